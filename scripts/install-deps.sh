@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package the suite needs to build, test and run, listed in one place.
+# Idempotent: when everything is present it only checks, and it runs `apt-get update` at most once.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config git python3 clang libclang-rt-14-dev
+  # libraries
+  libboost-all-dev libtinyxml-dev libsqlite3-dev
+  qtbase5-dev libqt5charts5-dev qtwebengine5-dev libqt5svg5-dev libqcustomplot-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth python3-biopython util-linux
+  # the outside tools that the runners call
+  bwa samtools bcftools gmap velvet maq fastqc clustalw muscle ncbi-blast+
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+
+if ((${#missing[@]} == 0)); then
+  echo "install-deps: all ${#packages[@]} packages present"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "install-deps: done"
