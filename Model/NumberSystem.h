@@ -4,12 +4,12 @@
 // are inserted or deleted.
 #pragma once
 
+#include "Model/PropertyMap.h"
 #include "Utilities/Intervals.h"
 
 namespace HXModel {
 
 class Contig;
-class PropertyMap;
 class Sequence;
 
 class NumberSystem {
@@ -24,8 +24,8 @@ public:
 
     bool operator==(NumberSystem const&) const = default;
 
-    int fixedNumberIndex() const noexcept { return m_fixedNumberIndex; }
-    int fixedNumberValue() const noexcept { return m_fixedNumberValue; }
+    int fixedNumberIndex() const noexcept { return m_fixedNumberIndex.value; }
+    int fixedNumberValue() const noexcept { return m_fixedNumberValue.value; }
     int circularGenomeSize() const noexcept { return m_circularGenomeSize; }
     bool circularNumbering() const noexcept { return m_circular; }
     bool originHasBeenSet() const noexcept { return m_originHasBeenSet; }
@@ -50,8 +50,8 @@ public:
     void deleteBases(Contig* contig, Sequence& sequence, HXUtilities::Intervals::Interval const& deleted);
 
 private:
-    int m_fixedNumberIndex = 0;
-    int m_fixedNumberValue = 1;
+    Property<FixedNumberIndexPropertyTag> m_fixedNumberIndex{0};
+    Property<FixedNumberValuePropertyTag> m_fixedNumberValue{1};
     int m_circularGenomeSize = 0;
     bool m_circular = false;
     bool m_originHasBeenSet = false;
