@@ -51,7 +51,7 @@ TEST(TraceContainerTest, LanesAndSize)
 
 TEST(TraceStatisticsTest, EmptyInputs)
 {
-    TraceStatistics const statistics(BaseContainer(), TraceContainer());
+    TraceStatistics const statistics {BaseContainer(), TraceContainer()};
     EXPECT_EQ(statistics.maxSampleValue.value, 0);
     EXPECT_EQ(statistics.minSampleValue.value, 134217727);
     EXPECT_EQ(statistics.maxSampleAtBaseCall.value, 0);
