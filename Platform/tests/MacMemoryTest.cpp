@@ -1,0 +1,173 @@
+// Handles and pointers: sizes, growth, locking, state bytes and the errors MemError reports.
+#include "Platform/MacMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(Handles, NewHandleIsZeroFilledAndSized)
+{
+    Handle h = NewHandleClear(16);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(MemError(), noErr);
+    EXPECT_EQ(GetHandleSize(h), 16);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ((*h)[i], 0);
+    DisposeHandle(h);
+    EXPECT_EQ(MemError(), noErr);
+}
+
+TEST(Handles, EmptyHandleHasAMasterPointer)
+{
+    Handle h = NewHandle(0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_NE(*h, nullptr);
+    EXPECT_EQ(GetHandleSize(h), 0);
+    DisposeHandle(h);
+}
+
+TEST(Handles, GrowingKeepsContentsAndZeroesNewBytes)
+{
+    Handle h = NewHandle(4);
+    std::memcpy(*h, "abcd", 4);
+    SetHandleSize(h, 4096);
+    ASSERT_EQ(MemError(), noErr);
+    EXPECT_EQ(GetHandleSize(h), 4096);
+    EXPECT_EQ(std::memcmp(*h, "abcd", 4), 0);
+    EXPECT_EQ((*h)[4095], 0);
+    SetHandleSize(h, 2);
+    EXPECT_EQ(GetHandleSize(h), 2);
+    SetHandleSize(h, 3);
+    EXPECT_EQ((*h)[2], 0) << "bytes given back by a shrink must not reappear";
+    DisposeHandle(h);
+}
+
+TEST(Handles, LockedHandleDoesNotMove)
+{
+    Handle h = NewHandle(8);
+    HLock(h);
+    char* before = *h;
+    SetHandleSize(h, 1 << 20);
+    EXPECT_EQ(MemError(), memFullErr);
+    EXPECT_EQ(*h, before);
+    EXPECT_EQ(GetHandleSize(h), 8);
+    SetHandleSize(h, 4);  // shrinking in place is allowed
+    EXPECT_EQ(MemError(), noErr);
+    HUnlock(h);
+    SetHandleSize(h, 1 << 20);
+    EXPECT_EQ(MemError(), noErr);
+    DisposeHandle(h);
+}
+
+TEST(Handles, StateByteRoundTrips)
+{
+    Handle h = NewHandle(1);
+    EXPECT_EQ(HGetState(h), 0);
+    HLock(h);
+    HPurge(h);
+    SInt8 state = HGetState(h);
+    EXPECT_TRUE(state & kHandleLockedMask);
+    EXPECT_TRUE(state & kHandlePurgeableMask);
+    HUnlock(h);
+    HNoPurge(h);
+    EXPECT_EQ(HGetState(h), 0);
+    HSetState(h, state);
+    EXPECT_EQ(HGetState(h), state);
+    HSetRBit(h);
+    EXPECT_TRUE(HGetState(h) & kHandleIsResourceMask);
+    HClrRBit(h);
+    EXPECT_FALSE(HGetState(h) & kHandleIsResourceMask);
+    DisposeHandle(h);
+}
+
+TEST(Handles, MisuseIsReportedNotCrashed)
+{
+    struct {
+        const char* what;
+        Size size;
+        OSErr expected;
+    } const sizes[] = {{"negative", -1, memFullErr}, {"absurd", Size(1) << 50, memFullErr}};
+    for (const auto& row : sizes) {
+        EXPECT_EQ(NewHandle(row.size), nullptr) << row.what;
+        EXPECT_EQ(MemError(), row.expected) << row.what;
+    }
+    EXPECT_EQ(GetHandleSize(nullptr), 0);
+    EXPECT_EQ(MemError(), nilHandleErr);
+
+    Handle h = NewHandle(1);
+    DisposeHandle(h);
+    EXPECT_FALSE(IsValidHandle(h));
+    DisposeHandle(h);  // a second dispose is refused
+    EXPECT_EQ(MemError(), memWZErr);
+    SetHandleSize(h, 10);
+    EXPECT_EQ(MemError(), memWZErr);
+}
+
+TEST(Handles, EmptyAndReallocate)
+{
+    Handle h = NewHandle(10);
+    EmptyHandle(h);
+    EXPECT_EQ(*h, nullptr);
+    EXPECT_EQ(GetHandleSize(h), 0);
+    ReallocateHandle(h, 5);
+    ASSERT_NE(*h, nullptr);
+    EXPECT_EQ(GetHandleSize(h), 5);
+    HLock(h);
+    EmptyHandle(h);
+    EXPECT_EQ(MemError(), memLockedErr);
+    HUnlock(h);
+    DisposeHandle(h);
+}
+
+TEST(Handles, CopyingHelpers)
+{
+    Handle h = nullptr;
+    ASSERT_EQ(PtrToHand("abc", &h, 3), noErr);
+    ASSERT_EQ(PtrAndHand("de", h, 2), noErr);
+    EXPECT_EQ(GetHandleSize(h), 5);
+    EXPECT_EQ(std::memcmp(*h, "abcde", 5), 0);
+
+    Handle copy = h;
+    ASSERT_EQ(HandToHand(&copy), noErr);
+    EXPECT_NE(copy, h);
+    ASSERT_EQ(HandAndHand(copy, copy), noErr);
+    EXPECT_EQ(std::memcmp(*copy, "abcdeabcde", 10), 0);
+    ASSERT_EQ(HandAndHand(h, copy), noErr);
+    EXPECT_EQ(GetHandleSize(copy), 15);
+    ASSERT_EQ(PtrToXHand("z", h, 1), noErr);
+    EXPECT_EQ(GetHandleSize(h), 1);
+    DisposeHandle(h);
+    DisposeHandle(copy);
+}
+
+TEST(Pointers, FixedBlocks)
+{
+    Ptr p = NewPtrClear(32);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(GetPtrSize(p), 32);
+    EXPECT_EQ(p[31], 0);
+    SetPtrSize(p, 16);
+    EXPECT_EQ(MemError(), noErr);
+    SetPtrSize(p, 64);
+    EXPECT_EQ(MemError(), memFullErr);
+    EXPECT_EQ(GetPtrSize(p), 16);
+    SetPtrSize(p, 32);  // regrowing into its own room is fine
+    EXPECT_EQ(MemError(), noErr);
+    DisposePtr(p);
+    DisposePtr(nullptr);
+}
+
+TEST(BlockMoves, OverlappingCopies)
+{
+    char text[] = "abcdef";
+    BlockMove(text, text + 2, 4);
+    EXPECT_STREQ(text, "ababcd");
+    BlockMoveData(text + 2, text, 4);
+    EXPECT_STREQ(text, "abcdcd");
+    BlockZero(text, 2);
+    EXPECT_EQ(text[0], 0);
+}
+
+}  // namespace
