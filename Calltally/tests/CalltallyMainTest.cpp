@@ -35,6 +35,8 @@ struct RunCase {
     bool consensusWritten; // then "Inserts.txt" is written exactly when the status is 0
 };
 
+void PrintTo(const RunCase& testCase, std::ostream* stream) { *stream << testCase.name; }
+
 const RunCase kRunCases[] = {
     {"ThreeArguments", {"byplurality", "4", "{sam}"}, samText({kGoodRecord}), 1,
      "Wrong number of arguments", false},
@@ -171,9 +173,12 @@ TEST(CalltallyRunFailure, KeepsEarlierInsertsAndAZeroHeader)
     TemporaryFolder folder;
     writeFile(folder / "Inserts.txt", "from an earlier run");
     writeFile(folder / "alignment.sam", samText({kGoodRecord, samRecord(2, "*", "ACGT")}));
-    RunResult run = runCalltally(folder.path(), "byplurality", "4", folder / "alignment.sam");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.consensus, consensusFile(0, 0, {}));
+    std::ostringstream errors;
+    EXPECT_EQ(Calltally::samConsensusMain({"byplurality", "4", (folder / "alignment.sam").string(),
+                                           (folder / "consensus.bin").string()},
+                                          errors),
+              1);
+    EXPECT_EQ(readFile(folder / "consensus.bin"), consensusFile(0, 0, {}));
     EXPECT_EQ(readFile(folder / "Inserts.txt"), "from an earlier run");
 }
 

@@ -17,10 +17,12 @@ struct TallyCase {
     std::uint64_t referenceLength;
     std::vector<std::string> records;
     std::string plurality;                  // expected consensus file
-    std::optional<std::string> inclusivity; // when it differs from plurality
+    std::optional<std::string> inclusivity = std::nullopt; // when it differs from plurality
     std::string pluralityInserts = insertsFile({});
     std::optional<std::string> inclusivityInserts = std::nullopt;
 };
+
+void PrintTo(const TallyCase& testCase, std::ostream* stream) { *stream << testCase.name; }
 
 const std::string A = "A";
 

@@ -33,7 +33,7 @@ std::vector<std::uint64_t> insertionPositions(const std::string& inserts)
     return positions;
 }
 
-class RealTools : public ::testing::TestWithParam<std::tuple<const char*, const char*>> {
+class RealTools : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {
 protected:
     static void SetUpTestSuite()
     {
@@ -81,7 +81,7 @@ TEST_P(RealTools, ProgramMatchesMpileup)
     TemporaryFolder output;
     const auto errorPath = output / "stderr.txt";
     int status = runProgram({calltallyExecutable().string(), method,
-                             std::to_string(kReferenceLength), input(std::string(alignment) + ".sam").string(),
+                             std::to_string(kReferenceLength), input(alignment + ".sam").string(),
                              (output / "consensus.bin").string()},
                             output / "stdout.txt", errorPath);
     ASSERT_EQ(status, 0) << readFile(errorPath);
@@ -96,7 +96,7 @@ TEST_P(RealTools, ProgramMatchesMpileup)
 TEST_P(RealTools, WindowedRunOnInsertionBoundariesMatchesMpileup)
 {
     const auto [alignment, method] = GetParam();
-    const std::string samPath = input(std::string(alignment) + ".sam").string();
+    const std::string samPath = input(alignment + ".sam").string();
     auto [unusedConsensus, inserts] = expected(alignment, method, kReferenceLength);
     std::uint64_t boundary = 0;
     for (std::uint64_t position : insertionPositions(inserts)) {
@@ -127,10 +127,11 @@ TEST_P(RealTools, ShortOfMemoryUnderPrlimitWritesWhatASinglePassWrites)
     GTEST_SKIP() << "an address-space limit cannot be set on an AddressSanitizer build";
 #else
     const auto [alignment, method] = GetParam();
-    const bool plurality = std::string(method) == "byplurality";
-    // 240 MB of items, in 256 MB of address space of which the program needs some 20 MB itself.
-    const std::uint64_t length = plurality ? 12'000'000 : 240'000'000;
-    const std::string samPath = input(std::string(alignment) + ".sam").string();
+    const bool plurality = method == "byplurality";
+    // 36 MB of items in 40 MB of address space, of which the program needs some 10 MB itself:
+    // the whole window cannot fit, a third of it can.
+    const std::uint64_t length = plurality ? 1'800'000 : 36'000'000;
+    const std::string samPath = input(alignment + ".sam").string();
 
     TemporaryFolder single, limited;
     auto runIn = [&](const TemporaryFolder& where, std::vector<std::string> prefix) {
@@ -139,7 +140,7 @@ TEST_P(RealTools, ShortOfMemoryUnderPrlimitWritesWhatASinglePassWrites)
         return runProgram(prefix, where / "stdout.txt", where / "stderr.txt");
     };
     ASSERT_EQ(runIn(single, {}), 0) << readFile(single / "stderr.txt");
-    ASSERT_EQ(runIn(limited, {"prlimit", "--as=268435456"}), 0) << readFile(limited / "stderr.txt");
+    ASSERT_EQ(runIn(limited, {"prlimit", "--as=41943040"}), 0) << readFile(limited / "stderr.txt");
     EXPECT_EQ(readFile(single / "stderr.txt"), allocationLines(length));
     EXPECT_EQ(readFile(limited / "stderr.txt"), allocationLines(length / 3));
     EXPECT_TRUE(readFile(limited / "consensus.bin") == readFile(single / "consensus.bin"));
@@ -148,11 +149,10 @@ TEST_P(RealTools, ShortOfMemoryUnderPrlimitWritesWhatASinglePassWrites)
 }
 
 INSTANTIATE_TEST_SUITE_P(Alignments, RealTools,
-                         ::testing::Combine(::testing::Values("bwa_mem", "bwa_mem_all"),
-                                            ::testing::Values("byplurality", "byinclusivity")),
+                         ::testing::Combine(::testing::Values(std::string("bwa_mem"), std::string("bwa_mem_all")),
+                                            ::testing::Values(std::string("byplurality"), std::string("byinclusivity"))),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + "_" +
-                                    std::get<1>(info.param);
+                             return std::get<0>(info.param) + "_" + std::get<1>(info.param);
                          });
 
 } // namespace

@@ -22,6 +22,8 @@ struct WindowCase {
     std::uint64_t lastWindowSize;
 };
 
+void PrintTo(const WindowCase& testCase, std::ostream* stream) { *stream << testCase.name; }
+
 const WindowCase kWindowCases[] = {
     {"WholeReferenceFits", 10, 10, 10, 1, 10},
     {"ThirdFitsMultipleOfThree", 9, 3, 3, 3, 3},
@@ -111,6 +113,8 @@ struct SplitCase {
     std::uint64_t windowCeiling;
     std::uint32_t windowSize;
 };
+
+void PrintTo(const SplitCase& testCase, std::ostream* stream) { *stream << testCase.name; }
 
 const SplitCase kSplitCases[] = {
     {"ThreeWindows", 60, 20, 20},
