@@ -194,7 +194,7 @@ public:
     template <class IntervalType>
     bool isConfidenceInInterval(IntervalType const& interval) const
     {
-        return interval.begin() <= confidence && int(confidence) <= interval.end() - 1;
+        return interval.beginIndex() <= confidence && int(confidence) <= interval.endIndex() - 1;
     }
     template <class IntervalType>
     bool isEffectiveConfidenceInInterval(IntervalType const& interval) const

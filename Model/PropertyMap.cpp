@@ -2,7 +2,8 @@
 #include "Model/PropertyMap.h"
 
 #include "Model/Exception.h"
-#include "Model/detail/XmlText.h"
+#include "Utilities/XmlEncoding.h"
+#include "Utilities/XmlProperties.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
@@ -40,6 +41,12 @@ template <>
 boost::posix_time::ptime PropertyMap::fromText<boost::posix_time::ptime>(std::string const& text)
 {
     return boost::posix_time::from_iso_string(text);
+}
+
+PropertyMap::PropertyMap(std::string const& xmlText)
+{
+    for (auto const& [key, rawValue] : HXUtilities::XmlProperties::parse(xmlText))
+        entries[key] = HXUtilities::XmlProperties::decodeXmlString(rawValue);
 }
 
 std::string PropertyMap::getPropertyValue(PropertyAttributeName const& key) const
@@ -121,17 +128,13 @@ std::string PropertyMap::toXml() const
 {
     if (entries.empty())
         return "<properties/>\n";
-    std::string text = "<properties>\n";
-    for (auto const& [key, value] : entries) {
-        // The value attribute comes before the name; keys are fixed texts and are not encoded.
-        text += " <property value=\"";
-        text += detail::encodeXmlText(value);
-        text += "\" name=\"";
-        text += key;
-        text += "\" />\n";
-    }
-    text += "</properties>\n";
-    return text;
+    std::ostringstream text;
+    text << "<properties>\n";
+    // The value attribute comes before the name; keys are fixed texts and are not encoded.
+    for (auto const& [key, value] : entries)
+        text << " <property value=\"" << HXUtilities::EncodedXMLCharAdaptor(value) << "\" name=\"" << key << "\" />\n";
+    text << "</properties>\n";
+    return text.str();
 }
 
 std::string PropertyMap::toHtml() const
@@ -139,9 +142,9 @@ std::string PropertyMap::toHtml() const
     std::string html = "<table border='0' cellpadding='3' cellspacing='5'>";
     for (auto const& [key, value] : entries) {
         html += "<tr><td style='background-color:#aaaaaa'>";
-        html += detail::encodeXmlText(key);
+        html += HXUtilities::escapeHtml(key);
         html += "</td><td>";
-        html += detail::encodeXmlText(value);
+        html += HXUtilities::escapeHtml(value);
         html += "</td></tr>";
     }
     html += "</table>";

@@ -82,6 +82,8 @@ public:
     using Map = std::map<std::string, std::string>;
 
     PropertyMap() = default;
+    // Reads the XML text form; a text that does not parse gives an empty map (nothing is thrown).
+    explicit PropertyMap(std::string const& xmlText);
 
     // The stored text; InvalidArgumentException when the key is absent.
     std::string getPropertyValue(PropertyAttributeName const& key) const;

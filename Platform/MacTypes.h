@@ -96,77 +96,79 @@ struct Rect {
 #pragma pack(pop)
 static_assert(sizeof(Point) == 4 && sizeof(Rect) == 8);
 
+constexpr ScriptCode smSystemScript = -1;
+constexpr ScriptCode smRoman = 0;
+
 constexpr Boolean kTrue = 1;
 constexpr Boolean kFalse = 0;
 
 // Result codes. Negative values are errors, 0 is success; the numbers are the toolbox's.
-enum : OSErr {
-    noErr = 0,
-    // General.
-    paramErr = -50,
-    unimpErr = -4,
-    userCanceledErr = -128,
-    // Event manager.
-    evtNotEnb = 1,
-    // File manager.
-    dirFulErr = -33,
-    dskFulErr = -34,
-    nsvErr = -35,
-    ioErr = -36,
-    bdNamErr = -37,
-    fnOpnErr = -38,
-    eofErr = -39,
-    posErr = -40,
-    mFulErr = -41,
-    tmfoErr = -42,
-    fnfErr = -43,
-    wPrErr = -44,
-    fLckdErr = -45,
-    vLckdErr = -46,
-    fBsyErr = -47,
-    dupFNErr = -48,
-    opWrErr = -49,
-    rfNumErr = -51,
-    gfpErr = -52,
-    volOffLinErr = -53,
-    permErr = -54,
-    volOnLinErr = -55,
-    nsDrvErr = -56,
-    noMacDskErr = -57,
-    extFSErr = -58,
-    fsRnErr = -59,
-    badMDBErr = -60,
-    wrPermErr = -61,
-    dirNFErr = -120,
-    tmwdoErr = -121,
-    badMovErr = -122,
-    wrgVolTypErr = -123,
-    volGoneErr = -124,
-    fidNotFound = -1300,
-    fidExists = -1301,
-    notAFileErr = -1302,
-    diffVolErr = -1303,
-    afpAccessDenied = -5000,
-    afpObjectTypeErr = -5025,
-    errFSBadFSRef = -1401,
-    errFSNotAFolder = -1407,
-    // Memory manager.
-    memFullErr = -108,
-    nilHandleErr = -109,
-    memWZErr = -111,
-    memPurErr = -112,
-    memAdrErr = -110,
-    memLockedErr = -117,
-    // Resource manager.
-    resNotFound = -192,
-    resFNotFound = -193,
-    addResFailed = -194,
-    rmvResFailed = -196,
-    resAttrErr = -198,
-    mapReadErr = -199,
-    // Alias manager.
-    nullAliasErr = -32767,
-    // Preferences and text.
-    kTextUnsupportedEncodingErr = -8738,
-    kTECUnmappableElementErr = -8742,
-};
+constexpr OSErr noErr = 0;
+// General.
+constexpr OSErr paramErr = -50;
+constexpr OSErr unimpErr = -4;
+constexpr OSErr userCanceledErr = -128;
+// Event manager.
+constexpr OSErr evtNotEnb = 1;
+// File manager.
+constexpr OSErr dirFulErr = -33;
+constexpr OSErr dskFulErr = -34;
+constexpr OSErr nsvErr = -35;
+constexpr OSErr ioErr = -36;
+constexpr OSErr bdNamErr = -37;
+constexpr OSErr fnOpnErr = -38;
+constexpr OSErr eofErr = -39;
+constexpr OSErr posErr = -40;
+constexpr OSErr mFulErr = -41;
+constexpr OSErr tmfoErr = -42;
+constexpr OSErr fnfErr = -43;
+constexpr OSErr wPrErr = -44;
+constexpr OSErr fLckdErr = -45;
+constexpr OSErr vLckdErr = -46;
+constexpr OSErr fBsyErr = -47;
+constexpr OSErr dupFNErr = -48;
+constexpr OSErr opWrErr = -49;
+constexpr OSErr rfNumErr = -51;
+constexpr OSErr gfpErr = -52;
+constexpr OSErr volOffLinErr = -53;
+constexpr OSErr permErr = -54;
+constexpr OSErr volOnLinErr = -55;
+constexpr OSErr nsDrvErr = -56;
+constexpr OSErr noMacDskErr = -57;
+constexpr OSErr extFSErr = -58;
+constexpr OSErr fsRnErr = -59;
+constexpr OSErr badMDBErr = -60;
+constexpr OSErr wrPermErr = -61;
+constexpr OSErr dirNFErr = -120;
+constexpr OSErr tmwdoErr = -121;
+constexpr OSErr badMovErr = -122;
+constexpr OSErr wrgVolTypErr = -123;
+constexpr OSErr volGoneErr = -124;
+constexpr OSErr fidNotFound = -1300;
+constexpr OSErr fidExists = -1301;
+constexpr OSErr notAFileErr = -1302;
+constexpr OSErr diffVolErr = -1303;
+constexpr OSErr afpAccessDenied = -5000;
+constexpr OSErr afpObjectTypeErr = -5025;
+constexpr OSErr errFSBadFSRef = -1401;
+constexpr OSErr errFSNotAFolder = -1407;
+constexpr OSErr errFSRefsDifferent = -1420;
+// Memory manager.
+constexpr OSErr memFullErr = -108;
+constexpr OSErr nilHandleErr = -109;
+constexpr OSErr memWZErr = -111;
+constexpr OSErr memPurErr = -112;
+constexpr OSErr memAdrErr = -110;
+constexpr OSErr memLockedErr = -117;
+// Resource manager.
+constexpr OSErr resNotFound = -192;
+constexpr OSErr resFNotFound = -193;
+constexpr OSErr addResFailed = -194;
+constexpr OSErr rmvResFailed = -196;
+constexpr OSErr resAttrErr = -198;
+constexpr OSErr mapReadErr = -199;
+// Alias manager.
+constexpr OSErr nullAliasErr = -32767;
+// Preferences and text.
+constexpr OSErr kTextUnsupportedEncodingErr = -8738;
+constexpr OSErr kTECUnmappableElementErr = -8742;

@@ -3,6 +3,7 @@
 #include "Model/ConfidenceClassifier.h"
 #include "Model/DefaultTimeT.h"
 #include "Model/Kind.h"
+#include "Model/OriginalData.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,55 @@ TEST(Arrangement, RowsFollowAdoptionOrder)
 TEST(DefaultTimeT, IsTheStartOf1970)
 {
     EXPECT_EQ(boost::posix_time::to_iso_string(HXModel::defaultTimeT()), "19700101T000000");
+}
+
+} // namespace
+
+namespace {
+
+class CountingLoader : public HXModel::Loader<HXModel::BaseContainer> {
+public:
+    explicit CountingLoader(int& loads) : loads(loads) {}
+    boost::shared_ptr<HXModel::BaseContainer> load() override
+    {
+        ++loads;
+        return boost::make_shared<HXModel::BaseContainer>("ACGT", true);
+    }
+    int& loads;
+};
+
+TEST(OriginalData, EqualContainersInDifferentCopiesCompareEqual)
+{
+    HXModel::BaseContainer const bases("AC-GT", true);
+    HXModel::OriginalData const first(bases);
+    HXModel::OriginalData const second(HXModel::BaseContainer("AC-GT", true));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first.size(), 5u);
+    EXPECT_FALSE(first.empty());
+    EXPECT_FALSE(first == HXModel::OriginalData(HXModel::BaseContainer("AC-GA", true)));
+}
+
+TEST(OriginalData, LoadsOnFirstUseAndLaterCopiesShareTheContainer)
+{
+    int loads = 0;
+    HXModel::OriginalData const lazy(HXModel::Provider<HXModel::BaseContainer>(
+        boost::shared_ptr<HXModel::BaseContainer>(), boost::make_shared<CountingLoader>(loads)));
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(lazy.size(), 4u);
+    EXPECT_EQ(lazy.size(), 4u);
+    EXPECT_EQ(loads, 1);
+    HXModel::OriginalData const copy = lazy;
+    EXPECT_EQ(&lazy.bases(), &copy.bases());
+    EXPECT_EQ(loads, 1);
+}
+
+TEST(OriginalData, SwapExchangesTheContainers)
+{
+    HXModel::OriginalData first(HXModel::BaseContainer("A", true));
+    HXModel::OriginalData second(HXModel::BaseContainer("", true));
+    first.swap(second);
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(second.size(), 1u);
 }
 
 } // namespace

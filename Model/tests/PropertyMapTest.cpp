@@ -109,6 +109,21 @@ TEST(PropertyMapTest, XmlTextForm)
     EXPECT_NE(map.toXml().find("value=\"&quot;&amp;&#039;&#039;&lt;&gt;&bull;\""), std::string::npos);
 }
 
+TEST(PropertyMapTest, XmlTextReadsBack)
+{
+    PropertyMap map;
+    map.setProperty(NameProperty, "a<b & \"c\"");
+    map.setProperty(CommentProperty, "");
+    map.setProperty(LabelProperty, "it\xD5s");
+    PropertyMap const read(map.toXml());
+    EXPECT_EQ(read.getPropertyValue(NameProperty), "a<b & \"c\"");
+    EXPECT_EQ(read.getPropertyValue(CommentProperty), "");
+    EXPECT_EQ(read.getPropertyValue(LabelProperty), "it's"); // 0xD5 reads back as an apostrophe
+    EXPECT_EQ(PropertyMap(PropertyMap().toXml()).size(), 0u);
+    EXPECT_EQ(PropertyMap("<properties>").size(), 0u);
+    EXPECT_EQ(PropertyMap(map.toXml() + "trailing").size(), 0u);
+}
+
 TEST(PropertyMapTest, HtmlTableEscapesUserText)
 {
     EXPECT_EQ(PropertyMap().toHtml(), "<table border='0' cellpadding='3' cellspacing='5'></table>");

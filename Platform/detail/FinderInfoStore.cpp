@@ -1,0 +1,133 @@
+// Finder information in an extended attribute, or in a sidecar file where attributes are refused.
+#include "Platform/detail/FinderInfoStore.h"
+
+#include "Platform/Endian.h"
+#include "Platform/detail/FileIdRegistry.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace Platform::detail {
+
+namespace {
+
+constexpr std::size_t kRecordSize = 32;
+
+void encode(const FInfo& info, const FXInfo& extended, unsigned char* out)
+{
+    StoreBigEndian32(out + 0, info.fdType);
+    StoreBigEndian32(out + 4, info.fdCreator);
+    StoreBigEndian16(out + 8, info.fdFlags);
+    StoreBigEndian16(out + 10, UInt16(info.fdLocation.v));
+    StoreBigEndian16(out + 12, UInt16(info.fdLocation.h));
+    StoreBigEndian16(out + 14, UInt16(info.fdFldr));
+    StoreBigEndian16(out + 16, UInt16(extended.fdIconID));
+    for (int i = 0; i < 3; ++i)
+        StoreBigEndian16(out + 18 + 2 * i, UInt16(extended.fdReserved[i]));
+    out[24] = static_cast<unsigned char>(extended.fdScript);
+    out[25] = static_cast<unsigned char>(extended.fdXFlags);
+    StoreBigEndian16(out + 26, UInt16(extended.fdComment));
+    StoreBigEndian32(out + 28, UInt32(extended.fdPutAway));
+}
+
+void decode(const unsigned char* in, FInfo& info, FXInfo& extended)
+{
+    info.fdType = LoadBigEndian32(in + 0);
+    info.fdCreator = LoadBigEndian32(in + 4);
+    info.fdFlags = LoadBigEndian16(in + 8);
+    info.fdLocation.v = SInt16(LoadBigEndian16(in + 10));
+    info.fdLocation.h = SInt16(LoadBigEndian16(in + 12));
+    info.fdFldr = SInt16(LoadBigEndian16(in + 14));
+    extended.fdIconID = SInt16(LoadBigEndian16(in + 16));
+    for (int i = 0; i < 3; ++i)
+        extended.fdReserved[i] = SInt16(LoadBigEndian16(in + 18 + 2 * i));
+    extended.fdScript = SInt8(in[24]);
+    extended.fdXFlags = SInt8(in[25]);
+    extended.fdComment = SInt16(LoadBigEndian16(in + 26));
+    extended.fdPutAway = SInt32(LoadBigEndian32(in + 28));
+}
+
+bool isSymbolicLink(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+}  // namespace
+
+std::string sidecarPath(const std::string& path)
+{
+    return joinPath(parentPath(path), "." + leafName(path) + kSidecarSuffix);
+}
+
+bool isSidecarName(const std::string& name)
+{
+    std::string suffix = kSidecarSuffix;
+    return name.size() > suffix.size() + 1 && name[0] == '.'
+        && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool readFinderInfo(const std::string& path, FInfo& info, FXInfo& extended)
+{
+    unsigned char record[kRecordSize];
+    if (!isSymbolicLink(path)) {
+        ssize_t n = ::getxattr(path.c_str(), kFinderInfoAttribute, record, sizeof record);
+        if (n == ssize_t(kRecordSize)) {
+            decode(record, info, extended);
+            return true;
+        }
+    }
+    int fd = ::open(sidecarPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ssize_t n = ::read(fd, record, sizeof record);
+    ::close(fd);
+    if (n != ssize_t(kRecordSize))
+        return false;  // a short or damaged sidecar counts as none
+    decode(record, info, extended);
+    return true;
+}
+
+OSErr writeFinderInfo(const std::string& path, const FInfo& info, const FXInfo& extended)
+{
+    unsigned char record[kRecordSize];
+    encode(info, extended, record);
+    if (!isSymbolicLink(path)) {
+        if (::setxattr(path.c_str(), kFinderInfoAttribute, record, sizeof record, 0) == 0) {
+            removeSidecar(path);  // the attribute now holds the truth
+            return noErr;
+        }
+        if (errno != ENOTSUP && errno != EPERM)
+            return OSErrFromErrno(errno);
+    }
+    // The sidecar is replaced atomically so that a crash never leaves half a record.
+    std::string sidecar = sidecarPath(path);
+    std::string temporary = sidecar + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return OSErrFromErrno(errno);
+    bool written = ::write(fd, record, sizeof record) == ssize_t(sizeof record);
+    int writeErrno = errno;
+    ::close(fd);
+    if (!written || ::rename(temporary.c_str(), sidecar.c_str()) != 0) {
+        OSErr error = OSErrFromErrno(written ? errno : writeErrno);
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    return noErr;
+}
+
+void moveSidecar(const std::string& oldPath, const std::string& newPath)
+{
+    std::string from = sidecarPath(oldPath);
+    if (::access(from.c_str(), F_OK) == 0)
+        ::rename(from.c_str(), sidecarPath(newPath).c_str());
+}
+
+void removeSidecar(const std::string& path) { ::unlink(sidecarPath(path).c_str()); }
+
+}  // namespace Platform::detail

@@ -1,0 +1,28 @@
+// Internal to Platform: where a file's finder information (type, creator, flags) lives on a
+// POSIX file system. Not for use outside Platform/.
+//
+// The 32 bytes (FInfo then FXInfo, big-endian, toolbox field order) go into the extended
+// attribute "user.rw.finfo". Where the file system refuses user extended attributes (or for a
+// symbolic link, which cannot carry them), they go into the sidecar file ".<name>.rwfinfo" in
+// the same directory. Readers look at the attribute first, then the sidecar.
+#pragma once
+
+#include "Platform/Files.h"
+
+#include <string>
+
+namespace Platform::detail {
+
+constexpr const char* kFinderInfoAttribute = "user.rw.finfo";
+constexpr const char* kSidecarSuffix = ".rwfinfo";
+
+// False when neither the attribute nor a sidecar exists (the caller then answers zeros).
+bool readFinderInfo(const std::string& path, FInfo& info, FXInfo& extended);
+OSErr writeFinderInfo(const std::string& path, const FInfo& info, const FXInfo& extended);
+std::string sidecarPath(const std::string& path);
+bool isSidecarName(const std::string& leafName);
+// Keep a sidecar with its file; missing sidecars are not an error.
+void moveSidecar(const std::string& oldPath, const std::string& newPath);
+void removeSidecar(const std::string& path);
+
+}  // namespace Platform::detail

@@ -1,0 +1,677 @@
+// The file manager over POSIX: specifications and paths, data fork I/O, creation with type and
+// creator, deletion, renaming, catalogue walks, volumes, references, aliases and errno codes.
+#include "Platform/Aliases.h"
+#include "Platform/Files.h"
+#include "Platform/MacMemory.h"
+#include "Platform/MacRoman.h"
+#include "Platform/PascalStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under /tmp for each test; the volume is therefore "tmp".
+class FilesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/rwfiles-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root = pattern;
+    }
+    void TearDown() override
+    {
+        for (SInt16 refNum : opened)
+            (void)FSClose(refNum);
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    std::string path(const std::string& relative) const { return root + "/" + relative; }
+
+    void writeFile(const std::string& relative, const std::string& contents)
+    {
+        fs::create_directories(fs::path(path(relative)).parent_path());
+        std::ofstream(path(relative), std::ios::binary) << contents;
+    }
+
+    FSSpec specOf(const std::string& relative)
+    {
+        FSSpec spec{};
+        OSErr error = FSSpecFromPOSIXPath(path(relative), &spec);
+        EXPECT_TRUE(error == noErr || error == fnfErr) << relative << ": " << error;
+        return spec;
+    }
+
+    SInt16 open(const FSSpec& spec, SInt8 permission)
+    {
+        SInt16 refNum = 0;
+        EXPECT_EQ(FSpOpenDF(&spec, permission, &refNum), noErr);
+        opened.push_back(refNum);
+        return refNum;
+    }
+
+    void close(SInt16 refNum)
+    {
+        EXPECT_EQ(FSClose(refNum), noErr);
+        opened.erase(std::remove(opened.begin(), opened.end(), refNum), opened.end());
+    }
+
+    // The colon path of a specification, built the way the object store builds it: walk the
+    // catalogue from the parent directory up to the volume's root (directory 2).
+    std::string colonPath(const FSSpec& spec)
+    {
+        std::string result = PascalToString(spec.name);
+        SInt32 directory = spec.parID;
+        while (directory != fsRtParID) {
+            Str63 name;
+            CInfoPBRec pb{};
+            pb.dirInfo.ioNamePtr = name;
+            pb.dirInfo.ioVRefNum = spec.vRefNum;
+            pb.dirInfo.ioFDirIndex = -1;
+            pb.dirInfo.ioDrDirID = directory;
+            EXPECT_EQ(PBGetCatInfoSync(&pb), noErr);
+            if (pb.dirInfo.ioResult != noErr)
+                return {};
+            result = PascalToString(name) + ":" + result;
+            directory = pb.dirInfo.ioDrParID;
+        }
+        return result;
+    }
+
+    std::string root;
+    std::vector<SInt16> opened;
+};
+
+// --- paths and specifications -------------------------------------------------------------
+
+struct PathCase {
+    const char* name;
+    std::string relative;
+    bool create;
+    bool mangled;  // the specification carries a stand-in name
+};
+
+class PathRoundTrip : public FilesTest, public testing::WithParamInterface<PathCase> {};
+
+TEST_P(PathRoundTrip, PosixToSpecAndBack)
+{
+    const PathCase& row = GetParam();
+    if (row.create)
+        writeFile(row.relative, "x");
+    else
+        fs::create_directories(fs::path(path(row.relative)).parent_path());
+
+    FSSpec spec{};
+    EXPECT_EQ(FSSpecFromPOSIXPath(path(row.relative), &spec), row.create ? noErr : fnfErr);
+    EXPECT_LE(spec.name[0], 63);
+    std::string leaf = fs::path(row.relative).filename().string();
+    if (!row.mangled)
+        EXPECT_EQ(MacRomanToUTF8(PascalToString(spec.name)), leaf == "colon:name" ? "colon/name" : leaf);
+    else
+        EXPECT_NE(PascalToString(spec.name).find('#'), std::string::npos);
+
+    std::string back;
+    EXPECT_EQ(FSSpecToPOSIXPath(&spec, &back), row.create ? noErr : fnfErr);
+    EXPECT_EQ(back, path(row.relative));
+
+    // The colon path walks up to the volume "tmp" and resolves to the same specification.
+    std::string full = colonPath(spec);
+    EXPECT_EQ(full.rfind("tmp:", 0), 0u) << full;
+    Str255 fullName;
+    ASSERT_TRUE(StringToPascal(full, fullName));
+    FSSpec again{};
+    EXPECT_EQ(FSMakeFSSpec(0, 0, fullName, &again), row.create ? noErr : fnfErr);
+    EXPECT_EQ(std::memcmp(&again, &spec, sizeof spec), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PathRoundTrip,
+    testing::Values(PathCase{"Plain", "project.rwp", true, false},
+                    PathCase{"Nested", "Data/Run 1/Report", true, false},
+                    PathCase{"NotYetCreated", "Data/new.rwp", false, false},
+                    PathCase{"MacRomanAccents", "\xC3\x84pfel \xC2\xA7.txt", true, false},
+                    PathCase{"ColonInName", "colon:name", true, false},
+                    PathCase{"OutsideMacRoman", "\xE5\x90\x8D\xE5\x89\x8D.fasta", true, true},
+                    PathCase{"LongerThan63", std::string(100, 'L') + ".scf", true, true},
+                    PathCase{"LongNotYetCreated", std::string(80, 'N'), false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FilesTest, MangledNameKeepsExtensionAndStaysStable)
+{
+    std::string longName = std::string(90, 'q') + ".ab1";
+    writeFile(longName, "x");
+    FSSpec first = specOf(longName), second = specOf(longName);
+    std::string name = PascalToString(first.name);
+    EXPECT_EQ(name.substr(name.size() - 4), ".ab1");
+    EXPECT_EQ(std::memcmp(&first, &second, sizeof first), 0);
+}
+
+TEST_F(FilesTest, MakeSpecResolvesNamesAndPaths)
+{
+    writeFile("Docs/a", "1");
+    writeFile("b", "2");
+    FSSpec docs = specOf("Docs");
+    CInfoPBRec pb{};
+    pb.dirInfo.ioVRefNum = docs.vRefNum;
+    pb.dirInfo.ioDrDirID = docs.parID;
+    Str63 docsName;
+    PLstrcpy(docsName, docs.name);
+    pb.dirInfo.ioNamePtr = docsName;
+    ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
+    ASSERT_TRUE(pb.dirInfo.ioFlAttrib & kioFlAttribDirMask);
+    SInt32 docsId = pb.dirInfo.ioDrDirID;
+    SInt32 rootId = docs.parID;
+
+    struct {
+        const char* name;
+        SInt32 dirID;
+        std::string fileName;
+        OSErr expected;
+        std::string resolves;  // relative path when found or creatable
+    } const table[] = {
+        {"Leaf", docsId, "a", noErr, "Docs/a"},
+        {"MissingLeaf", docsId, "zz", fnfErr, "Docs/zz"},
+        {"PartialPath", rootId, ":Docs:a", noErr, "Docs/a"},
+        {"ParentStep", docsId, "::b", noErr, "b"},
+        {"EmptyNameIsTheFolder", docsId, "", noErr, "Docs"},
+        {"TrailingColonIsTheFolder", rootId, ":Docs:", noErr, "Docs"},
+        {"MissingFolderOnTheWay", rootId, ":Nope:a", dirNFErr, ""},
+        {"FileUsedAsFolder", rootId, ":b:c", dirNFErr, ""},
+        {"NameTooLong", docsId, std::string(64, 'n'), bdNamErr, ""},
+        {"DotDotIsNotAName", docsId, "..", bdNamErr, ""},
+        {"UnknownDirectory", 0x7FFFFFF0, "a", dirNFErr, ""},
+    };
+    for (const auto& row : table) {
+        Str255 name;
+        StringToPascal(row.fileName, name);
+        FSSpec spec{};
+        EXPECT_EQ(FSMakeFSSpec(docs.vRefNum, row.dirID, name, &spec), row.expected) << row.name;
+        if (!row.resolves.empty()) {
+            std::string back;
+            FSSpecToPOSIXPath(&spec, &back);
+            EXPECT_EQ(back, path(row.resolves)) << row.name;
+        }
+    }
+
+    Str255 unknownVolume;
+    StringToPascal("no-such-volume-here:a", unknownVolume);
+    FSSpec spec;
+    EXPECT_EQ(FSMakeFSSpec(0, 0, unknownVolume, &spec), nsvErr);
+}
+
+TEST_F(FilesTest, VolumeRootSpecification)
+{
+    FSSpec spec{};
+    ASSERT_EQ(FSSpecFromPOSIXPath("/tmp", &spec), noErr);
+    EXPECT_EQ(SInt32(spec.parID), fsRtParID);
+    EXPECT_EQ(PascalToString(spec.name), "tmp");
+    std::string back;
+    EXPECT_EQ(FSSpecToPOSIXPath(&spec, &back), noErr);
+    EXPECT_EQ(back, "/tmp");
+    EXPECT_EQ(FSSpecFromPOSIXPath("/", &spec), bdNamErr);
+}
+
+TEST_F(FilesTest, RelativePathsUseTheWorkingDirectory)
+{
+    writeFile("here/file", "x");
+    std::string saved = fs::current_path();
+    fs::current_path(path("here"));
+    FSSpec fromRelative{}, fromAbsolute{};
+    Str255 name;
+    StringToPascal("file", name);
+    EXPECT_EQ(FSMakeFSSpec(0, 0, name, &fromRelative), noErr);
+    EXPECT_EQ(FSSpecFromPOSIXPath("file", &fromAbsolute), noErr);
+    SInt16 vRefNum;
+    SInt32 dirID;
+    EXPECT_EQ(HGetVol(nullptr, &vRefNum, &dirID), noErr);
+    fs::current_path(saved);
+    EXPECT_EQ(std::memcmp(&fromRelative, &fromAbsolute, sizeof fromRelative), 0);
+    EXPECT_EQ(SInt32(fromRelative.parID), dirID);
+    EXPECT_EQ(SInt16(fromRelative.vRefNum), vRefNum);
+}
+
+// --- data fork input and output -----------------------------------------------------------
+
+TEST_F(FilesTest, ReadWritePositionAndEndOfFile)
+{
+    writeFile("data", "");
+    FSSpec spec = specOf("data");
+    SInt16 refNum = open(spec, fsRdWrPerm);
+    ASSERT_NE(refNum, 0);
+
+    SInt32 count = 10;
+    ASSERT_EQ(FSWrite(refNum, &count, "0123456789"), noErr);
+    EXPECT_EQ(count, 10);
+    SInt32 eof = 0;
+    EXPECT_EQ(GetEOF(refNum, &eof), noErr);
+    EXPECT_EQ(eof, 10);
+
+    struct {
+        const char* name;
+        SInt16 mode;
+        SInt32 offset;
+        OSErr expected;
+        SInt32 markAfter;
+    } const moves[] = {
+        {"FromStart", fsFromStart, 4, noErr, 4},   {"FromMark", fsFromMark, 2, noErr, 6},
+        {"AtMark", fsAtMark, 99, noErr, 6},        {"FromEnd", fsFromLEOF, -3, noErr, 7},
+        {"PastEnd", fsFromStart, 11, eofErr, 10},  {"BeforeStart", fsFromMark, -11, posErr, 10},
+        {"ExactlyAtEnd", fsFromLEOF, 0, noErr, 10},
+    };
+    for (const auto& row : moves) {
+        EXPECT_EQ(SetFPos(refNum, row.mode, row.offset), row.expected) << row.name;
+        SInt32 mark = -1;
+        EXPECT_EQ(GetFPos(refNum, &mark), noErr);
+        EXPECT_EQ(mark, row.markAfter) << row.name;
+    }
+
+    // A read that crosses the end answers eofErr with the bytes it got.
+    ASSERT_EQ(SetFPos(refNum, fsFromStart, 4), noErr);
+    char buffer[16] = {};
+    count = 10;
+    EXPECT_EQ(FSRead(refNum, &count, buffer), eofErr);
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(std::string(buffer, 6), "456789");
+
+    EXPECT_EQ(SetEOF(refNum, 3), noErr);
+    EXPECT_EQ(GetEOF(refNum, &eof), noErr);
+    EXPECT_EQ(eof, 3);
+    SInt32 mark;
+    EXPECT_EQ(GetFPos(refNum, &mark), noErr);
+    EXPECT_EQ(mark, 3) << "the mark follows a shortened end of file";
+    EXPECT_EQ(SetEOF(refNum, 4096), noErr);
+    EXPECT_EQ(GetEOF(refNum, &eof), noErr);
+    EXPECT_EQ(eof, 4096);
+    EXPECT_EQ(FlushFile(refNum), noErr);
+    EXPECT_EQ(FlushVol(nullptr, spec.vRefNum), noErr);
+    close(refNum);
+    EXPECT_EQ(fs::file_size(path("data")), 4096u);
+}
+
+TEST_F(FilesTest, PermissionsAndSharing)
+{
+    writeFile("shared", "abc");
+    FSSpec spec = specOf("shared");
+
+    SInt16 reader = open(spec, fsRdPerm);
+    SInt32 count = 1;
+    EXPECT_EQ(FSWrite(reader, &count, "z"), wrPermErr);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(SetEOF(reader, 0), wrPermErr);
+
+    SInt16 writer = open(spec, fsRdWrPerm);
+    SInt16 second = 0;
+    EXPECT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &second), opWrErr);
+    EXPECT_EQ(second, writer) << "opWrErr names the path already open for writing";
+    SInt16 anotherReader = open(spec, fsRdPerm);
+    EXPECT_NE(anotherReader, reader);
+    SInt16 sharedWriter = open(spec, fsRdWrShPerm);
+    EXPECT_NE(sharedWriter, writer);
+
+    SInt16 writeOnly = 0;
+    close(writer);
+    close(sharedWriter);
+    ASSERT_EQ(FSpOpenDF(&spec, fsWrPerm, &writeOnly), noErr);
+    opened.push_back(writeOnly);
+    char byte;
+    count = 1;
+    EXPECT_EQ(FSRead(writeOnly, &count, &byte), afpAccessDenied);
+
+    EXPECT_EQ(FSClose(12345), rfNumErr);
+    count = 1;
+    EXPECT_EQ(FSRead(12345, &count, &byte), rfNumErr);
+}
+
+TEST_F(FilesTest, OpeningErrors)
+{
+    fs::create_directories(path("folder"));
+    struct {
+        const char* name;
+        std::string relative;
+        OSErr expected;
+    } const table[] = {
+        {"Missing", "nothing-here", fnfErr},
+        {"Folder", "folder", notAFileErr},
+        {"MissingFolder", "gone/file", dirNFErr},
+    };
+    for (const auto& row : table) {
+        FSSpec spec{};
+        if (row.expected != dirNFErr) {
+            spec = specOf(row.relative);
+        } else {
+            EXPECT_EQ(FSSpecFromPOSIXPath(path(row.relative), &spec), dirNFErr);
+            FSSpec folder = specOf("folder");
+            spec.vRefNum = folder.vRefNum;
+            spec.parID = 0x7FFFFF00;  // an identifier nobody was given
+        }
+        SInt16 refNum = 77;
+        EXPECT_EQ(FSpOpenDF(&spec, fsRdPerm, &refNum), row.expected) << row.name;
+        EXPECT_EQ(refNum, 0) << row.name << ": a failed open leaves the file closed";
+    }
+}
+
+// --- creation, type and creator, deletion, renaming ---------------------------------------
+
+TEST_F(FilesTest, CreateKeepsTypeAndCreator)
+{
+    constexpr OSType creator = FOUR_CHAR_CODE("\xA4GEL");
+    constexpr OSType type = FOUR_CHAR_CODE("\xA4" "6Pr");
+    FSSpec spec = specOf("new.rwp");
+    ASSERT_EQ(FSpCreate(&spec, creator, type, smSystemScript), noErr);
+    EXPECT_EQ(FSpCreate(&spec, creator, type, smSystemScript), dupFNErr);
+
+    FInfo info{};
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, type);
+    EXPECT_EQ(info.fdCreator, creator);
+    EXPECT_EQ(info.fdFlags & kIsAlias, 0);
+
+    info.fdType = FOUR_CHAR_CODE("TEXT");
+    info.fdFlags = 0x0100;
+    ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
+    FInfo again{};
+    ASSERT_EQ(FSpGetFInfo(&spec, &again), noErr);
+    EXPECT_EQ(again.fdType, FOUR_CHAR_CODE("TEXT"));
+    EXPECT_EQ(again.fdCreator, creator);
+    EXPECT_EQ(again.fdFlags, 0x0100);
+
+    // The four codes are stored big-endian, whichever store holds them.
+    unsigned char raw[32];
+    ssize_t n = ::getxattr(path("new.rwp").c_str(), "user.rw.finfo", raw, sizeof raw);
+    if (n < 0) {
+        std::ifstream sidecar(path(".new.rwp.rwfinfo"), std::ios::binary);
+        sidecar.read(reinterpret_cast<char*>(raw), sizeof raw);
+        n = sidecar.gcount();
+    }
+    ASSERT_EQ(n, 32);
+    EXPECT_EQ(std::memcmp(raw, "TEXT\xA4GEL", 8), 0);
+}
+
+TEST_F(FilesTest, UntypedFileAnswersZeros)
+{
+    writeFile("plain.txt", "x");
+    FSSpec spec = specOf("plain.txt");
+    FInfo info{};
+    info.fdType = 1;
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, 0u);
+    EXPECT_EQ(info.fdCreator, 0u);
+}
+
+TEST_F(FilesTest, AliasFileKeepsItsInfoInASidecarThatEnumerationHides)
+{
+    writeFile("target", "t");
+    fs::create_symlink(path("target"), path("link"));
+    FSSpec link = specOf("link");
+    FInfo info{};
+    ASSERT_EQ(FSpGetFInfo(&link, &info), noErr);
+    EXPECT_TRUE(info.fdFlags & kIsAlias);
+    info.fdType = FOUR_CHAR_CODE("alis");
+    ASSERT_EQ(FSpSetFInfo(&link, &info), noErr);
+    EXPECT_TRUE(fs::exists(path(".link.rwfinfo")));
+    FInfo again{};
+    ASSERT_EQ(FSpGetFInfo(&link, &again), noErr);
+    EXPECT_EQ(again.fdType, FOUR_CHAR_CODE("alis"));
+
+    // Enumerating the folder shows the two files and never the sidecar.
+    FSSpec folder = specOf("target");
+    std::vector<std::string> names;
+    for (SInt16 index = 1;; ++index) {
+        Str63 name;
+        CInfoPBRec pb{};
+        pb.hFileInfo.ioNamePtr = name;
+        pb.hFileInfo.ioVRefNum = folder.vRefNum;
+        pb.hFileInfo.ioDirID = folder.parID;
+        pb.hFileInfo.ioFDirIndex = index;
+        if (PBGetCatInfoSync(&pb) != noErr)
+            break;
+        names.push_back(PascalToString(name));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"link", "target"}));
+
+    ASSERT_EQ(FSpDelete(&link), noErr);
+    EXPECT_FALSE(fs::exists(path(".link.rwfinfo"))) << "deleting a file takes its sidecar along";
+}
+
+TEST_F(FilesTest, DeleteRefusesBusyObjects)
+{
+    writeFile("busy", "x");
+    writeFile("full/inside", "x");
+    FSSpec busy = specOf("busy");
+    SInt16 refNum = open(busy, fsRdPerm);
+    EXPECT_EQ(FSpDelete(&busy), fBsyErr);
+    close(refNum);
+    EXPECT_EQ(FSpDelete(&busy), noErr);
+    EXPECT_EQ(FSpDelete(&busy), fnfErr);
+
+    FSSpec full = specOf("full");
+    EXPECT_EQ(FSpDelete(&full), fBsyErr);
+    FSSpec inside = specOf("full/inside");
+    EXPECT_EQ(FSpDelete(&inside), noErr);
+    EXPECT_EQ(FSpDelete(&full), noErr);
+    EXPECT_FALSE(fs::exists(path("full")));
+}
+
+TEST_F(FilesTest, RenameAndMove)
+{
+    writeFile("Folder/file", "x");
+    writeFile("taken", "y");
+    FSSpec folder = specOf("Folder");
+    FSSpec file = specOf("Folder/file");
+    Str255 newName;
+
+    StringToPascal("taken", newName);
+    FSSpec taken = specOf("taken");
+    StringToPascal("Folder", newName);
+    EXPECT_EQ(FSpRename(&taken, newName), dupFNErr);
+    EXPECT_TRUE(fs::exists(path("taken")));
+
+    StringToPascal("a:b", newName);
+    EXPECT_EQ(FSpRename(&taken, newName), bdNamErr);
+
+    // Renaming a folder keeps its identifier: specifications made inside it still resolve.
+    StringToPascal("Renamed", newName);
+    ASSERT_EQ(FSpRename(&folder, newName), noErr);
+    std::string back;
+    EXPECT_EQ(FSSpecToPOSIXPath(&file, &back), noErr);
+    EXPECT_EQ(back, path("Renamed/file"));
+
+    // A name with a slash is stored with a colon on POSIX.
+    StringToPascal("1/2", newName);
+    ASSERT_EQ(FSpRename(&taken, newName), noErr);
+    EXPECT_TRUE(fs::exists(path("1:2")));
+
+    FSSpec moved = specOf("1:2");
+    FSSpec into = specOf("Renamed");
+    ASSERT_EQ(FSpCatMove(&moved, &into), noErr);
+    EXPECT_TRUE(fs::exists(path("Renamed/1:2")));
+    EXPECT_EQ(FSpCatMove(&into, &into), badMovErr);
+}
+
+TEST_F(FilesTest, CreateFolderAndWalkItsCatalogue)
+{
+    FSSpec spec = specOf("made");
+    SInt32 made = 0;
+    ASSERT_EQ(FSpDirCreate(&spec, smSystemScript, &made), noErr);
+    EXPECT_GE(made, 16);
+    EXPECT_EQ(FSpDirCreate(&spec, smSystemScript, &made), dupFNErr);
+    writeFile("made/one", "12345");
+
+    CInfoPBRec pb{};
+    Str63 name;
+    StringToPascal("one", name);
+    pb.hFileInfo.ioNamePtr = name;
+    pb.hFileInfo.ioVRefNum = spec.vRefNum;
+    pb.hFileInfo.ioDirID = made;
+    ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
+    EXPECT_FALSE(pb.hFileInfo.ioFlAttrib & kioFlAttribDirMask);
+    EXPECT_EQ(pb.hFileInfo.ioFlLgLen, 5);
+    EXPECT_EQ(pb.hFileInfo.ioFlParID, made);
+    EXPECT_GT(pb.hFileInfo.ioFlMdDat, 3'000'000'000u) << "dates are seconds since 1904";
+
+    CInfoPBRec dir{};
+    dir.dirInfo.ioVRefNum = spec.vRefNum;
+    dir.dirInfo.ioDrDirID = made;
+    dir.dirInfo.ioFDirIndex = -1;
+    ASSERT_EQ(PBGetCatInfoSync(&dir), noErr);
+    EXPECT_EQ(dir.dirInfo.ioDrNmFls, 1);
+    EXPECT_EQ(dir.dirInfo.ioDrParID, SInt32(spec.parID));
+
+    HParamBlockRec hpb{};
+    hpb.fileParam.ioNamePtr = name;
+    hpb.fileParam.ioVRefNum = spec.vRefNum;
+    hpb.fileParam.ioDirID = made;
+    ASSERT_EQ(PBHGetFInfoSync(&hpb), noErr);
+    EXPECT_EQ(hpb.fileParam.ioFlMdDat, pb.hFileInfo.ioFlMdDat);
+    EXPECT_LE(hpb.fileParam.ioFlCrDat, hpb.fileParam.ioFlMdDat + 1);
+}
+
+TEST_F(FilesTest, VolumeInformation)
+{
+    FSSpec spec = specOf("x");
+    Str31 name;
+    HParamBlockRec pb{};
+    pb.volumeParam.ioNamePtr = name;
+    pb.volumeParam.ioVRefNum = spec.vRefNum;
+    pb.volumeParam.ioVolIndex = -1;
+    ASSERT_EQ(PBHGetVInfoSync(&pb), noErr);
+    EXPECT_EQ(PascalToString(name), "tmp");
+    EXPECT_EQ(pb.volumeParam.ioVFSID, 0) << "a local disk";
+
+    HParamBlockRec missing{};
+    missing.volumeParam.ioVRefNum = -32000;
+    missing.volumeParam.ioVolIndex = -1;
+    EXPECT_EQ(PBHGetVInfoSync(&missing), nsvErr);
+}
+
+// --- references and aliases ---------------------------------------------------------------
+
+TEST_F(FilesTest, ReferencesGiveTheLongUnicodeName)
+{
+    std::string longName = "Sample \xE2\x80\x94 " + std::string(70, 'x') + ".ab1";
+    writeFile(longName, "abc");
+    FSSpec spec = specOf(longName);
+    FSRef ref;
+    ASSERT_EQ(FSpMakeFSRef(&spec, &ref), noErr);
+    FSCatalogInfo info;
+    HFSUniStr255 name;
+    FSSpec back;
+    FSRef parent;
+    ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoGettableInfo, &info, &name, &back, &parent), noErr);
+    EXPECT_EQ(UTF16ToUTF8(std::u16string(reinterpret_cast<const char16_t*>(name.unicode), name.length)), longName);
+    EXPECT_EQ(info.dataLogicalSize, 3u);
+    EXPECT_EQ(info.parentDirID, UInt32(spec.parID));
+    EXPECT_EQ(std::memcmp(&back, &spec, sizeof spec), 0);
+
+    UInt8 buffer[1024];
+    ASSERT_EQ(FSRefMakePath(&parent, buffer, sizeof buffer), noErr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), root);
+    EXPECT_EQ(FSRefMakePath(&ref, buffer, 4), paramErr);
+
+    FSRef viaPath;
+    Boolean folder = true;
+    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path(longName).c_str()), &viaPath, &folder), noErr);
+    EXPECT_FALSE(folder);
+    EXPECT_EQ(FSCompareFSRefs(&ref, &viaPath), noErr);
+    EXPECT_EQ(FSCompareFSRefs(&ref, &parent), errFSRefsDifferent);
+
+    FSRef garbage{};
+    EXPECT_EQ(FSGetCatalogInfo(&garbage, kFSCatInfoNodeFlags, &info, nullptr, nullptr, nullptr), errFSBadFSRef);
+    FSSpec missing = specOf("not-there");
+    EXPECT_EQ(FSpMakeFSRef(&missing, &ref), fnfErr);
+}
+
+TEST_F(FilesTest, AliasFilesResolveThroughChains)
+{
+    writeFile("real", "r");
+    fs::create_symlink(path("real"), path("first"));
+    fs::create_symlink("first", path("second"));  // relative link
+    fs::create_symlink(path("loop-b"), path("loop-a"));
+    fs::create_symlink(path("loop-a"), path("loop-b"));
+    fs::create_symlink(path("gone"), path("dangling"));
+
+    struct {
+        const char* name;
+        const char* start;
+        Boolean chains;
+        OSErr expected;
+        const char* resolves;
+        bool aliased;
+    } const table[] = {
+        {"PlainFile", "real", true, noErr, "real", false},
+        {"OneLink", "first", true, noErr, "real", true},
+        {"Chain", "second", true, noErr, "real", true},
+        {"ChainOneStep", "second", false, noErr, "first", true},
+        {"Loop", "loop-a", true, fnfErr, nullptr, false},
+        {"Dangling", "dangling", true, fnfErr, nullptr, false},
+    };
+    for (const auto& row : table) {
+        FSSpec spec = specOf(row.start);
+        Boolean folder = true, aliased = false;
+        EXPECT_EQ(ResolveAliasFile(&spec, row.chains, &folder, &aliased), row.expected) << row.name;
+        if (row.resolves) {
+            std::string back;
+            FSSpecToPOSIXPath(&spec, &back);
+            EXPECT_EQ(back, path(row.resolves)) << row.name;
+            EXPECT_EQ(bool(aliased), row.aliased) << row.name;
+            EXPECT_FALSE(folder) << row.name;
+        }
+    }
+}
+
+TEST_F(FilesTest, AliasRecordsFromSpecsAndFullPaths)
+{
+    writeFile("Data/Report", "x");
+    FSSpec report = specOf("Data/Report");
+    AliasHandle alias = nullptr;
+    ASSERT_EQ(NewAlias(nullptr, &report, &alias), noErr);
+    FSSpec target{};
+    Boolean changed = true;
+    EXPECT_EQ(ResolveAlias(nullptr, alias, &target, &changed), noErr);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(std::memcmp(&target, &report, sizeof report), 0);
+    DisposeHandle(alias);
+
+    // A minimal alias of a file that does not exist yet resolves with fnfErr and a usable spec.
+    std::string full = "tmp:" + fs::path(root).filename().string() + ":Data:Later";
+    ASSERT_EQ(NewAliasMinimalFromFullPath(SInt16(full.size()), full.data(), nullptr, nullptr, &alias), noErr);
+    EXPECT_EQ(ResolveAlias(nullptr, alias, &target, nullptr), fnfErr);
+    std::string back;
+    FSSpecToPOSIXPath(&target, &back);
+    EXPECT_EQ(back, path("Data/Later"));
+    DisposeHandle(alias);
+
+    Handle junk = NewHandleClear(10);
+    EXPECT_EQ(ResolveAlias(nullptr, junk, &target, nullptr), paramErr);
+    DisposeHandle(junk);
+}
+
+// --- result codes -------------------------------------------------------------------------
+
+TEST(FileErrors, ErrnoMapsToClassicCodes)
+{
+    struct {
+        int errnoValue;
+        OSErr expected;
+    } const table[] = {
+        {0, noErr},          {ENOENT, fnfErr},      {EEXIST, dupFNErr},     {ENOSPC, dskFulErr},
+        {EDQUOT, dskFulErr}, {EIO, ioErr},          {ENAMETOOLONG, bdNamErr}, {EACCES, permErr},
+        {EPERM, permErr},    {EROFS, wPrErr},       {EBUSY, fBsyErr},       {ENOMEM, memFullErr},
+        {EMFILE, tmfoErr},   {ENOTDIR, dirNFErr},   {ENOTEMPTY, fBsyErr},   {EXDEV, diffVolErr},
+        {EBADF, rfNumErr},   {EINVAL, paramErr},    {EISDIR, notAFileErr},  {EPROTO, ioErr},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(OSErrFromErrno(row.errnoValue), row.expected) << "errno " << row.errnoValue;
+}
+
+}  // namespace
