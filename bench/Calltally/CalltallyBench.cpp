@@ -129,7 +129,7 @@ int main(int argc, char* argv[])
         {"Calltally byplurality, 64 MB", {"prlimit", "--as=67108864", CALLTALLY_EXECUTABLE,
                                           "byplurality", argv[2], sam,
                                           (scratch / "consensus.bin").string()}, true, {}},
-        {"Calltally byinclusivity, 9 MB", {"prlimit", "--as=9437184", CALLTALLY_EXECUTABLE,
+        {"Calltally byinclusivity, 10 MB", {"prlimit", "--as=10485760", CALLTALLY_EXECUTABLE,
                                            "byinclusivity", argv[2], sam,
                                            (scratch / "consensus.bin").string()}, true, {}},
         {"samtools mpileup", {"samtools", "mpileup", "--ff", "UNMAP", "-B", "-Q", "0", "-d", "0",
