@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoIDIndex.h"
@@ -13,6 +14,7 @@
 #include "Main/ObjectStore/CNeoInode.h"
 #include "Main/ObjectStore/CNeoIterator.h"
 #include "Main/ObjectStore/CNeoLongIndex.h"
+#include "Main/ObjectStore/CNeoSubclass.h"
 #include "Main/ObjectStore/CNeoULongIndex.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoSelect.h"
@@ -40,6 +42,8 @@ private:
 // Every node class is registered from here: this file is linked whenever any index is used, while
 // a class whose code lives in its header alone would never pull its own file in.
 const NeoRegisterClass gNodeClasses[] = {
+    {kNeoClassTreeCode, &NeoRegisterClassIndex},
+    {kNeoSubclassClassID, &NeoRegisterSubclass},
     {kNeoInodeClassID, &NeoRegisterInode},
     {kNeoIDIndexClassID, &NeoRegisterIDIndex},
     {kNeoIDListClassID, &NeoRegisterIDList},
