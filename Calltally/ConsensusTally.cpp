@@ -8,6 +8,7 @@
 #include <array>
 #include <new>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include <boost/serialization/string.hpp>
@@ -152,15 +153,7 @@ std::string_view ConsensusTally<Item>::takeSequence(std::uint32_t count)
     return taken;
 }
 
-template <class Item>
-void ConsensusTally<Item>::addBase(char character)
-{
-    if (cursor_ >= windowStart_ && cursor_ - windowStart_ < window_.size())
-        window_[cursor_ - windowStart_].accumulate(baseCode(character));
-    ++cursor_;
-}
-
-// addBase for a run of bases, with the window test done once for the run.
+// The window test is done once for the whole run of bases.
 template <class Item>
 void ConsensusTally<Item>::addBases(std::string_view bases)
 {
@@ -255,14 +248,20 @@ void ConsensusTally<Item>::writeWindow(std::ostream& output)
 template <class Item>
 void ConsensusTally<Item>::writeInserts(std::ostream& output) const
 {
-    HXUtilities::TextOutputArchive archive(output);
-    archive << static_cast<std::uint64_t>(insertions_.size());
-    for (const auto& [position, record] : insertions_) {
-        Inserted inserted{position, record.count, std::string(record.items.size(), '\0')};
-        std::transform(record.items.begin(), record.items.end(), inserted.codes.begin(),
-                       [](const Item& item) { return static_cast<char>(outputCode(item)); });
-        archive << static_cast<const Inserted&>(inserted);
+    // The archive writes its closing line feed from its destructor, where a failing file stream
+    // could only end the program; so it writes to memory and the file gets the finished text.
+    std::ostringstream text;
+    {
+        HXUtilities::TextOutputArchive archive(text);
+        archive << static_cast<std::uint64_t>(insertions_.size());
+        for (const auto& [position, record] : insertions_) {
+            Inserted inserted{position, record.count, std::string(record.items.size(), '\0')};
+            std::transform(record.items.begin(), record.items.end(), inserted.codes.begin(),
+                           [](const Item& item) { return static_cast<char>(outputCode(item)); });
+            archive << static_cast<const Inserted&>(inserted);
+        }
     }
+    output << text.view();
 }
 
 template class ConsensusTally<HXModel::ConsensusByPlurality::ItemWithOutFlags>;

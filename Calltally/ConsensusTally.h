@@ -67,8 +67,6 @@ public:
     void applyCigar(std::uint32_t position, std::string_view cigar,
                     std::string_view sequence) override;
 
-    // Accumulates one aligned base or gap ('-') at the cursor and moves the cursor on.
-    void addBase(char character);
     // Accumulates one read's inserted bases before the cursor's position; the cursor stays.
     void recordInsertion(std::string_view inserted);
 
@@ -90,6 +88,8 @@ public:
 private:
     void applyCigarOperation(std::uint32_t count, char operation);
     std::string_view takeSequence(std::uint32_t count);
+    // Accumulate aligned bases, or gaps, from the cursor on and move the cursor past them; only
+    // positions inside the window count.
     void addBases(std::string_view bases);
     void addGaps(std::uint32_t count);
     bool insertionBelongsToThisWindow(std::uint64_t position) const noexcept;

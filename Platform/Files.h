@@ -238,8 +238,6 @@ enum : SInt16 {
 
 constexpr SInt32 fsRtParID = 1;
 constexpr SInt32 fsRtDirID = 2;
-constexpr ScriptCode smSystemScript = -1;
-constexpr ScriptCode smRoman = 0;
 
 // The finder flag of an alias file.
 constexpr UInt16 kIsAlias = 0x8000;

@@ -96,6 +96,9 @@ struct Rect {
 #pragma pack(pop)
 static_assert(sizeof(Point) == 4 && sizeof(Rect) == 8);
 
+constexpr ScriptCode smSystemScript = -1;
+constexpr ScriptCode smRoman = 0;
+
 constexpr Boolean kTrue = 1;
 constexpr Boolean kFalse = 0;
 

@@ -13,16 +13,11 @@
 // reads and writes nothing after the header.
 #pragma once
 
+#include "Platform/MacTypes.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-// Four-character codes in source order.
-constexpr std::uint32_t FourCharCode(const char (&code)[5])
-{
-    return (std::uint32_t(std::uint8_t(code[0])) << 24) | (std::uint32_t(std::uint8_t(code[1])) << 16)
-           | (std::uint32_t(std::uint8_t(code[2])) << 8) | std::uint32_t(std::uint8_t(code[3]));
-}
 
 // Class IDs of the stored records.
 namespace RecordClass {
@@ -165,16 +160,16 @@ void TransferAlignment(Io& io, Record& r, int version)
 // Original data record (class 26): a fragment's experimental data.
 
 namespace DataKind {
-constexpr std::uint32_t kNone = FourCharCode("NONE");
-constexpr std::uint32_t kAbiLegacyC = FourCharCode("ABIc");
-constexpr std::uint32_t kAbiLegacyD = FourCharCode("ABId");
-constexpr std::uint32_t kChromatogram = FourCharCode("cCrm");
-constexpr std::uint32_t kScfLegacy = FourCharCode("dSCF");
-constexpr std::uint32_t kBases = FourCharCode("BASE");
-constexpr std::uint32_t kPackedBases = FourCharCode("cBAS");
-constexpr std::uint32_t kContigBases = FourCharCode("CNTG");
-constexpr std::uint32_t kPackedContigBases = FourCharCode("cCTG");
-constexpr std::uint32_t kMacVector = FourCharCode("MacV");
+constexpr std::uint32_t kNone = FOUR_CHAR_CODE("NONE");
+constexpr std::uint32_t kAbiLegacyC = FOUR_CHAR_CODE("ABIc");
+constexpr std::uint32_t kAbiLegacyD = FOUR_CHAR_CODE("ABId");
+constexpr std::uint32_t kChromatogram = FOUR_CHAR_CODE("cCrm");
+constexpr std::uint32_t kScfLegacy = FOUR_CHAR_CODE("dSCF");
+constexpr std::uint32_t kBases = FOUR_CHAR_CODE("BASE");
+constexpr std::uint32_t kPackedBases = FOUR_CHAR_CODE("cBAS");
+constexpr std::uint32_t kContigBases = FOUR_CHAR_CODE("CNTG");
+constexpr std::uint32_t kPackedContigBases = FOUR_CHAR_CODE("cCTG");
+constexpr std::uint32_t kMacVector = FOUR_CHAR_CODE("MacV");
 } // namespace DataKind
 
 inline bool DataKindHasTrace(std::uint32_t kind)

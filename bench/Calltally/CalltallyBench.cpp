@@ -2,7 +2,8 @@
 // file: wall time, MB/s of SAM per pass and peak resident memory of each, and their ratios.
 //   CalltallyBench SAM REFERENCE_LENGTH [REPEATS]
 // Each program runs REPEATS times (default 3) after one warming read of the file; the fastest
-// run counts. Every program runs single-threaded and writes to a scratch folder.
+// run counts. Every program runs single-threaded and writes to a scratch folder. Calltally also
+// runs under address-space limits that force a windowed run, to show the price of each pass.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -123,6 +124,14 @@ int main(int argc, char* argv[])
                                    (scratch / "consensus.bin").string()}, true, {}},
         {"Calltally byinclusivity", {CALLTALLY_EXECUTABLE, "byinclusivity", argv[2], sam,
                                      (scratch / "consensus.bin").string()}, true, {}},
+        // Short of memory: the address-space limits leave room for a third of the window
+        // (for a 5 Mb reference), so the SAM file is read three times.
+        {"Calltally byplurality, 64 MB", {"prlimit", "--as=67108864", CALLTALLY_EXECUTABLE,
+                                          "byplurality", argv[2], sam,
+                                          (scratch / "consensus.bin").string()}, true, {}},
+        {"Calltally byinclusivity, 9 MB", {"prlimit", "--as=9437184", CALLTALLY_EXECUTABLE,
+                                           "byinclusivity", argv[2], sam,
+                                           (scratch / "consensus.bin").string()}, true, {}},
         {"samtools mpileup", {"samtools", "mpileup", "--ff", "UNMAP", "-B", "-Q", "0", "-d", "0",
                               sam}, false, {}},
         {"samtools consensus", {"samtools", "consensus", "-a", sam}, false, {}},
@@ -153,7 +162,7 @@ int main(int argc, char* argv[])
         for (const Row& theirs : rows) {
             if (theirs.calltally)
                 continue;
-            std::printf("%-24s vs %-30s speed x%6.2f  memory x%6.2f\n", ours.name.c_str(),
+            std::printf("%-30s vs %-30s speed x%6.2f  memory x%6.2f\n", ours.name.c_str(),
                         theirs.name.c_str(), theirs.measure.seconds / ours.measure.seconds,
                         static_cast<double>(ours.measure.peakKilobytes) /
                             static_cast<double>(theirs.measure.peakKilobytes));

@@ -135,7 +135,7 @@ public:
         Put32(std::uint32_t(list.ids.size()));
         Put32(mark);
         Put32(11);                       // list class: an ID list
-        Put32(FourCharCode("ID  "));     // key tag
+        Put32(FOUR_CHAR_CODE("ID  "));     // key tag
         Put32(std::uint32_t(list.partClass));
         Boolean(list.unordered);
         Boolean(list.duplicates);

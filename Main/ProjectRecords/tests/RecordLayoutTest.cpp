@@ -286,7 +286,7 @@ Alignment SampleAlignment(int version)
     a.fRefrigerator = false;
     a.fNumberingFlags = version == 1 ? 0 : 3;
     a.fLabelColor = 5;
-    a.fSourceTag = FourCharCode("ABCD");
+    a.fSourceTag = FOUR_CHAR_CODE("ABCD");
     a.fChildren = TestPartList{{4, 9, 6}, RecordClass::kAlignment, true, false};
     a.fBases = B(std::string("\x01\x02\x04\x08\x10\x81", 6));
     a.fOriginalDataID = 12;

@@ -1,0 +1,924 @@
+// CNeoDatabase: opening, header, commit, revert, conversion, purge and close of database files,
+// the ring of open databases and the store's scoped current values.
+#include "Main/ObjectStore/CNeoDatabase.h"
+
+#include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/CNeoApp.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoFormat.h"
+#include "Main/ObjectStore/CNeoFreeSpace.h"
+#include "Main/ObjectStore/CNeoMetaClass.h"
+#include "Main/ObjectStore/CNeoPersist.h"
+#include "Main/ObjectStore/CNeoTransaction.h"
+#include "Main/ObjectStore/NeoMemory.h"
+#include "Main/ObjectStore/NeoRef.h"
+#include "Main/ObjectStore/NeoShortString.h"
+
+#include <ctime>
+
+namespace {
+
+CNeoDatabase* gCurrent = nullptr;
+CNeoDatabase* gRingHead = nullptr;
+CNeoDatabase* gIndexDatabase = nullptr;
+NeoClassID gObjectClass = 0;
+NeoClassID gNodeClass = 0;
+NeoTag gKeyTag = kNeoNullTag;
+
+constexpr NeoClassID kClassRootClass = 3;
+constexpr NeoClassID kFreeListClass = 5;
+constexpr NeoClassID kInodeClass = 6;
+constexpr NeoMark kHeaderLength = 256;
+
+CNeoApp& Application()
+{
+    CNeoApp* app = CNeoApp::GetCurrent();
+    if (app == nullptr)
+        throw CException(kNeoErrNoFormat);  // no application: no formats
+    return *app;
+}
+
+bool PurgeAllDatabases(int32_t wanted)
+{
+    return CNeoDatabase::PurgeAll(wanted);
+}
+
+// Sets a flag for a scope and restores it.
+class FlagScope {
+public:
+    FlagScope(bool& flag, bool value) : fFlag(flag), fSaved(flag) { fFlag = value; }
+    ~FlagScope() { fFlag = fSaved; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& fFlag;
+    bool fSaved;
+};
+
+// Loads a tree root of the given leaf class from mark: an inner node when the stored leaf flag
+// is clear. The root's class must be registered with a creator.
+CNeoPersist* LoadRoot(NeoMark mark, NeoClassID leafClass, NeoID id)
+{
+    const NeoClassID classID = NeoIsLeafAt(mark) ? leafClass : kInodeClass;
+    CNeoMetaClass* metaClass = GetMetaClass(classID);
+    if (metaClass == nullptr || metaClass->GetCreator() == nullptr)
+        throw CException(kNeoErrNotDatabase, classID);
+    NeoNodeClassScope nodeClass(leafClass);
+    CNeoPersist* root = metaClass->GetCreator()();
+    try {
+        root->fMark = mark;
+        root->fID = id;
+        CNeoDatabase* database = CNeoDatabase::GetCurrent();
+        root->ReadObject(*database->GetStream(), NeoFourCC("obj "));
+        root->fID = id;
+    } catch (...) {
+        root->Release();
+        throw;
+    }
+    return root;
+}
+
+} // namespace
+
+CNeoDatabase::CNeoDatabase()
+{
+    if (gRingHead == nullptr) {
+        fNextDatabase = this;
+    } else {
+        fNextDatabase = gRingHead->fNextDatabase;
+        gRingHead->fNextDatabase = this;
+    }
+    gRingHead = this;
+    NeoSetPurgeFunction(&PurgeAllDatabases);
+}
+
+CNeoDatabase::~CNeoDatabase()
+{
+    try {
+        CloseCleanUp();
+    } catch (const CException&) {
+        // A destructor cannot report; the file keeps its last durable version.
+    }
+    fSaveAsStream.reset();
+    fStream.reset();
+    fReadFormat.reset();
+    if (gCurrent == this)
+        gCurrent = nullptr;
+    if (gIndexDatabase == this)
+        gIndexDatabase = nullptr;
+    // Unlink from the ring.
+    if (fNextDatabase == this) {
+        gRingHead = nullptr;
+    } else {
+        CNeoDatabase* previous = this;
+        while (previous->fNextDatabase != this)
+            previous = previous->fNextDatabase;
+        previous->fNextDatabase = fNextDatabase;
+        if (gRingHead == this)
+            gRingHead = fNextDatabase;
+    }
+}
+
+CNeoDatabase* CNeoDatabase::GetCurrent() { return gCurrent; }
+void CNeoDatabase::SetCurrent(CNeoDatabase* database) { gCurrent = database; }
+CNeoDatabase* CNeoDatabase::GetRingHead() { return gRingHead; }
+CNeoDatabase* CNeoDatabase::GetIndexDatabase() { return gIndexDatabase; }
+void CNeoDatabase::SetIndexDatabase(CNeoDatabase* database) { gIndexDatabase = database; }
+NeoClassID CNeoDatabase::GetCurrentObjectClass() { return gObjectClass; }
+void CNeoDatabase::SetCurrentObjectClass(NeoClassID classID) { gObjectClass = classID; }
+NeoClassID CNeoDatabase::GetCurrentNodeClass() { return gNodeClass; }
+void CNeoDatabase::SetCurrentNodeClass(NeoClassID classID) { gNodeClass = classID; }
+NeoTag CNeoDatabase::GetCurrentKeyTag() { return gKeyTag; }
+void CNeoDatabase::SetCurrentKeyTag(NeoTag tag) { gKeyTag = tag; }
+
+void CNeoDatabase::ResetFields()
+{
+    fKeepObjects = 0;
+    fDeleteTemporaries = true;
+    fHeaderDirty = false;
+    fCommitting = false;
+    fDeferChanges = false;
+    fPendingAdds = 0;
+    fPendingRemoves = 0;
+    fCurrentChore = nullptr;
+    fIsNew = false;
+    fPurgePolicy = 0;
+    fPendingFrees = 0;
+    fChoreDepth = 0;
+    fDefaultLength = kHeaderLength;
+    fDirtyCount = 0;
+    fFileKind = 3;
+    fFreeListMark = 0;
+    fClassRootMark = 0;
+    fClassCount = 0;
+    fNextID = 1;
+    fDatabaseID = 0;
+    fFormatVersion = 0x502;
+    fConvertOnOpen = true;
+}
+
+void CNeoDatabase::SetFilePath(const std::string& path)
+{
+    if (!fStream) {
+        fStream = std::make_unique<CNeoFileStream>(this);
+        fStream->SetFilePath(path);
+        return;
+    }
+    if (fSaveAsStream) {
+        if (fSaveAsStream->GetFilePath() != path)
+            fSaveAsStream->SetFilePath(path);
+        return;
+    }
+    if (fStream->GetFilePath() == path)
+        return;
+    if (fStream->IsOpen()) {
+        fSaveAsStream = std::make_unique<CNeoFileStream>(this);
+        fSaveAsStream->SetFilePath(path);
+    } else {
+        fStream->SetFilePath(path);
+    }
+}
+
+CNeoStream* CNeoDatabase::GetTargetStream() const
+{
+    if (fSaveAsStream)
+        return fSaveAsStream.get();
+    return fStream.get();
+}
+
+void CNeoDatabase::NewDatabaseID()
+{
+    fIsNew = true;
+    const int64_t seconds = static_cast<int64_t>(std::time(nullptr)) - 2082758400LL;
+    fDatabaseID = static_cast<int32_t>(static_cast<uint32_t>(seconds));
+}
+
+void CNeoDatabase::Flush(bool flushVolume)
+{
+    if (CNeoStream* stream = GetTargetStream())
+        stream->Flush(flushVolume);
+}
+
+CNeoFormat* CNeoDatabase::GetFormat()
+{
+    if (CNeoStream* stream = GetTargetStream(); stream != nullptr && stream->GetWriteFormat() != nullptr)
+        return stream->GetWriteFormat();
+    if (fStream) {
+        CNeoFormat* format = Application().GetFormat(fStream.get(), false, fFormatVersion, Application().GetFormatKind(this));
+        fStream->SetWriteFormat(format);
+        return format;
+    }
+    if (fPendingFormat != nullptr)
+        return fPendingFormat;
+    return CNeoApp::GetCurrent() != nullptr ? Application().GetFormat(nullptr, false, fFormatVersion, fFileKind) : nullptr;
+}
+
+NeoMark CNeoDatabase::GetLength() const
+{
+    return fStream ? fStream->GetLength() : fDefaultLength;
+}
+
+NeoMark CNeoDatabase::GetPhysicalLength() const
+{
+    return fStream ? fStream->GetPhysicalLength() : kHeaderLength;
+}
+
+bool CNeoDatabase::IsReadOnly() const
+{
+    if (fSaveAsStream)
+        return fSaveAsStream->IsReadOnly();
+    return fStream ? fStream->IsReadOnly() : true;
+}
+
+bool CNeoDatabase::IsOpen() const
+{
+    return fStream && fStream->IsOpen();
+}
+
+NeoID CNeoDatabase::NextID(int32_t count)
+{
+    const NeoID id = fNextID;
+    fNextID += count;
+    fHeaderDirty = true;
+    return id;
+}
+
+void CNeoDatabase::SetLength(NeoMark length)
+{
+    if (fStream)
+        fStream->SetLength(length, fCommitting);
+    else
+        fDefaultLength = length;
+    fHeaderDirty = true;
+}
+
+void CNeoDatabase::SetMark(NeoMark mark)
+{
+    if (fStream)
+        fStream->SetMark(mark);
+}
+
+NeoMark CNeoDatabase::Allocate(int32_t length)
+{
+    NeoDatabaseScope scope(this);
+    return AllocateFileSpace(length);
+}
+
+void CNeoDatabase::Free(NeoMark mark, int32_t length)
+{
+    NeoDatabaseScope scope(this);
+    FreeFileSpace(mark, length);
+}
+
+int16_t CNeoDatabase::Open(int16_t permission, bool create)
+{
+    SetCurrent(this);
+    const uint32_t kind = Application().GetFormatKind(this);
+    if (!fStream)
+        throw CException(kNeoErrParam);
+
+    if (fSaveAsStream) {
+        fSaveAsStream->Open(permission);
+        fSaveAsStream->SetLength(0, true);
+        if (fSaveAsStream->GetWriteFormat() == nullptr)
+            fSaveAsStream->SetWriteFormat(Application().GetFormat(fSaveAsStream.get(), false, fFormatVersion, kind));
+        fSaveAsStream->SetReadFormat(fSaveAsStream->GetWriteFormat());
+        ConvertFormat();
+        fIsNew = false;
+        return 0;
+    }
+
+    const NeoMark notedLength = fStream->GetLength();
+    fStream->Open(permission);
+    if (fIsNew && fStream->GetLength() < kHeaderLength) {
+        if (!create) {
+            fStream->Close();
+            return kNeoErrNotDatabase;
+        }
+        fStream->SetLength(0, true);
+        fStream->SetLength(notedLength, false);
+        if (fStream->GetWriteFormat() == nullptr)
+            fStream->SetWriteFormat(Application().GetFormat(fStream.get(), false, fFormatVersion, kind));
+        fStream->SetReadFormat(Application().GetFormat(fStream.get(), false, fFormatVersion, fFileKind));
+        fHeaderDirty = true;
+        ConvertFormat();
+        fIsNew = false;
+        return 0;
+    }
+
+    try {
+        ReadHeader(create);
+    } catch (const CException& error) {
+        fStream->Close();
+        if (error.code != 0)
+            return error.code;
+    }
+
+    if (!fConvertOnOpen || fStream->IsReadOnly()) {
+        fStream->SetWriteFormat(Application().GetFormat(fStream.get(), false, fFormatVersion, fNewFileKind));
+    } else {
+        if (fStream->GetWriteFormat() == nullptr)
+            fStream->SetWriteFormat(Application().GetFormat(fStream.get(), false, fFormatVersion, kind));
+        // A file written by a newer format than ours is refused: converting it down would lose
+        // what we do not understand.
+        if (fStream->GetWriteFormat() == nullptr ||
+            fStream->GetReadFormat()->Compare(*fStream->GetWriteFormat()) == CNeoFormat::kNewer) {
+            fStream->Close();
+            return kNeoErrNotDatabase;
+        }
+        ConvertFormat();
+    }
+    if (fDeleteTemporaries)
+        DeleteTemporaries(false);
+    fIsNew = false;
+    return 0;
+}
+
+void CNeoDatabase::ReadHeader(bool create)
+{
+    CNeoFileStream& stream = *fStream;
+    uint32_t kind = 0;
+    if (stream.IsOpen() && stream.GetLength() > 255) {
+        stream.SetMark(0);
+        kind = stream.ReadUnsignedLong();
+        const NeoMark freeListMark = stream.ReadUnsignedLong();
+        const NeoMark classRootMark = stream.ReadUnsignedLong();
+        const int32_t classCount = stream.ReadLong();
+        const NeoID nextID = stream.ReadLong();
+        uint32_t version = stream.ReadUnsignedLong();
+        if ((version >> 16) == 0x0301)
+            version = 0x301;
+        // Everything the header names must lie inside the file.
+        const NeoMark length = stream.GetLength();
+        auto badMark = [&](NeoMark mark) { return mark != 0 && (mark < kHeaderLength || mark >= length); };
+        if (!NeoIsKnownFormatVersion(version) || badMark(freeListMark) || badMark(classRootMark) ||
+            classCount < 0 || classCount > kNeoRegistrySlots || nextID < 1)
+            throw CException(kNeoErrNotDatabase);
+        fFileKind = kind;
+        fFreeListMark = freeListMark;
+        fClassRootMark = classRootMark;
+        fClassCount = classCount;
+        fNextID = nextID;
+        fFormatVersion = version;
+    } else if (create) {
+        kind = Application().GetFormatKind(this);
+        fFileKind = fNewFileKind = kind;
+        fFreeListMark = fClassRootMark = 0;
+        fClassCount = 0;
+        fNextID = 1;
+        if (stream.GetReadFormat() == nullptr) {
+            CNeoFormat* format = Application().GetFormat(&stream, false, fFormatVersion, kind);
+            if (format == nullptr)
+                throw CException(kNeoErrNoFormat);
+            stream.SetReadFormat(format);
+        }
+        SetLength(static_cast<NeoMark>(stream.GetReadFormat()->fHeaderLength));
+    } else {
+        throw CException(kNeoErrNotDatabase);
+    }
+
+    if (fClassRoot != nullptr) {
+        fClassRoot->Release();
+        fClassRoot = nullptr;
+    }
+    if (fFreeListRoot != nullptr) {
+        fFreeListRoot->Release();
+        fFreeListRoot = nullptr;
+    }
+    fHeaderDirty = false;
+
+    if (!stream.IsOpen() || stream.GetLength() <= 255)
+        return;
+    const bool modern = fFormatVersion > 0x4FF;
+    int16_t markWidth = 4;
+    if (modern) {
+        markWidth = stream.ReadShort();
+        if (markWidth != 4 && markWidth != 8)
+            throw CException(kNeoErrNotDatabase);
+        if (markWidth > 4) {
+            (void)stream.ReadLong();
+            (void)stream.ReadLong();
+        }
+        fDatabaseID = stream.ReadLong();
+    }
+    // The record read below describes this file alone: read it into a format of our own, never
+    // into the application's format that every database of the kind shares.
+    CNeoFormat* shared = Application().GetFormat(&stream, false, fFormatVersion, fFileKind);
+    if (shared == nullptr)
+        throw CException(kNeoErrNotDatabase);
+    fReadFormat = std::make_unique<CNeoFormat>(*shared);
+    fReadFormat->fKind = fFileKind;
+    fReadFormat->fMarkWidth = markWidth;
+    stream.SetReadFormat(fReadFormat.get());
+    if (modern) {
+        fReadFormat->Read(stream);
+        if (stream.GetMark() > static_cast<NeoMark>(fReadFormat->fHeaderLength))
+            throw CException(kNeoErrNotDatabase);
+    }
+}
+
+void CNeoDatabase::WriteHeader()
+{
+    if (!fHeaderDirty)
+        return;
+    CNeoStream* stream = GetTargetStream();
+    CNeoFormat* format = GetFormat();
+    if (stream == nullptr || format == nullptr)
+        throw CException(kNeoErrNoFormat);
+    stream->SetMark(0);
+    stream->WriteUnsignedLong(format->fKind);
+    stream->WriteUnsignedLong(fFreeListMark);
+    stream->WriteUnsignedLong(fClassRootMark);
+    stream->WriteLong(fClassCount);
+    stream->WriteLong(fNextID);
+    stream->WriteUnsignedLong(format->fVersion);
+    if (format->fVersion > 0x4FF) {
+        stream->WriteShort(static_cast<int16_t>(format->fMarkWidth));
+        if (format->fMarkWidth > 4) {
+            stream->WriteLong(0);
+            stream->WriteLong(0);
+        }
+        stream->WriteLong(fDatabaseID);
+        format->Write(*stream);
+    }
+    fHeaderDirty = false;
+}
+
+bool CNeoDatabase::IsFileKind(uint32_t kind)
+{
+    const bool wasOpen = IsOpen();
+    FlagScope noTemporaries(fDeleteTemporaries, false);
+    bool answer = false;
+    try {
+        if (!wasOpen) {
+            const int16_t error = Open(kReadPermission, false);
+            if (error != 0)
+                throw CException(error);
+        }
+        answer = kind != 0 ? fFileKind == kind : NeoIsKnownFormatVersion(fFormatVersion);
+    } catch (const CException& error) {
+        if (error.code == 0)
+            throw;
+        answer = false;
+    }
+    if (!wasOpen && IsOpen())
+        Close(0);
+    return answer;
+}
+
+CNeoPersist* CNeoDatabase::GetClassRoot(bool create)
+{
+    if (fClassRoot != nullptr)
+        return fClassRoot;
+    NeoDatabaseScope scope(this);
+    if (fClassRootMark != 0) {
+        fClassRoot = LoadRoot(fClassRootMark, kClassRootClass, kClassRootClass);
+    } else if (create) {
+        CNeoMetaClass* metaClass = GetMetaClass(kClassRootClass);
+        if (metaClass == nullptr || metaClass->GetCreator() == nullptr)
+            throw CException(kNeoErrNotDatabase, kClassRootClass);
+        fClassRoot = metaClass->GetCreator()();
+        fClassRoot->fID = kClassRootClass;
+    }
+    return fClassRoot;
+}
+
+CNeoPersist* CNeoDatabase::GetFreeListRoot()
+{
+    if (fFreeListRoot == nullptr && fFreeListMark != 0) {
+        NeoDatabaseScope scope(this);
+        fFreeListRoot = LoadRoot(fFreeListMark, kFreeListClass, kFreeListClass);
+    }
+    return fFreeListRoot;
+}
+
+void CNeoDatabase::SetFreeListRoot(CNeoPersist* collection)
+{
+    fHeaderDirty = true;
+    if (collection == nullptr) {
+        if (fFreeListRoot != nullptr)
+            fFreeListRoot->Release();
+        fFreeListRoot = nullptr;
+        fFreeListMark = 0;
+        return;
+    }
+    if (collection != fFreeListRoot) {
+        collection->Retain();
+        if (fFreeListRoot != nullptr)
+            fFreeListRoot->Release();
+        fFreeListRoot = collection;
+    }
+    collection->fID = kFreeListClass;
+    fFreeListMark = collection->fMark;
+}
+
+void CNeoDatabase::SetClassRoot(CNeoPersist* collection, bool)
+{
+    fHeaderDirty = true;
+    if (collection == nullptr) {
+        if (fClassRoot != nullptr)
+            fClassRoot->Release();
+        fClassRoot = nullptr;
+        fClassRootMark = 0;
+        return;
+    }
+    if (collection != fClassRoot) {
+        collection->Retain();
+        if (fClassRoot != nullptr)
+            fClassRoot->Release();
+        fClassRoot = collection;
+    }
+    collection->fID = kClassRootClass;
+    fClassRootMark = collection->fMark;
+}
+
+void CNeoDatabase::SetDirty(CNeoPersist* object, int16_t level)
+{
+    NeoDatabaseScope scope(this);
+    if (fCommitting) {
+        object->SetDirtyBits(level);
+        return;
+    }
+    if (fCurrentTransaction == nullptr) {
+        fTopTransaction = new CNeoTransaction(this, nullptr);
+        fCurrentTransaction = fTopTransaction;
+    }
+    fCurrentTransaction->AddToTransaction(object, level);
+}
+
+bool CNeoDatabase::Commit(bool saveAs, int32_t option, CNeoTransaction* transaction)
+{
+    NeoDatabaseScope scope(this);
+    NeoNodeClassScope nodeClass(GetCurrentNodeClass());
+    CNeoFileStream* target = fSaveAsStream ? fSaveAsStream.get() : fStream.get();
+    if (fCommitting || !IsOpen() || IsReadOnly() || target == nullptr)
+        return false;
+    const bool hasFreeList = fFreeListMark != 0 || fFreeListRoot != nullptr;
+    const bool force = fSaveAsStream != nullptr || (saveAs && hasFreeList);
+    const bool relocate = saveAs && !fSaveAsStream && hasFreeList;
+    if (transaction == nullptr)
+        transaction = fTopTransaction;
+    if (transaction != nullptr && transaction->IsBusy())
+        return false;
+
+    CNeoAppAlone* app = NeoGetAppAlone();
+    if (app != nullptr && !NeoGetPurgeState().purging) {
+        const int32_t rounds = fPendingFrees;
+        for (int32_t round = 0; round < rounds && fPendingFrees > 0; ++round) {
+            ++fChoreDepth;
+            if (transaction != nullptr)
+                transaction->SetBusy(true);
+            try {
+                app->RunChores(CNeoChore::kFreeSpace);
+            } catch (...) {
+                --fChoreDepth;
+                if (transaction != nullptr)
+                    transaction->SetBusy(false);
+                throw;
+            }
+            --fChoreDepth;
+            if (transaction != nullptr)
+                transaction->SetBusy(false);
+        }
+    }
+
+    FlagScope committing(fCommitting, true);
+    bool complete = true;
+    try {
+        target->SetLength(GetLength(), true);
+        bool writeRoots = saveAs;
+        if (transaction != nullptr) {
+            if (transaction->CommitTransaction(*target, option, force, relocate, false)) {
+                if (transaction == fTopTransaction) {
+                    fTopTransaction = nullptr;
+                    fCurrentTransaction = nullptr;
+                } else if (transaction == fCurrentTransaction) {
+                    fCurrentTransaction = transaction->GetParent();
+                }
+                delete transaction;
+            } else {
+                complete = false;
+                writeRoots = true;
+            }
+        }
+        bool rootMoved = false;
+        if (writeRoots) {
+            if (fIndexUnderConstruction != nullptr)
+                fIndexUnderConstruction->Commit(*target, false, false, true);
+            {
+                NeoNodeClassScope classNodes(kClassRootClass);
+                CNeoPersist* classRoot = fSaveAsStream ? GetClassRoot(false) : fClassRoot;
+                if (classRoot != nullptr && classRoot->Commit(*target, force, relocate, true)) {
+                    fClassRootMark = classRoot->fMark;
+                    fHeaderDirty = true;
+                    rootMoved = true;
+                }
+            }
+            if (app != nullptr && !NeoGetPurgeState().purging)
+                app->RunChores(CNeoChore::kFreeSpace);
+            {
+                NeoNodeClassScope freeNodes(kFreeListClass);
+                CNeoPersist* freeRoot = fSaveAsStream ? GetFreeListRoot() : fFreeListRoot;
+                if (freeRoot != nullptr && freeRoot->Commit(*target, force, relocate, true)) {
+                    fFreeListMark = freeRoot->fMark;
+                    fHeaderDirty = true;
+                    rootMoved = true;
+                }
+            }
+            if (app != nullptr && !NeoGetPurgeState().purging)
+                app->RunChores(CNeoChore::kFreeSpace);
+        }
+        if (relocate && fFreeListRoot != nullptr) {
+            NeoNodeClassScope freeNodes(kFreeListClass);
+            fFreeListRoot->Commit(*target, false, false, true);
+        }
+        if (target != fStream.get())
+            fHeaderDirty = true;
+        if (fSaveAsStream) {
+            fStream = std::move(fSaveAsStream);
+            target = fStream.get();
+        }
+        WriteHeader();
+        if (rootMoved)
+            target->SetLength(GetLength(), true);
+        target->Flush(true);
+        fHeaderDirty = false;
+    } catch (...) {
+        // The file keeps its previous version (the stream rolled it back, or its journal will);
+        // the objects in memory may be ahead of it, so the caller reverts or reopens.
+        try {
+            target->Rollback();
+        } catch (const CException&) {
+        }
+        throw;
+    }
+    return complete;
+}
+
+void CNeoDatabase::Revert(int32_t, CNeoTransaction* transaction)
+{
+    NeoDatabaseScope scope(this);
+    if (transaction == nullptr)
+        transaction = fCurrentTransaction;
+    if (transaction != nullptr && IsOpen()) {
+        CNeoStream* stream = GetTargetStream();
+        transaction->CommitTransaction(*stream, 0, false, false, true);
+    } else {
+        CloseCleanUp();
+    }
+    if (fStream) {
+        fStream->Rollback();
+        SetLength(fStream->GetPhysicalLength());
+    }
+    ReadHeader(false);
+}
+
+void CNeoDatabase::ConvertFormat()
+{
+    if (!IsOpen() || IsReadOnly())
+        return;
+    CNeoFormat* stored = fStream->GetReadFormat();
+    CNeoFormat* target = fSaveAsStream ? fSaveAsStream->GetWriteFormat() : fStream->GetWriteFormat();
+    if (stored == nullptr || target == nullptr)
+        return;
+    NeoDatabaseScope scope(this);
+    const int16_t savedPolicy = fPurgePolicy;
+    fPurgePolicy = 2;
+    NeoNodeClassScope nodeClass(kClassRootClass);
+    bool told = false;
+    bool resized = false;
+    CNeoApp& app = Application();
+    try {
+        const bool layoutDiffers = stored->fObjectVersions != target->fObjectVersions ||
+                                   stored->fIDWidth != target->fIDWidth || stored->fTagWidth != target->fTagWidth ||
+                                   stored->fMarkWidth != target->fMarkWidth ||
+                                   stored->fNodeCapacity != target->fNodeCapacity;
+        if (layoutDiffers) {
+            app.Notify(256);
+            told = true;
+            NeoNodeClassScope freeNodes(kFreeListClass);
+            if (CNeoPersist* freeRoot = GetFreeListRoot()) {
+                const NeoMark mark = freeRoot->ResizeForFormat(stored, target);
+                if (mark != 0) {
+                    fFreeListMark = mark;
+                    resized = true;
+                }
+            }
+        }
+        const bool identical = stored->Compare(*target) == CNeoFormat::kSame && !layoutDiffers &&
+                               stored->fEntriesPerNode == target->fEntriesPerNode &&
+                               stored->fKeySlots == target->fKeySlots;
+        if (!identical) {
+            if (!told) {
+                app.Notify(256);
+                told = true;
+            }
+            if (CNeoPersist* classRoot = GetClassRoot(false)) {
+                const NeoMark mark = classRoot->ResizeForFormat(stored, target);
+                if (mark != 0) {
+                    fClassRootMark = mark;
+                    resized = true;
+                }
+            }
+        }
+        if (resized) {
+            fHeaderDirty = true;
+            (void)Commit(false, 1, nullptr);
+        }
+        fStream->SetReadFormat(target);
+        fFormatVersion = target->fVersion;
+        if (!identical)
+            fHeaderDirty = true;  // the header names the new version at the next commit
+    } catch (...) {
+        fPurgePolicy = savedPolicy;
+        if (told)
+            app.Notify(257);
+        throw;
+    }
+    fPurgePolicy = savedPolicy;
+    if (told)
+        app.Notify(257);
+}
+
+bool CNeoDatabase::Purge(int32_t& wanted)
+{
+    if (wanted < kNeoMinimumPurge)
+        wanted = kNeoMinimumPurge;
+    const size_t before = NeoBytesInUse();
+    const int32_t asked = wanted;
+    NeoDatabaseScope scope(this);
+    NeoPurgeState& state = NeoGetPurgeState();
+    state.purgedCount = 0;
+    state.levelAtStart = before;
+    if (fPurgePolicy == 1 || (fPurgePolicy == 2 && state.failedAllocations > 3)) {
+        FlagScope purging(state.purging, true);
+        (void)Commit(false, 1, nullptr);
+    }
+    if (fIndexUnderConstruction != nullptr)
+        fIndexUnderConstruction->Purge(wanted);
+    if (wanted > 0 && fFreeListRoot != nullptr && !fFreeListRoot->IsDirty()) {
+        CNeoPersist* root = fFreeListRoot;
+        root->Retain();
+        fFreeListRoot = nullptr;
+        if (root->Purge(wanted))
+            root->Release();
+        else
+            fFreeListRoot = root;
+        if (fFreeListRoot == root)
+            root->Release();
+    }
+    if (wanted > 0 && fClassRoot != nullptr && !fClassRoot->IsDirty()) {
+        CNeoPersist* root = fClassRoot;
+        root->Retain();
+        fClassRoot = nullptr;
+        if (root->Purge(wanted))
+            root->Release();
+        else
+            fClassRoot = root;
+        if (fClassRoot == root)
+            root->Release();
+    }
+    return before >= NeoBytesInUse() + static_cast<size_t>(asked);
+}
+
+bool CNeoDatabase::PurgeAll(int32_t wanted)
+{
+    CNeoDatabase* start = gCurrent != nullptr ? gCurrent : gRingHead;
+    if (start == nullptr)
+        return false;
+    CNeoDatabase* database = start;
+    do {
+        int32_t remaining = wanted;
+        if (database->Purge(remaining))
+            return true;
+        database = database->fNextDatabase;
+    } while (database != nullptr && database != start);
+    return false;
+}
+
+void CNeoDatabase::CloseDatabase(CNeoDatabase* database, int16_t flags)
+{
+    if (database == nullptr)
+        return;
+    if (flags == 0)
+        flags = database->fCloseFlags;
+    if (--database->fOpenCount > 0)
+        return;
+    if (flags & kCloseCommit)
+        (void)database->Commit((flags & kCloseCommit) && (flags & kCloseSaveAs), 1, nullptr);
+    if (flags & kCloseClose)
+        database->Close(0);
+    if ((flags & kCloseClose) && (flags & kCloseDelete))
+        delete database;
+}
+
+void CNeoDatabase::CloseCleanUp()
+{
+    NeoDatabaseScope scope(this);
+    if (IsOpen() && fDeleteTemporaries && !IsReadOnly())
+        DeleteTemporaries(false);
+    if (CNeoAppAlone* app = NeoGetAppAlone()) {
+        for (int round = 0; round < 1000 && fPendingFrees > 0; ++round)
+            app->RunChores(CNeoChore::kFreeSpace);
+    }
+    delete fTopTransaction;
+    fTopTransaction = nullptr;
+    fCurrentTransaction = nullptr;
+    fDirtyCount = 0;
+    if (fKeepObjects == 0) {
+        if (fClassRoot != nullptr) {
+            int32_t wanted = static_cast<int32_t>(NeoGetMemoryBudget());
+            Purge(wanted);
+            if (fClassRoot != nullptr) {
+                fClassRoot->Release();
+                fClassRoot = nullptr;
+            }
+        }
+        if (fFreeListRoot != nullptr) {
+            fFreeListRoot->Release();
+            fFreeListRoot = nullptr;
+        }
+    }
+}
+
+int32_t CNeoDatabase::Close(int32_t keepObjects)
+{
+    if (!IsOpen())
+        return 0;
+    fKeepObjects = keepObjects;
+    CloseCleanUp();
+    fStream->Close();
+    fSaveAsStream.reset();
+    ResetFields();
+    return 0;
+}
+
+int16_t CNeoDatabase::DeleteFile()
+{
+    return fStream ? fStream->DeleteFile() : static_cast<int16_t>(kNeoErrNotFound);
+}
+
+bool CNeoDatabase::FileExists() const
+{
+    return fStream && fStream->FileExists();
+}
+
+void CNeoDatabase::GetName(unsigned char* name) const
+{
+    ShortStringClear(name);
+    if (!fStream)
+        return;
+    const std::string& path = fStream->GetFilePath();
+    const size_t slash = path.find_last_of('/');
+    ShortStringFromC(name, path.c_str() + (slash == std::string::npos ? 0 : slash + 1));
+}
+
+std::string CNeoDatabase::GetPath() const
+{
+    return fStream ? fStream->GetFilePath() : std::string();
+}
+
+int32_t CNeoDatabase::ForEach(int32_t (*function)(CNeoPersist*, void*, int16_t, int16_t), void* data, bool loadAll,
+                              int16_t depth)
+{
+    NeoDatabaseScope scope(this);
+    CNeoPersist* classRoot = loadAll ? GetClassRoot(false) : fClassRoot;
+    if (classRoot != nullptr) {
+        NeoNodeClassScope nodeClass(kClassRootClass);
+        if (const int32_t result = classRoot->ForEach(function, data, loadAll, depth))
+            return result;
+    }
+    CNeoPersist* freeRoot = loadAll ? GetFreeListRoot() : fFreeListRoot;
+    if (freeRoot != nullptr) {
+        NeoNodeClassScope nodeClass(kFreeListClass);
+        return freeRoot->ForEach(function, data, loadAll, depth);
+    }
+    return 0;
+}
+
+// Adding, removing and finding objects. Filing in the key indexes is done by the class index.
+
+CNeoPersist* CNeoDatabase::FindObject(NeoClassID, CNeoSelect*, bool, int32_t, int32_t, int32_t)
+{
+    return nullptr;
+}
+
+CNeoPersist* CNeoDatabase::FindObjectByID(NeoClassID, NeoID, bool, int32_t, int32_t, int32_t)
+{
+    return nullptr;
+}
+
+void CNeoDatabase::AddObject(CNeoPersist* object, bool, CNeoPersist*)
+{
+    if (object->fID == 0)
+        object->fID = NextID(1);
+}
+
+void CNeoDatabase::AddObjectFromDatabase(CNeoPersist*) {}
+void CNeoDatabase::RemoveObject(CNeoPersist*, bool) {}
+void CNeoDatabase::RemoveObjectHere(CNeoPersist*) {}
+void CNeoDatabase::DeleteTemporaries(bool) {}
+bool CNeoDatabase::AddClass(CNeoMetaClass*) { return false; }
+int32_t CNeoDatabase::CountObjects(NeoClassID, bool) { return 0; }
+void CNeoDatabase::SetTemporary(NeoClassID, bool) {}

@@ -1,0 +1,219 @@
+// CNeoDatabase: one object-store database file: a 256-byte header, the class index and the free
+// list, and the persistent objects they lead to. It owns the file's streams, hands out object
+// IDs, counts dirty objects and queued chores, and offers open, commit, revert, convert, purge
+// and close. All databases form a ring; one of them is current, and objects act on it by default.
+//
+// Header at offset 0 (big-endian): file kind (4), free-list root mark (4), class-index root mark
+// (4), class count (4), next ID (4), format version (4); from version 0x500 on: mark width (2),
+// 8 zero bytes when that width exceeds 4, database ID (4) and the 20-byte format record.
+//
+// Commits are atomic: before the first byte of the file is overwritten, the bytes about to
+// change are saved in a rollback journal beside the file ("<file>-journal"), which is synced
+// first; the journal is deleted once the commit is durable, and replayed by the next open when
+// a crash or a failed write left it behind. The file bytes themselves are those of the format.
+#pragma once
+
+#include "Main/ObjectStore/NeoTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Main/ObjectStore/CNeoFormat.h"
+
+class CNeoAppAlone;
+class CNeoFileStream;
+class CNeoFormat;
+class CNeoMetaClass;
+class CNeoPersist;
+class CNeoSelect;
+class CNeoStream;
+class CNeoTransaction;
+class CNeoChore;
+
+class CNeoDatabase {
+public:
+    // Database open permissions.
+    enum : int16_t { kReadPermission = 1, kWritePermission = 2, kReadWritePermission = 3 };
+    // Flags of CloseDatabase.
+    enum : int16_t { kCloseClose = 1, kCloseDelete = 2, kCloseCommit = 4, kCloseSaveAs = 8 };
+
+    // Links the database into the ring as its head.
+    CNeoDatabase();
+    CNeoDatabase(const CNeoDatabase&) = delete;
+    CNeoDatabase& operator=(const CNeoDatabase&) = delete;
+    // The closing clean-up, then the streams go; unlinked from the ring.
+    virtual ~CNeoDatabase();
+
+    virtual int32_t Close(int32_t keepObjects);
+    virtual void NewDatabaseID();
+    virtual void Flush(bool flushVolume);
+    // 0 on success, else the code of the store exception raised while reading the header (the
+    // stream is then closed). Other failures propagate.
+    [[nodiscard]] virtual int16_t Open(int16_t permission, bool create);
+    [[nodiscard]] virtual int16_t DeleteFile();
+    virtual bool FileExists() const;
+    virtual void GetName(unsigned char* name) const;
+    virtual std::string GetPath() const;
+    virtual NeoID NextID(int32_t count);
+    virtual bool IsDirty() const { return fHeaderDirty || fDirtyCount > 0; }
+    virtual void SetLength(NeoMark length);
+    virtual void SetMark(NeoMark mark);
+    virtual void AddObject(CNeoPersist* object, bool indexOnly, CNeoPersist* owner);
+    virtual void AddObjectFromDatabase(CNeoPersist* object);
+    // The first object of the class (and subclasses) that the select matches, with a reference
+    // for the caller, or null.
+    virtual CNeoPersist* FindObject(NeoClassID classID, CNeoSelect* select, bool subclasses, int32_t option1,
+                                    int32_t option2, int32_t option3);
+    CNeoPersist* FindObjectByID(NeoClassID classID, NeoID id, bool subclasses, int32_t option1 = 0,
+                                int32_t option2 = 0, int32_t option3 = -1);
+    virtual void RemoveObject(CNeoPersist* object, bool indexOnly);
+    virtual void RemoveObjectHere(CNeoPersist* object);
+    virtual void DeleteTemporaries(bool all);
+    virtual bool AddClass(CNeoMetaClass* metaClass);
+    virtual int32_t GetClassCount() const { return fClassCount; }
+    virtual int32_t CountObjects(NeoClassID classID, bool subclasses);
+    virtual void SetTemporary(NeoClassID classID, bool value);
+    virtual int32_t ForEach(int32_t (*function)(CNeoPersist*, void*, int16_t, int16_t), void* data, bool loadAll,
+                            int16_t depth);
+    // Records a change of an object's dirty level in the current transaction.
+    virtual void SetDirty(CNeoPersist* object, int16_t level);
+    // Writes every dirty object and the header atomically. Returns true when the commit ran
+    // and everything was written, false when it did nothing (a commit already running, the
+    // database closed or read-only, the transaction busy) or left busy objects dirty.
+    [[nodiscard]] virtual bool Commit(bool saveAs, int32_t option, CNeoTransaction* transaction);
+    virtual void Revert(int32_t option, CNeoTransaction* transaction);
+    virtual void ConvertFormat();
+    virtual bool Purge(int32_t& wanted);
+
+    // The stream (and save-as stream) of the file.
+    void SetFilePath(const std::string& path);
+    CNeoFileStream* GetStream() const { return fStream.get(); }
+    CNeoStream* GetTargetStream() const;
+    bool IsFileKind(uint32_t kind);
+    void ReadHeader(bool create);
+    void WriteHeader();
+    CNeoPersist* GetClassRoot(bool create);
+    CNeoPersist* GetFreeListRoot();
+    void SetFreeListRoot(CNeoPersist* collection);
+    void SetClassRoot(CNeoPersist* collection, bool keep);
+    CNeoFormat* GetFormat();
+    NeoMark GetLength() const;
+    NeoMark GetPhysicalLength() const;
+    bool IsReadOnly() const;
+    bool IsOpen() const;
+    bool IsCommitting() const { return fCommitting; }
+    NeoMark Allocate(int32_t length);
+    void Free(NeoMark mark, int32_t length);
+    void SetNewFileKind(uint32_t kind) { fNewFileKind = kind; }
+    uint32_t GetFileKind() const { return fFileKind; }
+    uint32_t GetFormatVersion() const { return fFormatVersion; }
+    void SetFormatVersion(uint32_t version) { fFormatVersion = version; }
+    int32_t GetDatabaseID() const { return fDatabaseID; }
+    int32_t GetDirtyCount() const { return fDirtyCount; }
+    void AdjustDirtyCount(int32_t delta) { fDirtyCount += delta; }
+    void MarkHeaderDirty() { fHeaderDirty = true; }
+    bool IsHeaderDirty() const { return fHeaderDirty; }
+    CNeoTransaction* GetTopTransaction() const { return fTopTransaction; }
+    CNeoTransaction* GetCurrentTransaction() const { return fCurrentTransaction; }
+    bool DefersChanges() const { return fDeferChanges; }
+    int32_t GetPendingFrees() const { return fPendingFrees; }
+    void AdjustPendingFrees(int32_t delta) { fPendingFrees = static_cast<int16_t>(fPendingFrees + delta); }
+    int32_t GetChoreDepth() const { return fChoreDepth; }
+
+    static CNeoDatabase* GetCurrent();
+    static void SetCurrent(CNeoDatabase* database);
+    static CNeoDatabase* GetRingHead();
+    // Asks the current database, then the rest of the ring, to purge until one freed enough.
+    static bool PurgeAll(int32_t wanted);
+    // Lowers the open count; at 0 commits (4), closes (1) and deletes (1|2) as the flags ask.
+    static void CloseDatabase(CNeoDatabase* database, int16_t flags);
+
+    // Store-wide scoped values, restored by their scope guards also when an exception passes.
+    static CNeoDatabase* GetIndexDatabase();
+    static void SetIndexDatabase(CNeoDatabase* database);
+    static NeoClassID GetCurrentObjectClass();
+    static void SetCurrentObjectClass(NeoClassID classID);
+    static NeoClassID GetCurrentNodeClass();
+    static void SetCurrentNodeClass(NeoClassID classID);
+    static NeoTag GetCurrentKeyTag();
+    static void SetCurrentKeyTag(NeoTag tag);
+
+    CNeoDatabase* fNextDatabase = nullptr;
+
+protected:
+    void CloseCleanUp();
+    void ResetFields();
+
+    int32_t fKeepObjects = 0;
+    bool fDeleteTemporaries = true;
+    bool fHeaderDirty = false;
+    bool fCommitting = false;
+    bool fDeferChanges = false;
+    int32_t fPendingAdds = 0;
+    int32_t fPendingRemoves = 0;
+    CNeoChore* fCurrentChore = nullptr;
+    bool fIsNew = false;
+    int16_t fCloseFlags = 0;
+    int16_t fPurgePolicy = 0;
+    int16_t fPendingFrees = 0;
+    int32_t fChoreDepth = 0;
+    CNeoPersist* fFreeListRoot = nullptr;
+    CNeoPersist* fClassRoot = nullptr;
+    NeoMark fDefaultLength = 256;
+    int32_t fDirtyCount = 0;
+    int16_t fOpenCount = 1;
+    uint32_t fFileKind = 3;
+    uint32_t fNewFileKind = 3;
+    NeoMark fFreeListMark = 0;
+    NeoMark fClassRootMark = 0;
+    int32_t fClassCount = 0;
+    NeoID fNextID = 1;
+    int32_t fDatabaseID = 0;
+    uint32_t fFormatVersion = 0x502;
+    std::unique_ptr<CNeoFileStream> fSaveAsStream;
+    bool fConvertOnOpen = true;
+    CNeoPersist* fIndexUnderConstruction = nullptr;
+    std::unique_ptr<CNeoFileStream> fStream;
+    CNeoFormat* fPendingFormat = nullptr;
+    // The format record read from this file, kept apart from the application's shared format.
+    std::unique_ptr<CNeoFormat> fReadFormat;
+    CNeoTransaction* fTopTransaction = nullptr;
+    CNeoTransaction* fCurrentTransaction = nullptr;
+};
+
+// Makes a database current for its lifetime.
+class NeoDatabaseScope {
+public:
+    explicit NeoDatabaseScope(CNeoDatabase* database) : fSaved(CNeoDatabase::GetCurrent())
+    {
+        CNeoDatabase::SetCurrent(database);
+    }
+    NeoDatabaseScope(const NeoDatabaseScope&) = delete;
+    NeoDatabaseScope& operator=(const NeoDatabaseScope&) = delete;
+    ~NeoDatabaseScope() { CNeoDatabase::SetCurrent(fSaved); }
+
+private:
+    CNeoDatabase* fSaved;
+};
+
+// Sets one of the store's scoped values for a scope.
+template <typename T, T (*Get)(), void (*Set)(T)>
+class NeoScopedValue {
+public:
+    explicit NeoScopedValue(T value) : fSaved(Get()) { Set(value); }
+    NeoScopedValue(const NeoScopedValue&) = delete;
+    NeoScopedValue& operator=(const NeoScopedValue&) = delete;
+    ~NeoScopedValue() { Set(fSaved); }
+
+private:
+    T fSaved;
+};
+
+using NeoIndexDatabaseScope =
+    NeoScopedValue<CNeoDatabase*, &CNeoDatabase::GetIndexDatabase, &CNeoDatabase::SetIndexDatabase>;
+using NeoObjectClassScope =
+    NeoScopedValue<NeoClassID, &CNeoDatabase::GetCurrentObjectClass, &CNeoDatabase::SetCurrentObjectClass>;
+using NeoNodeClassScope =
+    NeoScopedValue<NeoClassID, &CNeoDatabase::GetCurrentNodeClass, &CNeoDatabase::SetCurrentNodeClass>;
+using NeoKeyTagScope = NeoScopedValue<NeoTag, &CNeoDatabase::GetCurrentKeyTag, &CNeoDatabase::SetCurrentKeyTag>;

@@ -1,0 +1,398 @@
+// The file stream of a database: a page cache over the file and the rollback journal that makes
+// each Flush(true) atomic.
+#include "Main/ObjectStore/CNeoFileStream.h"
+
+#include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/NeoFileSystem.h"
+#include "Platform/MacTypes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Journal layout (big-endian): a 32-byte header (16-byte magic, original file size as 8 bytes,
+// page size as 4 bytes, 4 reserved bytes), then records of page number (4), byte count (4),
+// the original bytes and a checksum (4) over the three. A record that is cut short or fails its
+// checksum ends the journal: its page was not yet overwritten when the journal was cut.
+constexpr unsigned char kJournalMagic[16] = {'R', 'w', 'N', 'e', 'o', 'J', 'o', 'u', 'r', 'n', 'a', 'l', 0, 0, 0, 1};
+constexpr size_t kJournalHeaderLength = 32;
+constexpr size_t kCleanPageLimit = 2048;   // 8 MiB of read cache
+constexpr size_t kDirtyPageLimit = 8192;   // 32 MiB of changes before they spill to the file
+
+void PutBig32(unsigned char* bytes, uint32_t value)
+{
+    bytes[0] = static_cast<unsigned char>(value >> 24);
+    bytes[1] = static_cast<unsigned char>(value >> 16);
+    bytes[2] = static_cast<unsigned char>(value >> 8);
+    bytes[3] = static_cast<unsigned char>(value);
+}
+
+uint32_t GetBig32(const unsigned char* bytes)
+{
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
+}
+
+uint32_t Checksum(const unsigned char* bytes, size_t count, uint32_t hash = 2166136261u)
+{
+    for (size_t i = 0; i < count; ++i)
+        hash = (hash ^ bytes[i]) * 16777619u;
+    return hash;
+}
+
+} // namespace
+
+CNeoFileStream::CNeoFileStream(CNeoDatabase* database) : CNeoContainerStream(database) {}
+
+CNeoFileStream::~CNeoFileStream()
+{
+    try {
+        Close();
+    } catch (const CException&) {
+        // The file keeps its last durable version (or its journal replays it on the next open).
+    }
+}
+
+std::string CNeoFileStream::JournalPath(const std::string& path)
+{
+    return path + "-journal";
+}
+
+bool CNeoFileStream::RecoverJournal(const std::string& path)
+{
+    NeoFileSystem& fileSystem = NeoFileSystem::Get();
+    const std::string journalPath = JournalPath(path);
+    if (!fileSystem.Exists(journalPath))
+        return false;
+
+    int16_t error = noErr;
+    std::unique_ptr<NeoFile> journal = fileSystem.Open(journalPath, false, error);
+    ThrowIfOSErr(error);
+    uint64_t journalSize = 0;
+    ThrowIfOSErr(journal->GetSize(journalSize));
+    unsigned char header[kJournalHeaderLength] = {};
+    if (journalSize < kJournalHeaderLength || journal->Read(0, header, kJournalHeaderLength) != noErr ||
+        std::memcmp(header, kJournalMagic, sizeof kJournalMagic) != 0) {
+        // The journal never became valid, so the file was never touched.
+        journal.reset();
+        ThrowIfOSErr(fileSystem.Remove(journalPath));
+        return false;
+    }
+    const uint64_t originalSize = (uint64_t(GetBig32(header + 16)) << 32) | GetBig32(header + 20);
+
+    std::unique_ptr<NeoFile> file = fileSystem.Open(path, true, error);
+    if (error == fnfErr) {
+        journal.reset();
+        ThrowIfOSErr(fileSystem.Remove(journalPath));
+        return false;
+    }
+    ThrowIfOSErr(error);
+
+    std::vector<unsigned char> record(8 + kPageSize + 4);
+    uint64_t offset = kJournalHeaderLength;
+    while (offset + 8 <= journalSize) {
+        if (journal->Read(offset, record.data(), 8) != noErr)
+            break;
+        const uint32_t pageNumber = GetBig32(record.data());
+        const uint32_t count = GetBig32(record.data() + 4);
+        if (count > kPageSize || offset + 8 + count + 4 > journalSize)
+            break;
+        if (journal->Read(offset + 8, record.data() + 8, count + 4) != noErr)
+            break;
+        if (Checksum(record.data(), 8 + count) != GetBig32(record.data() + 8 + count))
+            break;
+        ThrowIfOSErr(file->Write(uint64_t(pageNumber) * kPageSize, record.data() + 8, count));
+        offset += 8 + count + 4;
+    }
+    ThrowIfOSErr(file->SetSize(originalSize));
+    ThrowIfOSErr(file->Sync());
+    file.reset();
+    journal.reset();
+    ThrowIfOSErr(fileSystem.Remove(journalPath));
+    ThrowIfOSErr(fileSystem.SyncFolder(path));
+    return true;
+}
+
+void CNeoFileStream::Open(int16_t permission)
+{
+    if (fFile)
+        return;
+    NeoFileSystem& fileSystem = NeoFileSystem::Get();
+    if (fileSystem.IsFolder(fPath))
+        throw CException(paramErr, 0);
+    RecoverJournal(fPath);
+    int16_t error = noErr;
+    const bool writable = (permission & 2) != 0;
+    std::unique_ptr<NeoFile> file = fileSystem.Open(fPath, writable, error);
+    if (error != noErr)
+        throw CException(error, 0);
+    uint64_t size = 0;
+    ThrowIfOSErr(file->GetSize(size));
+    if (size > 0xFFFFFFF0u)
+        throw CException(kNeoErrNotDatabase);  // marks are 32-bit: no database is this long
+    fFile = std::move(file);
+    fReadOnly = !writable;
+    fPages.clear();
+    fDirtyPages = 0;
+    fJournaled.clear();
+    fDurableSize = fDiskSize = fReadableSize = size;
+    fLength = fPhysicalLength = static_cast<NeoMark>(size);
+    fMark = 0;
+}
+
+void CNeoFileStream::CreateFile()
+{
+    int16_t error = noErr;
+    std::unique_ptr<NeoFile> file = NeoFileSystem::Get().Create(fPath, error);
+    ThrowIfOSErr(error);
+    ThrowIfOSErr(NeoFileSystem::Get().SyncFolder(fPath));
+}
+
+void CNeoFileStream::Close()
+{
+    if (!fFile)
+        return;
+    if (!fReadOnly && HasPendingChanges())
+        Flush(true);
+    fFile.reset();
+    fPages.clear();
+    fDirtyPages = 0;
+}
+
+bool CNeoFileStream::HasPendingChanges() const
+{
+    return fDirtyPages > 0 || fJournal != nullptr || fReadableSize < fDiskSize || fPhysicalLength != fDiskSize;
+}
+
+void CNeoFileStream::Flush(bool toDisk)
+{
+    if (!toDisk || !fFile || fReadOnly || !HasPendingChanges())
+        return;
+    try {
+        WriteOut(true);
+    } catch (const CException&) {
+        try {
+            Rollback();
+        } catch (const CException&) {
+            // The journal stays on disk and the next open replays it.
+        }
+        throw;
+    }
+}
+
+void CNeoFileStream::Rollback()
+{
+    fPages.clear();
+    fDirtyPages = 0;
+    fJournal.reset();
+    fJournaled.clear();
+    if (!fFile)
+        return;
+    RecoverJournal(fPath);
+    uint64_t size = 0;
+    ThrowIfOSErr(fFile->GetSize(size));
+    fDurableSize = fDiskSize = fReadableSize = size;
+    fLength = fPhysicalLength = static_cast<NeoMark>(size);
+}
+
+void CNeoFileStream::SetLength(NeoMark length, bool physical)
+{
+    fLength = length;
+    if (!physical)
+        return;
+    if (fFile && fReadOnly)
+        throw CException(wrPermErr);
+    fPhysicalLength = length;
+    if (length < fReadableSize)
+        fReadableSize = length;
+    // Cached bytes past the new end must read as zero if the file grows again.
+    const uint32_t firstCut = static_cast<uint32_t>(length / kPageSize);
+    for (auto entry = fPages.lower_bound(firstCut); entry != fPages.end();) {
+        const uint64_t pageStart = uint64_t(entry->first) * kPageSize;
+        if (pageStart >= length) {
+            if (entry->second.dirty)
+                --fDirtyPages;
+            entry = fPages.erase(entry);
+        } else {
+            std::fill(entry->second.bytes.begin() + static_cast<long>(length - pageStart), entry->second.bytes.end(), 0);
+            ++entry;
+        }
+    }
+}
+
+NeoMark CNeoFileStream::GetPhysicalLength() const
+{
+    return fFile ? fPhysicalLength : 256;
+}
+
+void CNeoFileStream::FillReadBuffer(NeoMark position, size_t)
+{
+    fWriting = false;
+    SetMark(position);
+}
+
+CNeoFileStream::Page& CNeoFileStream::LoadPage(uint32_t pageNumber)
+{
+    auto found = fPages.find(pageNumber);
+    if (found != fPages.end())
+        return found->second;
+    if (fPages.size() - fDirtyPages >= kCleanPageLimit)
+        DropCleanPages();
+    Page page;
+    const uint64_t pageStart = uint64_t(pageNumber) * kPageSize;
+    if (pageStart < fReadableSize) {
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(kPageSize, fReadableSize - pageStart));
+        ThrowIfOSErr(fFile->Read(pageStart, page.bytes.data(), count));
+    }
+    return fPages.emplace(pageNumber, std::move(page)).first->second;
+}
+
+void CNeoFileStream::DropCleanPages()
+{
+    for (auto entry = fPages.begin(); entry != fPages.end();)
+        entry = entry->second.dirty ? std::next(entry) : fPages.erase(entry);
+}
+
+void CNeoFileStream::RawRead(void* buffer, size_t count)
+{
+    if (!fFile)
+        throw CException(fnOpnErr);
+    if (uint64_t(fMark) + count > fPhysicalLength)
+        throw CException(eofErr, static_cast<int32_t>(fMark));
+    auto* out = static_cast<unsigned char*>(buffer);
+    uint64_t position = fMark;
+    while (count > 0) {
+        const auto pageNumber = static_cast<uint32_t>(position / kPageSize);
+        const size_t offset = static_cast<size_t>(position % kPageSize);
+        const size_t take = std::min(count, kPageSize - offset);
+        const Page& page = LoadPage(pageNumber);
+        std::memcpy(out, page.bytes.data() + offset, take);
+        out += take;
+        position += take;
+        count -= take;
+    }
+}
+
+void CNeoFileStream::RawWrite(const void* buffer, size_t count)
+{
+    if (!fFile)
+        throw CException(fnOpnErr);
+    if (fReadOnly)
+        throw CException(wrPermErr);
+    if (uint64_t(fMark) + count > 0xFFFFFFF0u)
+        throw CException(dskFulErr);  // marks are 32-bit
+    const auto* in = static_cast<const unsigned char*>(buffer);
+    uint64_t position = fMark;
+    while (count > 0) {
+        const auto pageNumber = static_cast<uint32_t>(position / kPageSize);
+        const size_t offset = static_cast<size_t>(position % kPageSize);
+        const size_t take = std::min(count, kPageSize - offset);
+        Page& page = LoadPage(pageNumber);
+        std::memcpy(page.bytes.data() + offset, in, take);
+        if (!page.dirty) {
+            page.dirty = true;
+            ++fDirtyPages;
+        }
+        in += take;
+        position += take;
+        count -= take;
+    }
+    if (position > fPhysicalLength)
+        fPhysicalLength = static_cast<NeoMark>(position);
+    if (fDirtyPages > kDirtyPageLimit)
+        WriteOut(false);
+}
+
+void CNeoFileStream::OpenJournal()
+{
+    NeoFileSystem& fileSystem = NeoFileSystem::Get();
+    int16_t error = noErr;
+    fJournal = fileSystem.Create(JournalPath(fPath), error);
+    ThrowIfOSErr(error);
+    unsigned char header[kJournalHeaderLength] = {};
+    std::memcpy(header, kJournalMagic, sizeof kJournalMagic);
+    PutBig32(header + 16, static_cast<uint32_t>(fDurableSize >> 32));
+    PutBig32(header + 20, static_cast<uint32_t>(fDurableSize));
+    PutBig32(header + 24, static_cast<uint32_t>(kPageSize));
+    ThrowIfOSErr(fJournal->Write(0, header, kJournalHeaderLength));
+    fJournalEnd = kJournalHeaderLength;
+}
+
+void CNeoFileStream::JournalPage(uint32_t pageNumber)
+{
+    const uint64_t pageStart = uint64_t(pageNumber) * kPageSize;
+    if (pageStart >= fDurableSize || fJournaled.count(pageNumber) != 0)
+        return;
+    // The original bytes are those on disk: a page is journaled before it is first written.
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(kPageSize, fDurableSize - pageStart));
+    std::vector<unsigned char> record(8 + count + 4);
+    PutBig32(record.data(), pageNumber);
+    PutBig32(record.data() + 4, static_cast<uint32_t>(count));
+    ThrowIfOSErr(fFile->Read(pageStart, record.data() + 8, count));
+    PutBig32(record.data() + 8 + count, Checksum(record.data(), 8 + count));
+    ThrowIfOSErr(fJournal->Write(fJournalEnd, record.data(), record.size()));
+    fJournalEnd += record.size();
+    fJournaled.insert(pageNumber);
+}
+
+void CNeoFileStream::WriteOut(bool final)
+{
+    NeoFileSystem& fileSystem = NeoFileSystem::Get();
+    const uint64_t target = fPhysicalLength;
+
+    // 1. Save what is about to change, and make the journal durable before touching the file.
+    const bool newJournal = !fJournal;
+    if (newJournal)
+        OpenJournal();
+    for (const auto& [pageNumber, page] : fPages)
+        if (page.dirty)
+            JournalPage(pageNumber);
+    if (fReadableSize < fDiskSize) {
+        const auto firstCut = static_cast<uint32_t>(fReadableSize / kPageSize);
+        const auto lastCut = static_cast<uint32_t>((std::min(fDiskSize, fDurableSize) + kPageSize - 1) / kPageSize);
+        for (uint32_t pageNumber = firstCut; pageNumber < lastCut; ++pageNumber)
+            JournalPage(pageNumber);
+    }
+    ThrowIfOSErr(fJournal->Sync());
+    if (newJournal)
+        ThrowIfOSErr(fileSystem.SyncFolder(fPath));
+
+    // 2. Write the pages and size the file.
+    if (fReadableSize < fDiskSize) {
+        ThrowIfOSErr(fFile->SetSize(fReadableSize));
+        fDiskSize = fReadableSize;
+    }
+    for (auto& [pageNumber, page] : fPages) {
+        if (!page.dirty)
+            continue;
+        const uint64_t pageStart = uint64_t(pageNumber) * kPageSize;
+        if (pageStart < target) {
+            const size_t count = static_cast<size_t>(std::min<uint64_t>(kPageSize, target - pageStart));
+            ThrowIfOSErr(fFile->Write(pageStart, page.bytes.data(), count));
+        }
+        page.dirty = false;
+        --fDirtyPages;
+    }
+    ThrowIfOSErr(fFile->SetSize(target));
+    fDiskSize = fReadableSize = target;
+    ThrowIfOSErr(fFile->Sync());
+    if (!final)
+        return;
+
+    // 3. The new version is durable: drop the journal.
+    fJournal.reset();
+    ThrowIfOSErr(fileSystem.Remove(JournalPath(fPath)));
+    ThrowIfOSErr(fileSystem.SyncFolder(fPath));
+    fJournaled.clear();
+    fDurableSize = fDiskSize;
+}
+
+bool CNeoFileStream::FileExists() const
+{
+    return !fPath.empty() && NeoFileSystem::Get().Exists(fPath);
+}
+
+int16_t CNeoFileStream::DeleteFile()
+{
+    return NeoFileSystem::Get().Remove(fPath);
+}

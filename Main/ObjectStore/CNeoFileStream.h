@@ -1,0 +1,86 @@
+// CNeoFileStream: the container stream of one database file, with its rollback journal.
+//
+// Writes go to a page cache; Flush(true) makes all of them durable at once:
+//   1. the original bytes of every page about to change (and of a tail about to be cut off)
+//      are appended to "<file>-journal" with the original file size, and the journal is synced;
+//   2. the pages are written to the file, its size is set, and the file is synced;
+//   3. the journal is deleted (and the folder synced): the new version is now the durable one.
+// A crash before step 3 leaves the journal; Open replays it, restoring the old version byte for
+// byte. A failed write or sync rolls the file back at once and throws. Large changes spill
+// pages early through steps 1-2 and keep the journal until the final Flush(true).
+#pragma once
+
+#include "Main/ObjectStore/CNeoContainerStream.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class NeoFile;
+
+class CNeoFileStream : public CNeoContainerStream {
+public:
+    static constexpr size_t kPageSize = 4096;
+
+    explicit CNeoFileStream(CNeoDatabase* database);
+    // Closes the file; a failure there is swallowed (the journal keeps the file recoverable).
+    ~CNeoFileStream() override;
+
+    NeoTag GetStreamKind() const override { return NeoFourCC("file"); }
+    bool IsOpen() const override { return fFile != nullptr; }
+    // Opens the file (read-only unless permission has the write bit 2). A journal left by an
+    // interrupted commit is replayed first. Throws the file-manager code (-43 for a missing
+    // file, -50 for a folder); the stream stays closed then.
+    void Open(int16_t permission) override;
+    // Creates the file empty (an existing file is replaced).
+    void CreateFile() override;
+    // Makes pending changes durable and closes the file.
+    void Close() override;
+    // toDisk: commits every pending change atomically (see above); otherwise nothing, since
+    // pending pages already serve reads.
+    void Flush(bool toDisk) override;
+    void SetLength(NeoMark length, bool physical) override;
+    // 256 when closed, else the file's length including pending changes.
+    NeoMark GetPhysicalLength() const override;
+    void FillReadBuffer(NeoMark position, size_t count) override;
+    // Reads past the physical end throw -39 (end of file).
+    void RawRead(void* buffer, size_t count) override;
+    void RawWrite(const void* buffer, size_t count) override;
+
+    void SetFilePath(const std::string& path) { fPath = path; }
+    const std::string& GetFilePath() const { return fPath; }
+    bool FileExists() const;
+    [[nodiscard]] int16_t DeleteFile();
+    // Drops pending changes and restores the last durable version of the file.
+    void Rollback();
+    bool HasPendingChanges() const;
+
+    static std::string JournalPath(const std::string& path);
+    // Restores the file at path from its journal when one was left behind; true when it did.
+    static bool RecoverJournal(const std::string& path);
+
+private:
+    struct Page {
+        std::vector<unsigned char> bytes = std::vector<unsigned char>(kPageSize);
+        bool dirty = false;
+    };
+
+    Page& LoadPage(uint32_t pageNumber);
+    void WriteOut(bool final);
+    void JournalPage(uint32_t pageNumber);
+    void OpenJournal();
+    void DropCleanPages();
+
+    std::string fPath;
+    std::unique_ptr<NeoFile> fFile;
+    std::map<uint32_t, Page> fPages;
+    uint64_t fDurableSize = 0;   // file size of the last durable version (the journal's)
+    uint64_t fDiskSize = 0;      // file size on disk now
+    uint64_t fReadableSize = 0;  // disk bytes below this still hold the stream's content
+    std::unique_ptr<NeoFile> fJournal;
+    uint64_t fJournalEnd = 0;
+    std::set<uint32_t> fJournaled;
+    size_t fDirtyPages = 0;
+};

@@ -1,0 +1,40 @@
+// File space of a database: every object and blob occupies a block whose length is a multiple
+// of 8 bytes. Released blocks are kept in the free list (ordered by mark, neighbours merged);
+// blocks come from an exact fit, then a first fit, then the end of the file, and a released
+// block that reaches the end of the file shortens the file instead.
+#pragma once
+
+#include "Main/ObjectStore/CNeoChore.h"
+#include "Main/ObjectStore/NeoTypes.h"
+
+#include <cstdint>
+
+class CNeoDatabase;
+
+// A request of n bytes takes (n + 7) rounded down to a multiple of 8: 1-8 take 8, 9 take 16.
+constexpr uint32_t NeoBlockLength(int32_t n)
+{
+    return (static_cast<uint32_t>(n) + 7u) & 0x7FFFFFF8u;
+}
+
+// A block of n bytes in the current database; 0 for n <= 0.
+NeoMark AllocateFileSpace(int32_t n);
+// The first free block of at least n bytes (exactly n when exact) below limit (0: anywhere),
+// taken out of the free list; 0 when there is none or the free list is busy.
+NeoMark FindFreeSpace(int32_t n, NeoMark limit, bool exact);
+// Gives a block back to the current database; deferred as a chore while the free list is busy.
+void FreeFileSpace(NeoMark mark, int32_t n);
+void QueueFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t n);
+
+// A deferred release (reason -5).
+class CNeoFreeSpace : public CNeoChore {
+public:
+    CNeoFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t length);
+    int16_t GetReason() const override { return kFreeSpace; }
+    bool Run(int32_t& allowance) override;
+
+private:
+    int32_t fLength;
+    NeoMark fMark;
+    CNeoDatabase* fDatabase;
+};

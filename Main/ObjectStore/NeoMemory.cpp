@@ -1,0 +1,97 @@
+// The store's resident-memory budget and the purge loop of its allocator.
+#include "Main/ObjectStore/NeoMemory.h"
+
+#include "Main/ObjectStore/CException.h"
+
+#include <cstdlib>
+
+namespace {
+
+size_t gBudget = kNeoDefaultMemoryBudget;
+size_t gBytesInUse = 0;
+NeoPurgeFunction gPurge = nullptr;
+NeoPurgeState gPurgeState;
+
+bool PurgeFor(size_t excess)
+{
+    if (gPurge == nullptr)
+        return false;
+    const auto wanted = static_cast<int32_t>(excess > 0x7FFFFFFF ? 0x7FFFFFFF : excess);
+    return gPurge(wanted);
+}
+
+} // namespace
+
+void NeoSetPurgeFunction(NeoPurgeFunction purge) { gPurge = purge; }
+size_t NeoGetMemoryBudget() { return gBudget; }
+void NeoSetMemoryBudget(size_t bytes) { gBudget = bytes; }
+size_t NeoBytesInUse() { return gBytesInUse; }
+NeoPurgeState& NeoGetPurgeState() { return gPurgeState; }
+
+void* NeoAllocObject(size_t size)
+{
+    size_t limit = gBudget > kNeoMemoryReserve ? gBudget - kNeoMemoryReserve : 0;
+    int attempts = 0;
+    for (;;) {
+        if (gBytesInUse + size <= limit) {
+            if (void* memory = std::calloc(1, size > 0 ? size : 1)) {
+                gBytesInUse += size;
+                gPurgeState.failedAllocations = 0;
+                return memory;
+            }
+        }
+        gPurgeState.levelAtStart = gBytesInUse;
+        const size_t before = gBytesInUse;
+        const size_t excess = gBytesInUse + size > limit ? gBytesInUse + size - limit : size;
+        try {
+            PurgeFor(excess);
+        } catch (const CException&) {
+            // A purge that fails (for instance a commit before purging) frees nothing this round.
+        }
+        if (gBytesInUse == before) {
+            ++attempts;
+            ++gPurgeState.failedAllocations;
+        }
+        if (attempts == 5)
+            limit = gBudget;
+        if (attempts >= 6)
+            throw CException(kNeoErrOutOfMemory);
+    }
+}
+
+void NeoFreeObject(void* memory, size_t size)
+{
+    if (memory == nullptr)
+        return;
+    gBytesInUse = gBytesInUse >= size ? gBytesInUse - size : 0;
+    std::free(memory);
+}
+
+void NeoReserveResident(size_t n)
+{
+    int fruitless = 0;
+    while (gBudget < gBytesInUse + n) {
+        const size_t snapshot = gBytesInUse;
+        PurgeFor(n + gBytesInUse - gBudget);
+        if (gBytesInUse == snapshot && ++fruitless == 5)
+            throw CException(kNeoErrOutOfMemory);
+    }
+    gBytesInUse += n;
+}
+
+void NeoReleaseResident(size_t n)
+{
+    gBytesInUse = gBytesInUse >= n ? gBytesInUse - n : 0;
+}
+
+bool NeoMakeRoom(size_t n)
+{
+    for (int round = 0; round < 5; ++round) {
+        const size_t snapshot = gBytesInUse;
+        const size_t excess = n + gBytesInUse > gBudget ? n + gBytesInUse - gBudget : n;
+        PurgeFor(excess);
+        if (gBytesInUse != snapshot)
+            return true;
+    }
+    return false;
+}

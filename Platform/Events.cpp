@@ -1,0 +1,187 @@
+// The event queue: a bounded deque under a mutex, with a condition variable for waits.
+#include "Platform/Events.h"
+
+#include "Platform/DateTimeUtils.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+constexpr EventMask kDefaultMask = everyEvent & ~keyUpMask;
+
+struct Queue {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<EventRecord> events;
+    EventMask acceptMask = kDefaultMask;
+    EventModifiers modifiers = 0;
+    Point mouse{0, 0};
+};
+
+Queue& queue()
+{
+    static Queue q;
+    return q;
+}
+
+bool matches(const EventRecord& event, EventMask mask)
+{
+    // High-level events have their own mask bit (kind 23 is beyond the 16 bits of a mask).
+    if (event.what == kHighLevelEvent)
+        return (mask & highLevelEventMask) != 0;
+    return event.what < 16 && (mask & (1u << event.what)) != 0;
+}
+
+void nullEventInto(Queue& q, EventRecord* theEvent)
+{
+    if (!theEvent)
+        return;
+    theEvent->what = nullEvent;
+    theEvent->message = 0;
+    theEvent->when = TickCount();
+    theEvent->where = q.mouse;
+    theEvent->modifiers = q.modifiers;
+}
+
+// Under the queue's lock: the first matching event, taken or copied.
+bool findLocked(Queue& q, EventMask mask, EventRecord* theEvent, bool take)
+{
+    for (auto it = q.events.begin(); it != q.events.end(); ++it) {
+        if (matches(*it, mask)) {
+            if (theEvent)
+                *theEvent = *it;
+            if (take)
+                q.events.erase(it);
+            return true;
+        }
+    }
+    nullEventInto(q, theEvent);
+    return false;
+}
+
+}  // namespace
+
+namespace Platform {
+
+OSErr PostEventRecord(const EventRecord& event)
+{
+    Queue& q = queue();
+    {
+        std::lock_guard lock(q.mutex);
+        if (!matches(event, q.acceptMask))
+            return evtNotEnb;
+        if (q.events.size() >= std::size_t(kEventQueueCapacity))
+            q.events.pop_front();
+        EventRecord stored = event;
+        if (stored.when == 0)
+            stored.when = TickCount();
+        q.events.push_back(stored);
+    }
+    q.arrived.notify_all();
+    return noErr;
+}
+
+void SetCurrentModifiers(EventModifiers modifiers)
+{
+    std::lock_guard lock(queue().mutex);
+    queue().modifiers = modifiers;
+}
+
+EventModifiers CurrentModifiers()
+{
+    std::lock_guard lock(queue().mutex);
+    return queue().modifiers;
+}
+
+void SetMouseLocation(Point where)
+{
+    std::lock_guard lock(queue().mutex);
+    queue().mouse = where;
+}
+
+Point MouseLocation()
+{
+    std::lock_guard lock(queue().mutex);
+    return queue().mouse;
+}
+
+void ResetEventQueue()
+{
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    q.events.clear();
+    q.acceptMask = kDefaultMask;
+    q.modifiers = 0;
+    q.mouse = Point{0, 0};
+}
+
+}  // namespace Platform
+
+OSErr PostEvent(EventKind eventNum, UInt32 eventMsg)
+{
+    EventRecord event{};
+    event.what = eventNum;
+    event.message = eventMsg;
+    event.where = Platform::MouseLocation();
+    event.modifiers = Platform::CurrentModifiers();
+    return Platform::PostEventRecord(event);
+}
+
+Boolean EventAvail(EventMask eventMask, EventRecord* theEvent)
+{
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    return findLocked(q, eventMask, theEvent, false);
+}
+
+Boolean GetNextEvent(EventMask eventMask, EventRecord* theEvent)
+{
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    return findLocked(q, eventMask, theEvent, true);
+}
+
+Boolean WaitNextEvent(EventMask eventMask, EventRecord* theEvent, UInt32 sleep, RgnHandle)
+{
+    if (GetNextEvent(eventMask, theEvent))
+        return true;
+    if (sleep == 0)
+        return false;
+    if (Platform::IsVirtualClock()) {
+        // Nothing can arrive from this thread while it "sleeps": let the time pass at once.
+        Platform::AdvanceVirtualClock(sleep);
+        return GetNextEvent(eventMask, theEvent);
+    }
+    Queue& q = queue();
+    std::unique_lock lock(q.mutex);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(SInt64(sleep) * 1000000 / 60);
+    while (true) {
+        if (findLocked(q, eventMask, theEvent, true))
+            return true;
+        if (q.arrived.wait_until(lock, deadline) == std::cv_status::timeout)
+            return findLocked(q, eventMask, theEvent, true);
+    }
+}
+
+void FlushEvents(EventMask whichMask, EventMask stopMask)
+{
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    for (auto it = q.events.begin(); it != q.events.end();) {
+        if (stopMask != 0 && matches(*it, stopMask))
+            break;
+        if (matches(*it, whichMask))
+            it = q.events.erase(it);
+        else
+            ++it;
+    }
+}
+
+void SetEventMask(EventMask mask)
+{
+    std::lock_guard lock(queue().mutex);
+    queue().acceptMask = mask;
+}

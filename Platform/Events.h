@@ -1,0 +1,105 @@
+// The event queue core: post, peek, flush and take events by mask. It serves cancel polling
+// (a key-down of Command-period, a mouse-down) before the application framework exists; the
+// framework's run loop later takes its events from the same queue.
+//
+// The queue holds at most kEventQueueCapacity events; posting to a full queue drops the
+// oldest, as the toolbox does. Posting is safe from any thread; a WaitNextEvent that is
+// sleeping wakes when an event arrives. Under the virtual clock (DateTimeUtils.h) a wait
+// advances the clock by its sleep instead of sleeping.
+//
+// Not here yet: update and activate events generated from windows, mouse-moved regions, and
+// high-level events (they arrive with the window manager and the scripting socket).
+#pragma once
+
+#include "Platform/MacTypes.h"
+
+using EventKind = UInt16;
+using EventMask = UInt16;
+using EventModifiers = UInt16;
+
+enum : EventKind {
+    nullEvent = 0,
+    mouseDown = 1,
+    mouseUp = 2,
+    keyDown = 3,
+    keyUp = 4,
+    autoKey = 5,
+    updateEvt = 6,
+    diskEvt = 7,
+    activateEvt = 8,
+    osEvt = 15,
+    kHighLevelEvent = 23,
+};
+
+enum : EventMask {
+    mDownMask = 1 << mouseDown,
+    mUpMask = 1 << mouseUp,
+    keyDownMask = 1 << keyDown,
+    keyUpMask = 1 << keyUp,
+    autoKeyMask = 1 << autoKey,
+    updateMask = 1 << updateEvt,
+    diskMask = 1 << diskEvt,
+    activMask = 1 << activateEvt,
+    highLevelEventMask = 0x0400,
+    osMask = 1 << osEvt,
+    everyEvent = 0xFFFF,
+};
+
+enum : EventModifiers {
+    activeFlag = 0x0001,
+    btnState = 0x0080,
+    cmdKey = 0x0100,
+    shiftKey = 0x0200,
+    alphaLock = 0x0400,
+    optionKey = 0x0800,
+    controlKey = 0x1000,
+};
+
+// In a key event's message: the character code in the low byte, the key code in the next.
+constexpr UInt32 charCodeMask = 0x000000FF;
+constexpr UInt32 keyCodeMask = 0x0000FF00;
+
+#pragma pack(push, 2)
+struct EventRecord {
+    EventKind what;
+    UInt32 message;
+    UInt32 when;  // ticks
+    Point where;
+    EventModifiers modifiers;
+};
+#pragma pack(pop)
+static_assert(sizeof(EventRecord) == 16, "an event record is exchanged as 16 bytes");
+
+using RgnHandle = struct OpaqueRgnHandle*;
+
+constexpr int kEventQueueCapacity = 64;
+
+// Posts an event of the given kind with the current ticks, mouse location and modifiers.
+// Answers evtNotEnb (1) when the kind is masked out by SetEventMask.
+OSErr PostEvent(EventKind eventNum, UInt32 eventMsg);
+// Copies the first event matching the mask without taking it; when there is none, fills a
+// null event and answers false.
+Boolean EventAvail(EventMask eventMask, EventRecord* theEvent);
+// Takes the first event matching the mask; when there is none, a null event and false.
+Boolean GetNextEvent(EventMask eventMask, EventRecord* theEvent);
+// As GetNextEvent, but when there is none waits up to sleep ticks for one to arrive.
+Boolean WaitNextEvent(EventMask eventMask, EventRecord* theEvent, UInt32 sleep, RgnHandle mouseRgn);
+// Removes the events matching whichMask, from the front of the queue up to the first event
+// that matches stopMask.
+void FlushEvents(EventMask whichMask, EventMask stopMask);
+// Which kinds PostEvent accepts (everything but keyUp by default, as on the toolbox).
+void SetEventMask(EventMask mask);
+
+namespace Platform {
+
+// Our own: posts a complete record (its when is kept when non-zero); answers like PostEvent.
+OSErr PostEventRecord(const EventRecord& event);
+// The input state that posted events carry, set by the host (or by tests).
+void SetCurrentModifiers(EventModifiers modifiers);
+EventModifiers CurrentModifiers();
+void SetMouseLocation(Point where);
+Point MouseLocation();
+// Empties the queue and restores the default mask and input state (for tests).
+void ResetEventQueue();
+
+}  // namespace Platform

@@ -1,0 +1,88 @@
+// Starting the desktop opener through Boost.Process, and collecting it when it ends.
+#include "Utilities/Launch.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <boost/process/args.hpp>
+#include <boost/process/child.hpp>
+#include <boost/process/exe.hpp>
+#include <boost/process/extend.hpp>
+#include <boost/process/io.hpp>
+#include <boost/process/start_dir.hpp>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = boost::filesystem;
+namespace bp = boost::process;
+
+namespace HXUtilities {
+
+namespace {
+
+// Runs in the child between fork and exec, so it uses only async-signal-safe calls. Every
+// descriptor from 3 up is marked close-on-exec rather than closed: they vanish when the program
+// starts, while the pipe on which Boost.Process reports a failed exec stays usable until then.
+// (Boost 1.74's limit_handles closes that pipe too, and a missing program then passes as started.)
+void closeInheritedDescriptorsOnExec()
+{
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    const long limit = ::sysconf(_SC_OPEN_MAX);
+    for (int descriptor = 3; descriptor < (limit > 0 && limit < 65536 ? limit : 65536); ++descriptor) {
+        const int flags = ::fcntl(descriptor, F_GETFD);
+        if (flags >= 0)
+            ::fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC);
+    }
+}
+
+// Starts the opener with one argument. Its working folder is the opener's own folder; its standard
+// input, output and error are /dev/null; it inherits no other descriptor.
+void startOpener(const std::string& argument)
+{
+    const fs::path opener = openerPath();
+    bp::child child;
+    try {
+        child = bp::child(bp::exe = opener.string(), bp::args = { argument }, bp::start_dir = opener.parent_path().string(),
+            bp::std_in < bp::null, bp::std_out > bp::null, bp::std_err > bp::null,
+            bp::extend::on_exec_setup = [](auto&) { closeInheritedDescriptorsOnExec(); });
+    } catch (const bp::process_error& error) {
+        // fork() itself failing means no process could be made; anything else is the program.
+        if (error.code().value() == EAGAIN || error.code().value() == ENOMEM)
+            throw ProcessFailed();
+        throw ProcessNotFound();
+    }
+    // The opener may run as long as the application it starts; a thread of its own waits for it
+    // so that it does not linger as a finished, uncollected child.
+    std::thread([child = std::move(child)]() mutable {
+        std::error_code ignored;
+        child.wait(ignored);
+    }).detach();
+}
+
+} // namespace
+
+fs::path openerPath()
+{
+    const char* configured = std::getenv("READWEAVER_OPENER");
+    return configured && *configured ? fs::path(configured) : fs::path("/usr/bin/xdg-open");
+}
+
+void launchFile(const fs::path& path)
+{
+    boost::system::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error || !fs::exists(status))
+        throw ProcessLaunchItemNotFound();
+    startOpener(fs::absolute(path).string());
+}
+
+void openWithOs(const std::string& text)
+{
+    startOpener(!text.empty() && text[0] == '-' ? fs::absolute(text).string() : text);
+}
+
+} // namespace HXUtilities

@@ -1,0 +1,53 @@
+// Handing a file, a folder or a web address to the desktop, which opens it with the application
+// the user chose for it. The opener ("/usr/bin/xdg-open", or $READWEAVER_OPENER) is started as a
+// child process with exactly one argument, never through a shell, and is not waited for; a
+// background thread collects it when it ends, so no finished child is left behind.
+//
+// Not reported: what the opener itself makes of the item (an item without an application, say).
+#pragma once
+
+#include <boost/filesystem/path.hpp>
+
+#include <exception>
+#include <string>
+
+namespace HXUtilities {
+
+// The family of failures to start a process. None carries a message of its own.
+class ProcessError : public std::exception {
+public:
+    const char* what() const noexcept override { return "process error"; }
+};
+
+// The program could not be started: missing, not executable, or not a program.
+class ProcessNotFound : public ProcessError {
+public:
+    const char* what() const noexcept override { return "the program could not be started"; }
+};
+
+// The system could not create the process at all (no process slots or memory).
+class ProcessFailed : public ProcessError {
+public:
+    const char* what() const noexcept override { return "the process could not be created"; }
+};
+
+// The item to open does not exist, or its status cannot be read.
+class ProcessLaunchItemNotFound : public ProcessError {
+public:
+    const char* what() const noexcept override { return "the item to open does not exist"; }
+};
+
+// The opener started for launchFile and openWithOs.
+boost::filesystem::path openerPath();
+
+// Opens the item at path. It is handed over as an absolute path, so that it means the same in the
+// opener (which runs in its own folder) and cannot be read as an option. Throws
+// ProcessLaunchItemNotFound (nothing is started), ProcessNotFound or ProcessFailed.
+void launchFile(const boost::filesystem::path& path);
+
+// Hands text (a web address, say) to the opener without checking what it names. A text starting
+// with "-" is passed as a path below the current folder, never as an option. Throws ProcessNotFound
+// or ProcessFailed.
+void openWithOs(const std::string& text);
+
+} // namespace HXUtilities

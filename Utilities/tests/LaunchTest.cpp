@@ -1,0 +1,177 @@
+// Opening items with real child processes: a stand-in opener written by the test records what it
+// was given, where it ran and what it inherited; missing and unusable openers, missing items,
+// option-like arguments and the collection of finished openers.
+#include "Utilities/Launch.h"
+
+#include "ScopedEnvironment.h"
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = boost::filesystem;
+using namespace std::chrono_literals;
+
+class LaunchTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::canonical(fs::temp_directory_path()) / fs::unique_path("launch-%%%%%%%%");
+        fs::create_directories(folder / "bin");
+        opener = folder / "bin" / "opener";
+        record = folder / "record";
+        // Records the argument count, each argument on its own line, the working folder and whether
+        // the descriptor named in LEAK_FD was inherited; "done" marks the end.
+        std::ofstream(opener.string()) << "#!/bin/sh\n"
+                                          "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; pwd;\n"
+                                          "  if [ -n \"$LEAK_FD\" ] && [ -e /proc/$$/fd/$LEAK_FD ]; then echo leaked; else echo closed; fi;\n"
+                                          "} > \"$RECORD.tmp\" && mv \"$RECORD.tmp\" \"$RECORD\"\n";
+        fs::permissions(opener, fs::owner_all);
+        environment.set("READWEAVER_OPENER", opener.string());
+        environment.set("RECORD", record.string());
+        environment.set("LEAK_FD", std::nullopt);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // The lines the opener recorded, once it has finished.
+    std::vector<std::string> recorded()
+    {
+        for (auto waited = 0ms; !fs::exists(record) && waited < 10s; waited += 10ms)
+            std::this_thread::sleep_for(10ms);
+        std::ifstream stream(record.string());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(stream, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    fs::path folder;
+    fs::path opener;
+    fs::path record;
+    ScopedEnvironment environment;
+};
+
+TEST_F(LaunchTest, LaunchFileOnAFolderStartsTheOpenerWithOneAbsoluteArgument)
+{
+    fs::create_directories(folder / "Run 0123");
+    HXUtilities::launchFile(folder / "Run 0123");
+    EXPECT_EQ(recorded(), (std::vector<std::string> { "1", (folder / "Run 0123").string(), (folder / "bin").string(), "closed" }));
+}
+
+TEST_F(LaunchTest, RelativePathsAreMadeAbsolute)
+{
+    std::ofstream((folder / "-report.html").string()) << "<html/>";
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    HXUtilities::launchFile("-report.html");
+    fs::current_path(previous);
+    const auto lines = recorded();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], (folder / "-report.html").string());
+}
+
+TEST_F(LaunchTest, MissingItemThrowsAndStartsNothing)
+{
+    std::ofstream((folder / "removed.txt").string()) << "x";
+    fs::remove(folder / "removed.txt");
+    EXPECT_THROW(HXUtilities::launchFile(folder / "removed.txt"), HXUtilities::ProcessLaunchItemNotFound);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(fs::exists(record));
+}
+
+TEST_F(LaunchTest, OpenWithOsPassesTheTextAsItsOnlyArgument)
+{
+    const std::string address = "https://example.org/a b?x=1&y=$(touch pwned);";
+    HXUtilities::openWithOs(address);
+    EXPECT_EQ(recorded(), (std::vector<std::string> { "1", address, (folder / "bin").string(), "closed" }));
+    EXPECT_FALSE(fs::exists(folder / "bin" / "pwned"));
+}
+
+TEST_F(LaunchTest, OptionLikeTextNeverBecomesAnOption)
+{
+    HXUtilities::openWithOs("--help");
+    const auto lines = recorded();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], (fs::current_path() / "--help").string());
+}
+
+TEST_F(LaunchTest, OpenerInheritsNoOtherDescriptor)
+{
+    const int descriptor = ::open("/dev/null", O_RDONLY); // deliberately without close-on-exec
+    ASSERT_GE(descriptor, 0);
+    environment.set("LEAK_FD", std::to_string(descriptor));
+    HXUtilities::openWithOs("x");
+    const auto lines = recorded();
+    ::close(descriptor);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3], "closed");
+}
+
+struct BrokenOpener {
+    const char* name;
+    void (*prepare)(const fs::path& opener);
+};
+
+void PrintTo(const BrokenOpener& row, std::ostream* stream) { *stream << row.name; }
+
+class LaunchFailure : public LaunchTest, public testing::WithParamInterface<BrokenOpener> { };
+
+// The mend of issue 5: an opener that cannot be started is an error, not a silent success.
+TEST_P(LaunchFailure, OpenerThatCannotStartThrowsProcessNotFound)
+{
+    GetParam().prepare(opener);
+    EXPECT_THROW(HXUtilities::openWithOs("https://example.org"), HXUtilities::ProcessNotFound);
+    EXPECT_THROW(HXUtilities::launchFile(folder), HXUtilities::ProcessNotFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Openers, LaunchFailure,
+    testing::Values(
+        BrokenOpener { "missing", [](const fs::path& opener) { fs::remove(opener); } },
+        BrokenOpener { "not_executable", [](const fs::path& opener) { fs::permissions(opener, fs::owner_read | fs::owner_write); } },
+        BrokenOpener { "not_a_program", [](const fs::path& opener) { std::ofstream(opener.string(), std::ios::trunc) << "\x7f" "ELF garbage"; } },
+        BrokenOpener { "a_folder", [](const fs::path& opener) { fs::remove(opener); fs::create_directories(opener); } }),
+    [](const testing::TestParamInfo<BrokenOpener>& info) { return std::string(info.param.name); });
+
+// Finished openers are collected: none is left as an ended, uncollected child of this process.
+TEST_F(LaunchTest, FinishedOpenersAreCollected)
+{
+    for (int i = 0; i < 5; ++i) {
+        fs::remove(record);
+        HXUtilities::openWithOs("item" + std::to_string(i));
+        ASSERT_EQ(recorded().size(), 4u);
+    }
+    auto zombies = [] {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::ifstream stat((entry.path() / "stat").string());
+            std::string line;
+            if (!std::getline(stat, line))
+                continue;
+            // pid (name) state ppid ...: the name may hold spaces, so read after the last ')'.
+            std::istringstream rest(line.substr(line.rfind(')') + 2));
+            char state = 0;
+            long parent = 0;
+            rest >> state >> parent;
+            if (state == 'Z' && parent == ::getpid())
+                ++count;
+        }
+        return count;
+    };
+    int remaining = zombies();
+    for (auto waited = 0ms; remaining > 0 && waited < 5s; waited += 20ms) {
+        std::this_thread::sleep_for(20ms);
+        remaining = zombies();
+    }
+    EXPECT_EQ(remaining, 0);
+}
+
+} // namespace
