@@ -98,6 +98,9 @@ void CNeoClass::ReadEntryFields(Entry& entry, CNeoStream& stream, const CNeoForm
     }
     entry.subclassCount = static_cast<uint8_t>(stream.ReadChar());
     entry.keyCount = static_cast<uint8_t>(stream.ReadChar());
+    // A key count the entry cannot hold would run the reads past the node: the file is damaged.
+    if (entry.keyCount > (version <= kVersion200 ? kOldKeySlots : kMaxKeys))
+        throw CException(kNeoErrNotDatabase, static_cast<int32_t>(fMark));
     if (version <= kVersion200)
         stream.ReadChar();
     entry.classID = stream.ReadLong();
@@ -108,10 +111,7 @@ void CNeoClass::ReadEntryFields(Entry& entry, CNeoStream& stream, const CNeoForm
     else
         entry.reservedMark = stream.ReadMark();
 
-    // A key count the entry cannot hold would run the reads past the node: the file is damaged.
     const int16_t stored = version <= kVersion200 ? kOldKeySlots : entry.keyCount;
-    if (entry.keyCount > (version <= kVersion200 ? kOldKeySlots : kMaxKeys))
-        throw CException(kNeoErrNotDatabase, static_cast<int32_t>(fMark));
     for (int16_t k = 0; k < stored; ++k) {
         KeyRecord& key = entry.keys[k];
         key.indexClassID = stream.ReadLong();
@@ -497,6 +497,8 @@ void CNeoClass::SetKeyRoot(CNeoClass* node, int16_t i, int16_t k, CNeoCollection
         root->ForEach(&DiscardNode, nullptr, true, -1);
         if (root->fParent == node)
             root->fParent = nullptr;
+        if (!root->GetFlag(kNeoLeaf))
+            root->SetCount(0); // its children are gone already; a leaf releases its entries itself
         if (root->fMark)
             root->DeleteFromFile();
         root->Release();

@@ -237,7 +237,10 @@ int32_t CNeoClass::DiscardNode(CNeoPersist* node, void*, int16_t, int16_t)
     if (CNeoPersist* parent = node->fParent)
         parent->ReleaseEntry(node->fID);
     node->fParent = nullptr;
-    collection->SetCount(0);
+    // Children were discarded before their parent; a leaf keeps its count so that its entries'
+    // objects are let go with it.
+    if (!node->GetFlag(kNeoLeaf))
+        collection->SetCount(0);
     if (node->fMark)
         node->DeleteFromFile();
     node->Release();
@@ -274,6 +277,8 @@ int32_t CNeoClass::DeleteTemporaries(bool all)
             key.rootMark = 0;
             key.sharers = -1;
             root->fParent = nullptr;
+            if (!root->GetFlag(kNeoLeaf))
+                root->SetCount(0); // its children are gone already; a leaf releases its entries itself
             if (root->fMark)
                 root->DeleteFromFile();
             root->Release();

@@ -108,6 +108,8 @@ void DropKeyIndex(CNeoClass* node, int16_t i, int16_t k)
     NeoNodeClassScope nodeClass(key.indexClassID);
     NeoKeyTagScope keyTag(key.keyTag);
     root->ForEach(&CNeoClass::DiscardNode, nullptr, true, -1);
+    if (!root->GetFlag(kNeoLeaf))
+        root->SetCount(0); // its children are gone already; a leaf releases its entries itself
     if (root->fMark)
         root->DeleteFromFile();
     root->Release();

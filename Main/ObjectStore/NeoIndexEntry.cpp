@@ -6,11 +6,12 @@
 #include <type_traits>
 
 #include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoCollection.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
-#include "Main/ObjectStore/CNeoSelect.h"
+#include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/NeoRef.h"
 
@@ -39,9 +40,20 @@ bool GetID(NeoID id, NeoTag type, void* value)
 
 CNeoPersist* NeoEntryRef::FindByID() const
 {
+    // The class index search itself (what the database's find operation runs), in the index
+    // database, with the class and key values of the search in progress kept for afterwards.
     CNeoDatabase* database = CNeoDatabase::GetIndexDatabase();
-    CNeoPersist* found = NeoFindByID(database ? database : CNeoDatabase::GetCurrent(),
-                                     CNeoDatabase::GetCurrentObjectClass(), id, true, 0, 0, -1);
+    if (!database)
+        database = CNeoDatabase::GetCurrent();
+    if (!database)
+        return nullptr;
+    NeoDatabaseScope scope(database);
+    NeoObjectClassScope objectClass(CNeoDatabase::GetCurrentObjectClass());
+    NeoNodeClassScope nodeClass(CNeoDatabase::GetCurrentNodeClass());
+    NeoKeyTagScope keyTag(CNeoDatabase::GetCurrentKeyTag());
+    CNeoIDSelect select(id);
+    auto* found = reinterpret_cast<CNeoPersist*>(CNeoClass::FindObjects(
+        CNeoDatabase::GetCurrentObjectClass(), &select, true, nullptr, nullptr, nullptr, -1));
     if (found)
         found->Release();
     return found;

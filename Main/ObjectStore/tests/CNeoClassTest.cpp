@@ -3,11 +3,12 @@
 // key maintenance and temporary classes, in real database files.
 #include "Main/ObjectStore/CNeoClass.h"
 
+#include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoSubclass.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoIndexTestClasses.h"
-#include "NeoTestDatabase.h"
+#include "Main/ObjectStore/CNeoApp.h"
 #include "NeoTreeTestSupport.h"
 
 using namespace neotest;
@@ -37,6 +38,7 @@ class ClassIndexTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        NeoCompleteClassRegistry();
         RegisterTestClasses();
         fDatabase.SetFilePath(fFolder.File("classes.rwp"));
         fDatabase.GetStream()->CreateFile();
@@ -50,7 +52,7 @@ protected:
         NeoDatabaseScope scope(&fDatabase);
         if (item->fID == 0)
             item->fID = fDatabase.NextID(1);
-        CNeoClass::FileObject(item, nullptr);
+        fDatabase.AddObject(item, false, nullptr);
         return item;
     }
 
@@ -69,8 +71,8 @@ protected:
     }
 
     CNeoAppAlone fApp{0xA447454C, 0xA4365072};
-    NeoTemporaryFolder fFolder;
-    CNeoDatabase fDatabase;
+    TemporaryFolder fFolder;
+    IndexedDatabase fDatabase;
 };
 
 } // namespace
@@ -179,11 +181,11 @@ TEST_F(ClassIndexTest, RegisteringAClassRegistersItsSuperclassesFirst)
 TEST_F(ClassIndexTest, ObjectCountsAddUpOverSubclasses)
 {
     for (int i = 0; i < 2; ++i)
-        Add(new TestItem(i));
+        Add(new TestItem(i))->Release();
     for (int i = 0; i < 3; ++i)
-        Add(new TestSubItem(i));
+        Add(new TestSubItem(i))->Release();
     for (int i = 0; i < 4; ++i)
-        Add(new TestOtherSubItem(i));
+        Add(new TestOtherSubItem(i))->Release();
     NeoDatabaseScope scope(&fDatabase);
     EXPECT_EQ(CNeoClass::CountObjects(kItemClass, false), 2);
     EXPECT_EQ(CNeoClass::CountObjects(kItemClass, true), 9);

@@ -78,6 +78,7 @@ TEST(CNeoNode, InsertingInsideAFullLeafSplitsItInHalves)
 
 TEST(CNeoNode, AGrownRootCarriesTheOwnerAndTreeCodeOfTheOldRoot)
 {
+    NeoCompleteClassRegistry();
     NeoKeyTagScope keyTag(kKeyTag);
     NeoNodeClassScope nodeClass(kNeoLongIndexClassID);
     auto* owner = new RecordingOwner;

@@ -204,8 +204,9 @@ TEST(CNeoSelect, StoredRecords)
         EXPECT_EQ(Hex(stream.fBytes), c.hex) << c.name;
         // The stored size is what a record may take: a select matching anything leaves its value out,
         // and a reverse select reserves one byte more than it writes.
-        if (select->GetMask() != kNeoAnyRelation && !select->IsReversed())
+        if (select->GetMask() != kNeoAnyRelation && !select->IsReversed()) {
             EXPECT_EQ(select->GetStoredSize(nullptr), stream.fBytes.size()) << c.name;
+        }
         stream.StartReading();
         std::unique_ptr<CNeoSelect> read(CNeoSelect::ReadRecord(stream, kNeoNullTag));
         ListStream again;

@@ -95,3 +95,51 @@ inline void RegisterTestClasses(bool rankKey = false, bool sizeKey = true)
 }
 
 } // namespace neotest
+
+#include "Main/ObjectStore/CNeoClass.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
+
+namespace neotest {
+
+// A database whose object operations go to the class index, as the store's database does.
+class IndexedDatabase : public CNeoDatabase {
+public:
+    CNeoPersist* FindObject(NeoClassID classID, CNeoSelect* select, bool subclasses, int32_t, int32_t,
+                            int32_t) override
+    {
+        NeoDatabaseScope scope(this);
+        return reinterpret_cast<CNeoPersist*>(
+            CNeoClass::FindObjects(classID ? classID : 1, select, subclasses, nullptr, nullptr, nullptr, -1));
+    }
+    bool AddClass(CNeoMetaClass* metaClass) override
+    {
+        NeoDatabaseScope scope(this);
+        if (!CNeoClass::RegisterClass(metaClass))
+            return false;
+        ++fClassCount;
+        MarkHeaderDirty();
+        return true;
+    }
+    void AddObject(CNeoPersist* object, bool, CNeoPersist*) override
+    {
+        if (object->fID == 0)
+            object->fID = NextID(1);
+        NeoDatabaseScope scope(this);
+        CNeoClass::FileObject(object, nullptr);
+        MarkHeaderDirty();
+    }
+    void RemoveObject(CNeoPersist* object, bool) override
+    {
+        NeoDatabaseScope scope(this);
+        CNeoClass::UnfileObject(object);
+        MarkHeaderDirty();
+    }
+    int32_t CountObjects(NeoClassID classID, bool subclasses) override
+    {
+        NeoDatabaseScope scope(this);
+        const int32_t count = CNeoClass::CountObjects(classID ? classID : 1, subclasses);
+        return count < 0 ? 0 : count;
+    }
+};
+
+} // namespace neotest

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include "Main/ObjectStore/CNeoIterator.h"
 #include "Main/ObjectStore/CNeoLongIndex.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
+#include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/CNeoULongIndex.h"
 
@@ -94,6 +98,27 @@ private:
     int fTop = 0;
 };
 
+// A folder of its own for one test, removed afterwards.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        fPath = std::filesystem::temp_directory_path() / ("neo-index-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(fPath);
+        std::filesystem::create_directories(fPath);
+    }
+    ~TemporaryFolder() { std::filesystem::remove_all(fPath); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    std::string File(const std::string& name) const { return (fPath / name).string(); }
+
+private:
+    std::filesystem::path fPath;
+};
+
 inline std::string Hex(const std::vector<uint8_t>& bytes)
 {
     static const char* digits = "0123456789ABCDEF";
@@ -142,6 +167,8 @@ public:
 
     ValueTree() : fKeyTag(kKeyTag), fNodeClass(Traits::kClassID)
     {
+        // A store application that ended released every metaclass; bring them back.
+        NeoCompleteClassRegistry();
         fRoot = new typename Traits::Leaf;
         fRoot->fID = Traits::kClassID;
     }
