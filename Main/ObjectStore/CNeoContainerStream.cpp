@@ -24,7 +24,9 @@ void CNeoContainerStream::BeginList()
 {
     if (fListTop >= kMaxOpenLists)
         throw CException(kNeoErrNotDatabase);
-    if (fListTop > 0)
+    // A writer counts a nested list as one item of its parent. A reader does not: the count it
+    // read is what NextListItem walks, and raising it would never let the walk end.
+    if (fListTop > 0 && fWriting)
         ++fLists[fListTop].count;
     ListEntry& entry = fLists[++fListTop];
     entry = ListEntry{};

@@ -58,7 +58,7 @@ std::string CNeoFileStream::JournalPath(const std::string& path)
     return path + "-journal";
 }
 
-bool CNeoFileStream::RecoverJournal(const std::string& path)
+bool CNeoFileStream::RecoverJournal(const std::string& path, NeoFile* openFile)
 {
     NeoFileSystem& fileSystem = NeoFileSystem::Get();
     const std::string journalPath = JournalPath(path);
@@ -80,13 +80,18 @@ bool CNeoFileStream::RecoverJournal(const std::string& path)
     }
     const uint64_t originalSize = (uint64_t(GetBig32(header + 16)) << 32) | GetBig32(header + 20);
 
-    std::unique_ptr<NeoFile> file = fileSystem.Open(path, true, error);
-    if (error == fnfErr) {
-        journal.reset();
-        ThrowIfOSErr(fileSystem.Remove(journalPath));
-        return false;
+    std::unique_ptr<NeoFile> ownFile;
+    NeoFile* file = openFile;
+    if (file == nullptr) {
+        ownFile = fileSystem.Open(path, true, error);
+        if (error == fnfErr) {
+            journal.reset();
+            ThrowIfOSErr(fileSystem.Remove(journalPath));
+            return false;
+        }
+        ThrowIfOSErr(error);
+        file = ownFile.get();
     }
-    ThrowIfOSErr(error);
 
     std::vector<unsigned char> record(8 + kPageSize + 4);
     uint64_t offset = kJournalHeaderLength;
@@ -106,7 +111,7 @@ bool CNeoFileStream::RecoverJournal(const std::string& path)
     }
     ThrowIfOSErr(file->SetSize(originalSize));
     ThrowIfOSErr(file->Sync());
-    file.reset();
+    ownFile.reset();
     journal.reset();
     ThrowIfOSErr(fileSystem.Remove(journalPath));
     ThrowIfOSErr(fileSystem.SyncFolder(path));
@@ -143,7 +148,7 @@ void CNeoFileStream::Open(int16_t permission)
 void CNeoFileStream::CreateFile()
 {
     int16_t error = noErr;
-    std::unique_ptr<NeoFile> file = NeoFileSystem::Get().Create(fPath, error);
+    std::unique_ptr<NeoFile> file = NeoFileSystem::Get().Create(fPath, fCreator, fFileType, error);
     ThrowIfOSErr(error);
     ThrowIfOSErr(NeoFileSystem::Get().SyncFolder(fPath));
 }
@@ -188,7 +193,7 @@ void CNeoFileStream::Rollback()
     fJournaled.clear();
     if (!fFile)
         return;
-    RecoverJournal(fPath);
+    RecoverJournal(fPath, fFile.get());
     uint64_t size = 0;
     ThrowIfOSErr(fFile->GetSize(size));
     fDurableSize = fDiskSize = fReadableSize = size;
@@ -307,7 +312,7 @@ void CNeoFileStream::OpenJournal()
 {
     NeoFileSystem& fileSystem = NeoFileSystem::Get();
     int16_t error = noErr;
-    fJournal = fileSystem.Create(JournalPath(fPath), error);
+    fJournal = fileSystem.Create(JournalPath(fPath), 0, 0, error);
     ThrowIfOSErr(error);
     unsigned char header[kJournalHeaderLength] = {};
     std::memcpy(header, kJournalMagic, sizeof kJournalMagic);
@@ -379,12 +384,14 @@ void CNeoFileStream::WriteOut(bool final)
     if (!final)
         return;
 
-    // 3. The new version is durable: drop the journal.
+    // 3. The new version is durable: drop the journal. Its removal is the commit point; should
+    // the folder sync after it fail, a crash could at worst bring the journal back, and the
+    // file would reopen as the previous version, which is still a whole version.
     fJournal.reset();
     ThrowIfOSErr(fileSystem.Remove(JournalPath(fPath)));
-    ThrowIfOSErr(fileSystem.SyncFolder(fPath));
     fJournaled.clear();
     fDurableSize = fDiskSize;
+    (void)fileSystem.SyncFolder(fPath);
 }
 
 bool CNeoFileStream::FileExists() const

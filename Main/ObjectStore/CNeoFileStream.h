@@ -59,7 +59,8 @@ public:
 
     static std::string JournalPath(const std::string& path);
     // Restores the file at path from its journal when one was left behind; true when it did.
-    static bool RecoverJournal(const std::string& path);
+    // openFile is the file when the caller holds it open already.
+    static bool RecoverJournal(const std::string& path, NeoFile* openFile = nullptr);
 
 private:
     struct Page {

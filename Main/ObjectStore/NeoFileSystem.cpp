@@ -1,154 +1,139 @@
-// The POSIX file layer of the store, with errno mapped to file-manager codes.
+// The store's file layer over the platform's file manager.
 #include "Main/ObjectStore/NeoFileSystem.h"
 
-#include "Platform/MacTypes.h"
+#include "Platform/Files.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <libgen.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <vector>
+#include <cstring>
 
 namespace {
 
-OSErr ErrorFromErrno(int error)
-{
-    switch (error) {
-    case 0: return noErr;
-    case ENOENT: return fnfErr;
-    case EEXIST: return dupFNErr;
-    case ENOSPC: case EDQUOT: case EFBIG: return dskFulErr;
-    case ENAMETOOLONG: return bdNamErr;
-    case EACCES: case EPERM: return permErr;
-    case EROFS: return wPrErr;
-    case EBUSY: return fBsyErr;
-    case ENOMEM: return mFulErr;
-    case EISDIR: return notAFileErr;
-    case ENOTDIR: return dirNFErr;
-    case EMFILE: case ENFILE: return tmfoErr;
-    default: return ioErr;
-    }
-}
-
-class PosixFile final : public NeoFile {
+// One open data fork of the platform's file manager.
+class PlatformFile final : public NeoFile {
 public:
-    explicit PosixFile(int descriptor) : fDescriptor(descriptor) {}
-    ~PosixFile() override { ::close(fDescriptor); }
+    explicit PlatformFile(SInt16 refNum) : fRefNum(refNum) {}
+    ~PlatformFile() override { (void)FSClose(fRefNum); }
 
     int16_t Read(uint64_t offset, void* buffer, size_t count) override
     {
-        auto* bytes = static_cast<unsigned char*>(buffer);
-        while (count > 0) {
-            const ssize_t done = ::pread(fDescriptor, bytes, count, static_cast<off_t>(offset));
-            if (done < 0) {
-                if (errno == EINTR)
-                    continue;
-                return ErrorFromErrno(errno);
-            }
-            if (done == 0)
-                return eofErr;
-            bytes += done;
-            offset += static_cast<uint64_t>(done);
-            count -= static_cast<size_t>(done);
-        }
-        return noErr;
+        if (offset + count > 0x7FFFFFFFu)
+            return eofErr;
+        if (const OSErr error = SetFPos(fRefNum, fsFromStart, static_cast<SInt32>(offset)))
+            return error;
+        SInt32 wanted = static_cast<SInt32>(count);
+        const OSErr error = FSRead(fRefNum, &wanted, buffer);
+        if (error == noErr && wanted != static_cast<SInt32>(count))
+            return eofErr;
+        return error;
     }
 
     int16_t Write(uint64_t offset, const void* buffer, size_t count) override
     {
-        const auto* bytes = static_cast<const unsigned char*>(buffer);
-        while (count > 0) {
-            const ssize_t done = ::pwrite(fDescriptor, bytes, count, static_cast<off_t>(offset));
-            if (done < 0) {
-                if (errno == EINTR)
-                    continue;
-                return ErrorFromErrno(errno);
-            }
-            bytes += done;
-            offset += static_cast<uint64_t>(done);
-            count -= static_cast<size_t>(done);
-        }
-        return noErr;
+        if (offset + count > 0x7FFFFFFFu)
+            return dskFulErr;  // the file manager's positions are 31-bit
+        SInt32 endOfFile = 0;
+        if (const OSErr error = GetEOF(fRefNum, &endOfFile))
+            return error;
+        // Positioning past the end answers eofErr: grow the file first.
+        if (offset > static_cast<uint64_t>(endOfFile))
+            if (const OSErr error = SetEOF(fRefNum, static_cast<SInt32>(offset)))
+                return error;
+        if (const OSErr error = SetFPos(fRefNum, fsFromStart, static_cast<SInt32>(offset)))
+            return error;
+        SInt32 written = static_cast<SInt32>(count);
+        return FSWrite(fRefNum, &written, buffer);
     }
 
     int16_t GetSize(uint64_t& size) override
     {
-        struct stat status {};
-        if (::fstat(fDescriptor, &status) != 0)
-            return ErrorFromErrno(errno);
-        size = static_cast<uint64_t>(status.st_size);
-        return noErr;
+        SInt32 endOfFile = 0;
+        const OSErr error = GetEOF(fRefNum, &endOfFile);
+        size = endOfFile > 0 ? static_cast<uint64_t>(endOfFile) : 0;
+        return error;
     }
 
     int16_t SetSize(uint64_t size) override
     {
-        return ::ftruncate(fDescriptor, static_cast<off_t>(size)) == 0 ? OSErr(noErr) : ErrorFromErrno(errno);
+        if (size > 0x7FFFFFFFu)
+            return dskFulErr;
+        return SetEOF(fRefNum, static_cast<SInt32>(size));
     }
 
-    int16_t Sync() override { return ::fsync(fDescriptor) == 0 ? OSErr(noErr) : ErrorFromErrno(errno); }
+    int16_t Sync() override { return FlushFile(fRefNum); }
 
 private:
-    int fDescriptor;
+    SInt16 fRefNum;
 };
 
-class PosixFileSystem final : public NeoFileSystem {
+// Files named by POSIX paths, through the platform's file manager.
+class PlatformFileSystem final : public NeoFileSystem {
 public:
     std::unique_ptr<NeoFile> Open(const std::string& path, bool writable, int16_t& error) override
     {
+        FSSpec spec{};
+        error = FSSpecFromPOSIXPath(path, &spec);
+        if (error != noErr)
+            return nullptr;
         if (IsFolder(path)) {
-            error = notAFileErr;
+            error = paramErr;
             return nullptr;
         }
-        const int descriptor = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-        if (descriptor < 0) {
-            error = ErrorFromErrno(errno);
+        SInt16 refNum = 0;
+        error = FSpOpenDF(&spec, writable ? fsRdWrPerm : fsRdPerm, &refNum);
+        if (error != noErr)
             return nullptr;
-        }
-        error = noErr;
-        return std::make_unique<PosixFile>(descriptor);
+        return std::make_unique<PlatformFile>(refNum);
     }
 
-    std::unique_ptr<NeoFile> Create(const std::string& path, int16_t& error) override
+    std::unique_ptr<NeoFile> Create(const std::string& path, uint32_t creator, uint32_t fileType, int16_t& error) override
     {
-        const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (descriptor < 0) {
-            error = ErrorFromErrno(errno);
+        FSSpec spec{};
+        error = FSSpecFromPOSIXPath(path, &spec);
+        if (error == noErr)
+            error = FSpDelete(&spec);  // an existing file is replaced
+        if (error != noErr && error != fnfErr)
             return nullptr;
-        }
-        error = noErr;
-        return std::make_unique<PosixFile>(descriptor);
+        error = FSpCreate(&spec, creator, fileType, smSystemScript);
+        if (error != noErr)
+            return nullptr;
+        return Open(path, true, error);
     }
 
     bool Exists(const std::string& path) override
     {
-        struct stat status {};
-        return ::stat(path.c_str(), &status) == 0;
+        FSSpec spec{};
+        return FSSpecFromPOSIXPath(path, &spec) == noErr;
     }
 
     bool IsFolder(const std::string& path) override
     {
-        struct stat status {};
-        return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        FSSpec spec{};
+        if (FSSpecFromPOSIXPath(path, &spec) != noErr)
+            return false;
+        CInfoPBRec info{};
+        Str63 name;
+        std::memcpy(name, spec.name, sizeof name);
+        info.hFileInfo.ioNamePtr = name;
+        info.hFileInfo.ioVRefNum = spec.vRefNum;
+        info.hFileInfo.ioDirID = spec.parID;
+        info.hFileInfo.ioFDirIndex = 0;
+        return PBGetCatInfoSync(&info) == noErr && (info.hFileInfo.ioFlAttrib & kioFlAttribDirMask) != 0;
     }
 
     int16_t Remove(const std::string& path) override
     {
-        return ::unlink(path.c_str()) == 0 ? OSErr(noErr) : ErrorFromErrno(errno);
+        FSSpec spec{};
+        if (const OSErr error = FSSpecFromPOSIXPath(path, &spec))
+            return error;
+        return FSpDelete(&spec);
     }
 
     int16_t SyncFolder(const std::string& path) override
     {
-        std::vector<char> copy(path.begin(), path.end());
-        copy.push_back('\0');
-        const int descriptor = ::open(::dirname(copy.data()), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (descriptor < 0)
-            return ErrorFromErrno(errno);
-        const int result = ::fsync(descriptor);
-        const int savedErrno = errno;
-        ::close(descriptor);
-        return result == 0 ? OSErr(noErr) : ErrorFromErrno(savedErrno);
+        FSSpec spec{};
+        const OSErr error = FSSpecFromPOSIXPath(path, &spec);
+        if (error != noErr && error != fnfErr)
+            return error;
+        return FlushVol(nullptr, spec.vRefNum);
     }
 };
 
@@ -156,15 +141,15 @@ NeoFileSystem* gInstalled = nullptr;
 
 } // namespace
 
-NeoFileSystem& NeoFileSystem::Posix()
+NeoFileSystem& NeoFileSystem::Platform()
 {
-    static PosixFileSystem posix;
-    return posix;
+    static PlatformFileSystem platform;
+    return platform;
 }
 
 NeoFileSystem& NeoFileSystem::Get()
 {
-    return gInstalled != nullptr ? *gInstalled : Posix();
+    return gInstalled != nullptr ? *gInstalled : Platform();
 }
 
 NeoFileSystem* NeoFileSystem::Install(NeoFileSystem* fileSystem)

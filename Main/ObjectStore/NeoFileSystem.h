@@ -27,18 +27,20 @@ public:
     virtual ~NeoFileSystem() = default;
     // Opens an existing file; -43 when it does not exist.
     virtual std::unique_ptr<NeoFile> Open(const std::string& path, bool writable, int16_t& error) = 0;
-    // Creates an empty file (or empties an existing one) and opens it for writing.
-    virtual std::unique_ptr<NeoFile> Create(const std::string& path, int16_t& error) = 0;
+    // Creates an empty file with its creator and type (replacing an existing one) and opens it
+    // for writing.
+    virtual std::unique_ptr<NeoFile> Create(const std::string& path, uint32_t creator, uint32_t fileType,
+                                            int16_t& error) = 0;
     virtual bool Exists(const std::string& path) = 0;
     virtual bool IsFolder(const std::string& path) = 0;
     virtual int16_t Remove(const std::string& path) = 0;
     // Makes the creation or removal of files in the folder of path durable.
     virtual int16_t SyncFolder(const std::string& path) = 0;
 
-    // The file system in use (POSIX unless a test installed another).
+    // The file system in use (the platform's unless a test installed another).
     static NeoFileSystem& Get();
-    // Installs a file system (null restores POSIX); returns the previous one (null for POSIX).
+    // Installs a file system (null restores the platform's); returns the previous one.
     static NeoFileSystem* Install(NeoFileSystem* fileSystem);
-    // The POSIX file system.
-    static NeoFileSystem& Posix();
+    // Files named by POSIX paths through the platform's file manager.
+    static NeoFileSystem& Platform();
 };

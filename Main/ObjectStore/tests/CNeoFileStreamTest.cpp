@@ -1,0 +1,345 @@
+// The journaled file stream: lists, reads past the end, and atomic commits under injected
+// failures and crashes at every write of a commit.
+#include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/CNeoBlob.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/NeoFileSystem.h"
+#include "Main/ObjectStore/NeoRef.h"
+#include "NeoTestDatabase.h"
+
+#include <memory>
+
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+// A file system that passes every call to the platform's until its n-th changing operation
+// (write, resize, sync, create, delete, folder sync). There it either fails once with a full
+// disk, or "crashes": that operation and every later one fail without touching the disk, as if
+// the machine had stopped.
+class FaultyFileSystem : public NeoFileSystem {
+public:
+    enum class Mode { DiskFull, Crash };
+
+    FaultyFileSystem(int64_t failAt, Mode mode) : fFailAt(failAt), fMode(mode) {}
+
+    // Counts a changing operation; the error it must answer, or 0 to go ahead.
+    int16_t Step()
+    {
+        if (fCrashed)
+            return -36;
+        if (++fCount != fFailAt)
+            return 0;
+        fInjected = true;
+        if (fMode == Mode::Crash) {
+            fCrashed = true;
+            return -36;
+        }
+        return -34;
+    }
+    int16_t ReadStep() const { return fCrashed ? -36 : 0; }
+
+    class File : public NeoFile {
+    public:
+        File(FaultyFileSystem& owner, std::unique_ptr<NeoFile> real) : fOwner(owner), fReal(std::move(real)) {}
+        int16_t Read(uint64_t offset, void* buffer, size_t count) override
+        {
+            if (const int16_t error = fOwner.ReadStep())
+                return error;
+            return fReal->Read(offset, buffer, count);
+        }
+        int16_t Write(uint64_t offset, const void* buffer, size_t count) override
+        {
+            if (const int16_t error = fOwner.Step())
+                return error;
+            return fReal->Write(offset, buffer, count);
+        }
+        int16_t GetSize(uint64_t& size) override
+        {
+            if (const int16_t error = fOwner.ReadStep())
+                return error;
+            return fReal->GetSize(size);
+        }
+        int16_t SetSize(uint64_t size) override
+        {
+            if (const int16_t error = fOwner.Step())
+                return error;
+            return fReal->SetSize(size);
+        }
+        int16_t Sync() override
+        {
+            if (const int16_t error = fOwner.Step())
+                return error;
+            return fReal->Sync();
+        }
+
+    private:
+        FaultyFileSystem& fOwner;
+        std::unique_ptr<NeoFile> fReal;
+    };
+
+    std::unique_ptr<NeoFile> Open(const std::string& path, bool writable, int16_t& error) override
+    {
+        if ((error = ReadStep()) != 0)
+            return nullptr;
+        auto real = Platform().Open(path, writable, error);
+        return real ? std::make_unique<File>(*this, std::move(real)) : nullptr;
+    }
+    std::unique_ptr<NeoFile> Create(const std::string& path, uint32_t creator, uint32_t type, int16_t& error) override
+    {
+        if ((error = Step()) != 0)
+            return nullptr;
+        auto real = Platform().Create(path, creator, type, error);
+        return real ? std::make_unique<File>(*this, std::move(real)) : nullptr;
+    }
+    bool Exists(const std::string& path) override { return Platform().Exists(path); }
+    bool IsFolder(const std::string& path) override { return Platform().IsFolder(path); }
+    int16_t Remove(const std::string& path) override
+    {
+        if (const int16_t error = Step())
+            return error;
+        return Platform().Remove(path);
+    }
+    int16_t SyncFolder(const std::string& path) override
+    {
+        if (const int16_t error = Step())
+            return error;
+        return Platform().SyncFolder(path);
+    }
+
+    bool Injected() const { return fInjected; }
+
+private:
+    int64_t fFailAt;
+    Mode fMode;
+    int64_t fCount = 0;
+    bool fInjected = false;
+    bool fCrashed = false;
+};
+
+// Installs a file system for a scope.
+class InstalledFileSystem {
+public:
+    explicit InstalledFileSystem(NeoFileSystem* fileSystem) : fPrevious(NeoFileSystem::Install(fileSystem)) {}
+    ~InstalledFileSystem() { NeoFileSystem::Install(fPrevious); }
+    InstalledFileSystem(const InstalledFileSystem&) = delete;
+    InstalledFileSystem& operator=(const InstalledFileSystem&) = delete;
+
+private:
+    NeoFileSystem* fPrevious;
+};
+
+class CNeoFileStreamTest : public testing::Test {
+protected:
+    CNeoAppAlone fApp{0xA447454C, 0xA4365072};
+    NeoTemporaryFolder fFolder;
+};
+
+NeoMark AddBlob(CNeoDatabase& database, const std::string& text)
+{
+    NeoDatabaseScope scope(&database);
+    NeoRef blob = NeoRef::Adopt(new CNeoBlob);
+    static_cast<CNeoBlob*>(blob.Get())->GetBlob().SetData(text.data(), static_cast<int32_t>(text.size()), false);
+    blob->AssignMark();
+    return blob->fMark;
+}
+
+// The committed state every run starts from: a database of a few blobs.
+void MakeStartingFile(const std::string& path)
+{
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    database.GetStream()->CreateFile();
+    database.NewDatabaseID();
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+    for (int i = 0; i < 6; ++i)
+        AddBlob(database, std::string(700 * (i + 1), static_cast<char>('a' + i)));
+    ASSERT_TRUE(database.Commit(false, 1, nullptr));
+}
+
+// The change whose commit is interrupted: overwrites the header and early pages and grows the
+// file by new blobs spread over several pages.
+bool CommitAChange(CNeoDatabase& database)
+{
+    database.NextID(5);
+    for (int i = 0; i < 5; ++i)
+        AddBlob(database, std::string(3000 + 100 * i, static_cast<char>('A' + i)));
+    return database.Commit(false, 1, nullptr);
+}
+
+} // namespace
+
+TEST_F(CNeoFileStreamTest, ListsStoreTheirCountInFrontOfTheirItems)
+{
+    CNeoDatabase database;
+    database.SetFilePath(fFolder.File("lists.rwp"));
+    database.GetStream()->CreateFile();
+    database.NewDatabaseID();
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+    CNeoFileStream& stream = *database.GetStream();
+    stream.SetMark(300);
+    stream.WriteLong(0);  // the stream is writing
+    stream.SetMark(300);
+    stream.BeginList();
+    for (int item = 0; item < 2; ++item) {
+        stream.BeginList();
+        stream.WriteLong(item + 10);
+        stream.EndList();
+    }
+    stream.EndList();
+    stream.BeginList();  // an empty list keeps its 2-byte 0
+    stream.EndList();
+
+    stream.SetMark(300);
+    stream.ReadShort();  // leave writing mode by reading
+    stream.SetMark(300);
+    stream.BeginList();
+    EXPECT_EQ(stream.GetListCount(), 2);
+    EXPECT_TRUE(stream.ListHasItems());
+    stream.BeginList();
+    EXPECT_EQ(stream.ReadLong(), 10);
+    stream.EndList();
+    EXPECT_TRUE(stream.NextListItem());
+    stream.BeginList();
+    EXPECT_EQ(stream.ReadLong(), 11);
+    stream.EndList();
+    EXPECT_FALSE(stream.NextListItem());
+    stream.EndList();
+    stream.BeginList();
+    EXPECT_EQ(stream.GetListCount(), 0);
+    stream.EndList();
+}
+
+TEST_F(CNeoFileStreamTest, ReadingPastTheEndThrowsEndOfFile)
+{
+    const std::string path = fFolder.File("end.rwp");
+    MakeStartingFile(path);
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0);
+    CNeoFileStream& stream = *database.GetStream();
+    stream.SetMark(stream.GetPhysicalLength() - 2);
+    try {
+        stream.ReadLong();
+        FAIL() << "no exception";
+    } catch (const CException& error) {
+        EXPECT_EQ(error.code, -39);
+    }
+}
+
+TEST_F(CNeoFileStreamTest, AClosedStreamReportsA256BytePhysicalLength)
+{
+    CNeoFileStream stream(nullptr);
+    EXPECT_EQ(stream.GetPhysicalLength(), 256u);
+    EXPECT_FALSE(stream.IsOpen());
+}
+
+// Sweeps every changing operation of one commit: a full disk there must leave the file as it
+// was before the commit (at once, and after reopening); a crash there must leave a file that
+// reopens as it was before or as it is after the commit, never anything between.
+class CNeoCommitFailureTest : public CNeoFileStreamTest,
+                              public testing::WithParamInterface<FaultyFileSystem::Mode> {};
+
+TEST_P(CNeoCommitFailureTest, EveryOperationOfACommit)
+{
+    const std::string start = fFolder.File("start.rwp");
+    MakeStartingFile(start);
+    const Bytes before = NeoReadWholeFile(start);
+
+    // The file a commit without faults produces.
+    const std::string reference = fFolder.File("reference.rwp");
+    NeoWriteWholeFile(reference, before);
+    {
+        CNeoDatabase database;
+        database.SetFilePath(reference);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        ASSERT_TRUE(CommitAChange(database));
+    }
+    const Bytes after = NeoReadWholeFile(reference);
+    ASSERT_NE(before, after);
+
+    const FaultyFileSystem::Mode mode = GetParam();
+    int injectedRuns = 0;
+    for (int64_t failAt = 1;; ++failAt) {
+        const std::string path = fFolder.File("run.rwp");
+        NeoWriteWholeFile(path, before);
+        FaultyFileSystem faulty(failAt, mode);
+        bool threw = false;
+        {
+            InstalledFileSystem installed(&faulty);
+            auto database = std::make_unique<CNeoDatabase>();
+            database->SetFilePath(path);
+            ASSERT_EQ(database->Open(CNeoDatabase::kReadWritePermission, false), 0);
+            try {
+                (void)CommitAChange(*database);
+            } catch (const CException& error) {
+                threw = true;
+                EXPECT_TRUE(error.code == -34 || error.code == -36) << error.code;
+            }
+            if (mode == FaultyFileSystem::Mode::DiskFull && threw) {
+                EXPECT_EQ(NeoReadWholeFile(path), before) << "failing operation " << failAt;
+                EXPECT_FALSE(std::filesystem::exists(CNeoFileStream::JournalPath(path)));
+            }
+            database.reset();  // a crashed process writes nothing more: its file system is dead
+        }
+        if (!faulty.Injected())
+            break;  // the commit ran to its end with nothing injected
+        ++injectedRuns;
+
+        // Reopening replays a journal left behind.
+        {
+            CNeoDatabase database;
+            database.SetFilePath(path);
+            ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0) << failAt;
+        }
+        const Bytes reopened = NeoReadWholeFile(path);
+        EXPECT_TRUE(reopened == before || reopened == after) << "operation " << failAt << ": a file between versions";
+        // A commit that reports success has written the new version (a failure after its
+        // commit point is not one); a reported full disk leaves the previous version.
+        if (!threw) {
+            EXPECT_EQ(reopened, after) << "operation " << failAt << ": success reported for an unwritten commit";
+        } else if (mode == FaultyFileSystem::Mode::DiskFull) {
+            EXPECT_EQ(reopened, before) << "operation " << failAt;
+        }
+        EXPECT_FALSE(std::filesystem::exists(CNeoFileStream::JournalPath(path)));
+    }
+    EXPECT_GE(injectedRuns, 8) << "the commit has at least journal, page, size, sync and delete steps";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CNeoCommitFailureTest,
+                         testing::Values(FaultyFileSystem::Mode::DiskFull, FaultyFileSystem::Mode::Crash),
+                         [](const auto& info) {
+                             return info.param == FaultyFileSystem::Mode::DiskFull ? std::string("DiskFull")
+                                                                                  : std::string("Crash");
+                         });
+
+TEST_F(CNeoFileStreamTest, AJournalLeftByACrashIsReplayedOnOpen)
+{
+    const std::string path = fFolder.File("replay.rwp");
+    MakeStartingFile(path);
+    const Bytes before = NeoReadWholeFile(path);
+    // Crash right after the first page of the file was overwritten: the journal and the sync
+    // of the journal come first, so a half-written file is only ever seen with its journal.
+    for (int64_t failAt = 1; failAt < 40; ++failAt) {
+        NeoWriteWholeFile(path, before);
+        FaultyFileSystem faulty(failAt, FaultyFileSystem::Mode::Crash);
+        {
+            InstalledFileSystem installed(&faulty);
+            CNeoDatabase database;
+            database.SetFilePath(path);
+            ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+            try {
+                (void)CommitAChange(database);
+            } catch (const CException&) {
+            }
+        }
+        if (NeoReadWholeFile(path) != before && std::filesystem::exists(CNeoFileStream::JournalPath(path))) {
+            // The file is half written here; only the journal makes it whole again.
+            EXPECT_TRUE(CNeoFileStream::RecoverJournal(path));
+            EXPECT_EQ(NeoReadWholeFile(path), before);
+            return;
+        }
+    }
+    FAIL() << "no crash left a changed file with its journal";
+}
