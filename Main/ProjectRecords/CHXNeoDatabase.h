@@ -143,6 +143,11 @@ public:
     bool HasDatabase() const override { return false; }
 };
 
+// Upgrades the record tree of a project of an older kind (1 or 2) just opened read-only, in
+// memory; the alignment records provide it.
+using ProjectTreeUpgrade = void (*)(CHXNeoDatabase& database, std::int32_t olderKind);
+void SetProjectTreeUpgrade(ProjectTreeUpgrade upgrade);
+
 // Makes database handles by factory kind: 0 and 3 project kind 3, 1 and 2 those kinds, 6 the
 // scratch database; any other kind raises CException 10001.
 class CNeoDatabaseFactory {
