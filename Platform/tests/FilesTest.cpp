@@ -333,6 +333,41 @@ TEST_F(FilesTest, PermissionsAndSharing)
     EXPECT_EQ(FSRead(12345, &count, &byte), rfNumErr);
 }
 
+TEST_F(FilesTest, LockedFilesRefuseChanges)
+{
+    writeFile("locked", "abc");
+    FSSpec spec = specOf("locked");
+    ASSERT_EQ(FSpSetFLock(&spec), noErr);
+    SInt16 refNum = 0;
+    EXPECT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &refNum), permErr);
+    EXPECT_EQ(refNum, 0);
+    EXPECT_EQ(FSpDelete(&spec), fLckdErr);
+    Str255 name;
+    StringToPascal("other", name);
+    EXPECT_EQ(FSpRename(&spec, name), fLckdErr);
+    CInfoPBRec pb{};
+    Str63 leaf;
+    StringToPascal("locked", leaf);
+    pb.hFileInfo.ioNamePtr = leaf;
+    pb.hFileInfo.ioVRefNum = spec.vRefNum;
+    pb.hFileInfo.ioDirID = spec.parID;
+    ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
+    EXPECT_TRUE(pb.hFileInfo.ioFlAttrib & kioFlAttribLockedMask);
+
+    // Reading still works; fsCurPerm falls back to reading.
+    SInt16 reader = open(spec, fsRdPerm);
+    close(reader);
+    SInt16 current = open(spec, fsCurPerm);
+    SInt32 count = 1;
+    EXPECT_EQ(FSWrite(current, &count, "z"), wrPermErr);
+    close(current);
+
+    ASSERT_EQ(FSpRstFLock(&spec), noErr);
+    refNum = open(spec, fsRdWrPerm);
+    close(refNum);
+    EXPECT_EQ(FSpDelete(&spec), noErr);
+}
+
 TEST_F(FilesTest, OpeningErrors)
 {
     fs::create_directories(path("folder"));
