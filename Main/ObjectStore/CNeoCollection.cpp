@@ -13,6 +13,7 @@
 #include "Main/ObjectStore/CNeoIDList.h"
 #include "Main/ObjectStore/CNeoInode.h"
 #include "Main/ObjectStore/CNeoIterator.h"
+#include "Main/ObjectStore/CNeoLaundry.h"
 #include "Main/ObjectStore/CNeoLongIndex.h"
 #include "Main/ObjectStore/CNeoSubclass.h"
 #include "Main/ObjectStore/CNeoULongIndex.h"
@@ -49,6 +50,7 @@ const NeoRegisterClass gNodeClasses[] = {
     {kNeoIDListClassID, &NeoRegisterIDList},
     {kNeoLongIndexClassID, &NeoRegisterLongIndex},
     {kNeoULongIndexClassID, &NeoRegisterULongIndex},
+    {kNeoLaundryClassID, &NeoRegisterLaundry},
 };
 
 } // namespace

@@ -14,33 +14,6 @@ uint32_t gIteratorSerial = 0;
 
 } // namespace
 
-class CNeoIterator::Scope {
-public:
-    explicit Scope(const CNeoIterator& iterator)
-        : fDatabase(CNeoDatabase::GetCurrent()), fIndexDatabase(CNeoDatabase::GetIndexDatabase()),
-          fNodeClass(CNeoDatabase::GetCurrentNodeClass())
-    {
-        if (iterator.fDatabase)
-            CNeoDatabase::SetCurrent(iterator.fDatabase);
-        if (iterator.fIndexDatabase)
-            CNeoDatabase::SetIndexDatabase(iterator.fIndexDatabase);
-        if (iterator.fNodeClass)
-            CNeoDatabase::SetCurrentNodeClass(iterator.fNodeClass);
-    }
-    ~Scope()
-    {
-        CNeoDatabase::SetCurrent(fDatabase);
-        CNeoDatabase::SetIndexDatabase(fIndexDatabase);
-        CNeoDatabase::SetCurrentNodeClass(fNodeClass);
-    }
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-
-private:
-    CNeoDatabase* fDatabase;
-    CNeoDatabase* fIndexDatabase;
-    NeoClassID fNodeClass;
-};
 
 CNeoIterator::CNeoIterator(CNeoDatabase* database, CNeoCollection* collection, CNeoSelect* select, bool forward,
                            int16_t, bool reset)

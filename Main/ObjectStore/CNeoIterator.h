@@ -15,8 +15,8 @@
 #include <cstdint>
 
 #include "Main/ObjectStore/CNeoCollection.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
 
-class CNeoDatabase;
 class CNeoSelect;
 
 enum : int16_t {
@@ -105,6 +105,9 @@ protected:
     // The leaf class of the tree walked: the current node class while the iterator works, so
     // that inner nodes load their leaves as the right class. 0 leaves the current one alone.
     NeoClassID fNodeClass = 0;
+    // The current object class and key tag while the iterator works (0 and "null": left alone).
+    NeoClassID fObjectClass = 0;
+    NeoTag fKeyTag = kNeoNullTag;
     CNeoIterator* fNext = nullptr;
     CNeoIterator* fPrevious = nullptr;
 
@@ -116,4 +119,42 @@ protected:
 class CNeoTempIterator : public CNeoIterator {
 public:
     CNeoTempIterator(CNeoCollection* collection, int16_t index);
+};
+
+// Makes an iterator's database and scoped values current for one operation and restores them.
+class CNeoIterator::Scope {
+public:
+    explicit Scope(const CNeoIterator& iterator)
+        : fDatabase(CNeoDatabase::GetCurrent()), fIndexDatabase(CNeoDatabase::GetIndexDatabase()),
+          fNodeClass(CNeoDatabase::GetCurrentNodeClass()), fObjectClass(CNeoDatabase::GetCurrentObjectClass()),
+          fKeyTag(CNeoDatabase::GetCurrentKeyTag())
+    {
+        if (iterator.fDatabase)
+            CNeoDatabase::SetCurrent(iterator.fDatabase);
+        if (iterator.fIndexDatabase)
+            CNeoDatabase::SetIndexDatabase(iterator.fIndexDatabase);
+        if (iterator.fNodeClass)
+            CNeoDatabase::SetCurrentNodeClass(iterator.fNodeClass);
+        if (iterator.fObjectClass)
+            CNeoDatabase::SetCurrentObjectClass(iterator.fObjectClass);
+        if (iterator.fKeyTag != kNeoNullTag)
+            CNeoDatabase::SetCurrentKeyTag(iterator.fKeyTag);
+    }
+    ~Scope()
+    {
+        CNeoDatabase::SetCurrent(fDatabase);
+        CNeoDatabase::SetIndexDatabase(fIndexDatabase);
+        CNeoDatabase::SetCurrentNodeClass(fNodeClass);
+        CNeoDatabase::SetCurrentObjectClass(fObjectClass);
+        CNeoDatabase::SetCurrentKeyTag(fKeyTag);
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+private:
+    CNeoDatabase* fDatabase;
+    CNeoDatabase* fIndexDatabase;
+    NeoClassID fNodeClass;
+    NeoClassID fObjectClass;
+    NeoTag fKeyTag;
 };

@@ -9,6 +9,8 @@
 #include "Main/ProjectRecords/CNeoAmbiguity.h"
 #include "Main/ProjectRecords/CNeoFeature.h"
 #include "Main/ProjectRecords/CNeoParameter.h"
+#include "Main/ProjectRecords/CNeoProjectHeader.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CRwNeoApp.h"
 #include "Main/ProjectRecords/RecordErrors.h"
 #include "Platform/PascalStrings.h"
@@ -85,6 +87,7 @@ void CheckVolume(const FSSpec& file)
 }
 
 ProjectTreeUpgrade gProjectTreeUpgrade = nullptr;
+StoredAlignmentAttach gStoredAlignmentAttach = nullptr;
 
 } // namespace
 
@@ -323,6 +326,37 @@ void CHXNeoDatabase::Open(const FSSpec& file, bool& readOnlyAnswer, bool readOnl
 void SetProjectTreeUpgrade(ProjectTreeUpgrade upgrade)
 {
     gProjectTreeUpgrade = upgrade;
+}
+
+void SetStoredAlignmentAttach(StoredAlignmentAttach attach)
+{
+    gStoredAlignmentAttach = attach;
+}
+
+std::unique_ptr<CDBAlignment> AttachStoredAlignment(std::int32_t itemKind, std::int32_t id)
+{
+    if (!gStoredAlignmentAttach || id == 0)
+        return nullptr;
+    return gStoredAlignmentAttach(itemKind, id);
+}
+
+std::unique_ptr<CNeoDBProjectHeader> CHXNeoDatabase::NewProjectHeaderRecord()
+{
+    return std::make_unique<CNeoDBProjectHeader>();
+}
+
+std::unique_ptr<CDBAlignment> CHXNeoDatabase::FindRootAlignmentRecord(CDBProjectHeader& header)
+{
+    CDBInterface* related = nullptr;
+    header.GetRelated(RecordRelation::kRootFolder, 0, related);
+    return std::unique_ptr<CDBAlignment>(dynamic_cast<CDBAlignment*>(related));
+}
+
+std::unique_ptr<CNeoDBProjectHeader> CHXNeoDatabase::FindProjectHeaderRecord()
+{
+    auto header = std::make_unique<CNeoDBProjectHeader>();
+    (void)header->AttachStored();
+    return header;
 }
 
 std::unique_ptr<CNeoDBAmbiguity> CHXNeoDatabase::NewAmbiguityRecord()

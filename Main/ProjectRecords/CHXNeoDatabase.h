@@ -28,6 +28,7 @@ class CNeoDBOriginalData;
 class CNeoDBParameter;
 class CNeoDBProjectHeader;
 class CDBProjectHeader;
+class CDBAlignment;
 
 // The one failure of Save that is not a CException: the volume holding the project is gone. Its
 // text names the volume and the project.
@@ -103,7 +104,7 @@ public:
     std::unique_ptr<CNeoDBAmbiguity> FindAmbiguityRecord();
     std::unique_ptr<CNeoDBParameter> FindParameterRecord();
     // The root folder named by the header (item kind 1), or none when it is not stored.
-    std::unique_ptr<CNeoDBAlignment> FindRootAlignmentRecord(CDBProjectHeader& header);
+    std::unique_ptr<CDBAlignment> FindRootAlignmentRecord(CDBProjectHeader& header);
 
     // Stores a persistent object in this handle's database: a stored one is only marked changed.
     void StoreObject(CNeoPersist* object)
@@ -143,10 +144,15 @@ public:
     bool HasDatabase() const override { return false; }
 };
 
-// Upgrades the record tree of a project of an older kind (1 or 2) just opened read-only, in
-// memory; the alignment records provide it.
+// What the database layer needs of the alignment records, which register it when they are part of
+// the program: upgrading the record tree of a project of an older kind (1 or 2) just opened
+// read-only, in memory; and a wrapper of item kind `itemKind` around the stored alignment record
+// with an ID (none when the current database holds no such record).
 using ProjectTreeUpgrade = void (*)(CHXNeoDatabase& database, std::int32_t olderKind);
+using StoredAlignmentAttach = std::unique_ptr<CDBAlignment> (*)(std::int32_t itemKind, std::int32_t id);
 void SetProjectTreeUpgrade(ProjectTreeUpgrade upgrade);
+void SetStoredAlignmentAttach(StoredAlignmentAttach attach);
+std::unique_ptr<CDBAlignment> AttachStoredAlignment(std::int32_t itemKind, std::int32_t id);
 
 // Makes database handles by factory kind: 0 and 3 project kind 3, 1 and 2 those kinds, 6 the
 // scratch database; any other kind raises CException 10001.

@@ -66,12 +66,13 @@ void CNeoFeature::BeforeWrite(int version)
 {
     if (version != 1)
         return;
-    // A version-1 record keeps its texts inline: take them from the blobs, unless it was read
-    // from a version-1 file and not upgraded, in which case the holding places are current.
-    if (!fHoldsVersion1Text) {
-        fVersion1Name = TextOf(fName);
-        fVersion1TagType = TextOf(fTagType);
-    }
+    // A version-1 record keeps its texts and vector flags inline: take them from the version-2
+    // form, unless the record was read from a version-1 file and not upgraded, in which case the
+    // holding places are current.
+    if (fHoldsVersion1Text)
+        return;
+    fVersion1Name = TextOf(fName);
+    fVersion1TagType = TextOf(fTagType);
     fVersion1SequencingVector = fFeatureFlags & FeatureFlag::kSequencingVector;
     fVersion1CloningVector = fFeatureFlags & FeatureFlag::kCloningVector;
 }
