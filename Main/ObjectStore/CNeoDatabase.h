@@ -120,6 +120,28 @@ public:
     int32_t GetPendingFrees() const { return fPendingFrees; }
     void AdjustPendingFrees(int32_t delta) { fPendingFrees = static_cast<int16_t>(fPendingFrees + delta); }
     int32_t GetChoreDepth() const { return fChoreDepth; }
+    int32_t GetPendingAdds() const { return fPendingAdds; }
+    int32_t GetPendingRemoves() const { return fPendingRemoves; }
+    void AdjustPendingAdds(int32_t delta) { fPendingAdds += delta; }
+    void AdjustPendingRemoves(int32_t delta) { fPendingRemoves += delta; }
+    void SetDeferChanges(bool defer) { fDeferChanges = defer; }
+
+    // Makes a chore the database's current one for a scope.
+    class CurrentChoreScope {
+    public:
+        CurrentChoreScope(CNeoDatabase* database, CNeoChore* chore)
+            : fDatabase(database), fSaved(database->fCurrentChore)
+        {
+            database->fCurrentChore = chore;
+        }
+        ~CurrentChoreScope() { fDatabase->fCurrentChore = fSaved; }
+        CurrentChoreScope(const CurrentChoreScope&) = delete;
+        CurrentChoreScope& operator=(const CurrentChoreScope&) = delete;
+
+    private:
+        CNeoDatabase* fDatabase;
+        CNeoChore* fSaved;
+    };
 
     static CNeoDatabase* GetCurrent();
     static void SetCurrent(CNeoDatabase* database);
@@ -143,6 +165,8 @@ public:
 
 protected:
     void CloseCleanUp();
+    // Runs the queued chores of a reason until none is pending or a round performs none.
+    void RunPendingChores(int16_t reason, const int32_t& pending);
     void ResetFields();
 
     int32_t fKeepObjects = 0;
