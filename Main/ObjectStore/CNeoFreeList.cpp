@@ -8,6 +8,7 @@
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
+#include "Main/ObjectStore/NeoRef.h"
 
 #include <cstring>
 
