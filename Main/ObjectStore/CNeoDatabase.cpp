@@ -184,6 +184,16 @@ void CNeoDatabase::SetFilePath(const std::string& path)
     }
 }
 
+void CNeoDatabase::SetFileSpec(const FSSpec& specification)
+{
+    // A file that does not exist yet (-43) still has a path: it is about to be created.
+    std::string path;
+    const OSErr error = FSSpecToPOSIXPath(&specification, &path);
+    if (error != noErr && error != fnfErr)
+        ThrowIfOSErr(error);
+    SetFilePath(path);
+}
+
 CNeoStream* CNeoDatabase::GetTargetStream() const
 {
     if (fSaveAsStream)

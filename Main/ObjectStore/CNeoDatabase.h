@@ -21,6 +21,8 @@
 
 #include "Main/ObjectStore/CNeoFormat.h"
 
+#include "Platform/Files.h"
+
 class CNeoAppAlone;
 class CNeoFileStream;
 class CNeoFormat;
@@ -86,8 +88,13 @@ public:
     virtual void ConvertFormat();
     virtual bool Purge(int32_t& wanted);
 
-    // The stream (and save-as stream) of the file.
+    // Gives the database its file: the stream's, or, while the stream is open on another file,
+    // the save-as stream's (the next commit writes there).
     void SetFilePath(const std::string& path);
+    void SetFileSpec(const FSSpec& specification);
+    // The creator and type given to a file this database creates (none here).
+    virtual uint32_t GetCreator() const { return 0; }
+    virtual uint32_t GetFileType() const { return 0; }
     CNeoFileStream* GetStream() const { return fStream.get(); }
     CNeoStream* GetTargetStream() const;
     bool IsFileKind(uint32_t kind);
