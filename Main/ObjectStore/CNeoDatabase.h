@@ -113,6 +113,10 @@ public:
     NeoMark Allocate(int32_t length);
     void Free(NeoMark mark, int32_t length);
     void SetNewFileKind(uint32_t kind) { fNewFileKind = kind; }
+    // One more user of the database found through a location (CloseDatabase lets go of one).
+    void AddUser() { ++fOpenCount; }
+    int16_t GetOpenCount() const { return fOpenCount; }
+    void SetCloseFlags(int16_t flags) { fCloseFlags = flags; }
     uint32_t GetFileKind() const { return fFileKind; }
     uint32_t GetFormatVersion() const { return fFormatVersion; }
     void SetFormatVersion(uint32_t version) { fFormatVersion = version; }

@@ -186,3 +186,62 @@ TEST_P(CNeoDatabaseModelTest, RandomOperationsAgreeWithTheModel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CNeoDatabaseModelTest, testing::Values(1u, 2u, 3u, 20240u));
+
+TEST(CNeoDatabaseSaveAsTest, SaveAsWritesAWholeCopyAndLeavesTheOriginal)
+{
+    NeoTemporaryFolder folder;
+    CNeoAppAlone app(0xA447454C, 0xA4365072);
+    NeoCompleteClassRegistry();
+    RegisterTestClasses(true);
+    const std::string original = folder.File("original.rwp");
+    const std::string copy = folder.File("copy.rwp");
+    std::map<NeoID, Values> expected;
+    {
+        CNeoDatabase database;
+        database.SetFilePath(original);
+        database.GetStream()->CreateFile();
+        database.NewDatabaseID();
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+        NeoDatabaseScope scope(&database);
+        for (int i = 0; i < 120; ++i) {
+            auto* item = new TestItem(i % 7 - 3, static_cast<uint32_t>(i) * 0x01010101u);
+            database.AddObject(item, false, nullptr);
+            expected[item->fID] = {item->fSize, item->fRank};
+            item->Release();
+        }
+        ASSERT_TRUE(database.Commit(false, 1, nullptr));
+        // Free some space so that the copy carries a free list too.
+        for (NeoID id = 1; id <= 120; id += 5) {
+            NeoRef object = NeoRef::Adopt(database.FindObjectByID(kItemClass, id, false));
+            if (object) {
+                database.RemoveObject(object.Get(), false);
+                expected.erase(id);
+            }
+        }
+        ASSERT_TRUE(database.Commit(false, 1, nullptr));
+    }
+    const std::vector<unsigned char> originalBytes = NeoReadWholeFile(original);
+    {
+        CNeoDatabase database;
+        database.SetFilePath(original);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        database.SetFilePath(copy);
+        database.GetTargetStream()->CreateFile();
+        database.NewDatabaseID();
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+        ASSERT_TRUE(database.Commit(true, 1, nullptr));
+        EXPECT_EQ(database.GetPath(), copy);
+    }
+    EXPECT_EQ(NeoReadWholeFile(original), originalBytes) << "the original is untouched";
+    CNeoDatabase database;
+    database.SetFilePath(copy);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+    NeoDatabaseScope scope(&database);
+    ASSERT_EQ(database.CountObjects(kItemClass, false), static_cast<int32_t>(expected.size()));
+    for (const auto& [id, values] : expected) {
+        NeoRef found = NeoRef::Adopt(database.FindObjectByID(kItemClass, id, false));
+        ASSERT_TRUE(found) << id;
+        auto* item = static_cast<TestItem*>(found.Get());
+        EXPECT_EQ((Values{item->fSize, item->fRank}), values);
+    }
+}
