@@ -85,7 +85,7 @@ CNeoPersist* LoadRoot(NeoMark mark, NeoClassID leafClass, NeoID id)
 
 } // namespace
 
-CNeoDatabase::CNeoDatabase()
+CNeoDatabase::CNeoDatabase() : fFreeBlocks(std::make_unique<NeoFreeBlockIndex>())
 {
     if (gRingHead == nullptr) {
         fNextDatabase = this;
@@ -160,6 +160,7 @@ void CNeoDatabase::ResetFields()
     fDatabaseID = 0;
     fFormatVersion = 0x502;
     fConvertOnOpen = true;
+    fFreeBlocks->Clear();
 }
 
 void CNeoDatabase::SetFilePath(const std::string& path)
@@ -400,6 +401,7 @@ void CNeoDatabase::ReadHeader(bool create)
         fFreeListRoot->Release();
         fFreeListRoot = nullptr;
     }
+    fFreeBlocks->Clear();
     fHeaderDirty = false;
 
     if (!stream.IsOpen() || stream.GetLength() <= 255)
@@ -518,6 +520,7 @@ void CNeoDatabase::SetFreeListRoot(CNeoPersist* collection)
             fFreeListRoot->Release();
         fFreeListRoot = nullptr;
         fFreeListMark = 0;
+        fFreeBlocks->Clear();
         return;
     }
     auto* node = dynamic_cast<CNeoCollection*>(collection);

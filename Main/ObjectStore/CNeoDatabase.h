@@ -32,6 +32,7 @@ class CNeoSelect;
 class CNeoStream;
 class CNeoTransaction;
 class CNeoChore;
+class NeoFreeBlockIndex;
 
 class CNeoDatabase {
 public:
@@ -103,6 +104,8 @@ public:
     CNeoPersist* GetClassRoot(bool create);
     CNeoPersist* GetFreeListRoot();
     void SetFreeListRoot(CNeoPersist* collection);
+    // The summary of the free list's blocks by length (see CNeoFreeSpace.h).
+    NeoFreeBlockIndex& GetFreeBlockIndex() { return *fFreeBlocks; }
     void SetClassRoot(CNeoPersist* collection, bool keep);
     CNeoFormat* GetFormat();
     NeoMark GetLength() const;
@@ -211,6 +214,7 @@ protected:
     CNeoPersist* fIndexUnderConstruction = nullptr;
     std::unique_ptr<CNeoFileStream> fStream;
     CNeoFormat* fPendingFormat = nullptr;
+    std::unique_ptr<NeoFreeBlockIndex> fFreeBlocks;
     // The format record read from this file, kept apart from the application's shared format.
     std::unique_ptr<CNeoFormat> fReadFormat;
     CNeoTransaction* fTopTransaction = nullptr;

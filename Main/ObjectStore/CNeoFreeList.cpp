@@ -23,6 +23,21 @@ uint64_t EndOf(const CNeoFreeList::Entry& entry)
     return uint64_t(entry.mark) + entry.length;
 }
 
+// Keeps the current database's summary of free blocks in step with an entry leaving or joining.
+void Forget(const CNeoFreeList::Entry& entry)
+{
+    NeoFreeBlockIndex& index = CNeoDatabase::GetCurrent()->GetFreeBlockIndex();
+    if (index.fComplete)
+        index.Remove(entry.mark, entry.length);
+}
+
+void Remember(const CNeoFreeList::Entry& entry)
+{
+    NeoFreeBlockIndex& index = CNeoDatabase::GetCurrent()->GetFreeBlockIndex();
+    if (index.fComplete)
+        index.Add(entry.mark, entry.length);
+}
+
 // Records a new root of the free-space tree handed back by an insertion or removal.
 void RecordRoot(CNeoCollection* newRoot)
 {
@@ -132,14 +147,20 @@ CNeoCollection* CNeoFreeList::Locate(CNeoSelect* select, int16_t& index, int16_t
             if (IsBusy() || (before != nullptr && before->IsBusy())) {
                 QueueFreeSpace(database, b, static_cast<int32_t>(a));
             } else {
+                Forget(entry);
                 entry.mark = b;
                 entry.length += a;
                 if (before != nullptr && beforeIndex >= 0 && EndOf(before->fEntries[beforeIndex]) == b) {
+                    Forget(before->fEntries[beforeIndex]);
                     entry.mark = before->fEntries[beforeIndex].mark;
                     entry.length += before->fEntries[beforeIndex].length;
                     if (before == this && beforeIndex < h)
                         --h;
+                    const Entry merged = entry;
                     RecordRoot(before->RemoveEntry(beforeIndex));
+                    Remember(merged);
+                } else {
+                    Remember(entry);
                 }
             }
             merged = true;
@@ -156,10 +177,16 @@ CNeoCollection* CNeoFreeList::Locate(CNeoSelect* select, int16_t& index, int16_t
             if (IsBusy() || (after != nullptr && after->IsBusy())) {
                 QueueFreeSpace(database, b, static_cast<int32_t>(a));
             } else {
+                Forget(entry);
                 entry.length += a;
                 if (after != nullptr && afterIndex < after->fCount && after->fEntries[afterIndex].mark == e) {
+                    Forget(after->fEntries[afterIndex]);
                     entry.length += after->fEntries[afterIndex].length;
+                    const Entry merged = entry;
                     RecordRoot(after->RemoveEntry(afterIndex));
+                    Remember(merged);
+                } else {
+                    Remember(entry);
                 }
             }
             merged = true;
@@ -177,6 +204,7 @@ CNeoCollection* CNeoFreeList::Locate(CNeoSelect* select, int16_t& index, int16_t
             if (EndOf(fEntries[h]) < database->GetLength()) {
                 SetDirty(kNeoChanged);
             } else {
+                Forget(fEntries[h]);
                 database->SetLength(fEntries[h].mark);
                 RecordRoot(RemoveEntry(h));
             }
@@ -196,5 +224,6 @@ CNeoCollection* CNeoFreeList::Locate(CNeoSelect* select, int16_t& index, int16_t
     index = fEntries[h].mark < b ? static_cast<int16_t>(h + 1) : h;
     const Entry inserted{b, a};
     RecordRoot(InsertEntry(index, &inserted, false));
+    Remember(inserted);
     return this;
 }

@@ -5,6 +5,7 @@
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFreeList.h"
+#include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/NeoRef.h"
 
 namespace {
@@ -37,7 +38,98 @@ void RecordRoot(CNeoDatabase& database, CNeoCollection* newRoot)
         database.SetFreeListRoot(newRoot);
 }
 
+// Fills the summary from the whole free list (loading every leaf).
+void BuildIndex(NeoFreeBlockIndex& index, CNeoCollection* root)
+{
+    index.Clear();
+    int64_t visited = 0;
+    for (CNeoCollection* node = root->FirstLeaf(); node != nullptr; node = CNeoCollection::NextLeaf(node)) {
+        if (++visited > 1 << 22)
+            throw CException(kNeoErrNotDatabase);
+        auto* leaf = dynamic_cast<CNeoFreeList*>(node);
+        if (leaf == nullptr)
+            throw CException(kNeoErrNotDatabase, static_cast<int32_t>(node->fMark));
+        for (int16_t i = 0; i < leaf->GetCount(); ++i)
+            index.Add(leaf->EntryAt(i).mark, leaf->EntryAt(i).length);
+    }
+    index.fComplete = true;
+}
+
+// Takes wanted bytes from the front of entry i of leaf, keeping the summary in step.
+NeoMark TakeBlock(CNeoDatabase& database, CNeoFreeList* leaf, int16_t i, uint32_t wanted)
+{
+    NeoFreeBlockIndex& index = database.GetFreeBlockIndex();
+    CNeoFreeList::Entry& entry = leaf->EntryAt(i);
+    const NeoMark mark = entry.mark;
+    if (index.fComplete)
+        index.Remove(entry.mark, entry.length);
+    if (entry.length == wanted) {
+        RecordRoot(database, leaf->RemoveEntry(i));
+    } else {
+        entry.mark += wanted;
+        entry.length -= wanted;
+        if (index.fComplete)
+            index.Add(entry.mark, entry.length);
+        leaf->SetDirty(kNeoChanged);
+    }
+    return mark;
+}
+
 } // namespace
+
+void NeoFreeBlockIndex::Add(NeoMark mark, uint32_t length)
+{
+    fByLength[length].insert(mark);
+}
+
+void NeoFreeBlockIndex::Remove(NeoMark mark, uint32_t length)
+{
+    auto found = fByLength.find(length);
+    if (found == fByLength.end() || found->second.erase(mark) == 0) {
+        fComplete = false;  // out of step: rebuilt at the next search
+        return;
+    }
+    if (found->second.empty())
+        fByLength.erase(found);
+}
+
+NeoMark NeoFreeBlockIndex::FindExact(uint32_t length, NeoMark limit) const
+{
+    auto found = fByLength.find(length);
+    if (found == fByLength.end() || found->second.empty())
+        return 0;
+    const NeoMark mark = *found->second.begin();
+    return limit != 0 && mark > limit ? 0 : mark;
+}
+
+NeoMark NeoFreeBlockIndex::FindFirstFit(uint32_t length, NeoMark limit) const
+{
+    NeoMark best = 0;
+    for (auto entry = fByLength.lower_bound(length); entry != fByLength.end(); ++entry)
+        if (!entry->second.empty() && (best == 0 || *entry->second.begin() < best))
+            best = *entry->second.begin();
+    return limit != 0 && best > limit ? 0 : best;
+}
+
+void NeoFreeBlockIndex::Clear()
+{
+    fByLength.clear();
+    fComplete = false;
+}
+
+bool NeoFreeBlockIndex::Contains(NeoMark mark, uint32_t length) const
+{
+    auto found = fByLength.find(length);
+    return found != fByLength.end() && found->second.count(mark) != 0;
+}
+
+size_t NeoFreeBlockIndex::GetBlockCount() const
+{
+    size_t count = 0;
+    for (const auto& [length, marks] : fByLength)
+        count += marks.size();
+    return count;
+}
 
 NeoMark AllocateFileSpace(int32_t n)
 {
@@ -70,31 +162,41 @@ NeoMark FindFreeSpace(int32_t n, NeoMark limit, bool exact)
         return 0;
     NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
     const uint32_t wanted = NeoBlockLength(n);
-    // Bounded walk: a damaged tree whose leaves loop cannot hold the allocator forever.
+
+    // The summary proposes the block; the free list confirms it.
+    NeoFreeBlockIndex& index = database.GetFreeBlockIndex();
+    if (!index.fComplete)
+        BuildIndex(index, root);
+    const NeoMark proposed = exact ? index.FindExact(wanted, limit) : index.FindFirstFit(wanted, limit);
+    if (proposed == 0)
+        return 0;
+    CNeoULongSelect select(NeoFourCC("mard"), proposed);
+    int16_t found = 0;
+    auto* leaf = dynamic_cast<CNeoFreeList*>(CNeoCollection::LocateExact(root, &select, found));
+    if (leaf != nullptr && !leaf->IsBusy()) {
+        const CNeoFreeList::Entry& entry = leaf->EntryAt(found);
+        if (entry.mark == proposed && entry.length >= wanted && (!exact || entry.length == wanted))
+            return TakeBlock(database, leaf, found, wanted);
+    }
+    index.fComplete = false;
+
+    // The walk in mark order, as the free list defines the answer.
     int64_t visited = 0;
     for (CNeoCollection* node = root->FirstLeaf(); node != nullptr; node = CNeoCollection::NextLeaf(node)) {
         if (++visited > 1 << 22)
             throw CException(kNeoErrNotDatabase);
-        auto* leaf = dynamic_cast<CNeoFreeList*>(node);
-        if (leaf == nullptr)
+        auto* candidate = dynamic_cast<CNeoFreeList*>(node);
+        if (candidate == nullptr)
             throw CException(kNeoErrNotDatabase, static_cast<int32_t>(node->fMark));
-        if (leaf->IsBusy())
+        if (candidate->IsBusy())
             continue;
-        for (int16_t i = 0; i < leaf->GetCount(); ++i) {
-            CNeoFreeList::Entry& entry = leaf->EntryAt(i);
+        for (int16_t i = 0; i < candidate->GetCount(); ++i) {
+            const CNeoFreeList::Entry& entry = candidate->EntryAt(i);
             if (limit != 0 && entry.mark > limit)
                 return 0;
             if (entry.length < wanted || (exact && entry.length != wanted))
                 continue;
-            const NeoMark mark = entry.mark;
-            if (entry.length == wanted) {
-                RecordRoot(database, leaf->RemoveEntry(i));
-            } else {
-                entry.mark += wanted;
-                entry.length -= wanted;
-                leaf->SetDirty(kNeoChanged);
-            }
-            return mark;
+            return TakeBlock(database, candidate, i, wanted);
         }
     }
     return 0;
@@ -126,6 +228,10 @@ void FreeFileSpace(NeoMark mark, int32_t n)
             list->fMark = AllocateFileSpace(list->GetFileLength(database.GetFormat()));
             const CNeoFreeList::Entry entry{mark, length};
             CNeoCollection* grown = list->InsertEntry(0, &entry, false);
+            NeoFreeBlockIndex& index = database.GetFreeBlockIndex();
+            index.Clear();
+            index.Add(mark, length);
+            index.fComplete = true;
             database.SetFreeListRoot(grown != nullptr ? grown : list);
         } catch (...) {
             // The new root is recorded before the failure goes on, so its space is not lost.
@@ -163,6 +269,8 @@ void FreeFileSpace(NeoMark mark, int32_t n)
     }
     const CNeoFreeList::Entry entry{mark, length};
     RecordRoot(database, leaf->InsertEntry(index, &entry, false));
+    if (NeoFreeBlockIndex& blocks = database.GetFreeBlockIndex(); blocks.fComplete)
+        blocks.Add(mark, length);
 }
 
 void QueueFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t n)

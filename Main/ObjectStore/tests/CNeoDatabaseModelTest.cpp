@@ -6,6 +6,8 @@
 #include "Main/ObjectStore/CNeoCollection.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoFreeList.h"
+#include "Main/ObjectStore/CNeoFreeSpace.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoIndexTestClasses.h"
 #include "NeoTestDatabase.h"
@@ -114,6 +116,29 @@ protected:
         std::sort(expectedRanks.begin(), expectedRanks.end());
         ASSERT_EQ(sizes.entries, expectedSizes) << where << ": signed index order";
         ASSERT_EQ(ranks.entries, expectedRanks) << where << ": unsigned index order";
+
+        // The free blocks are ordered, apart, inside the file, and summarised exactly.
+        std::vector<std::pair<NeoMark, uint32_t>> blocks;
+        {
+            NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
+            auto* root = dynamic_cast<CNeoCollection*>(fDatabase->GetFreeListRoot());
+            for (CNeoCollection* node = root ? root->FirstLeaf() : nullptr; node; node = CNeoCollection::NextLeaf(node))
+                for (int16_t i = 0; i < node->GetCount(); ++i)
+                    blocks.emplace_back(static_cast<CNeoFreeList*>(node)->EntryAt(i).mark,
+                                        static_cast<CNeoFreeList*>(node)->EntryAt(i).length);
+        }
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            ASSERT_LT(uint64_t(blocks[i].first) + blocks[i].second, fDatabase->GetLength()) << where;
+            if (i > 0) {
+                ASSERT_LT(uint64_t(blocks[i - 1].first) + blocks[i - 1].second, blocks[i].first) << where;
+            }
+        }
+        const NeoFreeBlockIndex& index = fDatabase->GetFreeBlockIndex();
+        if (index.fComplete) {
+            ASSERT_EQ(index.GetBlockCount(), blocks.size()) << where;
+            for (const auto& [mark, length] : blocks)
+                ASSERT_TRUE(index.Contains(mark, length)) << where;
+        }
     }
 
     NeoTemporaryFolder fFolder;

@@ -36,6 +36,13 @@ protected:
             for (int16_t i = 0; i < leaf->GetCount(); ++i)
                 blocks.emplace_back(leaf->EntryAt(i).mark, leaf->EntryAt(i).length);
         }
+        // The summary by length, when it is complete, holds exactly the free list's blocks.
+        const NeoFreeBlockIndex& index = fDatabase.GetFreeBlockIndex();
+        if (index.fComplete) {
+            EXPECT_EQ(index.GetBlockCount(), blocks.size());
+            for (const auto& [mark, length] : blocks)
+                EXPECT_TRUE(index.Contains(mark, length)) << mark << " " << length;
+        }
         return blocks;
     }
 
