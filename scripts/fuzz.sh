@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 build_dir=${RW_FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${RW_FUZZ_SECONDS:-60}
-instrument="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+instrument="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fsized-deallocation"
 
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DRW_FUZZ=ON -DRW_BENCH=OFF -DRW_SANITIZE=OFF \

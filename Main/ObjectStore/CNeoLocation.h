@@ -69,6 +69,7 @@ public:
     // made for this location; null when there is none. Holding a database, the target identity
     // becomes its identity.
     CNeoDatabase* GetDatabase(bool create);
+    using CNeoPersist::GetDatabase;
     // The database, opened (and created) when needed, whose identity is the one expected here;
     // null when it carries another identity (the user is not asked: Prompt declines).
     CNeoDatabase* GetCheckedDatabase();

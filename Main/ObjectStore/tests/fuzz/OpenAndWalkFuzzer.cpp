@@ -5,8 +5,11 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoBlob.h"
+#include "Main/ObjectStore/CNeoClass.h"
+#include "Main/ObjectStore/CNeoCollection.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/ENeoPartMgr.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 
@@ -21,6 +24,22 @@ int32_t VisitObject(CNeoPersist* object, void* data, int16_t, int16_t)
 {
     ++*static_cast<int64_t*>(data);
     (void)object->GetClassID();
+    return 0;
+}
+
+// Reads every object an index entry leads to, with its blob bytes and its part list.
+int32_t VisitEntry(CNeoCollection* node, int16_t index, int16_t, void* data)
+{
+    ++*static_cast<int64_t*>(data);
+    CNeoPersist* object = node->GetEntryObject(index);
+    if (object == nullptr)
+        return 0;
+    if (auto* blob = dynamic_cast<CNeoBlob*>(object))
+        (void)blob->GetBlob().Lock();
+    if (auto* manager = dynamic_cast<CNeoPartMgr*>(object)) {
+        int64_t parts = 0;
+        (void)manager->GetParts().ForEach(&VisitObject, &parts, true, 0);
+    }
     return 0;
 }
 
@@ -56,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int64_t visited = 0;
         (void)database.ForEach(&VisitObject, &visited, true, 0);
         (void)database.CountObjects(1, true);
+        // Every object of every class through the ID indexes of the class index.
+        (void)CNeoClass::ScanClass(nullptr, 1, 0, true, &VisitEntry, &visited);
 
         // Read the first object after the header as a blob, as a record would read itself.
         if (database.GetLength() > 256 + 6) {
