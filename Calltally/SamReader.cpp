@@ -1,4 +1,4 @@
-// Reading SAM text fast: the file comes in 4 MiB chunks and every line is parsed where it lies.
+// Reading SAM text fast: the file comes in 1 MiB chunks and every line is parsed where it lies.
 #include "Calltally/SamReader.h"
 
 #include "Calltally/CalltallyErrors.h"

@@ -28,7 +28,7 @@ protected:
 // handed out too; an input that ends with a line feed has no empty line after it.
 class SamLineReader {
 public:
-    explicit SamLineReader(std::istream& stream, std::size_t chunkBytes = 4u << 20);
+    explicit SamLineReader(std::istream& stream, std::size_t chunkBytes = 1u << 20);
 
     // The next character without taking it, or -1 at the end of the input.
     int peek();

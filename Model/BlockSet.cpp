@@ -170,6 +170,33 @@ BlockSet::IntervalSet BlockSet::nonLargeGapIntervals() const
     return stretches;
 }
 
+Position BlockSet::position(int columnNumber) const
+{
+    if (columnNumber < 0) {
+        HXASSERT(false, "index out of range");
+        return Position(0, 0, 0);
+    }
+    unsigned long remaining = static_cast<unsigned long>(columnNumber);
+    unsigned long basesBefore = 0;
+    for (Block const& block : m_blocks) {
+        if (remaining <= block.length) {
+            if (remaining == 0)
+                break;
+            if (block.isBases())
+                return Position(static_cast<int>(basesBefore + remaining), 0, 0);
+            return Position(static_cast<int>(basesBefore), static_cast<int>(remaining), 0);
+        }
+        remaining -= block.length;
+        if (block.isBases())
+            basesBefore += block.length;
+    }
+    if (remaining == 0)
+        return Position(static_cast<int>(basesBefore), 0, 0);
+    // Past the last column: the insert count goes on from a trailing gap run.
+    unsigned long const trailingGaps = !m_blocks.empty() && !m_blocks.back().isBases() ? m_blocks.back().length : 0;
+    return Position(static_cast<int>(basesBefore), static_cast<int>(trailingGaps + remaining), 0);
+}
+
 void BlockSet::append(int type, unsigned long length)
 {
     if (length == 0)

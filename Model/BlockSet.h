@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Model/Base.h"
+#include "Model/Position.h"
 #include "Utilities/CompositeIntervalSet.h"
 #include "Utilities/Intervals.h"
 
@@ -71,6 +72,10 @@ public:
     IntervalSet gapIntervals() const;
     // The maximal column ranges outside large gaps; small gap runs lie inside them.
     IntervalSet nonLargeGapIntervals() const;
+
+    // The position of a 1-based column number: bases counted so far, and for a gap column its
+    // place in its run. A negative number is reported as "index out of range".
+    Position position(int columnNumber) const;
 
     // Columns walked up to and including the `baseCount`-th base, blocks taken in the order of
     // [first, last) (pass reverse iterators to count from the far end); the total when there are

@@ -2,14 +2,16 @@
 // outnumber every base.
 #pragma once
 
+#include "Model/Consensus.h"
 #include "Model/NibbleInterUnion.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace HXModel {
 
-class ConsensusByPlurality {
+class ConsensusByPlurality : public Consensus {
 public:
     // The counters of one column, without the column's flags summary. Calltally keeps a window of
     // these for its "byplurality" tally and adds to the counts itself.
@@ -50,6 +52,63 @@ public:
         constexpr bool operator==(ItemWithOutFlags const&) const noexcept = default;
     };
     static_assert(sizeof(ItemWithOutFlags) == 20);
+
+    // The counters and the summary of the codes seen, from which the flags come.
+    struct Item : ItemWithOutFlags {
+        NibbleInterUnion nibbleInterUnion;
+
+        constexpr void accumulate(std::uint8_t code) noexcept
+        {
+            ItemWithOutFlags::accumulate(code);
+            nibbleInterUnion.add(code);
+        }
+
+        Base base() const noexcept { return consensusBase(baseCodeData(), Base::NoConfidence, flags()); }
+        std::uint8_t flags() const noexcept { return Consensus::flags(nibbleInterUnion); }
+        Base baseWrt(Base const& reference) const noexcept { return baseWrt(BaseCode(baseCodeData()), reference); }
+        // With the code already decided, as a caller that needs it anyway passes it.
+        Base baseWrt(BaseCode const& code, Base const& reference) const noexcept
+        {
+            return consensusBase(code.value(), Base::NoConfidence, flagsWrt(code, reference));
+        }
+        std::uint8_t flagsWrt(BaseCode const& code, Base const& reference) const noexcept
+        {
+            return Consensus::flagsWrt(nibbleInterUnion, Base(code), reference);
+        }
+
+        constexpr bool operator==(Item const&) const noexcept = default;
+    };
+
+    explicit ConsensusByPlurality(unsigned long columnCount) : m_items(columnCount) {}
+
+    template <FragmentList List>
+    explicit ConsensusByPlurality(List const& fragments) : m_items(effectiveLength(fragments))
+    {
+        for (auto const& fragment : fragments)
+            if (StdSequenceFilter()(*fragment))
+                Accumulate(*fragment);
+    }
+
+    // Only the columns of `range` take the fragments' codes.
+    template <FragmentList List>
+    ConsensusByPlurality(HXUtilities::Intervals::Interval const& range, List const& fragments)
+        : m_items(effectiveLength(fragments))
+    {
+        for (auto const& fragment : fragments)
+            if (StdSequenceFilter()(*fragment))
+                AccumulateWithinInterval(*fragment, range);
+    }
+
+    std::vector<Base> bases() const override;
+    std::vector<Base> basesWrt(Sequence const& reference) const override;
+
+    void Accumulate(Fragment const& fragment);
+    void AccumulateWithinInterval(Fragment const& fragment, HXUtilities::Intervals::Interval const& range);
+
+    std::vector<Item> const& items() const noexcept { return m_items; }
+
+protected:
+    std::vector<Item> m_items;
 };
 
 } // namespace HXModel

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -19,6 +20,8 @@ struct Queue {
     EventMask acceptMask = kDefaultMask;
     EventModifiers modifiers = 0;
     Point mouse{0, 0};
+    unsigned char keys[16] = {};
+    bool button = false;
 };
 
 Queue& queue()
@@ -116,6 +119,26 @@ void ResetEventQueue()
     q.acceptMask = kDefaultMask;
     q.modifiers = 0;
     q.mouse = Point{0, 0};
+    std::memset(q.keys, 0, sizeof q.keys);
+    q.button = false;
+}
+
+void SetKeyDown(UInt16 keyCode, bool down)
+{
+    if (keyCode > 127)
+        return;
+    std::lock_guard lock(queue().mutex);
+    unsigned char bit = static_cast<unsigned char>(1u << (keyCode & 7));
+    if (down)
+        queue().keys[keyCode >> 3] |= bit;
+    else
+        queue().keys[keyCode >> 3] &= static_cast<unsigned char>(~bit);
+}
+
+void SetMouseButtonDown(bool down)
+{
+    std::lock_guard lock(queue().mutex);
+    queue().button = down;
 }
 
 }  // namespace Platform
@@ -178,6 +201,18 @@ void FlushEvents(EventMask whichMask, EventMask stopMask)
         else
             ++it;
     }
+}
+
+void GetKeys(KeyMap theKeys)
+{
+    std::lock_guard lock(queue().mutex);
+    std::memcpy(theKeys, queue().keys, sizeof queue().keys);
+}
+
+Boolean Button()
+{
+    std::lock_guard lock(queue().mutex);
+    return queue().button;
 }
 
 void SetEventMask(EventMask mask)

@@ -90,7 +90,28 @@ void FlushEvents(EventMask whichMask, EventMask stopMask);
 // Which kinds PostEvent accepts (everything but keyUp by default, as on the toolbox).
 void SetEventMask(EventMask mask);
 
+// The keyboard as 128 bits, one per virtual key code: key k is bit (k & 7) of byte k >> 3.
+using KeyMap = UInt32[4];
+using KeyMapByteArray = unsigned char[16];
+void GetKeys(KeyMap theKeys);
+// True while the mouse button is held.
+Boolean Button();
+
+// Virtual key codes the program tests for.
+enum : UInt16 {
+    kVK_Command = 55,
+    kVK_Shift = 56,
+    kVK_CapsLock = 57,
+    kVK_Option = 58,
+    kVK_Control = 59,
+};
+
 namespace Platform {
+
+// The keys held down, as the host reports them (or as a test sets them); key codes above 127
+// are ignored.
+void SetKeyDown(UInt16 keyCode, bool down);
+void SetMouseButtonDown(bool down);
 
 // Our own: posts a complete record (its when is kept when non-zero); answers like PostEvent.
 OSErr PostEventRecord(const EventRecord& event);
@@ -99,7 +120,7 @@ void SetCurrentModifiers(EventModifiers modifiers);
 EventModifiers CurrentModifiers();
 void SetMouseLocation(Point where);
 Point MouseLocation();
-// Empties the queue and restores the default mask and input state (for tests).
+// Empties the queue and restores the default mask and input state, keys and button included.
 void ResetEventQueue();
 
 }  // namespace Platform

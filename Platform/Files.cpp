@@ -92,6 +92,16 @@ bool isDirectory(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A file without any write permission bit is what the toolbox calls locked: it refuses writing,
+// deleting and renaming whoever asks, the superuser included.
+bool isLocked(const struct stat& info) { return !S_ISDIR(info.st_mode) && (info.st_mode & 0222) == 0; }
+
+bool isLockedPath(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && isLocked(info);
+}
+
 bool pathExists(const std::string& path)
 {
     struct stat info;
@@ -301,6 +311,8 @@ OSErr openPath(const std::string& path, SInt8 permission, SInt16* refNum)
         return notAFileErr;
 
     bool wantWrite = permission == fsWrPerm || permission == fsRdWrPerm || permission == fsRdWrShPerm;
+    if (wantWrite && isLocked(info))
+        return permErr;
     FileTable& table = fileTable();
     std::lock_guard lock(table.mutex);
     if (wantWrite && permission != fsRdWrShPerm) {
@@ -322,7 +334,11 @@ OSErr openPath(const std::string& path, SInt8 permission, SInt16* refNum)
     case fsCurPerm: flags |= O_RDWR; canWrite = true; break;
     default: return paramErr;
     }
-    int fd = ::open(path.c_str(), flags);
+    int fd = -1;
+    if (permission == fsCurPerm && isLocked(info))
+        errno = EACCES;  // a locked file: fall back to reading below
+    else
+        fd = ::open(path.c_str(), flags);
     if (fd < 0 && permission == fsCurPerm && (errno == EACCES || errno == EROFS)) {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         canWrite = false;
@@ -795,6 +811,8 @@ OSErr FSpDelete(const FSSpec* spec)
         if (::rmdir(location.path.c_str()) != 0)
             return OSErrFromErrno(errno);
     } else {
+        if (isLocked(info) && !S_ISLNK(info.st_mode))
+            return fLckdErr;
         if (!S_ISLNK(info.st_mode) && isOpenAnywhere(location.path))
             return fBsyErr;
         if (::unlink(location.path.c_str()) != 0)
@@ -861,6 +879,8 @@ OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName)
     std::string target = joinPath(directory, posixName);
     if (target == location.path)
         return noErr;
+    if (isLockedPath(location.path))
+        return fLckdErr;
     return moveObject(location.path, target);
 }
 
@@ -914,6 +934,28 @@ OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* fndrInfo)
     return Platform::detail::writeFinderInfo(location.path, stored, extended);
 }
 
+namespace {
+OSErr changeLock(const FSSpec* spec, bool lock)
+{
+    Location location;
+    OSErr error = resolveSpec(spec, location);
+    if (error != noErr)
+        return error;
+    struct stat info;
+    if (::stat(location.path.c_str(), &info) != 0)
+        return OSErrFromErrno(errno);
+    if (S_ISDIR(info.st_mode))
+        return notAFileErr;
+    mode_t mode = lock ? (info.st_mode & ~mode_t(0222)) : (info.st_mode | S_IWUSR);
+    if (::chmod(location.path.c_str(), mode & 07777) != 0)
+        return OSErrFromErrno(errno);
+    return noErr;
+}
+}  // namespace
+
+OSErr FSpSetFLock(const FSSpec* spec) { return changeLock(spec, true); }
+OSErr FSpRstFLock(const FSSpec* spec) { return changeLock(spec, false); }
+
 // ---------------------------------------------------------------------------------------------
 // Catalogue.
 
@@ -935,7 +977,7 @@ OSErr PBGetCatInfoSync(CInfoPBPtr pb)
     file.ioACUser = 0;
     UInt32 created = localSeconds(creationTime(location.path, info));
     UInt32 modified = localSeconds(info.st_mtim);
-    bool writable = ::access(location.path.c_str(), W_OK) == 0;
+    bool writable = !isLocked(info);
 
     if (S_ISDIR(info.st_mode)) {
         DirInfo& dir = pb->dirInfo;
@@ -983,7 +1025,7 @@ OSErr PBHGetFInfoSync(HParmBlkPtr pb)
     FXInfo extended;
     finderInfoOf(location.path, file.ioFlFndrInfo, extended);
     file.ioVRefNum = location.vRefNum;
-    file.ioFlAttrib = SInt8(::access(location.path.c_str(), W_OK) == 0 ? 0 : kioFlAttribLockedMask);
+    file.ioFlAttrib = SInt8(isLocked(info) ? kioFlAttribLockedMask : 0);
     file.ioFlVersNum = 0;
     file.ioDirID = FileIdRegistry::instance().nodeId(location.path);
     file.ioFlLgLen = clampSize(info.st_size);

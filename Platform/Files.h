@@ -284,6 +284,10 @@ OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName);
 // Moves a file or folder into the folder dest names (same volume only: diffVolErr otherwise).
 OSErr FSpCatMove(const FSSpec* source, const FSSpec* dest);
 OSErr FSpGetFInfo(const FSSpec* spec, FInfo* fndrInfo);
+// Locking: a locked file has no write permission bits. Opening it for writing answers permErr,
+// deleting or renaming it fLckdErr, whoever asks.
+OSErr FSpSetFLock(const FSSpec* spec);
+OSErr FSpRstFLock(const FSSpec* spec);
 OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* fndrInfo);
 
 // Catalogue.

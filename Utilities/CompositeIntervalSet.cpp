@@ -78,25 +78,34 @@ void CompositeIntervalSet::insert(const Interval& interval)
     if (last != members.end() && interval.isAdjacentTo(*last))
         ++last;
 
+    iterator changed;
     if (first == last) {
-        members.insert(first, interval);
+        changed = members.insert(first, interval);
     } else {
         *first = Interval(std::min(interval.beginIndex(), first->beginIndex()),
             std::max(interval.endIndex(), std::prev(last)->endIndex()));
-        members.erase(std::next(first), last);
+        changed = members.erase(std::next(first), last) - 1;
     }
-    HXASSERT(CheckInvariant(), "Intervals::Set::insert");
+    // Only the changed member and its two neighbours can break an invariant that held before, so
+    // only they are checked: a check of the whole set would make every insertion linear.
+    const std::size_t at = std::size_t(changed - members.begin());
+    HXASSERT(holdsBetween(at == 0 ? 0 : at - 1, std::min(at + 2, members.size())), "Intervals::Set::insert");
+}
+
+bool CompositeIntervalSet::holdsBetween(std::size_t first, std::size_t last) const
+{
+    for (std::size_t i = first; i < last; ++i) {
+        if (members[i].empty())
+            return false;
+        if (i + 1 < last && !(members[i] < members[i + 1] && !members[i].isAdjacentTo(members[i + 1])))
+            return false;
+    }
+    return true;
 }
 
 bool CompositeIntervalSet::CheckInvariant() const
 {
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (members[i].empty())
-            return false;
-        if (i + 1 < members.size() && !(members[i] < members[i + 1] && !members[i].isAdjacentTo(members[i + 1])))
-            return false;
-    }
-    return true;
+    return holdsBetween(0, members.size());
 }
 
 CompositeIntervalSet CompositeIntervalSet::makeInverse(const Interval& interval)

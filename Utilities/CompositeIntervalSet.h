@@ -69,6 +69,9 @@ public:
     static CompositeIntervalSet makeInverse(const Interval& interval);
 
 private:
+    // The invariant over the members [first, last).
+    bool holdsBetween(std::size_t first, std::size_t last) const;
+
     Members members;
 };
 

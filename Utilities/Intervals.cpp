@@ -77,16 +77,30 @@ Interval Interval::makeFromString(const std::string& text)
     return makeExclusive(firstIndex, secondIndex);
 }
 
+namespace {
+
+std::string bracketed(int first, int second, char closing)
+{
+    std::string text(1, '[');
+    text += std::to_string(first);
+    text += ", ";
+    text += std::to_string(second);
+    text += closing;
+    return text;
+}
+
+} // namespace
+
 std::string exclusiveString(const Interval& interval)
 {
-    return "[" + std::to_string(interval.beginIndex()) + ", " + std::to_string(interval.endIndex()) + ")";
+    return bracketed(interval.beginIndex(), interval.endIndex(), ')');
 }
 
 std::string inclusiveString(const Interval& interval)
 {
     if (interval.empty())
         return exclusiveString(interval);
-    return "[" + std::to_string(interval.beginIndex()) + ", " + std::to_string(interval.indexLast()) + "]";
+    return bracketed(interval.beginIndex(), interval.indexLast(), ']');
 }
 
 std::ostream& operator<<(std::ostream& stream, const Interval& interval)

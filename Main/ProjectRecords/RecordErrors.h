@@ -2,8 +2,10 @@
 // stored value is out of bounds.
 #pragma once
 
+#include "Main/ObjectStore/CException.h"
+
 #include <cstdint>
-#include <stdexcept>
+#include <cstdio>
 #include <string>
 
 namespace RecordCodes {
@@ -12,6 +14,7 @@ constexpr std::int16_t kSaveAsOntoSelf = 10013;
 constexpr std::int16_t kNotAProject = 10015;
 constexpr std::int16_t kOlderKindNeedsReadOnly = 10017;
 constexpr std::int16_t kMissingRelatedRecord = 10018;
+constexpr std::int16_t kWriteError = 10006;
 constexpr std::int16_t kUnknownItemKind = 10070;
 constexpr std::int16_t kNoMemory = -108;
 } // namespace RecordCodes
@@ -19,10 +22,12 @@ constexpr std::int16_t kNoMemory = -108;
 // A stored record whose bytes cannot be what a writer produced: a length past the end of the data,
 // a count that the bytes cannot hold, a missing signature. Carries the code of a damaged project
 // (10015) and says what and where.
-class DamagedRecord : public std::runtime_error {
+class DamagedRecord : public CException {
 public:
-    explicit DamagedRecord(const std::string& what) : std::runtime_error(what) {}
-    std::int16_t Code() const { return RecordCodes::kNotAProject; }
+    explicit DamagedRecord(const std::string& what) : CException(RecordCodes::kNotAProject)
+    {
+        std::snprintf(message, sizeof message, "%s", what.c_str());
+    }
 };
 
 [[noreturn]] inline void ThrowDamagedRecord(const std::string& what)

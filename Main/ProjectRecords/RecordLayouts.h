@@ -324,7 +324,7 @@ struct FeatureScalarFields {
     bool fShown = true;
     bool fComplement = false;
     std::uint8_t fStyle = 0;
-    std::uint32_t fFlags = 0; // bit 0 sequencing vector, bit 1 cloning vector, bits 3 and 4 flags
+    std::uint32_t fFeatureFlags = 0; // bit 0 sequencing vector, bit 1 cloning vector, bits 3 and 4 flags
     // Version 1 only: the inline name and tag type and the two vector booleans, kept until the
     // upgrade moves them into the version-2 form.
     std::string fVersion1Name;
@@ -345,7 +345,7 @@ void TransferFeature(Io& io, Record& r, int version)
         io.Boolean(r.fShown);
         io.Boolean(r.fComplement);
         io.Byte(r.fStyle);
-        io.UnsignedLong(r.fFlags);
+        io.UnsignedLong(r.fFeatureFlags);
         io.Blob(r.fName);
         io.Blob(r.fTagType);
         if (version == 3)

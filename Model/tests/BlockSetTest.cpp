@@ -307,3 +307,28 @@ TEST(BlockSetAgainstColumns, RandomEditsKeepTheBlocksInStepWithTheColumns)
 }
 
 } // namespace
+
+namespace {
+
+std::pair<int, int> positionOf(BlockSet const& set, int columnNumber)
+{
+    HXModel::Position const position = set.position(columnNumber);
+    return {position.index, position.insert};
+}
+
+TEST(BlockSetPosition, CountsBasesAndPlacesGapsAfterThem)
+{
+    BlockSet const set = blocksOf("AC--GT");
+    std::vector<std::pair<int, int>> positions;
+    for (int columnNumber = 0; columnNumber <= 8; ++columnNumber)
+        positions.push_back(positionOf(set, columnNumber));
+    EXPECT_EQ(positions, (std::vector<std::pair<int, int>>{
+                             {0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {3, 0}, {4, 0}, {4, 1}, {4, 2}}));
+    // Past a trailing gap run the insert count goes on from the run.
+    EXPECT_EQ(positionOf(blocksOf("A--"), 5), std::make_pair(1, 4));
+    EXPECT_EQ(positionOf(blocksOf("--A"), 1), std::make_pair(0, 1));
+    EXPECT_EQ(positionOf(BlockSet(), 2), std::make_pair(0, 2));
+    EXPECT_THROW(set.position(-1), std::runtime_error);
+}
+
+} // namespace

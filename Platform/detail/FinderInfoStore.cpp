@@ -4,6 +4,7 @@
 #include "Platform/Endian.h"
 #include "Platform/detail/FileIdRegistry.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -16,6 +17,8 @@ namespace Platform::detail {
 namespace {
 
 constexpr std::size_t kRecordSize = 32;
+
+std::atomic<bool> attributesRefused{false};
 
 void encode(const FInfo& info, const FXInfo& extended, unsigned char* out)
 {
@@ -74,7 +77,7 @@ bool isSidecarName(const std::string& name)
 bool readFinderInfo(const std::string& path, FInfo& info, FXInfo& extended)
 {
     unsigned char record[kRecordSize];
-    if (!isSymbolicLink(path)) {
+    if (!isSymbolicLink(path) && !attributesRefused) {
         ssize_t n = ::getxattr(path.c_str(), kFinderInfoAttribute, record, sizeof record);
         if (n == ssize_t(kRecordSize)) {
             decode(record, info, extended);
@@ -97,7 +100,10 @@ OSErr writeFinderInfo(const std::string& path, const FInfo& info, const FXInfo& 
     unsigned char record[kRecordSize];
     encode(info, extended, record);
     if (!isSymbolicLink(path)) {
-        if (::setxattr(path.c_str(), kFinderInfoAttribute, record, sizeof record, 0) == 0) {
+        int result = attributesRefused ? -1 : ::setxattr(path.c_str(), kFinderInfoAttribute, record, sizeof record, 0);
+        if (attributesRefused)
+            errno = ENOTSUP;
+        if (result == 0) {
             removeSidecar(path);  // the attribute now holds the truth
             return noErr;
         }
@@ -129,5 +135,7 @@ void moveSidecar(const std::string& oldPath, const std::string& newPath)
 }
 
 void removeSidecar(const std::string& path) { ::unlink(sidecarPath(path).c_str()); }
+
+void setExtendedAttributesRefused(bool refused) { attributesRefused = refused; }
 
 }  // namespace Platform::detail

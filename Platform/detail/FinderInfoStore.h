@@ -24,5 +24,7 @@ bool isSidecarName(const std::string& leafName);
 // Keep a sidecar with its file; missing sidecars are not an error.
 void moveSidecar(const std::string& oldPath, const std::string& newPath);
 void removeSidecar(const std::string& path);
+// For tests: behave as on a file system that refuses user extended attributes.
+void setExtendedAttributesRefused(bool refused);
 
 }  // namespace Platform::detail

@@ -107,6 +107,33 @@ TEST_F(EventQueue, HighLevelEventsHaveTheirOwnMaskBit)
     EXPECT_EQ(event.what, kHighLevelEvent);
 }
 
+TEST_F(EventQueue, KeyboardAndButtonState)
+{
+    auto held = [](UInt16 keyCode) {
+        KeyMap keys;
+        GetKeys(keys);
+        return (reinterpret_cast<const unsigned char*>(keys)[keyCode >> 3] >> (keyCode & 7)) & 1;
+    };
+    Platform::SetKeyDown(kVK_Control, true);
+    Platform::SetKeyDown(kVK_Shift, true);
+    Platform::SetKeyDown(200, true);  // ignored
+    EXPECT_TRUE(held(kVK_Control));
+    EXPECT_TRUE(held(kVK_Shift));
+    EXPECT_FALSE(held(kVK_Command));
+    KeyMap keys;
+    GetKeys(keys);
+    EXPECT_EQ(reinterpret_cast<const unsigned char*>(keys)[7], 0x09) << "56 and 59 are bits 0 and 3 of byte 7";
+    Platform::SetKeyDown(kVK_Shift, false);
+    EXPECT_FALSE(held(kVK_Shift));
+
+    EXPECT_FALSE(Button());
+    Platform::SetMouseButtonDown(true);
+    EXPECT_TRUE(Button());
+    Platform::ResetEventQueue();
+    EXPECT_FALSE(Button());
+    EXPECT_FALSE(held(kVK_Control));
+}
+
 TEST_F(EventQueue, WaitOnTheVirtualClockDoesNotSleep)
 {
     Platform::UseVirtualClock(0);

@@ -5,6 +5,7 @@
 #include "Platform/MacMemory.h"
 #include "Platform/MacRoman.h"
 #include "Platform/PascalStrings.h"
+#include "Platform/detail/FinderInfoStore.h"
 
 #include <gtest/gtest.h>
 
@@ -332,6 +333,41 @@ TEST_F(FilesTest, PermissionsAndSharing)
     EXPECT_EQ(FSRead(12345, &count, &byte), rfNumErr);
 }
 
+TEST_F(FilesTest, LockedFilesRefuseChanges)
+{
+    writeFile("locked", "abc");
+    FSSpec spec = specOf("locked");
+    ASSERT_EQ(FSpSetFLock(&spec), noErr);
+    SInt16 refNum = 0;
+    EXPECT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &refNum), permErr);
+    EXPECT_EQ(refNum, 0);
+    EXPECT_EQ(FSpDelete(&spec), fLckdErr);
+    Str255 name;
+    StringToPascal("other", name);
+    EXPECT_EQ(FSpRename(&spec, name), fLckdErr);
+    CInfoPBRec pb{};
+    Str63 leaf;
+    StringToPascal("locked", leaf);
+    pb.hFileInfo.ioNamePtr = leaf;
+    pb.hFileInfo.ioVRefNum = spec.vRefNum;
+    pb.hFileInfo.ioDirID = spec.parID;
+    ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
+    EXPECT_TRUE(pb.hFileInfo.ioFlAttrib & kioFlAttribLockedMask);
+
+    // Reading still works; fsCurPerm falls back to reading.
+    SInt16 reader = open(spec, fsRdPerm);
+    close(reader);
+    SInt16 current = open(spec, fsCurPerm);
+    SInt32 count = 1;
+    EXPECT_EQ(FSWrite(current, &count, "z"), wrPermErr);
+    close(current);
+
+    ASSERT_EQ(FSpRstFLock(&spec), noErr);
+    refNum = open(spec, fsRdWrPerm);
+    close(refNum);
+    EXPECT_EQ(FSpDelete(&spec), noErr);
+}
+
 TEST_F(FilesTest, OpeningErrors)
 {
     fs::create_directories(path("folder"));
@@ -395,6 +431,47 @@ TEST_F(FilesTest, CreateKeepsTypeAndCreator)
     }
     ASSERT_EQ(n, 32);
     EXPECT_EQ(std::memcmp(raw, "TEXT\xA4GEL", 8), 0);
+}
+
+// Where the file system refuses extended attributes, the sidecar keeps type and creator and
+// follows its file through renames, moves and deletion.
+TEST_F(FilesTest, SidecarWhereAttributesAreRefused)
+{
+    Platform::detail::setExtendedAttributesRefused(true);
+    FSSpec spec = specOf("typed");
+    ASSERT_EQ(FSpCreate(&spec, FOUR_CHAR_CODE("\xA4GEL"), FOUR_CHAR_CODE("TEXT"), smSystemScript), noErr);
+    EXPECT_TRUE(fs::exists(path(".typed.rwfinfo")));
+    EXPECT_LT(::getxattr(path("typed").c_str(), "user.rw.finfo", nullptr, 0), 0);
+
+    Str255 newName;
+    StringToPascal("renamed", newName);
+    ASSERT_EQ(FSpRename(&spec, newName), noErr);
+    EXPECT_FALSE(fs::exists(path(".typed.rwfinfo")));
+    EXPECT_TRUE(fs::exists(path(".renamed.rwfinfo")));
+    fs::create_directories(path("into"));
+    FSSpec renamed = specOf("renamed"), into = specOf("into");
+    ASSERT_EQ(FSpCatMove(&renamed, &into), noErr);
+    FSSpec moved = specOf("into/renamed");
+    FInfo info{};
+    ASSERT_EQ(FSpGetFInfo(&moved, &info), noErr);
+    EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("TEXT"));
+    EXPECT_EQ(info.fdCreator, FOUR_CHAR_CODE("\xA4GEL"));
+
+    // Back on a file system with attributes, the attribute takes over and the sidecar goes.
+    Platform::detail::setExtendedAttributesRefused(false);
+    info.fdType = FOUR_CHAR_CODE("BINA");
+    ASSERT_EQ(FSpSetFInfo(&moved, &info), noErr);
+    EXPECT_FALSE(fs::exists(path("into/.renamed.rwfinfo")));
+    FInfo again{};
+    ASSERT_EQ(FSpGetFInfo(&moved, &again), noErr);
+    EXPECT_EQ(again.fdType, FOUR_CHAR_CODE("BINA"));
+
+    Platform::detail::setExtendedAttributesRefused(true);
+    ASSERT_EQ(FSpSetFInfo(&moved, &again), noErr);
+    EXPECT_TRUE(fs::exists(path("into/.renamed.rwfinfo")));
+    ASSERT_EQ(FSpDelete(&moved), noErr);
+    EXPECT_FALSE(fs::exists(path("into/.renamed.rwfinfo")));
+    Platform::detail::setExtendedAttributesRefused(false);
 }
 
 TEST_F(FilesTest, UntypedFileAnswersZeros)

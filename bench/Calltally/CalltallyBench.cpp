@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -77,15 +78,13 @@ Measure fastestOf(int repeats, const std::vector<std::string>& arguments,
 long passesOf(const std::string& errorPath, long referenceLength)
 {
     std::ifstream stream(errorPath);
-    std::string word;
-    while (stream >> word) {
-        if (word == "for") {
-            long window = 0;
-            if (stream >> window && window > 0)
-                return (referenceLength + window - 1) / window;
-        }
-    }
-    return 1;
+    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const std::string allocated = "Allocated space for ";
+    const auto at = text.find(allocated);
+    if (at == std::string::npos)
+        return 1;
+    const long window = std::stol(text.substr(at + allocated.size()));
+    return window > 0 ? (referenceLength + window - 1) / window : 1;
 }
 
 void warm(const std::string& path)
@@ -129,7 +128,7 @@ int main(int argc, char* argv[])
         {"Calltally byplurality, 64 MB", {"prlimit", "--as=67108864", CALLTALLY_EXECUTABLE,
                                           "byplurality", argv[2], sam,
                                           (scratch / "consensus.bin").string()}, true, {}},
-        {"Calltally byinclusivity, 9 MB", {"prlimit", "--as=9437184", CALLTALLY_EXECUTABLE,
+        {"Calltally byinclusivity, 10 MB", {"prlimit", "--as=10485760", CALLTALLY_EXECUTABLE,
                                            "byinclusivity", argv[2], sam,
                                            (scratch / "consensus.bin").string()}, true, {}},
         {"samtools mpileup", {"samtools", "mpileup", "--ff", "UNMAP", "-B", "-Q", "0", "-d", "0",

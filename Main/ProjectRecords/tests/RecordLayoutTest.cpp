@@ -5,14 +5,13 @@
 #include "Main/ProjectRecords/EnzymeSelection.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/ProjectRecords/tests/RecordByteStreams.h"
+#include "Main/ProjectRecords/tests/RecordManifest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -254,17 +253,6 @@ TEST(BaseCallPacking, Vectors)
 // ---------------------------------------------------------------------------------------------
 // Every kind and version: C++ round trip, and the independent reader.
 
-std::string HexText(std::string_view bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (const char c : bytes) {
-        out += digits[std::uint8_t(c) >> 4];
-        out += digits[std::uint8_t(c) & 15];
-    }
-    return out;
-}
-
 TestBlob B(std::string bytes)
 {
     return TestBlob{std::move(bytes)};
@@ -382,7 +370,7 @@ Feature SampleFeature(int version)
         f.fVersion1TagType = "FEAT";
         f.fVersion1SequencingVector = true;
     } else {
-        f.fFlags = 0x19;
+        f.fFeatureFlags = 0x19;
         f.fName = B(std::string("primer\0", 7));
         f.fTagType = B(std::string("FEAT\0", 5));
         if (version == 3)
@@ -531,48 +519,6 @@ TEST(RecordLayouts, DamagedRecordsGiveAClearError)
 
 // ---- The independent reader -----------------------------------------------------------------
 
-class Manifest {
-public:
-    void Begin(const std::string& name, const char* kind, int version, std::uint32_t mark)
-    {
-        if (!fRecords.empty())
-            fRecords += ",\n";
-        fRecords += "{\"name\": \"" + name + "\", \"kind\": \"" + kind + "\", \"version\": "
-                    + std::to_string(version) + ", \"mark\": " + std::to_string(mark) + ", \"expect\": {";
-        fFirstField = true;
-    }
-    void Field(const std::string& name, const std::string& jsonValue)
-    {
-        fRecords += (fFirstField ? "" : ", ") + ("\"" + name + "\": ") + jsonValue;
-        fFirstField = false;
-    }
-    void Number(const std::string& name, long long value) { Field(name, std::to_string(value)); }
-    void Flag(const std::string& name, bool value) { Field(name, value ? "true" : "false"); }
-    void Bytes(const std::string& name, std::string_view bytes) { Field(name, "\"" + HexText(bytes) + "\""); }
-    void Blob(const std::string& name, const TestBlob& blob) { Bytes(name, blob.bytes); }
-    void List(const std::string& name, const TestPartList& list)
-    {
-        std::string ids;
-        for (const std::int32_t id : list.ids)
-            ids += (ids.empty() ? "" : ", ") + std::to_string(id);
-        Field(name, "{\"count\": " + std::to_string(list.ids.size()) + ", \"partClass\": "
-                        + std::to_string(list.partClass) + ", \"unordered\": "
-                        + (list.unordered ? "true" : "false") + ", \"ids\": [" + ids + "]}");
-    }
-    void End(std::uint32_t length)
-    {
-        Number("length", kHeaderLength + length);
-        Number("objectFlags", kNewObjectFlags);
-        Number("objectVersion", 1);
-        fRecords += "}}";
-    }
-    std::string Text() const { return "{\"records\": [\n" + fRecords + "\n]}\n"; }
-
-private:
-    std::string fRecords;
-    bool fFirstField = true;
-};
-
 void Expect(Manifest& m, Alignment& a, int version)
 {
     m.Flag("projectRoot", a.fProjectRoot);
@@ -689,7 +635,7 @@ void Expect(Manifest& m, Feature& f, int version)
         m.Flag("cloningVector", f.fVersion1CloningVector);
         return;
     }
-    m.Number("flags", f.fFlags);
+    m.Number("flags", f.fFeatureFlags);
     m.Blob("name", f.fName);
     m.Blob("tagType", f.fTagType);
     if (version == 3)
@@ -755,22 +701,6 @@ void Add(Image& image, Manifest& manifest, const char* kind, Record record, int 
     manifest.Begin(std::string(kind) + " v" + std::to_string(version), kind, version, mark);
     Expect(manifest, record, version);
     manifest.End(CountedLength(record, version, transfer));
-}
-
-int RunProgram(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(RecordLayouts, IndependentReaderDecodesWhatWasWritten)

@@ -1,0 +1,104 @@
+// The persistent container from which every index node derives: the entry-level operations that
+// the nodes implement, the binary search by select (Locate), removal that keeps iterators valid,
+// movement of entries between nodes and navigation between the leaves of one tree.
+//
+// Invariants: every iterator standing in a collection is on the collection's iterator list, and
+// every operation that moves entries carries the iterators standing on them along (MoveEntries),
+// so an iterator always stands on the entry it stood on, wherever that entry went.
+#pragma once
+
+#include <cstdint>
+
+#include "Main/ObjectStore/CNeoPersist.h"
+
+class CNeoDatabase;
+class CNeoIterator;
+class CNeoSelect;
+class CNeoStream;
+
+// The stream from which a database's objects are read (its file stream); throws CException 28787
+// when the database has none.
+CNeoStream& NeoDatabaseStream(CNeoDatabase* database);
+
+constexpr NeoTag kNeoCountTag = NeoFourCC("NNcn");
+constexpr NeoTag kNeoEntryTag = NeoFourCC("NNet");
+constexpr NeoTag kNeoObjectTag = NeoFourCC("obj ");
+
+// Tree codes: the class ID of a tree's leaves, held in the root's fID.
+enum : NeoClassID {
+    kNeoClassTreeCode = 3,
+    kNeoSubclassClassID = 4,
+    kNeoFreeListTreeCode = 5,
+    kNeoInodeClassID = 6,
+    kNeoIDIndexClassID = 7,
+    kNeoIDListClassID = 11,
+    kNeoLaundryClassID = -2,
+    kNeoLongIndexClassID = -7,
+    kNeoULongIndexClassID = -8,
+};
+
+class CNeoCollection : public CNeoPersist {
+public:
+    explicit CNeoCollection(CNeoPersist* parent = nullptr);
+    ~CNeoCollection() override;
+
+    // Property enumeration continues the persistent object's with "NNcn" and "NNet".
+    NeoTag GetPropertyTag(int32_t& index) const override;
+    bool GetPropertyName(NeoTag tag, unsigned char* name) const override;
+    NeoTag GetPropertyType(NeoTag tag) const override;
+    bool GetProperty(NeoTag tag, NeoTag type, void* value) const override;
+    bool SetProperty(NeoTag tag, NeoTag type, const void* value) override;
+
+    void ReleaseChild(CNeoPersist* child) override;
+    int32_t ForEach(NeoForEachFunction function, void* data, bool loadAll, int16_t depth) override;
+    void AssignMark() override;
+    void SetMark(NeoMark newMark) override;
+
+    // Entry-level operations, in the order every node class implements them.
+    virtual int32_t ReadEntry(int16_t index, CNeoStream& stream, int16_t mode);
+    virtual void WriteEntry(int16_t index, CNeoStream& stream);
+    virtual CNeoCollection* RemoveAt(int16_t index);
+    virtual CNeoCollection* Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match);
+    virtual int16_t IndexOf(const CNeoPersist* child) const;
+    virtual int16_t GetCount() const = 0;
+    virtual int16_t GetSize() const { return GetCount(); }
+    virtual void* GetEntry(int16_t index) = 0;
+    virtual bool GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* value);
+    virtual CNeoCollection* FirstLeaf() { return this; }
+    virtual CNeoCollection* LastLeaf() { return this; }
+    virtual int16_t GetCapacity() const = 0;
+    virtual CNeoCollection* GetNextNode(int16_t index);
+    virtual CNeoCollection* GetPreviousNode(int16_t index);
+    virtual CNeoPersist* GetEntryObject(int16_t index);
+    virtual CNeoCollection* InsertEntry(int16_t index, const void* entry, bool fromObject) = 0;
+    virtual CNeoCollection* AddObject(int16_t index, CNeoPersist* object);
+    virtual bool HoldsObjects() const { return false; }
+    virtual CNeoCollection* RemoveEntry(int16_t index) = 0;
+    virtual int32_t DeleteTemporaries(bool all);
+    virtual void SetCount(int16_t count) = 0;
+    virtual void AdoptEntry(int16_t index);
+    virtual void SetEntry(int16_t index, const void* source, bool fromObject);
+
+    // Reads the node stored at `mark`: a leaf of class `classID` when the stored leaf flag is set,
+    // else an inner node. Throws CException 28787 when no node class is registered for it.
+    static CNeoCollection* ReadNode(NeoClassID classID, NeoMark mark, CNeoPersist* parent, NeoID id);
+    // The collection holding an entry equal to the select, or none.
+    static CNeoCollection* LocateExact(CNeoCollection* collection, CNeoSelect* select, int16_t& index);
+    static CNeoCollection* NextLeaf(CNeoCollection* node);
+    static CNeoCollection* PreviousLeaf(CNeoCollection* node);
+    static CNeoCollection* GetTreeRoot(CNeoCollection* node);
+    // Copies `count` entries and carries the iterators standing on them along. `step` -1 copies
+    // from the last to the first, for ranges that overlap inside one node.
+    static void MoveEntries(CNeoCollection* source, int16_t sourceIndex, CNeoCollection* target,
+                            int16_t targetIndex, int16_t count, int16_t step);
+
+    CNeoIterator* GetIterators() const { return fIterators; }
+
+protected:
+    // The object an entry holds in memory, without loading it; none for nodes of plain values.
+    virtual CNeoPersist* PeekEntryObject(int16_t index);
+
+private:
+    CNeoIterator* fIterators = nullptr;
+    friend class CNeoIterator;
+};

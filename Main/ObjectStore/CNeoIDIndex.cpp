@@ -1,0 +1,262 @@
+// The ID index: entries that load, write, purge and drop the objects of one class.
+#include "Main/ObjectStore/CNeoIDIndex.h"
+
+#include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoIDList.h"
+#include "Main/ObjectStore/CNeoMetaClass.h"
+#include "Main/ObjectStore/CNeoStream.h"
+#include "Main/ObjectStore/NeoRef.h"
+
+namespace {
+
+constexpr NeoTag kAllTag = NeoFourCC(" all");
+
+CNeoPersist* MakeIDIndex()
+{
+    return new CNeoIDIndex;
+}
+
+} // namespace
+
+void NeoRegisterIDIndex()
+{
+    new CNeoMetaClass(kNeoIDIndexClassID, 0, "CNeoIDIndex", &MakeIDIndex, &NeoIDKeyFactory, kNeoNullTag);
+}
+
+
+CNeoIDIndex::CNeoIDIndex() : CNeoNode(0, true, nullptr) {}
+
+CNeoIDIndex::~CNeoIDIndex()
+{
+    for (int16_t i = 0; i < fCount; ++i) {
+        if (CNeoPersist* object = fEntries[i].object) {
+            fEntries[i].object = nullptr;
+            object->fParent = nullptr;
+            object->Release();
+        }
+    }
+}
+
+int32_t CNeoIDIndex::GetFileLength(const CNeoFormat* format) const
+{
+    return CNeoNode::GetFileLength(format) + kCapacity * NeoEntryRef::GetFileLength(format);
+}
+
+bool CNeoIDIndex::Commit(CNeoStream& stream, bool force, bool relocate, bool deep)
+{
+    if (IsBusy())
+        return false;
+    bool result = false;
+    if (deep)
+        for (int16_t i = 0; i < fCount; ++i)
+            if (fEntries[i].Commit(this, stream, force, relocate, deep))
+                result = true;
+    if (CNeoPersist::Commit(stream, force, relocate, deep))
+        result = true;
+    return result;
+}
+
+void CNeoIDIndex::ReadObject(CNeoStream& stream, NeoTag tag)
+{
+    CNeoNode::ReadObject(stream, tag);
+    for (int16_t i = 0; i < fCount; ++i)
+        fEntries[i].Read(stream);
+}
+
+void CNeoIDIndex::WriteObject(CNeoStream& stream, NeoTag tag)
+{
+    CNeoNode::WriteObject(stream, tag);
+    for (int16_t i = 0; i < fCount; ++i)
+        fEntries[i].Write(stream);
+}
+
+void CNeoIDIndex::ReleaseEntry(int32_t index)
+{
+    if (index < 0 || index >= fCount)
+        return;
+    NeoEntryRef& entry = fEntries[index];
+    if (entry.object && (entry.mark != 0) == (fMark != 0))
+        entry.object->fParent = nullptr;
+    entry.object = nullptr;
+}
+
+void CNeoIDIndex::AssignMark()
+{
+    CNeoCollection::AssignMark();
+    for (int16_t i = 0; i < fCount; ++i)
+        fEntries[i].AssignMark();
+}
+
+void CNeoIDIndex::DeleteFromFile()
+{
+    for (int16_t i = 0; i < fCount; ++i)
+        fEntries[i].DeleteFromFile(this);
+    CNeoPersist::DeleteFromFile();
+}
+
+bool CNeoIDIndex::Revert()
+{
+    for (int16_t i = 0; i < fCount; ++i)
+        fEntries[i].Unload();
+    return CNeoPersist::Revert();
+}
+
+NeoMark CNeoIDIndex::ResizeForFormat(const CNeoFormat* oldFormat, const CNeoFormat* newFormat)
+{
+    bool changed = false;
+    for (int16_t i = 0; i < fCount; ++i)
+        if (fEntries[i].ResizeForFormat(this, oldFormat, newFormat))
+            changed = true;
+    if (changed)
+        SetDirty(kNeoChanged);
+    return CNeoPersist::ResizeForFormat(oldFormat, newFormat);
+}
+
+bool CNeoIDIndex::Purge(int32_t& wanted)
+{
+    if (IsBusy())
+        return false;
+    const int16_t count = fCount;
+    bool allPurged = true;
+    int16_t i = fCursor < count ? fCursor : 0;
+    for (int16_t visited = 0; visited < count; ++visited, i = static_cast<int16_t>((i + 1) % count)) {
+        if (!fEntries[i].Purge(wanted))
+            allPurged = false;
+        if (wanted == 0) {
+            fCursor = static_cast<uint8_t>(i);
+            return false;
+        }
+    }
+    fCursor = static_cast<uint8_t>(i);
+    return allPurged && CNeoPersist::Purge(wanted);
+}
+
+int32_t CNeoIDIndex::ReadEntry(int16_t index, CNeoStream& stream, int16_t mode)
+{
+    NeoEntryRef entry;
+    entry.Read(stream);
+    NeoRef object;
+    if (entry.id != 0) {
+        // The object itself follows its entry in an exchange stream.
+        const NeoClassID classID = stream.ReadLong();
+        CNeoMetaClass* meta = GetMetaClass(classID);
+        if (!meta || !meta->GetCreator())
+            throw CException(28532, classID);
+        object = NeoRef::Adopt(meta->GetCreator()());
+        object->ReadObject(stream, kAllTag);
+        object->SetPlacement(2);
+    }
+
+    if (mode == 2 && index < fCount) {
+        // Replace: the object stored at the entry leaves the file and its reference goes with it.
+        NeoEntryRef& old = fEntries[index];
+        if (CNeoPersist* replaced = GetEntryObject(index)) {
+            replaced->DeleteFromFile();
+            old.object = nullptr;
+            replaced->fParent = nullptr;
+            replaced->Release();
+        }
+        if (object)
+            object->AssignMark();
+        old.id = entry.id;
+        old.object = object.Detach();
+        // The entry records where the new object lives (the old store kept the mark read).
+        old.mark = old.object ? old.object->fMark : entry.mark;
+        AdoptEntry(index);
+        SetDirty(kNeoChanged);
+        return 0;
+    }
+
+    if (index > 0 && index < fCount)
+        while (index < fCount && fEntries[index].id <= entry.id)
+            RemoveAt(index);
+    if (object) {
+        object->AssignMark();
+        entry.mark = object->fMark;
+    }
+    entry.object = object.Detach();
+    InsertEntry(index, &entry, false);
+    return 0;
+}
+
+void CNeoIDIndex::WriteEntry(int16_t index, CNeoStream& stream)
+{
+    NeoEntryRef& entry = fEntries[index];
+    entry.Write(stream);
+    if (entry.id != 0) {
+        CNeoPersist* object = GetEntryObject(index);
+        stream.WriteLong(object->GetClassID());
+        object->WriteObject(stream, kAllTag);
+    }
+}
+
+int16_t CNeoIDIndex::IndexOf(const CNeoPersist* object) const
+{
+    for (int16_t i = 0; i < fCount; ++i)
+        if (fEntries[i].object == object)
+            return i;
+    return -1;
+}
+
+bool CNeoIDIndex::GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* value)
+{
+    if (fEntries[index].GetProperty(tag, type, value))
+        return true;
+    return CNeoCollection::GetEntryValue(index, tag, type, value);
+}
+
+CNeoPersist* CNeoIDIndex::GetEntryObject(int16_t index)
+{
+    if (index < 0 || index >= fCount)
+        return nullptr;
+    return fEntries[index].Load(this);
+}
+
+CNeoCollection* CNeoIDIndex::AddObject(int16_t index, CNeoPersist* object)
+{
+    NeoNodeClassScope scope(kNeoIDIndexClassID);
+    object->Retain();
+    if (fMark && !object->fMark) {
+        object->fParent = this;
+        object->AssignMark();
+    }
+    NeoEntryRef entry;
+    entry.InitFrom(object);
+    return InsertEntry(index, &entry, false);
+}
+
+void CNeoIDIndex::AdoptEntry(int16_t index)
+{
+    NeoEntryRef& entry = fEntries[index];
+    if (entry.object && entry.mark)
+        entry.object->fParent = this;
+}
+
+void CNeoIDIndex::SetEntry(int16_t index, const void* source, bool fromObject)
+{
+    if (fromObject)
+        SetEntryFromObject(index, const_cast<CNeoPersist*>(static_cast<const CNeoPersist*>(source)));
+    else
+        fEntries[index] = *static_cast<const NeoEntryRef*>(source);
+}
+
+void CNeoIDIndex::SetEntryFromObject(int16_t index, CNeoPersist* object)
+{
+    CNeoMetaClass* meta = GetMetaClass(object->GetClassID());
+    if (!meta || !meta->GetCreator())
+        throw CException(kNeoErrParam, object->GetClassID());
+    CNeoPersist* copy = meta->GetCreator()();
+    try {
+        copy->CopyFrom(object);
+        if (fMark) {
+            copy->fParent = this;
+            copy->AssignMark();
+        }
+    } catch (...) {
+        copy->fParent = nullptr;
+        copy->Release();
+        throw;
+    }
+    fEntries[index].InitFrom(copy);
+}

@@ -1,0 +1,54 @@
+// The ID index (class 7): the objects of one class in ascending ID order, each with its file mark
+// and, once loaded, the object itself. Every class's key 0 is one of these.
+//
+// A loaded object whose entry has a mark has the index as its fParent; the entry holds one counted
+// reference to it.
+#pragma once
+
+#include "Main/ObjectStore/CNeoNode.h"
+#include "Main/ObjectStore/NeoIndexEntry.h"
+
+class CNeoIDIndex : public CNeoNode {
+public:
+    static constexpr int16_t kCapacity = 32;
+
+    CNeoIDIndex();
+    ~CNeoIDIndex() override;
+
+    NeoClassID GetClassID() const override { return kNeoIDIndexClassID; }
+    int32_t GetFileLength(const CNeoFormat* format) const override;
+    bool Commit(CNeoStream& stream, bool force, bool relocate, bool deep) override;
+    void ReadObject(CNeoStream& stream, NeoTag tag) override;
+    void WriteObject(CNeoStream& stream, NeoTag tag) override;
+    void ReleaseEntry(int32_t index) override;
+    void AssignMark() override;
+    void DeleteFromFile() override;
+    bool Revert() override;
+    NeoMark ResizeForFormat(const CNeoFormat* oldFormat, const CNeoFormat* newFormat) override;
+    bool Purge(int32_t& wanted) override;
+
+    // Exchange streams that carry whole objects after their entries. Mode 2 replaces the entry at
+    // `index`; any other mode inserts.
+    int32_t ReadEntry(int16_t index, CNeoStream& stream, int16_t mode) override;
+    void WriteEntry(int16_t index, CNeoStream& stream) override;
+    int16_t IndexOf(const CNeoPersist* object) const override;
+    void* GetEntry(int16_t index) override { return &fEntries[index]; }
+    bool GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* value) override;
+    CNeoPersist* GetEntryObject(int16_t index) override;
+    CNeoCollection* AddObject(int16_t index, CNeoPersist* object) override;
+    bool HoldsObjects() const override { return true; }
+    void AdoptEntry(int16_t index) override;
+    void SetEntry(int16_t index, const void* source, bool fromObject) override;
+    void SetEntryFromObject(int16_t index, CNeoPersist* object);
+
+    const NeoEntryRef& GetEntryRef(int16_t index) const { return fEntries[index]; }
+
+protected:
+    CNeoPersist* PeekEntryObject(int16_t index) override { return fEntries[index].object; }
+
+private:
+    NeoEntryRef fEntries[kCapacity] = {};
+};
+
+// Registers the class's metaclass (the store does it at start-up for every node class).
+void NeoRegisterIDIndex();

@@ -1,0 +1,515 @@
+// Inner nodes: lazy loading of children, search by asking the children, tree-wide walks, and the
+// merge and collapse repairs after removals.
+#include "Main/ObjectStore/CNeoInode.h"
+
+#include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoFormat.h"
+#include "Main/ObjectStore/CNeoMetaClass.h"
+#include "Main/ObjectStore/CNeoSelect.h"
+#include "Main/ObjectStore/CNeoStream.h"
+#include "Main/ObjectStore/NeoRef.h"
+
+namespace {
+
+constexpr uint32_t kOldestVersion = 0x200;
+
+bool StoresPaddedMarks(const CNeoFormat* format)
+{
+    return format && format->fVersion <= kOldestVersion;
+}
+
+CNeoPersist* MakeInode()
+{
+    return new CNeoInode(0);
+}
+
+} // namespace
+
+void NeoRegisterInode()
+{
+    new CNeoMetaClass(kNeoInodeClassID, 0, "CNeoInode", &MakeInode, nullptr, kNeoNullTag);
+}
+
+namespace {
+
+int Depth(const CNeoPersist* node)
+{
+    int depth = 0;
+    while (node && !node->GetFlag(kNeoRoot) && node->fParent && depth <= CNeoInode::kMaxDepth) {
+        node = node->fParent;
+        ++depth;
+    }
+    return depth;
+}
+
+} // namespace
+
+CNeoInode::CNeoInode(int16_t count) : CNeoNode(count, false, nullptr) {}
+
+CNeoInode::~CNeoInode()
+{
+    for (int16_t i = 0; i < fCount; ++i) {
+        if (CNeoPersist* child = fEntries[i].child) {
+            fEntries[i].child = nullptr;
+            child->fParent = nullptr;
+            child->Release();
+        }
+    }
+}
+
+CNeoInode* CNeoInode::Create(int16_t count, bool assignMark)
+{
+    auto* node = new CNeoInode(count);
+    if (assignMark) {
+        try {
+            node->AssignMark();
+        } catch (...) {
+            node->Release();
+            throw;
+        }
+    }
+    return node;
+}
+
+int32_t CNeoInode::GetFileLength(const CNeoFormat* format) const
+{
+    int32_t length = CNeoNode::GetFileLength(format) + kCapacity * (format ? format->fMarkWidth : 4);
+    if (StoresPaddedMarks(format))
+        length += kCapacity * 4;
+    return length;
+}
+
+void CNeoInode::ReadObject(CNeoStream& stream, NeoTag tag)
+{
+    CNeoNode::ReadObject(stream, tag);
+    const bool padded = StoresPaddedMarks(stream.GetReadFormat());
+    for (int16_t i = 0; i < fCount; ++i) {
+        fEntries[i].mark = stream.ReadMark();
+        if (padded)
+            stream.ReadLong();
+        fEntries[i].child = nullptr;
+    }
+}
+
+void CNeoInode::WriteObject(CNeoStream& stream, NeoTag tag)
+{
+    CNeoNode::WriteObject(stream, tag);
+    const bool padded = StoresPaddedMarks(stream.GetWriteFormat());
+    for (int16_t i = 0; i < fCount; ++i) {
+        stream.WriteMark(fEntries[i].mark);
+        if (padded)
+            stream.WriteLong(0);
+    }
+}
+
+bool CNeoInode::Commit(CNeoStream& stream, bool force, bool relocate, bool deep)
+{
+    if (IsBusy() || fID == -1)
+        return false;
+    bool result = false;
+    if (deep) {
+        for (int16_t i = 0; i < fCount; ++i) {
+            CNeoPersist* child = fEntries[i].child;
+            if (!child && force)
+                child = GetEntryObject(i);
+            if (!child)
+                continue;
+            NeoRef hold(child);
+            const NeoMark before = child->fMark;
+            if (child->Commit(stream, force, relocate, deep))
+                result = true;
+            if (relocate && child->fMark != before) {
+                if (child->fMark) {
+                    if (auto* parent = dynamic_cast<CNeoInode*>(child->fParent)) {
+                        parent->fEntries[child->fID].mark = child->fMark;
+                        parent->SetDirty(kNeoChanged);
+                    }
+                } else {
+                    // The child left the file; look at the same position again.
+                    SetDirty(kNeoChanged);
+                    if (fEntries[i].child != child)
+                        --i;
+                }
+            }
+        }
+    }
+    if (CNeoPersist::Commit(stream, force, relocate, deep))
+        result = true;
+    return result;
+}
+
+int32_t CNeoInode::ForEach(NeoForEachFunction function, void* data, bool loadAll, int16_t depth)
+{
+    for (int16_t i = 0; i < fCount; ++i) {
+        CNeoPersist* child = fEntries[i].child;
+        if (!child && loadAll)
+            child = GetEntryObject(i);
+        if (!child)
+            continue;
+        if (int32_t result = child->ForEach(function, data, loadAll, depth))
+            return result;
+    }
+    return function ? CNeoPersist::ForEach(function, data, loadAll, depth) : 0;
+}
+
+void CNeoInode::ReleaseEntry(int32_t index)
+{
+    if (index < 0 || index >= fCount)
+        return;
+    if (CNeoPersist* child = fEntries[index].child) {
+        child->fParent = nullptr;
+        fEntries[index].child = nullptr;
+    }
+}
+
+void CNeoInode::AssignMark()
+{
+    CNeoCollection::AssignMark();
+    for (int16_t i = 0; i < fCount; ++i) {
+        // Children of a node that is only now given a mark were never stored: they are resident.
+        if (CNeoPersist* child = fEntries[i].child) {
+            if (!child->fMark)
+                child->AssignMark();
+            fEntries[i].mark = child->fMark;
+        }
+    }
+}
+
+void CNeoInode::DeleteFromFile()
+{
+    for (int16_t i = 0; i < fCount; ++i) {
+        CNeoPersist* child = GetEntryObject(i);
+        child->DeleteFromFile();
+        fEntries[i].mark = 0;
+    }
+    CNeoPersist::DeleteFromFile();
+}
+
+bool CNeoInode::Revert()
+{
+    for (int16_t i = 0; i < fCount; ++i) {
+        if (CNeoPersist* child = fEntries[i].child) {
+            fEntries[i].child = nullptr;
+            child->fParent = nullptr;
+            child->Release();
+        }
+    }
+    return CNeoPersist::Revert();
+}
+
+NeoMark CNeoInode::ResizeForFormat(const CNeoFormat* oldFormat, const CNeoFormat* newFormat)
+{
+    bool changed = false;
+    for (int16_t i = 0; i < fCount; ++i) {
+        CNeoPersist* child = GetEntryObject(i);
+        if (NeoMark moved = child->ResizeForFormat(oldFormat, newFormat)) {
+            fEntries[i].mark = moved;
+            changed = true;
+        }
+    }
+    if (changed)
+        SetDirty(kNeoChanged);
+    return CNeoPersist::ResizeForFormat(oldFormat, newFormat);
+}
+
+bool CNeoInode::Purge(int32_t& wanted)
+{
+    if (IsBusy() || fID == -1)
+        return false;
+    bool allPurged = true;
+    const int16_t count = fCount;
+    int16_t i = fCursor < count ? fCursor : 0;
+    for (int16_t visited = 0; visited < count; ++visited, i = static_cast<int16_t>((i + 1) % count)) {
+        CNeoPersist* child = fEntries[i].child;
+        if (!child)
+            continue;
+        if (child->Purge(wanted))
+            fEntries[i].child = nullptr;
+        else
+            allPurged = false;
+        if (wanted == 0) {
+            fCursor = static_cast<uint8_t>(i);
+            return false;
+        }
+    }
+    fCursor = static_cast<uint8_t>(i);
+    // Inner nodes are kept longer than leaves: only the third purge level drops them.
+    if (allPurged)
+        return CNeoPersist::Purge(wanted);
+    return false;
+}
+
+CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
+{
+    index = 0;
+    if (fCount == 0) {
+        relation = kNeoBelow;
+        match = kNeoBelow;
+        return nullptr;
+    }
+    auto locateIn = [&](int16_t child) -> CNeoCollection* {
+        auto* node = static_cast<CNeoCollection*>(GetEntryObject(child));
+        return node->Locate(select, index, relation, match);
+    };
+
+    CNeoCollection* found = locateIn(0);
+    if (relation != kNeoBelow || fCount == 1)
+        return found;
+
+    found = locateIn(static_cast<int16_t>(fCount - 1));
+    if (relation == kNeoBetween || relation == kNeoEqual)
+        return found;
+    if (relation == kNeoBelow) {
+        if (found)
+            index = found->GetCount();
+        return found;
+    }
+
+    // The key lies below the last child: search the children between.
+    relation = kNeoBetween;
+    match = kNeoBetween;
+    if (fCount < 3)
+        return found;
+    int16_t low = 1;
+    int16_t high = static_cast<int16_t>(fCount - 2);
+    while (high >= low) {
+        const int16_t probe = static_cast<int16_t>(low + (high - low + 1) / 2);
+        int16_t probeIndex = 0;
+        int16_t probeRelation = kNeoBetween;
+        int16_t probeMatch = kNeoBetween;
+        auto* child = static_cast<CNeoCollection*>(GetEntryObject(probe));
+        CNeoCollection* probed = child->Locate(select, probeIndex, probeRelation, probeMatch);
+        found = probed;
+        index = probeIndex;
+        if (probeRelation == kNeoBetween)
+            return found;
+        if (probeRelation == kNeoEqual) {
+            relation = kNeoEqual;
+            match = kNeoEqual;
+            return found;
+        }
+        if (probeRelation == kNeoBelow)
+            low = static_cast<int16_t>(probe + 1);
+        else
+            high = static_cast<int16_t>(probe - 1);
+    }
+    return found;
+}
+
+int16_t CNeoInode::IndexOf(const CNeoPersist* child) const
+{
+    return static_cast<int16_t>(child->fID);
+}
+
+CNeoCollection* CNeoInode::FirstLeaf()
+{
+    if (fCount == 0)
+        return nullptr;
+    auto* child = static_cast<CNeoCollection*>(GetEntryObject(0));
+    return child->GetFlag(kNeoLeaf) ? child : child->FirstLeaf();
+}
+
+CNeoCollection* CNeoInode::LastLeaf()
+{
+    if (fCount == 0)
+        return nullptr;
+    auto* child = static_cast<CNeoCollection*>(GetEntryObject(static_cast<int16_t>(fCount - 1)));
+    return child->GetFlag(kNeoLeaf) ? child : child->LastLeaf();
+}
+
+CNeoCollection* CNeoInode::GetNextNode(int16_t index)
+{
+    if (index + 1 < fCount)
+        return static_cast<CNeoCollection*>(GetEntryObject(static_cast<int16_t>(index + 1)));
+    if (GetFlag(kNeoRoot))
+        return nullptr;
+    auto* parent = dynamic_cast<CNeoCollection*>(fParent);
+    if (!parent)
+        return nullptr;
+    CNeoCollection* uncle = parent->GetNextNode(static_cast<int16_t>(fID));
+    if (uncle && !uncle->GetFlag(kNeoLeaf) && uncle->GetCount() > 0)
+        return uncle->GetNextNode(-1);
+    return uncle;
+}
+
+CNeoCollection* CNeoInode::GetPreviousNode(int16_t index)
+{
+    if (index - 1 >= 0 && fCount > 0)
+        return static_cast<CNeoCollection*>(GetEntryObject(static_cast<int16_t>(index - 1)));
+    if (GetFlag(kNeoRoot))
+        return nullptr;
+    auto* parent = dynamic_cast<CNeoCollection*>(fParent);
+    if (!parent)
+        return nullptr;
+    CNeoCollection* uncle = parent->GetPreviousNode(static_cast<int16_t>(fID));
+    if (uncle && !uncle->GetFlag(kNeoLeaf) && uncle->GetCount() > 0)
+        return uncle->GetPreviousNode(uncle->GetCount());
+    return uncle;
+}
+
+CNeoCollection* CNeoInode::GetLoadedChild(int16_t index) const
+{
+    return static_cast<CNeoCollection*>(fEntries[index].child);
+}
+
+CNeoPersist* CNeoInode::GetEntryObject(int16_t index)
+{
+    if (index < 0 || index >= fCount)
+        return nullptr;
+    Entry& entry = fEntries[index];
+    if (entry.child)
+        return entry.child;
+    // A child that was never stored has no mark to load from, and a tree deeper than any real
+    // one loops back on itself: either way the file is damaged.
+    if (entry.mark == 0 || Depth(this) >= kMaxDepth)
+        throw CException(kNeoErrNotDatabase, static_cast<int32_t>(fMark));
+    entry.child = ReadNode(CNeoDatabase::GetCurrentNodeClass(), entry.mark, this, index);
+    return entry.child;
+}
+
+CNeoCollection* CNeoInode::AddObject(int16_t index, CNeoPersist* child)
+{
+    child->SetFlag(kNeoRoot, false);
+    Entry entry{child->fMark, child};
+    return InsertEntry(index, &entry, false);
+}
+
+int32_t CNeoInode::DeleteTemporaries(bool all)
+{
+    int32_t result = 0;
+    for (int16_t i = 0; i < fCount; ++i)
+        result = static_cast<CNeoCollection*>(GetEntryObject(i))->DeleteTemporaries(all);
+    return result;
+}
+
+void CNeoInode::AdoptEntry(int16_t index)
+{
+    CNeoPersist* child = GetEntryObject(index);
+    child->fParent = this;
+    child->fID = index;
+    child->SetDirty(kNeoChanged);
+}
+
+void CNeoInode::SetEntry(int16_t index, const void* source, bool)
+{
+    fEntries[index] = *static_cast<const Entry*>(source);
+}
+
+CNeoCollection* CNeoInode::MergeChild(int16_t position)
+{
+    NeoRef holdParent(this);
+    auto* child = static_cast<CNeoNode*>(GetEntryObject(position));
+    NeoRef holdChild(child);
+    const int16_t capacity = child->GetCapacity();
+    CNeoCollection* result = nullptr;
+    int16_t direction = -1;
+    int16_t pos = static_cast<int16_t>(child->fID);
+
+    for (int pass = 0; pass < 2; ++pass, direction = static_cast<int16_t>(-direction)) {
+        while (direction < 0 ? pos > 0 : pos <= fCount - 2) {
+            auto* neighbour = static_cast<CNeoNode*>(GetEntryObject(static_cast<int16_t>(pos + direction)));
+            if (neighbour->GetClassID() != child->GetClassID() || neighbour->IsBusy() ||
+                child->GetCount() + neighbour->GetCount() > capacity)
+                break;
+            {
+                NeoBusyGuard neighbourBusy(neighbour);
+                NeoBusyGuard childBusy(child);
+                const int16_t own = child->GetCount();
+                const int16_t taken = neighbour->GetCount();
+                child->fCount = static_cast<uint8_t>(own + taken);
+                if (direction < 0) {
+                    MoveEntries(child, 0, child, taken, own, -1);
+                    MoveEntries(neighbour, 0, child, 0, taken, +1);
+                } else {
+                    MoveEntries(neighbour, 0, child, own, taken, +1);
+                }
+                neighbour->fCount = 0;
+                neighbour->SetDirty(kNeoChanged);
+                child->SetDirty(kNeoChanged);
+            }
+            const int16_t before = fCount;
+            auto* childParent = static_cast<CNeoCollection*>(child->fParent);
+            CNeoCollection* removed = childParent->RemoveAt(static_cast<int16_t>(child->fID + direction));
+            if (removed) {
+                if (!removed->fParent && removed->fID == kNeoFreeListTreeCode) {
+                    CNeoDatabase::GetCurrent()->SetFreeListRoot(removed);
+                    result = nullptr;
+                } else {
+                    result = removed;
+                }
+            }
+            if (!child->GetFlag(kNeoRoot))
+                pos = static_cast<int16_t>(child->fID);
+            if (neighbour->fMark)
+                neighbour->DeleteFromFile();
+            neighbour->Release();
+            if (before < 3)
+                return result;
+        }
+    }
+    return result;
+}
+
+CNeoCollection* CNeoInode::Collapse(CNeoInode* node)
+{
+    NeoRef hold(node);
+    CNeoCollection* result = nullptr;
+    CNeoInode* grandparent = nullptr;
+
+    if (!node->GetFlag(kNeoRoot)) {
+        grandparent = dynamic_cast<CNeoInode*>(node->fParent);
+        if (!grandparent)
+            return nullptr;
+        if (node->fCount == 0) {
+            const auto position = static_cast<int16_t>(node->fID);
+            node->fID = -1;
+            // Removing the entry repairs the grandparent itself (merge or collapse).
+            result = grandparent->RemoveAt(position);
+            grandparent = nullptr;
+        } else {
+            auto* child = static_cast<CNeoCollection*>(node->GetEntryObject(0));
+            child->fParent = grandparent;
+            child->fID = node->fID;
+            child->SetDirty(kNeoChanged);
+            grandparent->fEntries[node->fID] = Entry{child->fMark, child};
+            grandparent->SetDirty(kNeoChanged);
+            node->fEntries[0].child = nullptr;
+            node->fCount = 0;
+            node->fID = -1;
+            node->fParent = nullptr;
+        }
+    } else if (node->fCount == 0) {
+        DropEmptyRoot(node);
+        return nullptr;
+    } else {
+        auto* child = static_cast<CNeoCollection*>(node->GetEntryObject(0));
+        CNeoPersist* owner = node->fParent;
+        const NeoClassID treeCode = node->fID;
+        child->fParent = owner;
+        child->fID = treeCode;
+        child->SetFlag(kNeoRoot, true);
+        child->SetDirty(kNeoChanged);
+        node->fEntries[0].child = nullptr;
+        node->fCount = 0;
+        node->fID = -1;
+        node->fParent = nullptr;
+        if (!owner && treeCode == kNeoFreeListTreeCode)
+            CNeoDatabase::GetCurrent()->SetFreeListRoot(child);
+        else if (owner)
+            owner->RootReplaced(node, child);
+        else
+            result = child;
+        if (result && !result->GetFlag(kNeoLeaf))
+            grandparent = static_cast<CNeoInode*>(result);
+    }
+
+    if (grandparent && grandparent->fID != -1 && grandparent->GetCount() == 1) {
+        if (CNeoCollection* collapsed = Collapse(grandparent))
+            result = collapsed;
+    }
+    if (node->fMark)
+        node->DeleteFromFile();
+    node->Release();
+    return result;
+}

@@ -1,0 +1,73 @@
+// The inner node of every index tree: up to 32 children, each a file mark plus, once loaded, the
+// child itself. It holds no keys; searches ask the children where a key falls. It also carries the
+// tree-wide walks (marks, commit, purge, delete, format change) and the two repairs after
+// removals: MergeChild joins an underfull child with its neighbours, Collapse removes an inner
+// node left with one child or none.
+//
+// Stored entry: the child's mark, then a 32-bit zero in formats of version 0x200 or below. The
+// class of a child is not stored: the stored leaf flag at its mark says inner node or leaf, and a
+// leaf is made as the current node class (the tree's leaf class).
+#pragma once
+
+#include "Main/ObjectStore/CNeoNode.h"
+
+class CNeoInode : public CNeoNode {
+public:
+    static constexpr int16_t kCapacity = 32;
+    // Loading a child deeper than this means the stored tree loops or is damaged.
+    static constexpr int kMaxDepth = 16;
+
+    struct Entry {
+        NeoMark mark;
+        CNeoPersist* child;
+    };
+
+    explicit CNeoInode(int16_t count = 0);
+    ~CNeoInode() override;
+
+    // A new inner node; with `assignMark` it is given file space at once.
+    static CNeoInode* Create(int16_t count, bool assignMark);
+
+    NeoClassID GetClassID() const override { return kNeoInodeClassID; }
+    int32_t GetFileLength(const CNeoFormat* format) const override;
+    bool Commit(CNeoStream& stream, bool force, bool relocate, bool deep) override;
+    void ReadObject(CNeoStream& stream, NeoTag tag) override;
+    void WriteObject(CNeoStream& stream, NeoTag tag) override;
+    int32_t ForEach(NeoForEachFunction function, void* data, bool loadAll, int16_t depth) override;
+    void ReleaseEntry(int32_t index) override;
+    void AssignMark() override;
+    void DeleteFromFile() override;
+    bool Revert() override;
+    NeoMark ResizeForFormat(const CNeoFormat* oldFormat, const CNeoFormat* newFormat) override;
+    bool Purge(int32_t& wanted) override;
+
+    CNeoCollection* Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match) override;
+    int16_t IndexOf(const CNeoPersist* child) const override;
+    void* GetEntry(int16_t index) override { return &fEntries[index]; }
+    CNeoCollection* FirstLeaf() override;
+    CNeoCollection* LastLeaf() override;
+    CNeoCollection* GetNextNode(int16_t index) override;
+    CNeoCollection* GetPreviousNode(int16_t index) override;
+    CNeoPersist* GetEntryObject(int16_t index) override;
+    CNeoCollection* AddObject(int16_t index, CNeoPersist* child) override;
+    int32_t DeleteTemporaries(bool all) override;
+    void AdoptEntry(int16_t index) override;
+    void SetEntry(int16_t index, const void* source, bool fromObject) override;
+
+    // Joins the underfull child at `position` with neighbours of the same class whose entries fit
+    // beside its own. Returns a new tree root when the removals produced one.
+    CNeoCollection* MergeChild(int16_t position);
+    // Removes an inner node left with no child or one child; returns a new root to report.
+    static CNeoCollection* Collapse(CNeoInode* node);
+
+    CNeoCollection* GetLoadedChild(int16_t index) const;
+
+protected:
+    CNeoPersist* PeekEntryObject(int16_t index) override { return fEntries[index].child; }
+
+private:
+    Entry fEntries[kCapacity] = {};
+};
+
+// Registers the class's metaclass (the store does it at start-up for every node class).
+void NeoRegisterInode();

@@ -1,0 +1,100 @@
+// Selects on one 32-bit property value: signed (long), unsigned (unsigned long) and the object ID,
+// and the concatenations of a value and an ID by which the value indexes order their entries.
+#pragma once
+
+#include "Main/ObjectStore/CNeoComplexSelect.h"
+
+constexpr NeoTag kNeoLongType = NeoFourCC("long");
+constexpr NeoTag kNeoULongType = NeoFourCC("ulng");
+
+class CNeoLongSelect : public CNeoTypeSelect {
+public:
+    explicit CNeoLongSelect(NeoTag tag = kNeoNullTag, int32_t value = 0);
+
+    uint32_t GetStoredSize(const CNeoFormat* format) const override;
+    void ReadSelect(CNeoStream& stream, NeoTag type, int32_t mask, NeoTag tag) override;
+    void WriteSelect(CNeoStream& stream, NeoTag tag) const override;
+    int16_t Compare(CNeoPersist* target, int16_t index, int16_t& relation) override;
+    NeoTag GetKind() const override { return kNeoLongType; }
+    CNeoSelect* Copy() const override;
+
+    int32_t GetValue() const { return fValue; }
+    void SetValue(int32_t value) { fValue = value; }
+
+protected:
+    int32_t fValue;
+};
+
+class CNeoULongSelect : public CNeoTypeSelect {
+public:
+    explicit CNeoULongSelect(NeoTag tag = kNeoNullTag, uint32_t value = 0);
+
+    uint32_t GetStoredSize(const CNeoFormat* format) const override;
+    void ReadSelect(CNeoStream& stream, NeoTag type, int32_t mask, NeoTag tag) override;
+    void WriteSelect(CNeoStream& stream, NeoTag tag) const override;
+    int16_t Compare(CNeoPersist* target, int16_t index, int16_t& relation) override;
+    NeoTag GetKind() const override { return kNeoULongType; }
+    CNeoSelect* Copy() const override;
+
+    uint32_t GetValue() const { return fValue; }
+    void SetValue(uint32_t value) { fValue = value; }
+
+private:
+    uint32_t fValue;
+};
+
+// A long select on the object ID. ID 0 matches every entry. Most searches make one short-lived
+// ID select, so the first one lives in a static slot instead of the heap.
+class CNeoIDSelect : public CNeoLongSelect {
+public:
+    explicit CNeoIDSelect(NeoID id = 0);
+
+    void WriteSelect(CNeoStream& stream, NeoTag tag) const override;
+    NeoTag GetKind() const override { return kNeoIDTag; }
+    CNeoSelect* Copy() const override;
+
+    NeoID GetID() const { return fValue; }
+    void SetID(NeoID id)
+    {
+        fValue = id;
+        fMatchAny = id == 0;
+    }
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
+};
+
+// The key of a value index: a value select and an ID select, compared in that order, so entries
+// with equal values are ordered by ID. Both terms live inside the concatenation.
+template <class ValueSelect, class Value>
+class TNeoConcatSelect : public CNeoAndSelect {
+public:
+    TNeoConcatSelect(NeoTag tag, Value value, NeoID id) : fValueTerm(tag, value), fIDTerm(id)
+    {
+        AddTerm(&fValueTerm);
+        AddTerm(&fIDTerm);
+        SetPrefixCount(2);
+        SetReorder(false);
+    }
+    ~TNeoConcatSelect() override
+    {
+        // The terms are members: take them out before the AND select destroys its terms.
+        RemoveTerm();
+        RemoveTerm();
+    }
+    CNeoSelect* Copy() const override
+    {
+        auto* copy = new TNeoConcatSelect(fValueTerm.GetType(), fValueTerm.GetValue(), fIDTerm.GetID());
+        copy->SetMask(fMask);
+        return copy;
+    }
+    ValueSelect& GetValueTerm() { return fValueTerm; }
+    CNeoIDSelect& GetIDTerm() { return fIDTerm; }
+
+private:
+    ValueSelect fValueTerm;
+    CNeoIDSelect fIDTerm;
+};
+
+using CNeoLongConcatSelect = TNeoConcatSelect<CNeoLongSelect, int32_t>;
+using CNeoULongConcatSelect = TNeoConcatSelect<CNeoULongSelect, uint32_t>;

@@ -1,0 +1,117 @@
+// Selects: what a search wants of the entries of an index. Every select compares itself with one
+// entry and answers the entry's order relative to its key (the relation) and whether it is wanted
+// (the match). This header holds the base, the abstract typed select and the registry of select
+// kinds through which stored selects are recreated.
+//
+// Relations: 1 the entry lies below the key, 2 equal, 4 the entry lies above the key, 0 no order
+// information (the key falls between two entries).
+#pragma once
+
+#include <cstdint>
+
+#include "Main/ObjectStore/CNeoPersist.h"
+
+class CNeoStream;
+class CNeoCollection;
+class CNeoFormat;
+
+inline constexpr NeoTag kNeoIDTag = NeoFourCC("ID  ");
+
+enum : int16_t {
+    kNeoBetween = 0,
+    kNeoBelow = 1,
+    kNeoEqual = 2,
+    kNeoAbove = 4,
+    kNeoAnyRelation = kNeoBelow | kNeoEqual | kNeoAbove,
+};
+
+// Turns a raw relation into a match under a mask of accepted relations: 2 when the relation is
+// accepted; otherwise the relation itself when the mask accepts equality (so a search still knows
+// which way to go), else the direction that leads towards the accepted side.
+int16_t NeoResolve(int16_t relation, int32_t mask);
+
+class CNeoSelect {
+public:
+    explicit CNeoSelect(NeoTag type = kNeoNullTag);
+    virtual ~CNeoSelect();
+    CNeoSelect(const CNeoSelect&) = delete;
+    CNeoSelect& operator=(const CNeoSelect&) = delete;
+
+    // Bytes of the stored select record.
+    virtual uint32_t GetStoredSize(const CNeoFormat* format) const;
+    // Reads the body of a record whose header (kind, mask, type) has been read.
+    virtual void ReadSelect(CNeoStream& stream, NeoTag type, int32_t mask, NeoTag tag);
+    // Writes the whole record (header and body).
+    virtual void WriteSelect(CNeoStream& stream, NeoTag tag) const;
+    // Compares entry `index` of the collection `target`, or, for a negative index, the object
+    // `target` itself. Sets `relation` and returns the match (2 = wanted).
+    virtual int16_t Compare(CNeoPersist* target, int16_t index, int16_t& relation) = 0;
+    virtual CNeoSelect* GetLeadSelect();
+    virtual bool IsReversed() const { return false; }
+    // The kind code under which the record is stored ("rvrs", "AND ", a value type ...).
+    virtual NeoTag GetKind() const = 0;
+    // A new select of the same kind and value (stores never share selects between owners).
+    virtual CNeoSelect* Copy() const = 0;
+
+    NeoTag GetType() const { return fType; }
+    void SetType(NeoTag type) { fType = type; }
+    int32_t GetMask() const { return fMask; }
+    void SetMask(int32_t mask) { fMask = mask; }
+    bool MatchesAny() const { return fMatchAny; }
+    void SetMatchAny(bool matchAny) { fMatchAny = matchAny; }
+    int16_t Resolve(int16_t relation) const { return NeoResolve(relation, fMask); }
+
+    // Reads one select record from the stream: kind, mask, type, the counted list and the body.
+    // Throws CException 28787 for an unknown kind or a record nested too deeply.
+    static CNeoSelect* ReadRecord(CNeoStream& stream, NeoTag tag);
+
+protected:
+    // The record header of a typed select: kind, mask, type, open list, match-any byte. Returns
+    // whether the value fields are to follow (false when the select matches anything).
+    bool WriteTypedHeader(CNeoStream& stream) const;
+    void CopyBaseTo(CNeoSelect* other) const;
+
+    NeoTag fType;
+    int32_t fMask = kNeoEqual;
+    bool fMatchAny = false;
+    bool fReorder = false;
+
+    friend class CNeoComplexSelect;
+};
+
+// Abstract base of the selects that compare one property value of an entry.
+class CNeoTypeSelect : public CNeoSelect {
+public:
+    explicit CNeoTypeSelect(NeoTag type = kNeoNullTag) : CNeoSelect(type) {}
+    uint32_t GetStoredSize(const CNeoFormat* format) const override;
+    void ReadSelect(CNeoStream& stream, NeoTag type, int32_t mask, NeoTag tag) override;
+};
+
+// The registry record of one select kind. All metaselects form one list that lives for the
+// whole run; lookups walk it once.
+class CNeoMetaSelect {
+public:
+    using Factory = CNeoSelect* (*)();
+    CNeoMetaSelect(NeoTag kind, const char* name, Factory factory);
+    ~CNeoMetaSelect();
+    CNeoMetaSelect(const CNeoMetaSelect&) = delete;
+    CNeoMetaSelect& operator=(const CNeoMetaSelect&) = delete;
+
+    NeoTag GetKind() const { return fKind; }
+    const char* GetName() const { return fName; }
+    CNeoSelect* Create() const { return fFactory ? fFactory() : nullptr; }
+
+private:
+    NeoTag fKind;
+    const char* fName;
+    Factory fFactory;
+    CNeoMetaSelect* fNext = nullptr;
+    friend CNeoMetaSelect* FindMetaSelect(NeoTag kind);
+};
+
+// The metaselect registered for a kind code, or none.
+CNeoMetaSelect* FindMetaSelect(NeoTag kind);
+
+// How many leading terms of an AND select an index ordered by `tags` (ending with "null") can
+// serve; reorders the terms when the select allows it and records the answer as its prefix count.
+int16_t MatchLeadingTerms(CNeoSelect* select, const NeoTag* tags);

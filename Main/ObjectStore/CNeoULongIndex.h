@@ -1,0 +1,15 @@
+// The unsigned long index (class -8): a class's objects ordered by one unsigned 32-bit property,
+// ties broken by ID.
+#pragma once
+
+#include "Main/ObjectStore/TNeoValueIndex.h"
+
+class CNeoULongIndex : public TNeoValueIndex<NeoULongEntry> {
+public:
+    NeoClassID GetClassID() const override { return kNeoULongIndexClassID; }
+};
+
+void* NeoULongKeyFactory(NeoTag request, void* subject, void* argument1, void* argument2);
+
+// Registers the class's metaclass (the store does it at start-up for every node class).
+void NeoRegisterULongIndex();

@@ -1,0 +1,118 @@
+// The leaves that keep plain values instead of objects: the ID list and the long and unsigned
+// long indexes. Entries are ordered by their key select (value, then ID); the objects are found by
+// ID when asked for.
+#pragma once
+
+#include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoFormat.h"
+#include "Main/ObjectStore/CNeoNode.h"
+#include "Main/ObjectStore/CNeoStream.h"
+#include "Main/ObjectStore/NeoIndexEntry.h"
+#include "Main/ObjectStore/CNeoLongSelect.h"
+
+#include <cstdint>
+
+template <class Entry>
+class TNeoValueIndex : public CNeoNode {
+public:
+    static constexpr int16_t kCapacity = 32;
+
+    TNeoValueIndex() : CNeoNode(0, true, nullptr) {}
+
+    int32_t GetFileLength(const CNeoFormat* format) const override
+    {
+        return CNeoNode::GetFileLength(format) + kCapacity * Entry::GetFileLength(format);
+    }
+    void ReadObject(CNeoStream& stream, NeoTag tag) override
+    {
+        CNeoNode::ReadObject(stream, tag);
+        for (int16_t i = 0; i < fCount; ++i)
+            fEntries[i].Read(stream);
+    }
+    void WriteObject(CNeoStream& stream, NeoTag tag) override
+    {
+        CNeoNode::WriteObject(stream, tag);
+        for (int16_t i = 0; i < fCount; ++i)
+            fEntries[i].Write(stream);
+    }
+    int32_t ReadEntry(int16_t index, CNeoStream& stream, int16_t) override
+    {
+        Entry entry;
+        entry.Read(stream);
+        InsertEntry(index, &entry, false);
+        return 0;
+    }
+    void WriteEntry(int16_t index, CNeoStream& stream) override { fEntries[index].Write(stream); }
+    void* GetEntry(int16_t index) override { return &fEntries[index]; }
+    bool GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* value) override
+    {
+        return fEntries[index].GetProperty(tag, type, value);
+    }
+    // The object is looked up by ID; the index keeps no reference to it.
+    CNeoPersist* GetEntryObject(int16_t index) override
+    {
+        if (index < 0 || index >= fCount)
+            return nullptr;
+        NeoEntryRef ref;
+        ref.id = fEntries[index].id;
+        return ref.FindByID();
+    }
+    CNeoCollection* AddObject(int16_t index, CNeoPersist* object) override
+    {
+        NeoNodeClassScope scope(GetClassID());
+        Entry entry;
+        entry.InitFrom(object);
+        return InsertEntry(index, &entry, false);
+    }
+    void SetEntry(int16_t index, const void* source, bool fromObject) override
+    {
+        if (fromObject)
+            fEntries[index].InitFrom(const_cast<CNeoPersist*>(static_cast<const CNeoPersist*>(source)));
+        else
+            fEntries[index] = *static_cast<const Entry*>(source);
+    }
+    NeoID GetEntryID(int16_t index) const { return fEntries[index].id; }
+
+protected:
+    Entry fEntries[kCapacity] = {};
+};
+
+// The entry of an ID list: an ID alone, stored as a 32-bit long.
+struct NeoIDEntry {
+    NeoID id = 0;
+
+    bool GetProperty(NeoTag tag, NeoTag type, void* value) const
+    {
+        NeoEntryRef ref;
+        ref.id = id;
+        return ref.GetProperty(tag, type, value);
+    }
+    static int32_t GetFileLength(const CNeoFormat* format) { return format ? format->fIDWidth : 4; }
+    void InitFrom(CNeoPersist* object) { id = object->fID; }
+    void Read(CNeoStream& stream) { id = stream.ReadLong(); }
+    void Write(CNeoStream& stream) const { stream.WriteLong(id); }
+};
+
+// The key callback of the value indexes: "ngky" makes the (value, ID) select of an object under
+// the current key tag, none when the object has no such value; "ncsp" answers how many leading
+// terms of a select the index serves.
+template <class ValueSelect, class Value>
+void* NeoValueKeyFactory(NeoTag request, void* subject, NeoTag valueType)
+{
+    const NeoTag key = CNeoDatabase::GetCurrentKeyTag();
+    if (request == NeoFourCC("ngky")) {
+        auto* object = static_cast<CNeoPersist*>(subject);
+        Value value = 0;
+        if (!object || !object->GetProperty(key, valueType, &value))
+            return nullptr;
+        return static_cast<CNeoSelect*>(new TNeoConcatSelect<ValueSelect, Value>(key, value, object->fID));
+    }
+    if (request == NeoFourCC("ncsp")) {
+        auto* select = static_cast<CNeoSelect*>(subject);
+        if (!select || select->GetType() == key)
+            return reinterpret_cast<void*>(intptr_t{1});
+        const NeoTag keys[] = {key, kNeoIDTag, kNeoNullTag};
+        return reinterpret_cast<void*>(static_cast<intptr_t>(MatchLeadingTerms(select, keys)));
+    }
+    return nullptr;
+}

@@ -1,0 +1,248 @@
+// Model-based test of the indexes: long random sequences of additions, removals, changes,
+// commits, reverts and reopenings of a database file, checked against a plain in-memory model
+// after every step: object counts, lookups by ID and by value, and the order of whole index walks
+// with signed and unsigned keys. A fixed seed per case keeps every failure reproducible.
+#include <map>
+#include <random>
+
+#include "Main/ObjectStore/CNeoApp.h"
+#include "Main/ObjectStore/CNeoClass.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/NeoRef.h"
+#include "NeoIndexTestClasses.h"
+#include "NeoTreeTestSupport.h"
+
+using namespace neotest;
+
+namespace {
+
+struct Values {
+    int32_t size;
+    uint32_t rank;
+};
+using Model = std::map<NeoID, Values>;
+
+struct ModelCase;
+void PrintTo(const ModelCase& c, std::ostream* out);
+
+struct ModelCase {
+    const char* name;
+    uint32_t seed;
+    int steps;
+    int32_t sizeRange;  // sizes from -sizeRange to sizeRange: small ranges give long runs of equal keys
+    int addWeight;      // out of 100; the rest are removals and changes
+    bool wideRanks;     // ranks anywhere in 0..0xFFFFFFFF, else small
+};
+
+class IndexModelTest : public testing::TestWithParam<ModelCase> {
+protected:
+    void SetUp() override
+    {
+        NeoCompleteClassRegistry();
+        RegisterTestClasses(true);
+        fPath = fFolder.File("model.rwp");
+        fDatabase.SetFilePath(fPath);
+        fDatabase.GetStream()->CreateFile();
+        fDatabase.NewDatabaseID();
+        ASSERT_EQ(fDatabase.Open(CNeoDatabase::kReadWritePermission, true), 0);
+        // A file that was never committed holds no database to revert to or reopen.
+        ASSERT_TRUE(fDatabase.Commit(false, 1, nullptr));
+        fRandom.seed(GetParam().seed);
+    }
+    void TearDown() override
+    {
+        fDatabase.Close(0);
+        RegisterTestClasses();
+    }
+
+    Values RandomValues()
+    {
+        const ModelCase& c = GetParam();
+        std::uniform_int_distribution<int32_t> size(-c.sizeRange, c.sizeRange);
+        std::uniform_int_distribution<uint32_t> wide(0, 0xFFFFFFFFu);
+        std::uniform_int_distribution<uint32_t> small(0, 20);
+        uint32_t rank = c.wideRanks ? wide(fRandom) : small(fRandom);
+        if (c.wideRanks && fRandom() % 8 == 0)
+            rank = 0xFFFFFFFFu - fRandom() % 3; // the top of the unsigned order
+        return {size(fRandom), rank};
+    }
+
+    NeoID AnyID()
+    {
+        auto it = fCurrent.begin();
+        std::advance(it, static_cast<long>(fRandom() % fCurrent.size()));
+        return it->first;
+    }
+
+    NeoRef Load(NeoID id)
+    {
+        CNeoIDSelect select(id);
+        return NeoRef::Adopt(fDatabase.FindObject(kItemClass, &select, false, 0, 0, -1));
+    }
+
+    void Add()
+    {
+        Values values = RandomValues();
+        NeoRef item = NeoRef::Adopt(new TestItem(values.size, values.rank));
+        fDatabase.AddObject(item.Get(), false, nullptr);
+        fCurrent[item->fID] = values;
+    }
+
+    void Remove()
+    {
+        const NeoID id = AnyID();
+        NeoRef item = Load(id);
+        ASSERT_TRUE(item) << "object " << id << " is not found";
+        fDatabase.RemoveObject(item.Get(), false);
+        fCurrent.erase(id);
+    }
+
+    void Change()
+    {
+        // A changed key means the object is filed again: out of its indexes, changed, back in.
+        const NeoID id = AnyID();
+        NeoRef item = Load(id);
+        ASSERT_TRUE(item) << "object " << id << " is not found";
+        fDatabase.RemoveObject(item.Get(), false);
+        Values values = RandomValues();
+        auto* typed = static_cast<TestItem*>(item.Get());
+        typed->fSize = values.size;
+        typed->fRank = values.rank;
+        fDatabase.AddObject(item.Get(), false, nullptr);
+        fCurrent[id] = values;
+    }
+
+    // The (key, id) pairs of one value index in walking order.
+    template <class Value>
+    std::vector<Pair<Value>> WalkIndex(int16_t key)
+    {
+        NeoDatabaseScope scope(&fDatabase);
+        int16_t i = 0;
+        CNeoClass* node = CNeoClass::FindClassEntry(kItemClass, i, false);
+        std::vector<Pair<Value>> pairs;
+        if (!node)
+            return pairs;
+        const CNeoClass::KeyRecord record = node->EntryAt(i).keys[key];
+        NeoNodeClassScope nodeClass(record.indexClassID);
+        NeoKeyTagScope keyTag(record.keyTag);
+        NeoObjectClassScope objectClass(kItemClass);
+        CNeoCollection* root = CNeoClass::GetKeyRoot(node, i, key, false);
+        if (!root)
+            return pairs;
+        CNeoIterator iterator(&fDatabase, root, nullptr, true, -1, true);
+        for (void* entry = iterator.CurrentEntry(); entry; entry = iterator.NextMatch()) {
+            auto* value = static_cast<TNeoValueEntry<Value>*>(entry);
+            pairs.push_back({value->key, value->id});
+        }
+        return pairs;
+    }
+
+    void Check(const std::string& where)
+    {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(fDatabase.CountObjects(kItemClass, false), static_cast<int32_t>(fCurrent.size()));
+        std::vector<Pair<int32_t>> sizes;
+        std::vector<Pair<uint32_t>> ranks;
+        for (const auto& [id, values] : fCurrent) {
+            sizes.push_back({values.size, id});
+            ranks.push_back({values.rank, id});
+        }
+        std::sort(sizes.begin(), sizes.end());
+        std::sort(ranks.begin(), ranks.end());
+        EXPECT_EQ(WalkIndex<int32_t>(1), sizes) << "size index order";
+        EXPECT_EQ(WalkIndex<uint32_t>(2), ranks) << "rank index order";
+        // A few lookups by ID and by value.
+        for (int n = 0; n < 3 && !fCurrent.empty(); ++n) {
+            const NeoID id = AnyID();
+            NeoRef item = Load(id);
+            ASSERT_TRUE(item) << "object " << id;
+            EXPECT_EQ(static_cast<TestItem*>(item.Get())->fSize, fCurrent[id].size);
+            const int32_t size = fCurrent[id].size;
+            std::vector<NeoID> expected;
+            for (const auto& [other, values] : fCurrent)
+                if (values.size == size)
+                    expected.push_back(other);
+            NeoDatabaseScope scope(&fDatabase);
+            CNeoLongSelect select(kSizeTag, size);
+            std::vector<CNeoPersist*> found;
+            CNeoClass::FindObjects(kItemClass, &select, false, nullptr, nullptr, &found, -1);
+            std::vector<NeoID> ids;
+            for (CNeoPersist* object : found) {
+                ids.push_back(object->fID);
+                object->Release();
+            }
+            std::sort(ids.begin(), ids.end());
+            EXPECT_EQ(ids, expected) << "objects of size " << size;
+        }
+        NeoRef missing = Load(fDatabase.NextID(0) + 1000);
+        EXPECT_FALSE(missing) << "an ID never handed out";
+    }
+
+    CNeoAppAlone fApp{0xA447454C, 0xA4365072};
+    TemporaryFolder fFolder;
+    std::string fPath;
+    IndexedDatabase fDatabase;
+    std::mt19937 fRandom;
+    Model fCurrent;
+    Model fCommitted;
+};
+
+TEST_P(IndexModelTest, IndexesAgreeWithTheModel)
+{
+    const ModelCase& c = GetParam();
+    for (int step = 0; step < c.steps; ++step) {
+        const int roll = static_cast<int>(fRandom() % 100);
+        std::string what;
+        if (roll < 2) {
+            what = "commit";
+            ASSERT_TRUE(fDatabase.Commit(false, 1, nullptr));
+            fCommitted = fCurrent;
+        } else if (roll < 3) {
+            what = "revert";
+            fDatabase.Revert(0, nullptr);
+            fCurrent = fCommitted;
+        } else if (roll < 4) {
+            what = "reopen";
+            fDatabase.Close(0);
+            ASSERT_EQ(fDatabase.Open(CNeoDatabase::kReadWritePermission, false), 0);
+            fCurrent = fCommitted;
+        } else if (fCurrent.empty() || roll < 4 + c.addWeight) {
+            what = "add";
+            Add();
+        } else if (roll % 2 == 0) {
+            what = "remove";
+            Remove();
+        } else {
+            what = "change";
+            Change();
+        }
+        if (HasFatalFailure() || HasFailure())
+            FAIL() << "step " << step << " (" << what << ")";
+        if (what != "add" && what != "remove" && what != "change")
+            Check("after step " + std::to_string(step) + " (" + what + ")");
+        else if (step % 25 == 0)
+            Check("after step " + std::to_string(step) + " (" + what + ")");
+        if (HasFailure())
+            FAIL() << "stopped at step " << step;
+    }
+    ASSERT_TRUE(fDatabase.Commit(false, 1, nullptr));
+    fCommitted = fCurrent;
+    fDatabase.Close(0);
+    ASSERT_EQ(fDatabase.Open(CNeoDatabase::kReadWritePermission, false), 0);
+    Check("after the last reopening");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, IndexModelTest,
+    testing::Values(ModelCase{"GrowingWithFewDistinctKeys", 1, 1500, 3, 60, false},
+                    ModelCase{"GrowingWithWideKeys", 2, 1500, 100000, 60, true},
+                    ModelCase{"ChurnAroundASteadySize", 3, 2000, 40, 45, true},
+                    ModelCase{"ShrinkingToEmptyAndBack", 4, 1500, 10, 40, false}),
+    [](const testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.name); });
+
+void PrintTo(const ModelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+} // namespace

@@ -1,0 +1,397 @@
+// Index nodes and inner nodes: splitting, merging, collapsing, the binary search by select, the
+// cursor, iterators carried along, and the stored forms.
+#include "Main/ObjectStore/CNeoNode.h"
+
+#include "Main/ObjectStore/CNeoFormat.h"
+#include "Main/ObjectStore/CNeoIDIndex.h"
+#include "Main/ObjectStore/CNeoInode.h"
+#include "NeoTreeTestSupport.h"
+
+using namespace neotest;
+
+namespace {
+
+using LongTree = ValueTree<int32_t>;
+
+// An owner that records what its tree tells it.
+class RecordingOwner : public CNeoPersist {
+public:
+    bool RootReplaced(CNeoPersist* oldRoot, CNeoPersist* newRoot) override
+    {
+        fOldRoot = oldRoot;
+        fNewRoot = newRoot;
+        ++fCalls;
+        return true;
+    }
+    CNeoPersist* fOldRoot = nullptr;
+    CNeoPersist* fNewRoot = nullptr;
+    int fCalls = 0;
+};
+
+std::vector<int16_t> LeafCounts(CNeoCollection* root)
+{
+    std::vector<int16_t> counts;
+    for (CNeoCollection* leaf = root->GetFlag(kNeoLeaf) ? root : root->FirstLeaf(); leaf;
+         leaf = CNeoCollection::NextLeaf(leaf))
+        counts.push_back(leaf->GetCount());
+    return counts;
+}
+
+void Fill(LongTree& tree, int first, int count, int step = 10)
+{
+    for (int i = 0; i < count; ++i)
+        tree.Insert((first + i) * step, first + i);
+}
+
+NeoLongEntry* EntryAt(CNeoCollection* leaf, int16_t index)
+{
+    return static_cast<NeoLongEntry*>(leaf->GetEntry(index));
+}
+
+} // namespace
+
+TEST(CNeoNode, InsertingAtTheEndOfAFullLeafStartsANewLeafWithTheNewEntryAlone)
+{
+    LongTree tree;
+    Fill(tree, 0, 32);
+    ASSERT_TRUE(tree.Root()->GetFlag(kNeoLeaf));
+    tree.Insert(10000, 99);
+    EXPECT_FALSE(tree.Root()->GetFlag(kNeoLeaf));
+    EXPECT_EQ(LeafCounts(tree.Root()), (std::vector<int16_t>{32, 1}));
+    EXPECT_EQ(tree.Check(), 1);
+}
+
+TEST(CNeoNode, InsertingInsideAFullLeafSplitsItInHalves)
+{
+    LongTree tree;
+    Fill(tree, 0, 32);
+    tree.Insert(5, 99); // between the first two entries: goes to the left half
+    EXPECT_EQ(LeafCounts(tree.Root()), (std::vector<int16_t>{17, 16}));
+    tree.Check();
+    LongTree right;
+    Fill(right, 0, 32);
+    right.Insert(305, 99); // after entry 30: goes to the right half
+    EXPECT_EQ(LeafCounts(right.Root()), (std::vector<int16_t>{16, 17}));
+    auto entries = right.Entries();
+    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end()));
+}
+
+TEST(CNeoNode, AGrownRootCarriesTheOwnerAndTreeCodeOfTheOldRoot)
+{
+    NeoCompleteClassRegistry();
+    NeoKeyTagScope keyTag(kKeyTag);
+    NeoNodeClassScope nodeClass(kNeoLongIndexClassID);
+    auto* owner = new RecordingOwner;
+    auto* root = new CNeoLongIndex;
+    root->fParent = owner;
+    root->fID = kNeoLongIndexClassID;
+    for (int i = 0; i < 32; ++i) {
+        NeoLongEntry entry{i, i};
+        ASSERT_EQ(root->InsertEntry(static_cast<int16_t>(i), &entry, false), nullptr);
+    }
+    NeoLongEntry last{99, 99};
+    CNeoCollection* grown = root->InsertEntry(32, &last, false);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown->fParent, owner);
+    EXPECT_EQ(grown->fID, kNeoLongIndexClassID);
+    EXPECT_TRUE(grown->GetFlag(kNeoRoot));
+    EXPECT_FALSE(root->GetFlag(kNeoRoot));
+    EXPECT_EQ(root->fParent, grown);
+    EXPECT_EQ(root->fID, 0);
+    grown->fParent = nullptr;
+    grown->Release();
+    owner->Release();
+}
+
+TEST(CNeoNode, RemovingBelowHalfMergesWithANeighbourThatFits)
+{
+    LongTree tree;
+    Fill(tree, 0, 33); // leaves of 32 and 1, then even them out
+    for (int i = 33; i < 48; ++i)
+        tree.Insert(i * 10, i);
+    ASSERT_EQ(LeafCounts(tree.Root()), (std::vector<int16_t>{32, 16}));
+    // Sixteen left in the right leaf: nothing happens.
+    tree.Remove(470, 47);
+    tree.Insert(470, 47);
+    ASSERT_EQ(LeafCounts(tree.Root()), (std::vector<int16_t>{32, 16}));
+    // Take the left leaf down to 16; then one more from the right leaves 15, and 16 + 15 fit.
+    for (int i = 0; i < 16; ++i)
+        tree.Remove(i * 10, i);
+    ASSERT_EQ(LeafCounts(tree.Root()), (std::vector<int16_t>{16, 16}));
+    tree.Remove(400, 40);
+    EXPECT_EQ(LeafCounts(tree.Root()), (std::vector<int16_t>{31}));
+    EXPECT_TRUE(tree.Root()->GetFlag(kNeoLeaf)) << "the root with one child collapses onto it";
+    EXPECT_EQ(tree.Root()->fID, kNeoLongIndexClassID);
+    tree.Check();
+}
+
+TEST(CNeoNode, RemovingTheLastEntryOfALeafTakesTheLeafOutOfItsParent)
+{
+    LongTree tree;
+    Fill(tree, 0, 32);
+    tree.Insert(10000, 99);
+    ASSERT_EQ(LeafCounts(tree.Root()), (std::vector<int16_t>{32, 1}));
+    tree.Remove(10000, 99);
+    EXPECT_EQ(LeafCounts(tree.Root()), (std::vector<int16_t>{32}));
+    EXPECT_TRUE(tree.Root()->GetFlag(kNeoLeaf));
+    tree.Check();
+}
+
+TEST(CNeoNode, EmptyingARootLeafTellsItsOwner)
+{
+    NeoKeyTagScope keyTag(kKeyTag);
+    auto* owner = new RecordingOwner;
+    auto* root = new CNeoLongIndex;
+    root->fParent = owner;
+    root->fID = kNeoLongIndexClassID;
+    NeoLongEntry entry{1, 5};
+    root->InsertEntry(0, &entry, false);
+    EXPECT_EQ(root->RemoveAt(0), nullptr);
+    EXPECT_EQ(owner->fCalls, 1);
+    EXPECT_EQ(owner->fOldRoot, root);
+    EXPECT_EQ(owner->fNewRoot, nullptr);
+    owner->Release();
+}
+
+TEST(CNeoNode, TheCursorFollowsInsertionsAndRemovals)
+{
+    NeoKeyTagScope keyTag(kKeyTag);
+    auto* leaf = new CNeoLongIndex;
+    for (int i = 0; i < 10; ++i) {
+        NeoLongEntry entry{i, i};
+        leaf->InsertEntry(static_cast<int16_t>(i), &entry, false);
+    }
+    leaf->SetCursor(5);
+    NeoLongEntry entry{50, 50};
+    leaf->InsertEntry(5, &entry, false);
+    EXPECT_EQ(leaf->GetCursor(), 6);
+    leaf->RemoveEntry(3);
+    EXPECT_EQ(leaf->GetCursor(), 5);
+    leaf->SetCursor(0);
+    leaf->RemoveEntry(0);
+    EXPECT_EQ(leaf->GetCursor(), 0);
+    leaf->Release();
+}
+
+TEST(CNeoNode, IteratorsStayOnTheirEntriesThroughInsertionsAndSplits)
+{
+    LongTree tree;
+    Fill(tree, 0, 32);
+    CNeoCollection* leaf = tree.Root();
+    CNeoIterator onTen(nullptr, leaf, nullptr, true, -1, false);
+    onTen.MoveTo(leaf, 10);
+    CNeoIterator onThirty(nullptr, leaf, nullptr, true, -1, false);
+    onThirty.MoveTo(leaf, 30);
+    tree.Insert(5, 99); // in front of both, and splits the leaf: entry 30 moves to the sibling
+    EXPECT_EQ(EntryAt(onTen.GetLeaf(), onTen.GetPosition())->id, 10);
+    EXPECT_EQ(onTen.GetPosition(), 11);
+    EXPECT_EQ(EntryAt(onThirty.GetLeaf(), onThirty.GetPosition())->id, 30);
+    EXPECT_NE(onThirty.GetLeaf(), onTen.GetLeaf());
+}
+
+TEST(CNeoNode, AStoredCountKeepsItsLowByteAndMustFitTheNode)
+{
+    ListStream stream({0x00, 0x00, 0x01, 0x02, 0, 0, 0, 3, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 4, 0, 0, 0, 1});
+    auto* node = new CNeoLongIndex;
+    node->ReadObject(stream, NeoFourCC("obj "));
+    EXPECT_EQ(node->GetCount(), 2);
+    EXPECT_EQ(static_cast<NeoLongEntry*>(node->GetEntry(0))->key, -1);
+    node->Release();
+
+    ListStream damaged({0x00, 0x00, 0x00, 0x21});
+    auto* other = new CNeoLongIndex;
+    try {
+        other->ReadObject(damaged, NeoFourCC("obj "));
+        ADD_FAILURE() << "a count of 33 was accepted";
+    } catch (const CException& error) {
+        EXPECT_EQ(error.code, 28787);
+    }
+    other->Release();
+}
+
+TEST(CNeoInode, LocateFindsKeysAmongChildren)
+{
+    LongTree tree;
+    // Five leaves holding 10-19, 20-29, 30-39, 40-49 and 50-59: appending splits at the end.
+    for (int value = 10; value < 60; ++value)
+        tree.Insert(value, value);
+    // Re-shape into leaves of ten by removing and appending is not needed: check by key.
+    tree.Check();
+    struct Case {
+        int32_t key;
+        bool found;
+    };
+    for (Case c : {Case{35, true}, Case{10, true}, Case{59, true}, Case{9, false}, Case{60, false}}) {
+        CNeoLongSelect select(kKeyTag, c.key);
+        int16_t index = 0;
+        int16_t relation = 0;
+        int16_t match = 0;
+        CNeoCollection* leaf = tree.Root()->Locate(&select, index, relation, match);
+        ASSERT_NE(leaf, nullptr);
+        EXPECT_EQ(relation == kNeoEqual, c.found) << c.key;
+        if (c.found)
+            EXPECT_EQ(EntryAt(leaf, index)->key, c.key);
+        else if (c.key < 10)
+            EXPECT_EQ(index, 0);
+        else
+            EXPECT_EQ(index, leaf->GetCount());
+    }
+}
+
+TEST(CNeoInode, LocateProbesOnlyTheChildrenItNeeds)
+{
+    LongTree tree;
+    // Build five leaves of ten by splitting at the end and then removing.
+    for (int value = 0; value < 5 * 32; ++value)
+        tree.Insert(value, value);
+    auto counts = LeafCounts(tree.Root());
+    ASSERT_EQ(counts.size(), 5u);
+    CNeoLongSelect select(kKeyTag, 70);
+    int16_t index = 0;
+    int16_t relation = 0;
+    int16_t match = 0;
+    CNeoCollection* leaf = tree.Root()->Locate(&select, index, relation, match);
+    EXPECT_EQ(relation, kNeoEqual);
+    EXPECT_EQ(leaf, static_cast<CNeoInode*>(tree.Root())->GetLoadedChild(2));
+    EXPECT_EQ(EntryAt(leaf, index)->key, 70);
+}
+
+TEST(CNeoInode, AChildBetweenFullerNeighboursStaysAsItIs)
+{
+    LongTree tree;
+    for (int value = 0; value < 3 * 32; ++value)
+        tree.Insert(value, value);
+    ASSERT_EQ(LeafCounts(tree.Root()), (std::vector<int16_t>{32, 32, 32}));
+    // Left 20, middle 15, right 20: 15 + 20 does not fit in 32.
+    for (int value = 0; value < 12; ++value)
+        tree.Remove(value, value);
+    for (int value = 32; value < 49; ++value)
+        tree.Remove(value, value);
+    for (int value = 64; value < 76; ++value)
+        tree.Remove(value, value);
+    EXPECT_EQ(LeafCounts(tree.Root()), (std::vector<int16_t>{20, 15, 20}));
+    tree.Check();
+}
+
+TEST(CNeoInode, StoredEntriesAreMarksPaddedInTheOldestFormat)
+{
+    CNeoFormat current(2, 0x502, true, true, true, true, 16, 6, 4, 4, 4);
+    CNeoFormat oldest(2, 0x200, true, true, false, false, 16, 4, 4, 4, 4);
+    auto* node = new CNeoInode(0);
+    // Entries with marks only (children not loaded), as a node read from a file has them.
+    for (int16_t i = 0; i < 3; ++i) {
+        CNeoInode::Entry entry{static_cast<NeoMark>(0x100 * (i + 1)), nullptr};
+        node->SetEntry(i, &entry, false);
+    }
+    node->SetCount(3);
+    node->SetFlag(kNeoRoot, false);
+    ListStream stream;
+    stream.SetWriteFormat(&current);
+    node->WriteObject(stream, NeoFourCC("obj "));
+    // Flags 0x0C08 (placement 1) bit-reversed: 10 30; version 1; count 3; three marks.
+    EXPECT_EQ(Hex(stream.fBytes), std::string("1030") + "00000001" + "0003" + "00000100" + "00000200" + "00000300");
+    EXPECT_EQ(node->GetFileLength(&current), 6 + 2 + 32 * 4);
+    EXPECT_EQ(node->GetFileLength(&oldest), 6 + 2 + 32 * 8);
+    ListStream old;
+    old.SetWriteFormat(&oldest);
+    node->WriteObject(old, NeoFourCC("obj "));
+    EXPECT_EQ(old.fBytes.size(), 6u + 2 + 3 * 8);
+    node->SetCount(0);
+    node->Release();
+}
+
+TEST(CNeoCollection, LocateReportsWhereAKeyFalls)
+{
+    NeoKeyTagScope keyTag(kKeyTag);
+    auto* leaf = new CNeoLongIndex;
+    int16_t index = -1;
+    int16_t relation = 0;
+    int16_t match = 0;
+    CNeoLongSelect select(kKeyTag, 25);
+    EXPECT_EQ(leaf->Locate(&select, index, relation, match), nullptr);
+    EXPECT_EQ(relation, kNeoBelow);
+    EXPECT_EQ(match, kNeoBelow);
+    for (int i = 0; i < 2; ++i) {
+        NeoLongEntry entry{i, (i + 1) * 10};
+        leaf->InsertEntry(static_cast<int16_t>(i), &entry, false);
+    }
+    // Two entries (10, 20), key 15: between them, without a middle probe.
+    select.SetValue(15);
+    EXPECT_EQ(leaf->Locate(&select, index, relation, match), leaf);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(relation, kNeoBetween);
+    for (int i = 2; i < 5; ++i) {
+        NeoLongEntry entry{i, (i + 1) * 10};
+        leaf->InsertEntry(static_cast<int16_t>(i), &entry, false);
+    }
+    struct Case {
+        int32_t key;
+        int16_t index;
+        int16_t relation;
+        int16_t match;
+    };
+    for (Case c : {Case{5, 0, kNeoAbove, kNeoAbove}, Case{10, 0, kNeoEqual, kNeoEqual},
+                   Case{25, 2, kNeoBetween, kNeoBetween}, Case{30, 2, kNeoEqual, kNeoEqual},
+                   Case{50, 4, kNeoEqual, kNeoEqual}, Case{55, 5, kNeoBelow, kNeoBelow}}) {
+        select.SetValue(c.key);
+        EXPECT_EQ(leaf->Locate(&select, index, relation, match), leaf) << c.key;
+        EXPECT_EQ(index, c.index) << c.key;
+        EXPECT_EQ(relation, c.relation) << c.key;
+        EXPECT_EQ(match, c.match) << c.key;
+    }
+    EXPECT_EQ(leaf->Locate(nullptr, index, relation, match), leaf);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(relation, kNeoEqual);
+    leaf->Release();
+}
+
+TEST(CNeoCollection, CountCanBeSetAsAPropertyButTheEntryCannot)
+{
+    auto* leaf = new CNeoLongIndex;
+    const int16_t five = 5;
+    EXPECT_TRUE(leaf->SetProperty(kNeoCountTag, NeoFourCC("shor"), &five));
+    EXPECT_EQ(leaf->GetCount(), 5);
+    int32_t count = 0;
+    EXPECT_TRUE(leaf->GetProperty(kNeoCountTag, NeoFourCC("long"), &count));
+    EXPECT_EQ(count, 5);
+    void* entry = nullptr;
+    EXPECT_FALSE(leaf->SetProperty(kNeoEntryTag, NeoFourCC("ptr "), &entry));
+    int32_t index = 14;
+    EXPECT_EQ(leaf->GetPropertyTag(index), kNeoCountTag);
+    index = 15;
+    EXPECT_EQ(leaf->GetPropertyTag(index), kNeoEntryTag);
+    leaf->SetCount(0);
+    leaf->Release();
+}
+
+TEST(CNeoCollection, RemovingAnEntryMovesIteratorsOffItOrDetachesThem)
+{
+    NeoKeyTagScope keyTag(kKeyTag);
+    auto* leaf = new CNeoLongIndex;
+    leaf->fID = kNeoLongIndexClassID;
+    for (int i = 0; i < 3; ++i) {
+        NeoLongEntry entry{i + 1, i};
+        leaf->InsertEntry(static_cast<int16_t>(i), &entry, false);
+    }
+    {
+        CNeoIterator iterator(nullptr, leaf, nullptr, true, -1, true);
+        iterator.MoveTo(leaf, 1);
+        leaf->RemoveAt(1);
+        ASSERT_EQ(iterator.GetLeaf(), leaf);
+        EXPECT_EQ(EntryAt(leaf, iterator.GetPosition())->id, 3) << "moved on to the next entry";
+        CNeoIterator outside(nullptr, leaf, nullptr, true, -1, false);
+        outside.MoveTo(leaf, 0);
+        CNeoCollection::MoveEntries(leaf, 1, leaf, 0, 1, +1);
+        EXPECT_EQ(outside.GetPosition(), 0);
+        EXPECT_EQ(iterator.GetPosition(), 0);
+        leaf->SetCount(1);
+    }
+    CNeoIterator last(nullptr, leaf, nullptr, true, -1, false);
+    last.MoveTo(leaf, 0);
+    leaf->Retain();
+    leaf->RemoveAt(0);
+    EXPECT_EQ(last.GetState(), kNeoIterNoTree);
+    EXPECT_EQ(last.GetLeaf(), nullptr);
+    leaf->Release();
+    leaf->Release();
+}

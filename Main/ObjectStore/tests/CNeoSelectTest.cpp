@@ -1,0 +1,252 @@
+// Selects: relation masks, AND/OR/reverse combinations, class selects, the reordering of AND terms
+// for an index, and the stored select records.
+#include "Main/ObjectStore/CNeoSelect.h"
+
+#include "Main/ObjectStore/CNeoClassSelect.h"
+#include "Main/ObjectStore/CNeoMetaClass.h"
+#include "Main/ObjectStore/CNeoObjectSelect.h"
+#include "Main/ObjectStore/CNeoReverseSelect.h"
+#include "NeoTreeTestSupport.h"
+
+using namespace neotest;
+
+namespace {
+
+constexpr NeoTag kTagA = NeoFourCC("aaaa");
+constexpr NeoTag kTagB = NeoFourCC("bbbb");
+
+// An object with one long property, "size".
+class Sized : public CNeoPersist {
+public:
+    explicit Sized(int32_t size) : fSize(size) {}
+    bool GetProperty(NeoTag tag, NeoTag type, void* value) const override
+    {
+        if (tag == kKeyTag && type == NeoFourCC("long")) {
+            std::memcpy(value, &fSize, sizeof fSize);
+            return true;
+        }
+        return CNeoPersist::GetProperty(tag, type, value);
+    }
+    int32_t fSize;
+};
+
+// Three classes in a line: 91 derives from 90, 92 from 91.
+class Grandchild : public CNeoPersist {
+public:
+    NeoClassID GetClassID() const override { return 92; }
+};
+
+void RegisterLine()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    new CNeoMetaClass(90, 1, "Parent", nullptr, nullptr, kNeoNullTag);
+    new CNeoMetaClass(91, 90, "Child", nullptr, nullptr, kNeoNullTag);
+    new CNeoMetaClass(92, 91, "Grandchild", nullptr, nullptr, kNeoNullTag);
+}
+
+int16_t CompareObject(CNeoSelect& select, CNeoPersist* object, int16_t& relation)
+{
+    return select.Compare(object, -1, relation);
+}
+
+} // namespace
+
+TEST(CNeoSelect, ResolveTurnsRelationsIntoMatchesUnderAMask)
+{
+    struct Case {
+        int32_t mask;
+        int16_t below, equal, above;
+    };
+    for (Case c : {Case{2, 1, 2, 4}, Case{6, 1, 2, 2}, Case{1, 2, 4, 4}, Case{5, 2, 4, 2}}) {
+        EXPECT_EQ(NeoResolve(kNeoBelow, c.mask), c.below) << "mask " << c.mask;
+        EXPECT_EQ(NeoResolve(kNeoEqual, c.mask), c.equal) << "mask " << c.mask;
+        EXPECT_EQ(NeoResolve(kNeoAbove, c.mask), c.above) << "mask " << c.mask;
+    }
+}
+
+TEST(CNeoSelect, LongAndUnsignedSelectsCompareInTheirOwnOrder)
+{
+    NeoKeyTagScope keyTag(kKeyTag);
+    auto* leaf = new CNeoULongIndex;
+    NeoULongEntry big{3, 0xFFFFFFFFu};
+    leaf->InsertEntry(0, &big, false);
+    int16_t relation = 0;
+    CNeoULongSelect unsignedSelect(kKeyTag, 5);
+    EXPECT_EQ(unsignedSelect.Compare(leaf, 0, relation), kNeoAbove) << "0xFFFFFFFF is the largest";
+    auto* signedLeaf = new CNeoLongIndex;
+    NeoLongEntry minusOne{3, -1};
+    signedLeaf->InsertEntry(0, &minusOne, false);
+    CNeoLongSelect signedSelect(kKeyTag, 5);
+    EXPECT_EQ(signedSelect.Compare(signedLeaf, 0, relation), kNeoBelow);
+    CNeoIDSelect any(0);
+    EXPECT_TRUE(any.MatchesAny());
+    EXPECT_EQ(any.Compare(signedLeaf, 0, relation), kNeoEqual);
+    leaf->Release();
+    signedLeaf->Release();
+}
+
+TEST(CNeoSelect, CombinationsReportTheirTermsRelations)
+{
+    auto* object = new Sized(10);
+    int16_t relation = -1;
+    CNeoOrSelect emptyOr;
+    EXPECT_EQ(CompareObject(emptyOr, object, relation), 0);
+    CNeoAndSelect emptyAnd;
+    relation = 7;
+    EXPECT_EQ(CompareObject(emptyAnd, object, relation), kNeoEqual);
+    EXPECT_EQ(relation, 7) << "an empty AND leaves the relation alone";
+
+    // Equal on the index's term, failing the filter term.
+    CNeoAndSelect both(new CNeoLongSelect(kKeyTag, 10));
+    both.AddTerm(new CNeoLongSelect(kKeyTag, 11));
+    EXPECT_NE(CompareObject(both, object, relation), kNeoEqual);
+    EXPECT_EQ(relation, kNeoEqual);
+
+    CNeoOrSelect either(new CNeoLongSelect(kKeyTag, 3));
+    either.AddTerm(new CNeoLongSelect(kKeyTag, 10));
+    EXPECT_EQ(CompareObject(either, object, relation), kNeoEqual);
+    EXPECT_EQ(relation, kNeoAbove) << "the first term's match";
+
+    CNeoReverseSelect reversed(new CNeoLongSelect(kKeyTag, 20));
+    EXPECT_EQ(CompareObject(reversed, object, relation), kNeoAbove);
+    EXPECT_EQ(relation, kNeoAbove) << "below the key becomes above";
+    reversed.SetInner(new CNeoLongSelect(kKeyTag, 10));
+    EXPECT_EQ(CompareObject(reversed, object, relation), kNeoEqual);
+    object->Release();
+}
+
+TEST(CNeoSelect, ObjectAndClassSelects)
+{
+    RegisterLine();
+    auto* grandchild = new Grandchild;
+    auto* other = new Sized(1);
+    int16_t relation = 0;
+    CNeoObjectSelect same(grandchild);
+    EXPECT_EQ(CompareObject(same, grandchild, relation), kNeoEqual);
+    EXPECT_NE(CompareObject(same, other, relation), kNeoEqual);
+    CNeoClassSelect withSubclasses(90, true);
+    EXPECT_EQ(CompareObject(withSubclasses, grandchild, relation), kNeoEqual);
+    CNeoClassSelect alone(90, false);
+    EXPECT_EQ(CompareObject(alone, grandchild, relation), 0);
+    EXPECT_EQ(CompareObject(withSubclasses, other, relation), 0);
+    grandchild->Release();
+    other->Release();
+}
+
+TEST(CNeoSelect, LeadingTermsAreReorderedForAnIndexWhenAllowed)
+{
+    const NeoTag tags[] = {kTagB, kTagA, kNeoNullTag};
+    CNeoAndSelect reorderable(new CNeoLongSelect(kTagA, 1));
+    reorderable.AddTerm(new CNeoLongSelect(kTagB, 2));
+    EXPECT_EQ(MatchLeadingTerms(&reorderable, tags), 2);
+    EXPECT_EQ(reorderable.GetTerm(0)->GetType(), kTagB);
+    EXPECT_EQ(reorderable.GetPrefixCount(), 2);
+
+    CNeoAndSelect fixed(new CNeoLongSelect(kTagA, 1));
+    fixed.AddTerm(new CNeoLongSelect(kTagB, 2));
+    fixed.SetReorder(false);
+    EXPECT_EQ(MatchLeadingTerms(&fixed, tags), 0);
+    EXPECT_EQ(fixed.GetTerm(0)->GetType(), kTagA);
+
+    CNeoLongSelect notAnAnd(kTagA, 1);
+    EXPECT_EQ(MatchLeadingTerms(&notAnAnd, tags), 0);
+}
+
+TEST(CNeoSelect, AFifthTermIsRefused)
+{
+    CNeoAndSelect select;
+    for (int i = 0; i < 4; ++i)
+        select.AddTerm(new CNeoLongSelect(kTagA, i));
+    auto* fifth = new CNeoLongSelect(kTagA, 4);
+    EXPECT_THROW(select.AddTerm(fifth), CException);
+    delete fifth;
+    EXPECT_EQ(select.GetTermCount(), 4);
+}
+
+TEST(CNeoSelect, StoredRecords)
+{
+    struct Case {
+        const char* name;
+        std::function<CNeoSelect*()> make;
+        std::string hex;
+    };
+    const std::vector<Case> cases = {
+        {"empty OR", [] { return new CNeoOrSelect; }, "4F52202000000002" "4F522020" "0000" "FF"},
+        {"long", [] { return new CNeoLongSelect(kKeyTag, -2); },
+         "6C6F6E6700000002" "73697A65" "0000" "00" "FFFFFFFE"},
+        {"long matching anything has no value",
+         [] {
+             auto* select = new CNeoLongSelect(kKeyTag, 9);
+             select->SetMask(kNeoAnyRelation);
+             return select;
+         },
+         "6C6F6E6700000007" "73697A65" "0000" "FF"},
+        {"unsigned", [] { return new CNeoULongSelect(kKeyTag, 0xFFFFFFFEu); },
+         "756C6E6700000002" "73697A65" "0000" "00" "FFFFFFFE"},
+        {"AND of ID and long", [] {
+             auto* select = new CNeoAndSelect(new CNeoIDSelect(7));
+             select->AddTerm(new CNeoLongSelect(kKeyTag, 1));
+             return select;
+         },
+         "414E442000000002" "414E4420" "0002"
+         "4944202000000002" "49442020" "0000" "00" "00000007"
+         "6C6F6E6700000002" "73697A65" "0000" "00" "00000001" "FF"},
+        {"reverse", [] { return new CNeoReverseSelect(new CNeoIDSelect(3)); },
+         "7276727300000002" "72767273" "0001" "4944202000000002" "49442020" "0000" "00" "00000003"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CNeoSelect> select(c.make());
+        ListStream stream;
+        select->WriteSelect(stream, kNeoNullTag);
+        EXPECT_EQ(Hex(stream.fBytes), c.hex) << c.name;
+        // The stored size is what a record may take: a select matching anything leaves its value out,
+        // and a reverse select reserves one byte more than it writes.
+        if (select->GetMask() != kNeoAnyRelation && !select->IsReversed()) {
+            EXPECT_EQ(select->GetStoredSize(nullptr), stream.fBytes.size()) << c.name;
+        }
+        stream.StartReading();
+        std::unique_ptr<CNeoSelect> read(CNeoSelect::ReadRecord(stream, kNeoNullTag));
+        ListStream again;
+        read->WriteSelect(again, kNeoNullTag);
+        EXPECT_EQ(Hex(again.fBytes), c.hex) << c.name << " read back";
+        EXPECT_EQ(stream.GetMark(), stream.fBytes.size()) << c.name;
+    }
+}
+
+TEST(CNeoSelect, DamagedRecordsAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"unknown kind", {'z', 'z', 'z', 'z', 0, 0, 0, 2, 'z', 'z', 'z', 'z', 0, 0}},
+        {"five terms", {'A', 'N', 'D', ' ', 0, 0, 0, 2, 'A', 'N', 'D', ' ', 0, 5}},
+        {"truncated", {'l', 'o', 'n', 'g', 0, 0}},
+    };
+    for (const Case& c : cases) {
+        ListStream stream(c.bytes);
+        EXPECT_THROW(delete CNeoSelect::ReadRecord(stream, kNeoNullTag), CException) << c.name;
+    }
+    // Reverse selects nested without end.
+    std::vector<uint8_t> nested;
+    const std::vector<uint8_t> reverseHeader = {'r', 'v', 'r', 's', 0, 0, 0, 2, 'r', 'v', 'r', 's', 0, 1};
+    for (int i = 0; i < 40; ++i)
+        nested.insert(nested.end(), reverseHeader.begin(), reverseHeader.end());
+    ListStream deep(nested);
+    EXPECT_THROW(delete CNeoSelect::ReadRecord(deep, kNeoNullTag), CException);
+}
+
+TEST(CNeoSelect, CopiesAreIndependent)
+{
+    CNeoAndSelect original(new CNeoLongSelect(kTagA, 1));
+    std::unique_ptr<CNeoSelect> copy(original.Copy());
+    auto* copied = dynamic_cast<CNeoAndSelect*>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(copied->GetTermCount(), 1);
+    EXPECT_NE(copied->GetTerm(0), original.GetTerm(0));
+    EXPECT_EQ(static_cast<CNeoLongSelect*>(copied->GetTerm(0))->GetValue(), 1);
+}

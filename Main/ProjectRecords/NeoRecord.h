@@ -1,0 +1,133 @@
+// TNeoRecord: what every stored project record does the same way over the object store. A record
+// class names its blobs and part lists and gives its layout (RecordLayouts.h); this base reads and
+// writes the layout of the record version (the kind of the stream's format: 1, 2 or 3), answers
+// the stream length from the same layout, and hands every storage event (placing, committing,
+// deleting, reverting, purging) to each blob and part list.
+//
+// A record class provides:
+//   template <class Io> void Transfer(Io& io, int version);   its fields after the header
+//   template <class F> void ForEachBlob(F f);                  every blob field, in layout order
+//   template <class F> void ForEachPartList(F f);              every part list
+//   std::uint32_t Reserve(int version) const;                  bytes reserved beyond the fields
+//   void AfterRead(int version); void BeforeWrite(int version);
+#pragma once
+
+#include "Main/ObjectStore/CNeoFormat.h"
+#include "Main/ObjectStore/CNeoPersist.h"
+#include "Main/ObjectStore/CNeoStream.h"
+#include "Main/ObjectStore/ENeoBlob.h"
+#include "Main/ProjectRecords/NeoRecordIo.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
+
+#include <cstdint>
+
+// The record version a format stands for: its kind (the project kind of the database).
+inline int RecordVersionOf(const CNeoFormat* format)
+{
+    return format ? static_cast<int>(format->fKind) : 0;
+}
+
+template <class Derived>
+class TNeoRecord : public CNeoPersist {
+public:
+    int32_t GetFileLength(const CNeoFormat* format) const override
+    {
+        auto& self = const_cast<Derived&>(static_cast<const Derived&>(*this));
+        const int version = RecordVersionOf(format);
+        LengthCounter counter(static_cast<std::uint32_t>(ENeoBlob::GetReferenceLength(format)),
+                              Derived::PartListLength(format));
+        self.Transfer(counter, version);
+        return CNeoPersist::GetFileLength(format) + static_cast<int32_t>(counter.Length())
+               + static_cast<int32_t>(self.Reserve(version));
+    }
+
+    void ReadObject(CNeoStream& stream, NeoTag tag) override
+    {
+        CNeoPersist::ReadObject(stream, tag);
+        const int version = RecordVersionOf(stream.GetReadFormat());
+        NeoRecordIo::Reader reader(stream);
+        Self().Transfer(reader, version);
+        Self().AfterRead(version);
+    }
+
+    void WriteObject(CNeoStream& stream, NeoTag tag) override
+    {
+        const int version = RecordVersionOf(stream.GetWriteFormat());
+        Self().BeforeWrite(version);
+        CNeoPersist::WriteObject(stream, tag);
+        NeoRecordIo::Writer writer(stream);
+        Self().Transfer(writer, version);
+    }
+
+    bool Commit(CNeoStream& stream, bool force, bool relocate, bool deep) override
+    {
+        bool moved = false;
+        Self().ForEachBlob([&](ENeoBlob& blob) { moved = blob.Commit(force, relocate) || moved; });
+        Self().ForEachPartList([&](auto& list) { moved = list.Commit(stream, force, relocate, deep) || moved; });
+        return CNeoPersist::Commit(stream, force || moved, relocate, deep) || moved;
+    }
+
+    void AssignMark() override
+    {
+        CNeoPersist::AssignMark();
+        Self().ForEachBlob([](ENeoBlob& blob) { blob.AssignMark(); });
+        Self().ForEachPartList([](auto& list) { list.AssignMark(); });
+    }
+
+    void DeleteFromFile() override
+    {
+        Self().ForEachBlob([](ENeoBlob& blob) {
+            blob.Lock();
+            blob.DeleteFromFile();
+        });
+        Self().ForEachPartList([](auto& list) { list.DeleteFromFile(); });
+        CNeoPersist::DeleteFromFile();
+    }
+
+    bool Revert() override
+    {
+        Self().ForEachBlob([](ENeoBlob& blob) { blob.Revert(); });
+        Self().ForEachPartList([](auto& list) { list.Revert(); });
+        return CNeoPersist::Revert();
+    }
+
+    void SetID(NeoID id) override
+    {
+        if (fMark == 0) {
+            CNeoPersist::SetID(id);
+            return;
+        }
+        // Refiling a stored record under a new ID must not move or free its blobs' bytes.
+        std::vector<std::pair<ENeoBlob*, bool>> pinned;
+        Self().ForEachBlob([&](ENeoBlob& blob) { pinned.emplace_back(&blob, blob.SetPinned(true)); });
+        try {
+            CNeoPersist::SetID(id);
+        } catch (...) {
+            for (auto& [blob, was] : pinned)
+                blob->SetPinned(was);
+            throw;
+        }
+        for (auto& [blob, was] : pinned)
+            blob->SetPinned(was);
+    }
+
+    bool CanPurge(int32_t& wanted) override { return PurgeParts(wanted) && CNeoPersist::CanPurge(wanted); }
+    bool Purge(int32_t& wanted) override { return PurgeParts(wanted) && CNeoPersist::Purge(wanted); }
+
+    // No part lists unless the record class says otherwise.
+    template <class F> void ForEachPartList(F) {}
+    static std::uint32_t PartListLength(const CNeoFormat*) { return 0; }
+    std::uint32_t Reserve(int) const { return 0; }
+    void AfterRead(int) {}
+    void BeforeWrite(int) {}
+
+private:
+    Derived& Self() { return static_cast<Derived&>(*this); }
+    bool PurgeParts(int32_t& wanted)
+    {
+        bool all = true;
+        Self().ForEachBlob([&](ENeoBlob& blob) { all = blob.Purge(wanted) && all; });
+        Self().ForEachPartList([&](auto& list) { all = list.Purge(wanted) && all; });
+        return all;
+    }
+};

@@ -1,0 +1,282 @@
+// Preference domains in property-list files under the user's configuration folder.
+#include "Platform/CFPreferences.h"
+
+#include "Platform/MacRoman.h"
+#include "Platform/detail/CFObjects.h"
+#include "Platform/detail/PropertyList.h"
+
+#include <cerrno>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Platform::detail;
+
+const CFStringRef kCFPreferencesCurrentApplication = CFSTR("kCFPreferencesCurrentApplication");
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Domains.
+
+struct Domain {
+    bool loaded = false;
+    std::map<std::string, CFTypeRef> values;              // owned
+    std::map<std::string, CFTypeRef> pending;             // owned; null means "remove"
+};
+
+struct Store {
+    std::mutex mutex;
+    std::string currentApplication = "Readweaver";
+    std::map<std::string, Domain> domains;
+};
+
+Store& store()
+{
+    static Store s;
+    return s;
+}
+
+void clear(std::map<std::string, CFTypeRef>& values)
+{
+    for (auto& [key, value] : values)
+        CFRelease(value);
+    values.clear();
+}
+
+std::string applicationName(Store& s, CFStringRef applicationID)
+{
+    if (!applicationID || CFEqual(applicationID, kCFPreferencesCurrentApplication))
+        return s.currentApplication;
+    return Platform::StringFromCF(applicationID);
+}
+
+std::string readWholeFile(const std::string& path, bool& exists)
+{
+    exists = false;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return {};
+    exists = true;
+    std::string text;
+    char buffer[8192];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
+// Reads the domain's file; a damaged file is set aside and counts as empty.
+std::map<std::string, CFTypeRef> readDomainFile(const std::string& path)
+{
+    bool exists;
+    std::string text = readWholeFile(path, exists);
+    if (!exists)
+        return {};
+    std::optional<std::map<std::string, CFTypeRef>> values = ParsePropertyList(text);
+    if (!values) {
+        std::rename(path.c_str(), (path + ".damaged").c_str());
+        return {};
+    }
+    return std::move(*values);
+}
+
+bool makeDirectories(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        std::string prefix = path.substr(0, slash);
+        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            return true;
+    }
+}
+
+bool writeDomainFile(const std::string& path, const std::string& text)
+{
+    std::string folder = path.substr(0, path.rfind('/'));
+    if (!makeDirectories(folder))
+        return false;
+    std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void ensureLoaded(const std::string& application, Domain& domain)
+{
+    if (!domain.loaded) {
+        domain.values = readDomainFile(Platform::PreferencesFilePath(application));
+        domain.loaded = true;
+    }
+}
+
+}  // namespace
+
+CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef applicationID)
+{
+    if (!key)
+        return nullptr;
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    std::string application = applicationName(s, applicationID);
+    Domain& domain = s.domains[application];
+    ensureLoaded(application, domain);
+    std::string name = Platform::StringFromCF(key);
+    if (auto it = domain.pending.find(name); it != domain.pending.end())
+        return CFRetain(it->second);
+    if (auto it = domain.values.find(name); it != domain.values.end())
+        return CFRetain(it->second);
+    return nullptr;
+}
+
+void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFStringRef applicationID)
+{
+    if (!key || (value && !IsPropertyListValue(value)))
+        return;
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    std::string application = applicationName(s, applicationID);
+    Domain& domain = s.domains[application];
+    ensureLoaded(application, domain);
+    std::string name = Platform::StringFromCF(key);
+    auto [it, inserted] = domain.pending.emplace(name, nullptr);
+    if (!inserted)
+        CFRelease(it->second);
+    it->second = CFRetain(value);
+}
+
+Boolean CFPreferencesAppSynchronize(CFStringRef applicationID)
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    std::string application = applicationName(s, applicationID);
+    Domain& domain = s.domains[application];
+    std::string path = Platform::PreferencesFilePath(application);
+
+    // Merge our changes into the file as it is now, so another writer's keys survive.
+    std::map<std::string, CFTypeRef> merged = readDomainFile(path);
+    bool ok = true;
+    if (!domain.pending.empty()) {
+        for (auto& [name, value] : domain.pending) {
+            auto it = merged.find(name);
+            if (it != merged.end()) {
+                CFRelease(it->second);
+                merged.erase(it);
+            }
+            if (value)
+                merged.emplace(name, CFRetain(value));
+        }
+        ok = writeDomainFile(path, WritePropertyList(merged));
+    }
+    if (ok) {
+        clear(domain.pending);
+        clear(domain.values);
+        domain.values = std::move(merged);
+        domain.loaded = true;
+    } else {
+        clear(merged);  // keep the pending changes for the next attempt
+    }
+    return ok;
+}
+
+Boolean CFPreferencesGetAppBooleanValue(CFStringRef key, CFStringRef applicationID, Boolean* keyExistsAndHasValidFormat)
+{
+    CFPropertyListRef value = CFPreferencesCopyAppValue(key, applicationID);
+    std::optional<bool> result;
+    if (CFGetTypeID(value) == CFBooleanGetTypeID()) {
+        result = CFBooleanGetValue(value);
+    } else if (CFGetTypeID(value) == CFNumberGetTypeID()) {
+        SInt64 n = 0;
+        CFNumberGetValue(value, kCFNumberSInt64Type, &n);
+        result = n != 0;
+    } else if (CFGetTypeID(value) == CFStringGetTypeID()) {
+        std::string text = Platform::StringFromCF(value);
+        if (text == "YES" || text == "yes" || text == "true" || text == "1")
+            result = true;
+        else if (text == "NO" || text == "no" || text == "false" || text == "0")
+            result = false;
+    }
+    CFRelease(value);
+    if (keyExistsAndHasValidFormat)
+        *keyExistsAndHasValidFormat = result.has_value();
+    return result.value_or(false);
+}
+
+CFIndex CFPreferencesGetAppIntegerValue(CFStringRef key, CFStringRef applicationID, Boolean* keyExistsAndHasValidFormat)
+{
+    CFPropertyListRef value = CFPreferencesCopyAppValue(key, applicationID);
+    std::optional<CFIndex> result;
+    if (CFGetTypeID(value) == CFNumberGetTypeID()) {
+        long n = 0;
+        CFNumberGetValue(value, kCFNumberLongType, &n);
+        result = n;
+    } else if (CFGetTypeID(value) == CFStringGetTypeID()) {
+        std::string text = Platform::StringFromCF(value);
+        char* end = nullptr;
+        errno = 0;
+        long n = std::strtol(text.c_str(), &end, 10);
+        if (!text.empty() && errno == 0 && *end == '\0')
+            result = n;
+    }
+    CFRelease(value);
+    if (keyExistsAndHasValidFormat)
+        *keyExistsAndHasValidFormat = result.has_value();
+    return result.value_or(0);
+}
+
+namespace Platform {
+
+void SetPreferencesApplicationID(const std::string& applicationID)
+{
+    std::lock_guard lock(store().mutex);
+    store().currentApplication = applicationID;
+}
+
+std::string PreferencesFilePath(const std::string& applicationID)
+{
+    std::string config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+        config = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        config = std::string(home) + "/.config";
+    else
+        config = "/tmp";
+    // The identifier becomes one file name: no folder separators, no hidden or parent names.
+    std::string name = applicationID.empty() ? "Readweaver" : applicationID;
+    for (char& c : name)
+        if (c == '/' || c == '\0')
+            c = '_';
+    if (name[0] == '.')
+        name[0] = '_';
+    return config + "/Readweaver/" + name + ".plist";
+}
+
+void ResetPreferencesCache()
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    for (auto& [name, domain] : s.domains) {
+        clear(domain.values);
+        clear(domain.pending);
+    }
+    s.domains.clear();
+}
+
+}  // namespace Platform

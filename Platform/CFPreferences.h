@@ -1,0 +1,35 @@
+// Core Foundation style preferences: typed values (strings, numbers, booleans, data, arrays)
+// under text keys, one domain per application, kept in a property-list file under
+// $XDG_CONFIG_HOME (else ~/.config): <config>/Readweaver/<application id>.plist.
+//
+// Changes are held in memory until CFPreferencesAppSynchronize, which merges them into the file
+// as it is on disk at that moment (so that another process's keys survive), writes it
+// atomically (temporary file, sync, rename) and reads back the whole domain. A damaged file is
+// set aside as <name>.plist.damaged and the domain starts empty, rather than failing forever.
+// Calls are thread-safe.
+#pragma once
+
+#include "Platform/CFString.h"
+
+#include <string>
+
+// The application that the current process is; its domain is Readweaver's unless
+// Platform::SetPreferencesApplicationID says otherwise.
+extern const CFStringRef kCFPreferencesCurrentApplication;
+
+// A copy of the value (the caller releases it), or null when the key has none.
+CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef applicationID);
+// Sets the key; a null value removes it. Values of other kinds than the supported ones are
+// refused (the call does nothing).
+void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFStringRef applicationID);
+Boolean CFPreferencesAppSynchronize(CFStringRef applicationID);
+Boolean CFPreferencesGetAppBooleanValue(CFStringRef key, CFStringRef applicationID, Boolean* keyExistsAndHasValidFormat);
+CFIndex CFPreferencesGetAppIntegerValue(CFStringRef key, CFStringRef applicationID, Boolean* keyExistsAndHasValidFormat);
+
+namespace Platform {
+void SetPreferencesApplicationID(const std::string& applicationID);
+// The file that holds an application's domain.
+std::string PreferencesFilePath(const std::string& applicationID);
+// Forgets every domain held in memory (tests use it to see what a new process would see).
+void ResetPreferencesCache();
+}  // namespace Platform
