@@ -52,7 +52,7 @@ public:
     // when an allocation fails the size shrinks by thirds. Writes the two allocation progress
     // lines to `progress`. `windowCeiling` makes every larger attempt fail as if memory were
     // short, so that tests can force a windowed run.
-    // Throws std::bad_alloc for a length of 0 or when not even 2 items can be allocated, and
+    // Throws std::bad_alloc for a length of 0 or when the allocation fails at 2 items or fewer, and
     // ReferenceTooLong (before any progress line) for 2^32 positions or more, which the 32-bit
     // positions of the consensus file cannot describe.
     ConsensusTally(std::uint64_t referenceLength, std::ostream& progress,
@@ -66,9 +66,6 @@ public:
     // SequenceShorterThanCigar. A record whose SEQ is "*" stores no bases and adds nothing.
     void applyCigar(std::uint32_t position, std::string_view cigar,
                     std::string_view sequence) override;
-
-    // Accumulates one read's inserted bases before the cursor's position; the cursor stays.
-    void recordInsertion(std::string_view inserted);
 
     // The 8-byte header: first covered position, one past the last, little-endian 32-bit each.
     void writeHeader(std::ostream& output) const;
@@ -92,6 +89,8 @@ private:
     // positions inside the window count.
     void addBases(std::string_view bases);
     void addGaps(std::uint32_t count);
+    // Accumulates one read's inserted bases before the cursor's position; the cursor stays.
+    void recordInsertion(std::string_view inserted);
     bool insertionBelongsToThisWindow(std::uint64_t position) const noexcept;
     static void addInsertedBases(InsertRecord<Item>& record, std::string_view inserted);
 

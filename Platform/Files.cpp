@@ -441,6 +441,15 @@ std::vector<std::string> listDirectory(const std::string& path)
 
 SInt32 clampSize(SInt64 size) { return size > INT32_MAX ? INT32_MAX : SInt32(size); }
 
+// Logical and physical size of a file's resource part (its sidecar container), 0 when none.
+std::pair<SInt64, SInt64> resourceForkSize(const std::string& path)
+{
+    struct stat info;
+    if (::stat(Platform::detail::resourceForkPath(path).c_str(), &info) != 0)
+        return {0, 0};
+    return {info.st_size, SInt64(info.st_blocks) * 512};
+}
+
 OSErr finderInfoOf(const std::string& path, FInfo& info, FXInfo& extended)
 {
     info = FInfo{};
@@ -817,7 +826,7 @@ OSErr FSpDelete(const FSSpec* spec)
             return fBsyErr;
         if (::unlink(location.path.c_str()) != 0)
             return OSErrFromErrno(errno);
-        Platform::detail::removeSidecar(location.path);
+        Platform::detail::removeSidecars(location.path);
     }
     noteDirectoryChanged(parentPath(location.path));
     return noErr;
@@ -844,7 +853,7 @@ OSErr moveObject(const std::string& from, const std::string& to)
     OSErr error = renameNoReplace(from, to);
     if (error != noErr)
         return error;
-    Platform::detail::moveSidecar(from, to);
+    Platform::detail::moveSidecars(from, to);
     FileIdRegistry::instance().renamed(from, to);
     {
         FileTable& table = fileTable();
@@ -996,8 +1005,9 @@ OSErr PBGetCatInfoSync(CInfoPBPtr pb)
         file.ioDirID = FileIdRegistry::instance().nodeId(location.path);
         file.ioFlLgLen = clampSize(info.st_size);
         file.ioFlPyLen = clampSize(SInt64(info.st_blocks) * 512);
-        file.ioFlRLgLen = 0;
-        file.ioFlRPyLen = 0;
+        auto [resourceLength, resourcePhysical] = resourceForkSize(location.path);
+        file.ioFlRLgLen = clampSize(resourceLength);
+        file.ioFlRPyLen = clampSize(resourcePhysical);
         file.ioFlCrDat = created;
         file.ioFlMdDat = modified;
         file.ioFlBkDat = 0;
@@ -1030,8 +1040,9 @@ OSErr PBHGetFInfoSync(HParmBlkPtr pb)
     file.ioDirID = FileIdRegistry::instance().nodeId(location.path);
     file.ioFlLgLen = clampSize(info.st_size);
     file.ioFlPyLen = clampSize(SInt64(info.st_blocks) * 512);
-    file.ioFlRLgLen = 0;
-    file.ioFlRPyLen = 0;
+    auto [resourceLength, resourcePhysical] = resourceForkSize(location.path);
+    file.ioFlRLgLen = clampSize(resourceLength);
+    file.ioFlRPyLen = clampSize(resourcePhysical);
     file.ioFlCrDat = localSeconds(creationTime(location.path, info));
     file.ioFlMdDat = localSeconds(info.st_mtim);
     return file.ioResult = noErr;
@@ -1193,6 +1204,9 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalo
             StoreBigEndian16(result.finderInfo + 8, finder.fdFlags);
             result.dataLogicalSize = UInt64(info.st_size);
             result.dataPhysicalSize = UInt64(info.st_blocks) * 512;
+            auto [resourceLength, resourcePhysical] = resourceForkSize(path);
+            result.rsrcLogicalSize = UInt64(resourceLength);
+            result.rsrcPhysicalSize = UInt64(resourcePhysical);
         } else {
             result.valence = static_cast<UInt32>(listDirectory(path).size());
         }

@@ -14,12 +14,15 @@
 //
 // Type and creator. FSpCreate and FSpSetFInfo keep the 16-byte finder information (type,
 // creator, flags, ...) big-endian in the extended attribute "user.rw.finfo"; where the file
-// system refuses extended attributes, in a hidden sidecar ".<name>.rwfinfo" beside the file,
-// which renames, moves and deletes carry along and which catalogue enumeration never shows.
+// system refuses extended attributes, in a hidden sidecar ".<name>.rwfinfo" beside the file.
+// Renames, moves and deletes carry every sidecar along, and catalogue enumeration never shows one.
 //
-// Not supported: resource forks (the resource manager has its own container, Resources.h),
-// working-directory reference numbers, asynchronous calls, files of 2 GiB or more through the
-// 32-bit calls (GetEOF answers paramErr), and locking ranges.
+// Resource forks: a file's resource part is a resource container in the hidden sidecar
+// ".<name>.rwrsrc" (Resources.h opens it); its size is reported as the resource fork's length.
+//
+// Not supported: opening resource forks as byte streams, working-directory reference numbers,
+// asynchronous calls, files of 2 GiB or more through the 32-bit calls (GetEOF answers
+// paramErr), and locking ranges.
 #pragma once
 
 #include "Platform/MacTypes.h"
@@ -107,7 +110,7 @@ struct FSCatalogInfo {
     UInt8 extFinderInfo[16];  // FXInfo or DXInfo
     UInt64 dataLogicalSize;
     UInt64 dataPhysicalSize;
-    UInt64 rsrcLogicalSize;   // always 0: no resource forks
+    UInt64 rsrcLogicalSize;   // the resource part's container (Resources.h), 0 when none
     UInt64 rsrcPhysicalSize;
     UInt32 valence;           // entries of a folder
 };

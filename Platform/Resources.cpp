@@ -1,17 +1,23 @@
-// The resource manager: a chain of parsed containers and the handles given out from them.
+// The resource manager: a chain of parsed containers, the handles given out from them, and the
+// changes waiting to be written back.
 #include "Platform/Resources.h"
 
 #include "Platform/MacMemory.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/ResourceContainer.h"
 #include "Platform/TextUtils.h"
+#include "Platform/detail/FileIdRegistry.h"
+#include "Platform/detail/FinderInfoStore.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -21,15 +27,25 @@ using Platform::ResourceEntry;
 
 constexpr ResType kStringList = FOUR_CHAR_CODE("STR#");
 constexpr ResType kString = FOUR_CHAR_CODE("STR ");
+constexpr ResID kFirstUniqueID = 128;
+
+struct StoredResource {
+    ResourceEntry entry;
+    bool removed = false;
+    bool handleIsNewer = false;  // the handle's bytes were changed and not yet copied to entry
+};
 
 struct ResourceFile {
     ResFileRefNum refNum = 0;
-    std::vector<ResourceEntry> entries;
+    std::string containerPath;
+    bool writable = false;
+    bool needsWriting = false;
+    std::vector<StoredResource> resources;  // removed ones stay as tombstones until written
 };
 
 struct LoadedResource {
     ResFileRefNum file;
-    std::size_t entryIndex;
+    std::size_t index;
 };
 
 struct Manager {
@@ -64,11 +80,17 @@ int chainIndex(const Manager& m, ResFileRefNum refNum)
     return -1;
 }
 
-Handle handleFor(Manager& m, std::size_t fileIndex, std::size_t entryIndex)
+ResourceFile* fileOf(Manager& m, ResFileRefNum refNum)
+{
+    int index = chainIndex(m, refNum);
+    return index < 0 ? nullptr : &m.chain[std::size_t(index)];
+}
+
+Handle handleFor(Manager& m, std::size_t fileIndex, std::size_t index)
 {
     ResourceFile& file = m.chain[fileIndex];
     for (auto it = m.loaded.begin(); it != m.loaded.end(); ++it) {
-        if (it->second.file == file.refNum && it->second.entryIndex == entryIndex) {
+        if (it->second.file == file.refNum && it->second.index == index) {
             if (IsValidHandle(it->first))
                 return it->first;
             // The caller disposed of the handle itself instead of releasing it: forget it and
@@ -77,21 +99,21 @@ Handle handleFor(Manager& m, std::size_t fileIndex, std::size_t entryIndex)
             break;
         }
     }
-    const ResourceEntry& entry = file.entries[entryIndex];
-    Handle h = NewHandle(Size(entry.data.size()));
+    const std::string& data = file.resources[index].entry.data;
+    Handle h = NewHandle(Size(data.size()));
     if (!h) {
         setError(memFullErr);
         return nullptr;
     }
-    if (!entry.data.empty())
-        std::memcpy(*h, entry.data.data(), entry.data.size());
+    if (!data.empty())
+        std::memcpy(*h, data.data(), data.size());
     HSetRBit(h);
-    m.loaded[h] = LoadedResource{file.refNum, entryIndex};
+    m.loaded[h] = LoadedResource{file.refNum, index};
     return h;
 }
 
-// Searches the current file and, when deep, the files below it, for the first entry that the
-// predicate accepts.
+// Searches the current file and, when deep, the files below it, for the first live resource
+// that the predicate accepts.
 template <typename Predicate>
 Handle find(bool deep, Predicate accepts)
 {
@@ -104,9 +126,9 @@ Handle find(bool deep, Predicate accepts)
     }
     for (int i = top; i >= 0; --i) {
         const ResourceFile& file = m.chain[std::size_t(i)];
-        for (std::size_t e = 0; e < file.entries.size(); ++e) {
-            if (accepts(file.entries[e])) {
-                Handle h = handleFor(m, std::size_t(i), e);
+        for (std::size_t r = 0; r < file.resources.size(); ++r) {
+            if (!file.resources[r].removed && accepts(file.resources[r].entry)) {
+                Handle h = handleFor(m, std::size_t(i), r);
                 if (h)
                     setError(noErr);
                 return h;
@@ -119,7 +141,7 @@ Handle find(bool deep, Predicate accepts)
     return nullptr;
 }
 
-// The entries of a type visible from the current file, each (type, id) once, topmost first.
+// The live resources of a type visible from the current file, each id once, topmost first.
 std::vector<std::pair<std::size_t, std::size_t>> visibleOfType(Manager& m, ResType type, bool deep)
 {
     std::vector<std::pair<std::size_t, std::size_t>> found;
@@ -127,11 +149,12 @@ std::vector<std::pair<std::size_t, std::size_t>> visibleOfType(Manager& m, ResTy
     int top = chainIndex(m, m.current);
     for (int i = top; i >= 0; --i) {
         const ResourceFile& file = m.chain[std::size_t(i)];
-        for (std::size_t e = 0; e < file.entries.size(); ++e) {
-            const ResourceEntry& entry = file.entries[e];
-            if (entry.type == type && std::find(ids.begin(), ids.end(), entry.id) == ids.end()) {
-                ids.push_back(entry.id);
-                found.emplace_back(std::size_t(i), e);
+        for (std::size_t r = 0; r < file.resources.size(); ++r) {
+            const StoredResource& resource = file.resources[r];
+            if (!resource.removed && resource.entry.type == type
+                && std::find(ids.begin(), ids.end(), resource.entry.id) == ids.end()) {
+                ids.push_back(resource.entry.id);
+                found.emplace_back(std::size_t(i), r);
             }
         }
         if (!deep)
@@ -167,17 +190,92 @@ short count(ResType type, bool deep)
     return static_cast<short>(std::min<std::size_t>(visibleOfType(m, type, deep).size(), 32767));
 }
 
-const ResourceEntry* entryOf(Manager& m, Handle h, ResFileRefNum* home = nullptr)
+// The stored resource behind a resource handle, and its file; null when h is not one.
+StoredResource* resourceOf(Manager& m, Handle h, ResourceFile** fileOut = nullptr)
 {
     auto it = m.loaded.find(h);
     if (it == m.loaded.end())
         return nullptr;
-    int index = chainIndex(m, it->second.file);
-    if (index < 0)
+    ResourceFile* file = fileOf(m, it->second.file);
+    if (!file)
         return nullptr;
-    if (home)
-        *home = it->second.file;
-    return &m.chain[std::size_t(index)].entries[it->second.entryIndex];
+    if (fileOut)
+        *fileOut = file;
+    return &file->resources[it->second.index];
+}
+
+// Copies a changed handle's bytes into its stored resource, so the change outlives the handle.
+void captureHandle(Handle h, StoredResource& resource)
+{
+    if (resource.handleIsNewer) {
+        resource.entry.data.assign(*h, std::size_t(GetHandleSize(h)));
+        resource.handleIsNewer = false;
+    }
+}
+
+// Writes the whole container to a temporary file beside it, syncs it and renames it over the
+// old one, then syncs the folder so that the rename itself is durable.
+OSErr writeContainer(Manager& m, ResourceFile& file)
+{
+    for (auto& [handle, where] : m.loaded)
+        if (where.file == file.refNum)
+            captureHandle(handle, file.resources[where.index]);
+    std::vector<ResourceEntry> entries;
+    for (const StoredResource& resource : file.resources)
+        if (!resource.removed)
+            entries.push_back(resource.entry);
+    std::string bytes = Platform::WriteResourceContainer(entries);
+
+    std::string temporary = file.containerPath + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return OSErrFromErrno(errno);
+    std::size_t done = 0;
+    int failure = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failure = errno;
+            break;
+        }
+        done += std::size_t(n);
+    }
+    if (!failure && ::fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && !failure)
+        failure = errno;
+    if (!failure && ::rename(temporary.c_str(), file.containerPath.c_str()) != 0)
+        failure = errno;
+    if (failure) {
+        ::unlink(temporary.c_str());
+        return OSErrFromErrno(failure);
+    }
+    int directory = ::open(Platform::detail::parentPath(file.containerPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+    file.needsWriting = false;
+    return noErr;
+}
+
+bool hasChanges(const Manager& m, const ResourceFile& file)
+{
+    if (file.needsWriting)
+        return true;
+    for (const auto& [handle, where] : m.loaded)
+        if (where.file == file.refNum && file.resources[where.index].handleIsNewer)
+            return true;
+    return false;
+}
+
+OSErr updateFile(Manager& m, ResourceFile& file)
+{
+    if (!file.writable || !hasChanges(m, file))
+        return noErr;
+    return writeContainer(m, file);
 }
 
 void closeFile(Manager& m, std::size_t index)
@@ -198,12 +296,26 @@ void closeFile(Manager& m, std::size_t index)
         m.current = index > 0 ? m.chain[index - 1].refNum : (m.chain.empty() ? 0 : m.chain.front().refNum);
 }
 
-ResFileRefNum openContainer(const FSSpec* spec, bool asApplication)
+ResFileRefNum openContainer(const std::string& containerPath, bool writable, bool asApplication)
 {
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    for (const ResourceFile& open : m.chain) {
+        if (open.containerPath == containerPath) {
+            m.current = open.refNum;
+            setError(noErr);
+            return open.refNum;
+        }
+    }
+    // The data fork is opened only to hold a reference number of the file manager's, so that
+    // resource files and open files never share one.
+    FSSpec spec;
+    OSErr error = FSSpecFromPOSIXPath(containerPath, &spec);
     SInt16 refNum = 0;
-    OSErr error = FSpOpenDF(spec, fsRdPerm, &refNum);
+    if (error == noErr)
+        error = FSpOpenDF(&spec, fsRdPerm, &refNum);
     if (error != noErr) {
-        setError(error == fnfErr ? fnfErr : error);
+        setError(error);
         return -1;
     }
     SInt32 length = 0;
@@ -220,11 +332,12 @@ ResFileRefNum openContainer(const FSSpec* spec, bool asApplication)
         setError(error != noErr ? error : mapReadErr);
         return -1;
     }
-    Manager& m = manager();
-    std::lock_guard lock(m.mutex);
     ResourceFile file;
     file.refNum = refNum;
-    file.entries = std::move(*entries);
+    file.containerPath = containerPath;
+    file.writable = writable;
+    for (ResourceEntry& entry : *entries)
+        file.resources.push_back(StoredResource{std::move(entry)});
     if (asApplication) {
         while (!m.chain.empty())
             closeFile(m, m.chain.size() - 1);
@@ -235,6 +348,47 @@ ResFileRefNum openContainer(const FSSpec* spec, bool asApplication)
     m.current = refNum;
     setError(noErr);
     return refNum;
+}
+
+bool isContainerFile(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char magic[4];
+    bool is = ::read(fd, magic, 4) == 4 && std::memcmp(magic, "RWRF", 4) == 0;
+    ::close(fd);
+    return is;
+}
+
+bool canWrite(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+bool sameName(const ResourceEntry& e, ConstStr255Param name)
+{
+    // Resource names compare without regard to case, as the toolbox does.
+    Str255 entryName;
+    StringToPascal(e.name, entryName);
+    return EqualString(entryName, name, false, true);
+}
+
+// The file a change may be made in, with ResError set when it may not.
+ResourceFile* writableFileOf(Manager& m, Handle h, StoredResource** resource, OSErr notAResource)
+{
+    ResourceFile* file = nullptr;
+    *resource = resourceOf(m, h, &file);
+    if (!*resource) {
+        setError(notAResource);
+        return nullptr;
+    }
+    if (!file->writable) {
+        setError(resAttrErr);
+        return nullptr;
+    }
+    return file;
 }
 
 }  // namespace
@@ -250,16 +404,6 @@ Handle Get1Resource(ResType theType, ResID theID)
 {
     return find(false, [&](const ResourceEntry& e) { return e.type == theType && e.id == theID; });
 }
-
-namespace {
-bool sameName(const ResourceEntry& e, ConstStr255Param name)
-{
-    // Resource names compare without regard to case, as the toolbox does.
-    Str255 entryName;
-    StringToPascal(e.name, entryName);
-    return EqualString(entryName, name, false, true);
-}
-}  // namespace
 
 Handle GetNamedResource(ResType theType, ConstStr255Param name)
 {
@@ -322,12 +466,13 @@ void ReleaseResource(Handle theResource)
 {
     Manager& m = manager();
     std::lock_guard lock(m.mutex);
-    auto it = m.loaded.find(theResource);
-    if (it == m.loaded.end()) {
+    StoredResource* resource = resourceOf(m, theResource);
+    if (!resource) {
         setError(resNotFound);
         return;
     }
-    m.loaded.erase(it);
+    captureHandle(theResource, *resource);  // a change not yet written is kept
+    m.loaded.erase(theResource);
     HClrRBit(theResource);
     DisposeHandle(theResource);
     setError(noErr);
@@ -337,12 +482,13 @@ void DetachResource(Handle theResource)
 {
     Manager& m = manager();
     std::lock_guard lock(m.mutex);
-    auto it = m.loaded.find(theResource);
-    if (it == m.loaded.end()) {
+    StoredResource* resource = resourceOf(m, theResource);
+    if (!resource) {
         setError(resNotFound);
         return;
     }
-    m.loaded.erase(it);
+    captureHandle(theResource, *resource);
+    m.loaded.erase(theResource);
     HClrRBit(theResource);
     setError(noErr);
 }
@@ -358,17 +504,17 @@ void GetResInfo(Handle theResource, ResID* theID, ResType* theType, Str255 name)
 {
     Manager& m = manager();
     std::lock_guard lock(m.mutex);
-    const ResourceEntry* entry = entryOf(m, theResource);
-    if (!entry) {
+    StoredResource* resource = resourceOf(m, theResource);
+    if (!resource) {
         setError(resNotFound);
         return;
     }
     if (theID)
-        *theID = entry->id;
+        *theID = resource->entry.id;
     if (theType)
-        *theType = entry->type;
+        *theType = resource->entry.type;
     if (name)
-        StringToPascal(entry->name, name);
+        StringToPascal(resource->entry.name, name);
     setError(noErr);
 }
 
@@ -376,38 +522,253 @@ ResAttributes GetResAttrs(Handle theResource)
 {
     Manager& m = manager();
     std::lock_guard lock(m.mutex);
-    const ResourceEntry* entry = entryOf(m, theResource);
-    setError(entry ? noErr : resNotFound);
-    return entry ? entry->attributes : 0;
+    StoredResource* resource = resourceOf(m, theResource);
+    setError(resource ? noErr : resNotFound);
+    if (!resource)
+        return 0;
+    return ResAttributes(resource->entry.attributes | (resource->handleIsNewer ? resChanged : 0));
 }
 
 long GetResourceSizeOnDisk(Handle theResource)
 {
     Manager& m = manager();
     std::lock_guard lock(m.mutex);
-    const ResourceEntry* entry = entryOf(m, theResource);
-    setError(entry ? noErr : resNotFound);
-    return entry ? long(entry->data.size()) : -1;
+    StoredResource* resource = resourceOf(m, theResource);
+    setError(resource ? noErr : resNotFound);
+    return resource ? long(resource->entry.data.size()) : -1;
 }
 
-long GetMaxResourceSize(Handle theResource) { return GetResourceSizeOnDisk(theResource); }
+long GetMaxResourceSize(Handle theResource)
+{
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    StoredResource* resource = resourceOf(m, theResource);
+    setError(resource ? noErr : resNotFound);
+    if (!resource)
+        return -1;
+    return std::max<long>(long(resource->entry.data.size()), long(GetHandleSize(theResource)));
+}
 
 ResFileRefNum HomeResFile(Handle theResource)
 {
     Manager& m = manager();
     std::lock_guard lock(m.mutex);
-    ResFileRefNum home = -1;
-    setError(entryOf(m, theResource, &home) ? noErr : resNotFound);
-    return home;
+    ResourceFile* file = nullptr;
+    setError(resourceOf(m, theResource, &file) ? noErr : resNotFound);
+    return file ? file->refNum : -1;
 }
+
+void AddResource(Handle theData, ResType theType, ResID theID, ConstStr255Param name)
+{
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    ResourceFile* file = fileOf(m, m.current);
+    if (!file) {
+        setError(resFNotFound);
+        return;
+    }
+    if (!file->writable) {
+        setError(resAttrErr);
+        return;
+    }
+    if (!IsValidHandle(theData) || m.loaded.count(theData)) {
+        setError(addResFailed);  // not a handle, or already some file's resource
+        return;
+    }
+    for (const StoredResource& resource : file->resources) {
+        if (!resource.removed && resource.entry.type == theType && resource.entry.id == theID) {
+            setError(addResFailed);
+            return;
+        }
+    }
+    StoredResource added;
+    added.entry.type = theType;
+    added.entry.id = theID;
+    if (name)
+        added.entry.name = PascalToString(name);
+    added.handleIsNewer = true;
+    file->resources.push_back(std::move(added));
+    m.loaded[theData] = LoadedResource{file->refNum, file->resources.size() - 1};
+    HSetRBit(theData);
+    file->needsWriting = true;
+    setError(noErr);
+}
+
+void ChangedResource(Handle theResource)
+{
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    StoredResource* resource = nullptr;
+    ResourceFile* file = writableFileOf(m, theResource, &resource, resNotFound);
+    if (!file)
+        return;
+    resource->handleIsNewer = true;
+    file->needsWriting = true;
+    setError(noErr);
+}
+
+void RemoveResource(Handle theResource)
+{
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    StoredResource* resource = nullptr;
+    ResourceFile* file = writableFileOf(m, theResource, &resource, rmvResFailed);
+    if (!file)
+        return;
+    resource->removed = true;
+    resource->handleIsNewer = false;
+    m.loaded.erase(theResource);
+    HClrRBit(theResource);  // the handle is the caller's now
+    file->needsWriting = true;
+    setError(noErr);
+}
+
+void WriteResource(Handle theResource)
+{
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    ResourceFile* file = nullptr;
+    StoredResource* resource = resourceOf(m, theResource, &file);
+    if (!resource) {
+        setError(resNotFound);
+        return;
+    }
+    if (!resource->handleIsNewer) {
+        setError(noErr);
+        return;
+    }
+    if (!file->writable) {
+        setError(resAttrErr);
+        return;
+    }
+    setError(writeContainer(m, *file));
+}
+
+void SetResInfo(Handle theResource, ResID theID, ConstStr255Param name)
+{
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    StoredResource* resource = nullptr;
+    ResourceFile* file = writableFileOf(m, theResource, &resource, resNotFound);
+    if (!file)
+        return;
+    for (const StoredResource& other : file->resources) {
+        if (&other != resource && !other.removed && other.entry.type == resource->entry.type && other.entry.id == theID) {
+            setError(addResFailed);
+            return;
+        }
+    }
+    resource->entry.id = theID;
+    if (name)
+        resource->entry.name = PascalToString(name);
+    file->needsWriting = true;
+    setError(noErr);
+}
+
+void SetResAttrs(Handle theResource, ResAttributes attrs)
+{
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    StoredResource* resource = nullptr;
+    ResourceFile* file = writableFileOf(m, theResource, &resource, resNotFound);
+    if (!file)
+        return;
+    resource->entry.attributes = static_cast<UInt8>(attrs & ~resChanged);
+    file->needsWriting = true;
+    setError(noErr);
+}
+
+namespace {
+ResID uniqueID(ResType type, bool deep)
+{
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    std::vector<bool> used(32768, false);
+    for (const auto& [fileIndex, index] : visibleOfType(m, type, deep)) {
+        ResID id = m.chain[fileIndex].resources[index].entry.id;
+        if (id >= 0)
+            used[std::size_t(id)] = true;
+    }
+    for (int id = kFirstUniqueID; id < 32768; ++id) {
+        if (!used[std::size_t(id)]) {
+            setError(noErr);
+            return ResID(id);
+        }
+    }
+    setError(addResFailed);
+    return -1;
+}
+}  // namespace
+
+ResID UniqueID(ResType theType) { return uniqueID(theType, true); }
+ResID Unique1ID(ResType theType) { return uniqueID(theType, false); }
 
 ResFileRefNum FSpOpenResFile(const FSSpec* spec, SInt8 permission)
 {
-    if (permission != fsRdPerm && permission != fsCurPerm) {
-        setError(permErr);  // containers are read-only
+    std::string path;
+    OSErr error = FSSpecToPOSIXPath(spec, &path);
+    if (error != noErr) {
+        setError(error);
         return -1;
     }
-    return openContainer(spec, false);
+    bool wantWrite = permission == fsWrPerm || permission == fsRdWrPerm || permission == fsRdWrShPerm
+        || permission == fsCurPerm;
+    std::string fork = Platform::detail::resourceForkPath(path);
+    struct stat info;
+    if (::stat(fork.c_str(), &info) == 0) {
+        bool writable = wantWrite && canWrite(fork) && canWrite(path);
+        if (wantWrite && !writable && permission != fsCurPerm) {
+            setError(permErr);
+            return -1;
+        }
+        return openContainer(fork, writable, false);
+    }
+    // A file that is itself a container (compiled resources) opens as it is, for reading.
+    if (isContainerFile(path)) {
+        if (permission != fsRdPerm && permission != fsCurPerm) {
+            setError(permErr);
+            return -1;
+        }
+        return openContainer(path, false, false);
+    }
+    setError(eofErr);  // the file has no resource part
+    return -1;
+}
+
+void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode scriptTag)
+{
+    std::string path;
+    OSErr error = FSSpecToPOSIXPath(spec, &path);
+    if (error == fnfErr)
+        error = FSpCreate(spec, creator, fileType, scriptTag);
+    if (error != noErr) {
+        setError(error);
+        return;
+    }
+    std::string fork = Platform::detail::resourceForkPath(path);
+    if (::access(fork.c_str(), F_OK) == 0) {
+        setError(dupFNErr);
+        return;
+    }
+    // An empty container, written the same careful way as every update.
+    ResourceFile empty;
+    empty.containerPath = fork;
+    empty.refNum = -1;
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    setError(writeContainer(m, empty));
+}
+
+void UpdateResFile(ResFileRefNum refNum)
+{
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    ResourceFile* file = fileOf(m, refNum);
+    if (!file) {
+        setError(resFNotFound);
+        return;
+    }
+    setError(updateFile(m, *file));
 }
 
 void CloseResFile(ResFileRefNum refNum)
@@ -419,8 +780,10 @@ void CloseResFile(ResFileRefNum refNum)
         setError(resFNotFound);
         return;
     }
+    // The file closes even when its changes cannot be written; ResError says they were lost.
+    OSErr error = updateFile(m, m.chain[std::size_t(index)]);
     closeFile(m, std::size_t(index));
-    setError(noErr);
+    setError(error);
 }
 
 ResFileRefNum CurResFile()
@@ -448,13 +811,7 @@ namespace Platform {
 
 ResFileRefNum OpenApplicationResources(const std::string& containerPath)
 {
-    FSSpec spec;
-    OSErr error = FSSpecFromPOSIXPath(containerPath, &spec);
-    if (error != noErr) {
-        setError(error);
-        return 0;
-    }
-    ResFileRefNum refNum = openContainer(&spec, true);
+    ResFileRefNum refNum = openContainer(detail::absolutePath(containerPath), false, true);
     return refNum < 0 ? 0 : refNum;
 }
 
@@ -478,8 +835,10 @@ void CloseAllResourceFiles()
 {
     Manager& m = manager();
     std::lock_guard lock(m.mutex);
-    while (!m.chain.empty())
+    while (!m.chain.empty()) {
+        (void)updateFile(m, m.chain.back());
         closeFile(m, m.chain.size() - 1);
+    }
     m.current = 0;
 }
 

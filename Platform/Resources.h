@@ -3,9 +3,17 @@
 // only the current file by the Get1 calls. The application's container sits at the bottom of
 // the chain and also answers for the system file (refNum 0).
 //
+// A file's resource part is the container in its sidecar ".<name>.rwrsrc" (Files.h); a file
+// that is itself a container (the compiled application resources) is opened as it is, read-only.
 // A resource is read once into a handle with the resource bit set; asking again for the same
 // resource answers the same handle until ReleaseResource disposes it or its file is closed.
-// Containers are read-only: changing or adding resources is not supported.
+//
+// Changes (AddResource, ChangedResource, RemoveResource, SetResInfo, SetResAttrs) are kept in
+// memory and written by WriteResource, UpdateResFile and CloseResFile, each time as a whole new
+// container that replaces the old one atomically (temporary file, sync, rename), so a crash
+// leaves the old resources or the new ones, never a mix. Releasing a changed resource keeps its
+// changes for the next update. One (type, id) appears at most once per file: adding a duplicate
+// answers addResFailed.
 #pragma once
 
 #include "Platform/Files.h"
@@ -56,8 +64,24 @@ long GetResourceSizeOnDisk(Handle theResource);
 long GetMaxResourceSize(Handle theResource);
 ResFileRefNum HomeResFile(Handle theResource);
 
-// Files.
+// Changing resources of a file opened with write permission (resAttrErr otherwise; ResError).
+void AddResource(Handle theData, ResType theType, ResID theID, ConstStr255Param name);
+void ChangedResource(Handle theResource);
+void RemoveResource(Handle theResource);
+void WriteResource(Handle theResource);
+void SetResInfo(Handle theResource, ResID theID, ConstStr255Param name);
+void SetResAttrs(Handle theResource, ResAttributes attrs);
+// An id of the type (128 or above) that no open file (or the current file) uses yet.
+ResID UniqueID(ResType theType);
+ResID Unique1ID(ResType theType);
+
+// Files. Opening a file that is already open answers its refNum and makes it current.
+// A file without a resource part answers -1 with ResError eofErr.
 ResFileRefNum FSpOpenResFile(const FSSpec* spec, SInt8 permission);
+// Gives a file a resource part, creating the file (with type and creator) when it is missing;
+// dupFNErr (in ResError) when it has one already.
+void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode scriptTag);
+void UpdateResFile(ResFileRefNum refNum);
 void CloseResFile(ResFileRefNum refNum);
 ResFileRefNum CurResFile();
 void UseResFile(ResFileRefNum refNum);

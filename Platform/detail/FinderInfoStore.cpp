@@ -62,16 +62,35 @@ bool isSymbolicLink(const std::string& path)
 
 }  // namespace
 
-std::string sidecarPath(const std::string& path)
+namespace {
+std::string sidecarPath(const std::string& path, const char* suffix)
 {
-    return joinPath(parentPath(path), "." + leafName(path) + kSidecarSuffix);
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + name + suffix.
+    std::string name = ".";
+    name.append(leafName(path));
+    name.append(suffix);
+    return joinPath(parentPath(path), name);
 }
+
+bool hasSuffix(const std::string& name, const std::string& suffix)
+{
+    return name.size() > suffix.size() + 1 && name[0] == '.'
+        && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+void moveIfPresent(const std::string& from, const std::string& to)
+{
+    if (::access(from.c_str(), F_OK) == 0)
+        ::rename(from.c_str(), to.c_str());
+}
+}  // namespace
+
+std::string finderInfoSidecarPath(const std::string& path) { return sidecarPath(path, kFinderInfoSuffix); }
+std::string resourceForkPath(const std::string& path) { return sidecarPath(path, kResourceForkSuffix); }
 
 bool isSidecarName(const std::string& name)
 {
-    std::string suffix = kSidecarSuffix;
-    return name.size() > suffix.size() + 1 && name[0] == '.'
-        && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return hasSuffix(name, kFinderInfoSuffix) || hasSuffix(name, kResourceForkSuffix);
 }
 
 bool readFinderInfo(const std::string& path, FInfo& info, FXInfo& extended)
@@ -84,7 +103,7 @@ bool readFinderInfo(const std::string& path, FInfo& info, FXInfo& extended)
             return true;
         }
     }
-    int fd = ::open(sidecarPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(finderInfoSidecarPath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     ssize_t n = ::read(fd, record, sizeof record);
@@ -104,14 +123,14 @@ OSErr writeFinderInfo(const std::string& path, const FInfo& info, const FXInfo& 
         if (attributesRefused)
             errno = ENOTSUP;
         if (result == 0) {
-            removeSidecar(path);  // the attribute now holds the truth
+            ::unlink(finderInfoSidecarPath(path).c_str());  // the attribute now holds the truth
             return noErr;
         }
         if (errno != ENOTSUP && errno != EPERM)
             return OSErrFromErrno(errno);
     }
     // The sidecar is replaced atomically so that a crash never leaves half a record.
-    std::string sidecar = sidecarPath(path);
+    std::string sidecar = finderInfoSidecarPath(path);
     std::string temporary = sidecar + ".tmp";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -127,14 +146,17 @@ OSErr writeFinderInfo(const std::string& path, const FInfo& info, const FXInfo& 
     return noErr;
 }
 
-void moveSidecar(const std::string& oldPath, const std::string& newPath)
+void moveSidecars(const std::string& oldPath, const std::string& newPath)
 {
-    std::string from = sidecarPath(oldPath);
-    if (::access(from.c_str(), F_OK) == 0)
-        ::rename(from.c_str(), sidecarPath(newPath).c_str());
+    moveIfPresent(finderInfoSidecarPath(oldPath), finderInfoSidecarPath(newPath));
+    moveIfPresent(resourceForkPath(oldPath), resourceForkPath(newPath));
 }
 
-void removeSidecar(const std::string& path) { ::unlink(sidecarPath(path).c_str()); }
+void removeSidecars(const std::string& path)
+{
+    ::unlink(finderInfoSidecarPath(path).c_str());
+    ::unlink(resourceForkPath(path).c_str());
+}
 
 void setExtendedAttributesRefused(bool refused) { attributesRefused = refused; }
 

@@ -5,6 +5,9 @@
 // attribute "user.rw.finfo". Where the file system refuses user extended attributes (or for a
 // symbolic link, which cannot carry them), they go into the sidecar file ".<name>.rwfinfo" in
 // the same directory. Readers look at the attribute first, then the sidecar.
+//
+// A file's resource part (its resource fork) is a resource container in the sidecar
+// ".<name>.rwrsrc" (Resources.h). Both kinds of sidecar travel with their file.
 #pragma once
 
 #include "Platform/Files.h"
@@ -14,16 +17,19 @@
 namespace Platform::detail {
 
 constexpr const char* kFinderInfoAttribute = "user.rw.finfo";
-constexpr const char* kSidecarSuffix = ".rwfinfo";
+constexpr const char* kFinderInfoSuffix = ".rwfinfo";
+constexpr const char* kResourceForkSuffix = ".rwrsrc";
 
 // False when neither the attribute nor a sidecar exists (the caller then answers zeros).
 bool readFinderInfo(const std::string& path, FInfo& info, FXInfo& extended);
 OSErr writeFinderInfo(const std::string& path, const FInfo& info, const FXInfo& extended);
-std::string sidecarPath(const std::string& path);
+std::string finderInfoSidecarPath(const std::string& path);
+std::string resourceForkPath(const std::string& path);
+// True for the name of either kind of sidecar (catalogue enumeration hides them).
 bool isSidecarName(const std::string& leafName);
-// Keep a sidecar with its file; missing sidecars are not an error.
-void moveSidecar(const std::string& oldPath, const std::string& newPath);
-void removeSidecar(const std::string& path);
+// Keep both sidecars with their file; missing sidecars are not an error.
+void moveSidecars(const std::string& oldPath, const std::string& newPath);
+void removeSidecars(const std::string& path);
 // For tests: behave as on a file system that refuses user extended attributes.
 void setExtendedAttributesRefused(bool refused);
 

@@ -396,6 +396,39 @@ TEST_F(FilesTest, OpeningErrors)
     }
 }
 
+TEST_F(FilesTest, MisuseIsAnsweredWithParamErr)
+{
+    writeFile("f", "abc");
+    FSSpec spec = specOf("f");
+    SInt16 refNum = open(spec, fsRdWrPerm);
+    char buffer[4];
+    SInt32 negative = -1;
+    SInt32 one = 1;
+    SInt16 unused = 0;
+    struct {
+        const char* name;
+        OSErr result;
+    } const table[] = {
+        {"ReadNegativeCount", FSRead(refNum, &negative, buffer)},
+        {"ReadNullCount", FSRead(refNum, nullptr, buffer)},
+        {"ReadNullBuffer", FSRead(refNum, &one, nullptr)},
+        {"WriteNegativeCount", FSWrite(refNum, &negative, buffer)},
+        {"NegativeEndOfFile", SetEOF(refNum, -5)},
+        {"NullEndOfFile", GetEOF(refNum, nullptr)},
+        {"NullMark", GetFPos(refNum, nullptr)},
+        {"OpenNullSpec", FSpOpenDF(nullptr, fsRdPerm, nullptr)},
+        {"OpenUnknownPermission", FSpOpenDF(&spec, 9, &unused)},
+        {"MakeSpecNullOutput", FSMakeFSSpec(0, 0, nullptr, nullptr)},
+        {"CatalogueNullBlock", PBGetCatInfoSync(nullptr)},
+        {"FinderInfoNullOutput", FSpGetFInfo(&spec, nullptr)},
+        {"EmptyPosixPath", FSSpecFromPOSIXPath("", &spec)},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(row.result, paramErr) << row.name;
+    Str255 empty = {0};
+    EXPECT_EQ(FSpRename(&spec, empty), bdNamErr);
+}
+
 // --- creation, type and creator, deletion, renaming ---------------------------------------
 
 TEST_F(FilesTest, CreateKeepsTypeAndCreator)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -308,10 +309,13 @@ TEST_F(ResourceChain, IndexedStringsAndCounts)
 
 TEST_F(ResourceChain, OpeningFailures)
 {
-    std::string junk = folder + "/junk.rwres";
-    std::ofstream(junk) << "not a container";
-    EXPECT_EQ(openOnTop(junk), -1);
-    EXPECT_EQ(ResError(), mapReadErr);
+    std::string plain = folder + "/plain.txt";
+    std::ofstream(plain) << "no resource part";
+    EXPECT_EQ(openOnTop(plain), -1);
+    EXPECT_EQ(ResError(), eofErr) << "a file without a resource part";
+    std::ofstream(folder + "/.plain.txt.rwrsrc") << "not a container";
+    EXPECT_EQ(openOnTop(plain), -1);
+    EXPECT_EQ(ResError(), mapReadErr) << "a damaged resource part";
     EXPECT_EQ(openOnTop(folder + "/missing.rwres"), -1);
     EXPECT_EQ(ResError(), fnfErr);
     EXPECT_EQ(GetResource(FOUR_CHAR_CODE("STR "), 1), nullptr);
@@ -320,6 +324,153 @@ TEST_F(ResourceChain, OpeningFailures)
     FSSpecFromPOSIXPath(container("ro.rwres", "resource 'X   ' 1\nend\n"), &spec);
     EXPECT_EQ(FSpOpenResFile(&spec, fsRdWrPerm), -1);
     EXPECT_EQ(ResError(), permErr) << "containers are read-only";
+}
+
+// --- writable resource files ---------------------------------------------------------------
+
+// The ambiguity-set file workflow: give a file a resource part, replace one resource, read it
+// back in a later session.
+TEST_F(ResourceChain, CreateAddReplaceAndReadBack)
+{
+    constexpr ResType kAmbi = FOUR_CHAR_CODE("AMBI");
+    FSSpec spec;
+    ASSERT_EQ(FSSpecFromPOSIXPath(folder + "/Set", &spec), fnfErr);
+    FSpCreateResFile(&spec, FOUR_CHAR_CODE("\xA4" "DAZ"), FOUR_CHAR_CODE("\xA4" "Amb"), smSystemScript);
+    ASSERT_EQ(ResError(), noErr);
+    FInfo info;
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("\xA4" "Amb"));
+    FSpCreateResFile(&spec, 0, 0, smSystemScript);
+    EXPECT_EQ(ResError(), dupFNErr);
+
+    ResFileRefNum file = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(file, 0);
+    EXPECT_EQ(Unique1ID(kAmbi), 128);
+    Handle set = NewHandleClear(452);
+    (*set)[0] = 'A';
+    AddResource(set, kAmbi, 1001, nullptr);
+    ASSERT_EQ(ResError(), noErr);
+    EXPECT_EQ(Get1Resource(kAmbi, 1001), set) << "an added handle is the resource";
+    Handle duplicate = NewHandle(4);
+    AddResource(duplicate, kAmbi, 1001, nullptr);
+    EXPECT_EQ(ResError(), addResFailed);
+    DisposeHandle(duplicate);
+    CloseResFile(file);
+    ASSERT_EQ(ResError(), noErr);
+
+    // Replace it: remove, then add a new one, as the ambiguity store does.
+    file = FSpOpenResFile(&spec, fsRdWrPerm);
+    Handle old = Get1Resource(kAmbi, 1001);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(GetHandleSize(old), 452);
+    EXPECT_EQ((*old)[0], 'A');
+    RemoveResource(old);
+    ASSERT_EQ(ResError(), noErr);
+    EXPECT_FALSE(HGetState(old) & kHandleIsResourceMask);
+    DisposeHandle(old);
+    EXPECT_EQ(Get1Resource(kAmbi, 1001), nullptr);
+    Handle replacement = NewHandleClear(452);
+    (*replacement)[0] = 'B';
+    AddResource(replacement, kAmbi, 1001, nullptr);
+    UpdateResFile(file);
+    ASSERT_EQ(ResError(), noErr);
+    CloseResFile(file);
+
+    file = FSpOpenResFile(&spec, fsRdPerm);
+    Handle back = Get1Resource(kAmbi, 1001);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ((*back)[0], 'B');
+    EXPECT_EQ(Count1Resources(kAmbi), 1);
+
+    // A read-only file refuses every change.
+    Handle extra = NewHandle(1);
+    AddResource(extra, kAmbi, 5, nullptr);
+    EXPECT_EQ(ResError(), resAttrErr);
+    ChangedResource(back);
+    EXPECT_EQ(ResError(), resAttrErr);
+    RemoveResource(back);
+    EXPECT_EQ(ResError(), resAttrErr);
+    DisposeHandle(extra);
+    CloseResFile(file);
+
+    HParamBlockRec pb{};
+    Str63 name;
+    StringToPascal("Set", name);
+    pb.fileParam.ioNamePtr = name;
+    pb.fileParam.ioVRefNum = spec.vRefNum;
+    pb.fileParam.ioDirID = spec.parID;
+    ASSERT_EQ(PBHGetFInfoSync(&pb), noErr);
+    EXPECT_GT(pb.fileParam.ioFlRLgLen, 452) << "the resource part's length";
+    EXPECT_EQ(pb.fileParam.ioFlLgLen, 0) << "the data part is untouched";
+}
+
+TEST_F(ResourceChain, ChangesSurviveReleaseAndTravelWithTheFile)
+{
+    FSSpec spec;
+    FSSpecFromPOSIXPath(folder + "/Prefs", &spec);
+    FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("PREF"), smSystemScript);
+    ResFileRefNum file = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(file, 0);
+    Handle alias = NewHandle(3);
+    std::memcpy(*alias, "old", 3);
+    Str255 name;
+    StringToPascal("Vector database", name);
+    AddResource(alias, FOUR_CHAR_CODE("alis"), 128, name);
+    CloseResFile(file);
+
+    file = FSpOpenResFile(&spec, fsRdWrPerm);
+    Handle h = GetNamedResource(FOUR_CHAR_CODE("alis"), name);
+    ASSERT_NE(h, nullptr);
+    SetHandleSize(h, 5);
+    std::memcpy(*h, "newer", 5);
+    ChangedResource(h);
+    EXPECT_TRUE(GetResAttrs(h) & resChanged);
+    ReleaseResource(h);  // the change is kept for the update
+    SetResInfo(Get1Resource(FOUR_CHAR_CODE("alis"), 128), 129, nullptr);
+    ASSERT_EQ(ResError(), noErr);
+    SetResAttrs(Get1Resource(FOUR_CHAR_CODE("alis"), 129), resPurgeable);
+    EXPECT_EQ(Unique1ID(FOUR_CHAR_CODE("alis")), 128);
+    CloseResFile(file);
+
+    // Renaming the file carries its resource part along.
+    Str255 newName;
+    StringToPascal("Prefs renamed", newName);
+    ASSERT_EQ(FSpRename(&spec, newName), noErr);
+    EXPECT_FALSE(fs::exists(folder + "/.Prefs.rwrsrc"));
+    FSSpec renamed;
+    ASSERT_EQ(FSSpecFromPOSIXPath(folder + "/Prefs renamed", &renamed), noErr);
+    file = FSpOpenResFile(&renamed, fsRdPerm);
+    ASSERT_GT(file, 0);
+    Handle back = Get1Resource(FOUR_CHAR_CODE("alis"), 129);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(std::string(*back, std::size_t(GetHandleSize(back))), "newer");
+    EXPECT_EQ(GetResAttrs(back), resPurgeable);
+    Str255 storedName;
+    GetResInfo(back, nullptr, nullptr, storedName);
+    EXPECT_EQ(PascalToString(storedName), "Vector database");
+    EXPECT_EQ(FSpOpenResFile(&renamed, fsRdPerm), file) << "opening again answers the same file";
+    CloseResFile(file);
+
+    ASSERT_EQ(FSpDelete(&renamed), noErr);
+    EXPECT_FALSE(fs::exists(folder + "/.Prefs renamed.rwrsrc")) << "deleting takes the resource part too";
+}
+
+TEST_F(ResourceChain, LockedFilesOpenOnlyForReading)
+{
+    FSSpec spec;
+    FSSpecFromPOSIXPath(folder + "/Locked", &spec);
+    FSpCreateResFile(&spec, 0, 0, smSystemScript);
+    ASSERT_EQ(FSpSetFLock(&spec), noErr);
+    EXPECT_EQ(FSpOpenResFile(&spec, fsRdWrPerm), -1);
+    EXPECT_EQ(ResError(), permErr);
+    ResFileRefNum file = FSpOpenResFile(&spec, fsCurPerm);
+    ASSERT_GT(file, 0);
+    Handle h = NewHandle(1);
+    AddResource(h, FOUR_CHAR_CODE("TEST"), 1, nullptr);
+    EXPECT_EQ(ResError(), resAttrErr) << "fsCurPerm fell back to reading";
+    DisposeHandle(h);
+    CloseResFile(file);
+    FSpRstFLock(&spec);
 }
 
 // --- the application's own container ------------------------------------------------------

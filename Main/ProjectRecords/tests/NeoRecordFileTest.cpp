@@ -7,6 +7,7 @@
 #include "Main/ProjectRecords/CNeoParameter.h"
 #include "Main/ProjectRecords/CNeoProjectHeader.h"
 #include "Main/ProjectRecords/CRwNeoApp.h"
+#include "Main/ProjectRecords/tests/ProjectFileFixture.h"
 #include "Main/ProjectRecords/tests/RecordManifest.h"
 
 #include <gtest/gtest.h>
@@ -18,55 +19,10 @@
 
 namespace {
 
-class ProjectFile {
-public:
-    explicit ProjectFile(int version)
-    {
-        CRwNeoApp::EnsureApplication();
-        fPath = (std::filesystem::temp_directory_path()
-                 / ("rw-records-" + std::to_string(::getpid()) + "-" + std::to_string(version) + ".rwp"))
-                    .string();
-        std::filesystem::remove(fPath);
-        fDatabase.SetKind(version);
-        fDatabase.SetNewFileKind(std::uint32_t(version));
-        fDatabase.SetFilePath(fPath);
-        fDatabase.GetStream()->CreateFile();
-        fDatabase.NewDatabaseID();
-        EXPECT_EQ(fDatabase.Open(CNeoDatabase::kReadWritePermission, true), 0);
-        CNeoDatabase::SetCurrent(&fDatabase);
-    }
-    ~ProjectFile()
-    {
-        (void)fDatabase.Close(0);
-        if (CNeoDatabase::GetCurrent() == &fDatabase)
-            CNeoDatabase::SetCurrent(nullptr);
-        std::filesystem::remove(fPath);
-    }
-
-    // Places the record in the file and has the store write it.
-    void Write(CNeoPersist& record)
-    {
-        record.AssignMark();
-        record.Commit(*fDatabase.GetStream(), true, false, false);
-        fDatabase.GetStream()->Flush(true);
-    }
-    // Reads the record stored at a mark into a fresh object.
-    template <class Record> TNeoRef<Record> Read(NeoMark mark)
-    {
-        auto record = TNeoRef<Record>::Adopt(new Record);
-        record->fMark = mark;
-        record->ReadObject(*fDatabase.GetStream(), NeoFourCC("obj "));
-        return record;
-    }
-
-    CRwNeoDatabase fDatabase;
-    std::string fPath;
-};
-
 TEST(NeoRecordFile, ParameterRoundTripsInEveryVersion)
 {
     for (const int version : {1, 2, 3}) {
-        ProjectFile file(version);
+        ProjectFileFixture file(version);
         CNeoDBParameter written;
         written.SetMinOverlap(31);
         written.SetAlgorithm(1);
@@ -102,7 +58,7 @@ std::string BlobBytes(ENeoBlob& blob)
 TEST(NeoRecordFile, IndependentReaderDecodesTheStoredRecords)
 {
     for (const int version : {1, 2, 3}) {
-        ProjectFile file(version);
+        ProjectFileFixture file(version);
         Manifest manifest;
 
         CNeoDBParameter parameter;
@@ -305,7 +261,7 @@ TEST(CNeoDBFeature, TextsFlagsAndStyle)
 TEST(CNeoFeature, Version1FeatureUpgradesIntoTheVersion2Form)
 {
     for (const int version : {1, 2}) {
-        ProjectFile file(version);
+        ProjectFileFixture file(version);
         auto old = TNeoRef<CNeoFeature>::Adopt(new CNeoFeature);
         old->fVersion1Name = "primer";
         old->fHoldsVersion1Text = true;
