@@ -138,3 +138,31 @@ TEST(CDeleteSubject, AWatcherDeletedBeforeItsSubjectIsForgotten)
 }
 
 } // namespace
+
+#include "Main/ProjectRecords/ERwString.h"
+
+namespace {
+
+// Issue 4: the setters appended, so a text set twice was stored twice.
+TEST(ERwString, SettingTwiceStoresTheSecondTextWithOneZero)
+{
+    ERwString text;
+    text.SetCString("first");
+    text.SetCString("second");
+    EXPECT_EQ(text.GetLength(), 7);
+    char c[4];
+    text.GetCString(c, sizeof c);
+    EXPECT_STREQ(c, "sec");
+    const unsigned char pascal[] = "\x03" "abc";
+    text.SetPString(pascal);
+    unsigned char out[256];
+    text.GetPString(out, 256);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 1), out[0]), "abc");
+    EXPECT_FALSE(text.IsLocked());
+    text.SetCString("");
+    EXPECT_EQ(text.GetLength(), 0);
+    text.GetCString(c, sizeof c);
+    EXPECT_STREQ(c, "");
+}
+
+} // namespace

@@ -100,6 +100,14 @@ TEST_F(CHXNeoDatabaseTest, SaveAsOntoItsOwnFileIsRefusedAndWritesNothing)
     const FSSpec other = Spec("other.rwp");
     EXPECT_TRUE(handle.Save(&other));
     EXPECT_TRUE(std::filesystem::exists(Path("other.rwp")));
+    char name[64];
+    handle.CopyName(name, sizeof name);
+    EXPECT_STREQ(name, "other.rwp");
+    handle.Close();
+    CHXNeoDatabase reopened(3);
+    bool readOnly = true;
+    reopened.Open(other, readOnly, false);
+    EXPECT_FALSE(readOnly);
 }
 
 TEST_F(CHXNeoDatabaseTest, OpeningByKind)
