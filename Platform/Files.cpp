@@ -19,6 +19,7 @@
 #include <linux/magic.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -250,6 +251,28 @@ void fillSpec(const Location& location, FSSpec* spec)
     spec->vRefNum = location.vRefNum;
     spec->parID = location.parID;
     StringToPascal(location.macName, spec->name, sizeof spec->name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Simulated volumes (tests).
+
+std::mutex& simulationMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+std::map<SInt16, VolumeSimulation>& simulations()
+{
+    static std::map<SInt16, VolumeSimulation> table;
+    return table;
+}
+std::optional<VolumeSimulation> simulationOf(SInt16 vRefNum)
+{
+    std::lock_guard lock(simulationMutex());
+    auto it = simulations().find(vRefNum);
+    if (it == simulations().end())
+        return std::nullopt;
+    return it->second;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -518,6 +541,19 @@ OSErr HGetVol(StringPtr volName, SInt16* vRefNum, SInt32* dirID)
     return noErr;
 }
 
+namespace Platform {
+void SimulateVolume(SInt16 vRefNum, const VolumeSimulation& simulation)
+{
+    std::lock_guard lock(simulationMutex());
+    simulations()[vRefNum] = simulation;
+}
+void ClearVolumeSimulations()
+{
+    std::lock_guard lock(simulationMutex());
+    simulations().clear();
+}
+}  // namespace Platform
+
 OSErr FSSpecFromPOSIXPath(std::string_view utf8Path, FSSpec* spec)
 {
     if (!spec || utf8Path.empty())
@@ -557,6 +593,8 @@ OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, SInt16* refNum)
     OSErr error = resolveSpec(spec, location);
     if (error != noErr)
         return error;
+    if (std::optional<VolumeSimulation> simulated = simulationOf(location.vRefNum); simulated && simulated->openError != noErr)
+        return simulated->openError;
     return openPath(location.path, permission, refNum);
 }
 
@@ -1068,6 +1106,9 @@ OSErr PBHGetVInfoSync(HParmBlkPtr pb)
         entry = registry.volumeByRefNum(volume.ioVRefNum);
     if (!entry)
         return volume.ioResult = nsvErr;
+    std::optional<VolumeSimulation> simulated = simulationOf(entry->vRefNum);
+    if (simulated && simulated->volumeInfoError != noErr)
+        return volume.ioResult = simulated->volumeInfoError;
 
     struct stat info;
     struct statvfs space;
@@ -1100,6 +1141,8 @@ OSErr PBHGetVInfoSync(HParmBlkPtr pb)
     default:
         volume.ioVFSID = 0;
     }
+    if (simulated)
+        volume.ioVFSID = simulated->fileSystemID;
     return volume.ioResult = noErr;
 }
 

@@ -311,6 +311,20 @@ OSErr FSCompareFSRefs(const FSRef* ref1, const FSRef* ref2);
 // dirNFErr. A relative path is taken from the working directory.
 OSErr FSSpecFromPOSIXPath(std::string_view utf8Path, FSSpec* spec);
 OSErr FSSpecToPOSIXPath(const FSSpec* spec, std::string* utf8Path);
+// For tests: make a volume look like another kind of disk. fileSystemID (non-zero: a network
+// volume) is what PBHGetVInfoSync reports; volumeInfoError, when not noErr, is what it answers
+// instead (nsvErr: the volume has gone); openError, when not noErr, is what FSpOpenDF answers
+// for every file on the volume. ClearVolumeSimulations restores the real disks.
+struct VolumeSimulation {
+    SInt16 fileSystemID = 0;
+    OSErr volumeInfoError = noErr;
+    OSErr openError = noErr;
+};
+namespace Platform {
+void SimulateVolume(SInt16 vRefNum, const VolumeSimulation& simulation);
+void ClearVolumeSimulations();
+}  // namespace Platform
+
 // The classic result code for an errno value (ENOENT fnfErr, EEXIST dupFNErr, ENOSPC
 // dskFulErr, EIO ioErr, ENAMETOOLONG bdNamErr, EACCES permErr, EROFS wPrErr, EBUSY fBsyErr,
 // ENOMEM memFullErr, ...); anything unlisted is ioErr.

@@ -664,6 +664,31 @@ TEST_F(FilesTest, VolumeInformation)
     EXPECT_EQ(PBHGetVInfoSync(&missing), nsvErr);
 }
 
+// Tests of callers that check for vanished network volumes make the disk look like one.
+TEST_F(FilesTest, SimulatedVolumes)
+{
+    writeFile("project.rwp", "x");
+    FSSpec spec = specOf("project.rwp");
+    HParamBlockRec pb{};
+    pb.volumeParam.ioVRefNum = spec.vRefNum;
+    pb.volumeParam.ioVolIndex = -1;
+
+    Platform::SimulateVolume(spec.vRefNum, VolumeSimulation{1, noErr, ioErr});
+    ASSERT_EQ(PBHGetVInfoSync(&pb), noErr);
+    EXPECT_EQ(pb.volumeParam.ioVFSID, 1) << "looks like a network volume";
+    SInt16 refNum = 0;
+    EXPECT_EQ(FSpOpenDF(&spec, fsRdPerm, &refNum), ioErr) << "whose server does not answer";
+
+    Platform::SimulateVolume(spec.vRefNum, VolumeSimulation{0, nsvErr, noErr});
+    EXPECT_EQ(PBHGetVInfoSync(&pb), nsvErr) << "the volume has gone";
+
+    Platform::ClearVolumeSimulations();
+    ASSERT_EQ(PBHGetVInfoSync(&pb), noErr);
+    EXPECT_EQ(pb.volumeParam.ioVFSID, 0);
+    SInt16 reader = open(spec, fsRdPerm);
+    close(reader);
+}
+
 // --- references and aliases ---------------------------------------------------------------
 
 TEST_F(FilesTest, ReferencesGiveTheLongUnicodeName)
