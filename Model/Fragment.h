@@ -12,14 +12,13 @@
 #include "Model/ExperimentalData.h"
 #include "Model/OriginalData.h"
 #include "Model/Sequence.h"
-#include "Model/detail/UnfinishedLoads.h"
+#include "Model/detail/StartedLoads.h"
 
 #include <boost/function.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/export.hpp>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace HXModel {
