@@ -365,6 +365,9 @@ CNeoPersist* CNeoInode::GetEntryObject(int16_t index)
     if (entry.mark == 0 || Depth(this) >= kMaxDepth)
         throw CException(kNeoErrNotDatabase, static_cast<int32_t>(fMark));
     entry.child = ReadNode(CNeoDatabase::GetCurrentNodeClass(), entry.mark, this, index);
+    // A child is never a root, whatever its stored flags say (a damaged tree would otherwise hide
+    // its depth).
+    entry.child->SetFlag(kNeoRoot, false);
     return entry.child;
 }
 
