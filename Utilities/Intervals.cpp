@@ -2,6 +2,7 @@
 #include "Utilities/Intervals.h"
 
 #include "Utilities/Assert.h"
+#include "Utilities/detail/WhiteSpaceSkipper.h"
 
 #include <boost/spirit/include/qi.hpp>
 
@@ -51,17 +52,18 @@ Interval Interval::reflected(const Interval& frame) const
 Interval Interval::makeFromString(const std::string& text)
 {
     namespace qi = boost::spirit::qi;
-    // The standard space class is exactly space, tab, line feed, vertical tab, form feed and
-    // carriage return. uint_ fails on values beyond 32 bits instead of wrapping.
+    // uint_parser fails on values beyond 32 bits instead of wrapping.
     std::uint32_t first = 0;
     std::uint32_t second = 0;
     char closing = 0;
+    static const detail::WhiteSpaceSkipper<std::string::const_iterator> whiteSpace;
     auto position = text.begin();
-    const bool matched = qi::phrase_parse(position, text.end(),
+    const auto end = text.end();
+    const bool matched = qi::phrase_parse(position, end,
         qi::lit('[') >> qi::uint_parser<std::uint32_t>() >> ',' >> qi::uint_parser<std::uint32_t>()
             >> qi::char_("])"),
-        qi::standard::space, first, second, closing);
-    if (!matched || position != text.end())
+        whiteSpace, first, second, closing);
+    if (!matched || position != end)
         throw InvalidStringFormat();
 
     const int firstIndex = static_cast<int>(first);

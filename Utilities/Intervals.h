@@ -9,16 +9,20 @@
 #include <cstdint>
 #include <exception>
 #include <iosfwd>
-#include <ranges>
 #include <string>
+
+#include <boost/iterator/counting_iterator.hpp>
+#include <boost/range/iterator_range_core.hpp>
 
 namespace HXUtilities::Intervals {
 
 class Interval {
 public:
-    using IndexRange = std::ranges::iota_view<int, int>;
-    using iterator = std::ranges::iterator_t<IndexRange>;
+    // Counting iterators over the indices; plain Boost rather than std::views::iota, which clang
+    // cannot compile against this standard library (the fuzz builds use clang).
+    using iterator = boost::counting_iterator<int>;
     using const_iterator = iterator;
+    using IndexRange = boost::iterator_range<iterator>;
 
     // Thrown by makeFromString for every text it does not accept.
     class InvalidStringFormat : public std::exception {
@@ -56,9 +60,10 @@ public:
     int indexLast() const { return empty() ? m_begin : m_end - 1; }
 
     // Iteration over the indices begin, begin + 1, ..., end - 1.
-    iterator begin() const { return range().begin(); }
-    iterator end() const { return range().end(); }
-    IndexRange range() const { return IndexRange(m_begin, std::max(m_begin, m_end)); }
+    iterator begin() const { return iterator(m_begin); }
+    // Never before begin, even for bounds kept after a failed assertion.
+    iterator end() const { return iterator(std::max(m_begin, m_end)); }
+    IndexRange range() const { return IndexRange(begin(), end()); }
 
     bool empty() const { return m_begin == m_end; }
     explicit operator bool() const { return !empty(); }

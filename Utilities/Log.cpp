@@ -138,7 +138,7 @@ std::ostream& operator<<(std::ostream& stream, const Log::Header& header)
 
 TimingInstance::TimingInstance(std::string name, Log& log)
     : stepName(std::move(name))
-    , log(log)
+    , runLog(log)
     , started(boost::posix_time::second_clock::local_time())
 {
 }

@@ -88,11 +88,12 @@ public:
     TimingInstance(std::string name, Log& log);
 
     const std::string& name() const { return stepName; }
+    Log& log() const { return runLog; }
     boost::posix_time::ptime startTime() const { return started; }
 
 private:
     std::string stepName;
-    Log& log;
+    Log& runLog;
     boost::posix_time::ptime started;
 };
 

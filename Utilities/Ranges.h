@@ -7,12 +7,12 @@
 
 #include <boost/range/adaptor/filtered.hpp>
 #include <boost/range/adaptor/transformed.hpp>
+#include <boost/range/iterator_range_core.hpp>
 
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <optional>
-#include <ranges>
 
 namespace HXUtilities {
 
@@ -32,8 +32,8 @@ auto filteredRange(Range& range, Predicate predicate)
     return boost::adaptors::filter(range, predicate);
 }
 
-// The iterators of container at interval's begin and end, reached by stepping from its begin; it
-// can be walked, or taken apart with auto [first, last]. An interval reaching outside
+// The iterators of container at interval's begin and end, reached by stepping from its begin, as
+// an iterable pair (begin() and end()). An interval reaching outside
 // [0, size) reports the assertion "intervalSubRange: interval outside the container" and is then
 // clamped to the container, so nothing outside it is ever reached.
 template <class Container>
@@ -48,7 +48,7 @@ auto intervalSubRange(Container& container, const Intervals::Interval& interval)
         last = std::clamp(last, first, size);
     }
     const auto begin = std::next(std::begin(container), static_cast<std::ptrdiff_t>(first));
-    return std::ranges::subrange(begin, std::next(begin, static_cast<std::ptrdiff_t>(last - first)));
+    return boost::make_iterator_range(begin, std::next(begin, static_cast<std::ptrdiff_t>(last - first)));
 }
 
 // The whole container when no interval is given.
@@ -57,7 +57,7 @@ auto intervalSubRange(Container& container, const std::optional<Intervals::Inter
 {
     if (interval)
         return intervalSubRange(container, *interval);
-    return std::ranges::subrange(std::begin(container), std::end(container));
+    return boost::make_iterator_range(std::begin(container), std::end(container));
 }
 
 // Predicates that accept any arguments and always answer true, or false.

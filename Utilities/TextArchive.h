@@ -57,6 +57,9 @@ private:
 
 // An input archive: the header is checked at construction (TextArchiveHeaderError), then items
 // are read through operator>> or archive(); malformed items raise boost::archive::archive_exception.
+// Not guarded: Boost sizes a string item from the length written before it, before reading its
+// bytes, so a corrupt length raises std::length_error or asks for that much memory. Readers of
+// archives from outside check the archive's size against what they expect before reading it.
 class TextInputArchive {
 public:
     explicit TextInputArchive(std::istream& stream);

@@ -1,6 +1,8 @@
 // The Spirit Qi grammar of the "<properties>" text and the entity decoder.
 #include "Utilities/XmlProperties.h"
 
+#include "Utilities/detail/WhiteSpaceSkipper.h"
+
 #include <boost/fusion/include/std_pair.hpp>
 #include <boost/spirit/include/qi.hpp>
 
@@ -12,8 +14,7 @@ namespace HXUtilities::XmlProperties {
 
 namespace qi = boost::spirit::qi;
 using Iterator = std::string::const_iterator;
-// The standard space class: space, tab, line feed, vertical tab, form feed and carriage return.
-using Skipper = qi::standard::space_type;
+using Skipper = HXUtilities::detail::WhiteSpaceSkipper<Iterator>;
 // (value, name) in the order the attributes stand.
 using ValueAndName = std::pair<std::string, std::string>;
 
@@ -35,9 +36,11 @@ std::map<std::string, std::string> parse(const std::string& text)
 {
     static const xmlproperty_parser grammar;
     std::vector<ValueAndName> properties;
+    static const Skipper whiteSpace;
     Iterator position = text.begin();
-    const bool matched = qi::phrase_parse(position, text.end(), grammar, qi::standard::space, properties);
-    if (!matched || position != text.end())
+    const Iterator end = text.end();
+    const bool matched = qi::phrase_parse(position, end, grammar, whiteSpace, properties);
+    if (!matched || position != end)
         return {};
 
     std::map<std::string, std::string> byName;

@@ -70,6 +70,7 @@ TEST_F(LogTest, CompletedRunWithSections)
         {
             HXUtilities::TimingInstance step("map", log);
             EXPECT_EQ(step.name(), "map");
+            EXPECT_EQ(&step.log(), &log);
         }
         log.completed();
         EXPECT_EQ(log.closingHeader(), "COMPLETED SUCCESSFULLY");

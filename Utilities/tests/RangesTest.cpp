@@ -41,9 +41,9 @@ TEST(Ranges, IntervalSubRange)
     std::list<char> bases { 'A', 'C', 'G', 'T', 'N' };
     auto middle = HXUtilities::intervalSubRange(bases, Interval(1, 4));
     EXPECT_EQ(std::string(middle.begin(), middle.end()), "CGT");
-    auto [first, last] = HXUtilities::intervalSubRange(bases, Interval(2, 2));
-    EXPECT_EQ(first, last);
-    EXPECT_EQ(*first, 'G');
+    const auto empty = HXUtilities::intervalSubRange(bases, Interval(2, 2));
+    EXPECT_EQ(empty.begin(), empty.end());
+    EXPECT_EQ(*empty.begin(), 'G');
     const auto whole = HXUtilities::intervalSubRange(bases, std::optional<Interval>());
     EXPECT_EQ(std::string(whole.begin(), whole.end()), "ACGTN");
     const auto some = HXUtilities::intervalSubRange(bases, std::optional<Interval>(Interval(3, 5)));

@@ -166,3 +166,25 @@ TEST(ERwString, SettingTwiceStoresTheSecondTextWithOneZero)
 }
 
 } // namespace
+
+#include "Main/ProjectRecords/BusyBlob.h"
+
+namespace {
+
+TEST(BusyBlob, PutsTheBusyBitBackAsItWas)
+{
+    ERwString idle;
+    {
+        auto marker = BusyBlob::Make(idle);
+        auto copy = marker;
+        marker.reset();
+        EXPECT_TRUE(idle.IsLocked());
+    }
+    EXPECT_FALSE(idle.IsLocked());
+    ERwString busy;
+    busy.SetLocked(true);
+    { auto marker = BusyBlob::Make(busy); }
+    EXPECT_TRUE(busy.IsLocked());
+}
+
+} // namespace
