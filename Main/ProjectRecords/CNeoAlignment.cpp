@@ -239,6 +239,8 @@ void CNeoDBAlignment::AddRelated(std::int32_t relation, CDBInterface* record)
             return;
         CNeoAlignment* childRecord = child->GetRecord();
         if (childRecord->GetID() == 0 && database) {
+            if (auto* project = dynamic_cast<CRwNeoDatabase*>(database))
+                child->RebuildPeakIndicesFor(project->GetKind());
             NeoDatabaseScope scope(database);
             database->AddObject(childRecord, true, nullptr);
         }
@@ -285,6 +287,31 @@ void CNeoDBAlignment::NewRelated(std::int32_t relation, CDBInterface** record)
         *record = made.release();
 }
 
+void CNeoDBAlignment::RebuildPeakIndicesFor(std::int32_t projectKind)
+{
+    // A project of kind 1 keeps per base the index of its peak, not its trace position.
+    if (projectKind != 1)
+        return;
+    CNeoAlignment& record = *fRecord;
+    CNeoOriginalData* data = record.GetOriginalData();
+    if (!data)
+        return;
+    CNeoDBOriginalData original(data);
+    const std::vector<std::uint16_t> peaks = original.ReadAllPeakPositions();
+    if (peaks.empty())
+        return;
+    std::vector<std::uint16_t> positions(static_cast<std::size_t>(GetTracePositionCount()));
+    ReadTracePositions(positions.data(), 0, std::int32_t(positions.size()));
+    const auto indices =
+        RebuildPeakIndices(positions, record.fTrimStart, record.fTrimmedLength, peaks, record.fComplemented == 1);
+    std::string bytes;
+    for (const std::int16_t index : indices) {
+        bytes.push_back(static_cast<char>(std::uint16_t(index) >> 8));
+        bytes.push_back(static_cast<char>(std::uint16_t(index) & 0xFF));
+    }
+    SetBytes(record.fTraceIndices, std::int32_t(bytes.size()), bytes.data());
+}
+
 void CNeoDBAlignment::Store(CHXNeoDatabase& database)
 {
     CNeoAlignment& record = *fRecord;
@@ -292,25 +319,7 @@ void CNeoDBAlignment::Store(CHXNeoDatabase& database)
         record.SetDirty(kNeoChanged);
         return;
     }
-    if (database.GetKind() == 1) {
-        // A project of kind 1 keeps per base the index of its peak, not its trace position.
-        if (CNeoOriginalData* data = record.GetOriginalData()) {
-            CNeoDBOriginalData original(data);
-            const std::vector<std::uint16_t> peaks = original.ReadAllPeakPositions();
-            if (!peaks.empty()) {
-                std::vector<std::uint16_t> positions(static_cast<std::size_t>(GetTracePositionCount()));
-                ReadTracePositions(positions.data(), 0, std::int32_t(positions.size()));
-                const auto indices = RebuildPeakIndices(positions, record.fTrimStart, record.fTrimmedLength, peaks,
-                                                        record.fComplemented == 1);
-                std::string bytes;
-                for (const std::int16_t index : indices) {
-                    bytes.push_back(static_cast<char>(std::uint16_t(index) >> 8));
-                    bytes.push_back(static_cast<char>(std::uint16_t(index) & 0xFF));
-                }
-                SetBytes(record.fTraceIndices, std::int32_t(bytes.size()), bytes.data());
-            }
-        }
-    }
+    RebuildPeakIndicesFor(database.GetKind());
     database.StoreObject(&record);
     if (CNeoOriginalData* data = record.GetOriginalData(); data && data->GetID() == 0) {
         database.StoreObject(data);
