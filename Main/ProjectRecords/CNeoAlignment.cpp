@@ -32,6 +32,12 @@ std::unique_ptr<CDBAlignment> AttachAlignment(std::int32_t itemKind, std::int32_
     return record;
 }
 
+std::function<void(const std::string&)>& UpgradeNotices()
+{
+    static std::function<void(const std::string&)> notices;
+    return notices;
+}
+
 void UpgradeProject(CHXNeoDatabase& database, std::int32_t olderKind)
 {
     auto header = database.FindProjectHeaderRecord();
@@ -41,7 +47,7 @@ void UpgradeProject(CHXNeoDatabase& database, std::int32_t olderKind)
     auto* stored = dynamic_cast<CNeoDBAlignment*>(root.get());
     if (!stored)
         throw CException(RecordCodes::kNotAProject);
-    stored->UpgradeTree(olderKind);
+    stored->UpgradeTree(olderKind, {}, UpgradeNotices());
 }
 
 // The alignment records are what the database layer needs to attach a root folder and to upgrade
@@ -156,6 +162,11 @@ void CNeoAlignment::SetOriginalData(CNeoOriginalData* data)
     }
 }
 
+void SetUpgradeNotices(std::function<void(const std::string&)> notices)
+{
+    UpgradeNotices() = std::move(notices);
+}
+
 std::int32_t CountAlignmentRecords(CNeoDatabase* database)
 {
     return database ? database->CountObjects(CNeoAlignment::kClassID, false) : 0;
@@ -216,6 +227,17 @@ void CNeoDBAlignment::GetRelated(std::int32_t relation, std::int32_t index, CDBI
     } else if (relation == RecordRelation::kFeatures || relation == RecordRelation::kSecondFeatures) {
         RecordPartList& list = relation == RecordRelation::kFeatures ? fRecord->fFeatures : fRecord->fSecondFeatures;
         CNeoPersist* part = list.At(index);
+        if (!part && relation == RecordRelation::kFeatures && index >= 0 && index < list.Count()) {
+            // An entry that leads nowhere: the list is rebuilt from the features still reachable.
+            std::vector<TNeoRef<CNeoPersist>> reachable;
+            for (std::int32_t i = 0; i < list.Count(); ++i)
+                if (CNeoPersist* entry = list.At(i))
+                    reachable.push_back(TNeoRef<CNeoPersist>::Adopt(entry));
+            list.Clear();
+            for (auto& entry : reachable)
+                list.Append(entry.Get());
+            part = list.At(index);
+        }
         auto* feature = dynamic_cast<CNeoFeature*>(part);
         if (!feature) {
             if (part)

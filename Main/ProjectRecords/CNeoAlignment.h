@@ -231,3 +231,6 @@ private:
 };
 
 std::int32_t CountAlignmentRecords(CNeoDatabase* database);
+// Where the upgrade of an opened older project tells the user about fragments it repaired or could
+// not map (the application's notification window); without one the texts are dropped.
+void SetUpgradeNotices(std::function<void(const std::string&)> notices);

@@ -274,3 +274,77 @@ TEST_F(ProjectRoundTrip, RootFolderThroughTheHeaderRelation)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProjectRoundTrip, ReplacedOriginalDataAndDeletedChildrenLeaveTheFile)
+{
+    CHXNeoDatabase project(3);
+    project.Create();
+    CNeoDBAlignment root(ItemKind::kFolder);
+    root.Store(project);
+    CNeoDBAlignment fragment(ItemKind::kFragment);
+    root.AddRelated(RecordRelation::kChildAlignments, &fragment);
+    for (int round = 0; round < 2; ++round) {
+        CDBInterface* made = nullptr;
+        fragment.NewRelated(RecordRelation::kOriginalData, &made);
+        std::unique_ptr<CDBInterface> own(made);
+    }
+    CNeoDatabase& database = *project.GetDatabase();
+    EXPECT_EQ(database.CountObjects(RecordClass::kOriginalData, false), 1);
+    EXPECT_EQ(database.CountObjects(RecordClass::kAlignment, false), 2);
+    std::unique_ptr<CDBAlignment> child(root.GetChildAt(0));
+    root.RemoveChild(child.get(), true);
+    EXPECT_EQ(root.CountChildren(), 0);
+    EXPECT_EQ(database.CountObjects(RecordClass::kOriginalData, false), 0);
+    EXPECT_EQ(database.CountObjects(RecordClass::kAlignment, false), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A kind-1 fragment whose trace positions match none of its peaks keeps no peak index; opening
+// the project tells the user which fragment may need reverting.
+TEST_F(ProjectRoundTrip, UpgradeTellsTheUserAboutFragmentsItCannotMap)
+{
+    {
+        CHXNeoDatabase project(1);
+        project.Create();
+        auto header = project.NewProjectHeaderRecord();
+        header->Store(project);
+        CNeoDBAlignment root(ItemKind::kFolder);
+        root.Store(project);
+        header->AddRelated(RecordRelation::kRootFolder, &root);
+        CNeoDBAlignment fragment(ItemKind::kFragment);
+        const auto name = Pascal("odd read");
+        fragment.SetName(name.data());
+        const std::uint8_t bases[] = {1, 2, 4};
+        fragment.SetBases(3, bases);
+        fragment.SetTrimmedLength(3);
+        const std::uint16_t positions[] = {11, 21, 31};
+        fragment.SetTracePositions(positions, 3);
+        CDBInterface* made = nullptr;
+        fragment.NewRelated(RecordRelation::kOriginalData, &made);
+        std::unique_ptr<CDBInterface> own(made);
+        auto& data = dynamic_cast<CNeoDBOriginalData&>(*made);
+        data.SetDataKind(DataKind::kChromatogram);
+        data.SetTraceByteCount(8 * 100);
+        const std::uint16_t peaks[] = {10, 20, 30};
+        data.WritePeakPositions(peaks, 3);
+        root.AddRelated(RecordRelation::kChildAlignments, &fragment);
+        const FSSpec spec = Spec("odd.rwp");
+        ASSERT_TRUE(project.Save(&spec));
+    }
+    std::vector<std::string> notices;
+    SetUpgradeNotices([&](const std::string& text) { notices.push_back(text); });
+    CHXNeoDatabase project(3);
+    bool readOnly = false;
+    project.Open(Spec("odd.rwp"), readOnly, true);
+    SetUpgradeNotices({});
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0],
+              "Fragment(odd read): Some original data was bad. Some or all of this fragment may need to be reverted.");
+}
+
+} // namespace
