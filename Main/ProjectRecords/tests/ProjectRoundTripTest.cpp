@@ -98,6 +98,10 @@ protected:
                 data.SetConfidences(confidences, 6);
                 data.WritePeakPositions(positions, 6);
                 data.SetSampleName("sample 0");
+                CDBInterface* dataFeature = nullptr;
+                data.NewRelated(RecordRelation::kFeatures, &dataFeature);
+                std::unique_ptr<CDBInterface> ownDataFeature(dataFeature);
+                dynamic_cast<CNeoDBFeature&>(*dataFeature).SetName("called vector");
                 CDBInterface* feature = nullptr;
                 fragment.NewRelated(RecordRelation::kFeatures, &feature);
                 std::unique_ptr<CDBInterface> ownFeature(feature);
@@ -253,6 +257,20 @@ TEST_F(ProjectRoundTrip, OlderKindsOpenReadOnlyAndUpgradeInMemory)
             first->ReadConfidences(0, 6, confidences);
             EXPECT_EQ(confidences[2], 13);
         }
+        char featureName[32] = {};
+        CDBInterface* related = nullptr;
+        first->GetRelated(RecordRelation::kFeatures, 0, related);
+        std::unique_ptr<CDBInterface> ownFeature(related);
+        dynamic_cast<CNeoDBFeature&>(*related).GetName(featureName, sizeof featureName);
+        EXPECT_STREQ(featureName, "primer") << kind;
+        first->GetRelated(RecordRelation::kOriginalData, 0, related);
+        std::unique_ptr<CDBInterface> ownData(related);
+        CDBInterface* dataFeature = nullptr;
+        related->GetRelated(RecordRelation::kFeatures, 0, dataFeature);
+        std::unique_ptr<CDBInterface> ownDataFeature(dataFeature);
+        ASSERT_NE(dataFeature, nullptr);
+        dynamic_cast<CNeoDBFeature&>(*dataFeature).GetName(featureName, sizeof featureName);
+        EXPECT_STREQ(featureName, "called vector") << kind;
     }
 }
 
@@ -345,6 +363,39 @@ TEST_F(ProjectRoundTrip, UpgradeTellsTheUserAboutFragmentsItCannotMap)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0],
               "Fragment(odd read): Some original data was bad. Some or all of this fragment may need to be reverted.");
+}
+
+} // namespace
+
+namespace {
+
+// Issue 4: renaming the ambiguity set and changing the settings block used to leave the records
+// unmarked, so a save without any other change lost them.
+TEST_F(ProjectRoundTrip, RenamedSetAndChangedSettingsBlockReachTheFile)
+{
+    WriteProject(3, "mends.rwp");
+    {
+        CHXNeoDatabase project(3);
+        bool readOnly = false;
+        project.Open(Spec("mends.rwp"), readOnly, false);
+        auto set = project.FindAmbiguityRecord();
+        const unsigned char name[] = "\x07" "Renamed";
+        set->SetSetName(name);
+        auto parameters = project.FindParameterRecord();
+        std::uint8_t block[256] = {};
+        block[0] = 42;
+        parameters->SetSettingsBlock(block, 256);
+        ASSERT_TRUE(project.Save(nullptr));
+    }
+    CHXNeoDatabase project(3);
+    bool readOnly = false;
+    project.Open(Spec("mends.rwp"), readOnly, false);
+    unsigned char name[256] = {};
+    project.FindAmbiguityRecord()->GetSetName(name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Renamed");
+    std::uint8_t block[256] = {};
+    project.FindParameterRecord()->GetSettingsBlock(block, 256);
+    EXPECT_EQ(block[0], 42);
 }
 
 } // namespace
