@@ -8,6 +8,8 @@
 CNeoContainerStream::CNeoContainerStream(CNeoDatabase* database)
 {
     if (database != nullptr) {
+        fCreator = database->GetCreator();
+        fFileType = database->GetFileType();
         fLength = database->GetLength();
         fPhysicalLength = fLength;
     }

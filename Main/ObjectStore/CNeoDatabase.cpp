@@ -4,6 +4,10 @@
 
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
+#include "Main/ObjectStore/CNeoClass.h"
+#include "Main/ObjectStore/CNeoCollection.h"
+#include "Main/ObjectStore/CNeoLongSelect.h"
+#include "Main/ObjectStore/CNeoObjectChore.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoFreeSpace.h"
@@ -81,7 +85,7 @@ CNeoPersist* LoadRoot(NeoMark mark, NeoClassID leafClass, NeoID id)
 
 } // namespace
 
-CNeoDatabase::CNeoDatabase()
+CNeoDatabase::CNeoDatabase() : fFreeBlocks(std::make_unique<NeoFreeBlockIndex>())
 {
     if (gRingHead == nullptr) {
         fNextDatabase = this;
@@ -156,6 +160,7 @@ void CNeoDatabase::ResetFields()
     fDatabaseID = 0;
     fFormatVersion = 0x502;
     fConvertOnOpen = true;
+    fFreeBlocks->Clear();
 }
 
 void CNeoDatabase::SetFilePath(const std::string& path)
@@ -178,6 +183,16 @@ void CNeoDatabase::SetFilePath(const std::string& path)
     } else {
         fStream->SetFilePath(path);
     }
+}
+
+void CNeoDatabase::SetFileSpec(const FSSpec& specification)
+{
+    // A file that does not exist yet (-43) still has a path: it is about to be created.
+    std::string path;
+    const OSErr error = FSSpecToPOSIXPath(&specification, &path);
+    if (error != noErr && error != fnfErr)
+        ThrowIfOSErr(error);
+    SetFilePath(path);
 }
 
 CNeoStream* CNeoDatabase::GetTargetStream() const
@@ -386,6 +401,7 @@ void CNeoDatabase::ReadHeader(bool create)
         fFreeListRoot->Release();
         fFreeListRoot = nullptr;
     }
+    fFreeBlocks->Clear();
     fHeaderDirty = false;
 
     if (!stream.IsOpen() || stream.GetLength() <= 255)
@@ -493,6 +509,9 @@ CNeoPersist* CNeoDatabase::GetFreeListRoot()
     return fFreeListRoot;
 }
 
+// The two roots follow the trees' reference rules: a root handed over by the tree (grown,
+// collapsed or relocated) carries the database's reference with it, so it is adopted without
+// retaining it and the old root is not released; an empty root is dropped and released.
 void CNeoDatabase::SetFreeListRoot(CNeoPersist* collection)
 {
     fHeaderDirty = true;
@@ -501,19 +520,33 @@ void CNeoDatabase::SetFreeListRoot(CNeoPersist* collection)
             fFreeListRoot->Release();
         fFreeListRoot = nullptr;
         fFreeListMark = 0;
+        fFreeBlocks->Clear();
         return;
     }
-    if (collection != fFreeListRoot) {
-        collection->Retain();
-        if (fFreeListRoot != nullptr)
-            fFreeListRoot->Release();
-        fFreeListRoot = collection;
+    auto* node = dynamic_cast<CNeoCollection*>(collection);
+    if (node != nullptr && node->GetCount() == 0) {
+        const NeoMark mark = collection->fMark;
+        if (mark != 0) {
+            const uint32_t length = NeoRoundToBlock(static_cast<uint32_t>(collection->GetFileLength(GetFormat())));
+            if (uint64_t(mark) + length >= GetLength())
+                SetLength(mark);
+            else
+                QueueFreeSpace(this, mark, static_cast<int32_t>(length));
+        }
+        collection->fMark = 0;
+        collection->SetDirtyBits(kNeoClean);
+        if (fFreeListRoot == collection)
+            fFreeListRoot = nullptr;
+        fFreeListMark = 0;
+        collection->Release();
+        return;
     }
+    fFreeListRoot = collection;
     collection->fID = kFreeListClass;
     fFreeListMark = collection->fMark;
 }
 
-void CNeoDatabase::SetClassRoot(CNeoPersist* collection, bool)
+void CNeoDatabase::SetClassRoot(CNeoPersist* collection, bool keep)
 {
     fHeaderDirty = true;
     if (collection == nullptr) {
@@ -523,14 +556,19 @@ void CNeoDatabase::SetClassRoot(CNeoPersist* collection, bool)
         fClassRootMark = 0;
         return;
     }
-    if (collection != fClassRoot) {
-        collection->Retain();
-        if (fClassRoot != nullptr)
-            fClassRoot->Release();
+    auto* node = dynamic_cast<CNeoCollection*>(collection);
+    if (keep || node == nullptr || node->GetCount() > 0) {
         fClassRoot = collection;
+        collection->fID = kClassRootClass;
+        fClassRootMark = collection->fMark;
+        return;
     }
-    collection->fID = kClassRootClass;
-    fClassRootMark = collection->fMark;
+    if (collection->fMark != 0)
+        collection->DeleteFromFile();
+    if (fClassRoot == collection)
+        fClassRoot = nullptr;
+    fClassRootMark = 0;
+    collection->Release();
 }
 
 void CNeoDatabase::SetDirty(CNeoPersist* object, int16_t level)
@@ -897,28 +935,149 @@ int32_t CNeoDatabase::ForEach(int32_t (*function)(CNeoPersist*, void*, int16_t, 
     return 0;
 }
 
-// Adding, removing and finding objects. Filing in the key indexes is done by the class index.
+// Adding, removing and finding objects: the class index files them in the key indexes of
+// their class; changes that arrive while one is in progress are queued as chores.
 
-CNeoPersist* CNeoDatabase::FindObject(NeoClassID, CNeoSelect*, bool, int32_t, int32_t, int32_t)
+namespace {
+
+// Defers changes and marks the header changed for a scope, also when a failure passes.
+class ChangeScope {
+public:
+    ChangeScope(CNeoDatabase* database, bool& deferFlag) : fDatabase(database), fDefer(deferFlag), fSaved(deferFlag)
+    {
+        fDefer = true;
+    }
+    ~ChangeScope()
+    {
+        fDefer = fSaved;
+        fDatabase->MarkHeaderDirty();
+    }
+    ChangeScope(const ChangeScope&) = delete;
+    ChangeScope& operator=(const ChangeScope&) = delete;
+
+private:
+    CNeoDatabase* fDatabase;
+    bool& fDefer;
+    bool fSaved;
+};
+
+} // namespace
+
+CNeoPersist* CNeoDatabase::FindObject(NeoClassID classID, CNeoSelect* select, bool subclasses, int32_t, int32_t,
+                                      int32_t)
 {
-    return nullptr;
+    NeoDatabaseScope scope(this);
+    NeoIndexDatabaseScope indexDatabase(GetIndexDatabase() != nullptr ? GetIndexDatabase() : this);
+    return reinterpret_cast<CNeoPersist*>(
+        CNeoClass::FindObjects(classID != 0 ? classID : 1, select, subclasses, nullptr, nullptr, nullptr, 0));
 }
 
-CNeoPersist* CNeoDatabase::FindObjectByID(NeoClassID, NeoID, bool, int32_t, int32_t, int32_t)
+CNeoPersist* CNeoDatabase::FindObjectByID(NeoClassID classID, NeoID id, bool subclasses, int32_t option1,
+                                          int32_t option2, int32_t option3)
 {
-    return nullptr;
+    CNeoIDSelect select(id);
+    return FindObject(classID, &select, subclasses, option1, option2, option3);
 }
 
-void CNeoDatabase::AddObject(CNeoPersist* object, bool, CNeoPersist*)
+void CNeoDatabase::AddObject(CNeoPersist* object, bool indexOnly, CNeoPersist* owner)
 {
     if (object->fID == 0)
         object->fID = NextID(1);
+    if (fDeferChanges) {
+        if (CNeoAppAlone* app = NeoGetAppAlone()) {
+            app->AddChore(new CNeoAddObjectChore(this, object, indexOnly, owner));
+            return;
+        }
+    }
+    {
+        NeoDatabaseScope scope(this);
+        ChangeScope change(this, fDeferChanges);
+        CNeoClass::FileObject(object, this);
+    }
+    if (fCurrentChore == nullptr)
+        RunPendingChores(CNeoChore::kAddObject, fPendingAdds);
 }
 
-void CNeoDatabase::AddObjectFromDatabase(CNeoPersist*) {}
-void CNeoDatabase::RemoveObject(CNeoPersist*, bool) {}
-void CNeoDatabase::RemoveObjectHere(CNeoPersist*) {}
-void CNeoDatabase::DeleteTemporaries(bool) {}
-bool CNeoDatabase::AddClass(CNeoMetaClass*) { return false; }
-int32_t CNeoDatabase::CountObjects(NeoClassID, bool) { return 0; }
-void CNeoDatabase::SetTemporary(NeoClassID, bool) {}
+void CNeoDatabase::RemoveObject(CNeoPersist* object, bool indexOnly)
+{
+    CNeoDatabase* home = object->GetDatabase();
+    if (home != nullptr && home != this) {
+        RemoveObjectHere(object);
+        home->RemoveObject(object, indexOnly);
+        return;
+    }
+    if (fDeferChanges) {
+        if (CNeoAppAlone* app = NeoGetAppAlone()) {
+            app->AddChore(new CNeoRemoveObjectChore(this, object, indexOnly));
+            return;
+        }
+    }
+    {
+        NeoDatabaseScope scope(this);
+        ChangeScope change(this, fDeferChanges);
+        CNeoClass::UnfileObject(object);
+    }
+    if (!fDeferChanges && fCurrentChore == nullptr)
+        RunPendingChores(CNeoChore::kRemoveObject, fPendingRemoves);
+}
+
+void CNeoDatabase::RunPendingChores(int16_t reason, const int32_t& pending)
+{
+    CNeoAppAlone* app = NeoGetAppAlone();
+    if (app == nullptr)
+        return;
+    // Each round performs every queued chore of the reason; a round that performs none (the
+    // database still defers) stops the loop.
+    for (int32_t before = pending + 1; pending > 0 && pending < before;) {
+        before = pending;
+        app->RunChores(reason);
+    }
+}
+
+void CNeoDatabase::AddObjectFromDatabase(CNeoPersist* object)
+{
+    NeoDatabaseScope scope(this);
+    ChangeScope change(this, fDeferChanges);
+    CNeoClass::FileObject(object, nullptr);
+}
+
+void CNeoDatabase::RemoveObjectHere(CNeoPersist* object)
+{
+    NeoDatabaseScope scope(this);
+    ChangeScope change(this, fDeferChanges);
+    CNeoClass::UnfileObject(object);
+}
+
+void CNeoDatabase::DeleteTemporaries(bool all)
+{
+    NeoDatabaseScope scope(this);
+    NeoNodeClassScope nodeClass(kClassRootClass);
+    if (auto* root = dynamic_cast<CNeoCollection*>(GetClassRoot(false))) {
+        NeoRef hold(root);
+        root->DeleteTemporaries(all);
+    }
+}
+
+bool CNeoDatabase::AddClass(CNeoMetaClass* metaClass)
+{
+    NeoDatabaseScope scope(this);
+    const bool added = CNeoClass::RegisterClass(metaClass);
+    if (added) {
+        ++fClassCount;
+        fHeaderDirty = true;
+    }
+    return added;
+}
+
+int32_t CNeoDatabase::CountObjects(NeoClassID classID, bool subclasses)
+{
+    NeoDatabaseScope scope(this);
+    const int32_t count = CNeoClass::CountObjects(classID != 0 ? classID : 1, subclasses);
+    return count > 0 ? count : 0;
+}
+
+void CNeoDatabase::SetTemporary(NeoClassID classID, bool value)
+{
+    NeoDatabaseScope scope(this);
+    CNeoClass::SetTemporary(classID, value);
+}

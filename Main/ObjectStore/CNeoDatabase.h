@@ -21,6 +21,8 @@
 
 #include "Main/ObjectStore/CNeoFormat.h"
 
+#include "Platform/Files.h"
+
 class CNeoAppAlone;
 class CNeoFileStream;
 class CNeoFormat;
@@ -30,6 +32,7 @@ class CNeoSelect;
 class CNeoStream;
 class CNeoTransaction;
 class CNeoChore;
+class NeoFreeBlockIndex;
 
 class CNeoDatabase {
 public:
@@ -86,8 +89,13 @@ public:
     virtual void ConvertFormat();
     virtual bool Purge(int32_t& wanted);
 
-    // The stream (and save-as stream) of the file.
+    // Gives the database its file: the stream's, or, while the stream is open on another file,
+    // the save-as stream's (the next commit writes there).
     void SetFilePath(const std::string& path);
+    void SetFileSpec(const FSSpec& specification);
+    // The creator and type given to a file this database creates (none here).
+    virtual uint32_t GetCreator() const { return 0; }
+    virtual uint32_t GetFileType() const { return 0; }
     CNeoFileStream* GetStream() const { return fStream.get(); }
     CNeoStream* GetTargetStream() const;
     bool IsFileKind(uint32_t kind);
@@ -96,6 +104,8 @@ public:
     CNeoPersist* GetClassRoot(bool create);
     CNeoPersist* GetFreeListRoot();
     void SetFreeListRoot(CNeoPersist* collection);
+    // The summary of the free list's blocks by length (see CNeoFreeSpace.h).
+    NeoFreeBlockIndex& GetFreeBlockIndex() { return *fFreeBlocks; }
     void SetClassRoot(CNeoPersist* collection, bool keep);
     CNeoFormat* GetFormat();
     NeoMark GetLength() const;
@@ -106,6 +116,10 @@ public:
     NeoMark Allocate(int32_t length);
     void Free(NeoMark mark, int32_t length);
     void SetNewFileKind(uint32_t kind) { fNewFileKind = kind; }
+    // One more user of the database found through a location (CloseDatabase lets go of one).
+    void AddUser() { ++fOpenCount; }
+    int16_t GetOpenCount() const { return fOpenCount; }
+    void SetCloseFlags(int16_t flags) { fCloseFlags = flags; }
     uint32_t GetFileKind() const { return fFileKind; }
     uint32_t GetFormatVersion() const { return fFormatVersion; }
     void SetFormatVersion(uint32_t version) { fFormatVersion = version; }
@@ -120,6 +134,28 @@ public:
     int32_t GetPendingFrees() const { return fPendingFrees; }
     void AdjustPendingFrees(int32_t delta) { fPendingFrees = static_cast<int16_t>(fPendingFrees + delta); }
     int32_t GetChoreDepth() const { return fChoreDepth; }
+    int32_t GetPendingAdds() const { return fPendingAdds; }
+    int32_t GetPendingRemoves() const { return fPendingRemoves; }
+    void AdjustPendingAdds(int32_t delta) { fPendingAdds += delta; }
+    void AdjustPendingRemoves(int32_t delta) { fPendingRemoves += delta; }
+    void SetDeferChanges(bool defer) { fDeferChanges = defer; }
+
+    // Makes a chore the database's current one for a scope.
+    class CurrentChoreScope {
+    public:
+        CurrentChoreScope(CNeoDatabase* database, CNeoChore* chore)
+            : fDatabase(database), fSaved(database->fCurrentChore)
+        {
+            database->fCurrentChore = chore;
+        }
+        ~CurrentChoreScope() { fDatabase->fCurrentChore = fSaved; }
+        CurrentChoreScope(const CurrentChoreScope&) = delete;
+        CurrentChoreScope& operator=(const CurrentChoreScope&) = delete;
+
+    private:
+        CNeoDatabase* fDatabase;
+        CNeoChore* fSaved;
+    };
 
     static CNeoDatabase* GetCurrent();
     static void SetCurrent(CNeoDatabase* database);
@@ -143,6 +179,8 @@ public:
 
 protected:
     void CloseCleanUp();
+    // Runs the queued chores of a reason until none is pending or a round performs none.
+    void RunPendingChores(int16_t reason, const int32_t& pending);
     void ResetFields();
 
     int32_t fKeepObjects = 0;
@@ -176,6 +214,7 @@ protected:
     CNeoPersist* fIndexUnderConstruction = nullptr;
     std::unique_ptr<CNeoFileStream> fStream;
     CNeoFormat* fPendingFormat = nullptr;
+    std::unique_ptr<NeoFreeBlockIndex> fFreeBlocks;
     // The format record read from this file, kept apart from the application's shared format.
     std::unique_ptr<CNeoFormat> fReadFormat;
     CNeoTransaction* fTopTransaction = nullptr;

@@ -7,7 +7,10 @@
 #include "Main/ObjectStore/CNeoChore.h"
 #include "Main/ObjectStore/NeoTypes.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <set>
 
 class CNeoDatabase;
 
@@ -25,6 +28,27 @@ NeoMark FindFreeSpace(int32_t n, NeoMark limit, bool exact);
 // Gives a block back to the current database; deferred as a chore while the free list is busy.
 void FreeFileSpace(NeoMark mark, int32_t n);
 void QueueFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t n);
+
+// An in-memory summary of a database's free blocks by length, so that exact and first fits are
+// found without walking every leaf of the free list (which made releasing half of a large file
+// and filling it again quadratic). It is a hint: every block it proposes is checked against the
+// free list before it is used, and any disagreement drops it and falls back to the walk.
+class NeoFreeBlockIndex {
+public:
+    void Add(NeoMark mark, uint32_t length);
+    void Remove(NeoMark mark, uint32_t length);
+    // The lowest mark of a block of exactly (or at least) length, not beyond limit (0: any).
+    NeoMark FindExact(uint32_t length, NeoMark limit) const;
+    NeoMark FindFirstFit(uint32_t length, NeoMark limit) const;
+    void Clear();
+    size_t GetBlockCount() const;
+    bool Contains(NeoMark mark, uint32_t length) const;
+
+    bool fComplete = false;  // holds every block of the free list
+
+private:
+    std::map<uint32_t, std::set<NeoMark>> fByLength;
+};
 
 // A deferred release (reason -5).
 class CNeoFreeSpace : public CNeoChore {

@@ -288,9 +288,9 @@ char* ConcatBytes(const void* a, int32_t na, const void* b, int32_t nb, int32_t&
     if (n == 0)
         return nullptr;
     auto* block = static_cast<char*>(ThrowIfNil(std::malloc(static_cast<size_t>(n) + 1)));
-    if (na > 0)
+    if (na > 0 && a != nullptr)
         std::memcpy(block, a, static_cast<size_t>(na));
-    if (nb > 0)
+    if (nb > 0 && b != nullptr)
         std::memcpy(block + na, b, static_cast<size_t>(nb));
     block[n] = '\0';
     return block;

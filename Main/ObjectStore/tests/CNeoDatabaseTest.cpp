@@ -2,6 +2,7 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoBlob.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoDatabaseAlone.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoFreeSpace.h"
@@ -251,4 +252,35 @@ TEST_F(CNeoDatabaseTest, SpaceIsHandedOutInEightByteBlocksFromTheEnd)
     database.Free(272, 9);
     EXPECT_EQ(database.GetLength(), 272u) << "freeing the last block shortens the file";
     EXPECT_EQ(database.Allocate(0), 0u);
+}
+
+TEST_F(CNeoDatabaseTest, AStandAloneDatabaseIsNamedBySpecificationAndCreatesItsFileTyped)
+{
+    const std::string path = fFolder.File("alone.rwp");
+    FSSpec specification{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(path, &specification), fnfErr) << "a file about to be created";
+    {
+        CNeoDatabaseAlone database(0xA4365072, 0xA447454C);
+        database.OpenBySpec(specification);
+        database.GetStream()->CreateFile();
+        database.NewDatabaseID();
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+        ASSERT_TRUE(database.Commit(false, 1, nullptr));
+    }  // closed by its destructor
+    FSSpec created{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(path, &created), noErr);
+    FInfo info{};
+    ASSERT_EQ(FSpGetFInfo(&created, &info), noErr);
+    EXPECT_EQ(info.fdType, 0xA4365072u);
+    EXPECT_EQ(info.fdCreator, 0xA447454Cu);
+
+    FSSpec folderSpec{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(fFolder.File(""), &folderSpec), noErr);
+    CNeoDatabaseAlone database;
+    try {
+        database.OpenBySpec(folderSpec);
+        FAIL() << "a folder was accepted";
+    } catch (const CException& error) {
+        EXPECT_EQ(error.code, -50);
+    }
 }

@@ -1,0 +1,45 @@
+// Stand-alone databases opened by file name, directory or specification.
+#include "Main/ObjectStore/CNeoDatabaseAlone.h"
+
+#include "Main/ObjectStore/CException.h"
+
+#include "Platform/Aliases.h"
+
+#include <cstring>
+
+CNeoDatabaseAlone::~CNeoDatabaseAlone()
+{
+    try {
+        if (IsOpen())
+            Close(0);
+    } catch (const CException&) {
+        // The file keeps its last durable version.
+    }
+}
+
+void CNeoDatabaseAlone::OpenByName(ConstStr255Param name, SInt16 volume)
+{
+    OpenInDirectory(name, volume, 0);
+}
+
+void CNeoDatabaseAlone::OpenInDirectory(ConstStr255Param name, SInt16 volume, SInt32 directory)
+{
+    FSSpec specification{};
+    const OSErr error = FSMakeFSSpec(volume, directory, name, &specification);
+    if (error != noErr && error != fnfErr)
+        ThrowIfOSErr(error);
+    OpenBySpec(specification);
+}
+
+void CNeoDatabaseAlone::OpenBySpec(const FSSpec& specification)
+{
+    FSSpec resolved = specification;
+    Boolean isFolder = false;
+    Boolean wasAliased = false;
+    const OSErr error = ResolveAliasFile(&resolved, true, &isFolder, &wasAliased);
+    if (error != noErr && error != fnfErr)
+        ThrowIfOSErr(error);
+    if (error == noErr && isFolder)
+        throw CException(paramErr);
+    SetFileSpec(resolved);
+}

@@ -1,0 +1,229 @@
+// The free-space tree's nodes and the merging placement of released blocks.
+#include "Main/ObjectStore/CNeoFreeList.h"
+
+#include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoFormat.h"
+#include "Main/ObjectStore/CNeoFreeSpace.h"
+#include "Main/ObjectStore/CNeoMetaClass.h"
+#include "Main/ObjectStore/CNeoSelect.h"
+#include "Main/ObjectStore/CNeoStream.h"
+#include "Main/ObjectStore/NeoRef.h"
+
+#include <cstring>
+
+namespace {
+
+const NeoRegisterClass kRegistration(CNeoFreeList::kClassID, [] {
+    new CNeoMetaClass(CNeoFreeList::kClassID, 0, "CNeoFreeList", &CNeoFreeList::Create, nullptr, kNeoNullTag);
+});
+
+uint64_t EndOf(const CNeoFreeList::Entry& entry)
+{
+    return uint64_t(entry.mark) + entry.length;
+}
+
+// Keeps the current database's summary of free blocks in step with an entry leaving or joining.
+void Forget(const CNeoFreeList::Entry& entry)
+{
+    NeoFreeBlockIndex& index = CNeoDatabase::GetCurrent()->GetFreeBlockIndex();
+    if (index.fComplete)
+        index.Remove(entry.mark, entry.length);
+}
+
+void Remember(const CNeoFreeList::Entry& entry)
+{
+    NeoFreeBlockIndex& index = CNeoDatabase::GetCurrent()->GetFreeBlockIndex();
+    if (index.fComplete)
+        index.Add(entry.mark, entry.length);
+}
+
+// Records a new root of the free-space tree handed back by an insertion or removal.
+void RecordRoot(CNeoCollection* newRoot)
+{
+    if (newRoot != nullptr)
+        CNeoDatabase::GetCurrent()->SetFreeListRoot(newRoot);
+}
+
+} // namespace
+
+CNeoFreeList::CNeoFreeList(int16_t count) : CNeoNode(count, true, nullptr)
+{
+    fID = kClassID;
+}
+
+int32_t CNeoFreeList::GetFileLength(const CNeoFormat* format) const
+{
+    const int32_t markWidth = format != nullptr ? format->fMarkWidth : 4;
+    return CNeoNode::GetFileLength(format) + 64 * markWidth;
+}
+
+void CNeoFreeList::ReadObject(CNeoStream& stream, NeoTag tag)
+{
+    CNeoNode::ReadObject(stream, tag);
+    const NeoMark fileLength = stream.GetPhysicalLength();
+    for (int16_t i = 0; i < fCount; ++i) {
+        Entry& entry = fEntries[i];
+        entry.mark = stream.ReadMark();
+        entry.length = stream.ReadMark();
+        // A free block lies inside the file, after the header, in whole 8-byte blocks, and after
+        // the block before it; anything else would hand out space that is in use.
+        const bool ordered = i == 0 || entry.mark > EndOf(fEntries[i - 1]);
+        if (entry.mark < 256 || entry.length == 0 || entry.length % 8 != 0 || EndOf(entry) > fileLength || !ordered)
+            throw CException(kNeoErrNotDatabase, static_cast<int32_t>(fMark));
+    }
+}
+
+void CNeoFreeList::WriteObject(CNeoStream& stream, NeoTag tag)
+{
+    CNeoNode::WriteObject(stream, tag);
+    for (int16_t i = 0; i < fCount; ++i) {
+        stream.WriteMark(fEntries[i].mark);
+        stream.WriteMark(fEntries[i].length);
+    }
+}
+
+bool CNeoFreeList::GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* value)
+{
+    if (tag != NeoFourCC("mard") || index < 0 || index >= fCount)
+        return false;
+    const uint32_t mark = fEntries[index].mark;
+    if (type == NeoFourCC("ulng") || type == NeoFourCC("long")) {
+        std::memcpy(value, &mark, 4);
+        return true;
+    }
+    NeoConvertValue(&mark, NeoFourCC("ulng"), value, type);
+    return true;
+}
+
+void CNeoFreeList::SetEntry(int16_t index, const void* source, bool)
+{
+    std::memcpy(&fEntries[index], source, sizeof(Entry));
+}
+
+CNeoCollection* CNeoFreeList::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
+{
+    auto* released = dynamic_cast<CNeoFreeSpaceSelect*>(select);
+    if (released == nullptr)
+        return CNeoNode::Locate(select, index, relation, match);
+
+    CNeoDatabase* database = CNeoDatabase::GetCurrent();
+    const NeoMark b = released->GetValue();
+    const uint32_t a = released->GetLength();
+    const uint64_t e = uint64_t(b) + a;
+    relation = kNeoBelow;
+    match = kNeoBelow;
+    index = 0;
+    if (fCount == 0)
+        return this;
+    if (e < fEntries[0].mark) {
+        relation = kNeoAbove;
+        match = kNeoAbove;
+        return this;
+    }
+    if (EndOf(fEntries[fCount - 1]) < b) {
+        index = fCount;
+        return this;
+    }
+
+    relation = kNeoEqual;
+    match = kNeoEqual;
+    int16_t low = 0;
+    int16_t high = static_cast<int16_t>(fCount - 1);
+    int16_t h = 0;
+    bool merged = false;
+    NeoRef self(this);  // merges may remove entries and restructure the tree around this leaf
+    while (low <= high) {
+        h = static_cast<int16_t>(low + (high - low + 1) / 2);
+        Entry& entry = fEntries[h];
+        if (entry.mark == e) {
+            // The block lies just before entry h; the neighbour before may end at b.
+            CNeoFreeList* before = this;
+            int16_t beforeIndex = static_cast<int16_t>(h - 1);
+            if (h == 0) {
+                before = static_cast<CNeoFreeList*>(PreviousLeaf(this));
+                beforeIndex = before != nullptr ? static_cast<int16_t>(before->fCount - 1) : -1;
+            }
+            if (IsBusy() || (before != nullptr && before->IsBusy())) {
+                QueueFreeSpace(database, b, static_cast<int32_t>(a));
+            } else {
+                Forget(entry);
+                entry.mark = b;
+                entry.length += a;
+                if (before != nullptr && beforeIndex >= 0 && EndOf(before->fEntries[beforeIndex]) == b) {
+                    Forget(before->fEntries[beforeIndex]);
+                    entry.mark = before->fEntries[beforeIndex].mark;
+                    entry.length += before->fEntries[beforeIndex].length;
+                    if (before == this && beforeIndex < h)
+                        --h;
+                    const Entry merged = entry;
+                    RecordRoot(before->RemoveEntry(beforeIndex));
+                    Remember(merged);
+                } else {
+                    Remember(entry);
+                }
+            }
+            merged = true;
+            break;
+        }
+        if (EndOf(entry) == b) {
+            // The block lies just after entry h; the neighbour after may start at its end.
+            CNeoFreeList* after = this;
+            int16_t afterIndex = static_cast<int16_t>(h + 1);
+            if (h == fCount - 1) {
+                after = static_cast<CNeoFreeList*>(NextLeaf(this));
+                afterIndex = 0;
+            }
+            if (IsBusy() || (after != nullptr && after->IsBusy())) {
+                QueueFreeSpace(database, b, static_cast<int32_t>(a));
+            } else {
+                Forget(entry);
+                entry.length += a;
+                if (after != nullptr && afterIndex < after->fCount && after->fEntries[afterIndex].mark == e) {
+                    Forget(after->fEntries[afterIndex]);
+                    entry.length += after->fEntries[afterIndex].length;
+                    const Entry merged = entry;
+                    RecordRoot(after->RemoveEntry(afterIndex));
+                    Remember(merged);
+                } else {
+                    Remember(entry);
+                }
+            }
+            merged = true;
+            break;
+        }
+        if (b <= entry.mark)
+            high = static_cast<int16_t>(h - 1);
+        else
+            low = static_cast<int16_t>(h + 1);
+    }
+
+    if (merged) {
+        index = h;
+        if (h < fCount) {
+            if (EndOf(fEntries[h]) < database->GetLength()) {
+                SetDirty(kNeoChanged);
+            } else {
+                Forget(fEntries[h]);
+                database->SetLength(fEntries[h].mark);
+                RecordRoot(RemoveEntry(h));
+            }
+        }
+        return this;
+    }
+
+    // No neighbour touches the block.
+    if (e >= database->GetLength()) {
+        database->SetLength(b);
+        return this;
+    }
+    if (IsBusy()) {
+        QueueFreeSpace(database, b, static_cast<int32_t>(a));
+        return this;
+    }
+    index = fEntries[h].mark < b ? static_cast<int16_t>(h + 1) : h;
+    const Entry inserted{b, a};
+    RecordRoot(InsertEntry(index, &inserted, false));
+    Remember(inserted);
+    return this;
+}

@@ -1,0 +1,272 @@
+// Long random sequences of additions, removals, changes, commits, reverts and reopenings run
+// against a plain in-memory model; lookups, counts and the order of the signed and unsigned key
+// indexes must agree with the model after every step that checks them.
+#include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/CNeoClass.h"
+#include "Main/ObjectStore/CNeoCollection.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoFreeList.h"
+#include "Main/ObjectStore/CNeoFreeSpace.h"
+#include "Main/ObjectStore/NeoRef.h"
+#include "NeoIndexTestClasses.h"
+#include "NeoTestDatabase.h"
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <tuple>
+
+using namespace neotest;
+
+namespace {
+
+struct Values {
+    int32_t size;
+    uint32_t rank;
+    bool operator==(const Values&) const = default;
+};
+using Model = std::map<NeoID, Values>;
+
+struct Scan {
+    NeoTag tag;
+    NeoTag type;
+    std::vector<std::pair<int64_t, NeoID>> entries;
+};
+
+int32_t CollectEntry(CNeoCollection* node, int16_t index, int16_t, void* data)
+{
+    auto* scan = static_cast<Scan*>(data);
+    NeoID id = 0;
+    EXPECT_TRUE(node->GetEntryValue(index, NeoFourCC("ID  "), NeoFourCC("long"), &id));
+    int64_t key = 0;
+    if (scan->type == NeoFourCC("long")) {
+        int32_t value = 0;
+        EXPECT_TRUE(node->GetEntryValue(index, scan->tag, scan->type, &value));
+        key = value;
+    } else {
+        uint32_t value = 0;
+        EXPECT_TRUE(node->GetEntryValue(index, scan->tag, scan->type, &value));
+        key = value;
+    }
+    scan->entries.emplace_back(key, id);
+    return 0;
+}
+
+class CNeoDatabaseModelTest : public testing::TestWithParam<uint32_t> {
+protected:
+    void SetUp() override
+    {
+        NeoCompleteClassRegistry();
+        RegisterTestClasses(true);
+        fPath = fFolder.File("model.rwp");
+        fDatabase = std::make_unique<CNeoDatabase>();
+        fDatabase->SetFilePath(fPath);
+        fDatabase->GetStream()->CreateFile();
+        fDatabase->NewDatabaseID();
+        ASSERT_EQ(fDatabase->Open(CNeoDatabase::kReadWritePermission, true), 0);
+        ASSERT_TRUE(fDatabase->Commit(false, 1, nullptr));  // the empty database is the first version
+    }
+
+    NeoRef Find(NeoID id)
+    {
+        NeoDatabaseScope scope(fDatabase.get());
+        return NeoRef::Adopt(fDatabase->FindObjectByID(kItemClass, id, false));
+    }
+
+    void Reopen()
+    {
+        fDatabase.reset();
+        fDatabase = std::make_unique<CNeoDatabase>();
+        fDatabase->SetFilePath(fPath);
+        ASSERT_EQ(fDatabase->Open(CNeoDatabase::kReadWritePermission, false), 0);
+    }
+
+    void Verify(const Model& model, std::mt19937& random, const std::string& where)
+    {
+        NeoDatabaseScope scope(fDatabase.get());
+        ASSERT_EQ(fDatabase->CountObjects(kItemClass, false), static_cast<int32_t>(model.size())) << where;
+
+        // Lookups by ID, present and absent.
+        std::uniform_int_distribution<int> pick(1, std::max<int>(fLastID + 2, 2));
+        for (int probe = 0; probe < 12; ++probe) {
+            const NeoID id = pick(random);
+            NeoRef found = Find(id);
+            const auto expected = model.find(id);
+            if (expected == model.end()) {
+                ASSERT_FALSE(found) << where << ": ID " << id << " should be gone";
+            } else {
+                ASSERT_TRUE(found) << where << ": ID " << id << " missing";
+                auto* item = static_cast<TestItem*>(found.Get());
+                ASSERT_EQ((Values{item->fSize, item->fRank}), expected->second) << where << ": ID " << id;
+            }
+        }
+
+        // Both key indexes in key order, equal keys by ID.
+        Scan sizes{kSizeTag, NeoFourCC("long"), {}};
+        CNeoClass::ScanClass(nullptr, kItemClass, 1, false, &CollectEntry, &sizes);
+        Scan ranks{kRankTag, NeoFourCC("ulng"), {}};
+        CNeoClass::ScanClass(nullptr, kItemClass, 2, false, &CollectEntry, &ranks);
+        std::vector<std::pair<int64_t, NeoID>> expectedSizes, expectedRanks;
+        for (const auto& [id, values] : model) {
+            expectedSizes.emplace_back(values.size, id);
+            expectedRanks.emplace_back(values.rank, id);
+        }
+        std::sort(expectedSizes.begin(), expectedSizes.end());
+        std::sort(expectedRanks.begin(), expectedRanks.end());
+        ASSERT_EQ(sizes.entries, expectedSizes) << where << ": signed index order";
+        ASSERT_EQ(ranks.entries, expectedRanks) << where << ": unsigned index order";
+
+        // The free blocks are ordered, apart, inside the file, and summarised exactly.
+        std::vector<std::pair<NeoMark, uint32_t>> blocks;
+        {
+            NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
+            auto* root = dynamic_cast<CNeoCollection*>(fDatabase->GetFreeListRoot());
+            for (CNeoCollection* node = root ? root->FirstLeaf() : nullptr; node; node = CNeoCollection::NextLeaf(node))
+                for (int16_t i = 0; i < node->GetCount(); ++i)
+                    blocks.emplace_back(static_cast<CNeoFreeList*>(node)->EntryAt(i).mark,
+                                        static_cast<CNeoFreeList*>(node)->EntryAt(i).length);
+        }
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            ASSERT_LT(uint64_t(blocks[i].first) + blocks[i].second, fDatabase->GetLength()) << where;
+            if (i > 0) {
+                ASSERT_LT(uint64_t(blocks[i - 1].first) + blocks[i - 1].second, blocks[i].first) << where;
+            }
+        }
+        const NeoFreeBlockIndex& index = fDatabase->GetFreeBlockIndex();
+        if (index.fComplete) {
+            ASSERT_EQ(index.GetBlockCount(), blocks.size()) << where;
+            for (const auto& [mark, length] : blocks)
+                ASSERT_TRUE(index.Contains(mark, length)) << where;
+        }
+    }
+
+    NeoTemporaryFolder fFolder;
+    CNeoAppAlone fApp{0xA447454C, 0xA4365072};
+    std::string fPath;
+    std::unique_ptr<CNeoDatabase> fDatabase;
+    NeoID fLastID = 0;
+};
+
+} // namespace
+
+TEST_P(CNeoDatabaseModelTest, RandomOperationsAgreeWithTheModel)
+{
+    std::mt19937 random(GetParam());
+    std::uniform_int_distribution<int> operation(0, 99);
+    std::uniform_int_distribution<int32_t> size(-40, 40);
+    // Ranks straddle 2^31 so that unsigned order differs from signed order.
+    std::uniform_int_distribution<uint32_t> rank(0x7FFFFF00u, 0x80000100u);
+    Model committed;
+    Model current;
+
+    for (int step = 0; step < 1500; ++step) {
+        const std::string where = "seed " + std::to_string(GetParam()) + " step " + std::to_string(step);
+        const int choice = operation(random);
+        NeoDatabaseScope scope(fDatabase.get());
+        if (choice < 40 || current.empty()) {
+            auto* item = new TestItem(size(random), rank(random));
+            fDatabase->AddObject(item, false, nullptr);
+            current[item->fID] = {item->fSize, item->fRank};
+            fLastID = std::max(fLastID, item->fID);
+            item->Release();
+        } else if (choice < 55) {
+            auto victim = current.begin();
+            std::advance(victim, std::uniform_int_distribution<size_t>(0, current.size() - 1)(random));
+            NeoRef object = Find(victim->first);
+            ASSERT_TRUE(object) << where;
+            fDatabase->RemoveObject(object.Get(), false);
+            current.erase(victim);
+        } else if (choice < 70) {
+            auto changed = current.begin();
+            std::advance(changed, std::uniform_int_distribution<size_t>(0, current.size() - 1)(random));
+            NeoRef object = Find(changed->first);
+            ASSERT_TRUE(object) << where;
+            auto* item = static_cast<TestItem*>(object.Get());
+            fDatabase->RemoveObject(item, false);
+            item->fSize = size(random);
+            item->fRank = rank(random);
+            fDatabase->AddObject(item, false, nullptr);
+            changed->second = {item->fSize, item->fRank};
+        } else if (choice < 80) {
+            ASSERT_TRUE(fDatabase->Commit(false, 1, nullptr)) << where;
+            committed = current;
+        } else if (choice < 84) {
+            fDatabase->Revert(0, nullptr);
+            current = committed;
+            Verify(current, random, where + " after revert");
+        } else if (choice < 88) {
+            Reopen();
+            current = committed;
+            Verify(current, random, where + " after reopen");
+        } else {
+            Verify(current, random, where);
+        }
+        if (HasFatalFailure())
+            return;
+    }
+    ASSERT_TRUE(fDatabase->Commit(false, 1, nullptr));
+    Reopen();
+    Verify(current, random, "final reopen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CNeoDatabaseModelTest, testing::Values(1u, 2u, 3u, 20240u));
+
+TEST(CNeoDatabaseSaveAsTest, SaveAsWritesAWholeCopyAndLeavesTheOriginal)
+{
+    NeoTemporaryFolder folder;
+    CNeoAppAlone app(0xA447454C, 0xA4365072);
+    NeoCompleteClassRegistry();
+    RegisterTestClasses(true);
+    const std::string original = folder.File("original.rwp");
+    const std::string copy = folder.File("copy.rwp");
+    std::map<NeoID, Values> expected;
+    {
+        CNeoDatabase database;
+        database.SetFilePath(original);
+        database.GetStream()->CreateFile();
+        database.NewDatabaseID();
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+        NeoDatabaseScope scope(&database);
+        for (int i = 0; i < 120; ++i) {
+            auto* item = new TestItem(i % 7 - 3, static_cast<uint32_t>(i) * 0x01010101u);
+            database.AddObject(item, false, nullptr);
+            expected[item->fID] = {item->fSize, item->fRank};
+            item->Release();
+        }
+        ASSERT_TRUE(database.Commit(false, 1, nullptr));
+        // Free some space so that the copy carries a free list too.
+        for (NeoID id = 1; id <= 120; id += 5) {
+            NeoRef object = NeoRef::Adopt(database.FindObjectByID(kItemClass, id, false));
+            if (object) {
+                database.RemoveObject(object.Get(), false);
+                expected.erase(id);
+            }
+        }
+        ASSERT_TRUE(database.Commit(false, 1, nullptr));
+    }
+    const std::vector<unsigned char> originalBytes = NeoReadWholeFile(original);
+    {
+        CNeoDatabase database;
+        database.SetFilePath(original);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        database.SetFilePath(copy);
+        database.GetTargetStream()->CreateFile();
+        database.NewDatabaseID();
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+        ASSERT_TRUE(database.Commit(true, 1, nullptr));
+        EXPECT_EQ(database.GetPath(), copy);
+    }
+    EXPECT_EQ(NeoReadWholeFile(original), originalBytes) << "the original is untouched";
+    CNeoDatabase database;
+    database.SetFilePath(copy);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+    NeoDatabaseScope scope(&database);
+    ASSERT_EQ(database.CountObjects(kItemClass, false), static_cast<int32_t>(expected.size()));
+    for (const auto& [id, values] : expected) {
+        NeoRef found = NeoRef::Adopt(database.FindObjectByID(kItemClass, id, false));
+        ASSERT_TRUE(found) << id;
+        auto* item = static_cast<TestItem*>(found.Get());
+        EXPECT_EQ((Values{item->fSize, item->fRank}), values);
+    }
+}

@@ -1,0 +1,187 @@
+// Free space: blocks handed out and given back in 8-byte units, merged in the free list, and the
+// file shortened when its last blocks are freed.
+#include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoFormat.h"
+#include "Main/ObjectStore/CNeoFreeList.h"
+#include "Main/ObjectStore/CNeoFreeSpace.h"
+#include "NeoMemoryStream.h"
+#include "NeoTestDatabase.h"
+
+#include <utility>
+
+using Blocks = std::vector<std::pair<NeoMark, uint32_t>>;
+
+namespace {
+
+class CNeoFreeListTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fDatabase.SetFilePath(fFolder.File("space.rwp"));
+        fDatabase.GetStream()->CreateFile();
+        fDatabase.NewDatabaseID();
+        ASSERT_EQ(fDatabase.Open(CNeoDatabase::kReadWritePermission, true), 0);
+    }
+
+    // The free blocks, leaf by leaf.
+    Blocks FreeBlocks()
+    {
+        NeoDatabaseScope scope(&fDatabase);
+        Blocks blocks;
+        auto* root = dynamic_cast<CNeoCollection*>(fDatabase.GetFreeListRoot());
+        for (CNeoCollection* node = root ? root->FirstLeaf() : nullptr; node; node = CNeoCollection::NextLeaf(node)) {
+            auto* leaf = static_cast<CNeoFreeList*>(node);
+            for (int16_t i = 0; i < leaf->GetCount(); ++i)
+                blocks.emplace_back(leaf->EntryAt(i).mark, leaf->EntryAt(i).length);
+        }
+        // The summary by length, when it is complete, holds exactly the free list's blocks.
+        const NeoFreeBlockIndex& index = fDatabase.GetFreeBlockIndex();
+        if (index.fComplete) {
+            EXPECT_EQ(index.GetBlockCount(), blocks.size());
+            for (const auto& [mark, length] : blocks)
+                EXPECT_TRUE(index.Contains(mark, length)) << mark << " " << length;
+        }
+        return blocks;
+    }
+
+    CNeoAppAlone fApp{0xA447454C, 0xA4365072};
+    NeoTemporaryFolder fFolder;
+    CNeoDatabase fDatabase;
+};
+
+} // namespace
+
+TEST_F(CNeoFreeListTest, RequestsAreRoundedToEightByteBlocks)
+{
+    EXPECT_EQ(NeoBlockLength(1), 8u);
+    EXPECT_EQ(NeoBlockLength(8), 8u);
+    EXPECT_EQ(NeoBlockLength(9), 16u);
+}
+
+TEST_F(CNeoFreeListTest, NeighboursMergeWhateverTheOrderOfRelease)
+{
+    for (int i = 0; i < 8; ++i)
+        fDatabase.Allocate(8);  // 256 ... 312, file length 320
+    fDatabase.Free(264, 8);
+    fDatabase.Free(256, 8);
+    EXPECT_EQ(FreeBlocks(), (Blocks{{256, 16}}));
+
+    fDatabase.Free(280, 8);
+    fDatabase.Free(296, 8);
+    fDatabase.Free(288, 8);
+    EXPECT_EQ(FreeBlocks(), (Blocks{{256, 16}, {280, 24}}));
+    fDatabase.Free(272, 8);
+    EXPECT_EQ(FreeBlocks(), (Blocks{{256, 48}}));
+}
+
+TEST_F(CNeoFreeListTest, TheFileShrinksBackWhenItsLastBlocksAreFreed)
+{
+    for (int i = 0; i < 4; ++i)
+        fDatabase.Allocate(8);  // 256 ... 280
+    fDatabase.Free(280, 8);
+    EXPECT_EQ(fDatabase.GetLength(), 280u);
+    fDatabase.Free(272, 16);
+    EXPECT_EQ(fDatabase.GetLength(), 272u);
+    EXPECT_TRUE(FreeBlocks().empty()) << "no free-list entry for a block at the end";
+}
+
+TEST_F(CNeoFreeListTest, AllocationTakesExactFitsFirstThenTheFrontOfALargerBlock)
+{
+    for (int i = 0; i < 10; ++i)
+        fDatabase.Allocate(8);  // 256 ... 328, length 336
+    fDatabase.Free(256, 32);     // 256-288 free
+    fDatabase.Free(304, 16);     // 304-320 free
+    EXPECT_EQ(fDatabase.Allocate(16), 304u) << "the exact block, though a larger one comes earlier";
+    EXPECT_EQ(FreeBlocks(), (Blocks{{256, 32}}));
+    EXPECT_EQ(fDatabase.Allocate(16), 256u);
+    EXPECT_EQ(FreeBlocks(), (Blocks{{272, 16}}));
+    EXPECT_EQ(fDatabase.Allocate(16), 272u);
+    EXPECT_TRUE(FreeBlocks().empty());
+    EXPECT_EQ(fDatabase.Allocate(8), 336u) << "then the file grows";
+}
+
+TEST_F(CNeoFreeListTest, ManyScatteredReleasesSplitTheTreeAndStayOrdered)
+{
+    std::vector<NeoMark> marks;
+    for (int i = 0; i < 400; ++i)
+        marks.push_back(fDatabase.Allocate(8));
+    fDatabase.Allocate(8);  // keep the freed blocks away from the end of the file
+    for (size_t i = 0; i < marks.size(); i += 2)
+        fDatabase.Free(marks[i], 8);
+    Blocks blocks = FreeBlocks();
+    ASSERT_EQ(blocks.size(), 200u);
+    for (size_t i = 1; i < blocks.size(); ++i)
+        ASSERT_LT(blocks[i - 1].first + blocks[i - 1].second, blocks[i].first);
+    for (size_t i = 1; i < marks.size(); i += 2)
+        fDatabase.Free(marks[i], 8);
+    // Whatever the free list's own nodes took, the released range is one block again.
+    blocks = FreeBlocks();
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks.front(), (std::pair<NeoMark, uint32_t>{256, 400 * 8}));
+}
+
+TEST_F(CNeoFreeListTest, AReleaseDuringAnotherIsQueuedAndRunLater)
+{
+    for (int i = 0; i < 6; ++i)
+        fDatabase.Allocate(8);
+    NeoDatabaseScope scope(&fDatabase);
+    fDatabase.Free(256, 8);
+    // While the free list is being searched, a release becomes a chore.
+    QueueFreeSpace(&fDatabase, 264, 8);
+    EXPECT_EQ(fDatabase.GetPendingFrees(), 1);
+    EXPECT_EQ(fApp.GetChoreCount(), 1);
+    fApp.RunChores(CNeoChore::kFreeSpace);
+    EXPECT_EQ(fDatabase.GetPendingFrees(), 0);
+    EXPECT_EQ(FreeBlocks(), (Blocks{{256, 16}}));
+}
+
+TEST_F(CNeoFreeListTest, TheFreeListSurvivesACommitAndReopening)
+{
+    for (int i = 0; i < 6; ++i)
+        fDatabase.Allocate(8);
+    fDatabase.Free(264, 16);
+    ASSERT_TRUE(fDatabase.Commit(false, 1, nullptr));
+    fDatabase.Close(0);
+    ASSERT_EQ(fDatabase.Open(CNeoDatabase::kReadWritePermission, false), 0);
+    EXPECT_EQ(FreeBlocks(), (Blocks{{264, 16}}));
+    EXPECT_EQ(fDatabase.Allocate(16), 264u);
+}
+
+TEST(CNeoFreeListNodeTest, StoredEntriesThatCannotBeFreeSpaceAreRefused)
+{
+    CNeoFormat format(3, 0x502, true, true, true, true, 16, 6, 4, 4, 4);
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> entries;  // mark, length pairs
+    };
+    const std::vector<Case> cases = {
+        {"InsideTheHeader", {8, 8}},
+        {"LengthNotABlock", {256, 12}},
+        {"PastTheEnd", {256, 0x10000}},
+        {"OutOfOrder", {512, 8, 256, 8}},
+        {"Touching", {256, 8, 264, 8}},
+    };
+    for (const Case& c : cases) {
+        NeoMemoryStream stream;
+        stream.SetWriteFormat(&format);
+        stream.SetReadFormat(&format);
+        const unsigned char flags[2] = {0x03, 0x0C};
+        stream.WriteBits(flags, 2);
+        stream.WriteUnsignedLong(1);
+        stream.WriteShort(static_cast<int16_t>(c.entries.size() / 2));
+        for (uint32_t value : c.entries)
+            stream.WriteMark(value);
+        stream.fBytes.resize(2048, 0);
+        stream.SetMark(0);
+        auto* node = new CNeoFreeList(0);
+        try {
+            node->ReadObject(stream, NeoFourCC("obj "));
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const CException& error) {
+            EXPECT_EQ(error.code, 28787) << c.name;
+        }
+        node->Release();
+    }
+}

@@ -1,0 +1,397 @@
+// Times the object store and SQLite (one table, one index, WAL) on the same work: create N
+// records with a 64-byte blob and a signed key, commit, reopen, look every record up by ID and
+// by key, iterate in key order, delete half and add them again, commit. Each engine and size
+// runs in a child process so that its peak memory is its own. Prints both and their ratio.
+//
+// The store runs with a 1 GiB memory budget, as Readweaver sets it at start-up.
+//
+// Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
+#include "Main/ObjectStore/CNeoApp.h"
+#include "Main/ObjectStore/CNeoClass.h"
+#include "Main/ObjectStore/CNeoCollection.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoLongSelect.h"
+#include "Main/ObjectStore/CNeoMetaClass.h"
+#include "Main/ObjectStore/ENeoBlob.h"
+#include "Main/ObjectStore/NeoMemory.h"
+#include "Main/ObjectStore/NeoRef.h"
+
+#include <sqlite3.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr NeoClassID kRecordClass = 90;
+constexpr NeoTag kKeyTag = NeoFourCC("bkey");
+constexpr int kBlobBytes = 64;
+
+const char* const kPhases[] = {"create", "commit", "reopen", "by ID", "by key", "iterate", "delete+re-add"};
+constexpr int kPhaseCount = 7;
+
+struct Result {
+    double seconds[kPhaseCount] = {};
+    long peakKilobytes = 0;
+    long long fileBytes = 0;
+};
+
+// A stored record: a signed key and a blob.
+class BenchRecord : public CNeoPersist {
+public:
+    BenchRecord() { fBlob.Init(this, false); }
+    NeoClassID GetClassID() const override { return kRecordClass; }
+    int32_t GetFileLength(const CNeoFormat* format) const override
+    {
+        return CNeoPersist::GetFileLength(format) + 4 + ENeoBlob::GetReferenceLength(format);
+    }
+    bool GetProperty(NeoTag tag, NeoTag type, void* value) const override
+    {
+        if (tag != kKeyTag)
+            return CNeoPersist::GetProperty(tag, type, value);
+        if (type == NeoFourCC("long"))
+            std::memcpy(value, &fKey, 4);
+        else
+            NeoConvertValue(&fKey, NeoFourCC("long"), value, type);
+        return true;
+    }
+    void ReadObject(CNeoStream& stream, NeoTag tag) override
+    {
+        CNeoPersist::ReadObject(stream, tag);
+        fKey = stream.ReadLong();
+        fBlob.ReadFrom(stream, NeoFourCC("blob"));
+    }
+    void WriteObject(CNeoStream& stream, NeoTag tag) override
+    {
+        CNeoPersist::WriteObject(stream, tag);
+        stream.WriteLong(fKey);
+        fBlob.WriteTo(stream, NeoFourCC("blob"));
+    }
+    void AssignMark() override
+    {
+        CNeoPersist::AssignMark();
+        fBlob.AssignMark();
+    }
+    void DeleteFromFile() override
+    {
+        fBlob.DeleteFromFile();
+        CNeoPersist::DeleteFromFile();
+    }
+    bool CanPurge(int32_t& wanted) override { return fBlob.Purge(wanted) && CNeoPersist::CanPurge(wanted); }
+    bool Purge(int32_t& wanted) override { return fBlob.Purge(wanted) && CNeoPersist::Purge(wanted); }
+
+    int32_t fKey = 0;
+    ENeoBlob fBlob;
+};
+
+void RegisterRecordClass()
+{
+    auto* meta = new CNeoMetaClass(kRecordClass, 1, "BenchRecord", [] () -> CNeoPersist* { return new BenchRecord; },
+                                   nullptr, kNeoNullTag);
+    meta->fKeys[meta->fKeyCount++] = {-7, kRecordClass, kKeyTag, 1};
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::vector<int32_t> Keys(int count)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> key(-1000000, 1000000);
+    std::vector<int32_t> keys(static_cast<size_t>(count));
+    for (int32_t& k : keys)
+        k = key(random);
+    return keys;
+}
+
+std::string BlobFor(int i)
+{
+    std::string blob(kBlobBytes, 'a');
+    std::snprintf(blob.data(), blob.size(), "record %d", i);
+    return blob;
+}
+
+int32_t CountEntry(CNeoCollection*, int16_t, int16_t, void* data)
+{
+    ++*static_cast<int64_t*>(data);
+    return 0;
+}
+
+void Fail(const char* what)
+{
+    std::fprintf(stderr, "ObjectStoreBench: %s\n", what);
+    std::exit(2);
+}
+
+Result RunStore(int count, const std::string& path)
+{
+    Result result;
+    std::remove(path.c_str());
+    CNeoAppAlone app(0xA447454C, 0xA4365072);
+    // As Readweaver's start-up does (half the machine's memory, here a fixed 1 GiB): under the
+    // 8 MiB default, 10^5 objects that are new and not yet committed cannot all stay resident.
+    NeoSetMemoryBudget(size_t(1) << 30);
+    RegisterRecordClass();
+    const std::vector<int32_t> keys = Keys(count);
+    std::vector<NeoID> ids;
+    ids.reserve(static_cast<size_t>(count));
+
+    auto database = std::make_unique<CNeoDatabase>();
+    database->SetFilePath(path);
+    database->GetStream()->CreateFile();
+    database->NewDatabaseID();
+    if (database->Open(CNeoDatabase::kReadWritePermission, true) != 0)
+        Fail("cannot create the store's file");
+    auto add = [&](int i) {
+        auto* record = new BenchRecord;
+        record->fKey = keys[static_cast<size_t>(i)];
+        const std::string blob = BlobFor(i);
+        record->fBlob.SetData(blob.data(), kBlobBytes, false);
+        database->AddObject(record, false, nullptr);
+        const NeoID id = record->fID;
+        record->Release();
+        return id;
+    };
+
+    auto start = Clock::now();
+    {
+        NeoDatabaseScope scope(database.get());
+        for (int i = 0; i < count; ++i)
+            ids.push_back(add(i));
+    }
+    result.seconds[0] = Since(start);
+
+    start = Clock::now();
+    if (!database->Commit(false, 1, nullptr))
+        Fail("store commit");
+    result.seconds[1] = Since(start);
+
+    start = Clock::now();
+    database.reset();
+    database = std::make_unique<CNeoDatabase>();
+    database->SetFilePath(path);
+    if (database->Open(CNeoDatabase::kReadWritePermission, false) != 0)
+        Fail("store reopen");
+    result.seconds[2] = Since(start);
+
+    NeoDatabaseScope scope(database.get());
+    start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        NeoRef found = NeoRef::Adopt(database->FindObjectByID(kRecordClass, ids[static_cast<size_t>(i)], false));
+        if (!found)
+            Fail("store lookup by ID");
+    }
+    result.seconds[3] = Since(start);
+
+    start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        CNeoLongSelect select(kKeyTag, keys[static_cast<size_t>(i)]);
+        NeoRef found = NeoRef::Adopt(database->FindObject(kRecordClass, &select, false, 0, 0, -1));
+        if (!found)
+            Fail("store lookup by key");
+    }
+    result.seconds[4] = Since(start);
+
+    start = Clock::now();
+    int64_t seen = 0;
+    CNeoClass::ScanClass(nullptr, kRecordClass, 1, false, &CountEntry, &seen);
+    if (seen != count)
+        Fail("store iteration");
+    result.seconds[5] = Since(start);
+
+    start = Clock::now();
+    for (int i = 0; i < count; i += 2) {
+        NeoRef found = NeoRef::Adopt(database->FindObjectByID(kRecordClass, ids[static_cast<size_t>(i)], false));
+        database->RemoveObject(found.Get(), false);
+    }
+    for (int i = 0; i < count; i += 2)
+        add(i);
+    if (!database->Commit(false, 1, nullptr))
+        Fail("store commit after re-adding");
+    result.seconds[6] = Since(start);
+    database.reset();
+
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    result.fileBytes = status.st_size;
+    return result;
+}
+
+void Exec(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite: %s\n", error);
+        std::exit(2);
+    }
+}
+
+Result RunSqlite(int count, const std::string& path)
+{
+    Result result;
+    std::remove(path.c_str());
+    std::remove((path + "-wal").c_str());
+    std::remove((path + "-shm").c_str());
+    const std::vector<int32_t> keys = Keys(count);
+    sqlite3* db = nullptr;
+    auto open = [&] {
+        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+            Fail("cannot open sqlite");
+        Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    };
+    open();
+    Exec(db, "CREATE TABLE record (id INTEGER PRIMARY KEY, key INTEGER NOT NULL, blob BLOB NOT NULL);"
+             "CREATE INDEX record_key ON record(key);");
+    sqlite3_stmt* insert = nullptr;
+    auto prepareInsert = [&] {
+        sqlite3_prepare_v2(db, "INSERT INTO record (id, key, blob) VALUES (?, ?, ?)", -1, &insert, nullptr);
+    };
+    auto add = [&](int i) {
+        const std::string blob = BlobFor(i);
+        sqlite3_bind_int(insert, 1, i + 1);
+        sqlite3_bind_int(insert, 2, keys[static_cast<size_t>(i)]);
+        sqlite3_bind_blob(insert, 3, blob.data(), kBlobBytes, SQLITE_TRANSIENT);
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            Fail("sqlite insert");
+        sqlite3_reset(insert);
+    };
+
+    prepareInsert();
+    Exec(db, "BEGIN");
+    auto start = Clock::now();
+    for (int i = 0; i < count; ++i)
+        add(i);
+    result.seconds[0] = Since(start);
+    start = Clock::now();
+    Exec(db, "COMMIT");
+    result.seconds[1] = Since(start);
+    sqlite3_finalize(insert);
+
+    start = Clock::now();
+    sqlite3_close(db);
+    open();
+    result.seconds[2] = Since(start);
+
+    auto timeQuery = [&](const char* sql, auto bind) {
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &query, nullptr);
+        const auto began = Clock::now();
+        for (int i = 0; i < count; ++i) {
+            bind(query, i);
+            if (sqlite3_step(query) != SQLITE_ROW)
+                Fail("sqlite lookup");
+            (void)sqlite3_column_blob(query, 0);
+            sqlite3_reset(query);
+        }
+        sqlite3_finalize(query);
+        return Since(began);
+    };
+    result.seconds[3] = timeQuery("SELECT blob FROM record WHERE id = ?",
+                                  [&](sqlite3_stmt* q, int i) { sqlite3_bind_int(q, 1, i + 1); });
+    result.seconds[4] = timeQuery("SELECT blob FROM record WHERE key = ? LIMIT 1", [&](sqlite3_stmt* q, int i) {
+        sqlite3_bind_int(q, 1, keys[static_cast<size_t>(i)]);
+    });
+
+    start = Clock::now();
+    sqlite3_stmt* scan = nullptr;
+    sqlite3_prepare_v2(db, "SELECT id FROM record ORDER BY key", -1, &scan, nullptr);
+    int64_t seen = 0;
+    while (sqlite3_step(scan) == SQLITE_ROW)
+        ++seen;
+    sqlite3_finalize(scan);
+    if (seen != count)
+        Fail("sqlite iteration");
+    result.seconds[5] = Since(start);
+
+    start = Clock::now();
+    Exec(db, "BEGIN");
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_prepare_v2(db, "DELETE FROM record WHERE id = ?", -1, &remove, nullptr);
+    for (int i = 0; i < count; i += 2) {
+        sqlite3_bind_int(remove, 1, i + 1);
+        sqlite3_step(remove);
+        sqlite3_reset(remove);
+    }
+    sqlite3_finalize(remove);
+    prepareInsert();
+    for (int i = 0; i < count; i += 2)
+        add(i);
+    sqlite3_finalize(insert);
+    Exec(db, "COMMIT");
+    result.seconds[6] = Since(start);
+    Exec(db, "PRAGMA wal_checkpoint(TRUNCATE);");
+    sqlite3_close(db);
+
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    result.fileBytes = status.st_size;
+    return result;
+}
+
+// Runs one engine at one size in a child process and collects its result through a pipe.
+Result InChild(bool store, int count, const std::string& folder)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        Fail("pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const std::string path = folder + (store ? "/bench-store.rwp" : "/bench-sqlite.db");
+        Result result = store ? RunStore(count, path) : RunSqlite(count, path);
+        rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        result.peakKilobytes = usage.ru_maxrss;
+        if (::write(pipeEnds[1], &result, sizeof result) != static_cast<ssize_t>(sizeof result))
+            ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    Result result;
+    const ssize_t got = ::read(pipeEnds[0], &result, sizeof result);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (got != static_cast<ssize_t>(sizeof result) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        Fail("a benchmark run failed");
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int largest = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const std::string folder = argc > 2 ? argv[2] : "/tmp";
+    std::printf("%-10s %-14s %12s %12s %8s\n", "objects", "phase", "store s", "sqlite s", "ratio");
+    for (int count = 1000; count <= largest; count *= 10) {
+        const Result store = InChild(true, count, folder);
+        const Result sqlite = InChild(false, count, folder);
+        for (int phase = 0; phase < kPhaseCount; ++phase)
+            std::printf("%-10d %-14s %12.4f %12.4f %8.2f\n", count, kPhases[phase], store.seconds[phase],
+                        sqlite.seconds[phase], sqlite.seconds[phase] > 0 ? store.seconds[phase] / sqlite.seconds[phase] : 0.0);
+        std::printf("%-10d %-14s %12ld %12ld %8.2f\n", count, "peak RSS kB", store.peakKilobytes, sqlite.peakKilobytes,
+                    static_cast<double>(store.peakKilobytes) / static_cast<double>(sqlite.peakKilobytes));
+        std::printf("%-10d %-14s %12lld %12lld %8.2f\n", count, "file bytes", store.fileBytes, sqlite.fileBytes,
+                    static_cast<double>(store.fileBytes) / static_cast<double>(sqlite.fileBytes));
+        std::fflush(stdout);
+    }
+    return 0;
+}
