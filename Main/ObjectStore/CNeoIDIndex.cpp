@@ -168,9 +168,19 @@ int32_t CNeoIDIndex::ReadEntry(int16_t index, CNeoStream& stream, int16_t mode)
         return 0;
     }
 
-    if (index > 0 && index < fCount)
-        while (index < fCount && fEntries[index].id <= entry.id)
+    if (index > 0 && index < fCount) {
+        while (index < fCount && fEntries[index].id <= entry.id) {
+            // The replaced entry's object goes with its reference (the old store kept both).
+            NeoRef replaced(fEntries[index].object);
+            const bool held = fEntries[index].object != nullptr;
             RemoveAt(index);
+            if (held) {
+                if (replaced->fMark && !replaced->fParent)
+                    replaced->DeleteFromFile();
+                replaced->Release();
+            }
+        }
+    }
     if (object) {
         object->AssignMark();
         entry.mark = object->fMark;

@@ -2,6 +2,7 @@
 // placed in a project file, written by the store, read back into a fresh record, and decoded from
 // the file by the independent reader.
 #include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ProjectRecords/Base64.h"
 #include "Main/ProjectRecords/CNeoAmbiguity.h"
 #include "Main/ProjectRecords/CNeoFeature.h"
 #include "Main/ProjectRecords/CNeoParameter.h"
@@ -34,8 +35,15 @@ TEST(NeoRecordFile, ParameterRoundTripsInEveryVersion)
         written.SetAttributeString("AssemblyUserParseRules", "_(\\d+)");
         written.SaveAttributes();
         file.Write(*written.GetRecord());
+        file.Reopen();
 
         auto read = file.Read<CNeoParameter>(written.GetRecord()->GetMark());
+        if (version == 3) {
+            std::string text(std::size_t(read->fAttributeText.GetSize()), '\0');
+            ASSERT_TRUE(read->fAttributeText.ReadBytes(0, read->fAttributeText.GetSize(), text.data()));
+            EXPECT_EQ(ExtendedAttributeStore::FromText(MimeBase64DecodeText(text))->GetString("AssemblyUserParseRules"),
+                      "_(\\d+)");
+        }
         EXPECT_EQ(read->fMinOverlap, 31) << version;
         EXPECT_EQ(read->fAlgorithm, 1) << version;
         EXPECT_EQ(read->fSettingsBlock[10], 245) << version;
@@ -145,6 +153,7 @@ TEST(NeoRecordFile, IndependentReaderDecodesTheStoredRecords)
         EXPECT_EQ(read->fWindowRight, 600);
         EXPECT_EQ(header.GetRecord()->GetFileLength(file.fDatabase.GetStream()->GetWriteFormat()), 6 + 46);
 
+        file.Reopen();
         EXPECT_EQ(RunIndependentReader(file.fPath, manifest.Text(), false), 0) << "version " << version;
     }
 }

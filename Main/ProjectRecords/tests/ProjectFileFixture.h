@@ -44,6 +44,15 @@ public:
         record.Commit(*fDatabase.GetStream(), true, false, false);
         fDatabase.GetStream()->Flush(true);
     }
+    // Commits, closes and opens the file again, read-only, as a later session would.
+    void Reopen()
+    {
+        EXPECT_TRUE(fDatabase.Commit(false, 1, nullptr));
+        (void)fDatabase.Close(0);
+        fDatabase.SetFilePath(fPath);
+        ASSERT_EQ(fDatabase.Open(CNeoDatabase::kReadPermission, false), 0);
+        CNeoDatabase::SetCurrent(&fDatabase);
+    }
     // Reads the record stored at a mark into a fresh object.
     template <class Record> TNeoRef<Record> Read(NeoMark mark)
     {
