@@ -177,9 +177,8 @@ namespace HXModel {
 template <class Archive>
 void Contig::serialize(Archive& archive, unsigned /*version*/)
 {
-    std::optional<detail::UnfinishedLoad> reading;
     if constexpr (!Archive::is_saving::value)
-        reading.emplace(this);
+        detail::recordStartedLoad(this);
     archive& boost::serialization::base_object<Sequence>(*this);
     if constexpr (Archive::is_saving::value) {
         detail::saveCollection(archive, m_fragments);

@@ -120,9 +120,8 @@ private:
     template <class Archive>
     void serialize(Archive& archive, unsigned /*version*/)
     {
-        std::optional<detail::UnfinishedLoad> reading;
         if constexpr (!Archive::is_saving::value)
-            reading.emplace(this);
+            detail::recordStartedLoad(this);
         archive& boost::serialization::base_object<Sequence>(*this);
         archive & m_bases;
         Property<ReferenceSequencePropertyTag> reference(m_isReferenceSequence);

@@ -15,6 +15,7 @@
 #include "Main/ObjectStore/CNeoIterator.h"
 #include "Main/ObjectStore/CNeoLaundry.h"
 #include "Main/ObjectStore/CNeoLongIndex.h"
+#include "Main/ObjectStore/CNeoQuery.h"
 #include "Main/ObjectStore/CNeoSubclass.h"
 #include "Main/ObjectStore/CNeoULongIndex.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
@@ -40,8 +41,8 @@ private:
     CNeoPersist* fObject;
 };
 
-// Every node class is registered from here: this file is linked whenever any index is used, while
-// a class whose code lives in its header alone would never pull its own file in.
+// Every node class (and the stored query) is registered from here: this file is linked whenever any
+// index is used, while a class whose code lives in its header alone would never pull its own file in.
 const NeoRegisterClass gNodeClasses[] = {
     {kNeoClassTreeCode, &NeoRegisterClassIndex},
     {kNeoSubclassClassID, &NeoRegisterSubclass},
@@ -51,6 +52,7 @@ const NeoRegisterClass gNodeClasses[] = {
     {kNeoLongIndexClassID, &NeoRegisterLongIndex},
     {kNeoULongIndexClassID, &NeoRegisterULongIndex},
     {kNeoLaundryClassID, &NeoRegisterLaundry},
+    {CNeoQuery::kClassID, &NeoRegisterQuery},
 };
 
 } // namespace

@@ -1,24 +1,12 @@
-// The per-thread list of objects whose archive read has not finished.
+// The per-thread list of model objects whose archive read began.
 #include "Model/detail/UnfinishedLoads.h"
-
-#include "Model/Sequence.h"
 
 namespace HXModel::detail {
 
-std::vector<Sequence*>& unfinishedLoads()
+std::vector<Sequence*>& startedLoads()
 {
     thread_local std::vector<Sequence*> loads;
     return loads;
-}
-
-void deleteUnfinishedLoads()
-{
-    auto& loads = unfinishedLoads();
-    while (!loads.empty()) {
-        Sequence* const object = loads.back();
-        loads.pop_back();
-        delete object;
-    }
 }
 
 } // namespace HXModel::detail

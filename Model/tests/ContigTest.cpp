@@ -1,0 +1,419 @@
+// Contigs: ownership of fragments, the reference fragment, consensus recalculation by method and
+// over a range, and the column edits with their undo functions.
+#include "Model/Contig.h"
+
+#include "Model/ContigInsertionInterval.h"
+#include "Model/TrimContext.h"
+#include "Utilities/Assert.h"
+
+#include <gtest/gtest.h>
+
+namespace HXModel {
+namespace {
+
+using HXUtilities::Intervals::Interval;
+
+std::string letters(Sequence const& sequence)
+{
+    std::string text;
+    for (Base const& base : sequence.bases())
+        text += base.code().letter();
+    return text;
+}
+
+std::string flags(Sequence const& sequence)
+{
+    std::string text;
+    for (Base const& base : sequence.bases())
+        text += char('0' + (base.bitsByte() >> 5));
+    return text;
+}
+
+// A contig of fragments given as (letters, offset), owned by the contig.
+struct ContigOf {
+    Contig contig;
+    std::vector<Fragment*> fragments;
+
+    ContigOf(std::initializer_list<std::pair<char const*, int>> rows, bool calculate = true)
+    {
+        for (auto const& [text, offset] : rows) {
+            fragments.push_back(new Fragment(text, true, 0, false));
+            contig.push_back(*fragments.back(), offset);
+        }
+        if (calculate)
+            contig.calculateConsensus(ConsensusByPluralityMethod);
+    }
+};
+
+class ContigTest : public ::testing::Test {
+protected:
+    void SetUp() override { Contig::setConsensusMethod(ConsensusByPluralityMethod); }
+    void TearDown() override { Contig::setConsensusMethod(ConsensusByPluralityMethod); }
+};
+
+TEST_F(ContigTest, NewContig)
+{
+    Contig const contig;
+    EXPECT_TRUE(contig.scalarsDirty());
+    EXPECT_TRUE(contig.dataDirty());
+    EXPECT_EQ(contig.fragmentCount(), 0u);
+    EXPECT_TRUE(contig.isSequencedStrand());
+    EXPECT_EQ(contig.size(), 0u);
+    EXPECT_EQ(contig.kind().id(), 3);
+    EXPECT_EQ(contig.kind().asString(), "Contig of 0");
+}
+
+TEST_F(ContigTest, AdoptingTwiceIsRefused)
+{
+    ContigOf built {{"ACGT", 0}};
+    EXPECT_THROW(built.contig.push_back(*built.fragments[0], 3), std::runtime_error);
+    EXPECT_EQ(built.contig.fragmentCount(), 1u);
+    Fragment stranger("AC", true, 0, false);
+    EXPECT_THROW(built.contig.removeFragment(stranger), std::runtime_error);
+}
+
+TEST_F(ContigTest, PluralityConsensusWithFlags)
+{
+    // Columns: A A C | A C - | A A - | - - A | A A R
+    ContigOf columns {{"AAA-A", 0}, {"ACA-A", 0}, {"C--AR", 0}};
+    EXPECT_EQ(letters(columns.contig), "AMA-A");
+    EXPECT_EQ(flags(columns.contig), "44442");
+}
+
+TEST_F(ContigTest, UncoveredColumnsAndMethodChoice)
+{
+    ContigOf built {{"AAAAAAAAAA", 5}, {"CCCCCCCCCC", 20}};
+    EXPECT_EQ(built.contig.size(), 30u);
+    EXPECT_EQ(letters(built.contig).substr(0, 5), "-----");
+    EXPECT_EQ(letters(built.contig).substr(15, 5), "-----");
+    EXPECT_EQ(built.contig.bases().at(0).confidence, Base::NoConfidence);
+
+    ContigOf mixed {{"A", 0}, {"C", 0}};
+    mixed.contig.calculateConsensus(ConsensusByInclusivityMethod);
+    EXPECT_EQ(letters(mixed.contig), "M");
+    EXPECT_EQ(Contig::s_consensusMethod, ConsensusByInclusivityMethod);
+}
+
+TEST_F(ContigTest, SuppressedOrRefusedCallsKeepTheMethod)
+{
+    ContigOf built {{"ACGT", 0}, {"ACGA", 0}};
+    std::string const before = letters(built.contig);
+    built.contig.undo([&] { built.contig.calculateConsensus(ConsensusByConfidenceMethod); });
+    EXPECT_EQ(Contig::s_consensusMethod, ConsensusByPluralityMethod);
+    EXPECT_EQ(letters(built.contig), before);
+    EXPECT_THROW(built.contig.calculateConsensus(7), std::runtime_error);
+    EXPECT_EQ(Contig::s_consensusMethod, ConsensusByPluralityMethod);
+    EXPECT_EQ(letters(built.contig), before);
+}
+
+TEST_F(ContigTest, ReferenceFlagsButNeverVotes)
+{
+    auto* reference = new Fragment("CCCC", true, 0, true);
+    ContigOf built {{"AAA", 0}};
+    built.contig.push_back(*reference, 0);
+    built.contig.calculateConsensus();
+    EXPECT_TRUE(built.contig.hasReferenceSequence());
+    EXPECT_EQ(built.contig.kind().asString(), "Ref: Contig of 2");
+    EXPECT_EQ(letters(built.contig), "AAA-");
+    EXPECT_TRUE(built.contig.bases().at(0).consensusDisagreement());
+    EXPECT_FALSE(built.contig.bases().at(3).consensusDisagreement()); // only the reference covers it
+}
+
+TEST_F(ContigTest, RangeRecalculationKeepsTheOtherColumns)
+{
+    ContigOf built {{"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", 0}};
+    Fragment* only = built.fragments[0];
+    std::string const before = letters(built.contig);
+    built.contig.undo([&] {
+        for (int index = 0; index < 30; ++index)
+            only->setBaseCode(index, code_c);
+    });
+    built.contig.calculateConsensusOverRange(Interval(10, 20), ConsensusByPluralityMethod);
+    EXPECT_EQ(letters(built.contig), before.substr(0, 10) + std::string(10, 'C') + before.substr(20));
+}
+
+TEST_F(ContigTest, AssemblyConsensusSkipsLargeGaps)
+{
+    ContigOf built {{"AAAAAAAAAAAAAAAAAAAAAAAAA", 0}, {"A------------A", 0}, {"A---------A", 0}};
+    built.contig.calculateConsensusForAssembly();
+    EXPECT_EQ(letters(built.contig).substr(0, 14), "AAAAAAAAAAAAAA");
+    // The 9-gap run counts: two bases against one gap keep A but flag the disagreement.
+    EXPECT_EQ(built.contig.bases().at(1).bitsByte() >> 5, 4);
+    EXPECT_EQ(built.contig.bases().at(11).bitsByte() >> 5, 0); // only the 12-gap run is there
+}
+
+TEST_F(ContigTest, NormalizeOffsetsAndUndo)
+{
+    ContigOf built {{"ACGT", 5}, {"ACGT", 9}};
+    auto undo = built.contig.normalizeContigOffsets();
+    EXPECT_EQ(built.fragments[0]->contigOffset(), 0);
+    EXPECT_EQ(built.fragments[1]->contigOffset(), 4);
+    undo();
+    EXPECT_EQ(built.fragments[0]->contigOffset(), 5);
+    EXPECT_EQ(built.fragments[1]->contigOffset(), 9);
+    ContigOf normal {{"ACGT", 0}, {"ACGT", 4}};
+    EXPECT_FALSE(normal.contig.normalizeContigOffsets());
+}
+
+TEST_F(ContigTest, RemoveTheOnlyFragment)
+{
+    ContigOf built {{"ACGT", 0}};
+    built.contig.resetDirty();
+    auto removed = built.contig.removeFragments({built.fragments[0]});
+    EXPECT_EQ(built.contig.fragmentCount(), 0u);
+    EXPECT_EQ(built.contig.contigReferenceSequence(), nullptr);
+    EXPECT_EQ(built.contig.size(), 0u);
+    EXPECT_TRUE(built.contig.dataDirty());
+    delete removed[0];
+}
+
+TEST_F(ContigTest, ReverseComplementMirrorsFragments)
+{
+    ContigOf built {{"AAAAAAAAAA", 0}, {"CCCCC", 2}};
+    built.contig.reverseComplement();
+    EXPECT_EQ(built.fragments[1]->contigOffset(), 3);
+    EXPECT_FALSE(built.contig.isSequencedStrand());
+    EXPECT_TRUE(built.contig.dataDirty());
+}
+
+TEST_F(ContigTest, SortByOffsetSizeName)
+{
+    ContigOf built {{"ACGTACGT", 0}, {"ACGTA", 0}, {"ACGTA", 0}};
+    built.fragments[1]->setName("b", false);
+    built.fragments[2]->setName("a", false);
+    built.contig.sortChildrenByContigOffset();
+    EXPECT_EQ(built.contig.fragments()[0]->name(), "a");
+    EXPECT_EQ(built.contig.fragments()[1]->name(), "b");
+    EXPECT_EQ(built.contig.fragments()[2]->size(), 8u);
+}
+
+TEST_F(ContigTest, HandlesAndEquality)
+{
+    PropertyMap properties;
+    properties.setProperty(NameProperty, "clone7");
+    properties.setProperty(AbnHandleTextProperty, "clone7");
+    properties.setProperty(AbnHandleIndexProperty, 2);
+    Contig const contig({}, true, properties);
+    EXPECT_TRUE(contig.hasAbnHandle(ABNHandle("clone7", 2)));
+    EXPECT_FALSE(contig.hasAbnHandle(ABNHandle("clone7", 3)));
+    PropertyMap other = properties;
+    other.setProperty(NameProperty, "clone8");
+    EXPECT_FALSE(Contig({}, true, other).hasAbnHandle(ABNHandle("clone7", 2)));
+    PropertyMap written;
+    contig.getProperties(written);
+    EXPECT_EQ(written.getPropertyValue(AbnHandleIndexProperty), "2");
+
+    Contig a, b;
+    b.resetDirty();
+    EXPECT_TRUE(a == b);
+    PropertyMap index3 = properties;
+    index3.setProperty(AbnHandleIndexProperty, 3);
+    EXPECT_FALSE(Contig({}, true, properties) == Contig({}, true, index3));
+}
+
+TEST_F(ContigTest, PositionalGapColumns)
+{
+    ContigOf built {{"ACGTACGTAC", 0}};
+    built.contig.CPAinsertPositionalGaps(0, 2);
+    built.contig.CPAinsertPositionalGaps(10, 2);
+    EXPECT_EQ(built.contig.size(), 10u);
+    built.contig.CPAinsertPositionalGaps(1, 2);
+    EXPECT_EQ(letters(built.contig), "A--CGTACGTAC");
+    EXPECT_EQ(letters(*built.fragments[0]), "A--CGTACGTAC");
+    built.contig.resetDirty();
+    built.contig.CPAdeleteBases(3, 2);
+    EXPECT_EQ(built.contig.size(), 10u);
+    EXPECT_TRUE(built.contig.dataDirty());
+    EXPECT_THROW(built.contig.CPAdeleteBases(9, 5), std::runtime_error);
+    EXPECT_EQ(built.contig.size(), 10u);
+}
+
+TEST_F(ContigTest, InsertGapsIntoOneFragmentAndUndo)
+{
+    ContigOf built {{"ACGTACGT", 0}, {"ACGTACGT", 0}};
+    std::string const before = letters(built.contig);
+    auto undo = built.contig.insertGaps(*built.fragments[0], ContigInsertionInterval(Interval(2, 4)));
+    EXPECT_EQ(letters(*built.fragments[0]), "AC--GTACGT");
+    EXPECT_EQ(built.fragments[1]->contigOffset(), 0);
+    EXPECT_EQ(built.contig.size(), 10u);
+    undo();
+    EXPECT_EQ(letters(*built.fragments[0]), "ACGTACGT");
+    EXPECT_EQ(letters(built.contig), before);
+    EXPECT_FALSE(built.contig.isSuppressingConsensus());
+}
+
+TEST_F(ContigTest, MatchBasesOfTheOnlyReferenceChangesNothing)
+{
+    auto* reference = new Fragment("ACGT", true, 0, true);
+    Contig contig;
+    contig.push_back(*reference, 0);
+    contig.calculateConsensus();
+    EXPECT_FALSE(contig.matchBases(*reference, Interval(0, 4)));
+    ContigOf built {{"ACGT", 0}, {"AGGT", 0}};
+    auto undo = built.contig.matchBases(*built.fragments[0], Interval(0, 4));
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(letters(*built.fragments[1]), "ACGT");
+    undo();
+    EXPECT_EQ(letters(*built.fragments[1]), "AGGT");
+}
+
+TEST_F(ContigTest, SplitAtAColumn)
+{
+    ContigOf built {{"ACGTACGT", 10}, {"ACG", 0}};
+    auto split = built.contig.splitSequences(14);
+    ASSERT_EQ(split.size(), 1u);
+    EXPECT_EQ(split[0].first, built.fragments[0]);
+    EXPECT_EQ(split[0].second->contigOffset(), 14);
+    EXPECT_EQ(letters(*split[0].second), "ACGT");
+    EXPECT_EQ(split[0].second->name(), " 3' end");
+    EXPECT_EQ(built.contig.fragmentCount(), 3u);
+    EXPECT_TRUE(built.contig.splitSequences(*built.fragments[0], 10).empty()); // its first column
+}
+
+TEST_F(ContigTest, CollapseNamesAndCounts)
+{
+    ContigOf built {{"ACGT", 0}, {"CGTA", 1}, {"TTTT", 6}};
+    auto first = built.contig.collapse({built.fragments[0], built.fragments[1]});
+    EXPECT_EQ(first.fragment->name().substr(0, 7), "contig[");
+    EXPECT_EQ(first.contig->fragmentCount(), 2u);
+    EXPECT_EQ(built.contig.fragmentCount(), 2u);
+    EXPECT_EQ(first.fragment->contigOffset(), 0);
+    auto second = built.contig.collapse({built.fragments[2]});
+    int const firstNumber = std::stoi(first.fragment->name().substr(7));
+    EXPECT_EQ(second.fragment->name(), "contig[" + std::to_string(firstNumber + 1) + "]");
+    EXPECT_THROW(built.contig.collapse({}), std::runtime_error);
+}
+
+TEST_F(ContigTest, CompactRemovesGapOnlyColumns)
+{
+    ContigOf built {{"ACGT-ACGT", 0}, {"ACGT-AC", 0}};
+    built.contig.resetDirty();
+    EXPECT_EQ(built.contig.compact(), 1);
+    EXPECT_EQ(letters(built.contig), "ACGTACGT");
+    ContigOf tight {{"ACGT", 0}};
+    tight.contig.resetDirty();
+    EXPECT_EQ(tight.contig.compact(), 0);
+    EXPECT_FALSE(tight.contig.dataDirty());
+}
+
+TEST_F(ContigTest, EvidenceTrimCallsBackForEveryFragment)
+{
+    auto* reference = new Fragment("ACGTACGTAC", true, 0, true);
+    ContigOf built {{"ACGTACGTAC", 0}, {"ACGTACGTAC", 0}};
+    built.contig.push_back(*reference, 0);
+    std::vector<Interval> kept;
+    built.contig.evidenceBasedEndsTrim([&](Interval const& interval) { kept.push_back(interval); }, TrimContext(2, 2),
+                                       false);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[2], Interval(0, 10));
+}
+
+// With a reporter that returns (as the companion's does), a refused request goes no further and
+// touches nothing outside the contig.
+TEST_F(ContigTest, RefusedRequestsStopWithAReturningReporter)
+{
+    struct Counting : HXUtilities::AssertFailureReporter {
+        std::vector<std::string>* messages;
+        explicit Counting(std::vector<std::string>* messages) : messages(messages) {}
+        void assertFailure(const char* message, const char* file, int line) override
+        {
+            messages->push_back(std::string(message) + " - " + file + "(" + std::to_string(line) + ")");
+        }
+    };
+    std::vector<std::string> messages;
+    HXUtilities::AssertFailureReporter::instance().setReporter(new Counting(&messages));
+    {
+        ContigOf built {{"ACGT", 0}, {"CGTA", 1}};
+        std::string const before = letters(built.contig);
+        EXPECT_FALSE(built.contig.isGap(-1));
+        EXPECT_FALSE(built.contig.isGap(5));
+        built.contig.deleteBases(Interval(3, 9));
+        built.contig.push_back(*built.fragments[0], 2);
+        built.contig.calculateConsensus(0);
+        Fragment stranger("AC", true, 0, false);
+        EXPECT_FALSE(built.contig.matchBases(stranger, Interval(0, 2)));
+        EXPECT_TRUE(built.contig.splitSequences(stranger, 1).empty());
+        EXPECT_FALSE(built.fragments[0]->isGap(4));
+        built.fragments[0]->deleteBases(Interval(2, 6));
+        built.fragments[0]->insertBases(7, {Base(code_a)});
+        EXPECT_EQ(letters(built.contig), before);
+        EXPECT_EQ(built.contig.fragmentCount(), 2u);
+        EXPECT_EQ(letters(*built.fragments[0]), "ACGT");
+        EXPECT_EQ(built.fragments[0]->contigOffset(), 0);
+    }
+    HXUtilities::AssertFailureReporter::instance().setReporter(nullptr);
+    ASSERT_EQ(messages.size(), 10u);
+    EXPECT_EQ(messages[0], "index out of range - Model/Contig(495)");
+    EXPECT_EQ(messages[2], "deleteBases Interval out of range - Model/Contig(571)");
+    EXPECT_EQ(messages[3], "Illegal to adopt already owned sequence - Model/Contig(191)");
+    EXPECT_EQ(messages[4], "Unexpected Consensus Method - Model/Contig(267)");
+    EXPECT_EQ(messages[5], "Can only matchBases between a contig's fragments - Model/Contig(587)");
+    EXPECT_EQ(messages[6], "Fragment to split is not a child of this contig - Model/Contig(463)");
+    EXPECT_EQ(messages[7].substr(0, 33), "index out of range - Model/Fragme");
+}
+
+// A read whose current bases lost one base against its original trace-called bases.
+TEST_F(ContigTest, RevertToExperimentalRestoresBasesAndUndoes)
+{
+    std::vector<Base> called;
+    std::string const originalLetters = "ACGTACGTAC";
+    for (std::size_t index = 0; index < originalLetters.size(); ++index)
+        called.push_back(Base(static_cast<std::uint16_t>(10 * (index + 1)), 30,
+                              BaseContainer(originalLetters.substr(index, 1), true).at(0).bitsByte()));
+    BaseContainer bases(called, true);
+    auto* read = new Fragment(bases);
+    read->saveCurrentDataAsOriginal();
+    read->deleteBases(Interval(4, 5)); // the current read misses the A at original index 4
+    read->setBaseCode(4, code_t);      // and has an edit next to it
+    auto* other = new Fragment("ACGTACGTACGT", true, 0, false);
+    Contig contig;
+    contig.push_back(*other, 0);
+    contig.push_back(*read, 0);
+    contig.calculateConsensus();
+    std::string const before = letters(*read);
+    std::string const consensusBefore = letters(contig);
+
+    // Original indices [3, 6) (T, A, C) stand for the current stretch [3, 5).
+    auto undo = contig.revertChildsBasesToExperimental(*read, Interval(3, 6));
+    EXPECT_EQ(letters(*read).substr(3, 3), "TAC");
+    EXPECT_EQ(read->size(), 10u);
+    ASSERT_TRUE(undo);
+    undo();
+    EXPECT_EQ(letters(*read), before);
+    EXPECT_EQ(letters(contig), consensusBefore);
+    EXPECT_FALSE(contig.isSuppressingConsensus());
+
+    EXPECT_THROW(contig.revertChildsBasesToExperimental(*read, Interval(0, 11)), std::runtime_error);
+}
+
+TEST_F(ContigTest, SplitKeepsTheNumberOfTheFirstBase)
+{
+    auto* read = new Fragment("ACGTACGT", true, 0, false);
+    read->setName("A1", false);
+    read->setFixedNumbering(101, 0);
+    Contig contig;
+    contig.push_back(*read, 0);
+    auto split = contig.splitSequences(3);
+    ASSERT_EQ(split.size(), 1u);
+    Fragment const& right = *split[0].second;
+    EXPECT_EQ(right.name(), "A1 3' end");
+    EXPECT_EQ(read->name(), "A1 5' end");
+    EXPECT_EQ(right.position(0).toString(), "104");
+    EXPECT_EQ(read->size(), 3u);
+    EXPECT_EQ(right.size(), 5u);
+    EXPECT_FALSE(contig.isSuppressingConsensus());
+}
+
+TEST_F(ContigTest, DeleteColumnsKeepsFragmentsAligned)
+{
+    ContigOf built {{"ACGTACGT", 0}, {"GTAC", 4}, {"AC", 9}};
+    built.contig.deleteBases(Interval(2, 6));
+    EXPECT_EQ(letters(*built.fragments[0]), "ACGT");
+    EXPECT_EQ(letters(*built.fragments[1]), "AC");
+    EXPECT_EQ(built.fragments[1]->contigOffset(), 2);
+    EXPECT_EQ(built.fragments[2]->contigOffset(), 5);
+    EXPECT_EQ(built.contig.size(), 7u);
+}
+
+} // namespace
+} // namespace HXModel
