@@ -11,7 +11,7 @@ echo "demo: working in $work"
 
 echo "demo: simulating reads from samples/reference.fasta"
 python3 samples/simulate_reads.py --reference samples/reference.fasta \
-  --reads 400 --length 150 --seed 7 --out "$work/reads.fastq" --truth "$work/truth.fasta"
+  --reads 400 --length 150 --seed 7 --indel-rate 0.003 --out "$work/reads.fastq" --truth "$work/truth.fasta"
 echo "demo: wrote $(($(wc -l < "$work/reads.fastq") / 4)) reads to $work/reads.fastq"
 
 for step in scripts/demo.d/*.sh; do

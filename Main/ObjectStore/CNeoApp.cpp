@@ -10,11 +10,12 @@
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoShortString.h"
 
+#include "Platform/Events.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <thread>
 
 namespace {
 
@@ -193,10 +194,10 @@ int32_t CNeoAppAlone::ShrinkCurrentDatabase(int32_t bytes)
 
 void CNeoAppAlone::Run()
 {
-    // The store has no event source of its own: it performs chores whenever it gets the chance.
     for (;;) {
+        EventRecord event{};
+        (void)WaitNextEvent(everyEvent, &event, 0, nullptr);
         RunChores(0);
-        std::this_thread::yield();
     }
 }
 

@@ -419,12 +419,15 @@ void CNeoDatabase::ReadHeader(bool create)
         fDatabaseID = stream.ReadLong();
     }
     // The record read below describes this file alone: read it into a format of our own, never
-    // into the application's format that every database of the kind shares.
-    CNeoFormat* shared = Application().GetFormat(&stream, false, fFormatVersion, fFileKind);
+    // into the application's format that every database of the kind shares. The file's version
+    // decides the layout (an application that hands out formats by kind, ignoring the version,
+    // would otherwise read an old file with the newest layout).
+    CNeoFormat* shared = Application().CNeoApp::GetFormat(&stream, false, fFormatVersion, fFileKind);
     if (shared == nullptr)
         throw CException(kNeoErrNotDatabase);
     fReadFormat = std::make_unique<CNeoFormat>(*shared);
     fReadFormat->fKind = fFileKind;
+    fReadFormat->fVersion = fFormatVersion;
     fReadFormat->fMarkWidth = markWidth;
     stream.SetReadFormat(fReadFormat.get());
     if (modern) {

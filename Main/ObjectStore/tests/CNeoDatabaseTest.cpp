@@ -97,6 +97,34 @@ TEST_F(CNeoDatabaseTest, ObjectsAndBlobsReadBackAfterReopening)
     EXPECT_EQ(database.GetFormatVersion(), 0x502u);
 }
 
+TEST_F(CNeoDatabaseTest, ALockedBlobIsWrittenByTheCommitThatReportsSuccess)
+{
+    // The old store skipped the bytes of a blob that was locked at commit time and reported the
+    // save as successful: the file then named bytes that were never written.
+    const std::string path = fFolder.File("locked.rwp");
+    NeoMark mark = 0;
+    {
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        database.GetStream()->CreateFile();
+        database.NewDatabaseID();
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+        NeoDatabaseScope scope(&database);
+        NeoRef object = NeoRef::Adopt(new CNeoBlob);
+        ENeoBlob& blob = static_cast<CNeoBlob*>(object.Get())->GetBlob();
+        blob.SetData("in use while saving", 19, false);
+        object->AssignMark();
+        mark = object->fMark;
+        ENeoBlob::LockGuard inUse(blob);
+        ASSERT_TRUE(database.Commit(false, 1, nullptr));
+        EXPECT_FALSE(blob.IsDirty());
+    }
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0);
+    EXPECT_EQ(ReadBlobAt(database, mark), "in use while saving");
+}
+
 TEST_F(CNeoDatabaseTest, NextIDCountsUpAndDirtiesTheHeader)
 {
     CNeoDatabase database;

@@ -4,6 +4,7 @@
 #include "Main/ObjectStore/CNeoBlob.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/NeoFileSystem.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoTestDatabase.h"
@@ -342,4 +343,92 @@ TEST_F(CNeoFileStreamTest, AJournalLeftByACrashIsReplayedOnOpen)
         }
     }
     FAIL() << "no crash left a changed file with its journal";
+}
+
+namespace {
+
+// An application that writes every file in the newest version, whatever version it is asked
+// for, as the project application does: opening an older file writable converts it.
+class ConvertingApp : public CNeoAppAlone {
+public:
+    ConvertingApp() : CNeoAppAlone(0xA447454C, 0xA4365072) {}
+    CNeoFormat* GetFormat(CNeoStream* stream, bool flag, uint32_t, uint32_t kind) override
+    {
+        return CNeoAppAlone::GetFormat(stream, flag, 0x502, kind);
+    }
+};
+
+// A version-0x301 file with a class index (whose nodes change length in 0x502) and blobs.
+void MakeOldFile(const std::string& path, std::vector<NeoID>& ids)
+{
+    CNeoAppAlone app(0xA447454C, 0xA4365072);
+    CNeoDatabase database;
+    database.SetFormatVersion(0x301);
+    database.SetFilePath(path);
+    database.GetStream()->CreateFile();
+    database.NewDatabaseID();
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+    NeoDatabaseScope scope(&database);
+    for (int i = 0; i < 20; ++i) {
+        NeoRef blob = NeoRef::Adopt(new CNeoBlob);
+        const std::string text = "old blob " + std::to_string(i);
+        static_cast<CNeoBlob*>(blob.Get())->GetBlob().SetData(text.data(), static_cast<int32_t>(text.size()), false);
+        database.AddObject(blob.Get(), false, nullptr);
+        ids.push_back(blob->fID);
+    }
+    ASSERT_TRUE(database.Commit(false, 1, nullptr));
+}
+
+} // namespace
+
+TEST(CNeoConversionTest, AnOlderFileIsConvertedOnlyWhole)
+{
+    NeoTemporaryFolder folder;
+    const std::string original = folder.File("old.rwp");
+    std::vector<NeoID> ids;
+    MakeOldFile(original, ids);
+    const Bytes before = NeoReadWholeFile(original);
+    ASSERT_EQ(before[22], 0x03);
+    ASSERT_EQ(before[23], 0x01) << "written as version 0x301";
+
+    ConvertingApp app;
+    const std::string path = folder.File("run.rwp");
+    for (int64_t failAt = 1;; ++failAt) {
+        NeoWriteWholeFile(path, before);
+        FaultyFileSystem faulty(failAt, FaultyFileSystem::Mode::DiskFull);
+        bool failed = false;
+        {
+            InstalledFileSystem installed(&faulty);
+            CNeoDatabase database;
+            database.SetFilePath(path);
+            try {
+                failed = database.Open(CNeoDatabase::kReadWritePermission, false) != 0;
+            } catch (const CException& error) {
+                failed = true;
+                EXPECT_EQ(error.code, -34);
+            }
+        }
+        if (!faulty.Injected()) {
+            ASSERT_FALSE(failed);
+            break;
+        }
+        if (failed) {
+            ASSERT_EQ(NeoReadWholeFile(path), before) << "a failed conversion at operation " << failAt
+                                                      << " must leave the original";
+        }
+    }
+
+    // The converted file is a version-0x502 file with every object.
+    const Bytes after = NeoReadWholeFile(path);
+    EXPECT_EQ(after[22], 0x05);
+    EXPECT_EQ(after[23], 0x02);
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0);
+    NeoDatabaseScope scope(&database);
+    EXPECT_EQ(database.CountObjects(CNeoBlob::kClassID, false), 20);
+    for (NeoID id : ids) {
+        NeoRef found = NeoRef::Adopt(database.FindObjectByID(CNeoBlob::kClassID, id, false));
+        ASSERT_TRUE(found) << id;
+    }
 }

@@ -1,13 +1,15 @@
 // Model-based test of the indexes: long random sequences of additions, removals, changes,
-// commits, reverts and reopenings of a database file, checked against a plain in-memory model
-// after every step: object counts, lookups by ID and by value, and the order of whole index walks
-// with signed and unsigned keys. A fixed seed per case keeps every failure reproducible.
+// commits, reverts and reopenings of a database file, checked against a plain in-memory model:
+// object counts, lookups by ID and by value with and without subclasses, index iterator walks,
+// and the order of whole index walks with signed and unsigned keys, one of them shared by three
+// classes. A fixed seed per case keeps every failure reproducible.
 #include <map>
 #include <random>
 
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoIndexIterator.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoIndexTestClasses.h"
 #include "NeoTreeTestSupport.h"
@@ -19,6 +21,7 @@ namespace {
 struct Values {
     int32_t size;
     uint32_t rank;
+    NeoClassID classID;
 };
 using Model = std::map<NeoID, Values>;
 
@@ -64,7 +67,19 @@ protected:
         uint32_t rank = c.wideRanks ? wide(fRandom) : small(fRandom);
         if (c.wideRanks && fRandom() % 8 == 0)
             rank = 0xFFFFFFFFu - fRandom() % 3; // the top of the unsigned order
-        return {size(fRandom), rank};
+        // Most objects are items; the rest are of the two subclasses, which share the size index.
+        const uint32_t pick = fRandom() % 10;
+        const NeoClassID classID = pick < 6 ? kItemClass : pick < 8 ? kSubItemClass : kOtherSubItemClass;
+        return {size(fRandom), rank, classID};
+    }
+
+    static TestItem* Make(const Values& values)
+    {
+        if (values.classID == kSubItemClass)
+            return new TestSubItem(values.size, values.rank);
+        if (values.classID == kOtherSubItemClass)
+            return new TestOtherSubItem(values.size, values.rank);
+        return new TestItem(values.size, values.rank);
     }
 
     NeoID AnyID()
@@ -77,13 +92,13 @@ protected:
     NeoRef Load(NeoID id)
     {
         CNeoIDSelect select(id);
-        return NeoRef::Adopt(fDatabase.FindObject(kItemClass, &select, false, 0, 0, -1));
+        return NeoRef::Adopt(fDatabase.FindObject(kItemClass, &select, true, 0, 0, -1));
     }
 
     void Add()
     {
         Values values = RandomValues();
-        NeoRef item = NeoRef::Adopt(new TestItem(values.size, values.rank));
+        NeoRef item = NeoRef::Adopt(Make(values));
         fDatabase.AddObject(item.Get(), false, nullptr);
         fCurrent[item->fID] = values;
     }
@@ -105,6 +120,7 @@ protected:
         ASSERT_TRUE(item) << "object " << id << " is not found";
         fDatabase.RemoveObject(item.Get(), false);
         Values values = RandomValues();
+        values.classID = item->GetClassID();
         auto* typed = static_cast<TestItem*>(item.Get());
         typed->fSize = values.size;
         typed->fRank = values.rank;
@@ -137,42 +153,72 @@ protected:
         return pairs;
     }
 
+    std::vector<NeoID> Found(NeoClassID classID, CNeoSelect* select, bool withSubclasses)
+    {
+        NeoDatabaseScope scope(&fDatabase);
+        std::vector<CNeoPersist*> found;
+        CNeoClass::FindObjects(classID, select, withSubclasses, nullptr, nullptr, &found, -1);
+        std::vector<NeoID> ids;
+        for (CNeoPersist* object : found) {
+            ids.push_back(object->fID);
+            object->Release();
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    std::vector<NeoID> Expected(NeoClassID classID, bool withSubclasses, int32_t size)
+    {
+        std::vector<NeoID> ids;
+        for (const auto& [id, values] : fCurrent)
+            if (values.size == size && (values.classID == classID || (withSubclasses && classID == kItemClass)))
+                ids.push_back(id);
+        return ids;
+    }
+
     void Check(const std::string& where)
     {
         SCOPED_TRACE(where);
-        EXPECT_EQ(fDatabase.CountObjects(kItemClass, false), static_cast<int32_t>(fCurrent.size()));
+        int32_t items = 0;
+        for (const auto& [id, values] : fCurrent)
+            items += values.classID == kItemClass ? 1 : 0;
+        EXPECT_EQ(fDatabase.CountObjects(kItemClass, false), items);
+        EXPECT_EQ(fDatabase.CountObjects(kItemClass, true), static_cast<int32_t>(fCurrent.size()));
         std::vector<Pair<int32_t>> sizes;
         std::vector<Pair<uint32_t>> ranks;
         for (const auto& [id, values] : fCurrent) {
             sizes.push_back({values.size, id});
-            ranks.push_back({values.rank, id});
+            if (values.classID == kItemClass)
+                ranks.push_back({values.rank, id});
         }
         std::sort(sizes.begin(), sizes.end());
         std::sort(ranks.begin(), ranks.end());
-        EXPECT_EQ(WalkIndex<int32_t>(1), sizes) << "size index order";
-        EXPECT_EQ(WalkIndex<uint32_t>(2), ranks) << "rank index order";
-        // A few lookups by ID and by value.
+        EXPECT_EQ(WalkIndex<int32_t>(1), sizes) << "size index order (shared by the three classes)";
+        EXPECT_EQ(WalkIndex<uint32_t>(2), ranks) << "rank index order (the item's own)";
+        // The index iterator sees every object once, class after class.
+        {
+            CNeoIndexIterator iterator(&fDatabase, kItemClass, nullptr, true, true);
+            std::vector<NeoID> walked;
+            for (CNeoPersist* object = iterator.CurrentObject(); object; object = iterator.Next())
+                walked.push_back(object->fID);
+            std::sort(walked.begin(), walked.end());
+            std::vector<NeoID> all;
+            for (const auto& entry : fCurrent)
+                all.push_back(entry.first);
+            EXPECT_EQ(walked, all) << "index iterator over the class and its subclasses";
+        }
+        // A few lookups by ID and by value, with and without subclasses.
         for (int n = 0; n < 3 && !fCurrent.empty(); ++n) {
             const NeoID id = AnyID();
             NeoRef item = Load(id);
             ASSERT_TRUE(item) << "object " << id;
+            EXPECT_EQ(item->GetClassID(), fCurrent[id].classID);
             EXPECT_EQ(static_cast<TestItem*>(item.Get())->fSize, fCurrent[id].size);
             const int32_t size = fCurrent[id].size;
-            std::vector<NeoID> expected;
-            for (const auto& [other, values] : fCurrent)
-                if (values.size == size)
-                    expected.push_back(other);
-            NeoDatabaseScope scope(&fDatabase);
             CNeoLongSelect select(kSizeTag, size);
-            std::vector<CNeoPersist*> found;
-            CNeoClass::FindObjects(kItemClass, &select, false, nullptr, nullptr, &found, -1);
-            std::vector<NeoID> ids;
-            for (CNeoPersist* object : found) {
-                ids.push_back(object->fID);
-                object->Release();
-            }
-            std::sort(ids.begin(), ids.end());
-            EXPECT_EQ(ids, expected) << "objects of size " << size;
+            EXPECT_EQ(Found(kItemClass, &select, false), Expected(kItemClass, false, size)) << "size " << size;
+            EXPECT_EQ(Found(kItemClass, &select, true), Expected(kItemClass, true, size)) << "size " << size;
+            EXPECT_EQ(Found(kSubItemClass, &select, false), Expected(kSubItemClass, false, size)) << "size " << size;
         }
         NeoRef missing = Load(fDatabase.NextID(0) + 1000);
         EXPECT_FALSE(missing) << "an ID never handed out";
