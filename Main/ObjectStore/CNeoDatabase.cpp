@@ -11,6 +11,8 @@
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoFreeSpace.h"
+#include "Main/ObjectStore/CNeoIndexIterator.h"
+#include "Main/ObjectStore/CNeoLocation.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoPersist.h"
 #include "Main/ObjectStore/CNeoTransaction.h"
@@ -107,6 +109,8 @@ CNeoDatabase::~CNeoDatabase()
     fSaveAsStream.reset();
     fStream.reset();
     fReadFormat.reset();
+    if (fLocation != nullptr)
+        fLocation->Release();
     if (gCurrent == this)
         gCurrent = nullptr;
     if (gIndexDatabase == this)
@@ -1083,4 +1087,92 @@ void CNeoDatabase::SetTemporary(NeoClassID classID, bool value)
 {
     NeoDatabaseScope scope(this);
     CNeoClass::SetTemporary(classID, value);
+}
+
+void CNeoDatabase::RepairKeys()
+{
+    NeoDatabaseScope scope(this);
+    const int16_t savedPolicy = fPurgePolicy;
+    fPurgePolicy = 1;
+    CNeoApp& app = Application();
+    app.Notify(512);
+    try {
+        if (CNeoClass::UpdateKeys(1, true))
+            fHeaderDirty = true;
+    } catch (...) {
+        fPurgePolicy = savedPolicy;
+        app.Notify(513);
+        throw;
+    }
+    fPurgePolicy = savedPolicy;
+    app.Notify(513);
+}
+
+CNeoIterator* CNeoDatabase::NewIterator(NeoClassID classID, CNeoSelect* select, int32_t, int32_t, int32_t)
+{
+    return new CNeoIndexIterator(this, classID, select);
+}
+
+CNeoLocation* CNeoDatabase::GetLocation()
+{
+    if (fLocation == nullptr && fStream) {
+        FSSpec specification{};
+        const OSErr error = FSSpecFromPOSIXPath(fStream->GetFilePath(), &specification);
+        if (error != noErr && error != fnfErr)
+            return nullptr;
+        auto* location = new CNeoFileLocation(GetFileType(), 0);
+        location->SetFileSpec(specification);
+        location->fTargetIdentity = fDatabaseID;
+        fLocation = location;
+    }
+    return fLocation;
+}
+
+CNeoDatabase* CNeoDatabase::GetDatabaseForClass(NeoClassID classID)
+{
+    NeoDatabaseScope scope(this);
+    NeoID locationID = fExternalLocation;
+    if (classID != 0) {
+        int16_t i = 0;
+        if (CNeoClass* node = CNeoClass::FindClassEntry(classID, i, false); node != nullptr && node->EntryAt(i).homeDatabase != 0)
+            locationID = node->EntryAt(i).homeDatabase;
+    }
+    if (locationID == 0)
+        return nullptr;
+    NeoRef found = NeoRef::Adopt(FindObjectByID(CNeoLocation::kClassID, locationID, true));
+    auto* location = dynamic_cast<CNeoContainerLocation*>(found.Get());
+    return location != nullptr ? location->GetDatabase(true) : nullptr;
+}
+
+CNeoDatabase* CNeoDatabase::FindOpenDatabase(CNeoLocation* location)
+{
+    auto* container = dynamic_cast<CNeoContainerLocation*>(location);
+    if (container == nullptr || gRingHead == nullptr)
+        return nullptr;
+    const std::string path = container->GetFilePath();
+    CNeoDatabase* database = gRingHead;
+    do {
+        if (!path.empty() && database->GetPath() == path) {
+            database->AddUser();
+            return database;
+        }
+        database = database->fNextDatabase;
+    } while (database != nullptr && database != gRingHead);
+    return nullptr;
+}
+
+int16_t CNeoDatabase::FindKeyIndex(CNeoDatabase* database, NeoClassID classID, NeoTag keyTag)
+{
+    if (classID == 0 || keyTag == kNeoNullTag || database == nullptr)
+        return -1;
+    NeoDatabaseScope scope(database);
+    int16_t i = 0;
+    CNeoClass* node = CNeoClass::FindClassEntry(classID, i, false);
+    if (node == nullptr)
+        return -1;
+    const auto& entry = node->EntryAt(i);
+    for (int16_t k = 0; k < entry.keyCount; ++k)
+        if (entry.keys[k].keyTag == keyTag)
+            return k;
+    return -1;
 }

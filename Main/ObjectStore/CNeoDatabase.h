@@ -32,6 +32,8 @@ class CNeoSelect;
 class CNeoStream;
 class CNeoTransaction;
 class CNeoChore;
+class CNeoIterator;
+class CNeoLocation;
 class NeoFreeBlockIndex;
 
 class CNeoDatabase {
@@ -87,6 +89,16 @@ public:
     [[nodiscard]] virtual bool Commit(bool saveAs, int32_t option, CNeoTransaction* transaction);
     virtual void Revert(int32_t option, CNeoTransaction* transaction);
     virtual void ConvertFormat();
+    // Rebuilds the key indexes of every class whose keys no longer match its metaclass.
+    virtual void RepairKeys();
+    // A new iterator over the class's objects (and its subclasses'), owned by the caller.
+    virtual CNeoIterator* NewIterator(NeoClassID classID, CNeoSelect* select, int32_t option1 = 0,
+                                      int32_t option2 = 0, int32_t option3 = -1);
+    // The database that holds the objects of a class stored elsewhere (the entry's home
+    // location; for class 0 the database's external location), or null.
+    virtual CNeoDatabase* GetDatabaseForClass(NeoClassID classID);
+    // The location of this database's file (made on first use, owned by the database).
+    CNeoLocation* GetLocation();
     virtual bool Purge(int32_t& wanted);
 
     // Gives the database its file: the stream's, or, while the stream is open on another file,
@@ -164,6 +176,11 @@ public:
     static bool PurgeAll(int32_t wanted);
     // Lowers the open count; at 0 commits (4), closes (1) and deletes (1|2) as the flags ask.
     static void CloseDatabase(CNeoDatabase* database, int16_t flags);
+    // The open database whose file is the location's, with one more use counted; null if none.
+    static CNeoDatabase* FindOpenDatabase(CNeoLocation* location);
+    // The position of keyTag among the keys of the class's entry, or -1 (also for class 0 and
+    // for 'null').
+    static int16_t FindKeyIndex(CNeoDatabase* database, NeoClassID classID, NeoTag keyTag);
 
     // Store-wide scoped values, restored by their scope guards also when an exception passes.
     static CNeoDatabase* GetIndexDatabase();
@@ -215,6 +232,8 @@ protected:
     std::unique_ptr<CNeoFileStream> fStream;
     CNeoFormat* fPendingFormat = nullptr;
     std::unique_ptr<NeoFreeBlockIndex> fFreeBlocks;
+    CNeoLocation* fLocation = nullptr;  // one reference
+    NeoID fExternalLocation = 0;        // the location object of the external parts' database
     // The format record read from this file, kept apart from the application's shared format.
     std::unique_ptr<CNeoFormat> fReadFormat;
     CNeoTransaction* fTopTransaction = nullptr;

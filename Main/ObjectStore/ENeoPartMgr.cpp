@@ -7,6 +7,7 @@
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
+#include "Main/ObjectStore/CNeoPartListIterator.h"
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/NeoMemory.h"
@@ -318,6 +319,13 @@ void ENeoPartMgr::InsertPartAt(CNeoPersist* part, CNeoCollection* node, int16_t 
     else if (fOwner != nullptr)
         fOwner->SetDirty(kNeoChanged);
     ++fCount;
+}
+
+CNeoIterator* ENeoPartMgr::NewIterator(CNeoSelect* select, int32_t, int32_t)
+{
+    CNeoDatabase* database = fOwner != nullptr && fOwner->GetDatabase() != nullptr ? fOwner->GetDatabase()
+                                                                                   : CNeoDatabase::GetCurrent();
+    return new CNeoPartListIterator(database, this, select);
 }
 
 bool ENeoPartMgr::AssignMark()

@@ -15,6 +15,8 @@
 #include <cstdint>
 
 class CNeoCollection;
+class CNeoIterator;
+class CNeoSelect;
 class CNeoFormat;
 class CNeoStream;
 
@@ -45,6 +47,8 @@ public:
     void RemovePart(CNeoPersist* part);
     void RemovePartAt(CNeoCollection* node, int16_t index, CNeoPersist* part);
     void InsertPartAt(CNeoPersist* part, CNeoCollection* node, int16_t index);
+    // A new iterator over the parts in the owner's database, owned by the caller.
+    CNeoIterator* NewIterator(CNeoSelect* select, int32_t option1 = 0, int32_t option2 = 0);
     bool AssignMark();
     void DeleteFromFile();
     bool Revert();

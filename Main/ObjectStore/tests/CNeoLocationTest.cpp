@@ -143,3 +143,22 @@ TEST_F(CNeoLocationTest, InterningStoresOneCopyAndFindsItAgain)
     ASSERT_TRUE(stored) << "the stored URL leads back to the same file";
     EXPECT_EQ(static_cast<CNeoFileLocation*>(stored.Get())->GetFilePath(), fFolder.File("other.rwp"));
 }
+
+TEST_F(CNeoLocationTest, AnOpenDatabaseIsFoundByItsLocation)
+{
+    const std::string path = fFolder.File("open.rwp");
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    database.GetStream()->CreateFile();
+    database.NewDatabaseID();
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+    CNeoLocation* location = database.GetLocation();
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(static_cast<CNeoFileLocation*>(location)->GetFilePath(), path);
+    EXPECT_EQ(CNeoDatabase::FindOpenDatabase(location), &database);
+    EXPECT_EQ(database.GetOpenCount(), 2);
+    CNeoDatabase::CloseDatabase(&database, CNeoDatabase::kCloseClose);
+    EXPECT_TRUE(database.IsOpen()) << "one user is left";
+    NeoRef elsewhere = MakeLocation(fFolder.File("elsewhere.rwp"));
+    EXPECT_EQ(CNeoDatabase::FindOpenDatabase(static_cast<CNeoLocation*>(elsewhere.Get())), nullptr);
+}

@@ -5,6 +5,7 @@
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
+#include "Main/ObjectStore/CNeoIterator.h"
 #include "Main/ObjectStore/ENeoPartMgr.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoIndexTestClasses.h"
@@ -209,4 +210,33 @@ TEST_F(ENeoPartMgrTest, AStoredManagerKeepsItsPartsAcrossReopening)
     EXPECT_EQ(ListedIDs(parts), partIDs);
     NeoRef first = NeoRef::Adopt(fDatabase.FindObjectByID(kItemClass, partIDs.front(), false));
     EXPECT_TRUE(first) << "parts added to a stored list were filed in the database";
+}
+
+TEST_F(ENeoPartMgrTest, IteratorsWalkTheDatabaseAndThePartList)
+{
+    NeoDatabaseScope scope(&fDatabase);
+    std::vector<NeoRef> items;
+    for (int i = 0; i < 12; ++i)
+        items.push_back(NeoRef::Adopt(NewItem(i)));
+    ENeoPartMgr parts(nullptr);
+    for (int i = 0; i < 12; i += 3)
+        parts.AddPart(items[static_cast<size_t>(i)].Get());
+
+    std::unique_ptr<CNeoIterator> all(fDatabase.NewIterator(kItemClass, nullptr));
+    int seen = 0;
+    for (CNeoPersist* object = all->CurrentObject(); all->IsValid() && object != nullptr; object = all->Next())
+        ++seen;
+    EXPECT_EQ(seen, 12);
+
+    std::unique_ptr<CNeoIterator> listed(parts.NewIterator(nullptr));
+    std::vector<NeoID> ids;
+    for (CNeoPersist* object = listed->CurrentObject(); listed->IsValid() && object != nullptr; object = listed->Next())
+        ids.push_back(object->fID);
+    EXPECT_EQ(ids, ListedIDs(parts));
+    EXPECT_EQ(ids.size(), 4u);
+
+    EXPECT_EQ(CNeoDatabase::FindKeyIndex(&fDatabase, kItemClass, NeoFourCC("ID  ")), 0);
+    EXPECT_EQ(CNeoDatabase::FindKeyIndex(&fDatabase, kItemClass, kSizeTag), 1);
+    EXPECT_EQ(CNeoDatabase::FindKeyIndex(&fDatabase, kItemClass, kNeoNullTag), -1);
+    EXPECT_EQ(CNeoDatabase::FindKeyIndex(&fDatabase, 0, kSizeTag), -1);
 }
