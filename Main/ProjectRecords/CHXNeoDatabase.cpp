@@ -16,7 +16,10 @@
 #include "Platform/PascalStrings.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +92,15 @@ void CheckVolume(const FSSpec& file)
 ProjectTreeUpgrade gProjectTreeUpgrade = nullptr;
 StoredAlignmentAttach gStoredAlignmentAttach = nullptr;
 
+// The folder for temporary files: TMPDIR, TMP, TEMP or TEMPDIR, else /tmp.
+std::string TemporaryFolderPath()
+{
+    for (const char* variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
+        if (const char* value = std::getenv(variable); value && *value)
+            return value;
+    return "/tmp";
+}
+
 } // namespace
 
 bool CHXDatabase::SupportsFeature(int position) const
@@ -106,22 +118,47 @@ CHXNeoDatabase::~CHXNeoDatabase()
 {
     if (fDatabase && CNeoDatabase::GetCurrent() == fDatabase.get())
         CNeoDatabase::SetCurrent(nullptr);
+    fDatabase.reset();
+    ForgetUnsavedFile();
 }
 
 void CHXNeoDatabase::Create()
 {
-    fDatabase.reset();
+    DropDatabase();
     fDatabase = std::make_unique<CRwNeoDatabase>();
     fDatabase->SetKind(fKind);
     fDatabase->SetNewFileKind(static_cast<std::uint32_t>(fKind >= 1 && fKind <= 3 ? fKind : 3));
     fDatabase->SetCreator(ProjectFile::kCreator);
     fDatabase->SetFileType(ProjectFile::FileTypeOfKind(fKind));
-    fDatabase->NewDatabaseID();
     CNeoDatabase::SetCurrent(fDatabase.get());
+
+    static int serial = 0;
+    const std::string path = TemporaryFolderPath() + "/rw-new-project-" + std::to_string(::getpid()) + "-"
+                             + std::to_string(++serial) + ".rwp";
+    fDatabase->SetFilePath(path);
+    fDatabase->GetStream()->CreateFile();
+    fDatabase->NewDatabaseID();
+    if (const std::int16_t result = fDatabase->Open(CNeoDatabase::kReadWritePermission, true); result != 0) {
+        fDatabase.reset();
+        std::remove(path.c_str());
+        throw CException(result);
+    }
+    fUnsavedPath = path;
+}
+
+void CHXNeoDatabase::ForgetUnsavedFile()
+{
+    if (fUnsavedPath.empty())
+        return;
+    std::remove(fUnsavedPath.c_str());
+    std::remove((fUnsavedPath + "-journal").c_str());
+    fUnsavedPath.clear();
 }
 
 bool CHXNeoDatabase::Save(const FSSpec* location)
 {
+    if (!location && IsUnsaved())
+        return true; // a new project is saved only to a location of its own
     if (location) {
         const std::string path = PathOf(*location);
         if (IsOpen() && GetPath() == path)
@@ -140,10 +177,10 @@ bool CHXNeoDatabase::Save(const FSSpec* location)
         CheckVolume(file);
     }
     NeoDatabaseScope current(fDatabase.get());
-    if (!fDatabase->Commit(location != nullptr && fDatabase->GetStream() && fDatabase->GetStream()->IsOpen(), 1,
-                           nullptr)
-        && fDatabase->IsDirty())
+    if (!fDatabase->Commit(location != nullptr, 1, nullptr) && fDatabase->IsDirty())
         throw CException(RecordCodes::kWriteError);
+    if (location)
+        ForgetUnsavedFile();
     return true;
 }
 
@@ -151,6 +188,7 @@ void CHXNeoDatabase::Close()
 {
     if (fDatabase)
         (void)fDatabase->Close(0);
+    ForgetUnsavedFile();
 }
 
 void CHXNeoDatabase::Flush()
@@ -162,7 +200,7 @@ void CHXNeoDatabase::Flush()
 void CHXNeoDatabase::GetName(unsigned char* buffer, std::int32_t size) const
 {
     buffer[0] = 0;
-    if (!fDatabase || size <= 0)
+    if (!fDatabase || IsUnsaved() || size <= 0)
         return;
     unsigned char name[256] = {};
     fDatabase->GetName(name);
@@ -218,6 +256,7 @@ void CHXNeoDatabase::DropDatabase()
     if (fDatabase && CNeoDatabase::GetCurrent() == fDatabase.get())
         CNeoDatabase::SetCurrent(nullptr);
     fDatabase.reset();
+    ForgetUnsavedFile();
 }
 
 bool CHXNeoDatabase::IsDirty() const
@@ -227,12 +266,13 @@ bool CHXNeoDatabase::IsDirty() const
 
 bool CHXNeoDatabase::IsOpen() const
 {
-    return fDatabase && fDatabase->IsOpen();
+    return fDatabase && !IsUnsaved() && fDatabase->IsOpen();
 }
 
 bool CHXNeoDatabase::IsReadOnly() const
 {
-    return fDatabase && fDatabase->IsReadOnly();
+    // A database without a project file counts as read-only.
+    return fDatabase && (IsUnsaved() || fDatabase->IsReadOnly());
 }
 
 bool CHXNeoDatabase::WritesLaterFormat() const
@@ -251,12 +291,14 @@ void CHXNeoDatabase::MakeCurrent()
 
 std::string CHXNeoDatabase::GetPath() const
 {
-    return fDatabase ? fDatabase->GetPath() : std::string();
+    return fDatabase && !IsUnsaved() ? fDatabase->GetPath() : std::string();
 }
 
 void CHXNeoDatabase::Open(const FSSpec& file, bool& readOnlyAnswer, bool readOnlyRequested)
 {
     readOnlyAnswer = readOnlyRequested;
+    if (IsUnsaved())
+        DropDatabase();
     if (!fDatabase) {
         fDatabase = std::make_unique<CRwNeoDatabase>();
         fDatabase->SetKind(fKind);

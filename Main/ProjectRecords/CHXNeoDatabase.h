@@ -3,7 +3,8 @@
 // CRwNeoDatabase (absent until created or opened) and has a project kind (1, 2 or 3) fixed at
 // construction, which is also the version in which the project's records are read and written.
 //
-// Lifecycle: empty -> Create (a database in memory, no file) or Open (a database with its file)
+// Lifecycle: empty -> Create (a new database, not yet in a project file) or Open (a database with
+// its file)
 // -> Save (with a location: a new file or Save As; without: in place) -> Close (the file is
 // closed, the database object kept) -> DropDatabase or destruction (the database is deleted).
 //
@@ -121,8 +122,15 @@ public:
     std::string GetPath() const;
 
 protected:
+    // A new project lives in a temporary file of its own until its first save with a location,
+    // which writes it to the project file as a Save As: records stored before that first save
+    // would otherwise have no file to be filed in. The handle answers as having no file meanwhile.
+    bool IsUnsaved() const { return !fUnsavedPath.empty(); }
+    void ForgetUnsavedFile();
+
     std::unique_ptr<CRwNeoDatabase> fDatabase;
     std::int32_t fKind;
+    std::string fUnsavedPath;
 };
 
 // The scratch database: a handle of project kind 3 whose database never has a file.

@@ -149,8 +149,7 @@ TEST_F(CHXNeoDatabaseTest, OpeningByKind)
     }
 }
 
-// Waits for the store's class index, through which stored records are found again.
-TEST_F(CHXNeoDatabaseTest, DISABLED_RecordsStoredBeforeTheFirstSaveReachTheFile)
+TEST_F(CHXNeoDatabaseTest, RecordsStoredBeforeTheFirstSaveReachTheFile)
 {
     {
         CHXNeoDatabase handle(3);

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string HexText(std::string_view bytes)
+inline std::string HexText(std::string_view bytes)
 {
     static const char digits[] = "0123456789abcdef";
     std::string out;
@@ -69,7 +69,7 @@ private:
     bool fFirstField = true;
 };
 
-int RunProgram(const std::vector<std::string>& arguments)
+inline int RunProgram(const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
@@ -86,7 +86,7 @@ int RunProgram(const std::vector<std::string>& arguments)
 }
 
 // Runs the reader on an image file and a manifest text; answers its exit status.
-int RunIndependentReader(const std::string& imagePath, const std::string& manifestText, bool idLists)
+inline int RunIndependentReader(const std::string& imagePath, const std::string& manifestText, bool idLists)
 {
     const std::string manifestPath = imagePath + ".json";
     if (FILE* out = std::fopen(manifestPath.c_str(), "w")) {

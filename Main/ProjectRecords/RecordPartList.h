@@ -1,0 +1,40 @@
+// A record's list of other stored records (an alignment's children and features, an original
+// data record's features), kept in the object store's part-list form.
+#pragma once
+
+#include "Main/ObjectStore/CNeoPersist.h"
+#include "Main/ObjectStore/ENeoPartMgr.h"
+
+#include <cstdint>
+
+class CNeoFormat;
+class CNeoStream;
+
+class RecordPartList {
+public:
+    // `inOrder`: the parts stay in the order they were appended (the children of an alignment);
+    // otherwise they are kept by ID (feature lists).
+    RecordPartList(CNeoPersist* owner, NeoClassID partClass, bool inOrder);
+
+    std::int32_t Count() const;
+    // Appends a part; a part without an ID is filed in the owner's database first.
+    void Append(CNeoPersist* part);
+    void Remove(CNeoPersist* part);
+    // The part at the 0-based index with a reference for the caller, or none past the end.
+    CNeoPersist* At(std::int32_t index);
+    // Empties the list; the parts themselves stay in the database.
+    void Clear();
+    void CopyFrom(const RecordPartList& other);
+
+    static std::uint32_t StreamLength(const CNeoFormat* format);
+    void Read(CNeoStream& stream);
+    void Write(CNeoStream& stream);
+    bool Commit(CNeoStream& stream, bool force, bool relocate, bool deep);
+    void AssignMark();
+    void DeleteFromFile();
+    void Revert();
+    bool Purge(std::int32_t& wanted);
+
+private:
+    ENeoPartMgr fManager;
+};
