@@ -168,7 +168,7 @@ struct ContigOffsetLess {
 } // namespace HXModel
 
 #include "Model/detail/ArchiveCollection.h"
-#include "Model/detail/UnfinishedLoads.h"
+#include "Model/detail/StartedLoads.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "Model/ExperimentalData.h"
 #include "Model/OriginalData.h"
 #include "Model/Sequence.h"
-#include "Model/detail/UnfinishedLoads.h"
+#include "Model/detail/StartedLoads.h"
 
 #include <boost/function.hpp>
 #include <boost/serialization/base_object.hpp>

@@ -1,8 +1,8 @@
 // Export registration of the model classes and the reading and writing of model archives.
 #include "Model/ModelArchive.h"
 
-#include "Model/detail/BoundedTextIArchive.h"
-#include "Model/detail/UnfinishedLoads.h"
+#include "Model/ModelTextIArchive.h"
+#include "Model/detail/StartedLoads.h"
 #include "Utilities/TextArchive.h"
 
 #include <boost/archive/text_iarchive.hpp>
@@ -31,47 +31,53 @@ std::string write(Object const& object)
     return stream.str();
 }
 
-// Objects the archive made that the result does not own (only a malformed archive makes them).
-void deleteUnowned(Sequence const* result)
-{
-    std::vector<Sequence*> started;
-    started.swap(detail::startedLoads());
-    Contig const* const contig = result ? result->asConstContig() : nullptr;
-    std::sort(started.begin(), started.end());
-    started.erase(std::unique(started.begin(), started.end()), started.end());
-    for (Sequence* object : started) {
-        bool const owned = object == result
-            || (contig && object->asFragment()
-                && std::find(contig->fragments().begin(), contig->fragments().end(), object->asFragment())
-                       != contig->fragments().end());
-        if (!owned)
-            delete object;
-    }
-}
-
 template <class Object>
 std::unique_ptr<Object> read(std::string const& text)
 {
     std::istringstream stream(text);
-    HXUtilities::readTextArchiveHeader(stream);
-    detail::BoundedTextIArchive archive(stream, text.size(), HXUtilities::textArchiveVersion);
+    ModelTextIArchive archive(stream, text.size());
+    beginReadingModelObjects();
     Object* pointer = nullptr;
-    detail::startedLoads().clear();
     try {
         archive >> pointer;
     } catch (...) {
-        // The library leaves the objects it made for a failed read to the caller, and does not
-        // list those it was still reading; every model object that began reading is deleted
-        // here. None owns another yet: a contig takes its fragments only at the end of its read.
-        deleteUnowned(nullptr);
+        discardModelObjectsNotIn({});
         throw;
     }
     std::unique_ptr<Object> result(pointer);
-    deleteUnowned(result.get());
+    discardModelObjectsNotIn({result.get()});
     return result;
 }
 
 } // namespace
+
+void beginReadingModelObjects()
+{
+    detail::startedLoads().clear();
+}
+
+void discardModelObjectsNotIn(std::vector<Sequence const*> const& kept)
+{
+    std::vector<Sequence*> started;
+    started.swap(detail::startedLoads());
+    std::sort(started.begin(), started.end());
+    started.erase(std::unique(started.begin(), started.end()), started.end());
+    auto const isKept = [&](Sequence const* object) {
+        for (Sequence const* owner : kept) {
+            if (owner == object)
+                return true;
+            Contig const* const contig = owner ? owner->asConstContig() : nullptr;
+            if (contig && object->asConstFragment()
+                && std::find(contig->fragments().begin(), contig->fragments().end(), object->asConstFragment())
+                       != contig->fragments().end())
+                return true;
+        }
+        return false;
+    };
+    for (Sequence* object : started)
+        if (!isKept(object))
+            delete object;
+}
 
 std::string writeModelArchive(Contig const& contig)
 {

@@ -20,6 +20,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace HXModel {
 
@@ -32,5 +33,14 @@ std::string writeModelArchive(Fragment const& fragment);
 // assertion "BaseContainer Invariant failed") for bases that break the container invariant.
 std::unique_ptr<Contig> readContigArchive(std::string const& text);
 std::unique_ptr<Fragment> readFragmentArchive(std::string const& text);
+
+// For readers of archives that carry model objects inside their own items (bridge items): the
+// serialization library does not delete an object whose read fails halfway, nor objects a
+// malformed archive makes that end up owned by nobody. Call beginReadingModelObjects before
+// reading, then discardModelObjectsNotIn with what the reader keeps (nothing after a failure):
+// every fragment and contig read since then that is neither kept nor a fragment of a kept contig
+// is deleted. Per thread.
+void beginReadingModelObjects();
+void discardModelObjectsNotIn(std::vector<Sequence const*> const& kept);
 
 } // namespace HXModel

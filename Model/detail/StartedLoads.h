@@ -3,10 +3,11 @@
 // When an archive fails in the middle of an object read through a pointer, the serialization
 // library neither deletes that object nor lists it among the pointers it created. Each model
 // class read through pointers (fragments and contigs) records itself here when its read begins,
-// so the model's archive reader can delete, after a failure, every object that began, and after
-// a success, every object the result does not own (only a malformed archive makes such objects,
-// such as a reference fragment that is not one of the contig's). A contig takes ownership of its
-// fragments only at the very end of its read, so nothing is deleted twice.
+// so that discardModelObjectsNotIn (ModelArchive.h) can delete, after a failure, every object
+// that began, and after a success, every object the result does not own (only a malformed
+// archive makes such objects, such as a reference fragment that is not one of the contig's). A
+// contig takes ownership of its fragments only at the very end of its read, so nothing is
+// deleted twice.
 #pragma once
 
 #include <vector>

@@ -1,19 +1,31 @@
 // The bounded text input archive, instantiated from the library's text archive implementation.
-#include "Model/detail/BoundedTextIArchive.h"
+#include "Model/ModelTextIArchive.h"
+
+#include "Utilities/TextArchive.h"
 
 #include <boost/archive/impl/archive_serializer_map.ipp>
 #include <boost/archive/impl/basic_text_iarchive.ipp>
 #include <boost/archive/impl/text_iarchive_impl.ipp>
 
-namespace HXModel::detail {
+namespace HXModel {
 
-BoundedTextIArchive::BoundedTextIArchive(std::istream& stream, std::size_t byteLimit, unsigned libraryVersion)
-    : text_iarchive_impl<BoundedTextIArchive>(stream, boost::archive::no_header), byteLimit(byteLimit)
+namespace {
+
+std::istream& checkedHeader(std::istream& stream)
 {
-    set_library_version(boost::serialization::library_version_type(libraryVersion));
+    HXUtilities::readTextArchiveHeader(stream);
+    return stream;
 }
 
-std::size_t BoundedTextIArchive::checkedCount(char const* what)
+} // namespace
+
+ModelTextIArchive::ModelTextIArchive(std::istream& stream, std::size_t byteLimit)
+    : text_iarchive_impl<ModelTextIArchive>(checkedHeader(stream), boost::archive::no_header), byteLimit(byteLimit)
+{
+    set_library_version(boost::serialization::library_version_type(HXUtilities::textArchiveVersion));
+}
+
+std::size_t ModelTextIArchive::checkedCount(char const* what)
 {
     std::size_t count = 0;
     basic_text_iprimitive<std::istream>::load(count);
@@ -23,12 +35,12 @@ std::size_t BoundedTextIArchive::checkedCount(char const* what)
     return count;
 }
 
-void BoundedTextIArchive::load(boost::serialization::collection_size_type& count)
+void ModelTextIArchive::load(boost::serialization::collection_size_type& count)
 {
     count = boost::serialization::collection_size_type(checkedCount("element count"));
 }
 
-void BoundedTextIArchive::load(std::string& text)
+void ModelTextIArchive::load(std::string& text)
 {
     std::size_t const length = checkedCount("string length");
     is.get(); // the space between the length and the characters
@@ -40,8 +52,8 @@ void BoundedTextIArchive::load(std::string& text)
             boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error));
 }
 
-} // namespace HXModel::detail
+} // namespace HXModel
 
-template class boost::archive::basic_text_iarchive<HXModel::detail::BoundedTextIArchive>;
-template class boost::archive::text_iarchive_impl<HXModel::detail::BoundedTextIArchive>;
-template class boost::archive::detail::archive_serializer_map<HXModel::detail::BoundedTextIArchive>;
+template class boost::archive::basic_text_iarchive<HXModel::ModelTextIArchive>;
+template class boost::archive::text_iarchive_impl<HXModel::ModelTextIArchive>;
+template class boost::archive::detail::archive_serializer_map<HXModel::ModelTextIArchive>;

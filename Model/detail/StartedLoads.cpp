@@ -1,5 +1,5 @@
 // The per-thread list of model objects whose archive read began.
-#include "Model/detail/UnfinishedLoads.h"
+#include "Model/detail/StartedLoads.h"
 
 namespace HXModel::detail {
 
