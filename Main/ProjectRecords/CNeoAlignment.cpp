@@ -32,6 +32,12 @@ std::unique_ptr<CDBAlignment> AttachAlignment(std::int32_t itemKind, std::int32_
     return record;
 }
 
+std::function<void(const std::string&)>& UpgradeNotices()
+{
+    static std::function<void(const std::string&)> notices;
+    return notices;
+}
+
 void UpgradeProject(CHXNeoDatabase& database, std::int32_t olderKind)
 {
     auto header = database.FindProjectHeaderRecord();
@@ -41,7 +47,7 @@ void UpgradeProject(CHXNeoDatabase& database, std::int32_t olderKind)
     auto* stored = dynamic_cast<CNeoDBAlignment*>(root.get());
     if (!stored)
         throw CException(RecordCodes::kNotAProject);
-    stored->UpgradeTree(olderKind);
+    stored->UpgradeTree(olderKind, {}, UpgradeNotices());
 }
 
 // The alignment records are what the database layer needs to attach a root folder and to upgrade
@@ -156,6 +162,11 @@ void CNeoAlignment::SetOriginalData(CNeoOriginalData* data)
     }
 }
 
+void SetUpgradeNotices(std::function<void(const std::string&)> notices)
+{
+    UpgradeNotices() = std::move(notices);
+}
+
 std::int32_t CountAlignmentRecords(CNeoDatabase* database)
 {
     return database ? database->CountObjects(CNeoAlignment::kClassID, false) : 0;
@@ -216,6 +227,17 @@ void CNeoDBAlignment::GetRelated(std::int32_t relation, std::int32_t index, CDBI
     } else if (relation == RecordRelation::kFeatures || relation == RecordRelation::kSecondFeatures) {
         RecordPartList& list = relation == RecordRelation::kFeatures ? fRecord->fFeatures : fRecord->fSecondFeatures;
         CNeoPersist* part = list.At(index);
+        if (!part && relation == RecordRelation::kFeatures && index >= 0 && index < list.Count()) {
+            // An entry that leads nowhere: the list is rebuilt from the features still reachable.
+            std::vector<TNeoRef<CNeoPersist>> reachable;
+            for (std::int32_t i = 0; i < list.Count(); ++i)
+                if (CNeoPersist* entry = list.At(i))
+                    reachable.push_back(TNeoRef<CNeoPersist>::Adopt(entry));
+            list.Clear();
+            for (auto& entry : reachable)
+                list.Append(entry.Get());
+            part = list.At(index);
+        }
         auto* feature = dynamic_cast<CNeoFeature*>(part);
         if (!feature) {
             if (part)
@@ -239,6 +261,8 @@ void CNeoDBAlignment::AddRelated(std::int32_t relation, CDBInterface* record)
             return;
         CNeoAlignment* childRecord = child->GetRecord();
         if (childRecord->GetID() == 0 && database) {
+            if (auto* project = dynamic_cast<CRwNeoDatabase*>(database))
+                child->RebuildPeakIndicesFor(project->GetKind());
             NeoDatabaseScope scope(database);
             database->AddObject(childRecord, true, nullptr);
         }
@@ -285,6 +309,31 @@ void CNeoDBAlignment::NewRelated(std::int32_t relation, CDBInterface** record)
         *record = made.release();
 }
 
+void CNeoDBAlignment::RebuildPeakIndicesFor(std::int32_t projectKind)
+{
+    // A project of kind 1 keeps per base the index of its peak, not its trace position.
+    if (projectKind != 1)
+        return;
+    CNeoAlignment& record = *fRecord;
+    CNeoOriginalData* data = record.GetOriginalData();
+    if (!data)
+        return;
+    CNeoDBOriginalData original(data);
+    const std::vector<std::uint16_t> peaks = original.ReadAllPeakPositions();
+    if (peaks.empty())
+        return;
+    std::vector<std::uint16_t> positions(static_cast<std::size_t>(GetTracePositionCount()));
+    ReadTracePositions(positions.data(), 0, std::int32_t(positions.size()));
+    const auto indices =
+        RebuildPeakIndices(positions, record.fTrimStart, record.fTrimmedLength, peaks, record.fComplemented == 1);
+    std::string bytes;
+    for (const std::int16_t index : indices) {
+        bytes.push_back(static_cast<char>(std::uint16_t(index) >> 8));
+        bytes.push_back(static_cast<char>(std::uint16_t(index) & 0xFF));
+    }
+    SetBytes(record.fTraceIndices, std::int32_t(bytes.size()), bytes.data());
+}
+
 void CNeoDBAlignment::Store(CHXNeoDatabase& database)
 {
     CNeoAlignment& record = *fRecord;
@@ -292,25 +341,7 @@ void CNeoDBAlignment::Store(CHXNeoDatabase& database)
         record.SetDirty(kNeoChanged);
         return;
     }
-    if (database.GetKind() == 1) {
-        // A project of kind 1 keeps per base the index of its peak, not its trace position.
-        if (CNeoOriginalData* data = record.GetOriginalData()) {
-            CNeoDBOriginalData original(data);
-            const std::vector<std::uint16_t> peaks = original.ReadAllPeakPositions();
-            if (!peaks.empty()) {
-                std::vector<std::uint16_t> positions(static_cast<std::size_t>(GetTracePositionCount()));
-                ReadTracePositions(positions.data(), 0, std::int32_t(positions.size()));
-                const auto indices = RebuildPeakIndices(positions, record.fTrimStart, record.fTrimmedLength, peaks,
-                                                        record.fComplemented == 1);
-                std::string bytes;
-                for (const std::int16_t index : indices) {
-                    bytes.push_back(static_cast<char>(std::uint16_t(index) >> 8));
-                    bytes.push_back(static_cast<char>(std::uint16_t(index) & 0xFF));
-                }
-                SetBytes(record.fTraceIndices, std::int32_t(bytes.size()), bytes.data());
-            }
-        }
-    }
+    RebuildPeakIndicesFor(database.GetKind());
     database.StoreObject(&record);
     if (CNeoOriginalData* data = record.GetOriginalData(); data && data->GetID() == 0) {
         database.StoreObject(data);

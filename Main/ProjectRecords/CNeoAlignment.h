@@ -201,6 +201,10 @@ public:
                      const std::function<bool(CNeoDBAlignment&, std::vector<std::uint16_t>&)>& mapper = {},
                      const std::function<void(const std::string&)>& notices = {});
 
+    // Before a new record is filed in a project of kind 1: rebuilds its per-base peak indices from
+    // its trace positions and its original data's peaks.
+    void RebuildPeakIndicesFor(std::int32_t projectKind);
+
 private:
     template <class T> void Set(T& field, T value)
     {
@@ -227,3 +231,6 @@ private:
 };
 
 std::int32_t CountAlignmentRecords(CNeoDatabase* database);
+// Where the upgrade of an opened older project tells the user about fragments it repaired or could
+// not map (the application's notification window); without one the texts are dropped.
+void SetUpgradeNotices(std::function<void(const std::string&)> notices);

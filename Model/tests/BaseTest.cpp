@@ -2,6 +2,7 @@
 #include "Model/Base.h"
 #include "Model/Exception.h"
 
+#include <boost/process.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -24,6 +25,25 @@ TEST(BaseCodeTest, ComplementIsTheBitReversalOfTheNibble)
     unsigned const expected[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
     for (unsigned code = 0; code < 16; ++code)
         EXPECT_EQ(BaseCode(code).complemented().value(), expected[code]) << "code " << code;
+}
+
+// The complement table against Biopython's IUPAC data (python3-biopython), letter by letter.
+TEST(BaseCodeTest, ComplementsAgreeWithBiopython)
+{
+    namespace bp = boost::process;
+    bp::ipstream output;
+    bp::child python("/usr/bin/python3", "-c",
+                     "from Bio.Data.IUPACData import ambiguous_dna_complement as c\n"
+                     "print(''.join(c[l] for l in 'ACMGRSVTWYHKDBN'))",
+                     bp::std_out > output);
+    std::string complements;
+    std::getline(output, complements);
+    python.wait();
+    ASSERT_EQ(python.exit_code(), 0) << "Biopython (python3-biopython) must be installed";
+    ASSERT_EQ(complements.size(), 15u);
+    for (unsigned code = 1; code < 16; ++code)
+        EXPECT_EQ(BaseCode(code).complemented().letter(), complements[code - 1]) << BaseCode(code).letter();
+    EXPECT_EQ(code_gap.complemented(), code_gap);
 }
 
 TEST(BaseCodeTest, SubsetAndIntersection)

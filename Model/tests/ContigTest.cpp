@@ -119,6 +119,46 @@ TEST_F(ContigTest, ReferenceFlagsButNeverVotes)
     EXPECT_FALSE(built.contig.bases().at(3).consensusDisagreement()); // only the reference covers it
 }
 
+TEST_F(ContigTest, HeldBackRecalculationRunsOnceAtTheEnd)
+{
+    ContigOf built {{"AAAA", 0}, {"AAAA", 0}};
+    Fragment* first = built.fragments[0];
+    Fragment* second = built.fragments[1];
+    built.contig.doSuppressingConsensusTilEnd([&] {
+        first->setBaseCode(1, code_c);
+        second->setBaseCode(1, code_c);
+        built.contig.calculateConsensus(); // held back
+        EXPECT_EQ(letters(built.contig), "AAAA");
+    });
+    EXPECT_EQ(letters(built.contig), "ACAA");
+    EXPECT_FALSE(built.contig.isSuppressingConsensus());
+    EXPECT_THROW(built.contig.doSuppressingConsensusTilEnd([] { throw std::runtime_error("edit failed"); }),
+                 std::runtime_error);
+    EXPECT_FALSE(built.contig.isSuppressingConsensus());
+}
+
+TEST_F(ContigTest, ConfidenceConsensusUsesScoresPerStrand)
+{
+    std::vector<Base> forwardBases {Base(1, 30, code_a), Base(2, 40, code_c)};
+    std::vector<Base> reverseBases {Base(1, 40, code_a), Base(2, 10, code_g)};
+    BaseContainer forward(forwardBases, true);
+    BaseContainer reverse(reverseBases, true);
+    Contig contig;
+    contig.push_back(*new Fragment(forward), 0);
+    auto* other = new Fragment(reverse);
+    other->reverseComplement(); // now on the other strand, reading C (score 10), T (score 40)
+    contig.push_back(*other, 0);
+    contig.calculateConsensus(ConsensusByConfidenceMethod);
+    EXPECT_EQ(Contig::s_consensusMethod, ConsensusByConfidenceMethod);
+    ASSERT_EQ(contig.size(), 2u);
+    // Column 0: A (forward 30) against C (reverse 10) keeps A with 30 - 10; column 1: C and T
+    // tie at 40 and give Y with no confidence.
+    EXPECT_EQ(letters(contig), "AY");
+    EXPECT_EQ(contig.bases().at(0).confidence, 20);
+    EXPECT_EQ(contig.bases().at(1).confidence, 0);
+    EXPECT_TRUE(contig.bases().at(1).consensusDisagreement());
+}
+
 TEST_F(ContigTest, RangeRecalculationKeepsTheOtherColumns)
 {
     ContigOf built {{"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", 0}};

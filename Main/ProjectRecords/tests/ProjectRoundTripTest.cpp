@@ -1,0 +1,350 @@
+// Whole projects through real files: every record kind written through the project database,
+// the file closed and opened again, and everything read back; older project kinds opened
+// read-only and upgraded in memory.
+#include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CNeoAlignment.h"
+#include "Main/ProjectRecords/CNeoAmbiguity.h"
+#include "Main/ProjectRecords/CNeoFeature.h"
+#include "Main/ProjectRecords/CNeoOriginalData.h"
+#include "Main/ProjectRecords/CNeoParameter.h"
+#include "Main/ProjectRecords/CNeoProjectHeader.h"
+#include "Main/ProjectRecords/ItemLimit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+std::vector<std::uint8_t> Pascal(const std::string& text)
+{
+    std::vector<std::uint8_t> out(1, std::uint8_t(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+    return out;
+}
+
+std::string NameOf(CDBAlignment& record)
+{
+    unsigned char name[256];
+    record.GetName(255, name);
+    return std::string(reinterpret_cast<char*>(name + 1), name[0]);
+}
+
+class ProjectRoundTrip : public testing::Test {
+protected:
+    ProjectRoundTrip()
+    {
+        fFolder = std::filesystem::temp_directory_path() / ("rw-roundtrip-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(fFolder);
+    }
+    ~ProjectRoundTrip() override { std::filesystem::remove_all(fFolder); }
+
+    FSSpec Spec(const std::string& name) const
+    {
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath((fFolder / name).string(), &spec);
+        return spec;
+    }
+
+    // A project of the kind: header, root folder with a contig of two fragments (one with original
+    // data and features) and a refrigerator, an ambiguity set and parameters; saved to the file.
+    void WriteProject(std::int32_t kind, const std::string& name)
+    {
+        CHXNeoDatabase project(kind);
+        project.Create();
+
+        auto header = project.NewProjectHeaderRecord();
+        header->SetSavedByVersion(400);
+        header->SetContigCounter(2);
+        header->SetWindowRight(600);
+        header->Store(project);
+
+        CNeoDBAlignment root(ItemKind::kFolder);
+        root.SetProjectRoot(true);
+        const auto rootName = Pascal("Project");
+        root.SetName(rootName.data());
+        root.Store(project);
+        header->AddRelated(RecordRelation::kRootFolder, &root);
+
+        CNeoDBAlignment contig(ItemKind::kContig);
+        const auto contigName = Pascal("Contig[0001]");
+        contig.SetName(contigName.data());
+        root.AddRelated(RecordRelation::kChildAlignments, &contig);
+
+        for (int index = 0; index < 2; ++index) {
+            CNeoDBAlignment fragment(ItemKind::kFragment);
+            const auto fragmentName = Pascal("read " + std::to_string(index));
+            fragment.SetName(fragmentName.data());
+            const std::uint8_t bases[] = {1, 2, 4, 8, 2, 2};
+            fragment.SetBases(6, bases);
+            fragment.SetTrimStart(0);
+            fragment.SetTrimmedLength(6);
+            fragment.SetContigOffset(index * 3);
+            const std::uint16_t positions[] = {10, 20, 30, 40, 50, 60};
+            fragment.SetTracePositions(positions, 6);
+            if (index == 0) {
+                CDBInterface* made = nullptr;
+                fragment.NewRelated(RecordRelation::kOriginalData, &made);
+                std::unique_ptr<CDBInterface> own(made);
+                auto& data = dynamic_cast<CNeoDBOriginalData&>(*made);
+                data.SetDataKind(DataKind::kChromatogram);
+                data.WriteBases(6, bases);
+                data.SetBaseCount(6);
+                data.SetTraceByteCount(8 * 70);
+                const std::uint8_t confidences[] = {11, 12, 13, 14, 15, 16};
+                data.SetConfidences(confidences, 6);
+                data.WritePeakPositions(positions, 6);
+                data.SetSampleName("sample 0");
+                CDBInterface* feature = nullptr;
+                fragment.NewRelated(RecordRelation::kFeatures, &feature);
+                std::unique_ptr<CDBInterface> ownFeature(feature);
+                auto& f = dynamic_cast<CNeoDBFeature&>(*feature);
+                f.SetName("primer");
+                f.SetStart(1);
+                f.SetEnd(3);
+            }
+            contig.AddRelated(RecordRelation::kChildAlignments, &fragment);
+        }
+
+        CNeoDBAlignment refrigerator(ItemKind::kRefrigerator);
+        refrigerator.SetRefrigerator(true);
+        root.AddRelated(RecordRelation::kChildAlignments, &refrigerator);
+
+        auto set = project.NewAmbiguityRecord();
+        set->SetCodeLetter('A', 1);
+        set->Store(project);
+        auto parameters = project.NewParameterRecord();
+        parameters->SetMinOverlap(27);
+        parameters->Store(project);
+
+        const FSSpec spec = Spec(name);
+        ASSERT_TRUE(project.Save(&spec));
+        project.Close();
+    }
+
+    std::filesystem::path fFolder;
+};
+
+TEST_F(ProjectRoundTrip, EveryRecordKindComesBackFromTheFile)
+{
+    WriteProject(3, "round.rwp");
+    CHXNeoDatabase project(3);
+    bool readOnly = true;
+    project.Open(Spec("round.rwp"), readOnly, false);
+    EXPECT_FALSE(readOnly);
+
+    auto header = project.FindProjectHeaderRecord();
+    ASSERT_TRUE(header->IsStored());
+    EXPECT_EQ(header->GetSavedByVersion(), 400);
+    EXPECT_EQ(header->GetContigCounter(), 2);
+    EXPECT_EQ(header->GetWindowRight(), 600);
+    auto root = project.FindRootAlignmentRecord(*header);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(NameOf(*root), "Project");
+    EXPECT_TRUE(root->IsProjectRoot());
+    ASSERT_EQ(root->CountChildren(), 2);
+
+    std::unique_ptr<CDBAlignment> contig(root->GetChildAt(0));
+    EXPECT_EQ(contig->GetItemKind(), ItemKind::kContig);
+    EXPECT_EQ(NameOf(*contig), "Contig[0001]");
+    ASSERT_EQ(contig->CountChildren(), 2);
+    std::unique_ptr<CDBAlignment> first(contig->GetChildAt(0));
+    std::unique_ptr<CDBAlignment> second(contig->GetChildAt(1));
+    EXPECT_EQ(NameOf(*first), "read 0");
+    EXPECT_EQ(NameOf(*second), "read 1");
+    EXPECT_EQ(second->GetContigOffset(), 3);
+    std::uint16_t positions[6] = {};
+    first->ReadTracePositions(positions, 0, 6);
+    EXPECT_EQ(positions[5], 60);
+
+    ASSERT_TRUE(first->HasOriginalData());
+    CDBInterface* related = nullptr;
+    first->GetRelated(RecordRelation::kOriginalData, 0, related);
+    std::unique_ptr<CDBInterface> ownData(related);
+    auto& data = dynamic_cast<CNeoDBOriginalData&>(*related);
+    EXPECT_EQ(data.GetDataKind(), DataKind::kChromatogram);
+    EXPECT_EQ(data.GetConfidenceCount(), 6);
+    char sample[32];
+    data.GetSampleName(sample, sizeof sample);
+    EXPECT_STREQ(sample, "sample 0");
+    ASSERT_EQ(first->CountFeatures(), 1);
+    first->GetRelated(RecordRelation::kFeatures, 0, related);
+    std::unique_ptr<CDBInterface> ownFeature(related);
+    char featureName[16];
+    dynamic_cast<CNeoDBFeature&>(*related).GetName(featureName, sizeof featureName);
+    EXPECT_STREQ(featureName, "primer");
+    EXPECT_FALSE(second->HasOriginalData());
+
+    std::unique_ptr<CDBAlignment> refrigerator(root->GetChildAt(1));
+    EXPECT_EQ(refrigerator->GetItemKind(), ItemKind::kRefrigerator);
+    EXPECT_EQ(CountItemsForLimit(*root), 3);
+
+    auto set = project.FindAmbiguityRecord();
+    ASSERT_TRUE(set->IsStored());
+    EXPECT_EQ(set->GetCodeLetter(1), 'A');
+    auto parameters = project.FindParameterRecord();
+    ASSERT_TRUE(parameters->IsStored());
+    EXPECT_EQ(parameters->GetMinOverlap(), 27);
+}
+
+TEST_F(ProjectRoundTrip, ChangesSavedInPlaceAndASecondParameterRecordReplacesTheFirst)
+{
+    WriteProject(3, "edit.rwp");
+    {
+        CHXNeoDatabase project(3);
+        bool readOnly = false;
+        project.Open(Spec("edit.rwp"), readOnly, false);
+        auto header = project.FindProjectHeaderRecord();
+        header->SetContigCounter(9);
+        header->Store(project);
+        auto parameters = project.NewParameterRecord();
+        parameters->SetMinOverlap(44);
+        parameters->Store(project);
+        auto root = project.FindRootAlignmentRecord(*header);
+        const auto renamed = Pascal("Renamed");
+        root->SetName(renamed.data());
+        ASSERT_TRUE(project.Save(nullptr));
+        project.Close();
+    }
+    CHXNeoDatabase project(3);
+    bool readOnly = false;
+    project.Open(Spec("edit.rwp"), readOnly, false);
+    auto header = project.FindProjectHeaderRecord();
+    EXPECT_EQ(header->GetContigCounter(), 9);
+    EXPECT_EQ(NameOf(*project.FindRootAlignmentRecord(*header)), "Renamed");
+    EXPECT_EQ(project.FindParameterRecord()->GetMinOverlap(), 44);
+    EXPECT_EQ(project.GetDatabase()->CountObjects(RecordClass::kParameter, false), 1);
+}
+
+TEST_F(ProjectRoundTrip, OlderKindsOpenReadOnlyAndUpgradeInMemory)
+{
+    for (const std::int32_t kind : {1, 2}) {
+        const std::string name = "kind" + std::to_string(kind) + ".rwp";
+        WriteProject(kind, name);
+        CHXNeoDatabase project(3);
+        bool readOnly = false;
+        try {
+            project.Open(Spec(name), readOnly, false);
+            ADD_FAILURE() << kind;
+        } catch (const CException& failure) {
+            EXPECT_EQ(failure.code, 10017);
+        }
+        CHXNeoDatabase again(3);
+        again.Open(Spec(name), readOnly, true);
+        EXPECT_TRUE(readOnly);
+        auto header = again.FindProjectHeaderRecord();
+        auto root = again.FindRootAlignmentRecord(*header);
+        ASSERT_TRUE(root);
+        EXPECT_EQ(NameOf(*root), "Project");
+        std::unique_ptr<CDBAlignment> contig(root->GetChildAt(0));
+        std::unique_ptr<CDBAlignment> first(contig->GetChildAt(0));
+        EXPECT_EQ(NameOf(*first), "read 0") << kind;
+        EXPECT_EQ(first->GetTrimmedLength(), 6) << kind;
+        std::uint16_t positions[6] = {};
+        first->ReadTracePositions(positions, 0, 6);
+        // Kind 1 kept peak indices, rebuilt into the same positions from the original peaks.
+        EXPECT_EQ(positions[0], 10) << kind;
+        EXPECT_EQ(positions[5], 60) << kind;
+        if (kind == 1) {
+            std::uint8_t confidences[6] = {};
+            first->ReadConfidences(0, 6, confidences);
+            EXPECT_EQ(confidences[2], 13);
+        }
+    }
+}
+
+TEST_F(ProjectRoundTrip, RootFolderThroughTheHeaderRelation)
+{
+    CHXNeoDatabase project(3);
+    project.Create();
+    CNeoDBAlignment root(ItemKind::kFolder);
+    root.Store(project);
+    auto header = project.NewProjectHeaderRecord();
+    header->AddRelated(RecordRelation::kRootFolder, &root);
+    CDBInterface* related = nullptr;
+    header->GetRelated(RecordRelation::kRootFolder, 0, related);
+    std::unique_ptr<CDBInterface> own(related);
+    ASSERT_NE(related, nullptr);
+    EXPECT_EQ(dynamic_cast<CDBAlignment&>(*related).GetRecordID(), root.GetRecordID());
+    header->GetRelated(5, 0, related);
+    EXPECT_EQ(related, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectRoundTrip, ReplacedOriginalDataAndDeletedChildrenLeaveTheFile)
+{
+    CHXNeoDatabase project(3);
+    project.Create();
+    CNeoDBAlignment root(ItemKind::kFolder);
+    root.Store(project);
+    CNeoDBAlignment fragment(ItemKind::kFragment);
+    root.AddRelated(RecordRelation::kChildAlignments, &fragment);
+    for (int round = 0; round < 2; ++round) {
+        CDBInterface* made = nullptr;
+        fragment.NewRelated(RecordRelation::kOriginalData, &made);
+        std::unique_ptr<CDBInterface> own(made);
+    }
+    CNeoDatabase& database = *project.GetDatabase();
+    EXPECT_EQ(database.CountObjects(RecordClass::kOriginalData, false), 1);
+    EXPECT_EQ(database.CountObjects(RecordClass::kAlignment, false), 2);
+    std::unique_ptr<CDBAlignment> child(root.GetChildAt(0));
+    root.RemoveChild(child.get(), true);
+    EXPECT_EQ(root.CountChildren(), 0);
+    EXPECT_EQ(database.CountObjects(RecordClass::kOriginalData, false), 0);
+    EXPECT_EQ(database.CountObjects(RecordClass::kAlignment, false), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A kind-1 fragment whose trace positions match none of its peaks keeps no peak index; opening
+// the project tells the user which fragment may need reverting.
+TEST_F(ProjectRoundTrip, UpgradeTellsTheUserAboutFragmentsItCannotMap)
+{
+    {
+        CHXNeoDatabase project(1);
+        project.Create();
+        auto header = project.NewProjectHeaderRecord();
+        header->Store(project);
+        CNeoDBAlignment root(ItemKind::kFolder);
+        root.Store(project);
+        header->AddRelated(RecordRelation::kRootFolder, &root);
+        CNeoDBAlignment fragment(ItemKind::kFragment);
+        const auto name = Pascal("odd read");
+        fragment.SetName(name.data());
+        const std::uint8_t bases[] = {1, 2, 4};
+        fragment.SetBases(3, bases);
+        fragment.SetTrimmedLength(3);
+        const std::uint16_t positions[] = {11, 21, 31};
+        fragment.SetTracePositions(positions, 3);
+        CDBInterface* made = nullptr;
+        fragment.NewRelated(RecordRelation::kOriginalData, &made);
+        std::unique_ptr<CDBInterface> own(made);
+        auto& data = dynamic_cast<CNeoDBOriginalData&>(*made);
+        data.SetDataKind(DataKind::kChromatogram);
+        data.SetTraceByteCount(8 * 100);
+        const std::uint16_t peaks[] = {10, 20, 30};
+        data.WritePeakPositions(peaks, 3);
+        root.AddRelated(RecordRelation::kChildAlignments, &fragment);
+        const FSSpec spec = Spec("odd.rwp");
+        ASSERT_TRUE(project.Save(&spec));
+    }
+    std::vector<std::string> notices;
+    SetUpgradeNotices([&](const std::string& text) { notices.push_back(text); });
+    CHXNeoDatabase project(3);
+    bool readOnly = false;
+    project.Open(Spec("odd.rwp"), readOnly, true);
+    SetUpgradeNotices({});
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0],
+              "Fragment(odd read): Some original data was bad. Some or all of this fragment may need to be reverted.");
+}
+
+} // namespace
