@@ -19,7 +19,6 @@
 #include <boost/serialization/export.hpp>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace HXModel {

@@ -1,6 +1,8 @@
 // The numbering value of a sequence: defaults, change reporting and the property form.
 #include "Model/NumberSystem.h"
 
+#include "ConsensusTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/lexical_cast.hpp>
@@ -86,6 +88,88 @@ TEST(NumberSystem, ANonNumberInTheIntegerPropertiesThrows)
     PropertyMap properties;
     properties.setProperty(HXModel::FixedNumberIndex, std::string("twelve"));
     EXPECT_THROW(NumberSystem(true, properties), boost::bad_lexical_cast);
+}
+
+} // namespace
+
+namespace {
+
+using HXModelTest::Fragments;
+using HXModelTest::Read;
+using HXUtilities::Intervals::Interval;
+
+// A 30-base fragment whose base 10 carries the number 100.
+class NumberSystemEdits : public testing::Test {
+protected:
+    NumberSystemEdits() { fragment.setFixedNumbering(100, 10); }
+
+    std::pair<int, int> originAfterDeleting(Interval const& deleted)
+    {
+        NumberSystem numbering = fragment.numberSystem();
+        numbering.deleteBases(nullptr, fragment, deleted);
+        return {fragment.numberSystem().fixedNumberValue(), fragment.numberSystem().fixedNumberIndex()};
+    }
+    std::pair<int, int> originAfterInserting(Interval const& inserted)
+    {
+        NumberSystem numbering = fragment.numberSystem();
+        numbering.insertBases(fragment, inserted);
+        return {fragment.numberSystem().fixedNumberValue(), fragment.numberSystem().fixedNumberIndex()};
+    }
+
+    Fragments fragments{{Read{0, std::string(30, 'A')}}};
+    HXModel::Fragment& fragment = fragments[0];
+};
+
+TEST_F(NumberSystemEdits, InsertionAtOrBeforeTheOriginMovesIt)
+{
+    EXPECT_EQ(originAfterInserting(Interval(10, 13)), std::make_pair(100, 13));
+    EXPECT_EQ(originAfterInserting(Interval(14, 15)), std::make_pair(100, 13));
+    EXPECT_EQ(originAfterInserting(Interval(0, 2)), std::make_pair(100, 15));
+}
+
+TEST_F(NumberSystemEdits, DeletionBeforeTheOriginMovesItAfterItLeavesIt)
+{
+    EXPECT_EQ(originAfterDeleting(Interval(11, 20)), std::make_pair(100, 10));
+    EXPECT_EQ(originAfterDeleting(Interval(2, 5)), std::make_pair(100, 7));
+}
+
+TEST_F(NumberSystemEdits, DeletingTheOriginHandsItToTheBaseBefore)
+{
+    EXPECT_EQ(originAfterDeleting(Interval(8, 12)), std::make_pair(97, 7));
+}
+
+TEST_F(NumberSystemEdits, DeletingFromTheStartHandsItToTheFirstBaseAfter)
+{
+    EXPECT_EQ(originAfterDeleting(Interval(0, 12)), std::make_pair(102, 0));
+}
+
+TEST_F(NumberSystemEdits, DeletingEverythingClearsTheOrigin)
+{
+    originAfterDeleting(Interval(0, 30));
+    EXPECT_FALSE(fragment.numberSystem().originHasBeenSet());
+    EXPECT_EQ(fragment.numberSystem(), NumberSystem(fragment.numberSystem().sequencedStrandNumbering()));
+}
+
+TEST(NumberSystemEditsWithoutOrigin, AreIgnoredUnlessTheSequenceIsAReference)
+{
+    Fragments fragments({Read{0, "ACGTACGT"}, Read{0, "ACGTACGT", {}, true, true}});
+    NumberSystem numbering = fragments[0].numberSystem();
+    numbering.insertBases(fragments[0], Interval(0, 3));
+    EXPECT_EQ(fragments[0].numberSystem(), NumberSystem());
+    NumberSystem referenceNumbering = fragments[1].numberSystem();
+    referenceNumbering.insertBases(fragments[1], Interval(0, 3));
+    EXPECT_EQ(fragments[1].numberSystem().fixedNumberIndex(), 3);
+    EXPECT_TRUE(fragments[1].numberSystem().originHasBeenSet());
+}
+
+TEST(NumberSystemEditsOnGaps, OnlyGapsAfterADeletionFromTheStartKeepTheNumber)
+{
+    Fragments fragments({Read{0, "AAAA----"}});
+    fragments[0].setFixedNumbering(5, 1);
+    NumberSystem numbering = fragments[0].numberSystem();
+    numbering.deleteBases(nullptr, fragments[0], Interval(0, 4));
+    EXPECT_EQ(fragments[0].numberSystem().fixedNumberIndex(), 0);
+    EXPECT_EQ(fragments[0].numberSystem().fixedNumberValue(), 5);
 }
 
 } // namespace

@@ -348,3 +348,36 @@ TEST_F(ProjectRoundTrip, UpgradeTellsTheUserAboutFragmentsItCannotMap)
 }
 
 } // namespace
+
+namespace {
+
+// Issue 4: renaming the ambiguity set and changing the settings block used to leave the records
+// unmarked, so a save without any other change lost them.
+TEST_F(ProjectRoundTrip, RenamedSetAndChangedSettingsBlockReachTheFile)
+{
+    WriteProject(3, "mends.rwp");
+    {
+        CHXNeoDatabase project(3);
+        bool readOnly = false;
+        project.Open(Spec("mends.rwp"), readOnly, false);
+        auto set = project.FindAmbiguityRecord();
+        const unsigned char name[] = "\x07" "Renamed";
+        set->SetSetName(name);
+        auto parameters = project.FindParameterRecord();
+        std::uint8_t block[256] = {};
+        block[0] = 42;
+        parameters->SetSettingsBlock(block, 256);
+        ASSERT_TRUE(project.Save(nullptr));
+    }
+    CHXNeoDatabase project(3);
+    bool readOnly = false;
+    project.Open(Spec("mends.rwp"), readOnly, false);
+    unsigned char name[256] = {};
+    project.FindAmbiguityRecord()->GetSetName(name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Renamed");
+    std::uint8_t block[256] = {};
+    project.FindParameterRecord()->GetSettingsBlock(block, 256);
+    EXPECT_EQ(block[0], 42);
+}
+
+} // namespace
