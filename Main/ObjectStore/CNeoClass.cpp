@@ -494,6 +494,9 @@ void CNeoClass::SetKeyRoot(CNeoClass* node, int16_t i, int16_t k, CNeoCollection
         // An empty index is dropped with its nodes. Its own file space goes too (the old store
         // released the root without giving its space back).
         NeoNodeClassScope nodeClass(key.indexClassID);
+        NeoRef owned = NeoRef::Adopt(root);
+        key.root = nullptr;
+        key.rootMark = 0;
         root->ForEach(&DiscardNode, nullptr, true, -1);
         if (root->fParent == node)
             root->fParent = nullptr;
@@ -501,7 +504,6 @@ void CNeoClass::SetKeyRoot(CNeoClass* node, int16_t i, int16_t k, CNeoCollection
             root->SetCount(0); // its children are gone already; a leaf releases its entries itself
         if (root->fMark)
             root->DeleteFromFile();
-        root->Release();
         root = nullptr;
     }
     key.root = root;
@@ -550,11 +552,13 @@ void CNeoClass::SetSubclassRoot(CNeoClass* node, int16_t i, CNeoCollection* root
 {
     Entry& entry = node->fEntries[i];
     if (root && root->GetCount() == 0) {
+        NeoRef owned = NeoRef::Adopt(root);
+        entry.subclassList = nullptr;
+        entry.subclassListMark = 0;
         if (root->fParent == node)
             root->fParent = nullptr;
         if (root->fMark)
             root->DeleteFromFile();
-        root->Release();
         root = nullptr;
     }
     entry.subclassList = root;

@@ -132,6 +132,34 @@ public:
     static NeoClassID FindSharedKeyClass(NeoClassID searchedClass, NeoClassID owner, NeoClassID indexClassID,
                                          NeoTag keyTag, int16_t sharers);
 
+    // Marks a class as being walked for a scope. A stored class hierarchy that lists a class below
+    // itself (only a damaged file can) would otherwise be walked without end: Entered() is false
+    // when the class is on the walk already, or the walk is deeper than any hierarchy can be.
+    class WalkGuard {
+    public:
+        explicit WalkGuard(NeoClassID classID);
+        ~WalkGuard();
+        WalkGuard(const WalkGuard&) = delete;
+        WalkGuard& operator=(const WalkGuard&) = delete;
+        bool Entered() const { return fEntered; }
+
+    private:
+        bool fEntered;
+    };
+
+    // Starts a walk of its own for a scope (a search nested inside another walk), so that classes
+    // of the walk outside are not taken for a loop.
+    class WalkFrame {
+    public:
+        WalkFrame();
+        ~WalkFrame();
+        WalkFrame(const WalkFrame&) = delete;
+        WalkFrame& operator=(const WalkFrame&) = delete;
+
+    private:
+        std::vector<NeoClassID> fOuter;
+    };
+
 private:
     void ReadEntryFields(Entry& entry, CNeoStream& stream, const CNeoFormat* format);
     void WriteEntryFields(const Entry& entry, CNeoStream& stream, const CNeoFormat* format) const;

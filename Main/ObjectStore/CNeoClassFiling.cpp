@@ -236,6 +236,8 @@ int32_t CNeoClass::DiscardNode(CNeoPersist* node, void*, int16_t, int16_t)
         return 0;
     if (CNeoPersist* parent = node->fParent)
         parent->ReleaseEntry(node->fID);
+    // The parent's reference is ours now: it goes even when leaving the file fails.
+    NeoRef owned = NeoRef::Adopt(node);
     node->fParent = nullptr;
     // Children were discarded before their parent; a leaf keeps its count so that its entries'
     // objects are let go with it.
@@ -243,7 +245,6 @@ int32_t CNeoClass::DiscardNode(CNeoPersist* node, void*, int16_t, int16_t)
         collection->SetCount(0);
     if (node->fMark)
         node->DeleteFromFile();
-    node->Release();
     return 0;
 }
 
@@ -276,12 +277,12 @@ int32_t CNeoClass::DeleteTemporaries(bool all)
             key.root = nullptr;
             key.rootMark = 0;
             key.sharers = -1;
+            NeoRef owned = NeoRef::Adopt(root);
             root->fParent = nullptr;
             if (!root->GetFlag(kNeoLeaf))
                 root->SetCount(0); // its children are gone already; a leaf releases its entries itself
             if (root->fMark)
                 root->DeleteFromFile();
-            root->Release();
         }
         entry.objectCount = 0;
         SetDirty(kNeoChanged);

@@ -104,6 +104,7 @@ void DropKeyIndex(CNeoClass* node, int16_t i, int16_t k)
     node->SetDirty(kNeoChanged);
     if (!root)
         return;
+    NeoRef owned = NeoRef::Adopt(root);
     root->fParent = nullptr;
     NeoNodeClassScope nodeClass(key.indexClassID);
     NeoKeyTagScope keyTag(key.keyTag);
@@ -112,7 +113,6 @@ void DropKeyIndex(CNeoClass* node, int16_t i, int16_t k)
         root->SetCount(0); // its children are gone already; a leaf releases its entries itself
     if (root->fMark)
         root->DeleteFromFile();
-    root->Release();
 }
 
 void RemoveKeyRecord(CNeoClass::Entry& entry, int16_t k)
@@ -211,6 +211,7 @@ int16_t CNeoClass::GetKeySharers(CNeoClass* node, int16_t i, int16_t k)
         return -1;
     Entry& entry = node->fEntries[i];
     if (entry.keys[k].sharers == -1) {
+        WalkFrame frame;
         for (int16_t own = 1; own < entry.keyCount; ++own)
             entry.keys[own].sharers = entry.keys[own].keyOwnerID == entry.classID ? 1 : 0;
         SharerSearch search{entry.classID, &entry};
@@ -286,8 +287,11 @@ int32_t CNeoClass::CountObjects(NeoClassID classID, bool withSubclasses)
     if (!node)
         return -1;
     int32_t count = node->fEntries[i].objectCount;
-    if (withSubclasses)
+    if (withSubclasses) {
+        WalkFrame frame;
+        WalkGuard guard(classID);
         ForEachSubclassOf(node, i, true, 0, &AddCount, &count);
+    }
     return count;
 }
 
@@ -323,6 +327,9 @@ int16_t CNeoClass::GetKeySharersOf(NeoClassID classID, NeoClassID indexClassID, 
 
 bool CNeoClass::UpdateKeys(NeoClassID classID, bool withSubclasses)
 {
+    WalkGuard guard(classID);
+    if (!guard.Entered())
+        return false;
     int16_t i = 0;
     CNeoClass* node = FindClassEntry(classID, i, false);
     CNeoMetaClass* meta = GetMetaClass(classID);

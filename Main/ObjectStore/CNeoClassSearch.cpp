@@ -14,11 +14,20 @@
 
 namespace {
 
+std::vector<NeoClassID>& ClassesBeingWalked()
+{
+    static std::vector<NeoClassID> classes;
+    return classes;
+}
+
 int32_t VisitClass(CNeoClass* node, int16_t i, NeoClassID parentClass, bool forward, bool recurse,
                    CNeoClass::ClassVisitor visitor, void* data)
 {
     NeoRef hold(node);
     const NeoClassID classID = node->EntryAt(i).classID;
+    CNeoClass::WalkGuard guard(classID);
+    if (!guard.Entered())
+        return 0;
     NeoObjectClassScope objectClass(classID);
     int32_t result = visitor(node, i, parentClass, data);
     if (result == 0 && recurse) {
@@ -203,6 +212,31 @@ int32_t FindObjectsVisitor(CNeoClass* node, int16_t i, NeoClassID, void* data)
 
 } // namespace
 
+CNeoClass::WalkGuard::WalkGuard(NeoClassID classID)
+{
+    auto& classes = ClassesBeingWalked();
+    constexpr size_t kDeepest = 64;
+    fEntered = classes.size() < kDeepest && std::find(classes.begin(), classes.end(), classID) == classes.end();
+    if (fEntered)
+        classes.push_back(classID);
+}
+
+CNeoClass::WalkGuard::~WalkGuard()
+{
+    if (fEntered)
+        ClassesBeingWalked().pop_back();
+}
+
+CNeoClass::WalkFrame::WalkFrame()
+{
+    fOuter.swap(ClassesBeingWalked());
+}
+
+CNeoClass::WalkFrame::~WalkFrame()
+{
+    fOuter.swap(ClassesBeingWalked());
+}
+
 int32_t CNeoClass::ForEachSubclassOf(CNeoClass* node, int16_t i, bool forward, NeoClassID startAfter,
                                      ClassVisitor visitor, void* data)
 {
@@ -259,6 +293,9 @@ int32_t CNeoClass::ScanClass(CNeoPersist* startObject, NeoClassID classID, int16
 {
     if (startObject)
         classID = startObject->GetClassID();
+    WalkGuard guard(classID);
+    if (!guard.Entered())
+        return 0;
     int16_t i = 0;
     CNeoClass* node = FindClassEntry(classID, i, false);
     if (!node || keyIndex < 0 || keyIndex >= node->fEntries[i].keyCount)

@@ -2,7 +2,9 @@
 // entries of the long and unsigned long indexes.
 #include "Main/ObjectStore/NeoIndexEntry.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <type_traits>
 
 #include "Main/ObjectStore/CException.h"
@@ -19,6 +21,29 @@ namespace {
 
 constexpr NeoTag kLongType = NeoFourCC("long");
 constexpr NeoTag kULongType = NeoFourCC("ulng");
+
+// The entries whose objects are being looked up by ID right now. An entry without a mark is found
+// through the index database, which may be the very index that holds the entry: a damaged file
+// can make the lookup find the entry again, and that must end in an error, not in recursion.
+std::vector<const NeoEntryRef*>& LookupsInProgress()
+{
+    static std::vector<const NeoEntryRef*> entries;
+    return entries;
+}
+
+class LookupGuard {
+public:
+    explicit LookupGuard(const NeoEntryRef* entry)
+    {
+        auto& entries = LookupsInProgress();
+        if (std::find(entries.begin(), entries.end(), entry) != entries.end() || entries.size() >= 16)
+            throw CException(kNeoErrNotFound, entry->id);
+        entries.push_back(entry);
+    }
+    ~LookupGuard() { LookupsInProgress().pop_back(); }
+    LookupGuard(const LookupGuard&) = delete;
+    LookupGuard& operator=(const LookupGuard&) = delete;
+};
 
 template <class Value>
 constexpr NeoTag TypeOf();
@@ -48,6 +73,7 @@ CNeoPersist* NeoEntryRef::FindByID() const
     if (!database)
         return nullptr;
     NeoDatabaseScope scope(database);
+    CNeoClass::WalkFrame frame;
     NeoObjectClassScope objectClass(CNeoDatabase::GetCurrentObjectClass());
     NeoNodeClassScope nodeClass(CNeoDatabase::GetCurrentNodeClass());
     NeoKeyTagScope keyTag(CNeoDatabase::GetCurrentKeyTag());
@@ -98,7 +124,11 @@ CNeoPersist* NeoEntryRef::Load(CNeoPersist* parent)
         object = loaded;
         return object;
     }
-    CNeoPersist* found = FindByID();
+    CNeoPersist* found = nullptr;
+    {
+        LookupGuard guard(this);
+        found = FindByID();
+    }
     if (!found)
         throw CException(kNeoErrNotFound, id);
     found->Retain();

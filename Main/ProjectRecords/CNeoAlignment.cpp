@@ -596,7 +596,12 @@ void CNeoDBAlignment::UpgradeRecord(std::int32_t olderKind,
     r.fLabelText.Assign(r.fVersion1LabelText.c_str());
     r.fName.Assign(r.fVersion1Name.c_str());
 
-    for (RecordPartList* list : {&r.fFeatures, &r.fSecondFeatures}) {
+    // The original data's own features are version-1 records too; left alone they would answer
+    // empty names and tag types (issue 4).
+    std::vector<RecordPartList*> featureLists = {&r.fFeatures, &r.fSecondFeatures};
+    if (CNeoOriginalData* data = r.GetOriginalData())
+        featureLists.push_back(&data->fFeatures);
+    for (RecordPartList* list : featureLists) {
         for (std::int32_t index = 0; index < list->Count(); ++index) {
             CNeoPersist* part = list->At(index);
             if (auto* feature = dynamic_cast<CNeoFeature*>(part))

@@ -98,6 +98,10 @@ protected:
                 data.SetConfidences(confidences, 6);
                 data.WritePeakPositions(positions, 6);
                 data.SetSampleName("sample 0");
+                CDBInterface* dataFeature = nullptr;
+                data.NewRelated(RecordRelation::kFeatures, &dataFeature);
+                std::unique_ptr<CDBInterface> ownDataFeature(dataFeature);
+                dynamic_cast<CNeoDBFeature&>(*dataFeature).SetName("called vector");
                 CDBInterface* feature = nullptr;
                 fragment.NewRelated(RecordRelation::kFeatures, &feature);
                 std::unique_ptr<CDBInterface> ownFeature(feature);
@@ -253,6 +257,20 @@ TEST_F(ProjectRoundTrip, OlderKindsOpenReadOnlyAndUpgradeInMemory)
             first->ReadConfidences(0, 6, confidences);
             EXPECT_EQ(confidences[2], 13);
         }
+        char featureName[32] = {};
+        CDBInterface* related = nullptr;
+        first->GetRelated(RecordRelation::kFeatures, 0, related);
+        std::unique_ptr<CDBInterface> ownFeature(related);
+        dynamic_cast<CNeoDBFeature&>(*related).GetName(featureName, sizeof featureName);
+        EXPECT_STREQ(featureName, "primer") << kind;
+        first->GetRelated(RecordRelation::kOriginalData, 0, related);
+        std::unique_ptr<CDBInterface> ownData(related);
+        CDBInterface* dataFeature = nullptr;
+        related->GetRelated(RecordRelation::kFeatures, 0, dataFeature);
+        std::unique_ptr<CDBInterface> ownDataFeature(dataFeature);
+        ASSERT_NE(dataFeature, nullptr);
+        dynamic_cast<CNeoDBFeature&>(*dataFeature).GetName(featureName, sizeof featureName);
+        EXPECT_STREQ(featureName, "called vector") << kind;
     }
 }
 
