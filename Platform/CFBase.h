@@ -1,12 +1,12 @@
-// Core Foundation style objects: reference-counted immutable values (strings, numbers,
-// booleans, data, arrays, URLs) under the framework's call names, enough for preference values,
-// file URLs and the texts the program hands to and from the host.
+// Core Foundation style objects: reference-counted values (strings, numbers, booleans, data,
+// arrays, dictionaries, URLs) under the framework's call names, enough for preference values,
+// property lists, file URLs and the texts the program hands to and from the host.
 //
 // Ownership follows the framework's rule: a Create or Copy call hands the caller one reference
 // that it releases with CFRelease; a Get call lends. CFRelease of null is ignored (the
 // framework would crash). Constant strings made by CFSTR live for the whole process and ignore
 // retain and release. Retain and release are thread-safe; the objects are immutable, except the
-// mutable array, which one thread at a time may change.
+// mutable arrays and dictionaries, which one thread at a time may change.
 #pragma once
 
 #include "Platform/MacTypes.h"
@@ -97,3 +97,32 @@ CFIndex CFArrayGetCount(CFArrayRef array);
 // Null when the index is out of range.
 const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index);
 void CFArrayAppendValue(CFMutableArrayRef array, const void* value);
+
+// Dictionaries: keys are compared with CFEqual; the dictionary keeps a reference to each key and
+// value. Lookups are linear, which suits the small dictionaries of settings and property lists.
+using CFDictionaryRef = const Platform::detail::CFObject*;
+using CFMutableDictionaryRef = Platform::detail::CFObject*;
+struct CFDictionaryKeyCallBacks {
+    CFIndex version;
+};
+struct CFDictionaryValueCallBacks {
+    CFIndex version;
+};
+extern const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks;
+extern const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks;
+CFTypeID CFDictionaryGetTypeID();
+CFDictionaryRef CFDictionaryCreate(CFAllocatorRef allocator, const void** keys, const void** values, CFIndex numValues,
+                                   const CFDictionaryKeyCallBacks* keyCallBacks,
+                                   const CFDictionaryValueCallBacks* valueCallBacks);
+CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef allocator, CFIndex capacity,
+                                                 const CFDictionaryKeyCallBacks* keyCallBacks,
+                                                 const CFDictionaryValueCallBacks* valueCallBacks);
+CFIndex CFDictionaryGetCount(CFDictionaryRef theDict);
+// Null when the key is absent.
+const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key);
+Boolean CFDictionaryGetValueIfPresent(CFDictionaryRef theDict, const void* key, const void** value);
+Boolean CFDictionaryContainsKey(CFDictionaryRef theDict, const void* key);
+// Keys and values in the same order, each array holding CFDictionaryGetCount entries.
+void CFDictionaryGetKeysAndValues(CFDictionaryRef theDict, const void** keys, const void** values);
+void CFDictionarySetValue(CFMutableDictionaryRef theDict, const void* key, const void* value);
+void CFDictionaryRemoveValue(CFMutableDictionaryRef theDict, const void* key);

@@ -1,5 +1,5 @@
-// Core Foundation style preferences: typed values (strings, numbers, booleans, data, arrays)
-// under text keys, one domain per application, kept in a property-list file under
+// Core Foundation style preferences: typed values (strings, numbers, booleans, data, arrays,
+// dictionaries) under text keys, one domain per application, kept in a property-list file under
 // $XDG_CONFIG_HOME (else ~/.config): <config>/Readweaver/<application id>.plist.
 //
 // Changes are held in memory until CFPreferencesAppSynchronize, which merges them into the file

@@ -21,6 +21,13 @@ CFArrayObject::~CFArrayObject()
     for (CFTypeRef value : values)
         CFRelease(value);
 }
+CFDictionaryObject::~CFDictionaryObject()
+{
+    for (auto& [key, value] : entries) {
+        CFRelease(key);
+        CFRelease(value);
+    }
+}
 }  // namespace Platform::detail
 
 CFTypeRef CFRetain(CFTypeRef object)
@@ -233,6 +240,122 @@ void CFArrayAppendValue(CFMutableArrayRef array, const void* value)
 {
     if (array && array->typeID == kArrayTypeID)
         static_cast<CFArrayObject*>(array)->values.push_back(CFRetain(static_cast<CFTypeRef>(value)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dictionaries.
+
+const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {0};
+const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks = {0};
+
+CFTypeID CFDictionaryGetTypeID() { return kDictionaryTypeID; }
+
+namespace {
+CFDictionaryObject* mutableDictionary(CFMutableDictionaryRef d)
+{
+    return d && d->typeID == kDictionaryTypeID ? static_cast<CFDictionaryObject*>(d) : nullptr;
+}
+const CFDictionaryObject* dictionary(CFDictionaryRef d) { return as<CFDictionaryObject>(d, kDictionaryTypeID); }
+}  // namespace
+
+CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef, CFIndex capacity, const CFDictionaryKeyCallBacks*,
+                                                 const CFDictionaryValueCallBacks*)
+{
+    auto* d = new CFDictionaryObject;
+    if (capacity > 0)
+        d->entries.reserve(std::size_t(capacity));
+    return d;
+}
+
+CFDictionaryRef CFDictionaryCreate(CFAllocatorRef allocator, const void** keys, const void** values, CFIndex numValues,
+                                   const CFDictionaryKeyCallBacks* keyCallBacks,
+                                   const CFDictionaryValueCallBacks* valueCallBacks)
+{
+    if (numValues < 0 || (numValues > 0 && (!keys || !values)))
+        return nullptr;
+    CFMutableDictionaryRef d = CFDictionaryCreateMutable(allocator, numValues, keyCallBacks, valueCallBacks);
+    for (CFIndex i = 0; i < numValues; ++i)
+        CFDictionarySetValue(d, keys[i], values[i]);
+    return d;
+}
+
+CFIndex CFDictionaryGetCount(CFDictionaryRef theDict)
+{
+    const CFDictionaryObject* d = dictionary(theDict);
+    return d ? CFIndex(d->entries.size()) : 0;
+}
+
+Boolean CFDictionaryGetValueIfPresent(CFDictionaryRef theDict, const void* key, const void** value)
+{
+    const CFDictionaryObject* d = dictionary(theDict);
+    if (!d)
+        return false;
+    for (const auto& [k, v] : d->entries) {
+        if (CFEqual(k, static_cast<CFTypeRef>(key))) {
+            if (value)
+                *value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key)
+{
+    const void* value = nullptr;
+    CFDictionaryGetValueIfPresent(theDict, key, &value);
+    return value;
+}
+
+Boolean CFDictionaryContainsKey(CFDictionaryRef theDict, const void* key)
+{
+    return CFDictionaryGetValueIfPresent(theDict, key, nullptr);
+}
+
+void CFDictionaryGetKeysAndValues(CFDictionaryRef theDict, const void** keys, const void** values)
+{
+    const CFDictionaryObject* d = dictionary(theDict);
+    if (!d)
+        return;
+    for (std::size_t i = 0; i < d->entries.size(); ++i) {
+        if (keys)
+            keys[i] = d->entries[i].first;
+        if (values)
+            values[i] = d->entries[i].second;
+    }
+}
+
+void CFDictionarySetValue(CFMutableDictionaryRef theDict, const void* key, const void* value)
+{
+    CFDictionaryObject* d = mutableDictionary(theDict);
+    if (!d || !key || !value)
+        return;  // the framework has no null keys or values
+    auto k = static_cast<CFTypeRef>(key);
+    auto v = static_cast<CFTypeRef>(value);
+    for (auto& entry : d->entries) {
+        if (CFEqual(entry.first, k)) {
+            CFRetain(v);  // retain first: the new value may be the old one
+            CFRelease(entry.second);
+            entry.second = v;
+            return;
+        }
+    }
+    d->entries.emplace_back(CFRetain(k), CFRetain(v));
+}
+
+void CFDictionaryRemoveValue(CFMutableDictionaryRef theDict, const void* key)
+{
+    CFDictionaryObject* d = mutableDictionary(theDict);
+    if (!d)
+        return;
+    for (auto it = d->entries.begin(); it != d->entries.end(); ++it) {
+        if (CFEqual(it->first, static_cast<CFTypeRef>(key))) {
+            CFRelease(it->first);
+            CFRelease(it->second);
+            d->entries.erase(it);
+            return;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -530,6 +653,17 @@ Boolean CFEqual(CFTypeRef a, CFTypeRef b)
         return true;
     }
     case kURLTypeID: return static_cast<const CFURLObject*>(a)->text == static_cast<const CFURLObject*>(b)->text;
+    case kDictionaryTypeID: {
+        const auto& x = static_cast<const CFDictionaryObject*>(a)->entries;
+        if (x.size() != static_cast<const CFDictionaryObject*>(b)->entries.size())
+            return false;
+        for (const auto& [key, value] : x) {
+            const void* other = nullptr;
+            if (!CFDictionaryGetValueIfPresent(b, key, &other) || !CFEqual(value, static_cast<CFTypeRef>(other)))
+                return false;
+        }
+        return true;
+    }
     }
     return false;
 }

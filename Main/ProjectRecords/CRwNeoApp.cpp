@@ -51,10 +51,3 @@ std::int16_t CRwNeoDatabase::Open(std::int16_t permission, bool create)
     }
     return result;
 }
-
-std::int32_t CRwNeoDatabase::GetReadKind() const
-{
-    CNeoStream* stream = GetTargetStream();
-    const CNeoFormat* read = stream ? stream->GetReadFormat() : nullptr;
-    return read ? static_cast<std::int32_t>(read->fKind) : 0;
-}

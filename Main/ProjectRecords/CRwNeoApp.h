@@ -70,8 +70,6 @@ public:
     [[nodiscard]] std::int16_t Open(std::int16_t permission, bool create) override;
     bool NeedsUpgrade() const { return fNeedsUpgrade; }
     void ClearNeedsUpgrade() { fNeedsUpgrade = false; }
-    // The kind stored in the file the database was read from (0 when nothing was read).
-    std::int32_t GetReadKind() const;
 
 private:
     std::int32_t fKind = ProjectFile::kCurrentKind;

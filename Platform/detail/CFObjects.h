@@ -16,6 +16,7 @@ enum : CFTypeID {
     kArrayTypeID = 19,
     kStringTypeID = 7,
     kURLTypeID = 29,
+    kDictionaryTypeID = 18,
 };
 
 struct CFObject {
@@ -50,6 +51,12 @@ struct CFArrayObject : CFObject {
     CFArrayObject() : CFObject(kArrayTypeID) {}
     ~CFArrayObject() override;
     std::vector<CFTypeRef> values;  // each retained
+};
+
+struct CFDictionaryObject : CFObject {
+    CFDictionaryObject() : CFObject(kDictionaryTypeID) {}
+    ~CFDictionaryObject() override;
+    std::vector<std::pair<CFTypeRef, CFTypeRef>> entries;  // keys and values retained
 };
 
 struct CFStringObject : CFObject {

@@ -1,5 +1,5 @@
-// Property lists in XML: a <dict> of <key> and value elements, values being <string>,
-// <integer>, <real>, <true/>, <false/>, <data> (base64) and <array>. The reader accepts exactly
+// Property lists in XML: one root value, values being <string>, <integer>, <real>, <true/>,
+// <false/>, <data> (base64), <array> and <dict> (of <key> and value elements). The reader accepts exactly
 // what the writer produces plus insignificant white space, comments and declarations; anything
 // else is refused whole.
 #include "Platform/detail/PropertyList.h"
@@ -13,10 +13,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace Platform::detail {
 
 namespace {
+
+// A dictionary's keys and values, lent.
+std::vector<std::pair<CFTypeRef, CFTypeRef>> entriesOf(CFTypeRef dictionary)
+{
+    const std::size_t count = std::size_t(CFDictionaryGetCount(dictionary));
+    std::vector<const void*> keys(count);
+    std::vector<const void*> values(count);
+    CFDictionaryGetKeysAndValues(dictionary, keys.data(), values.data());
+    std::vector<std::pair<CFTypeRef, CFTypeRef>> entries;
+    for (std::size_t i = 0; i < count; ++i)
+        entries.emplace_back(static_cast<CFTypeRef>(keys[i]), static_cast<CFTypeRef>(values[i]));
+    return entries;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Base64.
@@ -88,6 +102,11 @@ std::string escapeXml(const std::string& text)
 bool IsPropertyListValue(CFTypeRef value)
 {
     switch (CFGetTypeID(value)) {
+    case kDictionaryTypeID:
+        for (const auto& [key, element] : entriesOf(value))
+            if (CFGetTypeID(key) != kStringTypeID || !IsPropertyListValue(element))
+                return false;
+        return true;
     case kStringTypeID:
     case kNumberTypeID:
     case kBooleanTypeID:
@@ -128,19 +147,43 @@ void writeValue(std::string& out, CFTypeRef value, const std::string& indent)
             writeValue(out, static_cast<CFTypeRef>(CFArrayGetValueAtIndex(value, i)), indent + "\t");
         out += indent + "</array>\n";
         break;
+    case kDictionaryTypeID: {
+        // Keys in sorted order, so that equal dictionaries write equal files.
+        std::map<std::string, CFTypeRef> sorted;
+        for (const auto& [key, element] : entriesOf(value))
+            sorted.emplace(Platform::StringFromCF(key), element);
+        out += indent + "<dict>\n";
+        for (const auto& [key, element] : sorted) {
+            out += indent + "\t<key>" + escapeXml(key) + "</key>\n";
+            writeValue(out, element, indent + "\t");
+        }
+        out += indent + "</dict>\n";
+        break;
+    }
     }
 }
 
 }  // namespace
 
+std::string WritePropertyListValue(CFTypeRef root)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+    writeValue(out, root, "");
+    return out + "</plist>\n";
+}
+
 std::string WritePropertyList(const std::map<std::string, CFTypeRef>& values)
 {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    CFMutableDictionaryRef root = CFDictionaryCreateMutable(nullptr, CFIndex(values.size()), &kCFTypeDictionaryKeyCallBacks,
+                                                            &kCFTypeDictionaryValueCallBacks);
     for (const auto& [key, value] : values) {
-        out += "\t<key>" + escapeXml(key) + "</key>\n";
-        writeValue(out, value, "\t");
+        CFStringRef name = Platform::CreateCFString(key);
+        CFDictionarySetValue(root, name, value);
+        CFRelease(name);
     }
-    return out + "</dict>\n</plist>\n";
+    std::string text = WritePropertyListValue(root);
+    CFRelease(root);
+    return text;
 }
 
 namespace {
@@ -152,17 +195,23 @@ class PropertyListReader {
 public:
     explicit PropertyListReader(std::string_view text) : text_(text) {}
 
-    // Every value read is owned by the map; nothing when the text is not such a list.
-    std::optional<std::map<std::string, CFTypeRef>> read()
+    // The root value, owned by the caller; null when the text is not a property list.
+    CFTypeRef read()
     {
-        std::map<std::string, CFTypeRef> values;
-        bool ok = readDocument(values);
-        if (!ok) {
-            for (auto& [key, value] : values)
-                CFRelease(value);
-            return std::nullopt;
+        std::optional<Tag> plist = tag();
+        if (!plist || plist->name != "plist" || plist->closing || plist->empty)
+            return nullptr;
+        std::optional<Tag> first = tag();
+        if (!first)
+            return nullptr;
+        CFTypeRef root = value(*first, 0);
+        std::optional<Tag> end = root ? tag() : std::nullopt;
+        skipSpaceAndComments();
+        if (!root || !end || !end->closing || end->name != "plist" || pos_ != text_.size()) {
+            CFRelease(root);
+            return nullptr;
         }
-        return values;
+        return root;
     }
 
 private:
@@ -247,6 +296,36 @@ private:
         return out;
     }
 
+    // The entries of a <dict> up to its closing tag; a repeated key keeps the last value.
+    CFTypeRef dictionary(int depth)
+    {
+        CFMutableDictionaryRef dict =
+            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+        while (true) {
+            std::optional<Tag> next = tag();
+            if (next && next->closing && next->name == "dict")
+                return dict;
+            std::optional<std::string> key;
+            if (next && next->name == "key" && !next->closing && !next->empty)
+                key = textUntil("key");
+            std::optional<Tag> valueTag = key ? tag() : std::nullopt;
+            CFTypeRef element = valueTag ? value(*valueTag, depth + 1) : nullptr;
+            if (!element) {
+                CFRelease(dict);
+                return nullptr;
+            }
+            CFStringRef name = DecodeUTF8(*key) ? Platform::CreateCFString(*key) : nullptr;
+            if (!name) {
+                CFRelease(element);
+                CFRelease(dict);
+                return nullptr;
+            }
+            CFDictionarySetValue(dict, name, element);
+            CFRelease(name);
+            CFRelease(element);
+        }
+    }
+
     CFTypeRef value(const Tag& t, int depth)
     {
         if (depth > 32)
@@ -257,6 +336,10 @@ private:
             return kCFBooleanFalse;
         if (t.name == "array" && t.empty)
             return CFArrayCreate(nullptr, nullptr, 0, &kCFTypeArrayCallBacks);
+        if (t.name == "dict" && t.empty)
+            return CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+        if (t.name == "dict" && !t.closing)
+            return dictionary(depth);
         if (t.empty || t.closing)
             return nullptr;
         if (t.name == "array") {
@@ -306,51 +389,26 @@ private:
         return nullptr;
     }
 
-    bool readDocument(std::map<std::string, CFTypeRef>& values)
-    {
-        std::optional<Tag> plist = tag();
-        if (!plist || plist->name != "plist" || plist->closing)
-            return false;
-        std::optional<Tag> dict = tag();
-        if (!dict || dict->name != "dict" || dict->closing)
-            return false;
-        if (!dict->empty) {
-            while (true) {
-                std::optional<Tag> next = tag();
-                if (!next)
-                    return false;
-                if (next->closing && next->name == "dict")
-                    break;
-                if (next->name != "key" || next->closing || next->empty)
-                    return false;
-                std::optional<std::string> key = textUntil("key");
-                std::optional<Tag> valueTag = tag();
-                if (!key || !valueTag)
-                    return false;
-                CFTypeRef v = value(*valueTag, 0);
-                if (!v)
-                    return false;
-                auto [it, inserted] = values.emplace(*key, v);
-                if (!inserted) {  // a repeated key: the last one counts
-                    CFRelease(it->second);
-                    it->second = v;
-                }
-            }
-        }
-        std::optional<Tag> end = tag();
-        skipSpaceAndComments();
-        return end && end->closing && end->name == "plist" && pos_ == text_.size();
-    }
-
     std::string_view text_;
     std::size_t pos_ = 0;
 };
 
 }  // namespace
 
+CFTypeRef ParsePropertyListValue(std::string_view text) { return PropertyListReader(text).read(); }
+
 std::optional<std::map<std::string, CFTypeRef>> ParsePropertyList(std::string_view text)
 {
-    return PropertyListReader(text).read();
+    CFTypeRef root = ParsePropertyListValue(text);
+    if (CFGetTypeID(root) != kDictionaryTypeID) {
+        CFRelease(root);
+        return std::nullopt;
+    }
+    std::map<std::string, CFTypeRef> result;
+    for (const auto& [key, element] : entriesOf(root))
+        result.emplace(Platform::StringFromCF(key), CFRetain(element));
+    CFRelease(root);
+    return result;
 }
 
 }  // namespace Platform::detail

@@ -48,18 +48,14 @@ inline bool runOneInput(const unsigned char* data, std::size_t size)
             return false;
         }
     case 2: {
-        auto values = detail::ParsePropertyList(input);
-        if (values) {
-            auto again = detail::ParsePropertyList(detail::WritePropertyList(*values));
-            require(again && again->size() == values->size());
-            for (auto& [key, value] : *values) {
-                require(CFEqual(value, again->at(key)));
-                CFRelease(value);
-            }
-            for (auto& [key, value] : *again)
-                CFRelease(value);
+        CFTypeRef root = detail::ParsePropertyListValue(input);
+        if (root) {
+            CFTypeRef again = detail::ParsePropertyListValue(detail::WritePropertyListValue(root));
+            require(again && CFEqual(root, again));
+            CFRelease(again);
+            CFRelease(root);
         }
-        return values.has_value();
+        return root != nullptr;
     }
     case 3: {
         std::string roman = UTF8ToMacRoman(input);

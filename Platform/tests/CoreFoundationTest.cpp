@@ -1,6 +1,7 @@
 // Core Foundation style objects: ownership, strings in their encodings, numbers, arrays, URLs
 // and the preference domains.
 #include "Platform/CFPreferences.h"
+#include "Platform/CFPropertyList.h"
 #include "Platform/CFURL.h"
 #include "Platform/PascalStrings.h"
 
@@ -150,6 +151,80 @@ TEST(CFArrays, HoldReferences)
     EXPECT_EQ(Platform::StringFromCF(static_cast<CFStringRef>(CFArrayGetValueAtIndex(array.ref, 0))), "x");
     EXPECT_EQ(CFArrayGetValueAtIndex(array.ref, 2), nullptr);
     EXPECT_EQ(CFArrayGetValueAtIndex(array.ref, -1), nullptr);
+}
+
+TEST(CFDictionaries, KeysCompareByValue)
+{
+    CFMutableDictionaryRef d = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    Owned owner(d);
+    Owned key(Platform::CreateCFString("PrefVersionExtended"));
+    CFDictionarySetValue(d, key.ref, CFSTR("1.0"));
+    EXPECT_EQ(CFGetRetainCount(key.ref), 2) << "the dictionary keeps a reference to its key";
+    // Another string with the same characters finds the entry.
+    EXPECT_EQ(Platform::StringFromCF(static_cast<CFStringRef>(CFDictionaryGetValue(d, CFSTR("PrefVersionExtended")))), "1.0");
+    CFDictionarySetValue(d, CFSTR("PrefVersionExtended"), CFSTR("2.0"));
+    EXPECT_EQ(CFDictionaryGetCount(d), 1) << "setting an existing key replaces its value";
+    EXPECT_TRUE(CFDictionaryContainsKey(d, key.ref));
+    EXPECT_EQ(CFDictionaryGetValue(d, CFSTR("missing")), nullptr);
+    CFDictionarySetValue(d, CFSTR("null"), nullptr);
+    EXPECT_EQ(CFDictionaryGetCount(d), 1) << "null values are not stored";
+
+    const void* keys[] = {CFSTR("PrefVersionExtended")};
+    const void* values[] = {CFSTR("2.0")};
+    Owned same(CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    EXPECT_TRUE(CFEqual(d, same.ref));
+    CFDictionaryRemoveValue(d, key.ref);
+    EXPECT_EQ(CFDictionaryGetCount(d), 0);
+    EXPECT_EQ(CFGetRetainCount(key.ref), 1);
+    EXPECT_FALSE(CFEqual(d, same.ref));
+}
+
+TEST(CFPropertyLists, XmlRoundTrip)
+{
+    CFMutableDictionaryRef root = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    Owned owner(root);
+    CFDictionarySetValue(root, CFSTR("PrefVersionExtended"), CFSTR("1.0"));
+    CFMutableDictionaryRef page = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    SInt32 width = 612;
+    Owned number(CFNumberCreate(nullptr, kCFNumberSInt32Type, &width));
+    CFDictionarySetValue(page, CFSTR("width"), number.ref);
+    CFDictionarySetValue(page, CFSTR("landscape"), kCFBooleanFalse);
+    CFDictionarySetValue(root, CFSTR("printPrefs"), page);
+    CFRelease(page);
+
+    CFErrorRef error = nullptr;
+    Owned data(CFPropertyListCreateData(nullptr, root, kCFPropertyListXMLFormat_v1_0, 0, &error));
+    ASSERT_NE(data.ref, nullptr);
+    EXPECT_EQ(error, nullptr);
+    std::string text(reinterpret_cast<const char*>(CFDataGetBytePtr(data.ref)), std::size_t(CFDataGetLength(data.ref)));
+    EXPECT_NE(text.find("<key>printPrefs</key>\n\t<dict>\n\t\t<key>landscape</key>"), std::string::npos) << text;
+
+    CFPropertyListFormat format = kCFPropertyListBinaryFormat_v1_0;
+    Owned back(CFPropertyListCreateWithData(nullptr, data.ref, kCFPropertyListImmutable, &format, &error));
+    ASSERT_NE(back.ref, nullptr);
+    EXPECT_EQ(format, kCFPropertyListXMLFormat_v1_0);
+    EXPECT_TRUE(CFEqual(back.ref, root));
+
+    // The older calls, and refusals.
+    Owned viaOld(CFPropertyListCreateFromXMLData(nullptr, Owned(CFPropertyListCreateXMLData(nullptr, root)).ref, 0, nullptr));
+    EXPECT_TRUE(CFEqual(viaOld.ref, root));
+    Owned url(CFURLCreateWithString(nullptr, CFSTR("file:///tmp"), nullptr));
+    EXPECT_EQ(CFPropertyListCreateData(nullptr, url.ref, kCFPropertyListXMLFormat_v1_0, 0, &error), nullptr);
+    ASSERT_NE(error, nullptr);
+    CFRelease(error);
+    EXPECT_EQ(CFPropertyListCreateData(nullptr, root, kCFPropertyListBinaryFormat_v1_0, 0, nullptr), nullptr);
+    const UInt8 junk[] = "<plist><dict><key>a</key></dict></plist>";
+    Owned junkData(CFDataCreate(nullptr, junk, sizeof junk - 1));
+    CFStringRef problem = nullptr;
+    EXPECT_EQ(CFPropertyListCreateFromXMLData(nullptr, junkData.ref, 0, &problem), nullptr) << "a key without a value";
+    EXPECT_EQ(Platform::StringFromCF(problem), "the data is not an XML property list");
+    CFRelease(problem);
+
+    // A root that is not a dictionary.
+    const UInt8 array[] = "<plist version=\"1.0\"><array><integer>1</integer><string>x</string></array></plist>";
+    Owned arrayData(CFDataCreate(nullptr, array, sizeof array - 1));
+    Owned arrayRoot(CFPropertyListCreateWithData(nullptr, arrayData.ref, 0, nullptr, nullptr));
+    EXPECT_EQ(CFArrayGetCount(arrayRoot.ref), 2);
 }
 
 // --- URLs -----------------------------------------------------------------------------------

@@ -20,7 +20,8 @@ std::vector<std::string> seeds()
         withSelector(1, "resource 'STR#' 1 \"List\" purgeable\n \"one\\r\" \"two\\x8E\"\nend\nresource 'TEST' 2\n byte 1\n hex 0A0B\n rect 1 2 3 4\nend\n"),
         withSelector(2, "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n\t<key>a</key>\n\t<string>x &amp; y</string>\n"
                         "\t<key>n</key>\n\t<integer>-5</integer>\n\t<key>r</key>\n\t<real>0.5</real>\n\t<key>b</key>\n\t<true/>\n"
-                        "\t<key>d</key>\n\t<data>AAEC/w==</data>\n\t<key>l</key>\n\t<array>\n\t\t<string>e</string>\n\t</array>\n</dict>\n</plist>\n"),
+                        "\t<key>d</key>\n\t<data>AAEC/w==</data>\n\t<key>l</key>\n\t<array>\n\t\t<string>e</string>\n\t</array>\n"
+                        "\t<key>nested</key>\n\t<dict>\n\t\t<key>k</key>\n\t\t<false/>\n\t</dict>\n</dict>\n</plist>\n"),
         withSelector(3, "Caf\xC3\xA9 e\xCC\x81 \xF0\x9F\x98\x80 \xE2\x82\xAC"),
         withSelector(4, "file:///tmp/Run%201/a%C3%A9.rwp"),
     };

@@ -229,3 +229,33 @@ TEST(CHXDatabase, FeatureQueries)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CRwNeoApp, FormatsOfTheThreeProjectKinds)
+{
+    CRwNeoApp& application = CRwNeoApp::EnsureApplication();
+    struct Case {
+        std::uint32_t kind;
+        std::uint32_t version;
+    };
+    for (const Case c : {Case{1, 0x501}, Case{2, 0x502}, Case{3, 0x502}}) {
+        CNeoFormat* format = application.GetFormat(nullptr, false, 0x200, c.kind);
+        ASSERT_NE(format, nullptr);
+        EXPECT_EQ(format->fVersion, c.version);
+        EXPECT_EQ(format->fKind, c.kind);
+        EXPECT_TRUE(format->fObjectVersions);
+        EXPECT_EQ(format->fKeySlots, 6);
+        EXPECT_EQ(format->fMarkWidth, 4);
+        EXPECT_EQ(application.GetFormat(nullptr, true, 0x502, c.kind), format);
+    }
+    EXPECT_EQ(application.GetFormat(nullptr, false, 0x502, 4), nullptr);
+    EXPECT_EQ(application.GetFormat(nullptr, false, 0x502, 0), nullptr);
+    EXPECT_EQ(application.GetFormatKind(nullptr), 3u);
+    CRwNeoDatabase database;
+    database.SetKind(1);
+    EXPECT_EQ(application.GetFormatKind(&database), 1u);
+    EXPECT_EQ(ProjectFile::FileTypeOfKind(7), 0xA4365072u);
+}
+
+} // namespace
