@@ -348,7 +348,8 @@ int16_t CNeoDatabase::Open(int16_t permission, bool create)
         }
         ConvertFormat();
     }
-    if (fDeleteTemporaries)
+    // A read-only open changes nothing, not even by dropping temporary objects it could not save.
+    if (fDeleteTemporaries && !fStream->IsReadOnly())
         DeleteTemporaries(false);
     fIsNew = false;
     return 0;
@@ -973,6 +974,16 @@ private:
 CNeoPersist* CNeoDatabase::FindObject(NeoClassID classID, CNeoSelect* select, bool subclasses, int32_t, int32_t,
                                       int32_t)
 {
+    // A search can load an object whose index entry has no mark, which searches again by ID. A
+    // damaged file can make that loop (an entry found through itself): nesting is bounded.
+    static int depth = 0;
+    constexpr int kMaxNesting = 32;
+    if (depth >= kMaxNesting)
+        throw CException(kNeoErrNotDatabase, classID);
+    struct Nesting {
+        Nesting() { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting;
     NeoDatabaseScope scope(this);
     NeoIndexDatabaseScope indexDatabase(GetIndexDatabase() != nullptr ? GetIndexDatabase() : this);
     return reinterpret_cast<CNeoPersist*>(
