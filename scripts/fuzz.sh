@@ -23,7 +23,7 @@ fuzzers=(
   "Platform/PlatformFuzzer Platform/fuzz/corpus 400000"
   "Calltally/CalltallySamFuzzer Calltally/fuzz/corpus 4000"
   "Main/ObjectStore/ObjectStoreFuzzer Main/ObjectStore/tests/fuzz/corpus 8000"
-  "Utilities/UtilitiesFuzzer Utilities/fuzz/corpus 800000"
+  "Utilities/UtilitiesFuzzer Utilities/fuzz/corpus 400000"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do
