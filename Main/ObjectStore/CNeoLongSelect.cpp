@@ -103,11 +103,6 @@ CNeoIDSelect::CNeoIDSelect(NeoID id) : CNeoLongSelect(kNeoIDTag, id)
     fMatchAny = id == 0;
 }
 
-void CNeoIDSelect::WriteSelect(CNeoStream& stream, NeoTag tag) const
-{
-    CNeoLongSelect::WriteSelect(stream, tag);
-}
-
 CNeoSelect* CNeoIDSelect::Copy() const
 {
     auto* copy = new CNeoIDSelect(fValue);

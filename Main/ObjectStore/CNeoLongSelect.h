@@ -45,7 +45,6 @@ class CNeoIDSelect : public CNeoLongSelect {
 public:
     explicit CNeoIDSelect(NeoID id = 0);
 
-    void WriteSelect(CNeoStream& stream, NeoTag tag) const override;
     NeoTag GetKind() const override { return kNeoIDTag; }
     CNeoSelect* Copy() const override;
 
