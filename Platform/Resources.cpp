@@ -375,6 +375,23 @@ bool sameName(const ResourceEntry& e, ConstStr255Param name)
     return EqualString(entryName, name, false, true);
 }
 
+// Whether a live resource other than `except` already holds this type and id in the file.
+bool idTaken(const ResourceFile& file, ResType type, ResID id, const StoredResource* except = nullptr)
+{
+    for (const StoredResource& resource : file.resources)
+        if (&resource != except && !resource.removed && resource.entry.type == type && resource.entry.id == id)
+            return true;
+    return false;
+}
+
+// Gives a resource handle back to the caller's care, keeping any change not yet written.
+void detach(Manager& m, Handle h, StoredResource& resource)
+{
+    captureHandle(h, resource);
+    m.loaded.erase(h);
+    HClrRBit(h);
+}
+
 // The file a change may be made in, with ResError set when it may not.
 ResourceFile* writableFileOf(Manager& m, Handle h, StoredResource** resource, OSErr notAResource)
 {
@@ -471,9 +488,7 @@ void ReleaseResource(Handle theResource)
         setError(resNotFound);
         return;
     }
-    captureHandle(theResource, *resource);  // a change not yet written is kept
-    m.loaded.erase(theResource);
-    HClrRBit(theResource);
+    detach(m, theResource, *resource);
     DisposeHandle(theResource);
     setError(noErr);
 }
@@ -487,9 +502,7 @@ void DetachResource(Handle theResource)
         setError(resNotFound);
         return;
     }
-    captureHandle(theResource, *resource);
-    m.loaded.erase(theResource);
-    HClrRBit(theResource);
+    detach(m, theResource, *resource);
     setError(noErr);
 }
 
@@ -575,11 +588,9 @@ void AddResource(Handle theData, ResType theType, ResID theID, ConstStr255Param 
         setError(addResFailed);  // not a handle, or already some file's resource
         return;
     }
-    for (const StoredResource& resource : file->resources) {
-        if (!resource.removed && resource.entry.type == theType && resource.entry.id == theID) {
-            setError(addResFailed);
-            return;
-        }
+    if (idTaken(*file, theType, theID)) {
+        setError(addResFailed);
+        return;
     }
     StoredResource added;
     added.entry.type = theType;
@@ -652,11 +663,9 @@ void SetResInfo(Handle theResource, ResID theID, ConstStr255Param name)
     ResourceFile* file = writableFileOf(m, theResource, &resource, resNotFound);
     if (!file)
         return;
-    for (const StoredResource& other : file->resources) {
-        if (&other != resource && !other.removed && other.entry.type == resource->entry.type && other.entry.id == theID) {
-            setError(addResFailed);
-            return;
-        }
+    if (idTaken(*file, resource->entry.type, theID, resource)) {
+        setError(addResFailed);
+        return;
     }
     resource->entry.id = theID;
     if (name)
