@@ -8,6 +8,7 @@
 #include "Platform/TextUtils.h"
 #include "Platform/detail/FileIdRegistry.h"
 #include "Platform/detail/FinderInfoStore.h"
+#include "Platform/detail/ReplaceFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -213,8 +214,7 @@ void captureHandle(Handle h, StoredResource& resource)
     }
 }
 
-// Writes the whole container to a temporary file beside it, syncs it and renames it over the
-// old one, then syncs the folder so that the rename itself is durable.
+// Writes the whole container in place of the old one, all or nothing.
 OSErr writeContainer(Manager& m, ResourceFile& file)
 {
     for (auto& [handle, where] : m.loaded)
@@ -226,37 +226,8 @@ OSErr writeContainer(Manager& m, ResourceFile& file)
             entries.push_back(resource.entry);
     std::string bytes = Platform::WriteResourceContainer(entries);
 
-    std::string temporary = file.containerPath + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return OSErrFromErrno(errno);
-    std::size_t done = 0;
-    int failure = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            failure = errno;
-            break;
-        }
-        done += std::size_t(n);
-    }
-    if (!failure && ::fsync(fd) != 0)
-        failure = errno;
-    if (::close(fd) != 0 && !failure)
-        failure = errno;
-    if (!failure && ::rename(temporary.c_str(), file.containerPath.c_str()) != 0)
-        failure = errno;
-    if (failure) {
-        ::unlink(temporary.c_str());
+    if (int failure = Platform::detail::replaceFile(file.containerPath, bytes, 0666))
         return OSErrFromErrno(failure);
-    }
-    int directory = ::open(Platform::detail::parentPath(file.containerPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        ::fsync(directory);
-        ::close(directory);
-    }
     file.needsWriting = false;
     return noErr;
 }
