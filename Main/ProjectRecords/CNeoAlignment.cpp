@@ -229,13 +229,11 @@ void CNeoDBAlignment::GetRelated(std::int32_t relation, std::int32_t index, CDBI
         CNeoPersist* part = list.At(index);
         if (!part && relation == RecordRelation::kFeatures && index >= 0 && index < list.Count()) {
             // An entry that leads nowhere: the list is rebuilt from the features still reachable.
-            std::vector<TNeoRef<CNeoPersist>> reachable;
-            for (std::int32_t i = 0; i < list.Count(); ++i)
-                if (CNeoPersist* entry = list.At(i))
-                    reachable.push_back(TNeoRef<CNeoPersist>::Adopt(entry));
+            const std::vector<NeoRef> parts = list.Parts();
             list.Clear();
-            for (auto& entry : reachable)
-                list.Append(entry.Get());
+            for (const NeoRef& entry : parts)
+                if (entry)
+                    list.Append(entry.Get());
             part = list.At(index);
         }
         auto* feature = dynamic_cast<CNeoFeature*>(part);
@@ -439,21 +437,29 @@ void CNeoDBAlignment::DeleteOriginalData(bool really)
     fRecord->SetOriginalData(nullptr);
 }
 
-CDBAlignment* CNeoDBAlignment::GetChildAt(std::int32_t index)
+std::unique_ptr<CDBAlignment> CNeoDBAlignment::WrapChild(CNeoPersist* part)
 {
-    CNeoPersist* part = fRecord->fChildren.At(index);
     auto* child = dynamic_cast<CNeoAlignment*>(part);
-    if (!child) {
-        if (part)
-            part->Release();
+    if (!child)
         throw CException(RecordCodes::kMissingRelatedRecord);
-    }
     const std::int32_t kind = child->fRefrigerator ? ItemKind::kRefrigerator
                               : child->fChildren.Count() > 0 ? ItemKind::kContig
                                                              : ItemKind::kFragment;
-    auto* wrapper = new CNeoDBAlignment(kind, child);
-    child->Release();
-    return wrapper;
+    return std::make_unique<CNeoDBAlignment>(kind, child);
+}
+
+CDBAlignment* CNeoDBAlignment::GetChildAt(std::int32_t index)
+{
+    const NeoRef part = NeoRef::Adopt(fRecord->fChildren.At(index));
+    return WrapChild(part.Get()).release();
+}
+
+std::vector<std::unique_ptr<CDBAlignment>> CNeoDBAlignment::GetChildren()
+{
+    std::vector<std::unique_ptr<CDBAlignment>> children;
+    for (const NeoRef& part : fRecord->fChildren.Parts())
+        children.push_back(WrapChild(part.Get()));
+    return children;
 }
 
 void CNeoDBAlignment::RemoveChild(CDBAlignment* child, bool deleteIt)
@@ -568,10 +574,8 @@ void CNeoDBAlignment::UpgradeTree(std::int32_t olderKind,
                                   const std::function<void(const std::string&)>& notices)
 {
     UpgradeRecord(olderKind, mapper, notices);
-    for (std::int32_t index = 0; index < CountChildren(); ++index) {
-        std::unique_ptr<CDBAlignment> child(GetChildAt(index));
+    for (const auto& child : GetChildren())
         static_cast<CNeoDBAlignment&>(*child).UpgradeTree(olderKind, mapper, notices);
-    }
 }
 
 void CNeoDBAlignment::UpgradeRecord(std::int32_t olderKind,
@@ -601,15 +605,10 @@ void CNeoDBAlignment::UpgradeRecord(std::int32_t olderKind,
     std::vector<RecordPartList*> featureLists = {&r.fFeatures, &r.fSecondFeatures};
     if (CNeoOriginalData* data = r.GetOriginalData())
         featureLists.push_back(&data->fFeatures);
-    for (RecordPartList* list : featureLists) {
-        for (std::int32_t index = 0; index < list->Count(); ++index) {
-            CNeoPersist* part = list->At(index);
-            if (auto* feature = dynamic_cast<CNeoFeature*>(part))
+    for (RecordPartList* list : featureLists)
+        for (const NeoRef& part : list->Parts())
+            if (auto* feature = dynamic_cast<CNeoFeature*>(part.Get()))
                 feature->UpgradeFromVersion(1);
-            if (part)
-                part->Release();
-        }
-    }
 
     const std::string indexBytes = Bytes(r.fTraceIndices);
     CNeoOriginalData* data = r.GetOriginalData();

@@ -169,6 +169,7 @@ public:
     void DeleteOriginalData(bool really) override;
     std::int32_t CountChildren() override { return fRecord->fChildren.Count(); }
     CDBAlignment* GetChildAt(std::int32_t index) override;
+    std::vector<std::unique_ptr<CDBAlignment>> GetChildren() override;
     void RemoveChild(CDBAlignment* child, bool deleteIt) override;
     void ClearChildren() override { fRecord->fChildren.Clear(); }
     bool CanRevertToExperimentalData() override { return true; }
@@ -214,6 +215,8 @@ private:
         fRecord->SetDirty(kNeoChanged);
     }
     void SetNumberingBit(std::uint8_t bit, bool value);
+    // A wrapper around a child part; a part that is missing or not an alignment is refused.
+    static std::unique_ptr<CDBAlignment> WrapChild(CNeoPersist* part);
     void RemoveFromList(RecordPartList& list, CDBInterface* feature);
     void UpgradeRecord(std::int32_t olderKind,
                        const std::function<bool(CNeoDBAlignment&, std::vector<std::uint16_t>&)>& mapper,

@@ -126,17 +126,11 @@ void CNeoDBOriginalData::GetRelated(std::int32_t relation, std::int32_t index, C
         if (part)
             part->Release();
         // A list holding something other than a feature is rebuilt from its features.
-        std::vector<TNeoRef<CNeoFeature>> features;
-        for (std::int32_t i = 0; i < CountFeatures(); ++i) {
-            CNeoPersist* entry = fRecord->fFeatures.At(i);
-            if (auto* kept = dynamic_cast<CNeoFeature*>(entry))
-                features.emplace_back(kept);
-            if (entry)
-                entry->Release();
-        }
+        const std::vector<NeoRef> parts = fRecord->fFeatures.Parts();
         fRecord->fFeatures.Clear();
-        for (auto& kept : features)
-            fRecord->fFeatures.Append(kept.Get());
+        for (const NeoRef& entry : parts)
+            if (dynamic_cast<CNeoFeature*>(entry.Get()))
+                fRecord->fFeatures.Append(entry.Get());
         return;
     }
     record = new CNeoDBFeature(feature);
