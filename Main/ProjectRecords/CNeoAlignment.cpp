@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,17 +139,8 @@ void CNeoAlignment::BeforeWrite(int version)
 
 CNeoOriginalData* CNeoAlignment::GetOriginalData()
 {
-    if (!fOriginalData && fOriginalDataID != 0) {
-        CNeoDatabase* database = GetDatabase();
-        if (database) {
-            CNeoPersist* found = database->FindObjectByID(CNeoOriginalData::kClassID, fOriginalDataID, false);
-            auto* data = dynamic_cast<CNeoOriginalData*>(found);
-            if (!data && found)
-                found->Release();
-            if (data)
-                fOriginalData = TNeoRef<CNeoOriginalData>::Adopt(data);
-        }
-    }
+    if (!fOriginalData && fOriginalDataID != 0)
+        fOriginalData = FindStoredRecord<CNeoOriginalData>(GetDatabase(), fOriginalDataID);
     return fOriginalData.Get();
 }
 
@@ -183,17 +175,12 @@ CNeoDBAlignment::CNeoDBAlignment(std::int32_t itemKind, CNeoAlignment* record) :
 
 bool CNeoDBAlignment::AttachByID(std::int32_t id)
 {
-    CNeoDatabase* database = CNeoDatabase::GetCurrent();
-    if (!database || id == 0)
+    if (id == 0)
         return false;
-    CNeoPersist* found = database->FindObjectByID(CNeoAlignment::kClassID, id, false);
-    auto* record = dynamic_cast<CNeoAlignment*>(found);
-    if (!record) {
-        if (found)
-            found->Release();
+    auto stored = FindStoredRecord<CNeoAlignment>(CNeoDatabase::GetCurrent(), id);
+    if (!stored)
         return false;
-    }
-    fRecord = TNeoRef<CNeoAlignment>::Adopt(record);
+    fRecord = std::move(stored);
     fAttributes.reset();
     return true;
 }

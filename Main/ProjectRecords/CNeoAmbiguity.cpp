@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace {
 const NeoRegisterClass kRegistration(CNeoAmbiguity::kClassID, [] {
@@ -26,17 +27,10 @@ CNeoDBAmbiguity::CNeoDBAmbiguity() : fRecord(TNeoRef<CNeoAmbiguity>::Adopt(new C
 
 bool CNeoDBAmbiguity::AttachProjectSet()
 {
-    CNeoDatabase* database = CNeoDatabase::GetCurrent();
-    if (!database)
+    auto stored = FindStoredRecord<CNeoAmbiguity>(CNeoDatabase::GetCurrent());
+    if (!stored)
         return false;
-    CNeoPersist* found = database->FindObject(CNeoAmbiguity::kClassID, nullptr, false, 0, 0, -1);
-    auto* set = dynamic_cast<CNeoAmbiguity*>(found);
-    if (!set) {
-        if (found)
-            found->Release();
-        return false;
-    }
-    fRecord = TNeoRef<CNeoAmbiguity>::Adopt(set);
+    fRecord = std::move(stored);
     return true;
 }
 

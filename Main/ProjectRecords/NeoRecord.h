@@ -12,10 +12,12 @@
 //   void AfterRead(int version); void BeforeWrite(int version);
 #pragma once
 
+#include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoPersist.h"
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/ENeoBlob.h"
+#include "Main/ObjectStore/NeoRef.h"
 #include "Main/ProjectRecords/NeoRecordIo.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
@@ -131,3 +133,19 @@ private:
         return all;
     }
 };
+
+// The stored record of class Record::kClassID with the ID, or the first one stored when the ID is
+// 0, held; empty without a database or such a record, or when what is found is not a Record.
+template <class Record>
+TNeoRef<Record> FindStoredRecord(CNeoDatabase* database, NeoID id = 0)
+{
+    if (!database)
+        return {};
+    CNeoPersist* found = id != 0 ? database->FindObjectByID(Record::kClassID, id, false)
+                                 : database->FindObject(Record::kClassID, nullptr, false, 0, 0, -1);
+    if (auto* record = dynamic_cast<Record*>(found))
+        return TNeoRef<Record>::Adopt(record);
+    if (found)
+        found->Release();
+    return {};
+}
