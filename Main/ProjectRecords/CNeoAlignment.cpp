@@ -166,12 +166,9 @@ std::int32_t CountAlignmentRecords(CNeoDatabase* database)
 
 // ---------------------------------------------------------------------------------------------
 
-CNeoDBAlignment::CNeoDBAlignment(std::int32_t itemKind)
-    : CDBAlignment(itemKind), fRecord(TNeoRef<CNeoAlignment>::Adopt(new CNeoAlignment))
-{
-}
+CNeoDBAlignment::CNeoDBAlignment(std::int32_t itemKind) : TNeoDBRecord(nullptr, itemKind) {}
 
-CNeoDBAlignment::CNeoDBAlignment(std::int32_t itemKind, CNeoAlignment* record) : CDBAlignment(itemKind), fRecord(record) {}
+CNeoDBAlignment::CNeoDBAlignment(std::int32_t itemKind, CNeoAlignment* record) : TNeoDBRecord(record, itemKind) {}
 
 bool CNeoDBAlignment::AttachByID(std::int32_t id)
 {

@@ -10,6 +10,7 @@
 
 #include "Main/ObjectStore/NeoRef.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/NeoDBRecord.h"
 #include "Main/ProjectRecords/NeoRecord.h"
 #include "Main/ProjectRecords/RecordPartList.h"
 
@@ -68,11 +69,10 @@ public:
     bool fHoldsVersion1Text = false;
 };
 
-class CNeoDBAlignment : public CDBAlignment {
+class CNeoDBAlignment : public TNeoDBRecord<CDBAlignment, CNeoAlignment> {
 public:
     explicit CNeoDBAlignment(std::int32_t itemKind);
     CNeoDBAlignment(std::int32_t itemKind, CNeoAlignment* record); // takes a reference
-    CNeoAlignment* GetRecord() const { return fRecord.Get(); }
     // Holds the stored record of class 21 with the ID from the current database in place of the
     // new one; false when there is none.
     bool AttachByID(std::int32_t id);
@@ -85,8 +85,6 @@ public:
     void AddRelated(std::int32_t relation, CDBInterface* record) override;
     void NewRelated(std::int32_t relation, CDBInterface** record) override;
     void Store(CHXNeoDatabase& database) override;
-    bool IsStored() override { return fRecord->GetID() != 0; }
-    bool IsDirty() override { return fRecord->GetDirty() != kNeoClean; }
 
     std::int32_t GetRecordID() override { return fRecord->GetID(); }
     std::int32_t GetComplemented() override { return fRecord->fComplemented; }
@@ -229,8 +227,6 @@ private:
     static void GetPascal(ENeoString& blob, std::int32_t maximum, unsigned char* out);
     static void SetPascal(ENeoString& blob, const unsigned char* text);
     RecordView View(ENeoBlob& blob, std::int32_t start, std::int32_t end);
-
-    TNeoRef<CNeoAlignment> fRecord;
 };
 
 std::int32_t CountAlignmentRecords(CNeoDatabase* database);

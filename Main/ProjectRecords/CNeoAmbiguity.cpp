@@ -23,7 +23,7 @@ void CNeoAmbiguity::CopyFrom(const CNeoPersist* other)
         static_cast<AmbiguityScalarFields&>(*this) = *source;
 }
 
-CNeoDBAmbiguity::CNeoDBAmbiguity() : fRecord(TNeoRef<CNeoAmbiguity>::Adopt(new CNeoAmbiguity)) {}
+CNeoDBAmbiguity::CNeoDBAmbiguity() : TNeoDBRecord(nullptr) {}
 
 bool CNeoDBAmbiguity::AttachProjectSet()
 {

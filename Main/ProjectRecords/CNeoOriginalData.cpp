@@ -101,9 +101,9 @@ ENeoBlob& CNeoOriginalData::Array(std::int32_t which)
 
 // ---------------------------------------------------------------------------------------------
 
-CNeoDBOriginalData::CNeoDBOriginalData() : fRecord(TNeoRef<CNeoOriginalData>::Adopt(new CNeoOriginalData)) {}
+CNeoDBOriginalData::CNeoDBOriginalData() : TNeoDBRecord(nullptr) {}
 
-CNeoDBOriginalData::CNeoDBOriginalData(CNeoOriginalData* record) : fRecord(record) {}
+CNeoDBOriginalData::CNeoDBOriginalData(CNeoOriginalData* record) : TNeoDBRecord(record) {}
 
 void CNeoDBOriginalData::LoadAttributes()
 {

@@ -10,6 +10,7 @@
 #include "Main/ObjectStore/NeoRef.h"
 #include "Main/ProjectRecords/CDBOriginalData.h"
 #include "Main/ProjectRecords/ERwString.h"
+#include "Main/ProjectRecords/NeoDBRecord.h"
 #include "Main/ProjectRecords/NeoRecord.h"
 #include "Main/ProjectRecords/OriginalDataFlatForm.h"
 #include "Main/ProjectRecords/RecordPartList.h"
@@ -56,21 +57,17 @@ public:
     bool fHasScratchValue = false;
 };
 
-class CNeoDBOriginalData : public CDBOriginalData {
+class CNeoDBOriginalData : public TNeoDBRecord<CDBOriginalData, CNeoOriginalData> {
 public:
     CNeoDBOriginalData();
     explicit CNeoDBOriginalData(CNeoOriginalData* record); // takes a reference
-    CNeoOriginalData* GetRecord() const { return fRecord.Get(); }
 
     void LoadAttributes() override;
     void SaveAttributes() override;
-    void MarkDirty(std::int16_t) override {}
     void GetRelated(std::int32_t relation, std::int32_t index, CDBInterface*& record) override;
     void AddRelated(std::int32_t relation, CDBInterface* record) override;
     void NewRelated(std::int32_t relation, CDBInterface** record) override;
     void Store(CHXNeoDatabase& database) override;
-    bool IsStored() override { return fRecord->GetID() != 0; }
-    bool IsDirty() override { return fRecord->GetDirty() != kNeoClean; }
 
     std::int32_t CountFeatures() override { return fRecord->fFeatures.Count(); }
     void RemoveFeature(CDBInterface* feature) override;
@@ -196,6 +193,4 @@ private:
     static void ReadRange(ENeoBlob& blob, std::int32_t first, std::int32_t count, std::uint8_t* out);
     void SetBytes(ENeoBlob& blob, const std::uint8_t* bytes, std::int32_t count);
     OriginalDataContent Content();
-
-    TNeoRef<CNeoOriginalData> fRecord;
 };

@@ -35,7 +35,7 @@ void CNeoParameter::CopyFrom(const CNeoPersist* other)
     fAttributeText.CopyFrom(source->fAttributeText);
 }
 
-CNeoDBParameter::CNeoDBParameter() : fRecord(TNeoRef<CNeoParameter>::Adopt(new CNeoParameter)) {}
+CNeoDBParameter::CNeoDBParameter() : TNeoDBRecord(nullptr) {}
 
 bool CNeoDBParameter::CopyFrom(CDBInterface& sourceRecord, bool)
 {

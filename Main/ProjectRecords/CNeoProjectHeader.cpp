@@ -22,7 +22,7 @@ void CNeoProjectHeader::CopyFrom(const CNeoPersist* other)
         static_cast<ProjectHeaderScalarFields&>(*this) = *header;
 }
 
-CNeoDBProjectHeader::CNeoDBProjectHeader() : fRecord(TNeoRef<CNeoProjectHeader>::Adopt(new CNeoProjectHeader)) {}
+CNeoDBProjectHeader::CNeoDBProjectHeader() : TNeoDBRecord(nullptr) {}
 
 bool CNeoDBProjectHeader::CopyFrom(CDBInterface& sourceRecord, bool)
 {
