@@ -333,7 +333,7 @@ void CNeoDBAlignment::Store(CHXNeoDatabase& database)
 
 EnzymeSelection CNeoDBAlignment::GetEnzymeSelection()
 {
-    return DecodeEnzymeSelection(Bytes(fRecord->fEnzymeSelection));
+    return DecodeEnzymeSelection(BlobBytes(fRecord->fEnzymeSelection));
 }
 
 void CNeoDBAlignment::SetEnzymeSelection(const EnzymeSelection& selection)
@@ -349,7 +349,7 @@ void CNeoDBAlignment::ResizeBases(std::int32_t count)
         bases.SetSize(nullptr, 0);
         return;
     }
-    std::string bytes = Bytes(bases);
+    std::string bytes = BlobBytes(bases);
     bytes.resize(std::size_t(count), '\0');
     bases.SetData(bytes.data(), count, false);
 }
@@ -483,7 +483,7 @@ void CNeoDBAlignment::ReadTracePositions(std::uint16_t* out, std::int32_t first,
     const std::int32_t available = std::max(0, std::min(count, GetTracePositionCount() - first));
     if (first < 0 || available <= 0)
         return;
-    ReadRange(fRecord->fTracePositions, first * 2, available * 2, bytes.data());
+    ReadBlobRange(fRecord->fTracePositions, first * 2, available * 2, bytes.data());
     for (std::int32_t i = 0; i < available; ++i)
         out[i] = static_cast<std::uint16_t>((bytes[2 * std::size_t(i)] << 8) | bytes[2 * std::size_t(i) + 1]);
 }
@@ -503,24 +503,9 @@ void CNeoDBAlignment::SetNumberingBit(std::uint8_t bit, bool value)
     Set(fRecord->fNumberingFlags, std::uint8_t(value ? (fRecord->fNumberingFlags | bit) : (fRecord->fNumberingFlags & ~bit)));
 }
 
-std::string CNeoDBAlignment::Bytes(ENeoBlob& blob)
-{
-    std::string bytes(std::size_t(std::max(blob.GetSize(), 0)), '\0');
-    if (!bytes.empty() && !blob.ReadBytes(0, blob.GetSize(), bytes.data()))
-        bytes.clear();
-    return bytes;
-}
-
 void CNeoDBAlignment::CopyOut(ENeoBlob& blob, std::int32_t length, void* out)
 {
-    ReadRange(blob, 0, std::min(length, blob.GetSize()), out);
-}
-
-void CNeoDBAlignment::ReadRange(ENeoBlob& blob, std::int32_t offset, std::int32_t count, void* out)
-{
-    if (offset < 0 || count <= 0 || offset >= blob.GetSize())
-        return;
-    (void)blob.ReadBytes(offset, std::min(count, blob.GetSize() - offset), out);
+    ReadBlobRange(blob, 0, std::min(length, blob.GetSize()), out);
 }
 
 void CNeoDBAlignment::SetBytes(ENeoBlob& blob, std::int32_t length, const void* bytes)
@@ -530,7 +515,7 @@ void CNeoDBAlignment::SetBytes(ENeoBlob& blob, std::int32_t length, const void* 
             blob.SetSize(nullptr, 0);
         return;
     }
-    if (blob.GetSize() == length && Bytes(blob) == std::string(static_cast<const char*>(bytes), std::size_t(length)))
+    if (blob.GetSize() == length && BlobBytes(blob) == std::string(static_cast<const char*>(bytes), std::size_t(length)))
         return;
     blob.SetData(bytes, length, false);
 }
@@ -594,7 +579,7 @@ void CNeoDBAlignment::UpgradeRecord(std::int32_t olderKind,
             if (auto* feature = dynamic_cast<CNeoFeature*>(part.Get()))
                 feature->UpgradeFromVersion(1);
 
-    const std::string indexBytes = Bytes(r.fTraceIndices);
+    const std::string indexBytes = BlobBytes(r.fTraceIndices);
     CNeoOriginalData* data = r.GetOriginalData();
     if (!indexBytes.empty() && data) {
         CNeoDBOriginalData original(data);

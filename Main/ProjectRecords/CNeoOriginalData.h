@@ -165,11 +165,11 @@ public:
     bool HasConfidences() override { return fRecord->fConfidences.GetSize() > 0; }
     std::int32_t GetConfidenceCount() override { return fRecord->fConfidences.GetSize(); }
     void SetConfidences(const std::uint8_t* bytes, std::int32_t count) override { SetBytes(fRecord->fConfidences, bytes, count); }
-    void ReadConfidences(std::int32_t first, std::int32_t count, std::uint8_t* out) override { ReadRange(fRecord->fConfidences, first, count, out); }
+    void ReadConfidences(std::int32_t first, std::int32_t count, std::uint8_t* out) override { ReadBlobRange(fRecord->fConfidences, first, count, out); }
     bool HasSecondValues() override { return fRecord->fSecondValues.GetSize() > 0; }
     std::int32_t GetSecondValueCount() override { return fRecord->fSecondValues.GetSize(); }
     void SetSecondValues(const std::uint8_t* bytes, std::int32_t count) override { SetBytes(fRecord->fSecondValues, bytes, count); }
-    void ReadSecondValues(std::int32_t first, std::int32_t count, std::uint8_t* out) override { ReadRange(fRecord->fSecondValues, first, count, out); }
+    void ReadSecondValues(std::int32_t first, std::int32_t count, std::uint8_t* out) override { ReadBlobRange(fRecord->fSecondValues, first, count, out); }
     std::int32_t GetFlatSize() override { return ::GetFlatSize(Content()); }
     void WriteFlat(void* block) override { ::WriteFlat(Content(), block); }
     void ReadFlat(const void* block, std::int32_t size) override;
@@ -189,8 +189,6 @@ private:
     }
     static std::size_t Channel(std::int32_t c) { return std::size_t(std::clamp(c, 0, 3)); }
     static std::size_t Which(std::int32_t w) { return std::size_t(std::clamp(w, 0, 1)); }
-    static std::string Bytes(ENeoBlob& blob);
-    static void ReadRange(ENeoBlob& blob, std::int32_t first, std::int32_t count, std::uint8_t* out);
     void SetBytes(ENeoBlob& blob, const std::uint8_t* bytes, std::int32_t count);
     OriginalDataContent Content();
 };

@@ -21,7 +21,27 @@
 #include "Main/ProjectRecords/NeoRecordIo.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+
+// All of a blob's bytes; none when it cannot be read.
+inline std::string BlobBytes(ENeoBlob& blob)
+{
+    std::string bytes(std::size_t(std::max(blob.GetSize(), 0)), '\0');
+    if (!bytes.empty() && !blob.ReadBytes(0, blob.GetSize(), bytes.data()))
+        bytes.clear();
+    return bytes;
+}
+
+// Up to `count` bytes of a blob from `offset`, as many as it holds; nothing for a range that
+// starts outside it.
+inline void ReadBlobRange(ENeoBlob& blob, std::int32_t offset, std::int32_t count, void* out)
+{
+    if (offset < 0 || count <= 0 || offset >= blob.GetSize())
+        return;
+    (void)blob.ReadBytes(offset, std::min(count, blob.GetSize() - offset), out);
+}
 
 // The record version a format stands for: its kind (the project kind of the database).
 inline int RecordVersionOf(const CNeoFormat* format)
