@@ -136,6 +136,14 @@ unsigned char ConsensusByConfidence::averageConfidence(Interval const& gapRun, B
     return static_cast<unsigned char>((left + right) / 2);
 }
 
+std::pair<BaseContainer::const_iterator, unsigned char> ConsensusByConfidence::gapItr(Interval const& gapRun,
+    BaseContainer const& bases)
+{
+    std::size_t const start = std::min<std::size_t>(static_cast<std::size_t>(std::max(gapRun.beginIndex(), 0)),
+        bases.size());
+    return {bases.iteratorAt(start), averageConfidence(gapRun, bases)};
+}
+
 void ConsensusByConfidence::Accumulate(Fragment const& fragment)
 {
     detail::PositionLimit const limit = detail::wholeFragment(fragment, m_items.size());

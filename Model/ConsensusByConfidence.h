@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace HXModel {
@@ -119,6 +120,10 @@ public:
     // The score of the gaps of a run: the mean of the flanking bases' confidences (rounded down),
     // a missing flank counting 0 and an unscored one 10.
     static unsigned char averageConfidence(HXUtilities::Intervals::Interval const& gapRun,
+        BaseContainer const& bases);
+
+    // An iterator at the first gap of the run, paired with the score of the run's gaps.
+    static std::pair<BaseContainer::const_iterator, unsigned char> gapItr(HXUtilities::Intervals::Interval const& gapRun,
         BaseContainer const& bases);
 
     std::vector<Item> const& items() const noexcept { return m_items; }

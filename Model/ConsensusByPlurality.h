@@ -18,16 +18,27 @@ public:
     struct ItemWithOutFlags {
         enum Counter : unsigned { A = 0, C = 1, G = 2, T = 3, Gap = 4 };
 
+        // For each code, what it adds to A, C, G, T and the gap counter.
+        static constexpr std::array<std::array<std::uint32_t, 5>, 16> incrementsOf = [] {
+            std::array<std::array<std::uint32_t, 5>, 16> table{};
+            for (unsigned code = 0; code < 16; ++code) {
+                for (unsigned base = 0; base < 4; ++base)
+                    table[code][base] = (code >> base) & 1u;
+                table[code][Gap] = code == 0 ? 1u : 0u;
+            }
+            return table;
+        }();
+
         std::array<std::uint32_t, 5> counts{};
 
         // An ambiguity code counts once for each of its bases (N for all four); code 0 is a gap.
+        // The five counters are raised together from a row of a table, which the compiler turns
+        // into one vector addition.
         constexpr void accumulate(std::uint8_t code) noexcept
         {
-            counts[A] += code & 1u;
-            counts[C] += (code >> 1) & 1u;
-            counts[G] += (code >> 2) & 1u;
-            counts[T] += (code >> 3) & 1u;
-            counts[Gap] += (code & 0x0F) == 0 ? 1u : 0u;
+            std::array<std::uint32_t, 5> const& increments = incrementsOf[code & 0x0F];
+            for (unsigned lane = 0; lane < 5; ++lane)
+                counts[lane] += increments[lane];
         }
 
         // The bases tied for the highest count, OR-ed into one code; 0 (gap) when nothing was

@@ -476,22 +476,4 @@ bool Fragment::wouldContigOffsetsNeedUpdateOnRevertOf(Interval const& originalIn
     return contigOffsetChangeForRevertOver(originalInterval) < 0;
 }
 
-std::vector<Fragment*> fragmentPtrRange(std::vector<Sequence*> const& sequences)
-{
-    std::vector<Fragment*> fragments;
-    for (Sequence* sequence : sequences)
-        if (sequence && sequence->asFragment())
-            fragments.push_back(sequence->asFragment());
-    return fragments;
-}
-
-std::vector<Fragment const*> fragmentConstPtrRange(std::vector<Sequence*> const& sequences)
-{
-    std::vector<Fragment const*> fragments;
-    for (Sequence* sequence : sequences)
-        if (sequence && sequence->asConstFragment())
-            fragments.push_back(sequence->asConstFragment());
-    return fragments;
-}
-
 } // namespace HXModel

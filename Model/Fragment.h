@@ -15,6 +15,8 @@
 #include "Model/detail/StartedLoads.h"
 
 #include <boost/function.hpp>
+#include <boost/range/adaptor/filtered.hpp>
+#include <boost/range/adaptor/transformed.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/export.hpp>
 
@@ -139,9 +141,20 @@ private:
     bool m_dataDirty = true;
 };
 
-// The entries of a sequence list that are fragments (null entries and contigs skipped).
-std::vector<Fragment*> fragmentPtrRange(std::vector<Sequence*> const& sequences);
-std::vector<Fragment const*> fragmentConstPtrRange(std::vector<Sequence*> const& sequences);
+// The entries of a sequence list that are fragments (null entries and contigs skipped), as a range
+// over the list itself: the list must outlive the range.
+inline auto fragmentPtrRange(std::vector<Sequence*> const& sequences)
+{
+    return sequences | boost::adaptors::filtered([](Sequence* sequence) { return sequence && sequence->asFragment(); })
+        | boost::adaptors::transformed([](Sequence* sequence) { return sequence->asFragment(); });
+}
+
+inline auto fragmentConstPtrRange(std::vector<Sequence*> const& sequences)
+{
+    return sequences
+        | boost::adaptors::filtered([](Sequence* sequence) { return sequence && sequence->asConstFragment(); })
+        | boost::adaptors::transformed([](Sequence* sequence) { return sequence->asConstFragment(); });
+}
 
 } // namespace HXModel
 

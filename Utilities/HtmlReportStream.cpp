@@ -5,6 +5,7 @@
 #include "Utilities/detail/ReportLogo.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace HXUtilities {
 
@@ -47,6 +48,28 @@ int XmpGuardBuffer::overflow(int character)
     if (traits_type::eq_int_type(character, traits_type::eof()))
         return traits_type::not_eof(character);
     return put(traits_type::to_char_type(character)) ? character : traits_type::eof();
+}
+
+// Runs without "<" pass straight through; only a possible match goes character by character.
+std::streamsize XmpGuardBuffer::xsputn(const char* text, std::streamsize count)
+{
+    std::streamsize done = 0;
+    while (done < count) {
+        if (pending.empty()) {
+            const auto* run = static_cast<const char*>(std::memchr(text + done, '<', std::size_t(count - done)));
+            const std::streamsize runLength = run ? run - (text + done) : count - done;
+            if (runLength > 0) {
+                if (!target || target->sputn(text + done, runLength) != runLength)
+                    return done;
+                done += runLength;
+                continue;
+            }
+        }
+        if (!put(text[done]))
+            return done;
+        ++done;
+    }
+    return done;
 }
 
 // Held-back characters stay held across a flush: written now, a later "mp" could complete

@@ -27,6 +27,7 @@ public:
 
 protected:
     int overflow(int character) override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
     int sync() override;
 
 private:

@@ -18,6 +18,7 @@ fuzzers=(
   "Platform/PlatformFuzzer Platform/fuzz/corpus"
   "Calltally/CalltallySamFuzzer Calltally/fuzz/corpus"
   "Main/ObjectStore/ObjectStoreFuzzer Main/ObjectStore/tests/fuzz/corpus"
+  "Utilities/UtilitiesFuzzer Utilities/fuzz/corpus"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do

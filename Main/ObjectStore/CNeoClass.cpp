@@ -21,6 +21,35 @@ constexpr uint32_t kVersion400 = 0x400;
 constexpr uint32_t kVersion501 = 0x501;
 constexpr int16_t kOldKeySlots = 4;
 
+// Classes whose objects are the store's own index nodes: they are never classes of stored objects,
+// and only index classes with a key callback order a key index. A damaged class entry naming one
+// would have nodes loaded as objects, or objects as nodes.
+bool IsNodeClass(NeoClassID classID)
+{
+    switch (classID) {
+    case kNeoClassTreeCode:
+    case kNeoSubclassClassID:
+    case kNeoFreeListTreeCode:
+    case kNeoInodeClassID:
+    case kNeoIDIndexClassID:
+    case kNeoIDListClassID:
+    case kNeoLaundryClassID:
+    case kNeoLongIndexClassID:
+    case kNeoULongIndexClassID:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsKeyIndexClass(NeoClassID classID)
+{
+    if (!IsNodeClass(classID))
+        return true; // an index class of another program version: kept, found unusable when used
+    return classID == kNeoIDIndexClassID || classID == kNeoIDListClassID || classID == kNeoLongIndexClassID ||
+           classID == kNeoULongIndexClassID;
+}
+
 uint32_t VersionOf(const CNeoFormat* format)
 {
     return format ? format->fVersion : 0x502;
@@ -104,6 +133,8 @@ void CNeoClass::ReadEntryFields(Entry& entry, CNeoStream& stream, const CNeoForm
     if (version <= kVersion200)
         stream.ReadChar();
     entry.classID = stream.ReadLong();
+    if (entry.classID == 0 || IsNodeClass(entry.classID))
+        throw CException(kNeoErrNotDatabase, static_cast<int32_t>(fMark));
     entry.objectCount = stream.ReadLong();
     entry.subclassListMark = stream.ReadMark();
     if (version <= kVersion200)
@@ -115,6 +146,8 @@ void CNeoClass::ReadEntryFields(Entry& entry, CNeoStream& stream, const CNeoForm
     for (int16_t k = 0; k < stored; ++k) {
         KeyRecord& key = entry.keys[k];
         key.indexClassID = stream.ReadLong();
+        if (k < entry.keyCount && !IsKeyIndexClass(key.indexClassID))
+            throw CException(kNeoErrNotDatabase, static_cast<int32_t>(fMark));
         key.rootMark = stream.ReadMark();
         if (version <= kVersion200)
             stream.ReadLong();

@@ -131,6 +131,19 @@ CNeoDatabase::~CNeoDatabase()
 CNeoDatabase* CNeoDatabase::GetCurrent() { return gCurrent; }
 void CNeoDatabase::SetCurrent(CNeoDatabase* database) { gCurrent = database; }
 CNeoDatabase* CNeoDatabase::GetRingHead() { return gRingHead; }
+
+bool CNeoDatabase::IsInRing(const CNeoDatabase* database)
+{
+    if (database == nullptr || gRingHead == nullptr)
+        return false;
+    const CNeoDatabase* member = gRingHead;
+    do {
+        if (member == database)
+            return true;
+        member = member->fNextDatabase;
+    } while (member != nullptr && member != gRingHead);
+    return false;
+}
 CNeoDatabase* CNeoDatabase::GetIndexDatabase() { return gIndexDatabase; }
 void CNeoDatabase::SetIndexDatabase(CNeoDatabase* database) { gIndexDatabase = database; }
 NeoClassID CNeoDatabase::GetCurrentObjectClass() { return gObjectClass; }
@@ -348,7 +361,8 @@ int16_t CNeoDatabase::Open(int16_t permission, bool create)
         }
         ConvertFormat();
     }
-    if (fDeleteTemporaries)
+    // A read-only open changes nothing, not even by dropping temporary objects it could not save.
+    if (fDeleteTemporaries && !fStream->IsReadOnly())
         DeleteTemporaries(false);
     fIsNew = false;
     return 0;
@@ -973,6 +987,16 @@ private:
 CNeoPersist* CNeoDatabase::FindObject(NeoClassID classID, CNeoSelect* select, bool subclasses, int32_t, int32_t,
                                       int32_t)
 {
+    // A search can load an object whose index entry has no mark, which searches again by ID. A
+    // damaged file can make that loop (an entry found through itself): nesting is bounded.
+    static int depth = 0;
+    constexpr int kMaxNesting = 32;
+    if (depth >= kMaxNesting)
+        throw CException(kNeoErrNotDatabase, classID);
+    struct Nesting {
+        Nesting() { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting;
     NeoDatabaseScope scope(this);
     NeoIndexDatabaseScope indexDatabase(GetIndexDatabase() != nullptr ? GetIndexDatabase() : this);
     return reinterpret_cast<CNeoPersist*>(
@@ -1175,4 +1199,29 @@ int16_t CNeoDatabase::FindKeyIndex(CNeoDatabase* database, NeoClassID classID, N
         if (entry.keys[k].keyTag == keyTag)
             return k;
     return -1;
+}
+
+void CNeoDatabase::SetDatabaseForClass(CNeoDatabase* database, NeoClassID classID, bool)
+{
+    if (classID != 0)
+        return;
+    if (database == nullptr || database == this) {
+        fExternalLocation = 0;
+        fHeaderDirty = true;
+        return;
+    }
+    CNeoLocation* location = database->GetLocation();
+    if (location == nullptr)
+        throw CException(kNeoErrParam);
+    NeoRef stored = NeoRef::Adopt(InternLocation(location, this));
+    fExternalLocation = stored->fID;
+    fHeaderDirty = true;
+}
+
+int32_t CNeoDatabase::ScanClassInDatabase(CNeoDatabase* database, CNeoPersist* startObject, NeoClassID classID,
+                                          int16_t keyIndex, bool withSubclasses,
+                                          int32_t (*visitor)(CNeoCollection*, int16_t, int16_t, void*), void* data)
+{
+    NeoDatabaseScope scope(database);
+    return CNeoClass::ScanClass(startObject, classID, keyIndex, withSubclasses, visitor, data);
 }

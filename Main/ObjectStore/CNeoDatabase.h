@@ -32,6 +32,7 @@ class CNeoSelect;
 class CNeoStream;
 class CNeoTransaction;
 class CNeoChore;
+class CNeoCollection;
 class CNeoIterator;
 class CNeoLocation;
 class NeoFreeBlockIndex;
@@ -97,6 +98,10 @@ public:
     // The database that holds the objects of a class stored elsewhere (the entry's home
     // location; for class 0 the database's external location), or null.
     virtual CNeoDatabase* GetDatabaseForClass(NeoClassID classID);
+    // With class 0: the database of the external parts becomes the given one (a location of it
+    // stored in this database), or none when it is this database or null. Databases for single
+    // classes are kept by the class index and not set here.
+    virtual void SetDatabaseForClass(CNeoDatabase* database, NeoClassID classID, bool subclasses);
     // The location of this database's file (made on first use, owned by the database).
     CNeoLocation* GetLocation();
     virtual bool Purge(int32_t& wanted);
@@ -172,6 +177,8 @@ public:
     static CNeoDatabase* GetCurrent();
     static void SetCurrent(CNeoDatabase* database);
     static CNeoDatabase* GetRingHead();
+    // Whether database is one of the live databases (a destroyed one has left the ring).
+    static bool IsInRing(const CNeoDatabase* database);
     // Asks the current database, then the rest of the ring, to purge until one freed enough.
     static bool PurgeAll(int32_t wanted);
     // Lowers the open count; at 0 commits (4), closes (1) and deletes (1|2) as the flags ask.
@@ -181,6 +188,10 @@ public:
     // The position of keyTag among the keys of the class's entry, or -1 (also for class 0 and
     // for 'null').
     static int16_t FindKeyIndex(CNeoDatabase* database, NeoClassID classID, NeoTag keyTag);
+    // The class index's scan of key index keyIndex of a class, with database current.
+    static int32_t ScanClassInDatabase(CNeoDatabase* database, CNeoPersist* startObject, NeoClassID classID,
+                                       int16_t keyIndex, bool withSubclasses,
+                                       int32_t (*visitor)(CNeoCollection*, int16_t, int16_t, void*), void* data);
 
     // Store-wide scoped values, restored by their scope guards also when an exception passes.
     static CNeoDatabase* GetIndexDatabase();

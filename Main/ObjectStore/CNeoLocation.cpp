@@ -90,6 +90,9 @@ void CNeoContainerLocation::ForgetDatabase()
 {
     if (CNeoDatabase* database = fDatabase) {
         fDatabase = nullptr;
+        // The database's owner may have destroyed it already; then there is nothing to let go.
+        if (!CNeoDatabase::IsInRing(database))
+            return;
         try {
             CNeoDatabase::CloseDatabase(database, fCloseMode);
         } catch (const CException&) {
@@ -143,6 +146,8 @@ CNeoPersist* CNeoContainerLocation::FindObject(NeoClassID classID, CNeoSelect* s
 
 CNeoDatabase* CNeoContainerLocation::GetDatabase(bool create)
 {
+    if (fDatabase != nullptr && !CNeoDatabase::IsInRing(fDatabase))
+        fDatabase = nullptr;
     if (fDatabase == nullptr) {
         const std::string path = GetFilePath();
         CNeoDatabase* head = CNeoDatabase::GetRingHead();

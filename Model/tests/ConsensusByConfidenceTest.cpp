@@ -82,6 +82,17 @@ TEST(ConsensusByConfidenceRange, RangeMissingAFragmentAddsNothingOfIt)
     EXPECT_EQ(HXModelTest::lettersOf(bases), "----GG");
 }
 
+TEST(ConsensusByConfidenceGapRuns, PairTheRunStartWithItsScore)
+{
+    Fragments const fragments({Read{0, "C--G", {20, 255, 255, 40}, rev}});
+    HXModel::BaseContainer const& bases = fragments[0].bases();
+    auto const [start, score] = ConsensusByConfidence::gapItr(Interval(1, 3), bases);
+    EXPECT_EQ(start, bases.iteratorAt(1));
+    EXPECT_TRUE(start->isGap());
+    EXPECT_EQ(score, 30);
+    EXPECT_EQ(ConsensusByConfidence::averageConfidence(Interval(0, 4), bases), 0);
+}
+
 TEST(ConsensusByConfidenceReversedReads, ScoreInLogicalOrder)
 {
     // A read stored reversed still lays its positions down in its logical order.

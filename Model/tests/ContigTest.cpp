@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace HXModel {
 namespace {
 
@@ -453,6 +455,117 @@ TEST_F(ContigTest, DeleteColumnsKeepsFragmentsAligned)
     EXPECT_EQ(built.fragments[1]->contigOffset(), 2);
     EXPECT_EQ(built.fragments[2]->contigOffset(), 5);
     EXPECT_EQ(built.contig.size(), 7u);
+}
+
+// Long random sequences of column edits (gap columns with undo, positional gaps, deleted
+// columns) against a plain model of each fragment as letters and an offset.
+TEST_F(ContigTest, RandomColumnEditsMatchAReferenceModel)
+{
+    struct Row {
+        std::string letters;
+        int offset;
+        bool operator==(Row const&) const = default;
+    };
+    std::mt19937 random(1216);
+    for (int round = 0; round < 10; ++round) {
+        std::vector<Row> model;
+        Contig contig;
+        std::vector<Fragment*> fragments;
+        for (int index = 0; index < 6; ++index) {
+            std::string letters;
+            int const length = 5 + static_cast<int>(random() % 20);
+            for (int position = 0; position < length; ++position)
+                letters += "ACGT-"[random() % 5];
+            letters.front() = 'A';
+            letters.back() = 'T';
+            int const offset = static_cast<int>(random() % 15);
+            model.push_back({letters, offset});
+            if (index % 2 == 0) {
+                fragments.push_back(new Fragment(letters, true, 0, false));
+            } else { // read from the other strand: stored reversed, shown as `letters`
+                std::string complement(letters.rbegin(), letters.rend());
+                for (char& letter : complement)
+                    letter = letter == '-' ? '-' : "TGCA"[std::string("ACGT").find(letter)];
+                fragments.push_back(new Fragment(complement, true, 0, false));
+                fragments.back()->reverseComplement();
+            }
+            contig.push_back(*fragments.back(), offset);
+        }
+        contig.calculateConsensus();
+        std::vector<std::pair<boost::function<void()>, std::vector<Row>>> undoStack;
+        auto state = [&] {
+            std::vector<Row> rows;
+            for (Fragment* fragment : fragments)
+                rows.push_back({letters(*fragment), fragment->contigOffset()});
+            return rows;
+        };
+        for (int step = 0; step < 150; ++step) {
+            int const size = static_cast<int>(contig.size());
+            int const operation = static_cast<int>(random() % 4);
+            std::string what;
+            if (operation == 0 && size > 0) { // gap columns through every fragment, with undo
+                int const column = static_cast<int>(random() % static_cast<unsigned>(size));
+                int const count = 1 + static_cast<int>(random() % 3);
+                undoStack.emplace_back(contig.insertGaps(ContigInsertionInterval(Interval::makeSized(column, count))), model);
+                for (Row& row : model) {
+                    int const end = row.offset + static_cast<int>(row.letters.size());
+                    if (column >= end)
+                        continue;
+                    if (column <= row.offset)
+                        row.offset += count;
+                    else
+                        row.letters.insert(static_cast<std::size_t>(column - row.offset), static_cast<std::size_t>(count), '-');
+                }
+                what = "gap columns";
+            } else if (operation == 1 && size > 1) { // positional gap columns, no undo
+                int const column = 1 + static_cast<int>(random() % static_cast<unsigned>(size - 1));
+                int const count = 1 + static_cast<int>(random() % 3);
+                contig.CPAinsertPositionalGaps(column, count);
+                for (Row& row : model) {
+                    int const end = row.offset + static_cast<int>(row.letters.size());
+                    if (row.offset < column && column < end)
+                        row.letters.insert(static_cast<std::size_t>(column - row.offset), static_cast<std::size_t>(count), '-');
+                    else if (row.offset >= column)
+                        row.offset += count;
+                }
+                undoStack.clear();
+                what = "positional gaps";
+            } else if (operation == 2 && size > 2) { // delete columns, no undo
+                int const first = static_cast<int>(random() % static_cast<unsigned>(size - 1));
+                int const last = std::min(size, first + 1 + static_cast<int>(random() % 4));
+                contig.deleteBases(Interval(first, last));
+                for (Row& row : model) {
+                    int const end = row.offset + static_cast<int>(row.letters.size());
+                    if (first >= end)
+                        continue;
+                    int const from = std::max(first, row.offset), to = std::min(last, end);
+                    if (from < to)
+                        row.letters.erase(static_cast<std::size_t>(from - row.offset), static_cast<std::size_t>(to - from));
+                    if (first < row.offset)
+                        row.offset -= std::min(last, row.offset) - first;
+                }
+                undoStack.clear();
+                what = "delete columns";
+            } else if (!undoStack.empty()) { // undo the latest gap columns
+                undoStack.back().first();
+                model = undoStack.back().second;
+                undoStack.pop_back();
+                what = "undo";
+            }
+            SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step) + " " + what);
+            std::vector<Row> const actual = state();
+            for (std::size_t index = 0; index < model.size(); ++index) {
+                ASSERT_EQ(actual[index].letters, model[index].letters) << "fragment " << index;
+                ASSERT_EQ(actual[index].offset, model[index].offset) << "fragment " << index;
+                ASSERT_TRUE(fragments[index]->bases().checkInvariant());
+            }
+            ASSERT_TRUE(contig.bases().checkInvariant());
+            if (operation != 3) { // the consensus keeps the length of the columns
+                contig.calculateConsensus();
+                ASSERT_EQ(contig.size(), contig.unCalculatedConsensusLength());
+            }
+        }
+    }
 }
 
 } // namespace

@@ -208,6 +208,22 @@ TEST(PositionTest, StandAloneProviders)
     EXPECT_EQ(styled.position(3).toString(), "3");
 }
 
+TEST(FragmentTest, FragmentRangesSkipContigsAndNulls)
+{
+    Fragment first("AC", true, 0, false);
+    Fragment second("GT", true, 0, false);
+    Contig contig;
+    std::vector<Sequence*> const sequences {&first, nullptr, &contig, &second};
+    std::vector<Fragment*> fragments;
+    for (Fragment* fragment : fragmentPtrRange(sequences))
+        fragments.push_back(fragment);
+    EXPECT_EQ(fragments, (std::vector<Fragment*> {&first, &second}));
+    int count = 0;
+    for (Fragment const* fragment : fragmentConstPtrRange(sequences))
+        count += fragment != nullptr;
+    EXPECT_EQ(count, 2);
+}
+
 TEST(FragmentTest, EditBases)
 {
     Fragment fragment("ACGTACGT", true, 0, false);

@@ -490,11 +490,13 @@ TEST_F(FilesTest, SidecarWhereAttributesAreRefused)
     EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("TEXT"));
     EXPECT_EQ(info.fdCreator, FOUR_CHAR_CODE("\xA4GEL"));
 
-    // Back on a file system with attributes, the attribute takes over and the sidecar goes.
+    // Back on a file system with attributes, the attribute takes over and the sidecar goes
+    // (where this folder's file system takes user attributes at all).
     Platform::detail::setExtendedAttributesRefused(false);
     info.fdType = FOUR_CHAR_CODE("BINA");
     ASSERT_EQ(FSpSetFInfo(&moved, &info), noErr);
-    EXPECT_FALSE(fs::exists(path("into/.renamed.rwfinfo")));
+    bool attributesWork = ::setxattr(path("into").c_str(), "user.rw.probe", "1", 1, 0) == 0;
+    EXPECT_EQ(fs::exists(path("into/.renamed.rwfinfo")), !attributesWork);
     FInfo again{};
     ASSERT_EQ(FSpGetFInfo(&moved, &again), noErr);
     EXPECT_EQ(again.fdType, FOUR_CHAR_CODE("BINA"));

@@ -75,15 +75,18 @@ TEST_F(HtmlReportStreamTest, ReportTextStandsUnchanged)
 // The mend of issue 5: "</xmp" in the text would end the literal element and let the rest be read as markup.
 TEST_F(HtmlReportStreamTest, ClosingTagInTheTextStaysInert)
 {
-    const fs::path file = folder / "report.html";
     const std::string text = "read</xmp><script>alert(1)</script> then </XMP > and <</xmp";
+    const fs::path whole = folder / "whole.html";
+    const fs::path pieces = folder / "pieces.html";
+    { HtmlReportStream stream(whole, "Reads"); stream << text; }
     {
-        HtmlReportStream stream(file, "Reads");
+        HtmlReportStream stream(pieces, "Reads");
         // Written in pieces and flushed between them, so that a match spans writes and flushes.
         for (char character : text)
             stream << character << std::flush;
     }
-    const std::string page = fileText(file);
+    EXPECT_EQ(fileText(pieces), fileText(whole));
+    const std::string page = fileText(whole);
     const std::size_t bodyStart = page.find("<xmp>") + 5;
     const std::string body = page.substr(bodyStart, page.rfind("</xmp></pre></body></html>") - bodyStart);
     // Every "</xmp" in the body is one the guard wrote and is immediately followed by its escaped text.

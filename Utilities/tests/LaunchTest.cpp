@@ -30,15 +30,18 @@ protected:
         opener = folder / "bin" / "opener";
         record = folder / "record";
         // Records the argument count, each argument on its own line, the working folder and whether
-        // the descriptor named in LEAK_FD was inherited; "done" marks the end.
+        // the descriptor named in LEAK_FD was inherited, then ends as OPENER_END says (normally,
+        // with exit code 3, or killed by a signal).
         std::ofstream(opener.string()) << "#!/bin/sh\n"
                                           "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; pwd;\n"
                                           "  if [ -n \"$LEAK_FD\" ] && [ -e /proc/$$/fd/$LEAK_FD ]; then echo leaked; else echo closed; fi;\n"
-                                          "} > \"$RECORD.tmp\" && mv \"$RECORD.tmp\" \"$RECORD\"\n";
+                                          "} > \"$RECORD.tmp\" && mv \"$RECORD.tmp\" \"$RECORD\"\n"
+                                          "case \"$OPENER_END\" in exit3) exit 3;; killed) kill -KILL $$;; esac\n";
         fs::permissions(opener, fs::owner_all);
         environment.set("READWEAVER_OPENER", opener.string());
         environment.set("RECORD", record.string());
         environment.set("LEAK_FD", std::nullopt);
+        environment.set("OPENER_END", std::nullopt);
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -141,13 +144,15 @@ INSTANTIATE_TEST_SUITE_P(Openers, LaunchFailure,
         BrokenOpener { "a_folder", [](const fs::path& opener) { fs::remove(opener); fs::create_directories(opener); } }),
     [](const testing::TestParamInfo<BrokenOpener>& info) { return std::string(info.param.name); });
 
-// Finished openers are collected: none is left as an ended, uncollected child of this process.
+// Finished openers are collected however they end (normally, with an error code, killed by a
+// signal), and how they end does not reach the caller: none is left as an uncollected child.
 TEST_F(LaunchTest, FinishedOpenersAreCollected)
 {
-    for (int i = 0; i < 5; ++i) {
+    for (const char* end : { "", "exit3", "killed", "", "killed" }) {
+        environment.set("OPENER_END", std::string(end));
         fs::remove(record);
-        HXUtilities::openWithOs("item" + std::to_string(i));
-        ASSERT_EQ(recorded().size(), 4u);
+        EXPECT_NO_THROW(HXUtilities::openWithOs(std::string("item ") + end));
+        ASSERT_EQ(recorded().size(), 4u) << end;
     }
     auto zombies = [] {
         int count = 0;

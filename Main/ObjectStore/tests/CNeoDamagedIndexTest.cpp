@@ -47,7 +47,8 @@ TEST_P(DamagedIndexTest, OpensAndWalksWithoutHarm)
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedIndexTest,
                          testing::Values("index_entry_finds_itself.rwp", "temporary_class_index_damaged.rwp",
-                                         "class_listed_below_itself.rwp"),
+                                         "class_listed_below_itself.rwp", "index_node_filed_as_object.rwp",
+                                         "part_list_root_shared.rwp"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

@@ -162,3 +162,24 @@ TEST_F(CNeoLocationTest, AnOpenDatabaseIsFoundByItsLocation)
     NeoRef elsewhere = MakeLocation(fFolder.File("elsewhere.rwp"));
     EXPECT_EQ(CNeoDatabase::FindOpenDatabase(static_cast<CNeoLocation*>(elsewhere.Get())), nullptr);
 }
+
+TEST_F(CNeoLocationTest, TheExternalPartsDatabaseIsNamedByAStoredLocation)
+{
+    CNeoDatabase host;
+    host.SetFilePath(fFolder.File("host.rwp"));
+    host.GetStream()->CreateFile();
+    host.NewDatabaseID();
+    ASSERT_EQ(host.Open(CNeoDatabase::kReadWritePermission, true), 0);
+    CNeoDatabase parts;
+    parts.SetFilePath(fFolder.File("parts.rwp"));
+    parts.GetStream()->CreateFile();
+    parts.NewDatabaseID();
+    ASSERT_EQ(parts.Open(CNeoDatabase::kReadWritePermission, true), 0);
+    ASSERT_TRUE(parts.Commit(false, 1, nullptr));
+
+    EXPECT_EQ(host.GetDatabaseForClass(0), nullptr);
+    host.SetDatabaseForClass(&parts, 0, false);
+    EXPECT_EQ(host.GetDatabaseForClass(0), &parts);
+    host.SetDatabaseForClass(&host, 0, false);
+    EXPECT_EQ(host.GetDatabaseForClass(0), nullptr);
+}
