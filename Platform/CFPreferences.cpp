@@ -4,6 +4,7 @@
 #include "Platform/MacRoman.h"
 #include "Platform/detail/CFObjects.h"
 #include "Platform/detail/PropertyList.h"
+#include "Platform/detail/ReplaceFile.h"
 
 #include <cerrno>
 #include <cctype>
@@ -106,17 +107,7 @@ bool writeDomainFile(const std::string& path, const std::string& text)
     std::string folder = path.substr(0, path.rfind('/'));
     if (!makeDirectories(folder))
         return false;
-    std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return Platform::detail::replaceFile(path, text, 0600) == 0;
 }
 
 void ensureLoaded(const std::string& application, Domain& domain)

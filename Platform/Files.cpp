@@ -509,6 +509,19 @@ void copyNameOut(const Location& location, StringPtr namePtr)
         StringToPascal(location.macName, namePtr, 64);
 }
 
+// The node identifier and the sizes of both parts of a file, which the catalogue and the
+// file-information blocks lay out under the same names.
+template <typename FileBlock>
+void fillFileIdAndSizes(FileBlock& file, const std::string& path, const struct stat& info)
+{
+    file.ioDirID = FileIdRegistry::instance().nodeId(path);
+    file.ioFlLgLen = clampSize(info.st_size);
+    file.ioFlPyLen = clampSize(SInt64(info.st_blocks) * 512);
+    auto [resourceLength, resourcePhysical] = resourceForkSize(path);
+    file.ioFlRLgLen = clampSize(resourceLength);
+    file.ioFlRPyLen = clampSize(resourcePhysical);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -1040,12 +1053,7 @@ OSErr PBGetCatInfoSync(CInfoPBPtr pb)
     } else {
         file.ioFlAttrib = SInt8(writable ? 0 : kioFlAttribLockedMask);
         finderInfoOf(location.path, file.ioFlFndrInfo, file.ioFlXFndrInfo);
-        file.ioDirID = FileIdRegistry::instance().nodeId(location.path);
-        file.ioFlLgLen = clampSize(info.st_size);
-        file.ioFlPyLen = clampSize(SInt64(info.st_blocks) * 512);
-        auto [resourceLength, resourcePhysical] = resourceForkSize(location.path);
-        file.ioFlRLgLen = clampSize(resourceLength);
-        file.ioFlRPyLen = clampSize(resourcePhysical);
+        fillFileIdAndSizes(file, location.path, info);
         file.ioFlCrDat = created;
         file.ioFlMdDat = modified;
         file.ioFlBkDat = 0;
@@ -1075,12 +1083,7 @@ OSErr PBHGetFInfoSync(HParmBlkPtr pb)
     file.ioVRefNum = location.vRefNum;
     file.ioFlAttrib = SInt8(isLocked(info) ? kioFlAttribLockedMask : 0);
     file.ioFlVersNum = 0;
-    file.ioDirID = FileIdRegistry::instance().nodeId(location.path);
-    file.ioFlLgLen = clampSize(info.st_size);
-    file.ioFlPyLen = clampSize(SInt64(info.st_blocks) * 512);
-    auto [resourceLength, resourcePhysical] = resourceForkSize(location.path);
-    file.ioFlRLgLen = clampSize(resourceLength);
-    file.ioFlRPyLen = clampSize(resourcePhysical);
+    fillFileIdAndSizes(file, location.path, info);
     file.ioFlCrDat = localSeconds(creationTime(location.path, info));
     file.ioFlMdDat = localSeconds(info.st_mtim);
     return file.ioResult = noErr;

@@ -8,6 +8,7 @@
 #include "Platform/TextUtils.h"
 #include "Platform/detail/FileIdRegistry.h"
 #include "Platform/detail/FinderInfoStore.h"
+#include "Platform/detail/ReplaceFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -213,8 +214,7 @@ void captureHandle(Handle h, StoredResource& resource)
     }
 }
 
-// Writes the whole container to a temporary file beside it, syncs it and renames it over the
-// old one, then syncs the folder so that the rename itself is durable.
+// Writes the whole container in place of the old one, all or nothing.
 OSErr writeContainer(Manager& m, ResourceFile& file)
 {
     for (auto& [handle, where] : m.loaded)
@@ -226,37 +226,8 @@ OSErr writeContainer(Manager& m, ResourceFile& file)
             entries.push_back(resource.entry);
     std::string bytes = Platform::WriteResourceContainer(entries);
 
-    std::string temporary = file.containerPath + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return OSErrFromErrno(errno);
-    std::size_t done = 0;
-    int failure = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            failure = errno;
-            break;
-        }
-        done += std::size_t(n);
-    }
-    if (!failure && ::fsync(fd) != 0)
-        failure = errno;
-    if (::close(fd) != 0 && !failure)
-        failure = errno;
-    if (!failure && ::rename(temporary.c_str(), file.containerPath.c_str()) != 0)
-        failure = errno;
-    if (failure) {
-        ::unlink(temporary.c_str());
+    if (int failure = Platform::detail::replaceFile(file.containerPath, bytes, 0666))
         return OSErrFromErrno(failure);
-    }
-    int directory = ::open(Platform::detail::parentPath(file.containerPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        ::fsync(directory);
-        ::close(directory);
-    }
     file.needsWriting = false;
     return noErr;
 }
@@ -375,6 +346,23 @@ bool sameName(const ResourceEntry& e, ConstStr255Param name)
     return EqualString(entryName, name, false, true);
 }
 
+// Whether a live resource other than `except` already holds this type and id in the file.
+bool idTaken(const ResourceFile& file, ResType type, ResID id, const StoredResource* except = nullptr)
+{
+    for (const StoredResource& resource : file.resources)
+        if (&resource != except && !resource.removed && resource.entry.type == type && resource.entry.id == id)
+            return true;
+    return false;
+}
+
+// Gives a resource handle back to the caller's care, keeping any change not yet written.
+void detach(Manager& m, Handle h, StoredResource& resource)
+{
+    captureHandle(h, resource);
+    m.loaded.erase(h);
+    HClrRBit(h);
+}
+
 // The file a change may be made in, with ResError set when it may not.
 ResourceFile* writableFileOf(Manager& m, Handle h, StoredResource** resource, OSErr notAResource)
 {
@@ -471,9 +459,7 @@ void ReleaseResource(Handle theResource)
         setError(resNotFound);
         return;
     }
-    captureHandle(theResource, *resource);  // a change not yet written is kept
-    m.loaded.erase(theResource);
-    HClrRBit(theResource);
+    detach(m, theResource, *resource);
     DisposeHandle(theResource);
     setError(noErr);
 }
@@ -487,9 +473,7 @@ void DetachResource(Handle theResource)
         setError(resNotFound);
         return;
     }
-    captureHandle(theResource, *resource);
-    m.loaded.erase(theResource);
-    HClrRBit(theResource);
+    detach(m, theResource, *resource);
     setError(noErr);
 }
 
@@ -575,11 +559,9 @@ void AddResource(Handle theData, ResType theType, ResID theID, ConstStr255Param 
         setError(addResFailed);  // not a handle, or already some file's resource
         return;
     }
-    for (const StoredResource& resource : file->resources) {
-        if (!resource.removed && resource.entry.type == theType && resource.entry.id == theID) {
-            setError(addResFailed);
-            return;
-        }
+    if (idTaken(*file, theType, theID)) {
+        setError(addResFailed);
+        return;
     }
     StoredResource added;
     added.entry.type = theType;
@@ -652,11 +634,9 @@ void SetResInfo(Handle theResource, ResID theID, ConstStr255Param name)
     ResourceFile* file = writableFileOf(m, theResource, &resource, resNotFound);
     if (!file)
         return;
-    for (const StoredResource& other : file->resources) {
-        if (&other != resource && !other.removed && other.entry.type == resource->entry.type && other.entry.id == theID) {
-            setError(addResFailed);
-            return;
-        }
+    if (idTaken(*file, resource->entry.type, theID, resource)) {
+        setError(addResFailed);
+        return;
     }
     resource->entry.id = theID;
     if (name)

@@ -8,7 +8,9 @@
 #include "Main/ProjectRecords/RecordView.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 // Item kinds of alignment records and of the items built on them.
 namespace ItemKind {
@@ -110,6 +112,9 @@ public:
     virtual std::int32_t CountChildren() = 0;
     // A new wrapper around the child at the 0-based index; the caller deletes it.
     virtual CDBAlignment* GetChildAt(std::int32_t index) = 0;
+    // Wrappers around all children in order, from one walk of the list: the way to visit every
+    // child, where GetChildAt for each index walks the list again each time.
+    virtual std::vector<std::unique_ptr<CDBAlignment>> GetChildren() = 0;
     virtual void RemoveChild(CDBAlignment* child, bool deleteIt) = 0;
     virtual void ClearChildren() = 0;
     virtual bool CanRevertToExperimentalData() = 0;

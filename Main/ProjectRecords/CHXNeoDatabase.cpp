@@ -116,10 +116,7 @@ CHXNeoDatabase::CHXNeoDatabase(std::int32_t projectKind) : fKind(projectKind)
 
 CHXNeoDatabase::~CHXNeoDatabase()
 {
-    if (fDatabase && CNeoDatabase::GetCurrent() == fDatabase.get())
-        CNeoDatabase::SetCurrent(nullptr);
-    fDatabase.reset();
-    ForgetUnsavedFile();
+    CHXNeoDatabase::DropDatabase();
 }
 
 void CHXNeoDatabase::Create()

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,17 +139,8 @@ void CNeoAlignment::BeforeWrite(int version)
 
 CNeoOriginalData* CNeoAlignment::GetOriginalData()
 {
-    if (!fOriginalData && fOriginalDataID != 0) {
-        CNeoDatabase* database = GetDatabase();
-        if (database) {
-            CNeoPersist* found = database->FindObjectByID(CNeoOriginalData::kClassID, fOriginalDataID, false);
-            auto* data = dynamic_cast<CNeoOriginalData*>(found);
-            if (!data && found)
-                found->Release();
-            if (data)
-                fOriginalData = TNeoRef<CNeoOriginalData>::Adopt(data);
-        }
-    }
+    if (!fOriginalData && fOriginalDataID != 0)
+        fOriginalData = FindStoredRecord<CNeoOriginalData>(GetDatabase(), fOriginalDataID);
     return fOriginalData.Get();
 }
 
@@ -174,26 +166,18 @@ std::int32_t CountAlignmentRecords(CNeoDatabase* database)
 
 // ---------------------------------------------------------------------------------------------
 
-CNeoDBAlignment::CNeoDBAlignment(std::int32_t itemKind)
-    : CDBAlignment(itemKind), fRecord(TNeoRef<CNeoAlignment>::Adopt(new CNeoAlignment))
-{
-}
+CNeoDBAlignment::CNeoDBAlignment(std::int32_t itemKind) : TNeoDBRecord(nullptr, itemKind) {}
 
-CNeoDBAlignment::CNeoDBAlignment(std::int32_t itemKind, CNeoAlignment* record) : CDBAlignment(itemKind), fRecord(record) {}
+CNeoDBAlignment::CNeoDBAlignment(std::int32_t itemKind, CNeoAlignment* record) : TNeoDBRecord(record, itemKind) {}
 
 bool CNeoDBAlignment::AttachByID(std::int32_t id)
 {
-    CNeoDatabase* database = CNeoDatabase::GetCurrent();
-    if (!database || id == 0)
+    if (id == 0)
         return false;
-    CNeoPersist* found = database->FindObjectByID(CNeoAlignment::kClassID, id, false);
-    auto* record = dynamic_cast<CNeoAlignment*>(found);
-    if (!record) {
-        if (found)
-            found->Release();
+    auto stored = FindStoredRecord<CNeoAlignment>(CNeoDatabase::GetCurrent(), id);
+    if (!stored)
         return false;
-    }
-    fRecord = TNeoRef<CNeoAlignment>::Adopt(record);
+    fRecord = std::move(stored);
     fAttributes.reset();
     return true;
 }
@@ -229,13 +213,11 @@ void CNeoDBAlignment::GetRelated(std::int32_t relation, std::int32_t index, CDBI
         CNeoPersist* part = list.At(index);
         if (!part && relation == RecordRelation::kFeatures && index >= 0 && index < list.Count()) {
             // An entry that leads nowhere: the list is rebuilt from the features still reachable.
-            std::vector<TNeoRef<CNeoPersist>> reachable;
-            for (std::int32_t i = 0; i < list.Count(); ++i)
-                if (CNeoPersist* entry = list.At(i))
-                    reachable.push_back(TNeoRef<CNeoPersist>::Adopt(entry));
+            const std::vector<NeoRef> parts = list.Parts();
             list.Clear();
-            for (auto& entry : reachable)
-                list.Append(entry.Get());
+            for (const NeoRef& entry : parts)
+                if (entry)
+                    list.Append(entry.Get());
             part = list.At(index);
         }
         auto* feature = dynamic_cast<CNeoFeature*>(part);
@@ -351,7 +333,7 @@ void CNeoDBAlignment::Store(CHXNeoDatabase& database)
 
 EnzymeSelection CNeoDBAlignment::GetEnzymeSelection()
 {
-    return DecodeEnzymeSelection(Bytes(fRecord->fEnzymeSelection));
+    return DecodeEnzymeSelection(BlobBytes(fRecord->fEnzymeSelection));
 }
 
 void CNeoDBAlignment::SetEnzymeSelection(const EnzymeSelection& selection)
@@ -367,7 +349,7 @@ void CNeoDBAlignment::ResizeBases(std::int32_t count)
         bases.SetSize(nullptr, 0);
         return;
     }
-    std::string bytes = Bytes(bases);
+    std::string bytes = BlobBytes(bases);
     bytes.resize(std::size_t(count), '\0');
     bases.SetData(bytes.data(), count, false);
 }
@@ -439,21 +421,29 @@ void CNeoDBAlignment::DeleteOriginalData(bool really)
     fRecord->SetOriginalData(nullptr);
 }
 
-CDBAlignment* CNeoDBAlignment::GetChildAt(std::int32_t index)
+std::unique_ptr<CDBAlignment> CNeoDBAlignment::WrapChild(CNeoPersist* part)
 {
-    CNeoPersist* part = fRecord->fChildren.At(index);
     auto* child = dynamic_cast<CNeoAlignment*>(part);
-    if (!child) {
-        if (part)
-            part->Release();
+    if (!child)
         throw CException(RecordCodes::kMissingRelatedRecord);
-    }
     const std::int32_t kind = child->fRefrigerator ? ItemKind::kRefrigerator
                               : child->fChildren.Count() > 0 ? ItemKind::kContig
                                                              : ItemKind::kFragment;
-    auto* wrapper = new CNeoDBAlignment(kind, child);
-    child->Release();
-    return wrapper;
+    return std::make_unique<CNeoDBAlignment>(kind, child);
+}
+
+CDBAlignment* CNeoDBAlignment::GetChildAt(std::int32_t index)
+{
+    const NeoRef part = NeoRef::Adopt(fRecord->fChildren.At(index));
+    return WrapChild(part.Get()).release();
+}
+
+std::vector<std::unique_ptr<CDBAlignment>> CNeoDBAlignment::GetChildren()
+{
+    std::vector<std::unique_ptr<CDBAlignment>> children;
+    for (const NeoRef& part : fRecord->fChildren.Parts())
+        children.push_back(WrapChild(part.Get()));
+    return children;
 }
 
 void CNeoDBAlignment::RemoveChild(CDBAlignment* child, bool deleteIt)
@@ -493,7 +483,7 @@ void CNeoDBAlignment::ReadTracePositions(std::uint16_t* out, std::int32_t first,
     const std::int32_t available = std::max(0, std::min(count, GetTracePositionCount() - first));
     if (first < 0 || available <= 0)
         return;
-    ReadRange(fRecord->fTracePositions, first * 2, available * 2, bytes.data());
+    ReadBlobRange(fRecord->fTracePositions, first * 2, available * 2, bytes.data());
     for (std::int32_t i = 0; i < available; ++i)
         out[i] = static_cast<std::uint16_t>((bytes[2 * std::size_t(i)] << 8) | bytes[2 * std::size_t(i) + 1]);
 }
@@ -513,24 +503,9 @@ void CNeoDBAlignment::SetNumberingBit(std::uint8_t bit, bool value)
     Set(fRecord->fNumberingFlags, std::uint8_t(value ? (fRecord->fNumberingFlags | bit) : (fRecord->fNumberingFlags & ~bit)));
 }
 
-std::string CNeoDBAlignment::Bytes(ENeoBlob& blob)
-{
-    std::string bytes(std::size_t(std::max(blob.GetSize(), 0)), '\0');
-    if (!bytes.empty() && !blob.ReadBytes(0, blob.GetSize(), bytes.data()))
-        bytes.clear();
-    return bytes;
-}
-
 void CNeoDBAlignment::CopyOut(ENeoBlob& blob, std::int32_t length, void* out)
 {
-    ReadRange(blob, 0, std::min(length, blob.GetSize()), out);
-}
-
-void CNeoDBAlignment::ReadRange(ENeoBlob& blob, std::int32_t offset, std::int32_t count, void* out)
-{
-    if (offset < 0 || count <= 0 || offset >= blob.GetSize())
-        return;
-    (void)blob.ReadBytes(offset, std::min(count, blob.GetSize() - offset), out);
+    ReadBlobRange(blob, 0, std::min(length, blob.GetSize()), out);
 }
 
 void CNeoDBAlignment::SetBytes(ENeoBlob& blob, std::int32_t length, const void* bytes)
@@ -540,7 +515,7 @@ void CNeoDBAlignment::SetBytes(ENeoBlob& blob, std::int32_t length, const void* 
             blob.SetSize(nullptr, 0);
         return;
     }
-    if (blob.GetSize() == length && Bytes(blob) == std::string(static_cast<const char*>(bytes), std::size_t(length)))
+    if (blob.GetSize() == length && BlobBytes(blob) == std::string(static_cast<const char*>(bytes), std::size_t(length)))
         return;
     blob.SetData(bytes, length, false);
 }
@@ -568,10 +543,8 @@ void CNeoDBAlignment::UpgradeTree(std::int32_t olderKind,
                                   const std::function<void(const std::string&)>& notices)
 {
     UpgradeRecord(olderKind, mapper, notices);
-    for (std::int32_t index = 0; index < CountChildren(); ++index) {
-        std::unique_ptr<CDBAlignment> child(GetChildAt(index));
+    for (const auto& child : GetChildren())
         static_cast<CNeoDBAlignment&>(*child).UpgradeTree(olderKind, mapper, notices);
-    }
 }
 
 void CNeoDBAlignment::UpgradeRecord(std::int32_t olderKind,
@@ -601,17 +574,12 @@ void CNeoDBAlignment::UpgradeRecord(std::int32_t olderKind,
     std::vector<RecordPartList*> featureLists = {&r.fFeatures, &r.fSecondFeatures};
     if (CNeoOriginalData* data = r.GetOriginalData())
         featureLists.push_back(&data->fFeatures);
-    for (RecordPartList* list : featureLists) {
-        for (std::int32_t index = 0; index < list->Count(); ++index) {
-            CNeoPersist* part = list->At(index);
-            if (auto* feature = dynamic_cast<CNeoFeature*>(part))
+    for (RecordPartList* list : featureLists)
+        for (const NeoRef& part : list->Parts())
+            if (auto* feature = dynamic_cast<CNeoFeature*>(part.Get()))
                 feature->UpgradeFromVersion(1);
-            if (part)
-                part->Release();
-        }
-    }
 
-    const std::string indexBytes = Bytes(r.fTraceIndices);
+    const std::string indexBytes = BlobBytes(r.fTraceIndices);
     CNeoOriginalData* data = r.GetOriginalData();
     if (!indexBytes.empty() && data) {
         CNeoDBOriginalData original(data);

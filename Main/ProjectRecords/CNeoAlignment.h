@@ -10,6 +10,7 @@
 
 #include "Main/ObjectStore/NeoRef.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/NeoDBRecord.h"
 #include "Main/ProjectRecords/NeoRecord.h"
 #include "Main/ProjectRecords/RecordPartList.h"
 
@@ -68,11 +69,10 @@ public:
     bool fHoldsVersion1Text = false;
 };
 
-class CNeoDBAlignment : public CDBAlignment {
+class CNeoDBAlignment : public TNeoDBRecord<CDBAlignment, CNeoAlignment> {
 public:
     explicit CNeoDBAlignment(std::int32_t itemKind);
     CNeoDBAlignment(std::int32_t itemKind, CNeoAlignment* record); // takes a reference
-    CNeoAlignment* GetRecord() const { return fRecord.Get(); }
     // Holds the stored record of class 21 with the ID from the current database in place of the
     // new one; false when there is none.
     bool AttachByID(std::int32_t id);
@@ -85,8 +85,6 @@ public:
     void AddRelated(std::int32_t relation, CDBInterface* record) override;
     void NewRelated(std::int32_t relation, CDBInterface** record) override;
     void Store(CHXNeoDatabase& database) override;
-    bool IsStored() override { return fRecord->GetID() != 0; }
-    bool IsDirty() override { return fRecord->GetDirty() != kNeoClean; }
 
     std::int32_t GetRecordID() override { return fRecord->GetID(); }
     std::int32_t GetComplemented() override { return fRecord->fComplemented; }
@@ -128,7 +126,7 @@ public:
     std::int32_t GetNameLength() override { return fRecord->fName.GetSize(); }
     void GetName(std::int32_t maximum, unsigned char* out) override { GetPascal(fRecord->fName, maximum, out); }
     void SetName(const unsigned char* text) override { SetPascal(fRecord->fName, text); }
-    std::string GetNotes() override { return Bytes(fRecord->fNotes); }
+    std::string GetNotes() override { return BlobBytes(fRecord->fNotes); }
     std::int32_t GetNotesLength() override { return fRecord->fNotes.GetSize(); }
     void SetNotes(std::int32_t length, const void* bytes) override { SetBytes(fRecord->fNotes, length, bytes); }
     std::int32_t GetSourceAliasLength() override { return fRecord->fSourceAlias.GetSize(); }
@@ -141,10 +139,10 @@ public:
     void SetEnzymeSelection(const EnzymeSelection& selection) override;
 
     std::int32_t GetBaseCount() override { return fRecord->fBases.GetSize(); }
-    void ReadAllBases(std::int32_t count, std::uint8_t* out) override { ReadRange(fRecord->fBases, 0, count, out); }
+    void ReadAllBases(std::int32_t count, std::uint8_t* out) override { ReadBlobRange(fRecord->fBases, 0, count, out); }
     void SetBases(std::int32_t count, const std::uint8_t* bytes) override { SetBytes(fRecord->fBases, count, bytes); }
     void ResizeBases(std::int32_t count) override;
-    void ReadBases(std::int32_t offset, std::int32_t count, std::uint8_t* out) override { ReadRange(fRecord->fBases, offset, count, out); }
+    void ReadBases(std::int32_t offset, std::int32_t count, std::uint8_t* out) override { ReadBlobRange(fRecord->fBases, offset, count, out); }
     void WriteBases(std::int32_t offset, std::int32_t count, const std::uint8_t* bytes) override;
     RecordView ViewTrimmedConfidences() override;
     RecordView ViewTrimmedBases() override;
@@ -169,6 +167,7 @@ public:
     void DeleteOriginalData(bool really) override;
     std::int32_t CountChildren() override { return fRecord->fChildren.Count(); }
     CDBAlignment* GetChildAt(std::int32_t index) override;
+    std::vector<std::unique_ptr<CDBAlignment>> GetChildren() override;
     void RemoveChild(CDBAlignment* child, bool deleteIt) override;
     void ClearChildren() override { fRecord->fChildren.Clear(); }
     bool CanRevertToExperimentalData() override { return true; }
@@ -180,11 +179,11 @@ public:
     bool HasConfidences() override { return fRecord->fConfidences.GetSize() > 0; }
     std::int32_t GetConfidenceCount() override { return fRecord->fConfidences.GetSize(); }
     void SetConfidences(const std::uint8_t* bytes, std::int32_t count) override { SetBytes(fRecord->fConfidences, count, bytes); }
-    void ReadConfidences(std::int32_t offset, std::int32_t count, std::uint8_t* out) override { ReadRange(fRecord->fConfidences, offset, count, out); }
+    void ReadConfidences(std::int32_t offset, std::int32_t count, std::uint8_t* out) override { ReadBlobRange(fRecord->fConfidences, offset, count, out); }
     bool HasSecondValues() override { return fRecord->fSecondValues.GetSize() > 0; }
     std::int32_t GetSecondValueCount() override { return fRecord->fSecondValues.GetSize(); }
     void SetSecondValues(const std::uint8_t* bytes, std::int32_t count) override { SetBytes(fRecord->fSecondValues, count, bytes); }
-    void ReadSecondValues(std::int32_t offset, std::int32_t count, std::uint8_t* out) override { ReadRange(fRecord->fSecondValues, offset, count, out); }
+    void ReadSecondValues(std::int32_t offset, std::int32_t count, std::uint8_t* out) override { ReadBlobRange(fRecord->fSecondValues, offset, count, out); }
     bool SpareFlag() override { return false; }
     bool CallerDeletesOriginalData() override { return true; }
     bool CallerDeletesFeatures() override { return true; }
@@ -214,20 +213,18 @@ private:
         fRecord->SetDirty(kNeoChanged);
     }
     void SetNumberingBit(std::uint8_t bit, bool value);
+    // A wrapper around a child part; a part that is missing or not an alignment is refused.
+    static std::unique_ptr<CDBAlignment> WrapChild(CNeoPersist* part);
     void RemoveFromList(RecordPartList& list, CDBInterface* feature);
     void UpgradeRecord(std::int32_t olderKind,
                        const std::function<bool(CNeoDBAlignment&, std::vector<std::uint16_t>&)>& mapper,
                        const std::function<void(const std::string&)>& notices);
 
-    static std::string Bytes(ENeoBlob& blob);
     static void CopyOut(ENeoBlob& blob, std::int32_t length, void* out);
-    static void ReadRange(ENeoBlob& blob, std::int32_t offset, std::int32_t count, void* out);
     static void SetBytes(ENeoBlob& blob, std::int32_t length, const void* bytes);
     static void GetPascal(ENeoString& blob, std::int32_t maximum, unsigned char* out);
     static void SetPascal(ENeoString& blob, const unsigned char* text);
     RecordView View(ENeoBlob& blob, std::int32_t start, std::int32_t end);
-
-    TNeoRef<CNeoAlignment> fRecord;
 };
 
 std::int32_t CountAlignmentRecords(CNeoDatabase* database);

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace {
 const NeoRegisterClass kRegistration(CNeoAmbiguity::kClassID, [] {
@@ -22,21 +23,14 @@ void CNeoAmbiguity::CopyFrom(const CNeoPersist* other)
         static_cast<AmbiguityScalarFields&>(*this) = *source;
 }
 
-CNeoDBAmbiguity::CNeoDBAmbiguity() : fRecord(TNeoRef<CNeoAmbiguity>::Adopt(new CNeoAmbiguity)) {}
+CNeoDBAmbiguity::CNeoDBAmbiguity() : TNeoDBRecord(nullptr) {}
 
 bool CNeoDBAmbiguity::AttachProjectSet()
 {
-    CNeoDatabase* database = CNeoDatabase::GetCurrent();
-    if (!database)
+    auto stored = FindStoredRecord<CNeoAmbiguity>(CNeoDatabase::GetCurrent());
+    if (!stored)
         return false;
-    CNeoPersist* found = database->FindObject(CNeoAmbiguity::kClassID, nullptr, false, 0, 0, -1);
-    auto* set = dynamic_cast<CNeoAmbiguity*>(found);
-    if (!set) {
-        if (found)
-            found->Release();
-        return false;
-    }
-    fRecord = TNeoRef<CNeoAmbiguity>::Adopt(set);
+    fRecord = std::move(stored);
     return true;
 }
 

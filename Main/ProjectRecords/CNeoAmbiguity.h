@@ -6,6 +6,7 @@
 
 #include "Main/ObjectStore/NeoRef.h"
 #include "Main/ProjectRecords/CDBAmbiguity.h"
+#include "Main/ProjectRecords/NeoDBRecord.h"
 #include "Main/ProjectRecords/NeoRecord.h"
 
 class CNeoAmbiguity : public TNeoRecord<CNeoAmbiguity>, public AmbiguityScalarFields {
@@ -20,25 +21,21 @@ public:
     template <class F> void ForEachBlob(F) {}
 };
 
-class CNeoDBAmbiguity : public CDBAmbiguity {
+class CNeoDBAmbiguity : public TNeoDBRecord<CDBAmbiguity, CNeoAmbiguity> {
 public:
     CNeoDBAmbiguity();
-    CNeoAmbiguity* GetRecord() const { return fRecord.Get(); }
     // Holds the current database's first stored set in place of the new one.
     bool AttachProjectSet();
 
     bool CopyFrom(CDBInterface& source, bool flag) override;
     bool HasField(std::int32_t field) override;
     void GetFieldSize(std::int32_t field, std::int32_t& size) override;
-    void MarkDirty(std::int16_t) override {}
     void CountRelated(std::int32_t, std::int32_t&) override {}
     void GetRelated(std::int32_t, std::int32_t, CDBInterface*& record) override { record = nullptr; }
     void AddRelated(std::int32_t, CDBInterface*) override {}
     void NewRelated(std::int32_t, CDBInterface**) override {}
     // A new set replaces the project's stored one, whose file space is released first.
     void Store(CHXNeoDatabase& database) override;
-    bool IsStored() override { return fRecord->GetID() != 0; }
-    bool IsDirty() override { return fRecord->GetDirty() != kNeoClean; }
 
     void GetSetName(unsigned char* name) override;
     // Issue 4: renaming used to leave the record unmarked, so the new name never reached the file.
@@ -76,6 +73,4 @@ private:
         field = value;
         fRecord->SetDirty(kNeoChanged);
     }
-
-    TNeoRef<CNeoAmbiguity> fRecord;
 };

@@ -91,9 +91,9 @@ void CNeoFeature::UpgradeFromVersion(int version)
     SetDirty(kNeoChanged);
 }
 
-CNeoDBFeature::CNeoDBFeature() : fRecord(TNeoRef<CNeoFeature>::Adopt(new CNeoFeature)) {}
+CNeoDBFeature::CNeoDBFeature() : TNeoDBRecord(nullptr) {}
 
-CNeoDBFeature::CNeoDBFeature(CNeoFeature* record) : fRecord(record) {}
+CNeoDBFeature::CNeoDBFeature(CNeoFeature* record) : TNeoDBRecord(record) {}
 
 bool CNeoDBFeature::CopyFrom(CDBInterface& sourceRecord, bool)
 {

@@ -10,6 +10,7 @@
 
 #include "Main/ObjectStore/NeoRef.h"
 #include "Main/ProjectRecords/CDBFeature.h"
+#include "Main/ProjectRecords/NeoDBRecord.h"
 #include "Main/ProjectRecords/NeoRecord.h"
 
 #include <string>
@@ -52,26 +53,22 @@ public:
     bool fHoldsVersion1Text = false;
 };
 
-class CNeoDBFeature : public CDBFeature {
+class CNeoDBFeature : public TNeoDBRecord<CDBFeature, CNeoFeature> {
 public:
     CNeoDBFeature();
     // Wraps a stored feature (one more reference is taken).
     explicit CNeoDBFeature(CNeoFeature* record);
-    CNeoFeature* GetRecord() const { return fRecord.Get(); }
 
     bool CopyFrom(CDBInterface& source, bool flag) override;
     bool HasField(std::int32_t) override { return false; }
     void GetFieldSize(std::int32_t field, std::int32_t& size) override;
     void LoadAttributes() override;
     void SaveAttributes() override;
-    void MarkDirty(std::int16_t) override {}
     void CountRelated(std::int32_t, std::int32_t&) override {}
     void GetRelated(std::int32_t, std::int32_t, CDBInterface*& record) override { record = nullptr; }
     void AddRelated(std::int32_t, CDBInterface*) override {}
     void NewRelated(std::int32_t, CDBInterface**) override {}
     void Store(CHXNeoDatabase& database) override;
-    bool IsStored() override { return fRecord->GetID() != 0; }
-    bool IsDirty() override { return fRecord->GetDirty() != kNeoClean; }
 
     // The feature key is kept by name in the string attribute "key".
     void SetFeatureKeyByName(const char* name) override;
@@ -117,8 +114,6 @@ private:
     void SetFlag(std::uint32_t bit, bool value);
     void SetText(ENeoString& field, const char* text);
     static void CopyText(ENeoString& field, char* buffer, std::int32_t size);
-
-    TNeoRef<CNeoFeature> fRecord;
 };
 
 // The display style byte: a three-bit value in bits 0-2, a first flag in bit 3, a two-bit kind in

@@ -101,9 +101,9 @@ ENeoBlob& CNeoOriginalData::Array(std::int32_t which)
 
 // ---------------------------------------------------------------------------------------------
 
-CNeoDBOriginalData::CNeoDBOriginalData() : fRecord(TNeoRef<CNeoOriginalData>::Adopt(new CNeoOriginalData)) {}
+CNeoDBOriginalData::CNeoDBOriginalData() : TNeoDBRecord(nullptr) {}
 
-CNeoDBOriginalData::CNeoDBOriginalData(CNeoOriginalData* record) : fRecord(record) {}
+CNeoDBOriginalData::CNeoDBOriginalData(CNeoOriginalData* record) : TNeoDBRecord(record) {}
 
 void CNeoDBOriginalData::LoadAttributes()
 {
@@ -126,17 +126,11 @@ void CNeoDBOriginalData::GetRelated(std::int32_t relation, std::int32_t index, C
         if (part)
             part->Release();
         // A list holding something other than a feature is rebuilt from its features.
-        std::vector<TNeoRef<CNeoFeature>> features;
-        for (std::int32_t i = 0; i < CountFeatures(); ++i) {
-            CNeoPersist* entry = fRecord->fFeatures.At(i);
-            if (auto* kept = dynamic_cast<CNeoFeature*>(entry))
-                features.emplace_back(kept);
-            if (entry)
-                entry->Release();
-        }
+        const std::vector<NeoRef> parts = fRecord->fFeatures.Parts();
         fRecord->fFeatures.Clear();
-        for (auto& kept : features)
-            fRecord->fFeatures.Append(kept.Get());
+        for (const NeoRef& entry : parts)
+            if (dynamic_cast<CNeoFeature*>(entry.Get()))
+                fRecord->fFeatures.Append(entry.Get());
         return;
     }
     record = new CNeoDBFeature(feature);
@@ -203,7 +197,7 @@ std::int32_t CNeoDBOriginalData::ReadTrace(std::int32_t channel, std::int32_t fi
         return 0;
     ENeoBlob& array = fRecord->Array(channel + 1);
     ENeoBlob::LockGuard busy(array);
-    return TraceArrayDecode(Bytes(array), first, count, out);
+    return TraceArrayDecode(BlobBytes(array), first, count, out);
 }
 
 void CNeoDBOriginalData::WriteTrace(std::int32_t channel, std::int32_t count, const std::uint16_t* values)
@@ -216,7 +210,7 @@ void CNeoDBOriginalData::WriteTrace(std::int32_t channel, std::int32_t count, co
 
 void CNeoDBOriginalData::ReadBases(std::int32_t first, std::int32_t count, std::uint8_t* out)
 {
-    LoadBaseCalls(fRecord->fDataKind, Bytes(fRecord->fBases), first, count, out);
+    LoadBaseCalls(fRecord->fDataKind, BlobBytes(fRecord->fBases), first, count, out);
 }
 
 void CNeoDBOriginalData::WriteBases(std::int32_t count, const std::uint8_t* bytes)
@@ -233,12 +227,12 @@ void CNeoDBOriginalData::WriteBases(std::int32_t count, const std::uint8_t* byte
 std::int32_t CNeoDBOriginalData::ReadPeakPositions(std::uint16_t* out, std::int32_t first, std::int32_t count)
 {
     ENeoBlob::LockGuard busy(fRecord->fPeakPositions);
-    return TraceArrayDecode(Bytes(fRecord->fPeakPositions), first, count, out);
+    return TraceArrayDecode(BlobBytes(fRecord->fPeakPositions), first, count, out);
 }
 
 std::vector<std::uint16_t> CNeoDBOriginalData::ReadAllPeakPositions()
 {
-    const std::string encoded = Bytes(fRecord->fPeakPositions);
+    const std::string encoded = BlobBytes(fRecord->fPeakPositions);
     std::vector<std::uint16_t> peaks(encoded.size() / 2);
     peaks.resize(std::size_t(TraceArrayDecode(encoded, 0, std::int32_t(peaks.size()), peaks.data())));
     return peaks;
@@ -248,21 +242,6 @@ void CNeoDBOriginalData::WritePeakPositions(const std::uint16_t* values, std::in
 {
     const std::string encoded = TraceArrayEncode(values, count);
     fRecord->fPeakPositions.SetData(encoded.data(), std::int32_t(encoded.size()), false);
-}
-
-std::string CNeoDBOriginalData::Bytes(ENeoBlob& blob)
-{
-    std::string bytes(std::size_t(std::max(blob.GetSize(), 0)), '\0');
-    if (!bytes.empty() && !blob.ReadBytes(0, blob.GetSize(), bytes.data()))
-        bytes.clear();
-    return bytes;
-}
-
-void CNeoDBOriginalData::ReadRange(ENeoBlob& blob, std::int32_t first, std::int32_t count, std::uint8_t* out)
-{
-    if (first < 0 || count <= 0 || first >= blob.GetSize())
-        return;
-    (void)blob.ReadBytes(first, std::min(count, blob.GetSize() - first), out);
 }
 
 void CNeoDBOriginalData::SetBytes(ENeoBlob& blob, const std::uint8_t* bytes, std::int32_t count)
@@ -282,9 +261,9 @@ OriginalDataContent CNeoDBOriginalData::Content()
         ERwString& text = fRecord->TextField(Text(i));
         content.texts[i] = text.GetSize() > 0 ? text.CString() : "";
     }
-    content.bases = Bytes(fRecord->fBases);
+    content.bases = BlobBytes(fRecord->fBases);
     for (std::int32_t which = 0; which < 5; ++which)
-        content.arrays[std::size_t(which)] = Bytes(fRecord->Array(which));
+        content.arrays[std::size_t(which)] = BlobBytes(fRecord->Array(which));
     return content;
 }
 
@@ -298,11 +277,11 @@ void CNeoDBOriginalData::ReadFlat(const void* block, std::int32_t size)
         if ((text.GetSize() > 0 ? std::string(text.CString()) : std::string()) != content.texts[i])
             text.Assign(content.texts[i].c_str());
     }
-    if (Bytes(fRecord->fBases) != content.bases)
+    if (BlobBytes(fRecord->fBases) != content.bases)
         fRecord->fBases.SetData(content.bases.data(), std::int32_t(content.bases.size()), false);
     for (std::int32_t which = 0; which < 5; ++which) {
         const std::string& array = content.arrays[std::size_t(which)];
-        if (Bytes(fRecord->Array(which)) != array)
+        if (BlobBytes(fRecord->Array(which)) != array)
             fRecord->Array(which).SetData(array.data(), std::int32_t(array.size()), false);
     }
     fRecord->SetDirty(kNeoChanged);

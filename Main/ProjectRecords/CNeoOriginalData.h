@@ -10,6 +10,7 @@
 #include "Main/ObjectStore/NeoRef.h"
 #include "Main/ProjectRecords/CDBOriginalData.h"
 #include "Main/ProjectRecords/ERwString.h"
+#include "Main/ProjectRecords/NeoDBRecord.h"
 #include "Main/ProjectRecords/NeoRecord.h"
 #include "Main/ProjectRecords/OriginalDataFlatForm.h"
 #include "Main/ProjectRecords/RecordPartList.h"
@@ -56,21 +57,17 @@ public:
     bool fHasScratchValue = false;
 };
 
-class CNeoDBOriginalData : public CDBOriginalData {
+class CNeoDBOriginalData : public TNeoDBRecord<CDBOriginalData, CNeoOriginalData> {
 public:
     CNeoDBOriginalData();
     explicit CNeoDBOriginalData(CNeoOriginalData* record); // takes a reference
-    CNeoOriginalData* GetRecord() const { return fRecord.Get(); }
 
     void LoadAttributes() override;
     void SaveAttributes() override;
-    void MarkDirty(std::int16_t) override {}
     void GetRelated(std::int32_t relation, std::int32_t index, CDBInterface*& record) override;
     void AddRelated(std::int32_t relation, CDBInterface* record) override;
     void NewRelated(std::int32_t relation, CDBInterface** record) override;
     void Store(CHXNeoDatabase& database) override;
-    bool IsStored() override { return fRecord->GetID() != 0; }
-    bool IsDirty() override { return fRecord->GetDirty() != kNeoClean; }
 
     std::int32_t CountFeatures() override { return fRecord->fFeatures.Count(); }
     void RemoveFeature(CDBInterface* feature) override;
@@ -168,11 +165,11 @@ public:
     bool HasConfidences() override { return fRecord->fConfidences.GetSize() > 0; }
     std::int32_t GetConfidenceCount() override { return fRecord->fConfidences.GetSize(); }
     void SetConfidences(const std::uint8_t* bytes, std::int32_t count) override { SetBytes(fRecord->fConfidences, bytes, count); }
-    void ReadConfidences(std::int32_t first, std::int32_t count, std::uint8_t* out) override { ReadRange(fRecord->fConfidences, first, count, out); }
+    void ReadConfidences(std::int32_t first, std::int32_t count, std::uint8_t* out) override { ReadBlobRange(fRecord->fConfidences, first, count, out); }
     bool HasSecondValues() override { return fRecord->fSecondValues.GetSize() > 0; }
     std::int32_t GetSecondValueCount() override { return fRecord->fSecondValues.GetSize(); }
     void SetSecondValues(const std::uint8_t* bytes, std::int32_t count) override { SetBytes(fRecord->fSecondValues, bytes, count); }
-    void ReadSecondValues(std::int32_t first, std::int32_t count, std::uint8_t* out) override { ReadRange(fRecord->fSecondValues, first, count, out); }
+    void ReadSecondValues(std::int32_t first, std::int32_t count, std::uint8_t* out) override { ReadBlobRange(fRecord->fSecondValues, first, count, out); }
     std::int32_t GetFlatSize() override { return ::GetFlatSize(Content()); }
     void WriteFlat(void* block) override { ::WriteFlat(Content(), block); }
     void ReadFlat(const void* block, std::int32_t size) override;
@@ -192,10 +189,6 @@ private:
     }
     static std::size_t Channel(std::int32_t c) { return std::size_t(std::clamp(c, 0, 3)); }
     static std::size_t Which(std::int32_t w) { return std::size_t(std::clamp(w, 0, 1)); }
-    static std::string Bytes(ENeoBlob& blob);
-    static void ReadRange(ENeoBlob& blob, std::int32_t first, std::int32_t count, std::uint8_t* out);
     void SetBytes(ENeoBlob& blob, const std::uint8_t* bytes, std::int32_t count);
     OriginalDataContent Content();
-
-    TNeoRef<CNeoOriginalData> fRecord;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 const NeoRegisterClass kRegistration(CNeoParameter::kClassID, [] {
@@ -34,7 +35,7 @@ void CNeoParameter::CopyFrom(const CNeoPersist* other)
     fAttributeText.CopyFrom(source->fAttributeText);
 }
 
-CNeoDBParameter::CNeoDBParameter() : fRecord(TNeoRef<CNeoParameter>::Adopt(new CNeoParameter)) {}
+CNeoDBParameter::CNeoDBParameter() : TNeoDBRecord(nullptr) {}
 
 bool CNeoDBParameter::CopyFrom(CDBInterface& sourceRecord, bool)
 {
@@ -98,17 +99,10 @@ void CNeoDBParameter::Store(CHXNeoDatabase& database)
 
 bool CNeoDBParameter::AttachStored()
 {
-    CNeoDatabase* database = CNeoDatabase::GetCurrent();
-    if (!database)
+    auto stored = FindStoredRecord<CNeoParameter>(CNeoDatabase::GetCurrent());
+    if (!stored)
         return false;
-    CNeoPersist* found = database->FindObject(CNeoParameter::kClassID, nullptr, false, 0, 0, -1);
-    auto* parameter = dynamic_cast<CNeoParameter*>(found);
-    if (!parameter) {
-        if (found)
-            found->Release();
-        return false;
-    }
-    fRecord = TNeoRef<CNeoParameter>::Adopt(parameter);
+    fRecord = std::move(stored);
     fAttributes.reset();
     return true;
 }

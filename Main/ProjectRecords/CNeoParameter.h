@@ -6,6 +6,7 @@
 
 #include "Main/ObjectStore/NeoRef.h"
 #include "Main/ProjectRecords/CDBParameter.h"
+#include "Main/ProjectRecords/NeoDBRecord.h"
 #include "Main/ProjectRecords/NeoRecord.h"
 
 class CNeoParameter : public TNeoRecord<CNeoParameter>, public ParameterScalarFields {
@@ -23,25 +24,21 @@ public:
     ENeoBlob fAttributeText;
 };
 
-class CNeoDBParameter : public CDBParameter {
+class CNeoDBParameter : public TNeoDBRecord<CDBParameter, CNeoParameter> {
 public:
     CNeoDBParameter();
-    CNeoParameter* GetRecord() const { return fRecord.Get(); }
 
     bool CopyFrom(CDBInterface& source, bool flag) override;
     bool HasField(std::int32_t field) override;
     void GetFieldSize(std::int32_t field, std::int32_t& size) override;
     void LoadAttributes() override;
     void SaveAttributes() override;
-    void MarkDirty(std::int16_t) override {}
     void CountRelated(std::int32_t, std::int32_t&) override {}
     void GetRelated(std::int32_t, std::int32_t, CDBInterface*& record) override { record = nullptr; }
     void AddRelated(std::int32_t, CDBInterface*) override {}
     void NewRelated(std::int32_t, CDBInterface**) override {}
     // A new record replaces the project's stored one, whose storage is released first.
     void Store(CHXNeoDatabase& database) override;
-    bool IsStored() override { return fRecord->GetID() != 0; }
-    bool IsDirty() override { return fRecord->GetDirty() != kNeoClean; }
 
     bool AttachStored() override;
     void GetSettingsBlock(void* buffer, std::int32_t size) override;
@@ -71,6 +68,4 @@ private:
         field = value;
         fRecord->SetDirty(kNeoChanged);
     }
-
-    TNeoRef<CNeoParameter> fRecord;
 };

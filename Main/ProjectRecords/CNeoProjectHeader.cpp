@@ -6,6 +6,8 @@
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 
+#include <utility>
+
 namespace {
 const NeoRegisterClass kRegistration(CNeoProjectHeader::kClassID, [] {
     new CNeoMetaClass(CNeoProjectHeader::kClassID, 1, "CProjectParamMgr", &CNeoProjectHeader::Create, nullptr,
@@ -20,7 +22,7 @@ void CNeoProjectHeader::CopyFrom(const CNeoPersist* other)
         static_cast<ProjectHeaderScalarFields&>(*this) = *header;
 }
 
-CNeoDBProjectHeader::CNeoDBProjectHeader() : fRecord(TNeoRef<CNeoProjectHeader>::Adopt(new CNeoProjectHeader)) {}
+CNeoDBProjectHeader::CNeoDBProjectHeader() : TNeoDBRecord(nullptr) {}
 
 bool CNeoDBProjectHeader::CopyFrom(CDBInterface& sourceRecord, bool)
 {
@@ -84,16 +86,9 @@ void CNeoDBProjectHeader::Store(CHXNeoDatabase& database)
 
 bool CNeoDBProjectHeader::AttachStored()
 {
-    CNeoDatabase* database = CNeoDatabase::GetCurrent();
-    if (!database)
+    auto stored = FindStoredRecord<CNeoProjectHeader>(CNeoDatabase::GetCurrent());
+    if (!stored)
         return false;
-    CNeoPersist* found = database->FindObject(CNeoProjectHeader::kClassID, nullptr, false, 0, 0, -1);
-    auto* header = dynamic_cast<CNeoProjectHeader*>(found);
-    if (!header) {
-        if (found)
-            found->Release();
-        return false;
-    }
-    fRecord = TNeoRef<CNeoProjectHeader>::Adopt(header);
+    fRecord = std::move(stored);
     return true;
 }

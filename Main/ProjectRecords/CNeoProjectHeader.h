@@ -7,6 +7,7 @@
 
 #include "Main/ObjectStore/NeoRef.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
+#include "Main/ProjectRecords/NeoDBRecord.h"
 #include "Main/ProjectRecords/NeoRecord.h"
 
 class CNeoProjectHeader : public TNeoRecord<CNeoProjectHeader>, public ProjectHeaderScalarFields {
@@ -22,23 +23,19 @@ public:
     std::uint32_t Reserve(int) const { return kProjectHeaderReserve; }
 };
 
-class CNeoDBProjectHeader : public CDBProjectHeader {
+class CNeoDBProjectHeader : public TNeoDBRecord<CDBProjectHeader, CNeoProjectHeader> {
 public:
     CNeoDBProjectHeader();
-    CNeoProjectHeader* GetRecord() const { return fRecord.Get(); }
 
     bool CopyFrom(CDBInterface& source, bool flag) override;
     bool HasField(std::int32_t field) override;
     void GetFieldSize(std::int32_t field, std::int32_t& size) override;
-    void MarkDirty(std::int16_t) override {}
     void CountRelated(std::int32_t, std::int32_t&) override {}
     // Relation 18: a new wrapper of the root folder (item kind 1), which the caller deletes.
     void GetRelated(std::int32_t relation, std::int32_t index, CDBInterface*& record) override;
     void AddRelated(std::int32_t relation, CDBInterface* record) override;
     void NewRelated(std::int32_t, CDBInterface**) override {}
     void Store(CHXNeoDatabase& database) override;
-    bool IsStored() override { return fRecord->GetID() != 0; }
-    bool IsDirty() override { return fRecord->GetDirty() != kNeoClean; }
 
     bool AttachStored() override;
     std::int32_t GetStoredID() override { return fRecord->GetID(); }
@@ -83,6 +80,4 @@ private:
         field = value;
         fRecord->SetDirty(kNeoChanged);
     }
-
-    TNeoRef<CNeoProjectHeader> fRecord;
 };

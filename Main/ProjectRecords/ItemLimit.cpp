@@ -10,10 +10,8 @@ std::int32_t CountFragments(CDBAlignment& item)
     if (item.GetItemKind() == ItemKind::kFragment)
         return 1;
     std::int32_t count = 0;
-    for (std::int32_t index = 0; index < item.CountChildren(); ++index) {
-        std::unique_ptr<CDBAlignment> child(item.GetChildAt(index));
+    for (const auto& child : item.GetChildren())
         count += CountFragments(*child);
-    }
     return count;
 }
 
@@ -22,8 +20,7 @@ std::int32_t CountFragments(CDBAlignment& item)
 std::int32_t CountItemsForLimit(CDBAlignment& rootFolder)
 {
     std::int32_t count = 0;
-    for (std::int32_t index = 0; index < rootFolder.CountChildren(); ++index) {
-        std::unique_ptr<CDBAlignment> child(rootFolder.GetChildAt(index));
+    for (const auto& child : rootFolder.GetChildren()) {
         if (child->GetItemKind() == ItemKind::kRefrigerator)
             ++count;
         count += CountFragments(*child);

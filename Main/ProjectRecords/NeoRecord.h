@@ -12,14 +12,36 @@
 //   void AfterRead(int version); void BeforeWrite(int version);
 #pragma once
 
+#include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoPersist.h"
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/ENeoBlob.h"
+#include "Main/ObjectStore/NeoRef.h"
 #include "Main/ProjectRecords/NeoRecordIo.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+
+// All of a blob's bytes; none when it cannot be read.
+inline std::string BlobBytes(ENeoBlob& blob)
+{
+    std::string bytes(std::size_t(std::max(blob.GetSize(), 0)), '\0');
+    if (!bytes.empty() && !blob.ReadBytes(0, blob.GetSize(), bytes.data()))
+        bytes.clear();
+    return bytes;
+}
+
+// Up to `count` bytes of a blob from `offset`, as many as it holds; nothing for a range that
+// starts outside it.
+inline void ReadBlobRange(ENeoBlob& blob, std::int32_t offset, std::int32_t count, void* out)
+{
+    if (offset < 0 || count <= 0 || offset >= blob.GetSize())
+        return;
+    (void)blob.ReadBytes(offset, std::min(count, blob.GetSize() - offset), out);
+}
 
 // The record version a format stands for: its kind (the project kind of the database).
 inline int RecordVersionOf(const CNeoFormat* format)
@@ -131,3 +153,19 @@ private:
         return all;
     }
 };
+
+// The stored record of class Record::kClassID with the ID, or the first one stored when the ID is
+// 0, held; empty without a database or such a record, or when what is found is not a Record.
+template <class Record>
+TNeoRef<Record> FindStoredRecord(CNeoDatabase* database, NeoID id = 0)
+{
+    if (!database)
+        return {};
+    CNeoPersist* found = id != 0 ? database->FindObjectByID(Record::kClassID, id, false)
+                                 : database->FindObject(Record::kClassID, nullptr, false, 0, 0, -1);
+    if (auto* record = dynamic_cast<Record*>(found))
+        return TNeoRef<Record>::Adopt(record);
+    if (found)
+        found->Release();
+    return {};
+}

@@ -1,31 +1,17 @@
 // The attribute text blob of a record.
 #include "Main/ProjectRecords/RecordAttributes.h"
 
+#include "Main/ProjectRecords/NeoRecord.h"
 #include "Main/ProjectRecords/RecordErrors.h"
 
 #include <stdexcept>
 #include <string>
 
-namespace {
-
-std::string BlobText(ENeoBlob& blob)
-{
-    std::string text;
-    if (blob.GetSize() > 0) {
-        text.resize(static_cast<std::size_t>(blob.GetSize()));
-        if (!blob.ReadBytes(0, blob.GetSize(), text.data()))
-            text.clear();
-    }
-    return text;
-}
-
-} // namespace
-
 void LoadRecordAttributes(CDBInterface& record, ENeoBlob& blob)
 {
     if (record.HasAttributeStore())
         return;
-    std::string text = BlobText(blob);
+    std::string text = BlobBytes(blob);
     while (!text.empty() && text.back() == '\0')
         text.pop_back();
     try {
@@ -38,7 +24,7 @@ void LoadRecordAttributes(CDBInterface& record, ENeoBlob& blob)
 void SaveRecordAttributes(CDBInterface& record, ENeoBlob& blob)
 {
     const std::string text = record.GetAttributeText();
-    if (BlobText(blob) == text)
+    if (BlobBytes(blob) == text)
         return;
     if (text.empty())
         blob.SetSize(nullptr, 0);

@@ -3,7 +3,10 @@
 
 #include "Main/ObjectStore/CNeoCollection.h"
 #include "Main/ObjectStore/CNeoFormat.h"
+#include "Main/ObjectStore/CNeoIterator.h"
 #include "Main/ObjectStore/CNeoStream.h"
+
+#include <memory>
 
 namespace {
 
@@ -57,6 +60,16 @@ CNeoPersist* RecordPartList::At(std::int32_t index)
         return database ? database->FindObjectByID(fManager.GetPartClass(), id, false) : nullptr;
     }
     return nullptr;
+}
+
+std::vector<NeoRef> RecordPartList::Parts()
+{
+    std::vector<NeoRef> parts;
+    parts.reserve(std::size_t(Count()));
+    std::unique_ptr<CNeoIterator> walk(fManager.NewIterator(nullptr));
+    for (; walk->IsValid(); walk->Next())
+        parts.emplace_back(walk->CurrentObject());
+    return parts;
 }
 
 void RecordPartList::Clear()

@@ -4,8 +4,10 @@
 
 #include "Main/ObjectStore/CNeoPersist.h"
 #include "Main/ObjectStore/ENeoPartMgr.h"
+#include "Main/ObjectStore/NeoRef.h"
 
 #include <cstdint>
+#include <vector>
 
 class CNeoFormat;
 class CNeoStream;
@@ -22,6 +24,9 @@ public:
     void Remove(CNeoPersist* part);
     // The part at the 0-based index with a reference for the caller, or none past the end.
     CNeoPersist* At(std::int32_t index);
+    // Every part in list order, held, from one walk of the list (calling At for each index walks
+    // the list once per part); an entry whose part cannot be found stands as an empty reference.
+    std::vector<NeoRef> Parts();
     // Empties the list; the parts themselves stay in the database.
     void Clear();
     void CopyFrom(const RecordPartList& other);

@@ -3,6 +3,7 @@
 
 #include "Platform/Endian.h"
 #include "Platform/detail/FileIdRegistry.h"
+#include "Platform/detail/ReplaceFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -130,20 +131,8 @@ OSErr writeFinderInfo(const std::string& path, const FInfo& info, const FXInfo& 
             return OSErrFromErrno(errno);
     }
     // The sidecar is replaced atomically so that a crash never leaves half a record.
-    std::string sidecar = finderInfoSidecarPath(path);
-    std::string temporary = sidecar + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return OSErrFromErrno(errno);
-    bool written = ::write(fd, record, sizeof record) == ssize_t(sizeof record);
-    int writeErrno = errno;
-    ::close(fd);
-    if (!written || ::rename(temporary.c_str(), sidecar.c_str()) != 0) {
-        OSErr error = OSErrFromErrno(written ? errno : writeErrno);
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    return noErr;
+    int failure = replaceFile(finderInfoSidecarPath(path), std::string_view(reinterpret_cast<const char*>(record), sizeof record), 0666);
+    return failure ? OSErrFromErrno(failure) : noErr;
 }
 
 void moveSidecars(const std::string& oldPath, const std::string& newPath)

@@ -53,14 +53,6 @@ TEST(NeoRecordFile, ParameterRoundTripsInEveryVersion)
     }
 }
 
-std::string BlobBytes(ENeoBlob& blob)
-{
-    std::string bytes(std::size_t(blob.GetSize()), '\0');
-    if (!bytes.empty())
-        blob.ReadBytes(0, blob.GetSize(), bytes.data());
-    return bytes;
-}
-
 // Every kind without part lists, written by the store into a project file of each version and
 // decoded from the file by the independent reader.
 TEST(NeoRecordFile, IndependentReaderDecodesTheStoredRecords)

@@ -15,7 +15,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -289,6 +291,64 @@ TEST_F(ProjectRoundTrip, RootFolderThroughTheHeaderRelation)
     EXPECT_EQ(dynamic_cast<CDBAlignment&>(*related).GetRecordID(), root.GetRecordID());
     header->GetRelated(5, 0, related);
     EXPECT_EQ(related, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Enough children to fill several leaves of the child list, added in the reverse of the order in
+// which they were filed: the walk must give the list's order, not the IDs', in memory and from the
+// file, and agree with the child at each index.
+TEST_F(ProjectRoundTrip, ChildrenComeBackInListOrderFromOneWalk)
+{
+    constexpr int kChildren = 200;
+    std::vector<std::string> added;
+    auto namesOf = [](CDBAlignment& parent) {
+        std::vector<std::string> names;
+        for (const auto& child : parent.GetChildren())
+            names.push_back(NameOf(*child));
+        return names;
+    };
+    {
+        CHXNeoDatabase project(3);
+        project.Create();
+        auto header = project.NewProjectHeaderRecord();
+        header->Store(project);
+        CNeoDBAlignment root(ItemKind::kFolder);
+        root.SetProjectRoot(true);
+        root.Store(project);
+        header->AddRelated(RecordRelation::kRootFolder, &root);
+        std::vector<std::unique_ptr<CNeoDBAlignment>> fragments;
+        for (int index = 0; index < kChildren; ++index) {
+            fragments.push_back(std::make_unique<CNeoDBAlignment>(ItemKind::kFragment));
+            const auto name = Pascal("read " + std::to_string(index));
+            fragments.back()->SetName(name.data());
+            fragments.back()->Store(project);
+        }
+        for (auto fragment = fragments.rbegin(); fragment != fragments.rend(); ++fragment) {
+            root.AddRelated(RecordRelation::kChildAlignments, fragment->get());
+            added.push_back(NameOf(**fragment));
+        }
+        EXPECT_EQ(namesOf(root), added);
+        const FSSpec spec = Spec("children.rwp");
+        ASSERT_TRUE(project.Save(&spec));
+        project.Close();
+    }
+
+    CHXNeoDatabase project(3);
+    bool readOnly = true;
+    project.Open(Spec("children.rwp"), readOnly, false);
+    auto header = project.FindProjectHeaderRecord();
+    auto root = project.FindRootAlignmentRecord(*header);
+    ASSERT_TRUE(root);
+    const std::vector<std::string> walked = namesOf(*root);
+    EXPECT_EQ(walked, added);
+    for (const int index : {0, 31, 32, 99, kChildren - 1}) {
+        std::unique_ptr<CDBAlignment> child(root->GetChildAt(index));
+        EXPECT_EQ(NameOf(*child), added[std::size_t(index)]) << index;
+    }
+    EXPECT_EQ(CountItemsForLimit(*root), kChildren);
 }
 
 } // namespace

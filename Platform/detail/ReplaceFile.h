@@ -1,0 +1,15 @@
+// Internal to Platform: replacing a whole file so that a crash leaves the old bytes or the new,
+// never a mix. Not for use outside Platform/.
+#pragma once
+
+#include <string_view>
+#include <sys/types.h>
+
+namespace Platform::detail {
+
+// Writes bytes to a temporary file beside path, syncs it, renames it over path and syncs the
+// folder so that the rename itself is durable. Answers 0, or the errno of the step that failed
+// (the temporary file is then removed and path is untouched).
+int replaceFile(const std::string& path, std::string_view bytes, mode_t mode);
+
+}  // namespace Platform::detail
