@@ -86,50 +86,37 @@ int32_t MatchEntry(CNeoCollection* node, int16_t index, int16_t, void* data)
     return Report(*context->search, node, index);
 }
 
+// Reports the entries equal to the select from `index` of `leaf` on in `direction`, across leaves,
+// stopping at the first entry outside the select's range.
+int32_t ScanRun(SearchContext& context, CNeoCollection* leaf, int16_t index, int16_t direction, CNeoSelect* select)
+{
+    for (;;) {
+        if (direction < 0 ? index < 0 : index >= leaf->GetCount()) {
+            leaf = direction < 0 ? CNeoCollection::PreviousLeaf(leaf) : CNeoCollection::NextLeaf(leaf);
+            if (!leaf)
+                return 0;
+            index = direction < 0 ? static_cast<int16_t>(leaf->GetCount() - 1) : 0;
+            continue;
+        }
+        int16_t relation = kNeoBetween;
+        const int16_t match = select->Compare(leaf, index, relation);
+        if (relation != kNeoEqual)
+            return 0;
+        if (match == kNeoEqual)
+            if (int32_t result = Report(context, leaf, index))
+                return result;
+        index = static_cast<int16_t>(index + direction);
+    }
+}
+
 // Every entry equal to the select lies next to the located position: backward from it, then
 // forward after it, each direction stopping at the first entry that is not equal.
 int32_t ScanFrom(SearchContext& context, CNeoCollection* node, int16_t position, CNeoSelect* select)
 {
     NeoRef hold(node);
-    CNeoCollection* leaf = node;
-    int16_t index = position;
-    for (;;) {
-        if (index < 0) {
-            leaf = CNeoCollection::PreviousLeaf(leaf);
-            if (!leaf)
-                break;
-            index = static_cast<int16_t>(leaf->GetCount() - 1);
-            continue;
-        }
-        int16_t relation = kNeoBetween;
-        const int16_t match = select->Compare(leaf, index, relation);
-        if (relation != kNeoEqual)
-            break;
-        if (match == kNeoEqual)
-            if (int32_t result = Report(context, leaf, index))
-                return result;
-        --index;
-    }
-    leaf = node;
-    index = static_cast<int16_t>(position + 1);
-    for (;;) {
-        if (index >= leaf->GetCount()) {
-            leaf = CNeoCollection::NextLeaf(leaf);
-            if (!leaf)
-                break;
-            index = 0;
-            continue;
-        }
-        int16_t relation = kNeoBetween;
-        const int16_t match = select->Compare(leaf, index, relation);
-        if (relation != kNeoEqual)
-            break;
-        if (match == kNeoEqual)
-            if (int32_t result = Report(context, leaf, index))
-                return result;
-        ++index;
-    }
-    return 0;
+    if (int32_t result = ScanRun(context, node, position, -1, select))
+        return result;
+    return ScanRun(context, node, static_cast<int16_t>(position + 1), 1, select);
 }
 
 bool Contains(const std::vector<NeoClassID>& set, NeoClassID classID)
