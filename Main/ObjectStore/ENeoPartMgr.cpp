@@ -24,6 +24,16 @@ const NeoRegisterClass kRegistration(CNeoPartMgr::kClassID, [] {
 
 constexpr NeoTag kIDTag = NeoFourCC("ID  ");
 
+// The key that places `part` in an ordered list of class `listClass`; null when the part gives none.
+std::unique_ptr<CNeoSelect> ListKey(NeoClassID listClass, CNeoPersist* part)
+{
+    CNeoMetaClass* listMeta = GetMetaClass(listClass);
+    if (listMeta == nullptr || listMeta->GetKeyFactory() == nullptr)
+        throw CException(kNeoErrNotDatabase, listClass);
+    return std::unique_ptr<CNeoSelect>(
+        static_cast<CNeoSelect*>(listMeta->GetKeyFactory()(NeoFourCC("ngky"), part, nullptr, nullptr)));
+}
+
 } // namespace
 
 ENeoPartMgr::ListScope::ListScope(const ENeoPartMgr& manager, bool setIndexDatabase)
@@ -212,11 +222,7 @@ void ENeoPartMgr::AddPart(CNeoPersist* part)
     CNeoCollection* node = lastLeaf;
     int16_t index = lastLeaf->GetCount();
     if (!IsUnordered()) {
-        CNeoMetaClass* listMeta = GetMetaClass(fListClass);
-        if (listMeta == nullptr || listMeta->GetKeyFactory() == nullptr)
-            throw CException(kNeoErrNotDatabase, fListClass);
-        std::unique_ptr<CNeoSelect> key(
-            static_cast<CNeoSelect*>(listMeta->GetKeyFactory()(NeoFourCC("ngky"), part, nullptr, nullptr)));
+        const std::unique_ptr<CNeoSelect> key = ListKey(fListClass, part);
         if (!key)
             return;
         int16_t relation = kNeoBetween;
@@ -261,11 +267,7 @@ void ENeoPartMgr::RemovePart(CNeoPersist* part)
         }
         return;
     }
-    CNeoMetaClass* listMeta = GetMetaClass(fListClass);
-    if (listMeta == nullptr || listMeta->GetKeyFactory() == nullptr)
-        throw CException(kNeoErrNotDatabase, fListClass);
-    std::unique_ptr<CNeoSelect> key(
-        static_cast<CNeoSelect*>(listMeta->GetKeyFactory()(NeoFourCC("ngky"), part, nullptr, nullptr)));
+    const std::unique_ptr<CNeoSelect> key = ListKey(fListClass, part);
     if (!key)
         return;
     int16_t index = 0;
