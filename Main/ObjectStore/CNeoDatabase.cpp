@@ -665,28 +665,25 @@ bool CNeoDatabase::Commit(bool saveAs, int32_t option, CNeoTransaction* transact
         if (writeRoots) {
             if (fIndexUnderConstruction != nullptr)
                 fIndexUnderConstruction->Commit(*target, false, false, true);
-            {
-                NeoNodeClassScope classNodes(kClassRootClass);
-                CNeoPersist* classRoot = fSaveAsStream ? GetClassRoot(false) : fClassRoot;
-                if (classRoot != nullptr && classRoot->Commit(*target, force, relocate, true)) {
-                    fClassRootMark = classRoot->fMark;
-                    fHeaderDirty = true;
-                    rootMoved = true;
+            // A save-as writes every root, so it loads the ones not in memory. Under its node class
+            // the root is fetched and committed; the free space it released is placed after.
+            auto commitRoot = [&](NeoClassID rootClass, auto fetchRoot, NeoMark& mark) {
+                {
+                    NeoNodeClassScope rootNodes(rootClass);
+                    CNeoPersist* root = fetchRoot();
+                    if (root != nullptr && root->Commit(*target, force, relocate, true)) {
+                        mark = root->fMark;
+                        fHeaderDirty = true;
+                        rootMoved = true;
+                    }
                 }
-            }
-            if (app != nullptr && !NeoGetPurgeState().purging)
-                app->RunChores(CNeoChore::kFreeSpace);
-            {
-                NeoNodeClassScope freeNodes(kFreeListClass);
-                CNeoPersist* freeRoot = fSaveAsStream ? GetFreeListRoot() : fFreeListRoot;
-                if (freeRoot != nullptr && freeRoot->Commit(*target, force, relocate, true)) {
-                    fFreeListMark = freeRoot->fMark;
-                    fHeaderDirty = true;
-                    rootMoved = true;
-                }
-            }
-            if (app != nullptr && !NeoGetPurgeState().purging)
-                app->RunChores(CNeoChore::kFreeSpace);
+                if (app != nullptr && !NeoGetPurgeState().purging)
+                    app->RunChores(CNeoChore::kFreeSpace);
+            };
+            commitRoot(kClassRootClass, [&] { return fSaveAsStream ? GetClassRoot(false) : fClassRoot; },
+                       fClassRootMark);
+            commitRoot(kFreeListClass, [&] { return fSaveAsStream ? GetFreeListRoot() : fFreeListRoot; },
+                       fFreeListMark);
         }
         if (relocate && fFreeListRoot != nullptr) {
             NeoNodeClassScope freeNodes(kFreeListClass);
