@@ -236,12 +236,7 @@ void ENeoPartMgr::AddPart(CNeoPersist* part)
         if (relation == kNeoEqual && !AllowsDuplicates())
             return;
     }
-    CNeoCollection* grown = node->AddObject(index, part);
-    if (grown != nullptr)
-        RootReplaced(fListRoot, grown);
-    else if (fOwner != nullptr)
-        fOwner->SetDirty(kNeoChanged);
-    ++fCount;
+    AddToList(node, index, part);
 }
 
 void ENeoPartMgr::RemovePart(CNeoPersist* part)
@@ -307,6 +302,16 @@ void ENeoPartMgr::RemovePartAt(CNeoCollection* node, int16_t index, CNeoPersist*
         fOwner->SetDirty(kNeoChanged);
 }
 
+void ENeoPartMgr::AddToList(CNeoCollection* node, int16_t index, CNeoPersist* part)
+{
+    CNeoCollection* grown = node->AddObject(index, part);
+    if (grown != nullptr)
+        RootReplaced(fListRoot, grown);
+    else if (fOwner != nullptr)
+        fOwner->SetDirty(kNeoChanged);
+    ++fCount;
+}
+
 void ENeoPartMgr::InsertPartAt(CNeoPersist* part, CNeoCollection* node, int16_t index)
 {
     ListScope scope(*this, true);
@@ -315,12 +320,7 @@ void ENeoPartMgr::InsertPartAt(CNeoPersist* part, CNeoCollection* node, int16_t 
         node = LoadRoot(true);
         index = 0;
     }
-    CNeoCollection* grown = node->AddObject(index, part);
-    if (grown != nullptr)
-        RootReplaced(fListRoot, grown);
-    else if (fOwner != nullptr)
-        fOwner->SetDirty(kNeoChanged);
-    ++fCount;
+    AddToList(node, index, part);
 }
 
 CNeoIterator* ENeoPartMgr::NewIterator(CNeoSelect* select, int32_t, int32_t)

@@ -99,6 +99,9 @@ public:
     };
 
 protected:
+    // Puts `part` at `index` of `node`, adopting a grown root, and counts it.
+    void AddToList(CNeoCollection* node, int16_t index, CNeoPersist* part);
+
     uint8_t fFlags = 0;
     NeoTag fTag = NeoFourCC("part");
     NeoClassID fPartClass;
