@@ -36,9 +36,14 @@ std::unique_ptr<CNeoSelect> ListKey(NeoClassID listClass, CNeoPersist* part)
 
 } // namespace
 
+CNeoDatabase* ENeoPartMgr::GetListDatabase() const
+{
+    CNeoDatabase* database = fOwner != nullptr ? fOwner->GetDatabase() : nullptr;
+    return database != nullptr ? database : CNeoDatabase::GetCurrent();
+}
+
 ENeoPartMgr::ListScope::ListScope(const ENeoPartMgr& manager, bool setIndexDatabase)
-    : fDatabase(manager.fOwner != nullptr && manager.fOwner->GetDatabase() != nullptr ? manager.fOwner->GetDatabase()
-                                                                                      : CNeoDatabase::GetCurrent()),
+    : fDatabase(manager.GetListDatabase()),
       fObjectClass(manager.fPartClass), fNodeClass(manager.fListClass), fKeyTag(manager.fKeyTag),
       fIndexDatabase(setIndexDatabase ? fDatabase.Get() : CNeoDatabase::GetIndexDatabase())
 {
@@ -157,9 +162,7 @@ CNeoCollection* ENeoPartMgr::LoadRoot(bool create)
 {
     if (fListRoot != nullptr)
         return fListRoot;
-    CNeoDatabase* database = fOwner != nullptr && fOwner->GetDatabase() != nullptr ? fOwner->GetDatabase()
-                                                                                   : CNeoDatabase::GetCurrent();
-    NeoDatabaseScope scope(database);
+    NeoDatabaseScope scope(GetListDatabase());
     NeoNodeClassScope nodeClass(fListClass);
     if (fListMark != 0) {
         fListRoot = CNeoCollection::ReadNode(fListClass, fListMark, fOwner, fListClass);
@@ -325,9 +328,7 @@ void ENeoPartMgr::InsertPartAt(CNeoPersist* part, CNeoCollection* node, int16_t 
 
 CNeoIterator* ENeoPartMgr::NewIterator(CNeoSelect* select, int32_t, int32_t)
 {
-    CNeoDatabase* database = fOwner != nullptr && fOwner->GetDatabase() != nullptr ? fOwner->GetDatabase()
-                                                                                   : CNeoDatabase::GetCurrent();
-    return new CNeoPartListIterator(database, this, select);
+    return new CNeoPartListIterator(GetListDatabase(), this, select);
 }
 
 bool ENeoPartMgr::AssignMark()

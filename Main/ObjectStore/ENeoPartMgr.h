@@ -69,6 +69,8 @@ public:
     bool IsUnordered() const { return (fFlags & kUnordered) != 0; }
     NeoID GetListLocationID() const { return fListLocationID; }
     CNeoPersist* GetOwner() const { return fOwner; }
+    // The database the list lives in: the owner's, else the current one.
+    CNeoDatabase* GetListDatabase() const;
     CNeoCollection* GetResidentRoot() const { return fListRoot; }
 
     // Sets the store's current values for an operation on the list (the owner's database, the
