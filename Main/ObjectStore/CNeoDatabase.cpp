@@ -62,6 +62,30 @@ private:
     bool fSaved;
 };
 
+// While a round places freed space, the database counts as inside a chore and the
+// transaction being committed as busy, whichever way the round ends.
+class ChoreRound {
+public:
+    ChoreRound(int32_t& depth, CNeoTransaction* transaction) : fDepth(depth), fTransaction(transaction)
+    {
+        ++fDepth;
+        if (fTransaction != nullptr)
+            fTransaction->SetBusy(true);
+    }
+    ~ChoreRound()
+    {
+        --fDepth;
+        if (fTransaction != nullptr)
+            fTransaction->SetBusy(false);
+    }
+    ChoreRound(const ChoreRound&) = delete;
+    ChoreRound& operator=(const ChoreRound&) = delete;
+
+private:
+    int32_t& fDepth;
+    CNeoTransaction* fTransaction;
+};
+
 // Loads a tree root of the given leaf class from mark: an inner node when the stored leaf flag
 // is clear. The root's class must be registered with a creator.
 CNeoPersist* LoadRoot(NeoMark mark, NeoClassID leafClass, NeoID id)
@@ -625,20 +649,8 @@ bool CNeoDatabase::Commit(bool saveAs, int32_t option, CNeoTransaction* transact
     if (app != nullptr && !NeoGetPurgeState().purging) {
         const int32_t rounds = fPendingFrees;
         for (int32_t round = 0; round < rounds && fPendingFrees > 0; ++round) {
-            ++fChoreDepth;
-            if (transaction != nullptr)
-                transaction->SetBusy(true);
-            try {
-                app->RunChores(CNeoChore::kFreeSpace);
-            } catch (...) {
-                --fChoreDepth;
-                if (transaction != nullptr)
-                    transaction->SetBusy(false);
-                throw;
-            }
-            --fChoreDepth;
-            if (transaction != nullptr)
-                transaction->SetBusy(false);
+            ChoreRound inChore(fChoreDepth, transaction);
+            app->RunChores(CNeoChore::kFreeSpace);
         }
     }
 
