@@ -800,6 +800,27 @@ void CNeoDatabase::ConvertFormat()
         app.Notify(257);
 }
 
+namespace {
+
+// Offers a clean tree root to the purge. The database's slot is empty while the root purges
+// itself, and takes the root back if it stays.
+void PurgeRoot(CNeoPersist*& slot, int32_t& wanted)
+{
+    CNeoPersist* root = slot;
+    if (wanted <= 0 || root == nullptr || root->IsDirty())
+        return;
+    root->Retain();
+    slot = nullptr;
+    if (root->Purge(wanted))
+        root->Release();
+    else
+        slot = root;
+    if (slot == root)
+        root->Release();
+}
+
+} // namespace
+
 bool CNeoDatabase::Purge(int32_t& wanted)
 {
     if (wanted < kNeoMinimumPurge)
@@ -816,28 +837,8 @@ bool CNeoDatabase::Purge(int32_t& wanted)
     }
     if (fIndexUnderConstruction != nullptr)
         fIndexUnderConstruction->Purge(wanted);
-    if (wanted > 0 && fFreeListRoot != nullptr && !fFreeListRoot->IsDirty()) {
-        CNeoPersist* root = fFreeListRoot;
-        root->Retain();
-        fFreeListRoot = nullptr;
-        if (root->Purge(wanted))
-            root->Release();
-        else
-            fFreeListRoot = root;
-        if (fFreeListRoot == root)
-            root->Release();
-    }
-    if (wanted > 0 && fClassRoot != nullptr && !fClassRoot->IsDirty()) {
-        CNeoPersist* root = fClassRoot;
-        root->Retain();
-        fClassRoot = nullptr;
-        if (root->Purge(wanted))
-            root->Release();
-        else
-            fClassRoot = root;
-        if (fClassRoot == root)
-            root->Release();
-    }
+    PurgeRoot(fFreeListRoot, wanted);
+    PurgeRoot(fClassRoot, wanted);
     return before >= NeoBytesInUse() + static_cast<size_t>(asked);
 }
 

@@ -176,20 +176,7 @@ bool CNeoIndexIterator::StartClass()
     fScan = !served;
     fState = kNeoIterInRange;
     fValid = false;
-    if (fScan || !fSelect) {
-        if (root->GetFlag(kNeoLeaf))
-            MoveTo(root, fForward ? 0 : static_cast<int16_t>(root->GetCount() - 1));
-        else
-            MoveTo(root);
-        SettleOnMatch(fForward);
-    } else {
-        int16_t position = 0;
-        int16_t relation = kNeoBetween;
-        CNeoCollection* leaf = LocateStart(root, position, relation);
-        MoveTo(leaf, position);
-        if (relation == kNeoBetween || relation == kNeoEqual)
-            SettleOnMatch(fForward);
-    }
+    StartInTree(root);
     return fValid && fState == kNeoIterInRange;
 }
 

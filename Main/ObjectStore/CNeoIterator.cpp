@@ -160,6 +160,26 @@ bool CNeoIterator::Step(int16_t direction)
     return fValid && fState == kNeoIterInRange;
 }
 
+bool CNeoIterator::StartInTree(CNeoCollection* root)
+{
+    if (fScan || !fSelect) {
+        if (root->GetFlag(kNeoLeaf))
+            MoveTo(root, fForward ? 0 : static_cast<int16_t>(root->GetCount() - 1));
+        else
+            MoveTo(root);
+        SettleOnMatch(fForward);
+        return true;
+    }
+    int16_t position = 0;
+    int16_t relation = kNeoBetween;
+    CNeoCollection* leaf = LocateStart(root, position, relation);
+    MoveTo(leaf, position);
+    if (relation != kNeoBetween && relation != kNeoEqual)
+        return false;
+    SettleOnMatch(fForward);
+    return true;
+}
+
 void* CNeoIterator::CurrentEntry()
 {
     if (fValid && fState == kNeoIterInRange && fLeaf && fPosition < fLeaf->GetCount())
@@ -169,36 +189,29 @@ void* CNeoIterator::CurrentEntry()
 
 void* CNeoIterator::NextMatch()
 {
-    if (fState == kNeoIterBeforeStart) {
-        fState = kNeoIterInRange;
-        if (!TestCurrent() || !fValid) {
-            const bool scan = fScan;
-            fScan = true;
-            fValid = TestCurrent();
-            if (!fValid)
-                Step(WalkDirection());
-            fScan = scan;
-        }
-    } else if (fState == kNeoIterInRange) {
-        Step(WalkDirection());
-    }
-    return CurrentEntry();
+    return StepToMatch(kNeoIterBeforeStart, WalkDirection());
 }
 
 void* CNeoIterator::PreviousMatch()
 {
-    if (fState == kNeoIterPastEnd) {
+    return StepToMatch(kNeoIterPastEnd, static_cast<int16_t>(-WalkDirection()));
+}
+
+void* CNeoIterator::StepToMatch(int16_t edge, int16_t direction)
+{
+    if (fState == edge) {
+        // Back from the edge the walk leaves by: the entry it stands on comes first.
         fState = kNeoIterInRange;
         if (!TestCurrent() || !fValid) {
             const bool scan = fScan;
             fScan = true;
             fValid = TestCurrent();
             if (!fValid)
-                Step(static_cast<int16_t>(-WalkDirection()));
+                Step(direction);
             fScan = scan;
         }
     } else if (fState == kNeoIterInRange) {
-        Step(static_cast<int16_t>(-WalkDirection()));
+        Step(direction);
     }
     return CurrentEntry();
 }
@@ -335,22 +348,8 @@ void CNeoIterator::Reset()
     MoveTo(nullptr);
     fState = kNeoIterInRange;
     fValid = false;
-    if (fScan || !fSelect) {
-        if (root->GetFlag(kNeoLeaf))
-            MoveTo(root, fForward ? 0 : static_cast<int16_t>(root->GetCount() - 1));
-        else
-            MoveTo(root);
-        SettleOnMatch(fForward);
-    } else {
-        int16_t position = 0;
-        int16_t relation = kNeoBetween;
-        CNeoCollection* leaf = LocateStart(root, position, relation);
-        MoveTo(leaf, position);
-        if (relation == kNeoBetween || relation == kNeoEqual)
-            SettleOnMatch(fForward);
-        else if (fLeaf && fLeaf->GetCount() == 0)
-            fState = EndState(WalkDirection());
-    }
+    if (!StartInTree(root) && fLeaf && fLeaf->GetCount() == 0)
+        fState = EndState(WalkDirection());
     while (!fValid && NextClass(fForward)) {
     }
 }

@@ -67,6 +67,9 @@ public:
     bool StepOffCurrent();
     void SettleOnMatch(bool forward);
     CNeoCollection* LocateStart(CNeoCollection* root, int16_t& position, int16_t& relation);
+    // Stands on the first match in `root`'s tree: by scanning, or where the select's key range
+    // starts. False when the key range holds no entry to settle on.
+    bool StartInTree(CNeoCollection* root);
 
     CNeoCollection* GetLeaf() const { return fLeaf; }
     int16_t GetPosition() const { return fPosition; }
@@ -91,6 +94,8 @@ protected:
 
     bool InRange() const { return fState == kNeoIterInRange; }
     bool TestCurrent();
+    // NextMatch and PreviousMatch: one match on in `direction`, back into the range from `edge`.
+    void* StepToMatch(int16_t edge, int16_t direction);
 
     bool fForward;
     bool fScan = true;

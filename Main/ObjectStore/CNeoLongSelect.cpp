@@ -2,6 +2,7 @@
 #include "Main/ObjectStore/CNeoLongSelect.h"
 
 #include <new>
+#include <type_traits>
 
 #include "Main/ObjectStore/CNeoCollection.h"
 #include "Main/ObjectStore/CNeoStream.h"
@@ -35,71 +36,59 @@ bool gStaticSlotInUse = false;
 
 } // namespace
 
-CNeoLongSelect::CNeoLongSelect(NeoTag tag, int32_t value) : CNeoTypeSelect(tag), fValue(value) {}
+template <class Value, NeoTag Kind>
+TNeoLongSelect<Value, Kind>::TNeoLongSelect(NeoTag tag, Value value) : CNeoTypeSelect(tag), fValue(value)
+{
+}
 
-uint32_t CNeoLongSelect::GetStoredSize(const CNeoFormat* format) const
+template <class Value, NeoTag Kind>
+uint32_t TNeoLongSelect<Value, Kind>::GetStoredSize(const CNeoFormat* format) const
 {
     return CNeoTypeSelect::GetStoredSize(format) + 4;
 }
 
-void CNeoLongSelect::ReadSelect(CNeoStream& stream, NeoTag type, int32_t mask, NeoTag tag)
+template <class Value, NeoTag Kind>
+void TNeoLongSelect<Value, Kind>::ReadSelect(CNeoStream& stream, NeoTag type, int32_t mask, NeoTag tag)
 {
     CNeoTypeSelect::ReadSelect(stream, type, mask, tag);
-    if (!fMatchAny)
-        fValue = stream.ReadLong(kValueTag);
+    if (!fMatchAny) {
+        if constexpr (std::is_signed_v<Value>)
+            fValue = stream.ReadLong(kValueTag);
+        else
+            fValue = stream.ReadUnsignedLong(kValueTag);
+    }
 }
 
-void CNeoLongSelect::WriteSelect(CNeoStream& stream, NeoTag) const
+template <class Value, NeoTag Kind>
+void TNeoLongSelect<Value, Kind>::WriteSelect(CNeoStream& stream, NeoTag) const
 {
-    if (WriteTypedHeader(stream))
-        stream.WriteLong(fValue, kValueTag);
+    if (WriteTypedHeader(stream)) {
+        if constexpr (std::is_signed_v<Value>)
+            stream.WriteLong(fValue, kValueTag);
+        else
+            stream.WriteUnsignedLong(fValue, kValueTag);
+    }
     stream.EndSelect();
 }
 
-int16_t CNeoLongSelect::Compare(CNeoPersist* target, int16_t index, int16_t& relation)
+template <class Value, NeoTag Kind>
+int16_t TNeoLongSelect<Value, Kind>::Compare(CNeoPersist* target, int16_t index, int16_t& relation)
 {
     int16_t raw = kNeoEqual;
     if (!fMatchAny)
-        raw = Order(FetchValue<int32_t>(target, index, fType, kNeoLongType), fValue);
+        raw = Order(FetchValue<Value>(target, index, fType, Kind), fValue);
     relation = Resolve(raw);
     return relation;
 }
+
+template class TNeoLongSelect<int32_t, kNeoLongType>;
+template class TNeoLongSelect<uint32_t, kNeoULongType>;
 
 CNeoSelect* CNeoLongSelect::Copy() const
 {
     auto* copy = new CNeoLongSelect(fType, fValue);
     CopyBaseTo(copy);
     return copy;
-}
-
-CNeoULongSelect::CNeoULongSelect(NeoTag tag, uint32_t value) : CNeoTypeSelect(tag), fValue(value) {}
-
-uint32_t CNeoULongSelect::GetStoredSize(const CNeoFormat* format) const
-{
-    return CNeoTypeSelect::GetStoredSize(format) + 4;
-}
-
-void CNeoULongSelect::ReadSelect(CNeoStream& stream, NeoTag type, int32_t mask, NeoTag tag)
-{
-    CNeoTypeSelect::ReadSelect(stream, type, mask, tag);
-    if (!fMatchAny)
-        fValue = stream.ReadUnsignedLong(kValueTag);
-}
-
-void CNeoULongSelect::WriteSelect(CNeoStream& stream, NeoTag) const
-{
-    if (WriteTypedHeader(stream))
-        stream.WriteUnsignedLong(fValue, kValueTag);
-    stream.EndSelect();
-}
-
-int16_t CNeoULongSelect::Compare(CNeoPersist* target, int16_t index, int16_t& relation)
-{
-    int16_t raw = kNeoEqual;
-    if (!fMatchAny)
-        raw = Order(FetchValue<uint32_t>(target, index, fType, kNeoULongType), fValue);
-    relation = Resolve(raw);
-    return relation;
 }
 
 CNeoSelect* CNeoULongSelect::Copy() const
@@ -112,11 +101,6 @@ CNeoSelect* CNeoULongSelect::Copy() const
 CNeoIDSelect::CNeoIDSelect(NeoID id) : CNeoLongSelect(kNeoIDTag, id)
 {
     fMatchAny = id == 0;
-}
-
-void CNeoIDSelect::WriteSelect(CNeoStream& stream, NeoTag tag) const
-{
-    CNeoLongSelect::WriteSelect(stream, tag);
 }
 
 CNeoSelect* CNeoIDSelect::Copy() const

@@ -7,40 +7,36 @@
 constexpr NeoTag kNeoLongType = NeoFourCC("long");
 constexpr NeoTag kNeoULongType = NeoFourCC("ulng");
 
-class CNeoLongSelect : public CNeoTypeSelect {
+// A select on one 32-bit value, signed or unsigned by Value, of the value type Kind. Its two
+// forms are defined and instantiated in CNeoLongSelect.cpp.
+template <class Value, NeoTag Kind>
+class TNeoLongSelect : public CNeoTypeSelect {
 public:
-    explicit CNeoLongSelect(NeoTag tag = kNeoNullTag, int32_t value = 0);
+    explicit TNeoLongSelect(NeoTag tag = kNeoNullTag, Value value = 0);
 
     uint32_t GetStoredSize(const CNeoFormat* format) const override;
     void ReadSelect(CNeoStream& stream, NeoTag type, int32_t mask, NeoTag tag) override;
     void WriteSelect(CNeoStream& stream, NeoTag tag) const override;
     int16_t Compare(CNeoPersist* target, int16_t index, int16_t& relation) override;
-    NeoTag GetKind() const override { return kNeoLongType; }
-    CNeoSelect* Copy() const override;
+    NeoTag GetKind() const override { return Kind; }
 
-    int32_t GetValue() const { return fValue; }
-    void SetValue(int32_t value) { fValue = value; }
+    Value GetValue() const { return fValue; }
+    void SetValue(Value value) { fValue = value; }
 
 protected:
-    int32_t fValue;
+    Value fValue;
 };
 
-class CNeoULongSelect : public CNeoTypeSelect {
+class CNeoLongSelect : public TNeoLongSelect<int32_t, kNeoLongType> {
 public:
-    explicit CNeoULongSelect(NeoTag tag = kNeoNullTag, uint32_t value = 0);
-
-    uint32_t GetStoredSize(const CNeoFormat* format) const override;
-    void ReadSelect(CNeoStream& stream, NeoTag type, int32_t mask, NeoTag tag) override;
-    void WriteSelect(CNeoStream& stream, NeoTag tag) const override;
-    int16_t Compare(CNeoPersist* target, int16_t index, int16_t& relation) override;
-    NeoTag GetKind() const override { return kNeoULongType; }
+    using TNeoLongSelect::TNeoLongSelect;
     CNeoSelect* Copy() const override;
+};
 
-    uint32_t GetValue() const { return fValue; }
-    void SetValue(uint32_t value) { fValue = value; }
-
-private:
-    uint32_t fValue;
+class CNeoULongSelect : public TNeoLongSelect<uint32_t, kNeoULongType> {
+public:
+    using TNeoLongSelect::TNeoLongSelect;
+    CNeoSelect* Copy() const override;
 };
 
 // A long select on the object ID. ID 0 matches every entry. Most searches make one short-lived
@@ -49,7 +45,6 @@ class CNeoIDSelect : public CNeoLongSelect {
 public:
     explicit CNeoIDSelect(NeoID id = 0);
 
-    void WriteSelect(CNeoStream& stream, NeoTag tag) const override;
     NeoTag GetKind() const override { return kNeoIDTag; }
     CNeoSelect* Copy() const override;
 

@@ -34,6 +34,25 @@ void FromBigEndian(const unsigned char* bytes, void* value)
     ToBigEndian<n>(bytes, static_cast<unsigned char*>(value));
 }
 
+// A floating-point value as its big-endian bytes on the stream.
+template <class Value>
+Value ReadBigEndian(CNeoStream& stream, NeoTag tag)
+{
+    unsigned char bytes[sizeof(Value)];
+    stream.ReadChunk(bytes, sizeof bytes, tag);
+    Value value;
+    FromBigEndian<sizeof(Value)>(bytes, &value);
+    return value;
+}
+
+template <class Value>
+void WriteBigEndian(CNeoStream& stream, Value value, NeoTag tag)
+{
+    unsigned char bytes[sizeof(Value)];
+    ToBigEndian<sizeof(Value)>(&value, bytes);
+    stream.WriteChunk(bytes, sizeof bytes, tag);
+}
+
 int32_t MarkWidth(const CNeoFormat* format)
 {
     return format != nullptr ? format->fMarkWidth : 4;
@@ -100,11 +119,7 @@ char CNeoStream::ReadChar(NeoTag tag)
 
 double CNeoStream::ReadDouble(NeoTag tag)
 {
-    unsigned char bytes[8];
-    ReadChunk(bytes, 8, tag);
-    double value;
-    FromBigEndian<8>(bytes, &value);
-    return value;
+    return ReadBigEndian<double>(*this, tag);
 }
 
 uint16_t CNeoStream::ReadRaw16(NeoTag tag)
@@ -116,11 +131,7 @@ uint16_t CNeoStream::ReadRaw16(NeoTag tag)
 
 float CNeoStream::ReadFloat(NeoTag tag)
 {
-    unsigned char bytes[4];
-    ReadChunk(bytes, 4, tag);
-    float value;
-    FromBigEndian<4>(bytes, &value);
-    return value;
+    return ReadBigEndian<float>(*this, tag);
 }
 
 int32_t CNeoStream::ReadLong(NeoTag tag)
@@ -226,9 +237,7 @@ void CNeoStream::WriteChar(char value, NeoTag tag)
 
 void CNeoStream::WriteDouble(double value, NeoTag tag)
 {
-    unsigned char bytes[8];
-    ToBigEndian<8>(&value, bytes);
-    WriteChunk(bytes, 8, tag);
+    WriteBigEndian(*this, value, tag);
 }
 
 void CNeoStream::WriteRaw16(uint16_t value, NeoTag tag)
@@ -238,9 +247,7 @@ void CNeoStream::WriteRaw16(uint16_t value, NeoTag tag)
 
 void CNeoStream::WriteFloat(float value, NeoTag tag)
 {
-    unsigned char bytes[4];
-    ToBigEndian<4>(&value, bytes);
-    WriteChunk(bytes, 4, tag);
+    WriteBigEndian(*this, value, tag);
 }
 
 void CNeoStream::WriteLong(int32_t value, NeoTag tag)

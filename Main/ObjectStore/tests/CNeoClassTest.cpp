@@ -2,6 +2,7 @@
 // superclasses and subclass lists, object counts, filing in key indexes, searches by the best key,
 // key maintenance and temporary classes, in real database files.
 #include "Main/ObjectStore/CNeoClass.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
 
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
@@ -72,7 +73,7 @@ protected:
 
     CNeoAppAlone fApp{0xA447454C, 0xA4365072};
     TemporaryFolder fFolder;
-    IndexedDatabase fDatabase;
+    CNeoDatabase fDatabase;
 };
 
 } // namespace

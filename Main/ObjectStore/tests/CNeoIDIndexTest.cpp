@@ -3,6 +3,7 @@
 #include "Main/ObjectStore/CNeoIDIndex.h"
 
 #include "Main/ObjectStore/CNeoApp.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoIDList.h"
@@ -100,7 +101,7 @@ TEST(CNeoIDIndex, ExchangeStreamEntriesReplaceEqualIDs)
     NeoCompleteClassRegistry();
     RegisterTestClasses();
     TemporaryFolder folder;
-    IndexedDatabase database;
+    CNeoDatabase database;
     database.SetFilePath(folder.File("exchange.rwp"));
     database.GetStream()->CreateFile();
     database.NewDatabaseID();

@@ -3,6 +3,7 @@
 #include "Main/ObjectStore/CNeoIndexIterator.h"
 
 #include "Main/ObjectStore/CNeoApp.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoIndexTestClasses.h"
@@ -58,7 +59,7 @@ protected:
 
     CNeoAppAlone fApp{0xA447454C, 0xA4365072};
     TemporaryFolder fFolder;
-    IndexedDatabase fDatabase;
+    CNeoDatabase fDatabase;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "Main/ObjectStore/CNeoApp.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoIndexIterator.h"
@@ -227,7 +228,7 @@ protected:
     CNeoAppAlone fApp{0xA447454C, 0xA4365072};
     TemporaryFolder fFolder;
     std::string fPath;
-    IndexedDatabase fDatabase;
+    CNeoDatabase fDatabase;
     std::mt19937 fRandom;
     Model fCurrent;
     Model fCommitted;
