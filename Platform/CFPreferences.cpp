@@ -4,7 +4,7 @@
 #include "Platform/MacRoman.h"
 #include "Platform/detail/CFObjects.h"
 #include "Platform/detail/PropertyList.h"
-#include "Platform/detail/ReplaceFile.h"
+#include "Platform/detail/FileWrites.h"
 
 #include <cerrno>
 #include <cctype>
@@ -91,21 +91,10 @@ std::map<std::string, CFTypeRef> readDomainFile(const std::string& path)
     return std::move(*values);
 }
 
-bool makeDirectories(const std::string& path)
-{
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        std::string prefix = path.substr(0, slash);
-        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            return true;
-    }
-}
-
 bool writeDomainFile(const std::string& path, const std::string& text)
 {
     std::string folder = path.substr(0, path.rfind('/'));
-    if (!makeDirectories(folder))
+    if (Platform::detail::makeDirectories(folder) != 0)
         return false;
     return Platform::detail::replaceFile(path, text, 0600) == 0;
 }

@@ -2,6 +2,7 @@
 #include "Platform/Folders.h"
 
 #include "Platform/detail/FileIdRegistry.h"
+#include "Platform/detail/FileWrites.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -49,17 +50,6 @@ std::string userDirectory(const std::string& key, const std::string& fallback)
     return home() + "/" + fallback;
 }
 
-OSErr makeFolders(const std::string& path)
-{
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        std::string prefix = path.substr(0, slash);
-        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
-            return OSErrFromErrno(errno);
-        if (slash == std::string::npos)
-            return noErr;
-    }
-}
-
 OSErr locateFolder(OSType folderType, Boolean createFolder, std::string& path)
 {
     std::optional<std::string> found = Platform::StandardFolderPath(folderType);
@@ -71,7 +61,8 @@ OSErr locateFolder(OSType folderType, Boolean createFolder, std::string& path)
         return S_ISDIR(info.st_mode) ? noErr : dirNFErr;
     if (!createFolder)
         return fnfErr;
-    return makeFolders(path);
+    int failure = Platform::detail::makeDirectories(path);
+    return failure ? OSErrFromErrno(failure) : noErr;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "Platform/TextUtils.h"
 #include "Platform/detail/FileIdRegistry.h"
 #include "Platform/detail/FinderInfoStore.h"
-#include "Platform/detail/ReplaceFile.h"
+#include "Platform/detail/FileWrites.h"
 
 #include <algorithm>
 #include <atomic>

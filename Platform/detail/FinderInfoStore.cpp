@@ -3,7 +3,7 @@
 
 #include "Platform/Endian.h"
 #include "Platform/detail/FileIdRegistry.h"
-#include "Platform/detail/ReplaceFile.h"
+#include "Platform/detail/FileWrites.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,14 +1,26 @@
-// Whole-file replacement through a synced temporary file and a rename.
-#include "Platform/detail/ReplaceFile.h"
+// Folder creation, and whole-file replacement through a synced temporary file and a rename.
+#include "Platform/detail/FileWrites.h"
 
 #include "Platform/detail/FileIdRegistry.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform::detail {
+
+int makeDirectories(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        std::string prefix = path.substr(0, slash);
+        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
+            return errno;
+        if (slash == std::string::npos)
+            return 0;
+    }
+}
 
 int replaceFile(const std::string& path, std::string_view bytes, mode_t mode)
 {

@@ -1,11 +1,16 @@
-// Internal to Platform: replacing a whole file so that a crash leaves the old bytes or the new,
-// never a mix. Not for use outside Platform/.
+// Internal to Platform: making folders, and replacing a whole file so that a crash leaves the old
+// bytes or the new, never a mix. Not for use outside Platform/.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <sys/types.h>
 
 namespace Platform::detail {
+
+// Makes an absolute folder path and every missing folder above it, each private to the user.
+// Answers 0, or the errno of the first folder that could not be made.
+int makeDirectories(const std::string& path);
 
 // Writes bytes to a temporary file beside path, syncs it, renames it over path and syncs the
 // folder so that the rename itself is durable. Answers 0, or the errno of the step that failed
