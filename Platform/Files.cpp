@@ -9,6 +9,7 @@
 #include "Platform/MacRoman.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/detail/FileIdRegistry.h"
+#include "Platform/detail/FileWrites.h"
 #include "Platform/detail/FinderInfoStore.h"
 
 #include <algorithm>
@@ -804,12 +805,9 @@ OSErr FlushVol(ConstStr63Param volName, SInt16 vRefNum)
     }
     OSErr result = noErr;
     for (const std::string& directory : directories) {
-        int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            continue;  // the directory went away since; nothing of ours is left to sync
-        if (::fsync(fd) != 0 && errno != EINVAL && result == noErr)
-            result = OSErrFromErrno(errno);
-        ::close(fd);
+        // A folder that went away since leaves nothing of ours to sync.
+        if (int failure = Platform::detail::syncDirectory(directory); failure && result == noErr)
+            result = OSErrFromErrno(failure);
     }
     return result;
 }

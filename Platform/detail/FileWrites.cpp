@@ -22,6 +22,16 @@ int makeDirectories(const std::string& path)
     }
 }
 
+int syncDirectory(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int failure = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+    ::close(fd);
+    return failure;
+}
+
 int replaceFile(const std::string& path, std::string_view bytes, mode_t mode)
 {
     std::string temporary = path + ".tmp";
@@ -50,11 +60,7 @@ int replaceFile(const std::string& path, std::string_view bytes, mode_t mode)
         ::unlink(temporary.c_str());
         return failure;
     }
-    int directory = ::open(parentPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        ::fsync(directory);
-        ::close(directory);
-    }
+    (void)syncDirectory(parentPath(path));
     return 0;
 }
 

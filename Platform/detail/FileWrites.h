@@ -12,6 +12,10 @@ namespace Platform::detail {
 // Answers 0, or the errno of the first folder that could not be made.
 int makeDirectories(const std::string& path);
 
+// Makes what has changed in a folder's entries (creations, renames, removals) durable. Answers 0,
+// also when the folder is gone or its file system cannot sync folders, else the errno.
+int syncDirectory(const std::string& path);
+
 // Writes bytes to a temporary file beside path, syncs it, renames it over path and syncs the
 // folder so that the rename itself is durable. Answers 0, or the errno of the step that failed
 // (the temporary file is then removed and path is untouched).
