@@ -50,25 +50,13 @@ protected:
 
     TestItem* Add(TestItem* item)
     {
-        NeoDatabaseScope scope(&fDatabase);
-        if (item->fID == 0)
-            item->fID = fDatabase.NextID(1);
         fDatabase.AddObject(item, false, nullptr);
         return item;
     }
 
     std::vector<NeoID> Find(NeoClassID classID, CNeoSelect* select, bool withSubclasses)
     {
-        NeoDatabaseScope scope(&fDatabase);
-        std::vector<CNeoPersist*> found;
-        CNeoClass::FindObjects(classID, select, withSubclasses, nullptr, nullptr, &found, -1);
-        std::vector<NeoID> ids;
-        for (CNeoPersist* object : found) {
-            ids.push_back(object->fID);
-            object->Release();
-        }
-        std::sort(ids.begin(), ids.end());
-        return ids;
+        return FoundIDs(fDatabase, classID, select, withSubclasses);
     }
 
     CNeoAppAlone fApp{0xA447454C, 0xA4365072};

@@ -156,16 +156,7 @@ protected:
 
     std::vector<NeoID> Found(NeoClassID classID, CNeoSelect* select, bool withSubclasses)
     {
-        NeoDatabaseScope scope(&fDatabase);
-        std::vector<CNeoPersist*> found;
-        CNeoClass::FindObjects(classID, select, withSubclasses, nullptr, nullptr, &found, -1);
-        std::vector<NeoID> ids;
-        for (CNeoPersist* object : found) {
-            ids.push_back(object->fID);
-            object->Release();
-        }
-        std::sort(ids.begin(), ids.end());
-        return ids;
+        return FoundIDs(fDatabase, classID, select, withSubclasses);
     }
 
     std::vector<NeoID> Expected(NeoClassID classID, bool withSubclasses, int32_t size)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoInode.h"
 #include "Main/ObjectStore/CNeoIterator.h"
@@ -128,6 +129,22 @@ inline std::string Hex(const std::vector<uint8_t>& bytes)
         text += digits[byte & 15];
     }
     return text;
+}
+
+// The IDs of the objects the class index finds in `database`, sorted.
+inline std::vector<NeoID> FoundIDs(CNeoDatabase& database, NeoClassID classID, CNeoSelect* select,
+                                   bool withSubclasses)
+{
+    NeoDatabaseScope scope(&database);
+    std::vector<CNeoPersist*> found;
+    CNeoClass::FindObjects(classID, select, withSubclasses, nullptr, nullptr, &found, -1);
+    std::vector<NeoID> ids;
+    for (CNeoPersist* object : found) {
+        ids.push_back(object->fID);
+        object->Release();
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 // One (key, id) pair of a value index, in index order.
