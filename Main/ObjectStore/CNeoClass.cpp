@@ -70,6 +70,32 @@ CNeoPersist* MakeClassNode()
     return new CNeoClass;
 }
 
+// A new empty tree of class `classID` hanging from `node` as `id`, placed in the file when the
+// node is. The class comes from a key record on disk, so it may name something else.
+CNeoCollection* NewTreeUnder(CNeoClass* node, NeoClassID classID, NeoID id)
+{
+    CNeoMetaClass* meta = GetMetaClass(classID);
+    CNeoPersist* made = meta != nullptr && meta->GetCreator() ? meta->GetCreator()() : nullptr;
+    auto* tree = dynamic_cast<CNeoCollection*>(made);
+    if (tree == nullptr) {
+        if (made != nullptr)
+            made->Release();
+        throw CException(kNeoErrNotDatabase, classID);
+    }
+    tree->fParent = node;
+    tree->fID = id;
+    if (node->fMark) {
+        try {
+            tree->AssignMark();
+        } catch (...) {
+            tree->fParent = nullptr;
+            tree->Release();
+            throw;
+        }
+    }
+    return tree;
+}
+
 } // namespace
 
 void NeoRegisterClassIndex()
@@ -496,23 +522,7 @@ CNeoCollection* CNeoClass::GetKeyRoot(CNeoClass* node, int16_t i, int16_t k, boo
         // The stored root flag is trusted only for a tree's top.
         root->SetFlag(kNeoRoot, true);
     } else if (create) {
-        CNeoMetaClass* meta = GetMetaClass(key.indexClassID);
-        if (!meta || !meta->GetCreator())
-            throw CException(kNeoErrNotDatabase, key.indexClassID);
-        root = dynamic_cast<CNeoCollection*>(meta->GetCreator()());
-        if (!root)
-            throw CException(kNeoErrNotDatabase, key.indexClassID);
-        root->fParent = node;
-        root->fID = key.indexClassID;
-        if (node->fMark) {
-            try {
-                root->AssignMark();
-            } catch (...) {
-                root->fParent = nullptr;
-                root->Release();
-                throw;
-            }
-        }
+        root = NewTreeUnder(node, key.indexClassID, key.indexClassID);
     } else {
         return nullptr;
     }
@@ -560,21 +570,7 @@ CNeoCollection* CNeoClass::GetSubclassRoot(CNeoClass* node, int16_t i, bool crea
     }
     if (!create)
         return nullptr;
-    CNeoMetaClass* meta = GetMetaClass(kNeoSubclassClassID);
-    auto* list = meta && meta->GetCreator() ? dynamic_cast<CNeoCollection*>(meta->GetCreator()()) : nullptr;
-    if (!list)
-        throw CException(kNeoErrNotDatabase, kNeoSubclassClassID);
-    list->fParent = node;
-    list->fID = entry.classID;
-    if (node->fMark) {
-        try {
-            list->AssignMark();
-        } catch (...) {
-            list->fParent = nullptr;
-            list->Release();
-            throw;
-        }
-    }
+    CNeoCollection* list = NewTreeUnder(node, kNeoSubclassClassID, entry.classID);
     entry.subclassList = list;
     entry.subclassListMark = list->fMark;
     node->SetDirty(kNeoChanged);
