@@ -151,6 +151,28 @@ TEST(CNeoClassNode, DamagedEntriesAreRefused)
     }
 }
 
+// A key record from a damaged file can name a stored class that is not an index tree: making its
+// root refuses the file, and the object made for it is freed (the leak check sees to that).
+TEST_F(ClassIndexTest, AKeyNamingAClassThatIsNoTreeIsRefused)
+{
+    NeoDatabaseScope scope(&fDatabase);
+    NeoRef held = NeoRef::Adopt(new CNeoClass);
+    auto* node = static_cast<CNeoClass*>(held.Get());
+    CNeoClass::Entry entry = ClassEntry21();
+    entry.keys[0].indexClassID = kItemClass;
+    entry.keys[0].rootMark = 0;
+    node->SetEntry(0, &entry, false);
+    node->SetCount(1);
+    try {
+        CNeoClass::GetKeyRoot(node, 0, 0, true);
+        ADD_FAILURE() << "an item class was taken for an index";
+    } catch (const CException& error) {
+        EXPECT_EQ(error.code, kNeoErrNotDatabase);
+        EXPECT_EQ(error.detail, kItemClass);
+    }
+    EXPECT_EQ(node->EntryAt(0).keys[0].root, nullptr);
+}
+
 TEST_F(ClassIndexTest, RegisteringAClassRegistersItsSuperclassesFirst)
 {
     NeoDatabaseScope scope(&fDatabase);
