@@ -86,6 +86,15 @@ private:
     CNeoTransaction* fTransaction;
 };
 
+// Gives up the database's reference to a tree root.
+void DropRoot(CNeoPersist*& root)
+{
+    if (root != nullptr) {
+        root->Release();
+        root = nullptr;
+    }
+}
+
 // Loads a tree root of the given leaf class from mark: an inner node when the stored leaf flag
 // is clear. The root's class must be registered with a creator.
 CNeoPersist* LoadRoot(NeoMark mark, NeoClassID leafClass, NeoID id)
@@ -435,14 +444,8 @@ void CNeoDatabase::ReadHeader(bool create)
         throw CException(kNeoErrNotDatabase);
     }
 
-    if (fClassRoot != nullptr) {
-        fClassRoot->Release();
-        fClassRoot = nullptr;
-    }
-    if (fFreeListRoot != nullptr) {
-        fFreeListRoot->Release();
-        fFreeListRoot = nullptr;
-    }
+    DropRoot(fClassRoot);
+    DropRoot(fFreeListRoot);
     fFreeBlocks->Clear();
     fHeaderDirty = false;
 
@@ -561,9 +564,7 @@ void CNeoDatabase::SetFreeListRoot(CNeoPersist* collection)
 {
     fHeaderDirty = true;
     if (collection == nullptr) {
-        if (fFreeListRoot != nullptr)
-            fFreeListRoot->Release();
-        fFreeListRoot = nullptr;
+        DropRoot(fFreeListRoot);
         fFreeListMark = 0;
         fFreeBlocks->Clear();
         return;
@@ -595,9 +596,7 @@ void CNeoDatabase::SetClassRoot(CNeoPersist* collection, bool keep)
 {
     fHeaderDirty = true;
     if (collection == nullptr) {
-        if (fClassRoot != nullptr)
-            fClassRoot->Release();
-        fClassRoot = nullptr;
+        DropRoot(fClassRoot);
         fClassRootMark = 0;
         return;
     }
@@ -899,15 +898,9 @@ void CNeoDatabase::CloseCleanUp()
         if (fClassRoot != nullptr) {
             int32_t wanted = static_cast<int32_t>(NeoGetMemoryBudget());
             Purge(wanted);
-            if (fClassRoot != nullptr) {
-                fClassRoot->Release();
-                fClassRoot = nullptr;
-            }
+            DropRoot(fClassRoot);
         }
-        if (fFreeListRoot != nullptr) {
-            fFreeListRoot->Release();
-            fFreeListRoot = nullptr;
-        }
+        DropRoot(fFreeListRoot);
     }
 }
 
