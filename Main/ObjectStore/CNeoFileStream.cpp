@@ -40,6 +40,22 @@ uint32_t Checksum(const unsigned char* bytes, size_t count, uint32_t hash = 2166
     return hash;
 }
 
+// Splits the bytes [position, position + count) at page boundaries: piece(page number, offset
+// in the page, bytes done before it, bytes in it).
+template <class Piece>
+void ForEachPagePiece(uint64_t position, size_t count, Piece piece)
+{
+    constexpr size_t kPageSize = CNeoFileStream::kPageSize;
+    for (size_t done = 0; done < count;) {
+        const uint64_t at = position + done;
+        const auto pageNumber = static_cast<uint32_t>(at / kPageSize);
+        const size_t offset = static_cast<size_t>(at % kPageSize);
+        const size_t take = std::min(count - done, kPageSize - offset);
+        piece(pageNumber, offset, done, take);
+        done += take;
+    }
+}
+
 } // namespace
 
 CNeoFileStream::CNeoFileStream(CNeoDatabase* database) : CNeoContainerStream(database) {}
@@ -265,17 +281,10 @@ void CNeoFileStream::RawRead(void* buffer, size_t count)
     if (uint64_t(fMark) + count > fPhysicalLength)
         throw CException(eofErr, static_cast<int32_t>(fMark));
     auto* out = static_cast<unsigned char*>(buffer);
-    uint64_t position = fMark;
-    while (count > 0) {
-        const auto pageNumber = static_cast<uint32_t>(position / kPageSize);
-        const size_t offset = static_cast<size_t>(position % kPageSize);
-        const size_t take = std::min(count, kPageSize - offset);
+    ForEachPagePiece(fMark, count, [&](uint32_t pageNumber, size_t offset, size_t done, size_t take) {
         const Page& page = LoadPage(pageNumber);
-        std::memcpy(out, page.bytes.data() + offset, take);
-        out += take;
-        position += take;
-        count -= take;
-    }
+        std::memcpy(out + done, page.bytes.data() + offset, take);
+    });
 }
 
 void CNeoFileStream::RawWrite(const void* buffer, size_t count)
@@ -287,23 +296,17 @@ void CNeoFileStream::RawWrite(const void* buffer, size_t count)
     if (uint64_t(fMark) + count > 0xFFFFFFF0u)
         throw CException(dskFulErr);  // marks are 32-bit
     const auto* in = static_cast<const unsigned char*>(buffer);
-    uint64_t position = fMark;
-    while (count > 0) {
-        const auto pageNumber = static_cast<uint32_t>(position / kPageSize);
-        const size_t offset = static_cast<size_t>(position % kPageSize);
-        const size_t take = std::min(count, kPageSize - offset);
+    ForEachPagePiece(fMark, count, [&](uint32_t pageNumber, size_t offset, size_t done, size_t take) {
         Page& page = LoadPage(pageNumber);
-        std::memcpy(page.bytes.data() + offset, in, take);
+        std::memcpy(page.bytes.data() + offset, in + done, take);
         if (!page.dirty) {
             page.dirty = true;
             ++fDirtyPages;
         }
-        in += take;
-        position += take;
-        count -= take;
-    }
-    if (position > fPhysicalLength)
-        fPhysicalLength = static_cast<NeoMark>(position);
+    });
+    const uint64_t end = uint64_t(fMark) + count;
+    if (end > fPhysicalLength)
+        fPhysicalLength = static_cast<NeoMark>(end);
     if (fDirtyPages > kDirtyPageLimit)
         WriteOut(false);
 }
