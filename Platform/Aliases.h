@@ -9,7 +9,7 @@
 using AliasHandle = Handle;
 
 // Follows an alias file (symbolic link) to its target, through chains when asked (at most 16
-// links: a longer chain or a loop answers fnfErr). A specification that is not an alias is
+// links: a longer chain or a loop answers fnfErr). An FSSpec that is not an alias is
 // left alone with wasAliased false. A missing target answers fnfErr.
 OSErr ResolveAliasFile(FSSpec* theSpec, Boolean resolveAliasChains, Boolean* targetIsFolder, Boolean* wasAliased);
 
@@ -19,6 +19,6 @@ OSErr NewAlias(const FSSpec* fromFile, const FSSpec* target, AliasHandle* alias)
 // the zone and server names are not used.
 OSErr NewAliasMinimalFromFullPath(SInt16 fullPathLength, const void* fullPath, ConstStr32Param zoneName,
                                   ConstStr31Param serverName, AliasHandle* alias);
-// Resolves a record to a specification: noErr when the file exists, fnfErr when only its
+// Resolves a record to an FSSpec: noErr when the file exists, fnfErr when only its
 // folder does (target is filled in), other errors as FSMakeFSSpec. wasChanged is always false.
 OSErr ResolveAlias(const FSSpec* fromFile, AliasHandle alias, FSSpec* target, Boolean* wasChanged);

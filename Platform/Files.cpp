@@ -1,4 +1,4 @@
-// The file manager over POSIX. Every call resolves its specification to a path through the
+// The file manager over POSIX. Every call resolves its fsSpec to a path through the
 // identifier registry, acts with POSIX calls, and maps errno to the classic result codes.
 // Open files live in one table of reference numbers, each with its own mark (reads and writes
 // use pread/pwrite at the mark, so two reference numbers on one file never disturb each other).
@@ -76,11 +76,11 @@ namespace {
 constexpr std::size_t kMaxSpecName = 63;
 
 // ---------------------------------------------------------------------------------------------
-// Resolving specifications to paths.
+// Resolving FSSpec records to paths.
 
 struct Location {
     std::string path;        // absolute path of the object
-    std::string macName;     // its specification name
+    std::string macName;     // its FSSpec name
     SInt16 vRefNum = 0;
     SInt32 parID = 0;
     bool exists = false;
@@ -526,7 +526,7 @@ void fillFileIdAndSizes(FileBlock& file, const std::string& path, const struct s
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Specifications.
+// FSSpec records.
 
 OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* spec)
 {

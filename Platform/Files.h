@@ -1,4 +1,4 @@
-// The file manager over POSIX: file specifications and references, data-fork input and output,
+// The file manager over POSIX: FSSpec records and references, data-fork input and output,
 // creation with type and creator, deletion, renaming, catalogue information and volumes, with
 // the classic result codes mapped from errno.
 //
@@ -38,7 +38,7 @@ struct FSSpec {
     Str63 name;
 };
 using FSSpecPtr = FSSpec*;
-static_assert(sizeof(FSSpec) == 70, "a file specification is exchanged as 70 bytes");
+static_assert(sizeof(FSSpec) == 70, "an FSSpec record is exchanged as 70 bytes");
 
 struct FInfo {
     OSType fdType;
@@ -245,10 +245,10 @@ constexpr SInt32 fsRtDirID = 2;
 // The finder flag of an alias file.
 constexpr UInt16 kIsAlias = 0x8000;
 
-// Specifications. FSMakeFSSpec takes a leaf name, a partial path (":Docs:a", "::up"), a full
+// FSSpec records. FSMakeFSSpec takes a leaf name, a partial path (":Docs:a", "::up"), a full
 // path ("tmp:Docs:a") or an empty name (the directory dirID itself); vRefNum 0 with dirID 0 is
 // the default directory (the working directory). It answers noErr when the object exists,
-// fnfErr when only its parent does (the specification is still filled in, for creating it),
+// fnfErr when only its parent does (the fsSpec is still filled in, for creating it),
 // dirNFErr when a directory on the way is missing, nsvErr for an unknown volume and bdNamErr
 // for a name that cannot be a component.
 OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* spec);

@@ -100,7 +100,7 @@ OSErr FindFolder(SInt16, OSType folderType, Boolean createFolder, SInt16* foundV
     error = FSSpecFromPOSIXPath(path, &spec);
     if (error != noErr)
         return error;
-    // The folder's own identifier: look it up through the catalogue by its specification.
+    // The folder's own identifier: look it up through the catalogue by its fsSpec.
     CInfoPBRec pb{};
     Str63 name;
     std::memcpy(name, spec.name, sizeof name);

@@ -235,11 +235,11 @@ void CNeoDatabase::SetFilePath(const std::string& path)
     }
 }
 
-void CNeoDatabase::SetFileSpec(const FSSpec& specification)
+void CNeoDatabase::SetFileSpec(const FSSpec& fsSpec)
 {
     // A file that does not exist yet (-43) still has a path: it is about to be created.
     std::string path;
-    const OSErr error = FSSpecToPOSIXPath(&specification, &path);
+    const OSErr error = FSSpecToPOSIXPath(&fsSpec, &path);
     if (error != noErr && error != fnfErr)
         ThrowIfOSErr(error);
     SetFilePath(path);
@@ -1143,12 +1143,12 @@ CNeoIterator* CNeoDatabase::NewIterator(NeoClassID classID, CNeoSelect* select, 
 CNeoLocation* CNeoDatabase::GetLocation()
 {
     if (fLocation == nullptr && fStream) {
-        FSSpec specification{};
-        const OSErr error = FSSpecFromPOSIXPath(fStream->GetFilePath(), &specification);
+        FSSpec fsSpec{};
+        const OSErr error = FSSpecFromPOSIXPath(fStream->GetFilePath(), &fsSpec);
         if (error != noErr && error != fnfErr)
             return nullptr;
         auto* location = new CNeoFileLocation(GetFileType(), 0);
-        location->SetFileSpec(specification);
+        location->SetFileSpec(fsSpec);
         location->fTargetIdentity = fDatabaseID;
         fLocation = location;
     }

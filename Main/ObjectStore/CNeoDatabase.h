@@ -109,7 +109,7 @@ public:
     // Gives the database its file: the stream's, or, while the stream is open on another file,
     // the save-as stream's (the next commit writes there).
     void SetFilePath(const std::string& path);
-    void SetFileSpec(const FSSpec& specification);
+    void SetFileSpec(const FSSpec& fsSpec);
     // The creator and type given to a file this database creates (none here).
     virtual uint32_t GetCreator() const { return 0; }
     virtual uint32_t GetFileType() const { return 0; }

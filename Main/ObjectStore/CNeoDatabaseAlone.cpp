@@ -1,4 +1,4 @@
-// Stand-alone databases opened by file name, directory or specification.
+// Stand-alone databases opened by file name, directory or fsSpec.
 #include "Main/ObjectStore/CNeoDatabaseAlone.h"
 
 #include "Main/ObjectStore/CException.h"
@@ -24,16 +24,16 @@ void CNeoDatabaseAlone::OpenByName(ConstStr255Param name, SInt16 volume)
 
 void CNeoDatabaseAlone::OpenInDirectory(ConstStr255Param name, SInt16 volume, SInt32 directory)
 {
-    FSSpec specification{};
-    const OSErr error = FSMakeFSSpec(volume, directory, name, &specification);
+    FSSpec fsSpec{};
+    const OSErr error = FSMakeFSSpec(volume, directory, name, &fsSpec);
     if (error != noErr && error != fnfErr)
         ThrowIfOSErr(error);
-    OpenBySpec(specification);
+    OpenBySpec(fsSpec);
 }
 
-void CNeoDatabaseAlone::OpenBySpec(const FSSpec& specification)
+void CNeoDatabaseAlone::OpenBySpec(const FSSpec& fsSpec)
 {
-    FSSpec resolved = specification;
+    FSSpec resolved = fsSpec;
     Boolean isFolder = false;
     Boolean wasAliased = false;
     const OSErr error = ResolveAliasFile(&resolved, true, &isFolder, &wasAliased);

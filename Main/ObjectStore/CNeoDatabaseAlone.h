@@ -23,7 +23,7 @@ public:
     // errors are thrown, and a folder throws -50.
     virtual void OpenByName(ConstStr255Param name, SInt16 volume);
     virtual void OpenInDirectory(ConstStr255Param name, SInt16 volume, SInt32 directory);
-    virtual void OpenBySpec(const FSSpec& specification);
+    virtual void OpenBySpec(const FSSpec& fsSpec);
 
 private:
     uint32_t fFileType;

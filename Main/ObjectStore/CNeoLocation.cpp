@@ -1,4 +1,4 @@
-// Locations of databases: stored forms, "file://" URLs and file specifications, and finding the
+// Locations of databases: stored forms, "file://" URLs and FSSpec records, and finding the
 // database that lives at a location.
 #include "Main/ObjectStore/CNeoLocation.h"
 
@@ -284,12 +284,12 @@ bool CNeoFileLocation::Purge(int32_t& wanted)
     return fURL.Purge(wanted) && CNeoPersist::Purge(wanted);
 }
 
-void CNeoFileLocation::SetFileSpec(const FSSpec& specification)
+void CNeoFileLocation::SetFileSpec(const FSSpec& fsSpec)
 {
-    fSpec = specification;
+    fSpec = fsSpec;
     fSpecValid = true;
-    const std::string fileName(reinterpret_cast<const char*>(specification.name + 1), specification.name[0]);
-    fPath = DirectoryPath(specification.vRefNum, specification.parID) + fileName;
+    const std::string fileName(reinterpret_cast<const char*>(fsSpec.name + 1), fsSpec.name[0]);
+    fPath = DirectoryPath(fsSpec.vRefNum, fsSpec.parID) + fileName;
     std::string url = "file:///";
     for (char c : fPath)
         url += c == ':' ? '/' : c;
@@ -298,11 +298,11 @@ void CNeoFileLocation::SetFileSpec(const FSSpec& specification)
 
 void CNeoFileLocation::SetFileName(ConstStr255Param name)
 {
-    FSSpec specification = GetFileSpec();
+    FSSpec fsSpec = GetFileSpec();
     const size_t length = name[0] <= 63 ? name[0] : 63;
-    specification.name[0] = static_cast<unsigned char>(length);
-    std::memcpy(specification.name + 1, name + 1, length);
-    SetFileSpec(specification);
+    fsSpec.name[0] = static_cast<unsigned char>(length);
+    std::memcpy(fsSpec.name + 1, name + 1, length);
+    SetFileSpec(fsSpec);
 }
 
 void CNeoFileLocation::SetURL(const std::string& url)
@@ -345,22 +345,22 @@ void CNeoFileLocation::SpecFromURL()
         throw CException(kNeoErrNotDatabase);
     AliasHandle alias = nullptr;
     ThrowIfOSErr(NewAliasMinimalFromFullPath(static_cast<SInt16>(path.size()), path.data(), nullptr, nullptr, &alias));
-    FSSpec specification{};
+    FSSpec fsSpec{};
     Boolean changed = false;
-    const OSErr resolved = ResolveAlias(nullptr, alias, &specification, &changed);
+    const OSErr resolved = ResolveAlias(nullptr, alias, &fsSpec, &changed);
     DisposeHandle(alias);
     if (resolved != noErr && resolved != fnfErr)
         ThrowIfOSErr(resolved);
     if (resolved == noErr) {
         Boolean isFolder = false;
         Boolean wasAliased = false;
-        const OSErr chased = ResolveAliasFile(&specification, true, &isFolder, &wasAliased);
+        const OSErr chased = ResolveAliasFile(&fsSpec, true, &isFolder, &wasAliased);
         if (chased != noErr && chased != fnfErr)
             ThrowIfOSErr(chased);
         if (isFolder)
             throw CException(kNeoErrNotDatabase);
     }
-    fSpec = specification;
+    fSpec = fsSpec;
     fSpecValid = true;
 }
 
@@ -373,9 +373,9 @@ const FSSpec& CNeoFileLocation::GetFileSpec()
 
 void CNeoFileLocation::GetName(unsigned char* name) const
 {
-    const FSSpec& specification = const_cast<CNeoFileLocation*>(this)->GetFileSpec();
-    std::memcpy(name, specification.name, specification.name[0] + 1u);
-    name[specification.name[0] + 1] = 0;
+    const FSSpec& fsSpec = const_cast<CNeoFileLocation*>(this)->GetFileSpec();
+    std::memcpy(name, fsSpec.name, fsSpec.name[0] + 1u);
+    name[fsSpec.name[0] + 1] = 0;
 }
 
 void CNeoFileLocation::GetPathName(unsigned char* buffer)
@@ -386,8 +386,8 @@ void CNeoFileLocation::GetPathName(unsigned char* buffer)
 std::string CNeoFileLocation::GetFilePath()
 {
     std::string path;
-    const FSSpec& specification = GetFileSpec();
-    const OSErr error = FSSpecToPOSIXPath(&specification, &path);
+    const FSSpec& fsSpec = GetFileSpec();
+    const OSErr error = FSSpecToPOSIXPath(&fsSpec, &path);
     if (error != noErr && error != fnfErr)
         ThrowIfOSErr(error);
     return path;
@@ -407,23 +407,23 @@ bool CNeoFileLocation::IsSame(CNeoLocation* other)
 
 void CNeoFileLocation::Create(uint32_t creator)
 {
-    const FSSpec& specification = GetFileSpec();
+    const FSSpec& fsSpec = GetFileSpec();
     if (Exists())
-        (void)FSpDelete(&specification);
-    ThrowIfOSErr(FSpCreate(&specification, creator, fFileType, smSystemScript));
+        (void)FSpDelete(&fsSpec);
+    ThrowIfOSErr(FSpCreate(&fsSpec, creator, fFileType, smSystemScript));
 }
 
 bool CNeoFileLocation::Exists()
 {
     FInfo info{};
-    const FSSpec& specification = GetFileSpec();
-    return FSpGetFInfo(&specification, &info) == noErr;
+    const FSSpec& fsSpec = GetFileSpec();
+    return FSpGetFInfo(&fsSpec, &info) == noErr;
 }
 
 int16_t CNeoFileLocation::Delete()
 {
-    const FSSpec& specification = GetFileSpec();
-    return FSpDelete(&specification);
+    const FSSpec& fsSpec = GetFileSpec();
+    return FSpDelete(&fsSpec);
 }
 
 CNeoLocation* FindStoredLocation(CNeoLocation* location, CNeoDatabase* database)

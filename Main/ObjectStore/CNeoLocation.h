@@ -1,7 +1,7 @@
 // Locations: persistent records of where a database lives. CNeoLocation (class -38) carries a
 // file type; CNeoContainerLocation (-39) adds the database identity expected there and how the
 // database is let go; CNeoFileLocation (-40) fixes the place as a "file://" URL, kept as a blob,
-// and a file specification computed from it.
+// and an FSSpec record computed from it.
 //
 // Stored forms after the persistent part: the type (4); then require identity (1), prompt (1),
 // close mode (1) and target identity (4), with 8 bytes reserved for these; then the flag byte
@@ -112,10 +112,10 @@ public:
     std::string GetFilePath() override;
     int16_t Delete() override;
 
-    // Setting the specification or the file name recomputes the path and the URL.
-    void SetFileSpec(const FSSpec& specification);
+    // Setting the fsSpec or the file name recomputes the path and the URL.
+    void SetFileSpec(const FSSpec& fsSpec);
     void SetFileName(ConstStr255Param name);
-    // The specification, computed from the URL the first time it is needed.
+    // The fsSpec, computed from the URL the first time it is needed.
     const FSSpec& GetFileSpec();
     std::string GetURL();
     std::string GetPath() { return fPath; }

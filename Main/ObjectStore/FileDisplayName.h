@@ -6,5 +6,5 @@
 #include <string>
 
 // The file's long name from the catalog (UTF-8) when the catalog has a non-empty one; otherwise
-// the specification's short name read as Mac OS Roman.
-std::string FileDisplayName(const FSSpec& specification);
+// the FSSpec's short name read as Mac OS Roman.
+std::string FileDisplayName(const FSSpec& fsSpec);

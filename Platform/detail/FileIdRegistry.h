@@ -8,7 +8,7 @@
 // for the life of the process, so a path converts to (volume, directory, name) and back without
 // loss. Identifiers are not stable across processes and are never stored by this layer.
 //
-// Names. A specification carries its leaf name as Mac OS Roman of at most 63 bytes, with ':'
+// Names. An FSSpec carries its leaf name as Mac OS Roman of at most 63 bytes, with ':'
 // and '/' exchanged (':' separates path components in the classic form). A POSIX name that has
 // no such form (characters outside Mac OS Roman, or too long) gets a mangled stand-in:
 // "<start of the name>#<identifier in hex><extension>", remembered per directory, so it still
@@ -50,10 +50,10 @@ public:
     // Moves every identifier under oldPath to newPath after a rename or move.
     void renamed(const std::string& oldPath, const std::string& newPath);
 
-    // The specification name (Mac OS Roman, at most 63 bytes) of a POSIX leaf name in a
+    // The FSSpec name (Mac OS Roman, at most 63 bytes) of a POSIX leaf name in a
     // directory, mangling when needed.
     std::string specNameFor(const std::string& directoryPath, const std::string& posixName);
-    // The POSIX leaf name for a specification name in a directory: a remembered mangled name
+    // The POSIX leaf name for an FSSpec name in a directory: a remembered mangled name
     // first, else the name converted from Mac OS Roman with '/' and ':' exchanged.
     std::string posixNameFor(const std::string& directoryPath, const std::string& macName);
 

@@ -1,4 +1,4 @@
-// The file manager over POSIX: specifications and paths, data fork I/O, creation with type and
+// The file manager over POSIX: FSSpec records and paths, data fork I/O, creation with type and
 // creator, deletion, renaming, catalogue walks, volumes, references, aliases and errno codes.
 #include "Platform/Aliases.h"
 #include "Platform/Files.h"
@@ -68,7 +68,7 @@ protected:
         opened.erase(std::remove(opened.begin(), opened.end(), refNum), opened.end());
     }
 
-    // The colon path of a specification, built the way the object store builds it: walk the
+    // The colon path of an FSSpec, built the way the object store builds it: walk the
     // catalogue from the parent directory up to the volume's root (directory 2).
     std::string colonPath(const FSSpec& spec)
     {
@@ -94,13 +94,13 @@ protected:
     std::vector<SInt16> opened;
 };
 
-// --- paths and specifications -------------------------------------------------------------
+// --- paths and FSSpec records -------------------------------------------------------------
 
 struct PathCase {
     const char* name;
     std::string relative;
     bool create;
-    bool mangled;  // the specification carries a stand-in name
+    bool mangled;  // the fsSpec carries a stand-in name
 };
 
 class PathRoundTrip : public FilesTest, public testing::WithParamInterface<PathCase> {};
@@ -126,7 +126,7 @@ TEST_P(PathRoundTrip, PosixToSpecAndBack)
     EXPECT_EQ(FSSpecToPOSIXPath(&spec, &back), row.create ? noErr : fnfErr);
     EXPECT_EQ(back, path(row.relative));
 
-    // The colon path walks up to the volume "tmp" and resolves to the same specification.
+    // The colon path walks up to the volume "tmp" and resolves to the same fsSpec.
     std::string full = colonPath(spec);
     EXPECT_EQ(full.rfind("tmp:", 0), 0u) << full;
     Str255 fullName;
@@ -591,7 +591,7 @@ TEST_F(FilesTest, RenameAndMove)
     StringToPascal("a:b", newName);
     EXPECT_EQ(FSpRename(&taken, newName), bdNamErr);
 
-    // Renaming a folder keeps its identifier: specifications made inside it still resolve.
+    // Renaming a folder keeps its identifier: FSSpec records made inside it still resolve.
     StringToPascal("Renamed", newName);
     ASSERT_EQ(FSpRename(&folder, newName), noErr);
     std::string back;

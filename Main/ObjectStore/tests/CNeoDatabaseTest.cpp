@@ -285,11 +285,11 @@ TEST_F(CNeoDatabaseTest, SpaceIsHandedOutInEightByteBlocksFromTheEnd)
 TEST_F(CNeoDatabaseTest, AStandAloneDatabaseIsNamedBySpecificationAndCreatesItsFileTyped)
 {
     const std::string path = fFolder.File("alone.rwp");
-    FSSpec specification{};
-    ASSERT_EQ(FSSpecFromPOSIXPath(path, &specification), fnfErr) << "a file about to be created";
+    FSSpec fsSpec{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(path, &fsSpec), fnfErr) << "a file about to be created";
     {
         CNeoDatabaseAlone database(0xA4365072, 0xA447454C);
-        database.OpenBySpec(specification);
+        database.OpenBySpec(fsSpec);
         database.GetStream()->CreateFile();
         database.NewDatabaseID();
         ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);

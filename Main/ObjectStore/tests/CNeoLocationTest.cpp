@@ -1,4 +1,4 @@
-// Locations of databases: stored form, URLs and specifications, identity checks and finding
+// Locations of databases: stored form, URLs and FSSpec records, identity checks and finding
 // stored locations.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
@@ -19,11 +19,11 @@ class CNeoLocationTest : public testing::Test {
 protected:
     NeoRef MakeLocation(const std::string& path)
     {
-        FSSpec specification{};
-        const OSErr error = FSSpecFromPOSIXPath(path, &specification);
+        FSSpec fsSpec{};
+        const OSErr error = FSSpecFromPOSIXPath(path, &fsSpec);
         EXPECT_TRUE(error == noErr || error == fnfErr) << error;
         auto* location = new CNeoFileLocation(0xA4365072, 0);
-        location->SetFileSpec(specification);
+        location->SetFileSpec(fsSpec);
         return NeoRef::Adopt(location);
     }
 
