@@ -53,8 +53,11 @@ void CNeoComplexSelect::WriteSelect(CNeoStream& stream, NeoTag tag) const
     stream.WriteLong(kNeoEqual);
     stream.WriteUnsignedLong(GetKind());
     stream.BeginList();
-    for (int16_t i = 0; i < fTermCount; ++i)
-        fTerms[i]->WriteSelect(stream, tag);
+    {
+        NeoListGuard list(stream);
+        for (int16_t i = 0; i < fTermCount; ++i)
+            fTerms[i]->WriteSelect(stream, tag);
+    }
     stream.EndList();
     stream.WriteBoolean(fReorder, kReorderTag);
 }

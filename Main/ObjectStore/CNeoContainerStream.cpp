@@ -46,14 +46,19 @@ void CNeoContainerStream::EndList()
 {
     if (fListTop <= 0)
         throw CException(kNeoErrNotDatabase);
-    ListEntry& entry = fLists[fListTop];
+    // The list is closed before its count is written, so a failed write cannot leave it open.
+    const ListEntry entry = fLists[fListTop--];
     if (fWriting && entry.count > 0) {
         const NeoMark saved = fMark;
         SetMark(entry.position);
-        WriteShort(entry.count);
+        try {
+            WriteShort(entry.count);
+        } catch (...) {
+            SetMark(saved);
+            throw;
+        }
         SetMark(saved);
     }
-    --fListTop;
 }
 
 int16_t CNeoContainerStream::GetListCount() const

@@ -63,6 +63,7 @@ template <class Value, NeoTag Kind>
 void TNeoLongSelect<Value, Kind>::WriteSelect(CNeoStream& stream, NeoTag) const
 {
     if (WriteTypedHeader(stream)) {
+        NeoListGuard list(stream);
         if constexpr (std::is_signed_v<Value>)
             stream.WriteLong(fValue, kValueTag);
         else

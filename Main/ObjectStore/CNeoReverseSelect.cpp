@@ -66,8 +66,11 @@ void CNeoReverseSelect::WriteSelect(CNeoStream& stream, NeoTag) const
     stream.WriteLong(kNeoEqual);
     stream.WriteUnsignedLong(kReverseKind);
     stream.BeginList();
-    if (fInner)
-        fInner->WriteSelect(stream, kInnerTag);
+    {
+        NeoListGuard list(stream);
+        if (fInner)
+            fInner->WriteSelect(stream, kInnerTag);
+    }
     stream.EndList();
 }
 

@@ -9,6 +9,8 @@
 #include "Main/ObjectStore/CNeoReverseSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
 
+#include <memory>
+
 namespace {
 
 constexpr NeoTag kMatchAnyTag = NeoFourCC("mach");
@@ -111,6 +113,7 @@ bool CNeoSelect::WriteTypedHeader(CNeoStream& stream) const
     stream.WriteLong(fMask);
     stream.WriteUnsignedLong(fType);
     stream.BeginList();
+    NeoListGuard list(stream);
     stream.WriteBoolean(matchAny, kMatchAnyTag);
     return !matchAny;
 }
@@ -122,20 +125,19 @@ CNeoSelect* CNeoSelect::ReadRecord(CNeoStream& stream, NeoTag tag)
     const int32_t mask = stream.ReadLong();
     const NeoTag type = stream.ReadTag();
     stream.BeginList();
-    CNeoMetaSelect* meta = FindMetaSelect(kind);
-    CNeoSelect* select = meta ? meta->Create() : nullptr;
-    if (!select) {
-        stream.EndList();
-        throw CException(kNeoErrNotDatabase, static_cast<int32_t>(kind));
-    }
-    try {
+    std::unique_ptr<CNeoSelect> select;
+    {
+        // Nested records end their own lists, so this one has exactly one to end, whichever
+        // term of whichever depth was damaged.
+        NeoListGuard list(stream);
+        CNeoMetaSelect* meta = FindMetaSelect(kind);
+        select.reset(meta ? meta->Create() : nullptr);
+        if (!select)
+            throw CException(kNeoErrNotDatabase, static_cast<int32_t>(kind));
         select->ReadSelect(stream, type, mask, tag);
-    } catch (...) {
-        delete select;
-        throw;
     }
     stream.EndList();
-    return select;
+    return select.release();
 }
 
 uint32_t CNeoTypeSelect::GetStoredSize(const CNeoFormat*) const

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 
 class CNeoFormat;
 class CNeoPersist;
@@ -121,4 +122,29 @@ protected:
     NeoMark fLength = 0;
     CNeoFormat* fReadFormat = nullptr;   // not owned; selects the mark width of reads
     CNeoFormat* fWriteFormat = nullptr;  // not owned
+};
+
+// Ends a list the caller has begun when the scope is left by an exception, so that a failed
+// read or write leaves the stream's list nesting as it found it. A container stream lives as
+// long as its database: one list left open would make every later list on it fail. The normal
+// path ends the list itself, where an error in doing so can still be reported.
+class NeoListGuard {
+public:
+    explicit NeoListGuard(CNeoStream& stream) : fStream(stream), fPending(std::uncaught_exceptions()) {}
+    ~NeoListGuard()
+    {
+        if (std::uncaught_exceptions() > fPending) {
+            try {
+                fStream.EndList();
+            } catch (...) {
+                // the error already on its way out is the one to report
+            }
+        }
+    }
+    NeoListGuard(const NeoListGuard&) = delete;
+    NeoListGuard& operator=(const NeoListGuard&) = delete;
+
+private:
+    CNeoStream& fStream;
+    int fPending;
 };

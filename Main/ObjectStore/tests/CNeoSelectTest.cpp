@@ -3,9 +3,12 @@
 #include "Main/ObjectStore/CNeoSelect.h"
 
 #include "Main/ObjectStore/CNeoClassSelect.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoObjectSelect.h"
 #include "Main/ObjectStore/CNeoReverseSelect.h"
+#include "NeoTestDatabase.h"
 #include "NeoTreeTestSupport.h"
 
 using namespace neotest;
@@ -249,4 +252,75 @@ TEST(CNeoSelect, CopiesAreIndependent)
     ASSERT_EQ(copied->GetTermCount(), 1);
     EXPECT_NE(copied->GetTerm(0), original.GetTerm(0));
     EXPECT_EQ(static_cast<CNeoLongSelect*>(copied->GetTerm(0))->GetValue(), 1);
+}
+
+// A damaged select used to leave the list it had begun open on the database's stream, which lives
+// as long as the database: after a few such reads every later list read on it failed (issue 20).
+// Read through the file stream itself, whose lists are capped at nine.
+TEST(CNeoSelectInFile, DamagedNestedRecordsLeaveTheStreamsListsBalanced)
+{
+    CNeoAppAlone app{0xA447454C, 0xA4365072};
+    NeoTemporaryFolder folder;
+    CNeoDatabase database;
+    database.SetFilePath(folder.File("selects.rwp"));
+    database.GetStream()->CreateFile();
+    database.NewDatabaseID();
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+    CNeoFileStream& stream = *database.GetStream();
+
+    // AND(reverse(long), OR(ID, unsigned)): four lists deep.
+    auto* orSelect = new CNeoOrSelect(new CNeoIDSelect(7));
+    orSelect->AddTerm(new CNeoULongSelect(kKeyTag, 9));
+    CNeoAndSelect good(new CNeoReverseSelect(new CNeoLongSelect(kKeyTag, -2)));
+    good.AddTerm(orSelect);
+    ListStream encoded;
+    good.WriteSelect(encoded, kNeoNullTag);
+    const std::string goodHex = Hex(encoded.fBytes);
+
+    const auto patched = [&](const std::string& from, const std::string& to) {
+        std::vector<uint8_t> bytes = encoded.fBytes;
+        const size_t at = goodHex.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        for (size_t i = 0; i < to.size() / 2; ++i)
+            bytes[at / 2 + i] = static_cast<uint8_t>(std::stoi(to.substr(2 * i, 2), nullptr, 16));
+        return bytes;
+    };
+    std::vector<uint8_t> tooDeep;
+    for (int i = 0; i < 12; ++i)
+        for (uint8_t b : std::vector<uint8_t>{'r', 'v', 'r', 's', 0, 0, 0, 2, 'r', 'v', 'r', 's', 0, 1})
+            tooDeep.push_back(b);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Case> damaged = {
+        {"unknown kind three lists down", patched("6C6F6E6700000002", "7A7A7A7A")},
+        {"five terms in the inner OR", patched("4F5220200002", "4F5220200005")},
+        {"reverse selects nested past the limit", tooDeep},
+        {"cut short inside the inner OR", std::vector<uint8_t>(encoded.fBytes.begin(), encoded.fBytes.end() - 6)},
+    };
+
+    // The good record first, the damaged ones after it; the short one last, so the file ends in it.
+    const NeoMark goodAt = 300;
+    std::vector<NeoMark> damagedAt;
+    stream.SetMark(goodAt);
+    stream.WriteChunk(encoded.fBytes.data(), encoded.fBytes.size());
+    for (const Case& c : damaged) {
+        damagedAt.push_back(stream.GetMark());
+        stream.WriteChunk(c.bytes.data(), c.bytes.size());
+    }
+
+    for (int round = 0; round < 4; ++round) {
+        for (size_t i = 0; i < damaged.size(); ++i) {
+            stream.SetMark(damagedAt[i]);
+            EXPECT_THROW(delete CNeoSelect::ReadRecord(stream, kNeoNullTag), CException) << damaged[i].name;
+            EXPECT_EQ(stream.GetListCount(), 0) << damaged[i].name << ": no list is left open";
+        }
+        stream.SetMark(goodAt);
+        std::unique_ptr<CNeoSelect> read;
+        ASSERT_NO_THROW(read.reset(CNeoSelect::ReadRecord(stream, kNeoNullTag))) << "round " << round;
+        ListStream again;
+        read->WriteSelect(again, kNeoNullTag);
+        EXPECT_EQ(Hex(again.fBytes), goodHex) << "round " << round;
+    }
 }
