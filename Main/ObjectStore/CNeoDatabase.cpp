@@ -139,6 +139,9 @@ CNeoDatabase::~CNeoDatabase()
     } catch (const CException&) {
         // A destructor cannot report; the file keeps its last durable version.
     }
+    for (CNeoFileStream* stream : {fSaveAsStream.get(), fStream.get()})
+        if (stream != nullptr)
+            stream->CloseWithoutSaving();
     fSaveAsStream.reset();
     fStream.reset();
     fReadFormat.reset();
@@ -712,12 +715,12 @@ bool CNeoDatabase::Commit(bool saveAs, int32_t option, CNeoTransaction* transact
         target->Flush(true);
         fHeaderDirty = false;
     } catch (...) {
-        // The file keeps its previous version (the stream rolled it back, or its journal will);
-        // the objects in memory may be ahead of it, so the caller reverts or reopens.
-        try {
-            target->Rollback();
-        } catch (const CException&) {
-        }
+        // The file keeps its previous version (the stream put it back, or its journal will), while
+        // the stream keeps what this commit wrote as pending changes: the objects it wrote are
+        // clean now and may be purged and read again, so they must read back as they are in
+        // memory. The next commit writes it all; a close without one drops it (issue 20).
+        target->RestoreDurableVersion();
+        fHeaderDirty = true;
         throw;
     }
     return complete;
@@ -910,7 +913,11 @@ int32_t CNeoDatabase::Close(int32_t keepObjects)
         return 0;
     fKeepObjects = keepObjects;
     CloseCleanUp();
-    fStream->Close();
+    // Whatever was not committed is dropped: pending pages here come only from a commit that
+    // failed, and the file must reopen as the last commit that succeeded.
+    fStream->CloseWithoutSaving();
+    if (fSaveAsStream)
+        fSaveAsStream->CloseWithoutSaving();
     fSaveAsStream.reset();
     ResetFields();
     return 0;

@@ -153,6 +153,8 @@ void CNeoFileStream::Open(int16_t permission)
         throw CException(kNeoErrNotDatabase);  // marks are 32-bit: no database is this long
     fFile = std::move(file);
     fReadOnly = !writable;
+    fJournal.reset();
+    fJournalOnDisk = fHotJournal = fBroken = false;
     fPages.clear();
     fDirtyPages = 0;
     fJournaled.clear();
@@ -173,32 +175,103 @@ void CNeoFileStream::Close()
 {
     if (!fFile)
         return;
-    if (!fReadOnly && HasPendingChanges())
+    if (!fReadOnly && !fBroken && HasPendingChanges())
         Flush(true);
     fFile.reset();
     fPages.clear();
     fDirtyPages = 0;
 }
 
+void CNeoFileStream::CloseWithoutSaving()
+{
+    if (!fFile)
+        return;
+    try {
+        Rollback();
+    } catch (const CException&) {
+        // The hot journal stays on disk; the next open plays it back.
+    }
+    fJournal.reset();
+    fFile.reset();
+    fPages.clear();
+    fDirtyPages = 0;
+    fHotJournal = false;
+    fBroken = false;
+}
+
 bool CNeoFileStream::HasPendingChanges() const
 {
-    return fDirtyPages > 0 || fJournal != nullptr || fReadableSize < fDiskSize || fPhysicalLength != fDiskSize;
+    return fDirtyPages > 0 || fJournal != nullptr || fJournalOnDisk || fHotJournal || fReadableSize < fDiskSize
+           || fPhysicalLength != fDiskSize;
 }
 
 void CNeoFileStream::Flush(bool toDisk)
 {
-    if (!toDisk || !fFile || fReadOnly || !HasPendingChanges())
+    if (!toDisk || !fFile || fReadOnly)
         return;
+    if (fBroken)
+        throw CException(ioErr);
+    if (!HasPendingChanges())
+        return;
+    PlayBackHotJournal();
     try {
         WriteOut(true);
     } catch (const CException&) {
-        try {
-            Rollback();
-        } catch (const CException&) {
-            // The journal stays on disk and the next open replays it.
-        }
+        RestoreDurableVersion();
         throw;
     }
+}
+
+void CNeoFileStream::PlayBackHotJournal()
+{
+    if (!fHotJournal)
+        return;
+    // Throws, keeping the journal, while the file still cannot be written.
+    RecoverJournal(fPath, fFile.get());
+    fHotJournal = false;
+    uint64_t size = 0;
+    ThrowIfOSErr(fFile->GetSize(size));
+    fDurableSize = fDiskSize = size;
+    fReadableSize = std::min<uint64_t>(fReadableSize, size);
+}
+
+void CNeoFileStream::RestoreDurableVersion()
+{
+    if (!fFile || fReadOnly || !fJournalOnDisk)
+        return;  // the file was not touched: the cache still holds every pending change
+    // 1. Every page the file may hold in its new form (journaled before being overwritten, or past
+    // the durable end) comes into the cache as a pending page. A page that is cached already holds
+    // its newest bytes; one that was spilled and dropped is read back from the file.
+    // Pages past the durable end count whether or not the size of the file says they were written.
+    std::set<uint32_t> touched = fJournaled;
+    for (uint64_t pageStart = fDurableSize - fDurableSize % kPageSize; pageStart < fPhysicalLength; pageStart += kPageSize)
+        touched.insert(static_cast<uint32_t>(pageStart / kPageSize));
+    try {
+        for (uint32_t pageNumber : touched) {
+            if (uint64_t(pageNumber) * kPageSize >= fPhysicalLength)
+                continue;
+            Page& page = LoadPage(pageNumber);
+            if (!page.dirty) {
+                page.dirty = true;
+                ++fDirtyPages;
+            }
+        }
+    } catch (const CException&) {
+        fBroken = true;
+        fPages.clear();
+        fDirtyPages = 0;
+    }
+    // 2. Put the file back as it was.
+    fJournal.reset();
+    fJournaled.clear();
+    fJournalOnDisk = false;
+    fHotJournal = true;
+    try {
+        PlayBackHotJournal();
+    } catch (const CException&) {
+        // Kept hot: played back by the next flush, close or open.
+    }
+    fReadableSize = std::min(fReadableSize, fDurableSize);
 }
 
 void CNeoFileStream::Rollback()
@@ -209,7 +282,11 @@ void CNeoFileStream::Rollback()
     fJournaled.clear();
     if (!fFile)
         return;
+    fHotJournal = fHotJournal || fJournalOnDisk;
+    fJournalOnDisk = false;
     RecoverJournal(fPath, fFile.get());
+    fHotJournal = false;
+    fBroken = false;
     uint64_t size = 0;
     ThrowIfOSErr(fFile->GetSize(size));
     fDurableSize = fDiskSize = fReadableSize = size;
@@ -278,6 +355,8 @@ void CNeoFileStream::RawRead(void* buffer, size_t count)
 {
     if (!fFile)
         throw CException(fnOpnErr);
+    if (fBroken)
+        throw CException(ioErr);
     if (uint64_t(fMark) + count > fPhysicalLength)
         throw CException(eofErr, static_cast<int32_t>(fMark));
     auto* out = static_cast<unsigned char*>(buffer);
@@ -293,6 +372,8 @@ void CNeoFileStream::RawWrite(const void* buffer, size_t count)
         throw CException(fnOpnErr);
     if (fReadOnly)
         throw CException(wrPermErr);
+    if (fBroken)
+        throw CException(ioErr);
     if (uint64_t(fMark) + count > 0xFFFFFFF0u)
         throw CException(dskFulErr);  // marks are 32-bit
     const auto* in = static_cast<const unsigned char*>(buffer);
@@ -307,14 +388,21 @@ void CNeoFileStream::RawWrite(const void* buffer, size_t count)
     const uint64_t end = uint64_t(fMark) + count;
     if (end > fPhysicalLength)
         fPhysicalLength = static_cast<NeoMark>(end);
-    if (fDirtyPages > kDirtyPageLimit)
-        WriteOut(false);
+    if (fDirtyPages > kDirtyPageLimit) {
+        try {
+            WriteOut(false);
+        } catch (const CException&) {
+            RestoreDurableVersion();
+            throw;
+        }
+    }
 }
 
 void CNeoFileStream::OpenJournal()
 {
     NeoFileSystem& fileSystem = NeoFileSystem::Get();
     int16_t error = noErr;
+    fJournalOnDisk = true;
     fJournal = fileSystem.Create(JournalPath(fPath), 0, 0, error);
     ThrowIfOSErr(error);
     unsigned char header[kJournalHeaderLength] = {};
@@ -392,6 +480,7 @@ void CNeoFileStream::WriteOut(bool final)
     // file would reopen as the previous version, which is still a whole version.
     fJournal.reset();
     ThrowIfOSErr(fileSystem.Remove(JournalPath(fPath)));
+    fJournalOnDisk = false;
     fJournaled.clear();
     fDurableSize = fDiskSize;
     (void)fileSystem.SyncFolder(fPath);

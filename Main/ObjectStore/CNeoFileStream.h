@@ -6,8 +6,18 @@
 //   2. the pages are written to the file, its size is set, and the file is synced;
 //   3. the journal is deleted (and the folder synced): the new version is now the durable one.
 // A crash before step 3 leaves the journal; Open replays it, restoring the old version byte for
-// byte. A failed write or sync rolls the file back at once and throws. Large changes spill
-// pages early through steps 1-2 and keep the journal until the final Flush(true).
+// byte. Large changes spill pages early through steps 1-2 and keep the journal until the final
+// Flush(true).
+//
+// A failed write or sync puts the file back to its last durable version at once and throws, but
+// the stream keeps every change since that version in its cache, marked pending: the objects in
+// memory already count as written, so they must still read back what they hold, and the next
+// Flush(true) writes it all again (issue 20: a save retried after a full disk used to answer
+// true while the failed save's changes never reached the file). When the old pages cannot be
+// written back either, the journal stays on disk ("hot") and is played back before anything else
+// is written; it is never replaced or deleted before that. When even the pending changes cannot
+// be kept (the pages that were spilled cannot be read back), the stream refuses every later read
+// and write with -36 until it is closed; reopening gives the last durable version.
 #pragma once
 
 #include "Main/ObjectStore/CNeoContainerStream.h"
@@ -53,8 +63,14 @@ public:
     const std::string& GetFilePath() const { return fPath; }
     bool FileExists() const;
     [[nodiscard]] int16_t DeleteFile();
-    // Drops pending changes and restores the last durable version of the file.
+    // Drops pending changes and restores the last durable version of the file. Throws when a hot
+    // journal cannot be played back (it stays for the next open).
     void Rollback();
+    // After a failure part-way through writing pending changes out: see above. Never throws.
+    void RestoreDurableVersion();
+    // Closes without writing pending changes: the file keeps its last durable version, or its hot
+    // journal for the next open to play back.
+    void CloseWithoutSaving();
     bool HasPendingChanges() const;
 
     static std::string JournalPath(const std::string& path);
@@ -73,6 +89,7 @@ private:
     void JournalPage(uint32_t pageNumber);
     void OpenJournal();
     void DropCleanPages();
+    void PlayBackHotJournal();
 
     std::string fPath;
     std::unique_ptr<NeoFile> fFile;
@@ -84,4 +101,7 @@ private:
     uint64_t fJournalEnd = 0;
     std::set<uint32_t> fJournaled;
     size_t fDirtyPages = 0;
+    bool fJournalOnDisk = false;  // this round's journal may exist: the file may differ from its durable version
+    bool fHotJournal = false;     // the journal on disk could not be played back yet
+    bool fBroken = false;      // pending changes were lost: nothing more until the stream is closed
 };

@@ -1,0 +1,250 @@
+// Saving a project when the disk fails: after any run of failed saves, retried saves and closes,
+// the project file reopens as exactly the last state a save reported as saved. Issue 20 found a
+// retried save that answered true without writing the failed save's changes, and a close that
+// deleted the journal of a save it could not roll back.
+#include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/CNeoIterator.h"
+#include "Main/ObjectStore/NeoFileSystem.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CNeoFeature.h"
+#include "Main/ProjectRecords/NeoRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <cstring>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The platform's file system, except that once told to, it fails its n-th changing operation
+// (write, resize, sync, create, delete, folder sync) and every later one with a full disk, until
+// space is freed. Reads go through: a full disk still reads.
+class FillingDisk : public NeoFileSystem {
+public:
+    void FailFrom(int n)
+    {
+        fFailFrom = n;
+        fCount = 0;
+    }
+    void FreeSpace() { fFailFrom = 0; }
+    bool Failing() const { return fFailFrom != 0 && fCount >= fFailFrom; }
+
+    int16_t Step()
+    {
+        if (fFailFrom == 0)
+            return 0;
+        return ++fCount >= fFailFrom ? int16_t(dskFulErr) : int16_t(0);
+    }
+
+    class File : public NeoFile {
+    public:
+        File(FillingDisk& disk, std::unique_ptr<NeoFile> real) : fDisk(disk), fReal(std::move(real)) {}
+        int16_t Read(uint64_t offset, void* buffer, size_t count) override { return fReal->Read(offset, buffer, count); }
+        int16_t Write(uint64_t offset, const void* buffer, size_t count) override
+        {
+            const int16_t error = fDisk.Step();
+            return error ? error : fReal->Write(offset, buffer, count);
+        }
+        int16_t GetSize(uint64_t& size) override { return fReal->GetSize(size); }
+        int16_t SetSize(uint64_t size) override
+        {
+            const int16_t error = fDisk.Step();
+            return error ? error : fReal->SetSize(size);
+        }
+        int16_t Sync() override
+        {
+            const int16_t error = fDisk.Step();
+            return error ? error : fReal->Sync();
+        }
+
+    private:
+        FillingDisk& fDisk;
+        std::unique_ptr<NeoFile> fReal;
+    };
+
+    std::unique_ptr<NeoFile> Open(const std::string& path, bool writable, int16_t& error) override
+    {
+        auto real = Platform().Open(path, writable, error);
+        return real ? std::make_unique<File>(*this, std::move(real)) : nullptr;
+    }
+    std::unique_ptr<NeoFile> Create(const std::string& path, uint32_t creator, uint32_t type, int16_t& error) override
+    {
+        if ((error = Step()) != 0)
+            return nullptr;
+        auto real = Platform().Create(path, creator, type, error);
+        return real ? std::make_unique<File>(*this, std::move(real)) : nullptr;
+    }
+    bool Exists(const std::string& path) override { return Platform().Exists(path); }
+    bool IsFolder(const std::string& path) override { return Platform().IsFolder(path); }
+    int16_t Remove(const std::string& path) override
+    {
+        const int16_t error = Step();
+        return error ? error : Platform().Remove(path);
+    }
+    int16_t SyncFolder(const std::string& path) override
+    {
+        const int16_t error = Step();
+        return error ? error : Platform().SyncFolder(path);
+    }
+
+private:
+    int fFailFrom = 0;
+    int fCount = 0;
+};
+
+struct Feature {
+    std::string name;
+    std::int32_t start = 0;
+    bool operator==(const Feature&) const = default;
+};
+void PrintTo(const Feature& feature, std::ostream* out)
+{
+    *out << "{" << feature.name.size() << " letters " << feature.name.substr(0, 6) << ", start " << feature.start << "}";
+}
+using Features = std::map<NeoID, Feature>;
+
+class ProjectSaveFailure : public testing::TestWithParam<unsigned> {
+protected:
+    ProjectSaveFailure()
+    {
+        fFolder = std::filesystem::temp_directory_path() / ("rw-savefail-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(fFolder);
+        (void)FSSpecFromPOSIXPath((fFolder / "project.rwp").string(), &fSpec);
+        fPrevious = NeoFileSystem::Install(&fDisk);
+    }
+    ~ProjectSaveFailure() override
+    {
+        fProject.reset();
+        NeoFileSystem::Install(fPrevious);
+        std::filesystem::remove_all(fFolder);
+    }
+
+    // Every feature the open project holds, as read through the store.
+    Features Read()
+    {
+        Features found;
+        CNeoDatabase* database = fProject->GetDatabase();
+        NeoDatabaseScope scope(database);
+        std::unique_ptr<CNeoIterator> walk(database->NewIterator(CNeoFeature::kClassID, nullptr));
+        for (CNeoPersist* object = walk->CurrentObject(); walk->IsValid() && object != nullptr; object = walk->Next()) {
+            CNeoDBFeature feature(static_cast<CNeoFeature*>(object));
+            std::string name(static_cast<size_t>(feature.GetNameLength()) + 1, '\0');
+            feature.GetName(name.data(), static_cast<std::int32_t>(name.size()));
+            name.resize(std::strlen(name.c_str()));
+            found[object->GetID()] = Feature{name, feature.GetStart()};
+        }
+        return found;
+    }
+
+    void Reopen()
+    {
+        fProject = std::make_unique<CHXNeoDatabase>(3);
+        bool readOnly = false;
+        fProject->Open(fSpec, readOnly, false);
+        ASSERT_FALSE(readOnly);
+    }
+
+    std::filesystem::path fFolder;
+    FSSpec fSpec{};
+    FillingDisk fDisk;
+    NeoFileSystem* fPrevious = nullptr;
+    std::unique_ptr<CHXNeoDatabase> fProject;
+};
+
+TEST_P(ProjectSaveFailure, ReopeningGivesTheLastStateReportedAsSaved)
+{
+    std::mt19937 random(GetParam());
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto text = [&] {
+        // Some names span pages, so that commits write, grow and free whole pages.
+        const int length = pick(4) == 0 ? 3000 + pick(6000) : pick(60);
+        std::string name(static_cast<size_t>(length), ' ');
+        for (char& c : name)
+            c = static_cast<char>('a' + pick(26));
+        return name;
+    };
+
+    fProject = std::make_unique<CHXNeoDatabase>(3);
+    fProject->Create();
+    ASSERT_TRUE(fProject->Save(&fSpec));
+    Features current, saved;
+    int failedSaves = 0, hotCloses = 0;
+
+    for (int step = 0; step < 400; ++step) {
+        const std::string where = "seed " + std::to_string(GetParam()) + " step " + std::to_string(step);
+        CNeoDatabase* database = fProject->GetDatabase();
+        const int action = pick(100);
+        if (action < 30) {
+            CNeoDBFeature feature;
+            const Feature value{text(), pick(100000)};
+            feature.SetName(value.name.c_str());
+            feature.SetStart(value.start);
+            feature.Store(*fProject);
+            current[feature.GetRecord()->GetID()] = value;
+        } else if (action < 45 && !current.empty()) {
+            auto entry = std::next(current.begin(), pick(static_cast<int>(current.size())));
+            auto record = FindStoredRecord<CNeoFeature>(database, entry->first);
+            ASSERT_TRUE(record) << where;
+            CNeoDBFeature feature(record.Get());
+            if (pick(2) == 0) {
+                entry->second.name = text();
+                feature.SetName(entry->second.name.c_str());
+            }
+            entry->second.start = pick(100000);
+            feature.SetStart(entry->second.start);
+        } else if (action < 55 && !current.empty()) {
+            auto entry = std::next(current.begin(), pick(static_cast<int>(current.size())));
+            auto record = FindStoredRecord<CNeoFeature>(database, entry->first);
+            ASSERT_TRUE(record) << where;
+            NeoDatabaseScope scope(database);
+            database->RemoveObject(record.Get(), false);
+            current.erase(entry);
+        } else if (action < 82) {
+            // A save, on a disk that fills up part-way through it one time in two.
+            if (pick(2) == 0)
+                fDisk.FailFrom(1 + pick(40));
+            bool answered = false;
+            try {
+                answered = fProject->Save(nullptr);
+            } catch (const CException& failure) {
+                EXPECT_EQ(failure.code, dskFulErr) << where;
+                EXPECT_TRUE(fDisk.Failing()) << where << ": a save failed on a disk that did not";
+                ++failedSaves;
+            }
+            // A save may answer true on a full disk when only the steps after its commit point
+            // failed; the reopen below tells whether it really saved.
+            if (answered)
+                saved = current;
+            // The user frees space at once, or only after the next close.
+            if (pick(2) == 0)
+                fDisk.FreeSpace();
+        } else if (action < 92) {
+            hotCloses += fDisk.Failing() ? 1 : 0;
+            fProject->Close();
+            fProject.reset();
+            fDisk.FreeSpace();
+            Reopen();
+            current = saved;
+            ASSERT_EQ(Read(), saved) << where << ": reopened";
+        } else {
+            ASSERT_EQ(Read(), current) << where << ": in memory";
+        }
+    }
+    fDisk.FreeSpace();
+    ASSERT_TRUE(fProject->Save(nullptr));
+    fProject->Close();
+    Reopen();
+    EXPECT_EQ(Read(), current);
+    // The sequence must have tried what it is for.
+    EXPECT_GT(failedSaves, 5);
+    EXPECT_GT(hotCloses, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ProjectSaveFailure, testing::Values(1u, 2u, 3u, 4u));
+
+} // namespace
