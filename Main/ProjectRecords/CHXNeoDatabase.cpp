@@ -154,8 +154,10 @@ void CHXNeoDatabase::ForgetUnsavedFile()
 
 bool CHXNeoDatabase::Save(const FSSpec* location)
 {
+    // A new project is saved only to a location of its own: answering true here would let the
+    // caller close it as saved and lose it with its temporary file (issue 20).
     if (!location && IsUnsaved())
-        return true; // a new project is saved only to a location of its own
+        throw CException(fnfErr);
     if (location) {
         const std::string path = PathOf(*location);
         if (IsOpen() && GetPath() == path)
@@ -174,7 +176,10 @@ bool CHXNeoDatabase::Save(const FSSpec* location)
         CheckVolume(file);
     }
     NeoDatabaseScope current(fDatabase.get());
-    if (!fDatabase->Commit(location != nullptr, 1, nullptr) && fDatabase->IsDirty())
+    // The store writes nothing to a database opened read-only (an older project kind upgraded in
+    // memory, or a locked file), and the save answers true as for any other: such a project
+    // reaches a file only through a save with a location.
+    if (!fDatabase->Commit(location != nullptr, 1, nullptr) && fDatabase->IsDirty() && !fDatabase->IsReadOnly())
         throw CException(RecordCodes::kWriteError);
     if (location)
         ForgetUnsavedFile();

@@ -128,13 +128,19 @@ TEST(CDeleteSubject, BothWatchersAreToldAndSeeNoSubject)
 TEST(CDeleteSubject, AWatcherDeletedBeforeItsSubjectIsForgotten)
 {
     Watcher kept;
-    CDeleteSubject subject;
-    subject.AddWatcher(&kept);
     {
-        Watcher shortLived;
-        subject.AddWatcher(&shortLived);
+        CDeleteSubject subject;
+        subject.AddWatcher(&kept);
+        {
+            Watcher shortLived;
+            subject.AddWatcher(&shortLived);
+        }
+        // The subject's destructor must not touch the destroyed watcher (ASan checks), and must
+        // still tell the one that remains.
     }
-    // The subject's destructor at scope end must not touch the destroyed watcher (ASan checks).
+    EXPECT_EQ(kept.notices, 1);
+    EXPECT_TRUE(kept.sawClearedSubject);
+    EXPECT_EQ(kept.GetSubject(), nullptr);
 }
 
 } // namespace

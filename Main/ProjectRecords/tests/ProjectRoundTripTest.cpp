@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -43,6 +45,12 @@ protected:
         std::filesystem::create_directories(fFolder);
     }
     ~ProjectRoundTrip() override { std::filesystem::remove_all(fFolder); }
+
+    std::string ReadBytes(const std::string& name) const
+    {
+        std::ifstream in(fFolder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 
     FSSpec Spec(const std::string& name) const
     {
@@ -273,7 +281,54 @@ TEST_F(ProjectRoundTrip, OlderKindsOpenReadOnlyAndUpgradeInMemory)
         ASSERT_NE(dataFeature, nullptr);
         dynamic_cast<CNeoDBFeature&>(*dataFeature).GetName(featureName, sizeof featureName);
         EXPECT_STREQ(featureName, "called vector") << kind;
+
+        // Saving in place answers true and leaves the older file as it was (it used to raise
+        // 10006, issue 20); a save to a new location writes the upgraded project there.
+        const auto before = ReadBytes(name);
+        EXPECT_TRUE(again.Save(nullptr)) << kind;
+        EXPECT_EQ(ReadBytes(name), before) << kind;
+        const std::string upgraded = "upgraded" + std::to_string(kind) + ".rwp";
+        const FSSpec upgradedSpec = Spec(upgraded);
+        EXPECT_TRUE(again.Save(&upgradedSpec)) << kind;
+        again.Close();
+        CHXNeoDatabase reopened(3);
+        bool upgradedReadOnly = true;
+        reopened.Open(upgradedSpec, upgradedReadOnly, false);
+        EXPECT_FALSE(upgradedReadOnly) << kind;
+        auto upgradedHeader = reopened.FindProjectHeaderRecord();
+        auto upgradedRoot = reopened.FindRootAlignmentRecord(*upgradedHeader);
+        ASSERT_TRUE(upgradedRoot) << kind;
+        std::unique_ptr<CDBAlignment> upgradedContig(upgradedRoot->GetChildAt(0));
+        std::unique_ptr<CDBAlignment> upgradedFirst(upgradedContig->GetChildAt(0));
+        EXPECT_EQ(NameOf(*upgradedFirst), "read 0") << kind;
+        std::uint16_t upgradedPositions[6] = {};
+        upgradedFirst->ReadTracePositions(upgradedPositions, 0, 6);
+        EXPECT_EQ(upgradedPositions[5], 60) << kind;
     }
+}
+
+TEST_F(ProjectRoundTrip, ANewProjectIsNotSavedWithoutALocation)
+{
+    // It used to answer true and write nothing (issue 20).
+    CHXNeoDatabase project(3);
+    project.Create();
+    auto parameters = project.NewParameterRecord();
+    parameters->SetMinOverlap(31);
+    parameters->Store(project);
+    try {
+        (void)project.Save(nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const CException& failure) {
+        EXPECT_EQ(failure.code, fnfErr);
+    }
+    // The project is still whole and saves to a location.
+    const FSSpec spec = Spec("later.rwp");
+    ASSERT_TRUE(project.Save(&spec));
+    project.Close();
+    CHXNeoDatabase reopened(3);
+    bool readOnly = false;
+    reopened.Open(spec, readOnly, false);
+    EXPECT_EQ(reopened.FindParameterRecord()->GetMinOverlap(), 31);
 }
 
 TEST_F(ProjectRoundTrip, RootFolderThroughTheHeaderRelation)
