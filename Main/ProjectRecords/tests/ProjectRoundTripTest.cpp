@@ -514,3 +514,35 @@ TEST_F(ProjectRoundTrip, RenamedSetAndChangedSettingsBlockReachTheFile)
 }
 
 } // namespace
+
+// Saves that change records without changing their sizes (a renamed folder, a header value, a
+// parameter record replaced by a new one) must reuse the space they free, whether the project stays
+// open or is closed and opened between saves (issue 20 reported files that grew with every save).
+TEST_F(ProjectRoundTrip, RepeatedSavesOfUnchangedSizeKeepTheFileBounded)
+{
+    WriteProject(3, "space.rwp");
+    const auto path = fFolder / "space.rwp";
+    std::uintmax_t settled = 0;
+    for (int round = 0; round < 120; ++round) {
+        CHXNeoDatabase project(3);
+        bool readOnly = false;
+        project.Open(Spec("space.rwp"), readOnly, false);
+        for (int save = 0; save < 3; ++save) {
+            auto header = project.FindProjectHeaderRecord();
+            header->SetContigCounter(round * 3 + save);
+            header->Store(project);
+            auto root = project.FindRootAlignmentRecord(*header);
+            const auto renamed = Pascal(save % 2 ? "Renamed" : "Project");
+            root->SetName(renamed.data());
+            auto parameters = project.NewParameterRecord();
+            parameters->SetMinOverlap(static_cast<std::int16_t>(round));
+            parameters->Store(project);
+            ASSERT_TRUE(project.Save(nullptr));
+        }
+        project.Close();
+        if (round == 10)
+            settled = std::filesystem::file_size(path);
+        if (round > 10)
+            ASSERT_LE(std::filesystem::file_size(path), settled) << "round " << round;
+    }
+}
