@@ -30,9 +30,22 @@ bool gStartedUp = false;
 // std::bad_alloc; callers map that to -108 as they do a CException -108.
 void NeoNewHandler()
 {
+    // A purge allocates too; should that fail as well, it fails outright instead of purging
+    // from inside the purge.
+    static bool running = false;
+    if (running)
+        throw std::bad_alloc();
+    struct Running {
+        Running() { running = true; }
+        ~Running() { running = false; }
+    } scope;
     for (int round = 0; round < 5; ++round) {
         const size_t before = NeoBytesInUse();
-        NeoMakeRoom(1);
+        try {
+            (void)NeoMakeRoom(1);
+        } catch (const CException&) {
+            // a purge that failed (say, its commit first) freed nothing this round
+        }
         if (NeoBytesInUse() != before)
             return;
     }

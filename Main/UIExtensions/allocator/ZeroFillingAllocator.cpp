@@ -1,16 +1,31 @@
 // Readweaver's global allocation operators: every block any constructor receives is already
 // zero-filled, and constructors rely on it. Blocks come from calloc and go back with free, so
 // the operators work as well under AddressSanitizer, which watches calloc and free.
+//
+// When the heap has no block, the installed new-handler runs and the request is retried, as the
+// standard operators do: the object store installs the handler that purges its resident objects
+// (and gives up with std::bad_alloc when a purge frees nothing). Without a handler the request
+// fails at once. Refusing the handler here would leave the store's purge unreachable from every
+// ordinary allocation (issue 20).
+#include "Main/UIExtensions/allocator/ZeroFillingAllocator.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 namespace {
 
+void* CallocHeap(std::size_t size)
+{
+    return std::calloc(1, size);
+}
+
+ZeroFilledHeap gHeap = CallocHeap;
+
 void* ZeroFilledBlock(std::size_t size)
 {
     // A request of 0 bytes still gets a distinct block.
-    return std::calloc(1, size != 0 ? size : 1);
+    return gHeap(size != 0 ? size : 1);
 }
 
 void* ZeroFilledAlignedBlock(std::size_t size, std::align_val_t alignment)
@@ -23,14 +38,43 @@ void* ZeroFilledAlignedBlock(std::size_t size, std::align_val_t alignment)
     return block;
 }
 
+// Asks the heap until it gives a block, running the new-handler between attempts; the handler
+// either makes room and returns, or throws.
+template <class Attempt>
+void* AllocateOrThrow(Attempt attempt)
+{
+    for (;;) {
+        if (void* block = attempt())
+            return block;
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr)
+            throw std::bad_alloc();
+        handler();
+    }
+}
+
+template <class Attempt>
+void* AllocateOrNull(Attempt attempt) noexcept
+{
+    try {
+        return AllocateOrThrow(attempt);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
-// No new-handler is consulted and nothing is retried: an exhausted heap throws at once.
+ZeroFilledHeap InstallZeroFilledHeap(ZeroFilledHeap heap)
+{
+    const ZeroFilledHeap previous = gHeap;
+    gHeap = heap != nullptr ? heap : CallocHeap;
+    return previous;
+}
+
 void* operator new(std::size_t size)
 {
-    if (void* block = ZeroFilledBlock(size))
-        return block;
-    throw std::bad_alloc();
+    return AllocateOrThrow([size] { return ZeroFilledBlock(size); });
 }
 
 void* operator new[](std::size_t size)
@@ -40,19 +84,17 @@ void* operator new[](std::size_t size)
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    return ZeroFilledBlock(size);
+    return AllocateOrNull([size] { return ZeroFilledBlock(size); });
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    return ZeroFilledBlock(size);
+    return AllocateOrNull([size] { return ZeroFilledBlock(size); });
 }
 
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
-    if (void* block = ZeroFilledAlignedBlock(size, alignment))
-        return block;
-    throw std::bad_alloc();
+    return AllocateOrThrow([=] { return ZeroFilledAlignedBlock(size, alignment); });
 }
 
 void* operator new[](std::size_t size, std::align_val_t alignment)
@@ -62,12 +104,12 @@ void* operator new[](std::size_t size, std::align_val_t alignment)
 
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return ZeroFilledAlignedBlock(size, alignment);
+    return AllocateOrNull([=] { return ZeroFilledAlignedBlock(size, alignment); });
 }
 
 void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return ZeroFilledAlignedBlock(size, alignment);
+    return AllocateOrNull([=] { return ZeroFilledAlignedBlock(size, alignment); });
 }
 
 // Every form of delete returns the block to the C heap; a null block is ignored by free.
