@@ -191,6 +191,17 @@ TEST(TraceSamplePacking, HandBuiltStreamsOfEveryForm)
     EXPECT_EQ(Unpacked(fixedStep, 9, 1), Slice(kHandSamples, 9, 1));
 }
 
+// The writer makes the hand-built stream itself once the channel is long enough to pack: the
+// same ten samples, then forty that repeat the last (order-1 differences of 0, one nibble each).
+TEST(TraceSamplePacking, WriterMakesTheHandBuiltStream)
+{
+    Samples samples = kHandSamples;
+    samples.resize(50, 168);
+    EXPECT_EQ(PackTraceSamples(samples.data(), samples.size()),
+              std::string("DnFx") + Word(100) + Word(28 + 34) + Word(1502 + 40 * 168) + Half(1) + Word(0) + Half(256)
+                  + Word(0) + kHandStream + std::string(20, '\0'));
+}
+
 // Reading past a checkpoint starts there: with the stream before it destroyed, a read from
 // sample 511 (checkpoint 1 of 2, the second being zero) still gives the right values.
 TEST(TraceSamplePacking, ReadsFromACheckpointDoNotNeedTheStreamBeforeIt)
