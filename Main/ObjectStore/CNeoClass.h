@@ -43,9 +43,9 @@ public:
         NeoClassID classID = 0;
         int32_t objectCount = 0;
         bool temporary = false;
-        // Location objects naming other database files (0: none). Objects of this program's
-        // projects live in one file, so nothing resolves these references yet; they are kept and
-        // stored unchanged.
+        // Location objects (stored in this database) naming other database files, 0 for none:
+        // the file that holds the objects of this class filed through this database, and the
+        // file new objects of the class go to (SetClassDatabase).
         NeoID homeDatabase = 0;
         NeoID targetDatabase = 0;
         uint8_t subclassCount = 0;
@@ -97,6 +97,10 @@ public:
     static bool RegisterClass(CNeoMetaClass* metaClass);
     static int32_t CountObjects(NeoClassID classID, bool withSubclasses);
     static void SetTemporary(NeoClassID classID, bool flag);
+    // New objects of the class (and of every class below it, with withSubclasses) go to database:
+    // the entry's target names it through a location stored in the current database; none, or the
+    // current database, clears the target. An unregistered class is registered first.
+    static void SetClassDatabase(CNeoDatabase* database, NeoClassID classID, bool withSubclasses);
     static void AddSubclass(CNeoClass* node, int16_t i, NeoClassID subclassID);
     static bool UpdateKeys(NeoClassID classID, bool withSubclasses);
     static int16_t GetKeySharersOf(NeoClassID classID, NeoClassID indexClassID, NeoTag keyTag);

@@ -7,6 +7,7 @@
 
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoLocation.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/NeoRef.h"
@@ -122,21 +123,93 @@ CNeoCollection* CNeoClass::RemoveFromIndex(CNeoCollection* node, int16_t index, 
     return node->RemoveAt(index);
 }
 
-void CNeoClass::FileObject(CNeoPersist* object, CNeoDatabase*)
+namespace {
+
+// The class node holding classID's entry, registering the class in the current database first
+// when it is missing.
+CNeoClass* FindOrRegister(NeoClassID classID, int16_t& i)
+{
+    CNeoClass* node = CNeoClass::FindClassEntry(classID, i, false);
+    if (node)
+        return node;
+    CNeoMetaClass* meta = GetMetaClass(classID);
+    if (!meta)
+        throw CException(kNeoErrNotDatabase, classID);
+    if (!CNeoDatabase::GetCurrent()->AddClass(meta))
+        CNeoClass::RegisterClass(meta);
+    node = CNeoClass::FindClassEntry(classID, i, false);
+    if (!node)
+        throw CException(kNeoErrNotDatabase, classID);
+    return node;
+}
+
+// Location objects describe other files: they stay in the database that refers to them.
+bool IsLocationClass(NeoClassID classID)
+{
+    return classID == CNeoLocation::kClassID || classID == CNeoContainerLocation::kClassID ||
+           classID == CNeoFileLocation::kClassID;
+}
+
+int32_t SetTargetVisitor(CNeoClass* node, int16_t i, NeoClassID, void* data)
+{
+    node->EntryAt(i).targetDatabase = *static_cast<NeoID*>(data);
+    node->SetDirty(kNeoChanged);
+    CNeoClass::ForEachSubclassOf(node, i, true, 0, &SetTargetVisitor, data);
+    return 0;
+}
+
+} // namespace
+
+void CNeoClass::SetClassDatabase(CNeoDatabase* database, NeoClassID classID, bool withSubclasses)
+{
+    CNeoDatabase* current = CNeoDatabase::GetCurrent();
+    if (current == nullptr || classID == 0)
+        throw CException(kNeoErrParam);
+    NeoID target = 0;
+    if (database != nullptr && database != current) {
+        CNeoLocation* location = database->GetLocation();
+        if (location == nullptr)
+            throw CException(kNeoErrParam);
+        target = NeoRef::Adopt(InternLocation(location, current))->fID;
+    }
+    int16_t i = 0;
+    CNeoClass* node = FindOrRegister(classID, i);
+    NeoRef holdNode(node);
+    if (withSubclasses) {
+        (void)SetTargetVisitor(node, i, 0, &target);
+        return;
+    }
+    node->EntryAt(i).targetDatabase = target;
+    node->SetDirty(kNeoChanged);
+}
+
+void CNeoClass::FileObject(CNeoPersist* object, CNeoDatabase* given)
 {
     const NeoClassID classID = object->GetClassID();
     CNeoDatabase* database = CNeoDatabase::GetCurrent();
     int16_t i = 0;
-    CNeoClass* node = FindClassEntry(classID, i, false);
-    if (!node) {
-        CNeoMetaClass* meta = GetMetaClass(classID);
-        if (!meta)
-            throw CException(kNeoErrNotDatabase, classID);
-        if (!database->AddClass(meta))
-            RegisterClass(meta);
-        node = FindClassEntry(classID, i, false);
-        if (!node)
-            throw CException(kNeoErrNotDatabase, classID);
+    CNeoClass* node = FindOrRegister(classID, i);
+
+    // A new object of a class kept in another file goes there (filed in that file's own indexes);
+    // this database's entry then names that file as the class's home and counts the object.
+    if (object->fMark == 0 && (given == nullptr || given == database) && !IsLocationClass(classID)) {
+        const NeoID reference = node->EntryAt(i).targetDatabase != 0 ? node->EntryAt(i).targetDatabase
+                                                                      : database->GetExternalLocationID();
+        CNeoDatabase* home = reference != 0 ? database->ResolveLocation(reference) : nullptr;
+        if (home != nullptr && home != database) {
+            NeoRef holdNode(node);
+            // Its identifier comes from the file that keeps it, where it is looked up.
+            object->fID = home->NextID(1);
+            home->AddObject(object, false, nullptr);
+            node = FindClassEntry(classID, i, false);
+            if (node) {
+                if (node->fEntries[i].homeDatabase == 0)
+                    node->fEntries[i].homeDatabase = reference;
+                ++node->fEntries[i].objectCount;
+                node->SetDirty(kNeoChanged);
+            }
+            return;
+        }
     }
     NeoRef holdNode(node);
     NeoObjectClassScope objectClass(classID);
@@ -183,6 +256,14 @@ void CNeoClass::UnfileObject(CNeoPersist* object)
     NeoRef holdObject(object);
     --node->fEntries[i].objectCount;
     node->SetDirty(kNeoChanged);
+    // An object kept in the class's home file is filed there, not here: only the count changes.
+    if (node->fEntries[i].homeDatabase != 0 && object->GetDatabase() != CNeoDatabase::GetCurrent()) {
+        if (node->fEntries[i].objectCount <= 0) {
+            node->fEntries[i].objectCount = 0;
+            node->fEntries[i].homeDatabase = 0;
+        }
+        return;
+    }
     NeoObjectClassScope objectClass(classID);
 
     for (int16_t k = static_cast<int16_t>(node->fEntries[i].keyCount - 1); k >= 0; --k) {

@@ -20,6 +20,7 @@
 #include "Main/ObjectStore/NeoRef.h"
 #include "Main/ObjectStore/NeoShortString.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -647,6 +648,17 @@ bool CNeoDatabase::Commit(bool saveAs, int32_t option, CNeoTransaction* transact
     if (transaction != nullptr && transaction->IsBusy())
         return false;
 
+    // The databases that hold objects of this one's classes are committed first: this file then
+    // never names objects they do not hold. (The two files are committed one after the other, not
+    // as one atomic change.)
+    for (size_t d = 0; d < fLinkedDatabases.size(); ++d) {
+        CNeoDatabase* linked = fLinkedDatabases[d];
+        if (!IsInRing(linked) || !linked->IsOpen() || linked->IsReadOnly() || !linked->IsDirty())
+            continue;
+        if (!linked->Commit(false, option, nullptr))
+            return false;
+    }
+
     CNeoAppAlone* app = NeoGetAppAlone();
     if (app != nullptr && !NeoGetPurgeState().purging) {
         const int32_t rounds = fPendingFrees;
@@ -919,6 +931,7 @@ int32_t CNeoDatabase::Close(int32_t keepObjects)
     if (fSaveAsStream)
         fSaveAsStream->CloseWithoutSaving();
     fSaveAsStream.reset();
+    fLinkedDatabases.clear();
     ResetFields();
     return 0;
 }
@@ -994,8 +1007,8 @@ private:
 
 } // namespace
 
-CNeoPersist* CNeoDatabase::FindObject(NeoClassID classID, CNeoSelect* select, bool subclasses, int32_t, int32_t,
-                                      int32_t)
+CNeoPersist* CNeoDatabase::FindObject(NeoClassID classID, CNeoSelect* select, bool subclasses, int32_t option1,
+                                      int32_t option2, int32_t option3)
 {
     // A search can load an object whose index entry has no mark, which searches again by ID. A
     // damaged file can make that loop (an entry found through itself): nesting is bounded.
@@ -1007,6 +1020,8 @@ CNeoPersist* CNeoDatabase::FindObject(NeoClassID classID, CNeoSelect* select, bo
         Nesting() { ++depth; }
         ~Nesting() { --depth; }
     } nesting;
+    if (CNeoDatabase* home = HomeOfClass(classID); home != nullptr)
+        return home->FindObject(classID, select, subclasses, option1, option2, option3);
     NeoDatabaseScope scope(this);
     NeoIndexDatabaseScope indexDatabase(GetIndexDatabase() != nullptr ? GetIndexDatabase() : this);
     return reinterpret_cast<CNeoPersist*>(
@@ -1079,7 +1094,14 @@ void CNeoDatabase::AddObjectFromDatabase(CNeoPersist* object)
 {
     NeoDatabaseScope scope(this);
     ChangeScope change(this, fDeferChanges);
+    // This file names the object's database, so that a later session can find it again.
+    CNeoDatabase* home = object->GetDatabase();
+    if (home != nullptr && home != this) {
+        if (CNeoLocation* location = home->GetLocation())
+            NeoRef::Adopt(InternLocation(location, this));
+    }
     CNeoClass::FileObject(object, nullptr);
+    fHeaderDirty = true;
 }
 
 void CNeoDatabase::RemoveObjectHere(CNeoPersist* object)
@@ -1142,9 +1164,25 @@ void CNeoDatabase::RepairKeys()
     app.Notify(513);
 }
 
-CNeoIterator* CNeoDatabase::NewIterator(NeoClassID classID, CNeoSelect* select, int32_t, int32_t, int32_t)
+CNeoIterator* CNeoDatabase::NewIterator(NeoClassID classID, CNeoSelect* select, int32_t option1, int32_t option2,
+                                        int32_t option3)
 {
+    if (CNeoDatabase* home = HomeOfClass(classID); home != nullptr)
+        return home->NewIterator(classID, select, option1, option2, option3);
     return new CNeoIndexIterator(this, classID, select);
+}
+
+CNeoDatabase* CNeoDatabase::HomeOfClass(NeoClassID classID)
+{
+    if (classID == 0 || !IsOpen())
+        return nullptr;
+    NeoDatabaseScope scope(this);
+    int16_t i = 0;
+    CNeoClass* node = CNeoClass::FindClassEntry(classID, i, false);
+    if (node == nullptr || node->EntryAt(i).homeDatabase == 0)
+        return nullptr;
+    CNeoDatabase* home = ResolveLocation(node->EntryAt(i).homeDatabase);
+    return home != this ? home : nullptr;
 }
 
 CNeoLocation* CNeoDatabase::GetLocation()
@@ -1168,14 +1206,28 @@ CNeoDatabase* CNeoDatabase::GetDatabaseForClass(NeoClassID classID)
     NeoID locationID = fExternalLocation;
     if (classID != 0) {
         int16_t i = 0;
-        if (CNeoClass* node = CNeoClass::FindClassEntry(classID, i, false); node != nullptr && node->EntryAt(i).homeDatabase != 0)
-            locationID = node->EntryAt(i).homeDatabase;
+        if (CNeoClass* node = CNeoClass::FindClassEntry(classID, i, false); node != nullptr) {
+            const CNeoClass::Entry& entry = node->EntryAt(i);
+            if (entry.homeDatabase != 0 || entry.targetDatabase != 0)
+                locationID = entry.homeDatabase != 0 ? entry.homeDatabase : entry.targetDatabase;
+        }
     }
-    if (locationID == 0)
-        return nullptr;
+    return locationID != 0 ? ResolveLocation(locationID) : nullptr;
+}
+
+CNeoDatabase* CNeoDatabase::ResolveLocation(NeoID locationID)
+{
+    NeoDatabaseScope scope(this);
     NeoRef found = NeoRef::Adopt(FindObjectByID(CNeoLocation::kClassID, locationID, true));
     auto* location = dynamic_cast<CNeoContainerLocation*>(found.Get());
-    return location != nullptr ? location->GetDatabase(true) : nullptr;
+    if (location == nullptr)
+        return nullptr;
+    CNeoDatabase* database = location->GetCheckedDatabase();
+    if (database == nullptr || database == this)
+        return database;
+    if (std::find(fLinkedDatabases.begin(), fLinkedDatabases.end(), database) == fLinkedDatabases.end())
+        fLinkedDatabases.push_back(database);
+    return database;
 }
 
 CNeoDatabase* CNeoDatabase::FindOpenDatabase(CNeoLocation* location)
@@ -1211,10 +1263,13 @@ int16_t CNeoDatabase::FindKeyIndex(CNeoDatabase* database, NeoClassID classID, N
     return -1;
 }
 
-void CNeoDatabase::SetDatabaseForClass(CNeoDatabase* database, NeoClassID classID, bool)
+void CNeoDatabase::SetDatabaseForClass(CNeoDatabase* database, NeoClassID classID, bool subclasses)
 {
-    if (classID != 0)
+    if (classID != 0) {
+        NeoDatabaseScope scope(this);
+        CNeoClass::SetClassDatabase(database, classID, subclasses);
         return;
+    }
     if (database == nullptr || database == this) {
         fExternalLocation = 0;
         fHeaderDirty = true;

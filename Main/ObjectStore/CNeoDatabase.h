@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Main/ObjectStore/CNeoFormat.h"
 
@@ -97,7 +98,17 @@ public:
                                       int32_t option2 = 0, int32_t option3 = -1);
     // The database that holds the objects of a class stored elsewhere (the entry's home
     // location; for class 0 the database's external location), or null.
+    // The database that holds the objects of a class: the one its class entry names as home (else
+    // as target), opened through its location when needed; for class 0, or a class without one,
+    // the external location's database; null when there is none.
     virtual CNeoDatabase* GetDatabaseForClass(NeoClassID classID);
+    // The database a stored location object of this database names, opened (created when its
+    // file is missing) and remembered, so that commits reach it; null when the location is
+    // missing or its file carries another database identity.
+    CNeoDatabase* ResolveLocation(NeoID locationID);
+    // The other database that holds the objects of a class filed through this one, or null.
+    CNeoDatabase* HomeOfClass(NeoClassID classID);
+    NeoID GetExternalLocationID() const { return fExternalLocation; }
     // With class 0: the database of the external parts becomes the given one (a location of it
     // stored in this database), or none when it is this database or null. Databases for single
     // classes are kept by the class index and not set here.
@@ -245,6 +256,9 @@ protected:
     std::unique_ptr<NeoFreeBlockIndex> fFreeBlocks;
     CNeoLocation* fLocation = nullptr;  // one reference
     NeoID fExternalLocation = 0;        // the location object of the external parts' database
+    // Databases reached through this one's locations (objects of some classes live there); a
+    // commit commits them first, so that this file never names objects they do not hold.
+    std::vector<CNeoDatabase*> fLinkedDatabases;
     // The format record read from this file, kept apart from the application's shared format.
     std::unique_ptr<CNeoFormat> fReadFormat;
     CNeoTransaction* fTopTransaction = nullptr;

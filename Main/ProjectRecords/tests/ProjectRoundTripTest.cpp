@@ -542,7 +542,8 @@ TEST_F(ProjectRoundTrip, RepeatedSavesOfUnchangedSizeKeepTheFileBounded)
         project.Close();
         if (round == 10)
             settled = std::filesystem::file_size(path);
-        if (round > 10)
+        if (round > 10) {
             ASSERT_LE(std::filesystem::file_size(path), settled) << "round " << round;
+        }
     }
 }
