@@ -5,6 +5,7 @@
 #include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoCollection.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoLocation.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoPartListIterator.h"
@@ -36,16 +37,40 @@ std::unique_ptr<CNeoSelect> ListKey(NeoClassID listClass, CNeoPersist* part)
 
 } // namespace
 
-CNeoDatabase* ENeoPartMgr::GetListDatabase() const
+CNeoDatabase* ENeoPartMgr::GetOwnerDatabase() const
 {
     CNeoDatabase* database = fOwner != nullptr ? fOwner->GetDatabase() : nullptr;
     return database != nullptr ? database : CNeoDatabase::GetCurrent();
 }
 
+CNeoDatabase* ENeoPartMgr::GetListDatabase() const
+{
+    CNeoDatabase* owner = GetOwnerDatabase();
+    if (fListLocationID == 0 || owner == nullptr || !owner->IsOpen())
+        return owner;
+    CNeoDatabase* parts = owner->ResolveLocation(fListLocationID);
+    return parts != nullptr ? parts : owner;
+}
+
+void ENeoPartMgr::UpdateLocation(CNeoLocation* location)
+{
+    CNeoDatabase* owner = GetOwnerDatabase();
+    auto* container = dynamic_cast<CNeoContainerLocation*>(location);
+    const NeoID previous = fListLocationID;
+    if (container != nullptr && owner != nullptr && container->GetFilePath() != owner->GetPath())
+        fListLocationID = NeoRef::Adopt(InternLocation(location, owner))->fID;
+    else
+        fListLocationID = 0;
+    if (fListLocationID != previous && fOwner != nullptr)
+        fOwner->SetDirty(kNeoChanged);
+}
+
+// The nodes are the owner's, so its database is current; the parts are looked up by ID in the
+// database that holds them.
 ENeoPartMgr::ListScope::ListScope(const ENeoPartMgr& manager, bool setIndexDatabase)
-    : fDatabase(manager.GetListDatabase()),
+    : fDatabase(manager.GetOwnerDatabase()),
       fObjectClass(manager.fPartClass), fNodeClass(manager.fListClass), fKeyTag(manager.fKeyTag),
-      fIndexDatabase(setIndexDatabase ? fDatabase.Get() : CNeoDatabase::GetIndexDatabase())
+      fIndexDatabase(setIndexDatabase ? manager.GetListDatabase() : CNeoDatabase::GetIndexDatabase())
 {
 }
 
@@ -162,7 +187,7 @@ CNeoCollection* ENeoPartMgr::LoadRoot(bool create)
 {
     if (fListRoot != nullptr)
         return fListRoot;
-    NeoDatabaseScope scope(GetListDatabase());
+    NeoDatabaseScope scope(GetOwnerDatabase());
     NeoNodeClassScope nodeClass(fListClass);
     if (fListMark != 0) {
         fListRoot = CNeoCollection::ReadNode(fListClass, fListMark, fOwner, fListClass);
@@ -219,6 +244,11 @@ void ENeoPartMgr::AddPart(CNeoPersist* part)
     CNeoCollection* root = LoadRoot(true);
     CNeoCollection* lastLeaf = root->LastLeaf();
     CNeoDatabase* database = CNeoDatabase::GetCurrent();
+    if (fCount == 0) {
+        CNeoDatabase* home = part->GetDatabase();
+        if (home != nullptr && home != database)
+            UpdateLocation(home->GetLocation());
+    }
     if (part->fMark == 0 && lastLeaf->fMark != 0 && !lastLeaf->HoldsObjects())
         database->AddObject(part, true, nullptr);
 
@@ -328,7 +358,11 @@ void ENeoPartMgr::InsertPartAt(CNeoPersist* part, CNeoCollection* node, int16_t 
 
 CNeoIterator* ENeoPartMgr::NewIterator(CNeoSelect* select, int32_t, int32_t)
 {
-    return new CNeoPartListIterator(GetListDatabase(), this, select);
+    // The walk reads the list's nodes from the owner's file and finds the parts by ID in theirs.
+    auto* iterator = new CNeoPartListIterator(GetOwnerDatabase(), this, select);
+    if (fListLocationID != 0)
+        iterator->SetIndexDatabase(GetListDatabase());
+    return iterator;
 }
 
 bool ENeoPartMgr::AssignMark()

@@ -16,6 +16,7 @@
 
 class CNeoCollection;
 class CNeoIterator;
+class CNeoLocation;
 class CNeoSelect;
 class CNeoFormat;
 class CNeoStream;
@@ -69,8 +70,13 @@ public:
     bool IsUnordered() const { return (fFlags & kUnordered) != 0; }
     NeoID GetListLocationID() const { return fListLocationID; }
     CNeoPersist* GetOwner() const { return fOwner; }
-    // The database the list lives in: the owner's, else the current one.
+    // The owner's database, else the current one: the list's nodes are stored there.
+    CNeoDatabase* GetOwnerDatabase() const;
+    // The database that holds the parts: the one the list location names, else the owner's.
     CNeoDatabase* GetListDatabase() const;
+    // The list location names `location` when that is another database than the owner's (a
+    // location object stored in the owner's database); otherwise it is cleared.
+    void UpdateLocation(CNeoLocation* location);
     CNeoCollection* GetResidentRoot() const { return fListRoot; }
 
     // Sets the store's current values for an operation on the list (the owner's database, the
@@ -111,8 +117,8 @@ protected:
     NeoMark fListMark = 0;
     NeoClassID fListClass;
     NeoTag fKeyTag;
-    // The location object naming the database of the part list when it is not the owner's
-    // (0: the owner's). Parts of this program always live in the owner's database.
+    // The location object naming the database of the parts when it is not the owner's (0: the
+    // owner's), set when the first part comes from another database.
     NeoID fListLocationID = 0;
     CNeoCollection* fListRoot = nullptr;  // one reference
     CNeoPersist* fOwner;

@@ -4,6 +4,7 @@
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoIterator.h"
+#include "Main/ObjectStore/ENeoPartMgr.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoIndexTestClasses.h"
 #include "NeoTestDatabase.h"
@@ -147,6 +148,57 @@ TEST_F(CNeoCrossDatabaseTest, ClearingTheTargetKeepsNewObjectsAtHome)
     main->AddObject(item.Get(), false, nullptr);
     EXPECT_EQ(item->GetDatabase(), main.get());
     EXPECT_EQ(parts->CountObjects(kItemClass, false), 0);
+}
+
+} // namespace
+
+namespace {
+
+std::map<NeoID, int32_t> ListedParts(ENeoPartMgr& parts)
+{
+    std::map<NeoID, int32_t> found;
+    std::unique_ptr<CNeoIterator> walk(parts.NewIterator(nullptr));
+    for (CNeoPersist* object = walk->CurrentObject(); walk->IsValid() && object != nullptr; object = walk->Next())
+        found[object->GetID()] = static_cast<TestItem*>(object)->fSize;
+    return found;
+}
+
+TEST_F(CNeoCrossDatabaseTest, APartListFindsItsPartsInTheFileThatKeepsThem)
+{
+    const std::string mainPath = fFolder.File("main.rwp");
+    const std::string partsPath = fFolder.File("parts.rwp");
+    std::map<NeoID, int32_t> expected;
+    NeoID managerID = 0;
+    {
+        auto parts = Create(partsPath);
+        auto main = Create(mainPath);
+        main->SetDatabaseForClass(parts.get(), kItemClass, false);
+        NeoDatabaseScope scope(main.get());
+        NeoRef manager = NeoRef::Adopt(new CNeoPartMgr);
+        main->AddObject(manager.Get(), false, nullptr);
+        managerID = manager->GetID();
+        ENeoPartMgr& list = static_cast<CNeoPartMgr*>(manager.Get())->GetParts();
+        for (int32_t size = 1; size <= 30; ++size) {
+            NeoRef item = NeoRef::Adopt(new TestItem(size * 3, 0));
+            main->AddObject(item.Get(), false, nullptr);
+            list.AddPart(item.Get());
+            expected[item->GetID()] = size * 3;
+        }
+        EXPECT_NE(list.GetListLocationID(), 0) << "the list names the file of its parts";
+        EXPECT_EQ(list.GetListDatabase(), parts.get());
+        EXPECT_EQ(ListedParts(list), expected);
+        ASSERT_TRUE(main->Commit(false, 1, nullptr));
+        (void)main->Close(0);
+        (void)parts->Close(0);
+    }
+    auto main = Reopen(mainPath);
+    NeoDatabaseScope scope(main.get());
+    NeoRef manager = NeoRef::Adopt(main->FindObjectByID(CNeoPartMgr::kClassID, managerID, false));
+    ASSERT_TRUE(manager);
+    ENeoPartMgr& list = static_cast<CNeoPartMgr*>(manager.Get())->GetParts();
+    EXPECT_EQ(list.GetCount(), 30);
+    EXPECT_NE(list.GetListLocationID(), 0);
+    EXPECT_EQ(ListedParts(list), expected);
 }
 
 } // namespace
