@@ -4,9 +4,11 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFormat.h"
+#include "Main/ObjectStore/CNeoLocation.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
+#include "Main/ObjectStore/NeoRef.h"
 
 namespace {
 
@@ -241,4 +243,29 @@ void CNeoQuery::SetSelect(CNeoSelect* select, bool owns)
     DestroySelect();
     fSelect = select;
     fOwnsSelect = owns;
+}
+
+void CNeoQuery::SetHomeDatabase(CNeoDatabase* database)
+{
+    CNeoDatabase* own = GetDatabase();
+    NeoID home = 0;
+    if (database != nullptr && own != nullptr && database != own) {
+        CNeoLocation* location = database->GetLocation();
+        if (location == nullptr)
+            throw CException(kNeoErrParam);
+        home = NeoRef::Adopt(InternLocation(location, own))->fID;
+    }
+    if (home == fHomeDatabase)
+        return;
+    fHomeDatabase = home;
+    SetDirty(kNeoChanged);
+}
+
+CNeoDatabase* CNeoQuery::GetHomeDatabase() const
+{
+    CNeoDatabase* own = GetDatabase();
+    if (fHomeDatabase != 0 && own != nullptr && own->IsOpen())
+        if (CNeoDatabase* home = own->ResolveLocation(fHomeDatabase))
+            return home;
+    return own;
 }

@@ -11,6 +11,7 @@
 
 #include "Main/ObjectStore/ENeoPartMgr.h"
 
+class CNeoDatabase;
 class CNeoSelect;
 
 // A part list of a query: object IDs ordered by ID (the ID list, class 11).
@@ -59,6 +60,12 @@ public:
     // Part list i (0-3); using one past the count puts it in use.
     ENeoQueryList& GetPartList(int16_t i);
     NeoID GetHomeDatabaseID() const { return fHomeDatabase; }
+    // The query refers to database (through a location object stored in the query's own
+    // database) when it is given and is not the query's own; otherwise to its own.
+    void SetHomeDatabase(CNeoDatabase* database);
+    // The database referred to, opened through its location when needed; without a reference the
+    // query's own database (the current one for a query outside any).
+    CNeoDatabase* GetHomeDatabase() const;
 
 private:
     void DestroySelect();
@@ -68,8 +75,7 @@ private:
     bool fOwnsSelect;
     int16_t fPartListCount = 0;
     CNeoSelect* fSelect;
-    // The location object of another database the query refers to; 0 for its own. Nothing in
-    // this program's projects refers to another file, so it is kept and stored unchanged.
+    // The location object of another database the query refers to; 0 for its own.
     NeoID fHomeDatabase = 0;
     std::array<std::unique_ptr<ENeoQueryList>, kMaxPartLists> fLists;
 };

@@ -4,6 +4,7 @@
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoIterator.h"
+#include "Main/ObjectStore/CNeoQuery.h"
 #include "Main/ObjectStore/ENeoPartMgr.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoIndexTestClasses.h"
@@ -199,6 +200,46 @@ TEST_F(CNeoCrossDatabaseTest, APartListFindsItsPartsInTheFileThatKeepsThem)
     EXPECT_EQ(list.GetCount(), 30);
     EXPECT_NE(list.GetListLocationID(), 0);
     EXPECT_EQ(ListedParts(list), expected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CNeoCrossDatabaseTest, AQueryKeepsItsHomeDatabaseAcrossReopening)
+{
+    const std::string mainPath = fFolder.File("main.rwp");
+    const std::string partsPath = fFolder.File("parts.rwp");
+    NeoID queryID = 0;
+    {
+        auto parts = Create(partsPath);
+        ASSERT_TRUE(parts->Commit(false, 1, nullptr));
+        auto main = Create(mainPath);
+        NeoDatabaseScope scope(main.get());
+        NeoRef query = NeoRef::Adopt(new CNeoQuery(kItemClass, false));
+        main->AddObject(query.Get(), false, nullptr);
+        queryID = query->GetID();
+        auto* stored = static_cast<CNeoQuery*>(query.Get());
+        EXPECT_EQ(stored->GetHomeDatabase(), main.get()) << "its own database until told otherwise";
+        stored->SetHomeDatabase(parts.get());
+        EXPECT_NE(stored->GetHomeDatabaseID(), 0);
+        EXPECT_EQ(stored->GetHomeDatabase(), parts.get());
+        ASSERT_TRUE(main->Commit(false, 1, nullptr));
+        (void)main->Close(0);
+        (void)parts->Close(0);
+    }
+    auto main = Reopen(mainPath);
+    NeoDatabaseScope scope(main.get());
+    NeoRef query = NeoRef::Adopt(main->FindObjectByID(CNeoQuery::kClassID, queryID, false));
+    ASSERT_TRUE(query);
+    auto* stored = static_cast<CNeoQuery*>(query.Get());
+    CNeoDatabase* home = stored->GetHomeDatabase();
+    ASSERT_NE(home, nullptr);
+    EXPECT_NE(home, main.get());
+    EXPECT_EQ(home->GetPath(), partsPath);
+    stored->SetHomeDatabase(main.get());
+    EXPECT_EQ(stored->GetHomeDatabaseID(), 0);
+    EXPECT_EQ(stored->GetHomeDatabase(), main.get());
 }
 
 } // namespace
