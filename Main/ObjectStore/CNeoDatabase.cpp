@@ -140,6 +140,7 @@ CNeoDatabase::~CNeoDatabase()
     } catch (const CException&) {
         // A destructor cannot report; the file keeps its last durable version.
     }
+    ReleaseLinks(true);
     for (CNeoFileStream* stream : {fSaveAsStream.get(), fStream.get()})
         if (stream != nullptr)
             stream->CloseWithoutSaving();
@@ -651,8 +652,8 @@ bool CNeoDatabase::Commit(bool saveAs, int32_t option, CNeoTransaction* transact
     // The databases that hold objects of this one's classes are committed first: this file then
     // never names objects they do not hold. (The two files are committed one after the other, not
     // as one atomic change.)
-    for (size_t d = 0; d < fLinkedDatabases.size(); ++d) {
-        CNeoDatabase* linked = fLinkedDatabases[d];
+    for (size_t d = 0; d < fLinks.size(); ++d) {
+        CNeoDatabase* linked = fLinks[d].database;
         if (!IsInRing(linked) || !linked->IsOpen() || linked->IsReadOnly() || !linked->IsDirty())
             continue;
         if (!linked->Commit(false, option, nullptr))
@@ -862,6 +863,10 @@ bool CNeoDatabase::Purge(int32_t& wanted)
         fIndexUnderConstruction->Purge(wanted);
     PurgeRoot(fFreeListRoot, wanted);
     PurgeRoot(fClassRoot, wanted);
+    // Memory is short and the allocator keeps failing: the other databases this one reached are
+    // let go of, unless they hold unsaved changes (they are opened again when next needed).
+    if (wanted > 0 && state.failedAllocations > 4)
+        ReleaseLinks(false);
     return before >= NeoBytesInUse() + static_cast<size_t>(asked);
 }
 
@@ -931,7 +936,7 @@ int32_t CNeoDatabase::Close(int32_t keepObjects)
     if (fSaveAsStream)
         fSaveAsStream->CloseWithoutSaving();
     fSaveAsStream.reset();
-    fLinkedDatabases.clear();
+    ReleaseLinks(true);
     ResetFields();
     return 0;
 }
@@ -1225,9 +1230,30 @@ CNeoDatabase* CNeoDatabase::ResolveLocation(NeoID locationID)
     CNeoDatabase* database = location->GetCheckedDatabase();
     if (database == nullptr || database == this)
         return database;
-    if (std::find(fLinkedDatabases.begin(), fLinkedDatabases.end(), database) == fLinkedDatabases.end())
-        fLinkedDatabases.push_back(database);
+    const bool known = std::any_of(fLinks.begin(), fLinks.end(), [&](const Link& link) { return link.database == database; });
+    if (!known) {
+        location->Retain();
+        fLinks.push_back({database, location});
+    }
     return database;
+}
+
+void CNeoDatabase::ReleaseLinks(bool all)
+{
+    for (auto link = fLinks.begin(); link != fLinks.end();) {
+        // Changed objects pin a database; a header marked dirty by opening it does not.
+        const bool inUse = IsInRing(link->database) && link->database->GetDirtyCount() > 0;
+        if (!all && inUse) {
+            ++link;
+            continue;
+        }
+        // The location lets go of a database it opened (closing it) once it is released; one that
+        // was open already only loses the use the location counted.
+        if (auto* container = dynamic_cast<CNeoContainerLocation*>(link->location))
+            container->ForgetDatabase();
+        link->location->Release();
+        link = fLinks.erase(link);
+    }
 }
 
 CNeoDatabase* CNeoDatabase::FindOpenDatabase(CNeoLocation* location)

@@ -256,9 +256,17 @@ protected:
     std::unique_ptr<NeoFreeBlockIndex> fFreeBlocks;
     CNeoLocation* fLocation = nullptr;  // one reference
     NeoID fExternalLocation = 0;        // the location object of the external parts' database
-    // Databases reached through this one's locations (objects of some classes live there); a
-    // commit commits them first, so that this file never names objects they do not hold.
-    std::vector<CNeoDatabase*> fLinkedDatabases;
+    // Databases reached through this one's locations (objects of some classes live there), each
+    // with its location object, held so that a purge cannot let go of a database in use. A commit
+    // commits them first, so that this file never names objects they do not hold; closing lets
+    // go of them.
+    struct Link {
+        CNeoDatabase* database;
+        CNeoLocation* location;  // one reference
+    };
+    std::vector<Link> fLinks;
+    // Lets go of the linked databases (all, or only those without unsaved changes).
+    void ReleaseLinks(bool all);
     // The format record read from this file, kept apart from the application's shared format.
     std::unique_ptr<CNeoFormat> fReadFormat;
     CNeoTransaction* fTopTransaction = nullptr;

@@ -6,6 +6,7 @@
 #include "Main/ObjectStore/CNeoIterator.h"
 #include "Main/ObjectStore/CNeoQuery.h"
 #include "Main/ObjectStore/ENeoPartMgr.h"
+#include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoIndexTestClasses.h"
 #include "NeoTestDatabase.h"
@@ -240,6 +241,61 @@ TEST_F(CNeoCrossDatabaseTest, AQueryKeepsItsHomeDatabaseAcrossReopening)
     stored->SetHomeDatabase(main.get());
     EXPECT_EQ(stored->GetHomeDatabaseID(), 0);
     EXPECT_EQ(stored->GetHomeDatabase(), main.get());
+}
+
+} // namespace
+
+namespace {
+
+bool IsOpenSomewhere(const std::string& path)
+{
+    CNeoDatabase* head = CNeoDatabase::GetRingHead();
+    for (CNeoDatabase* database = head; database != nullptr;) {
+        if (database->GetPath() == path && database->IsOpen())
+            return true;
+        database = database->fNextDatabase;
+        if (database == head)
+            break;
+    }
+    return false;
+}
+
+TEST_F(CNeoCrossDatabaseTest, AnExternalDatabaseIsLetGoOfWhenMemoryRunsOutAndOnClose)
+{
+    const std::string mainPath = fFolder.File("main.rwp");
+    const std::string partsPath = fFolder.File("parts.rwp");
+    std::map<NeoID, int32_t> expected;
+    {
+        auto parts = Create(partsPath);
+        auto main = Create(mainPath);
+        // Class 0: every class without a file of its own goes to the external database.
+        main->SetDatabaseForClass(parts.get(), 0, false);
+        NeoDatabaseScope scope(main.get());
+        NeoRef item = NeoRef::Adopt(new TestItem(8, 8));
+        main->AddObject(item.Get(), false, nullptr);
+        EXPECT_EQ(item->GetDatabase(), parts.get());
+        expected[item->GetID()] = 8;
+        ASSERT_TRUE(main->Commit(false, 1, nullptr));
+        (void)main->Close(0);
+        (void)parts->Close(0);
+    }
+    auto main = Reopen(mainPath);
+    EXPECT_EQ(Walk(*main), expected);
+    EXPECT_TRUE(IsOpenSomewhere(partsPath)) << "opened through the location";
+
+    // Nothing is left unsaved in either file, so nothing pins the external one.
+    ASSERT_TRUE(main->Commit(false, 1, nullptr));
+    NeoPurgeState& state = NeoGetPurgeState();
+    const int32_t failures = state.failedAllocations;
+    state.failedAllocations = 5;
+    int32_t wanted = 1 << 30;
+    (void)main->Purge(wanted);
+    state.failedAllocations = failures;
+    EXPECT_FALSE(IsOpenSomewhere(partsPath)) << "let go of under memory pressure";
+    EXPECT_EQ(Walk(*main), expected) << "and opened again when needed";
+
+    (void)main->Close(0);
+    EXPECT_FALSE(IsOpenSomewhere(partsPath)) << "closing lets go of it too";
 }
 
 } // namespace
