@@ -6,9 +6,10 @@
 // a stale handle can never equal a fresh one (issue 20: from the C heap, glibc handed a disposed
 // block straight back, and calls on the stale handle then acted on the new one). Calls check
 // that a handle is a live block of ours and refuse the others (nilHandleErr / memWZErr) instead
-// of corrupting the heap. The memory of a range is given back in 64 KiB pieces once every block
-// in a piece has been disposed; the addresses stay reserved. Dereferencing a disposed handle
-// reads a null master pointer, or faults once its piece has been given back.
+// of corrupting the heap. A range is made usable 64 KiB at a time as blocks are taken, and the
+// memory of each page is given back once every block on it has been disposed; the addresses stay
+// reserved. Dereferencing a disposed handle reads a null master pointer. The cost: a page that
+// keeps one long-lived block keeps its 4 KiB.
 #include "Platform/MacMemory.h"
 
 #include "Platform/detail/HandleDisposal.h"
@@ -22,6 +23,13 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
+#define RW_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define RW_LEAK_CHECKED 1
+#endif
+#endif
+#if RW_LEAK_CHECKED
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -57,78 +65,77 @@ public:
                 return nullptr;
         }
         Region& region = regions_.back();
-        std::size_t piece = region.next / kPieceBytes;
-        if (region.next % kPieceBytes == 0
-            && ::mprotect(region.base + region.next, kPieceBytes, PROT_READ | PROT_WRITE) != 0)
+        if (region.next % kCommitBytes == 0
+            && ::mprotect(region.base + region.next, kCommitBytes, PROT_READ | PROT_WRITE) != 0)
             return nullptr;
         auto* block = reinterpret_cast<HandleBlock*>(region.base + region.next);
+        ++region.liveOnPage[region.next / kPageBytes];
         region.next += sizeof(HandleBlock);
-        ++region.liveInPiece[piece];
         block->live = true;
         return block;
     }
 
     // The live block at this address, or null for any other address (never given out, disposed,
-    // inside a block, or not ours at all). Reads nothing outside mapped memory.
+    // inside a block, or not ours at all). Reads only memory that was made usable.
     HandleBlock* find(const void* address)
     {
-        auto byte = reinterpret_cast<std::uintptr_t>(address);
-        for (Region& region : regions_) {
-            auto base = reinterpret_cast<std::uintptr_t>(region.base);
-            if (byte < base || byte >= base + region.next)
-                continue;
-            std::size_t offset = byte - base;
-            if (offset % sizeof(HandleBlock) != 0 || region.liveInPiece[offset / kPieceBytes] == 0)
-                return nullptr;
-            auto* block = reinterpret_cast<HandleBlock*>(region.base + offset);
-            return block->live ? block : nullptr;
-        }
-        return nullptr;
+        Region* region = regionOf(address);
+        if (!region)
+            return nullptr;
+        std::size_t offset = static_cast<const char*>(address) - region->base;
+        if (offset % sizeof(HandleBlock) != 0 || region->liveOnPage[offset / kPageBytes] == 0)
+            return nullptr;
+        auto* block = reinterpret_cast<HandleBlock*>(region->base + offset);
+        return block->live ? block : nullptr;
     }
 
-    // Marks a live block dead; gives back the memory of its piece when nothing there is live.
+    // Marks a live block dead; gives back the memory of its page when nothing there is live.
     void give(HandleBlock* block)
     {
-        auto byte = reinterpret_cast<std::uintptr_t>(block);
-        for (Region& region : regions_) {
-            auto base = reinterpret_cast<std::uintptr_t>(region.base);
-            if (byte < base || byte >= base + region.next)
-                continue;
-            std::memset(block, 0, sizeof *block);
-            std::size_t piece = (byte - base) / kPieceBytes;
-            bool handedOut = region.next >= (piece + 1) * kPieceBytes;
-            if (--region.liveInPiece[piece] == 0 && handedOut) {
-                // Mapping fresh inaccessible pages over the piece frees its memory and keeps
-                // its addresses reserved.
-                (void)::mmap(region.base + piece * kPieceBytes, kPieceBytes, PROT_NONE,
-                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
-            }
+        Region* region = regionOf(block);
+        if (!region)
             return;
-        }
+        std::memset(block, 0, sizeof *block);
+        std::size_t page = (reinterpret_cast<char*>(block) - region->base) / kPageBytes;
+        bool pageHandedOut = region->next >= (page + 1) * kPageBytes;
+        if (--region->liveOnPage[page] == 0 && pageHandedOut)
+            (void)::madvise(region->base + page * kPageBytes, kPageBytes, MADV_DONTNEED);  // reads zeros after
     }
 
 private:
     static constexpr std::size_t kRegionBytes = std::size_t(1) << 30;  // 32 Mi blocks
-    static constexpr std::size_t kPieceBytes = std::size_t(64) << 10;
-    static_assert(kPieceBytes % sizeof(HandleBlock) == 0);
+    static constexpr std::size_t kCommitBytes = std::size_t(64) << 10;
+    static constexpr std::size_t kPageBytes = 4096;
+    static_assert(kCommitBytes % kPageBytes == 0 && kPageBytes % sizeof(HandleBlock) == 0);
+    static_assert(kPageBytes / sizeof(HandleBlock) <= 255, "live counts per page are bytes");
 
     struct Region {
         char* base;
         std::size_t next;  // bytes handed out so far
-        std::vector<UInt32> liveInPiece;
+        std::vector<UInt8> liveOnPage;
     };
+
+    Region* regionOf(const void* address)
+    {
+        auto* byte = static_cast<const char*>(address);
+        for (Region& region : regions_)
+            if (byte >= region.base && byte < region.base + region.next)
+                return &region;
+        return nullptr;
+    }
 
     bool reserveRegion()
     {
+        // Only address space: pages become memory when mprotect makes them usable in take().
         void* base = ::mmap(nullptr, kRegionBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (base == MAP_FAILED)
             return false;
-#if defined(__SANITIZE_ADDRESS__)
+#if RW_LEAK_CHECKED
         // The leak checker must see the master pointers here, or every live handle's bytes
-        // would look leaked.
+        // would look leaked. It scans only the parts that were made usable.
         __lsan_register_root_region(base, kRegionBytes);
 #endif
-        regions_.push_back(Region{static_cast<char*>(base), 0, std::vector<UInt32>(kRegionBytes / kPieceBytes, 0)});
+        regions_.push_back(Region{static_cast<char*>(base), 0, std::vector<UInt8>(kRegionBytes / kPageBytes, 0)});
         return true;
     }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -155,6 +156,36 @@ TEST(Handles, StaleHandlesStayDeadWhenTheHeapReusesAddresses)
         ASSERT_TRUE(IsValidHandle(fresh));
         DisposeHandle(fresh);
         disposed.insert(fresh);
+    }
+}
+
+// Memory behind disposed handles is given back page by page; the handles that stay alive on and
+// between those pages must keep their master pointers and bytes.
+TEST(Handles, SurvivorsKeepTheirBytesWhenNeighboursAreDisposed)
+{
+    std::vector<Handle> handles;
+    for (int i = 0; i < 5000; ++i) {
+        Handle h = NewHandle(sizeof(int));
+        ASSERT_NE(h, nullptr);
+        std::memcpy(*h, &i, sizeof i);
+        handles.push_back(h);
+    }
+    for (int i = 0; i < 5000; ++i)
+        if (i % 300 != 0)
+            DisposeHandle(handles[std::size_t(i)]);
+    for (int i = 0; i < 5000; ++i) {
+        Handle h = handles[std::size_t(i)];
+        EXPECT_EQ(IsValidHandle(h), i % 300 == 0) << i;
+        if (i % 300 == 0) {
+            int stored = -1;
+            std::memcpy(&stored, *h, sizeof stored);
+            EXPECT_EQ(stored, i);
+            DisposeHandle(h);
+            EXPECT_EQ(MemError(), noErr);
+        } else {
+            EXPECT_EQ(GetHandleSize(h), 0);
+            EXPECT_EQ(MemError(), memWZErr);
+        }
     }
 }
 
