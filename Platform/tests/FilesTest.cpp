@@ -702,20 +702,7 @@ TEST_F(FilesTest, AliasFileKeepsItsInfoInASidecarThatEnumerationHides)
     EXPECT_EQ(again.fdType, FOUR_CHAR_CODE("alis"));
 
     // Enumerating the folder shows the two files and never the sidecar.
-    FSSpec folder = specOf("target");
-    std::vector<std::string> names;
-    for (SInt16 index = 1;; ++index) {
-        Str63 name;
-        CInfoPBRec pb{};
-        pb.hFileInfo.ioNamePtr = name;
-        pb.hFileInfo.ioVRefNum = folder.vRefNum;
-        pb.hFileInfo.ioDirID = folder.parID;
-        pb.hFileInfo.ioFDirIndex = index;
-        if (PBGetCatInfoSync(&pb) != noErr)
-            break;
-        names.push_back(PascalToString(name));
-    }
-    EXPECT_EQ(names, (std::vector<std::string>{"link", "target"}));
+    EXPECT_EQ(catalogueNames(specOf("target")), (std::vector<std::string>{"link", "target"}));
 
     ASSERT_EQ(FSpDelete(&link), noErr);
     EXPECT_FALSE(fs::exists(path(".link.rwfinfo"))) << "deleting a file takes its sidecar along";

@@ -181,6 +181,14 @@ protected:
         return path;
     }
 
+    // A new file in the folder with an empty resource part, opened for writing on top.
+    ResFileRefNum createForWriting(const std::string& name, FSSpec& spec)
+    {
+        FSSpecFromPOSIXPath(folder + "/" + name, &spec);
+        FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("PREF"), smSystemScript);
+        return FSpOpenResFile(&spec, fsRdWrPerm);
+    }
+
     ResFileRefNum openOnTop(const std::string& path)
     {
         FSSpec spec;
@@ -407,9 +415,7 @@ TEST_F(ResourceChain, CreateAddReplaceAndReadBack)
 TEST_F(ResourceChain, ChangesSurviveReleaseAndTravelWithTheFile)
 {
     FSSpec spec;
-    FSSpecFromPOSIXPath(folder + "/Prefs", &spec);
-    FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("PREF"), smSystemScript);
-    ResFileRefNum file = FSpOpenResFile(&spec, fsRdWrPerm);
+    ResFileRefNum file = createForWriting("Prefs", spec);
     ASSERT_GT(file, 0);
     Handle alias = NewHandle(3);
     std::memcpy(*alias, "old", 3);
@@ -461,9 +467,7 @@ TEST_F(ResourceChain, ChangesSurviveReleaseAndTravelWithTheFile)
 TEST_F(ResourceChain, DisposedResourceHandlesAreForgotten)
 {
     FSSpec spec;
-    FSSpecFromPOSIXPath(folder + "/Disposed", &spec);
-    FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("PREF"), smSystemScript);
-    ResFileRefNum file = FSpOpenResFile(&spec, fsRdWrPerm);
+    ResFileRefNum file = createForWriting("Disposed", spec);
     ASSERT_GT(file, 0);
     Handle added = NewHandle(5);
     std::memcpy(*added, "added", 5);
