@@ -175,6 +175,17 @@ std::vector<std::string> catalogueNames(const FSSpec& insideFolder)
     }
 }
 
+// The catalogue information of the folder an FSSpec names (ioResult says whether there is one).
+DirInfo folderInfo(FSSpec folder)
+{
+    CInfoPBRec pb{};
+    pb.dirInfo.ioNamePtr = folder.name;
+    pb.dirInfo.ioVRefNum = folder.vRefNum;
+    pb.dirInfo.ioDrDirID = folder.parID;
+    (void)PBGetCatInfoSync(&pb);
+    return pb.dirInfo;
+}
+
 // The whole data part of the file an FSSpec names, or the error of opening it.
 std::string contentsOf(const FSSpec& spec)
 {
@@ -205,15 +216,12 @@ TEST_F(FilesTest, DecomposedNamesOpenAndStayApartFromComposedOnes)
     // A user typing the name, before anything listed the folder, finds the same file.
     writeFile("typed/" + decomposed, "typed");
     FSSpec folder = specOf("typed");
-    CInfoPBRec pb{};
-    pb.dirInfo.ioNamePtr = folder.name;
-    pb.dirInfo.ioVRefNum = folder.vRefNum;
-    pb.dirInfo.ioDrDirID = folder.parID;
-    ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
+    DirInfo info = folderInfo(folder);
+    ASSERT_EQ(info.ioResult, noErr);
     Str255 typed;
     StringToPascal(UTF8ToMacRoman(composed), typed);
     FSSpec found{};
-    ASSERT_EQ(FSMakeFSSpec(folder.vRefNum, pb.dirInfo.ioDrDirID, typed, &found), noErr);
+    ASSERT_EQ(FSMakeFSSpec(folder.vRefNum, info.ioDrDirID, typed, &found), noErr);
     EXPECT_EQ(contentsOf(found), "typed");
     EXPECT_EQ(FSpCreate(&found, 0, FOUR_CHAR_CODE("TEXT"), smSystemScript), dupFNErr);
 
@@ -659,12 +667,9 @@ TEST_F(FilesTest, FolderHoldingOnlyStraySidecarsDeletes)
     writeFile("Leftovers/.gone.rwfinfo", std::string(32, '\0'));
     writeFile("Leftovers/.gone.rwrsrc", "RWRF");
     FSSpec leftovers = specOf("Leftovers");
-    CInfoPBRec pb{};
-    pb.dirInfo.ioNamePtr = leftovers.name;
-    pb.dirInfo.ioVRefNum = leftovers.vRefNum;
-    pb.dirInfo.ioDrDirID = leftovers.parID;
-    ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
-    EXPECT_EQ(pb.dirInfo.ioDrNmFls, 0) << "the folder looks empty";
+    DirInfo info = folderInfo(leftovers);
+    ASSERT_EQ(info.ioResult, noErr);
+    EXPECT_EQ(info.ioDrNmFls, 0) << "the folder looks empty";
     EXPECT_EQ(FSpDelete(&leftovers), noErr);
     EXPECT_FALSE(fs::exists(path("Leftovers")));
 
