@@ -11,10 +11,9 @@ namespace {
 
 bool gChildOrderSwitch = true;
 
-std::unique_ptr<CDBAlignment> NewRecord(CHXNeoDatabase* database, std::int32_t kind)
+// A new, unstored alignment record: the database files it when the data is added to it.
+std::unique_ptr<CDBAlignment> NewRecord(std::int32_t kind)
 {
-    if (database)
-        return database->NewAlignmentRecord(kind);
     return std::make_unique<CNeoDBAlignment>(kind);
 }
 
@@ -36,7 +35,7 @@ void AppendToRuns(GapRuns& runs, std::int32_t index)
 }
 
 CPersistentAlignmentData::CPersistentAlignmentData(CHXNeoDatabase* database, std::int32_t kind, bool addNow)
-    : CDataItem(database, NewRecord(database, kind))
+    : CDataItem(database, NewRecord(kind))
 {
     if (addNow && database)
         GetDBRecord()->Store(*database);
