@@ -1,11 +1,13 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "Main/ContigModel/BaseCodes.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CNeoAlignment.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -62,6 +64,47 @@ CPersistentAlignmentData::~CPersistentAlignmentData()
     for (CPersistentAlignmentData* child : fChildren.Items())
         if (child)
             child->fParent = nullptr;
+    if (CPersistentAlignment* owner = std::exchange(fOwner, nullptr))
+        owner->Release();
+}
+
+CPersistentAlignment* CPersistentAlignmentData::GetOwner() const
+{
+    return fOwner;
+}
+
+void CPersistentAlignmentData::SetOwner(CPersistentAlignment* owner)
+{
+    if (owner == fOwner)
+        return;
+    if (owner)
+        owner->Retain();
+    if (CPersistentAlignment* old = std::exchange(fOwner, owner))
+        old->Release();
+}
+
+void CPersistentAlignmentData::Release()
+{
+    const std::int32_t before = GetReferenceCount();
+    if (before <= 1) {
+        HXSwizzlerObject::Release();
+        return;
+    }
+    HXSwizzlerObject::Release();
+    if (!fBulkUpdate)
+        (void)BreakOwnerCycle();
+}
+
+bool CPersistentAlignmentData::BreakOwnerCycle()
+{
+    if (fDetaching || !fOwner || GetReferenceCount() != 1 || fOwner->GetReferenceCount() != 1 || fOwner->GetData() != this)
+        return false;
+    fDetaching = true;
+    Retain();
+    CPersistentAlignment* owner = std::exchange(fOwner, nullptr);
+    owner->Release(); // releases its reference to this data
+    HXSwizzlerObject::Release();
+    return true;
 }
 
 CPersistentAlignmentData* CPersistentAlignmentData::NewForKind(CHXNeoDatabase* database, std::int32_t kind, bool addNow)

@@ -58,8 +58,13 @@ public:
     static CPersistentAlignmentData* LoadTree(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record);
 
     CDBAlignment* GetDBRecord() const { return static_cast<CDBAlignment*>(GetRecord()); }
-    CPersistentAlignment* GetOwner() const { return fOwner; }
-    void SetOwner(CPersistentAlignment* owner) { fOwner = owner; }
+    // The item that shows this data (counted): the item and its data hold each other, and a
+    // Release that leaves only those two references lets both go.
+    CPersistentAlignment* GetOwner() const;
+    void SetOwner(CPersistentAlignment* owner);
+    void Release() override;
+    // Gives up the owner when the two hold only each other; true when it did (both are gone).
+    bool BreakOwnerCycle();
     CPersistentAlignmentData* GetParent() const { return fParent; }
 
     std::int32_t GetKind() const { return GetDBRecord()->GetItemKind(); }
@@ -226,6 +231,7 @@ private:
     std::uint8_t fModifiedLevel = 0;
     CPersistentAlignmentData* fParent = nullptr;
     CPersistentAlignment* fOwner = nullptr;
+    bool fDetaching = false;
     GapRuns fGapRuns;
     bool fBulkUpdate = false;
     bool fStoredRecordRemoved = false;
