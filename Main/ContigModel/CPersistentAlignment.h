@@ -38,6 +38,13 @@ constexpr std::int32_t kNotes = 7;
 constexpr std::int32_t kIcon = 8;
 } // namespace ChangeCode
 
+class CPersistentAlignment;
+
+// False when the text matches "Contig[" + four digits + "]" up to where either ends.
+bool IsDefaultContigName(const char* text);
+// 1 when the item ends after the other, -1 before, 0 at the same column.
+std::int32_t CompareChildEnds(CPersistentAlignment& item, CPersistentAlignment& other);
+
 class CPersistentAlignment : public HXSwizzlerObject, public CDeleteSubject {
 public:
     // A new record of the kind (1 folder, 2 contig, 3 fragment, 4 freezer) with its defaults;
@@ -134,7 +141,28 @@ public:
     std::int32_t GetRememberedStrand() const { return fRememberedStrand; }
     void SetRememberedStrand(std::int32_t strand) { fRememberedStrand = strand; }
 
+    // ---- joining and splitting contigs ----
+    // This item is the container P of the new contig; A starts at column a and B at column b of a
+    // common frame. Returns the new contig with a reference for the caller. When the new contig
+    // cannot be made, or the gap placement fails, CException is thrown and A and B are as they
+    // were.
+    CPersistentAlignment* JoinContigs(CPersistentAlignment& a, std::int32_t aOffset, CPersistentAlignment& b, std::int32_t bOffset);
+    static void NameMergedContig(CPersistentAlignment& merged, CPersistentAlignment* a, CPersistentAlignment* b);
+    static void AutoOrientContig(CPersistentAlignment& contig);
+    void RememberOrientation();
+    // Cuts a contig whose children fall apart into pieces; lone fragments go to `projectRoot`.
+    // Returns true when the contig has no children left.
+    bool SplitAtCoverageBreaks(CPersistentAlignment& projectRoot, bool& changed);
+    // The fragments outside the reference go to `projectRoot`; their names are returned.
+    std::vector<std::string> TrimToReference(CPersistentAlignment& projectRoot);
+    double AverageCoverage();
+    bool LeadingClearance(CPersistentAlignment& item, std::int32_t& columns);
+    bool TrailingOverhang(CPersistentAlignment& item, std::int32_t& columns);
+    std::int32_t NearestFragmentEnd(std::int32_t column);
+    void CloseLeadingGap();
+
 private:
+    void AbsorbContig(CPersistentAlignment& source);
     void InitCommon(CPersistentAlignmentData* data);
     void WriteDefaults();
     void DetachWindows();

@@ -470,6 +470,12 @@ TEST(AlignmentData, ChildrenListAndRecordStayInStep)
     folder->RemoveChild(a.Get(), true);
     EXPECT_EQ(folder->GetChildCount(), 2);
     EXPECT_EQ(a->GetParent(), nullptr);
+    // Emptying the record's child list drops its list root (it was read after being freed).
+    folder->RemoveChild(b.Get(), false);
+    folder->RemoveChild(freezer.Get(), false);
+    EXPECT_EQ(folder->GetChildCount(), 0);
+    folder->AddChild(b.Get(), 1);
+    EXPECT_EQ(folder->GetChildCount(), 1);
     EXPECT_THROW(CPersistentAlignmentData::NewForKind(nullptr, 7, false), CException);
 }
 

@@ -54,4 +54,13 @@ inline std::string AllBases(const CPersistentAlignmentData& data)
     return Decode(codes);
 }
 
+inline std::string Ungapped(const std::string& kept)
+{
+    std::string letters;
+    for (char c : kept)
+        if (c != ':')
+            letters.push_back(c);
+    return letters;
+}
+
 } // namespace ContigTest

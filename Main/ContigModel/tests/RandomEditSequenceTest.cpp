@@ -103,15 +103,6 @@ void ModelReverseComplement(std::vector<ModelFragment>& fragments, std::int32_t 
     }
 }
 
-std::string Ungapped(const std::string& kept)
-{
-    std::string letters;
-    for (char c : kept)
-        if (c != ':')
-            letters.push_back(c);
-    return letters;
-}
-
 void ExpectMatchesModel(const CPersistentAlignmentData& contig, const std::vector<Data>& fragments,
                         const std::vector<ModelFragment>& model, std::int32_t contigLength, const std::string& step)
 {
