@@ -161,6 +161,26 @@ public:
     std::int32_t NearestFragmentEnd(std::int32_t column);
     void CloseLeadingGap();
 
+    // ---- searching, stops, composition and position text (matching is on base codes) ----
+    std::int32_t FindMotif(const std::uint8_t* pattern, std::int32_t patternLength, std::int32_t start,
+                           std::int32_t rangeLength, std::uint8_t mask);
+    std::int32_t FindPattern(const std::uint8_t* pattern, std::int32_t patternLength, std::int32_t start, std::int32_t rangeLength);
+    std::int32_t FindPatternInRange(const std::uint8_t* pattern, std::int32_t patternLength, std::int32_t start, std::int32_t count);
+    struct Composition {
+        std::uint32_t table[41] = {};
+        std::uint32_t nonStandard = 0;
+        std::uint32_t unknown = 0;
+        std::uint32_t edited = 0;
+        std::uint32_t gaps = 0;
+    };
+    Composition CountBaseComposition(std::int32_t start, std::int32_t length);
+    std::int32_t CountDoublyMarked(std::int32_t first, std::int32_t last);
+    bool GapRunAt(std::int32_t position, std::int32_t& first, std::int32_t& last);
+    std::string GetPositionString(std::int32_t index, bool separators);
+    bool FindNextStop(std::int32_t from, std::int32_t& position, bool plain);
+    bool FindPreviousStop(std::int32_t from, std::int32_t& position, bool plain);
+    std::int32_t NearestChildStop(std::int32_t position, bool forward);
+
 private:
     void AbsorbContig(CPersistentAlignment& source);
     void InitCommon(CPersistentAlignmentData* data);
