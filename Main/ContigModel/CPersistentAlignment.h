@@ -181,6 +181,37 @@ public:
     bool FindPreviousStop(std::int32_t from, std::int32_t& position, bool plain);
     std::int32_t NearestChildStop(std::int32_t position, bool forward);
 
+    // ---- sorting children and summary texts ----
+    using Comparison = std::int16_t (*)(CPersistentAlignment& a, CPersistentAlignment& b);
+    void SortChildren(Comparison comparison, bool notify, bool renumber);
+    // Keys 1-7: modification dates, names, offsets, selection stamps, display lengths, strands,
+    // assembly handles (not yet: the assemble-by-name rules come with the assembly engine).
+    void SortChildrenBy(std::int32_t key, bool renumber);
+    static std::int32_t CacheDisplayLength(CPersistentAlignment& item);
+    void CacheChildDisplayLengths();
+    std::int32_t GetDisplayLength() const { return fDisplayLength; }
+    static std::int16_t ComputeChildSortKey(CPersistentAlignment& item);
+    struct ContigLayout {
+        bool ends = false;
+        bool holes = false;
+        bool unselectedEnds = false;
+        bool unselectedHoles = false;
+    };
+    bool CheckContigLayout(ContigLayout& layout);
+    // Low bases (confidence not above the threshold, edited bases excepted) and unrated ones
+    // (confidence 255); a confidence array shorter than the bases counts its missing values as 0.
+    void CountLowQuality(std::int32_t start, std::int32_t count, std::uint8_t threshold, std::int32_t& low, std::int32_t& unrated);
+    std::string DescribeContents(std::string* second = nullptr);
+    std::string DescribeLocation();
+
+    static std::int16_t CompareOrderIndex(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareModificationDates(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareNames(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareOffsets(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareSelectionStamps(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareDisplayLengths(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareStrands(CPersistentAlignment& a, CPersistentAlignment& b);
+
 private:
     void AbsorbContig(CPersistentAlignment& source);
     void InitCommon(CPersistentAlignmentData* data);
@@ -216,4 +247,6 @@ private:
     std::vector<std::uint8_t> fSavedDeletedBases;
     bool fHasSavedDeletedBases = false;
     std::int32_t fRememberedStrand = 2;
+    std::int32_t fDisplayLength = 0;
+    std::int16_t fSortKey = 0;
 };
