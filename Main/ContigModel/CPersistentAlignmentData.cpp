@@ -1,6 +1,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "Main/ContigModel/BaseCodes.h"
+#include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CNeoAlignment.h"
@@ -180,6 +181,7 @@ bool CPersistentAlignmentData::CopyFrom(CPersistentAlignmentData& source, bool w
     source.Store();
     const bool copied = GetDBRecord()->CopyFrom(*source.GetDBRecord(), withTracePositions);
     fGapRuns = source.fGapRuns;
+    fOriginalData = HXCounted<COriginalData>();
     return copied;
 }
 

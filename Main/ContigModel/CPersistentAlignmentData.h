@@ -30,6 +30,7 @@
 #include <vector>
 
 class CAmbiguityMgr;
+class COriginalData;
 class CPersistentAlignment;
 
 // A half-open run [start, end) of trimmed base indices.
@@ -187,6 +188,22 @@ public:
     void RemoveConfidenceRange(std::int32_t start, std::int32_t count);
     bool HasOriginalData() const { return GetDBRecord()->HasOriginalData(); }
 
+    // Original experimental data (sub-record 30), loaded on first use.
+    COriginalData* GetOriginalData();
+    COriginalData* GetOrCreateOriginalData();
+    bool HasChromatogram();
+    bool GetOriginalCalledCount(std::int32_t& count);
+    bool CanRevert();
+    // Keeps the current bases, in the orientation the item was read with, as its original data.
+    // Nothing for an item that has original data, an original-data view or a contig. Failures are
+    // thrown, never swallowed: a caller that goes on must know the data was not kept.
+    void SaveOriginalData(std::uint32_t dataKind, const CAmbiguityMgr& complements);
+    // The original base call whose peak is nearest to the base's trace position; -1 without trace
+    // positions or called bases.
+    std::int32_t FindOriginalBaseIndex(std::int32_t index, bool untrimmed);
+    // That call when its peak is exactly the base's trace position, else -1.
+    std::int32_t MatchOriginalBase(std::int32_t index, bool untrimmed);
+
     // Contig length and consensus.
     void RecomputeContigLength();
     virtual void Recalculate();
@@ -232,6 +249,7 @@ private:
     CPersistentAlignmentData* fParent = nullptr;
     CPersistentAlignment* fOwner = nullptr;
     bool fDetaching = false;
+    HXCounted<COriginalData> fOriginalData;
     GapRuns fGapRuns;
     bool fBulkUpdate = false;
     bool fStoredRecordRemoved = false;

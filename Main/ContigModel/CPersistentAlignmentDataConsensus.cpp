@@ -75,6 +75,33 @@ ChildCopies CopyChildren(const CAlignmentDataList& children, std::int32_t first,
     return copies;
 }
 
+// Walks the columns [first, end) in order with the children that cover each one, so that a pass
+// costs the columns plus the bases covered, not columns times children.
+class CoverageSweep {
+public:
+    CoverageSweep(const std::vector<ConsensusChildColumns>& children, std::int32_t first) : fChildren(children)
+    {
+        for (std::size_t i = 0; i < children.size(); ++i)
+            fByStart.push_back(i);
+        std::sort(fByStart.begin(), fByStart.end(),
+                  [&](std::size_t x, std::size_t y) { return std::max(children[x].offset, first) < std::max(children[y].offset, first); });
+    }
+    // The children covering `column`; columns must be asked in ascending order.
+    const std::vector<std::size_t>& At(std::int32_t column)
+    {
+        while (fNext < fByStart.size() && fChildren[fByStart[fNext]].offset <= column)
+            fActive.push_back(fByStart[fNext++]);
+        std::erase_if(fActive, [&](std::size_t i) { return std::int64_t(fChildren[i].offset) + fChildren[i].length <= column; });
+        return fActive;
+    }
+
+private:
+    const std::vector<ConsensusChildColumns>& fChildren;
+    std::vector<std::size_t> fByStart;
+    std::vector<std::size_t> fActive;
+    std::size_t fNext = 0;
+};
+
 template <class Accumulator>
 void RunChunkedFrame(CPersistentAlignmentData& contig, std::int32_t start, std::int32_t count)
 {
@@ -242,10 +269,12 @@ void CPersistentAlignmentData::ComputeConsensusStrict(std::int32_t first, std::i
     }
 
     std::vector<std::uint8_t> codes(static_cast<std::size_t>(count));
+    CoverageSweep sweep(copies.columns, first);
     for (std::int32_t column = first; column < end; ++column) {
         std::int32_t counters[6] = {}; // A, C, G, T, gap, other
         std::int32_t covering = 0;
-        for (const ConsensusChildColumns& child : copies.columns) {
+        for (const std::size_t which : sweep.At(column)) {
+            const ConsensusChildColumns& child = copies.columns[which];
             const std::int64_t index = std::int64_t(column) - child.offset;
             if (index < 0 || index >= child.length)
                 continue;
@@ -288,10 +317,11 @@ void CPersistentAlignmentData::ComputeConsensusStrict(std::int32_t first, std::i
         if (from < to) {
             ChildCopies all = CopyChildren(fChildren, from, to, false, true, false);
             const bool fillsHoles = SharedRunFlags().referenceFillsHoles != 0;
+            CoverageSweep allSweep(all.columns, from);
             for (std::int32_t column = from; column < to; ++column) {
                 std::int32_t coverers = 0;
                 bool referenceCovers = false;
-                for (std::size_t i = 0; i < all.columns.size(); ++i) {
+                for (const std::size_t i : allSweep.At(column)) {
                     const ConsensusChildColumns& child = all.columns[i];
                     const std::int64_t index = std::int64_t(column) - child.offset;
                     if (index < 0 || index >= child.length || (child.bases[index] & 0x30) == 0x30)

@@ -3,6 +3,8 @@
 // values and the numbering in step with the bases. They keep no undo information themselves.
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
+#include "Main/ContigModel/COriginalData.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -144,19 +146,27 @@ void CPersistentAlignmentData::InsertTracePositions(std::int32_t index, std::int
         const std::int16_t step = std::int16_t(std::int16_t(after - before) / (count + 1));
         for (std::int32_t i = 0; i < count; ++i)
             values[std::size_t(index + i)] = std::uint16_t(before + (i + 1) * step);
-    } else if (index == 0) {
-        // Matching the new bases to the original calls needs the experimental data; without it
-        // the positions step back from the first base.
-        std::uint16_t next = old.empty() ? 0 : old.front();
-        for (std::int32_t slot = count - 1; slot >= 0; --slot) {
-            next = StepFrom(next, -step6);
-            values[std::size_t(slot)] = next;
-        }
     } else {
-        std::uint16_t previous = old[std::size_t(index - 1)];
-        for (std::int32_t slot = index; slot < index + count; ++slot) {
-            previous = StepFrom(previous, step6);
-            values[std::size_t(slot)] = previous;
+        // At an end the new bases take the peaks of the original calls next to the matched end
+        // base, as far as there are any, and step on by 6 samples from there.
+        const bool atStart = index == 0;
+        const std::int32_t direction = (atStart ? -1 : 1) * (IsComplemented() ? -1 : 1);
+        std::vector<std::uint16_t> called;
+        std::int32_t matched = -1;
+        if (!old.empty() && oldCount > 0 && std::int32_t(old.size()) == oldCount) {
+            matched = MatchOriginalBase(atStart ? 0 : index - 1, true);
+            if (matched >= 0)
+                called = GetOriginalData()->ReadCalledPositions();
+        }
+        std::uint16_t neighbour = old.empty() ? 0 : (atStart ? old.front() : old[std::size_t(index - 1)]);
+        for (std::int32_t step = 0; step < count; ++step) {
+            const std::int32_t slot = atStart ? count - 1 - step : index + step;
+            const std::int64_t original = std::int64_t(matched) + std::int64_t(direction) * (step + 1);
+            if (matched >= 0 && original >= 0 && original < std::int64_t(called.size()))
+                neighbour = called[std::size_t(original)];
+            else
+                neighbour = StepFrom(neighbour, atStart ? -step6 : step6);
+            values[std::size_t(slot)] = neighbour;
         }
     }
     GetDBRecord()->SetTracePositions(values.data(), std::int32_t(values.size()));

@@ -9,6 +9,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CNeoProjectHeader.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/UIExtensions/CountedBuffer.h"
 #include "Main/UIExtensions/PairwiseGapAligner.h"
 
@@ -197,6 +198,11 @@ CPersistentAlignment* CPersistentAlignment::JoinContigs(CPersistentAlignment& a,
         if (result != 0)
             throw CException(result);
     }
+
+    // A fragment without experimental data keeps its bases as such before they take gaps.
+    for (CPersistentAlignment* source : {&a, &b})
+        if (source->CountChildren() == 0)
+            source->GetData()->SaveOriginalData(DataKind::kBases, *CAmbiguityMgr::Instance());
 
     a.GetData()->SetOffset(0);
     b.GetData()->SetOffset(0);
