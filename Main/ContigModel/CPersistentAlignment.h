@@ -212,7 +212,38 @@ public:
     static std::int16_t CompareDisplayLengths(CPersistentAlignment& a, CPersistentAlignment& b);
     static std::int16_t CompareStrands(CPersistentAlignment& a, CPersistentAlignment& b);
 
+    // ---- names, labels and dates ----
+    // Appends to the name, cut to `maximum` characters; false when it had to be cut.
+    bool AppendToName(std::int32_t maximum, const std::string& text, bool notify);
+    // The sample name of the experimental data (kind 2) when the preference asks for it and the
+    // fragment has one, else the item's own name (kind 0).
+    std::string GetDisplayName(std::int32_t& kind);
+    std::string GetExportName() const { return fData->GetFileSafeName(); }
+    void GetLabel(std::string* text, std::int16_t* value) const;
+    void SetLabel(const std::string& text, std::int16_t value, bool notify);
+    bool NameContains(const std::string& text, bool caseSensitive) const;
+    bool LabelContains(const std::string& text, bool caseSensitive) const;
+    bool NotesContain(const std::string& text, bool caseSensitive) const;
+    bool AnyChildNameMatches(const std::string& text, bool byContainment, bool caseSensitive);
+    void StampModificationDate();
+    bool ModifiedOnDay(std::uint32_t seconds, bool acceptEarlier, bool acceptLater) const;
+
+    // ---- reverting to experimental data and extending ends ----
+    // Bases whose trace peaks say otherwise are re-called (written with bit 7) under the revert
+    // criteria; returns how many change (or would change, when countOnly).
+    std::int32_t RecallFromTrace(std::int32_t thresholdPercent, std::int32_t first, std::int32_t last, bool countOnly,
+                                 const CAmbiguityMgr& complements);
+    // Replaces the fragment by its experimental data. Everything is read before the item changes:
+    // false, and the item as it was, when the data cannot be read whole.
+    bool RevertToExperimentalData();
+    void KeepBasesAsExperimentalData(std::uint32_t dataKind);
+    // Without revertible experimental data: the trimmed-away bases at that end come back.
+    void ExtendStart(std::int32_t count);
+    void ExtendEnd(std::int32_t count);
+    bool CanExtend(std::int32_t before, std::int32_t after);
+
 private:
+    void ExtendReadSide(bool readBeginning, std::int32_t count);
     void AbsorbContig(CPersistentAlignment& source);
     void InitCommon(CPersistentAlignmentData* data);
     void WriteDefaults();
