@@ -242,7 +242,30 @@ public:
     void ExtendEnd(std::int32_t count);
     bool CanExtend(std::int32_t before, std::int32_t after);
 
+    // ---- base navigation and quality scans (positions in this item's trimmed indices) ----
+    bool FindNextEdited(std::int32_t start, std::int32_t& position);
+    bool FindPrevEdited(std::int32_t start, std::int32_t& position);
+    bool FindNextMarked(std::int32_t start, std::int32_t& position);
+    bool FindPrevMarked(std::int32_t start, std::int32_t& position);
+    bool FindNextLowQuality(std::int32_t start, std::int32_t& position);
+    bool FindPrevLowQuality(std::int32_t start, std::int32_t& position);
+    bool FindNextUnconfirmedColumn(std::int32_t start, std::int32_t& position);
+    bool FindPrevUnconfirmedColumn(std::int32_t start, std::int32_t& position);
+    // Quality class per base of [start, start + count): 0 unrated or skipped, 1 high, 2 middle,
+    // 4 low; empty when the item has no values to classify.
+    std::vector<std::uint8_t> MakeQualityClasses(std::int32_t start, std::int32_t count);
+
+    // ---- copying ----
+    // Copies the item with its subtree under the destination (a folder only gives its children).
+    static void CopyItemTo(CPersistentAlignment& item, CPersistentAlignment& destination);
+    static void CopyItemsTo(CPersistentAlignment& destination, const std::vector<CPersistentAlignment*>& items);
+    // A new fragment in the scratch database (none: in memory) holding the reverse complement.
+    CPersistentAlignment* MakeReverseComplementCopy(const CAmbiguityMgr& complements);
+    // A new fragment in this item's database with its bases and confidences.
+    CPersistentAlignment* DuplicateAsFragment();
+
 private:
+    bool ConfirmedColumn(std::int32_t column);
     void ExtendReadSide(bool readBeginning, std::int32_t count);
     void AbsorbContig(CPersistentAlignment& source);
     void InitCommon(CPersistentAlignmentData* data);

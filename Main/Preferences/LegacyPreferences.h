@@ -14,6 +14,7 @@ struct LegacyPreferenceValues {
     bool nameFragmentsAfterData = false;
     std::uint8_t lowConfidence = 20;
     std::uint8_t highConfidence = 40;
+    bool usePrimaryConfidences = true; // quality classes from the confidences, else the secondary ones
 };
 
 LegacyPreferenceValues& LegacyPreferenceRecord();
@@ -21,3 +22,4 @@ inline std::uint8_t GetRevertAmbiguityOnly() { return LegacyPreferenceRecord().r
 inline std::uint8_t GetRevertMarkedBases() { return LegacyPreferenceRecord().revertMarkedBases; }
 inline std::uint8_t GetRevertNBases() { return LegacyPreferenceRecord().revertNBases; }
 inline std::uint8_t GetDefaultLowConfidence() { return LegacyPreferenceRecord().lowConfidence; }
+inline std::uint8_t GetDefaultHighConfidence() { return LegacyPreferenceRecord().highConfidence; }
