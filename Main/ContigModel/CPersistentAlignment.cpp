@@ -246,12 +246,8 @@ void CPersistentAlignment::AddChild(CPersistentAlignment* child, std::int32_t in
         return;
     fData->AddChild(child->GetData(), index);
     UpdatePlacement(*child);
-    if (notify) {
-        ChangeNotice notice;
-        notice.tag = NoticeTag::kAddedChild;
-        notice.item = this;
-        BroadcastChange(ChangeCode::kChildren, nullptr, &notice);
-    }
+    if (notify)
+        NotifyChildren(NoticeTag::kAddedChild);
 }
 
 void CPersistentAlignment::AppendChild(CPersistentAlignment* child, bool notify, bool renumber)
@@ -259,12 +255,8 @@ void CPersistentAlignment::AppendChild(CPersistentAlignment* child, bool notify,
     if (!child)
         return;
     fData->AppendChild(child->GetData(), gLoading, renumber);
-    if (notify) {
-        ChangeNotice notice;
-        notice.tag = NoticeTag::kAddedChild;
-        notice.item = this;
-        BroadcastChange(ChangeCode::kChildren, nullptr, &notice);
-    }
+    if (notify)
+        NotifyChildren(NoticeTag::kAddedChild);
 }
 
 void CPersistentAlignment::RemoveChild(CPersistentAlignment* child, bool notify, bool deleteStored)
@@ -281,12 +273,16 @@ void CPersistentAlignment::RemoveChild(CPersistentAlignment* child, bool notify,
         child->Windows().Broadcast(ChangeCode::kClosing, nullptr, closing);
         child->DetachWindows();
     }
-    if (notify) {
-        ChangeNotice notice;
-        notice.tag = NoticeTag::kRemovedChild;
-        notice.item = this;
-        BroadcastChange(ChangeCode::kChildren, nullptr, &notice);
-    }
+    if (notify)
+        NotifyChildren(NoticeTag::kRemovedChild);
+}
+
+void CPersistentAlignment::NotifyChildren(std::uint32_t tag)
+{
+    ChangeNotice notice;
+    notice.tag = tag;
+    notice.item = this;
+    BroadcastChange(ChangeCode::kChildren, nullptr, &notice);
 }
 
 void CPersistentAlignment::MoveChild(std::int32_t from, std::int32_t to)

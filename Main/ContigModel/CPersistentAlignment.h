@@ -265,6 +265,8 @@ public:
     CPersistentAlignment* DuplicateAsFragment();
 
 private:
+    // Change code 3 with the tag and this item.
+    void NotifyChildren(std::uint32_t tag);
     bool ConfirmedColumn(std::int32_t column);
     void ExtendReadSide(bool readBeginning, std::int32_t count);
     void AbsorbContig(CPersistentAlignment& source);

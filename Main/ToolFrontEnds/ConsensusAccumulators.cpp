@@ -12,6 +12,19 @@ bool IsLargeGap(std::uint8_t code)
     return (code & 0x30) == 0x30;
 }
 
+// Room for the columns of a chunk, or false when the allocation failed (the frame then tries a
+// third of the size).
+template <class Column>
+bool TryReserve(std::vector<Column>& columns, std::int32_t count)
+{
+    try {
+        columns.reserve(std::size_t(count));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 } // namespace
 
 ConsensusAccumulatorFrame::ConsensusAccumulatorFrame(std::int32_t start, std::int32_t count, std::int32_t bytesPerColumn)
@@ -98,12 +111,7 @@ InclusionConsensusAccumulator::InclusionConsensusAccumulator(std::int32_t start,
 
 bool InclusionConsensusAccumulator::Reserve(std::int32_t columns)
 {
-    try {
-        fColumns.reserve(std::size_t(columns));
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return TryReserve(fColumns, columns);
 }
 
 void InclusionConsensusAccumulator::Reset(std::int32_t columns)
@@ -142,12 +150,7 @@ PluralityConsensusAccumulator<Counter>::PluralityConsensusAccumulator(std::int32
 template <class Counter>
 bool PluralityConsensusAccumulator<Counter>::Reserve(std::int32_t columns)
 {
-    try {
-        fColumns.reserve(std::size_t(columns));
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return TryReserve(fColumns, columns);
 }
 
 template <class Counter>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include <string>
@@ -39,6 +40,16 @@ inline HXCounted<CPersistentAlignmentData> Fragment(CHXNeoDatabase* database, co
     data->GetDBRecord()->SetTrimmedLength(std::int32_t(codes.size()));
     data->SetOffset(offset);
     return data;
+}
+
+// An item over a fragment holding the letters, with confidences when given.
+inline HXCounted<CPersistentAlignment> ItemOf(const std::string& letters, std::int32_t offset = 0,
+                                              std::vector<std::uint8_t> confidences = {})
+{
+    auto item = HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(Fragment(nullptr, letters, offset).Get()));
+    if (!confidences.empty())
+        item->GetRecord()->SetConfidences(confidences.data(), std::int32_t(confidences.size()));
+    return item;
 }
 
 inline std::string Kept(const CPersistentAlignmentData& data)

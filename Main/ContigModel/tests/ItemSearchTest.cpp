@@ -19,11 +19,6 @@ namespace {
 
 using Item = HXCounted<CPersistentAlignment>;
 
-Item ItemOf(const std::string& letters)
-{
-    return Item::Adopt(CPersistentAlignment::CreateItemForData(Fragment(nullptr, letters).Get()));
-}
-
 TEST(ItemSearch, TheThreeRulesTreatAmbiguityCodesDifferently)
 {
     Item item = ItemOf("TTNTRTATGT:T");

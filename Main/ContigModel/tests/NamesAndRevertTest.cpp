@@ -17,11 +17,6 @@ namespace {
 
 using Item = HXCounted<CPersistentAlignment>;
 
-Item ItemOf(const std::string& letters)
-{
-    return Item::Adopt(CPersistentAlignment::CreateItemForData(Fragment(nullptr, letters).Get()));
-}
-
 TEST(ItemNames, AppendCutsToTheLimits)
 {
     Item item = ItemOf("A");

@@ -14,14 +14,6 @@ namespace {
 
 using Item = HXCounted<CPersistentAlignment>;
 
-Item ItemOf(const std::string& letters, std::int32_t offset = 0, std::vector<std::uint8_t> confidences = {})
-{
-    Item item = Item::Adopt(CPersistentAlignment::CreateItemForData(Fragment(nullptr, letters, offset).Get()));
-    if (!confidences.empty())
-        item->GetRecord()->SetConfidences(confidences.data(), std::int32_t(confidences.size()));
-    return item;
-}
-
 TEST(Navigation, EditedAndMarkedBasesInItemsAndContigs)
 {
     Item item = ItemOf("ACGTACGT");
