@@ -312,6 +312,19 @@ void ENeoPartMgr::RemovePartAt(CNeoCollection* node, int16_t index, CNeoPersist*
 {
     ListScope scope(*this, true);
     const bool wasRoot = node == fListRoot;
+    // A root emptied by this removal may be dropped by the tree itself (its owner is the list's
+    // owning object, not this manager): hold it so that it is still there to be looked at below.
+    CNeoCollection* heldRoot = fListRoot;
+    if (heldRoot != nullptr)
+        heldRoot->Retain();
+    struct ReleaseHeld {
+        CNeoCollection* root;
+        ~ReleaseHeld()
+        {
+            if (root != nullptr)
+                root->Release();
+        }
+    } releaseHeld{heldRoot};
     CNeoCollection* grown = part != nullptr ? CNeoClass::RemoveFromIndex(node, index, part) : node->RemoveAt(index);
     --fCount;
     if (grown != nullptr) {

@@ -1,0 +1,308 @@
+// CPersistentAlignment: one project item (folder, contig, fragment or freezer) as the windows and
+// commands see it. It owns its CPersistentAlignmentData (which reaches the stored record) and adds
+// what editing needs: a 256-base read cache, one-step undo of each kind of base edit, the marked
+// positions, the selection, the selected children and the link to its open windows.
+//
+// The item and its data hold each other (counted); a Release that leaves only those two
+// references lets both go.
+//
+// Change codes sent to the windows: 0 closing, 1 contents changed, 2 parent changed, 3 children
+// added or removed, 4 base selection changed, 6 renamed, 7 notes changed, 8 icon changed.
+//
+// Not here yet: the name width in the project-window font and the window halves (editors, Get Info,
+// trace windows), which need the framework.
+#pragma once
+
+#include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ProjectRecords/CDeleteSubject.h"
+#include "Main/ProjectRecords/HXSwizzlerObject.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class CAmbiguityMgr;
+
+namespace ChangeCode {
+constexpr std::int32_t kClosing = 0;
+constexpr std::int32_t kContents = 1;
+constexpr std::int32_t kPlacement = 2;
+constexpr std::int32_t kChildren = 3;
+constexpr std::int32_t kSelection = 4;
+constexpr std::int32_t kRenamed = 6;
+constexpr std::int32_t kNotes = 7;
+constexpr std::int32_t kIcon = 8;
+} // namespace ChangeCode
+
+class CPersistentAlignment;
+
+// False when the text matches "Contig[" + four digits + "]" up to where either ends.
+bool IsDefaultContigName(const char* text);
+// 1 when the item ends after the other, -1 before, 0 at the same column.
+std::int32_t CompareChildEnds(CPersistentAlignment& item, CPersistentAlignment& other);
+
+class CPersistentAlignment : public HXSwizzlerObject, public CDeleteSubject {
+public:
+    // A new record of the kind (1 folder, 2 contig, 3 fragment, 4 freezer) with its defaults;
+    // CException 10070 for another kind.
+    CPersistentAlignment(CHXNeoDatabase* database, std::int32_t kind, bool addNow);
+    // Over an existing record, or over existing data (a reference is taken).
+    CPersistentAlignment(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record);
+    explicit CPersistentAlignment(CPersistentAlignmentData* data);
+    ~CPersistentAlignment() override;
+
+    static CPersistentAlignment* CreateItemForData(CPersistentAlignmentData* data);
+    static CPersistentAlignment* CreateItemForRecord(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record);
+
+    void Release() override;
+    CPersistentAlignmentData* GetData() const { return fData.Get(); }
+    CDBAlignment* GetRecord() const { return fData->GetDBRecord(); }
+    CDataToUIInterface& Windows() { return *fWindows; }
+    std::int32_t GetKind() const { return fData->GetKind(); }
+    bool IsContig() const { return fData->IsContig(); }
+
+    // Icons: 150 folder, 5010 freezer, 4998-5015 fragments, 5004-6009 contigs (+1 with notes).
+    std::int16_t ComputeIconID();
+    std::int16_t GetIconID() const { return fLargeIconId; }
+    void SetDisplayFlag(std::uint16_t bit, bool on);
+
+    std::string GetAttribute(const std::string& name) const;
+    void SetAttribute(const std::string& name, const std::string& text);
+    std::string GetMID() const { return GetAttribute("MID"); }
+    void SetMID(const std::string& text) { SetAttribute("MID", text); }
+    void Rename(const std::string& name, bool broadcast);
+    std::string GetName() const { return fData->GetNameString(); }
+
+    // ---- the item tree ----
+    static CPersistentAlignment* OwnerOf(CPersistentAlignmentData* data);
+    CPersistentAlignment* GetParent() const;
+    std::int32_t CountChildren() const { return fData->GetChildCount(); }
+    // The child at the 1-based index, loading the subtree on first use; null outside 1..count.
+    CPersistentAlignment* GetChild(std::int32_t index);
+    void LoadChildren();
+    void AddChild(CPersistentAlignment* child, std::int32_t index, bool notify);
+    void AppendChild(CPersistentAlignment* child, bool notify, bool renumber);
+    void RemoveChild(CPersistentAlignment* child, bool notify, bool deleteStored);
+    void MoveChild(std::int32_t from, std::int32_t to);
+    void AdoptChildren(std::vector<CPersistentAlignment*>& items, CPersistentAlignment& destination, bool notify);
+    void ReleaseTree();
+    std::vector<HXCounted<CPersistentAlignment>> CopyChildList();
+    void UpdatePlacement(CPersistentAlignment& item);
+
+    void SelectChildren(std::int32_t index, bool select);
+    void ClearSelection() { fSelectedChildren.clear(); }
+    std::int32_t CountSelectedChildren() const { return std::int32_t(fSelectedChildren.size()); }
+    std::int32_t GetSelectionStamp() const { return fSelectionStamp; }
+    void SetSelectionStamp(std::int32_t stamp) { fSelectionStamp = stamp; }
+
+    void BroadcastChange(std::int32_t code, const void* sender, const ChangeNotice* notice = nullptr,
+                         CPersistentAlignment* secondItem = nullptr);
+    void Touch(const void* sender);
+    void SetNotes(const char* text, std::int32_t length, bool notify, const void* sender);
+    void AppendNotes(const char* text, std::int32_t length);
+    CPersistentAlignment* GetReferenceItem();
+    void SetAsReference(bool set);
+
+    // ---- base editing ----
+    std::uint8_t GetBaseCached(std::int32_t index, bool reload);
+    bool WriteBases(const std::uint8_t* codes, std::int32_t start, std::int32_t count, bool untrimmed);
+    void WriteBaseCode(std::int32_t index, std::uint8_t code);
+    void SetBase(std::int32_t index, std::uint8_t code);
+    void ToggleBaseChange(std::int32_t index);
+    std::int32_t InsertBases(std::int32_t markBits, const std::uint8_t* codes, std::int32_t index, std::int32_t count,
+                             bool untrimmed, std::int32_t* removedCount, bool replaceHidden);
+    void ShiftMarks(std::int32_t index, std::int32_t count);
+    void RemoveBasesAt(std::int32_t index, std::int32_t count, bool& featuresChanged, bool untrimmed);
+    void DeleteBases(std::int32_t first, std::int32_t last);
+    void UndoDeleteBases();
+    void InsertGapRun(const std::uint8_t* codes, std::int32_t index, std::int32_t count);
+    void UndoInsertGapRun();
+    void SaveBaseValues(std::int32_t index, std::int32_t count);
+    void RestoreBaseValues();
+    void ReverseBaseOrder();
+    void MirrorSelection();
+    void ReverseComplementData(const CAmbiguityMgr& complements);
+    void ClearEditFlags();
+    void ReplaceGradedCodesByN();
+    // A contig recomputes its length and consensus from its children and answers its length.
+    std::int32_t GetChildExtent();
+
+    std::int32_t GetSelectionStart() const { return fSelectionStart; }
+    std::int32_t GetSelectionEnd() const { return fSelectionEnd; }
+    void SetSelection(std::int32_t start, std::int32_t end);
+    const std::set<std::int32_t>& GetMarkedPositions() const { return fMarkedPositions; }
+    void MarkPosition(std::int32_t position) { fMarkedPositions.insert(position); }
+
+    // Remembered strand for the join: 0 forward, 1 reversed, 2 none.
+    std::int32_t GetRememberedStrand() const { return fRememberedStrand; }
+    void SetRememberedStrand(std::int32_t strand) { fRememberedStrand = strand; }
+
+    // ---- joining and splitting contigs ----
+    // This item is the container P of the new contig; A starts at column a and B at column b of a
+    // common frame. Returns the new contig with a reference for the caller. When the new contig
+    // cannot be made, or the gap placement fails, CException is thrown and A and B are as they
+    // were.
+    CPersistentAlignment* JoinContigs(CPersistentAlignment& a, std::int32_t aOffset, CPersistentAlignment& b, std::int32_t bOffset);
+    static void NameMergedContig(CPersistentAlignment& merged, CPersistentAlignment* a, CPersistentAlignment* b);
+    static void AutoOrientContig(CPersistentAlignment& contig);
+    void RememberOrientation();
+    // Cuts a contig whose children fall apart into pieces; lone fragments go to `projectRoot`.
+    // Returns true when the contig has no children left.
+    bool SplitAtCoverageBreaks(CPersistentAlignment& projectRoot, bool& changed);
+    // The fragments outside the reference go to `projectRoot`; their names are returned.
+    std::vector<std::string> TrimToReference(CPersistentAlignment& projectRoot);
+    double AverageCoverage();
+    bool LeadingClearance(CPersistentAlignment& item, std::int32_t& columns);
+    bool TrailingOverhang(CPersistentAlignment& item, std::int32_t& columns);
+    std::int32_t NearestFragmentEnd(std::int32_t column);
+    void CloseLeadingGap();
+
+    // ---- searching, stops, composition and position text (matching is on base codes) ----
+    std::int32_t FindMotif(const std::uint8_t* pattern, std::int32_t patternLength, std::int32_t start,
+                           std::int32_t rangeLength, std::uint8_t mask);
+    std::int32_t FindPattern(const std::uint8_t* pattern, std::int32_t patternLength, std::int32_t start, std::int32_t rangeLength);
+    std::int32_t FindPatternInRange(const std::uint8_t* pattern, std::int32_t patternLength, std::int32_t start, std::int32_t count);
+    struct Composition {
+        std::uint32_t table[41] = {};
+        std::uint32_t nonStandard = 0;
+        std::uint32_t unknown = 0;
+        std::uint32_t edited = 0;
+        std::uint32_t gaps = 0;
+    };
+    Composition CountBaseComposition(std::int32_t start, std::int32_t length);
+    std::int32_t CountDoublyMarked(std::int32_t first, std::int32_t last);
+    bool GapRunAt(std::int32_t position, std::int32_t& first, std::int32_t& last);
+    std::string GetPositionString(std::int32_t index, bool separators);
+    bool FindNextStop(std::int32_t from, std::int32_t& position, bool plain);
+    bool FindPreviousStop(std::int32_t from, std::int32_t& position, bool plain);
+    std::int32_t NearestChildStop(std::int32_t position, bool forward);
+
+    // ---- sorting children and summary texts ----
+    using Comparison = std::int16_t (*)(CPersistentAlignment& a, CPersistentAlignment& b);
+    void SortChildren(Comparison comparison, bool notify, bool renumber);
+    // Keys 1-7: modification dates, names, offsets, selection stamps, display lengths, strands,
+    // assembly handles (not yet: the assemble-by-name rules come with the assembly engine).
+    void SortChildrenBy(std::int32_t key, bool renumber);
+    static std::int32_t CacheDisplayLength(CPersistentAlignment& item);
+    void CacheChildDisplayLengths();
+    std::int32_t GetDisplayLength() const { return fDisplayLength; }
+    static std::int16_t ComputeChildSortKey(CPersistentAlignment& item);
+    struct ContigLayout {
+        bool ends = false;
+        bool holes = false;
+        bool unselectedEnds = false;
+        bool unselectedHoles = false;
+    };
+    bool CheckContigLayout(ContigLayout& layout);
+    // Low bases (confidence not above the threshold, edited bases excepted) and unrated ones
+    // (confidence 255); a confidence array shorter than the bases counts its missing values as 0.
+    void CountLowQuality(std::int32_t start, std::int32_t count, std::uint8_t threshold, std::int32_t& low, std::int32_t& unrated);
+    std::string DescribeContents(std::string* second = nullptr);
+    std::string DescribeLocation();
+
+    static std::int16_t CompareOrderIndex(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareModificationDates(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareNames(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareOffsets(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareSelectionStamps(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareDisplayLengths(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareStrands(CPersistentAlignment& a, CPersistentAlignment& b);
+
+    // ---- names, labels and dates ----
+    // Appends to the name, cut to `maximum` characters; false when it had to be cut.
+    bool AppendToName(std::int32_t maximum, const std::string& text, bool notify);
+    // The sample name of the experimental data (kind 2) when the preference asks for it and the
+    // fragment has one, else the item's own name (kind 0).
+    std::string GetDisplayName(std::int32_t& kind);
+    std::string GetExportName() const { return fData->GetFileSafeName(); }
+    void GetLabel(std::string* text, std::int16_t* value) const;
+    void SetLabel(const std::string& text, std::int16_t value, bool notify);
+    bool NameContains(const std::string& text, bool caseSensitive) const;
+    bool LabelContains(const std::string& text, bool caseSensitive) const;
+    bool NotesContain(const std::string& text, bool caseSensitive) const;
+    bool AnyChildNameMatches(const std::string& text, bool byContainment, bool caseSensitive);
+    void StampModificationDate();
+    bool ModifiedOnDay(std::uint32_t seconds, bool acceptEarlier, bool acceptLater) const;
+
+    // ---- reverting to experimental data and extending ends ----
+    // Bases whose trace peaks say otherwise are re-called (written with bit 7) under the revert
+    // criteria; returns how many change (or would change, when countOnly).
+    std::int32_t RecallFromTrace(std::int32_t thresholdPercent, std::int32_t first, std::int32_t last, bool countOnly,
+                                 const CAmbiguityMgr& complements);
+    // Replaces the fragment by its experimental data. Everything is read before the item changes:
+    // false, and the item as it was, when the data cannot be read whole.
+    bool RevertToExperimentalData();
+    void KeepBasesAsExperimentalData(std::uint32_t dataKind);
+    // Without revertible experimental data: the trimmed-away bases at that end come back.
+    void ExtendStart(std::int32_t count);
+    void ExtendEnd(std::int32_t count);
+    bool CanExtend(std::int32_t before, std::int32_t after);
+
+    // ---- base navigation and quality scans (positions in this item's trimmed indices) ----
+    bool FindNextEdited(std::int32_t start, std::int32_t& position);
+    bool FindPrevEdited(std::int32_t start, std::int32_t& position);
+    bool FindNextMarked(std::int32_t start, std::int32_t& position);
+    bool FindPrevMarked(std::int32_t start, std::int32_t& position);
+    bool FindNextLowQuality(std::int32_t start, std::int32_t& position);
+    bool FindPrevLowQuality(std::int32_t start, std::int32_t& position);
+    bool FindNextUnconfirmedColumn(std::int32_t start, std::int32_t& position);
+    bool FindPrevUnconfirmedColumn(std::int32_t start, std::int32_t& position);
+    // Quality class per base of [start, start + count): 0 unrated or skipped, 1 high, 2 middle,
+    // 4 low; empty when the item has no values to classify.
+    std::vector<std::uint8_t> MakeQualityClasses(std::int32_t start, std::int32_t count);
+
+    // ---- copying ----
+    // Copies the item with its subtree under the destination (a folder only gives its children).
+    static void CopyItemTo(CPersistentAlignment& item, CPersistentAlignment& destination);
+    static void CopyItemsTo(CPersistentAlignment& destination, const std::vector<CPersistentAlignment*>& items);
+    // A new fragment in the scratch database (none: in memory) holding the reverse complement.
+    CPersistentAlignment* MakeReverseComplementCopy(const CAmbiguityMgr& complements);
+    // A new fragment in this item's database with its bases and confidences.
+    CPersistentAlignment* DuplicateAsFragment();
+
+private:
+    // Change code 3 with the tag and this item.
+    void NotifyChildren(std::uint32_t tag);
+    bool ConfirmedColumn(std::int32_t column);
+    void ExtendReadSide(bool readBeginning, std::int32_t count);
+    void AbsorbContig(CPersistentAlignment& source);
+    void InitCommon(CPersistentAlignmentData* data);
+    void WriteDefaults();
+    void DetachWindows();
+
+    std::uint8_t fConstructionFlags = 0;
+    HXCounted<CPersistentAlignmentData> fData;
+    std::unique_ptr<CDataToUIInterface> fWindows;
+    std::array<std::uint8_t, 256> fBaseCache{};
+    // 32 bits: a block number of a sequence past 8,388,608 bases does not fit 16 bits.
+    std::int32_t fCachedBlock = -1;
+    bool fCacheStale = true;
+    std::vector<std::uint16_t> fSavedTracePositions;
+    std::vector<std::uint8_t> fSavedConfidences;
+    std::vector<std::uint8_t> fSavedSecondaryConfidences;
+    std::vector<HXCounted<CPersistentAlignment>> fSelectedChildren;
+    std::int16_t fLargeIconId = 0;
+    std::int16_t fSmallIconId = 0;
+    std::int32_t fSelectionStart = 0;
+    std::int32_t fSelectionEnd = 0;
+    std::int32_t fPreviousSelectionStart = 0;
+    std::int32_t fPreviousSelectionEnd = 0;
+    std::set<std::int32_t> fMarkedPositions;
+    std::int32_t fSelectionStamp = 0;
+    std::uint16_t fDisplayFlags = 0;
+    // Undo state of the base edits.
+    std::int32_t fSavedOffset = 0;
+    std::uint8_t fCodePair[2] = {0, 0};
+    std::int32_t fDeletedLength = 0;
+    std::int32_t fInsertedGapRunLength = 0;
+    std::int32_t fEditPosition = 0;
+    std::vector<std::uint8_t> fSavedDeletedBases;
+    bool fHasSavedDeletedBases = false;
+    std::int32_t fRememberedStrand = 2;
+    std::int32_t fDisplayLength = 0;
+    std::int16_t fSortKey = 0;
+};

@@ -1,0 +1,75 @@
+// Copies of items: a subtree into another item, a throw-away reverse-complemented fragment for the
+// assembly, and a plain fragment copy of an item's bases for the editors.
+//
+// Not here yet: importing the children of another project's item (placing them in the project
+// window needs its view).
+#include "Main/ContigModel/CPersistentAlignment.h"
+
+#include "Main/ContigModel/CAmbiguityMgr.h"
+
+void CPersistentAlignment::CopyItemsTo(CPersistentAlignment& destination, const std::vector<CPersistentAlignment*>& items)
+{
+    for (CPersistentAlignment* item : items)
+        if (item)
+            CopyItemTo(*item, destination);
+}
+
+void CPersistentAlignment::CopyItemTo(CPersistentAlignment& item, CPersistentAlignment& destination)
+{
+    std::vector<HXCounted<CPersistentAlignment>> children = item.CopyChildList();
+    std::vector<CPersistentAlignment*> plain;
+    for (const auto& child : children)
+        plain.push_back(child.Get());
+    if (item.GetKind() == 1) {
+        CopyItemsTo(destination, plain);
+        return;
+    }
+    CHXNeoDatabase* database = destination.GetData()->GetDatabase();
+    const std::int32_t kind = item.IsContig() ? 2 : item.GetData()->IsFreezer() ? 4 : 3;
+    auto copy = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(database, kind, false));
+    (void)copy->GetData()->CopyFrom(*item.GetData(), true);
+    copy->GetRecord()->ClearChildren();
+    destination.AppendChild(copy.Get(), false, false);
+    CopyItemsTo(*copy, plain);
+    copy->ComputeIconID();
+}
+
+CPersistentAlignment* CPersistentAlignment::MakeReverseComplementCopy(const CAmbiguityMgr& complements)
+{
+    auto copy = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(nullptr, 3, false));
+    if (fData->GetNumberingReference())
+        copy->SetAsReference(true);
+    std::vector<std::uint8_t> bases = fData->GetKeptBases();
+    if (!bases.empty()) {
+        std::reverse(bases.begin(), bases.end());
+        complements.ComplementCodes(bases.data(), std::int32_t(bases.size()));
+        copy->GetData()->SetLength(std::int32_t(bases.size()), false);
+        (void)copy->WriteBases(bases.data(), 0, std::int32_t(bases.size()), false);
+    }
+    copy->Retain();
+    return copy.Get();
+}
+
+CPersistentAlignment* CPersistentAlignment::DuplicateAsFragment()
+{
+    auto copy = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(fData->GetDatabase(), 3, false));
+    if (fData->IsReferenceSequence())
+        copy->SetAsReference(true);
+    const std::int32_t length = fData->GetStoredLength(false);
+    if (length > 0) {
+        copy->GetData()->SetLength(length, false);
+        const std::vector<std::uint8_t> bases = fData->GetKeptBases();
+        (void)copy->WriteBases(bases.data(), 0, length, false);
+        std::vector<std::uint8_t> values(static_cast<std::size_t>(length));
+        if (fData->HasConfidences()) {
+            fData->ReadConfidences(0, length, values.data(), false);
+            copy->GetData()->WriteConfidences(values.data(), 0, length, false);
+        }
+        if (fData->HasSecondaryConfidences()) {
+            fData->ReadSecondaryConfidences(0, length, values.data(), false);
+            copy->GetData()->WriteSecondaryConfidences(values.data(), 0, length, false);
+        }
+    }
+    copy->Retain();
+    return copy.Get();
+}

@@ -1,0 +1,271 @@
+// CPersistentAlignmentData: the in-memory data of one project item (folder, contig, fragment or
+// freezer) over its stored alignment record. Every base, per-base value, name, note and child of an
+// item is read and written through it; it caches only the children list and, for reference
+// sequences, the runs of gaps.
+//
+// Coordinates: an untrimmed index counts from the first stored base, a trimmed index from the first
+// kept base (untrimmed = trimmed + GetTrimOffset()), a contig column is a trimmed index plus the
+// item's offset. Storage order is the item's current orientation; the left trim keeps counting from
+// the end at which the item was read, so the trim offset depends on the complemented flag.
+//
+// Invariants kept by every edit: the trace positions and both confidence arrays, where present,
+// have one entry per stored base; trimStart + trimmedLength <= base count.
+//
+// Reads and writes outside the sequence answer false (or 0) and change nothing. Per-base readers
+// of confidences and trace positions are bounds-checked against their own arrays, which come from
+// outside files and may be shorter than the bases: values that do not exist read as 0.
+//
+// Not here yet: the feature lists (features are not moved by insertions and deletions until the
+// feature subsystem exists) and the experimental data matching of original bases.
+#pragma once
+
+#include "Main/ContigModel/CAlignmentDataList.h"
+#include "Main/ContigModel/CDataItem.h"
+#include "Main/ContigModel/CPosition.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CAmbiguityMgr;
+class COriginalData;
+class CPersistentAlignment;
+
+// A half-open run [start, end) of trimmed base indices.
+struct GapRun {
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    bool operator==(const GapRun&) const = default;
+};
+using GapRuns = std::vector<GapRun>;
+// Extends the last run when it ends at index, else appends [index, index + 1).
+void AppendToRuns(GapRuns& runs, std::int32_t index);
+
+class CPersistentAlignmentData : public CDataItem {
+public:
+    // New data over a new record of the kind; added to the database at once when addNow is set.
+    CPersistentAlignmentData(CHXNeoDatabase* database, std::int32_t kind, bool addNow);
+    // Data over an existing record.
+    CPersistentAlignmentData(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record);
+    ~CPersistentAlignmentData() override;
+
+    // The data class the kind selects (2: CPAContigData; 1, 3, 4: this class); CException 10070
+    // for another kind.
+    static CPersistentAlignmentData* NewForKind(CHXNeoDatabase* database, std::int32_t kind, bool addNow);
+    static CPersistentAlignmentData* NewForRecord(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record);
+    // Data for a stored record and, recursively, for every child record below it (list only).
+    static CPersistentAlignmentData* LoadTree(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record);
+
+    CDBAlignment* GetDBRecord() const { return static_cast<CDBAlignment*>(GetRecord()); }
+    // The item that shows this data (counted): the item and its data hold each other, and a
+    // Release that leaves only those two references lets both go.
+    CPersistentAlignment* GetOwner() const;
+    void SetOwner(CPersistentAlignment* owner);
+    void Release() override;
+    // Gives up the owner when the two hold only each other; true when it did (both are gone).
+    bool BreakOwnerCycle();
+    CPersistentAlignmentData* GetParent() const { return fParent; }
+
+    std::int32_t GetKind() const { return GetDBRecord()->GetItemKind(); }
+    bool IsFolder() const { return GetKind() == 1; }
+    bool IsContig() const { return GetKind() == 2; }
+    bool IsFragment() const { return GetKind() == 3; }
+    bool IsFreezer() const { return GetDBRecord()->IsRefrigerator(); }
+    bool IsInFolder() const { return fParent && fParent->IsFolder(); }
+    void SetOriginalDataView(bool flag);
+    bool IsModifiedInTree() const;
+    void SetModified(std::uint8_t level);
+    std::uint8_t GetModifiedLevel() const { return fModifiedLevel; }
+
+    virtual void Store();
+    // Copies the source's stored content into this record (trace positions only when asked).
+    virtual bool CopyFrom(CPersistentAlignmentData& source, bool withTracePositions);
+
+    // Children: the record's child count is the authority; the list holds the objects.
+    std::int32_t GetChildCount() const;
+    CPersistentAlignmentData* GetChildData(std::int32_t index) const;
+    const CAlignmentDataList& Children() const { return fChildren; }
+    void AddChild(CPersistentAlignmentData* child, std::int32_t index);
+    void AppendChild(CPersistentAlignmentData* child, bool listOnly, bool renumber);
+    void DetachChild(CPersistentAlignmentData* child);
+    void RemoveChild(CPersistentAlignmentData* child, bool deleteStored);
+    virtual void MoveChild(std::int32_t from, std::int32_t to);
+    virtual void RenumberChildren();
+    virtual std::int32_t ShiftChild(std::int32_t index, std::int32_t delta);
+    std::int32_t CountFragments() const;
+    std::int32_t CountFreezers() const;
+    // Whether RenumberChildren stores the children's order indexes (process-wide switch).
+    static void SetChildOrderSwitch(bool on);
+
+    // Names, notes, texts.
+    void GetName(std::int32_t capacity, unsigned char* buffer) const;
+    void SetName(const unsigned char* pascalName);
+    std::string GetNameString() const;
+    std::string GetFileSafeName() const;
+    void GetLabelText(std::int32_t capacity, unsigned char* buffer) const;
+    void SetLabel(const unsigned char* pascalText, std::int16_t value);
+    void SetNotes(const void* bytes, std::int32_t length);
+    void AppendNotes(const char* text, std::int32_t length);
+    std::string GetNotes() const;
+    void SetSourceFileName(const unsigned char* pascalName);
+    bool GetSourceFileName(unsigned char* buffer256) const;
+    std::string GetTopology() const;
+    void SetTopology(const std::string& text);
+
+    // Bases and per-base values.
+    bool ReadBases(std::uint8_t* buffer, std::int32_t start, std::int32_t count, bool untrimmed) const;
+    bool WriteBases(const std::uint8_t* codes, std::int32_t start, std::int32_t count, bool untrimmed);
+    std::uint8_t GetBaseAt(std::int32_t index, bool untrimmed) const;
+    bool SetBaseAt(std::int32_t index, std::uint8_t code);
+    void ReadBasesPadded(std::uint8_t* buffer, std::int32_t start, std::int32_t count) const;
+    std::vector<std::uint8_t> GetKeptBases() const;
+    bool HasConfidences() const { return GetDBRecord()->HasConfidences(); }
+    bool HasSecondaryConfidences() const { return GetDBRecord()->HasSecondValues(); }
+    void ReadConfidences(std::int32_t start, std::int32_t count, std::uint8_t* buffer, bool untrimmed) const;
+    void ReadSecondaryConfidences(std::int32_t start, std::int32_t count, std::uint8_t* buffer, bool untrimmed) const;
+    void WriteConfidences(const std::uint8_t* values, std::int32_t start, std::int32_t count, bool untrimmed);
+    void WriteSecondaryConfidences(const std::uint8_t* values, std::int32_t start, std::int32_t count, bool untrimmed);
+    bool HasTracePositions() const { return GetDBRecord()->HasTracePositions(); }
+    std::uint16_t GetTracePositionAt(std::int32_t index, bool untrimmed) const;
+    void ReadTracePositions(std::uint16_t* buffer, std::int32_t start, std::int32_t count, bool untrimmed) const;
+    void SetTracePositions(const std::uint16_t* positions, std::int32_t count, bool untrimmed);
+    void WriteTracePositionRange(const std::uint16_t* positions, std::int32_t start, std::int32_t count, bool untrimmed);
+
+    // Gap runs of a reference sequence (trimmed indices).
+    void RebuildGapRuns();
+    const GapRuns& GetGapRuns() const { return fGapRuns; }
+    std::int32_t CountGapsInRange(std::int32_t start, std::int32_t end) const;
+    std::int32_t CountGapsBefore(std::int32_t index) const;
+
+    // Trimming and length.
+    std::int32_t GetTrimOffset() const { return GetDBRecord()->GetTrimOffset(); }
+    std::int32_t ToUntrimmed(std::int32_t index, bool untrimmed) const { return untrimmed ? index : index + GetTrimOffset(); }
+    std::int32_t ToTrimmed(std::int32_t index, bool untrimmed) const { return untrimmed ? index : index - GetTrimOffset(); }
+    void SetTrimOffset(std::int32_t offset);
+    virtual std::int32_t GetLength(bool untrimmed);
+    std::int32_t GetStoredLength(bool untrimmed) const;
+    virtual void SetLength(std::int32_t length, bool untrimmed);
+    virtual std::int32_t TrimRange(std::int32_t start, std::int32_t end);
+    std::int32_t GetOffset() const { return GetDBRecord()->GetContigOffset(); }
+    void SetOffset(std::int32_t offset) { GetDBRecord()->SetContigOffset(offset); }
+
+    // Strand and numbering.
+    bool IsComplemented() const { return GetDBRecord()->GetComplemented() == 1; }
+    void SetComplementedFlag(std::int32_t value) { GetDBRecord()->SetComplemented(value == 1 ? 1 : 0); }
+    bool IsNumberedForward() const;
+    bool IsEffectivelyReversed();
+    virtual CPersistentAlignmentData* GetNumberingReference();
+    virtual void SetNumberingReference(CPersistentAlignmentData* data);
+    virtual void ForgetNumberingReference();
+    bool IsReferenceSequence() const { return GetDBRecord()->IsNumberingReference(); }
+    void SetReferenceSequence(bool flag);
+    bool HasCircularReference();
+    std::int32_t GetCircularLength() const { return GetDBRecord()->GetReferenceOrigin(); }
+    void SetCircularLength(std::int32_t length) { GetDBRecord()->SetReferenceOrigin(length); }
+    bool HasCircularNumbering() const { return GetDBRecord()->HasReferenceNumbering(); }
+    bool HasNumbering() const;
+    std::int32_t GetNumberingOrigin();
+    void SetNumberingOrigin(std::int32_t index, std::int32_t shift);
+    void EnsureNumberingDefaults();
+    CPosition GetPosition(std::int32_t index);
+    CPosition GetContigPosition(std::int32_t index);
+    std::int32_t IndexOfPosition(const CPosition& position, bool nearest);
+    std::int32_t FindPosition(std::int32_t number, std::int32_t gapIndex, bool nearest, std::int32_t hint);
+    std::int32_t ParsePosition(const std::string& text, bool nearest, std::int32_t hint);
+    // kind 0: count bases inserted at index; 1: deleted; 2: the item was reversed.
+    void AdjustNumbering(std::int32_t kind, std::int32_t index, std::int32_t count);
+
+    // Inserting and deleting bases. InsertBases answers 0, or 1 for a position outside the item.
+    virtual std::int32_t InsertBases(std::uint8_t flagBits, const std::uint8_t* bases, std::int32_t position,
+                                     std::int32_t count, bool& featuresChanged, bool untrimmed,
+                                     std::int32_t* removedCount, bool replaceHidden);
+    std::int32_t DeleteBasesCore(std::int32_t position, std::int32_t count, bool& featuresChanged, bool untrimmed);
+    void DeleteBases(std::int32_t position, std::int32_t count, bool& featuresChanged, bool untrimmed);
+    virtual void RemoveTrimmedEnds();
+    void RemoveTracePositionRange(std::int32_t start, std::int32_t count);
+    void RemoveConfidenceRange(std::int32_t start, std::int32_t count);
+    bool HasOriginalData() const { return GetDBRecord()->HasOriginalData(); }
+
+    // Original experimental data (sub-record 30), loaded on first use.
+    COriginalData* GetOriginalData();
+    COriginalData* GetOrCreateOriginalData();
+    bool HasChromatogram();
+    bool GetOriginalCalledCount(std::int32_t& count);
+    bool CanRevert();
+    // Keeps the current bases, in the orientation the item was read with, as its original data.
+    // Nothing for an item that has original data, an original-data view or a contig. Failures are
+    // thrown, never swallowed: a caller that goes on must know the data was not kept.
+    void SaveOriginalData(std::uint32_t dataKind, const CAmbiguityMgr& complements);
+    // The original base call whose peak is nearest to the base's trace position; -1 without trace
+    // positions or called bases.
+    std::int32_t FindOriginalBaseIndex(std::int32_t index, bool untrimmed);
+    // That call when its peak is exactly the base's trace position, else -1.
+    std::int32_t MatchOriginalBase(std::int32_t index, bool untrimmed);
+
+    // Contig length and consensus.
+    void RecomputeContigLength();
+    virtual void Recalculate();
+    void RecomputeConsensus(std::int32_t start, std::int32_t count);
+    void ComputeConsensusByInclusion(std::int32_t start, std::int32_t count);
+    void ComputeConsensusByPlurality(std::int32_t start, std::int32_t count);
+    void ComputeConsensusStrict(std::int32_t first, std::int32_t count);
+    std::int32_t CountVotingChildren() const;
+    static void MarkLargeGaps(CPersistentAlignmentData& child);
+    static void ClearLargeGapMarks(CPersistentAlignmentData& child);
+
+    // Gap columns, gap removal and reversal.
+    void InsertGapColumns(std::int32_t column, std::int32_t count);
+    std::int32_t InsertGapsIntoChild(CPersistentAlignmentData& child, std::int32_t column, const std::uint8_t* gapCodes,
+                                     std::int32_t count);
+    void RemoveGaps(bool keepEmptyColumns, bool untrimmed);
+    void RemoveGapColumns(bool keepEmptyColumns, bool untrimmed);
+    void StripGaps();
+    void StripShortGaps();
+    void RemoveGapRuns(const GapRuns& runs);
+    std::string RemoveGapsInRange(std::int32_t start, std::int32_t count);
+    HXCounted<CPersistentAlignmentData> CreateUngappedCopy();
+    virtual void ReverseBaseOrder();
+    void Complement(const CAmbiguityMgr& complements);
+    virtual void ReverseComplementAll(const CAmbiguityMgr& complements);
+
+protected:
+    GapRuns ComputeGapRuns() const;
+
+private:
+    void ReadByteArray(bool secondary, std::int32_t start, std::int32_t count, std::uint8_t* buffer) const;
+    void WriteByteArray(bool secondary, const std::uint8_t* values, std::int32_t start, std::int32_t count);
+    void InsertTracePositions(std::int32_t index, std::int32_t count);
+    void InsertConfidences(std::int32_t index, std::int32_t count);
+    std::vector<std::uint8_t> ReadAllStoredBases() const;
+    std::vector<std::uint16_t> ReadAllTracePositions() const;
+    std::vector<std::uint8_t> ReadAllValues(bool secondary) const;
+    void StoreValues(bool secondary, const std::vector<std::uint8_t>& values);
+    CPosition PositionWithoutDefaults(std::int32_t index);
+
+    CAlignmentDataList fChildren;
+    std::uint8_t fModifiedLevel = 0;
+    CPersistentAlignmentData* fParent = nullptr;
+    CPersistentAlignment* fOwner = nullptr;
+    bool fDetaching = false;
+    HXCounted<COriginalData> fOriginalData;
+    GapRuns fGapRuns;
+    bool fBulkUpdate = false;
+    bool fStoredRecordRemoved = false;
+    std::uint8_t fViewFlags = 0;
+};
+
+// The data of contigs: caches its numbering reference (the first child with the reference-sequence
+// flag) once found.
+class CPAContigData : public CPersistentAlignmentData {
+public:
+    using CPersistentAlignmentData::CPersistentAlignmentData;
+    CPersistentAlignmentData* GetNumberingReference() override;
+    void SetNumberingReference(CPersistentAlignmentData* data) override;
+    void ForgetNumberingReference() override;
+
+private:
+    CPersistentAlignmentData* fNumberingReference = nullptr;
+    bool fNumberingReferenceValid = false;
+};

@@ -1,0 +1,341 @@
+// Contig length and consensus: a contig's own bases are its consensus, one code per column,
+// computed from its children by the current project's method (inclusion, plurality, strict or
+// confidence).
+//
+// Large gaps (runs of ten or more codes with bit 4 set, followed within the kept bases by a code
+// without it) are marked with bit 0x20 while a pass of methods 1, 2 and 4 runs. The marks are set
+// on the copies of the children's bases that the pass reads, never in the stored bases, so no
+// failure part-way through can leave a mark behind (issue 10: a gap 16 stored as 48).
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+
+#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigEditor/ConfidenceConsensusAccumulator.h"
+#include "Main/ContigModel/BaseCodes.h"
+#include "Main/Preferences/SharedRunFlags.h"
+#include "Main/ToolFrontEnds/ConsensusAccumulators.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr std::int32_t kLargeGapRun = 10;
+
+// Sets bit 0x20 in every code of a large-gap run of the kept bases.
+void MarkLargeGapRuns(std::vector<std::uint8_t>& bases)
+{
+    std::size_t runStart = 0;
+    std::size_t runLength = 0;
+    for (std::size_t index = 0; index < bases.size(); ++index) {
+        if (bases[index] & 0x10) {
+            if (runLength == 0)
+                runStart = index;
+            ++runLength;
+            continue;
+        }
+        if (runLength >= std::size_t(kLargeGapRun))
+            for (std::size_t marked = runStart; marked < index; ++marked)
+                bases[marked] |= BaseCode::kLargeGapMark;
+        runLength = 0;
+    }
+}
+
+// The kept bases of the children that reach into [first, end), as the accumulators read them.
+struct ChildCopies {
+    std::vector<std::vector<std::uint8_t>> bases;
+    std::vector<std::vector<std::uint8_t>> confidences;
+    std::vector<ConsensusChildColumns> columns;
+    std::vector<const CPersistentAlignmentData*> owners;
+};
+
+ChildCopies CopyChildren(const CAlignmentDataList& children, std::int32_t first, std::int32_t end, bool votersOnly,
+                         bool markLargeGaps, bool withConfidences)
+{
+    ChildCopies copies;
+    for (const CPersistentAlignmentData* child : children.Items()) {
+        if (!child || (votersOnly && child->IsReferenceSequence()))
+            continue;
+        const std::int32_t offset = child->GetOffset();
+        const std::int32_t length = child->GetStoredLength(false);
+        if (length <= 0 || offset >= end || std::int64_t(offset) + length <= first)
+            continue;
+        copies.bases.push_back(child->GetKeptBases());
+        if (markLargeGaps)
+            MarkLargeGapRuns(copies.bases.back());
+        std::vector<std::uint8_t> confidences;
+        if (withConfidences && child->HasConfidences()) {
+            confidences.resize(std::size_t(length));
+            child->ReadConfidences(0, length, confidences.data(), false);
+        }
+        copies.confidences.push_back(std::move(confidences));
+        copies.owners.push_back(child);
+    }
+    for (std::size_t i = 0; i < copies.bases.size(); ++i)
+        copies.columns.push_back({copies.owners[i]->GetOffset(), std::int32_t(copies.bases[i].size()), copies.bases[i].data()});
+    return copies;
+}
+
+// Walks the columns [first, end) in order with the children that cover each one, so that a pass
+// costs the columns plus the bases covered, not columns times children.
+class CoverageSweep {
+public:
+    CoverageSweep(const std::vector<ConsensusChildColumns>& children, std::int32_t first) : fChildren(children)
+    {
+        for (std::size_t i = 0; i < children.size(); ++i)
+            fByStart.push_back(i);
+        std::sort(fByStart.begin(), fByStart.end(),
+                  [&](std::size_t x, std::size_t y) { return std::max(children[x].offset, first) < std::max(children[y].offset, first); });
+    }
+    // The children covering `column`; columns must be asked in ascending order.
+    const std::vector<std::size_t>& At(std::int32_t column)
+    {
+        while (fNext < fByStart.size() && fChildren[fByStart[fNext]].offset <= column)
+            fActive.push_back(fByStart[fNext++]);
+        std::erase_if(fActive, [&](std::size_t i) { return std::int64_t(fChildren[i].offset) + fChildren[i].length <= column; });
+        return fActive;
+    }
+
+private:
+    const std::vector<ConsensusChildColumns>& fChildren;
+    std::vector<std::size_t> fByStart;
+    std::vector<std::size_t> fActive;
+    std::size_t fNext = 0;
+};
+
+template <class Accumulator>
+void RunChunkedFrame(CPersistentAlignmentData& contig, std::int32_t start, std::int32_t count)
+{
+    const bool assembling = SharedRunFlags().assembling != 0;
+    const std::int32_t end = start + count;
+    ChildCopies copies = CopyChildren(contig.Children(), start, end, !assembling, !assembling, false);
+    CPersistentAlignmentData* reference = assembling ? nullptr : contig.GetNumberingReference();
+    std::vector<std::uint8_t> referenceBases;
+    ConsensusChildColumns referenceColumns;
+    if (reference) {
+        referenceBases = reference->GetKeptBases();
+        referenceColumns = {reference->GetOffset(), std::int32_t(referenceBases.size()), referenceBases.data()};
+    }
+    Accumulator accumulator(start, count);
+    std::vector<std::uint8_t> chunk;
+    while (!accumulator.IsDone()) {
+        const std::int32_t chunkStart = accumulator.ChunkStart();
+        chunk.resize(std::size_t(accumulator.ChunkCount()));
+        accumulator.Accumulate(copies.columns);
+        if (reference)
+            accumulator.WriteWithReference(chunk.data(), referenceColumns, SharedRunFlags().referenceFillsHoles != 0);
+        else
+            accumulator.Write(chunk.data());
+        (void)contig.WriteBases(chunk.data(), chunkStart, std::int32_t(chunk.size()), false);
+    }
+}
+
+} // namespace
+
+void CPersistentAlignmentData::MarkLargeGaps(CPersistentAlignmentData& child)
+{
+    std::vector<std::uint8_t> bases = child.GetKeptBases();
+    MarkLargeGapRuns(bases);
+    (void)child.WriteBases(bases.data(), 0, std::int32_t(bases.size()), false);
+}
+
+void CPersistentAlignmentData::ClearLargeGapMarks(CPersistentAlignmentData& child)
+{
+    std::vector<std::uint8_t> bases = child.GetKeptBases();
+    bool changed = false;
+    for (std::uint8_t& code : bases) {
+        if ((code & 0x10) && (code & BaseCode::kLargeGapMark)) {
+            code = std::uint8_t(code & ~BaseCode::kLargeGapMark);
+            changed = true;
+        }
+    }
+    if (changed)
+        (void)child.WriteBases(bases.data(), 0, std::int32_t(bases.size()), false);
+}
+
+std::int32_t CPersistentAlignmentData::CountVotingChildren() const
+{
+    if (SharedRunFlags().assembling)
+        return fChildren.GetCount();
+    std::int32_t count = 0;
+    for (const CPersistentAlignmentData* child : fChildren.Items())
+        if (child && !child->IsReferenceSequence())
+            ++count;
+    return count;
+}
+
+void CPersistentAlignmentData::RecomputeContigLength()
+{
+    if (!IsContig() || fChildren.GetCount() == 0)
+        return;
+    std::int64_t length = 0;
+    for (const CPersistentAlignmentData* child : fChildren.Items()) {
+        if (!child)
+            continue;
+        const std::int32_t childLength = child->GetStoredLength(false);
+        if (childLength > 0)
+            length = std::max<std::int64_t>(length, std::int64_t(child->GetOffset()) + childLength);
+    }
+    SetLength(std::int32_t(length), false);
+    if (length > 0) {
+        RemoveConfidenceRange(0, std::int32_t(length));
+        RecomputeConsensus(0, std::int32_t(length));
+    }
+}
+
+void CPersistentAlignmentData::Recalculate()
+{
+    if (fChildren.GetCount() == 0)
+        return;
+    for (CPersistentAlignmentData* child : fChildren.Items())
+        if (child)
+            child->Recalculate();
+    if (!IsFolder())
+        RecomputeContigLength();
+}
+
+void CPersistentAlignmentData::RecomputeConsensus(std::int32_t start, std::int32_t count)
+{
+    const std::int32_t length = GetStoredLength(false);
+    if (fChildren.GetCount() == 0 && length == 0)
+        return;
+    const std::int64_t first = std::max<std::int64_t>(start, 0);
+    const std::int64_t end = std::min<std::int64_t>(std::int64_t(start) + std::max(count, 0), length);
+    if (end <= first)
+        return;
+    const std::int32_t from = std::int32_t(first);
+    const std::int32_t columns = std::int32_t(end - first);
+    switch (GetProjectConsensusMethod()) {
+    case ConsensusMethod::kPlurality:
+        ComputeConsensusByPlurality(from, columns);
+        break;
+    case ConsensusMethod::kStrict:
+        ComputeConsensusStrict(from, columns);
+        break;
+    case ConsensusMethod::kConfidence: {
+        if (fChildren.GetCount() == 0)
+            break;
+        const bool assembling = SharedRunFlags().assembling != 0;
+        ChildCopies copies = CopyChildren(fChildren, from, from + columns, !assembling, true, true);
+        ConfidenceConsensusAccumulator accumulator(from, columns);
+        for (std::size_t i = 0; i < copies.columns.size(); ++i)
+            accumulator.AddFragment({copies.columns[i], copies.confidences[i].empty() ? nullptr : copies.confidences[i].data()});
+        std::vector<std::uint8_t> referenceBases;
+        CPersistentAlignmentData* reference = GetNumberingReference();
+        if (SharedRunFlags().referenceFillsHoles && reference) {
+            referenceBases = reference->GetKeptBases();
+            accumulator.AddReference({reference->GetOffset(), std::int32_t(referenceBases.size()), referenceBases.data()});
+        }
+        const std::vector<std::uint8_t> codes = accumulator.Write();
+        (void)WriteBases(codes.data(), from, columns, false);
+        break;
+    }
+    default:
+        ComputeConsensusByInclusion(from, columns);
+        break;
+    }
+}
+
+void CPersistentAlignmentData::ComputeConsensusByInclusion(std::int32_t start, std::int32_t count)
+{
+    RunChunkedFrame<InclusionConsensusAccumulator>(*this, start, count);
+}
+
+void CPersistentAlignmentData::ComputeConsensusByPlurality(std::int32_t start, std::int32_t count)
+{
+    const std::int32_t voters = CountVotingChildren();
+    if (voters < 256)
+        RunChunkedFrame<PluralityConsensusAccumulator<std::uint8_t>>(*this, start, count);
+    else if (voters > 65535)
+        RunChunkedFrame<PluralityConsensusAccumulator<std::uint32_t>>(*this, start, count);
+    else
+        RunChunkedFrame<PluralityConsensusAccumulator<std::uint16_t>>(*this, start, count);
+}
+
+void CPersistentAlignmentData::ComputeConsensusStrict(std::int32_t first, std::int32_t count)
+{
+    const std::int32_t length = GetStoredLength(false);
+    count = std::min(count, length - first);
+    if (first < 0 || count <= 0)
+        return;
+    const bool assembling = SharedRunFlags().assembling != 0;
+    CPersistentAlignmentData* reference = assembling ? nullptr : GetNumberingReference();
+    const std::int32_t end = first + count;
+    ChildCopies copies = CopyChildren(fChildren, first, end, !assembling, false, false);
+    std::vector<std::uint8_t> referenceBases;
+    std::int32_t referenceOffset = 0;
+    if (reference) {
+        referenceBases = reference->GetKeptBases();
+        referenceOffset = reference->GetOffset();
+    }
+
+    std::vector<std::uint8_t> codes(static_cast<std::size_t>(count));
+    CoverageSweep sweep(copies.columns, first);
+    for (std::int32_t column = first; column < end; ++column) {
+        std::int32_t counters[6] = {}; // A, C, G, T, gap, other
+        std::int32_t covering = 0;
+        for (const std::size_t which : sweep.At(column)) {
+            const ConsensusChildColumns& child = copies.columns[which];
+            const std::int64_t index = std::int64_t(column) - child.offset;
+            if (index < 0 || index >= child.length)
+                continue;
+            ++covering;
+            switch (child.bases[index] & 0x3F) {
+            case 1: ++counters[0]; break;
+            case 2: ++counters[1]; break;
+            case 4: ++counters[2]; break;
+            case 8: ++counters[3]; break;
+            case 16: ++counters[4]; break;
+            default: ++counters[5]; break;
+            }
+        }
+        const std::int32_t threshold = covering < 2 ? 2 : covering <= 4 ? covering : covering <= 7 ? covering - 1 : covering - 2;
+        std::uint8_t code = covering > 0 ? 79 : BaseCode::kGap;
+        static constexpr std::uint8_t kCodes[6] = {1, 2, 4, 8, 16, 15};
+        for (int counter = 0; counter < 6; ++counter) {
+            if (counters[counter] >= threshold) {
+                code = kCodes[counter];
+                if (counters[counter] < covering) {
+                    code |= BaseCode::kFlaggedColumn;
+                } else if (reference) {
+                    const std::int64_t index = std::int64_t(column) - referenceOffset;
+                    if (index >= 0 && index < std::int64_t(referenceBases.size())
+                        && (referenceBases[std::size_t(index)] & 0x0F) != (code & 0x0F))
+                        code |= BaseCode::kFlaggedColumn;
+                }
+                break;
+            }
+        }
+        codes[std::size_t(column - first)] = code;
+    }
+
+    // Columns that only the reference covers take its bases (or gaps, when the reference does not
+    // fill holes). A child does not cover the columns of its large-gap runs.
+    if (reference && !assembling) {
+        const std::int32_t referenceLength = std::int32_t(referenceBases.size());
+        const std::int32_t from = std::max(referenceOffset, first);
+        const std::int32_t to = std::min(end, referenceOffset + referenceLength); // exclusive
+        if (from < to) {
+            ChildCopies all = CopyChildren(fChildren, from, to, false, true, false);
+            const bool fillsHoles = SharedRunFlags().referenceFillsHoles != 0;
+            CoverageSweep allSweep(all.columns, from);
+            for (std::int32_t column = from; column < to; ++column) {
+                std::int32_t coverers = 0;
+                bool referenceCovers = false;
+                for (const std::size_t i : allSweep.At(column)) {
+                    const ConsensusChildColumns& child = all.columns[i];
+                    const std::int64_t index = std::int64_t(column) - child.offset;
+                    if (index < 0 || index >= child.length || (child.bases[index] & 0x30) == 0x30)
+                        continue;
+                    ++coverers;
+                    if (all.owners[i] == reference)
+                        referenceCovers = true;
+                }
+                if (coverers == 1 && referenceCovers) {
+                    const std::uint8_t base = referenceBases[std::size_t(column - referenceOffset)];
+                    codes[std::size_t(column - first)] = fillsHoles ? std::uint8_t(base & 0x3F) : BaseCode::kGap;
+                }
+            }
+        }
+    }
+    (void)WriteBases(codes.data(), first, count, false);
+}

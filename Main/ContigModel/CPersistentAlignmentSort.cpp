@@ -1,0 +1,240 @@
+// Sorting an item's children by the project window's orders, the cached keys some orders need,
+// the contig layout check, and the summary texts of items.
+//
+// Not here yet: the reversal of some orders while Shift is held (the key state comes with the
+// framework) and the orders that need other subsystems (assemble-by-name handles, sample names of
+// original data, quality).
+#include "Main/ContigModel/CPersistentAlignment.h"
+
+#include "Main/ContigModel/CPosition.h"
+#include "Platform/TextUtils.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+std::int16_t Sign(std::int64_t value)
+{
+    return value < 0 ? -1 : value > 0 ? 1 : 0;
+}
+
+} // namespace
+
+std::int16_t CPersistentAlignment::CompareOrderIndex(CPersistentAlignment& a, CPersistentAlignment& b)
+{
+    return Sign(std::int64_t(a.GetRecord()->GetSortOrder()) - b.GetRecord()->GetSortOrder());
+}
+
+std::int16_t CPersistentAlignment::CompareNames(CPersistentAlignment& a, CPersistentAlignment& b)
+{
+    if (&a == &b)
+        return 0;
+    unsigned char nameA[256] = {};
+    unsigned char nameB[256] = {};
+    a.GetRecord()->GetName(255, nameA);
+    b.GetRecord()->GetName(255, nameB);
+    return CompareString(nameA, nameB, nullptr);
+}
+
+std::int16_t CPersistentAlignment::CompareModificationDates(CPersistentAlignment& a, CPersistentAlignment& b)
+{
+    if (&a == &b)
+        return 0;
+    const std::int16_t later = Sign(std::int64_t(b.GetRecord()->GetModificationDate()) - a.GetRecord()->GetModificationDate());
+    return later != 0 ? later : CompareNames(a, b);
+}
+
+std::int16_t CPersistentAlignment::CompareOffsets(CPersistentAlignment& a, CPersistentAlignment& b)
+{
+    if (&a == &b)
+        return 0;
+    const std::int16_t offsets = Sign(std::int64_t(a.GetData()->GetOffset()) - b.GetData()->GetOffset());
+    if (offsets != 0)
+        return offsets;
+    // The whole lengths: as 16-bit values a 40,000-base item would sort before a 100-base one.
+    return Sign(std::int64_t(a.GetData()->GetStoredLength(false)) - b.GetData()->GetStoredLength(false));
+}
+
+std::int16_t CPersistentAlignment::CompareSelectionStamps(CPersistentAlignment& a, CPersistentAlignment& b)
+{
+    if (&a == &b)
+        return 0;
+    const std::int32_t stampA = a.fSelectionStamp;
+    const std::int32_t stampB = b.fSelectionStamp;
+    if (stampA == stampB)
+        return CompareOffsets(a, b);
+    if (stampA == 0)
+        return 1;
+    if (stampB == 0)
+        return -1;
+    return Sign(std::int64_t(stampA) - stampB);
+}
+
+std::int16_t CPersistentAlignment::CompareDisplayLengths(CPersistentAlignment& a, CPersistentAlignment& b)
+{
+    if (&a == &b)
+        return 0;
+    const std::int16_t longer = Sign(std::int64_t(b.fDisplayLength) - a.fDisplayLength);
+    return longer != 0 ? longer : CompareNames(a, b);
+}
+
+std::int16_t CPersistentAlignment::CompareStrands(CPersistentAlignment& a, CPersistentAlignment& b)
+{
+    if (&a == &b)
+        return 0;
+    const std::int16_t strands = Sign(std::int64_t(a.GetRecord()->GetComplemented()) - b.GetRecord()->GetComplemented());
+    return strands != 0 ? strands : CompareOffsets(a, b);
+}
+
+void CPersistentAlignment::SortChildren(Comparison comparison, bool notify, bool renumber)
+{
+    if (CountChildren() < 2)
+        return;
+    std::vector<HXCounted<CPersistentAlignment>> children = CopyChildList();
+    std::stable_sort(children.begin(), children.end(),
+                     [comparison](const auto& x, const auto& y) { return comparison(*x, *y) < 0; });
+    if (renumber) {
+        for (std::size_t target = 0; target < children.size(); ++target) {
+            const std::int32_t from = fData->Children().IndexOf(children[target]->GetData());
+            fData->MoveChild(from, std::int32_t(target) + 1);
+        }
+        fData->RenumberChildren();
+    }
+    if (notify) {
+        ChangeNotice notice;
+        notice.tag = NoticeTag::kSortedChildren;
+        BroadcastChange(ChangeCode::kContents, nullptr, &notice);
+    }
+}
+
+void CPersistentAlignment::SortChildrenBy(std::int32_t key, bool renumber)
+{
+    static constexpr Comparison kByKey[] = {nullptr, CompareModificationDates, CompareNames, CompareOffsets,
+                                            CompareSelectionStamps, CompareDisplayLengths, CompareStrands};
+    if (key < 1 || key > 6)
+        return;
+    SortChildren(kByKey[key], true, renumber);
+}
+
+std::int32_t CPersistentAlignment::CacheDisplayLength(CPersistentAlignment& item)
+{
+    item.fDisplayLength = item.GetData()->IsFreezer() ? std::numeric_limits<std::int32_t>::max()
+                                                      : item.GetData()->GetStoredLength(false);
+    return item.fDisplayLength;
+}
+
+void CPersistentAlignment::CacheChildDisplayLengths()
+{
+    for (std::int32_t index = 1; index <= CountChildren(); ++index)
+        (void)CacheDisplayLength(*GetChild(index));
+}
+
+std::int16_t CPersistentAlignment::ComputeChildSortKey(CPersistentAlignment& item)
+{
+    if (item.GetData()->IsFreezer())
+        item.fSortKey = 32000;
+    else if (!item.IsContig())
+        item.fSortKey = item.GetData()->HasOriginalData() ? 2 : 1;
+    else {
+        ContigLayout layout;
+        (void)item.CheckContigLayout(layout);
+        item.SetDisplayFlag(0x20, layout.holes);
+        item.fSortKey = std::int16_t((layout.holes ? 10000 : 10) + item.CountChildren());
+    }
+    return item.fSortKey;
+}
+
+bool CPersistentAlignment::CheckContigLayout(ContigLayout& layout)
+{
+    layout = ContigLayout();
+    if (CountChildren() == 0)
+        return false;
+    std::vector<CPersistentAlignment*> children;
+    for (std::int32_t index = 1; index <= CountChildren(); ++index)
+        children.push_back(GetChild(index));
+    std::stable_sort(children.begin(), children.end(),
+                     [](auto* x, auto* y) { return x->GetData()->GetOffset() < y->GetData()->GetOffset(); });
+    const std::int64_t length = fData->GetStoredLength(false);
+    std::int64_t smallestStart = std::numeric_limits<std::int64_t>::max();
+    std::int64_t largestEnd = std::numeric_limits<std::int64_t>::min();
+    std::int64_t unselectedStart = std::numeric_limits<std::int64_t>::max();
+    std::int64_t unselectedEnd = std::numeric_limits<std::int64_t>::min();
+    bool first = true;
+    bool firstUnselected = true;
+    bool anyUnselected = false;
+    for (CPersistentAlignment* child : children) {
+        const std::int64_t start = child->GetData()->GetOffset();
+        const std::int64_t end = start + child->GetData()->GetStoredLength(false) - 1;
+        if (!first && start > largestEnd + 1)
+            layout.holes = true;
+        first = false;
+        smallestStart = std::min(smallestStart, start);
+        largestEnd = std::max(largestEnd, end);
+        const bool selected = std::any_of(fSelectedChildren.begin(), fSelectedChildren.end(),
+                                          [child](const auto& item) { return item.Get() == child; });
+        if (!selected) {
+            anyUnselected = true;
+            if (!firstUnselected && start > unselectedEnd + 1)
+                layout.unselectedHoles = true;
+            firstUnselected = false;
+            unselectedStart = std::min(unselectedStart, start);
+            unselectedEnd = std::max(unselectedEnd, end);
+        }
+    }
+    layout.ends = smallestStart > 0 || largestEnd < length - 1;
+    layout.unselectedEnds = !anyUnselected || unselectedStart > 0 || unselectedEnd < length - 1;
+    return layout.ends || layout.holes || layout.unselectedEnds || layout.unselectedHoles;
+}
+
+void CPersistentAlignment::CountLowQuality(std::int32_t start, std::int32_t count, std::uint8_t threshold, std::int32_t& low,
+                                           std::int32_t& unrated)
+{
+    low = 0;
+    unrated = 0;
+    if (start < 0 || count <= 0 || std::int64_t(start) + count > fData->GetStoredLength(false))
+        return;
+    std::vector<std::uint8_t> bases(static_cast<std::size_t>(count));
+    std::vector<std::uint8_t> confidences(static_cast<std::size_t>(count));
+    (void)fData->ReadBases(bases.data(), start, count, false);
+    fData->ReadConfidences(start, count, confidences.data(), false);
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        if (confidences[i] == 255)
+            ++unrated;
+        else if (confidences[i] <= threshold && (bases[i] & 0xC0) != 0x80)
+            ++low;
+    }
+}
+
+std::string CPersistentAlignment::DescribeContents(std::string* second)
+{
+    if (second)
+        second->clear();
+    if (GetKind() == 1) {
+        const std::string text = InsertThousandsSeparators(std::to_string(fData->CountFragments())) + " DNA fragments";
+        if (second) {
+            std::int32_t contigs = 0;
+            for (std::int32_t index = 1; index <= CountChildren(); ++index)
+                contigs += GetChild(index)->IsContig() ? 1 : 0;
+            *second = std::to_string(contigs) + " contigs\r";
+        }
+        return text;
+    }
+    if (fData->IsFreezer()) {
+        const std::int32_t children = CountChildren();
+        return "(" + std::to_string(children) + " item" + (children == 1 ? "" : "s") + ")";
+    }
+    return std::to_string(fData->GetStoredLength(false)) + " BPs";
+}
+
+std::string CPersistentAlignment::DescribeLocation()
+{
+    CPersistentAlignment* parent = GetParent();
+    if (!parent || GetKind() == 1)
+        return {};
+    if (parent->GetKind() == 1)
+        return "In project window.";
+    if (parent->IsContig())
+        return "In contig " + parent->GetName() + ".";
+    return {};
+}

@@ -1,0 +1,352 @@
+#include "Main/ContigModel/ReAligner.h"
+
+#include "Main/ContigModel/BaseCodes.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ObjectStore/CException.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr std::int32_t kBand = 8;
+constexpr std::int32_t kLongGapRun = 2 * kBand + 1;
+constexpr std::uint8_t kAmbiguity = 5;
+
+enum Move : std::uint8_t { kNone, kDiagonal, kAcross, kDown };
+
+} // namespace
+
+std::uint8_t ReAlignerProfile::SymbolOf(std::uint8_t code)
+{
+    static constexpr std::uint8_t kByLowBits[16] = {0, 1, 2, 5, 3, 5, 5, 5, 4, 5, 5, 5, 5, 5, 5, 5};
+    return kByLowBits[code & 0x0F];
+}
+
+ReAlignerProfile::ReAlignerProfile(CPersistentAlignment& contig, std::int32_t band) : fContig(&contig), fBand(band)
+{
+    fColumns.resize(std::size_t(std::max(contig.GetData()->GetStoredLength(false), 0)) + 3);
+    for (std::int32_t index = 1; index <= contig.CountChildren(); ++index) {
+        CPersistentAlignment* child = contig.GetChild(index);
+        if (!child)
+            throw CException(-108);
+        const std::vector<std::uint8_t> bases = child->GetData()->GetKeptBases();
+        if (bases.empty())
+            continue;
+        Fragment fragment;
+        fragment.childIndex = index;
+        fragment.first = child->GetData()->GetOffset();
+        std::int32_t run = 0;
+        for (const std::uint8_t code : bases) {
+            const std::uint8_t symbol = SymbolOf(code);
+            fragment.nodes.push_back(symbol);
+            if (symbol == 0) {
+                ++fGapTotal;
+                if (++run >= kLongGapRun)
+                    fLongGap = true;
+            } else {
+                run = 0;
+            }
+        }
+        const std::int64_t end = std::int64_t(fragment.first) + std::int64_t(fragment.nodes.size());
+        if (fragment.first < 0 || end > std::int64_t(fColumns.size()))
+            fColumns.resize(std::size_t(std::max<std::int64_t>(end, std::int64_t(fColumns.size()))));
+        AddFragment(fragment, 1);
+        fFragments.push_back(std::move(fragment));
+    }
+}
+
+void ReAlignerProfile::AddFragment(const Fragment& fragment, std::int32_t sign)
+{
+    for (std::size_t i = 0; i < fragment.nodes.size(); ++i) {
+        Column& column = fColumns[std::size_t(fragment.first) + i];
+        column.count += sign;
+        column.symbols[fragment.nodes[i]] += sign;
+    }
+}
+
+std::int64_t ReAlignerProfile::Score() const
+{
+    std::int64_t score = 0;
+    for (const Column& column : fColumns) {
+        if (column.count <= 0)
+            continue;
+        const std::int32_t best = *std::max_element(column.symbols.begin(), column.symbols.begin() + 5);
+        score += column.count - best;
+    }
+    return score;
+}
+
+void ReAlignerProfile::ComputeColumnCosts(Column& column) const
+{
+    column.costs.fill(0);
+    const std::int32_t n = column.count - column.symbols[kAmbiguity];
+    if (n <= 0)
+        return;
+    const std::int32_t most = *std::max_element(column.symbols.begin(), column.symbols.begin() + 5);
+    for (int symbol = 0; symbol < 5; ++symbol)
+        column.costs[std::size_t(symbol)] =
+            0.5 * (1.0 - double(column.symbols[std::size_t(symbol)]) / n) + (column.symbols[std::size_t(symbol)] == most ? 0.0 : 0.5);
+}
+
+std::int32_t ReAlignerProfile::CountColumnsBefore(const Fragment& fragment) const
+{
+    std::int32_t count = 0;
+    for (std::int32_t index = 0; index < fragment.first; ++index)
+        count += fColumns[std::size_t(index)].count > 0 ? 1 : 0;
+    return count;
+}
+
+void ReAlignerProfile::InsertColumns(std::int32_t at, std::int32_t count, std::size_t except)
+{
+    fColumns.insert(fColumns.begin() + at, std::size_t(count), Column());
+    for (std::size_t index = 0; index < fFragments.size(); ++index) {
+        if (index == except)
+            continue;
+        Fragment& other = fFragments[index];
+        const std::int32_t last = other.first + std::int32_t(other.nodes.size()) - 1;
+        if (other.first >= at) {
+            other.first += count;
+        } else if (last >= at) {
+            // A fragment spanning the place takes a gap in each new column.
+            other.nodes.insert(other.nodes.begin() + (at - other.first), std::size_t(count), 0);
+            for (std::int32_t c = at; c < at + count; ++c) {
+                ++fColumns[std::size_t(c)].count;
+                ++fColumns[std::size_t(c)].symbols[0];
+            }
+        }
+    }
+}
+
+void ReAlignerProfile::RealignFragment(std::size_t which)
+{
+    AddFragment(fFragments[which], -1);
+    // Room for the band before the fragment.
+    if (fFragments[which].first < fBand) {
+        const std::int32_t missing = fBand - fFragments[which].first;
+        InsertColumns(0, missing, which);
+        fFragments[which].first += missing;
+    }
+    Fragment& fragment = fFragments[which];
+    const std::int32_t span = std::int32_t(fragment.nodes.size());
+    const std::int32_t last = fragment.first + span - 1;
+    const std::int32_t windowStart = fragment.first - fBand;
+    const std::int32_t windowEnd = std::min<std::int32_t>(last + fBand, std::int32_t(fColumns.size()) - 1);
+    for (std::int32_t c = windowStart; c <= windowEnd; ++c)
+        ComputeColumnCosts(fColumns[std::size_t(c)]);
+
+    std::vector<std::uint8_t> symbols;
+    std::vector<std::int32_t> at;
+    for (std::int32_t i = 0; i < span; ++i) {
+        if (fragment.nodes[std::size_t(i)] != 0) {
+            symbols.push_back(fragment.nodes[std::size_t(i)]);
+            at.push_back(fragment.first + i);
+        }
+    }
+    const std::int32_t n = std::int32_t(symbols.size());
+    if (n == 0) {
+        AddFragment(fragment, 1);
+        return;
+    }
+    const std::int32_t width = windowEnd - windowStart + 1;
+    const double infinity = double((n / 512 + 1) * 512);
+    auto bandLow = [&](std::int32_t t) { return std::max(at[std::size_t(t)] - fBand, windowStart); };
+    auto bandHigh = [&](std::int32_t t) {
+        const std::int32_t ahead = t + fBand;
+        const std::int32_t column = ahead < n ? at[std::size_t(ahead)] : last + (ahead - (n - 1));
+        return std::min(column, windowEnd);
+    };
+    // value[t][c] for rows 0..n-1 over the window; the row before the first symbol is 0 anywhere.
+    std::vector<double> value(std::size_t(n) * std::size_t(width), infinity);
+    std::vector<std::uint8_t> move(std::size_t(n) * std::size_t(width), kNone);
+    auto cell = [&](std::int32_t t, std::int32_t c) -> std::size_t { return std::size_t(t) * std::size_t(width) + std::size_t(c - windowStart); };
+    auto previous = [&](std::int32_t t, std::int32_t c) -> double {
+        if (t < 0)
+            return 0.0;
+        if (c < windowStart || c < bandLow(t) || c > bandHigh(t))
+            return infinity;
+        return value[cell(t, c)];
+    };
+    for (std::int32_t t = 0; t < n; ++t) {
+        const std::uint8_t x = symbols[std::size_t(t)];
+        for (std::int32_t c = bandLow(t); c <= bandHigh(t); ++c) {
+            const Column& column = fColumns[std::size_t(c)];
+            const double diagonal = previous(t - 1, c - 1) + column.costs[x];
+            const double across = (c - 1 >= bandLow(t)) ? value[cell(t, c - 1)] + column.costs[0] : infinity;
+            const double down = previous(t - 1, c) + (x == kAmbiguity ? 0.0 : 1.0);
+            std::uint8_t how = kDiagonal;
+            double best = diagonal;
+            if (diagonal > across || diagonal > down) {
+                if (across <= down) {
+                    how = kAcross;
+                    best = across;
+                } else {
+                    how = kDown;
+                    best = down;
+                }
+            }
+            value[cell(t, c)] = best;
+            move[cell(t, c)] = how;
+        }
+    }
+    std::int32_t endColumn = bandLow(n - 1);
+    for (std::int32_t c = bandLow(n - 1); c <= bandHigh(n - 1); ++c)
+        if (value[cell(n - 1, c)] < value[cell(n - 1, endColumn)])
+            endColumn = c;
+
+    // The path back: each symbol lands in an existing column or in a new column after one.
+    struct Placement {
+        std::int32_t column;
+        std::int32_t inserted; // 0: in the column itself; k: the k-th new column after it
+    };
+    std::vector<Placement> placements(static_cast<std::size_t>(n));
+    std::int32_t t = n - 1;
+    std::int32_t c = endColumn;
+    std::vector<std::int32_t> pendingDown; // rows placed by down moves at the current column
+    const Fragment before = fragment;
+    while (t >= 0) {
+        if (c < windowStart || c > windowEnd || move[cell(t, c)] == kNone) {
+            // No path inside the band (every cell of a row was infinite): leave the fragment.
+            AddFragment(before, 1);
+            return;
+        }
+        const std::uint8_t how = move[cell(t, c)];
+        if (how == kAcross) {
+            --c;
+        } else if (how == kDown) {
+            pendingDown.push_back(t);
+            --t;
+        } else {
+            // Symbol t sits in column c; the down-placed symbols after it follow in new columns.
+            placements[std::size_t(t)] = {c, 0};
+            std::int32_t k = 0;
+            for (auto row = pendingDown.rbegin(); row != pendingDown.rend(); ++row)
+                placements[std::size_t(*row)] = {c, ++k};
+            pendingDown.clear();
+            --t;
+            --c;
+        }
+    }
+    // Rows placed by down moves before any symbol sat in a column go after column c.
+    {
+        std::int32_t k = 0;
+        for (auto row = pendingDown.rbegin(); row != pendingDown.rend(); ++row)
+            placements[std::size_t(*row)] = {c, ++k};
+    }
+
+    // New columns, right to left so that earlier column numbers stay valid.
+    std::vector<std::pair<std::int32_t, std::int32_t>> newColumns; // (after column, how many)
+    for (const Placement& p : placements) {
+        if (p.inserted == 0)
+            continue;
+        if (!newColumns.empty() && newColumns.back().first == p.column)
+            newColumns.back().second = std::max(newColumns.back().second, p.inserted);
+        else
+            newColumns.emplace_back(p.column, p.inserted);
+    }
+    fragment.nodes.clear();
+    for (auto it = newColumns.rbegin(); it != newColumns.rend(); ++it)
+        InsertColumns(it->first + 1, it->second, which);
+    auto absolute = [&](const Placement& p) {
+        std::int32_t column = p.column + p.inserted;
+        for (const auto& [after, count] : newColumns)
+            if (after < p.column)
+                column += count;
+        return column;
+    };
+    const std::int32_t newFirst = absolute(placements.front());
+    const std::int32_t newLast = absolute(placements.back());
+    Fragment& placed = fFragments[which];
+    placed.first = newFirst;
+    placed.nodes.assign(std::size_t(newLast - newFirst + 1), 0);
+    for (std::int32_t row = 0; row < n; ++row)
+        placed.nodes[std::size_t(absolute(placements[std::size_t(row)]) - newFirst)] = symbols[std::size_t(row)];
+    AddFragment(placed, 1);
+}
+
+void ReAlignerProfile::RemoveGapColumns()
+{
+    for (std::int32_t c = std::int32_t(fColumns.size()) - 1; c >= 0; --c) {
+        const Column& column = fColumns[std::size_t(c)];
+        if (column.count <= 0 || column.count != column.symbols[0])
+            continue;
+        fColumns.erase(fColumns.begin() + c);
+        for (Fragment& fragment : fFragments) {
+            const std::int32_t last = fragment.first + std::int32_t(fragment.nodes.size()) - 1;
+            if (fragment.first > c)
+                --fragment.first;
+            else if (last >= c)
+                fragment.nodes.erase(fragment.nodes.begin() + (c - fragment.first));
+        }
+    }
+}
+
+void ReAlignerProfile::ApplyToContig()
+{
+    for (const Fragment& fragment : fFragments) {
+        CPersistentAlignment& child = *fContig->GetChild(fragment.childIndex);
+        child.GetData()->StripGaps();
+        const std::int32_t offset = CountColumnsBefore(fragment);
+        if (offset != child.GetData()->GetOffset())
+            child.GetData()->SetOffset(offset);
+        std::int32_t index = 0;
+        while (index < std::int32_t(fragment.nodes.size())) {
+            if (fragment.nodes[std::size_t(index)] != 0) {
+                ++index;
+                continue;
+            }
+            std::int32_t run = 0;
+            while (index + run < std::int32_t(fragment.nodes.size()) && fragment.nodes[std::size_t(index + run)] == 0)
+                ++run;
+            const std::vector<std::uint8_t> gaps(static_cast<std::size_t>(run), BaseCode::kGap);
+            const std::int32_t result = child.InsertBases(-1, gaps.data(), index, run, false, nullptr, false);
+            if (result != 0)
+                throw CException(result);
+            index += run;
+        }
+        child.GetData()->SetModified(2);
+    }
+    (void)fContig->GetChildExtent();
+    fContig->GetData()->RemoveGaps(false, false);
+}
+
+bool RealignContig(CPersistentAlignment& contig, bool preferThreePrimeGaps, const std::function<void()>& progress)
+{
+    (void)preferThreePrimeGaps;
+    if (contig.CountChildren() < 2 || contig.GetData()->GetStoredLength(false) == 0)
+        return true;
+    ReAlignerProfile profile(contig, kBand);
+    if (profile.HasLongGap())
+        return false;
+    if (profile.GetGapTotal() == 0)
+        return true;
+    std::int64_t score = profile.Score();
+    bool changed = false;
+    for (;;) {
+        if (progress)
+            progress();
+        // A pass that does not improve the score is taken back: written as it stood, its changes
+        // could leave the contig worse than the best pass (issue 10: the score never rises).
+        const ReAlignerProfile best = profile;
+        for (std::size_t which = 0; which < profile.Fragments().size(); ++which)
+            profile.RealignFragment(which);
+        profile.RemoveGapColumns();
+        const std::int64_t next = profile.Score();
+        if (next >= score) {
+            profile = best;
+            break;
+        }
+        score = next;
+        changed = true;
+    }
+    if (progress)
+        progress();
+    if (changed) {
+        if (progress)
+            progress();
+        profile.ApplyToContig();
+        if (progress)
+            progress();
+    }
+    return true;
+}

@@ -1,0 +1,63 @@
+// Gap optimisation of a contig: each fragment in turn is taken out of the multiple alignment and
+// aligned again, by banded dynamic programming, against the column profile of all the others;
+// passes repeat while the alignment's score (the disagreements summed over its columns) falls.
+//
+// The profile is built from the contig and thrown away at the end; the contig changes only when
+// the result is written back.
+//
+// Not here yet: pushing gaps to the 3' side of equivalent placements (the assembly option that
+// asks for it comes with the assembly engine).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CPersistentAlignment;
+
+class ReAlignerProfile {
+public:
+    struct Column {
+        std::int32_t count = 0;
+        std::array<std::int32_t, 6> symbols{}; // gap, A, C, G, T, ambiguity
+        std::array<double, 6> costs{};
+    };
+    struct Fragment {
+        std::int32_t childIndex = 0;
+        std::int32_t first = 0;            // profile column of its first node
+        std::vector<std::uint8_t> nodes;   // one symbol per spanned column, 0 for a gap
+    };
+
+    ReAlignerProfile(CPersistentAlignment& contig, std::int32_t band);
+    ReAlignerProfile(const ReAlignerProfile&) = default;
+    ReAlignerProfile& operator=(const ReAlignerProfile&) = default;
+
+    static std::uint8_t SymbolOf(std::uint8_t code);
+    std::int64_t Score() const;
+    void ComputeColumnCosts(Column& column) const;
+    std::int32_t CountColumnsBefore(const Fragment& fragment) const;
+    void RealignFragment(std::size_t which);
+    void RemoveGapColumns();
+    void ApplyToContig();
+
+    bool HasLongGap() const { return fLongGap; }
+    std::int64_t GetGapTotal() const { return fGapTotal; }
+    const std::vector<Column>& Columns() const { return fColumns; }
+    const std::vector<Fragment>& Fragments() const { return fFragments; }
+
+private:
+    void AddFragment(const Fragment& fragment, std::int32_t sign);
+    void InsertColumns(std::int32_t at, std::int32_t count, std::size_t except);
+
+    CPersistentAlignment* fContig;
+    std::int32_t fBand;
+    std::vector<Column> fColumns;
+    std::vector<Fragment> fFragments;
+    bool fLongGap = false;
+    std::int64_t fGapTotal = 0;
+};
+
+// False when the contig has a fragment with a run of 17 or more gaps (left alone); true when it
+// ran or had nothing to do.
+bool RealignContig(CPersistentAlignment& contig, bool preferThreePrimeGaps, const std::function<void()>& progress);

@@ -1,0 +1,158 @@
+// Base codes under the default and other built-in ambiguity sets: letters, complements, typing
+// keys and validation; complements checked against EMBOSS revseq and Biopython.
+#include "Main/ContigModel/CAmbiguityMgr.h"
+
+#include "ContigTestSupport.h"
+#include "ToolRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace ContigTest;
+
+namespace {
+
+struct EncodeCase {
+    const char* name;
+    std::string letters;
+    std::vector<std::uint8_t> codes;
+    bool recognised;
+};
+
+class EncodeLetters : public testing::TestWithParam<EncodeCase> {};
+
+TEST_P(EncodeLetters, GivesTheCodesOfTheDefaultSet)
+{
+    const EncodeCase& c = GetParam();
+    std::vector<std::uint8_t> buffer(c.letters.begin(), c.letters.end());
+    EXPECT_EQ(Codes().EncodeLetters(buffer.data(), std::int32_t(buffer.size())), c.recognised);
+    EXPECT_EQ(buffer, c.codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncodeLetters,
+    testing::Values(EncodeCase{"TwelveCharacters", "ACGTU acgtn-", {1, 2, 4, 8, 8, 0, 1, 2, 4, 8, 15, 15}, false},
+                    EncodeCase{"GapLetter", ":", {16}, true},
+                    EncodeCase{"AllIupac", "MRSVWYHKDBN", {3, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15}, true},
+                    EncodeCase{"OptionSpaceIsBlank", "\xCA", {0}, true},
+                    EncodeCase{"UnknownLetter", "X", {15}, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CAmbiguityMgr, ComplementsKeepTheMarkBits)
+{
+    const struct {
+        std::uint8_t code, complement;
+    } rows[] = {{0xC3, 0xCC}, {19, 15}, {16, 16}, {0, 0}, {17, 24}, {0x92, 0x94}, {33, 40}, {34, 36}, {7, 14}, {11, 13}, {6, 6}};
+    for (const auto& row : rows)
+        EXPECT_EQ(Codes().ComplementOf(row.code), row.complement) << int(row.code);
+}
+
+TEST(CAmbiguityMgr, DecodingAndNames)
+{
+    std::vector<std::uint8_t> codes = {8, 16, 1 | 0x80};
+    Codes().DecodeToLetters(codes.data(), 3, false, true);
+    EXPECT_EQ(std::string(codes.begin(), codes.end()), "u:a");
+    EXPECT_EQ(CAmbiguityMgr::NameForCode(36), "Maybe G");
+    EXPECT_EQ(CAmbiguityMgr::CodeForRow(19), 20);
+    EXPECT_EQ(CAmbiguityMgr::CodeForRow(25), 41);
+    EXPECT_EQ(CAmbiguityMgr::NameForRow(0), "");
+    EXPECT_EQ(Codes().GetColourIndex(4), 8);  // G's stored colour 0 reads as 8
+    EXPECT_EQ(Codes().GetColourIndex(1), 3);
+    for (const std::uint8_t code : {0, 15, 16, 17}) {
+        EXPECT_TRUE(CAmbiguityMgr::IsAmbiguous(code));
+        EXPECT_FALSE(CAmbiguityMgr::IsDefiniteBase(code));
+    }
+    EXPECT_TRUE(CAmbiguityMgr::IsDefiniteBase(0x81));
+}
+
+TEST(CAmbiguityMgr, TypingKeysAndFunctionKeys)
+{
+    EXPECT_EQ(Codes().CodeForTypedChar(' ', 0), 0);
+    EXPECT_EQ(Codes().CodeForTypedChar('a', 0), 1);
+    EXPECT_EQ(Codes().CodeForTypedChar('4', 0), 1);
+    EXPECT_EQ(Codes().CodeForTypedChar('5', 0), 2);  // iupacOnly: never Probably A
+    EXPECT_EQ(Codes().CodeForTypedChar(';', 0), 16);
+    EXPECT_EQ(Codes().LetterForTypedChar('g', 0, false), 'g');
+    EXPECT_EQ(CAmbiguityMgr::KeyDisplayName('Q', 0x20), "Q");
+    EXPECT_EQ(CAmbiguityMgr::KeyDisplayName(0, 0x6D), "F10");
+    EXPECT_EQ(CAmbiguityMgr::FunctionKeyNumber(0x71), 15);
+    EXPECT_EQ(Codes().MapGapChar('-', '-'), ':');
+
+    CAmbiguityMgr extended(nullptr, 1004);
+    EXPECT_TRUE(extended.AllowsExtendedCodes());
+    EXPECT_EQ(extended.CodeForTypedChar('4', 0), 1);  // the lower code wins
+    EXPECT_EQ(extended.CodeForTypedChar('9', 0), 33);
+    extended.SetKeyAssignment(33, 1, 'Z', 0x6D);
+    EXPECT_EQ(extended.GetKeyAssignment(33, 1).character, 0);
+    EXPECT_EQ(extended.GetKeyAssignment(33, 1).keyCode, 0x6D);
+    EXPECT_EQ(extended.CodeForTypedChar(0, 0x6D), 33);
+}
+
+TEST(CAmbiguityMgr, SetsOfOtherFormatsAndValidation)
+{
+    CAmbiguityMgr hyphens(nullptr, 1009);
+    std::vector<std::uint8_t> gap = {16};
+    hyphens.DecodeToLetters(gap.data(), 1, true, false);
+    EXPECT_EQ(gap[0], '-');
+
+    CAmbiguityMgr edited(nullptr, 1001);
+    EXPECT_TRUE(edited.ValidateSet());
+    edited.SetKeyAssignment(5, 0, ' ', 0);
+    edited.SetKeyAssignment(5, 1, 0, 0);
+    EXPECT_FALSE(edited.ValidateSet());  // R has no key left
+    edited.SetKeyAssignment(5, 0, 'R', 0);
+    edited.SetLetterForCode(5, ' ');
+    EXPECT_FALSE(edited.ValidateSet());
+    edited.SetLetterForCode(5, 'R');
+    EXPECT_TRUE(edited.ValidateSet());
+    // Codes 17-40 are not in use in an iupacOnly set, so their keys do not matter.
+    edited.SetKeyAssignment(17, 0, 0, 0);
+    EXPECT_TRUE(edited.ValidateSet());
+
+    CAmbiguityMgr copy(edited);
+    unsigned char name[256];
+    copy.GetSetName(name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "IUPAC-IUB Ambiguity Set");
+    EXPECT_FALSE(copy.AllCodesSameColour());
+    for (std::uint8_t code = 1; code <= 16; ++code)
+        copy.SetColourIndex(code, 2);
+    EXPECT_TRUE(copy.AllCodesSameColour());
+}
+
+// The reverse complement of every IUPAC letter, in both cases, against EMBOSS revseq and
+// Biopython.
+TEST(CAmbiguityMgr, ReverseComplementMatchesEmbossAndBiopython)
+{
+    const std::string letters = "ACGTMRSVWYHKDBNacgtmrsvwyhkdbnAAGGCTTN";
+    std::vector<std::uint8_t> codes = Encode(letters);
+    for (std::size_t i = 0; i < codes.size(); i += 3)
+        codes[i] |= 0x80; // edited marks survive complementing
+    Codes().ComplementCodes(codes.data(), std::int32_t(codes.size()));
+    for (std::size_t i = 0; i < codes.size(); i += 3)
+        EXPECT_EQ(codes[i] & 0xC0, 0x80);
+    std::reverse(codes.begin(), codes.end());
+    const std::string ours = Decode(codes);
+
+    const std::string input = TempPath("revseq-in.fa");
+    const std::string output = TempPath("revseq-out.fa");
+    std::ofstream(input) << ">s\n" << letters << "\n";
+    int status = -1;
+    RunTool({"revseq", "-sequence", input, "-outseq", output, "-auto"}, &status);
+    ASSERT_EQ(status, 0) << "revseq is missing: scripts/install-deps.sh installs emboss";
+    std::ifstream read(output);
+    std::string text((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+    std::string emboss = FastaLetters(text);
+    for (char& c : emboss)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(ours, emboss);
+
+    const std::string biopython = RunTool({"/usr/bin/python3", "-c",
+                                           "import sys; from Bio.Seq import Seq; print(str(Seq(sys.argv[1]).reverse_complement()).upper(), end='')",
+                                           letters});
+    EXPECT_EQ(ours, biopython);
+    std::remove(input.c_str());
+    std::remove(output.c_str());
+}
+
+} // namespace

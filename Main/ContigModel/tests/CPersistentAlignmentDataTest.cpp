@@ -1,0 +1,482 @@
+// Alignment data: storage access, trimming and numbering, insertion and deletion with their
+// per-base arrays, gap columns, reversal and the consensus methods, on items held in memory.
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+
+#include "ContigTestSupport.h"
+#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/SharedRunFlags.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+using namespace ContigTest;
+
+namespace {
+
+using Data = HXCounted<CPersistentAlignmentData>;
+
+std::vector<std::uint8_t> Confidences(const CPersistentAlignmentData& data)
+{
+    std::vector<std::uint8_t> values(std::size_t(data.GetDBRecord()->GetConfidenceCount()));
+    data.ReadConfidences(0, std::int32_t(values.size()), values.data(), true);
+    return values;
+}
+
+std::vector<std::uint16_t> Traces(const CPersistentAlignmentData& data)
+{
+    std::vector<std::uint16_t> values(std::size_t(data.GetDBRecord()->GetTracePositionCount()));
+    data.ReadTracePositions(values.data(), 0, std::int32_t(values.size()), true);
+    return values;
+}
+
+void SetTraces(CPersistentAlignmentData& data, std::vector<std::uint16_t> values)
+{
+    data.SetTracePositions(values.data(), std::int32_t(values.size()), true);
+}
+
+// A contig whose children are the given fragments, with its length and consensus computed.
+Data Contig(const std::vector<Data>& fragments)
+{
+    auto contig = Data::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false));
+    for (const Data& fragment : fragments)
+        contig->AddChild(fragment.Get(), 100000);
+    contig->RecomputeContigLength();
+    return contig;
+}
+
+struct ConsensusMethodScope {
+    explicit ConsensusMethodScope(std::int16_t method) { SetProjectConsensusMethod(method); }
+    ~ConsensusMethodScope() { SetProjectConsensusMethod(0); }
+};
+
+TEST(AlignmentData, ReadsAndWritesOutsideTheSequenceChangeNothing)
+{
+    Data fragment = Fragment(nullptr, "ACGTACGTAC");
+    std::uint8_t buffer[4] = {};
+    EXPECT_FALSE(fragment->ReadBases(buffer, -1, 2, false));
+    EXPECT_FALSE(fragment->ReadBases(buffer, 8, 3, false));
+    EXPECT_TRUE(fragment->ReadBases(buffer, 10, 0, false));
+    const std::uint8_t codes[2] = {8, 8};
+    EXPECT_FALSE(fragment->WriteBases(codes, 9, 2, false));
+    EXPECT_FALSE(fragment->WriteBases(codes, 0, -1, false));
+    EXPECT_TRUE(fragment->WriteBases(codes, 0, 0, false));
+    EXPECT_EQ(Kept(*fragment), "ACGTACGTAC");
+    EXPECT_EQ(fragment->GetBaseAt(10, false), 0);
+    EXPECT_EQ(fragment->GetChildData(0), nullptr);
+    EXPECT_EQ(fragment->GetChildData(1), nullptr);
+
+    std::uint8_t padded[6];
+    fragment->ReadBasesPadded(padded, -2, 6);
+    EXPECT_EQ(std::vector<std::uint8_t>(padded, padded + 6), (std::vector<std::uint8_t>{0, 0, 1, 2, 4, 8}));
+}
+
+TEST(AlignmentData, ShortPerBaseArraysFromOutsideFilesReadAsZeros)
+{
+    Data fragment = Fragment(nullptr, "ACGTACGT");
+    const std::uint8_t three[3] = {30, 31, 32};
+    fragment->GetDBRecord()->SetConfidences(three, 3);
+    const std::uint16_t two[2] = {100, 110};
+    fragment->GetDBRecord()->SetTracePositions(two, 2);
+    std::uint8_t values[8];
+    fragment->ReadConfidences(0, 8, values, false);
+    EXPECT_EQ(std::vector<std::uint8_t>(values, values + 8), (std::vector<std::uint8_t>{30, 31, 32, 0, 0, 0, 0, 0}));
+    std::uint16_t positions[4];
+    fragment->ReadTracePositions(positions, 1, 4, false);
+    EXPECT_EQ(std::vector<std::uint16_t>(positions, positions + 4), (std::vector<std::uint16_t>{110, 0, 0, 0}));
+    // Inserting past the end of the short trace array keeps it one value per base up to the edit.
+    bool changed = false;
+    EXPECT_EQ(fragment->InsertBases(255, nullptr, 6, 1, changed, false, nullptr, false), 0);
+    EXPECT_EQ(Traces(*fragment).size(), 7u);
+}
+
+TEST(AlignmentData, WriteConfidencesMergesIntoTheStoredArray)
+{
+    Data fragment = Fragment(nullptr, "ACGTACGTACGTACG");
+    const std::uint8_t five[5] = {1, 2, 3, 4, 5};
+    fragment->WriteConfidences(five, 10, 5, false);
+    EXPECT_EQ(Confidences(*fragment), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5}));
+    std::vector<std::uint8_t> twelve(12, 9);
+    fragment->GetDBRecord()->SetConfidences(twelve.data(), 12);
+    fragment->WriteConfidences(five, 10, 5, false);
+    EXPECT_EQ(Confidences(*fragment), (std::vector<std::uint8_t>{9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 1, 2, 3, 4, 5}));
+    fragment->WriteConfidences(nullptr, 0, 0, false);
+    EXPECT_FALSE(fragment->HasConfidences());
+}
+
+TEST(AlignmentData, NotesDropTrailingZerosAndAppend)
+{
+    Data fragment = Fragment(nullptr, "AC");
+    fragment->SetNotes("abc\0\0", 5);
+    EXPECT_EQ(fragment->GetNotes(), "abc");
+    fragment->AppendNotes("de\0", 3);
+    EXPECT_EQ(fragment->GetNotes(), "abcde");
+    fragment->SetNotes("\0\0", 2);
+    EXPECT_EQ(fragment->GetNotes(), "");
+    const unsigned char name[] = "\x0a" "a b:c;d.ab";
+    fragment->SetName(name);
+    EXPECT_EQ(fragment->GetFileSafeName(), "a_b_c_d.ab");
+}
+
+TEST(AlignmentData, TrimOffsetFollowsTheStrand)
+{
+    Data fragment = Fragment(nullptr, std::string(100, 'A'));
+    CDBAlignment& record = *fragment->GetDBRecord();
+    record.SetTrimStart(10);
+    record.SetTrimmedLength(70);
+    EXPECT_EQ(fragment->GetTrimOffset(), 10);
+    fragment->SetComplementedFlag(1);
+    EXPECT_EQ(fragment->GetTrimOffset(), 20);
+    EXPECT_EQ(record.GetTrimStart(), 10);
+    fragment->SetComplementedFlag(0);
+
+    EXPECT_EQ(fragment->TrimRange(3, 8), 3);
+    EXPECT_EQ(fragment->TrimRange(60, 80), 60);
+    EXPECT_EQ(record.GetTrimmedLength(), 70);
+    fragment->TrimRange(0, 5);
+    EXPECT_EQ(record.GetTrimStart(), 15);
+    EXPECT_EQ(record.GetTrimmedLength(), 65);
+    fragment->TrimRange(55, 65);
+    EXPECT_EQ(record.GetTrimStart(), 15);
+    EXPECT_EQ(record.GetTrimmedLength(), 55);
+}
+
+TEST(AlignmentData, NumbersWithoutAReferenceCountFromTheOrigin)
+{
+    Data fragment = Fragment(nullptr, std::string(40, 'C'));
+    fragment->SetNumberingOrigin(10, 0);
+    EXPECT_EQ(fragment->GetPosition(10), (CPosition{1, 0, 0}));
+    EXPECT_EQ(fragment->GetPosition(9).baseIndex, -1);
+    EXPECT_EQ(fragment->GetPosition(0).baseIndex, -10);
+    EXPECT_EQ(fragment->ParsePosition("1", false, 0), 10);
+    EXPECT_EQ(fragment->ParsePosition("-1", false, 0), 9);
+    EXPECT_EQ(fragment->ParsePosition("", false, 0), 10);
+    EXPECT_EQ(fragment->ParsePosition("0", false, 0), 10);
+    fragment->GetDBRecord()->SetNumberingReversed(true); // numbers descend
+    EXPECT_EQ(fragment->GetPosition(11).baseIndex, -1);
+    EXPECT_EQ(fragment->GetPosition(9).baseIndex, 2);
+}
+
+TEST(AlignmentData, ReferenceGapsAreNumberedAfterTheirBaseAndReadBack)
+{
+    Data reference = Fragment(nullptr, "ACGTA:::CGTAC");
+    reference->SetReferenceSequence(true);
+    EXPECT_EQ(reference->GetPosition(4), (CPosition{5, 0, 0}));
+    EXPECT_EQ(reference->GetPosition(5), (CPosition{5, 1, 0}));
+    EXPECT_EQ(reference->GetPosition(6), (CPosition{5, 2, 0}));
+    EXPECT_EQ(reference->GetPosition(7), (CPosition{5, 3, 0}));
+    EXPECT_EQ(reference->GetPosition(8), (CPosition{6, 0, 0}));
+    for (std::int32_t index = 0; index < reference->GetStoredLength(false); ++index) {
+        const std::string text = FormatBasePosition(reference->GetPosition(index), false);
+        EXPECT_EQ(reference->ParsePosition(text, false, 0), index) << text;
+    }
+    EXPECT_EQ(reference->ParsePosition("5.2", false, 0), 6);
+    EXPECT_EQ(reference->ParsePosition("5.7", false, 0), -1);
+    EXPECT_EQ(reference->ParsePosition("5.7", true, 0), 4);
+}
+
+TEST(AlignmentData, NegativeNumbersWithGapIndexesReadBackAsWritten)
+{
+    // Printed "-5.2" and typed "-5.-2" name the same position.
+    Data fragment = Fragment(nullptr, "ACGT");
+    const std::int32_t written = fragment->ParsePosition("-5.2", false, 0);
+    EXPECT_EQ(fragment->ParsePosition("-5.-2", false, 0), written);
+    EXPECT_EQ(FormatBasePosition(CPosition{-5, -2, 0}, false), "-5.2");
+}
+
+TEST(AlignmentData, CircularReferenceFindsNumbersNearTheHint)
+{
+    Data reference = Fragment(nullptr, std::string(250, 'G'));
+    reference->SetReferenceSequence(true);
+    reference->SetCircularLength(100);
+    EXPECT_EQ(reference->ParsePosition("3", false, 0), 2);
+    EXPECT_EQ(reference->ParsePosition("3", false, 10), 102);
+    EXPECT_EQ(reference->ParsePosition("3", false, 140), 202);
+    Data shorter = Fragment(nullptr, std::string(150, 'G'));
+    shorter->SetReferenceSequence(true);
+    shorter->SetCircularLength(100);
+    EXPECT_EQ(shorter->ParsePosition("3", false, 140), 2);
+}
+
+TEST(AlignmentData, InsertedBasesTakeInterpolatedOrSteppedTracePositions)
+{
+    Data fragment = Fragment(nullptr, "ACGT");
+    SetTraces(*fragment, {100, 140, 160, 200});
+    bool changed = false;
+    const std::uint8_t three[3] = {1, 1, 1};
+    ASSERT_EQ(fragment->InsertBases(255, three, 1, 3, changed, false, nullptr, false), 0);
+    EXPECT_EQ(Traces(*fragment), (std::vector<std::uint16_t>{100, 110, 120, 130, 140, 160, 200}));
+    EXPECT_EQ(Kept(*fragment), "AAAACGT");
+    ASSERT_EQ(fragment->InsertBases(255, three, 0, 2, changed, false, nullptr, false), 0);
+    EXPECT_EQ(Traces(*fragment)[0], 88);
+    EXPECT_EQ(Traces(*fragment)[1], 94);
+    ASSERT_EQ(fragment->InsertBases(255, three, 9, 1, changed, false, nullptr, false), 0);
+    EXPECT_EQ(Traces(*fragment).back(), 206);
+
+    Data low = Fragment(nullptr, "AC");
+    SetTraces(*low, {4, 9});
+    ASSERT_EQ(low->InsertBases(255, three, 0, 2, changed, false, nullptr, false), 0);
+    EXPECT_EQ(Traces(*low), (std::vector<std::uint16_t>{4, 4, 4, 9}));
+    EXPECT_EQ(low->InsertBases(255, three, 5, 1, changed, false, nullptr, false), 1);
+    EXPECT_EQ(low->InsertBases(255, three, -1, 1, changed, false, nullptr, false), 1);
+}
+
+TEST(AlignmentData, InsertedBasesCarryTheEditMarkWhenAsked)
+{
+    Data fragment = Fragment(nullptr, "ACGT");
+    bool changed = false;
+    const std::uint8_t code = 8;
+    ASSERT_EQ(fragment->InsertBases(0x40, &code, 2, 1, changed, false, nullptr, false), 0);
+    EXPECT_EQ(fragment->GetBaseAt(2, false), 8 | 0x40);
+    ASSERT_EQ(fragment->InsertBases(255, &code, 2, 1, changed, false, nullptr, false), 0);
+    EXPECT_EQ(fragment->GetBaseAt(2, false), 8);
+}
+
+TEST(AlignmentData, InsertingAtTheFirstKeptBaseCanReplaceHiddenBases)
+{
+    Data fragment = Fragment(nullptr, "TTTTTACGTACGT");
+    fragment->GetDBRecord()->SetTrimStart(5);
+    fragment->GetDBRecord()->SetTrimmedLength(8);
+    SetTraces(*fragment, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130});
+    bool changed = false;
+    const std::uint8_t gg[2] = {4, 4};
+    ASSERT_EQ(fragment->InsertBases(255, gg, 0, 2, changed, false, nullptr, true), 0);
+    EXPECT_EQ(fragment->GetStoredLength(true), 13);
+    EXPECT_EQ(fragment->GetDBRecord()->GetTrimStart(), 3);
+    EXPECT_EQ(Kept(*fragment), "GGACGTACGT");
+    EXPECT_EQ(AllBases(*fragment), "TTTGGACGTACGT");
+    EXPECT_EQ(Traces(*fragment), (std::vector<std::uint16_t>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130}));
+}
+
+TEST(AlignmentData, UntrimmedInsertionsWidenTheKeptPart)
+{
+    Data fragment = Fragment(nullptr, "TTACGTAA");
+    fragment->GetDBRecord()->SetTrimStart(2);
+    fragment->GetDBRecord()->SetTrimmedLength(4);
+    bool changed = false;
+    std::int32_t removed = -1;
+    const std::uint8_t c = 2;
+    ASSERT_EQ(fragment->InsertBases(255, &c, 8, 1, changed, true, &removed, false), 0);
+    // The kept part grows over the new base; one hidden base between them goes, the other is
+    // taken in (the widening counts the new base in the kept length before it measures the gap).
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(AllBases(*fragment), "TTACGTAC");
+    EXPECT_EQ(Kept(*fragment), "ACGTAC");
+    ASSERT_EQ(fragment->InsertBases(255, &c, 0, 1, changed, true, &removed, false), 0);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(AllBases(*fragment), "CTACGTAC");
+    EXPECT_EQ(Kept(*fragment), "CTACGTAC");
+}
+
+TEST(AlignmentData, DeletionsAcrossTheTrimEdgesMoveTheTrim)
+{
+    Data fragment = Fragment(nullptr, "TTTTTACGTACGTAA");
+    fragment->GetDBRecord()->SetTrimStart(5);
+    fragment->GetDBRecord()->SetTrimmedLength(8);
+    bool changed = false;
+    fragment->DeleteBases(3, 4, changed, true);
+    EXPECT_EQ(fragment->GetDBRecord()->GetTrimStart(), 3);
+    EXPECT_EQ(fragment->GetDBRecord()->GetTrimmedLength(), 6);
+    EXPECT_EQ(Kept(*fragment), "GTACGT");
+
+    Data reversed = Fragment(nullptr, std::string(20, 'A'));
+    reversed->GetDBRecord()->SetTrimStart(3);
+    reversed->GetDBRecord()->SetTrimmedLength(10);
+    reversed->SetComplementedFlag(1);
+    reversed->RemoveTrimmedEnds();
+    EXPECT_EQ(reversed->GetStoredLength(true), 10);
+    EXPECT_EQ(reversed->GetStoredLength(false), 10);
+    EXPECT_EQ(reversed->GetTrimOffset(), 0);
+}
+
+TEST(AlignmentData, GapColumnsGoIntoSpanningChildrenAndMoveLaterOnes)
+{
+    Data first = Fragment(nullptr, "ACGTACGT", 0);
+    Data second = Fragment(nullptr, "GTACGT", 2);
+    Data third = Fragment(nullptr, "ACGT", 8);
+    Data contig = Contig({first, second, third});
+    ASSERT_EQ(contig->GetStoredLength(false), 12);
+    contig->InsertGapColumns(2, 1);
+    EXPECT_EQ(second->GetOffset(), 3);
+    EXPECT_EQ(Kept(*second), "GTACGT");
+    EXPECT_EQ(Kept(*first), "AC:GTACGT");
+    EXPECT_EQ(third->GetOffset(), 9);
+    contig->InsertGapColumns(4, 2);
+    EXPECT_EQ(Kept(*second), "G::TACGT");
+    EXPECT_EQ(contig->GetStoredLength(false), 15);
+    EXPECT_THROW(contig->InsertGapColumns(16, 1), CException);
+    EXPECT_EQ(contig->GetStoredLength(false), 15);
+
+    contig->RemoveGapColumns(false, false);
+    EXPECT_EQ(Kept(*first), "ACGTACGT");
+    EXPECT_EQ(Kept(*second), "GTACGT");
+    EXPECT_EQ(second->GetOffset(), 2);
+    EXPECT_EQ(third->GetOffset(), 8);
+    EXPECT_EQ(contig->GetStoredLength(false), 12);
+}
+
+TEST(AlignmentData, EmptyColumnsGoOnlyWhenAsked)
+{
+    Data first = Fragment(nullptr, "ACGT", 0);
+    Data second = Fragment(nullptr, "ACGT", 6);
+    Data contig = Contig({first, second});
+    contig->RemoveGapColumns(true, false);
+    EXPECT_EQ(second->GetOffset(), 6);
+    contig->RemoveGapColumns(false, false);
+    EXPECT_EQ(second->GetOffset(), 4);
+}
+
+TEST(AlignmentData, StripShortGapsKeepsLongRuns)
+{
+    Data fragment = Fragment(nullptr, "AC:::GT" + std::string(12, ':') + "TA");
+    std::vector<std::uint8_t> confidences(21);
+    std::iota(confidences.begin(), confidences.end(), std::uint8_t(1));
+    fragment->GetDBRecord()->SetConfidences(confidences.data(), 21);
+    std::vector<std::uint16_t> traces(21);
+    std::iota(traces.begin(), traces.end(), std::uint16_t(100));
+    SetTraces(*fragment, traces);
+    fragment->StripShortGaps();
+    EXPECT_EQ(Kept(*fragment), "ACGT" + std::string(12, ':') + "TA");
+    EXPECT_EQ(Confidences(*fragment).size(), 18u);
+    EXPECT_EQ(Confidences(*fragment)[2], 6);
+    EXPECT_EQ(Traces(*fragment)[2], 105);
+    fragment->StripGaps();
+    EXPECT_EQ(Kept(*fragment), "ACGTTA");
+    EXPECT_EQ(Traces(*fragment).size(), 6u);
+}
+
+TEST(AlignmentData, ReverseComplementMirrorsChildrenAndTheirArrays)
+{
+    Data child = Fragment(nullptr, std::string(10, 'A') + std::string(20, 'C'), 10);
+    std::vector<std::uint8_t> confidences(30);
+    std::iota(confidences.begin(), confidences.end(), std::uint8_t(0));
+    child->GetDBRecord()->SetConfidences(confidences.data(), 30);
+    Data filler = Fragment(nullptr, std::string(100, 'T'), 0);
+    Data contig = Contig({filler, child});
+    ASSERT_EQ(contig->GetStoredLength(false), 100);
+    contig->ReverseComplementAll(Codes());
+    EXPECT_EQ(child->GetOffset(), 60);
+    EXPECT_TRUE(child->IsComplemented());
+    EXPECT_EQ(Kept(*child), std::string(20, 'G') + std::string(10, 'T'));
+    EXPECT_EQ(Confidences(*child).front(), 29);
+    EXPECT_TRUE(contig->IsComplemented());
+}
+
+struct StrictCase {
+    const char* name;
+    std::vector<std::string> columns; // one letter per covering child
+    std::string reference;            // the reference's base, or empty
+    std::uint8_t code;
+};
+
+class StrictConsensus : public testing::TestWithParam<StrictCase> {};
+
+TEST_P(StrictConsensus, FollowsTheThresholdTable)
+{
+    const StrictCase& c = GetParam();
+    ConsensusMethodScope method(ConsensusMethod::kStrict);
+    std::vector<Data> children;
+    for (const std::string& letter : c.columns)
+        children.push_back(Fragment(nullptr, letter));
+    if (!c.reference.empty()) {
+        children.push_back(Fragment(nullptr, c.reference));
+        children.back()->GetDBRecord()->SetNumberingReference(true);
+    }
+    Data contig = Contig(children);
+    EXPECT_EQ(contig->GetBaseAt(0, false), c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StrictConsensus,
+    testing::Values(StrictCase{"OneChild", {"A"}, "", 79}, StrictCase{"FourWithOneDissent", {"A", "A", "A", "C"}, "", 79},
+                    StrictCase{"FiveWithOneDissent", {"A", "A", "A", "A", "C"}, "", 1 | 0xC0},
+                    StrictCase{"ThreeAgreeAgainstTheReference", {"A", "A", "A"}, "G", 1 | 0xC0},
+                    StrictCase{"ThreeAgreeWithTheReference", {"A", "A", "A"}, "A", 1},
+                    StrictCase{"TwoGaps", {":", ":"}, "", 16}, StrictCase{"TwoAmbiguous", {"R", "R"}, "", 15},
+                    StrictCase{"OnlyTheReference", {}, "T", 8}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(AlignmentData, ContigLengthComesFromTheChildrenWhenReadAsZero)
+{
+    Data first = Fragment(nullptr, std::string(100, 'A'), 0);
+    Data second = Fragment(nullptr, std::string(100, 'A'), 50);
+    auto contig = Data::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false));
+    contig->AddChild(first.Get(), 1);
+    contig->AddChild(second.Get(), 2);
+    EXPECT_EQ(contig->GetLength(false), 150);
+    EXPECT_EQ(Kept(*contig), std::string(150, 'A'));
+}
+
+TEST(AlignmentData, ConsensusMethodsAgreeOnCleanColumnsAndDifferOnMixedOnes)
+{
+    Data a = Fragment(nullptr, "ACGTA");
+    Data b = Fragment(nullptr, "ACGTC");
+    Data c = Fragment(nullptr, "ACGTC");
+    Data contig = Contig({a, b, c});
+    const struct {
+        std::int16_t method;
+        std::uint8_t last;
+    } rows[] = {{ConsensusMethod::kInclusion, 3 | 0xC0}, {ConsensusMethod::kPlurality, 2 | 0xC0},
+                {ConsensusMethod::kStrict, 79}, {ConsensusMethod::kConfidence, 2 | 0xC0}, {0, 2 | 0xC0}};
+    for (const auto& row : rows) {
+        ConsensusMethodScope method(row.method);
+        contig->RecomputeConsensus(0, 5);
+        EXPECT_EQ(contig->GetBaseAt(4, false), row.last) << row.method;
+        EXPECT_EQ(Decode(contig->GetKeptBases()).substr(0, 4), "ACGT") << row.method;
+    }
+}
+
+TEST(AlignmentData, LargeGapsDoNotVoteAndLeaveNoMarkBehind)
+{
+    // A run of exactly ten gaps followed by a base is a large gap: the column follows the other
+    // child, and the stored gaps come back as plain 16.
+    Data gapped = Fragment(nullptr, "A" + std::string(10, ':') + "C");
+    Data plain = Fragment(nullptr, "ATTTTTTTTTTC");
+    Data contig = Contig({gapped, plain});
+    for (const std::int16_t method : {ConsensusMethod::kInclusion, ConsensusMethod::kPlurality, ConsensusMethod::kConfidence}) {
+        ConsensusMethodScope scope(method);
+        contig->RecomputeConsensus(0, 12);
+        EXPECT_EQ(contig->GetBaseAt(5, false), 8) << method;
+        EXPECT_EQ(gapped->GetBaseAt(5, false), 16) << method;
+    }
+    Data maybe = Fragment(nullptr, std::string(12, ':'));
+    const std::uint8_t maybeA = 33;
+    maybe->SetBaseAt(11, maybeA);
+    CPersistentAlignmentData::MarkLargeGaps(*maybe);
+    EXPECT_EQ(maybe->GetBaseAt(0, false), 48);
+    CPersistentAlignmentData::ClearLargeGapMarks(*maybe);
+    EXPECT_EQ(maybe->GetBaseAt(0, false), 16);
+    EXPECT_EQ(maybe->GetBaseAt(11, false), 33);
+}
+
+TEST(AlignmentData, ChildrenListAndRecordStayInStep)
+{
+    auto folder = Data::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 1, false));
+    Data a = Fragment(nullptr, "A");
+    Data b = Fragment(nullptr, "C");
+    auto freezer = Data::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 4, false));
+    folder->AddChild(a.Get(), 1);
+    folder->AddChild(b.Get(), 1);
+    folder->AddChild(freezer.Get(), 3);
+    EXPECT_EQ(folder->GetChildCount(), 3);
+    EXPECT_EQ(folder->GetChildData(1), b.Get());
+    EXPECT_EQ(b->GetDBRecord()->GetSortOrder(), 1);
+    EXPECT_EQ(a->GetDBRecord()->GetSortOrder(), 2);
+    EXPECT_EQ(folder->CountFreezers(), 1);
+    EXPECT_EQ(folder->CountFragments(), 2);
+    EXPECT_TRUE(a->IsInFolder());
+    folder->RemoveChild(a.Get(), true);
+    folder->RemoveChild(a.Get(), true);
+    EXPECT_EQ(folder->GetChildCount(), 2);
+    EXPECT_EQ(a->GetParent(), nullptr);
+    // Emptying the record's child list drops its list root (it was read after being freed).
+    folder->RemoveChild(b.Get(), false);
+    folder->RemoveChild(freezer.Get(), false);
+    EXPECT_EQ(folder->GetChildCount(), 0);
+    folder->AddChild(b.Get(), 1);
+    EXPECT_EQ(folder->GetChildCount(), 1);
+    EXPECT_THROW(CPersistentAlignmentData::NewForKind(nullptr, 7, false), CException);
+}
+
+} // namespace

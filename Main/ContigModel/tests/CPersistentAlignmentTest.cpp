@@ -1,0 +1,354 @@
+// Project items: icons, the item and data released together, the tree with its notices, base
+// edits with one-step undo, joining contigs, splitting them and trimming them to the reference.
+#include "Main/ContigModel/CPersistentAlignment.h"
+
+#include "ContigTestSupport.h"
+#include "Main/ObjectStore/CException.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+using namespace ContigTest;
+
+namespace {
+
+using Item = HXCounted<CPersistentAlignment>;
+
+Item NewItem(std::int32_t kind)
+{
+    return Item::Adopt(new CPersistentAlignment(nullptr, kind, false));
+}
+
+Item FragmentItem(const std::string& letters, std::int32_t offset = 0, const std::string& name = "read")
+{
+    Item item = Item::Adopt(CPersistentAlignment::CreateItemForData(Fragment(nullptr, letters, offset).Get()));
+    item->Rename(name, false);
+    return item;
+}
+
+// A contig of fragments given as (letters, offset).
+Item ContigItem(const std::vector<std::pair<std::string, std::int32_t>>& fragments, const std::string& name = "Contig[0007]")
+{
+    Item contig = NewItem(2);
+    for (const auto& [letters, offset] : fragments)
+        contig->AddChild(FragmentItem(letters, offset, letters.substr(0, 3)).Get(), 100000, false);
+    contig->Rename(name, false);
+    (void)contig->GetChildExtent();
+    return contig;
+}
+
+class Watcher : public CDeleteWatcher {
+public:
+    void SubjectDeleted() override { ++deletions; }
+    int deletions = 0;
+};
+
+TEST(ProjectItem, IconsFollowKindChildrenStrandAndNotes)
+{
+    const struct {
+        int children;
+        std::int16_t icon;
+    } contigs[] = {{0, 5009}, {1, 5004}, {2, 6002}, {5, 6008}, {6, 5004}};
+    for (const auto& row : contigs) {
+        Item contig = NewItem(2);
+        for (int i = 0; i < row.children; ++i)
+            contig->AddChild(FragmentItem("ACGT").Get(), 100000, false);
+        EXPECT_EQ(contig->ComputeIconID(), row.icon) << row.children;
+        contig->SetNotes("n", 1, false, nullptr);
+        EXPECT_EQ(contig->ComputeIconID(), row.icon + 1) << row.children;
+    }
+    Item empty = FragmentItem("");
+    EXPECT_EQ(empty->ComputeIconID(), 4998);
+    Item reversed = FragmentItem("ACGT");
+    reversed->GetRecord()->SetComplemented(1);
+    EXPECT_EQ(reversed->ComputeIconID(), 5002);
+    reversed->GetRecord()->SetNumberingReference(true);
+    EXPECT_EQ(reversed->ComputeIconID(), 5014);
+    Item folder = NewItem(1);
+    EXPECT_EQ(folder->GetIconID(), 0);
+    EXPECT_EQ(folder->ComputeIconID(), 150);
+    EXPECT_EQ(NewItem(4)->GetIconID(), 5010);
+    EXPECT_THROW(NewItem(9), CException);
+}
+
+TEST(ProjectItem, ReleasingTheLastOutsideReferenceDestroysItemAndDataOnce)
+{
+    Watcher watcher;
+    {
+        Item item = FragmentItem("ACGT");
+        item->AddWatcher(&watcher);
+        EXPECT_EQ(item->GetData()->GetReferenceCount(), 1);
+    }
+    EXPECT_EQ(watcher.deletions, 1);
+}
+
+TEST(ProjectItem, SetBaseTogglesAndKeepsTheEditedMark)
+{
+    Item item = FragmentItem("ACGT");
+    item->SetBase(1, 8);
+    EXPECT_EQ(item->GetData()->GetBaseAt(1, false), 8 | 0x80);
+    item->ToggleBaseChange(1);
+    EXPECT_EQ(item->GetData()->GetBaseAt(1, false), 2);
+    item->ToggleBaseChange(1);
+    EXPECT_EQ(item->GetData()->GetBaseAt(1, false), 8 | 0x80);
+    item->SetBase(0, 1 | 0x40);
+    EXPECT_EQ(item->GetData()->GetBaseAt(0, false), 1);
+}
+
+TEST(ProjectItem, DeletionsAndGapRunsUndoInOneStep)
+{
+    Item item = FragmentItem("ACGTACGTAC", 10);
+    std::vector<std::uint8_t> confidences(10);
+    std::iota(confidences.begin(), confidences.end(), std::uint8_t(20));
+    item->GetRecord()->SetConfidences(confidences.data(), 10);
+    std::vector<std::uint16_t> traces(10);
+    std::iota(traces.begin(), traces.end(), std::uint16_t(100));
+    item->GetData()->SetTracePositions(traces.data(), 10, true);
+
+    item->DeleteBases(-5, -2);
+    EXPECT_EQ(item->GetData()->GetOffset(), 6);
+    item->UndoDeleteBases();
+    EXPECT_EQ(item->GetData()->GetOffset(), 10);
+
+    item->DeleteBases(2, 5);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTAC");
+    item->UndoDeleteBases();
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTACGTAC");
+    std::vector<std::uint8_t> restored(10);
+    item->GetData()->ReadConfidences(0, 10, restored.data(), false);
+    EXPECT_EQ(restored, confidences);
+    std::vector<std::uint16_t> restoredTraces(10);
+    item->GetData()->ReadTracePositions(restoredTraces.data(), 0, 10, false);
+    EXPECT_EQ(restoredTraces, traces);
+
+    const std::uint8_t gaps[2] = {16, 16};
+    item->InsertGapRun(gaps, -1, 2);
+    EXPECT_EQ(item->GetData()->GetOffset(), 12);
+    item->UndoInsertGapRun();
+    EXPECT_EQ(item->GetData()->GetOffset(), 10);
+    item->MarkPosition(5);
+    item->InsertGapRun(gaps, 3, 2);
+    EXPECT_EQ(Kept(*item->GetData()), "ACG::TACGTAC");
+    EXPECT_EQ(*item->GetMarkedPositions().begin(), 7);
+    item->UndoInsertGapRun();
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTACGTAC");
+}
+
+TEST(ProjectItem, BaseCacheReadsPartialBlocksAndBlocksPast16Bits)
+{
+    Item item = FragmentItem(std::string(299, 'A') + "C");
+    EXPECT_EQ(item->GetBaseCached(299, false), 2);
+    EXPECT_EQ(item->GetBaseCached(300, false), 0);
+    EXPECT_EQ(item->GetBaseCached(-1, false), 0);
+
+    // Blocks 0 and 65536 share their low 16 bits: a 16-bit block number would answer one from
+    // the other's cache.
+    CNeoDatabaseFactory::SetMemoryBudget(256 * 1024 * 1024); // room for a 16 Mb blob
+    const std::int32_t far = 65536 * 256 + 10;
+    std::vector<std::uint8_t> bases(std::size_t(far + 1), 1);
+    bases[std::size_t(far)] = 4;
+    Item big = FragmentItem("");
+    big->GetRecord()->SetBases(std::int32_t(bases.size()), bases.data());
+    big->GetRecord()->SetTrimmedLength(std::int32_t(bases.size()));
+    EXPECT_EQ(big->GetBaseCached(10, false), 1);
+    EXPECT_EQ(big->GetBaseCached(far, false), 4);
+}
+
+TEST(ProjectItem, SelectionMirrorsAndGradedCodesBecomeN)
+{
+    Item item = FragmentItem(std::string(100, 'A'));
+    item->SetSelection(10, 20);
+    item->MirrorSelection();
+    EXPECT_EQ(item->GetSelectionStart(), 80);
+    EXPECT_EQ(item->GetSelectionEnd(), 90);
+
+    Item graded = FragmentItem("A:A");
+    graded->WriteBaseCode(0, 144);
+    graded->WriteBaseCode(2, 17);
+    graded->ReplaceGradedCodesByN();
+    EXPECT_EQ(Kept(*graded->GetData()), "N:N");
+}
+
+TEST(ProjectItem, ChildSelectionStampsGrowAndNoticesSkipTheSender)
+{
+    Item folder = NewItem(1);
+    Item a = FragmentItem("A");
+    Item b = FragmentItem("C");
+    std::vector<std::pair<std::int32_t, std::uint32_t>> seen;
+    int other = 0;
+    const int sender = 0;
+    folder->Windows().Subscribe(&other, [&](std::int32_t code, const ChangeNotice& notice) { seen.emplace_back(code, notice.tag); });
+    int heardBySender = 0;
+    folder->Windows().Subscribe(&sender, [&](std::int32_t, const ChangeNotice&) { ++heardBySender; });
+    folder->AddChild(a.Get(), 1, true);
+    folder->AddChild(b.Get(), 2, true);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0].first, ChangeCode::kChildren);
+    EXPECT_EQ(seen[0].second, NoticeTag::kAddedChild);
+    seen.clear();
+    heardBySender = 0;
+    folder->Touch(&sender);
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(heardBySender, 0);
+
+    folder->SelectChildren(-99, true);
+    const std::int32_t first = a->GetSelectionStamp();
+    folder->SelectChildren(-99, true);
+    EXPECT_EQ(folder->CountSelectedChildren(), 2);
+    EXPECT_GT(a->GetSelectionStamp(), first);
+    folder->SelectChildren(1, false);
+    EXPECT_EQ(a->GetSelectionStamp(), 0);
+    EXPECT_EQ(folder->CountSelectedChildren(), 1);
+    EXPECT_EQ(folder->GetChild(0), nullptr);
+    EXPECT_EQ(folder->GetChild(3), nullptr);
+    EXPECT_EQ(a->GetParent(), folder.Get());
+}
+
+TEST(ProjectItem, ChildExtentIsTheWholeLength)
+{
+    Item contig = ContigItem({{std::string(30000, 'A'), 0}, {std::string(30000, 'C'), 10000}});
+    EXPECT_EQ(contig->GetChildExtent(), 40000);
+    EXPECT_EQ(NewItem(3)->GetChildExtent(), 0);
+}
+
+TEST(ContigJoin, DefaultNamesAreRecognisedByTheirPattern)
+{
+    EXPECT_FALSE(IsDefaultContigName("Contig[0004]"));
+    EXPECT_TRUE(IsDefaultContigName("Contig[12]"));
+    EXPECT_FALSE(IsDefaultContigName("Contig[1234]x"));
+    EXPECT_FALSE(IsDefaultContigName("Cont"));
+    EXPECT_FALSE(IsDefaultContigName(""));
+    EXPECT_TRUE(IsDefaultContigName("My contig"));
+}
+
+TEST(ContigJoin, TwoFragmentsWithAnIndelBecomeOneAlignedContig)
+{
+    const std::string genome = "GATTACAGGCTTACCGATCGGCTAAGCTTGCATGCCTGCAGGTCGACTCTAGAGGATCCCCGGGTACC";
+    const std::string left = genome.substr(0, 45);
+    std::string right = genome.substr(25);
+    right.erase(10, 1); // one base missing in the second read
+    Item root = NewItem(1);
+    Item a = FragmentItem(left, 0, "left");
+    Item b = FragmentItem(right, 0, "right");
+    root->AddChild(a.Get(), 100000, false);
+    root->AddChild(b.Get(), 100000, false);
+
+    Item contig = Item::Adopt(root->JoinContigs(*a, 0, *b, 25));
+    EXPECT_EQ(contig->GetName().substr(0, 7), "Contig[");
+    EXPECT_EQ(root->GetChild(1), contig.Get());
+    EXPECT_EQ(root->CountChildren(), 1);
+    ASSERT_EQ(contig->CountChildren(), 2);
+    EXPECT_EQ(contig->GetRecord()->GetSourceKind(), 2);
+    // Nothing but gaps was added, and the overlap agrees column by column.
+    EXPECT_EQ(Ungapped(Kept(*a->GetData())), left);
+    EXPECT_EQ(Ungapped(Kept(*b->GetData())), right);
+    const std::string keptA = Kept(*a->GetData());
+    const std::string keptB = Kept(*b->GetData());
+    const std::int32_t offsetA = a->GetData()->GetOffset();
+    const std::int32_t offsetB = b->GetData()->GetOffset();
+    std::int32_t agreeing = 0;
+    for (std::int32_t column = std::max(offsetA, offsetB);
+         column < std::min<std::int32_t>(offsetA + std::int32_t(keptA.size()), offsetB + std::int32_t(keptB.size())); ++column) {
+        const char x = keptA[std::size_t(column - offsetA)];
+        const char y = keptB[std::size_t(column - offsetB)];
+        EXPECT_TRUE(x == y || x == ':' || y == ':') << column;
+        agreeing += x == y;
+    }
+    EXPECT_GE(agreeing, 18);
+    EXPECT_EQ(Ungapped(Kept(*contig->GetData())), genome.substr(0, 25 + std::max<std::size_t>(right.size(), 20) + 1));
+}
+
+TEST(ContigJoin, TheNameComesFromTheUserNamedOrLargerContig)
+{
+    Item root = NewItem(1);
+    Item named = ContigItem({{"ACGTACGTAC", 0}, {"ACGTACGTAC", 2}}, "My assembly");
+    Item numbered = ContigItem({{"ACGTACGTAC", 0}, {"ACGTACGTAC", 3}}, "Contig[0004]");
+    named->GetRecord()->SetCreationDate(500);
+    numbered->SetNotes("first", 5, false, nullptr);
+    named->SetNotes("second", 6, false, nullptr);
+    root->AddChild(named.Get(), 100000, false);
+    root->AddChild(numbered.Get(), 100000, false);
+    Item joined = Item::Adopt(root->JoinContigs(*numbered, 0, *named, 0));
+    EXPECT_EQ(joined->GetName(), "My assembly");
+    EXPECT_EQ(joined->GetRecord()->GetCreationDate(), 500u);
+    EXPECT_EQ(joined->CountChildren(), 4);
+    EXPECT_EQ(joined->GetData()->GetNotes(), "first\r-----\rsecond");
+    EXPECT_EQ(root->CountChildren(), 1);
+
+    Item longName = ContigItem({{"ACGT", 0}}, std::string(40, 'x'));
+    Item small = ContigItem({{"ACGT", 0}}, "Contig[0001]");
+    Item joinedLong = Item::Adopt(root->JoinContigs(*longName, 0, *small, 0));
+    EXPECT_EQ(joinedLong->GetName(), std::string(31, 'x'));
+}
+
+TEST(ContigSplit, BreaksInCoverageMakePiecesOrLoneFragments)
+{
+    Item root = NewItem(1);
+    auto fragments = [](std::vector<std::int32_t> starts) {
+        std::vector<std::pair<std::string, std::int32_t>> list;
+        for (std::int32_t start : starts)
+            list.emplace_back(std::string(100, 'A'), start);
+        return list;
+    };
+    Item lone = ContigItem(fragments({0, 50, 300}), "C1");
+    root->AddChild(lone.Get(), 100000, false);
+    bool changed = true;
+    EXPECT_FALSE(lone->SplitAtCoverageBreaks(*root, changed));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(lone->CountChildren(), 2);
+    EXPECT_EQ(root->CountChildren(), 2);
+
+    Item pieces = ContigItem(fragments({0, 50, 300, 350}), "C2");
+    root->AddChild(pieces.Get(), 100000, false);
+    EXPECT_FALSE(pieces->SplitAtCoverageBreaks(*root, changed));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(pieces->CountChildren(), 2);
+    CPersistentAlignment* piece = root->GetChild(1);
+    EXPECT_EQ(piece->GetName(), "C2 a");
+    EXPECT_EQ(piece->CountChildren(), 2);
+    EXPECT_EQ(piece->GetData()->GetStoredLength(false), 150);
+
+    Item touching = ContigItem(fragments({0, 100}), "C3");
+    root->AddChild(touching.Get(), 100000, false);
+    EXPECT_FALSE(touching->SplitAtCoverageBreaks(*root, changed));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(touching->CountChildren(), 2);
+
+    Item emptied = ContigItem(fragments({0, 300}), "C4");
+    root->AddChild(emptied.Get(), 100000, false);
+    EXPECT_TRUE(emptied->SplitAtCoverageBreaks(*root, changed));
+}
+
+TEST(ContigSplit, TrimmingToTheReferenceCutsAndRemovesFragments)
+{
+    Item root = NewItem(1);
+    Item contig = ContigItem({{std::string(500, 'A'), 20}, {std::string(50, 'C'), 0}, {std::string(101, 'G'), 600}});
+    root->AddChild(contig.Get(), 100000, false);
+    contig->GetChild(1)->SetAsReference(true);
+    contig->GetChild(3)->Rename("outside", false);
+    const std::vector<std::string> removed = contig->TrimToReference(*root);
+    EXPECT_EQ(removed, std::vector<std::string>{"outside"});
+    EXPECT_EQ(contig->CountChildren(), 2);
+    CPersistentAlignmentData& cut = *contig->GetChild(2)->GetData();
+    EXPECT_EQ(cut.GetStoredLength(false), 30);
+    EXPECT_EQ(cut.GetTrimOffset(), 20);
+    EXPECT_EQ(cut.GetOffset(), 0);
+    EXPECT_EQ(contig->GetChild(1)->GetData()->GetOffset(), 0);
+    EXPECT_EQ(root->CountChildren(), 2);
+
+    EXPECT_EQ(contig->NearestFragmentEnd(10), 0);
+    EXPECT_NEAR(contig->AverageCoverage(), 530.0 / 500.0, 1e-9);
+}
+
+TEST(ContigSplit, NearestFragmentEndPrefersTheEndOnTies)
+{
+    Item contig = ContigItem({{std::string(11, 'A'), 0}, {std::string(10, 'A'), 20}});
+    EXPECT_EQ(contig->NearestFragmentEnd(15), 10);
+    std::int32_t columns = 0;
+    EXPECT_TRUE(contig->TrailingOverhang(*contig->GetChild(2), columns));
+    EXPECT_EQ(columns, 19);
+    EXPECT_FALSE(contig->LeadingClearance(*contig->GetChild(1), columns));
+}
+
+} // namespace

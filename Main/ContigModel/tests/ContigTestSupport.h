@@ -1,0 +1,77 @@
+// Small helpers of the contig model tests: items made from letters, and their bases read back as
+// letters, under the default ambiguity set.
+#pragma once
+
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+
+#include <string>
+#include <vector>
+
+namespace ContigTest {
+
+inline CAmbiguityMgr& Codes()
+{
+    static CAmbiguityMgr manager(nullptr, 1001);
+    return manager;
+}
+
+inline std::vector<std::uint8_t> Encode(const std::string& letters)
+{
+    std::vector<std::uint8_t> codes(letters.begin(), letters.end());
+    (void)Codes().EncodeLetters(codes.data(), std::int32_t(codes.size()));
+    return codes;
+}
+
+inline std::string Decode(std::vector<std::uint8_t> codes)
+{
+    Codes().DecodeToLetters(codes.data(), std::int32_t(codes.size()), true, false);
+    return std::string(codes.begin(), codes.end());
+}
+
+// A fragment (kind 3) holding the letters, all kept, at an offset.
+inline HXCounted<CPersistentAlignmentData> Fragment(CHXNeoDatabase* database, const std::string& letters, std::int32_t offset = 0)
+{
+    auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(database, 3, false));
+    const std::vector<std::uint8_t> codes = Encode(letters);
+    data->GetDBRecord()->SetBases(std::int32_t(codes.size()), codes.empty() ? nullptr : codes.data());
+    data->GetDBRecord()->SetTrimStart(0);
+    data->GetDBRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    data->SetOffset(offset);
+    return data;
+}
+
+// An item over a fragment holding the letters, with confidences when given.
+inline HXCounted<CPersistentAlignment> ItemOf(const std::string& letters, std::int32_t offset = 0,
+                                              std::vector<std::uint8_t> confidences = {})
+{
+    auto item = HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(Fragment(nullptr, letters, offset).Get()));
+    if (!confidences.empty())
+        item->GetRecord()->SetConfidences(confidences.data(), std::int32_t(confidences.size()));
+    return item;
+}
+
+inline std::string Kept(const CPersistentAlignmentData& data)
+{
+    return Decode(data.GetKeptBases());
+}
+
+inline std::string AllBases(const CPersistentAlignmentData& data)
+{
+    std::vector<std::uint8_t> codes(std::size_t(data.GetStoredLength(true)));
+    if (!codes.empty())
+        (void)data.ReadBases(codes.data(), 0, std::int32_t(codes.size()), true);
+    return Decode(codes);
+}
+
+inline std::string Ungapped(const std::string& kept)
+{
+    std::string letters;
+    for (char c : kept)
+        if (c != ':')
+            letters.push_back(c);
+    return letters;
+}
+
+} // namespace ContigTest

@@ -1,0 +1,128 @@
+// Sorting children, the contig layout check and the summary texts of items.
+#include "Main/ContigModel/CPersistentAlignment.h"
+
+#include "ContigTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace ContigTest;
+
+namespace {
+
+using Item = HXCounted<CPersistentAlignment>;
+
+Item FragmentItem(const std::string& letters, std::int32_t offset, const std::string& name)
+{
+    Item item = Item::Adopt(CPersistentAlignment::CreateItemForData(Fragment(nullptr, letters, offset).Get()));
+    item->Rename(name, false);
+    return item;
+}
+
+std::vector<std::string> ChildNames(CPersistentAlignment& parent)
+{
+    std::vector<std::string> names;
+    for (std::int32_t index = 1; index <= parent.CountChildren(); ++index)
+        names.push_back(parent.GetChild(index)->GetName());
+    return names;
+}
+
+TEST(ItemSort, OffsetsThenWholeLengths)
+{
+    // Two items at one offset: the shorter first, whatever the low 16 bits of the longer say
+    // (40,000 is -25,536 as a 16-bit value).
+    Item longer = FragmentItem(std::string(40000, 'A'), 5, "long");
+    Item shorter = FragmentItem(std::string(100, 'A'), 5, "short");
+    EXPECT_LT(CPersistentAlignment::CompareOffsets(*shorter, *longer), 0);
+    EXPECT_GT(CPersistentAlignment::CompareOffsets(*longer, *shorter), 0);
+    EXPECT_EQ(CPersistentAlignment::CompareOffsets(*longer, *longer), 0);
+}
+
+TEST(ItemSort, SortsChildrenByTheChosenKeyAndRenumbers)
+{
+    Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+    contig->AddChild(FragmentItem("ACGT", 30, "b").Get(), 100000, false);
+    contig->AddChild(FragmentItem("ACGTACGT", 10, "c").Get(), 100000, false);
+    contig->AddChild(FragmentItem("AC", 20, "a").Get(), 100000, false);
+    int notices = 0;
+    const int window = 0;
+    contig->Windows().Subscribe(&window, [&](std::int32_t code, const ChangeNotice& notice) {
+        notices += code == ChangeCode::kContents && notice.tag == NoticeTag::kSortedChildren;
+    });
+    contig->SortChildrenBy(2, true);
+    EXPECT_EQ(ChildNames(*contig), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(contig->GetChild(1)->GetRecord()->GetSortOrder(), 1);
+    EXPECT_EQ(notices, 1);
+    contig->SortChildrenBy(3, true);
+    EXPECT_EQ(ChildNames(*contig), (std::vector<std::string>{"c", "a", "b"}));
+    contig->CacheChildDisplayLengths();
+    contig->SortChildrenBy(5, true);
+    EXPECT_EQ(ChildNames(*contig), (std::vector<std::string>{"c", "b", "a"}));
+    contig->SortChildrenBy(9, true);
+    EXPECT_EQ(notices, 3);
+
+    Item single = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
+    single->AddChild(FragmentItem("A", 0, "x").Get(), 1, false);
+    int singleNotices = 0;
+    single->Windows().Subscribe(&window, [&](std::int32_t, const ChangeNotice&) { ++singleNotices; });
+    single->SortChildrenBy(2, true);
+    EXPECT_EQ(singleNotices, 0);
+}
+
+TEST(ItemSort, LayoutHolesGiveTheSortKeyAndIcon)
+{
+    Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+    contig->AddChild(FragmentItem(std::string(100, 'A'), 0, "a").Get(), 100000, false);
+    contig->AddChild(FragmentItem(std::string(100, 'A'), 101, "b").Get(), 100000, false);
+    EXPECT_EQ(contig->GetChildExtent(), 201);
+    CPersistentAlignment::ContigLayout layout;
+    EXPECT_TRUE(contig->CheckContigLayout(layout));
+    EXPECT_TRUE(layout.holes);
+    EXPECT_FALSE(layout.ends);
+    EXPECT_EQ(CPersistentAlignment::ComputeChildSortKey(*contig), 10002);
+    EXPECT_EQ(contig->ComputeIconID(), 5006);
+
+    Item covered = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+    covered->AddChild(FragmentItem(std::string(50, 'A'), 0, "a").Get(), 100000, false);
+    (void)covered->GetChildExtent();
+    covered->SelectChildren(1, true);
+    EXPECT_TRUE(covered->CheckContigLayout(layout)); // every child selected: unselected ends
+    EXPECT_FALSE(layout.ends);
+    EXPECT_FALSE(layout.holes);
+    EXPECT_EQ(CPersistentAlignment::ComputeChildSortKey(*covered), 11);
+}
+
+TEST(ItemSort, SummaryTextsAndLowQualityCounts)
+{
+    Item freezer = Item::Adopt(new CPersistentAlignment(nullptr, 4, false));
+    freezer->AddChild(FragmentItem("A", 0, "x").Get(), 1, false);
+    EXPECT_EQ(freezer->DescribeContents(), "(1 item)");
+    freezer->AddChild(FragmentItem("A", 0, "y").Get(), 1, false);
+    freezer->AddChild(FragmentItem("A", 0, "z").Get(), 1, false);
+    EXPECT_EQ(freezer->DescribeContents(), "(3 items)");
+    EXPECT_EQ(freezer->GetChild(1)->DescribeLocation(), "");
+
+    Item folder = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
+    Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+    contig->Rename("C", false);
+    folder->AddChild(contig.Get(), 1, false);
+    Item fragment = FragmentItem("ACGTACGTAC", 0, "f");
+    contig->AddChild(fragment.Get(), 1, false);
+    std::string second;
+    EXPECT_EQ(folder->DescribeContents(&second), "1 DNA fragments");
+    EXPECT_EQ(second, "1 contigs\r");
+    EXPECT_EQ(fragment->DescribeContents(), "10 BPs");
+    EXPECT_EQ(fragment->DescribeLocation(), "In contig C.");
+    EXPECT_EQ(contig->DescribeLocation(), "In project window.");
+
+    // Confidences from an outside file, shorter than the bases: the missing ones count as 0.
+    const std::uint8_t six[6] = {30, 10, 255, 5, 40, 20};
+    fragment->GetRecord()->SetConfidences(six, 6);
+    fragment->WriteBaseCode(3, 8 | 0x80);
+    std::int32_t low = -1;
+    std::int32_t unrated = -1;
+    fragment->CountLowQuality(0, 10, 20, low, unrated);
+    EXPECT_EQ(unrated, 1);
+    EXPECT_EQ(low, 6); // 10, 20 and the four missing values; the edited base does not count
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// Names, labels and dates of items; re-calling bases from trace peaks, reverting to experimental
+// data and extending trimmed ends.
+#include "Main/ContigModel/CPersistentAlignment.h"
+
+#include "ContigTestSupport.h"
+#include "Main/ContigModel/COriginalData.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
+
+#include <gtest/gtest.h>
+
+using namespace ContigTest;
+
+std::int32_t ContigNumberFromName(const std::string& name);
+
+namespace {
+
+using Item = HXCounted<CPersistentAlignment>;
+
+TEST(ItemNames, AppendCutsToTheLimits)
+{
+    Item item = ItemOf("A");
+    item->Rename(std::string(18, 'n'), false);
+    EXPECT_FALSE(item->AppendToName(20, "abcd", false));
+    EXPECT_EQ(item->GetName(), std::string(18, 'n') + "ab");
+    item->Rename(std::string(250, 'n'), false);
+    EXPECT_TRUE(item->AppendToName(255, "0123456789", false));
+    EXPECT_EQ(item->GetName().size(), 255u);
+    item->Rename("ab c:d;e/f", false);
+    EXPECT_EQ(item->GetExportName(), "ab_c_d_e/f");
+}
+
+TEST(ItemNames, TextMatchingAndContigNumbers)
+{
+    Item item = ItemOf("A");
+    item->Rename("xABCy", false);
+    EXPECT_TRUE(item->NameContains("abc", false));
+    EXPECT_FALSE(item->NameContains("abc", true));
+    EXPECT_FALSE(item->NameContains("xABCyz", false));
+    item->SetLabel("Checked", 3, false);
+    std::string label;
+    std::int16_t value = 0;
+    item->GetLabel(&label, &value);
+    EXPECT_EQ(label, "Checked");
+    EXPECT_EQ(value, 3);
+    item->GetLabel(nullptr, nullptr);
+    EXPECT_TRUE(item->LabelContains("HECK", false));
+    EXPECT_FALSE(item->NotesContain("a", false));
+    item->SetNotes("some notes", 10, false, nullptr);
+    EXPECT_TRUE(item->NotesContain("NOTE", false));
+
+    EXPECT_EQ(ContigNumberFromName("Contig[0012]"), 12);
+    EXPECT_EQ(ContigNumberFromName("Contig[12a]"), 0);
+    EXPECT_EQ(ContigNumberFromName("Contig[]"), 0);
+    EXPECT_EQ(ContigNumberFromName("Other"), 0);
+}
+
+TEST(ItemNames, ModifiedOnTheSameCalendarDay)
+{
+    Item item = ItemOf("A");
+    const std::uint32_t noon = 3'900'000'000u - (3'900'000'000u % 86400) + 43200;
+    item->GetRecord()->SetModificationDate(noon);
+    EXPECT_TRUE(item->ModifiedOnDay(noon - 40000, false, false));
+    EXPECT_FALSE(item->ModifiedOnDay(noon + 86400, false, false));
+    EXPECT_TRUE(item->ModifiedOnDay(noon + 86400, true, false));
+    EXPECT_FALSE(item->ModifiedOnDay(noon + 86400, false, true));
+    EXPECT_TRUE(item->ModifiedOnDay(0, true, true));
+}
+
+// A fragment over a chromatogram of 4 samples per base, peaks every 4 samples.
+Item Chromatogram(const std::string& letters, const std::vector<std::array<std::uint16_t, 4>>& peaks)
+{
+    Item item = ItemOf(letters);
+    COriginalData& original = *item->GetData()->GetOrCreateOriginalData();
+    CDBOriginalData& record = *original.GetDBRecord();
+    record.SetDataKind(DataKind::kChromatogram);
+    const std::vector<std::uint8_t> codes = Encode(letters);
+    original.WriteBases(codes.data(), std::int32_t(codes.size()));
+    std::vector<std::uint16_t> positions;
+    const std::int32_t samples = std::int32_t(4 * letters.size());
+    std::vector<std::uint16_t> channels[4];
+    for (auto& channel : channels)
+        channel.assign(std::size_t(samples), 0);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        positions.push_back(std::uint16_t(4 * i + 2));
+        for (int channel = 0; channel < 4; ++channel)
+            channels[channel][4 * i + 2] = peaks[i][std::size_t(channel)];
+    }
+    record.WritePeakPositions(positions.data(), std::int32_t(positions.size()));
+    record.SetTraceByteCount(samples * 8);
+    for (int channel = 0; channel < 4; ++channel)
+        record.WriteTrace(channel, samples, channels[channel].data());
+    item->GetData()->SetTracePositions(positions.data(), std::int32_t(positions.size()), true);
+    return item;
+}
+
+TEST(ItemRevert, RecallFollowsThePeaksAndTheCriteria)
+{
+    LegacyPreferenceRecord() = LegacyPreferenceValues();
+    Item item = Chromatogram("ACN", {{{1000, 950, 100, 50}}, {{1000, 100, 100, 100}}, {{1000, 100, 100, 100}}});
+    ASSERT_TRUE(item->GetData()->CanRevert());
+    EXPECT_EQ(item->RecallFromTrace(90, 0, 2, true, Codes()), 2);
+    EXPECT_EQ(Kept(*item->GetData()), "ACN"); // counting writes nothing
+    EXPECT_EQ(item->RecallFromTrace(90, 0, 2, false, Codes()), 2);
+    EXPECT_EQ(item->GetData()->GetBaseAt(0, false), 3 | 0x80);
+    EXPECT_EQ(item->GetData()->GetBaseAt(1, false), 1 | 0x80);
+    EXPECT_EQ(item->GetData()->GetBaseAt(2, false), 15); // N is left alone
+
+    Item strict = Chromatogram("C", {{{1000, 100, 100, 100}}});
+    LegacyPreferenceRecord().revertAmbiguityOnly = 1;
+    EXPECT_EQ(strict->RecallFromTrace(90, 0, 0, false, Codes()), 0);
+    LegacyPreferenceRecord() = LegacyPreferenceValues();
+}
+
+TEST(ItemRevert, RevertBringsBackTheCallsWhole)
+{
+    Item item = Chromatogram("ACGT", {{{1, 0, 0, 0}}, {{0, 1, 0, 0}}, {{0, 0, 1, 0}}, {{0, 0, 0, 1}}});
+    item->DeleteBases(1, 2);
+    item->GetData()->Complement(Codes());
+    ASSERT_EQ(Kept(*item->GetData()), "AT");
+    EXPECT_TRUE(item->RevertToExperimentalData());
+    EXPECT_EQ(Kept(*item->GetData()), "ACGT");
+    EXPECT_FALSE(item->GetData()->IsComplemented());
+    EXPECT_EQ(item->GetRecord()->GetTracePositionCount(), 4);
+
+    // Called positions that do not cover every call: nothing is reverted.
+    Item broken = Chromatogram("ACGT", {{{1, 0, 0, 0}}, {{0, 1, 0, 0}}, {{0, 0, 1, 0}}, {{0, 0, 0, 1}}});
+    const std::uint16_t two[2] = {2, 6};
+    broken->GetData()->GetOriginalData()->GetDBRecord()->WritePeakPositions(two, 2);
+    broken->DeleteBases(0, 0);
+    EXPECT_FALSE(broken->RevertToExperimentalData());
+    EXPECT_EQ(Kept(*broken->GetData()), "CGT");
+    EXPECT_FALSE(ItemOf("AC")->RevertToExperimentalData());
+}
+
+TEST(ItemRevert, ExtendingWithoutExperimentalDataUntrims)
+{
+    Item item = ItemOf("TTTTACGTAA");
+    item->GetRecord()->SetTrimStart(4);
+    item->GetRecord()->SetTrimmedLength(4);
+    item->ExtendStart(10);
+    EXPECT_EQ(item->GetRecord()->GetTrimStart(), 0);
+    EXPECT_EQ(Kept(*item->GetData()), "TTTTACGT");
+    item->ExtendEnd(1);
+    EXPECT_EQ(Kept(*item->GetData()), "TTTTACGTA");
+    EXPECT_FALSE(item->CanExtend(1, 1)); // no experimental data
+
+    Item reversed = ItemOf("GGACGTCC");
+    reversed->GetRecord()->SetTrimStart(2);
+    reversed->GetRecord()->SetTrimmedLength(4);
+    reversed->GetData()->Complement(Codes()); // shows GGACGT reversed: storage GGACGTCC
+    const std::string before = Kept(*reversed->GetData());
+    reversed->ExtendStart(2); // the displayed start is the read's end
+    EXPECT_EQ(Kept(*reversed->GetData()).size(), before.size() + 2);
+    EXPECT_EQ(Kept(*reversed->GetData()).substr(2), before);
+}
+
+} // namespace

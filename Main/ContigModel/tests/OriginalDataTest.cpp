@@ -1,0 +1,104 @@
+// Original experimental data of items: keeping the current bases as original data, finding the
+// original call nearest a base, and new bases at the ends taking the original peaks.
+#include "Main/ContigModel/COriginalData.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+
+#include "ContigTestSupport.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
+
+#include <gtest/gtest.h>
+
+using namespace ContigTest;
+
+namespace {
+
+using Data = HXCounted<CPersistentAlignmentData>;
+
+std::vector<std::uint16_t> Traces(const CPersistentAlignmentData& data)
+{
+    std::vector<std::uint16_t> values(std::size_t(data.GetDBRecord()->GetTracePositionCount()));
+    data.ReadTracePositions(values.data(), 0, std::int32_t(values.size()), true);
+    return values;
+}
+
+TEST(OriginalData, SavedInTheOrientationTheItemWasReadWith)
+{
+    Data fragment = Fragment(nullptr, "AACGTT:G");
+    fragment->Complement(Codes()); // now shown reverse-complemented: C:AACGTT
+    const std::string shown = Kept(*fragment);
+    fragment->SaveOriginalData(DataKind::kBases, Codes());
+    ASSERT_TRUE(fragment->HasOriginalData());
+    COriginalData* original = fragment->GetOriginalData();
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(Decode(original->ReadBases()), "AACGTT:G");
+    EXPECT_EQ(Kept(*fragment), shown);
+    EXPECT_TRUE(fragment->IsComplemented());
+    EXPECT_FALSE(original->HasTrace());
+    EXPECT_FALSE(fragment->CanRevert());
+
+    // A second save, or a save on a contig, changes nothing.
+    fragment->SetBaseAt(0, 1);
+    fragment->SaveOriginalData(DataKind::kBases, Codes());
+    EXPECT_EQ(Decode(fragment->GetOriginalData()->ReadBases()), "AACGTT:G");
+    auto contig = Data::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false));
+    contig->SaveOriginalData(DataKind::kBases, Codes());
+    EXPECT_FALSE(contig->HasOriginalData());
+}
+
+TEST(OriginalData, PackedBasesReportTheirStoredCount)
+{
+    Data fragment = Fragment(nullptr, "ACGTA");
+    fragment->SaveOriginalData(DataKind::kBases, Codes());
+    COriginalData* original = fragment->GetOriginalData();
+    EXPECT_EQ(original->GetDataKind(), DataKind::kPackedBases);
+    EXPECT_EQ(original->GetCalledBaseCount(), 5);
+    EXPECT_EQ(Decode(original->ReadBases()), "ACGTA");
+}
+
+TEST(OriginalData, NearestOriginalCallToABase)
+{
+    Data fragment = Fragment(nullptr, "ACGT");
+    COriginalData* original = fragment->GetOrCreateOriginalData();
+    const std::uint8_t calls[3] = {1, 2, 4};
+    original->WriteBases(calls, 3);
+    const std::uint16_t peaks[3] = {10, 20, 30};
+    original->GetDBRecord()->WritePeakPositions(peaks, 3);
+    const struct {
+        std::uint16_t trace;
+        std::int32_t call;
+    } rows[] = {{24, 1}, {26, 2}, {5, 0}, {35, 2}, {20, 1}, {10, 0}};
+    for (const auto& row : rows) {
+        const std::uint16_t traces[4] = {row.trace, 40, 50, 60};
+        fragment->SetTracePositions(traces, 4, true);
+        EXPECT_EQ(fragment->FindOriginalBaseIndex(0, false), row.call) << row.trace;
+    }
+    EXPECT_EQ(fragment->MatchOriginalBase(0, false), 0); // trace 10 is the peak of call 0
+}
+
+TEST(OriginalData, BasesInsertedAtAnEndTakeTheOriginalPeaks)
+{
+    // The item holds original calls 2..5 of a read whose calls peak every 10 samples.
+    Data fragment = Fragment(nullptr, "GTAC");
+    COriginalData* original = fragment->GetOrCreateOriginalData();
+    original->GetDBRecord()->SetDataKind(DataKind::kBases);
+    const std::uint8_t calls[7] = {1, 2, 4, 8, 1, 2, 4};
+    original->WriteBases(calls, 7);
+    const std::uint16_t peaks[7] = {10, 20, 30, 40, 50, 60, 70};
+    original->GetDBRecord()->WritePeakPositions(peaks, 7);
+    const std::uint16_t traces[4] = {30, 40, 50, 60};
+    fragment->SetTracePositions(traces, 4, true);
+
+    bool changed = false;
+    const std::uint8_t three[3] = {1, 1, 1};
+    ASSERT_EQ(fragment->InsertBases(255, three, 0, 3, changed, false, nullptr, false), 0);
+    EXPECT_EQ(Traces(*fragment), (std::vector<std::uint16_t>{4, 10, 20, 30, 40, 50, 60}));
+    ASSERT_EQ(fragment->InsertBases(255, three, 7, 2, changed, false, nullptr, false), 0);
+    EXPECT_EQ(Traces(*fragment), (std::vector<std::uint16_t>{4, 10, 20, 30, 40, 50, 60, 70, 76}));
+    // Bases typed with mark bits are marked as entered after the item got its original data.
+    EXPECT_EQ(fragment->GetBaseAt(7, false), 1);
+    const std::uint8_t typed = 2;
+    ASSERT_EQ(fragment->InsertBases(0, &typed, 4, 1, changed, false, nullptr, false), 0);
+    EXPECT_EQ(fragment->GetBaseAt(4, false), 2 | 0x80);
+}
+
+} // namespace

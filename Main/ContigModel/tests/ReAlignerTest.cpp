@@ -1,0 +1,145 @@
+// The ReAligner: what it leaves alone, its column costs, and on random contigs with badly placed
+// gaps that its score never rises and that every read keeps its bases.
+#include "Main/ContigModel/ReAligner.h"
+
+#include "ContigTestSupport.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace ContigTest;
+
+namespace {
+
+using Item = HXCounted<CPersistentAlignment>;
+
+Item ContigOf(const std::vector<std::pair<std::string, std::int32_t>>& reads)
+{
+    Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+    for (const auto& [letters, offset] : reads)
+        contig->AddChild(Item::Adopt(CPersistentAlignment::CreateItemForData(Fragment(nullptr, letters, offset).Get())).Get(), 100000,
+                         false);
+    (void)contig->GetChildExtent();
+    return contig;
+}
+
+// The disagreements of the contig's columns, counted here from the children's bases.
+std::int64_t ColumnScore(CPersistentAlignment& contig)
+{
+    std::map<std::int32_t, std::array<std::int32_t, 6>> columns;
+    for (std::int32_t index = 1; index <= contig.CountChildren(); ++index) {
+        CPersistentAlignmentData& child = *contig.GetChild(index)->GetData();
+        const std::vector<std::uint8_t> bases = child.GetKeptBases();
+        for (std::size_t i = 0; i < bases.size(); ++i) {
+            const std::uint8_t low = bases[i] & 0x0F;
+            const int symbol = low == 0 ? 0 : low == 1 ? 1 : low == 2 ? 2 : low == 4 ? 3 : low == 8 ? 4 : 5;
+            ++columns[child.GetOffset() + std::int32_t(i)][std::size_t(symbol)];
+        }
+    }
+    std::int64_t score = 0;
+    for (const auto& [column, counts] : columns) {
+        std::int32_t total = 0;
+        for (const std::int32_t count : counts)
+            total += count;
+        score += total - *std::max_element(counts.begin(), counts.begin() + 5);
+    }
+    return score;
+}
+
+std::vector<std::string> Reads(CPersistentAlignment& contig)
+{
+    std::vector<std::string> reads;
+    for (std::int32_t index = 1; index <= contig.CountChildren(); ++index)
+        reads.push_back(Kept(*contig.GetChild(index)->GetData()));
+    return reads;
+}
+
+TEST(ReAligner, LeavesAloneWhatItCannotOrNeedNotImprove)
+{
+    Item single = ContigOf({{"AC:GT", 0}});
+    EXPECT_TRUE(RealignContig(*single, false, {}));
+    EXPECT_EQ(Reads(*single), std::vector<std::string>{"AC:GT"});
+
+    Item ungapped = ContigOf({{"ACGTACGT", 0}, {"GTACGTTT", 2}});
+    EXPECT_TRUE(RealignContig(*ungapped, false, {}));
+    EXPECT_EQ(Reads(*ungapped), (std::vector<std::string>{"ACGTACGT", "GTACGTTT"}));
+
+    const std::string flank = "ACGTTGCAACGTTGCA";
+    Item long17 = ContigOf({{flank + std::string(17, ':') + flank, 0}, {flank, 0}});
+    EXPECT_FALSE(RealignContig(*long17, false, {}));
+    EXPECT_EQ(Reads(*long17)[0], flank + std::string(17, ':') + flank);
+    Item long16 = ContigOf({{flank + std::string(16, ':') + flank, 0}, {flank, 0}});
+    EXPECT_TRUE(RealignContig(*long16, false, {}));
+}
+
+TEST(ReAligner, ColumnCosts)
+{
+    Item contig = ContigOf({{"A", 0}, {"A", 0}});
+    ReAlignerProfile profile(*contig, 8);
+    ReAlignerProfile::Column column;
+    column.count = 4;
+    column.symbols = {0, 3, 1, 0, 0, 0};
+    profile.ComputeColumnCosts(column);
+    EXPECT_DOUBLE_EQ(column.costs[1], 0.125);
+    EXPECT_DOUBLE_EQ(column.costs[2], 0.875);
+    EXPECT_DOUBLE_EQ(column.costs[0], 1.0);
+    EXPECT_DOUBLE_EQ(column.costs[5], 0.0);
+    column.symbols = {2, 2, 0, 0, 0, 0};
+    profile.ComputeColumnCosts(column);
+    EXPECT_DOUBLE_EQ(column.costs[0], 0.25);
+    EXPECT_DOUBLE_EQ(column.costs[1], 0.25);
+    EXPECT_DOUBLE_EQ(column.costs[2], 1.0);
+    column.count = 3;
+    column.symbols = {0, 0, 0, 0, 0, 3};
+    profile.ComputeColumnCosts(column);
+    EXPECT_DOUBLE_EQ(column.costs[1], 0.0);
+}
+
+TEST(ReAligner, MovesAMisplacedGapIntoLine)
+{
+    Item contig = ContigOf({{"ACGTTA:CGTACG", 0}, {"ACGTTA:CGTACG", 0}, {"ACGTT:ACGTACG", 0}, {"ACGTTA:CGTACG", 0}});
+    const std::int64_t before = ColumnScore(*contig);
+    int calls = 0;
+    EXPECT_TRUE(RealignContig(*contig, false, [&] { ++calls; }));
+    EXPECT_LT(ColumnScore(*contig), before);
+    EXPECT_GE(calls, 2);
+    for (const std::string& read : Reads(*contig))
+        EXPECT_EQ(Ungapped(read), "ACGTTACGTACG");
+}
+
+class ReAlignerOnRandomContigs : public testing::TestWithParam<unsigned> {};
+
+TEST_P(ReAlignerOnRandomContigs, ScoreNeverRisesAndReadsKeepTheirBases)
+{
+    std::mt19937 random(GetParam());
+    std::string genome;
+    for (int i = 0; i < 300; ++i)
+        genome.push_back("ACGT"[random() % 4]);
+    std::vector<std::pair<std::string, std::int32_t>> reads;
+    for (int r = 0; r < 12; ++r) {
+        const int offset = int(random() % 200);
+        std::string read = genome.substr(std::size_t(offset), 80);
+        for (int g = 0; g < 3; ++g)
+            read.insert(std::size_t(1 + random() % (read.size() - 2)), 1, ':');
+        if (random() % 2)
+            read[std::size_t(random() % read.size())] = "ACGT"[random() % 4];
+        reads.emplace_back(read, offset);
+    }
+    Item contig = ContigOf(reads);
+    std::vector<std::string> ungapped;
+    for (const std::string& read : Reads(*contig))
+        ungapped.push_back(Ungapped(read));
+    const std::int64_t before = ColumnScore(*contig);
+    EXPECT_TRUE(RealignContig(*contig, false, {}));
+    EXPECT_LE(ColumnScore(*contig), before);
+    std::vector<std::string> after;
+    for (const std::string& read : Reads(*contig))
+        after.push_back(Ungapped(read));
+    EXPECT_EQ(after, ungapped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReAlignerOnRandomContigs, testing::Values(21u, 22u, 23u, 24u, 25u));
+
+} // namespace

@@ -1,0 +1,7 @@
+#include "Main/Preferences/LegacyPreferences.h"
+
+LegacyPreferenceValues& LegacyPreferenceRecord()
+{
+    static LegacyPreferenceValues values;
+    return values;
+}

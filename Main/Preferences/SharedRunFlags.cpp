@@ -1,0 +1,7 @@
+#include "Main/Preferences/SharedRunFlags.h"
+
+SharedRunFlagBytes& SharedRunFlags()
+{
+    static SharedRunFlagBytes flags;
+    return flags;
+}
