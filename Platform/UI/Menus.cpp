@@ -515,6 +515,33 @@ OSErr SetMenuItemModifiers(MenuHandle menu, SInt16 item, UInt8 modifiers)
     r->modifiers = modifiers;
     return noErr;
 }
+void AppendResMenu(MenuHandle menu, ResType theType)
+{
+    if (!valid(menu))
+        return;
+    if (theType == FOUR_CHAR_CODE("FONT") || theType == FOUR_CHAR_CODE("FOND")) {
+        for (SInt16 family : Platform::InstalledFontFamilies()) {
+            Str255 name;
+            GetFontName(family, name);
+            if (name[0])
+                AppendMenuItemText(menu, name);
+        }
+        return;
+    }
+    short count = CountResources(theType);
+    for (short i = 1; i <= count; ++i) {
+        Handle h = GetIndResource(theType, i);
+        if (!h)
+            continue;
+        ResID id;
+        ResType type;
+        Str255 name;
+        GetResInfo(h, &id, &type, name);
+        if (name[0])
+            AppendMenuItemText(menu, name);
+    }
+}
+
 MenuID GetMenuID(MenuHandle menu) { return valid(menu) ? (**menu).menuID : 0; }
 void SetMenuTitle(MenuHandle menu, ConstStr255Param title)
 {

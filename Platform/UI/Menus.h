@@ -89,6 +89,9 @@ OSErr GetMenuItemHierarchicalID(MenuHandle menu, SInt16 item, MenuID* hierID);
 OSErr SetMenuItemCommandID(MenuHandle menu, SInt16 item, MenuCommand commandID);
 OSErr GetMenuItemCommandID(MenuHandle menu, SInt16 item, MenuCommand* commandID);
 OSErr SetMenuItemModifiers(MenuHandle menu, SInt16 item, UInt8 modifiers);
+// Appends the names of every resource of a type, in index order; for 'FONT' and 'FOND' the
+// names of the installed font families (Quickdraw.h's GetFontName).
+void AppendResMenu(MenuHandle menu, ResType theType);
 MenuID GetMenuID(MenuHandle menu);
 void SetMenuTitle(MenuHandle menu, ConstStr255Param title);
 void CalcMenuSize(MenuHandle menu);

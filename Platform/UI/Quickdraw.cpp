@@ -855,6 +855,20 @@ void SysBeep(SInt16) { ++QuickdrawState().beeps; }
 
 namespace Platform {
 
+std::vector<SInt16> InstalledFontFamilies()
+{
+    // applFont is another number for a family that has its own; list each family once.
+    std::vector<SInt16> families;
+    std::vector<std::string> names;
+    for (const FontName& f : kFontNames)
+        if (std::find(names.begin(), names.end(), f.name) == names.end()) {
+            names.push_back(f.name);
+            families.push_back(f.id);
+        }
+    std::sort(families.begin(), families.end());
+    return families;
+}
+
 void UseRealFontMetrics(bool on) { QuickdrawState().realFonts = on; }
 
 Canvas& ScreenCanvas()

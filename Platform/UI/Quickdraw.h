@@ -22,6 +22,8 @@
 #include "Platform/MacTypes.h"
 #include "Platform/QuickdrawTypes.h"
 
+#include <vector>
+
 namespace Platform {
 class Canvas;
 }
@@ -258,6 +260,8 @@ void SysBeep(SInt16 duration);
 
 namespace Platform {
 
+// The font families installed, in number order (every family GetFontName knows).
+std::vector<SInt16> InstalledFontFamilies();
 // Real font metrics (DejaVu through Qt) instead of the test font.
 void UseRealFontMetrics(bool on);
 // The canvas that windows draw to: the screen. A recording canvas until a test or the on-screen
