@@ -433,19 +433,39 @@ void CheckMenuItem(MenuHandle menu, SInt16 item, Boolean checked) { SetItemMark(
 void CheckItem(MenuHandle menu, SInt16 item, Boolean checked) { CheckMenuItem(menu, item, checked); }
 void SetItemMark(MenuHandle menu, SInt16 item, SInt16 markChar)
 {
-    if (MenuItemRecord* r = itemAt(menu, item))
+    // An item with a submenu keeps the submenu's id in its mark.
+    MenuItemRecord* r = itemAt(menu, item);
+    if (!r)
+        return;
+    if (r->submenuID)
+        r->submenuID = markChar;
+    else
         r->mark = UInt8(markChar);
 }
 void GetItemMark(MenuHandle menu, SInt16 item, SInt16* markChar)
 {
     MenuItemRecord* r = itemAt(menu, item);
     if (markChar)
-        *markChar = r ? r->mark : 0;
+        *markChar = r ? (r->submenuID ? r->submenuID : r->mark) : 0;
 }
 void SetItemCmd(MenuHandle menu, SInt16 item, SInt16 cmdChar)
 {
-    if (MenuItemRecord* r = itemAt(menu, item))
-        r->cmdChar = UInt8(cmdChar);
+    MenuItemRecord* r = itemAt(menu, item);
+    if (!r)
+        return;
+    if (cmdChar == hMenuCmd) {
+        // The item becomes hierarchical: its mark names the submenu.
+        if (!r->submenuID) {
+            r->submenuID = r->mark;
+            r->mark = 0;
+        }
+        return;
+    }
+    if (r->submenuID) {
+        r->mark = UInt8(r->submenuID);
+        r->submenuID = 0;
+    }
+    r->cmdChar = UInt8(cmdChar);
 }
 void GetItemCmd(MenuHandle menu, SInt16 item, SInt16* cmdChar)
 {
@@ -541,6 +561,28 @@ void AppendResMenu(MenuHandle menu, ResType theType)
             AppendMenuItemText(menu, name);
     }
 }
+
+namespace {
+
+void setCommandEnabled(MenuHandle menu, MenuCommand commandID, bool enable)
+{
+    std::vector<MenuHandle> menus;
+    if (menu)
+        menus.push_back(menu);
+    else {
+        menus = state().bar;
+        menus.insert(menus.end(), state().submenus.begin(), state().submenus.end());
+    }
+    for (MenuHandle m : menus)
+        for (int i = 1; valid(m) && i <= (**m).itemCount; ++i)
+            if (itemAt(m, i)->commandID == commandID)
+                enable ? EnableItem(m, SInt16(i)) : DisableItem(m, SInt16(i));
+}
+
+}  // namespace
+
+void EnableMenuCommand(MenuHandle menu, MenuCommand commandID) { setCommandEnabled(menu, commandID, true); }
+void DisableMenuCommand(MenuHandle menu, MenuCommand commandID) { setCommandEnabled(menu, commandID, false); }
 
 MenuID GetMenuID(MenuHandle menu) { return valid(menu) ? (**menu).menuID : 0; }
 void SetMenuTitle(MenuHandle menu, ConstStr255Param title)

@@ -92,6 +92,10 @@ OSErr SetMenuItemModifiers(MenuHandle menu, SInt16 item, UInt8 modifiers);
 // Appends the names of every resource of a type, in index order; for 'FONT' and 'FOND' the
 // names of the installed font families (Quickdraw.h's GetFontName).
 void AppendResMenu(MenuHandle menu, ResType theType);
+// The items whose command ID (SetMenuItemCommandID) is commandID, in every menu of the bar and
+// every submenu when menu is null, else in that menu.
+void EnableMenuCommand(MenuHandle menu, MenuCommand commandID);
+void DisableMenuCommand(MenuHandle menu, MenuCommand commandID);
 MenuID GetMenuID(MenuHandle menu);
 void SetMenuTitle(MenuHandle menu, ConstStr255Param title);
 void CalcMenuSize(MenuHandle menu);
