@@ -1,6 +1,7 @@
 // Descriptors as payload bytes, the composite forms, coercions, dispatch and object resolution.
 #include "Platform/UI/AppleEvents.h"
 
+#include "Platform/Files.h"
 #include "Platform/MacMemory.h"
 #include "Platform/MacRoman.h"
 #include "Platform/PlatformReset.h"
@@ -390,6 +391,30 @@ std::optional<std::pair<DescType, std::string>> coerce(DescType type, const std:
     }
     if (isFourByteCodeType(type) && isFourByteCodeType(to) && p.size() == 4)
         return std::pair{to, p};
+    if (type == typeFSS && p.size() == sizeof(FSSpec)) {
+        FSSpec spec;
+        std::memcpy(&spec, p.data(), sizeof spec);
+        if (to == typeFSRef) {
+            FSRef ref;
+            if (FSpMakeFSRef(&spec, &ref) != noErr)
+                return std::nullopt;
+            return std::pair{to, std::string(reinterpret_cast<const char*>(&ref), sizeof ref)};
+        }
+        if (to == typeText) {
+            std::string path;
+            if (FSSpecToPOSIXPath(&spec, &path) != noErr)
+                return std::nullopt;
+            return std::pair{to, UTF8ToMacRoman(path)};
+        }
+    }
+    if (type == typeFSRef && to == typeFSS && p.size() == sizeof(FSRef)) {
+        FSRef ref;
+        std::memcpy(&ref, p.data(), sizeof ref);
+        FSSpec spec;
+        if (FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &spec, nullptr) != noErr)
+            return std::nullopt;
+        return std::pair{to, std::string(reinterpret_cast<const char*>(&spec), sizeof spec)};
+    }
     return std::nullopt;
 }
 

@@ -16,7 +16,8 @@
 // types); numbers to and from 'TEXT'; 'TEXT' to and from 'utxt' (UTF-16) and 'itxt' (a 4-byte
 // script and language header); 'true', 'fals', 'bool' and numbers to 'bool' and back; 'type',
 // 'enum', 'keyw' and 'prop' among one another; a two-number list to 'QDpt', a four-number list
-// to 'qdrt'; any descriptor to a one-item 'list'; a one-item list to what its item coerces to.
+// to 'qdrt'; any descriptor to a one-item 'list'; a one-item list to what its item coerces to;
+// 'fss ' to 'fsrf' (an existing file) and back, and 'fss ' to 'TEXT' (its POSIX path).
 //
 // Not supported: coercion handlers installed by the program, whose-tests, marking and ranges
 // in AEResolve (the callback flags are accepted and ignored), interaction levels beyond their
@@ -76,6 +77,7 @@ constexpr DescType typeQDPoint = FOUR_CHAR_CODE("QDpt");
 constexpr DescType typeQDRectangle = FOUR_CHAR_CODE("qdrt");
 constexpr DescType typeProcessSerialNumber = FOUR_CHAR_CODE("psn ");
 constexpr DescType typeFSS = FOUR_CHAR_CODE("fss ");
+constexpr DescType typeFSRef = FOUR_CHAR_CODE("fsrf");
 constexpr DescType typeAlias = FOUR_CHAR_CODE("alis");
 constexpr DescType typeFileURL = FOUR_CHAR_CODE("furl");
 constexpr DescType typeAbsoluteOrdinal = FOUR_CHAR_CODE("abso");
