@@ -72,6 +72,11 @@ QColor patternColor(const Pattern& pat, const RGBColor& fore, const RGBColor& ba
     return QColor::fromRgb(mix(fore.red, back.red), mix(fore.green, back.green), mix(fore.blue, back.blue));
 }
 
+class ImageCanvas;
+
+// Paints one operation with a painter whose device's (0,0) is origin's top-left.
+void paintOp(QPainter& painter, const DrawOp& op, const Rect& origin, QImage* self);
+
 class ImageCanvas : public Canvas {
 public:
     explicit ImageCanvas(const Rect& bounds)
@@ -84,96 +89,106 @@ public:
     {
         detail::EnsureGuiApplication();
         QPainter painter(&image_);
-        QPainterPath clip;
-        for (const Rect& r : op.visible)
-            clip.addRect(qrect(r, bounds_));
-        painter.setClipPath(clip);
-        QRect box = qrect(op.global, bounds_);
-        QColor fore = qcolor(op.fore), back = qcolor(op.back);
-        QColor fill = patternColor(op.pattern, op.fore, op.back);
-        QPen pen(fore);
-        pen.setWidth(std::max<int>(1, op.penSize.h));
-        pen.setJoinStyle(Qt::MiterJoin);
-        auto outlined = [&](auto drawShape) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::NoBrush);
-            QPen framePen(fill);
-            framePen.setWidth(std::max<int>(1, op.penSize.h));
-            painter.setPen(framePen);
-            drawShape(box.adjusted(0, 0, -1, -1));
-        };
-        auto filled = [&](QColor colour, auto drawShape) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(colour);
-            drawShape(box);
-        };
-        auto inverted = [&](auto drawShape) {
-            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            filled(Qt::white, drawShape);
-        };
-        auto rect = [&](QRect r) { painter.drawRect(r); };
-        auto oval = [&](QRect r) { painter.drawEllipse(r); };
-        auto round = [&](QRect r) { painter.drawRoundedRect(r, op.ovalWidth / 2.0, op.ovalHeight / 2.0); };
-        auto region = [&](QRect) {
-            for (const Rect& r : op.area)
-                painter.drawRect(qrect(r, bounds_));
-        };
-        switch (op.kind) {
-        case DrawKind::FrameRect: outlined(rect); break;
-        case DrawKind::PaintRect: filled(fill, rect); break;
-        case DrawKind::FillRect: filled(fill, rect); break;
-        case DrawKind::EraseRect: filled(back, rect); break;
-        case DrawKind::InvertRect: inverted(rect); break;
-        case DrawKind::FrameOval: outlined(oval); break;
-        case DrawKind::PaintOval: case DrawKind::FillOval: filled(fill, oval); break;
-        case DrawKind::EraseOval: filled(back, oval); break;
-        case DrawKind::InvertOval: inverted(oval); break;
-        case DrawKind::FrameRoundRect: outlined(round); break;
-        case DrawKind::PaintRoundRect: case DrawKind::FillRoundRect: filled(fill, round); break;
-        case DrawKind::EraseRoundRect: filled(back, round); break;
-        case DrawKind::InvertRoundRect: inverted(round); break;
-        case DrawKind::FrameRgn:
-            painter.setPen(QPen(fill));
-            for (const Rect& r : op.area)
-                painter.drawRect(qrect(r, bounds_).adjusted(0, 0, -1, -1));
-            break;
-        case DrawKind::PaintRgn: case DrawKind::FillRgn: filled(fill, region); break;
-        case DrawKind::EraseRgn: filled(back, region); break;
-        case DrawKind::InvertRgn: inverted(region); break;
-        case DrawKind::Line:
-            painter.setPen(pen);
-            painter.drawLine(op.from.h - bounds_.left, op.from.v - bounds_.top, op.to.h - bounds_.left, op.to.v - bounds_.top);
-            break;
-        case DrawKind::Text: {
-            QFont font(QStringLiteral("DejaVu Sans"));
-            font.setPixelSize(std::max<int>(1, op.size));
-            font.setBold(op.face & bold);
-            font.setItalic(op.face & italic);
-            font.setUnderline(op.face & underline);
-            painter.setFont(font);
-            painter.setPen(fore);
-            painter.drawText(op.from.h - bounds_.left, op.from.v - bounds_.top, QString::fromStdString(MacRomanToUTF8(op.text)));
-            break;
-        }
-        case DrawKind::CopyBits: {
-            auto* source = dynamic_cast<const ImageCanvas*>(op.sourceCanvas);
-            if (source) {
-                QRect from = qrect(op.source, source->bounds_);
-                painter.drawImage(box, source->image_, from);
-            }
-            break;
-        }
-        case DrawKind::ScrollRect: {
-            QImage copy = image_.copy(box);
-            painter.drawImage(box.translated(op.scroll.h, op.scroll.v), copy);
-            break;
-        }
-        }
+        paintOp(painter, op, bounds_, &image_);
     }
 
     Rect bounds_;
     QImage image_;
 };
+
+void paintOp(QPainter& painter, const DrawOp& op, const Rect& bounds_, QImage* self)
+{
+    QPainterPath clip;
+    for (const Rect& r : op.visible)
+        clip.addRect(qrect(r, bounds_));
+    painter.setClipPath(clip);
+    QRect box = qrect(op.global, bounds_);
+    QColor fore = qcolor(op.fore), back = qcolor(op.back);
+    QColor fill = patternColor(op.pattern, op.fore, op.back);
+    QPen pen(fore);
+    pen.setWidth(std::max<int>(1, op.penSize.h));
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    auto outlined = [&](auto drawShape) {
+        painter.setBrush(Qt::NoBrush);
+        QPen framePen(fill);
+        framePen.setWidth(std::max<int>(1, op.penSize.h));
+        painter.setPen(framePen);
+        drawShape(box.adjusted(0, 0, -1, -1));
+    };
+    auto filled = [&](QColor colour, auto drawShape) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        drawShape(box);
+    };
+    auto inverted = [&](auto drawShape) {
+        // Inversion needs pixels to invert: on a vector device it paints black.
+        if (self)
+            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        filled(self ? QColor(Qt::white) : QColor(Qt::black), drawShape);
+    };
+    auto rect = [&](QRect r) { painter.drawRect(r); };
+    auto oval = [&](QRect r) { painter.drawEllipse(r); };
+    auto round = [&](QRect r) { painter.drawRoundedRect(r, op.ovalWidth / 2.0, op.ovalHeight / 2.0); };
+    auto region = [&](QRect) {
+        for (const Rect& r : op.area)
+            painter.drawRect(qrect(r, bounds_));
+    };
+    switch (op.kind) {
+    case DrawKind::FrameRect: outlined(rect); break;
+    case DrawKind::PaintRect: filled(fill, rect); break;
+    case DrawKind::FillRect: filled(fill, rect); break;
+    case DrawKind::EraseRect: filled(back, rect); break;
+    case DrawKind::InvertRect: inverted(rect); break;
+    case DrawKind::FrameOval: outlined(oval); break;
+    case DrawKind::PaintOval: case DrawKind::FillOval: filled(fill, oval); break;
+    case DrawKind::EraseOval: filled(back, oval); break;
+    case DrawKind::InvertOval: inverted(oval); break;
+    case DrawKind::FrameRoundRect: outlined(round); break;
+    case DrawKind::PaintRoundRect: case DrawKind::FillRoundRect: filled(fill, round); break;
+    case DrawKind::EraseRoundRect: filled(back, round); break;
+    case DrawKind::InvertRoundRect: inverted(round); break;
+    case DrawKind::FrameRgn:
+        painter.setPen(QPen(fill));
+        painter.setBrush(Qt::NoBrush);
+        for (const Rect& r : op.area)
+            painter.drawRect(qrect(r, bounds_).adjusted(0, 0, -1, -1));
+        break;
+    case DrawKind::PaintRgn: case DrawKind::FillRgn: filled(fill, region); break;
+    case DrawKind::EraseRgn: filled(back, region); break;
+    case DrawKind::InvertRgn: inverted(region); break;
+    case DrawKind::Line:
+        painter.setPen(pen);
+        painter.drawLine(op.from.h - bounds_.left, op.from.v - bounds_.top, op.to.h - bounds_.left, op.to.v - bounds_.top);
+        break;
+    case DrawKind::Text: {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(std::max<int>(1, op.size));
+        font.setBold(op.face & bold);
+        font.setItalic(op.face & italic);
+        font.setUnderline(op.face & underline);
+        painter.setFont(font);
+        painter.setPen(fore);
+        painter.drawText(op.from.h - bounds_.left, op.from.v - bounds_.top, QString::fromStdString(MacRomanToUTF8(op.text)));
+        break;
+    }
+    case DrawKind::CopyBits: {
+        auto* source = dynamic_cast<const ImageCanvas*>(op.sourceCanvas);
+        if (source) {
+            QRect from = qrect(op.source, source->bounds_);
+            painter.drawImage(box, source->image_, from);
+        }
+        break;
+    }
+    case DrawKind::ScrollRect: {
+        if (self) {
+            QImage copy = self->copy(box);
+            painter.drawImage(box.translated(op.scroll.h, op.scroll.v), copy);
+        }
+        break;
+    }
+    }
+}
 
 }  // namespace
 
@@ -192,6 +207,12 @@ RGBColor CanvasPixel(const Canvas& canvas, Point where)
         return RGBColor{0, 0, 0};
     QColor c = image->image_.pixelColor(where.h - image->bounds_.left, where.v - image->bounds_.top);
     return RGBColor{UInt16(c.red() * 257), UInt16(c.green() * 257), UInt16(c.blue() * 257)};
+}
+
+void detail::PaintOperations(QPainter& painter, const std::vector<DrawOp>& ops, const Rect& origin)
+{
+    for (const DrawOp& op : ops)
+        paintOp(painter, op, origin, nullptr);
 }
 
 bool CanvasMatchesPNG(const Canvas& canvas, const std::string& path, std::string* why)
