@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -44,8 +45,12 @@ struct SocketState {
     int listener = -1;
     std::string path;
     std::thread acceptThread;
-    std::vector<std::thread> connections;
-    std::vector<int> clientFds;
+    struct Connection {
+        std::thread thread;
+        int fd;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::vector<Connection> connections;
     std::atomic<bool> stopping{false};
 };
 
@@ -131,7 +136,7 @@ std::string errorReply(OSErr error)
     return out;
 }
 
-void serveConnection(int fd)
+void serveConnection(int fd, std::shared_ptr<std::atomic<bool>> finished)
 {
     SocketState& s = state();
     while (!s.stopping) {
@@ -173,11 +178,9 @@ void serveConnection(int fd)
         if (!writeFrame(fd, reply))
             break;
     }
-    {
-        std::lock_guard lock(s.mutex);
-        s.clientFds.erase(std::remove(s.clientFds.begin(), s.clientFds.end(), fd), s.clientFds.end());
-    }
-    ::close(fd);
+    // The fd is closed by whoever reaps this connection, so it is never reused while the
+    // listener might still shut it down.
+    *finished = true;
 }
 
 }  // namespace
@@ -244,8 +247,18 @@ bool StartAppleEventSocket(const std::string& path, std::string* error)
             if (client < 0)
                 continue;
             std::lock_guard lock(st.mutex);
-            st.clientFds.push_back(client);
-            st.connections.emplace_back(serveConnection, client);
+            // Connections whose peers have gone are joined here, so threads do not pile up.
+            for (auto it = st.connections.begin(); it != st.connections.end();) {
+                if (*it->finished) {
+                    it->thread.join();
+                    ::close(it->fd);
+                    it = st.connections.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            auto finished = std::make_shared<std::atomic<bool>>(false);
+            st.connections.push_back(SocketState::Connection{std::thread(serveConnection, client, finished), client, finished});
         }
     });
     return true;
@@ -260,18 +273,19 @@ void StopAppleEventSocket()
     s.answered.notify_all();
     if (s.acceptThread.joinable())
         s.acceptThread.join();
-    std::vector<std::thread> connections;
+    std::vector<SocketState::Connection> connections;
     {
         std::lock_guard lock(s.mutex);
         connections.swap(s.connections);
         // Connections blocked reading their peer wake up and end.
-        for (int fd : s.clientFds)
-            ::shutdown(fd, SHUT_RDWR);
-        s.clientFds.clear();
+        for (auto& c : connections)
+            ::shutdown(c.fd, SHUT_RDWR);
     }
     s.answered.notify_all();
-    for (std::thread& t : connections)
-        t.join();
+    for (auto& c : connections) {
+        c.thread.join();
+        ::close(c.fd);
+    }
     ::close(s.listener);
     ::unlink(s.path.c_str());
     s.listener = -1;
@@ -324,38 +338,73 @@ OSErr AEProcessAppleEvent(const EventRecord* event)
 
 namespace Platform::detail {
 
-OSErr SendAppleEventToSocket(const std::string& path, const AppleEvent* event, AppleEvent* reply, long timeoutTicks)
+namespace {
+
+int connectTo(const std::string& path)
 {
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path)
+        return -1;
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return errAEEventFailed;
-    sockaddr_un address{};
-    if (path.size() >= sizeof address.sun_path) {
-        ::close(fd);
-        return errAEUnknownAddressType;
-    }
+        return -1;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
-        return errAEEventFailed;
+        return -1;
     }
-    if (timeoutTicks > 0) {
-        timeval limit{timeoutTicks / 60, (timeoutTicks % 60) * 1000000 / 60};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    return fd;
+}
+
+// One connection per socket path and sending thread, kept open between events.
+struct ClientConnections {
+    std::map<std::string, int> byPath;
+    ~ClientConnections()
+    {
+        for (auto& [path, fd] : byPath)
+            ::close(fd);
     }
+};
+
+}  // namespace
+
+OSErr SendAppleEventToSocket(const std::string& path, const AppleEvent* event, AppleEvent* reply, long timeoutTicks)
+{
+    thread_local ClientConnections clients;
     std::string body = flatten(*event);
-    std::string answer;
-    bool tooLarge = false;
-    OSErr result = noErr;
-    if (!writeFrame(fd, body))
-        result = errAEEventFailed;
-    else if (!readFrame(fd, &answer, &tooLarge))
-        result = errAETimeout;
-    else if (Platform::ReadAppleEventFrame(reinterpret_cast<const unsigned char*>(answer.data()), answer.size(), reply) != noErr)
-        result = errAEReplyNotValid;
-    ::close(fd);
-    return result;
+    // A kept connection may have been closed by the other side: reconnect once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int& fd = clients.byPath[path];
+        bool fresh = false;
+        if (fd <= 0) {
+            fd = connectTo(path);
+            fresh = true;
+            if (fd < 0) {
+                clients.byPath.erase(path);
+                return path.size() >= sizeof(sockaddr_un::sun_path) ? errAEUnknownAddressType : errAEEventFailed;
+            }
+        }
+        timeval limit{};
+        if (timeoutTicks > 0)
+            limit = timeval{timeoutTicks / 60, (timeoutTicks % 60) * 1000000 / 60};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        std::string answer;
+        bool tooLarge = false;
+        if (writeFrame(fd, body) && readFrame(fd, &answer, &tooLarge)) {
+            if (Platform::ReadAppleEventFrame(reinterpret_cast<const unsigned char*>(answer.data()), answer.size(), reply) != noErr)
+                return errAEReplyNotValid;
+            return noErr;
+        }
+        bool timedOut = errno == EAGAIN || errno == EWOULDBLOCK;
+        ::close(fd);
+        clients.byPath.erase(path);
+        if (timedOut)
+            return errAETimeout;
+        if (fresh)
+            return errAEEventFailed;
+    }
+    return errAEEventFailed;
 }
 
 }  // namespace Platform::detail
