@@ -25,6 +25,7 @@ fuzzers=(
   "Main/ObjectStore/ObjectStoreFuzzer Main/ObjectStore/tests/fuzz/corpus 8000"
   "Utilities/UtilitiesFuzzer Utilities/fuzz/corpus 400000"
   "Platform/UI/AppleEventFuzzer Platform/UI/fuzz/corpus 40000"
+  "Main/Variance/TraceSamplePackingFuzzer Main/Variance/Packing/fuzz/corpus 400000"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do
