@@ -549,6 +549,21 @@ OSErr deliverDesc(const Item& item, DescType desiredType, AEDesc* result)
     return makeDesc(coerced->first, coerced->second, result);
 }
 
+// A parameter or attribute (or a record's item), coerced, as bytes or as a descriptor.
+OSErr keyedPtr(const AEDesc* desc, AEKeyword keyword, bool attribute, DescType desiredType, DescType* typeCode, void* dataPtr, Size maximumSize, Size* actualSize)
+{
+    OSErr error;
+    auto item = getKeyed(desc, keyword, attribute, &error);
+    return item ? deliver(*item, desiredType, typeCode, dataPtr, maximumSize, actualSize) : error;
+}
+
+OSErr keyedDesc(const AEDesc* desc, AEKeyword keyword, bool attribute, DescType desiredType, AEDesc* result)
+{
+    OSErr error;
+    auto item = getKeyed(desc, keyword, attribute, &error);
+    return item ? deliverDesc(*item, desiredType, result) : error;
+}
+
 }  // namespace
 
 // ---- descriptors
@@ -772,16 +787,12 @@ OSErr AEPutKeyDesc(AERecord* record, AEKeyword keyword, const AEDesc* desc)
 
 OSErr AEGetKeyPtr(const AERecord* record, AEKeyword keyword, DescType desiredType, DescType* typeCode, void* dataPtr, Size maximumSize, Size* actualSize)
 {
-    OSErr error;
-    auto item = getKeyed(record, keyword, false, &error);
-    return item ? deliver(*item, desiredType, typeCode, dataPtr, maximumSize, actualSize) : error;
+    return keyedPtr(record, keyword, false, desiredType, typeCode, dataPtr, maximumSize, actualSize);
 }
 
 OSErr AEGetKeyDesc(const AERecord* record, AEKeyword keyword, DescType desiredType, AEDesc* result)
 {
-    OSErr error;
-    auto item = getKeyed(record, keyword, false, &error);
-    return item ? deliverDesc(*item, desiredType, result) : error;
+    return keyedDesc(record, keyword, false, desiredType, result);
 }
 
 OSErr AESizeOfKeyDesc(const AERecord* record, AEKeyword keyword, DescType* typeCode, Size* dataSize)
@@ -888,16 +899,12 @@ OSErr AEPutAttributeDesc(AppleEvent* event, AEKeyword keyword, const AEDesc* des
 
 OSErr AEGetAttributePtr(const AppleEvent* event, AEKeyword keyword, DescType desiredType, DescType* typeCode, void* dataPtr, Size maximumSize, Size* actualSize)
 {
-    OSErr error;
-    auto item = getKeyed(event, keyword, true, &error);
-    return item ? deliver(*item, desiredType, typeCode, dataPtr, maximumSize, actualSize) : error;
+    return keyedPtr(event, keyword, true, desiredType, typeCode, dataPtr, maximumSize, actualSize);
 }
 
 OSErr AEGetAttributeDesc(const AppleEvent* event, AEKeyword keyword, DescType desiredType, AEDesc* result)
 {
-    OSErr error;
-    auto item = getKeyed(event, keyword, true, &error);
-    return item ? deliverDesc(*item, desiredType, result) : error;
+    return keyedDesc(event, keyword, true, desiredType, result);
 }
 
 // ---- handlers and dispatch

@@ -495,46 +495,37 @@ void GetItemIcon(MenuHandle menu, SInt16 item, SInt16* iconIndex)
     if (iconIndex)
         *iconIndex = r ? r->icon : 0;
 }
-OSErr SetMenuItemHierarchicalID(MenuHandle menu, SInt16 item, MenuID hierID)
+namespace {
+
+// One field of an item, written or read; paramErr for a missing item or output. The record is
+// packed, so the field is copied bytewise rather than through a possibly misaligned pointer.
+template <typename Value>
+OSErr writeItemField(MenuHandle menu, SInt16 item, Value MenuItemRecord::*field, Value value)
 {
     MenuItemRecord* r = itemAt(menu, item);
     if (!r)
         return paramErr;
-    r->submenuID = hierID;
+    std::memcpy(&(r->*field), &value, sizeof value);
     return noErr;
 }
-OSErr GetMenuItemHierarchicalID(MenuHandle menu, SInt16 item, MenuID* hierID)
+
+template <typename Value>
+OSErr readItemField(MenuHandle menu, SInt16 item, Value MenuItemRecord::*field, Value* out)
 {
     MenuItemRecord* r = itemAt(menu, item);
-    if (!r || !hierID)
+    if (!r || !out)
         return paramErr;
-    *hierID = r->submenuID;
+    std::memcpy(out, &(r->*field), sizeof *out);
     return noErr;
 }
-OSErr SetMenuItemCommandID(MenuHandle menu, SInt16 item, MenuCommand commandID)
-{
-    MenuItemRecord* r = itemAt(menu, item);
-    if (!r)
-        return paramErr;
-    r->commandID = commandID;
-    return noErr;
-}
-OSErr GetMenuItemCommandID(MenuHandle menu, SInt16 item, MenuCommand* commandID)
-{
-    MenuItemRecord* r = itemAt(menu, item);
-    if (!r || !commandID)
-        return paramErr;
-    *commandID = r->commandID;
-    return noErr;
-}
-OSErr SetMenuItemModifiers(MenuHandle menu, SInt16 item, UInt8 modifiers)
-{
-    MenuItemRecord* r = itemAt(menu, item);
-    if (!r)
-        return paramErr;
-    r->modifiers = modifiers;
-    return noErr;
-}
+
+}  // namespace
+
+OSErr SetMenuItemHierarchicalID(MenuHandle menu, SInt16 item, MenuID hierID) { return writeItemField(menu, item, &MenuItemRecord::submenuID, hierID); }
+OSErr GetMenuItemHierarchicalID(MenuHandle menu, SInt16 item, MenuID* hierID) { return readItemField(menu, item, &MenuItemRecord::submenuID, hierID); }
+OSErr SetMenuItemCommandID(MenuHandle menu, SInt16 item, MenuCommand commandID) { return writeItemField(menu, item, &MenuItemRecord::commandID, commandID); }
+OSErr GetMenuItemCommandID(MenuHandle menu, SInt16 item, MenuCommand* commandID) { return readItemField(menu, item, &MenuItemRecord::commandID, commandID); }
+OSErr SetMenuItemModifiers(MenuHandle menu, SInt16 item, UInt8 modifiers) { return writeItemField(menu, item, &MenuItemRecord::modifiers, modifiers); }
 void AppendResMenu(MenuHandle menu, ResType theType)
 {
     if (!valid(menu))

@@ -259,85 +259,42 @@ OSStatus PMGetAdjustedPaperRect(PMPageFormat format, PMRect* rect)
     return kPMNoError;
 }
 
-OSStatus PMGetOrientation(PMPageFormat format, PMOrientation* orientation)
+namespace {
+
+// One field of a format or of settings: read, or written when the value is acceptable.
+template <typename Object, typename Value>
+OSStatus readField(Object* object, Kind kind, Value Object::*field, Value* out)
 {
-    if (!alive(format, Kind::Format) || !orientation)
+    if (!alive(object, kind) || !out)
         return kPMInvalidParameter;
-    *orientation = format->orientation;
+    *out = object->*field;
     return kPMNoError;
 }
 
-OSStatus PMSetOrientation(PMPageFormat format, PMOrientation orientation, Boolean)
+template <typename Object, typename Value>
+OSStatus writeField(Object* object, Kind kind, Value Object::*field, Value value, bool acceptable)
 {
-    if (!alive(format, Kind::Format) || (orientation != kPMPortrait && orientation != kPMLandscape))
+    if (!alive(object, kind) || !acceptable)
         return kPMInvalidParameter;
-    format->orientation = orientation;
+    object->*field = value;
     return kPMNoError;
 }
 
-OSStatus PMGetScale(PMPageFormat format, double* scale)
-{
-    if (!alive(format, Kind::Format) || !scale)
-        return kPMInvalidParameter;
-    *scale = format->scale;
-    return kPMNoError;
-}
+}  // namespace
 
-OSStatus PMSetScale(PMPageFormat format, double scale)
+OSStatus PMGetOrientation(PMPageFormat f, PMOrientation* orientation) { return readField(f, Kind::Format, &OpaquePMPageFormat::orientation, orientation); }
+OSStatus PMSetOrientation(PMPageFormat f, PMOrientation orientation, Boolean)
 {
-    if (!alive(format, Kind::Format) || scale <= 0)
-        return kPMInvalidParameter;
-    format->scale = scale;
-    return kPMNoError;
+    return writeField(f, Kind::Format, &OpaquePMPageFormat::orientation, orientation, orientation == kPMPortrait || orientation == kPMLandscape);
 }
-
-OSStatus PMGetFirstPage(PMPrintSettings s, UInt32* first)
-{
-    if (!alive(s, Kind::Settings) || !first)
-        return kPMInvalidParameter;
-    *first = s->firstPage;
-    return kPMNoError;
-}
-
-OSStatus PMSetFirstPage(PMPrintSettings s, UInt32 first, Boolean)
-{
-    if (!alive(s, Kind::Settings) || first == 0)
-        return kPMInvalidParameter;
-    s->firstPage = first;
-    return kPMNoError;
-}
-
-OSStatus PMGetLastPage(PMPrintSettings s, UInt32* last)
-{
-    if (!alive(s, Kind::Settings) || !last)
-        return kPMInvalidParameter;
-    *last = s->lastPage;
-    return kPMNoError;
-}
-
-OSStatus PMSetLastPage(PMPrintSettings s, UInt32 last, Boolean)
-{
-    if (!alive(s, Kind::Settings) || last == 0)
-        return kPMInvalidParameter;
-    s->lastPage = last;
-    return kPMNoError;
-}
-
-OSStatus PMGetCopies(PMPrintSettings s, UInt32* copies)
-{
-    if (!alive(s, Kind::Settings) || !copies)
-        return kPMInvalidParameter;
-    *copies = s->copies;
-    return kPMNoError;
-}
-
-OSStatus PMSetCopies(PMPrintSettings s, UInt32 copies, Boolean)
-{
-    if (!alive(s, Kind::Settings) || copies == 0)
-        return kPMInvalidParameter;
-    s->copies = copies;
-    return kPMNoError;
-}
+OSStatus PMGetScale(PMPageFormat f, double* scale) { return readField(f, Kind::Format, &OpaquePMPageFormat::scale, scale); }
+OSStatus PMSetScale(PMPageFormat f, double scale) { return writeField(f, Kind::Format, &OpaquePMPageFormat::scale, scale, scale > 0); }
+OSStatus PMGetFirstPage(PMPrintSettings s, UInt32* first) { return readField(s, Kind::Settings, &OpaquePMPrintSettings::firstPage, first); }
+OSStatus PMSetFirstPage(PMPrintSettings s, UInt32 first, Boolean) { return writeField(s, Kind::Settings, &OpaquePMPrintSettings::firstPage, first, first != 0); }
+OSStatus PMGetLastPage(PMPrintSettings s, UInt32* last) { return readField(s, Kind::Settings, &OpaquePMPrintSettings::lastPage, last); }
+OSStatus PMSetLastPage(PMPrintSettings s, UInt32 last, Boolean) { return writeField(s, Kind::Settings, &OpaquePMPrintSettings::lastPage, last, last != 0); }
+OSStatus PMGetCopies(PMPrintSettings s, UInt32* copies) { return readField(s, Kind::Settings, &OpaquePMPrintSettings::copies, copies); }
+OSStatus PMSetCopies(PMPrintSettings s, UInt32 copies, Boolean) { return writeField(s, Kind::Settings, &OpaquePMPrintSettings::copies, copies, copies != 0); }
 
 OSStatus PMSessionSetDestination(PMPrintSession session, PMPrintSettings settings, PMDestinationType destination, CFStringRef format, CFURLRef location)
 {
