@@ -22,6 +22,8 @@ struct Queue {
     Point mouse{0, 0};
     unsigned char keys[16] = {};
     bool button = false;
+    Platform::EventSource beforeQueue = nullptr;
+    Platform::EventSource afterQueue = nullptr;
 };
 
 Queue& queue()
@@ -56,8 +58,17 @@ bool findLocked(Queue& q, EventMask mask, EventRecord* theEvent, bool take)
         if (matches(*it, mask)) {
             if (theEvent)
                 *theEvent = *it;
-            if (take)
+            if (take) {
+                // A taken mouse event moves the mouse to where it happened, so scripted
+                // sequences need no separate moves.
+                bool mouseEvent = it->what == mouseDown || it->what == mouseUp
+                    || (it->what == osEvt && (it->message >> 24) == mouseMovedMessage);
+                if (mouseEvent)
+                    q.mouse = it->where;
+                if (it->what == mouseUp)
+                    q.button = false;
                 q.events.erase(it);
+            }
             return true;
         }
     }
@@ -141,6 +152,36 @@ void SetMouseButtonDown(bool down)
     queue().button = down;
 }
 
+void SetEventSource(EventSourceOrder order, EventSource source)
+{
+    std::lock_guard lock(queue().mutex);
+    (order == EventSourceOrder::BeforeQueue ? queue().beforeQueue : queue().afterQueue) = source;
+}
+
+bool StillDownStep(Point* where)
+{
+    if (IsVirtualClock())
+        AdvanceVirtualClock(1);
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    for (auto it = q.events.begin(); it != q.events.end(); ++it) {
+        bool moved = it->what == osEvt && (it->message >> 24) == mouseMovedMessage;
+        if (!moved && it->what != mouseUp)
+            continue;
+        bool up = it->what == mouseUp;
+        q.mouse = it->where;
+        if (up)
+            q.button = false;
+        q.events.erase(it);
+        if (where)
+            *where = q.mouse;
+        return !up;
+    }
+    if (where)
+        *where = q.mouse;
+    return q.button;
+}
+
 }  // namespace Platform
 
 OSErr PostEvent(EventKind eventNum, UInt32 eventMsg)
@@ -153,23 +194,68 @@ OSErr PostEvent(EventKind eventNum, UInt32 eventMsg)
     return Platform::PostEventRecord(event);
 }
 
-Boolean EventAvail(EventMask eventMask, EventRecord* theEvent)
+namespace {
+
+Platform::EventSource sourceFor(Platform::EventSourceOrder order)
 {
     Queue& q = queue();
     std::lock_guard lock(q.mutex);
-    return findLocked(q, eventMask, theEvent, false);
+    return order == Platform::EventSourceOrder::BeforeQueue ? q.beforeQueue : q.afterQueue;
+}
+
+// Computed events first (activate), then the queue, then computed events again (update); the
+// sources run outside the lock because they may post or read the input state themselves.
+bool nextEvent(EventMask mask, EventRecord* theEvent, bool take)
+{
+    EventRecord scratch;
+    EventRecord* out = theEvent ? theEvent : &scratch;
+    if (auto source = sourceFor(Platform::EventSourceOrder::BeforeQueue); source && source(mask, out, take))
+        return true;
+    {
+        Queue& q = queue();
+        std::lock_guard lock(q.mutex);
+        if (findLocked(q, mask, out, take))
+            return true;
+    }
+    if (auto source = sourceFor(Platform::EventSourceOrder::AfterQueue); source && source(mask, out, take))
+        return true;
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    nullEventInto(q, out);
+    return false;
+}
+
+bool mouseMovedInto(EventMask mask, RgnHandle mouseRgn, EventRecord* theEvent)
+{
+    if (!mouseRgn || !(mask & osMask))
+        return false;
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    if (Platform::RegionContainsPoint(mouseRgn, q.mouse))
+        return false;
+    if (theEvent) {
+        nullEventInto(q, theEvent);
+        theEvent->what = osEvt;
+        theEvent->message = mouseMovedMessage << 24;
+    }
+    return true;
+}
+
+}  // namespace
+
+Boolean EventAvail(EventMask eventMask, EventRecord* theEvent)
+{
+    return nextEvent(eventMask, theEvent, false);
 }
 
 Boolean GetNextEvent(EventMask eventMask, EventRecord* theEvent)
 {
-    Queue& q = queue();
-    std::lock_guard lock(q.mutex);
-    return findLocked(q, eventMask, theEvent, true);
+    return nextEvent(eventMask, theEvent, true);
 }
 
-Boolean WaitNextEvent(EventMask eventMask, EventRecord* theEvent, UInt32 sleep, RgnHandle)
+Boolean WaitNextEvent(EventMask eventMask, EventRecord* theEvent, UInt32 sleep, RgnHandle mouseRgn)
 {
-    if (GetNextEvent(eventMask, theEvent))
+    if (GetNextEvent(eventMask, theEvent) || mouseMovedInto(eventMask, mouseRgn, theEvent))
         return true;
     if (sleep == 0)
         return false;
@@ -178,14 +264,23 @@ Boolean WaitNextEvent(EventMask eventMask, EventRecord* theEvent, UInt32 sleep, 
         Platform::AdvanceVirtualClock(sleep);
         return GetNextEvent(eventMask, theEvent);
     }
-    Queue& q = queue();
-    std::unique_lock lock(q.mutex);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(SInt64(sleep) * 1000000 / 60);
+    Queue& q = queue();
     while (true) {
-        if (findLocked(q, eventMask, theEvent, true))
+        {
+            // Sleeps until something is posted; computed events cannot appear while this
+            // thread sleeps, since only this thread changes the windows.
+            std::unique_lock lock(q.mutex);
+            bool posted = false;
+            for (const EventRecord& e : q.events)
+                posted = posted || matches(e, eventMask);
+            if (!posted && q.arrived.wait_until(lock, deadline) == std::cv_status::timeout) {
+                lock.unlock();
+                return GetNextEvent(eventMask, theEvent);
+            }
+        }
+        if (GetNextEvent(eventMask, theEvent))
             return true;
-        if (q.arrived.wait_until(lock, deadline) == std::cv_status::timeout)
-            return findLocked(q, eventMask, theEvent, true);
     }
 }
 

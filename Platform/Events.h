@@ -7,11 +7,15 @@
 // sleeping wakes when an event arrives. Under the virtual clock (DateTimeUtils.h) a wait
 // advances the clock by its sleep instead of sleeping.
 //
-// Not here yet: update and activate events generated from windows, mouse-moved regions, and
-// high-level events (they arrive with the window manager and the scripting socket).
+// Update and activate events are not queued: the window manager computes them from its windows
+// when asked, through an event source registered here (so this level knows nothing of windows).
+// Activate events come before every queued event and update events after all of them, as on the
+// toolbox. WaitNextEvent with a mouse region answers an operating-system event with the
+// mouse-moved message when the mouse is outside that region and nothing else is waiting.
 #pragma once
 
 #include "Platform/MacTypes.h"
+#include "Platform/QuickdrawTypes.h"
 
 using EventKind = UInt16;
 using EventMask = UInt16;
@@ -70,7 +74,11 @@ struct EventRecord {
 #pragma pack(pop)
 static_assert(sizeof(EventRecord) == 16, "an event record is exchanged as 16 bytes");
 
-using RgnHandle = struct OpaqueRgnHandle*;
+// The message of the operating-system event that says the mouse left the mouse region: its top
+// byte; a suspend or resume has 1 there (bit 0 of the message set for resume).
+constexpr UInt32 mouseMovedMessage = 0xFA;
+constexpr UInt32 suspendResumeMessage = 0x01;
+constexpr UInt32 resumeFlag = 1;
 
 constexpr int kEventQueueCapacity = 64;
 
@@ -121,6 +129,25 @@ EventModifiers CurrentModifiers();
 void SetMouseLocation(Point where);
 Point MouseLocation();
 // Empties the queue and restores the default mask and input state, keys and button included.
+// Registered event sources stay.
 void ResetEventQueue();
+
+// An event source computes an event instead of queueing it. Asked for the first event matching
+// mask, it fills *event and answers true, removing the reason for the event when take is set
+// (an update event's region is not emptied by a peek). It is called without the queue's lock, so
+// it may post events or read the input state.
+using EventSource = bool (*)(EventMask mask, EventRecord* event, bool take);
+enum class EventSourceOrder {
+    BeforeQueue,  // activate events
+    AfterQueue,   // update events
+};
+// One source per order; a null source removes it.
+void SetEventSource(EventSourceOrder order, EventSource source);
+
+// The mouse as a tracking loop sees it (a drag, a menu, a control): takes the next mouse-moved
+// or mouse-up event from the queue, moving the mouse to where it happened, and answers true
+// while the button is still down. When the queue holds neither, the button's state answers.
+// Under the virtual clock every step lets one tick pass.
+bool StillDownStep(Point* where);
 
 }  // namespace Platform

@@ -69,7 +69,8 @@ Manager& manager()
     return *m;
 }
 
-std::atomic<OSErr> lastError{noErr};
+// Per-thread, as every manager's last result is (Platform/PlatformReset.h).
+thread_local OSErr lastError = noErr;
 
 OSErr setError(OSErr error)
 {

@@ -33,7 +33,7 @@ enum : ResAttributes {
     resChanged = 2,
 };
 
-// The result of the last resource manager call on any thread (noErr, resNotFound,
+// The result of the last resource manager call on this thread (noErr, resNotFound,
 // resFNotFound, mapReadErr, ...).
 OSErr ResError();
 

@@ -24,6 +24,7 @@ fuzzers=(
   "Calltally/CalltallySamFuzzer Calltally/fuzz/corpus 4000"
   "Main/ObjectStore/ObjectStoreFuzzer Main/ObjectStore/tests/fuzz/corpus 8000"
   "Utilities/UtilitiesFuzzer Utilities/fuzz/corpus 400000"
+  "Platform/UI/AppleEventFuzzer Platform/UI/fuzz/corpus 40000"
   "Main/Variance/TraceSamplePackingFuzzer Main/Variance/Packing/fuzz/corpus 400000"
 )
 targets=()

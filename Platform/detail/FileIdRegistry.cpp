@@ -113,6 +113,20 @@ FileIdRegistry& FileIdRegistry::instance()
     return registry;
 }
 
+void FileIdRegistry::reset()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.volumes.clear();
+    s.nextId = kFirstAssignedId;
+    s.idByPath.clear();
+    s.pathById.clear();
+    s.realByMangled.clear();
+    s.mangledByPath.clear();
+    s.referencePaths.clear();
+    s.referenceByPath.clear();
+}
+
 std::optional<VolumeEntry> FileIdRegistry::volumeForPath(const std::string& path)
 {
     if (path.size() < 2 || path[0] != '/')

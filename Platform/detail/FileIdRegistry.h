@@ -64,6 +64,10 @@ public:
     UInt32 referenceIndex(const std::string& path);
     std::optional<std::string> referencePath(UInt32 index);
 
+    // Forgets every volume, identifier, mangled name and reference index (tests only: FSSpec
+    // and FSRef values made before no longer resolve).
+    void reset();
+
 private:
     FileIdRegistry() = default;
 };

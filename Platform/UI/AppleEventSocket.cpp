@@ -1,0 +1,410 @@
+// The scripting socket: a listener thread per process, one thread per connection; the main
+// thread answers through AEProcessAppleEvent.
+#include "Platform/UI/AppleEventSocket.h"
+
+#include "Platform/Events.h"
+#include "Platform/MacMemory.h"
+#include "Platform/PlatformReset.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Platform::detail {
+OSErr DispatchAppleEvent(const AppleEvent* event, AppleEvent* reply);
+OSErr SendAppleEventToSocket(const std::string& path, const AppleEvent* event, AppleEvent* reply, long timeoutTicks);
+}  // namespace Platform::detail
+
+namespace {
+
+struct Pending {
+    std::string request;  // flattened event
+    std::string reply;    // flattened reply, once answered
+    bool answered = false;
+};
+
+struct SocketState {
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::map<UInt32, Pending> pending;
+    UInt32 nextSerial = 1;
+    int listener = -1;
+    std::string path;
+    std::thread acceptThread;
+    struct Connection {
+        std::thread thread;
+        int fd;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::vector<Connection> connections;
+    std::atomic<bool> stopping{false};
+};
+
+SocketState& state()
+{
+    static SocketState* s = [] {
+        auto* created = new SocketState;
+        Platform::AddResetHook(Platform::StopAppleEventSocket);
+        return created;
+    }();
+    return *s;
+}
+
+std::string flatten(const AEDesc& desc)
+{
+    std::string out(std::size_t(AESizeOfFlattenedDesc(&desc)), '\0');
+    Size actual = 0;
+    AEFlattenDesc(&desc, out.data(), Size(out.size()), &actual);
+    out.resize(std::size_t(actual));
+    return out;
+}
+
+bool writeAll(int fd, const void* data, std::size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::send(fd, p, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+bool readAll(int fd, void* data, std::size_t size)
+{
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        ssize_t n = ::recv(fd, p, size, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+bool writeFrame(int fd, const std::string& body)
+{
+    unsigned char header[4] = {UInt8(body.size() >> 24), UInt8(body.size() >> 16), UInt8(body.size() >> 8), UInt8(body.size())};
+    return writeAll(fd, header, 4) && writeAll(fd, body.data(), body.size());
+}
+
+// A frame's body, or nothing when the peer closed or broke the framing.
+bool readFrame(int fd, std::string* body, bool* tooLarge)
+{
+    unsigned char header[4];
+    *tooLarge = false;
+    if (!readAll(fd, header, 4))
+        return false;
+    UInt32 length = (UInt32(header[0]) << 24) | (UInt32(header[1]) << 16) | (UInt32(header[2]) << 8) | header[3];
+    if (length > kMaxAppleEventFrame) {
+        *tooLarge = true;
+        return false;
+    }
+    body->resize(length);
+    return length == 0 || readAll(fd, body->data(), length);
+}
+
+std::string errorReply(OSErr error)
+{
+    AppleEvent reply;
+    AECreateAppleEvent(FOUR_CHAR_CODE("aevt"), FOUR_CHAR_CODE("ansr"), nullptr, 0, 0, &reply);
+    SInt32 number = error;
+    AEPutParamPtr(&reply, keyErrorNumber, typeSInt32, &number, sizeof number);
+    std::string out = flatten(reply);
+    AEDisposeDesc(&reply);
+    return out;
+}
+
+void serveConnection(int fd, std::shared_ptr<std::atomic<bool>> finished)
+{
+    SocketState& s = state();
+    while (!s.stopping) {
+        std::string body;
+        bool tooLarge = false;
+        if (!readFrame(fd, &body, &tooLarge)) {
+            if (tooLarge)
+                writeFrame(fd, errorReply(errAECorruptData));
+            break;
+        }
+        AppleEvent event;
+        if (Platform::ReadAppleEventFrame(reinterpret_cast<const unsigned char*>(body.data()), body.size(), &event) != noErr) {
+            writeFrame(fd, errorReply(errAECorruptData));
+            break;
+        }
+        AEDisposeDesc(&event);
+        UInt32 serial;
+        {
+            std::lock_guard lock(s.mutex);
+            serial = s.nextSerial++;
+            s.pending[serial].request = body;
+        }
+        EventRecord highLevel{};
+        highLevel.what = kHighLevelEvent;
+        highLevel.message = serial;
+        if (Platform::PostEventRecord(highLevel) != noErr) {
+            std::lock_guard lock(s.mutex);
+            s.pending.erase(serial);
+            writeFrame(fd, errorReply(errAEEventNotHandled));
+            continue;
+        }
+        std::string reply;
+        {
+            std::unique_lock lock(s.mutex);
+            s.answered.wait(lock, [&] { return s.stopping || s.pending[serial].answered; });
+            reply = s.pending[serial].answered ? s.pending[serial].reply : errorReply(errAETimeout);
+            s.pending.erase(serial);
+        }
+        if (!writeFrame(fd, reply))
+            break;
+    }
+    // The fd is closed by whoever reaps this connection, so it is never reused while the
+    // listener might still shut it down.
+    *finished = true;
+}
+
+}  // namespace
+
+namespace Platform {
+
+OSErr ReadAppleEventFrame(const unsigned char* bytes, std::size_t size, AppleEvent* event)
+{
+    AEInitializeDesc(event);
+    if (!bytes && size > 0)
+        return errAECorruptData;
+    OSStatus status = AEUnflattenDesc(bytes, Size(size), event);
+    if (status != noErr)
+        return errAECorruptData;
+    if (event->descriptorType != typeAppleEvent) {
+        AEDisposeDesc(event);
+        return errAECorruptData;
+    }
+    return noErr;
+}
+
+bool StartAppleEventSocket(const std::string& path, std::string* error)
+{
+    SocketState& s = state();
+    StopAppleEventSocket();
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) {
+        if (error)
+            *error = "socket path too long: " + path;
+        return false;
+    }
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        if (error)
+            *error = std::strerror(errno);
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    // Only a socket is replaced; any other file at the path is left alone.
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
+        ::unlink(path.c_str());
+    mode_t previous = ::umask(0077);
+    int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::umask(previous);
+    if (bound != 0 || ::listen(fd, 16) != 0) {
+        if (error)
+            *error = std::string(std::strerror(errno)) + ": " + path;
+        ::close(fd);
+        return false;
+    }
+    s.listener = fd;
+    s.path = path;
+    s.stopping = false;
+    s.acceptThread = std::thread([fd] {
+        SocketState& st = state();
+        while (!st.stopping) {
+            pollfd p{fd, POLLIN, 0};
+            int ready = ::poll(&p, 1, 100);
+            if (ready <= 0)
+                continue;
+            int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            std::lock_guard lock(st.mutex);
+            // Connections whose peers have gone are joined here, so threads do not pile up.
+            for (auto it = st.connections.begin(); it != st.connections.end();) {
+                if (*it->finished) {
+                    it->thread.join();
+                    ::close(it->fd);
+                    it = st.connections.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            auto finished = std::make_shared<std::atomic<bool>>(false);
+            st.connections.push_back(SocketState::Connection{std::thread(serveConnection, client, finished), client, finished});
+        }
+    });
+    return true;
+}
+
+void StopAppleEventSocket()
+{
+    SocketState& s = state();
+    if (s.listener < 0)
+        return;
+    s.stopping = true;
+    s.answered.notify_all();
+    if (s.acceptThread.joinable())
+        s.acceptThread.join();
+    std::vector<SocketState::Connection> connections;
+    {
+        std::lock_guard lock(s.mutex);
+        connections.swap(s.connections);
+        // Connections blocked reading their peer wake up and end.
+        for (auto& c : connections)
+            ::shutdown(c.fd, SHUT_RDWR);
+    }
+    s.answered.notify_all();
+    for (auto& c : connections) {
+        c.thread.join();
+        ::close(c.fd);
+    }
+    ::close(s.listener);
+    ::unlink(s.path.c_str());
+    s.listener = -1;
+    std::lock_guard lock(s.mutex);
+    s.pending.clear();
+}
+
+bool PendingAppleEvent(UInt32 message, AppleEvent* event)
+{
+    SocketState& s = state();
+    std::string request;
+    {
+        std::lock_guard lock(s.mutex);
+        auto it = s.pending.find(message);
+        if (it == s.pending.end() || it->second.answered)
+            return false;
+        request = it->second.request;
+    }
+    return ReadAppleEventFrame(reinterpret_cast<const unsigned char*>(request.data()), request.size(), event) == noErr;
+}
+
+}  // namespace Platform
+
+OSErr AEProcessAppleEvent(const EventRecord* event)
+{
+    if (!event || event->what != kHighLevelEvent)
+        return errAENotAppleEvent;
+    UInt32 message = event->message;  // the record is packed: copy before binding references
+    AppleEvent appleEvent;
+    if (!Platform::PendingAppleEvent(message, &appleEvent))
+        return errAENotAppleEvent;
+    AppleEvent reply;
+    AECreateAppleEvent(FOUR_CHAR_CODE("aevt"), FOUR_CHAR_CODE("ansr"), nullptr, 0, 0, &reply);
+    OSErr result = Platform::detail::DispatchAppleEvent(&appleEvent, &reply);
+    std::string flattened = flatten(reply);
+    AEDisposeDesc(&reply);
+    AEDisposeDesc(&appleEvent);
+    SocketState& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        auto it = s.pending.find(message);
+        if (it != s.pending.end()) {
+            it->second.reply = flattened;
+            it->second.answered = true;
+        }
+    }
+    s.answered.notify_all();
+    return result;
+}
+
+namespace Platform::detail {
+
+namespace {
+
+int connectTo(const std::string& path)
+{
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path)
+        return -1;
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// One connection per socket path and sending thread, kept open between events.
+struct ClientConnections {
+    std::map<std::string, int> byPath;
+    ~ClientConnections()
+    {
+        for (auto& [path, fd] : byPath)
+            ::close(fd);
+    }
+};
+
+}  // namespace
+
+OSErr SendAppleEventToSocket(const std::string& path, const AppleEvent* event, AppleEvent* reply, long timeoutTicks)
+{
+    thread_local ClientConnections clients;
+    std::string body = flatten(*event);
+    // A kept connection may have been closed by the other side: reconnect once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int& fd = clients.byPath[path];
+        bool fresh = false;
+        if (fd <= 0) {
+            fd = connectTo(path);
+            fresh = true;
+            if (fd < 0) {
+                clients.byPath.erase(path);
+                return path.size() >= sizeof(sockaddr_un::sun_path) ? errAEUnknownAddressType : errAEEventFailed;
+            }
+        }
+        timeval limit{};
+        if (timeoutTicks > 0)
+            limit = timeval{timeoutTicks / 60, (timeoutTicks % 60) * 1000000 / 60};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        std::string answer;
+        bool tooLarge = false;
+        if (writeFrame(fd, body) && readFrame(fd, &answer, &tooLarge)) {
+            if (Platform::ReadAppleEventFrame(reinterpret_cast<const unsigned char*>(answer.data()), answer.size(), reply) != noErr)
+                return errAEReplyNotValid;
+            return noErr;
+        }
+        bool timedOut = errno == EAGAIN || errno == EWOULDBLOCK;
+        ::close(fd);
+        clients.byPath.erase(path);
+        if (timedOut)
+            return errAETimeout;
+        if (fresh)
+            return errAEEventFailed;
+    }
+    return errAEEventFailed;
+}
+
+}  // namespace Platform::detail

@@ -1,0 +1,248 @@
+// The recording canvas's queries and the image canvas, which paints operations with QPainter
+// on a QImage (the only place of this level that touches Qt's painting).
+#include "Platform/UI/Canvas.h"
+
+#include "Platform/MacRoman.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/detail/QtSupport.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace Platform {
+
+const char* DrawKindName(DrawKind kind)
+{
+    static const char* const names[] = {
+        "FrameRect", "PaintRect", "EraseRect", "InvertRect", "FillRect",
+        "FrameOval", "PaintOval", "EraseOval", "InvertOval", "FillOval",
+        "FrameRoundRect", "PaintRoundRect", "EraseRoundRect", "InvertRoundRect", "FillRoundRect",
+        "FrameRgn", "PaintRgn", "EraseRgn", "InvertRgn", "FillRgn",
+        "Line", "Text", "CopyBits", "ScrollRect",
+    };
+    return names[static_cast<int>(kind)];
+}
+
+std::vector<std::string> RecordingCanvas::texts() const
+{
+    std::vector<std::string> out;
+    for (const DrawOp& op : ops)
+        if (op.kind == DrawKind::Text)
+            out.push_back(MacRomanToUTF8(op.text));
+    return out;
+}
+
+std::size_t RecordingCanvas::count(DrawKind kind) const
+{
+    std::size_t n = 0;
+    for (const DrawOp& op : ops)
+        n += op.kind == kind;
+    return n;
+}
+
+std::vector<DrawOp> RecordingCanvas::opsIn(const GrafPort* port) const
+{
+    std::vector<DrawOp> out;
+    for (const DrawOp& op : ops)
+        if (op.port == port)
+            out.push_back(op);
+    return out;
+}
+
+namespace {
+
+QColor qcolor(const RGBColor& c) { return QColor::fromRgb(c.red >> 8, c.green >> 8, c.blue >> 8); }
+
+QRect qrect(const Rect& r, const Rect& origin)
+{
+    return QRect(r.left - origin.left, r.top - origin.top, r.right - r.left, r.bottom - r.top);
+}
+
+// A pattern as the share of its bits set: patterns are drawn as a blend of the two colours,
+// which keeps golden images stable and readable.
+QColor patternColor(const Pattern& pat, const RGBColor& fore, const RGBColor& back)
+{
+    int bits = 0;
+    for (UInt8 byte : pat.pat)
+        bits += __builtin_popcount(byte);
+    auto mix = [&](UInt16 f, UInt16 b) { return int((f >> 8) * bits + (b >> 8) * (64 - bits)) / 64; };
+    return QColor::fromRgb(mix(fore.red, back.red), mix(fore.green, back.green), mix(fore.blue, back.blue));
+}
+
+class ImageCanvas;
+
+// Paints one operation with a painter whose device's (0,0) is origin's top-left.
+void paintOp(QPainter& painter, const DrawOp& op, const Rect& origin, QImage* self);
+
+class ImageCanvas : public Canvas {
+public:
+    explicit ImageCanvas(const Rect& bounds)
+        : bounds_(bounds), image_(bounds.right - bounds.left, bounds.bottom - bounds.top, QImage::Format_RGB32)
+    {
+        image_.fill(Qt::white);
+    }
+
+    void draw(const DrawOp& op) override
+    {
+        detail::EnsureGuiApplication();
+        QPainter painter(&image_);
+        paintOp(painter, op, bounds_, &image_);
+    }
+
+    Rect bounds_;
+    QImage image_;
+};
+
+void paintOp(QPainter& painter, const DrawOp& op, const Rect& bounds_, QImage* self)
+{
+    QPainterPath clip;
+    for (const Rect& r : op.visible)
+        clip.addRect(qrect(r, bounds_));
+    painter.setClipPath(clip);
+    QRect box = qrect(op.global, bounds_);
+    QColor fore = qcolor(op.fore), back = qcolor(op.back);
+    QColor fill = patternColor(op.pattern, op.fore, op.back);
+    QPen pen(fore);
+    pen.setWidth(std::max<int>(1, op.penSize.h));
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    auto outlined = [&](auto drawShape) {
+        painter.setBrush(Qt::NoBrush);
+        QPen framePen(fill);
+        framePen.setWidth(std::max<int>(1, op.penSize.h));
+        painter.setPen(framePen);
+        drawShape(box.adjusted(0, 0, -1, -1));
+    };
+    auto filled = [&](QColor colour, auto drawShape) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        drawShape(box);
+    };
+    auto inverted = [&](auto drawShape) {
+        // Inversion needs pixels to invert: on a vector device it paints black.
+        if (self)
+            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        filled(self ? QColor(Qt::white) : QColor(Qt::black), drawShape);
+    };
+    auto rect = [&](QRect r) { painter.drawRect(r); };
+    auto oval = [&](QRect r) { painter.drawEllipse(r); };
+    auto round = [&](QRect r) { painter.drawRoundedRect(r, op.ovalWidth / 2.0, op.ovalHeight / 2.0); };
+    auto region = [&](QRect) {
+        for (const Rect& r : op.area)
+            painter.drawRect(qrect(r, bounds_));
+    };
+    switch (op.kind) {
+    case DrawKind::FrameRect: outlined(rect); break;
+    case DrawKind::PaintRect: filled(fill, rect); break;
+    case DrawKind::FillRect: filled(fill, rect); break;
+    case DrawKind::EraseRect: filled(back, rect); break;
+    case DrawKind::InvertRect: inverted(rect); break;
+    case DrawKind::FrameOval: outlined(oval); break;
+    case DrawKind::PaintOval: case DrawKind::FillOval: filled(fill, oval); break;
+    case DrawKind::EraseOval: filled(back, oval); break;
+    case DrawKind::InvertOval: inverted(oval); break;
+    case DrawKind::FrameRoundRect: outlined(round); break;
+    case DrawKind::PaintRoundRect: case DrawKind::FillRoundRect: filled(fill, round); break;
+    case DrawKind::EraseRoundRect: filled(back, round); break;
+    case DrawKind::InvertRoundRect: inverted(round); break;
+    case DrawKind::FrameRgn:
+        painter.setPen(QPen(fill));
+        painter.setBrush(Qt::NoBrush);
+        for (const Rect& r : op.area)
+            painter.drawRect(qrect(r, bounds_).adjusted(0, 0, -1, -1));
+        break;
+    case DrawKind::PaintRgn: case DrawKind::FillRgn: filled(fill, region); break;
+    case DrawKind::EraseRgn: filled(back, region); break;
+    case DrawKind::InvertRgn: inverted(region); break;
+    case DrawKind::Line:
+        painter.setPen(pen);
+        painter.drawLine(op.from.h - bounds_.left, op.from.v - bounds_.top, op.to.h - bounds_.left, op.to.v - bounds_.top);
+        break;
+    case DrawKind::Text: {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(std::max<int>(1, op.size));
+        font.setBold(op.face & bold);
+        font.setItalic(op.face & italic);
+        font.setUnderline(op.face & underline);
+        painter.setFont(font);
+        painter.setPen(fore);
+        painter.drawText(op.from.h - bounds_.left, op.from.v - bounds_.top, QString::fromStdString(MacRomanToUTF8(op.text)));
+        break;
+    }
+    case DrawKind::CopyBits: {
+        auto* source = dynamic_cast<const ImageCanvas*>(op.sourceCanvas);
+        if (source) {
+            QRect from = qrect(op.source, source->bounds_);
+            painter.drawImage(box, source->image_, from);
+        }
+        break;
+    }
+    case DrawKind::ScrollRect: {
+        if (self) {
+            QImage copy = self->copy(box);
+            painter.drawImage(box.translated(op.scroll.h, op.scroll.v), copy);
+        }
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Canvas> NewImageCanvas(const Rect& bounds) { return std::make_unique<ImageCanvas>(bounds); }
+
+bool WriteCanvasPNG(const Canvas& canvas, const std::string& path)
+{
+    auto* image = dynamic_cast<const ImageCanvas*>(&canvas);
+    return image && image->image_.save(QString::fromStdString(path), "PNG");
+}
+
+RGBColor CanvasPixel(const Canvas& canvas, Point where)
+{
+    auto* image = dynamic_cast<const ImageCanvas*>(&canvas);
+    if (!image || !image->image_.rect().contains(where.h - image->bounds_.left, where.v - image->bounds_.top))
+        return RGBColor{0, 0, 0};
+    QColor c = image->image_.pixelColor(where.h - image->bounds_.left, where.v - image->bounds_.top);
+    return RGBColor{UInt16(c.red() * 257), UInt16(c.green() * 257), UInt16(c.blue() * 257)};
+}
+
+void detail::PaintOperations(QPainter& painter, const std::vector<DrawOp>& ops, const Rect& origin)
+{
+    for (const DrawOp& op : ops)
+        paintOp(painter, op, origin, nullptr);
+}
+
+bool CanvasMatchesPNG(const Canvas& canvas, const std::string& path, std::string* why)
+{
+    auto* image = dynamic_cast<const ImageCanvas*>(&canvas);
+    if (!image) {
+        if (why)
+            *why = "not an image canvas";
+        return false;
+    }
+    QImage golden;
+    if (!golden.load(QString::fromStdString(path), "PNG")) {
+        if (why)
+            *why = "cannot read " + path;
+        return false;
+    }
+    golden = golden.convertToFormat(QImage::Format_RGB32);
+    if (golden.size() != image->image_.size()) {
+        if (why)
+            *why = "sizes differ";
+        return false;
+    }
+    for (int y = 0; y < golden.height(); ++y)
+        for (int x = 0; x < golden.width(); ++x)
+            if (golden.pixel(x, y) != image->image_.pixel(x, y)) {
+                if (why)
+                    *why = "first difference at x=" + std::to_string(x) + " y=" + std::to_string(y);
+                return false;
+            }
+    return true;
+}
+
+}  // namespace Platform

@@ -1,0 +1,70 @@
+// Navigation-style file dialogs: choose files to open, a file to save, or a folder. Headless,
+// the responder answers them (Responder.h): "open dialog -> /a.fasta /b.fasta" (quote paths
+// that hold spaces), "save dialog -> /tmp/out.rwp", "choose folder -> /tmp", or "cancel";
+// without an answer the dialog is cancelled and the log says "unanswered".
+//
+// The reply's selection is a list of 'fss ' descriptors (FSSpec records; a file to be saved need
+// not exist yet), which coerce to 'fsrf' when the file exists. For a save, replacing is set when
+// the chosen file exists and saveFileName holds its name.
+#pragma once
+
+#include "Platform/CFString.h"
+#include "Platform/UI/AppleEvents.h"
+#include "Platform/UI/Windows.h"
+
+using NavDialogRef = struct OpaqueNavDialogRef*;
+using NavDialogOptionFlags = UInt32;
+using NavUserAction = UInt32;
+using NavEventProcPtr = void (*)(SInt32 callBackSelector, void* callBackParms, void* callBackUD);
+using NavEventUPP = NavEventProcPtr;
+using NavObjectFilterProcPtr = Boolean (*)(AEDesc* theItem, void* info, void* callBackUD, SInt16 filterMode);
+using NavObjectFilterUPP = NavObjectFilterProcPtr;
+using NavPreviewUPP = void*;
+using NavTypeListHandle = Handle;
+
+enum : NavUserAction {
+    kNavUserActionNone = 0, kNavUserActionCancel = 1, kNavUserActionOpen = 2, kNavUserActionSaveAs = 3,
+    kNavUserActionChoose = 4,
+};
+enum : NavDialogOptionFlags { kNavDefaultNavDlogOptions = 0x000000E4, kNavAllowMultipleFiles = 0x00000080, kNavNoTypePopup = 0x00000004 };
+constexpr OSStatus kNavInvalidSystemConfigErr = -5696;
+
+struct NavDialogCreationOptions {
+    UInt16 version;
+    NavDialogOptionFlags optionFlags;
+    Point location;
+    CFStringRef clientName;
+    CFStringRef windowTitle;
+    CFStringRef actionButtonLabel;
+    CFStringRef cancelButtonLabel;
+    CFStringRef saveFileName;
+    CFStringRef message;
+    UInt32 preferenceKey;
+    CFArrayRef popupExtension;
+    UInt32 modality;
+    WindowRef parentWindow;
+};
+
+struct NavReplyRecord {
+    UInt16 version;
+    Boolean validRecord;
+    Boolean replacing;
+    Boolean isStationary;
+    Boolean translationNeeded;
+    AEDescList selection;
+    ScriptCode keyScript;
+    Handle fileTranslation;
+    UInt32 reserved1;
+    CFStringRef saveFileName;
+    Boolean saveFileExtensionHidden;
+};
+
+OSStatus NavGetDefaultDialogCreationOptions(NavDialogCreationOptions* outOptions);
+OSStatus NavCreateGetFileDialog(const NavDialogCreationOptions* options, NavTypeListHandle typeList, NavEventUPP eventProc, NavPreviewUPP previewProc, NavObjectFilterUPP filterProc, void* clientData, NavDialogRef* outDialog);
+OSStatus NavCreatePutFileDialog(const NavDialogCreationOptions* options, OSType fileType, OSType fileCreator, NavEventUPP eventProc, void* clientData, NavDialogRef* outDialog);
+OSStatus NavCreateChooseFolderDialog(const NavDialogCreationOptions* options, NavEventUPP eventProc, NavObjectFilterUPP filterProc, void* clientData, NavDialogRef* outDialog);
+OSStatus NavDialogRun(NavDialogRef dialog);
+NavUserAction NavDialogGetUserAction(NavDialogRef dialog);
+OSStatus NavDialogGetReply(NavDialogRef dialog, NavReplyRecord* outReply);
+OSStatus NavDisposeReply(NavReplyRecord* reply);
+void NavDialogDispose(NavDialogRef dialog);

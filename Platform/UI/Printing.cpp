@@ -1,0 +1,442 @@
+// Print sessions that capture pages as pictures and write PDF files through Qt.
+#include "Platform/UI/Printing.h"
+
+#include "Platform/CFString.h"
+#include "Platform/MacMemory.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Responder.h"
+#include "Platform/UI/detail/PictureCodec.h"
+#include "Platform/UI/detail/QtSupport.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QString>
+
+#include <cstring>
+#include <string>
+
+struct OpaquePMPageFormat {
+    PMOrientation orientation = kPMPortrait;
+    double scale = 100.0;
+};
+
+struct OpaquePMPrintSettings {
+    UInt32 firstPage = 1;
+    UInt32 lastPage = kPMPrintAllPages;
+    UInt32 copies = 1;
+};
+
+struct OpaquePMPrintSession {
+    OSStatus error = kPMNoError;
+    bool toPDF = false;
+    std::string pdfPath;
+    bool inDocument = false;
+    bool inPage = false;
+    OpaquePMPageFormat format;
+    OpaquePMPrintSettings settings;
+    UInt32 pageNumber = 0;
+    GrafPort port{};
+    std::vector<PicHandle> pages;
+};
+
+namespace {
+
+constexpr double kPaperWidth = 612, kPaperHeight = 792, kMargin = 18;
+constexpr UInt32 kFlatFormatMagic = 0x50466D74;  // 'PFmt'
+
+enum class Kind { Session, Format, Settings };
+
+struct Registry {
+    std::vector<std::pair<PMObject, Kind>> live;
+    std::vector<std::vector<PicHandle>> documents;
+};
+
+Registry& registry()
+{
+    static Registry* r = [] {
+        auto* created = new Registry;
+        Platform::AddResetHook([] {
+            for (auto& document : registry().documents)
+                for (PicHandle page : document)
+                    KillPicture(page);
+            registry().documents.clear();
+        });
+        return created;
+    }();
+    return *r;
+}
+
+template <typename T>
+T* track(T* object, Kind kind)
+{
+    registry().live.emplace_back(object, kind);
+    return object;
+}
+
+bool alive(PMObject object, Kind kind)
+{
+    for (auto& [o, k] : registry().live)
+        if (o == object && k == kind)
+            return true;
+    return false;
+}
+
+PMRect pageRect(const OpaquePMPageFormat& f)
+{
+    bool landscape = f.orientation == kPMLandscape;
+    double width = (landscape ? kPaperHeight : kPaperWidth) - 2 * kMargin;
+    double height = (landscape ? kPaperWidth : kPaperHeight) - 2 * kMargin;
+    return PMRect{0, 0, height, width};
+}
+
+// Runs the responder's question: accepted unless the answer is "cancel" or nothing answers.
+bool askResponder(const char* question)
+{
+    auto answer = Platform::ResponderAnswer(question);
+    bool accepted = answer && *answer != "cancel";
+    Platform::ResponderNote(std::string(question) + " -> " + (answer ? *answer : std::string("unanswered (cancel)")));
+    return accepted;
+}
+
+void writePDF(OpaquePMPrintSession& s)
+{
+    Platform::detail::EnsureGuiApplication();
+    QPdfWriter writer(QString::fromStdString(s.pdfPath));
+    writer.setResolution(72);
+    bool landscape = s.format.orientation == kPMLandscape;
+    writer.setPageSize(QPageSize(QSizeF(landscape ? kPaperHeight : kPaperWidth, landscape ? kPaperWidth : kPaperHeight), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Point);
+    QPainter painter(&writer);
+    bool first = true;
+    for (PicHandle page : s.pages) {
+        if (!first)
+            writer.newPage();
+        first = false;
+        std::vector<Platform::DrawOp> ops;
+        Rect frame;
+        if (!Platform::detail::ReadPictureOps(page, &ops, &frame))
+            continue;
+        for (Platform::DrawOp& op : ops) {
+            // Picture operations are in page coordinates; the whole page is visible.
+            op.global = op.local;
+            op.visible = {frame};
+        }
+        Platform::detail::PaintOperations(painter, ops, frame);
+    }
+    painter.end();
+}
+
+}  // namespace
+
+CFStringRef PMDocumentFormatPDF()
+{
+    static CFStringRef format = Platform::CreateCFString("application/pdf");
+    return format;
+}
+
+OSStatus PMCreateSession(PMPrintSession* session)
+{
+    if (!session)
+        return kPMInvalidParameter;
+    *session = track(new OpaquePMPrintSession, Kind::Session);
+    return kPMNoError;
+}
+
+OSStatus PMCreatePageFormat(PMPageFormat* format)
+{
+    if (!format)
+        return kPMInvalidParameter;
+    *format = track(new OpaquePMPageFormat, Kind::Format);
+    return kPMNoError;
+}
+
+OSStatus PMCreatePrintSettings(PMPrintSettings* settings)
+{
+    if (!settings)
+        return kPMInvalidParameter;
+    *settings = track(new OpaquePMPrintSettings, Kind::Settings);
+    return kPMNoError;
+}
+
+OSStatus PMRelease(PMObject object)
+{
+    auto& live = registry().live;
+    for (auto it = live.begin(); it != live.end(); ++it) {
+        if (it->first != object)
+            continue;
+        Kind kind = it->second;
+        live.erase(it);
+        switch (kind) {
+        case Kind::Session: {
+            auto* s = static_cast<OpaquePMPrintSession*>(const_cast<void*>(object));
+            for (PicHandle page : s->pages)
+                KillPicture(page);
+            if (s->port.visRgn)
+                ClosePort(&s->port);
+            delete s;
+            break;
+        }
+        case Kind::Format: delete static_cast<OpaquePMPageFormat*>(const_cast<void*>(object)); break;
+        case Kind::Settings: delete static_cast<OpaquePMPrintSettings*>(const_cast<void*>(object)); break;
+        }
+        return kPMNoError;
+    }
+    return kPMInvalidParameter;
+}
+
+OSStatus PMSessionDefaultPageFormat(PMPrintSession session, PMPageFormat format)
+{
+    if (!alive(session, Kind::Session) || !alive(format, Kind::Format))
+        return kPMInvalidParameter;
+    *format = OpaquePMPageFormat{};
+    return kPMNoError;
+}
+
+OSStatus PMSessionDefaultPrintSettings(PMPrintSession session, PMPrintSettings settings)
+{
+    if (!alive(session, Kind::Session) || !alive(settings, Kind::Settings))
+        return kPMInvalidParameter;
+    *settings = OpaquePMPrintSettings{};
+    return kPMNoError;
+}
+
+OSStatus PMSessionValidatePageFormat(PMPrintSession session, PMPageFormat format, Boolean* changed)
+{
+    if (!alive(session, Kind::Session) || !alive(format, Kind::Format))
+        return kPMInvalidParameter;
+    bool fix = format->scale <= 0 || (format->orientation != kPMPortrait && format->orientation != kPMLandscape);
+    if (fix)
+        *format = OpaquePMPageFormat{};
+    if (changed)
+        *changed = fix;
+    return kPMNoError;
+}
+
+OSStatus PMSessionValidatePrintSettings(PMPrintSession session, PMPrintSettings settings, Boolean* changed)
+{
+    if (!alive(session, Kind::Session) || !alive(settings, Kind::Settings))
+        return kPMInvalidParameter;
+    bool fix = settings->firstPage == 0 || settings->lastPage < settings->firstPage;
+    if (fix)
+        *settings = OpaquePMPrintSettings{};
+    if (changed)
+        *changed = fix;
+    return kPMNoError;
+}
+
+OSStatus PMSessionPageSetupDialog(PMPrintSession session, PMPageFormat format, Boolean* accepted)
+{
+    if (!alive(session, Kind::Session) || !alive(format, Kind::Format) || !accepted)
+        return kPMInvalidParameter;
+    *accepted = askResponder("page setup");
+    return kPMNoError;
+}
+
+OSStatus PMSessionPrintDialog(PMPrintSession session, PMPrintSettings settings, PMPageFormat format, Boolean* accepted)
+{
+    if (!alive(session, Kind::Session) || !alive(settings, Kind::Settings) || !alive(format, Kind::Format) || !accepted)
+        return kPMInvalidParameter;
+    *accepted = askResponder("print dialog");
+    return kPMNoError;
+}
+
+OSStatus PMGetAdjustedPageRect(PMPageFormat format, PMRect* rect)
+{
+    if (!alive(format, Kind::Format) || !rect)
+        return kPMInvalidParameter;
+    *rect = pageRect(*format);
+    return kPMNoError;
+}
+
+OSStatus PMGetAdjustedPaperRect(PMPageFormat format, PMRect* rect)
+{
+    if (!alive(format, Kind::Format) || !rect)
+        return kPMInvalidParameter;
+    PMRect page = pageRect(*format);
+    *rect = PMRect{-kMargin, -kMargin, page.bottom + kMargin, page.right + kMargin};
+    return kPMNoError;
+}
+
+namespace {
+
+// One field of a format or of settings: read, or written when the value is acceptable.
+template <typename Object, typename Value>
+OSStatus readField(Object* object, Kind kind, Value Object::*field, Value* out)
+{
+    if (!alive(object, kind) || !out)
+        return kPMInvalidParameter;
+    *out = object->*field;
+    return kPMNoError;
+}
+
+template <typename Object, typename Value>
+OSStatus writeField(Object* object, Kind kind, Value Object::*field, Value value, bool acceptable)
+{
+    if (!alive(object, kind) || !acceptable)
+        return kPMInvalidParameter;
+    object->*field = value;
+    return kPMNoError;
+}
+
+}  // namespace
+
+OSStatus PMGetOrientation(PMPageFormat f, PMOrientation* orientation) { return readField(f, Kind::Format, &OpaquePMPageFormat::orientation, orientation); }
+OSStatus PMSetOrientation(PMPageFormat f, PMOrientation orientation, Boolean)
+{
+    return writeField(f, Kind::Format, &OpaquePMPageFormat::orientation, orientation, orientation == kPMPortrait || orientation == kPMLandscape);
+}
+OSStatus PMGetScale(PMPageFormat f, double* scale) { return readField(f, Kind::Format, &OpaquePMPageFormat::scale, scale); }
+OSStatus PMSetScale(PMPageFormat f, double scale) { return writeField(f, Kind::Format, &OpaquePMPageFormat::scale, scale, scale > 0); }
+OSStatus PMGetFirstPage(PMPrintSettings s, UInt32* first) { return readField(s, Kind::Settings, &OpaquePMPrintSettings::firstPage, first); }
+OSStatus PMSetFirstPage(PMPrintSettings s, UInt32 first, Boolean) { return writeField(s, Kind::Settings, &OpaquePMPrintSettings::firstPage, first, first != 0); }
+OSStatus PMGetLastPage(PMPrintSettings s, UInt32* last) { return readField(s, Kind::Settings, &OpaquePMPrintSettings::lastPage, last); }
+OSStatus PMSetLastPage(PMPrintSettings s, UInt32 last, Boolean) { return writeField(s, Kind::Settings, &OpaquePMPrintSettings::lastPage, last, last != 0); }
+OSStatus PMGetCopies(PMPrintSettings s, UInt32* copies) { return readField(s, Kind::Settings, &OpaquePMPrintSettings::copies, copies); }
+OSStatus PMSetCopies(PMPrintSettings s, UInt32 copies, Boolean) { return writeField(s, Kind::Settings, &OpaquePMPrintSettings::copies, copies, copies != 0); }
+
+OSStatus PMSessionSetDestination(PMPrintSession session, PMPrintSettings settings, PMDestinationType destination, CFStringRef format, CFURLRef location)
+{
+    if (!alive(session, Kind::Session) || !alive(settings, Kind::Settings))
+        return kPMInvalidParameter;
+    session->toPDF = false;
+    if (destination != kPMDestinationFile)
+        return kPMNoError;
+    if (!location || (format && CFStringCompare(format, PMDocumentFormatPDF(), 0) != kCFCompareEqualTo))
+        return kPMInvalidParameter;
+    CFStringRef path = CFURLCopyFileSystemPath(location, kCFURLPOSIXPathStyle);
+    if (!path)
+        return kPMInvalidParameter;
+    session->pdfPath = Platform::StringFromCF(path);
+    CFRelease(path);
+    session->toPDF = true;
+    return kPMNoError;
+}
+
+OSStatus PMSessionBeginDocument(PMPrintSession session, PMPrintSettings settings, PMPageFormat format)
+{
+    if (!alive(session, Kind::Session) || !alive(settings, Kind::Settings) || !alive(format, Kind::Format) || session->inDocument)
+        return session && alive(session, Kind::Session) ? (session->error = kPMInvalidParameter) : kPMInvalidParameter;
+    session->format = *format;
+    session->settings = *settings;
+    session->inDocument = true;
+    session->pageNumber = 0;
+    session->error = kPMNoError;
+    return kPMNoError;
+}
+
+OSStatus PMSessionBeginPage(PMPrintSession session, PMPageFormat, const PMRect*)
+{
+    if (!alive(session, Kind::Session) || !session->inDocument || session->inPage)
+        return kPMInvalidParameter;
+    ++session->pageNumber;
+    session->inPage = true;
+    // Each page draws into a port of its own whose drawing is recorded as a picture and
+    // reaches no screen.
+    static Platform::RecordingCanvas nowhere;
+    nowhere.clear();
+    GrafPtr saved = GetQDPort();
+    session->port.canvas = &nowhere;
+    if (!session->port.visRgn)
+        OpenPort(&session->port);
+    else
+        InitPort(&session->port);
+    session->port.canvas = &nowhere;
+    PMRect page = pageRect(session->format);
+    Rect bounds{0, 0, SInt16(page.bottom), SInt16(page.right)};
+    session->port.portRect = bounds;
+    session->port.portBounds = bounds;
+    RectRgn(session->port.visRgn, &bounds);
+    SetPort(&session->port);
+    OpenPicture(&bounds);
+    SetPort(saved);
+    return kPMNoError;
+}
+
+OSStatus PMSessionGetGraphicsContext(PMPrintSession session, CFStringRef, void** port)
+{
+    if (!alive(session, Kind::Session) || !session->inPage || !port)
+        return kPMInvalidParameter;
+    *port = &session->port;
+    return kPMNoError;
+}
+
+OSStatus PMSessionEndPage(PMPrintSession session)
+{
+    if (!alive(session, Kind::Session) || !session->inPage)
+        return kPMInvalidParameter;
+    session->inPage = false;
+    PicHandle picture = reinterpret_cast<PicHandle>(session->port.picSave);
+    GrafPtr saved = GetQDPort();
+    SetPort(&session->port);
+    ClosePicture();
+    SetPort(saved == &session->port ? nullptr : saved);
+    UInt32 last = session->settings.lastPage;
+    if (session->pageNumber >= session->settings.firstPage && session->pageNumber <= last)
+        session->pages.push_back(picture);
+    else
+        KillPicture(picture);
+    return kPMNoError;
+}
+
+OSStatus PMSessionEndDocument(PMPrintSession session)
+{
+    if (!alive(session, Kind::Session) || !session->inDocument)
+        return kPMInvalidParameter;
+    if (session->inPage)
+        PMSessionEndPage(session);
+    session->inDocument = false;
+    if (session->toPDF)
+        writePDF(*session);
+    std::vector<PicHandle> copies;
+    for (PicHandle page : session->pages) {
+        Handle copy = reinterpret_cast<Handle>(page);
+        HandToHand(&copy);
+        copies.push_back(reinterpret_cast<PicHandle>(copy));
+    }
+    registry().documents.push_back(copies);
+    return session->error;
+}
+
+OSStatus PMSessionError(PMPrintSession session) { return alive(session, Kind::Session) ? session->error : kPMInvalidParameter; }
+
+OSStatus PMFlattenPageFormat(PMPageFormat format, Handle* flatFormat)
+{
+    if (!alive(format, Kind::Format) || !flatFormat)
+        return kPMInvalidParameter;
+    struct {
+        UInt32 magic;
+        UInt16 orientation;
+        double scale;
+    } bytes{kFlatFormatMagic, format->orientation, format->scale};
+    *flatFormat = NewHandle(sizeof bytes);
+    if (!*flatFormat)
+        return memFullErr;
+    std::memcpy(**flatFormat, &bytes, sizeof bytes);
+    return kPMNoError;
+}
+
+OSStatus PMUnflattenPageFormat(Handle flatFormat, PMPageFormat* format)
+{
+    struct {
+        UInt32 magic;
+        UInt16 orientation;
+        double scale;
+    } bytes;
+    if (!flatFormat || !format || !IsValidHandle(flatFormat) || GetHandleSize(flatFormat) != Size(sizeof bytes))
+        return kPMInvalidParameter;
+    std::memcpy(&bytes, *flatFormat, sizeof bytes);
+    if (bytes.magic != kFlatFormatMagic || (bytes.orientation != kPMPortrait && bytes.orientation != kPMLandscape) || !(bytes.scale > 0))
+        return kPMInvalidParameter;
+    PMCreatePageFormat(format);
+    (*format)->orientation = bytes.orientation;
+    (*format)->scale = bytes.scale;
+    return kPMNoError;
+}
+
+namespace Platform {
+
+std::vector<std::vector<PicHandle>> PrintedDocuments() { return registry().documents; }
+
+}  // namespace Platform

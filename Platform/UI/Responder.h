@@ -1,0 +1,46 @@
+// The responder: answers what the user would be asked (alerts, dialogs, file dialogs, colour
+// pickers, print dialogs) from a script, and logs every question, so that every modal path runs
+// headless and deterministic.
+//
+// A script is lines of "<question> -> <answer>"; '#' starts a comment. A line answers the first
+// question it matches and is then used up, unless it starts with "always ". Questions are
+// "alert <id>", "dialog <id>", "standard alert", "save dialog", "open dialog", "choose folder",
+// "color picker", "page setup", "print dialog"; a trailing "*" matches any id ("alert *").
+// Answers are what the asking call understands: "item 2", "cancel", "ok", a path, a colour
+// "65535 0 0". Examples:
+//     alert 151 -> item 2
+//     always dialog 2580 -> item 1
+//     save dialog -> /tmp/run/out.rwp
+//     open dialog -> /tmp/a.fasta /tmp/b.fasta
+//
+// Without an answer, a modal call takes its events from the queue (so tests can also answer
+// with keys and clicks); when nothing comes for kUnansweredTicks ticks and no person can answer
+// (Platform::SetInteractive(false), the default), it gives up with its cancel (or default)
+// answer, and the log says "unanswered".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+constexpr unsigned kUnansweredTicks = 600;
+
+void SetResponderScript(std::string_view script);
+void AddResponderLine(std::string_view line);
+void ResetResponder();
+// Every question asked, in order, with what it was answered: "alert 151: Save changes to
+// \"a\"? | Don't Save | Cancel | Save -> item 2".
+const std::vector<std::string>& ResponderLog();
+
+// For the modal calls: the scripted answer to a question, used up unless "always".
+std::optional<std::string> ResponderAnswer(std::string_view question);
+void ResponderNote(std::string entry);
+
+// True when a person at the screen can answer (the on-screen level sets it).
+void SetInteractive(bool interactive);
+bool IsInteractive();
+
+}  // namespace Platform

@@ -1,0 +1,25 @@
+// Internal to Platform/UI: QuickDraw's process-wide state and font measuring.
+#pragma once
+
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
+
+namespace Platform::detail {
+
+struct QuickdrawGlobals {
+    GrafPtr current = nullptr;
+    SInt16 cursorId = 0;
+    int beeps = 0;
+    bool realFonts = false;
+    Canvas* screenOverride = nullptr;
+    RecordingCanvas screenRecording;
+    Rect screenBounds{0, 0, 768, 1024};
+};
+
+// Created on first use; registers its reset with Platform::AddResetHook.
+QuickdrawGlobals& QuickdrawState();
+
+FontInfo MeasureFont(SInt16 font, SInt16 size, Style face);
+SInt16 MeasureText(const char* text, int byteCount, SInt16 font, SInt16 size, Style face);
+
+}  // namespace Platform::detail

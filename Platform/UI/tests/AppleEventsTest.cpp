@@ -1,0 +1,305 @@
+// The Apple Event Manager: coercions by table, lists and records, events dispatched to
+// handlers, object specifiers resolved through accessors, and the scripting socket driven by a
+// real client on another thread while the main thread runs the event loop.
+#include "Platform/DateTimeUtils.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/UI/AppleEventSocket.h"
+#include "Platform/UI/AppleEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+template <typename T>
+AEDesc descOf(DescType type, T value)
+{
+    AEDesc d;
+    EXPECT_EQ(AECreateDesc(type, &value, sizeof value, &d), noErr);
+    return d;
+}
+
+AEDesc textDesc(const std::string& text)
+{
+    AEDesc d;
+    EXPECT_EQ(AECreateDesc(typeText, text.data(), Size(text.size()), &d), noErr);
+    return d;
+}
+
+std::string bytesOf(const AEDesc& d)
+{
+    std::string out(std::size_t(AEGetDescDataSize(&d)), '\0');
+    AEGetDescData(&d, out.data(), Size(out.size()));
+    return out;
+}
+
+struct CoercionCase {
+    const char* name;
+    AEDesc (*make)();
+    DescType to;
+    OSErr result;
+    std::string expectedText;  // compared through a 'TEXT' coercion of the result
+};
+
+class Coercions : public testing::TestWithParam<CoercionCase> {};
+
+TEST_P(Coercions, ByTable)
+{
+    const CoercionCase& c = GetParam();
+    AEDesc source = c.make();
+    AEDesc result;
+    AEInitializeDesc(&result);
+    EXPECT_EQ(AECoerceDesc(&source, c.to, &result), c.result);
+    if (c.result == noErr) {
+        EXPECT_EQ(result.descriptorType, c.to == typeWildCard ? source.descriptorType : c.to);
+        EXPECT_EQ(Platform::DescriptorText(result), c.expectedText);
+    }
+    AEDisposeDesc(&source);
+    AEDisposeDesc(&result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Coercions, testing::Values(
+    CoercionCase{"longToText", [] { return descOf<SInt32>(typeSInt32, -42); }, typeText, noErr, "-42"},
+    CoercionCase{"textToShort", [] { return textDesc(" 17 "); }, typeSInt16, noErr, "17"},
+    CoercionCase{"textNotANumber", [] { return textDesc("abc"); }, typeSInt32, errAECoercionFail, ""},
+    CoercionCase{"longTooBigForShort", [] { return descOf<SInt32>(typeSInt32, 70000); }, typeSInt16, errAECoercionFail, ""},
+    CoercionCase{"fractionToLong", [] { return descOf<double>(typeIEEE64BitFloatingPoint, 2.5); }, typeSInt32, errAECoercionFail, ""},
+    CoercionCase{"doubleToText", [] { return descOf<double>(typeIEEE64BitFloatingPoint, 2.5); }, typeText, noErr, "2.5"},
+    CoercionCase{"trueToBool", [] { AEDesc d; AECreateDesc(typeTrue, nullptr, 0, &d); return d; }, typeBoolean, noErr, "true"},
+    CoercionCase{"textToBool", [] { return textDesc("FALSE"); }, typeBoolean, noErr, "false"},
+    CoercionCase{"twoToBool", [] { return descOf<SInt16>(typeSInt16, 2); }, typeBoolean, errAECoercionFail, ""},
+    CoercionCase{"enumToType", [] { return descOf<UInt32>(typeEnumerated, FOUR_CHAR_CODE("yes ")); }, typeType, noErr, ""},
+    CoercionCase{"wildcardKeeps", [] { return textDesc("x"); }, typeWildCard, noErr, "x"},
+    CoercionCase{"textToUnicodeAndBack", [] { return textDesc("caf\x8E"); }, typeUnicodeText, noErr, "caf\x8E"},
+    CoercionCase{"textToIntl", [] { return textDesc("hi"); }, typeIntlText, noErr, "hi"},
+    CoercionCase{"enumToText", [] { return descOf<UInt32>(typeEnumerated, 0); }, typeText, errAECoercionFail, ""}),
+    [](const testing::TestParamInfo<CoercionCase>& info) { return std::string(info.param.name); });
+
+TEST(AEDescriptors, ListsRecordsAndPointsFromLists)
+{
+    Platform::ResetPlatformForTests();
+    AEDescList list;
+    ASSERT_EQ(AECreateList(nullptr, 0, false, &list), noErr);
+    for (SInt16 v : {10, 20})
+        ASSERT_EQ(AEPutPtr(&list, 0, typeSInt16, &v, sizeof v), noErr);
+    long count = 0;
+    ASSERT_EQ(AECountItems(&list, &count), noErr);
+    EXPECT_EQ(count, 2);
+    AEDesc point;
+    ASSERT_EQ(AECoerceDesc(&list, typeQDPoint, &point), noErr);
+    SInt16 vh[2];
+    ASSERT_EQ(AEGetDescData(&point, vh, sizeof vh), noErr);
+    EXPECT_EQ(vh[0], 10);
+    EXPECT_EQ(vh[1], 20);
+    SInt32 second = 0;
+    AEKeyword key;
+    DescType type;
+    Size size;
+    ASSERT_EQ(AEGetNthPtr(&list, 2, typeSInt32, &key, &type, &second, sizeof second, &size), noErr);
+    EXPECT_EQ(second, 20) << "items coerce on the way out";
+    EXPECT_EQ(AEGetNthPtr(&list, 3, typeSInt32, &key, &type, &second, sizeof second, &size), errAEIllegalIndex);
+
+    AERecord record;
+    ASSERT_EQ(AECreateList(nullptr, 0, true, &record), noErr);
+    ASSERT_EQ(AEPutKeyDesc(&record, FOUR_CHAR_CODE("pts "), &list), noErr);
+    AEDesc back;
+    ASSERT_EQ(AEGetKeyDesc(&record, FOUR_CHAR_CODE("pts "), typeWildCard, &back), noErr);
+    EXPECT_EQ(bytesOf(back), bytesOf(list)) << "nested lists survive whole";
+    EXPECT_EQ(AEGetKeyDesc(&record, FOUR_CHAR_CODE("none"), typeWildCard, &back), errAEDescNotFound);
+    for (AEDesc* d : {&list, &point, &record, &back})
+        AEDisposeDesc(d);
+}
+
+// A small object model: the application holds documents named "alpha" and "beta"; a token's
+// data is the document's index (1-based), never an address.
+const char* const kDocuments[] = {"alpha", "beta"};
+
+OSErr documentAccessor(DescType, const AEDesc* container, DescType containerClass, DescType keyForm, const AEDesc* keyData, AEDesc* token, long)
+{
+    if (containerClass != typeNull || container->descriptorType != typeNull)
+        return errAENoSuchObject;
+    SInt32 index = 0;
+    if (keyForm == formAbsolutePosition) {
+        AEDesc number;
+        if (AECoerceDesc(keyData, typeSInt32, &number) != noErr)
+            return errAECoercionFail;
+        AEGetDescData(&number, &index, sizeof index);
+        AEDisposeDesc(&number);
+    } else if (keyForm == formName) {
+        std::string name = Platform::DescriptorText(*keyData);
+        for (SInt32 i = 0; i < 2; ++i)
+            if (name == kDocuments[i])
+                index = i + 1;
+    } else {
+        return errAEBadKeyForm;
+    }
+    if (index < 1 || index > 2)
+        return errAEIndexTooLarge;
+    return AECreateDesc(cDocument, &index, sizeof index, token);
+}
+
+OSErr getDataHandler(const AppleEvent* event, AppleEvent* reply, long)
+{
+    AEDesc specifier, token;
+    if (OSErr e = AEGetParamDesc(event, keyDirectObject, typeWildCard, &specifier); e != noErr)
+        return e;
+    OSErr error = AEResolve(&specifier, 0, &token);
+    AEDisposeDesc(&specifier);
+    if (error != noErr)
+        return error;
+    SInt32 index = 0;
+    AEGetDescData(&token, &index, sizeof index);
+    AEDisposeDesc(&token);
+    const char* name = kDocuments[index - 1];
+    return AEPutParamPtr(reply, keyDirectObject, typeText, name, Size(std::strlen(name)));
+}
+
+AppleEvent getDataEvent(AEDesc& keyData, DescType keyForm, const AEDesc* target)
+{
+    AEDesc application, specifier;
+    AEInitializeDesc(&application);
+    EXPECT_EQ(CreateObjSpecifier(cDocument, &application, keyForm, &keyData, true, &specifier), noErr);
+    AppleEvent event;
+    EXPECT_EQ(AECreateAppleEvent(kAECoreSuite, kAEGetData, target, kAutoGenerateReturnID, kAnyTransactionID, &event), noErr);
+    EXPECT_EQ(AEPutParamDesc(&event, keyDirectObject, &specifier), noErr);
+    AEDisposeDesc(&specifier);
+    return event;
+}
+
+class ObjectModel : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::ResetPlatformForTests();
+        ASSERT_EQ(AEInstallObjectAccessor(cDocument, typeWildCard, documentAccessor, 0, false), noErr);
+        ASSERT_EQ(AEInstallEventHandler(kAECoreSuite, kAEGetData, getDataHandler, 0, false), noErr);
+    }
+    void TearDown() override { Platform::ResetPlatformForTests(); }
+};
+
+TEST_F(ObjectModel, ScriptedGetDataResolvesByNameAndIndex)
+{
+    AEDesc name = textDesc("beta");
+    AppleEvent event = getDataEvent(name, formName, nullptr);
+    AppleEvent reply;
+    ASSERT_EQ(AESend(&event, &reply, kAEWaitReply, kAENormalPriority, kAEDefaultTimeout, nullptr, nullptr), noErr);
+    AEDesc answer;
+    ASSERT_EQ(AEGetParamDesc(&reply, keyDirectObject, typeText, &answer), noErr);
+    EXPECT_EQ(Platform::DescriptorText(answer), "beta");
+    AEDisposeDesc(&answer);
+    AEDisposeDesc(&reply);
+    AEDisposeDesc(&event);
+
+    AEDesc index = descOf<SInt32>(typeSInt32, 7);
+    event = getDataEvent(index, formAbsolutePosition, nullptr);
+    ASSERT_EQ(AESend(&event, &reply, kAEWaitReply, kAENormalPriority, kAEDefaultTimeout, nullptr, nullptr), noErr);
+    SInt32 error = 0;
+    DescType type;
+    Size size;
+    ASSERT_EQ(AEGetParamPtr(&reply, keyErrorNumber, typeSInt32, &type, &error, sizeof error, &size), noErr);
+    EXPECT_EQ(error, errAEIndexTooLarge) << "the handler's failure reaches the reply";
+    AEDisposeDesc(&reply);
+    AEDisposeDesc(&event);
+
+    AppleEvent unknown;
+    AECreateAppleEvent(FOUR_CHAR_CODE("xxxx"), FOUR_CHAR_CODE("yyyy"), nullptr, 0, 0, &unknown);
+    ASSERT_EQ(AESend(&unknown, &reply, kAEWaitReply, kAENormalPriority, kAEDefaultTimeout, nullptr, nullptr), noErr);
+    ASSERT_EQ(AEGetParamPtr(&reply, keyErrorNumber, typeSInt32, &type, &error, sizeof error, &size), noErr);
+    EXPECT_EQ(error, errAEEventNotHandled);
+    AEDisposeDesc(&reply);
+    AEDisposeDesc(&unknown);
+}
+
+TEST_F(ObjectModel, ScriptingSocketRoundTripThroughTheEventLoop)
+{
+    std::string path = "/tmp/rw-ae-" + std::to_string(::getpid()) + ".sock";
+    std::string error;
+    ASSERT_TRUE(Platform::StartAppleEventSocket(path, &error)) << error;
+    std::string answered;
+    std::thread client([&] {
+        AEDesc target;
+        AECreateDesc(typeScriptingSocket, path.data(), Size(path.size()), &target);
+        AEDesc name = textDesc("alpha");
+        AppleEvent event = getDataEvent(name, formName, &target);
+        AppleEvent reply;
+        AEInitializeDesc(&reply);
+        if (AESend(&event, &reply, kAEWaitReply, kAENormalPriority, 600, nullptr, nullptr) == noErr) {
+            AEDesc answer;
+            if (AEGetParamDesc(&reply, keyDirectObject, typeText, &answer) == noErr)
+                answered = Platform::DescriptorText(answer);
+            AEDisposeDesc(&answer);
+        }
+        AEDisposeDesc(&reply);
+        AEDisposeDesc(&event);
+        AEDisposeDesc(&target);
+    });
+    // The main thread's run loop: the event arrives as a high-level event.
+    bool handled = false;
+    for (int i = 0; i < 600 && !handled; ++i) {
+        EventRecord event;
+        if (WaitNextEvent(highLevelEventMask, &event, 1, nullptr) && event.what == kHighLevelEvent) {
+            EXPECT_EQ(AEProcessAppleEvent(&event), noErr);
+            handled = true;
+        }
+    }
+    client.join();
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(answered, "alpha");
+    Platform::StopAppleEventSocket();
+    EXPECT_NE(::access(path.c_str(), F_OK), 0) << "the socket file is removed";
+}
+
+TEST(AppleEventFrames, MalformedInputIsRefusedAndMutationsNeverCrash)
+{
+    Platform::ResetPlatformForTests();
+    AEDesc name = textDesc("alpha");
+    AppleEvent event = getDataEvent(name, formName, nullptr);
+    std::string flat(std::size_t(AESizeOfFlattenedDesc(&event)), '\0');
+    Size actual;
+    ASSERT_EQ(AEFlattenDesc(&event, flat.data(), Size(flat.size()), &actual), noErr);
+    AEDisposeDesc(&event);
+    auto read = [](const std::string& bytes) {
+        AppleEvent e;
+        OSErr error = Platform::ReadAppleEventFrame(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &e);
+        AEDisposeDesc(&e);
+        return error;
+    };
+    EXPECT_EQ(read(flat), noErr);
+    EXPECT_EQ(read(flat.substr(0, flat.size() - 1)), errAECorruptData) << "truncated";
+    EXPECT_EQ(read(flat + "x"), errAECorruptData) << "trailing bytes";
+    std::string wrongType = flat;
+    wrongType[0] = 'T';
+    EXPECT_EQ(read(wrongType), errAECorruptData) << "not an Apple event";
+    std::string hugeCount = flat;
+    hugeCount[8 + 14] = char(0x7F);  // the attribute count claims millions of items
+    EXPECT_EQ(read(hugeCount), errAECorruptData);
+    // Deep nesting is refused rather than followed.
+    std::string nested;
+    for (int depth = 0; depth < 40; ++depth) {
+        std::string outer = "list";
+        std::string payload = std::string("\0\0\0\1", 4) + (nested.empty() ? std::string("null") + std::string(4, '\0') : nested);
+        UInt32 size = UInt32(payload.size());
+        outer += std::string{char(size >> 24), char(size >> 16), char(size >> 8), char(size)};
+        nested = outer + payload;
+    }
+    AEDesc deep;
+    EXPECT_EQ(AEUnflattenDesc(nested.data(), Size(nested.size()), &deep), errAECorruptData);
+
+    std::mt19937 random(2026);
+    for (int round = 0; round < 2000; ++round) {
+        std::string mutated = flat;
+        int edits = 1 + int(random() % 4);
+        for (int e = 0; e < edits; ++e)
+            mutated[random() % mutated.size()] = char(random());
+        read(mutated);  // must not crash, leak or read out of bounds
+    }
+}
+
+}  // namespace

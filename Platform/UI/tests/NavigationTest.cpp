@@ -1,0 +1,129 @@
+// File dialogs answered by the responder: open (several files), save (new and existing file),
+// cancel, unanswered, and a path that does not exist.
+#include "Platform/Files.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/UI/Navigation.h"
+#include "Platform/UI/Responder.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class FileDialogs : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::ResetPlatformForTests();
+        char pattern[] = "/tmp/rw-nav-XXXXXX";
+        folder = ::mkdtemp(pattern);
+        std::ofstream(folder + "/a.fasta") << ">a\nACGT\n";
+        std::ofstream(folder + "/b c.fasta") << ">b\nTTTT\n";
+    }
+    void TearDown() override
+    {
+        std::system(("rm -rf '" + folder + "'").c_str());
+        Platform::ResetPlatformForTests();
+    }
+
+    std::vector<std::string> run(NavDialogRef dialog, OSStatus* replyStatus, NavReplyRecord* reply)
+    {
+        EXPECT_EQ(NavDialogRun(dialog), noErr);
+        *replyStatus = NavDialogGetReply(dialog, reply);
+        std::vector<std::string> paths;
+        long count = 0;
+        AECountItems(&reply->selection, &count);
+        for (long i = 1; i <= count; ++i) {
+            FSSpec spec;
+            AEKeyword key;
+            DescType type;
+            Size size;
+            EXPECT_EQ(AEGetNthPtr(&reply->selection, i, typeFSS, &key, &type, &spec, sizeof spec, &size), noErr);
+            std::string path;
+            FSSpecToPOSIXPath(&spec, &path);
+            paths.push_back(path);
+        }
+        return paths;
+    }
+
+    std::string folder;
+};
+
+TEST_F(FileDialogs, OpenSeveralFilesIncludingOneWithASpace)
+{
+    Platform::SetResponderScript("open dialog -> " + folder + "/a.fasta \"" + folder + "/b c.fasta\"");
+    NavDialogCreationOptions options;
+    NavGetDefaultDialogCreationOptions(&options);
+    options.optionFlags |= kNavAllowMultipleFiles;
+    options.message = Platform::CreateCFString("Choose reads");
+    NavDialogRef dialog;
+    ASSERT_EQ(NavCreateGetFileDialog(&options, nullptr, nullptr, nullptr, nullptr, nullptr, &dialog), noErr);
+    NavReplyRecord reply;
+    OSStatus status;
+    auto paths = run(dialog, &status, &reply);
+    EXPECT_EQ(status, noErr);
+    EXPECT_EQ(NavDialogGetUserAction(dialog), kNavUserActionOpen);
+    EXPECT_EQ(paths, (std::vector<std::string>{folder + "/a.fasta", folder + "/b c.fasta"}));
+    EXPECT_NE(Platform::ResponderLog().at(0).find("open dialog: Choose reads"), std::string::npos);
+    AEDesc ref;
+    EXPECT_EQ(AEGetNthDesc(&reply.selection, 1, typeFSRef, nullptr, &ref), noErr) << "an existing file has a reference";
+    AEDisposeDesc(&ref);
+    NavDisposeReply(&reply);
+    NavDialogDispose(dialog);
+    CFRelease(options.message);
+}
+
+TEST_F(FileDialogs, SaveNewAndExistingFiles)
+{
+    Platform::SetResponderScript("save dialog -> " + folder + "/new.rwp\nsave dialog -> " + folder + "/a.fasta\n");
+    for (bool existing : {false, true}) {
+        NavDialogRef dialog;
+        ASSERT_EQ(NavCreatePutFileDialog(nullptr, 0, 0, nullptr, nullptr, &dialog), noErr);
+        NavReplyRecord reply;
+        OSStatus status;
+        auto paths = run(dialog, &status, &reply);
+        ASSERT_EQ(status, noErr);
+        ASSERT_EQ(paths.size(), 1u);
+        EXPECT_EQ(bool(reply.replacing), existing);
+        EXPECT_EQ(Platform::StringFromCF(reply.saveFileName), existing ? "a.fasta" : "new.rwp");
+        NavDisposeReply(&reply);
+        NavDialogDispose(dialog);
+    }
+}
+
+TEST_F(FileDialogs, CancelUnansweredAndMissingFiles)
+{
+    struct Case {
+        const char* name;
+        std::string script;
+        OSStatus status;
+        const char* logged;
+    } const cases[] = {
+        {"cancelled", "open dialog -> cancel", userCanceledErr, "-> cancel"},
+        {"unanswered", "", userCanceledErr, "-> unanswered (cancel)"},
+        {"missing", "open dialog -> " + folder + "/none.fasta", fnfErr, "none.fasta"},
+    };
+    for (const Case& c : cases) {
+        Platform::ResetResponder();
+        Platform::SetResponderScript(c.script);
+        NavDialogRef dialog;
+        ASSERT_EQ(NavCreateGetFileDialog(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &dialog), noErr);
+        NavReplyRecord reply;
+        OSStatus status;
+        auto paths = run(dialog, &status, &reply);
+        EXPECT_EQ(status, c.status) << c.name;
+        EXPECT_FALSE(reply.validRecord) << c.name;
+        EXPECT_TRUE(paths.empty()) << c.name;
+        EXPECT_NE(Platform::ResponderLog().back().find(c.logged), std::string::npos) << c.name << ": " << Platform::ResponderLog().back();
+        NavDisposeReply(&reply);
+        NavDialogDispose(dialog);
+    }
+}
+
+}  // namespace

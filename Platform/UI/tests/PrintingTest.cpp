@@ -1,0 +1,142 @@
+// Printing: pages captured as pictures, a page range, the dialogs answered by the responder,
+// a real PDF written through Qt, and page formats flattened for preferences.
+#include "Platform/MacMemory.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Printing.h"
+#include "Platform/UI/Responder.h"
+#include "Platform/UI/detail/PictureCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class Printing : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::ResetPlatformForTests();
+        ASSERT_EQ(PMCreateSession(&session), kPMNoError);
+        ASSERT_EQ(PMCreatePageFormat(&format), kPMNoError);
+        ASSERT_EQ(PMCreatePrintSettings(&settings), kPMNoError);
+        PMSessionDefaultPageFormat(session, format);
+        PMSessionDefaultPrintSettings(session, settings);
+    }
+    void TearDown() override
+    {
+        PMRelease(settings);
+        PMRelease(format);
+        PMRelease(session);
+        Platform::ResetPlatformForTests();
+    }
+
+    void printPages(int count)
+    {
+        ASSERT_EQ(PMSessionBeginDocument(session, settings, format), kPMNoError);
+        for (int page = 1; page <= count; ++page) {
+            ASSERT_EQ(PMSessionBeginPage(session, format, nullptr), kPMNoError);
+            void* context = nullptr;
+            ASSERT_EQ(PMSessionGetGraphicsContext(session, nullptr, &context), kPMNoError);
+            GrafPtr saved = GetQDPort();
+            SetPort(static_cast<GrafPtr>(context));
+            Rect box{20, 20, 120, 220};
+            FrameRect(&box);
+            MoveTo(30, 60);
+            std::string text = "Page " + std::to_string(page);
+            DrawText(text.data(), 0, SInt16(text.size()));
+            SetPort(saved);
+            ASSERT_EQ(PMSessionEndPage(session), kPMNoError);
+        }
+        ASSERT_EQ(PMSessionEndDocument(session), kPMNoError);
+    }
+
+    PMPrintSession session = nullptr;
+    PMPageFormat format = nullptr;
+    PMPrintSettings settings = nullptr;
+};
+
+TEST_F(Printing, PagesAreCapturedAsPicturesWithinTheRange)
+{
+    PMRect page, paper;
+    PMGetAdjustedPageRect(format, &page);
+    PMGetAdjustedPaperRect(format, &paper);
+    EXPECT_EQ(page.right, 576);
+    EXPECT_EQ(page.bottom, 756);
+    EXPECT_EQ(paper.left, -18);
+    PMSetFirstPage(settings, 2, false);
+    PMSetLastPage(settings, 3, false);
+    printPages(4);
+    auto documents = Platform::PrintedDocuments();
+    ASSERT_EQ(documents.size(), 1u);
+    ASSERT_EQ(documents[0].size(), 2u) << "pages 2 and 3 only";
+    std::vector<Platform::DrawOp> ops;
+    Rect frame;
+    ASSERT_TRUE(Platform::detail::ReadPictureOps(documents[0][1], &ops, &frame));
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[1].text, "Page 3");
+    EXPECT_EQ(frame.right, 576);
+}
+
+TEST_F(Printing, DialogsAnsweredByTheResponder)
+{
+    Platform::SetResponderScript("page setup -> ok\nprint dialog -> cancel\n");
+    Boolean accepted = false;
+    ASSERT_EQ(PMSessionPageSetupDialog(session, format, &accepted), kPMNoError);
+    EXPECT_TRUE(accepted);
+    ASSERT_EQ(PMSessionPrintDialog(session, settings, format, &accepted), kPMNoError);
+    EXPECT_FALSE(accepted);
+    ASSERT_EQ(PMSessionPrintDialog(session, settings, format, &accepted), kPMNoError);
+    EXPECT_FALSE(accepted) << "unanswered is cancelled";
+    EXPECT_EQ(Platform::ResponderLog().back(), "print dialog -> unanswered (cancel)");
+}
+
+TEST_F(Printing, WritesAPDFWithOnePagePerPage)
+{
+    std::string path = "/tmp/rw-print-" + std::to_string(::getpid()) + ".pdf";
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.c_str()), CFIndex(path.size()), false);
+    ASSERT_EQ(PMSessionSetDestination(session, settings, kPMDestinationFile, PMDocumentFormatPDF(), url), kPMNoError);
+    CFRelease(url);
+    PMSetOrientation(format, kPMLandscape, false);
+    printPages(3);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string pdf = bytes.str();
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(pdf.find("/Count 3"), std::string::npos);
+    EXPECT_NE(pdf.find("/MediaBox [0 0 792.000000 612.000000]"), std::string::npos) << "landscape letter paper";
+    if (!HasFailure())
+        ::unlink(path.c_str());
+}
+
+TEST_F(Printing, PageFormatsFlattenAndRefuseBadBytes)
+{
+    PMSetOrientation(format, kPMLandscape, false);
+    PMSetScale(format, 50);
+    Handle flat = nullptr;
+    ASSERT_EQ(PMFlattenPageFormat(format, &flat), kPMNoError);
+    PMPageFormat restored = nullptr;
+    ASSERT_EQ(PMUnflattenPageFormat(flat, &restored), kPMNoError);
+    PMOrientation orientation;
+    double scale;
+    PMGetOrientation(restored, &orientation);
+    PMGetScale(restored, &scale);
+    EXPECT_EQ(orientation, kPMLandscape);
+    EXPECT_EQ(scale, 50);
+    PMRelease(restored);
+    (*flat)[0] ^= 0x55;
+    PMPageFormat bad = nullptr;
+    EXPECT_EQ(PMUnflattenPageFormat(flat, &bad), kPMInvalidParameter);
+    DisposeHandle(flat);
+    Handle tiny = NewHandle(3);
+    EXPECT_EQ(PMUnflattenPageFormat(tiny, &bad), kPMInvalidParameter);
+    DisposeHandle(tiny);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// Region arithmetic against a pixel model: every operation's result must cover exactly the
+// pixels that the operation on sets of pixels gives, and equal shapes must compare equal.
+#include "Platform/MacMemory.h"
+#include "Platform/UI/Quickdraw.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+Pixels pixelsOf(RgnHandle rgn)
+{
+    Pixels out;
+    for (int v = -2; v < 42; ++v)
+        for (int h = -2; h < 42; ++h)
+            if (PtInRgn(Point{SInt16(v), SInt16(h)}, rgn))
+                out.insert({v, h});
+    return out;
+}
+
+RgnHandle regionOfRects(const std::vector<Rect>& rects)
+{
+    RgnHandle rgn = NewRgn();
+    RgnHandle piece = NewRgn();
+    for (const Rect& r : rects) {
+        RectRgn(piece, &r);
+        UnionRgn(rgn, piece, rgn);
+    }
+    DisposeRgn(piece);
+    return rgn;
+}
+
+struct RegionCase {
+    const char* name;
+    std::vector<Rect> a, b;
+};
+
+class RegionAlgebra : public testing::TestWithParam<RegionCase> {};
+
+TEST_P(RegionAlgebra, MatchesPixelSets)
+{
+    const RegionCase& c = GetParam();
+    RgnHandle a = regionOfRects(c.a), b = regionOfRects(c.b), out = NewRgn();
+    Pixels pa = pixelsOf(a), pb = pixelsOf(b);
+    struct Op {
+        const char* name;
+        void (*call)(RgnHandle, RgnHandle, RgnHandle);
+        std::function<bool(bool, bool)> keep;
+    };
+    const Op ops[] = {
+        {"union", UnionRgn, [](bool x, bool y) { return x || y; }},
+        {"sect", SectRgn, [](bool x, bool y) { return x && y; }},
+        {"diff", DiffRgn, [](bool x, bool y) { return x && !y; }},
+        {"xor", XorRgn, [](bool x, bool y) { return x != y; }},
+    };
+    for (const Op& op : ops) {
+        op.call(a, b, out);
+        Pixels expected;
+        for (int v = -2; v < 42; ++v)
+            for (int h = -2; h < 42; ++h)
+                if (op.keep(pa.count({v, h}) > 0, pb.count({v, h}) > 0))
+                    expected.insert({v, h});
+        EXPECT_EQ(pixelsOf(out), expected) << op.name;
+        Rect bounds;
+        GetRegionBounds(out, &bounds);
+        EXPECT_EQ(bool(EmptyRgn(out)), expected.empty()) << op.name;
+        if (!expected.empty()) {
+            EXPECT_EQ(bounds.top, expected.begin()->first) << op.name;
+            EXPECT_EQ(SInt16((**out).rgnBBox.top), bounds.top) << "the record's bounding box is kept";
+        }
+    }
+    DisposeRgn(a);
+    DisposeRgn(b);
+    DisposeRgn(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RegionAlgebra, testing::Values(
+    RegionCase{"overlapping", {{0, 0, 10, 10}}, {{5, 5, 15, 15}}},
+    RegionCase{"disjoint", {{0, 0, 5, 5}}, {{10, 10, 20, 20}}},
+    RegionCase{"containing", {{0, 0, 30, 30}}, {{10, 10, 20, 20}}},
+    RegionCase{"touching", {{0, 0, 10, 10}}, {{0, 10, 10, 20}}},
+    RegionCase{"lShape", {{0, 0, 10, 30}, {10, 0, 30, 10}}, {{5, 5, 25, 25}}},
+    RegionCase{"empty", {}, {{3, 3, 6, 6}}},
+    RegionCase{"combs", {{0, 0, 40, 4}, {0, 8, 40, 12}, {0, 16, 40, 20}}, {{10, 0, 14, 40}, {20, 2, 24, 38}}}),
+    [](const testing::TestParamInfo<RegionCase>& info) { return std::string(info.param.name); });
+
+TEST(Regions, RandomUnionsAgreeWithPixelModelAndCompareEqual)
+{
+    std::mt19937 random(19);
+    std::uniform_int_distribution<int> coordinate(0, 30);  // keeps shapes inside the sampled square
+    for (int round = 0; round < 40; ++round) {
+        std::vector<Rect> rects;
+        for (int i = 0; i < 4; ++i) {
+            int t = coordinate(random), l = coordinate(random);
+            rects.push_back(Rect{SInt16(t), SInt16(l), SInt16(t + 1 + coordinate(random) % 10), SInt16(l + 1 + coordinate(random) % 10)});
+        }
+        RgnHandle forward = regionOfRects(rects);
+        std::vector<Rect> reversed(rects.rbegin(), rects.rend());
+        RgnHandle backward = regionOfRects(reversed);
+        Pixels expected;
+        for (const Rect& r : rects)
+            for (int v = r.top; v < r.bottom; ++v)
+                for (int h = r.left; h < r.right; ++h)
+                    expected.insert({v, h});
+        EXPECT_EQ(pixelsOf(forward), expected);
+        EXPECT_TRUE(EqualRgn(forward, backward)) << "one shape, one representation";
+        DisposeRgn(forward);
+        DisposeRgn(backward);
+    }
+}
+
+TEST(Regions, RectangularRecordsAndOffsets)
+{
+    RgnHandle rgn = NewRgn();
+    EXPECT_EQ(UInt16((**rgn).rgnSize), 10u);
+    EXPECT_TRUE(EmptyRgn(rgn));
+    SetRectRgn(rgn, 10, 20, 30, 40);  // left, top, right, bottom
+    EXPECT_EQ(UInt16((**rgn).rgnSize), 10u) << "a rectangle needs only the header";
+    EXPECT_EQ(SInt16((**rgn).rgnBBox.left), 10);
+    EXPECT_EQ(SInt16((**rgn).rgnBBox.top), 20);
+    OffsetRgn(rgn, -5, 7);
+    EXPECT_TRUE(PtInRgn(Point{27, 5}, rgn));
+    EXPECT_FALSE(PtInRgn(Point{26, 5}, rgn));
+    SetRectRgn(rgn, 10, 10, 5, 20);  // right before left: empty
+    EXPECT_TRUE(EmptyRgn(rgn));
+    Rect r{0, 0, 10, 10};
+    RectRgn(rgn, &r);
+    InsetRgn(rgn, 2, 3);
+    Rect bounds;
+    GetRegionBounds(rgn, &bounds);
+    EXPECT_EQ(bounds.top, 3);
+    EXPECT_EQ(bounds.left, 2);
+    EXPECT_EQ(bounds.bottom, 7);
+    EXPECT_EQ(bounds.right, 8);
+    Rect probe{8, 8, 12, 12};
+    EXPECT_FALSE(RectInRgn(&probe, rgn));
+    probe = Rect{6, 6, 12, 12};
+    EXPECT_TRUE(RectInRgn(&probe, rgn));
+    DisposeRgn(rgn);
+}
+
+TEST(Regions, RecordSurvivesTheMemoryManagerMovingIt)
+{
+    RgnHandle rgn = regionOfRects({{0, 0, 10, 10}, {20, 20, 30, 30}});
+    Handle other = NewHandle(1 << 16);  // encourage the block to move when it grows
+    RgnHandle piece = NewRgn();
+    Rect r{40, 0, 41, 41};
+    RectRgn(piece, &r);
+    UnionRgn(rgn, piece, rgn);
+    EXPECT_TRUE(PtInRgn(Point{25, 25}, rgn));
+    EXPECT_TRUE(PtInRgn(Point{40, 40}, rgn));
+    DisposeHandle(other);
+    DisposeRgn(piece);
+    DisposeRgn(rgn);
+}
+
+}  // namespace
