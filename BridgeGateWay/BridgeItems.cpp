@@ -14,9 +14,9 @@
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/string.hpp>
-#include <boost/serialization/unique_ptr.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <streambuf>
 
@@ -86,13 +86,45 @@ template <class Archive>
 void ContigInsertBridgeItem::serialize(Archive& archive, unsigned)
 {
     archive & boost::serialization::base_object<BridgeItem>(*this);
-    archive & contig;
+    // The contig travels as a plain pointer record (-1 when there is none), not wrapped as the
+    // serialization library wraps an owning pointer.
+    HXModel::Contig* raw = contig.get();
+    archive & raw;
+    if constexpr (Archive::is_loading::value)
+        contig.reset(raw);
 }
 
 template <class Archive>
 void ContigTrimEndsBridgeItem::serialize(Archive& archive, unsigned)
 {
     archive & boost::serialization::base_object<ContigInsertBridgeItem>(*this);
+}
+
+namespace {
+
+std::vector<BridgeItem*>& startedItemReads()
+{
+    thread_local std::vector<BridgeItem*> started;
+    return started;
+}
+
+// Deletes every item whose read began, except `kept`.
+void discardStartedItemsExcept(const BridgeItem* kept)
+{
+    std::vector<BridgeItem*> started;
+    started.swap(startedItemReads());
+    std::sort(started.begin(), started.end());
+    started.erase(std::unique(started.begin(), started.end()), started.end());
+    for (BridgeItem* item : started)
+        if (item != kept)
+            delete item;
+}
+
+} // namespace
+
+void BridgeItem::recordStartedRead(BridgeItem* item)
+{
+    startedItemReads().push_back(item);
 }
 
 ContigInsertBridgeItem::ContigInsertBridgeItem() = default;
@@ -178,6 +210,7 @@ std::unique_ptr<BridgeItem> readBridgeItem(std::istream& stream, std::size_t byt
     BoundedReadBuffer bounded(stream.rdbuf(), byteLimit);
     std::istream window(&bounded);
     HXModel::beginReadingModelObjects();
+    startedItemReads().clear();
     BridgeItem* pointer = nullptr;
     try {
         HXModel::ModelTextIArchive archive(window, byteLimit);
@@ -185,10 +218,12 @@ std::unique_ptr<BridgeItem> readBridgeItem(std::istream& stream, std::size_t byt
         archive >> pointer;
     } catch (...) {
         HXModel::discardModelObjectsNotIn({});
+        discardStartedItemsExcept(nullptr);
         if (window.eof() || window.fail())
             stream.setstate(std::ios::failbit);
         throw;
     }
+    discardStartedItemsExcept(pointer);
     std::unique_ptr<BridgeItem> item(pointer);
     const auto* insert = dynamic_cast<const ContigInsertBridgeItem*>(item.get());
     HXModel::discardModelObjectsNotIn({ insert ? insert->peekContig() : nullptr });

@@ -32,10 +32,17 @@ public:
     // Whether another item follows on the connection.
     virtual bool more() const { return true; }
 
+    // Every derived item serializes this part first, so a read records each item it begins here:
+    // the serialization library does not delete an item whose read fails halfway.
     template <class Archive>
     void serialize(Archive&, unsigned)
     {
+        if constexpr (Archive::is_loading::value)
+            recordStartedRead(this);
     }
+
+private:
+    static void recordStartedRead(BridgeItem* item);
 };
 
 class OpenAmbiguityHelperBridgeItem : public BridgeItem {
