@@ -12,6 +12,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <netinet/in.h>
 #include <sstream>
@@ -44,7 +45,8 @@ protected:
         fs::create_symlink(RW_COMPANION_PEER, folder / "CorvantServer");
         // A port range of our own, away from the default, so parallel tests rarely meet.
         static int testsInThisProcess = 0;
-        firstPort = 20000 + int((::getpid() * 37 + 11 * testsInThisProcess++) % 30000);
+        // Below the ephemeral ports (32768 and up), so that no connection of ours sits on them.
+        firstPort = 10000 + int((::getpid() * 37 + 11 * testsInThisProcess++) % 22000);
         PersistentPreferences::write(CommunicationPreferences::key(),
             "[" + std::to_string(firstPort) + ", " + std::to_string(firstPort + 10) + "]");
         CommunicationProcess::setConnectTimeout(std::chrono::seconds(10));
@@ -165,7 +167,7 @@ TEST_P(FailedStart, BecomesTheSessionStateAndLeavesNothingBehind)
     address.sin_family = AF_INET;
     address.sin_port = htons(std::uint16_t(firstPort));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
     ::close(probe);
 }
 
