@@ -26,6 +26,8 @@ fuzzers=(
   "Utilities/UtilitiesFuzzer Utilities/fuzz/corpus 400000"
   "Platform/UI/AppleEventFuzzer Platform/UI/fuzz/corpus 40000"
   "Main/Variance/TraceSamplePackingFuzzer Main/Variance/Packing/fuzz/corpus 400000"
+  "BridgeGateWay/BridgeItemFuzzer BridgeGateWay/tests/data/items 20000"
+  "BridgeGateWay/Services/ConfigSerFuzzer BridgeGateWay/Services/fuzz/corpus 20000"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do
