@@ -57,6 +57,17 @@ VXR_EXPORT void openRnaTolerantReport(const char* runFolder);
 VXR_EXPORT void openExternalFile(const char* file);
 VXR_EXPORT void openWithOs(const char* text);
 
+// Rebuilding a contig for evidence-based end trimming, in this order: beginContig, then per
+// fragment beginFragment, fragmentSetBases (optional) and addToContig, then evidenceBasedEndsTrim,
+// which calls back with each fragment's kept [begin, end). No ladder: failures are thrown.
+VXR_EXPORT void beginContig(const char* name);
+VXR_EXPORT void beginFragment(const char* name, bool sequencedStrand, bool reference);
+VXR_EXPORT void fragmentSetBases(unsigned char const* basesBegin, unsigned char const* basesEnd,
+    unsigned char const* confidencesBegin, unsigned char const* confidencesEnd, unsigned short const* peaksBegin,
+    unsigned short const* peaksEnd);
+VXR_EXPORT void addToContig(int contigOffset);
+VXR_EXPORT void evidenceBasedEndsTrim(void (*callback)(int begin, int end));
+
 extern "C" {
 // Results and completions of tool runs reach Readweaver on its main thread: the library calls
 // `poster(context)` from a task thread when something is queued, and the application then calls
