@@ -2,6 +2,7 @@
 // connect back. Exit status 1 for a missing or malformed argument, else the event loop's (0 when
 // the bridge ends the server).
 #include "UI/Application/GuiAssertFailureReporter.h"
+#include "UI/Application/LogFile.h"
 #include "UI/Application/ServerApplication.h"
 #include "UI_Common/LeakSuppressions.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
         return 1;
+    installLogFileFromEnvironment();
     QCoreApplication::setApplicationName("CorvantServer");
     try {
         ServerApplication application(argc, argv);

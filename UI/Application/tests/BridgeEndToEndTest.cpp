@@ -21,36 +21,25 @@
 
 namespace {
 
-// Sends the standard error of this process, and so of every program it starts, to a file.
-class StandardErrorToFile {
+// The server's log file: the bridge starts it with its standard error on /dev/null.
+class ServerLogFile {
 public:
-    StandardErrorToFile()
+    ServerLogFile()
     {
         char pattern[] = "/tmp/corvant-e2e-XXXXXX";
-        const int file = ::mkstemp(pattern);
+        ::close(::mkstemp(pattern));
         path = pattern;
-        saved = ::dup(STDERR_FILENO);
-        ::dup2(file, STDERR_FILENO);
-        ::close(file);
+        ::setenv("CORVANT_LOG", path.c_str(), 1);
     }
-    ~StandardErrorToFile()
+    ~ServerLogFile()
     {
-        restore();
+        ::unsetenv("CORVANT_LOG");
         ::unlink(path.c_str());
-    }
-    void restore()
-    {
-        if (saved >= 0) {
-            ::dup2(saved, STDERR_FILENO);
-            ::close(saved);
-            saved = -1;
-        }
     }
     std::string text() const { return readWholeFile(path); }
 
 private:
     std::string path;
-    int saved = -1;
 };
 
 bool processEnded(pid_t process, std::chrono::seconds limit)
@@ -72,11 +61,18 @@ TEST(BridgeEndToEndTest, EveryItemKindFromTheBridgeLibrary)
     const std::string folder = program.substr(0, program.rfind('/'));
     const std::string name = program.substr(program.rfind('/') + 1);
 
-    StandardErrorToFile log;
+    ServerLogFile log;
     pid_t server = -1;
+    std::unique_ptr<CommunicationProcess> started;
+    try {
+        started = std::make_unique<CommunicationProcess>(
+            folder, name, "127.0.0.1", PortInterval(HXUtilities::Intervals::Interval::makeInclusive(47300, 47340)));
+    } catch (const std::exception& error) {
+        FAIL() << "the bridge could not start the server: " << error.what() << "\n" << log.text();
+    }
     {
-        CommunicationProcess link(folder, name, "127.0.0.1",
-                                  PortInterval(HXUtilities::Intervals::Interval::makeInclusive(47300, 47340)));
+        const std::unique_ptr<CommunicationProcess> owned = std::move(started);
+        CommunicationProcess& link = *owned;
         server = link.companionProcessId();
         link.send(OpenAmbiguityHelperBridgeItem());
         for (int tool = 0; tool <= 7; ++tool)
@@ -90,7 +86,6 @@ TEST(BridgeEndToEndTest, EveryItemKindFromTheBridgeLibrary)
         link.send(ContigInsertBridgeItem());
     } // the link sends the exit item as it goes
     ASSERT_TRUE(processEnded(server, std::chrono::seconds(60)));
-    log.restore();
 
     const std::string text = log.text();
     std::size_t from = 0;
