@@ -122,6 +122,18 @@ void discardStartedItemsExcept(const BridgeItem* kept)
 
 } // namespace
 
+namespace {
+
+thread_local bool itemReadInProgress = false;
+
+} // namespace
+
+BridgeItem::BridgeItem()
+{
+    if (itemReadInProgress)
+        recordStartedRead(this);
+}
+
 void BridgeItem::recordStartedRead(BridgeItem* item)
 {
     startedItemReads().push_back(item);
@@ -212,6 +224,10 @@ std::unique_ptr<BridgeItem> readBridgeItem(std::istream& stream, std::size_t byt
     HXModel::beginReadingModelObjects();
     startedItemReads().clear();
     BridgeItem* pointer = nullptr;
+    struct ReadInProgress {
+        ReadInProgress() { itemReadInProgress = true; }
+        ~ReadInProgress() { itemReadInProgress = false; }
+    } readInProgress;
     try {
         HXModel::ModelTextIArchive archive(window, byteLimit);
         registerBridgeItemClasses(archive);

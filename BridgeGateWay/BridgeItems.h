@@ -27,7 +27,9 @@ enum ServiceType { BwaMem = 0, Cuffdiff = 1, Cufflinks = 2, Cuffquant = 3, Cuffn
 
 class BridgeItem {
 public:
-    BridgeItem() = default;
+    // While readBridgeItem runs on this thread, every item built is recorded as begun: a read cut
+    // off inside the base part's class information never reaches serialize below.
+    BridgeItem();
     virtual ~BridgeItem() = default;
     // Whether another item follows on the connection.
     virtual bool more() const { return true; }

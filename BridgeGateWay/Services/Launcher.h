@@ -4,7 +4,7 @@
 //   paths(exe [, workingFolder])   argument zero is exe as given; the working folder defaults to
 //                                  exe's own folder
 //   args(...)                      arguments after argument zero
-//   environment()                  inherit this process's environment (only RW Zerodivovav);
+//   environment()                  inherit this process's environment (RW Zerodivovav, CorvantServer);
 //                                  without it the program starts with an empty environment
 //   std_in_from_path(p)            standard input from a file, else /dev/zero
 //   std_out_to_path(p)             standard output to a file (created or truncated), else /dev/null

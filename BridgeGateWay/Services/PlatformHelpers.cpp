@@ -64,9 +64,13 @@ std::string StringRef::string() const
     return std::string(buffer.data(), length);
 }
 
+// CorvantServer inherits the environment: a Qt program on Linux finds its display (DISPLAY,
+// WAYLAND_DISPLAY, XAUTHORITY), its settings folder (HOME, XDG_*) and its platform choice there;
+// with an empty environment it cannot open a window and ends before it connects.
 ChildProcess::ChildProcess(const boost::filesystem::path& exe, const std::string& argument)
     : id(Services::process::executor()
-              .exec(Services::process::paths(exe), Services::process::args(argument), Services::process::no_console())
+              .exec(Services::process::paths(exe), Services::process::args(argument), Services::process::no_console(),
+                  Services::process::environment())
               .id())
 {
 }

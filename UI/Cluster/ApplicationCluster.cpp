@@ -1,0 +1,80 @@
+#include "UI/Cluster/ApplicationCluster.h"
+
+#include "Model/Contig.h"
+#include "Utilities/Assert.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(corvantCluster, "corvant.cluster", QtInfoMsg)
+
+ApplicationCluster::ApplicationCluster(RwQActions& actions, PathSettings& pathSettings)
+    : actions(actions)
+    , pathSettings(pathSettings)
+{
+}
+
+ApplicationCluster::~ApplicationCluster() = default;
+
+void ApplicationCluster::insertContig(std::unique_ptr<HXModel::Contig> contig)
+{
+    if (!contig) {
+        qCWarning(corvantCluster, "insertContig: refused an empty contig");
+        return;
+    }
+    qCInfo(corvantCluster, "insertContig: \"%s\" with %zu fragments", contig->name().c_str(),
+           contig->fragments().size());
+    // No project can be open yet: project clusters arrive with the project file.
+    HXASSERT(false, "No project to insert into");
+}
+
+void ApplicationCluster::showAmbiguityHelper()
+{
+    qCInfo(corvantCluster, "showAmbiguityHelper");
+}
+
+void ApplicationCluster::browseExternalData(const std::string& folder)
+{
+    showExternalDataBrowser(folder);
+}
+
+void ApplicationCluster::browseExternalDataAsCompanion(const std::string& folder, std::uint32_t delayMilliseconds)
+{
+    const std::uint32_t delay = std::min(delayMilliseconds, maximumCompanionDelayMilliseconds);
+    qCInfo(corvantCluster, "browseExternalDataAsCompanion: waiting %u ms", unsigned(delay));
+    QTimer::singleShot(int(delay), this, [this, folder] { showExternalDataBrowser(folder); });
+}
+
+void ApplicationCluster::showExternalDataBrowser(const std::string& folder)
+{
+    qCInfo(corvantCluster, "browseExternalData: \"%s\"", folder.c_str());
+}
+
+void ApplicationCluster::openAdvancedOptionsEditor(const char* toolName)
+{
+    qCInfo(corvantCluster, "openAdvancedOptionsEditor: %s", toolName);
+}
+
+void ApplicationCluster::openBwaMemAdvancedOptionsEditor() { openAdvancedOptionsEditor("BWA-MEM"); }
+void ApplicationCluster::openCuffdiffAdvancedOptionsEditor() { openAdvancedOptionsEditor("Cuffdiff"); }
+void ApplicationCluster::openCufflinksAdvancedOptionsEditor() { openAdvancedOptionsEditor("Cufflinks"); }
+void ApplicationCluster::openCuffquantAdvancedOptionsEditor() { openAdvancedOptionsEditor("Cuffquant"); }
+void ApplicationCluster::openCuffnormAdvancedOptionsEditor() { openAdvancedOptionsEditor("Cuffnorm"); }
+void ApplicationCluster::openGsnapAdvancedOptionsEditor() { openAdvancedOptionsEditor("GSNAP"); }
+void ApplicationCluster::openVelvetAdvancedOptionsEditor() { openAdvancedOptionsEditor("Velvet"); }
+
+void ApplicationCluster::openFastQcResultsViewers(const std::vector<std::string>& resultsPaths)
+{
+    const std::size_t shown = std::min(resultsPaths.size(), maximumFastQcViewers);
+    for (std::size_t i = 0; i < shown; ++i)
+        qCInfo(corvantCluster, "openFastQcResultsViewer: \"%s\"", resultsPaths[i].c_str());
+    if (shown < resultsPaths.size())
+        qCWarning(corvantCluster, "openFastQcResultsViewers: %zu reports not opened", resultsPaths.size() - shown);
+}
+
+void ApplicationCluster::projectsClosed()
+{
+    QCoreApplication::exit(0);
+}

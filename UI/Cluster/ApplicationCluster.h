@@ -1,0 +1,68 @@
+// The top-level controller of the companion: root of the active-window chain and the performer of
+// every bridge event. It is built once by the application object's cluster factory and lives as
+// long as the application. Every operation runs on the GUI thread.
+//
+// Windows it will own (project clusters, the Ambiguity Helper, the advanced option editors, the
+// external data browser, the HTML viewers) are not built yet; until they are, each operation
+// records what it was asked in the "corvant.cluster" log category and changes nothing else.
+#pragma once
+
+#include <QLoggingCategory>
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace HXModel {
+class Contig;
+}
+class RwQActions;
+class PathSettings;
+
+Q_DECLARE_LOGGING_CATEGORY(corvantCluster)
+
+class ApplicationCluster : public QObject {
+    Q_OBJECT
+
+public:
+    // How long an as-companion request may wait before the browser shows; the bridge sends 0 or
+    // 2000, and a damaged value must not hold a window back for days.
+    static constexpr std::uint32_t maximumCompanionDelayMilliseconds = 10000;
+    // How many HTML viewers one FastQC request may open at once.
+    static constexpr std::size_t maximumFastQcViewers = 64;
+
+    ApplicationCluster(RwQActions& actions, PathSettings& pathSettings);
+    ~ApplicationCluster() override;
+
+    // A null contig is refused (logged, nothing inserted). With no project open the failed
+    // assertion "No project to insert into" is reported and the contig is dropped.
+    void insertContig(std::unique_ptr<HXModel::Contig> contig);
+    void showAmbiguityHelper();
+    void browseExternalData(const std::string& folder);
+    // The delay is clamped to maximumCompanionDelayMilliseconds and waited on a timer, so the GUI
+    // thread keeps running meanwhile.
+    void browseExternalDataAsCompanion(const std::string& folder, std::uint32_t delayMilliseconds);
+    void openBwaMemAdvancedOptionsEditor();
+    void openCuffdiffAdvancedOptionsEditor();
+    void openCufflinksAdvancedOptionsEditor();
+    void openCuffquantAdvancedOptionsEditor();
+    void openCuffnormAdvancedOptionsEditor();
+    void openGsnapAdvancedOptionsEditor();
+    void openVelvetAdvancedOptionsEditor();
+    // Opens at most maximumFastQcViewers viewers; the rest are logged as skipped.
+    void openFastQcResultsViewers(const std::vector<std::string>& resultsPaths);
+
+    // Runs after the user's quit command has closed the projects: ends the application with
+    // status 0. The bridged cluster replaces it by nothing, because the bridge ends the server.
+    virtual void projectsClosed();
+
+protected:
+    RwQActions& actions;
+    PathSettings& pathSettings;
+
+private:
+    void openAdvancedOptionsEditor(const char* toolName);
+    void showExternalDataBrowser(const std::string& folder);
+};

@@ -1,0 +1,173 @@
+#include "UI/Cluster/ArrivalGate.h"
+
+#include "Model/Contig.h"
+#include "UI/Cluster/BridgeEvents.h"
+#include "UI/Cluster/tests/LocalListener.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const std::string itemsFolder = RW_BRIDGE_ITEMS_DIR;
+
+std::string goldenItem(const std::string& name)
+{
+    return readWholeFile(itemsFolder + "/" + name);
+}
+
+// Runs the gate against a peer that sends the bytes and closes; returns the posted events.
+class GateRun {
+public:
+    explicit GateRun(const std::string& bytes, bool closeAfterSending = true)
+    {
+        LocalListener peer;
+        auto link = std::make_shared<ArrivalGateLink>([this](QEvent* event) {
+            std::lock_guard<std::mutex> lock(mutex);
+            events.emplace_back(event);
+        });
+        std::thread gate(runArrivalGate, AddressAndPort::make("127.0.0.1", peer.port), link);
+        if (peer.accept()) {
+            peer.send(bytes);
+            if (closeAfterSending)
+                peer.closeConnection();
+        }
+        if (!closeAfterSending)
+            link->stop();
+        gate.join();
+    }
+
+    // The text of a final reading error, for failure messages.
+    std::string failure() const
+    {
+        for (const auto& event : events)
+            if (auto* failed = dynamic_cast<const ArrivalGateExceptionBridgeEvent*>(event.get()))
+                return failed->what();
+        return {};
+    }
+
+    template <class Event>
+    const Event* at(std::size_t index) const
+    {
+        return index < events.size() ? dynamic_cast<const Event*>(events[index].get()) : nullptr;
+    }
+
+    std::mutex mutex;
+    std::vector<std::unique_ptr<QEvent>> events;
+};
+
+TEST(ArrivalGateTest, EveryGoldenItemBecomesItsEventWithItsFields)
+{
+    const std::string exitItem = goldenItem("exit_server.txt");
+    {
+        GateRun run(goldenItem("advanced_options_gsnap.txt") + goldenItem("external_data_browser.txt")
+                    + goldenItem("external_data_browser_as_companion.txt") + goldenItem("open_ambiguity_helper.txt")
+                    + goldenItem("fastqc_two_paths.txt") + goldenItem("external_data_browser_odd_path.txt")
+                    + goldenItem("contig_trim_ends_with_contig.txt") + goldenItem("contig_insert_empty.txt") + exitItem
+                    + "anything after the exit item is never read");
+        ASSERT_EQ(run.events.size(), 9u) << run.failure();
+        ASSERT_TRUE(run.at<AdvancedOptionsEditorBridgeEvent>(0));
+        EXPECT_EQ(run.at<AdvancedOptionsEditorBridgeEvent>(0)->type(), 5);
+        ASSERT_TRUE(run.at<ExternalDataBrowserBridgeEvent>(1));
+        EXPECT_EQ(run.at<ExternalDataBrowserBridgeEvent>(1)->folder(), "/tmp/Run 7");
+        ASSERT_TRUE(run.at<ExternalDataBrowserAsCompanionBridgeEvent>(2));
+        EXPECT_EQ(run.at<ExternalDataBrowserAsCompanionBridgeEvent>(2)->folder(), "/tmp/Run 7");
+        EXPECT_EQ(run.at<ExternalDataBrowserAsCompanionBridgeEvent>(2)->delay(), 2000u);
+        EXPECT_TRUE(run.at<OpenAmbiguityHelperBridgeEvent>(3));
+        ASSERT_TRUE(run.at<FastQcResultsViewerBridgeEvent>(4));
+        EXPECT_TRUE(run.at<FastQcResultsViewerBridgeEvent>(4)->verify());
+        EXPECT_EQ(run.at<FastQcResultsViewerBridgeEvent>(4)->paths(),
+                  (std::vector<std::string> {"/tmp/a_fastqc", "/tmp/b_fastqc"}));
+        ASSERT_TRUE(run.at<ExternalDataBrowserBridgeEvent>(5));
+        EXPECT_EQ(run.at<ExternalDataBrowserBridgeEvent>(5)->folder(), "/tmp/J\xc3\xb6ns\nrun 2");
+        ASSERT_TRUE(run.at<ContigInsertBridgeEvent>(6)) << "a trim-ends item inserts its contig";
+        ASSERT_FALSE(run.at<ContigInsertBridgeEvent>(6)->empty());
+        EXPECT_EQ(run.at<ContigInsertBridgeEvent>(6)->peekContig()->name(), "Contig 1");
+        ASSERT_TRUE(run.at<ContigInsertBridgeEvent>(7));
+        EXPECT_TRUE(run.at<ContigInsertBridgeEvent>(7)->empty());
+        EXPECT_TRUE(run.at<ExitServerBridgeEvent>(8));
+    }
+}
+
+struct EndCase {
+    const char* name;
+    std::string bytes;
+    bool endsWithException; // else with ExitServerBridgeEvent
+};
+
+class ArrivalGateEndTest : public ::testing::TestWithParam<EndCase> { };
+
+TEST_P(ArrivalGateEndTest, EndsWithExactlyOneFinalEvent)
+{
+    GateRun run(GetParam().bytes);
+    ASSERT_FALSE(run.events.empty());
+    const std::size_t last = run.events.size() - 1;
+    if (GetParam().endsWithException)
+        EXPECT_TRUE(run.at<ArrivalGateExceptionBridgeEvent>(last));
+    else
+        EXPECT_TRUE(run.at<ExitServerBridgeEvent>(last));
+    for (std::size_t i = 0; i < last; ++i) {
+        EXPECT_FALSE(run.at<ArrivalGateExceptionBridgeEvent>(i));
+        EXPECT_FALSE(run.at<ExitServerBridgeEvent>(i));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ArrivalGateEndTest,
+    ::testing::Values(EndCase {"exitItem", goldenItem("exit_server.txt"), false},
+                      EndCase {"closedWithoutExit", goldenItem("open_ambiguity_helper.txt"), true},
+                      EndCase {"closedAtOnce", "", true},
+                      EndCase {"garbage", "GET / HTTP/1.1\r\n\r\n", true},
+                      EndCase {"otherArchiveVersion", "22 serialization::archive 18 3 1 0\n0 1 0\n1\n", true},
+                      EndCase {"unknownClassNumber", "22 serialization::archive 9 11 1 0\n0 1 0\n1\n", true},
+                      EndCase {"hugeStringLength", "22 serialization::archive 9 4 1 0\n0 1 0\n1 99999999999 x\n", true},
+                      EndCase {"hugePathCount", "22 serialization::archive 9 8 1 0\n0 1 0\n1 0 0 4000000000 0 1 x 1\n",
+                               true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every prefix of every golden item, cut at each byte: the gate never crashes, and ends with its
+// one final event.
+TEST(ArrivalGateTest, TruncationAtEveryByteEndsTheGateCleanly)
+{
+    for (const char* name : {"advanced_options_gsnap.txt", "contig_trim_ends_with_contig.txt",
+                             "external_data_browser_as_companion.txt", "fastqc_two_paths.txt", "exit_server.txt"}) {
+        const std::string item = goldenItem(name);
+        for (std::size_t cut = 0; cut < item.size(); ++cut) {
+            GateRun run(item.substr(0, cut));
+            ASSERT_FALSE(run.events.empty()) << name << " cut at " << cut;
+            const std::size_t last = run.events.size() - 1;
+            EXPECT_TRUE(run.at<ArrivalGateExceptionBridgeEvent>(last) || run.at<ExitServerBridgeEvent>(last))
+                << name << " cut at " << cut;
+        }
+    }
+}
+
+TEST(ArrivalGateTest, NothingListeningOrANameEndsTheGate)
+{
+    for (const AddressAndPort address : {AddressAndPort::make("127.0.0.1", unusedLocalPort()),
+                                         AddressAndPort::make("localhost", unusedLocalPort()),
+                                         AddressAndPort::make("127.0.0.1", -1)}) {
+        std::vector<std::unique_ptr<QEvent>> events;
+        auto link = std::make_shared<ArrivalGateLink>([&events](QEvent* event) { events.emplace_back(event); });
+        runArrivalGate(address, link);
+        ASSERT_EQ(events.size(), 1u) << address.string();
+        EXPECT_TRUE(dynamic_cast<ExitServerBridgeEvent*>(events[0].get())
+                    || dynamic_cast<ArrivalGateExceptionBridgeEvent*>(events[0].get()));
+    }
+}
+
+// Regression: a cluster destroyed while the bridge still holds the connection open must wake the
+// gate and receive nothing afterwards.
+TEST(ArrivalGateTest, StoppingWakesABlockedReadAndPostsNothing)
+{
+    GateRun run(goldenItem("open_ambiguity_helper.txt"), false);
+    for (const auto& event : run.events)
+        EXPECT_FALSE(dynamic_cast<ArrivalGateExceptionBridgeEvent*>(event.get()));
+}
+
+} // namespace

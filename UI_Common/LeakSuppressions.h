@@ -1,0 +1,14 @@
+// Include once in every Qt program and Qt test executable built with the sanitizers. Qt 5.15's
+// platform plugins keep their screen objects until the process ends, which LeakSanitizer would
+// report as leaks and turn into a failing exit status; only those allocations are suppressed.
+#pragma once
+
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n"
+           "leak:libqxcb.so\n"
+           "leak:libxcb\n"
+           "leak:QPlatformScreen\n"
+           "leak:QWindowSystemInterface::handleScreenAdded\n"
+           "leak:libfontconfig\n";
+}

@@ -1,0 +1,75 @@
+#include "UI_Common/RwQAction.h"
+
+#include "UI_Common/QtConnector.h"
+#include "Utilities/Assert.h"
+
+#include <QIcon>
+
+RwQAction::RwQAction(const char* name, const char* menuText, const char* iconPath, const char* description,
+                     const boost::function<void()>& function)
+    : QAction(tr(menuText), nullptr)
+    , actionName(tr(name))
+    , actionDescription(description ? tr(description) : QString())
+    , executeFunction(function)
+{
+    // Enabled before the connections exist, so construction never runs handleChange.
+    setEnabled(!executeFunction.empty());
+    if (iconPath)
+        setIcon(QIcon(QString::fromLatin1(iconPath)));
+    checked_connect(this, SIGNAL(changed()), this, SLOT(handleChange()));
+    checked_connect(this, SIGNAL(triggered(bool)), this, SLOT(execute()));
+}
+
+RwQAction::~RwQAction()
+{
+    // Released without being called; whatever the handler holds goes with it.
+    executeFunction.clear();
+}
+
+QString RwQAction::displayText() const
+{
+    const QString menuText = text();
+    QString result;
+    result.reserve(menuText.size());
+    for (int i = 0; i < menuText.size(); ++i) {
+        if (menuText[i] == QLatin1Char('&')) {
+            if (i + 1 < menuText.size() && menuText[i + 1] == QLatin1Char('&')) {
+                result += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        result += menuText[i];
+    }
+    return result;
+}
+
+void RwQAction::setExecuteFunction(const boost::function<void()>& function)
+{
+    executeFunction = function;
+    setEnabled(!executeFunction.empty());
+}
+
+void RwQAction::clearExecuteFunction()
+{
+    executeFunction.clear();
+    setEnabled(false);
+}
+
+void RwQAction::execute()
+{
+    if (executeFunction.empty()) {
+        HXASSERT(false, "RwQAction::execute: precondition failed");
+        // Returning is the quiet choice: calling the empty function would only throw out of a slot.
+        return;
+    }
+    try {
+        executeFunction();
+    } catch (const CanceledException&) {
+    }
+}
+
+void RwQAction::handleChange()
+{
+    HXASSERT(isEnabled() == !executeFunction.empty(), "RwQAction::setFnc: invariant failed");
+}
