@@ -112,3 +112,13 @@ std::optional<fs::path> ServicePaths::asPerlScript(bool useNativeTools, const st
         return std::nullopt;
     return Paths::posixUsrLocalBinPath() / scriptName;
 }
+
+fs::path ServicePaths::userConfig(const fs::path& packagePath)
+{
+    return Paths::readweaverUserAppSupportPath() / "PlugIns" / packagePath / "Config.ser";
+}
+
+fs::path ServicePaths::defaultConfig(const fs::path& packagePath)
+{
+    return Paths::pluginsPath() / findPackageName(packagePath) / "DefaultConfig.ser";
+}

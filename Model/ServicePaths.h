@@ -69,6 +69,13 @@ public:
     // /usr/local/bin / scriptName.
     static std::optional<boost::filesystem::path> asPerlScript(bool useNativeTools, const std::string& scriptName);
 
+    // Where a tool's argument sets lie: the user's, written by CorvantServer's editor, at the
+    // user's application support / "PlugIns" / packagePath / "Config.ser"; the shipped default at
+    // the plug-ins folder / package name / "DefaultConfig.ser" (one level higher for a two-level
+    // package path).
+    static boost::filesystem::path userConfig(const boost::filesystem::path& packagePath);
+    static boost::filesystem::path defaultConfig(const boost::filesystem::path& packagePath);
+
 protected:
     boost::filesystem::path packagePath;
     std::string runId;

@@ -25,6 +25,8 @@ fuzzers=(
   "Main/ObjectStore/ObjectStoreFuzzer Main/ObjectStore/tests/fuzz/corpus 8000"
   "Utilities/UtilitiesFuzzer Utilities/fuzz/corpus 400000"
   "Main/Variance/TraceSamplePackingFuzzer Main/Variance/Packing/fuzz/corpus 400000"
+  "BridgeGateWay/BridgeItemFuzzer BridgeGateWay/tests/data/items 20000"
+  "BridgeGateWay/Services/ConfigSerFuzzer BridgeGateWay/Services/fuzz/corpus 20000"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do

@@ -1,0 +1,144 @@
+// The exports: thin calls into the session, the ladders, the terminators and the services.
+#include "BridgeGateWay/Exports.h"
+
+#include "BridgeGateWay/BridgeItems.h"
+#include "BridgeGateWay/FailureCodes.h"
+#include "BridgeGateWay/Services/ReportServices.h"
+#include "BridgeGateWay/Services/Terminator.h"
+#include "BridgeGateWay/Session.h"
+#include "BridgeGateWay/ThreadedRun.h"
+#include "Utilities/Launch.h"
+#include "Utilities/Paths.h"
+
+namespace {
+
+// Runs still going when the library is unloaded are cancelled and joined before any other static
+// of the library is destroyed: this object is made after them (at the first export call, which is
+// after the library's own statics) and so destroyed before them.
+struct JoinRunsAtUnload {
+    ~JoinRunsAtUnload() { vxr::cancelAndJoinAllRuns(); }
+};
+
+void ensureRunsJoinedAtUnload()
+{
+    static JoinRunsAtUnload joiner;
+}
+
+void sendItem(const BridgeItem& item)
+{
+    Session::instance().send(item);
+}
+
+void cancelTool(Services::ToolKind kind)
+{
+    Services::toolTerminator(kind).cancel();
+}
+
+} // namespace
+
+void start(const char* folder, const char* name)
+{
+    ensureRunsJoinedAtUnload();
+    Session::instance().start(folder, name);
+}
+
+void stop()
+{
+    Session::instance().stop();
+}
+
+int sessionFailed()
+{
+    return Session::instance().failedState();
+}
+
+void openAmbiguityHelper() { sendItem(OpenAmbiguityHelperBridgeItem()); }
+void openBwaMemAdvancedOptionsEditor() { sendItem(AdvancedOptionsEditorBridgeItem(BwaMem)); }
+void openCuffdiffAdvancedOptionsEditor() { sendItem(AdvancedOptionsEditorBridgeItem(Cuffdiff)); }
+void openCufflinksAdvancedOptionsEditor() { sendItem(AdvancedOptionsEditorBridgeItem(Cufflinks)); }
+void openCuffquantAdvancedOptionsEditor() { sendItem(AdvancedOptionsEditorBridgeItem(Cuffquant)); }
+void openCuffnormAdvancedOptionsEditor() { sendItem(AdvancedOptionsEditorBridgeItem(Cuffnorm)); }
+void openGsnapAdvancedOptionsEditor() { sendItem(AdvancedOptionsEditorBridgeItem(Gsnap)); }
+void openVelvetAdvancedOptionsEditor() { sendItem(AdvancedOptionsEditorBridgeItem(Velvet)); }
+
+void openExternalDataBrowser(const char* path)
+{
+    sendItem(ExternalDataBrowserBridgeItem(std::string(path ? path : "")));
+}
+
+void openExternalDataBrowserAsCompanion(const char* path, unsigned int delay)
+{
+    sendItem(ExternalDataBrowserAsCompanionBridgeItem(std::string(path ? path : ""), delay));
+}
+
+void openFastQCResultsViewer(bool verifyLargeSelection, std::vector<std::string> paths)
+{
+    sendItem(FastQcResultsViewerBridgeItem(verifyLargeSelection, paths));
+}
+
+int dllOperationFailed()
+{
+    return vxr::takeOperationCode();
+}
+
+void cancelClustal() { cancelTool(Services::ToolKind::Clustal); }
+void cancelMuscle() { cancelTool(Services::ToolKind::Muscle); }
+void cancelGsnap() { cancelTool(Services::ToolKind::Gsnap); }
+// A database build runs to its end: there is nothing to cancel.
+void cancelGsnapReferenceDatabase() { }
+void cancelBwa() { cancelTool(Services::ToolKind::Bwa); }
+void cancelBwaReferenceIndex() { cancelTool(Services::ToolKind::BwaIndex); }
+void cancelMaq() { cancelTool(Services::ToolKind::Maq); }
+void cancelVelvet() { cancelTool(Services::ToolKind::Velvet); }
+void cancelCufflinks() { cancelTool(Services::ToolKind::Cufflinks); }
+void cancelCuffmerge() { cancelTool(Services::ToolKind::Cuffmerge); }
+void cancelCuffdiff() { cancelTool(Services::ToolKind::Cuffdiff); }
+void cancelCuffquant() { cancelTool(Services::ToolKind::Cuffquant); }
+void cancelCuffnorm() { cancelTool(Services::ToolKind::Cuffnorm); }
+void cancelFastQc() { cancelTool(Services::ToolKind::FastQc); }
+void cancelVariantCallingWithSamtools() { cancelTool(Services::ToolKind::VariantCallingWithSamtools); }
+
+void viewInTablet(const char* runFolder)
+{
+    vxr::runLaddered(vxr::viewerLadder, [&] {
+        TabletService service(HXUtilities::Paths::pathFromUtf8(runFolder));
+        service.viewInTablet();
+    });
+}
+
+void openSnpReport(const char* runFolder)
+{
+    vxr::runLaddered(vxr::snpReportLadder, [&] { SnpReportService(HXUtilities::Paths::pathFromUtf8(runFolder)).openReport(); });
+}
+
+void openMethReport(const char* runFolder)
+{
+    vxr::runLaddered(vxr::methReportLadder, [&] { MethReportService(HXUtilities::Paths::pathFromUtf8(runFolder)).openReport(); });
+}
+
+void openRnaTolerantReport(const char* runFolder)
+{
+    vxr::runLaddered(vxr::rnaTolerantReportLadder,
+        [&] { RnaTolerantReportService(HXUtilities::Paths::pathFromUtf8(runFolder)).openReport(); });
+}
+
+void openExternalFile(const char* file)
+{
+    vxr::runLaddered(vxr::launchLadder, [&] { HXUtilities::launchFile(HXUtilities::Paths::pathFromUtf8(file)); });
+}
+
+void openWithOs(const char* text)
+{
+    vxr::runLaddered(vxr::launchLadder, [&] { HXUtilities::openWithOs(std::string(text ? text : "")); });
+}
+
+extern "C" void vxrSetMainThreadPoster(void (*poster)(void* context), void* context)
+{
+    ensureRunsJoinedAtUnload();
+    vxr::setMainThreadPoster(poster, context);
+}
+
+extern "C" int vxrDrainMainThreadQueue()
+{
+    return vxr::drainMainThreadQueue();
+}
