@@ -70,6 +70,19 @@ int processTailClauses()
     }
 }
 
+// A ladder of one class of its own, then the basic ladder's eleven clauses.
+template <class First>
+int firstThenBasic(std::exception_ptr thrown, int firstCode)
+{
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const First&) {
+        return firstCode;
+    } catch (...) {
+        return basicClauses();
+    }
+}
+
 template <class NotFound>
 int reportLadder(std::exception_ptr thrown, int notFoundCode)
 {
@@ -162,46 +175,22 @@ int fullLadder(std::exception_ptr thrown)
 
 int viewerLadder(std::exception_ptr thrown)
 {
-    try {
-        std::rethrow_exception(thrown);
-    } catch (const Services::ExternalProcessNotRecognized&) {
-        return UnsupportedExternalViewer;
-    } catch (...) {
-        return basicClauses();
-    }
+    return firstThenBasic<Services::ExternalProcessNotRecognized>(thrown, UnsupportedExternalViewer);
 }
 
 int maqTaskLadder(std::exception_ptr thrown)
 {
-    try {
-        std::rethrow_exception(thrown);
-    } catch (const MaqInputFileCopyFailed&) {
-        return MaqCopyFileFailure;
-    } catch (...) {
-        return basicClauses();
-    }
+    return firstThenBasic<MaqInputFileCopyFailed>(thrown, MaqCopyFileFailure);
 }
 
 int gsnapDatabaseTaskLadder(std::exception_ptr thrown)
 {
-    try {
-        std::rethrow_exception(thrown);
-    } catch (const Services::GsnapReferenceDatabaseInputFileCopyFailed&) {
-        return GsnapReferenceDatabaseInputFileCopyFailed;
-    } catch (...) {
-        return basicClauses();
-    }
+    return firstThenBasic<Services::GsnapReferenceDatabaseInputFileCopyFailed>(thrown, GsnapReferenceDatabaseInputFileCopyFailed);
 }
 
 int bwaIndexTaskLadder(std::exception_ptr thrown)
 {
-    try {
-        std::rethrow_exception(thrown);
-    } catch (const Services::BwaIndexInputFileCopyFailed&) {
-        return BwaIndexInputFileCopyFailed;
-    } catch (...) {
-        return basicClauses();
-    }
+    return firstThenBasic<Services::BwaIndexInputFileCopyFailed>(thrown, BwaIndexInputFileCopyFailed);
 }
 
 int snpReportLadder(std::exception_ptr thrown)

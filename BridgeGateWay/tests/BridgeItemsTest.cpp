@@ -42,6 +42,16 @@ std::unique_ptr<HXModel::Contig> smallContig()
     return contig;
 }
 
+// A contig with a reference and two reads, one on each strand: what an insert item would carry.
+std::unique_ptr<HXModel::Contig> contigWithReads()
+{
+    auto contig = smallContig();
+    contig->push_back(*new HXModel::Fragment("ACGTACGTAC", true, 0, true), 0);
+    contig->push_back(*new HXModel::Fragment("CGTAC", true, 1, false), 1);
+    contig->push_back(*new HXModel::Fragment("TACG", false, 3, false), 3);
+    return contig;
+}
+
 struct ItemCase {
     const char* name;
     std::function<std::unique_ptr<BridgeItem>()> make;
@@ -89,6 +99,12 @@ std::vector<ItemCase> itemCases()
             [] {
                 auto contig = smallContig();
                 return std::make_unique<ContigTrimEndsBridgeItem>(contig);
+            },
+            "", "" },
+        { "contig_insert_with_reads",
+            [] {
+                auto contig = contigWithReads();
+                return std::make_unique<ContigInsertBridgeItem>(contig);
             },
             "", "" },
     };

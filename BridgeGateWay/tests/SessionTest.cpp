@@ -9,6 +9,8 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include "BridgeGateWay/tests/TestFiles.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
@@ -25,13 +27,7 @@ namespace fs = boost::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path.string(), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using BridgeTests::readFile;
 
 // A fresh preference domain and a folder holding the stand-in companion as "CorvantServer".
 class CompanionLink : public testing::Test {

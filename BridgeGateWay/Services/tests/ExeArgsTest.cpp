@@ -6,6 +6,8 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include "BridgeGateWay/tests/TestFiles.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -13,13 +15,7 @@ namespace fs = boost::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path.string(), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using BridgeTests::readFile;
 
 void writeFile(const fs::path& path, const std::string& text)
 {

@@ -8,6 +8,8 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include "BridgeGateWay/tests/TestFiles.h"
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -26,13 +28,7 @@ namespace {
 
 const fs::path probe = RW_LAUNCHER_PROBE;
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path.string());
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using BridgeTests::readFile;
 
 child launch(args arguments)
 {

@@ -7,6 +7,8 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include "BridgeGateWay/tests/TestFiles.h"
+
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -15,13 +17,7 @@ namespace fs = boost::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path.string(), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using BridgeTests::readFile;
 
 class UidInfo : public testing::Test {
 protected:
