@@ -14,7 +14,7 @@ packages=(
   # opening files and folders with the desktop's chosen application
   xdg-utils
   # the outside tools that the runners call
-  bwa samtools bcftools gmap velvet maq fastqc clustalw muscle ncbi-blast+ emboss
+  bwa samtools bcftools gmap velvet maq fastqc clustalw muscle3 default-jre-headless ncbi-blast+ emboss
 )
 
 missing=()

@@ -1,0 +1,103 @@
+// The persistent GSNAP reference database builder.
+#include "BridgeGateWay/Services/GsnapReferenceDatabaseService.h"
+
+#include "BridgeGateWay/Services/Echo.h"
+#include "BridgeGateWay/Services/Exceptions.h"
+#include "BridgeGateWay/Services/GsnapTools.h"
+#include "BridgeGateWay/Services/UidInfoFile.h"
+
+#include <boost/filesystem/operations.hpp>
+
+namespace fs = boost::filesystem;
+using Services::checkedToolName;
+
+fs::path GsnapReferenceDatabaseService::createResultDirectories(const fs::path& dataHome, const std::string& folderName,
+    const std::string& name)
+{
+    const fs::path folder = dataHome / checkedToolName(folderName, "database folder name") / checkedToolName(name, "database name");
+    fs::create_directories(folder);
+    return folder;
+}
+
+GsnapReferenceDatabaseService::GsnapReferenceDatabaseService(const std::string& name, const fs::path& fastaFile,
+    const fs::path& dataHome, const std::string& folderName, const std::string& description)
+    : name(name)
+    , referenceFile((checkedToolName(fastaFile.filename().string(), "reference file name"), fastaFile))
+    , dataHome(dataHome)
+    , databaseFolder(createResultDirectories(dataHome, folderName, name))
+    , folderName(folderName)
+    , log(databaseFolder / "GSNAP_Databases.log")
+{
+    fs::create_directories(databaseFolder);
+    copyFile(fastaFile, resultReferencePath());
+    versionLines(description);
+}
+
+GsnapReferenceDatabaseService::GsnapReferenceDatabaseService(const std::string& name, const std::string& sequenceName,
+    const Services::BaseCodes& bases, const std::string& referenceFileName, const fs::path& dataHome,
+    const std::string& folderName, const std::string& description)
+    : name(name)
+    , sequenceName(sequenceName)
+    , referenceFile(checkedToolName(referenceFileName, "reference file name"))
+    , dataHome(dataHome)
+    , databaseFolder(createResultDirectories(dataHome, folderName, name))
+    , folderName(folderName)
+    , log(databaseFolder / "GSNAP_Databases.log")
+{
+    fs::create_directories(databaseFolder);
+    writeReferenceFile(referenceFileName, sequenceName, bases);
+    referenceFile = databaseFolder / referenceFileName;
+    versionLines(description);
+}
+
+void GsnapReferenceDatabaseService::versionLines(const std::string& description)
+{
+    log << "\n" << "Using GSNAP version " << GsnapCommand::detectedVersionString(GsnapCommand::detectVersion(GsnapPaths::exe()))
+        << "\n" << description << "\n";
+}
+
+void GsnapReferenceDatabaseService::copyFile(const fs::path& source, const fs::path& target)
+{
+    log << HXUtilities::Log::Header("COPYING REFERENCE FILE");
+    try {
+        log << "Copying file " << Services::quotedPath(source) << " to " << Services::quotedPath(target) << ".\n";
+        fs::copy_file(source, target, fs::copy_option::overwrite_if_exists);
+        fs::permissions(target, fs::owner_read | fs::owner_write | fs::group_read | fs::others_read);
+    } catch (const fs::filesystem_error& error) {
+        log << "\n" << error.code().message() << "\n";
+        throw Services::GsnapReferenceDatabaseInputFileCopyFailed();
+    }
+}
+
+void GsnapReferenceDatabaseService::writeReferenceFile(const std::string& referenceFileName, const std::string& sequence,
+    const Services::BaseCodes& bases)
+{
+    const fs::path target = databaseFolder / referenceFileName;
+    log << HXUtilities::Log::Header("WRITING REFERENCE FILE");
+    log << "Writing file " << Services::quotedPath(target) << ".\n";
+    Services::writeFastaFile(target, sequence, bases, "\r\n");
+}
+
+void GsnapReferenceDatabaseService::writeNotes() const
+{
+    if (!sequenceName.empty())
+        Services::writeNotesFile(databaseFolder / "Notes.txt",
+            sequenceName + " from the Readweaver Project Window was" + " used to create this GSNAP Database.");
+    else
+        Services::writeNotesFile(databaseFolder / "Notes.txt",
+            referenceFilename() + " is the reference sequence" + " used to create this GSNAP Database.");
+}
+
+void GsnapReferenceDatabaseService::run()
+{
+    writeNotes();
+    UidInfoFile::writeToDir(databaseFolder, referenceFile.filename().wstring());
+    GmapDatabase database(resultReferencePath(), name, databaseFolder, log);
+    database.make();
+    log.completed();
+}
+
+void GsnapReferenceDatabaseService::verifyAvailable()
+{
+    GsnapCommand::validate(GsnapCommand::supportedVersion(), GsnapCommand::detectVersion(GsnapPaths::exe()));
+}

@@ -1,0 +1,51 @@
+// A persistent GMAP database <data home>/<folder name>/<name>: the reference FASTA (copied, or
+// written from a project sequence), "Notes.txt", "uid_info", the database proper in <name>, and
+// the build log "GSNAP_Databases.log" with its SUCCESS or FAILED marker.
+//
+// gmap_build hands the database name and the reference file's name to a shell of its own
+// unquoted, so the name, the folder name and the reference file's name must all pass
+// checkedToolName; anything else is refused with InvalidToolName before a folder is made.
+#pragma once
+
+#include "BridgeGateWay/Services/RunnerFiles.h"
+#include "Utilities/Log.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <string>
+
+class GsnapReferenceDatabaseService {
+public:
+    GsnapReferenceDatabaseService(const std::string& name, const boost::filesystem::path& fastaFile,
+        const boost::filesystem::path& dataHome, const std::string& folderName, const std::string& description);
+    GsnapReferenceDatabaseService(const std::string& name, const std::string& sequenceName, const Services::BaseCodes& bases,
+        const std::string& referenceFileName, const boost::filesystem::path& dataHome, const std::string& folderName,
+        const std::string& description);
+    virtual ~GsnapReferenceDatabaseService() = default;
+
+    void run();
+    void writeNotes() const;
+    void copyFile(const boost::filesystem::path& source, const boost::filesystem::path& target);
+    void writeReferenceFile(const std::string& referenceFileName, const std::string& sequenceName, const Services::BaseCodes& bases);
+    static boost::filesystem::path createResultDirectories(const boost::filesystem::path& dataHome, const std::string& folderName,
+        const std::string& name);
+    boost::filesystem::path resultPath() const { return databaseFolder; }
+    boost::filesystem::path databasePath() const { return databaseFolder / name; }
+    std::string referenceFilename() const { return referenceFile.filename().string(); }
+    boost::filesystem::path resultReferencePath() const { return databaseFolder / referenceFile.filename(); }
+
+    // The build waits for gmap_build to its end; there is nothing to cancel.
+    static void cancel() { }
+    static void verifyAvailable();
+
+private:
+    void versionLines(const std::string& description);
+
+    std::string name;
+    std::string sequenceName;
+    boost::filesystem::path referenceFile;
+    boost::filesystem::path dataHome;
+    boost::filesystem::path databaseFolder;
+    std::string folderName;
+    HXUtilities::Log log;
+};

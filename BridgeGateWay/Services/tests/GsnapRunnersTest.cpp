@@ -1,0 +1,284 @@
+// The GSNAP run and GMAP database builders with the real GMAP package, samtools and Calltally;
+// the release-date version grammar; and the paired FASTA interleaving with its refusals.
+#include "BridgeGateWay/Services/GsnapService.h"
+#include "BridgeGateWay/Services/GsnapReferenceDatabaseService.h"
+
+#include "BridgeGateWay/Services/Exceptions.h"
+#include "BridgeGateWay/Services/UidInfoFile.h"
+#include "RunnerTestSupport.h"
+#include "Utilities/Paths.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = boost::filesystem;
+using namespace RunnerTests;
+
+namespace {
+
+const std::string kRunId = "0a1b2c3d4e5f6a7b";
+
+struct DateCase {
+    const char* name;
+    const char* text;
+    const char* expected;
+};
+
+class GsnapVersionText : public testing::TestWithParam<DateCase> { };
+
+TEST_P(GsnapVersionText, Parses)
+{
+    std::istringstream stream(GetParam().text);
+    EXPECT_EQ(GsnapCommand::detectedVersionString(GsnapCommand::parse(stream)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, GsnapVersionText,
+    testing::Values(DateCase { "AfterOtherLines", "GSNAP: Genomic Short Nucleotide Alignment Program\nPart of GMAP package, version 2015-09-29\n", "2015-09-29" },
+        DateCase { "CrLf", "Part of GMAP package, version 2015-09-29\r\nmore", "2015-09-29" },
+        DateCase { "FurtherWords", "Part of GMAP package, version 2017-11-15 (build x)\n", "2017-11-15" },
+        DateCase { "MonthName", "Part of GMAP package, version 2015/Sep/29\n", "2015-09-29" },
+        DateCase { "FirstMarkerCounts", "Part of GMAP package, version 2016-01-02\nPart of GMAP package, version 2019-01-02\n", "2016-01-02" },
+        DateCase { "NoMarker", "gsnap 2020\n", "not-a-date-time" },
+        DateCase { "LettersOnly", "Part of GMAP package, version unknown\n", "not-a-date-time" }),
+    [](const testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
+
+TEST(GsnapVersion, MinimumAndImpossibleDates)
+{
+    using boost::gregorian::date;
+    EXPECT_THROW(GsnapCommand::validate(GsnapCommand::supportedVersion(), date(2015, 9, 28)), Services::UnsupportedVersion);
+    EXPECT_NO_THROW(GsnapCommand::validate(GsnapCommand::supportedVersion(), date(2015, 9, 29)));
+    EXPECT_THROW(GsnapCommand::validate(GsnapCommand::supportedVersion(), date(boost::date_time::not_a_date_time)),
+        Services::UnsupportedVersion);
+    std::istringstream impossible("Part of GMAP package, version 2015-13-01\n");
+    EXPECT_THROW(GsnapCommand::parse(impossible), std::out_of_range);
+    const GsnapCommand installed(GsnapPaths::exe(), GsnapCommand::supportedVersion());
+    EXPECT_EQ(installed.detectedVersionString().size(), 10u);
+}
+
+struct InterleaveCase {
+    const char* name;
+    const char* first;
+    const char* second;
+    const char* expected; // the output, or the error text
+    bool fails;
+};
+
+class Interleave : public testing::TestWithParam<InterleaveCase> { };
+
+TEST_P(Interleave, MergesOrRefuses)
+{
+    std::istringstream first(GetParam().first), second(GetParam().second);
+    std::ostringstream output;
+    if (GetParam().fails) {
+        try {
+            GsnapService::fastaInterleave(first, second, output);
+            FAIL() << "accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(GetParam().expected), std::string::npos) << error.what();
+        }
+    } else {
+        GsnapService::fastaInterleave(first, second, output);
+        EXPECT_EQ(output.str(), GetParam().expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Interleave,
+    testing::Values(
+        InterleaveCase { "ThreeRecords", ">a/1\nAC\n>b/1\nGG\n>c/1\nTT\n", ">a/2\nGT\n>b/2\nCC\n>c/2\nAA\n",
+            ">a/1\nAC\nGT\n>b/1\nGG\nCC\n>c/1\nTT\nAA\n", false },
+        InterleaveCase { "TrailingEmptyLinesAndNoFinalLineFeed", ">a\nAC\n\n\n", ">a\nGT", ">a\nAC\nGT\n", false },
+        InterleaveCase { "DifferentCounts", ">a\nAC\n", ">a\nGT\n>b\nCC\n", "paired fasta files don't have same number of sequences", true },
+        InterleaveCase { "HeaderWithoutSequence", ">a\nAC\n>b\n", ">a\nGT\n>b\nCC\n", "damaged fasta file(s)", true },
+        InterleaveCase { "MultiLineRecord", ">a\nAC\nGT\n>b\nCC\n", ">a\nGT\n>b\nCC\n", "multi-line", true },
+        InterleaveCase { "MismatchedMates", ">a/1\nAC\n", ">z/2\nGT\n", "do not have the same name", true }),
+    [](const testing::TestParamInfo<InterleaveCase>& info) { return std::string(info.param.name); });
+
+// One persistent database of the sample's reference, built once by the real gmap_build.
+const fs::path& persistentDatabase()
+{
+    static const fs::path folder = [] {
+        static Scratch scratch;
+        fs::copy_file(simulatedSample().reference, scratch / "chr7.fa");
+        GsnapReferenceDatabaseService service("chr7", scratch / "chr7.fa", scratch.path(), "GSNAP_Databases", "Reference chr7.fa");
+        service.run();
+        return service.resultPath();
+    }();
+    return folder;
+}
+
+TEST(GsnapReferenceDatabase, PersistentBuildLayout)
+{
+    const fs::path database = persistentDatabase();
+    EXPECT_EQ(listing(database),
+        (std::vector<std::string> { "GSNAP_Databases.log", "Notes.txt", "SUCCESS", "chr7", "chr7.fa", "uid_info" }));
+    EXPECT_EQ(readFile(database / "Notes.txt"), "chr7.fa is the reference sequence used to create this GSNAP Database.");
+    EXPECT_TRUE(fs::exists(database / "chr7" / "chr7.chromosome"));
+    const std::string log = readFile(database / "GSNAP_Databases.log");
+    EXPECT_NE(log.find("Using GSNAP version 20"), std::string::npos);
+    EXPECT_NE(log.find("-d chr7 -D " + database.string() + " -B "), std::string::npos) << log;
+}
+
+TEST(GsnapReferenceDatabase, NamesGivenToTheBuildersShellAreRefused)
+{
+    Scratch scratch;
+    std::ofstream(scratch / "my genome.fa") << ">a\nACGT\n";
+    std::ofstream(scratch / "ok.fa") << ">a\nACGT\n";
+    EXPECT_THROW(GsnapReferenceDatabaseService("db", scratch / "my genome.fa", scratch.path(), "GSNAP_Databases", ""),
+        Services::InvalidToolName);
+    EXPECT_THROW(GsnapReferenceDatabaseService("db;rm", scratch / "ok.fa", scratch.path(), "GSNAP_Databases", ""),
+        Services::InvalidToolName);
+    EXPECT_THROW(GsnapReferenceDatabaseService("db", scratch / "ok.fa", scratch.path(), "..", ""), Services::InvalidToolName);
+    EXPECT_FALSE(fs::exists(scratch / "GSNAP_Databases"));
+}
+
+TEST(GsnapReferenceDatabase, MissingFastaIsACopyFailure)
+{
+    Scratch scratch;
+    EXPECT_THROW(GsnapReferenceDatabaseService("db", scratch / "absent.fa", scratch.path(), "GSNAP_Databases", ""),
+        Services::GsnapReferenceDatabaseInputFileCopyFailed);
+    const fs::path folder = scratch / "GSNAP_Databases" / "db";
+    EXPECT_NE(readFile(folder / "GSNAP_Databases.log").find("***** COPYING REFERENCE FILE *****"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder / "FAILED"));
+    EXPECT_FALSE(fs::exists(folder / "uid_info"));
+}
+
+class Gsnap : public testing::Test {
+protected:
+    Scratch scratch;
+    fs::path home = scratch / "home";
+    fs::path results = home / "GSNAP" / ("Run" + kRunId);
+    void SetUp() override
+    {
+        installCalltally();
+        fs::create_directories(home);
+    }
+};
+
+TEST_F(Gsnap, TemporaryDatabaseRunHandsBackTheSampleConsensus)
+{
+    const SimulatedSample& sample = simulatedSample();
+    const std::vector<unsigned char> bases = baseCodes(sample.referenceBases);
+    const fs::path dataFolder = HXUtilities::Paths::temporaryPath() / ("GSNAPTemp" + kRunId);
+    std::string consensus;
+    {
+        GsnapService service(0, 0, "", sample.reads, "", GsnapArgs {}, home, kRunId, "GSNAP of the sample", "chr1",
+            Services::BaseCodes(bases.data(), bases.data() + bases.size()),
+            [&] { consensus = readFile(dataFolder / "consensus.bin"); });
+        service.runWithCreateDatabase();
+        EXPECT_TRUE(fs::exists(dataFolder / "GSNAP_Database" / "GSNAP_Database.chromosome"));
+    }
+    ASSERT_GT(consensus.size(), 8u);
+    const auto word = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | std::uint8_t(consensus[at + i]);
+        return value;
+    };
+    const std::uint32_t first = word(0), end = word(4);
+    std::size_t definite = 0, matching = 0;
+    for (std::uint32_t position = first; position < end && 8 + position - first < consensus.size(); ++position) {
+        const int code = consensus[8 + position - first];
+        const char letter = code == 1 ? 'A' : code == 2 ? 'C' : code == 4 ? 'G' : code == 8 ? 'T' : 0;
+        if (letter) {
+            ++definite;
+            matching += letter == sample.truthBases[position];
+        }
+    }
+    EXPECT_GT(definite, (end - first) * 95 / 100);
+    EXPECT_EQ(matching, definite);
+    EXPECT_TRUE(samtoolsAccepts(results / "sorted_alignment.bam"));
+    EXPECT_EQ(mappedReads(results / "sorted_alignment.bam"), 400);
+    EXPECT_TRUE(fs::exists(results / "SUCCESS"));
+    EXPECT_FALSE(fs::exists(results / "alignment.sam"));
+    EXPECT_EQ(readFile(results / "reference.fasta").substr(0, 6), ">chr1\n");
+    const std::string log = readFile(results / "GSNAP.log");
+    for (const char* expected : { "Using GSNAP version \"", "***** CREATING DATABASE *****",
+             "***** ALIGNING READ SEQUENCES SAM OUTPUT *****", "--mode=standard", "--use-sarray 0 --use-shared-memory=0 --nofails -A sam",
+             "--quality-protocol=sanger", "COMPLETED SUCCESSFULLY" })
+        EXPECT_NE(log.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(log.find("INTERLEAVE FASTA FILE"), std::string::npos);
+}
+
+TEST_F(Gsnap, PersistentDatabaseRunWithUnalignedReadsAndReport)
+{
+    // The database must lie below the data home for the run to find its reference again.
+    const fs::path database = home / "GSNAP_Databases" / "chr7";
+    fs::create_directories(database / "chr7");
+    for (const fs::directory_entry& entry : fs::directory_iterator(persistentDatabase()))
+        if (fs::is_regular_file(entry.path()))
+            fs::copy_file(entry.path(), database / entry.path().filename());
+    for (const fs::directory_entry& entry : fs::directory_iterator(persistentDatabase() / "chr7"))
+        if (fs::is_regular_file(entry.path()))
+            fs::copy_file(entry.path(), database / "chr7" / entry.path().filename());
+    {
+        GsnapService service(0, 3, "", simulatedSample().reads, "", GsnapArgs {}, home, kRunId, "persistent", "", database);
+        std::string text;
+        const Services::process::args arguments = service.defaultCommandLineArgs(GsnapArgs {});
+        for (const auto& item : arguments.items())
+            text += item.text() + " ";
+        EXPECT_NE(text.find("-D " + (database / "chr7").string() + " -d chr7 "), std::string::npos) << text;
+        service.runWithProvidedDatabase();
+    }
+    EXPECT_TRUE(samtoolsAccepts(results / "sorted_alignment.bam"));
+    EXPECT_TRUE(fs::exists(results / "uid_info"));
+    EXPECT_EQ(readFile(results / "Notes.txt"), "chr7 persistent database used to run alignment.\n");
+    const std::string log = readFile(results / "GSNAP.log");
+    EXPECT_NE(log.find("--failed-input=UNALIGNED -A sam"), std::string::npos);
+    EXPECT_EQ(log.find("SEND CONSENSUS"), std::string::npos);
+    EXPECT_EQ(GsnapService::tabletArgs(results),
+        (std::vector<fs::path> { results / "sorted_alignment.bam", database / "chr7.fa" }));
+}
+
+TEST_F(Gsnap, UnalignedOnlyRunMakesNoAlignment)
+{
+    {
+        GsnapService service(0, 4, "", simulatedSample().reads, "", GsnapArgs {}, home, kRunId, "unaligned only", "",
+            persistentDatabase());
+        service.runWithProvidedDatabase();
+    }
+    EXPECT_FALSE(fs::exists(results / "sorted_alignment.bam"));
+    EXPECT_FALSE(fs::exists(results / "alignment.sam"));
+    const std::string log = readFile(results / "GSNAP.log");
+    EXPECT_NE(log.find("***** ALIGNING READ SEQUENCES UNALIGNED OUTPUT *****"), std::string::npos);
+    EXPECT_NE(log.find("--failed-input=UNALIGNED  > \"\""), std::string::npos);
+    EXPECT_NE(log.find("COMPLETED SUCCESSFULLY"), std::string::npos);
+}
+
+TEST_F(Gsnap, BadPairedFastaFailsWithTheReason)
+{
+    std::ofstream(scratch / "a.fa") << ">a\nACGT\n";
+    std::ofstream(scratch / "b.fa") << ">a\nACGT\n>b\nACGT\n";
+    // The interleaving fails before gsnap would open the database: its identity file is enough.
+    const fs::path database = home / "GSNAP_Databases" / "db";
+    fs::create_directories(database);
+    UidInfoFile::writeToDir(database, L"db.fa");
+    EXPECT_THROW(
+        {
+            GsnapService service(0, 0, "", scratch / "a.fa", scratch / "b.fa", GsnapArgs {}, home, kRunId, "", "", database);
+            service.runWithProvidedDatabase();
+        },
+        Services::ExternalProcessFailed);
+    EXPECT_NE(readFile(results / "GSNAP.log").find("Error interleaving files: paired fasta files don't have same number of sequences."),
+        std::string::npos);
+    EXPECT_TRUE(fs::exists(results / "FAILED"));
+}
+
+TEST_F(Gsnap, CancelWhileAligningLeavesNothing)
+{
+    const fs::path reads = makeSilentPipe(scratch / "reads.fq");
+    const fs::path database = persistentDatabase();
+    runAndCancelWhen(
+        [&] {
+            GsnapService service(0, 0, "", reads, "", GsnapArgs {}, home, kRunId, "", "", database);
+            service.runWithProvidedDatabase();
+        },
+        [&] { return fs::exists(results / "GSNAP.log") && readFile(results / "GSNAP.log").find("SAM OUTPUT") != std::string::npos; },
+        [] { GsnapService::cancel(); });
+    EXPECT_FALSE(fs::exists(results));
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+// What the tool-runner tests share: a scratch folder, a seeded genome with simulated reads made by
+// samples/simulate_reads.py, real tools run from a test, and the checks of a run's files.
+#pragma once
+
+#include "BridgeGateWay/Services/Terminator.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace RunnerTests {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class Scratch {
+public:
+    Scratch();
+    ~Scratch();
+    const boost::filesystem::path& path() const { return root; }
+    boost::filesystem::path operator/(const std::string& name) const;
+
+private:
+    boost::filesystem::path root;
+};
+
+// A 6 kb reference, the sample genome derived from it with substitutions only (so positions
+// match), and 400 single-end reads of 150 bases drawn from the sample; made once per process.
+struct SimulatedSample {
+    boost::filesystem::path reference;
+    boost::filesystem::path truth;
+    boost::filesystem::path reads;
+    std::string referenceBases;
+    std::string truthBases;
+};
+const SimulatedSample& simulatedSample();
+// The sample's reads aligned to its reference by the real bwa mem (made once; do not modify).
+const boost::filesystem::path& sampleSam();
+
+// The 4-bit base codes of a DNA text.
+std::vector<unsigned char> baseCodes(const std::string& letters);
+
+// Runs a tool (no shell) with standard output into outputFile (or /dev/null when empty), and
+// returns its wait status.
+int runTool(const boost::filesystem::path& exe, const std::vector<std::string>& arguments,
+    const boost::filesystem::path& outputFile = {});
+// samtools quickcheck accepts the file.
+bool samtoolsAccepts(const boost::filesystem::path& bam);
+// The number of mapped reads in an indexed BAM (samtools idxstats).
+long mappedReads(const boost::filesystem::path& bam);
+
+std::string readFile(const boost::filesystem::path& path);
+// The names in a folder, sorted.
+std::vector<std::string> listing(const boost::filesystem::path& folder);
+// A named pipe that nobody writes: a tool reading it blocks until it is killed.
+boost::filesystem::path makeSilentPipe(const boost::filesystem::path& path);
+
+// Runs work on a thread of its own, cancels through cancel once ready() holds (polled every
+// 20 ms, at most 20 s), and rethrows what work threw.
+void runAndCancelWhen(const std::function<void()>& work, const std::function<bool()>& ready,
+    const std::function<void()>& cancel);
+
+// Makes Calltally reachable where the runners look for it (the plug-ins folder beside the test).
+void installCalltally();
+
+} // namespace RunnerTests
