@@ -25,6 +25,7 @@ fuzzers=(
   "Main/ObjectStore/ObjectStoreFuzzer Main/ObjectStore/tests/fuzz/corpus 8000"
   "Utilities/UtilitiesFuzzer Utilities/fuzz/corpus 400000"
   "DeroraraduvGUI/Packets/DeroraraduvPacketsFuzzer DeroraraduvGUI/Packets/fuzz/corpus 200000"
+  "DeroraraduvGUI/Searches/DeroraraduvBlastXmlFuzzer DeroraraduvGUI/Searches/fuzz/corpus 20000"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do

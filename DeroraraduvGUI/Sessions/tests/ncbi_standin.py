@@ -234,8 +234,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             polls = job["polls"]
         if polls <= options.waiting:
             return self.answer(200, "<p>Your job is running</p>")
-        lines = ["<html><h1>Primer-BLAST : results:</h1>",
-                 "<p>Job id=%s<a href=\"primertool.cgi?job_key=%s\">link</a></p>" % (form["job_key"], form["job_key"])]
+        lines = ["<html><h1>Primer-BLAST : results:",
+                 "  Job id=%s<a href=\"primertool.cgi?job_key=%s\">link</a></h1>" % (form["job_key"], form["job_key"])]
         for number, (forward, reverse) in enumerate(job["rows"], 1):
             lines += ["<h2>Primer pair %d</h2><table>" % number, forward, reverse, "</table>"]
         self.answer(200, "\n".join(lines + ["</html>"]))
