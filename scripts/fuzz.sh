@@ -24,6 +24,7 @@ fuzzers=(
   "Calltally/CalltallySamFuzzer Calltally/fuzz/corpus 4000"
   "Main/ObjectStore/ObjectStoreFuzzer Main/ObjectStore/tests/fuzz/corpus 8000"
   "Utilities/UtilitiesFuzzer Utilities/fuzz/corpus 400000"
+  "Main/Variance/TraceSamplePackingFuzzer Main/Variance/Packing/fuzz/corpus 400000"
   "DeroraraduvGUI/Packets/DeroraraduvPacketsFuzzer DeroraraduvGUI/Packets/fuzz/corpus 200000"
   "DeroraraduvGUI/Searches/DeroraraduvBlastXmlFuzzer DeroraraduvGUI/Searches/fuzz/corpus 20000"
 )
