@@ -11,10 +11,12 @@ packages=(
   qtbase5-dev libqt5charts5-dev qtwebengine5-dev libqt5svg5-dev libqcustomplot-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth python3-biopython util-linux
+  # the tree page script of the search program
+  libjs-raphael
   # opening files and folders with the desktop's chosen application
   xdg-utils
   # the outside tools that the runners call
-  bwa samtools bcftools gmap velvet maq fastqc clustalw muscle3 default-jre-headless ncbi-blast+ emboss
+  bwa samtools bcftools gmap velvet maq fastqc clustalw muscle3 default-jre-headless ncbi-blast+ emboss primer3
 )
 
 missing=()

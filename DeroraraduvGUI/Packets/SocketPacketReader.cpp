@@ -1,0 +1,119 @@
+// Reading one framed packet, asynchronously with a time-out or synchronously.
+#include "DeroraraduvGUI/Packets/SocketPacketReader.h"
+
+#include "DeroraraduvGUI/Packets/PacketFrame.h"
+
+#include <boost/asio/read.hpp>
+
+SocketPacketReader::SocketPacketReader(std::shared_ptr<boost::asio::ip::tcp::socket> socket, std::int32_t maximumLength)
+    : socket(std::move(socket))
+    , maximumLength(maximumLength > 0 ? maximumLength : DeroraraduvPacket::defaultMaximumLength)
+{
+}
+
+SocketPacketReader::SocketPacketReader(std::shared_ptr<boost::asio::ip::tcp::socket> socket,
+    PacketCallback packetCallback, FailureCallback failureCallback, std::chrono::milliseconds timeout,
+    std::int32_t maximumLength)
+    : socket(std::move(socket))
+    , packetCallback(std::move(packetCallback))
+    , failureCallback(std::move(failureCallback))
+    , maximumLength(maximumLength > 0 ? maximumLength : DeroraraduvPacket::defaultMaximumLength)
+    , timeout(timeout)
+{
+}
+
+SocketPacketReader::~SocketPacketReader() = default;
+
+void SocketPacketReader::start()
+{
+    timer = std::make_unique<boost::asio::steady_timer>(socket->get_executor());
+    timer->expires_after(timeout);
+    timer->async_wait([self = shared_from_this()](const boost::system::error_code& error) { self->readTimeout(error); });
+    readLength();
+}
+
+void SocketPacketReader::cancelTimeout()
+{
+    if (timer)
+        timer->cancel();
+}
+
+void SocketPacketReader::detach()
+{
+    packetCallback = nullptr;
+    failureCallback = nullptr;
+    cancelTimeout();
+}
+
+void SocketPacketReader::readLength()
+{
+    boost::asio::async_read(*socket, boost::asio::buffer(lengthField),
+        [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
+            if (error) {
+                self->cancelTimeout();
+                self->readFailure();
+                return;
+            }
+            try {
+                self->expectedLength = DeroraraduvPacket::decodeLength(self->lengthField.data(), self->maximumLength);
+            } catch (const DeroraraduvPacket::PacketLengthError&) {
+                // A length no packet can have: the client is broken or hostile, so the connection
+                // goes at once instead of waiting out the time-out.
+                self->cancelTimeout();
+                self->readFailure();
+                return;
+            }
+            self->readPayload();
+        });
+}
+
+void SocketPacketReader::readPayload()
+{
+    payload.resize(std::size_t(expectedLength));
+    boost::asio::async_read(*socket, boost::asio::buffer(payload),
+        [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
+            self->cancelTimeout();
+            if (error) {
+                self->readFailure();
+                return;
+            }
+            // Copy the callback first: it may destroy the server's hold on this reader.
+            if (auto callback = self->packetCallback)
+                callback(DeroraraduvPacket::widen(std::string(self->payload.begin(), self->payload.end())));
+        });
+}
+
+void SocketPacketReader::readTimeout(const boost::system::error_code& error)
+{
+    if (error == boost::asio::error::operation_aborted)
+        return;
+    // Ending the pending read makes it finish with an error, which reports the failure.
+    boost::system::error_code ignored;
+    socket->cancel(ignored);
+}
+
+void SocketPacketReader::readFailure()
+{
+    if (auto callback = failureCallback)
+        callback();
+}
+
+std::string SocketPacketReader::blockingReadPacket()
+{
+    boost::system::error_code error;
+    boost::asio::read(*socket, boost::asio::buffer(lengthField), error);
+    if (error)
+        return {};
+    try {
+        expectedLength = DeroraraduvPacket::decodeLength(lengthField.data(), maximumLength);
+    } catch (const DeroraraduvPacket::PacketLengthError&) {
+        return {};
+    }
+    if (expectedLength == 0)
+        return {};
+    std::string text(std::size_t(expectedLength), '\0');
+    boost::asio::read(*socket, boost::asio::buffer(text.data(), text.size()), error);
+    if (error)
+        return {};
+    return text;
+}

@@ -1,0 +1,225 @@
+// The packet server against real clients on 127.0.0.1: the exchange, the framing of answers, and the
+// ways a client can misbehave (short frame held open, impossible lengths, early close, no close after
+// the answer, a second client arriving while the first waits).
+#include "DeroraraduvGUI/Packets/ReadweaverToDeroraraduvCommServer.h"
+
+#include "PacketClient.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class PacketServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ReadweaverToDeroraraduvCommConfig config;
+        config.port = 0;
+        config.answerPollInterval = 20ms;
+        config.readTimeout = 400ms;
+        config.closeTimeout = 400ms;
+        server = std::make_shared<ReadweaverToDeroraraduvCommServer>(config);
+        ASSERT_TRUE(server->listen([this](const std::wstring& packet) { received(packet); }));
+        server->start();
+        port = server->boundPort();
+    }
+
+    void TearDown() override { server->shutdown(); }
+
+    // Answers every packet with "got " and its bytes, unless the test holds answers back.
+    void received(const std::wstring& packet)
+    {
+        std::lock_guard lock(mutex);
+        packets.push_back(packet);
+        if (answerAtOnce)
+            server->setReturnMessage("got " + DeroraraduvPacket::narrow(packet));
+    }
+
+    std::vector<std::wstring> receivedPackets()
+    {
+        std::lock_guard lock(mutex);
+        return packets;
+    }
+
+    std::shared_ptr<ReadweaverToDeroraraduvCommServer> server;
+    int port = 0;
+    std::mutex mutex;
+    std::vector<std::wstring> packets;
+    bool answerAtOnce = true;
+};
+
+TEST_F(PacketServerTest, AnswersOnePacketPerConnectionInTurn)
+{
+    EXPECT_EQ(PacketClient(port).exchange("OkToClose"), "got OkToClose");
+    EXPECT_EQ(PacketClient(port).exchange("Close"), "got Close");
+    ASSERT_EQ(receivedPackets().size(), 2u);
+    EXPECT_EQ(receivedPackets()[1], L"Close");
+}
+
+TEST_F(PacketServerTest, EmptyPacketArrivesAsEmptyText)
+{
+    EXPECT_EQ(PacketClient(port).exchange(""), "got ");
+    ASSERT_EQ(receivedPackets().size(), 1u);
+    EXPECT_EQ(receivedPackets()[0], L"");
+}
+
+TEST_F(PacketServerTest, BytesAboveAsciiArriveOneCharacterEach)
+{
+    const std::string bytes = "Session\xc3\xa9\xff";
+    EXPECT_EQ(PacketClient(port).exchange(bytes), "got " + bytes);
+    EXPECT_EQ(receivedPackets()[0].size(), bytes.size());
+}
+
+TEST_F(PacketServerTest, AnswerFramesAreExact)
+{
+    answerAtOnce = false;
+    PacketClient client(port);
+    client.sendPacket("[Session]");
+    while (receivedPackets().empty())
+        std::this_thread::sleep_for(5ms);
+    server->setReturnMessage("existing");
+    EXPECT_EQ(client.readAnswerFrame(), std::string("\x08\x00\x00\x00", 4) + "existing");
+    client.close();
+
+    PacketClient second(port);
+    second.sendPacket("RnaSeq\n/x");
+    while (receivedPackets().size() < 2)
+        std::this_thread::sleep_for(5ms);
+    server->setReturnMessage("");
+    EXPECT_EQ(second.readAnswerFrame(), std::string(4, '\0'));
+}
+
+TEST_F(PacketServerTest, AnswerSetForAnEarlierConnectionIsNotSentToTheNext)
+{
+    answerAtOnce = false;
+    server->setReturnMessage("stale");
+    PacketClient client(port);
+    client.sendPacket("Close");
+    while (receivedPackets().empty())
+        std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(100ms); // several polls without an answer
+    server->setReturnMessage("WindowsClosed");
+    EXPECT_EQ(client.readAnswer(), "WindowsClosed");
+}
+
+TEST_F(PacketServerTest, ShortFrameHeldOpenIsDroppedAfterTheReadTimeout)
+{
+    PacketClient holder(port);
+    holder.sendRaw(DeroraraduvPacket::encodeLength(10) + "12345"); // n + 5 announced, n sent
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(holder.serverClosed());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_TRUE(receivedPackets().empty());
+    EXPECT_EQ(PacketClient(port).exchange("Quit"), "got Quit");
+}
+
+TEST_F(PacketServerTest, ImpossibleLengthsEndTheConnectionAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::string field;
+    };
+    const Case cases[] = {
+        { "negative", std::string("\xfe\xff\xff\xff", 4) },
+        { "2^31-1", std::string("\xff\xff\xff\x7f", 4) },
+    };
+    for (const auto& c : cases) {
+        PacketClient client(port);
+        client.sendRaw(c.field);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(client.serverClosed()) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms) << c.name;
+    }
+    EXPECT_TRUE(receivedPackets().empty());
+    EXPECT_EQ(PacketClient(port).exchange("Close"), "got Close");
+}
+
+TEST_F(PacketServerTest, EarlyCloseIsDroppedAndTheNextClientServed)
+{
+    {
+        PacketClient early(port);
+        early.sendRaw(std::string("\x09\x00", 2));
+        early.close();
+    }
+    EXPECT_EQ(PacketClient(port).exchange("Close"), "got Close");
+    EXPECT_EQ(receivedPackets().size(), 1u);
+}
+
+TEST_F(PacketServerTest, ClientThatNeverClosesIsDroppedAfterTheCloseTimeout)
+{
+    PacketClient lingering(port);
+    lingering.sendPacket("OkToClose");
+    EXPECT_EQ(lingering.readAnswer(), "got OkToClose");
+    // The server stops waiting for this client's close and serves the next one.
+    EXPECT_EQ(PacketClient(port).exchange("Close"), "got Close");
+    EXPECT_TRUE(lingering.serverClosed());
+}
+
+TEST_F(PacketServerTest, SecondClientWaitsUntilTheFirstHasClosed)
+{
+    answerAtOnce = false;
+    PacketClient first(port);
+    first.sendPacket("first");
+    while (receivedPackets().empty())
+        std::this_thread::sleep_for(5ms);
+
+    auto second = std::async(std::launch::async, [this] { return PacketClient(port).exchange("second"); });
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(receivedPackets().size(), 1u); // the second connection waits in the listen queue
+    answerAtOnce = true;
+    server->setReturnMessage("one");
+    EXPECT_EQ(first.readAnswer(), "one");
+    first.close();
+    EXPECT_EQ(second.get(), "got second");
+}
+
+TEST(PacketServerPorts, APortInUseIsNotAvailableAndCannotBeServed)
+{
+    boost::asio::io_context context;
+    boost::asio::ip::tcp::acceptor holder(context, { boost::asio::ip::address_v4::loopback(), 0 });
+    const auto heldPort = holder.local_endpoint().port();
+    EXPECT_FALSE(ReadweaverToDeroraraduvCommServer::isLocalPortAvailable(heldPort));
+    ReadweaverToDeroraraduvCommConfig config;
+    config.port = heldPort;
+    EXPECT_THROW(ReadweaverToDeroraraduvCommServer{config}, boost::system::system_error);
+}
+
+TEST(PacketServerPorts, FindsTheFirstFreePortOfTheRangeOrNone)
+{
+    boost::asio::io_context context;
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::acceptor>> held;
+    for (int port = ReadweaverToDeroraraduvCommServer::firstDeroraraduvPort;
+         port <= ReadweaverToDeroraraduvCommServer::lastDeroraraduvPort; ++port) {
+        const int found = ReadweaverToDeroraraduvCommServer::findAvailableDeroraraduvPort();
+        ASSERT_GE(found, port) << "ports below were held";
+        auto acceptor = std::make_unique<boost::asio::ip::tcp::acceptor>(context);
+        acceptor->open(boost::asio::ip::tcp::v4());
+        boost::system::error_code error;
+        acceptor->bind({ boost::asio::ip::address_v4::loopback(), std::uint16_t(port) }, error);
+        if (!error)
+            held.push_back(std::move(acceptor));
+    }
+    EXPECT_EQ(ReadweaverToDeroraraduvCommServer::findAvailableDeroraraduvPort(), -1);
+}
+
+TEST(PacketServerPorts, ServerNeverStartedShutsDownCleanly)
+{
+    ReadweaverToDeroraraduvCommConfig config;
+    auto server = std::make_shared<ReadweaverToDeroraraduvCommServer>(config);
+    ASSERT_TRUE(server->listen([](const std::wstring&) {}));
+    server->shutdown();
+    std::weak_ptr<ReadweaverToDeroraraduvCommServer> weak = server;
+    server.reset();
+    EXPECT_TRUE(weak.expired()) << "a pending accept kept the server alive";
+}
+
+} // namespace

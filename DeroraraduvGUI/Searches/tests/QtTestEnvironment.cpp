@@ -1,0 +1,2 @@
+// The same QCoreApplication environment as the session tests.
+#include "../../Sessions/tests/QtTestEnvironment.cpp"
