@@ -1,6 +1,24 @@
 // Starting the jobs of each channel kind and handing out their results.
 #include "DeroraraduvGUI/Searches/SearchChannels.h"
 
+namespace {
+
+// Local BLAST+ and MUSCLE jobs run one outside program each: the same hand-over for both.
+template <class Job>
+void queueProcessJob(const std::shared_ptr<Job>& job, const SharedSessionLocations& locations, const SharedDataSource& source,
+    const ServiceParameters* parameters, const std::string& resultPath, const JobStateCallback& report, ParallelDedicatedTaskModel& model)
+{
+    job->earlierFinished = isJobFinished(*job);
+    if (!isJobRunnable(*job))
+        return;
+    job->resetProcessGuard();
+    job->backupResults(locations->resultsFolder());
+    report(BasicDeroraraduvService::Waiting);
+    model.add([job, locations, source, parameters, resultPath, report] { job->executeJob(locations, source, parameters, resultPath, report); });
+}
+
+} // namespace
+
 void BlastChannel::runRow(const SharedDataSource& source, unsigned row, unsigned column, const RunStateCallback& callback)
 {
     if (!source->hasSequences())
@@ -60,20 +78,8 @@ void LocalBlastChannel::runRow(const SharedDataSource& source, unsigned row, uns
 {
     if (!source->hasSequences())
         return;
-    auto job = jobs.at(row);
-    job->earlierFinished = isJobFinished(*job);
-    if (!isJobRunnable(*job))
-        return;
-    job->resetProcessGuard();
-    job->backupResults(locations->resultsFolder());
-    const JobStateCallback report = bound(callback, row, column);
-    report(BasicDeroraraduvService::Waiting);
-    const std::string resultPath = resultFolderFor(job->jobIdText());
-    const ServiceParameters* parameters = &params;
-    auto sessionLocations = locations;
-    taskModel->add([job, sessionLocations, source, parameters, resultPath, report] {
-        job->executeJob(sessionLocations, source, parameters, resultPath, report);
-    });
+    const auto& job = jobs.at(row);
+    queueProcessJob(job, locations, source, &params, resultFolderFor(job->jobIdText()), bound(callback, row, column), *taskModel);
 }
 
 SharedServiceResult LocalBlastChannel::resultForRow(unsigned row) const
@@ -86,20 +92,8 @@ void MuscleChannel::runRow(const SharedDataSource& source, unsigned row, unsigne
 {
     if (!source->hasSequences())
         return;
-    auto job = jobs.at(row);
-    job->earlierFinished = isJobFinished(*job);
-    if (!isJobRunnable(*job))
-        return;
-    job->resetProcessGuard();
-    job->backupResults(locations->resultsFolder());
-    const JobStateCallback report = bound(callback, row, column);
-    report(BasicDeroraraduvService::Waiting);
-    const std::string resultPath = resultFolderFor(job->jobIdText());
-    const ServiceParameters* parameters = &params;
-    auto sessionLocations = locations;
-    taskModel->add([job, sessionLocations, source, parameters, resultPath, report] {
-        job->executeJob(sessionLocations, source, parameters, resultPath, report);
-    });
+    const auto& job = jobs.at(row);
+    queueProcessJob(job, locations, source, &params, resultFolderFor(job->jobIdText()), bound(callback, row, column), *taskModel);
 }
 
 SharedServiceResult MuscleChannel::resultForRow(unsigned row) const

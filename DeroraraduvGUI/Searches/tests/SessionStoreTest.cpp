@@ -19,13 +19,6 @@ namespace fs = boost::filesystem;
 
 namespace {
 
-std::string fileText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 const std::string sessionId = "00112233445566aa";
 

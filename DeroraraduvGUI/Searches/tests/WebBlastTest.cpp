@@ -101,11 +101,13 @@ TEST_F(WebBlastTest, FaultsEndInTheirStates)
         { "status UNKNOWN", { "--database", database, "--fault", "unknown" }, "3,4,6", true },
         { "status FAILED", { "--database", database, "--fault", "failed" }, "3,4,6", true },
         { "Put reply without RTOE", { "--database", database, "--fault", "nortoe" }, "3,6", false },
-        { "slow server", { "--fault", "slow", "--delay", "3" }, "3,9,5", false },
+        { "slow server", { "--fault", "slow", "--delay", "5" }, "3,9,5", false },
         { "result fetch fails", { "--database", database, "--fault", "result500" }, "3,4,6", false },
     };
-    WebJobTiming::current().requestTimeout = 800ms;
     for (const auto& c : cases) {
+        // Only the slow server is meant to outlast a request; the others get time to run blastn on a
+        // busy machine.
+        WebJobTiming::current().requestTimeout = c.arguments.contains("slow") ? 1000ms : 30000ms;
         StandinServer server(c.arguments);
         server.useForNcbi();
         BlastService job(0, 0);

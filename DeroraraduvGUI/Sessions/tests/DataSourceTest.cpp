@@ -17,13 +17,6 @@ namespace fs = boost::filesystem;
 
 namespace {
 
-std::string fileText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::string fastaOf(DataSource& source)
 {

@@ -20,13 +20,6 @@ namespace {
 
 const QString accessions = QString::fromStdString(std::string(RW_SOURCE_DIR) + "/DeroraraduvGUI/Sessions/tests/data/accessions.fa");
 
-std::string fileText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 TEST(NcbiHttpsRequester, FormValuesArriveIntact)
 {

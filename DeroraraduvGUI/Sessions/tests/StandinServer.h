@@ -4,6 +4,8 @@
 
 #include "DeroraraduvGUI/Sessions/NcbiServiceAddresses.h"
 
+#include "TemporaryFolder.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QStringList>
@@ -17,11 +19,13 @@
 
 inline std::string standinScript() { return std::string(RW_SOURCE_DIR) + "/DeroraraduvGUI/Sessions/tests/ncbi_standin.py"; }
 
-// The fixture folder, made once per test program.
+// The fixture folder, made once per test program in a folder of its own (test programs run side by
+// side must not write one folder) and removed when the program ends.
 inline std::string blastFixture()
 {
+    static const TemporaryFolder owner;
     static const std::string folder = [] {
-        const std::string path = std::string(RW_BINARY_DIR) + "/zerodivovav-blast-fixture";
+        const std::string path = owner / "blast-fixture";
         QProcess maker;
         maker.start("/usr/bin/python3",
             { QString::fromStdString(std::string(RW_SOURCE_DIR) + "/DeroraraduvGUI/Sessions/tests/make_blast_fixture.py"),

@@ -3,6 +3,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 class TemporaryFolder {
@@ -23,3 +25,12 @@ public:
 private:
     boost::filesystem::path folder;
 };
+
+// The whole file, byte for byte ("" when it cannot be read).
+inline std::string fileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
