@@ -47,6 +47,13 @@ HighliterSettings::HighliterSettings(bool applyHighlighter, MatchModifier matchM
 
 HighliterSettings& HighliterSettings::operator=(const HighliterSettings& other)
 {
+    copyValues(other);
+    emit valuesChanged();
+    return *this;
+}
+
+void HighliterSettings::copyValues(const HighliterSettings& other)
+{
     confidenceInterval = other.confidenceInterval;
     colorRed = other.colorRed;
     colorGreen = other.colorGreen;
@@ -57,8 +64,6 @@ HighliterSettings& HighliterSettings::operator=(const HighliterSettings& other)
     includeUnAmbiguousBases = other.includeUnAmbiguousBases;
     includeConfidenceThreshold = other.includeConfidenceThreshold;
     matchModifier = other.matchModifier;
-    emit valuesChanged();
-    return *this;
 }
 
 QString HighliterSettings::groupName() const
@@ -113,61 +118,29 @@ void HighliterSettings::storeValues(SettingsMap& values) const
 
 void HighliterSettings::setDefaults()
 {
-    const HighliterSettings factory;
-    confidenceInterval = factory.confidenceInterval;
-    colorRed = factory.colorRed;
-    colorGreen = factory.colorGreen;
-    colorBlue = factory.colorBlue;
-    applyHighlighter = factory.applyHighlighter;
-    overridesOtherDisplays = factory.overridesOtherDisplays;
-    includeAmbiguousBases = factory.includeAmbiguousBases;
-    includeUnAmbiguousBases = factory.includeUnAmbiguousBases;
-    includeConfidenceThreshold = factory.includeConfidenceThreshold;
-    matchModifier = factory.matchModifier;
+    copyValues(HighliterSettings());
     emit valuesChanged();
 }
 
-void HighliterSettings::setConfidenceInterval(const Interval& interval)
+template <class T>
+void HighliterSettings::assign(T& member, const T& value)
 {
-    confidenceInterval = interval;
+    member = value;
     emit valuesChanged();
 }
+
+void HighliterSettings::setConfidenceInterval(const Interval& interval) { assign(confidenceInterval, interval); }
+void HighliterSettings::setMatchModifier(MatchModifier modifier) { assign(matchModifier, int(modifier)); }
+void HighliterSettings::setIncludeAmbiguousBases(bool include) { assign(includeAmbiguousBases, include); }
+void HighliterSettings::setIncludeUnAmbiguousBases(bool include) { assign(includeUnAmbiguousBases, include); }
+void HighliterSettings::setIncludeConfidenceThreshold(bool include) { assign(includeConfidenceThreshold, include); }
+void HighliterSettings::setOverridesOtherDisplays(bool overrides) { assign(overridesOtherDisplays, overrides); }
 
 void HighliterSettings::setColor(int red, int green, int blue)
 {
     colorRed = red;
     colorGreen = green;
     colorBlue = blue;
-    emit valuesChanged();
-}
-
-void HighliterSettings::setMatchModifier(MatchModifier modifier)
-{
-    matchModifier = modifier;
-    emit valuesChanged();
-}
-
-void HighliterSettings::setIncludeAmbiguousBases(bool include)
-{
-    includeAmbiguousBases = include;
-    emit valuesChanged();
-}
-
-void HighliterSettings::setIncludeUnAmbiguousBases(bool include)
-{
-    includeUnAmbiguousBases = include;
-    emit valuesChanged();
-}
-
-void HighliterSettings::setIncludeConfidenceThreshold(bool include)
-{
-    includeConfidenceThreshold = include;
-    emit valuesChanged();
-}
-
-void HighliterSettings::setOverridesOtherDisplays(bool overrides)
-{
-    overridesOtherDisplays = overrides;
     emit valuesChanged();
 }
 

@@ -56,4 +56,10 @@ public:
     bool includeUnAmbiguousBases = false;
     bool includeConfidenceThreshold = false;
     int matchModifier = All; // a MatchModifier, or -1 when a file named no enumerator
+
+private:
+    void copyValues(const HighliterSettings& other);
+    // Stores and emits valuesChanged once, changed or not.
+    template <class T>
+    void assign(T& member, const T& value);
 };

@@ -98,7 +98,8 @@ TEST_F(CompanionLink, ItemsArriveInOrderAndTheExitItemEndsTheCompanion)
     stop();
     waitForPeerExit();
     const std::string log = received();
-    EXPECT_NE(log.find("argc 2\narg -readweavernetwork=127.0.0.1:" + std::to_string(firstPort) + "\nenvironment empty\n"),
+    // The companion inherits the environment: a Qt program needs its display variables on Linux.
+    EXPECT_NE(log.find("argc 2\narg -readweavernetwork=127.0.0.1:" + std::to_string(firstPort) + "\nenvironment set\n"),
         std::string::npos)
         << log;
     EXPECT_NE(log.find("OpenAmbiguityHelper\nAdvancedOptionsEditor 5\nExternalDataBrowser [/tmp/Run 7]\n"
