@@ -5,6 +5,7 @@
 #include "BridgeGateWay/Services/Exceptions.h"
 #include "BridgeGateWay/Services/UidInfoFile.h"
 
+#include "Model/ServicePaths.h"
 #include "RunnerTestSupport.h"
 #include "Utilities/Paths.h"
 
@@ -18,7 +19,9 @@ using namespace RunnerTests;
 
 namespace {
 
-const std::string kRunId = "00c0ffee12345678";
+// Every test gets its own run id: ctest runs tests in parallel, and the run folders in the
+// temporary folder are named by it.
+const std::string kRunId = ServicePaths::makeRunId();
 
 class BwaRunners : public testing::Test {
 protected:

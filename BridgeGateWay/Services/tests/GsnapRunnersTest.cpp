@@ -5,6 +5,7 @@
 
 #include "BridgeGateWay/Services/Exceptions.h"
 #include "BridgeGateWay/Services/UidInfoFile.h"
+#include "Model/ServicePaths.h"
 #include "RunnerTestSupport.h"
 #include "Utilities/Paths.h"
 
@@ -20,7 +21,9 @@ using namespace RunnerTests;
 
 namespace {
 
-const std::string kRunId = "0a1b2c3d4e5f6a7b";
+// Every test gets its own run id: ctest runs tests in parallel, and the run folders in the
+// temporary folder are named by it.
+const std::string kRunId = ServicePaths::makeRunId();
 
 struct DateCase {
     const char* name;
