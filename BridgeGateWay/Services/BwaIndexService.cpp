@@ -51,24 +51,14 @@ BwaIndexService::BwaIndexService(const std::string& name, const std::string& seq
 
 void BwaIndexService::copyFile(const fs::path& source, const fs::path& target) const
 {
-    log << HXUtilities::Log::Header("COPYING INPUT FILES");
-    try {
-        log << "Copying file " << Services::quotedPath(source) << " to " << Services::quotedPath(target) << ".\n";
-        fs::copy_file(source, target, fs::copy_option::overwrite_if_exists);
-        fs::permissions(target, fs::owner_read | fs::owner_write | fs::group_read | fs::others_read);
-    } catch (const fs::filesystem_error& error) {
-        log << "\n" << error.code().message() << "\n";
+    if (!Services::copyInputFile(log, "COPYING INPUT FILES", source, target))
         throw Services::BwaIndexInputFileCopyFailed();
-    }
 }
 
 void BwaIndexService::writeReferenceFile(const std::string& referenceFileName, const std::string& sequence,
     const Services::BaseCodes& bases)
 {
-    const fs::path target = folder / referenceFileName;
-    log << HXUtilities::Log::Header("WRITING REFERENCE FILE");
-    log << "Writing file " << Services::quotedPath(target) << ".\n";
-    Services::writeFastaFile(target, sequence, bases, "\r\n");
+    Services::writeReferenceFasta(log, folder / referenceFileName, sequence, bases, "\r\n");
 }
 
 void BwaIndexService::writeNotes() const

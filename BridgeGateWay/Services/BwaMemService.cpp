@@ -87,7 +87,13 @@ void BwaMemService::runWithCreateIndex()
         return;
     }
     invokeCallback(std::uint32_t(referenceBases.size()), consensusReady);
+    finishWithBam();
+}
+
+void BwaMemService::finishWithBam()
+{
     bamifyResultingSamFile(runPaths.resultPath("alignment.sam"));
+    // A cancel during the consensus or the conversion killed those steps: no result to offer.
     if (terminator().isCanceled()) {
         runPaths.canceled();
         log.canceled();
@@ -105,21 +111,12 @@ void BwaMemService::runWithPersistentIndex()
         log.canceled();
         return;
     }
-    bamifyResultingSamFile(runPaths.resultPath("alignment.sam"));
-    if (terminator().isCanceled()) {
-        runPaths.canceled();
-        log.canceled();
-        return;
-    }
-    log.completed();
+    finishWithBam();
 }
 
 void BwaMemService::writeReferenceFile()
 {
-    const fs::path file = runPaths.resultPath("reference.fasta");
-    log << HXUtilities::Log::Header("WRITING REFERENCE FILE");
-    log << "Writing file " << Services::quotedPath(file) << "." << "\n";
-    Services::writeFastaFile(file, referenceName, referenceBases, "\n");
+    Services::writeReferenceFasta(log, runPaths.resultPath("reference.fasta"), referenceName, referenceBases, "\n");
 }
 
 void BwaMemService::indexReference()
@@ -177,15 +174,7 @@ void BwaMemService::consensusFromSam(std::uint32_t referenceLength) const
 void BwaMemService::bamifyResultingSamFile(const fs::path& sam)
 {
     samtools.runSamtoolsWorkflowWithDeleteTempFiles(sam);
-    const fs::path sorted = samtools.sortedBamPath();
-    if (sorted.empty())
-        return;
-    const fs::path target = runPaths.resultPath("sorted_alignment.bam");
-    if (fs::exists(sorted))
-        fs::rename(sorted, target);
-    const fs::path index = fs::path(sorted).replace_extension(".bam.bai");
-    if (fs::exists(index))
-        fs::rename(index, fs::path(target).replace_extension(".bam.bai"));
+    samtools.moveSortedBamTo(runPaths.resultPath("sorted_alignment.bam"));
 }
 
 void BwaMemService::cancel() { terminator().cancel(); }
@@ -202,9 +191,5 @@ void BwaMemService::verifyAvailable()
 
 std::vector<fs::path> BwaMemService::tabletArgs(const fs::path& resultsFolder)
 {
-    fs::path reference = UidInfoFile::getReferenceDatabaseFromConsumer(resultsFolder, resultsFolder.parent_path().parent_path());
-    if (reference.empty())
-        reference = resultsFolder / "reference.fasta";
-    const fs::path sorted = resultsFolder / "sorted_alignment.bam";
-    return { fs::exists(sorted) ? sorted : resultsFolder / "alignment.sam", reference };
+    return Services::alignmentTabletArgs(resultsFolder);
 }

@@ -61,6 +61,8 @@ public:
     const BwaPaths& paths() const { return runPaths; }
 
 private:
+    void finishWithBam();
+
     Services::TerminatorEnrollment enrollment;
     BwaCommand command;
     BwaPaths runPaths;

@@ -58,24 +58,14 @@ void GsnapReferenceDatabaseService::versionLines(const std::string& description)
 
 void GsnapReferenceDatabaseService::copyFile(const fs::path& source, const fs::path& target)
 {
-    log << HXUtilities::Log::Header("COPYING REFERENCE FILE");
-    try {
-        log << "Copying file " << Services::quotedPath(source) << " to " << Services::quotedPath(target) << ".\n";
-        fs::copy_file(source, target, fs::copy_option::overwrite_if_exists);
-        fs::permissions(target, fs::owner_read | fs::owner_write | fs::group_read | fs::others_read);
-    } catch (const fs::filesystem_error& error) {
-        log << "\n" << error.code().message() << "\n";
+    if (!Services::copyInputFile(log, "COPYING REFERENCE FILE", source, target))
         throw Services::GsnapReferenceDatabaseInputFileCopyFailed();
-    }
 }
 
 void GsnapReferenceDatabaseService::writeReferenceFile(const std::string& referenceFileName, const std::string& sequence,
     const Services::BaseCodes& bases)
 {
-    const fs::path target = databaseFolder / referenceFileName;
-    log << HXUtilities::Log::Header("WRITING REFERENCE FILE");
-    log << "Writing file " << Services::quotedPath(target) << ".\n";
-    Services::writeFastaFile(target, sequence, bases, "\r\n");
+    Services::writeReferenceFasta(log, databaseFolder / referenceFileName, sequence, bases, "\r\n");
 }
 
 void GsnapReferenceDatabaseService::writeNotes() const

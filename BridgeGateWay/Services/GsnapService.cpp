@@ -137,36 +137,26 @@ bool GsnapService::cancelledHere()
     return true;
 }
 
-void GsnapService::runWithCreateDatabase()
+void GsnapService::runWithCreateDatabase() { runPipeline(true); }
+
+void GsnapService::runWithProvidedDatabase() { runPipeline(false); }
+
+void GsnapService::runPipeline(bool temporaryDatabase)
 {
     Services::process::args arguments = defaultCommandLineArgs(args);
     fs::path output;
     std::string label;
     if (!terminator().isCanceled())
         makePairedFile();
-    if (!terminator().isCanceled())
+    if (temporaryDatabase && !terminator().isCanceled())
         writeReferenceFile(referenceName, referenceBases);
-    if (!terminator().isCanceled())
+    if (temporaryDatabase && !terminator().isCanceled())
         generateDatabase();
     if (!terminator().isCanceled())
         determineAnalysisAndGenerateAdditionalIndexFiles(arguments, output, label);
     if (!terminator().isCanceled())
         generateAnalysisAndUnalignedFiles(arguments, output, label);
-    finish(true);
-}
-
-void GsnapService::runWithProvidedDatabase()
-{
-    Services::process::args arguments = defaultCommandLineArgs(args);
-    fs::path output;
-    std::string label;
-    if (!terminator().isCanceled())
-        makePairedFile();
-    if (!terminator().isCanceled())
-        determineAnalysisAndGenerateAdditionalIndexFiles(arguments, output, label);
-    if (!terminator().isCanceled())
-        generateAnalysisAndUnalignedFiles(arguments, output, label);
-    finish(false);
+    finish(temporaryDatabase);
 }
 
 void GsnapService::finish(bool withConsensus)
@@ -294,9 +284,7 @@ fs::path GsnapService::referencePath() const
 
 void GsnapService::writeReferenceFile(const std::string& name, const Services::BaseCodes& bases)
 {
-    log << HXUtilities::Log::Header("WRITING REFERENCE FILE");
-    log << "Writing file " << Services::quotedPath(referencePath()) << "." << "\n";
-    Services::writeFastaFile(referencePath(), name, bases, "\n");
+    Services::writeReferenceFasta(log, referencePath(), name, bases, "\n");
 }
 
 void GsnapService::generateDatabase()
@@ -391,15 +379,7 @@ void GsnapService::bamifyResultingSamFile(const fs::path& sam)
     if (!fs::exists(sam))
         return;
     samtools.runSamtoolsWorkflowWithDeleteTempFiles(sam);
-    const fs::path sorted = samtools.sortedBamPath();
-    if (sorted.empty())
-        return;
-    const fs::path index = fs::path(sorted).replace_extension(".bam.bai");
-    const fs::path target = paths.resultPath("sorted_alignment.bam");
-    if (fs::exists(sorted))
-        fs::rename(sorted, target);
-    if (fs::exists(index))
-        fs::rename(index, fs::path(target).replace_extension(".bam.bai"));
+    samtools.moveSortedBamTo(paths.resultPath("sorted_alignment.bam"));
 }
 
 void GsnapService::createExtraHtmlReport()
@@ -430,9 +410,5 @@ void GsnapService::verifyAvailable()
 
 std::vector<fs::path> GsnapService::tabletArgs(const fs::path& resultsFolder)
 {
-    fs::path reference = UidInfoFile::getReferenceDatabaseFromConsumer(resultsFolder, resultsFolder.parent_path().parent_path());
-    if (reference.empty())
-        reference = resultsFolder / "reference.fasta";
-    const fs::path sorted = resultsFolder / "sorted_alignment.bam";
-    return { fs::exists(sorted) ? sorted : resultsFolder / "alignment.sam", reference };
+    return Services::alignmentTabletArgs(resultsFolder);
 }

@@ -76,6 +76,7 @@ public:
 
 private:
     void openingLines(const std::string& description);
+    void runPipeline(bool temporaryDatabase);
     void finish(bool withConsensus);
     bool cancelledHere();
 

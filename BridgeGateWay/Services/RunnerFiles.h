@@ -8,7 +8,9 @@
 #include <boost/filesystem/path.hpp>
 #include <boost/range/iterator_range.hpp>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace Services {
 
@@ -18,6 +20,27 @@ using BaseCodes = boost::iterator_range<unsigned char const*>;
 // Throws std::ios_base::failure when the file cannot be created or written.
 void writeFastaFile(const boost::filesystem::path& file, const std::string& name, const BaseCodes& bases,
     const std::string& eol);
+
+// The reference copy of the index and database builders: a section header, "Copying file
+// <source> to <target>.", the copy (overwriting), and owner read-write, others read-only
+// permissions. On a file-system error the error's text is logged and false returned.
+[[nodiscard]] bool copyInputFile(HXUtilities::Log& log, const char* header, const boost::filesystem::path& source,
+    const boost::filesystem::path& target);
+// "WRITING REFERENCE FILE", "Writing file <target>.", then writeFastaFile.
+void writeReferenceFasta(HXUtilities::Log& log, const boost::filesystem::path& target, const std::string& name,
+    const BaseCodes& bases, const std::string& eol);
+
+// What Tablet opens for an aligner's results folder: "sorted_alignment.bam" (else
+// "alignment.sam"), then the reference the run's consumer file names (else the folder's own
+// "reference.fasta").
+std::vector<boost::filesystem::path> alignmentTabletArgs(const boost::filesystem::path& resultsFolder);
+
+using MappedFileCallback = std::function<void(const char*, const char*, const char*)>;
+// Calls callback once with the whole file as a read-only mapping and the run key; an empty file
+// gives two null pointers. Any failure (file missing, mapping, the callback itself) is logged as
+// "Error opening the resultant <fileName> file. ..." and becomes ExternalProcessFailed.
+void handMappedFile(HXUtilities::Log& log, const boost::filesystem::path& file, const std::string& fileName,
+    const std::string& runKey, const MappedFileCallback& callback);
 
 // Creates or empties file and writes text; failures are ignored (the notes are a courtesy).
 void writeNotesFile(const boost::filesystem::path& file, const std::string& text);

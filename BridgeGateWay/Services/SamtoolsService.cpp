@@ -126,6 +126,18 @@ void SamtoolsService::runSamtoolsWorkflowWithDeleteTempFiles(const fs::path& inp
     indexBam();
 }
 
+void SamtoolsService::moveSortedBamTo(const fs::path& target) const
+{
+    const fs::path sorted = sortedBamPath();
+    if (sorted.empty())
+        return;
+    if (fs::exists(sorted))
+        fs::rename(sorted, target);
+    const fs::path index = withExtension(sorted, ".bam.bai");
+    if (fs::exists(index))
+        fs::rename(index, withExtension(target, ".bam.bai"));
+}
+
 void SamtoolsService::copyBamAndIndexFileToTempFolder(const fs::path& input)
 {
     const fs::path index = neighboringIndexFile(input);

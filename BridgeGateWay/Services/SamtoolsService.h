@@ -62,6 +62,9 @@ public:
     void runSamtoolsWorkflowWithDeleteTempFiles(const boost::filesystem::path& input);
 
     boost::filesystem::path sortedBamPath() const { return paths.bamSortedFilePath(); }
+    // Renames the sorted BAM (when there is one) to target and its index to target's name with
+    // ".bam.bai"; a failing rename throws the file-system error.
+    void moveSortedBamTo(const boost::filesystem::path& target) const;
     const SamtoolsCommand& command() const { return samtools; }
     boost::filesystem::path workFolder() const { return paths.workFolder(); }
 

@@ -2,11 +2,11 @@
 #include "BridgeGateWay/Services/VelvetService.h"
 
 #include "BridgeGateWay/Services/Exceptions.h"
+#include "BridgeGateWay/Services/RunnerFiles.h"
 #include "BridgeGateWay/Services/RunnerStep.h"
 #include "BridgeGateWay/Services/ToolProbe.h"
 
 #include <boost/filesystem/operations.hpp>
-#include <boost/iostreams/device/mapped_file.hpp>
 
 namespace fs = boost::filesystem;
 
@@ -131,19 +131,7 @@ void VelvetService::run(ResultCallback callback)
 
 void VelvetService::invokeCallback(ResultCallback callback) const
 {
-    try {
-        const std::string key = paths.key();
-        if (fs::file_size(alignmentPath()) != 0) {
-            boost::iostreams::mapped_file_source contigs(alignmentPath().string());
-            callback(contigs.data(), contigs.data() + contigs.size(), key.c_str());
-        } else {
-            callback(nullptr, nullptr, key.c_str());
-        }
-    } catch (const std::exception&) {
-        log << "\n" << "Error opening the resultant " << "contigs.fa" << " file. Please check this file for specific errors."
-            << "\n";
-        throw Services::ExternalProcessFailed();
-    }
+    Services::handMappedFile(log, alignmentPath(), "contigs.fa", paths.key(), callback);
 }
 
 void VelvetService::cancel() { terminator().cancel(); }

@@ -5,6 +5,7 @@
 #include "BridgeGateWay/Services/Exceptions.h"
 #include "BridgeGateWay/Services/UidInfoFile.h"
 
+#include "Model/ServicePaths.h"
 #include "RunnerTestSupport.h"
 #include "Utilities/Paths.h"
 
@@ -18,7 +19,9 @@ using namespace RunnerTests;
 
 namespace {
 
-const std::string kRunId = "00c0ffee12345678";
+// Every test gets its own run id: ctest runs tests in parallel, and the run folders in the
+// temporary folder are named by it.
+const std::string kRunId = ServicePaths::makeRunId();
 
 class BwaRunners : public testing::Test {
 protected:
@@ -28,6 +31,15 @@ protected:
     {
         installCalltally();
         fs::create_directories(home);
+    }
+    // The sample's reference indexed as chr7 below home by the real bwa; returns the index folder.
+    fs::path builtIndex(const std::string& description = "d")
+    {
+        const fs::path fasta = scratch / "chr7.fa";
+        fs::copy_file(simulatedSample().reference, fasta, fs::copy_option::overwrite_if_exists);
+        BwaIndexer indexer("chr7", fasta, home, "BWA_Indexes", description);
+        indexer.run();
+        return home / "BWA_Indexes" / "chr7";
     }
     std::string commandLineOf(const Services::process::args& arguments)
     {
@@ -40,13 +52,7 @@ protected:
 
 TEST_F(BwaRunners, PersistentIndexFromFastaHasTheLayoutAndSucceeds)
 {
-    const fs::path fasta = scratch / "chr7.fa";
-    fs::copy_file(simulatedSample().reference, fasta);
-    {
-        BwaIndexer indexer("chr7", fasta, home, "BWA_Indexes", "Reference: chr7.fa");
-        indexer.run();
-    }
-    const fs::path folder = home / "BWA_Indexes" / "chr7";
+    const fs::path folder = builtIndex("Reference: chr7.fa");
     EXPECT_EQ(listing(folder),
         (std::vector<std::string> { "BWA_Indexes.log", "Notes.txt", "SUCCESS", "chr7", "chr7.fa", "uid_info" }));
     EXPECT_EQ(readFile(folder / "Notes.txt"), "chr7.fa is the reference sequence used to create this BWA index.");
@@ -144,25 +150,10 @@ TEST_F(BwaRunners, TemporaryIndexRunHandsBackAConsensusOfTheSample)
     }
     EXPECT_FALSE(samGoneBeforeCallback) << "the consensus is made before the SAM is converted";
     EXPECT_FALSE(inserts.empty());
-    ASSERT_GT(consensus.size(), 8u);
-    const auto word = [&](std::size_t at) {
-        return std::uint32_t(std::uint8_t(consensus[at])) | std::uint32_t(std::uint8_t(consensus[at + 1])) << 8
-            | std::uint32_t(std::uint8_t(consensus[at + 2])) << 16 | std::uint32_t(std::uint8_t(consensus[at + 3])) << 24;
-    };
-    const std::uint32_t first = word(0), end = word(4);
-    ASSERT_LT(first, end);
-    ASSERT_LE(end, sample.truthBases.size());
-    std::size_t definite = 0, matching = 0;
-    for (std::uint32_t position = first; position < end && 8 + position - first < consensus.size(); ++position) {
-        const int code = consensus[8 + position - first];
-        const char letter = code == 1 ? 'A' : code == 2 ? 'C' : code == 4 ? 'G' : code == 8 ? 'T' : 0;
-        if (!letter)
-            continue;
-        ++definite;
-        matching += letter == sample.truthBases[position];
-    }
-    EXPECT_GT(definite, (end - first) * 95 / 100);
-    EXPECT_EQ(matching, definite) << "every called base is the sample's, not the reference's";
+    const ConsensusAgreement agreement = consensusAgreement(consensus, sample.truthBases);
+    ASSERT_GT(agreement.covered, 0u);
+    EXPECT_GT(agreement.definite, agreement.covered * 95 / 100);
+    EXPECT_EQ(agreement.matching, agreement.definite) << "every called base is the sample's, not the reference's";
     EXPECT_NE(sample.truthBases, sample.referenceBases);
 
     EXPECT_EQ(listing(results), (std::vector<std::string> { "BWA.log", "Notes.txt", "SUCCESS", "reference.fasta",
@@ -181,13 +172,7 @@ TEST_F(BwaRunners, TemporaryIndexRunHandsBackAConsensusOfTheSample)
 
 TEST_F(BwaRunners, PersistentIndexRunMakesNoConsensusAndRecordsTheIndex)
 {
-    const fs::path fasta = scratch / "chr7.fa";
-    fs::copy_file(simulatedSample().reference, fasta);
-    {
-        BwaIndexer indexer("chr7", fasta, home, "BWA_Indexes", "d");
-        indexer.run();
-    }
-    const fs::path index = home / "BWA_Indexes" / "chr7";
+    const fs::path index = builtIndex();
     const fs::path results = home / "BWA" / ("Run" + kRunId);
     {
         BwaMemService service(index, kRunId, "persistent", "", simulatedSample().reads, home, BwaScores {}, ExeArgs {});
@@ -235,12 +220,7 @@ TEST_F(BwaRunners, AlignmentArgumentsKeepTheirOrder)
 
 TEST_F(BwaRunners, CancelDuringAlignmentLeavesNoResults)
 {
-    const fs::path fasta = scratch / "chr7.fa";
-    fs::copy_file(simulatedSample().reference, fasta);
-    {
-        BwaIndexer indexer("chr7", fasta, home, "BWA_Indexes", "d");
-        indexer.run();
-    }
+    builtIndex();
     const fs::path reads = makeSilentPipe(scratch / "reads.fastq");
     const fs::path results = home / "BWA" / ("Run" + kRunId);
     runAndCancelWhen(

@@ -5,6 +5,7 @@
 
 #include "BridgeGateWay/Services/Exceptions.h"
 #include "BridgeGateWay/Services/UidInfoFile.h"
+#include "Model/ServicePaths.h"
 #include "RunnerTestSupport.h"
 #include "Utilities/Paths.h"
 
@@ -20,7 +21,9 @@ using namespace RunnerTests;
 
 namespace {
 
-const std::string kRunId = "0a1b2c3d4e5f6a7b";
+// Every test gets its own run id: ctest runs tests in parallel, and the run folders in the
+// temporary folder are named by it.
+const std::string kRunId = ServicePaths::makeRunId();
 
 struct DateCase {
     const char* name;
@@ -171,25 +174,10 @@ TEST_F(Gsnap, TemporaryDatabaseRunHandsBackTheSampleConsensus)
         service.runWithCreateDatabase();
         EXPECT_TRUE(fs::exists(dataFolder / "GSNAP_Database" / "GSNAP_Database.chromosome"));
     }
-    ASSERT_GT(consensus.size(), 8u);
-    const auto word = [&](std::size_t at) {
-        std::uint32_t value = 0;
-        for (int i = 3; i >= 0; --i)
-            value = value << 8 | std::uint8_t(consensus[at + i]);
-        return value;
-    };
-    const std::uint32_t first = word(0), end = word(4);
-    std::size_t definite = 0, matching = 0;
-    for (std::uint32_t position = first; position < end && 8 + position - first < consensus.size(); ++position) {
-        const int code = consensus[8 + position - first];
-        const char letter = code == 1 ? 'A' : code == 2 ? 'C' : code == 4 ? 'G' : code == 8 ? 'T' : 0;
-        if (letter) {
-            ++definite;
-            matching += letter == sample.truthBases[position];
-        }
-    }
-    EXPECT_GT(definite, (end - first) * 95 / 100);
-    EXPECT_EQ(matching, definite);
+    const ConsensusAgreement agreement = consensusAgreement(consensus, sample.truthBases);
+    ASSERT_GT(agreement.covered, 0u);
+    EXPECT_GT(agreement.definite, agreement.covered * 95 / 100);
+    EXPECT_EQ(agreement.matching, agreement.definite);
     EXPECT_TRUE(samtoolsAccepts(results / "sorted_alignment.bam"));
     EXPECT_EQ(mappedReads(results / "sorted_alignment.bam"), 400);
     EXPECT_TRUE(fs::exists(results / "SUCCESS"));

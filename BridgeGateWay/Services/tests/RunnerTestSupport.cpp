@@ -124,6 +124,31 @@ long mappedReads(const fs::path& bam)
     return total;
 }
 
+ConsensusAgreement consensusAgreement(const std::string& consensus, const std::string& genome)
+{
+    ConsensusAgreement agreement;
+    if (consensus.size() < 8)
+        return agreement;
+    const auto word = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | std::uint8_t(consensus[at + std::size_t(i)]);
+        return value;
+    };
+    const std::uint32_t first = word(0), end = word(4);
+    for (std::uint32_t position = first; position < end && position < genome.size() && 8 + position - first < consensus.size();
+         ++position) {
+        ++agreement.covered;
+        const int code = consensus[8 + position - first];
+        const char letter = code == 1 ? 'A' : code == 2 ? 'C' : code == 4 ? 'G' : code == 8 ? 'T' : 0;
+        if (letter) {
+            ++agreement.definite;
+            agreement.matching += letter == genome[position];
+        }
+    }
+    return agreement;
+}
+
 std::vector<std::string> listing(const fs::path& folder)
 {
     std::vector<std::string> names;

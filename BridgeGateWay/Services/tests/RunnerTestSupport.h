@@ -49,6 +49,16 @@ bool samtoolsAccepts(const boost::filesystem::path& bam);
 // The number of mapped reads in an indexed BAM (samtools idxstats).
 long mappedReads(const boost::filesystem::path& bam);
 
+// How a Calltally consensus file (8-byte header: first covered position and one past the last,
+// little-endian; then one code per position) agrees with a genome: positions in the covered range,
+// positions with a single-base code, and those of them whose letter is the genome's.
+struct ConsensusAgreement {
+    std::size_t covered = 0;
+    std::size_t definite = 0;
+    std::size_t matching = 0;
+};
+ConsensusAgreement consensusAgreement(const std::string& consensusFile, const std::string& genome);
+
 std::string readFile(const boost::filesystem::path& path);
 // The names in a folder, sorted.
 std::vector<std::string> listing(const boost::filesystem::path& folder);

@@ -2,6 +2,7 @@
 // shows, and a cancel that stops a conversion part-way.
 #include "BridgeGateWay/Services/SamtoolsService.h"
 
+#include "Model/ServicePaths.h"
 #include "RunnerTestSupport.h"
 
 #include <boost/filesystem.hpp>
@@ -17,6 +18,7 @@ protected:
     Scratch scratch;
     fs::path work = scratch / "work";
     Services::Terminator terminator;
+    const std::string runId = ServicePaths::makeRunId();
     void SetUp() override
     {
         fs::create_directories(work);
@@ -43,7 +45,7 @@ TEST_F(SamtoolsWorkflow, SamInAnyCaseBecomesSortedIndexedBam)
     const fs::path input = copyOfSam("upper.SAM");
     {
         HXUtilities::Log log(scratch / "run.log");
-        Services::SamtoolsService service("0123456789abcdef", scratch.path(), log, work, terminator);
+        Services::SamtoolsService service(runId, scratch.path(), log, work, terminator);
         service.runSamtoolsWorkflow(input);
         const fs::path sorted = service.sortedBamPath();
         EXPECT_EQ(sorted.parent_path(), work);
@@ -71,7 +73,7 @@ TEST_F(SamtoolsWorkflow, BamWithIndexBesideItIsCopiedNotRerun)
         fs::remove(scratch / "given.bai");
         const fs::path bam = indexedBam(suffix);
         HXUtilities::Log log(scratch / ("copy" + suffix + ".log"));
-        Services::SamtoolsService service("0123456789abcdef", scratch.path(), log, work, terminator);
+        Services::SamtoolsService service(runId, scratch.path(), log, work, terminator);
         service.runSamtoolsWorkflow(bam);
         EXPECT_EQ(readFile(service.sortedBamPath()), readFile(bam));
         EXPECT_TRUE(fs::exists(fs::path(service.sortedBamPath()).replace_extension(".bam.bai")));
@@ -85,7 +87,7 @@ TEST_F(SamtoolsWorkflow, BamWithoutIndexIsSortedAndIndexed)
     const fs::path bam = scratch / "plain.bam";
     ASSERT_EQ(runTool("/usr/bin/samtools", { "view", "-b", "-o", bam.string(), sampleSam().string() }), 0);
     HXUtilities::Log log(scratch / "run.log");
-    Services::SamtoolsService service("0123456789abcdef", scratch.path(), log, work, terminator);
+    Services::SamtoolsService service(runId, scratch.path(), log, work, terminator);
     service.runSamtoolsWorkflow(bam);
     EXPECT_TRUE(samtoolsAccepts(service.sortedBamPath()));
     EXPECT_FALSE(fs::exists(work / "out.bam")) << "a BAM is not converted";
@@ -95,7 +97,7 @@ TEST_F(SamtoolsWorkflow, DeletingVariantLeavesOnlyTheSortedBamAndIndex)
 {
     const fs::path input = copyOfSam("alignment.sam");
     HXUtilities::Log log(scratch / "run.log");
-    Services::SamtoolsService service("0123456789abcdef", scratch.path(), log, work, terminator);
+    Services::SamtoolsService service(runId, scratch.path(), log, work, terminator);
     service.runSamtoolsWorkflowWithDeleteTempFiles(input);
     EXPECT_FALSE(fs::exists(input));
     const std::string base = service.sortedBamPath().filename().string();
@@ -108,7 +110,7 @@ TEST_F(SamtoolsWorkflow, DeletingVariantNeverDeletesABamInput)
     const fs::path bam = scratch / "only-copy.bam";
     ASSERT_EQ(runTool("/usr/bin/samtools", { "view", "-b", "-o", bam.string(), sampleSam().string() }), 0);
     HXUtilities::Log log(scratch / "run.log");
-    Services::SamtoolsService service("0123456789abcdef", scratch.path(), log, work, terminator);
+    Services::SamtoolsService service(runId, scratch.path(), log, work, terminator);
     service.runSamtoolsWorkflowWithDeleteTempFiles(bam);
     EXPECT_TRUE(fs::exists(bam));
     EXPECT_TRUE(samtoolsAccepts(service.sortedBamPath()));
@@ -117,7 +119,7 @@ TEST_F(SamtoolsWorkflow, DeletingVariantNeverDeletesABamInput)
 TEST_F(SamtoolsWorkflow, SortCommandLineFollowsTheDetectedVersion)
 {
     HXUtilities::Log log(scratch / "run.log");
-    Services::SamtoolsService service("0123456789abcdef", scratch.path(), log, work, terminator);
+    Services::SamtoolsService service(runId, scratch.path(), log, work, terminator);
     std::string modern;
     const Services::process::args arguments = service.sortArguments("in.bam", "/w/abc");
     for (const auto& item : arguments.items())
@@ -134,7 +136,7 @@ TEST_F(SamtoolsWorkflow, CancelDuringConversionRunsNothingAfterIt)
         [&] {
             terminator.enroll();
             HXUtilities::Log log(scratch / "cancel.log");
-            Services::SamtoolsService service("0123456789abcdef", scratch.path(), log, work, terminator);
+            Services::SamtoolsService service(runId, scratch.path(), log, work, terminator);
             service.runSamtoolsWorkflow(input);
             sorted = service.sortedBamPath();
             EXPECT_EQ(log.currentState(), HXUtilities::Log::Canceled);

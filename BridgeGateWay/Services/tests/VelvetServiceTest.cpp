@@ -3,6 +3,7 @@
 #include "BridgeGateWay/Services/VelvetService.h"
 
 #include "BridgeGateWay/Services/Exceptions.h"
+#include "Model/ServicePaths.h"
 #include "RunnerTestSupport.h"
 
 #include <boost/filesystem.hpp>
@@ -15,7 +16,9 @@ using namespace RunnerTests;
 
 namespace {
 
-const std::string kRunId = "0123456789abcdef";
+// Every test gets its own run id: ctest runs tests in parallel, and the run folders in the
+// temporary folder are named by it.
+const std::string kRunId = ServicePaths::makeRunId();
 
 std::string joined(const Services::process::args& arguments)
 {
