@@ -30,6 +30,25 @@ BOOST_CLASS_EXPORT_KEY(FastQcResultsViewerBridgeItem)
 BOOST_CLASS_EXPORT_KEY(ContigInsertBridgeItem)
 BOOST_CLASS_EXPORT_KEY(ContigTrimEndsBridgeItem)
 
+// Reading constructs each item here (found by argument-dependent lookup), so that an item whose
+// read fails at any later point is known and freed.
+#define RW_BRIDGE_ITEM_CONSTRUCTION(Class)                                                         \
+    template <class Archive>                                                                       \
+    void load_construct_data(Archive&, Class* item, unsigned)                                      \
+    {                                                                                              \
+        ::new (item) Class();                                                                      \
+        BridgeItem::recordStartedRead(item);                                                       \
+    }
+RW_BRIDGE_ITEM_CONSTRUCTION(BridgeItem)
+RW_BRIDGE_ITEM_CONSTRUCTION(OpenAmbiguityHelperBridgeItem)
+RW_BRIDGE_ITEM_CONSTRUCTION(ExitServerBridgeItem)
+RW_BRIDGE_ITEM_CONSTRUCTION(AdvancedOptionsEditorBridgeItem)
+RW_BRIDGE_ITEM_CONSTRUCTION(ExternalDataBrowserBridgeItem)
+RW_BRIDGE_ITEM_CONSTRUCTION(ExternalDataBrowserAsCompanionBridgeItem)
+RW_BRIDGE_ITEM_CONSTRUCTION(FastQcResultsViewerBridgeItem)
+RW_BRIDGE_ITEM_CONSTRUCTION(ContigInsertBridgeItem)
+RW_BRIDGE_ITEM_CONSTRUCTION(ContigTrimEndsBridgeItem)
+
 BOOST_CLASS_EXPORT_IMPLEMENT(BridgeItem)
 BOOST_CLASS_EXPORT_IMPLEMENT(OpenAmbiguityHelperBridgeItem)
 BOOST_CLASS_EXPORT_IMPLEMENT(ExitServerBridgeItem)
@@ -231,6 +250,8 @@ std::unique_ptr<BridgeItem> readBridgeItem(std::istream& stream, std::size_t byt
     try {
         HXModel::ModelTextIArchive archive(window, byteLimit);
         registerBridgeItemClasses(archive);
+        // The nine, BridgeItem (9) and one class that travels with its key (10): no item holds more.
+        archive.limitClassIds(10);
         archive >> pointer;
     } catch (...) {
         HXModel::discardModelObjectsNotIn({});

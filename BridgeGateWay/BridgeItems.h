@@ -23,7 +23,9 @@
 #include <vector>
 
 // The tools with an advanced-option editor in CorvantServer, written as their integer value.
-enum ServiceType { BwaMem = 0, Cuffdiff = 1, Cufflinks = 2, Cuffquant = 3, Cuffnorm = 4, Gsnap = 5, Velvet = 6 };
+// A fixed underlying type: a value read from a damaged archive may name no tool and must still be
+// representable.
+enum ServiceType : int { BwaMem = 0, Cuffdiff = 1, Cufflinks = 2, Cuffquant = 3, Cuffnorm = 4, Gsnap = 5, Velvet = 6 };
 
 class BridgeItem {
 public:
@@ -34,16 +36,13 @@ public:
     // Whether another item follows on the connection.
     virtual bool more() const { return true; }
 
-    // Every derived item serializes this part first, so a read records each item it begins here:
-    // the serialization library does not delete an item whose read fails halfway.
     template <class Archive>
     void serialize(Archive&, unsigned)
     {
-        if constexpr (Archive::is_loading::value)
-            recordStartedRead(this);
     }
 
-private:
+    // For the reader only: every item that a read constructs is recorded, since the serialization
+    // library does not delete an item whose read fails after its construction.
     static void recordStartedRead(BridgeItem* item);
 };
 

@@ -52,6 +52,33 @@ void ModelTextIArchive::load(std::string& text)
             boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error));
 }
 
+void ModelTextIArchive::load(boost::archive::class_id_type& classId)
+{
+    text_iarchive_impl<ModelTextIArchive>::load(classId);
+    if (int(classId) < -1 || int(classId) > maximumClassId)
+        boost::serialization::throw_exception(
+            boost::archive::archive_exception(boost::archive::archive_exception::unregistered_class, "class id out of range"));
+    // Pointer records are the only records that carry a class id in a text archive; a null
+    // pointer (-1) has nothing after it.
+    pointerClass = int(classId);
+}
+
+void ModelTextIArchive::load(boost::archive::object_id_type& objectId)
+{
+    text_iarchive_impl<ModelTextIArchive>::load(objectId);
+    const int recordClass = pointerClass;
+    pointerClass = -1;
+    const std::size_t id = std::size_t(objectId);
+    if (id >= objectClasses.size()) {
+        // A new object (the library numbers it itself, whatever the archive says).
+        objectClasses.push_back(recordClass);
+        return;
+    }
+    if (recordClass >= 0 && objectClasses[id] != recordClass)
+        boost::serialization::throw_exception(boost::archive::archive_exception(
+            boost::archive::archive_exception::input_stream_error, "pointer record", "refers to an object of another class"));
+}
+
 } // namespace HXModel
 
 template class boost::archive::basic_text_iarchive<HXModel::ModelTextIArchive>;

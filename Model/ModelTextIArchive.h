@@ -14,6 +14,7 @@
 
 #include <istream>
 #include <string>
+#include <vector>
 
 namespace HXModel {
 
@@ -27,6 +28,12 @@ public:
     // count may exceed `byteLimit` (the size of the archive text).
     ModelTextIArchive(std::istream& stream, std::size_t byteLimit);
 
+    // Refuses class ids above maximum. The library indexes its class table with the id it reads and
+    // takes a new id on trust, so an id beyond the classes it knows would be read out of bounds; a
+    // reader that knows which ids its format can hold (the bridge items: 0 to 10) sets the bound.
+    // Ids below -1 are always refused.
+    void limitClassIds(int maximum) { maximumClassId = maximum; }
+
 protected:
     template <class T>
     void load(T& value)
@@ -35,11 +42,21 @@ protected:
     }
     void load(boost::serialization::collection_size_type& count);
     void load(std::string& text);
+    // A pointer record that refers back to an earlier object must name that object's own class:
+    // the library would otherwise hand out the earlier object (a bridge item, say) as an object of
+    // the class the record names, and a malformed archive could make a contig of anything.
+    void load(boost::archive::class_id_type& classId);
+    void load(boost::archive::object_id_type& objectId);
 
 private:
     std::size_t checkedCount(char const* what);
 
     std::size_t byteLimit;
+    // The class id of the pointer record being read (-1 when none), the class of every object that
+    // a pointer record created, and how many objects the archive has begun.
+    int pointerClass = -1;
+    int maximumClassId = 0x7FFF;
+    std::vector<int> objectClasses;
 };
 
 } // namespace HXModel

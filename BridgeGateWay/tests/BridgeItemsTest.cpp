@@ -207,6 +207,17 @@ INSTANTIATE_TEST_SUITE_P(Reader, DamagedBridgeItem,
         DamagedCase { "truncated", "22 serialization::archive 9 4 1 0\n0 1 0\n1 10 /tmp" },
         DamagedCase { "huge_string_length", "22 serialization::archive 9 4 1 0\n0 1 0\n1 4000000000 x\n" },
         DamagedCase { "huge_path_count", "22 serialization::archive 9 8 1 0\n0 1 0\n1 0 0 3000000000 0 1 a 1\n" },
+        // Found by the fuzzer: the item is constructed, then its base record is malformed; the
+        // item must still be freed (a leak under the sanitizer otherwise).
+        DamagedCase { "base_record_malformed_after_construction", "22 serialization::archive 9 3 1 0\n0&1 0\n1\n" },
+        // Found by the fuzzer: the contig pointer refers back to object 1, the item's own base
+        // record; the library would hand the item out as a contig.
+        DamagedCase { "contig_pointer_refers_to_the_item",
+            "22 serialization::archive 9 1 1 0\n0 1 0\n1 5 1 0\n1 0 0 0 0 0 0 0 0 0 0 0 -1\n" },
+        // Found by the fuzzer: a new class id beyond the next free one.
+        DamagedCase { "class_id_past_the_next_free_one",
+            "22 serialization::archive 9 28 40 ExternalDataBrowserAsCompanionBridgeItem 1 0\n0 1 0\n1 10 /tmp/Run 7 2000\n" },
+        DamagedCase { "negative_class_id", "22 serialization::archive 9 -5 1 0\n0 1 0\n1\n" },
         DamagedCase { "unknown_class_id", "22 serialization::archive 9 42 1 0\n0 1 0\n1\n" },
         DamagedCase { "unknown_export_key", "22 serialization::archive 9 10 5 Bogus 1 0\n0 1 0\n1\n" },
         DamagedCase { "longer_than_the_limit",
