@@ -139,6 +139,11 @@ function(rw_precompile target)
       endif()
     endforeach()
     target_precompile_headers(${target} PRIVATE ${headers})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # Without a time stamp inside, the same headers make the same file, which a compiler cache
+      # can match.
+      target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
   endif()
 endfunction()
 
@@ -182,6 +187,12 @@ function(rw_unity_sources out name batch_size excluded)
     file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
     list(APPEND result ${file})
   endforeach()
+  # Batches left from a larger file count would only confuse.
+  file(GLOB stale ${CMAKE_CURRENT_BINARY_DIR}/unity/${name}_*.cpp)
+  list(REMOVE_ITEM stale ${result})
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 

@@ -24,6 +24,13 @@ export RW_CMAKE_ARGS="-DRW_FUZZ=ON -DRW_UNITY=ON -DRW_PCH=ON -DRW_TEST_SHARDS=4 
 scripts/build.sh
 step "the build"
 
+# The product code with Debian's g++ too, on request: it costs a third of the build, and every
+# developer's own build uses g++ already.
+if [[ ${RW_GCC_CHECK:-0} == 1 ]]; then
+  python3 scripts/gcc_check.py "$RW_BUILD_DIR" "$(nproc)"
+  step "the g++ check"
+fi
+
 # Fuzz targets, where a folder has them, run from their seed corpora within a fixed time budget.
 RW_FUZZ_BUILD_DIR=$RW_BUILD_DIR scripts/fuzz.sh
 step "fuzzing"
