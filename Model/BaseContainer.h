@@ -16,12 +16,12 @@
 
 #include "Model/Base.h"
 #include "Model/BlockSet.h"
-#include "Model/detail/ArchiveCollection.h"
 #include "Utilities/CompositeIntervalSet.h"
 #include "Utilities/Intervals.h"
 
 #include <boost/function.hpp>
 #include <boost/iterator/iterator_facade.hpp>
+#include <boost/serialization/vector.hpp>
 
 #include <string>
 #include <utility>
@@ -204,15 +204,9 @@ private:
 template <class Archive>
 void BaseContainer::serialize(Archive& archive, unsigned /*version*/)
 {
-    if constexpr (Archive::is_saving::value) {
-        detail::saveCollection(archive, bases);
-        archive << blocks;
-        archive << sequencedStrand;
-    } else {
-        detail::loadCollection(archive, bases);
-        archive >> blocks;
-        archive >> sequencedStrand;
-    }
+    archive & bases;
+    archive & blocks;
+    archive & sequencedStrand;
     reportIfInvariantBroken();
 }
 

@@ -334,9 +334,11 @@ void Contig::calculateConsensus(int method)
         reportContig("Unexpected Consensus Method", 267);
         return;
     }
+    // Stored even while recalculation is held back, so that the recalculation at the end of the
+    // batch uses the method chosen during it.
+    s_consensusMethod = static_cast<ConsensusMethod>(method);
     if (m_suppressConsensus)
         return;
-    s_consensusMethod = static_cast<ConsensusMethod>(method);
     // The new consensus is complete before it replaces the old, so a failure leaves the old one.
     std::vector<Base> bases = computeConsensus(method, nullptr);
     replaceConsensus(bases, m_consensus.isSequencedStrand());

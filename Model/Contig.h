@@ -7,9 +7,10 @@
 // i + its contig offset. The consensus holds one base per column.
 //
 // Consensus method: one process-wide value, s_consensusMethod (1 inclusivity, 2 plurality,
-// 3 confidence; initially 2). A recalculation that names no method uses it. A call that is
-// refused (a value other than 1, 2, 3) or suppressed leaves it unchanged, so that one contig's
-// held-back edit cannot switch the method of every other contig.
+// 3 confidence; initially 2). A recalculation that names no method uses it. calculateConsensus(m)
+// stores m even while recalculation is held back, so that the recalculation at the end of the
+// batch uses the method chosen during it; a value other than 1, 2, 3 is refused and leaves it
+// unchanged.
 #pragma once
 
 #include "Model/ABNHandle.h"
@@ -22,6 +23,7 @@
 #include <boost/function.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/export.hpp>
+#include <boost/serialization/vector.hpp>
 
 #include <memory>
 #include <optional>
@@ -167,7 +169,6 @@ struct ContigOffsetLess {
 
 } // namespace HXModel
 
-#include "Model/detail/ArchiveCollection.h"
 #include "Model/detail/StartedLoads.h"
 
 #include <algorithm>
@@ -181,7 +182,7 @@ void Contig::serialize(Archive& archive, unsigned /*version*/)
         detail::recordStartedLoad(this);
     archive& boost::serialization::base_object<Sequence>(*this);
     if constexpr (Archive::is_saving::value) {
-        detail::saveCollection(archive, m_fragments);
+        archive << m_fragments;
         // A reference set from outside the list would travel as an object nobody owns on the
         // reading side; only a listed reference is written.
         Fragment* const reference = contains(m_reference) ? m_reference : nullptr;
@@ -194,7 +195,7 @@ void Contig::serialize(Archive& archive, unsigned /*version*/)
         // The contig takes the fragments only once everything has been read: until then a failed
         // read leaves them to the archive, which deletes the objects it created.
         Fragments loaded;
-        detail::loadCollection(archive, loaded);
+        archive >> loaded;
         Fragment* reference = nullptr;
         archive >> reference;
         // A malformed archive may name one object twice or hold null entries; the contig owns

@@ -15,6 +15,8 @@
 #include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 
+#include <optional>
+
 namespace HXModel {
 
 namespace {
@@ -360,13 +362,16 @@ void ProjectContents::setProperties(PropertyMap const& properties)
         m_createdDate = properties.getPropertyValueAsPosixTime(key.createdDate);
     if (properties.hasProperty(key.comment))
         m_comment = properties.getPropertyValue(key.comment);
+    // A stored method we do not know is reported only once every other property is loaded: the
+    // report may throw, and a bad method must not cost the project its counters and settings
+    // (issue 20). It never reaches the process-wide method.
+    std::optional<int> unknownMethod;
     if (properties.hasProperty(key.consensusMethod)) {
-        // A stored method we do not know is refused as bad input, before it can reach the
-        // process-wide method.
         int const method = properties.getPropertyValueAsInt(key.consensusMethod);
-        if (!isConsensusMethod(method))
-            throw InvalidArgumentException();
-        m_settings.setConsensusMethod(method);
+        if (isConsensusMethod(method))
+            m_settings.setConsensusMethod(method);
+        else
+            unknownMethod = method;
     }
     if (properties.hasProperty(key.nextContigNumber))
         m_settings.setNextContigNumber(properties.getPropertyValueAsInt(key.nextContigNumber));
@@ -380,6 +385,8 @@ void ProjectContents::setProperties(PropertyMap const& properties)
         m_settings.setDisplayBaseEditsAs(properties.getPropertyValueAsInt(key.displayBaseEditsAs));
     if (properties.hasProperty(key.modifiedDate))
         m_modifiedDate = properties.getPropertyValueAsPosixTime(key.modifiedDate);
+    if (unknownMethod)
+        m_settings.setConsensusMethod(*unknownMethod); // reports "Unexpected Consensus Method"
 }
 
 } // namespace HXModel

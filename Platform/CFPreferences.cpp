@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,33 +77,69 @@ std::string readWholeFile(const std::string& path, bool& exists)
     return text;
 }
 
-// Reads the domain's file; a damaged file is set aside and counts as empty.
-std::map<std::string, CFTypeRef> readDomainFile(const std::string& path)
+// An advisory lock on "<domain file>.lock", held while a process reads, merges and writes the
+// domain, so that processes sharing a domain take turns instead of writing over each other's
+// merges (issue 20: three writers lost 15 of 120 updates while synchronising answered true).
+// The lock file stays beside the domain; the lock ends with the object or with the process.
+class DomainLock {
+public:
+    explicit DomainLock(const std::string& domainPath)
+    {
+        fd_ = ::open((domainPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            return;
+        int result;
+        while ((result = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (result != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~DomainLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    DomainLock(const DomainLock&) = delete;
+    DomainLock& operator=(const DomainLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// The values of the domain's file: empty when there is none, nothing when it does not parse.
+std::optional<std::map<std::string, CFTypeRef>> parseDomainFile(const std::string& path)
 {
     bool exists;
     std::string text = readWholeFile(path, exists);
     if (!exists)
-        return {};
-    std::optional<std::map<std::string, CFTypeRef>> values = ParsePropertyList(text);
-    if (!values) {
-        std::rename(path.c_str(), (path + ".damaged").c_str());
-        return {};
-    }
-    return std::move(*values);
+        return std::map<std::string, CFTypeRef>{};
+    return ParsePropertyList(text);
 }
 
-bool writeDomainFile(const std::string& path, const std::string& text)
+// Reads the domain's file; a damaged file is set aside and counts as empty. A file is judged
+// damaged only when it still fails to parse when read under the domain's lock, so that nothing
+// is ever set aside because a reader met a writer at work.
+std::map<std::string, CFTypeRef> readDomainFile(const std::string& path, bool lockHeld)
 {
-    std::string folder = path.substr(0, path.rfind('/'));
-    if (Platform::detail::makeDirectories(folder) != 0)
-        return false;
-    return Platform::detail::replaceFile(path, text, 0600) == 0;
+    if (auto values = parseDomainFile(path))
+        return std::move(*values);
+    std::optional<DomainLock> lock;
+    if (!lockHeld) {
+        lock.emplace(path);
+        if (auto values = parseDomainFile(path))
+            return std::move(*values);
+    }
+    std::rename(path.c_str(), (path + ".damaged").c_str());
+    return {};
 }
 
 void ensureLoaded(const std::string& application, Domain& domain)
 {
     if (!domain.loaded) {
-        domain.values = readDomainFile(Platform::PreferencesFilePath(application));
+        domain.values = readDomainFile(Platform::PreferencesFilePath(application), false);
         domain.loaded = true;
     }
 }
@@ -150,21 +187,31 @@ Boolean CFPreferencesAppSynchronize(CFStringRef applicationID)
     Domain& domain = s.domains[application];
     std::string path = Platform::PreferencesFilePath(application);
 
-    // Merge our changes into the file as it is now, so another writer's keys survive.
-    std::map<std::string, CFTypeRef> merged = readDomainFile(path);
-    bool ok = true;
-    if (!domain.pending.empty()) {
-        for (auto& [name, value] : domain.pending) {
-            auto it = merged.find(name);
-            if (it != merged.end()) {
-                CFRelease(it->second);
-                merged.erase(it);
-            }
-            if (value)
-                merged.emplace(name, CFRetain(value));
-        }
-        ok = writeDomainFile(path, WritePropertyList(merged));
+    // Merge our changes into the file as it is now, so another writer's keys survive; the lock
+    // keeps any other writer from replacing the file between our reading and our writing.
+    if (domain.pending.empty()) {
+        std::map<std::string, CFTypeRef> current = readDomainFile(path, false);
+        clear(domain.values);
+        domain.values = std::move(current);
+        domain.loaded = true;
+        return true;
     }
+    if (Platform::detail::makeDirectories(path.substr(0, path.rfind('/'))) != 0)
+        return false;
+    DomainLock domainLock(path);
+    if (!domainLock.held())
+        return false;
+    std::map<std::string, CFTypeRef> merged = readDomainFile(path, true);
+    for (auto& [name, value] : domain.pending) {
+        auto it = merged.find(name);
+        if (it != merged.end()) {
+            CFRelease(it->second);
+            merged.erase(it);
+        }
+        if (value)
+            merged.emplace(name, CFRetain(value));
+    }
+    bool ok = Platform::detail::replaceFile(path, WritePropertyList(merged), 0600) == 0;
     if (ok) {
         clear(domain.pending);
         clear(domain.values);

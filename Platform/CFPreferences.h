@@ -4,9 +4,13 @@
 //
 // Changes are held in memory until CFPreferencesAppSynchronize, which merges them into the file
 // as it is on disk at that moment (so that another process's keys survive), writes it
-// atomically (temporary file, sync, rename) and reads back the whole domain. A damaged file is
-// set aside as <name>.plist.damaged and the domain starts empty, rather than failing forever.
-// Calls are thread-safe.
+// atomically (a temporary file of its own, sync, rename) and reads back the whole domain.
+// Processes share a domain safely: the read-merge-write holds an advisory lock (flock) on
+// <name>.plist.lock beside the domain, and readers never see a half-written file. A file that
+// still does not parse when read under that lock is damaged: it is set aside as
+// <name>.plist.damaged and the domain starts empty, rather than failing forever.
+// Calls are thread-safe. Not supported: domains on file systems without flock locks (there
+// synchronising answers false), and change notification between processes.
 #pragma once
 
 #include "Platform/CFString.h"

@@ -463,6 +463,23 @@ std::vector<std::string> listDirectory(const std::string& path)
     return names;
 }
 
+// A folder whose catalogue is empty but that still holds sidecars (their files were deleted by
+// another program) must delete like the empty folder it looks like (issue 20: it answered
+// fBsyErr). Removes those stray sidecars; false when the folder shows any entry.
+bool removeStraySidecars(const std::string& folder)
+{
+    if (!listDirectory(folder).empty())
+        return false;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return false;
+    while (struct dirent* entry = ::readdir(dir))
+        if (Platform::detail::isSidecarName(entry->d_name))
+            ::unlink(joinPath(folder, entry->d_name).c_str());
+    ::closedir(dir);
+    return true;
+}
+
 SInt32 clampSize(SInt64 size) { return size > INT32_MAX ? INT32_MAX : SInt32(size); }
 
 // Logical and physical size of a file's resource part (its sidecar container), 0 when none.
@@ -866,8 +883,12 @@ OSErr FSpDelete(const FSSpec* spec)
     if (::lstat(location.path.c_str(), &info) != 0)
         return OSErrFromErrno(errno);
     if (S_ISDIR(info.st_mode)) {
-        if (::rmdir(location.path.c_str()) != 0)
-            return OSErrFromErrno(errno);
+        if (::rmdir(location.path.c_str()) != 0) {
+            int failure = errno;
+            if ((failure != ENOTEMPTY && failure != EEXIST) || !removeStraySidecars(location.path)
+                || ::rmdir(location.path.c_str()) != 0)
+                return OSErrFromErrno(failure);
+        }
     } else {
         if (isLocked(info) && !S_ISLNK(info.st_mode))
             return fLckdErr;

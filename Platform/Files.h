@@ -10,7 +10,11 @@
 //
 // Names. An FSSpec's name is Mac OS Roman, at most 63 bytes, with ':' and '/' exchanged. A POSIX
 // name without such a form gets a stand-in "<start>#<hex id><extension>" that resolves back to
-// the real file within the process; FSGetCatalogInfo gives the real name in Unicode.
+// the real file within the process; FSGetCatalogInfo gives the real name in Unicode. A name
+// stored with decomposed accents gets the composed FSSpec name, which leads back to the name on
+// disk; where a composed twin already holds that name, the later of the two gets a stand-in.
+// Looking up a composed name finds a decomposed file never met before. Remembered names follow
+// renames and moves of the file and of every folder above it.
 //
 // Type and creator. FSpCreate and FSpSetFInfo keep the 16-byte finder information (type,
 // creator, flags, ...) big-endian in the extended attribute "user.rw.finfo"; where the file
@@ -280,7 +284,8 @@ OSErr FlushVol(ConstStr63Param volName, SInt16 vRefNum);
 // Creation, deletion and naming.
 OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode scriptTag);
 OSErr FSpDirCreate(const FSSpec* spec, ScriptCode scriptTag, SInt32* createdDirID);
-// Deletes a file or an empty folder: fBsyErr when the file is open or the folder not empty.
+// Deletes a file or an empty folder: fBsyErr when the file is open or the folder not empty. A
+// folder whose only entries are sidecars left without their files counts as empty.
 OSErr FSpDelete(const FSSpec* spec);
 // Renames in place; dupFNErr when the new name is taken.
 OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName);

@@ -1,14 +1,37 @@
-// The memory manager over the C heap. Handles are blocks whose first field is the master
-// pointer, so a Handle is the address of that block; a registry of live handles lets calls
-// refuse a handle that was never allocated or was already disposed (nilHandleErr / memWZErr)
-// instead of corrupting the heap.
+// The memory manager over the C heap. A handle's bytes come from the C heap; its master
+// pointer lives in a block of our own, and a Handle is the address of that block.
+//
+// Identity. A Handle value is never given out twice in a process: master-pointer blocks are
+// taken in address order from ranges of address space reserved for them and never returned, so
+// a stale handle can never equal a fresh one (issue 20: from the C heap, glibc handed a disposed
+// block straight back, and calls on the stale handle then acted on the new one). Calls check
+// that a handle is a live block of ours and refuse the others (nilHandleErr / memWZErr) instead
+// of corrupting the heap. A range is made usable 64 KiB at a time as blocks are taken, and the
+// memory of each page is given back once every block on it has been disposed; the addresses stay
+// reserved. Dereferencing a disposed handle reads a null master pointer. The cost: a page that
+// keeps one long-lived block keeps its 4 KiB.
 #include "Platform/MacMemory.h"
 
+#include "Platform/detail/HandleDisposal.h"
+
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <unordered_set>
+#include <sys/mman.h>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RW_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define RW_LEAK_CHECKED 1
+#endif
+#endif
+#if RW_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -17,6 +40,7 @@ struct HandleBlock {
     Size size;
     Size capacity;
     SInt8 state;
+    bool live;
 };
 static_assert(offsetof(HandleBlock, data) == 0);
 
@@ -28,15 +52,105 @@ static_assert(sizeof(PtrHeader) % alignof(std::max_align_t) == 0);
 
 thread_local OSErr lastMemoryError = noErr;
 
+std::atomic<Platform::detail::ResourceHandleDisposal> resourceHandleDisposal{nullptr};
+
+// The reserved ranges that master-pointer blocks come from, in the order they are handed out.
+class BlockArena {
+public:
+    // A new zeroed block, or null when no address space or memory is left.
+    HandleBlock* take()
+    {
+        if (regions_.empty() || regions_.back().next + sizeof(HandleBlock) > kRegionBytes) {
+            if (!reserveRegion())
+                return nullptr;
+        }
+        Region& region = regions_.back();
+        if (region.next % kCommitBytes == 0
+            && ::mprotect(region.base + region.next, kCommitBytes, PROT_READ | PROT_WRITE) != 0)
+            return nullptr;
+        auto* block = reinterpret_cast<HandleBlock*>(region.base + region.next);
+        ++region.liveOnPage[region.next / kPageBytes];
+        region.next += sizeof(HandleBlock);
+        block->live = true;
+        return block;
+    }
+
+    // The live block at this address, or null for any other address (never given out, disposed,
+    // inside a block, or not ours at all). Reads only memory that was made usable.
+    HandleBlock* find(const void* address)
+    {
+        Region* region = regionOf(address);
+        if (!region)
+            return nullptr;
+        std::size_t offset = static_cast<const char*>(address) - region->base;
+        if (offset % sizeof(HandleBlock) != 0 || region->liveOnPage[offset / kPageBytes] == 0)
+            return nullptr;
+        auto* block = reinterpret_cast<HandleBlock*>(region->base + offset);
+        return block->live ? block : nullptr;
+    }
+
+    // Marks a live block dead; gives back the memory of its page when nothing there is live.
+    void give(HandleBlock* block)
+    {
+        Region* region = regionOf(block);
+        if (!region)
+            return;
+        std::memset(block, 0, sizeof *block);
+        std::size_t page = (reinterpret_cast<char*>(block) - region->base) / kPageBytes;
+        bool pageHandedOut = region->next >= (page + 1) * kPageBytes;
+        if (--region->liveOnPage[page] == 0 && pageHandedOut)
+            (void)::madvise(region->base + page * kPageBytes, kPageBytes, MADV_DONTNEED);  // reads zeros after
+    }
+
+private:
+    static constexpr std::size_t kRegionBytes = std::size_t(1) << 30;  // 32 Mi blocks
+    static constexpr std::size_t kCommitBytes = std::size_t(64) << 10;
+    static constexpr std::size_t kPageBytes = 4096;
+    static_assert(kCommitBytes % kPageBytes == 0 && kPageBytes % sizeof(HandleBlock) == 0);
+    static_assert(kPageBytes / sizeof(HandleBlock) <= 255, "live counts per page are bytes");
+
+    struct Region {
+        char* base;
+        std::size_t next;  // bytes handed out so far
+        std::vector<UInt8> liveOnPage;
+    };
+
+    Region* regionOf(const void* address)
+    {
+        auto* byte = static_cast<const char*>(address);
+        for (Region& region : regions_)
+            if (byte >= region.base && byte < region.base + region.next)
+                return &region;
+        return nullptr;
+    }
+
+    bool reserveRegion()
+    {
+        // Only address space: pages become memory when mprotect makes them usable in take().
+        void* base = ::mmap(nullptr, kRegionBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (base == MAP_FAILED)
+            return false;
+#if RW_LEAK_CHECKED
+        // The leak checker must see the master pointers here, or every live handle's bytes
+        // would look leaked. It scans only the parts that were made usable.
+        __lsan_register_root_region(base, kRegionBytes);
+#endif
+        regions_.push_back(Region{static_cast<char*>(base), 0, std::vector<UInt8>(kRegionBytes / kPageBytes, 0)});
+        return true;
+    }
+
+    std::vector<Region> regions_;
+};
+
 std::mutex& registryMutex()
 {
     static std::mutex mutex;
     return mutex;
 }
-std::unordered_set<const void*>& liveHandles()
+BlockArena& arena()
 {
-    static std::unordered_set<const void*> handles;
-    return handles;
+    static BlockArena* blocks = new BlockArena;  // never destroyed: handles outlive static teardown
+    return *blocks;
 }
 
 OSErr setError(OSErr error)
@@ -56,11 +170,10 @@ HandleBlock* blockOf(Handle h)
         return nullptr;
     }
     std::lock_guard lock(registryMutex());
-    if (!liveHandles().count(h)) {
+    HandleBlock* block = arena().find(h);
+    if (!block)
         setError(memWZErr);
-        return nullptr;
-    }
-    return reinterpret_cast<HandleBlock*>(h);
+    return block;
 }
 
 char* allocateBytes(Size byteCount)
@@ -76,20 +189,20 @@ Handle newHandle(Size byteCount)
         setError(memFullErr);
         return nullptr;
     }
-    auto* block = static_cast<HandleBlock*>(std::calloc(1, sizeof(HandleBlock)));
-    char* data = block ? allocateBytes(byteCount) : nullptr;
-    if (!data) {
-        std::free(block);
+    char* data = allocateBytes(byteCount);
+    HandleBlock* block = nullptr;
+    if (data) {
+        std::lock_guard lock(registryMutex());
+        block = arena().take();
+    }
+    if (!block) {
+        std::free(data);
         setError(memFullErr);
         return nullptr;
     }
     block->data = data;
     block->size = byteCount;
     block->capacity = byteCount;
-    {
-        std::lock_guard lock(registryMutex());
-        liveHandles().insert(block);
-    }
     setError(noErr);
     return reinterpret_cast<Handle>(block);
 }
@@ -109,16 +222,32 @@ void DisposeHandle(Handle h)
         setError(noErr);
         return;
     }
+    bool isResource;
     {
         std::lock_guard lock(registryMutex());
-        if (!liveHandles().erase(h)) {
+        HandleBlock* block = arena().find(h);
+        if (!block) {
             setError(memWZErr);
             return;
         }
+        isResource = block->state & kHandleIsResourceMask;
     }
-    auto* block = reinterpret_cast<HandleBlock*>(h);
-    std::free(block->data);
-    std::free(block);
+    // A resource handle disposed of directly: the resource manager drops it from its tables
+    // first (issue 20: it kept the dead handle and read freed bytes on the next update).
+    if (auto observer = resourceHandleDisposal.load(); isResource && observer)
+        observer(h);
+    char* data = nullptr;
+    {
+        std::lock_guard lock(registryMutex());
+        HandleBlock* block = arena().find(h);
+        if (!block) {
+            setError(memWZErr);
+            return;
+        }
+        data = block->data;
+        arena().give(block);
+    }
+    std::free(data);
     setError(noErr);
 }
 
@@ -376,5 +505,9 @@ bool IsValidHandle(Handle h)
     if (!h)
         return false;
     std::lock_guard lock(registryMutex());
-    return liveHandles().count(h) != 0;
+    return arena().find(h) != nullptr;
 }
+
+namespace Platform::detail {
+void setResourceHandleDisposal(ResourceHandleDisposal observer) { resourceHandleDisposal = observer; }
+}  // namespace Platform::detail

@@ -5,6 +5,12 @@
 // the handle is resized while unlocked. A locked handle never moves: growing it beyond what was
 // allocated fails with memFullErr, as on the toolbox. Nothing is ever purged behind the caller's
 // back; EmptyHandle is the only way a handle loses its bytes. New bytes are always zero.
+//
+// A Handle value is never given out twice in a process, so a disposed (stale) handle never
+// equals a later one: every call on it answers memWZErr and touches nothing. Disposing of a
+// resource handle directly makes the resource manager forget it first (its marked changes are
+// kept, as ReleaseResource keeps them). Not supported: dereferencing a disposed handle (it reads
+// a null master pointer, or faults).
 #pragma once
 
 #include "Platform/MacTypes.h"

@@ -8,6 +8,18 @@
 #include <string>
 #include <string_view>
 
+// Two bytes have no single obvious Unicode character, and this is what they map to, both ways:
+// - 0xC6 (the delta sign, "increment") is U+2206 INCREMENT, the current mapping for Mac OS
+//   Roman. Older tables gave U+0394 GREEK CAPITAL LETTER DELTA; that character is not mapped back
+//   (it converts to the replacement byte) so that each byte has exactly one code point and a round
+//   trip is lossless.
+// - 0xF0 (a logo glyph) has no Unicode character at all. It maps to U+F8FF, the last code point
+//   of the private use area, as the standard mapping table for Mac OS Roman gives it; other
+//   systems draw it as a box or nothing, but the byte survives a round trip through UTF-8 (a
+//   file name, or a text file written as UTF-8 and read back).
+// Likewise 0xBD is U+03A9 GREEK CAPITAL LETTER OMEGA (not U+2126 OHM SIGN) and 0xDB is U+20AC
+// EURO SIGN (older tables: U+00A4 CURRENCY SIGN).
+//
 // The Unicode code point of one Mac OS Roman byte (bytes below 0x80 are ASCII).
 char32_t MacRomanToUnicode(unsigned char byte);
 // The Mac OS Roman byte of a code point, or nothing when Mac OS Roman has no such character.

@@ -9,6 +9,7 @@
 #include "Platform/detail/FileIdRegistry.h"
 #include "Platform/detail/FinderInfoStore.h"
 #include "Platform/detail/FileWrites.h"
+#include "Platform/detail/HandleDisposal.h"
 
 #include <algorithm>
 #include <atomic>
@@ -56,10 +57,16 @@ struct Manager {
     std::map<Handle, LoadedResource> loaded;
 };
 
+void forgetDisposedHandle(Handle h);
+
 Manager& manager()
 {
-    static Manager m;
-    return m;
+    // Never destroyed: handles may be disposed of during the process's own teardown.
+    static Manager* m = [] {
+        Platform::detail::setResourceHandleDisposal(&forgetDisposedHandle);
+        return new Manager;
+    }();
+    return *m;
 }
 
 std::atomic<OSErr> lastError{noErr};
@@ -361,6 +368,16 @@ void detach(Manager& m, Handle h, StoredResource& resource)
     captureHandle(h, resource);
     m.loaded.erase(h);
     HClrRBit(h);
+}
+
+// A resource handle disposed of without ReleaseResource: every table forgets it, and a change
+// already marked on it is kept for the next update, as a release would keep it.
+void forgetDisposedHandle(Handle h)
+{
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    if (StoredResource* resource = resourceOf(m, h))
+        detach(m, h, *resource);
 }
 
 // The file a change may be made in, with ResError set when it may not.

@@ -115,20 +115,47 @@ int compareBytes(const unsigned char* a, int aLength, const unsigned char* b, in
     return 0;
 }
 
-// Folds what the flags ignore: accents to the plain letter (keeping case), case to upper.
-std::string fold(ConstStr255Param text, bool caseSens, bool diacSens)
+// The ligatures of Mac OS Roman and the two letters each one stands for.
+struct Ligature {
+    unsigned char byte;
+    char letters[3];
+};
+constexpr Ligature kLigatures[] = {
+    {0xAE, "AE"}, {0xBE, "ae"}, {0xCE, "OE"}, {0xCF, "oe"}, {0xDE, "fi"}, {0xDF, "fl"},
+};
+
+const Ligature* ligatureOf(unsigned char c)
 {
-    std::string out(reinterpret_cast<const char*>(text + 1), text[0]);
-    for (char& ch : out) {
-        auto c = static_cast<unsigned char>(ch);
-        if (!diacSens && (kLetterFlags[c] & kAccented) && kBaseLetter[c]) {
-            c = kBaseLetter[c];
-            if (kLetterFlags[static_cast<unsigned char>(ch)] & kLowerCase)
-                c = static_cast<unsigned char>(c + 0x20);
+    for (const Ligature& ligature : kLigatures)
+        if (ligature.byte == c)
+            return &ligature;
+    return nullptr;
+}
+
+// Folds what the flags ignore: accents to the plain letter (keeping case), case to upper. When
+// accents do not count, a ligature becomes its two letters if expandLigatures (comparisons: "ﬁle"
+// equals "file", never "fle"; issue 20 folded it to its first letter), else stays itself.
+std::string fold(ConstStr255Param text, bool caseSens, bool diacSens, bool expandLigatures)
+{
+    std::string out;
+    out.reserve(text[0]);
+    auto append = [&](unsigned char c) { out.push_back(static_cast<char>(caseSens ? c : kUpper[c])); };
+    for (int i = 1; i <= text[0]; ++i) {
+        unsigned char c = text[i];
+        if (!diacSens && ligatureOf(c)) {
+            if (!expandLigatures) {
+                append(c);
+                continue;
+            }
+            for (char letter : std::string_view(ligatureOf(c)->letters))
+                append(static_cast<unsigned char>(letter));
+            continue;
         }
-        if (!caseSens)
-            c = kUpper[c];
-        ch = static_cast<char>(c);
+        if (!diacSens && (kLetterFlags[c] & kAccented) && kBaseLetter[c]) {
+            bool lower = kLetterFlags[c] & kLowerCase;
+            c = static_cast<unsigned char>(kBaseLetter[c] + (lower ? 0x20 : 0));
+        }
+        append(c);
     }
     return out;
 }
@@ -164,12 +191,12 @@ void StringToNum(ConstStr255Param theString, long* theNum)
 
 Boolean EqualString(ConstStr255Param a, ConstStr255Param b, Boolean caseSens, Boolean diacSens)
 {
-    return fold(a, caseSens, diacSens) == fold(b, caseSens, diacSens);
+    return fold(a, caseSens, diacSens, true) == fold(b, caseSens, diacSens, true);
 }
 
 short RelString(ConstStr255Param a, ConstStr255Param b, Boolean caseSens, Boolean diacSens)
 {
-    std::string x = fold(a, caseSens, diacSens), y = fold(b, caseSens, diacSens);
+    std::string x = fold(a, caseSens, diacSens, true), y = fold(b, caseSens, diacSens, true);
     return static_cast<short>(compareBytes(reinterpret_cast<const unsigned char*>(x.data()), int(x.size()),
                                            reinterpret_cast<const unsigned char*>(y.data()), int(y.size())));
 }
@@ -192,7 +219,7 @@ short CompareString(ConstStr255Param a, ConstStr255Param b, Handle itl2Handle)
 
 void UpperString(Str255 theString, Boolean diacSens)
 {
-    std::string folded = fold(theString, false, diacSens);
+    std::string folded = fold(theString, false, diacSens, false);
     StringToPascal(folded, theString);
 }
 

@@ -20,6 +20,8 @@ void NumToString(long theNum, Str255 theString);
 void StringToNum(ConstStr255Param theString, long* theNum);
 
 // Equality of two Pascal strings; caseSens and diacSens say whether case and accents count.
+// With diacSens false a ligature (Æ æ Œ œ ﬁ ﬂ) equals its two letters ("ﬁle" equals "file"),
+// and "ß" stays itself.
 Boolean EqualString(ConstStr255Param a, ConstStr255Param b, Boolean caseSens, Boolean diacSens);
 // Ordering -1, 0, 1 of two Pascal strings under the same flags.
 short RelString(ConstStr255Param a, ConstStr255Param b, Boolean caseSens, Boolean diacSens);
@@ -30,7 +32,8 @@ short IdenticalString(ConstStr255Param a, ConstStr255Param b, Handle itl2Handle)
 short CompareText(const void* aPtr, const void* bPtr, short aLen, short bLen, Handle itl2Handle);
 short CompareString(ConstStr255Param a, ConstStr255Param b, Handle itl2Handle);
 
-// Upper-cases a Pascal string in place; with diacSens false also strips accents.
+// Upper-cases a Pascal string in place; with diacSens false also strips accents. The length
+// never changes: ligatures stay single characters.
 void UpperString(Str255 theString, Boolean diacSens);
 // Upper- and lower-cases a run of text in place (accents kept).
 void UppercaseText(Ptr textPtr, short len, ScriptCode script);

@@ -30,6 +30,7 @@ fuzzers=(
   "Calltally/CalltallySamFuzzer Calltally/fuzz/corpus 4000"
   "Main/ObjectStore/ObjectStoreFuzzer Main/ObjectStore/tests/fuzz/corpus 8000"
   "Utilities/UtilitiesFuzzer Utilities/fuzz/corpus 400000"
+  "Main/Variance/TraceSamplePackingFuzzer Main/Variance/Packing/fuzz/corpus 400000"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do

@@ -7,10 +7,12 @@
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CNeoFeature.h"
 #include "Main/ProjectRecords/RecordAttributes.h"
+#include "Main/ProjectRecords/RecordErrors.h"
 #include "Main/ProjectRecords/TraceArray.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 const NeoRegisterClass kRegistration(CNeoOriginalData::kClassID, [] {
@@ -190,6 +192,25 @@ void CNeoDBOriginalData::SetText(Text which, const char* text)
     fRecord->SetDirty(kNeoChanged);
 }
 
+namespace {
+
+const char* const kArrayNames[] = {"peak positions", "trace A", "trace C", "trace G", "trace T"};
+
+// Runs a decoding step of one array of `record`; a damaged array becomes a DamagedRecord that
+// names the record and the array, so that a trace is never shown empty because it is damaged.
+template <class Decode>
+auto DecodedArray(const CNeoOriginalData& record, std::int32_t which, Decode decode)
+{
+    try {
+        return decode();
+    } catch (const TraceSamplesDamaged& damage) {
+        ThrowDamagedRecord("original data record " + std::to_string(record.GetID()) + ", "
+                           + kArrayNames[which] + ": " + damage.what());
+    }
+}
+
+} // namespace
+
 std::int32_t CNeoDBOriginalData::ReadTrace(std::int32_t channel, std::int32_t first, std::int32_t count,
                                            std::uint16_t* out)
 {
@@ -197,7 +218,7 @@ std::int32_t CNeoDBOriginalData::ReadTrace(std::int32_t channel, std::int32_t fi
         return 0;
     ENeoBlob& array = fRecord->Array(channel + 1);
     ENeoBlob::LockGuard busy(array);
-    return TraceArrayDecode(BlobBytes(array), first, count, out);
+    return DecodedArray(*fRecord, channel + 1, [&] { return TraceArrayDecode(BlobBytes(array), first, count, out); });
 }
 
 void CNeoDBOriginalData::WriteTrace(std::int32_t channel, std::int32_t count, const std::uint16_t* values)
@@ -227,15 +248,21 @@ void CNeoDBOriginalData::WriteBases(std::int32_t count, const std::uint8_t* byte
 std::int32_t CNeoDBOriginalData::ReadPeakPositions(std::uint16_t* out, std::int32_t first, std::int32_t count)
 {
     ENeoBlob::LockGuard busy(fRecord->fPeakPositions);
-    return TraceArrayDecode(BlobBytes(fRecord->fPeakPositions), first, count, out);
+    return DecodedArray(*fRecord, 0, [&] {
+        return TraceArrayDecode(BlobBytes(fRecord->fPeakPositions), first, count, out);
+    });
 }
 
 std::vector<std::uint16_t> CNeoDBOriginalData::ReadAllPeakPositions()
 {
+    ENeoBlob::LockGuard busy(fRecord->fPeakPositions);
     const std::string encoded = BlobBytes(fRecord->fPeakPositions);
-    std::vector<std::uint16_t> peaks(encoded.size() / 2);
-    peaks.resize(std::size_t(TraceArrayDecode(encoded, 0, std::int32_t(peaks.size()), peaks.data())));
-    return peaks;
+    return DecodedArray(*fRecord, 0, [&] {
+        // The count is bounded by the blob's bytes (a packed sample takes at least a nibble).
+        std::vector<std::uint16_t> peaks(TraceArraySampleCount(encoded));
+        peaks.resize(std::size_t(TraceArrayDecode(encoded, 0, std::int32_t(peaks.size()), peaks.data())));
+        return peaks;
+    });
 }
 
 void CNeoDBOriginalData::WritePeakPositions(const std::uint16_t* values, std::int32_t count)

@@ -1,22 +1,32 @@
-// Trace arrays: how a trace channel or a list of peak positions (16-bit samples) is kept in a blob.
-// The encoding begins with three big-endian 32-bit words: method, raw byte length (2 x count) and
-// total byte length; method 'NONE' follows with the samples as big-endian 16-bit values.
+// Trace arrays: how a trace channel or a list of peak positions (16-bit samples) is kept in a blob
+// of an original data record. The bytes are the trace sample packing of the variance subsystem's
+// packing library (Main/Variance/Packing/TraceSamplePacking.h): three big-endian 32-bit words
+// (method, raw byte length 2 x count, total byte length), then the samples plain ('NONE') or
+// difference-coded ('DnFx', written whenever it is smaller); the older 'dnfx' and fixed-step forms
+// are read as well.
 //
-// Not supported here: the difference-coded methods 'DnFx', 'dnfx' and the fixed-step form. This
-// writer always uses 'NONE' (which every reader accepts), and a blob in another method delivers no
-// samples.
+// A blob whose bytes cannot be decoded raises TraceSamplesDamaged from here; the record turns it
+// into a DamagedRecord that names the record and the array, so a damaged trace is never shown as
+// an empty one.
 #pragma once
+
+#include "Main/Variance/Packing/TraceSamplePacking.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+// The packed form of count samples; at most 2 x count + 12 bytes.
 std::string TraceArrayEncode(const std::uint16_t* samples, std::int32_t count);
 
 // Decodes samples first .. first + count - 1 into host order; answers how many it delivered (no
-// more than the array holds, none for a damaged or unknown encoding).
+// more than the array holds; none for a negative first or count). An empty blob holds no samples.
+// Throws TraceSamplesDamaged for bytes that cannot be decoded.
 std::int32_t TraceArrayDecode(std::string_view encoded, std::int32_t first, std::int32_t count,
                               std::uint16_t* out);
+
+// The number of samples the array holds (0 for an empty blob); throws TraceSamplesDamaged.
+std::uint32_t TraceArraySampleCount(std::string_view encoded);
 
 // The total byte length an encoding announces in its third word (0 when it is too short).
 std::uint32_t TraceArrayTotalLength(std::string_view encoded);

@@ -96,16 +96,27 @@ TEST_F(ContigTest, UncoveredColumnsAndMethodChoice)
     EXPECT_EQ(Contig::s_consensusMethod, ConsensusByInclusivityMethod);
 }
 
-TEST_F(ContigTest, SuppressedOrRefusedCallsKeepTheMethod)
+// A method chosen while recalculation is held back is stored at once and used by the
+// recalculation at the end of the batch; a refused value changes nothing.
+TEST_F(ContigTest, SuppressedCallsStoreTheMethodRefusedOnesKeepIt)
 {
     ContigOf built {{"ACGT", 0}, {"ACGA", 0}};
     std::string const before = letters(built.contig);
-    built.contig.undo([&] { built.contig.calculateConsensus(ConsensusByConfidenceMethod); });
-    EXPECT_EQ(Contig::s_consensusMethod, ConsensusByPluralityMethod);
-    EXPECT_EQ(letters(built.contig), before);
+    built.contig.undo([&] { built.contig.calculateConsensus(ConsensusByInclusivityMethod); });
+    EXPECT_EQ(Contig::s_consensusMethod, ConsensusByInclusivityMethod);
+    EXPECT_EQ(letters(built.contig), before); // held back: the bases stay
     EXPECT_THROW(built.contig.calculateConsensus(7), std::runtime_error);
-    EXPECT_EQ(Contig::s_consensusMethod, ConsensusByPluralityMethod);
+    EXPECT_EQ(Contig::s_consensusMethod, ConsensusByInclusivityMethod);
     EXPECT_EQ(letters(built.contig), before);
+
+    Contig::setConsensusMethod(ConsensusByPluralityMethod);
+    ContigOf votes {{"A", 0}, {"A", 0}, {"C", 0}};
+    EXPECT_EQ(letters(votes.contig), "A");
+    votes.contig.doSuppressingConsensusTilEnd([&] {
+        votes.contig.calculateConsensus(ConsensusByInclusivityMethod);
+        EXPECT_EQ(letters(votes.contig), "A");
+    });
+    EXPECT_EQ(letters(votes.contig), "M"); // the end of the batch used inclusivity
 }
 
 TEST_F(ContigTest, ReferenceFlagsButNeverVotes)

@@ -5,12 +5,15 @@
 #include "Utilities/TextArchive.h"
 
 #include <boost/archive/archive_exception.hpp>
+#include <boost/process.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
+#include <unistd.h>
 #include <set>
 #include <sstream>
 
@@ -22,6 +25,14 @@ std::string goldenPath(std::string const& name)
     return std::string(RW_TEST_DATA_DIR) + "/" + name;
 }
 
+std::string readGolden(std::string const& name)
+{
+    std::ifstream file(goldenPath(name), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 // Set RW_WRITE_GOLDEN=1 to rewrite the golden files after a reviewed change of the format.
 std::string golden(std::string const& name, std::string const& produced)
 {
@@ -29,10 +40,7 @@ std::string golden(std::string const& name, std::string const& produced)
         std::ofstream(goldenPath(name), std::ios::binary) << produced;
         return produced;
     }
-    std::ifstream file(goldenPath(name), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return readGolden(name);
 }
 
 std::vector<Base> bases(std::initializer_list<std::tuple<int, int, int>> rows)
@@ -136,6 +144,118 @@ TEST(ModelArchiveTest, FragmentsRoundTrip)
     EXPECT_TRUE(readFragmentArchive(emptyText)->isEmpty());
 }
 
+// The contents of a model archive in the form the plain-Boost program prints them.
+void print(std::ostream& out, Fragment const& fragment)
+{
+    out << "fragment " << fragment.name() << "|offset " << fragment.contigOffset() << "|strand "
+        << fragment.bases().isSequencedStrand() << "|reference " << fragment.isReferenceSequence() << "\nbases";
+    for (Base const& base : fragment.bases().storedBases())
+        out << ' ' << base.peakIndex << '/' << int(base.confidence) << '/' << int(base.bitsByte());
+    out << "\nblocks";
+    for (BlockSet::Block const& block : fragment.bases().blockSet().blocks())
+        out << ' ' << block.type << ':' << block.length;
+    out << '\n';
+}
+
+std::string printed(Fragment const& fragment)
+{
+    std::ostringstream out;
+    print(out, fragment);
+    return out.str();
+}
+
+std::string printed(Contig const& contig)
+{
+    std::ostringstream out;
+    int referenceIndex = -1;
+    for (std::size_t index = 0; index < contig.fragmentCount(); ++index)
+        if (contig.fragments()[index] == contig.contigReferenceSequence())
+            referenceIndex = int(index);
+    out << "contig " << contig.name() << "|offset " << contig.contigOffset() << "|fragments "
+        << contig.fragmentCount() << "|reference " << referenceIndex << '\n';
+    for (Fragment const* fragment : contig.fragments())
+        print(out, *fragment);
+    return out.str();
+}
+
+// Runs the plain-Boost program (its own copies of the class layouts, no model header) and answers
+// what it printed; a failing run fails the test with its message.
+std::string runPlainBoost(std::string const& action, std::string const& kind, std::string const& path)
+{
+    namespace bp = boost::process;
+    bp::ipstream output;
+    bp::ipstream errors;
+    bp::child program(std::string(RW_PLAIN_BOOST_MODEL_ARCHIVE), action, kind, path, bp::std_out > output,
+                      bp::std_err > errors);
+    std::ostringstream printedText;
+    printedText << output.rdbuf();
+    std::ostringstream errorText;
+    errorText << errors.rdbuf();
+    program.wait();
+    EXPECT_EQ(program.exit_code(), 0) << action << ' ' << kind << ' ' << path << ": " << errorText.str();
+    return printedText.str();
+}
+
+struct PlainBoostCase {
+    char const* file;
+    char const* kind;
+};
+
+class ModelArchivePlainBoost : public ::testing::TestWithParam<PlainBoostCase> {};
+
+// Every golden archive is read by Boost itself into the plain program's own classes, with the
+// contents our reader finds in it.
+TEST_P(ModelArchivePlainBoost, PlainBoostReadsTheGoldenArchive)
+{
+    std::string const path = goldenPath(GetParam().file);
+    std::string const text = readGolden(GetParam().file);
+    std::string const ours = std::string(GetParam().kind) == "contig" ? printed(*readContigArchive(text))
+                                                                        : printed(*readFragmentArchive(text));
+    EXPECT_EQ(runPlainBoost("dump", GetParam().kind, path), ours);
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, ModelArchivePlainBoost,
+                         ::testing::Values(PlainBoostCase {"contig_with_reference.txt", "contig"},
+                                           PlainBoostCase {"contig_without_reference.txt", "contig"},
+                                           PlainBoostCase {"fragment_empty.txt", "fragment"},
+                                           PlainBoostCase {"fragment_reversed.txt", "fragment"}),
+                         [](auto const& info) {
+                             std::string name = info.param.file;
+                             name = name.substr(0, name.find('.'));
+                             name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+                             return name;
+                         });
+
+// What plain Boost writes (with the suite's header version) our reader reads, the contig's
+// reference being one of its own fragments; and our writer gives back the same text.
+TEST(ModelArchiveTest, OurReaderReadsWhatPlainBoostWrites)
+{
+    std::filesystem::path const folder = std::filesystem::temp_directory_path()
+        / ("model-archive-plain-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (std::string const kind : {"contig", "fragment"}) {
+        std::string const path = (folder / (kind + ".txt")).string();
+        std::string const expected = runPlainBoost("write", kind, path);
+        ASSERT_FALSE(expected.empty());
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream written;
+        written << file.rdbuf();
+        ASSERT_EQ(written.str().rfind("22 serialization::archive 9 ", 0), 0u) << written.str();
+        if (kind == "contig") {
+            std::unique_ptr<Contig> const contig = readContigArchive(written.str());
+            EXPECT_EQ(printed(*contig), expected);
+            ASSERT_EQ(contig->fragmentCount(), 3u);
+            EXPECT_EQ(contig->contigReferenceSequence(), contig->fragments()[1]);
+            EXPECT_EQ(writeModelArchive(*contig), written.str());
+        } else {
+            std::unique_ptr<Fragment> const fragment = readFragmentArchive(written.str());
+            EXPECT_EQ(printed(*fragment), expected);
+            EXPECT_EQ(writeModelArchive(*fragment), written.str());
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // Malformed archives, each built from the golden contig by one edit.
 struct Malformed {
     char const* name;
@@ -146,10 +266,10 @@ struct Malformed {
 Malformed const kMalformed[] = {
     {"OtherVersion", "archive 9", "archive 18"},
     {"BoostsOwnHeader", "22 serialization::archive 9", "22 serialization::archive 18"},
-    {"UnknownClassId", "3 0 4 1 0", "3 0 9 1 0"},
+    {"UnknownClassId", "3 0 5 1 0", "3 0 9 1 0"},
     {"HugeStringLength", "6 read_F", "4000000000 read_F"},
-    {"HugeFragmentCount", "0 0 0 3 0 4", "0 0 0 300000000000 0 4"},
-    {"HugeBaseCount", "2 0 0 5 0", "2 0 0 4000000000000 0"},
+    {"HugeFragmentCount", "0 0 3 0 5 1", "0 0 300000000000 0 5 1"},
+    {"HugeBaseCount", "2 0 0 0 0 5 0", "2 0 0 0 0 4000000000000 0"},
     {"HugeBlockCount", "8 0 0 0 0 3 0", "8 0 0 0 0 3000000000 0"},
     {"PeaksOutOfOrder", "12 40", "60 40"},
     {"NotANumber", "12 40", "x2 40"},
@@ -160,7 +280,7 @@ class ModelArchiveMalformed : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(ModelArchiveMalformed, FailsWithAnException)
 {
-    std::string text = golden("contig_without_reference.txt", "");
+    std::string text = readGolden("contig_without_reference.txt");
     std::size_t const at = text.find(GetParam().from);
     ASSERT_NE(at, std::string::npos) << GetParam().from;
     text.replace(at, std::strlen(GetParam().from), GetParam().to);
@@ -172,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Archives, ModelArchiveMalformed, ::testing::ValuesIn(kM
 
 TEST(ModelArchiveTest, TruncatedAnywhereFailsCleanly)
 {
-    std::string const text = golden("contig_with_reference.txt", "");
+    std::string const text = readGolden("contig_with_reference.txt");
     for (std::size_t length = 0; length + 1 < text.size(); length += 3)
         EXPECT_THROW(readContigArchive(text.substr(0, length)), std::exception) << length;
 }
@@ -181,7 +301,7 @@ TEST(ModelArchiveTest, TruncatedAnywhereFailsCleanly)
 // back or fail with an exception; under AddressSanitizer this also proves no read strays or leaks.
 TEST(ModelArchiveTest, MutatedArchivesNeverCrash)
 {
-    std::string const good = golden("contig_with_reference.txt", "");
+    std::string const good = readGolden("contig_with_reference.txt");
     std::mt19937 random(2026);
     int failures = 0;
     for (int round = 0; round < 3000; ++round) {
@@ -209,7 +329,7 @@ TEST(ModelArchiveTest, MutatedArchivesNeverCrash)
 // the contig must own that fragment once, not delete it twice.
 TEST(ModelArchiveTest, ContigNamingOneFragmentTwiceOwnsItOnce)
 {
-    std::string text = golden("contig_without_reference.txt", "");
+    std::string text = readGolden("contig_without_reference.txt");
     std::size_t const third = text.find("\n3 6 read R");
     std::size_t const nullReference = text.rfind(" -1");
     ASSERT_NE(third, std::string::npos);

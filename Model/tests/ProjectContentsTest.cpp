@@ -8,12 +8,15 @@
 #include "Model/Exception.h"
 #include "Model/Fragment.h"
 #include "Model/PropertyMap.h"
+#include "Utilities/Assert.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/filesystem/operations.hpp>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -86,10 +89,52 @@ TEST(ProjectContents, RefusedConsensusMethodChangesNothing)
     EXPECT_EQ(Contig::s_consensusMethod, 2);
     EXPECT_EQ(contents.settings().consensusMethod(), 2);
     EXPECT_FALSE(contents.modified());
-    HXModel::PropertyMap stored = contents.properties();
+}
+
+class RecordingReporter : public HXUtilities::AssertFailureReporter {
+public:
+    explicit RecordingReporter(std::vector<std::string>& messages) : messages(messages) {}
+    void assertFailure(const char* message, const char* /*file*/, int /*line*/) override
+    {
+        messages.push_back(message);
+    }
+    std::vector<std::string>& messages;
+};
+
+// An unknown stored consensus method is reported, and every other property is still loaded
+// (issue 20: a next fragment number of 41 came back as 0), whether the report returns or throws.
+TEST(ProjectContents, UnknownStoredConsensusMethodIsReportedAndTheRestLoaded)
+{
+    ProjectContents written;
+    written.setComment("kept");
+    written.settings().setNextFragmentNumber(41);
+    written.settings().setNextContigNumber(7);
+    written.settings().setDisplayBaseEditsAs(HXModel::EditedBasesBoldMagentaInvertedCase);
+    HXModel::PropertyMap stored = written.properties();
     stored.setProperty(HXModel::PropertyAttributeName("consensusMethod"), 0);
-    EXPECT_THROW(contents.setProperties(stored), HXModel::InvalidArgumentException);
-    EXPECT_EQ(Contig::s_consensusMethod, 2);
+
+    for (bool const reporterReturns : {true, false}) {
+        SCOPED_TRACE(reporterReturns ? "returning reporter" : "throwing reporter");
+        std::vector<std::string> messages;
+        if (reporterReturns)
+            HXUtilities::AssertFailureReporter::instance().setReporter(new RecordingReporter(messages));
+        ProjectContents read;
+        if (reporterReturns) {
+            read.setProperties(stored);
+            HXUtilities::AssertFailureReporter::instance().setReporter(nullptr);
+            EXPECT_EQ(messages, std::vector<std::string> {"Unexpected Consensus Method"});
+        } else {
+            EXPECT_THROW(read.setProperties(stored), std::runtime_error);
+        }
+        EXPECT_EQ(read.settings().nextFragmentNumber(), 41);
+        EXPECT_EQ(read.settings().nextContigNumber(), 7);
+        EXPECT_EQ(read.settings().displayBaseEditsAs(), HXModel::EditedBasesBoldMagentaInvertedCase);
+        EXPECT_EQ(read.comment(), "kept");
+        EXPECT_EQ(read.modifiedDate(), written.modifiedDate());
+        EXPECT_EQ(read.settings().consensusMethod(), 2);
+        EXPECT_EQ(Contig::s_consensusMethod, 2);
+        EXPECT_FALSE(read.modified());
+    }
 }
 
 TEST(ProjectContents, NewSequenceIsALooseEmptyFragmentEnteredAtTheKeyboard)

@@ -3,6 +3,7 @@
 
 #include "Platform/MacRoman.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -75,6 +76,35 @@ bool isPrefixPath(const std::string& prefix, const std::string& path)
         && path[prefix.size()] == '/';
 }
 
+SInt32 nodeIdLocked(State& s, const std::string& path)
+{
+    if (path.find('/', 1) == std::string::npos)
+        return kRootDirectoryId;
+    auto it = s.idByPath.find(path);
+    if (it != s.idByPath.end())
+        return it->second;
+    SInt32 id = s.nextId++;
+    s.idByPath.emplace(path, id);
+    s.pathById.emplace(id, path);
+    return id;
+}
+
+bool pathExists(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Remembers the FSSpec name given to a POSIX name that does not convert to it plainly.
+void remember(State& s, const std::string& directory, const std::string& posixName, const std::string& macName)
+{
+    s.realByMangled[{directory, macName}] = posixName;
+    s.mangledByPath[joinPath(directory, posixName)] = macName;
+}
+
+// The POSIX name that a Mac OS Roman name converts to plainly, without any remembered name.
+std::string plainPosixName(const std::string& macName) { return swapSeparators(MacRomanToUTF8(macName)); }
+
 }  // namespace
 
 FileIdRegistry& FileIdRegistry::instance()
@@ -136,17 +166,9 @@ SInt32 FileIdRegistry::directoryId(const std::string& path) { return nodeId(path
 
 SInt32 FileIdRegistry::nodeId(const std::string& path)
 {
-    if (path.find('/', 1) == std::string::npos)
-        return kRootDirectoryId;
     State& s = state();
     std::lock_guard lock(s.mutex);
-    auto it = s.idByPath.find(path);
-    if (it != s.idByPath.end())
-        return it->second;
-    SInt32 id = s.nextId++;
-    s.idByPath.emplace(path, id);
-    s.pathById.emplace(id, path);
-    return id;
+    return nodeIdLocked(s, path);
 }
 
 std::optional<std::string> FileIdRegistry::directoryPath(SInt16 vRefNum, SInt32 dirID)
@@ -178,6 +200,26 @@ void FileIdRegistry::renamed(const std::string& oldPath, const std::string& newP
         s.idByPath[updated] = id;
         s.pathById[id] = updated;
     }
+    // Remembered names (stand-ins and decomposed names) travel with their files. The object
+    // renamed itself keeps its remembered name only when its leaf did not change, and a
+    // decomposed name only where its composed form is not taken in the new folder (issue 20:
+    // they stayed under the old paths, and FSSpec records already held answered fnfErr).
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const auto& [path, macName] : s.mangledByPath)
+        if (path == oldPath || isPrefixPath(oldPath, path))
+            names.emplace_back(path, macName);
+    for (const auto& [path, macName] : names) {
+        s.mangledByPath.erase(path);
+        s.realByMangled.erase({parentPath(path), macName});
+        if (path == oldPath && leafName(oldPath) != leafName(newPath))
+            continue;
+        std::string updated = newPath + path.substr(oldPath.size());
+        std::string directory = parentPath(updated);
+        std::string plain = joinPath(directory, plainPosixName(macName));
+        if (plain != updated && pathExists(plain))
+            continue;
+        remember(s, directory, leafName(updated), macName);
+    }
     for (std::string& path : s.referencePaths) {
         if (path == oldPath || isPrefixPath(oldPath, path)) {
             std::string updated = newPath + path.substr(oldPath.size());
@@ -190,19 +232,37 @@ void FileIdRegistry::renamed(const std::string& oldPath, const std::string& newP
 
 std::string FileIdRegistry::specNameFor(const std::string& directoryPath, const std::string& posixName)
 {
-    std::optional<std::string> exact = UTF8ToMacRomanExact(swapSeparators(posixName));
-    if (exact && !exact->empty() && exact->size() <= kMaxSpecName)
-        return *exact;
-
     std::string path = joinPath(directoryPath, posixName);
-    SInt32 id = nodeId(path);
     State& s = state();
     std::lock_guard lock(s.mutex);
-    auto known = s.mangledByPath.find(path);
-    if (known != s.mangledByPath.end())
+    if (auto known = s.mangledByPath.find(path); known != s.mangledByPath.end())
         return known->second;
 
-    // Keep a short extension so that type recognition by suffix still works on the stand-in.
+    std::optional<std::string> exact = UTF8ToMacRomanExact(swapSeparators(posixName));
+    if (exact && !exact->empty() && exact->size() <= kMaxSpecName) {
+        std::string plain = plainPosixName(*exact);
+        auto claimed = s.realByMangled.find({directoryPath, *exact});
+        if (plain == posixName) {
+            // The name is its own FSSpec name, unless a decomposed sibling that still exists was
+            // given it first; a claim whose file has gone is dropped.
+            if (claimed == s.realByMangled.end())
+                return *exact;
+            if (!pathExists(joinPath(directoryPath, claimed->second))) {
+                s.mangledByPath.erase(joinPath(directoryPath, claimed->second));
+                s.realByMangled.erase(claimed);
+                return *exact;
+            }
+        } else if (claimed == s.realByMangled.end() && !pathExists(joinPath(directoryPath, plain))) {
+            // Written another way on disk (decomposed accents): the composed FSSpec name is
+            // remembered to lead back to the name on disk (issue 20: it led to the composed
+            // name, which does not exist, and opening answered fnfErr).
+            remember(s, directoryPath, posixName, *exact);
+            return *exact;
+        }
+    }
+
+    // A stand-in. Keep a short extension so that type recognition by suffix still works on it.
+    SInt32 id = nodeIdLocked(s, path);
     std::string stem = posixName, extension;
     std::size_t dot = posixName.rfind('.');
     if (dot != std::string::npos && dot > 0 && posixName.size() - dot <= 8) {
@@ -214,8 +274,7 @@ std::string FileIdRegistry::specNameFor(const std::string& directoryPath, const 
     std::string start = UTF8ToMacRoman(swapSeparators(stem), '_');
     std::size_t room = kMaxSpecName - std::string(suffix).size() - extension.size();
     std::string mangled = start.substr(0, room) + suffix + extension;
-    s.realByMangled[{directoryPath, mangled}] = posixName;
-    s.mangledByPath[path] = mangled;
+    remember(s, directoryPath, posixName, mangled);
     return mangled;
 }
 
@@ -228,7 +287,19 @@ std::string FileIdRegistry::posixNameFor(const std::string& directoryPath, const
         if (it != s.realByMangled.end())
             return it->second;
     }
-    return swapSeparators(MacRomanToUTF8(macName));
+    std::string plain = plainPosixName(macName);
+    bool composable = std::any_of(macName.begin(), macName.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (!composable || pathExists(joinPath(directoryPath, plain)))
+        return plain;
+    // Not met yet and not on disk as written: the folder may hold it decomposed.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directoryPath, error)) {
+        std::string name = entry.path().filename().string();
+        if (name != plain && UTF8ToMacRomanExact(swapSeparators(name)) == macName
+            && specNameFor(directoryPath, name) == macName)
+            return name;
+    }
+    return plain;
 }
 
 UInt32 FileIdRegistry::referenceIndex(const std::string& path)

@@ -12,7 +12,9 @@
 // and '/' exchanged (':' separates path components in the classic form). A POSIX name that has
 // no such form (characters outside Mac OS Roman, or too long) gets a mangled stand-in:
 // "<start of the name>#<identifier in hex><extension>", remembered per directory, so it still
-// resolves to the real file within the process.
+// resolves to the real file within the process. A name written decomposed on disk gets its
+// composed form, remembered the same way, unless a composed twin in the directory holds it.
+// Remembered names move with renamed and moved paths.
 #pragma once
 
 #include "Platform/MacTypes.h"
@@ -53,8 +55,9 @@ public:
     // The FSSpec name (Mac OS Roman, at most 63 bytes) of a POSIX leaf name in a
     // directory, mangling when needed.
     std::string specNameFor(const std::string& directoryPath, const std::string& posixName);
-    // The POSIX leaf name for an FSSpec name in a directory: a remembered mangled name
-    // first, else the name converted from Mac OS Roman with '/' and ':' exchanged.
+    // The POSIX leaf name for an FSSpec name in a directory: a remembered name first, else the
+    // name converted from Mac OS Roman with '/' and ':' exchanged, else (when that does not
+    // exist) an entry of the directory written decomposed whose FSSpec name this is.
     std::string posixNameFor(const std::string& directoryPath, const std::string& macName);
 
     // FSRef support: a process-wide index for an absolute path, and back.

@@ -18,7 +18,9 @@ int syncDirectory(const std::string& path);
 
 // Writes bytes to a temporary file beside path, syncs it, renames it over path and syncs the
 // folder so that the rename itself is durable. Answers 0, or the errno of the step that failed
-// (the temporary file is then removed and path is untouched).
+// (the temporary file is then removed and path is untouched). Each call writes its own
+// temporary file, so concurrent callers (threads or processes) never mix their bytes: the file
+// ends as one caller's whole content. Serialising read-modify-write is the caller's business.
 int replaceFile(const std::string& path, std::string_view bytes, mode_t mode);
 
 }  // namespace Platform::detail

@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -64,11 +66,33 @@ bool isSymbolicLink(const std::string& path)
 }  // namespace
 
 namespace {
+// The longest file name the file systems we run on allow, in bytes.
+constexpr std::size_t kLongestName = 255;
+
 std::string sidecarPath(const std::string& path, const char* suffix)
 {
     // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + name + suffix.
+    std::string leaf = leafName(path);
     std::string name = ".";
-    name.append(leafName(path));
+    name.append(leaf);
+    name.append(suffix);
+    if (name.size() <= kLongestName)
+        return joinPath(parentPath(path), name);
+
+    // The leaf is too long to carry both the dot and the suffix (issue 20: a file of 250 bytes
+    // could not be created where attributes are refused): its start and a hash of the whole
+    // leaf stand in for it, ".<start>~<16 hex digits><suffix>".
+    std::uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
+    for (unsigned char c : leaf)
+        hash = (hash ^ c) * 1099511628211ull;
+    char digits[20];
+    std::snprintf(digits, sizeof digits, "~%016llx", static_cast<unsigned long long>(hash));
+    std::size_t keep = kLongestName - 1 - std::strlen(digits) - std::strlen(suffix);
+    while (keep > 0 && (static_cast<unsigned char>(leaf[keep]) & 0xC0) == 0x80)
+        --keep;  // never split a UTF-8 sequence
+    name = ".";
+    name.append(leaf, 0, keep);
+    name.append(digits);
     name.append(suffix);
     return joinPath(parentPath(path), name);
 }

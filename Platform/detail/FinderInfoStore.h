@@ -4,7 +4,9 @@
 // The 32 bytes (FInfo then FXInfo, big-endian, toolbox field order) go into the extended
 // attribute "user.rw.finfo". Where the file system refuses user extended attributes (or for a
 // symbolic link, which cannot carry them), they go into the sidecar file ".<name>.rwfinfo" in
-// the same directory. Readers look at the attribute first, then the sidecar.
+// the same directory. Readers look at the attribute first, then the sidecar. Where ".<name>"
+// and the suffix would pass the 255 bytes a file name may have, the sidecar is
+// ".<start of name>~<hash of name><suffix>" instead.
 //
 // A file's resource part (its resource fork) is a resource container in the sidecar
 // ".<name>.rwrsrc" (Resources.h). Both kinds of sidecar travel with their file.

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -443,6 +446,76 @@ TEST_F(Preferences, DamagedFilesAreSetAside)
     // The domain still works after a damaged file.
     CFPreferencesSetAppValue(CFSTR("A"), CFSTR("fresh"), kCFPreferencesCurrentApplication);
     EXPECT_TRUE(CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication));
+}
+
+// Several processes (Readweaver and the bridge share a domain) each synchronising their own keys
+// into one domain, with a reader re-reading it all the while. Every update that synchronising
+// reported as written must be in the file at the end, and no reader may take a file being
+// replaced for a damaged one (issue 20: 15 of 120 updates were lost, and the domain was set aside).
+TEST_F(Preferences, ConcurrentWritersLoseNothing)
+{
+    constexpr int kWriters = 3;
+    constexpr int kRounds = 40;
+    auto key = [](int writer, int round) {
+        return Platform::CreateCFString("w" + std::to_string(writer) + "-" + std::to_string(round));
+    };
+    // Each child starts from an empty cache, as a new process would; it answers through its
+    // exit status: 0 when every call behaved, else the round that failed.
+    auto spawn = [&](auto body) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            Platform::ResetPreferencesCache();
+            ::_exit(body());
+        }
+        return child;
+    };
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        children.push_back(spawn([&, writer] {
+            for (int round = 0; round < kRounds; ++round) {
+                Owned name(key(writer, round));
+                SInt32 value = round;
+                Owned number(CFNumberCreate(nullptr, kCFNumberSInt32Type, &value));
+                CFPreferencesSetAppValue(CFStringRef(name.ref), number.ref, kCFPreferencesCurrentApplication);
+                if (!CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication))
+                    return 1 + round;
+            }
+            return 0;
+        }));
+    }
+    children.push_back(spawn([&] {
+        for (int round = 0; round < kRounds * 4; ++round) {
+            Platform::ResetPreferencesCache();
+            CFRelease(CFPreferencesCopyAppValue(CFSTR("w0-0"), kCFPreferencesCurrentApplication));
+            if (!CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication))
+                return 1 + round;
+        }
+        return 0;
+    }));
+    for (pid_t child : children) {
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "child " << child << " failed in round " << (WIFEXITED(status) ? WEXITSTATUS(status) - 1 : -1);
+    }
+
+    Platform::ResetPreferencesCache();
+    int lost = 0;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        for (int round = 0; round < kRounds; ++round) {
+            Owned name(key(writer, round));
+            Boolean valid = false;
+            CFIndex value = CFPreferencesGetAppIntegerValue(CFStringRef(name.ref), kCFPreferencesCurrentApplication, &valid);
+            if (!valid || value != round)
+                ++lost;
+        }
+    }
+    EXPECT_EQ(lost, 0) << "updates reported as synchronised but missing from the domain";
+    EXPECT_FALSE(fs::exists(file() + ".damaged")) << "a reader raced a writer and set the domain aside";
+    for (const auto& entry : fs::directory_iterator(folder + "/Readweaver"))
+        EXPECT_TRUE(entry.path().filename() == "Readweaver.plist" || entry.path().filename() == "Readweaver.plist.lock")
+            << "left behind: " << entry.path();
 }
 
 TEST_F(Preferences, DomainsAreSeparateFiles)

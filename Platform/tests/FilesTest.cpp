@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -155,6 +156,131 @@ TEST_F(FilesTest, MangledNameKeepsExtensionAndStaysStable)
     std::string name = PascalToString(first.name);
     EXPECT_EQ(name.substr(name.size() - 4), ".ab1");
     EXPECT_EQ(std::memcmp(&first, &second, sizeof first), 0);
+}
+
+// The names of a folder's entries as the catalogue gives them, in order.
+std::vector<std::string> catalogueNames(const FSSpec& insideFolder)
+{
+    std::vector<std::string> names;
+    for (SInt16 index = 1;; ++index) {
+        Str63 name;
+        CInfoPBRec pb{};
+        pb.hFileInfo.ioNamePtr = name;
+        pb.hFileInfo.ioVRefNum = insideFolder.vRefNum;
+        pb.hFileInfo.ioDirID = insideFolder.parID;
+        pb.hFileInfo.ioFDirIndex = index;
+        if (PBGetCatInfoSync(&pb) != noErr)
+            return names;
+        names.push_back(PascalToString(name));
+    }
+}
+
+// The catalogue information of the folder an FSSpec names (ioResult says whether there is one).
+DirInfo folderInfo(FSSpec folder)
+{
+    CInfoPBRec pb{};
+    pb.dirInfo.ioNamePtr = folder.name;
+    pb.dirInfo.ioVRefNum = folder.vRefNum;
+    pb.dirInfo.ioDrDirID = folder.parID;
+    (void)PBGetCatInfoSync(&pb);
+    return pb.dirInfo;
+}
+
+// The whole data part of the file an FSSpec names, or the error of opening it.
+std::string contentsOf(const FSSpec& spec)
+{
+    SInt16 refNum = 0;
+    if (OSErr error = FSpOpenDF(&spec, fsRdPerm, &refNum); error != noErr)
+        return "error " + std::to_string(error);
+    char buffer[64];
+    SInt32 count = sizeof buffer;
+    (void)FSRead(refNum, &count, buffer);
+    (void)FSClose(refNum);
+    return std::string(buffer, std::size_t(count));
+}
+
+// A file whose name is stored decomposed (as some file systems and copying tools leave it) must
+// open through the composed FSSpec name it is given (issue 20: it answered -43), and a composed
+// and a decomposed file side by side each keep a name of their own.
+TEST_F(FilesTest, DecomposedNamesOpenAndStayApartFromComposedOnes)
+{
+    const std::string composed = "caf\xC3\xA9.txt", decomposed = "cafe\xCC\x81.txt";
+    writeFile("alone/" + decomposed, "decomposed");
+    FSSpec alone = specOf("alone/" + decomposed);
+    EXPECT_EQ(MacRomanToUTF8(PascalToString(alone.name)), composed) << "no stand-in is needed";
+    EXPECT_EQ(contentsOf(alone), "decomposed");
+    std::string back;
+    EXPECT_EQ(FSSpecToPOSIXPath(&alone, &back), noErr);
+    EXPECT_EQ(back, path("alone/" + decomposed)) << "the name on disk is kept";
+
+    // A user typing the name, before anything listed the folder, finds the same file.
+    writeFile("typed/" + decomposed, "typed");
+    FSSpec folder = specOf("typed");
+    DirInfo info = folderInfo(folder);
+    ASSERT_EQ(info.ioResult, noErr);
+    Str255 typed;
+    StringToPascal(UTF8ToMacRoman(composed), typed);
+    FSSpec found{};
+    ASSERT_EQ(FSMakeFSSpec(folder.vRefNum, info.ioDrDirID, typed, &found), noErr);
+    EXPECT_EQ(contentsOf(found), "typed");
+    EXPECT_EQ(FSpCreate(&found, 0, FOUR_CHAR_CODE("TEXT"), smSystemScript), dupFNErr);
+
+    writeFile("both/" + composed, "composed");
+    writeFile("both/" + decomposed, "decomposed");
+    FSSpec inside = specOf("both/" + composed);
+    std::vector<std::string> names = catalogueNames(inside);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_NE(names[0], names[1]);
+    std::set<std::string> contents;
+    for (const std::string& name : names) {
+        Str255 pascal;
+        StringToPascal(name, pascal);
+        FSSpec each{};
+        ASSERT_EQ(FSMakeFSSpec(inside.vRefNum, inside.parID, pascal, &each), noErr) << name;
+        contents.insert(contentsOf(each));
+    }
+    EXPECT_EQ(contents, (std::set<std::string>{"composed", "decomposed"}));
+    EXPECT_EQ(contentsOf(specOf("both/" + composed)), "composed");
+    EXPECT_EQ(contentsOf(specOf("both/" + decomposed)), "decomposed");
+}
+
+// An FSSpec holding a stand-in name keeps naming its file when the folder above is renamed or
+// moved, and when the file itself moves (issue 20: each of these answered -43).
+TEST_F(FilesTest, StandInNamesFollowRenamesAndMoves)
+{
+    const std::string longName = std::string(100, 'L') + ".scf";
+    writeFile("Run/" + longName, "trace");
+    fs::create_directories(path("Archive"));
+    fs::create_directories(path("Other"));
+    FSSpec held = specOf("Run/" + longName);
+    ASSERT_NE(PascalToString(held.name).find('#'), std::string::npos);
+
+    Str255 newName;
+    StringToPascal("Run 2", newName);
+    FSSpec run = specOf("Run");
+    ASSERT_EQ(FSpRename(&run, newName), noErr);
+    EXPECT_EQ(contentsOf(held), "trace") << "after renaming its folder";
+
+    FSSpec renamed = specOf("Run 2"), archive = specOf("Archive");
+    ASSERT_EQ(FSpCatMove(&renamed, &archive), noErr);
+    EXPECT_EQ(contentsOf(held), "trace") << "after moving its folder";
+    std::string back;
+    EXPECT_EQ(FSSpecToPOSIXPath(&held, &back), noErr);
+    EXPECT_EQ(back, path("Archive/Run 2/" + longName));
+
+    // The file itself moves: the same stand-in names it in its new folder.
+    FSSpec other = specOf("Other");
+    ASSERT_EQ(FSpCatMove(&held, &other), noErr);
+    FSSpec moved = specOf("Other/" + longName);
+    EXPECT_EQ(PascalToString(moved.name), PascalToString(held.name));
+    EXPECT_EQ(contentsOf(moved), "trace");
+    EXPECT_EQ(FSSpecToPOSIXPath(&held, &back), fnfErr) << "the old folder no longer holds it";
+
+    // Renamed to a short name, the stand-in is gone with the long name.
+    StringToPascal("short.scf", newName);
+    ASSERT_EQ(FSpRename(&moved, newName), noErr);
+    EXPECT_EQ(contentsOf(specOf("Other/short.scf")), "trace");
+    EXPECT_EQ(contentsOf(moved), "error " + std::to_string(fnfErr));
 }
 
 TEST_F(FilesTest, MakeSpecResolvesNamesAndPaths)
@@ -509,6 +635,51 @@ TEST_F(FilesTest, SidecarWhereAttributesAreRefused)
     Platform::detail::setExtendedAttributesRefused(false);
 }
 
+// Where attributes are refused, names up to the 255 bytes a file system allows still get their
+// sidecars (issue 20: ".<name>.rwfinfo" passed 255 bytes, so a file of 250 bytes could not be
+// created), and those sidecars travel with the file and go with it.
+TEST_F(FilesTest, LongestNamesKeepTheirSidecars)
+{
+    Platform::detail::setExtendedAttributesRefused(true);
+    fs::create_directories(path("into"));
+    for (std::size_t length : {246u, 247u, 250u, 255u}) {
+        std::string name = std::string(length - 4, 'n') + ".ab1";
+        FSSpec spec = specOf(name);
+        ASSERT_EQ(FSpCreate(&spec, FOUR_CHAR_CODE("\xA4GEL"), FOUR_CHAR_CODE("ABI "), smSystemScript), noErr) << length;
+        ASSERT_TRUE(fs::exists(path(name))) << length;
+        FSSpec into = specOf("into");
+        ASSERT_EQ(FSpCatMove(&spec, &into), noErr) << length;
+        FSSpec moved = specOf("into/" + name);
+        FInfo info{};
+        ASSERT_EQ(FSpGetFInfo(&moved, &info), noErr) << length;
+        EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("ABI ")) << length;
+        EXPECT_EQ(catalogueNames(moved).size(), 1u) << length << ": the sidecar stays hidden";
+        ASSERT_EQ(FSpDelete(&moved), noErr) << length;
+        EXPECT_TRUE(fs::is_empty(path("into"))) << length << ": the sidecar goes with its file";
+    }
+    Platform::detail::setExtendedAttributesRefused(false);
+}
+
+// A folder whose only entries are sidecars of files deleted behind our back looks empty, and
+// deletes like an empty folder (issue 20: it answered fBsyErr); a hidden file still counts.
+TEST_F(FilesTest, FolderHoldingOnlyStraySidecarsDeletes)
+{
+    writeFile("Leftovers/.gone.rwfinfo", std::string(32, '\0'));
+    writeFile("Leftovers/.gone.rwrsrc", "RWRF");
+    FSSpec leftovers = specOf("Leftovers");
+    DirInfo info = folderInfo(leftovers);
+    ASSERT_EQ(info.ioResult, noErr);
+    EXPECT_EQ(info.ioDrNmFls, 0) << "the folder looks empty";
+    EXPECT_EQ(FSpDelete(&leftovers), noErr);
+    EXPECT_FALSE(fs::exists(path("Leftovers")));
+
+    writeFile("Kept/.gone.rwfinfo", std::string(32, '\0'));
+    writeFile("Kept/.hidden", "x");
+    FSSpec kept = specOf("Kept");
+    EXPECT_EQ(FSpDelete(&kept), fBsyErr);
+    EXPECT_TRUE(fs::exists(path("Kept/.gone.rwfinfo"))) << "nothing is removed from a folder that stays";
+}
+
 TEST_F(FilesTest, UntypedFileAnswersZeros)
 {
     writeFile("plain.txt", "x");
@@ -536,20 +707,7 @@ TEST_F(FilesTest, AliasFileKeepsItsInfoInASidecarThatEnumerationHides)
     EXPECT_EQ(again.fdType, FOUR_CHAR_CODE("alis"));
 
     // Enumerating the folder shows the two files and never the sidecar.
-    FSSpec folder = specOf("target");
-    std::vector<std::string> names;
-    for (SInt16 index = 1;; ++index) {
-        Str63 name;
-        CInfoPBRec pb{};
-        pb.hFileInfo.ioNamePtr = name;
-        pb.hFileInfo.ioVRefNum = folder.vRefNum;
-        pb.hFileInfo.ioDirID = folder.parID;
-        pb.hFileInfo.ioFDirIndex = index;
-        if (PBGetCatInfoSync(&pb) != noErr)
-            break;
-        names.push_back(PascalToString(name));
-    }
-    EXPECT_EQ(names, (std::vector<std::string>{"link", "target"}));
+    EXPECT_EQ(catalogueNames(specOf("target")), (std::vector<std::string>{"link", "target"}));
 
     ASSERT_EQ(FSpDelete(&link), noErr);
     EXPECT_FALSE(fs::exists(path(".link.rwfinfo"))) << "deleting a file takes its sidecar along";

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -103,6 +109,84 @@ TEST(Handles, MisuseIsReportedNotCrashed)
     EXPECT_EQ(MemError(), memWZErr);
     SetHandleSize(h, 10);
     EXPECT_EQ(MemError(), memWZErr);
+}
+
+// A disposed handle must stay recognisably dead even when the C heap hands its address straight
+// back for the next block, as glibc does (issue 20: most stale handles equalled a fresh one, and
+// calls on them changed the new block). AddressSanitizer holds freed blocks back in a quarantine
+// and so hides that reuse: under it the check runs again in a child without the quarantine.
+TEST(Handles, StaleHandlesStayDeadWhenTheHeapReusesAddresses)
+{
+#ifdef __SANITIZE_ADDRESS__
+    if (!std::getenv("RW_HANDLE_REUSE_CHILD")) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const char* inherited = std::getenv("ASAN_OPTIONS");
+            std::string options = std::string(inherited ? inherited : "") + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+            ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+            ::setenv("RW_HANDLE_REUSE_CHILD", "1", 1);
+            const char* filter = "--gtest_filter=Handles.StaleHandlesStayDeadWhenTheHeapReusesAddresses";
+            ::execl("/proc/self/exe", "PlatformTests", filter, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check failed without a quarantine";
+        return;
+    }
+#endif
+    std::set<Handle> disposed;
+    for (int round = 0; round < 2000; ++round) {
+        Size size = round % 7;
+        Handle stale = NewHandle(size);
+        ASSERT_NE(stale, nullptr);
+        DisposeHandle(stale);
+        disposed.insert(stale);
+
+        Handle fresh = NewHandle(size);
+        ASSERT_NE(fresh, nullptr);
+        ASSERT_EQ(disposed.count(fresh), 0u) << "round " << round << ": a fresh handle equals a disposed one";
+        EXPECT_FALSE(IsValidHandle(stale));
+        HLock(stale);
+        EXPECT_EQ(MemError(), memWZErr);
+        EXPECT_EQ(HGetState(fresh), 0) << "a call on the stale handle reached the fresh one";
+        DisposeHandle(stale);
+        EXPECT_EQ(MemError(), memWZErr);
+        ASSERT_TRUE(IsValidHandle(fresh));
+        DisposeHandle(fresh);
+        disposed.insert(fresh);
+    }
+}
+
+// Memory behind disposed handles is given back page by page; the handles that stay alive on and
+// between those pages must keep their master pointers and bytes.
+TEST(Handles, SurvivorsKeepTheirBytesWhenNeighboursAreDisposed)
+{
+    std::vector<Handle> handles;
+    for (int i = 0; i < 5000; ++i) {
+        Handle h = NewHandle(sizeof(int));
+        ASSERT_NE(h, nullptr);
+        std::memcpy(*h, &i, sizeof i);
+        handles.push_back(h);
+    }
+    for (int i = 0; i < 5000; ++i)
+        if (i % 300 != 0)
+            DisposeHandle(handles[std::size_t(i)]);
+    for (int i = 0; i < 5000; ++i) {
+        Handle h = handles[std::size_t(i)];
+        EXPECT_EQ(IsValidHandle(h), i % 300 == 0) << i;
+        if (i % 300 == 0) {
+            int stored = -1;
+            std::memcpy(&stored, *h, sizeof stored);
+            EXPECT_EQ(stored, i);
+            DisposeHandle(h);
+            EXPECT_EQ(MemError(), noErr);
+        } else {
+            EXPECT_EQ(GetHandleSize(h), 0);
+            EXPECT_EQ(MemError(), memWZErr);
+        }
+    }
 }
 
 TEST(Handles, EmptyAndReallocate)

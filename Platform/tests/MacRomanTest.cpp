@@ -28,6 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, MacRomanRoundTrip,
                     RomanCase{"Euro", "\xDB", "\xE2\x82\xAC"},
                     RomanCase{"LastByte", "\xFF", "\xCB\x87"},
                     RomanCase{"NoBreakSpace", "\xCA", "\xC2\xA0"},
+                    RomanCase{"Increment", "\xC6", "\xE2\x88\x86"},
+                    RomanCase{"LogoInPrivateUse", "\xF0", "\xEF\xA3\xBF"},
                     RomanCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -48,6 +50,7 @@ TEST(MacRoman, UnmappableAndMalformed)
         bool exactFails;
     } const table[] = {
         {"Cyrillic", "\xD0\x96", "?", true},
+        {"GreekDeltaIsNotIncrement", "\xCE\x94", "?", true},
         {"Emoji", "a\xF0\x9F\x98\x80" "b", "a?b", true},
         {"LoneContinuation", "a\x80" "b", "a?b", true},
         {"TruncatedSequence", "ab\xE2\x82", "ab??", true},

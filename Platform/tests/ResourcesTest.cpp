@@ -181,6 +181,14 @@ protected:
         return path;
     }
 
+    // A new file in the folder with an empty resource part, opened for writing on top.
+    ResFileRefNum createForWriting(const std::string& name, FSSpec& spec)
+    {
+        FSSpecFromPOSIXPath(folder + "/" + name, &spec);
+        FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("PREF"), smSystemScript);
+        return FSpOpenResFile(&spec, fsRdWrPerm);
+    }
+
     ResFileRefNum openOnTop(const std::string& path)
     {
         FSSpec spec;
@@ -407,9 +415,7 @@ TEST_F(ResourceChain, CreateAddReplaceAndReadBack)
 TEST_F(ResourceChain, ChangesSurviveReleaseAndTravelWithTheFile)
 {
     FSSpec spec;
-    FSSpecFromPOSIXPath(folder + "/Prefs", &spec);
-    FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("PREF"), smSystemScript);
-    ResFileRefNum file = FSpOpenResFile(&spec, fsRdWrPerm);
+    ResFileRefNum file = createForWriting("Prefs", spec);
     ASSERT_GT(file, 0);
     Handle alias = NewHandle(3);
     std::memcpy(*alias, "old", 3);
@@ -453,6 +459,46 @@ TEST_F(ResourceChain, ChangesSurviveReleaseAndTravelWithTheFile)
 
     ASSERT_EQ(FSpDelete(&renamed), noErr);
     EXPECT_FALSE(fs::exists(folder + "/.Prefs renamed.rwrsrc")) << "deleting takes the resource part too";
+}
+
+// Disposing of a resource handle instead of releasing it must not leave the resource manager
+// holding the dead handle (issue 20: ChangedResource, DisposeHandle, then UpdateResFile read the
+// freed block). The change marked before the dispose is kept, like a release keeps it.
+TEST_F(ResourceChain, DisposedResourceHandlesAreForgotten)
+{
+    FSSpec spec;
+    ResFileRefNum file = createForWriting("Disposed", spec);
+    ASSERT_GT(file, 0);
+    Handle added = NewHandle(5);
+    std::memcpy(*added, "added", 5);
+    AddResource(added, FOUR_CHAR_CODE("DATA"), 1, nullptr);
+    DisposeHandle(added);  // before any update wrote its bytes
+    Handle kept = NewHandle(4);
+    std::memcpy(*kept, "kept", 4);
+    AddResource(kept, FOUR_CHAR_CODE("DATA"), 2, nullptr);
+    UpdateResFile(file);
+    ASSERT_EQ(ResError(), noErr);
+
+    Handle changed = Get1Resource(FOUR_CHAR_CODE("DATA"), 2);
+    ASSERT_EQ(changed, kept);
+    SetHandleSize(changed, 7);
+    std::memcpy(*changed, "changed", 7);
+    ChangedResource(changed);
+    DisposeHandle(changed);
+    EXPECT_EQ(MemError(), noErr);
+    EXPECT_EQ(HomeResFile(changed), -1) << "the dead handle is no resource any more";
+    UpdateResFile(file);
+    ASSERT_EQ(ResError(), noErr);
+    CloseResFile(file);
+
+    file = FSpOpenResFile(&spec, fsRdPerm);
+    ASSERT_GT(file, 0);
+    for (auto [id, bytes] : {std::pair{1, "added"}, std::pair{2, "changed"}}) {
+        Handle back = Get1Resource(FOUR_CHAR_CODE("DATA"), ResID(id));
+        ASSERT_NE(back, nullptr) << id;
+        EXPECT_EQ(std::string(*back, std::size_t(GetHandleSize(back))), bytes);
+    }
+    CloseResFile(file);
 }
 
 TEST_F(ResourceChain, LockedFilesOpenOnlyForReading)

@@ -60,6 +60,20 @@ TEST(Equality, CaseAndDiacriticFlags)
         {"\x80" "PFEL", "apfel", true, false, false},
         {"abc", "abcd", false, false, false},
         {"", "", true, true, true},
+        // Ligatures fold to their two letters, never to the first alone (issue 20: "fle" and
+        // "A" matched).
+        {"\xDE" "le", "fle", true, false, false},          // ﬁle / fle
+        {"\xDE" "le", "file", true, false, true},
+        {"\xDE" "le", "FILE", false, false, true},
+        {"\xDE" "le", "file", true, true, false},          // accents count: a ligature is its own letter
+        {"\xDF" "ow", "flow", true, false, true},          // ﬂow
+        {"\xAE", "A", false, false, false},                // Æ
+        {"\xAE", "AE", true, false, true},
+        {"\xBE", "AE", false, false, true},                // æ
+        {"\xBE", "AE", true, false, false},
+        {"\xCE" "UVRE", "oeuvre", false, false, true},     // ŒUVRE
+        {"\xCF" "uvre", "ouvre", false, false, false},     // œuvre
+        {"\xAF", "O", true, false, true},                  // Ø is an O with a stroke, not a ligature
     };
     for (const auto& row : table)
         EXPECT_EQ(bool(EqualString(Pascal(row.a), Pascal(row.b), row.caseSens, row.diacSens)), row.equal)
@@ -107,6 +121,7 @@ TEST(Ordering, RelStringFolds)
         {"\x8E", "e", false, false, 0},   {"\x8E", "e", false, true, 1},
         {"apple", "Banana", false, false, -1}, {"apple", "Banana", true, true, -1},
         {"Zeta", "alpha", false, false, 1},
+        {"\xDE" "le", "fle", false, false, -1}, {"\xDE" "le", "fie", false, false, 1},
     };
     for (const auto& row : table)
         EXPECT_EQ(RelString(Pascal(row.a), Pascal(row.b), row.caseSens, row.diacSens), row.order)
@@ -122,6 +137,9 @@ TEST(CaseConversion, UpperAndLower)
     StringToPascal("caf\x8E", text);
     UpperString(text, false);
     EXPECT_EQ(p(text), "CAFE");
+    StringToPascal("\xBE" "\xDE", text);  // æﬁ: ligatures keep their place and their length
+    UpperString(text, false);
+    EXPECT_EQ(p(text), "\xAE" "\xDE");
 
     char run[] = "Mixed \x80";
     LowercaseText(run, 7, smRoman);

@@ -3,9 +3,15 @@
 #include "Main/ProjectRecords/CNeoFeature.h"
 #include "Main/ProjectRecords/CNeoOriginalData.h"
 #include "Main/ProjectRecords/CRwNeoApp.h"
+#include "Main/ProjectRecords/RecordErrors.h"
+#include "Main/ProjectRecords/TraceArray.h"
 #include "Main/ProjectRecords/tests/ProjectFileFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -203,6 +209,97 @@ TEST(OriginalDataRecordFile, RoundTripsAndScratchValueIsNotStored)
         EXPECT_FALSE(back.HasScratchValue());
         EXPECT_EQ(back.GetScratchValue(), 0);
     }
+}
+
+// Four chromatogram-like channels of `count` samples: a peak every 11 samples over a little ripple.
+std::vector<std::vector<std::uint16_t>> Channels(std::size_t count)
+{
+    std::vector<std::vector<std::uint16_t>> channels(4, std::vector<std::uint16_t>(count));
+    for (std::size_t channel = 0; channel < 4; ++channel)
+        for (std::size_t i = 0; i < count; ++i) {
+            const double offset = double((i + 3 * channel) % 11) - 5.0;
+            channels[channel][i] =
+                std::uint16_t(300.0 * double(channel + 1) * std::exp(-offset * offset / 3.0) + double(i % 3));
+        }
+    return channels;
+}
+
+// Traces are stored packed whenever that is smaller, and come back unchanged from any start
+// through a real project file (issue 20: packed traces used to read back as no samples).
+TEST(OriginalDataRecordFile, PackedTracesComeBackFromAnyStart)
+{
+    ProjectFileFixture file(3);
+    CNeoDBOriginalData data;
+    data.SetDataKind(DataKind::kChromatogram);
+    const std::size_t count = 3000;
+    const auto channels = Channels(count);
+    for (std::int32_t channel = 0; channel < 4; ++channel)
+        data.WriteTrace(channel, std::int32_t(count), channels[std::size_t(channel)].data());
+    data.SetTraceByteCount(std::int32_t(8 * count));
+    std::vector<std::uint16_t> peaks(270);
+    for (std::size_t i = 0; i < peaks.size(); ++i)
+        peaks[i] = std::uint16_t(5 + 11 * i);
+    data.WritePeakPositions(peaks.data(), std::int32_t(peaks.size()));
+    for (std::int32_t which = 0; which < 5; ++which)
+        EXPECT_LT(data.GetRecord()->Array(which).GetSize(),
+                  which == 0 ? std::int32_t(2 * peaks.size()) : std::int32_t(2 * count));
+    file.Write(*data.GetRecord());
+    file.Reopen();
+
+    auto read = file.Read<CNeoOriginalData>(data.GetRecord()->GetMark());
+    CNeoDBOriginalData back(read.Get());
+    for (std::int32_t channel = 0; channel < 4; ++channel) {
+        const auto& expected = channels[std::size_t(channel)];
+        std::vector<std::uint16_t> out(count);
+        EXPECT_EQ(back.ReadTrace(channel, 0, std::int32_t(count), out.data()), std::int32_t(count));
+        EXPECT_EQ(out, expected) << channel;
+        std::vector<std::uint16_t> tail(100);
+        EXPECT_EQ(back.ReadTrace(channel, 2950, 100, tail.data()), 50);
+        EXPECT_TRUE(std::equal(tail.begin(), tail.begin() + 50, expected.begin() + 2950)) << channel;
+    }
+    EXPECT_EQ(back.ReadAllPeakPositions(), peaks);
+}
+
+// Arrays written by older versions in the older packed and fixed-step forms are decoded; an array
+// that cannot be decoded is an error naming the record and the array, never an empty trace.
+TEST_F(OriginalDataRecord, OlderTraceFormsAreReadAndDamagedOnesNamed)
+{
+    const auto channels = Channels(700);
+    const std::string packed = TraceArrayEncode(channels[0].data(), 700);
+    ASSERT_EQ(packed.substr(0, 4), "DnFx");
+    const std::size_t stream = 28 + 14 * 2;
+    std::string older = "dnfx" + packed.substr(4, 24) + std::string(12, '\0') + packed.substr(stream);
+    const std::uint32_t olderTotal = std::uint32_t(older.size());
+    for (std::size_t k = 0; k < 4; ++k)
+        older[8 + k] = char(olderTotal >> (24 - 8 * k));
+    std::string fixedStep = packed.substr(4, 4) + std::string(4, '\0') + "\x69\x6E\x74\xB6" + std::string(4, '\0')
+        + packed.substr(17, 1) + packed.substr(stream);
+
+    CNeoOriginalData& record = *fData.GetRecord();
+    record.Array(2).SetData(older.data(), std::int32_t(older.size()), false);
+    record.Array(3).SetData(fixedStep.data(), std::int32_t(fixedStep.size()), false);
+    for (const std::int32_t channel : {1, 2}) {
+        std::vector<std::uint16_t> out(700);
+        EXPECT_EQ(fData.ReadTrace(channel, 0, 700, out.data()), 700);
+        EXPECT_EQ(out, channels[0]) << channel;
+        EXPECT_EQ(fData.ReadTrace(channel, 650, 10, out.data()), 10);
+        EXPECT_TRUE(std::equal(out.begin(), out.begin() + 10, channels[0].begin() + 650)) << channel;
+    }
+
+    const std::string truncated = packed.substr(0, packed.size() - 10);
+    record.Array(4).SetData(truncated.data(), std::int32_t(truncated.size()), false);
+    std::vector<std::uint16_t> out(700);
+    try {
+        fData.ReadTraceT(0, 700, out.data());
+        ADD_FAILURE() << "a truncated trace was read";
+    } catch (const DamagedRecord& damaged) {
+        EXPECT_NE(std::string(damaged.what()).find("original data record 0, trace T: damaged trace samples"),
+                  std::string::npos)
+            << damaged.what();
+    }
+    record.Array(0).SetData("DnFy", 4, false);
+    EXPECT_THROW(fData.ReadAllPeakPositions(), DamagedRecord);
+    EXPECT_THROW(fData.ReadPeakPositions(out.data(), 0, 5), DamagedRecord);
 }
 
 } // namespace
