@@ -17,7 +17,9 @@
 # A folder using Qt Widgets would say:
 #   rw_add_subsystem(UI DEPENDS Qt5::Widgets PCH <QtWidgets/QWidget> <QtCore/QString> UNITY)
 # The whole build follows two switches: RW_UNITY=OFF compiles every file on its own (to check that
-# each includes what it uses), RW_PCH=OFF precompiles nothing. scripts/test.sh turns both on.
+# each includes what it uses), RW_PCH=OFF precompiles nothing. scripts/test.sh turns unity on and
+# precompiled headers off (a clang .pch holds its build folder's path, which keeps ccache from
+# sharing the objects built on it between clones).
 #
 # Test speed. By default ctest runs every GoogleTest case as a process of its own, so that
 # `ctest -R <case>` picks one out. Under the sanitizers each process costs a good half second to

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UBSan, and runs every test.
-# One clang build serves the tests and the fuzz targets; unity batches, precompiled headers and a
-# compiler cache shared between checkouts keep it short. A syntax pass with Debian's g++ keeps the
+# One clang build serves the tests and the fuzz targets; unity batches and a compiler cache shared
+# between checkouts keep it short. A syntax pass with Debian's g++ keeps the
 # code building with the compiler users have.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +20,9 @@ step "installing"
 export RW_BUILD_DIR=${RW_BUILD_DIR:-build-test}
 export RW_SANITIZE=${RW_SANITIZE:-ON}
 export RW_COMPILER=${RW_COMPILER:-clang}
-export RW_CMAKE_ARGS="-DRW_FUZZ=ON -DRW_UNITY=ON -DRW_PCH=ON -DRW_TEST_SHARDS=4 ${RW_CMAKE_ARGS:-}"
+# No precompiled headers here: a clang .pch holds its build folder's path, so the objects built on
+# it would not be found again by the next clone's build, and the model's saves less than that.
+export RW_CMAKE_ARGS="-DRW_FUZZ=ON -DRW_UNITY=ON -DRW_PCH=OFF -DRW_TEST_SHARDS=4 ${RW_CMAKE_ARGS:-}"
 scripts/build.sh
 step "the build"
 
