@@ -1,18 +1,61 @@
 # Helpers that give every subsystem folder the same shape: one static library from the folder's
 # sources and one GoogleTest executable from its tests/ folder.
+#
+# Build speed. A folder may ask for two things, each off unless it asks, since neither suits every
+# piece of code:
+#   UNITY          compiles the library's sources in batches, several .cpp files to one compiler
+#                  run, so that the headers they share are read once a batch instead of once a file.
+#                  Only for files that can share one translation unit: two anonymous-namespace
+#                  helpers of the same name, two clashing `using` directives or a macro left defined
+#                  break a batch. Name such files in UNITY_EXCLUDE (paths relative to the folder);
+#                  they are then compiled on their own. UNITY_TESTS does the same for tests/.
+#                  UNITY_BATCH <n> sets the files a batch (default RW_UNITY_BATCH, 12).
+#   PCH <headers>  precompiles those headers once for the library: worth it where many files
+#                  include Boost.Serialization, Spirit, Asio or Qt. Name system headers in angle
+#                  brackets ("<boost/archive/text_oarchive.hpp>") and ours by path ("Model/Contig.h").
+#                  TEST_PCH <headers> does the same for the tests/ executable.
+# A folder using Qt Widgets would say:
+#   rw_add_subsystem(UI DEPENDS Qt5::Widgets PCH <QtWidgets/QWidget> <QtCore/QString> UNITY)
+# The whole build follows two switches: RW_UNITY=OFF compiles every file on its own (to check that
+# each includes what it uses), RW_PCH=OFF precompiles nothing. scripts/test.sh turns unity on and
+# precompiled headers off (a clang .pch holds its build folder's path, which keeps ccache from
+# sharing the objects built on it between clones).
+#
+# Test speed. By default ctest runs every GoogleTest case as a process of its own, so that
+# `ctest -R <case>` picks one out. Under the sanitizers each process costs a good half second to
+# start and stop, more than most cases take; RW_TEST_SHARDS=<n> (scripts/test.sh) runs each test
+# executable as n processes instead, each a GoogleTest shard of its cases, still in parallel.
 
-# rw_add_subsystem(<target> [DEPENDS <libraries>...] [TEST_DEPENDS <libraries>...])
+option(RW_UNITY "Compile the folders that ask for it in unity batches" OFF)
+set(RW_TEST_SHARDS 0 CACHE STRING
+  "0: one ctest test per GoogleTest case; n: each test executable runs as n ctest tests of whole shards")
+option(RW_PCH "Precompile the headers that folders name" ON)
+set(RW_UNITY_BATCH 12 CACHE STRING "Source files in one unity batch, unless a folder says otherwise")
+
+# rw_add_subsystem(<target> [DEPENDS <libraries>...] [TEST_DEPENDS <libraries>...]
+#                  [UNITY] [UNITY_TESTS] [UNITY_BATCH <n>] [UNITY_EXCLUDE <files>...]
+#                  [PCH <headers>...] [TEST_PCH <headers>...])
 #   Library <target> from <folder>/*.cpp and <folder>/detail/*.cpp; headers are included from the
 #   source root ("Utilities/Intervals.h"). When <folder>/tests/ holds *.cpp files, adds the test
 #   executable <target>Tests, linked to gtest_main, whose tests ctest finds by itself.
 function(rw_add_subsystem target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY;UNITY_TESTS" "UNITY_BATCH"
+    "DEPENDS;TEST_DEPENDS;UNITY_EXCLUDE;PCH;TEST_PCH" ${ARGN})
+  if(NOT ARG_UNITY_BATCH)
+    set(ARG_UNITY_BATCH ${RW_UNITY_BATCH})
+  endif()
+  list(TRANSFORM ARG_UNITY_EXCLUDE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/detail/*.cpp)
   if(sources)
+    if(ARG_UNITY)
+      rw_unity_sources(sources ${target} ${ARG_UNITY_BATCH} "${ARG_UNITY_EXCLUDE}" ${sources})
+    endif()
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+    rw_precompile(${target} ${ARG_PCH})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -21,25 +64,161 @@ function(rw_add_subsystem target)
 
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(test_sources)
-    rw_add_test_executable(${target}Tests SOURCES ${test_sources} DEPENDS ${target} ${ARG_TEST_DEPENDS})
+    if(ARG_UNITY_TESTS)
+      rw_unity_sources(test_sources ${target}Tests ${ARG_UNITY_BATCH} "${ARG_UNITY_EXCLUDE}"
+        ${test_sources})
+    endif()
+    rw_add_test_executable(${target}Tests SOURCES ${test_sources} DEPENDS ${target} ${ARG_TEST_DEPENDS}
+      PCH ${ARG_TEST_PCH})
   endif()
 endfunction()
 
-# rw_add_test_executable(<name> SOURCES <files>... [DEPENDS <libraries>...])
+# rw_add_test_executable(<name> SOURCES <files>... [DEPENDS <libraries>...] [PCH <headers>...] [GUI])
 #   A GoogleTest executable run from its own source folder's tests/ (so tests find their data
-#   there), with RW_SOURCE_DIR and RW_BINARY_DIR in its environment.
+#   there), with RW_SOURCE_DIR and RW_BINARY_DIR in its environment. In its code RW_SOURCE_DIR,
+#   RW_BINARY_DIR and RW_TEST_DATA_DIR (<folder>/tests/data) name the same folders (cmake/TestPaths.h).
+#   GUI: the executable is one ctest test, run whole under an X server of its own
+#   (scripts/with-xvfb.sh), rather than one ctest test per GoogleTest case.
 function(rw_add_test_executable name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS;PCH" ${ARGN})
+  # The folders reach the code through one small generated file, not through definitions on every
+  # compiler command: the other objects are then the same in every checkout, and a compiler cache
+  # shared between checkouts reuses them.
+  set(paths_source ${CMAKE_CURRENT_BINARY_DIR}/${name}Paths.cpp)
+  rw_c_string(source_dir "${PROJECT_SOURCE_DIR}")
+  rw_c_string(binary_dir "${PROJECT_BINARY_DIR}")
+  rw_c_string(data_dir "${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  file(CONFIGURE OUTPUT ${paths_source} CONTENT [[
+#include "cmake/TestPaths.h"
+const char* rw_test_paths::sourceDir() { return @source_dir@; }
+const char* rw_test_paths::binaryDir() { return @binary_dir@; }
+const char* rw_test_paths::testDataDir() { return @data_dir@; }
+]] @ONLY)
+
+  add_executable(${name} ${ARG_SOURCES} ${paths_source})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
-    RW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
-    RW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    RW_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    NO_PRETTY_VALUES
-    DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "RW_SOURCE_DIR=${PROJECT_SOURCE_DIR};RW_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/cmake/TestPaths.h)
+  rw_precompile(${name} ${ARG_PCH})
+  set(environment "RW_SOURCE_DIR=${PROJECT_SOURCE_DIR};RW_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  if(ARG_GUI)
+    # One X server for the whole executable: starting one per test case costs more than the tests.
+    add_test(NAME ${name}
+      COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:${name}>
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS gui)
+  elseif(RW_TEST_SHARDS GREATER 0)
+    math(EXPR last "${RW_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_brief=1
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
+        "${environment};GTEST_TOTAL_SHARDS=${RW_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      NO_PRETTY_VALUES
+      DISCOVERY_TIMEOUT 60
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "${environment}")
+  endif()
+endfunction()
+
+# rw_precompile(<target> <headers>...): precompiled headers for <target>, when RW_PCH is on.
+function(rw_precompile target)
+  if(RW_PCH AND ARGN)
+    set(headers)
+    foreach(header IN LISTS ARGN)
+      if(header MATCHES "^<")
+        list(APPEND headers "${header}")
+      else()
+        list(APPEND headers "${PROJECT_SOURCE_DIR}/${header}")
+      endif()
+    endforeach()
+    target_precompile_headers(${target} PRIVATE ${headers})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # Without a time stamp inside, the same headers make the same file, which a compiler cache
+      # can match.
+      target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
+  endif()
+endfunction()
+
+# rw_unity_sources(<out-var> <name> <batch-size> <excluded-files> <sources>...)
+#   Sets <out-var> to unity batch files for <sources>, <batch-size> files a batch, followed by the
+#   excluded files, which stay on their own. Batches name their files by path below the source
+#   root, never by absolute path, so that a batch reads the same in every checkout.
+function(rw_unity_sources out name batch_size excluded)
+  if(NOT RW_UNITY)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(result)
+  set(batched)
+  foreach(source IN LISTS ARGN)
+    if(source IN_LIST excluded)
+      list(APPEND result ${source})
+    else()
+      list(APPEND batched ${source})
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  if(count LESS 2)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  # As many batches as the size asks, with the files spread evenly over them.
+  math(EXPR batches "(${count} + ${batch_size} - 1) / ${batch_size}")
+  math(EXPR last "${batches} - 1")
+  foreach(batch RANGE ${last})
+    math(EXPR first "${batch} * ${count} / ${batches}")
+    math(EXPR end "(${batch} + 1) * ${count} / ${batches}")
+    math(EXPR length "${end} - ${first}")
+    list(SUBLIST batched ${first} ${length} members)
+    set(content "// Generated: one unity batch of ${name}.\n")
+    foreach(member IN LISTS members)
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${member})
+      string(APPEND content "#include \"${relative}\"\n")
+    endforeach()
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${name}_${batch}.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
+    list(APPEND result ${file})
+  endforeach()
+  # Batches left from a larger file count would only confuse.
+  file(GLOB stale ${CMAKE_CURRENT_BINARY_DIR}/unity/${name}_*.cpp)
+  list(REMOVE_ITEM stale ${result})
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# rw_c_string(<out-var> <text>): <text> as a C string literal.
+function(rw_c_string out text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+# rw_instrument_libraries_for_fuzzing(): with RW_FUZZ, every static and object library of the
+# project carries the coverage that guides libFuzzer, however its folder made it; the test
+# executables do not pay for it (a third more compile time).
+function(rw_instrument_libraries_for_fuzzing)
+  if(NOT RW_FUZZ)
+    return()
+  endif()
+  set(folders ${PROJECT_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${children})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY")
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+      endif()
+    endforeach()
+  endwhile()
 endfunction()

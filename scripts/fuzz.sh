@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in their own build folder and runs each from its seed
-# corpus for a fixed number of inputs with a fixed seed, so that a CI run is repeatable: it
-# guards against regressions on the inputs it has always tried. A crash fails the run and leaves
-# its input in the build folder. To hunt for new faults, run longer with another seed:
+# Runs every libFuzzer target from its seed corpus with a fixed seed, so that a CI run is
+# repeatable: it guards against regressions on the inputs it has always tried. Each target stops
+# after a fixed number of inputs or its share of a fixed time budget for all of them, whichever
+# comes first; the targets run side by side, one a core. A crash fails the run and leaves its input
+# in the build folder. To hunt for new faults, run longer with another seed:
 #   RW_FUZZ_SEED=$RANDOM RW_FUZZ_SCALE=50 scripts/fuzz.sh
+# Settings: RW_FUZZ_SEED (1), RW_FUZZ_SCALE (1: multiplies inputs and time), RW_FUZZ_SECONDS (120:
+# the budget of the whole step, before scaling), RW_JOBS (all cores), RW_FUZZ_BUILD_DIR (the build
+# to take the targets from; scripts/test.sh passes its own, which builds them. Alone, this script
+# makes build-fuzz with clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${RW_FUZZ_BUILD_DIR:-build-fuzz}
 seed=${RW_FUZZ_SEED:-1}
 scale=${RW_FUZZ_SCALE:-1}
-instrument="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fsized-deallocation"
+budget=$(( ${RW_FUZZ_SECONDS:-120} * scale ))
+jobs=${RW_JOBS:-$(nproc)}
 
-CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DRW_FUZZ=ON -DRW_BENCH=OFF -DRW_SANITIZE=OFF \
-  -DCMAKE_C_FLAGS="$instrument" -DCMAKE_CXX_FLAGS="$instrument" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+if ! grep -qs '^RW_FUZZ:BOOL=ON' "$build_dir/CMakeCache.txt"; then
+  RW_BUILD_DIR=$build_dir RW_SANITIZE=ON RW_COMPILER=clang \
+    RW_CMAKE_ARGS="-DRW_FUZZ=ON -DRW_BENCH=OFF ${RW_CMAKE_ARGS:-}" scripts/build.sh --configure-only
+fi
 # Each reader of outside bytes that has a fuzz target, the folder of its seed inputs (an absent
 # folder means libFuzzer starts from nothing), and how many inputs it tries: about half a minute
 # each on one core here.
@@ -36,20 +42,47 @@ for entry in "${fuzzers[@]}"; do
   read -r binary _ _ <<<"$entry"
   targets+=("$(basename "$binary")")
 done
-cmake --build "$build_dir" -j "${RW_JOBS:-$(nproc)}" --target "${targets[@]}"
+cmake --build "$build_dir" -j "$jobs" --target "${targets[@]}"
+
+# Each target's share of the budget: the targets run $jobs at a time.
+seconds=$(( budget * (jobs < ${#fuzzers[@]} ? jobs : ${#fuzzers[@]}) / ${#fuzzers[@]} ))
+((seconds > 0)) || seconds=1
+logs="$build_dir/fuzz-logs"
+mkdir -p "$logs" "$build_dir/fuzz-crashes"
 
 run_fuzzer() {
   local fuzzer=$1 seeds=$2 runs=$(($3 * scale))
   local work="$build_dir/fuzz-corpus/$(basename "$fuzzer")"
-  mkdir -p "$work" "$build_dir/fuzz-crashes"
+  mkdir -p "$work"
   [[ -d "$seeds" ]] || seeds=""
-  echo "fuzz.sh: $(basename "$fuzzer"), $runs inputs from seed $seed"
-  "$fuzzer" "$work" ${seeds:+"$seeds"} -seed="$seed" -runs="$runs" -max_len=65536 -rss_limit_mb=2048 \
-    -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$build_dir/fuzz-crashes/" 2>&1 | tail -n 20
+  "$fuzzer" "$work" ${seeds:+"$seeds"} -seed="$seed" -runs="$runs" -max_total_time="$seconds" \
+    -max_len=65536 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$build_dir/fuzz-crashes/" >"$logs/$(basename "$fuzzer").log" 2>&1
 }
 
+echo "fuzz.sh: ${#fuzzers[@]} targets from seed $seed, at most ${seconds} s each, $jobs at a time"
+declare -A running=()
+failed=()
+finish_one() {
+  local pid status=0
+  wait -n -p pid "${!running[@]}" || status=$?
+  local name=${running[$pid]}
+  unset "running[$pid]"
+  echo "fuzz.sh: $name: $(grep -E '^(Done|stat::number_of_executed_units)' "$logs/$name.log" | tail -n 1)"
+  if ((status != 0)); then
+    tail -n 40 "$logs/$name.log"
+    failed+=("$name")
+  fi
+}
 for entry in "${fuzzers[@]}"; do
   read -r binary seeds runs <<<"$entry"
-  run_fuzzer "$build_dir/$binary" "$seeds" "$runs"
+  while ((${#running[@]} >= jobs)); do finish_one; done
+  run_fuzzer "$build_dir/$binary" "$seeds" "$runs" &
+  running[$!]=$(basename "$binary")
 done
+while ((${#running[@]} > 0)); do finish_one; done
+
+if ((${#failed[@]} > 0)); then
+  echo "fuzz.sh: failed: ${failed[*]} (inputs in $build_dir/fuzz-crashes/)"
+  exit 1
+fi

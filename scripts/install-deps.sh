@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config git python3 clang libclang-rt-14-dev
+  build-essential cmake ninja-build ccache pkg-config git python3 clang-19 libclang-rt-19-dev lld-19
   # libraries
   libboost-all-dev libtinyxml-dev libsqlite3-dev
   qtbase5-dev libqt5charts5-dev qtwebengine5-dev libqt5svg5-dev libqcustomplot-dev

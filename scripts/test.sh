@@ -1,23 +1,43 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UBSan, and runs every test.
+# One clang build serves the tests and the fuzz targets; unity batches and a compiler cache shared
+# between checkouts keep it short. A syntax pass with Debian's g++ keeps the
+# code building with the compiler users have.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-export RW_BUILD_DIR=${RW_BUILD_DIR:-build}
-export RW_SANITIZE=${RW_SANITIZE:-ON}
-start=$(date +%s)
-scripts/build.sh
-built=$(date +%s)
-echo "test.sh: build took $((built - start)) s"
+step_start=$(date +%s)
+step() {
+  local now
+  now=$(date +%s)
+  echo "test.sh: $1 took $((now - step_start)) s"
+  step_start=$now
+}
 
-# Fuzz targets, where a folder has them, run for a short fixed time in their own clang build.
-if [[ -x scripts/fuzz.sh ]]; then
-  scripts/fuzz.sh
+scripts/install-deps.sh
+step "installing"
+
+export RW_BUILD_DIR=${RW_BUILD_DIR:-build-test}
+export RW_SANITIZE=${RW_SANITIZE:-ON}
+export RW_COMPILER=${RW_COMPILER:-clang}
+# No precompiled headers here: a clang .pch holds its build folder's path, so the objects built on
+# it would not be found again by the next clone's build, and the model's saves less than that.
+export RW_CMAKE_ARGS="-DRW_FUZZ=ON -DRW_UNITY=ON -DRW_PCH=OFF -DRW_TEST_SHARDS=4 ${RW_CMAKE_ARGS:-}"
+scripts/build.sh
+step "the build"
+
+# The product code with Debian's g++ too, on request: it costs a third of the build, and every
+# developer's own build uses g++ already.
+if [[ ${RW_GCC_CHECK:-0} == 1 ]]; then
+  python3 scripts/gcc_check.py "$RW_BUILD_DIR" "$(nproc)"
+  step "the g++ check"
 fi
+
+# Fuzz targets, where a folder has them, run from their seed corpora within a fixed time budget.
+RW_FUZZ_BUILD_DIR=$RW_BUILD_DIR scripts/fuzz.sh
+step "fuzzing"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-cd "$RW_BUILD_DIR"
-ctest --output-on-failure -j "$(nproc)" --timeout 900
-echo "test.sh: tests took $(( $(date +%s) - built )) s"
+(cd "$RW_BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" --timeout 900)
+step "the tests"

@@ -60,8 +60,8 @@ public:
 
     std::int32_t GetKind() const { return fKind; }
     void SetKind(std::int32_t kind) { fKind = kind; }
-    std::uint32_t GetCreator() const { return fCreator; }
-    std::uint32_t GetFileType() const { return fFileType; }
+    std::uint32_t GetCreator() const override { return fCreator; }
+    std::uint32_t GetFileType() const override { return fFileType; }
     void SetCreator(std::uint32_t creator) { fCreator = creator; }
     void SetFileType(std::uint32_t fileType) { fFileType = fileType; }
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -143,10 +147,25 @@ TEST_F(EventQueue, WaitOnTheVirtualClockDoesNotSleep)
     EXPECT_EQ(event.what, nullEvent);
 }
 
+// Whether the thread <thread> of this process sleeps in the kernel (in a wait, say).
+bool threadSleeps(pid_t thread)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // tid (name) state ...: the name may hold spaces, so read after the last ')'.
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
+}
+
 TEST_F(EventQueue, WaitWakesWhenAnotherThreadPosts)
 {
-    std::thread poster([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The post comes once the waiting thread is asleep, so it must be the post that wakes it.
+    const pid_t waiter = ::gettid();
+    std::thread poster([waiter] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!threadSleeps(waiter) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
         PostEvent(keyDown, 'q');
     });
     EventRecord event;

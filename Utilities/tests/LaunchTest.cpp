@@ -11,6 +11,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -20,6 +21,27 @@ namespace {
 
 namespace fs = boost::filesystem;
 using namespace std::chrono_literals;
+
+// How many processes are children of this one; with zombiesOnly, only the finished, uncollected
+// ones.
+int childProcesses(bool zombiesOnly)
+{
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat((entry.path() / "stat").string());
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // pid (name) state ppid ...: the name may hold spaces, so read after the last ')'.
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        char state = 0;
+        long parent = 0;
+        rest >> state >> parent;
+        if (parent == ::getpid() && (!zombiesOnly || state == 'Z'))
+            ++count;
+    }
+    return count;
+}
 
 class LaunchTest : public testing::Test {
 protected:
@@ -86,8 +108,11 @@ TEST_F(LaunchTest, MissingItemThrowsAndStartsNothing)
 {
     std::ofstream((folder / "removed.txt").string()) << "x";
     fs::remove(folder / "removed.txt");
+    const int before = childProcesses(false);
     EXPECT_THROW(HXUtilities::launchFile(folder / "removed.txt"), HXUtilities::ProcessLaunchItemNotFound);
-    std::this_thread::sleep_for(200ms);
+    // An opener started by the call would still be a child now: the shell alone takes longer to
+    // start than this takes to look.
+    EXPECT_LE(childProcesses(false), before);
     EXPECT_FALSE(fs::exists(record));
 }
 
@@ -154,27 +179,10 @@ TEST_F(LaunchTest, FinishedOpenersAreCollected)
         EXPECT_NO_THROW(HXUtilities::openWithOs(std::string("item ") + end));
         ASSERT_EQ(recorded().size(), 4u) << end;
     }
-    auto zombies = [] {
-        int count = 0;
-        for (const auto& entry : fs::directory_iterator("/proc")) {
-            std::ifstream stat((entry.path() / "stat").string());
-            std::string line;
-            if (!std::getline(stat, line))
-                continue;
-            // pid (name) state ppid ...: the name may hold spaces, so read after the last ')'.
-            std::istringstream rest(line.substr(line.rfind(')') + 2));
-            char state = 0;
-            long parent = 0;
-            rest >> state >> parent;
-            if (state == 'Z' && parent == ::getpid())
-                ++count;
-        }
-        return count;
-    };
-    int remaining = zombies();
+    int remaining = childProcesses(true);
     for (auto waited = 0ms; remaining > 0 && waited < 5s; waited += 20ms) {
         std::this_thread::sleep_for(20ms);
-        remaining = zombies();
+        remaining = childProcesses(true);
     }
     EXPECT_EQ(remaining, 0);
 }
