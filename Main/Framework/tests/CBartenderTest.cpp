@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         Platform::ResetPlatformForTests();
-        ASSERT_NE(Platform::OpenApplicationResources(RW_BINARY_DIR "/Resources/Readweaver.rwres"), 0);
+        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
         gUrgentChoreSink = collectChore;
         bartender = new CBartender(1);
         gBartender = bartender;

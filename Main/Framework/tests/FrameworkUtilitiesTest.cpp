@@ -60,7 +60,7 @@ TEST(Screens, ConstrainToBoundsInEveryDirection)
 TEST(Screens, CenteringKeepsTemplatesBelowTheMenuBar)
 {
     Platform::ResetPlatformForTests();
-    ASSERT_NE(Platform::OpenApplicationResources(RW_BINARY_DIR "/Resources/Readweaver.rwres"), 0);
+    ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
     Platform::SetScreenBounds(Rect{0, 0, 100, 1024});  // a short screen: a third of the way would be too high
     SInt16 top = CenterWindowTemplate(FOUR_CHAR_CODE("ALRT"), 151);
     EXPECT_EQ(top, 21);

@@ -78,7 +78,7 @@ protected:
     {
         Platform::ResetPlatformForTests();
         Platform::UseVirtualClock();
-        ASSERT_NE(Platform::OpenApplicationResources(RW_BINARY_DIR "/Resources/Readweaver.rwres"), 0);
+        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
     }
     void TearDown() override { Platform::ResetPlatformForTests(); }
 
