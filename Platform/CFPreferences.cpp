@@ -39,6 +39,7 @@ struct Store {
     std::mutex mutex;
     std::string currentApplication = "Readweaver";
     std::map<std::string, Domain> domains;
+    ~Store();
 };
 
 Store& store()
@@ -50,8 +51,19 @@ Store& store()
 void clear(std::map<std::string, CFTypeRef>& values)
 {
     for (auto& [key, value] : values)
-        CFRelease(value);
+        if (value)
+            CFRelease(value);
     values.clear();
+}
+
+// The values live as long as the process; giving them back at exit keeps the leak checker's
+// report to real leaks.
+Store::~Store()
+{
+    for (auto& [name, domain] : domains) {
+        clear(domain.values);
+        clear(domain.pending);
+    }
 }
 
 std::string applicationName(Store& s, CFStringRef applicationID)

@@ -17,6 +17,7 @@
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ public:
     {
         int storedType = type;
         archive & isEnabled & storedType & argumentText & valueText & descriptionText;
+        // A stored type other than the two kinds would leave the enumeration holding a value it
+        // cannot represent; such a file is refused like any other damaged one.
+        if (storedType != Flag && storedType != Valued)
+            throw std::invalid_argument("argument type " + std::to_string(storedType) + " is neither a flag nor a valued argument");
         type = ArgType(storedType);
     }
 

@@ -82,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(ExeArgs, UnreadableConfig,
         BadFileCase { "truncated", "22 serialization::archive 9 0 0 0 0 1 0 0 0 1 1 2 -k 2" },
         BadFileCase { "not_a_number", "22 serialization::archive 9 0 0 0 0 x 0\n" },
         BadFileCase { "huge_count", "22 serialization::archive 9 0 0 0 0 4000000000 0 0 0\n" },
-        BadFileCase { "huge_string", "22 serialization::archive 9 0 0 0 0 1 0 0 0 1 1 999999999 -k\n" }),
+        BadFileCase { "huge_string", "22 serialization::archive 9 0 0 0 0 1 0 0 0 1 1 999999999 -k\n" },
+        // Found by the Config.ser fuzz target: a type that is neither kind of argument.
+        BadFileCase { "argument_type_out_of_range", "22 serialization::archive 9 0 0 0 0 1 0 0 0 1 2 2 -k 0  0 \n" }),
     [](const testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
 class ArgumentSetFiles : public testing::Test {
