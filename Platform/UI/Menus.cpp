@@ -499,13 +499,22 @@ namespace {
 
 // One field of an item, written or read; paramErr for a missing item or output. The record is
 // packed, so the field is copied bytewise rather than through a possibly misaligned pointer.
+// The field's byte offset, measured on a probe record. Copying through byte pointers keeps the
+// compiler from treating a packed field as aligned, which it may not be.
+template <typename Value>
+std::size_t fieldOffset(Value MenuItemRecord::*field)
+{
+    static const MenuItemRecord probe{};
+    return std::size_t(reinterpret_cast<const unsigned char*>(&(probe.*field)) - reinterpret_cast<const unsigned char*>(&probe));
+}
+
 template <typename Value>
 OSErr writeItemField(MenuHandle menu, SInt16 item, Value MenuItemRecord::*field, Value value)
 {
     MenuItemRecord* r = itemAt(menu, item);
     if (!r)
         return paramErr;
-    std::memcpy(&(r->*field), &value, sizeof value);
+    std::memcpy(reinterpret_cast<unsigned char*>(r) + fieldOffset(field), &value, sizeof value);
     return noErr;
 }
 
@@ -515,7 +524,7 @@ OSErr readItemField(MenuHandle menu, SInt16 item, Value MenuItemRecord::*field, 
     MenuItemRecord* r = itemAt(menu, item);
     if (!r || !out)
         return paramErr;
-    std::memcpy(out, &(r->*field), sizeof *out);
+    std::memcpy(out, reinterpret_cast<const unsigned char*>(r) + fieldOffset(field), sizeof *out);
     return noErr;
 }
 

@@ -44,7 +44,9 @@ class HighlightTest : public ::testing::TestWithParam<HighlightCase> { };
 TEST_P(HighlightTest, MatchesTheTable)
 {
     const HighlightCase& row = GetParam();
-    HighliterSettings settings(true, HighliterSettings::MatchModifier(row.modifier), row.ambiguous, row.unambiguous,
+    // The stored modifier is a plain number (an INI file can hold any), so an unknown one is set
+    // after construction rather than forced into the enumeration.
+    HighliterSettings settings(true, HighliterSettings::Any, row.ambiguous, row.unambiguous,
                                row.confidence, Interval::makeInclusive(1, 20), true, 1, 2, 3);
     settings.matchModifier = row.modifier;
     EXPECT_EQ(settings.highlightTest()(makeBase(row.code, row.baseConfidence, row.edited)), row.expected);
