@@ -18,7 +18,7 @@ bool fits16(std::int32_t value) { return value >= kMinQDCoordinate && value <= k
 GrafPtr currentPort()
 {
     GrafPtr port = nullptr;
-    GetPort(&port);
+    ::GetPort(&port);
     return port;
 }
 
@@ -640,10 +640,10 @@ void CPane::DrawWithin(const Rect* windowArea)
     Draw(&area);
     if (environment_)
         environment_->AfterDrawAll(this, &area);
-    Pattern gray;
-    GetQDGlobalsGray(&gray);
     if (!enabled_) {
         // Dims everything drawn.
+        Pattern gray;
+        GetQDGlobalsGray(&gray);
         PenPat(&gray);
         PenMode(patBic);
         PaintRect(&area);
@@ -656,44 +656,53 @@ void CPane::DrawWithin(const Rect* windowArea)
             FrameToWindowRect(&aperture_, &apertureInWindow);
             SectRect(&forSubviews, &apertureInWindow, &forSubviews);
         }
-        for (long i = 1; i <= subviews_->GetCount(); ++i) {
-            auto* view = static_cast<CView*>(subviews_->GetItem(i));
-            auto* pane = dynamic_cast<CPane*>(view);
-            if (!pane || !pane->IsShown())
-                continue;
-            if (CPaneBorder* border = pane->GetBorder()) {
-                Rect frameInWindow;
-                pane->FrameToWindowRect(&pane->frame_, &frameInWindow);
-                Rect outer = frameInWindow;
-                border->OutsetRect(&outer);
-                Rect part;
-                if (SectRect(&outer, &forSubviews, &part)) {
-                    if (printing_)
-                        SetOrigin(0, 0);
-                    else
-                        PrepareWindow();
-                    ClipRect(&part);
-                    ForgetPreparedView();
-                    border->DrawBorder(&frameInWindow);
-                    if (!pane->IsEnabled()) {
-                        PenPat(&gray);
-                        PenMode(patBic);
-                        PaintRect(&part);
-                        PenNormal();
-                    }
-                }
-            }
-            Rect its = forSubviews;
-            if (!printing_) {
-                Rect apertureInWindow;
-                pane->FrameToWindowRect(&pane->aperture_, &apertureInWindow);
-                if (!SectRect(&forSubviews, &apertureInWindow, &its))
-                    continue;
-            }
-            pane->DrawWithin(&its);
-        }
+        DrawSubviewsWithin(subviews_, &forSubviews, printing_);
     }
     RestoreEnvironment();
+}
+
+void CPane::DrawSubviewsWithin(CVoidPtrArray* subviews, const Rect* area, bool printing)
+{
+    if (!subviews || !area)
+        return;
+    Pattern gray;
+    GetQDGlobalsGray(&gray);
+    const Rect forSubviews = *area;
+    for (long i = 1; i <= subviews->GetCount(); ++i) {
+        auto* pane = dynamic_cast<CPane*>(static_cast<CView*>(subviews->GetItem(i)));
+        if (!pane || !pane->IsShown())
+            continue;
+        if (CPaneBorder* border = pane->GetBorder()) {
+            Rect frameInWindow;
+            pane->FrameToWindowRect(&pane->frame_, &frameInWindow);
+            Rect outer = frameInWindow;
+            border->OutsetRect(&outer);
+            Rect part;
+            if (SectRect(&outer, &forSubviews, &part)) {
+                if (printing)
+                    SetOrigin(0, 0);
+                else
+                    pane->PrepareWindow();
+                ClipRect(&part);
+                ForgetPreparedView();
+                border->DrawBorder(&frameInWindow);
+                if (!pane->IsEnabled()) {
+                    PenPat(&gray);
+                    PenMode(patBic);
+                    PaintRect(&part);
+                    PenNormal();
+                }
+            }
+        }
+        Rect its = forSubviews;
+        if (!printing) {
+            Rect apertureInWindow;
+            pane->FrameToWindowRect(&pane->aperture_, &apertureInWindow);
+            if (!SectRect(&forSubviews, &apertureInWindow, &its))
+                continue;
+        }
+        pane->DrawWithin(&its);
+    }
 }
 
 namespace {

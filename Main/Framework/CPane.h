@@ -127,6 +127,10 @@ public:
     void SetRegisteredTask(CTask* task) { registeredTask_ = task; }
     CTask* GetRegisteredTask() const { return registeredTask_; }
 
+    // Draws each shown pane of subviews within area (window coordinates): its border, dimmed
+    // when the pane is disabled, then the pane within its aperture; later ones over earlier ones.
+    static void DrawSubviewsWithin(CVoidPtrArray* subviews, const Rect* area, bool printing);
+
     // The page rectangle (window coordinates) that print clip mode 2 clips to.
     static Rect gPageRect;
 

@@ -36,20 +36,25 @@ CView::~CView()
         lastPrepared = nullptr;
     if (gLastViewHit == this)
         gLastViewHit = nullptr;
-    if (subviews_) {
-        for (long i = 1; i <= subviews_->GetCount(); ++i) {
-            auto* view = static_cast<CView*>(subviews_->GetItem(i));
-            if (!view)
-                continue;
-            // Cleared first, so that the subview's own leaving finds nothing to remove.
-            subviews_->WriteAt(nullptr, i);
-            delete view;
-        }
-        delete subviews_;
-        subviews_ = nullptr;
-    }
+    DeleteSubviews();
     if (enclosure_)
         enclosure_->RemoveSubview(this);
+}
+
+void CView::DeleteSubviews()
+{
+    if (!subviews_)
+        return;
+    for (long i = 1; i <= subviews_->GetCount(); ++i) {
+        auto* view = static_cast<CView*>(subviews_->GetItem(i));
+        if (!view)
+            continue;
+        // Cleared first, so that the subview's own leaving finds nothing to remove.
+        subviews_->WriteAt(nullptr, i);
+        delete view;
+    }
+    delete subviews_;
+    subviews_ = nullptr;
 }
 
 void CView::InitFromTemplateResource(ResType type, SInt16 id, CView* enclosure, CBureaucrat* supervisor)

@@ -92,6 +92,8 @@ public:
     static void CountClicks(CView* view, const EventRecord* event);
 
 protected:
+    // Deletes every subview, then the list.
+    void DeleteSubviews();
     // Converts a window point into the view's drawing coordinates (prepared first).
     Point WindowToDrawingPoint(Point windowPoint);
 

@@ -1,0 +1,293 @@
+// Directors, the desktop and framework windows, driven by mouse events taken from the queue:
+// activation and the top window, modal windows blocking clicks, closing through the chain of
+// directors, staggering, moving away and back, growing within limits, and content clicks
+// reaching panes in window coordinates.
+#include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CDirector.h"
+#include "Main/Framework/CPane.h"
+#include "Main/Framework/CWindow.h"
+
+#include "Platform/DateTimeUtils.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/Resources.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/TextEdit.h"
+#include "Platform/UI/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> heard;
+
+class Probe : public CPane {
+public:
+    Probe(CView* enclosure, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v, std::int32_t sizing = kSizeFixed)
+        : CPane(enclosure, nullptr, width, height, h, v, sizing, sizing)
+    {
+        SetAcceptsClicks(true);
+    }
+    void HandleClick(Point where, EventModifiers, UInt32) override { heard.push_back("click " + std::to_string(where.h) + "," + std::to_string(where.v)); }
+    void Draw(const Rect*) override
+    {
+        Rect r;
+        LongRectToQDRect(&frame_, &r);
+        PaintRect(&r);
+        heard.push_back("draw");
+    }
+};
+
+class Document : public CDirector {
+public:
+    explicit Document(CDirectorOwner* owner, SInt16 left = 100) : CDirector(owner)
+    {
+        Rect bounds{100, left, 300, SInt16(left + 300)};
+        window_ = new CWindow(&bounds, false, documentProc, false, true, this);
+        window_->Select();
+    }
+    ~Document() override { heard.push_back("document closed"); }
+};
+
+class Frameworks : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::ResetPlatformForTests();
+        Platform::UseVirtualClock();
+        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
+        Platform::SetScreenCanvas(&screen);
+        application = new CDirectorOwner;
+        gDesktop = new CDesktop(application);
+        gTarget = application;
+        heard.clear();
+    }
+    void TearDown() override
+    {
+        delete application;  // closes every director and its window
+        delete gDesktop;
+        gTarget = nullptr;
+        Platform::SetScreenCanvas(nullptr);
+        Platform::ResetPlatformForTests();
+    }
+
+    // A press and release at a global point, taken from the queue and routed by the desktop.
+    void clickAt(Point global, std::vector<Point> path = {})
+    {
+        EventRecord e{};
+        e.what = mouseDown;
+        e.where = global;
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+        for (Point p : path) {
+            EventRecord m{};
+            m.what = osEvt;
+            m.message = mouseMovedMessage << 24;
+            m.where = p;
+            ASSERT_EQ(Platform::PostEventRecord(m), noErr);
+        }
+        EventRecord up{};
+        up.what = mouseUp;
+        up.where = path.empty() ? global : path.back();
+        ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+        EventRecord taken{};
+        for (int i = 0; i < 20 && taken.what != mouseDown; ++i)
+            if (WaitNextEvent(everyEvent, &taken, 0, nullptr) && taken.what == updateEvt)
+                if (CWindow* w = FindWindowObject(GetWindowFromEventMessage(taken.message)))
+                    w->Update();
+        ASSERT_EQ(taken.what, mouseDown);
+        gDesktop->DispatchClick(&taken);
+        gLastMouseDown = taken;
+        EventRecord rest{};
+        while (WaitNextEvent(mUpMask, &rest, 0, nullptr))
+            gLastMouseUp = rest;
+    }
+
+    static Point contentCorner(CWindow* w)
+    {
+        Rect r;
+        w->GetContentBounds(&r);
+        return Point{r.top, r.left};
+    }
+
+    Platform::RecordingCanvas screen;
+    CDirectorOwner* application = nullptr;
+};
+
+TEST_F(Frameworks, WindowsActivateWithTheirDirectors)
+{
+    auto* first = new Document(application);
+    CWindow* w1 = first->GetWindow();
+    EXPECT_EQ(FindWindowObject(w1->GetMacWindow()), w1);
+    EXPECT_EQ(gDesktop->GetTopWindow(), w1);
+    EXPECT_TRUE(w1->IsActive());
+    EXPECT_TRUE(first->IsActive());
+    EXPECT_EQ(gActiveWindow, w1);
+    EXPECT_EQ(gTarget, first) << "the director's remembered target is itself at first";
+
+    auto* second = new Document(application, 450);
+    CWindow* w2 = second->GetWindow();
+    EXPECT_EQ(gDesktop->GetTopWindow(), w2);
+    EXPECT_FALSE(w1->IsActive());
+    EXPECT_EQ(application->GetDirectors()->First(), second) << "the most recently activated first";
+    EXPECT_EQ(gDesktop->GetWindowIndex(w1), 2);
+
+    // A click in the inactive window's content brings it forward without reaching its panes.
+    auto* probe = new Probe(w1, 50, 50, 10, 10);
+    Point corner = contentCorner(w1);
+    clickAt(Point{SInt16(corner.v + 20), SInt16(corner.h + 20)});
+    EXPECT_EQ(gDesktop->GetTopWindow(), w1);
+    EXPECT_TRUE(heard.empty() || heard.back() != "click 10,10");
+    clickAt(Point{SInt16(corner.v + 20), SInt16(corner.h + 25)});
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "click 15,10") << "the pane's drawing coordinates";
+    (void)probe;
+
+    // Hiding the top window activates the next visible one.
+    w1->Hide();
+    EXPECT_EQ(gDesktop->GetTopWindow(), w2);
+    EXPECT_TRUE(w2->IsActive());
+
+    // Close (command 4) goes through the director, which deletes itself and its window.
+    gTarget = second;
+    second->HandleCommand(4);
+    EXPECT_EQ(heard.back(), "document closed");
+    EXPECT_EQ(gDesktop->CountWindows(), 1);
+    EXPECT_EQ(application->GetDirectors()->GetCount(), 1);
+}
+
+TEST_F(Frameworks, ModalWindowsBlockOtherWindows)
+{
+    auto* doc = new Document(application);
+    auto* dialog = new Document(application);
+    dialog->GetWindow()->SetModal(true);
+    CWindow* modal = dialog->GetWindow();
+    CWindow* behind = doc->GetWindow();
+    gDesktop->SelectWindow(modal);
+    ASSERT_EQ(gDesktop->GetTopWindow(), modal);
+    // Move the document so that part of it is clear of the dialog.
+    behind->MoveTo(500, 400);
+    int beeps = Platform::BeepCount();
+    Point corner = contentCorner(behind);
+    clickAt(Point{SInt16(corner.v + 10), SInt16(corner.h + 10)});
+    EXPECT_EQ(Platform::BeepCount(), beeps + 1);
+    EXPECT_EQ(gDesktop->GetTopWindow(), modal);
+    EXPECT_FALSE(behind->IsActive());
+
+    EXPECT_FALSE(gDesktop->SetWindowIndex(behind, 1)) << "not in front of a modal window";
+    // Selecting the document brings it forward but leaves it inactive behind the modal one.
+    gDesktop->SelectWindow(behind);
+    EXPECT_EQ(gDesktop->GetTopWindow(), modal);
+    EXPECT_FALSE(behind->IsActive());
+    EXPECT_TRUE(modal->IsActive());
+}
+
+TEST_F(Frameworks, ClosingClimbsTheDirectors)
+{
+    auto* parent = new CDirector(application);
+    auto* a = new Document(parent);
+    auto* b = new Document(parent);
+    (void)a;
+    (void)b;
+    ASSERT_EQ(parent->GetDirectors()->GetCount(), 2);
+    heard.clear();
+    EXPECT_TRUE(application->RequestClose(true));
+    EXPECT_EQ(heard, (std::vector<std::string>{"document closed", "document closed"}));
+    EXPECT_EQ(application->GetDirectors(), nullptr) << "the windowless parent closed with its last child";
+    EXPECT_EQ(gDesktop->CountWindows(), 0);
+}
+
+TEST_F(Frameworks, ChangedStateAndTheRememberedTarget)
+{
+    auto* doc = new Document(application);
+    doc->SetChanged(true);
+    doc->SetChanged(false);
+    EXPECT_FALSE(doc->IsChanged());
+    doc->SwapChangedState();
+    EXPECT_TRUE(doc->IsChanged()) << "swapped back to the state before the last change";
+
+    auto* pane = new Probe(doc->GetWindow(), 10, 10, 0, 0);
+    pane->SetNextHandler(doc);
+    ASSERT_TRUE(pane->BecomeTarget(true));
+    EXPECT_EQ(doc->GetRememberedTarget(), pane);
+    CBureaucrat stranger(doc);
+    ASSERT_TRUE(stranger.BecomeTarget(true));
+    EXPECT_EQ(doc->GetRememberedTarget(), &stranger);
+    doc->SetRememberedTarget(doc);
+    gTarget = doc;
+}
+
+TEST_F(Frameworks, StaggeringRestartsAfterFiveSteps)
+{
+    CDecorator decorator;
+    std::vector<Document*> docs;
+    std::vector<Point> corners;
+    for (int i = 0; i < 7; ++i) {
+        docs.push_back(new Document(application));
+        decorator.PlaceNewWindow(docs.back()->GetWindow());
+        corners.push_back(contentCorner(docs.back()->GetWindow()));
+    }
+    const SInt16 top = Platform::kMenuBarHeight + 22;
+    const Point expected[] = {{top, 4}, {top, 4}, {SInt16(top + 16), 12}, {SInt16(top + 32), 20}, {SInt16(top + 48), 28}, {SInt16(top + 64), 36}, {top, 4}};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(corners[std::size_t(i)].h, expected[i].h) << "window " << i + 1;
+        EXPECT_EQ(corners[std::size_t(i)].v, expected[i].v) << "window " << i + 1;
+    }
+    EXPECT_EQ(decorator.GetPlacedCount(), 7);
+    Rect r;
+    docs[0]->GetWindow()->GetContentBounds(&r);
+    EXPECT_EQ(r.right - r.left, decorator.GetDefaultWidth());
+}
+
+TEST_F(Frameworks, MovedAwayAndBack)
+{
+    auto* doc = new Document(application);
+    CWindow* w = doc->GetWindow();
+    Point before = contentCorner(w);
+    w->BringBack();
+    EXPECT_EQ(contentCorner(w).h, before.h) << "never moved away: nothing happens";
+    w->MoveAway();
+    EXPECT_FALSE(w->IsVisible());
+    EXPECT_TRUE(IsWindowVisible(w->GetMacWindow())) << "shown, but off the screen";
+    EXPECT_GT(contentCorner(w).h, 1000);
+    w->BringBack();
+    EXPECT_EQ(contentCorner(w).h, before.h);
+    EXPECT_EQ(contentCorner(w).v, before.v);
+    EXPECT_TRUE(w->IsVisible());
+}
+
+TEST_F(Frameworks, GrowingKeepsTheLimitsAndResizesPanes)
+{
+    auto* doc = new Document(application);
+    CWindow* w = doc->GetWindow();
+    auto* elastic = new Probe(w, 100, 100, 0, 0, kSizeElastic);
+    Rect content;
+    w->GetContentBounds(&content);
+    Point grow{SInt16(content.bottom - 5), SInt16(content.right - 5)};
+    // Dragged far up and left: the window stops at 100 x 100.
+    clickAt(grow, {Point{SInt16(content.top + 10), SInt16(content.left + 10)}});
+    w->GetContentBounds(&content);
+    EXPECT_EQ(content.right - content.left, 100);
+    EXPECT_EQ(content.bottom - content.top, 100);
+    SInt16 width, height;
+    elastic->GetSize(&width, &height);
+    EXPECT_EQ(width, 100 - 300 + 100) << "an elastic pane follows the window";
+    EXPECT_EQ(height, 100 - 200 + 100);
+
+    w->ChangeSize(250, 150);
+    elastic->GetSize(&width, &height);
+    EXPECT_EQ(width, 50);
+    // The window's update draws its panes.
+    heard.clear();
+    w->Update();
+    EXPECT_EQ(heard, (std::vector<std::string>{"draw"}));
+}
+
+TEST_F(Frameworks, DesktopDoubleClicksNeedCloseClicks)
+{
+    EXPECT_TRUE(gDesktop->AcceptsMultiClick(Point{100, 100}, Point{104, 104}));
+    EXPECT_FALSE(gDesktop->AcceptsMultiClick(Point{100, 100}, Point{105, 100}));
+}
+
+}  // namespace
