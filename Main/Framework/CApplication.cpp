@@ -1,0 +1,514 @@
+#include "Main/Framework/CApplication.h"
+
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CChore.h"
+#include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CSwitchboard.h"
+#include "Main/Framework/CTask.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/ErrorAlerts.h"
+#include "Main/Framework/FrameworkUtilities.h"
+#include "Main/ObjectStore/CException.h"
+#include "Platform/MacMemory.h"
+#include "Platform/Resources.h"
+#include "Platform/UI/Dialogs.h"
+#include "Platform/UI/Menus.h"
+
+#include <climits>
+#include <cstring>
+
+CApplication* gApplication = nullptr;
+CError* gErrorReporter = nullptr;
+SystemFeatures gSystemFeatures;
+OSType gCreatorSignature = FOUR_CHAR_CODE("????");
+
+namespace {
+
+constexpr long kQuit = 1, kNew = 2, kOpen = 3, kClose = 4, kUndo = 16, kCut = 18, kCopy = 19, kPaste = 20, kClear = 21, kClipboardWindow = 22;
+constexpr long kMaxIdleSleep = 600;
+
+struct RequiredResource {
+    const char* type;
+    SInt16 id;
+};
+constexpr RequiredResource kRequired[] = {{"STR ", 301}, {"STR#", 131}, {"STR#", 129}, {"ALRT", 140}, {"ALRT", 252}, {"ALRT", 251}};
+
+ResType typeOf(const char* t) { return ResType((UInt32(UInt8(t[0])) << 24) | (UInt32(UInt8(t[1])) << 16) | (UInt32(UInt8(t[2])) << 8) | UInt8(t[3])); }
+
+void urgentSink(CChore* chore)
+{
+    if (gApplication)
+        gApplication->AddUrgentChore(chore);
+    else
+        delete chore;
+}
+
+}  // namespace
+
+void CError::ShowMessage(short listID, short index)
+{
+    Str255 text;
+    GetIndString(text, listID, index);
+    SetAlertParamTexts(140, text, nullptr, nullptr, nullptr);
+    CenterWindowTemplate(FOUR_CHAR_CODE("ALRT"), 140);
+    InitCursor();
+    Alert(140, nullptr);
+}
+
+CApplication::CApplication()
+{
+    gApplication = this;
+    gRunPhase = 0;
+    gInBackground = false;
+    gCreatorSignature = FOUR_CHAR_CODE("????");
+    gSleepTime = 0;
+    gTarget = this;
+    gLastViewHit = nullptr;
+    gLastMouseUp = EventRecord{};
+    gClickCount = 0;
+    InitCursor();
+    applicationResFile_ = CurResFile();
+    gUrgentChoreSink = urgentSink;
+}
+
+CApplication::~CApplication()
+{
+    if (gUrgentChoreSink == urgentSink)
+        gUrgentChoreSink = nullptr;
+    delete undoTask_;
+    undoTask_ = nullptr;
+    if (urgentChores_) {
+        urgentChores_->DeleteAllObjects();
+        delete urgentChores_;
+    }
+    delete idleChores_;
+    if (gTarget == this)
+        gTarget = nullptr;
+    if (gApplication == this) {
+        gApplication = nullptr;
+        gRunPhase = -1;
+    }
+}
+
+void CApplication::Initialize()
+{
+    ProbeSystemFeatures();
+    idleChores_ = new CPtrArray<CChore>(3);
+    urgentChores_ = new CPtrArray<CChore>(3);
+    InitServices();
+}
+
+void CApplication::ProbeSystemFeatures()
+{
+    // Apple events, aliases and one script are always there on this platform.
+    gSystemFeatures.flags |= 0x587;
+    gSystemFeatures.flags |= kFeatureAppleEvents | kFeatureAliases;
+    gSystemFeatures.scriptCount = 1;
+    gSystemFeatures.systemVersion = 0x1040;
+}
+
+void CApplication::InitServices()
+{
+    for (const RequiredResource& r : kRequired) {
+        Handle h = GetResource(typeOf(r.type), r.id);
+        if (!h)
+            throw CException(-108);
+        HNoPurge(h);
+    }
+    MakeSwitchboard();
+    MakeErrorReporter();
+    MakeDesktop();
+    MakeClipboard();
+    MakeDecorator();
+    InitFileTypes();
+    InitMoreServices();
+    InitMenus();
+}
+
+void CApplication::MakeDesktop() { gDesktop = new CDesktop(this); }
+void CApplication::MakeDecorator() { gDecorator = new CDecorator; }
+
+void CApplication::MakeSwitchboard()
+{
+    switchboard_ = new CSwitchboard;
+    switchboard_->InitAppleEvents();
+}
+
+void CApplication::MakeBartender() { gBartender = new CBartender(1); }
+void CApplication::MakeErrorReporter() { gErrorReporter = new CError; }
+
+void CApplication::InitFileTypes()
+{
+    fileTypeCount_ = -1;
+    fileTypes_[0] = FOUR_CHAR_CODE("????");
+}
+
+void CApplication::InitMenus()
+{
+    MakeBartender();
+    if (!GetMenuHandle(1))
+        throw CException(-108);
+    gBartender->SetDimmingMode(1, 0);
+}
+
+void CApplication::UpdateUndoItem()
+{
+    if (!gBartender)
+        return;
+    Str255 text;
+    if (active_ && undoTask_) {
+        GetIndString(text, 128, undone_ ? 4 : 3);
+        Str255 name;
+        GetIndString(name, 130, undoTask_->GetNameIndex());
+        AppendPString(text, name);
+    } else {
+        GetIndString(text, 128, 3);
+    }
+    gBartender->SetCommandText(kUndo, text);
+}
+
+void CApplication::HandleQuitEvent(const AppleEvent*)
+{
+    Quit();
+    // A refused close tells the sender the event failed.
+    if (running_)
+        throw CException(-1708, 7);
+}
+
+bool CApplication::ShouldSendSelfEvents()
+{
+    // Events sent to ourselves would need the object model's recording; actions are done
+    // directly unless the program asks for self-sending always.
+    if (!(gSystemFeatures.flags & kFeatureAppleEvents))
+        return false;
+    return selfSendMode_ == 2 || (selfSendMode_ == 1 && recording_);
+}
+
+CSwitchboard* CApplication::GetSwitchboard() { return switchboard_; }
+
+void CApplication::RunEventLoop()
+{
+    do {
+        RunProtected();
+    } while (running_);
+}
+
+void CApplication::RunProtected()
+{
+    try {
+        Run();
+    } catch (...) {
+        ReportError(-50, 8);
+        HiliteMenu(0);
+    }
+}
+
+void CApplication::Run()
+{
+    if (gRunPhase == 0) {
+        try {
+            if (!switchboard_)
+                InitServices();
+            StartUp();
+            PerformStartupAction();
+            running_ = true;
+        } catch (const CException& e) {
+            if (e.code != 1)
+                ReportError(e.code, e.detail);
+            HiliteMenu(0);
+        }
+        gRunPhase = 1;
+    }
+    while (running_) {
+        try {
+            ProcessOneEvent();
+        } catch (const CException& e) {
+            if (e.code != 1)
+                ReportError(e.code, e.detail);
+            HiliteMenu(0);
+        }
+    }
+    gRunPhase = 2;
+}
+
+void CApplication::ReportError(short code, long messageIndex)
+{
+    if (gInBackground) {
+        SysBeep(3);
+        return;
+    }
+    ::ReportError(code, messageIndex);
+}
+
+void CApplication::ProcessOneEvent()
+{
+    if (switchboard_)
+        switchboard_->ProcessEvent();
+    if (urgentPending_ && urgentChores_) {
+        // The chores are taken off the list first, so that one that throws is still deleted
+        // and never runs again after every later event.
+        CPtrArray<CChore>* due = urgentChores_;
+        urgentChores_ = new CPtrArray<CChore>(3);
+        urgentPending_ = false;
+        long ignored = LONG_MAX;
+        try {
+            RunChores(due, &ignored);
+        } catch (...) {
+            due->DeleteAllObjects();
+            delete due;
+            throw;
+        }
+        due->DeleteAllObjects();
+        delete due;
+    }
+    CView::ForgetPreparedView();
+}
+
+void CApplication::PerformStartupAction() { StartupAction(0); }
+
+void CApplication::StartupAction(short documentCount)
+{
+    FlushEvents(EventMask(everyEvent & ~diskMask), 0);
+    if (documentCount != 0 || (gSystemFeatures.flags & kFeatureAppleEvents))
+        return;
+    if (newDocumentAtStartup_ && gTarget)
+        gTarget->HandleCommand(kNew);
+}
+
+void CApplication::IdleAndSleepTime()
+{
+    long limit = kMaxIdleSleep;
+    for (CBureaucrat* b = gTarget; b; b = b->GetNextHandler()) {
+        long value = LONG_MAX;
+        b->Idle(&value);
+        limit = std::min(limit, value);
+    }
+    if (idleChores_ && idleChores_->GetCount() > 0)
+        RunChores(idleChores_, &limit);
+    gSleepTime = limit;
+}
+
+void CApplication::RunChores(CPtrArray<CChore>* chores, long* maxSleep)
+{
+    if (!chores)
+        return;
+    CPtrArrayIterator<CChore> walk(chores);
+    CChore* chore = nullptr;
+    while (walk.Next(chore)) {
+        if (!chore)
+            continue;
+        long value = LONG_MAX;
+        chore->Perform(&value);
+        *maxSleep = std::min(*maxSleep, value);
+    }
+}
+
+void CApplication::AddIdleChore(CChore* chore)
+{
+    if (!idleChores_)
+        idleChores_ = new CPtrArray<CChore>(3);
+    idleChores_->Append(chore);
+    gSleepTime = 0;
+}
+
+void CApplication::RemoveIdleChore(CChore* chore)
+{
+    if (idleChores_)
+        idleChores_->Remove(chore);
+}
+
+void CApplication::AddUrgentChore(CChore* chore)
+{
+    if (!urgentChores_)
+        urgentChores_ = new CPtrArray<CChore>(3);
+    urgentChores_->Append(chore);
+    urgentPending_ = true;
+}
+
+void CApplication::ShutDown()
+{
+    delete switchboard_;
+    switchboard_ = nullptr;
+    if (urgentChores_) {
+        urgentChores_->DeleteAllObjects();
+        delete urgentChores_;
+        urgentChores_ = nullptr;
+    }
+    delete idleChores_;  // idle chores belong to whoever added them
+    idleChores_ = nullptr;
+    delete gDecorator;
+    gDecorator = nullptr;
+    delete gErrorReporter;
+    gErrorReporter = nullptr;
+    for (const RequiredResource& r : kRequired)
+        if (Handle h = GetResource(typeOf(r.type), r.id))
+            ReleaseResource(h);
+}
+
+void CApplication::FailSilently() { throw CException(1); }
+short CApplication::GetRunPhase() { return gRunPhase; }
+
+void CApplication::OpenOrPrintDocuments(const AppleEvent* event, bool print)
+{
+    AEDescList files{};
+    if (OSErr err = AEGetParamDesc(event, keyDirectObject, typeAEList, &files))
+        throw CException(err);
+    long count = 0;
+    AECountItems(&files, &count);
+    try {
+        for (long i = 1; i <= count; ++i) {
+            FSSpec spec{};
+            AEKeyword keyword;
+            DescType type;
+            Size size = 0;
+            if (OSErr err = AEGetNthPtr(&files, i, typeFSS, &keyword, &type, &spec, sizeof spec, &size))
+                throw CException(err);
+            FInfo info;
+            if (OSErr err = FSpGetFInfo(&spec, &info))
+                throw CException(err);
+            OpenDocumentFile(&spec);
+            if (print && gTarget) {
+                if (gDesktop)
+                    gDesktop->UpdateAllWindows();
+                gTarget->HandleCommand(9);
+                gTarget->HandleCommand(kClose);
+            }
+        }
+    } catch (...) {
+        AEDisposeDesc(&files);
+        throw;
+    }
+    AEDisposeDesc(&files);
+}
+
+void CApplication::HandleAppleEvent(const AppleEvent* event, AppleEvent*)
+{
+    DescType type;
+    Size size;
+    AEEventClass eventClass = 0;
+    AEEventID eventID = 0;
+    AEGetAttributePtr(event, keyEventClassAttr, typeType, &type, &eventClass, sizeof eventClass, &size);
+    AEGetAttributePtr(event, keyEventIDAttr, typeType, &type, &eventID, sizeof eventID, &size);
+    if (eventClass != FOUR_CHAR_CODE("aevt"))
+        throw CException(-1708);
+    if (eventID == FOUR_CHAR_CODE("oapp")) {
+        if (newDocumentAtStartup_ && gTarget)
+            gTarget->HandleCommand(kNew);
+    } else if (eventID == FOUR_CHAR_CODE("odoc") || eventID == FOUR_CHAR_CODE("pdoc")) {
+        OpenOrPrintDocuments(event, eventID == FOUR_CHAR_CODE("pdoc"));
+    } else if (eventID == FOUR_CHAR_CODE("quit")) {
+        HandleQuitEvent(event);
+    } else if (eventID == FOUR_CHAR_CODE("rec0")) {
+        recording_ = false;
+    } else if (eventID == FOUR_CHAR_CODE("rec1")) {
+        recording_ = true;
+    } else {
+        throw CException(-1708);
+    }
+}
+
+void CApplication::SetUndoTask(CTask* task)
+{
+    if (task != undoTask_)
+        delete undoTask_;
+    undoTask_ = task;
+    undone_ = false;
+}
+
+void CApplication::HandleCommand(long command)
+{
+    switch (command) {
+    case kQuit: Quit(); break;
+    case kNew: CreateDocument(); break;
+    case kUndo:
+        if (!undoTask_)
+            break;
+        undone_ ? undoTask_->Redo() : undoTask_->Undo();
+        if (gTarget)
+            gTarget->SwapChangedState();
+        undone_ = !undone_;
+        break;
+    default: break;
+    }
+}
+
+void CApplication::EnableCommands()
+{
+    if (!gBartender)
+        return;
+    CWindow* top = gDesktop ? gDesktop->GetTopWindow() : nullptr;
+    bool modal = top && top->IsModal();
+    gBartender->EnableCommand(kQuit);
+    if (gInBackground) {
+        for (long c : {kClose, kUndo, kCut, kCopy, kPaste, kClear})
+            gBartender->EnableCommand(c);
+        if (!modal) {
+            gBartender->EnableCommand(kNew);
+            gBartender->EnableCommand(kOpen);
+        }
+    } else if (!modal) {
+        gBartender->EnableCommand(kClipboardWindow);
+        gBartender->EnableCommand(kNew);
+        gBartender->EnableCommand(kOpen);
+    }
+    Str255 undoText;
+    GetIndString(undoText, 128, 3);
+    gBartender->SetCommandText(kUndo, undoText);
+    if (undoTask_ && gTarget && gTarget->OwnsUndoTask()) {
+        gBartender->EnableCommand(kUndo);
+        UpdateUndoItem();
+    }
+}
+
+void CApplication::AddDirector(CDirector* director)
+{
+    CDirectorOwner::AddDirector(director);
+    lastDirector_ = director;
+}
+
+void CApplication::Suspend()
+{
+    if (gInBackground)
+        return;
+    CDirectorOwner::Suspend();
+    gInBackground = true;
+    BecomeTarget(true);
+}
+
+void CApplication::Resume()
+{
+    CView::ForgetPreparedView();
+    if (!gInBackground)
+        return;
+    gInBackground = false;
+    CDirectorOwner::Resume();
+}
+
+void CApplication::Quit()
+{
+    running_ = false;
+    quitAnswer_ = false;
+    try {
+        while (gDesktop) {
+            CWindow* top = gDesktop->GetTopWindow();
+            if (!top)
+                break;
+            auto* director = dynamic_cast<CDirectorOwner*>(top->GetNextHandler());
+            if (!director) {
+                running_ = true;
+                return;
+            }
+            // A director that answers yes but leaves its window would be asked for ever.
+            if (!director->RequestClose(true) || gDesktop->GetTopWindow() == top) {
+                running_ = true;
+                return;
+            }
+        }
+    } catch (...) {
+        // A window that fails to close keeps the application running, so the remaining
+        // documents are still asked about their changes.
+        running_ = true;
+        throw;
+    }
+    quitAnswer_ = true;
+}

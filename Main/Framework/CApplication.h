@@ -1,0 +1,127 @@
+// The application: the root of the chain of command and the owner of the framework's services
+// (switchboard, menu bar, desktop, decorator, error reporter). It runs the event loop, turning
+// every exception that escapes an event into an error alert; computes how long the next event
+// wait may sleep; runs idle and urgent chores; keeps the one undoable task; quits by closing
+// every window; and answers the application's own Apple events.
+//
+// Quitting stops at the first document that refuses to close, and also when closing one throws:
+// the application then keeps running, so no remaining document is left without its prompt.
+#pragma once
+
+#include "Main/Framework/CArray.h"
+#include "Main/Framework/CDirector.h"
+#include "Platform/Files.h"
+#include "Platform/UI/AppleEvents.h"
+
+class CChore;
+class CSwitchboard;
+class CTask;
+
+struct SystemFeatures {
+    std::uint16_t flags = 0;
+    std::int16_t scriptCount = 0;
+    std::int16_t systemVersion = 0;
+};
+
+enum : std::uint16_t { kFeatureAppleEvents = 1 << 3, kFeatureAliases = 1 << 4, kFeatureDeviceLoop = 1 << 10 };
+
+// Shows string index of 'STR#' listID as ^0 of alert 140.
+class CError {
+public:
+    CError() = default;
+    CError(const CError&) = delete;
+    CError& operator=(const CError&) = delete;
+    virtual ~CError() = default;
+    virtual void ShowMessage(short listID, short index);
+};
+
+class CApplication : public CDirectorOwner {
+public:
+    CApplication();
+    ~CApplication() override;
+
+    // Features, chores and resources, then InitServices. Throws CException -108 when a
+    // resource the framework needs is missing.
+    void Initialize();
+
+    virtual void ProbeSystemFeatures();
+    virtual void InitServices();
+    virtual void MakeDesktop();
+    virtual void MakeClipboard() {}
+    virtual void MakeDecorator();
+    virtual void MakeSwitchboard();
+    virtual void MakeBartender();
+    virtual void MakeErrorReporter();
+    virtual void InitFileTypes();
+    virtual void InitMenus();
+    virtual void InitMoreServices() {}
+    virtual void UpdateUndoItem();
+    virtual void HandleQuitEvent(const AppleEvent* event);
+    virtual bool ShouldSendSelfEvents();
+    virtual CSwitchboard* GetSwitchboard();
+    virtual void RunEventLoop();
+    virtual void RunProtected();
+    virtual void Run();
+    virtual void ReportError(short code, long messageIndex);
+    virtual void StartUp() {}
+    virtual void ProcessOneEvent();
+    virtual void PerformStartupAction();
+    virtual void StartupAction(short documentCount);
+    virtual void IdleAndSleepTime();
+    virtual void ShutDown();
+    [[noreturn]] virtual void FailSilently();
+    virtual short GetRunPhase();
+    virtual void CreateDocument() {}
+    virtual void OpenDocumentFile(const FSSpec* file) { (void)file; }
+    virtual void OpenOrPrintDocuments(const AppleEvent* event, bool print);
+    virtual void AddIdleChore(CChore* chore);
+    virtual void RemoveIdleChore(CChore* chore);
+    virtual void AddUrgentChore(CChore* chore);
+    virtual void RunChores(CPtrArray<CChore>* chores, long* maxSleep);
+    // The application's own events: open application, open and print documents, quit,
+    // recording on and off. Throws CException -1708 for any other.
+    virtual void HandleAppleEvent(const AppleEvent* event, AppleEvent* reply);
+
+    void SetUndoTask(CTask* task) override;
+    void HandleCommand(long command) override;
+    void EnableCommands() override;
+    void HandleKeyDown(char, std::uint8_t, EventRecord*) override {}
+    void HandleAutoKey(char, std::uint8_t, EventRecord*) override {}
+    void HandleKeyUp(char, std::uint8_t, EventRecord*) override {}
+    void AddDirector(CDirector* director) override;
+    void Suspend() override;
+    void Resume() override;
+    void Quit() override;
+    // Whether the last Quit closed everything.
+    bool QuitAnswer() const { return quitAnswer_; }
+
+    bool IsRunning() const { return running_; }
+    void SetRunning(bool running) { running_ = running; }
+    CTask* GetUndoTask() const { return undoTask_; }
+    bool IsUndone() const { return undone_; }
+    CDirector* GetLastDirectorAdded() const { return lastDirector_; }
+    void SetNewDocumentAtStartup(bool on) { newDocumentAtStartup_ = on; }
+    void SetSelfSendMode(long mode) { selfSendMode_ = mode; }
+
+protected:
+    CSwitchboard* switchboard_ = nullptr;
+    CPtrArray<CChore>* idleChores_ = nullptr;
+    CPtrArray<CChore>* urgentChores_ = nullptr;
+    bool urgentPending_ = false;
+    bool running_ = true;
+    bool newDocumentAtStartup_ = true;
+    short fileTypeCount_ = -1;
+    OSType fileTypes_[4]{};
+    CTask* undoTask_ = nullptr;
+    bool undone_ = false;
+    short applicationResFile_ = 0;
+    long selfSendMode_ = 1;
+    bool recording_ = false;
+    CDirector* lastDirector_ = nullptr;
+    bool quitAnswer_ = false;
+};
+
+extern CApplication* gApplication;
+extern CError* gErrorReporter;
+extern SystemFeatures gSystemFeatures;
+extern OSType gCreatorSignature;

@@ -1,0 +1,250 @@
+#include "Main/Framework/CSwitchboard.h"
+
+#include "Main/Framework/CApplication.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/ObjectStore/CException.h"
+#include "Platform/UI/Menus.h"
+#include "Platform/UI/Windows.h"
+
+#include <cstring>
+
+namespace {
+
+// Function keys that stand for the edit commands.
+struct FunctionKey {
+    std::uint8_t keyCode;
+    long command;
+};
+constexpr FunctionKey kFunctionKeys[] = {{122, 16}, {120, 18}, {99, 19}, {118, 20}};
+
+// A framework window the event names, only while the object lives.
+CWindow* windowOf(const EventRecord* event)
+{
+    CWindow* w = FindWindowObject(GetWindowFromEventMessage(event->message));
+    return w && std::strcmp(w->GetClassTag(), "CWindow") == 0 ? w : nullptr;
+}
+
+OSErr applicationEvent(const AppleEvent* event, AppleEvent* reply, long)
+{
+    if (!gApplication)
+        return errAEEventNotHandled;
+    try {
+        gApplication->HandleAppleEvent(event, reply);
+    } catch (const CException& e) {
+        return e.code;
+    }
+    return noErr;
+}
+
+}  // namespace
+
+CSwitchboard::CSwitchboard()
+{
+    cursorRegion_ = NewRgn();
+    if (!cursorRegion_)
+        throw CException(-108);
+}
+
+CSwitchboard::~CSwitchboard() { DisposeRgn(cursorRegion_); }
+
+void CSwitchboard::InitAppleEvents()
+{
+    if (!(gSystemFeatures.flags & kFeatureAppleEvents))
+        return;
+    AEObjectInit();
+    AESetInteractionAllowed(2);  // interaction with every application
+    InstallEventHandlers();
+    InstallMoreHandlers();
+}
+
+void CSwitchboard::InstallEventHandlers()
+{
+    for (const char* id : {"oapp", "odoc", "pdoc", "quit", "rec1", "rec0"})
+        InstallEventHandler(long(FOUR_CHAR_CODE("aevt")), long((UInt32(UInt8(id[0])) << 24) | (UInt32(UInt8(id[1])) << 16) | (UInt32(UInt8(id[2])) << 8) | UInt8(id[3])), applicationEvent);
+}
+
+void CSwitchboard::InstallEventHandler(long eventClass, long eventID, AEEventHandlerUPP handler)
+{
+    if (OSErr err = AEInstallEventHandler(AEEventClass(eventClass), AEEventID(eventID), handler, 0, false))
+        throw CException(err);
+}
+
+void CSwitchboard::adjustCursor(Point globalMouse)
+{
+    if (gDesktop) {
+        gDesktop->Prepare();
+        gDesktop->DispatchCursor(globalMouse, cursorRegion_);
+    }
+}
+
+void CSwitchboard::ProcessEvent()
+{
+    adjustCursor(Platform::MouseLocation());
+    EventRecord event{};
+    if (GetNextEvent(&event))
+        RouteEvent(&event);
+    else
+        DoIdle(&event);
+}
+
+bool CSwitchboard::GetNextEvent(EventRecord* event)
+{
+    return WaitNextEvent(everyEvent, event, std::uint32_t(std::max(0L, gSleepTime)), cursorRegion_);
+}
+
+void CSwitchboard::RouteEvent(EventRecord* event)
+{
+    switch (event->what) {
+    case mouseDown: DoMouseDown(event); break;
+    case mouseUp: DoMouseUp(event); break;
+    case keyDown:
+    case keyUp:
+    case autoKey: OnKey(event); break;
+    case updateEvt: DoUpdate(event); break;
+    case diskEvt: DoDiskEvent(event); break;
+    case activateEvt:
+        if (event->modifiers & activeFlag)
+            DoActivate(event);
+        else
+            DoDeactivate(event);
+        break;
+    case osEvt: {
+        unsigned kind = (event->message >> 24) & 0xFF;
+        if (kind == suspendResumeMessage)
+            (event->message & resumeFlag) ? DoResume(event) : DoSuspend(event);
+        else if (kind == mouseMovedMessage)
+            DoIdle(event);
+        break;
+    }
+    case kHighLevelEvent: DoHighLevelEvent(event); break;
+    default: DoOtherEvent(event); break;
+    }
+}
+
+void CSwitchboard::DoMouseDown(EventRecord* event)
+{
+    adjustCursor(event->where);
+    if (gDesktop)
+        gDesktop->DispatchClick(event);
+    gLastMouseDown = *event;
+}
+
+void CSwitchboard::DoMouseUp(EventRecord* event)
+{
+    if (gLastViewHit)
+        gLastViewHit->HandleMouseUp(event);
+    gLastMouseUp = *event;
+}
+
+void CSwitchboard::OnKey(EventRecord* event)
+{
+    if (!gTarget)
+        return;
+    char c = char(event->message & charCodeMask);
+    auto keyCode = std::uint8_t((event->message & keyCodeMask) >> 8);
+    if (event->what == autoKey) {
+        gTarget->HandleAutoKey(c, keyCode, event);
+        return;
+    }
+    if (event->what == keyUp) {
+        gTarget->HandleKeyUp(c, keyCode, event);
+        return;
+    }
+    if (event->modifiers & cmdKey) {
+        if (gBartender)
+            gBartender->PrepareMenusForUpdate();
+        long chosen = MenuKeyFor(event);
+        if (chosen < 0x10000 || !gBartender) {
+            gTarget->HandleKeyDown(c, keyCode, event);
+            return;
+        }
+        gTarget->HandleCommand(gBartender->GetCommandForItem(short(chosen >> 16), short(chosen & 0xFFFF)));
+        HiliteMenu(0);
+        return;
+    }
+    for (const FunctionKey& f : kFunctionKeys) {
+        if (f.keyCode != keyCode)
+            continue;
+        if (!gBartender)
+            return;
+        gBartender->PrepareMenusForUpdate();
+        short menuID = 0, item = 0;
+        MenuHandle menu = nullptr;
+        gBartender->FindCommand(f.command, &menuID, &menu, &item);
+        // A disabled command drops the key without a beep.
+        if (menu && item > 0 && IsMenuItemEnabled(menu, 0) && IsMenuItemEnabled(menu, MenuItemIndex(item))) {
+            HiliteMenu(menuID);
+            gTarget->HandleCommand(f.command);
+            HiliteMenu(0);
+        }
+        return;
+    }
+    gTarget->HandleKeyDown(c, keyCode, event);
+}
+
+void CSwitchboard::DoUpdate(EventRecord* event)
+{
+    if (CWindow* w = windowOf(event))
+        w->Update();
+}
+
+void CSwitchboard::DoActivate(EventRecord* event)
+{
+    if (gInBackground) {
+        // The application comes back to the front before any window does.
+        if (gApplication)
+            gApplication->Resume();
+        return;
+    }
+    if (CWindow* w = windowOf(event))
+        w->Activate();
+}
+
+void CSwitchboard::DoDeactivate(EventRecord* event)
+{
+    if (CWindow* w = windowOf(event))
+        w->Deactivate();
+}
+
+void CSwitchboard::DoSuspend(EventRecord*)
+{
+    if (gApplication)
+        gApplication->Suspend();
+}
+
+void CSwitchboard::DoResume(EventRecord*)
+{
+    if (gApplication)
+        gApplication->Resume();
+}
+
+void CSwitchboard::DoIdle(EventRecord*)
+{
+    if (gApplication)
+        gApplication->IdleAndSleepTime();
+}
+
+void CSwitchboard::DoHighLevelEvent(EventRecord* event)
+{
+    if (gSystemFeatures.flags & kFeatureAppleEvents)
+        AEProcessAppleEvent(event);
+}
+
+long CSwitchboard::MenuKeyFor(EventRecord* event) { return MenuKey(SInt16(event->message & charCodeMask)); }
+
+bool CSwitchboard::DispatchSuppliedEvent(EventRecord* event, long* sleep, RgnHandle* cursorRegion)
+{
+    if (event->what != nullEvent) {
+        RouteEvent(event);
+    } else {
+        adjustCursor(event->where);
+        DoIdle(event);
+    }
+    if (cursorRegion)
+        *cursorRegion = cursorRegion_;
+    if (sleep)
+        *sleep = gSleepTime;
+    return CommandPeriodPending();
+}

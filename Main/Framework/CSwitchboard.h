@@ -1,0 +1,54 @@
+// The switchboard: the framework's single event pump. Each step sets the cursor for the mouse
+// position, waits for the next event with the application's sleep time and the cursor region,
+// and hands the event to the handler for its kind: mouse-downs to the desktop, keys to the
+// current target (Command keys and F1-F4 become menu commands), update and activate events to
+// the framework window they name, suspend and resume to the application, high-level events to
+// the Apple Event Manager.
+#pragma once
+
+#include "Platform/Events.h"
+#include "Platform/UI/AppleEvents.h"
+
+class CSwitchboard {
+public:
+    // Throws CException -108 when the cursor region cannot be had.
+    CSwitchboard();
+    CSwitchboard(const CSwitchboard&) = delete;
+    CSwitchboard& operator=(const CSwitchboard&) = delete;
+    virtual ~CSwitchboard();
+
+    virtual void InitAppleEvents();
+    // The application's own events ('aevt' open application, open and print documents, quit,
+    // recording on and off).
+    virtual void InstallEventHandlers();
+    virtual void InstallMoreHandlers() {}
+    // Throws CException with the platform's code.
+    virtual void InstallEventHandler(long eventClass, long eventID, AEEventHandlerUPP handler);
+    virtual void DoMouseDown(EventRecord* event);
+    virtual void DoMouseUp(EventRecord* event);
+    virtual void OnKey(EventRecord* event);
+    virtual void DoDiskEvent(EventRecord*) {}
+    virtual void DoUpdate(EventRecord* event);
+    virtual void DoActivate(EventRecord* event);
+    virtual void DoDeactivate(EventRecord* event);
+    virtual void DoSuspend(EventRecord* event);
+    virtual void DoResume(EventRecord* event);
+    virtual void DoOtherEvent(EventRecord*) {}
+    virtual void DoIdle(EventRecord* event);
+    virtual void ProcessEvent();
+    virtual bool GetNextEvent(EventRecord* event);
+    virtual void RouteEvent(EventRecord* event);
+    virtual void DoHighLevelEvent(EventRecord* event);
+    // Menu id << 16 | item for the event's character, 0 when no item has that key.
+    virtual long MenuKeyFor(EventRecord* event);
+
+    // For events received elsewhere (a dialog's filter): routes it, or idles for a null event;
+    // answers whether Command-period is pending.
+    bool DispatchSuppliedEvent(EventRecord* event, long* sleep, RgnHandle* cursorRegion);
+    RgnHandle GetCursorRegion() const { return cursorRegion_; }
+
+private:
+    void adjustCursor(Point globalMouse);
+
+    RgnHandle cursorRegion_ = nullptr;
+};

@@ -1,0 +1,324 @@
+// The application and its switchboard, driven by events posted to the queue and run through
+// the event loop: Command keys and function keys becoming commands, errors turned into one
+// alert each while the loop goes on, quitting that stops at a refusing document, sleep times,
+// idle and urgent chores, undo and redo, and going to the background and back.
+#include "Main/Framework/CApplication.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CChore.h"
+#include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CSwitchboard.h"
+#include "Main/Framework/CTask.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/ErrorAlerts.h"
+#include "Main/ObjectStore/CException.h"
+
+#include "Platform/DateTimeUtils.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/Resources.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Menus.h"
+#include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> log;
+
+class Doc : public CDirector {
+public:
+    Doc(CDirectorOwner* owner, int index) : CDirector(owner), index_(index)
+    {
+        Rect bounds{SInt16(100 + 20 * index), SInt16(100 + 20 * index), SInt16(300 + 20 * index), SInt16(400 + 20 * index)};
+        window_ = new CWindow(&bounds, false, documentProc, false, true, this);
+        window_->Select();
+    }
+    ~Doc() override { log.push_back("closed " + std::to_string(index_)); }
+    bool RequestClose(bool quitting) override
+    {
+        if (refuse)
+            return false;
+        if (fail)
+            throw CException(-36);
+        return CDirector::RequestClose(quitting);
+    }
+    void HandleCommand(long command) override
+    {
+        if (command == 18) {
+            log.push_back("cut");
+            return;
+        }
+        if (command == 77)
+            throw std::runtime_error("not ours");
+        if (command == 78)
+            throw CException(1);
+        CDirector::HandleCommand(command);
+    }
+    void EnableCommands() override
+    {
+        CDirector::EnableCommands();
+        if (cutEnabled)
+            gBartender->EnableCommand(18);
+    }
+    void HandleKeyDown(char c, std::uint8_t keyCode, EventRecord*) override { log.push_back(std::string("key ") + c + " " + std::to_string(keyCode)); }
+    void Idle(long* maxSleep) override
+    {
+        if (wantsSleep)
+            *maxSleep = wantsSleep;
+    }
+    bool refuse = false;
+    bool fail = false;
+    bool cutEnabled = false;
+    long wantsSleep = 0;
+
+private:
+    int index_;
+};
+
+class App : public CApplication {
+public:
+    void CreateDocument() override { docs.push_back(new Doc(this, int(docs.size()))); }
+    std::vector<Doc*> docs;
+};
+
+class Chore : public CChore {
+public:
+    explicit Chore(long sleep) : sleep_(sleep) {}
+    ~Chore() override { log.push_back("chore deleted"); }
+    void Perform(long* maxSleep) override
+    {
+        log.push_back("chore");
+        *maxSleep = sleep_;
+    }
+
+private:
+    long sleep_;
+};
+
+class Flip : public CTask {
+public:
+    Flip() : CTask(1) {}
+    void Undo() override
+    {
+        log.push_back(IsUndone() ? "redo" : "undo");
+        CTask::Undo();
+    }
+};
+
+class Application : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::ResetPlatformForTests();
+        Platform::UseVirtualClock();
+        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
+        Platform::SetScreenCanvas(&screen);
+        app = new App;
+        app->Initialize();
+        log.clear();
+    }
+    void TearDown() override
+    {
+        app->ShutDown();
+        delete app;
+        delete gDesktop;
+        delete gBartender;
+        gBartender = nullptr;
+        Platform::SetScreenCanvas(nullptr);
+        Platform::ResetPlatformForTests();
+    }
+
+    static void key(char c, std::uint8_t keyCode, EventModifiers modifiers = 0)
+    {
+        EventRecord e{};
+        e.what = keyDown;
+        e.message = UInt32(static_cast<unsigned char>(c)) | (UInt32(keyCode) << 8);
+        e.modifiers = modifiers;
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+    }
+    // Runs the loop until the queue is empty (each step takes one event or idles).
+    void pump(int steps = 20)
+    {
+        for (int i = 0; i < steps; ++i)
+            app->ProcessOneEvent();
+    }
+    Doc* newDoc()
+    {
+        app->CreateDocument();
+        return app->docs.back();
+    }
+
+    Platform::RecordingCanvas screen;
+    App* app = nullptr;
+};
+
+TEST_F(Application, KeysBecomeCommandsOrReachTheTarget)
+{
+    ASSERT_NE(gDesktop, nullptr);
+    ASSERT_NE(gBartender, nullptr);
+    key('n', 45, cmdKey);
+    pump();
+    ASSERT_EQ(app->docs.size(), 1u) << "Command-N is New";
+    Doc* doc = app->docs[0];
+    EXPECT_EQ(gTarget, doc);
+    key('j', 38, cmdKey);
+    key('x', 7);
+    pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"key j 38", "key x 7"})) << "no menu item has J";
+
+    // F2 is Cut: dropped while Cut is disabled, performed when enabled.
+    log.clear();
+    key(0x10, 120);
+    pump();
+    EXPECT_TRUE(log.empty());
+    doc->cutEnabled = true;
+    key(0x10, 120);
+    pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"cut"}));
+    EXPECT_EQ(Platform::HighlightedMenu(), 0) << "the highlight is removed";
+}
+
+TEST_F(Application, ErrorsBecomeOneAlertAndTheLoopGoesOn)
+{
+    Doc* doc = newDoc();
+    Platform::SetResponderScript("always alert 251 -> item 1\n");
+    gRunPhase = 1;
+    app->SetRunning(true);
+    // A foreign exception, a silent one, then Quit through Command-Q.
+    struct Thrower : CChore {
+        long command;
+        explicit Thrower(long c) : command(c) {}
+        void Perform(long*) override { gTarget->HandleCommand(command); }
+    };
+    app->AddUrgentChore(new Thrower(77));
+    app->RunProtected();  // the first event throws; RunProtected reports and returns
+    ASSERT_EQ(Platform::ResponderLog().size(), 1u);
+    EXPECT_NE(Platform::ResponderLog()[0].find("alert 251"), std::string::npos);
+    EXPECT_TRUE(app->IsRunning());
+    app->AddUrgentChore(new Thrower(78));
+    key('q', 12, cmdKey);
+    app->RunEventLoop();
+    EXPECT_EQ(Platform::ResponderLog().size(), 1u) << "code 1 is never reported";
+    EXPECT_FALSE(app->IsRunning());
+    EXPECT_EQ(gRunPhase, 2);
+    (void)doc;
+}
+
+TEST_F(Application, QuitStopsAtTheFirstRefusal)
+{
+    Doc* first = newDoc();
+    Doc* second = newDoc();
+    (void)first;
+    second->refuse = true;  // the front one refuses
+    app->Quit();
+    EXPECT_FALSE(app->QuitAnswer());
+    EXPECT_TRUE(app->IsRunning());
+    EXPECT_TRUE(log.empty());
+
+    // A close that fails keeps the application running: nothing is left unasked.
+    second->refuse = false;
+    second->fail = true;
+    EXPECT_THROW(app->Quit(), CException);
+    EXPECT_TRUE(app->IsRunning());
+    second->fail = false;
+    app->Quit();
+    EXPECT_TRUE(app->QuitAnswer());
+    EXPECT_FALSE(app->IsRunning());
+    EXPECT_EQ(log, (std::vector<std::string>{"closed 1", "closed 0"}));
+
+    // The quit event fails with -1708 when a document refuses.
+    app->SetRunning(true);
+    Doc* stubborn = newDoc();
+    stubborn->refuse = true;
+    try {
+        app->HandleQuitEvent(nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const CException& e) {
+        EXPECT_EQ(e.code, -1708);
+    }
+}
+
+TEST_F(Application, SleepTimesAndChores)
+{
+    Doc* doc = newDoc();
+    app->IdleAndSleepTime();
+    EXPECT_EQ(gSleepTime, 600);
+    doc->wantsSleep = 5;
+    app->IdleAndSleepTime();
+    EXPECT_EQ(gSleepTime, 5);
+    doc->wantsSleep = 0;
+
+    auto* idle = new Chore(30);
+    app->AddIdleChore(idle);
+    EXPECT_EQ(gSleepTime, 0) << "the next wait returns at once";
+    app->IdleAndSleepTime();
+    EXPECT_EQ(gSleepTime, 30);
+    app->RemoveIdleChore(idle);
+    delete idle;
+
+    log.clear();
+    AddUrgentFrameworkChore(new Chore(1000));
+    EXPECT_TRUE(log.empty()) << "not before the event ends";
+    app->ProcessOneEvent();
+    app->ProcessOneEvent();
+    EXPECT_EQ(log, (std::vector<std::string>{"chore", "chore deleted"})) << "exactly once";
+}
+
+TEST_F(Application, UndoThenRedo)
+{
+    Doc* doc = newDoc();
+    doc->PostEditTask(new Flip);
+    EXPECT_TRUE(doc->IsChanged());
+    EXPECT_EQ(gUndoWindow, doc->GetWindow());
+    EXPECT_TRUE(doc->OwnsUndoTask());
+    app->HandleCommand(16);
+    app->HandleCommand(16);
+    EXPECT_EQ(log, (std::vector<std::string>{"undo", "redo"}));
+    EXPECT_FALSE(app->IsUndone());
+    gBartender->PrepareMenusForUpdate();
+    short menuID = 0, item = 0;
+    MenuHandle menu = nullptr;
+    gBartender->FindCommand(16, &menuID, &menu, &item);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(IsMenuItemEnabled(menu, MenuItemIndex(item)));
+}
+
+TEST_F(Application, BackgroundAndBack)
+{
+    Doc* doc = newDoc();
+    CWindow* w = doc->GetWindow();
+    ASSERT_TRUE(w->IsActive());
+    EventRecord suspend{};
+    suspend.what = osEvt;
+    suspend.message = suspendResumeMessage << 24;
+    ASSERT_EQ(Platform::PostEventRecord(suspend), noErr);
+    pump(3);
+    EXPECT_TRUE(gInBackground);
+    EXPECT_FALSE(w->IsActive());
+    EXPECT_EQ(gTarget, app);
+    // An activate event while in the background resumes the application.
+    EventRecord activate{};
+    activate.what = activateEvt;
+    activate.modifiers = activeFlag;
+    activate.message = GetWindowEventMessage(w->GetMacWindow());
+    ASSERT_EQ(Platform::PostEventRecord(activate), noErr);
+    pump(3);
+    EXPECT_FALSE(gInBackground);
+    EXPECT_TRUE(w->IsActive());
+    EXPECT_EQ(gTarget, doc);
+
+    // In the background an error only beeps.
+    gInBackground = true;
+    int beeps = Platform::BeepCount();
+    app->ReportError(-36, 0);
+    EXPECT_EQ(Platform::BeepCount(), beeps + 1);
+    EXPECT_TRUE(Platform::ResponderLog().empty());
+    gInBackground = false;
+}
+
+}  // namespace
