@@ -2,19 +2,21 @@
 // or from bounds, joins the desktop, activates and deactivates with its director, handles the
 // close box, dragging, growing and zooming, can be moved off the screen and back instead of
 // being hidden, draws its update events, and converts mouse events and cursor requests into
-// window coordinates before they enter its view tree. CDecorator places new windows.
+// window coordinates before they enter its view tree. Every window is a group-button enclosure.
+// CDecorator places new windows.
 //
 // Its enclosure is the desktop and its next handler its director. The platform window's kind is
 // 1001 and its reference constant a registered serial (FindWindowObject). A destroyed window's
 // class tag reads "BADBAD".
 #pragma once
 
+#include "Main/Framework/CControl.h"
 #include "Main/Framework/CView.h"
 #include "Platform/CFString.h"
 
 class CDirector;
 
-class CWindow : public CView {
+class CWindow : public CView, public CGroupButtonEnclosure {
 public:
     CWindow();
     // From a 'WIND' template. Throws CException with the resource error (or -192) when it is

@@ -2,7 +2,9 @@
 // activation and the top window, modal windows blocking clicks, closing through the chain of
 // directors, staggering, moving away and back, growing within limits, and content clicks
 // reaching panes in window coordinates.
+#include "Main/Framework/CControl.h"
 #include "Main/Framework/CDesktop.h"
+#include "Main/ObjectStore/CException.h"
 #include "Main/Framework/CDirector.h"
 #include "Main/Framework/CPane.h"
 #include "Main/Framework/CWindow.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -288,6 +291,128 @@ TEST_F(Frameworks, DesktopDoubleClicksNeedCloseClicks)
 {
     EXPECT_TRUE(gDesktop->AcceptsMultiClick(Point{100, 100}, Point{104, 104}));
     EXPECT_FALSE(gDesktop->AcceptsMultiClick(Point{100, 100}, Point{105, 100}));
+}
+
+// Control panes in a window, clicked through the desktop.
+class Commands : public CBureaucrat {
+public:
+    void HandleCommand(long command) override { heard.push_back("command " + std::to_string(command)); }
+};
+
+class ValueWatcher : public CCollaborator {
+public:
+    void OnSourceChanged(CCollaborator*, long reason, void* info) override
+    {
+        if (reason == kControlValueChanged)
+            heard.push_back("value " + std::to_string(*static_cast<short*>(info)));
+    }
+};
+
+const unsigned char* title(const char* t)
+{
+    static std::vector<std::string> keep;
+    keep.push_back(std::string(1, char(std::strlen(t))) + t);
+    return reinterpret_cast<const unsigned char*>(keep.back().data());
+}
+
+TEST_F(Frameworks, ButtonsSendTheirCommandWhenReleasedInside)
+{
+    auto* doc = new Document(application);
+    CWindow* w = doc->GetWindow();
+    static Commands commands;  // outlives the window, whose panes report to it
+    auto* ok = new CButton(w, &commands, 80, 20, 20, 30, title("OK"), true, pushButProc);
+    ok->SetClickCommand(100);
+    SInt16 width, height;
+    ok->GetSize(&width, &height);
+    EXPECT_EQ(width, 86) << "the pane holds the focus ring";
+    Rect bounds;
+    GetControlBounds(ok->GetMacControl(), &bounds);
+    EXPECT_EQ(bounds.left, 20);
+    EXPECT_EQ(CControl::FromMacControl(ok->GetMacControl()), ok);
+    Point corner = contentCorner(w);
+    Point inside{SInt16(corner.v + 40), SInt16(corner.h + 60)};
+    heard.clear();
+    clickAt(inside);
+    EXPECT_EQ(heard, (std::vector<std::string>{"command 100"}));
+    heard.clear();
+    clickAt(inside, {Point{SInt16(corner.v + 150), SInt16(corner.h + 250)}});
+    EXPECT_TRUE(heard.empty()) << "released outside";
+    EXPECT_THROW(CButton(w, &commands, 80, 20, 20, 60, title("?"), true, 7), CException) << "an unknown kind";
+
+    // Moving without redraw leaves the pending update region as it was.
+    BeginUpdate(w->GetMacWindow());
+    EndUpdate(w->GetMacWindow());
+    Rect pendingArea{5, 5, 15, 15};
+    InvalWindowRect(w->GetMacWindow(), &pendingArea);
+    ok->MoveBy(30, 0, false);
+    RgnHandle pending = NewRgn();
+    GetWindowRegion(w->GetMacWindow(), kWindowUpdateRgn, pending);
+    Rect box = (**pending).rgnBBox;
+    DisposeRgn(pending);
+    EXPECT_EQ(box.left, corner.h + 5);
+    EXPECT_EQ(box.right, corner.h + 15);
+    GetControlBounds(ok->GetMacControl(), &bounds);
+    EXPECT_EQ(bounds.left, 50) << "the platform control follows the pane";
+}
+
+TEST_F(Frameworks, ButtonGroupsSwitchEachOtherOff)
+{
+    auto* doc = new Document(application);
+    CWindow* w = doc->GetWindow();
+    static Commands commands;  // outlives the window, whose panes report to it
+    auto* three = new CRadioControl(120, 16, 10, 10, title("Three Frame"), true, radioButProc, w, &commands);
+    auto* six = new CRadioControl(120, 16, 10, 40, title("Six Frame"), true, radioButProc, w, &commands);
+    auto* box = new CCheckBox(120, 16, 10, 70, title("Both strands"), true, w, &commands);
+    three->SetClickCommand(11);
+    ValueWatcher watcher;
+    three->AddObserver(&watcher);
+    Point corner = contentCorner(w);
+    auto at = [&](SInt16 h, SInt16 v) { return Point{SInt16(corner.v + v), SInt16(corner.h + h)}; };
+    heard.clear();
+    clickAt(at(20, 16));
+    EXPECT_EQ(three->GetValue(), 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"value 1", "command 11"}));
+    heard.clear();
+    clickAt(at(20, 16));
+    EXPECT_TRUE(heard.empty()) << "a radio button already on sends nothing";
+    six->SetValue(1);
+    EXPECT_EQ(three->GetValue(), 0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"value 0"})) << "the one switched off says so";
+
+    // Check boxes never switch each other off, but a radio button of their group does.
+    box->SetGroupNumber(1);
+    clickAt(at(20, 76));
+    EXPECT_TRUE(box->IsChecked());
+    EXPECT_EQ(six->GetValue(), 0) << "a checked box turns off the exclusive radio button";
+    three->SetValue(1);
+    EXPECT_FALSE(box->IsChecked());
+    three->RemoveObserver(&watcher);
+}
+
+TEST_F(Frameworks, RadioGroupPaneKeepsOneStation)
+{
+    auto* doc = new Document(application);
+    CWindow* w = doc->GetWindow();
+    auto* group = new CRadioGroupPane(w, doc, 200, 100, 10, 10, kSizeFixed, kSizeFixed);
+    std::vector<CRadioControl*> radios;
+    for (int i = 0; i < 3; ++i) {
+        radios.push_back(new CRadioControl(150, 16, 5, SInt16(5 + 25 * i), title("choice"), true, radioButProc, group, group));
+        radios.back()->SetGroupNumber(0);
+        radios.back()->SetID(i + 2);
+    }
+    radios[0]->SetValue(1);
+    radios[2]->SetValue(1);
+    EXPECT_EQ(group->GetStationID(), 4);
+    EXPECT_EQ(radios[0]->GetValue(), 0);
+    group->SetStationID(3);
+    EXPECT_EQ(radios[1]->GetValue(), 1);
+    EXPECT_EQ(radios[2]->GetValue(), 0);
+    group->SetStationID(99);
+    EXPECT_EQ(group->GetStationID(), 0);
+    EXPECT_EQ(radios[1]->GetValue(), 0) << "an unknown id leaves every choice off";
+    group->SetStationID(2);
+    delete radios[0];
+    EXPECT_EQ(group->GetStation(), nullptr) << "deleting the station leaves none";
 }
 
 }  // namespace
