@@ -27,3 +27,20 @@ void ResolveSpecifier(const AEDesc* specifier, AEDesc* token);
 bool CoerceToRequestedType(const AEDesc* requestedTypes, AEDesc* result);
 // Operators: 'bgwt', 'ends', 'cont', '<   ', '<=  ', '=   ', '>   ', '>=  '.
 void CompareDescriptors(DescType comparisonOperator, const AEDesc* first, const AEDesc* second, bool* result);
+
+// Disposes of one descriptor when it goes out of scope, unless released first.
+class CWatchDesc {
+public:
+    explicit CWatchDesc(AEDesc* descriptor) : descriptor_(descriptor) {}
+    CWatchDesc(const CWatchDesc&) = delete;
+    CWatchDesc& operator=(const CWatchDesc&) = delete;
+    ~CWatchDesc()
+    {
+        if (descriptor_)
+            AEDisposeDesc(descriptor_);
+    }
+    void Release() { descriptor_ = nullptr; }
+
+private:
+    AEDesc* descriptor_;
+};

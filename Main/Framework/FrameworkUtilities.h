@@ -87,6 +87,25 @@ bool IsCommandPeriod(const EventRecord* event);
 // True (and every pending key-down removed) when the next pending key is Command-period.
 bool CommandPeriodPending();
 
+// Drawing with 32-bit rectangles in the view being drawn (the last prepared pane converts
+// frame coordinates into its port's); without one the rectangles are only narrowed.
+void EraseLongRect(const LongRect* rect);
+void FrameLongRect(const LongRect* rect);
+void InvertLongRect(const LongRect* rect);
+void FillLongRect(const LongRect* rect, const Pattern* pattern);
+void CopyBitsLong(const GrafPort* source, GrafPort* destination, const LongRect* sourceRect, const LongRect* destinationRect, SInt16 mode, RgnHandle mask);
+void MoveToLongPoint(std::int32_t h, std::int32_t v);
+
+// Small icons: icon index (from 1) of 'SICN' iconListID, 16 x 16 one-bit rows of 2 bytes, drawn
+// at topLeft with source copy. Throws CException with the resource error, or -192, when the list
+// is missing or has no such icon.
+void DrawSmallIcon(SInt16 iconListID, SInt16 index, Point topLeft);
+// The next invert draws in the highlight colour.
+void UseHiliteColorOnce();
+// Puts a picture held in a memory block on the clipboard as a one-page PDF; nothing when the
+// picture cannot be read.
+void PutPictureAsPDF(Handle pictureBlock);
+
 // Memory and resources.
 Handle NewBlock(Size size);
 void SetBlockSize(Handle block, Size size);

@@ -9,6 +9,7 @@
 #include "Platform/UI/detail/PictureCodec.h"
 #include "Platform/UI/detail/QtSupport.h"
 
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -129,6 +130,32 @@ void writePDF(OpaquePMPrintSession& s)
 }
 
 }  // namespace
+
+std::vector<unsigned char> Platform::PictureAsPDF(PicHandle picture)
+{
+    std::vector<Platform::DrawOp> ops;
+    Rect frame;
+    if (!picture || !Platform::detail::ReadPictureOps(picture, &ops, &frame) || EmptyRect(&frame))
+        return {};
+    Platform::detail::EnsureGuiApplication();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QSizeF(frame.right - frame.left, frame.bottom - frame.top), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        QPainter painter(&writer);
+        for (Platform::DrawOp& op : ops) {
+            op.global = op.local;
+            op.visible = {frame};
+        }
+        Platform::detail::PaintOperations(painter, ops, frame);
+        painter.end();
+    }
+    const QByteArray& bytes = buffer.data();
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
 
 CFStringRef PMDocumentFormatPDF()
 {

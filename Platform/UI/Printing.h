@@ -39,6 +39,12 @@ constexpr UInt32 kPMPrintAllPages = 0xFFFFFFFF;
 // The PDF format's name for PMSessionSetDestination.
 CFStringRef PMDocumentFormatPDF();
 
+namespace Platform {
+// A one-page PDF of a picture, the page as large as the picture's frame; empty when the picture
+// cannot be read.
+std::vector<unsigned char> PictureAsPDF(PicHandle picture);
+}  // namespace Platform
+
 OSStatus PMCreateSession(PMPrintSession* session);
 OSStatus PMCreatePageFormat(PMPageFormat* format);
 OSStatus PMCreatePrintSettings(PMPrintSettings* settings);

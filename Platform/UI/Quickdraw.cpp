@@ -115,6 +115,11 @@ void shape(Platform::DrawKind kind, const Rect* r, const Pattern* pat = nullptr,
         op.pattern = p.bkPat;
     op.ovalWidth = ow;
     op.ovalHeight = oh;
+    bool invert = kind == Platform::DrawKind::InvertRect || kind == Platform::DrawKind::InvertOval || kind == Platform::DrawKind::InvertRoundRect;
+    if (invert && !(QuickdrawState().hiliteMode & 0x80)) {
+        op.mode = hilite;
+        QuickdrawState().hiliteMode |= 0x80;
+    }
     emit(op, Rects{op.global});
 }
 
@@ -852,6 +857,8 @@ void ShowCursor() {}
 void ObscureCursor() {}
 
 void SysBeep(SInt16) { ++QuickdrawState().beeps; }
+UInt8 LMGetHiliteMode() { return QuickdrawState().hiliteMode; }
+void LMSetHiliteMode(UInt8 value) { QuickdrawState().hiliteMode = value; }
 
 namespace Platform {
 

@@ -257,6 +257,10 @@ void ObscureCursor();
 enum : SInt16 { iBeamCursor = 1, crossCursor = 2, plusCursor = 3, watchCursor = 4 };
 
 void SysBeep(SInt16 duration);
+// The highlight mode: clearing bit 7 makes the next invert draw in the highlight colour (its
+// operation carries the mode hilite); the invert sets the bit again.
+UInt8 LMGetHiliteMode();
+void LMSetHiliteMode(UInt8 value);
 
 namespace Platform {
 

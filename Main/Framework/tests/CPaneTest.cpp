@@ -9,7 +9,10 @@
 
 #include "Platform/DateTimeUtils.h"
 #include "Platform/PlatformReset.h"
+#include "Main/Framework/DescriptorHelpers.h"
+#include "Main/Framework/FrameworkUtilities.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Scrap.h"
 #include "Platform/UI/TextEdit.h"
 #include "Platform/UI/Windows.h"
 
@@ -499,6 +502,62 @@ TEST(Environments, ChainsApplyForwardAndRestoreBackward)
     environmentSteps.clear();
     pane.ApplyEnvironment();
     EXPECT_EQ(environmentSteps, (std::vector<std::string>{"apply first", "apply second"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Panes, DrawingHelpersInTheViewBeingDrawn)
+{
+    auto* pane = new Swatch(root, "pane", 100, 100, 10, 20);
+    pane->Prepare();
+    screen.clear();
+    LongRect corner{0, 0, 10, 20};
+    EraseLongRect(&corner);
+    ASSERT_EQ(screen.ops.size(), 1u);
+    EXPECT_EQ(screen.ops[0].global.left, 100 + 10) << "frame coordinates of the prepared pane";
+    EXPECT_EQ(screen.ops[0].global.top, 100 + 20);
+
+    // The highlight colour applies to the next invert only.
+    screen.clear();
+    Rect r{0, 0, 10, 10};
+    UseHiliteColorOnce();
+    InvertRect(&r);
+    InvertRect(&r);
+    ASSERT_EQ(screen.ops.size(), 2u);
+    EXPECT_EQ(screen.ops[0].mode, hilite);
+    EXPECT_NE(screen.ops[1].mode, hilite);
+
+    // A picture goes to the clipboard as PDF.
+    Rect frame{0, 0, 40, 60};
+    PicHandle picture = OpenPicture(&frame);
+    FrameRect(&frame);
+    ClosePicture();
+    PutPictureAsPDF(reinterpret_cast<Handle>(picture));
+    KillPicture(picture);
+    ScrapRef scrap = nullptr;
+    ASSERT_EQ(GetCurrentScrap(&scrap), noErr);
+    Size size = 0;
+    ASSERT_EQ(GetScrapFlavorSize(scrap, FOUR_CHAR_CODE("PDF "), &size), noErr);
+    std::string pdf(std::size_t(size), '\0');
+    ASSERT_EQ(GetScrapFlavorData(scrap, FOUR_CHAR_CODE("PDF "), &size, pdf.data()), noErr);
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+}
+
+TEST(DescriptorGuard, DisposesUnlessReleased)
+{
+    Platform::ResetPlatformForTests();
+    AEDesc kept{}, dropped{};
+    ASSERT_EQ(AECreateDesc(typeSInt32, "\0\0\0\1", 4, &kept), noErr);
+    ASSERT_EQ(AECreateDesc(typeSInt32, "\0\0\0\2", 4, &dropped), noErr);
+    {
+        CWatchDesc a(&kept), b(&dropped);
+        a.Release();
+    }
+    EXPECT_EQ(dropped.descriptorType, typeNull);
+    EXPECT_EQ(kept.descriptorType, typeSInt32);
+    AEDisposeDesc(&kept);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ struct QuickdrawGlobals {
     GrafPtr current = nullptr;
     SInt16 cursorId = 0;
     int beeps = 0;
+    UInt8 hiliteMode = 0x80;  // bit 7 clear: the next invert uses the highlight colour
     bool realFonts = false;
     Canvas* screenOverride = nullptr;
     RecordingCanvas screenRecording;
