@@ -11,6 +11,10 @@
 #include "Platform/PlatformReset.h"
 #include "Main/Framework/DescriptorHelpers.h"
 #include "Main/Framework/FrameworkUtilities.h"
+#include "Main/ObjectStore/CException.h"
+#include "Platform/Files.h"
+#include "Platform/MacMemory.h"
+#include "Platform/Resources.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Scrap.h"
 #include "Platform/UI/TextEdit.h"
@@ -18,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -543,6 +549,39 @@ TEST_F(Panes, DrawingHelpersInTheViewBeingDrawn)
     std::string pdf(std::size_t(size), '\0');
     ASSERT_EQ(GetScrapFlavorData(scrap, FOUR_CHAR_CODE("PDF "), &size, pdf.data()), noErr);
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+}
+
+TEST_F(Panes, SmallIconsFromTheirList)
+{
+    char folder[] = "/tmp/rw-sicn-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    FSSpec spec;
+    FSSpecFromPOSIXPath(std::string(folder) + "/Icons", &spec);
+    FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("rsrc"), smSystemScript);
+    ResFileRefNum file = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(file, 0);
+    Handle icons = NewHandleClear(64);
+    (*icons)[32] = char(0xF0);  // icon 2, row 0: two runs of four
+    (*icons)[33] = char(0x0F);
+    (*icons)[34 + 2 * 14] = char(0x80);  // icon 2, row 15: one pixel
+    AddResource(icons, FOUR_CHAR_CODE("SICN"), 500, nullptr);
+    ASSERT_EQ(ResError(), noErr);
+    root->Prepare();
+    screen.clear();
+    DrawSmallIcon(500, 2, Point{30, 40});
+    std::vector<Rect> runs;
+    for (const auto& op : screen.ops)
+        if (op.kind == Platform::DrawKind::PaintRect)
+            runs.push_back(op.local);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].left, 40);
+    EXPECT_EQ(runs[0].right, 44);
+    EXPECT_EQ(runs[1].left, 52);
+    EXPECT_EQ(runs[2].top, 30 + 15);
+    EXPECT_THROW(DrawSmallIcon(500, 3, Point{0, 0}), CException) << "no third icon";
+    EXPECT_THROW(DrawSmallIcon(501, 1, Point{0, 0}), CException);
+    CloseResFile(file);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(DescriptorGuard, DisposesUnlessReleased)
