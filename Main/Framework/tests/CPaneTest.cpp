@@ -6,6 +6,7 @@
 #include "Main/Framework/CPane.h"
 #include "Main/Framework/CPaneBorder.h"
 #include "Main/Framework/CTask.h"
+#include "Main/Framework/CTextEnvirons.h"
 
 #include "Platform/DateTimeUtils.h"
 #include "Platform/PlatformReset.h"
@@ -597,6 +598,64 @@ TEST(DescriptorGuard, DisposesUnlessReleased)
     EXPECT_EQ(dropped.descriptorType, typeNull);
     EXPECT_EQ(kept.descriptorType, typeSInt32);
     AEDisposeDesc(&kept);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Panes, TextEnvironmentsSetAndRestoreThePort)
+{
+    GrafPtr port = GetWindowPort(window);
+    struct Case {
+        const char* name;
+        bool save;
+        SInt16 fontAfter;
+    } const cases[] = {
+        {"saving puts the port back", true, 4},
+        {"without saving the setting stays", false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPort(port);
+        TextFont(4);
+        CTextEnvirons env(c.save);
+        TextInfoRecord info{3, 10, bold, srcOr};
+        env.SetTextInfo(&info);
+        env.Apply();
+        EXPECT_EQ(port->txFont, 3);
+        EXPECT_EQ(port->txSize, 10);
+        env.Restore();
+        EXPECT_EQ(port->txFont, c.fontAfter);
+    }
+
+    CColorTextEnvirons colour(true);
+    SetPort(port);
+    PenSize(1, 1);
+    colour.Restore();  // before any saving apply: the text part only
+    EXPECT_EQ(port->pnSize.h, 1);
+    colour.SetPen(patXor, 3, 2);
+    RGBColor red{65535, 0, 0};
+    colour.SetColors(&red, nullptr);
+    colour.SetPenPattern(5, 0);
+    SInt16 penID = -1, penIndex = -1;
+    colour.GetPatterns(&penID, &penIndex, nullptr, nullptr);
+    EXPECT_EQ(penID, 0) << "an index of 0 uses no pattern";
+    colour.Apply();
+    EXPECT_EQ(port->pnSize.h, 3);
+    EXPECT_EQ(port->pnMode, patXor);
+    EXPECT_EQ(port->rgbFgColor.red, 65535);
+    CEnvirons* copy = colour.Clone();
+    colour.Restore();
+    EXPECT_EQ(port->pnSize.h, 1);
+    EXPECT_EQ(port->rgbFgColor.red, 0);
+    bool usesFore = false, usesBack = true;
+    RGBColor fore{};
+    static_cast<CColorTextEnvirons*>(copy)->GetColors(&usesFore, &usesBack, &fore, nullptr);
+    EXPECT_TRUE(usesFore);
+    EXPECT_FALSE(usesBack);
+    EXPECT_EQ(fore.red, 65535);
+    delete copy;
 }
 
 }  // namespace
