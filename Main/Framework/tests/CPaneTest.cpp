@@ -5,6 +5,7 @@
 #include "Main/Framework/CEnvirons.h"
 #include "Main/Framework/CPane.h"
 #include "Main/Framework/CPaneBorder.h"
+#include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CTask.h"
 #include "Main/Framework/CTextEnvirons.h"
 
@@ -656,6 +657,94 @@ TEST_F(Panes, TextEnvironmentsSetAndRestoreThePort)
     EXPECT_FALSE(usesBack);
     EXPECT_EQ(fore.red, 65535);
     delete copy;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Panes, PanoramasScrollTheirFrameAndFixedSubviews)
+{
+    auto* panorama = new CPanorama(root, nullptr, 200, 100, 10, 10, kSizeFixed, kSizeFixed);
+    panorama->SetScales(10, 1);
+    auto* riding = new Swatch(panorama, "riding", 20, 20, 0, 0, kSizeFixed, kSizeFixed);
+    auto* ruler = new Swatch(panorama, "ruler", 20, 20, 50, 0, kSizeFixedLeft, kSizeFixedTop);
+    std::int32_t oh, ov;
+    panorama->GetOrigin(&oh, &ov);
+    panorama->Scroll(3, 0, false);
+    LongRect frame = frameOf(panorama);
+    EXPECT_EQ(frame.left, 30);
+    std::int32_t nh, nv;
+    panorama->GetOrigin(&nh, &nv);
+    EXPECT_EQ(nh - oh, 30);
+    auto windowLeft = [](CPane* pane) {
+        LongRect f = frameOf(pane);
+        Rect r;
+        pane->FrameToWindowRect(&f, &r);
+        return r.left;
+    };
+    EXPECT_EQ(windowLeft(riding), 10 - 30) << "a fixed subview scrolls along";
+    EXPECT_EQ(windowLeft(ruler), 10 + 50) << "the others stay where they are on the screen";
+    LongPoint abs;
+    panorama->GetAbsolutePosition(&abs);
+    EXPECT_EQ(abs.h, 3);
+
+    // Auto-scrolling stops at the bounds.
+    LongPoint home{0, 0};
+    panorama->ScrollTo(&home, false);
+    LongPoint above{-5, 50};
+    EXPECT_FALSE(panorama->AutoScroll(&above)) << "already at the top";
+}
+
+TEST_F(Panes, ScrollPanesCalibrateAndPage)
+{
+    auto* scroller = new CScrollPane(root, nullptr, 216, 216, 0, 0, kSizeFixed, kSizeFixed, false, true, true);
+    ASSERT_NE(scroller->GetVerticalBar(), nullptr);
+    EXPECT_EQ(scroller->GetHorizontalBar(), nullptr);
+    SInt16 w, h;
+    scroller->GetVerticalBar()->GetSize(&w, &h);
+    EXPECT_EQ(h, 216 - 15) << "a gap is left for the size box";
+    auto* content = new CPanorama(scroller, nullptr, 200, 20, 1, 1, kSizeElastic, kSizeElastic);
+    LongRect bounds{0, 0, 100000, 200};
+    content->SetBounds(&bounds);
+    scroller->SetPanorama(content);
+    SInt16 fh, fv;
+    scroller->GetFactors(&fh, &fv);
+    EXPECT_EQ(fv, 4) << "100000 / 32767 + 1";
+    SInt16 stepH, stepV;
+    scroller->GetSteps(&stepH, &stepV);
+    EXPECT_EQ(stepV, 4);
+
+    struct Case {
+        const char* name;
+        SInt16 overlap;
+        short part;
+        std::int32_t moved;
+    } const cases[] = {
+        {"page down keeps the overlap", 1, kControlPageDownPart, 19},
+        {"an overlap as large as the span pages by one", 25, kControlPageDownPart, 1},
+        {"an arrow down steps", 1, kControlDownButtonPart, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scroller->SetOverlap(1, c.overlap);
+        std::int32_t before, after, ignored;
+        content->GetPosition(&ignored, &before);
+        scroller->DoVerticalPart(c.part);
+        content->GetPosition(&ignored, &after);
+        EXPECT_EQ(after - before, c.moved);
+    }
+    LongPoint top{0, 0};
+    content->ScrollTo(&top, false);
+    scroller->DoVerticalPart(kControlUpButtonPart);
+    std::int32_t pv, ph;
+    content->GetPosition(&ph, &pv);
+    EXPECT_EQ(pv, 0) << "nothing above the start";
+    EXPECT_EQ(GetControlValue(scroller->GetVerticalBar()->GetMacControl()), 0);
+    content->HandleKeyDown(0, 119, nullptr);  // End
+    content->GetPosition(&ph, &pv);
+    EXPECT_EQ(pv, 100000 - 20);
+    EXPECT_EQ(GetControlValue(scroller->GetVerticalBar()->GetMacControl()), (100000 - 20) / 4);
 }
 
 }  // namespace
