@@ -206,17 +206,22 @@ CPersistentAlignment* CPersistentAlignment::GetChild(std::int32_t index)
     const std::int32_t count = CountChildren();
     if (count == 0 || index < 1 || index > count)
         return nullptr;
-    if (fData->Children().GetCount() == 0) {
-        gLoading = true;
-        try {
-            LoadChildren();
-        } catch (...) {
-            gLoading = false;
-            throw;
-        }
-        gLoading = false;
-    }
+    LoadItemTree();
     return OwnerOf(fData->GetChildData(index));
+}
+
+void CPersistentAlignment::LoadItemTree()
+{
+    if (fData->Children().GetCount() != 0 || CountChildren() == 0)
+        return;
+    gLoading = true;
+    try {
+        LoadChildren();
+    } catch (...) {
+        gLoading = false;
+        throw;
+    }
+    gLoading = false;
 }
 
 void CPersistentAlignment::LoadChildren()

@@ -84,6 +84,9 @@ public:
     // The child at the 1-based index, loading the subtree on first use; null outside 1..count.
     CPersistentAlignment* GetChild(std::int32_t index);
     void LoadChildren();
+    // Builds the whole subtree from the records once (with the model's loading flag set, so that
+    // nothing is added twice); an item whose children are loaded already is left as it is.
+    void LoadItemTree();
     void AddChild(CPersistentAlignment* child, std::int32_t index, bool notify);
     void AppendChild(CPersistentAlignment* child, bool notify, bool renumber);
     void RemoveChild(CPersistentAlignment* child, bool notify, bool deleteStored);
