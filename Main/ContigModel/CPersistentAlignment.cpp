@@ -645,6 +645,13 @@ void CPersistentAlignment::UndoInsertGapRun()
 
 void CPersistentAlignment::SetSelection(std::int32_t start, std::int32_t end)
 {
+    const std::int32_t length = fData->GetStoredLength(false);
+    if (start > end)
+        std::swap(start, end);
+    start = std::clamp(start, 0, std::max(length, 0));
+    end = std::clamp(end, 0, std::max(length, 0));
+    if (start == fSelectionStart && end == fSelectionEnd)
+        return;
     fPreviousSelectionStart = fSelectionStart;
     fPreviousSelectionEnd = fSelectionEnd;
     fSelectionStart = start;

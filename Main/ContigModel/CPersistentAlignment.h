@@ -136,9 +136,42 @@ public:
 
     std::int32_t GetSelectionStart() const { return fSelectionStart; }
     std::int32_t GetSelectionEnd() const { return fSelectionEnd; }
+    void GetSelection(std::int32_t& start, std::int32_t& end) const
+    {
+        start = fSelectionStart;
+        end = fSelectionEnd;
+    }
+    std::int32_t GetPreviousSelectionStart() const { return fPreviousSelectionStart; }
+    std::int32_t GetPreviousSelectionEnd() const { return fPreviousSelectionEnd; }
+    // The smaller end first, both clamped to the item; change code 4 unless nothing changed.
     void SetSelection(std::int32_t start, std::int32_t end);
     const std::set<std::int32_t>& GetMarkedPositions() const { return fMarkedPositions; }
     void MarkPosition(std::int32_t position) { fMarkedPositions.insert(position); }
+    void AddMark(std::int32_t position, bool notify);
+    void ClearMarks(bool notify);
+
+    // ---- children's data, shifting, tree-wide notices and consensus ----
+    std::int32_t IndexOfChild(CPersistentAlignment& item) const;
+    bool HasChildData(CPersistentAlignment& item) const { return IndexOfChild(item) > 0; }
+    void InsertChildData(CPersistentAlignment& item, std::int32_t index);
+    std::int32_t IndexOfSelectedChild(CPersistentAlignment& item) const;
+    void RemoveSelectedChild(CPersistentAlignment& item);
+    void ShiftChildren(std::int32_t delta);
+    void ShiftOffset(std::int32_t delta) { fData->SetOffset(fData->GetOffset() + delta); }
+    void MarkTreeModified();
+    void AnnounceChildrenChanged() { NotifyChildren(NoticeTag::kAddedChildren); }
+    std::int16_t RecomputeAll();
+    // Inclusion consensus over the range; a failure is reported to the user and goes no further.
+    void RecomputeConsensusRange(std::int32_t start, std::int32_t length);
+    std::int16_t CountFeatures() const;
+
+    // ---- gap tidying ----
+    // Gathers the gaps of bases first..last at the range's right (or left) end, undoably.
+    void MoveGapsToRangeEnd(std::int32_t first, std::int32_t last, bool toTheRight);
+    void UndoMoveGapsToRangeEnd();
+    // Slides the children's gap runs (up to 20 long) by up to 19 columns onto gap columns of the
+    // consensus where the bases passed over agree with it; then recomputes the consensus there.
+    void TidyGapRuns(std::int32_t startColumn, std::int32_t columnCount);
 
     // Remembered strand for the join: 0 forward, 1 reversed, 2 none.
     std::int32_t GetRememberedStrand() const { return fRememberedStrand; }
