@@ -109,6 +109,38 @@ TEST(ReAligner, MovesAMisplacedGapIntoLine)
         EXPECT_EQ(Ungapped(read), "ACGTTACGTACG");
 }
 
+TEST(ReAligner, PrefersThreePrimeGapsAmongEquivalentPlacements)
+{
+    struct Case {
+        const char* name;
+        std::string others; // two reads alike
+        std::string read;
+        std::string expected;
+    };
+    auto letters = [](const ReAlignerProfile::Fragment& fragment) {
+        std::string text;
+        for (const std::uint8_t symbol : fragment.nodes)
+            text.push_back(":ACGTN"[symbol]);
+        return text;
+    };
+    for (const Case& c : {Case{"the base takes the run's first column", "AAA", "A:A", "AA:"},
+                          Case{"a stretch of two agreeing columns", "AGCCCCT", "A:::CCT", "A:CC::T"},
+                          Case{"one base into the run's last column, then on", "AGCCCGT", "A::CCGT", "A:CC:GT"},
+                          Case{"a block no longer than its repeated base", "AGCCGGT", "A:::CGT", "A::CG:T"},
+                          Case{"into the run's last column, twice", "AGTTT", "A::TT", "A:TT:"},
+                          Case{"nothing agrees", "AGCTT", "A::TT", "A::TT"}}) {
+        Item contig = ContigOf({{c.others, 0}, {c.others, 0}, {c.read, 0}});
+        ReAlignerProfile profile(*contig, 8);
+        EXPECT_EQ(profile.PreferThreePrimeGaps(), c.read != c.expected) << c.name;
+        EXPECT_EQ(letters(profile.Fragments()[2]), c.expected) << c.name;
+        EXPECT_EQ(letters(profile.Fragments()[0]), c.others) << c.name;
+    }
+    Item contig = ContigOf({{"AAA", 0}, {"AAA", 0}, {"A:A", 0}});
+    EXPECT_TRUE(RealignContig(*contig, true, {}));
+    // Written back, the read ends at its last base: the gap it pushed out is past its end.
+    EXPECT_EQ(Reads(*contig), (std::vector<std::string>{"AAA", "AAA", "AA"}));
+}
+
 class ReAlignerOnRandomContigs : public testing::TestWithParam<unsigned> {};
 
 TEST_P(ReAlignerOnRandomContigs, ScoreNeverRisesAndReadsKeepTheirBases)
@@ -132,7 +164,7 @@ TEST_P(ReAlignerOnRandomContigs, ScoreNeverRisesAndReadsKeepTheirBases)
     for (const std::string& read : Reads(*contig))
         ungapped.push_back(Ungapped(read));
     const std::int64_t before = ColumnScore(*contig);
-    EXPECT_TRUE(RealignContig(*contig, false, {}));
+    EXPECT_TRUE(RealignContig(*contig, GetParam() % 2 == 0, {}));
     EXPECT_LE(ColumnScore(*contig), before);
     std::vector<std::string> after;
     for (const std::string& read : Reads(*contig))
