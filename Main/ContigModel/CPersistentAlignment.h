@@ -93,6 +93,18 @@ public:
     void MoveChild(std::int32_t from, std::int32_t to);
     void AdoptChildren(std::vector<CPersistentAlignment*>& items, CPersistentAlignment& destination, bool notify);
     void ReleaseTree();
+    // Dissolves this folder: its children go to the end of the project root and are selected there.
+    void MoveChildrenToRoot();
+    // Removes the selected children with their whole content (deleting their records when
+    // `deleteStored`).
+    void RemoveSelectedChildren(bool deleteStored);
+    // The child at the 1-based index of the selection or of the children, null outside them; its
+    // first and last column in this item.
+    CPersistentAlignment* GetChildSpan(bool fromSelection, std::int32_t index, std::int32_t& start, std::int32_t& end);
+    // A position in the numbering of the outermost contig as a base index of this item (counted
+    // from the first stored base when `untrimmed`).
+    std::int32_t GetContigOffset(const CPosition& position, bool untrimmed);
+    void AddMarkAt(const CPosition& position, bool notify) { AddMark(GetContigOffset(position, false), notify); }
     std::vector<HXCounted<CPersistentAlignment>> CopyChildList();
     void UpdatePlacement(CPersistentAlignment& item);
 

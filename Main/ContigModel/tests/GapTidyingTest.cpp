@@ -132,3 +132,60 @@ TEST(ColumnAgreementTest, StrandsAndDisagreement)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ItemTree, DissolvingAFolderAndRemovingSelectedChildren)
+{
+    Item root = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
+    Item folder = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
+    root->AddChild(folder.Get(), 100000, false);
+    Item first = ItemOf("ACGT");
+    Item second = ItemOf("GGCC");
+    first->Rename("first", false);
+    second->Rename("second", false);
+    folder->AddChild(first.Get(), 100000, false);
+    folder->AddChild(second.Get(), 100000, false);
+    std::vector<std::uint32_t> rootTags;
+    int window = 0;
+    root->Windows().Subscribe(&window, [&](std::int32_t code, const ChangeNotice& notice) {
+        if (code == ChangeCode::kChildren)
+            rootTags.push_back(notice.tag);
+    });
+    folder->MoveChildrenToRoot();
+    EXPECT_EQ(folder->CountChildren(), 0);
+    ASSERT_EQ(root->CountChildren(), 3);
+    EXPECT_EQ(root->GetChild(2)->GetName(), "first");
+    EXPECT_EQ(root->GetChild(3)->GetName(), "second");
+    EXPECT_EQ(root->CountSelectedChildren(), 2);
+    EXPECT_EQ(rootTags, std::vector<std::uint32_t>{NoticeTag::kAddedChildren});
+
+    std::int32_t start = -1, end = -1;
+    EXPECT_EQ(root->GetChildSpan(true, 2, start, end), second.Get());
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 3);
+    EXPECT_EQ(root->GetChildSpan(true, 3, start, end), nullptr);
+
+    root->RemoveSelectedChildren(false);
+    ASSERT_EQ(root->CountChildren(), 1);
+    EXPECT_EQ(root->GetChild(1), folder.Get());
+    EXPECT_EQ(root->CountSelectedChildren(), 0);
+}
+
+TEST(ItemTree, RemovingASelectedContigTakesItsFragmentsAlong)
+{
+    std::vector<Data> children;
+    Item contig = ContigOf({{"ACGTAC", 0}, {"GTACGG", 2}}, children);
+    Item root = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
+    root->AddChild(contig.Get(), 100000, false);
+    root->SelectChildren(1, true);
+    std::int32_t start = -1, end = -1;
+    ASSERT_EQ(contig->GetChildSpan(false, 2, start, end), CPersistentAlignment::OwnerOf(children[1].Get()));
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 7);
+    root->RemoveSelectedChildren(false);
+    EXPECT_EQ(root->CountChildren(), 0);
+    EXPECT_EQ(contig->CountChildren(), 0);
+}
+
+} // namespace
