@@ -189,3 +189,32 @@ TEST(ItemTree, RemovingASelectedContigTakesItsFragmentsAlong)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ItemTree, ManyChildrenLeaveAContigOneByOne)
+{
+    Item folder = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
+    Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+    folder->AddChild(contig.Get(), 100000, false);
+    std::vector<Item> reads;
+    for (int i = 0; i < 300; ++i) {
+        reads.push_back(ItemOf("ACGTACGT", i));
+        contig->AppendChild(reads.back().Get(), false, false);
+    }
+    std::vector<CPersistentAlignment*> moving;
+    for (int i = 0; i < 300; i += 2)
+        moving.push_back(reads[std::size_t(i)].Get());
+    Item other = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+    contig->AdoptChildren(moving, *other, false);
+    EXPECT_EQ(contig->CountChildren(), 150);
+    EXPECT_EQ(other->CountChildren(), 150);
+    for (int i = 1; i < 300; i += 2)
+        moving.push_back(reads[std::size_t(i)].Get());
+    Item third = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+    contig->AdoptChildren(moving, *third, false);
+    EXPECT_EQ(contig->CountChildren(), 0);
+    EXPECT_EQ(third->CountChildren(), 150);
+}
+
+} // namespace
