@@ -259,6 +259,13 @@ public:
     static std::int16_t CompareSelectionStamps(CPersistentAlignment& a, CPersistentAlignment& b);
     static std::int16_t CompareDisplayLengths(CPersistentAlignment& a, CPersistentAlignment& b);
     static std::int16_t CompareStrands(CPersistentAlignment& a, CPersistentAlignment& b);
+    // Sort keys (ComputeChildSortKey first) and quality (CacheDisplayLength first) use cached keys.
+    static std::int16_t CompareSortKeys(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareKindKeys(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareMIDs(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareLabels(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareNotes(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareQuality(CPersistentAlignment& a, CPersistentAlignment& b);
 
     // ---- names, labels and dates ----
     // Appends to the name, cut to `maximum` characters; false when it had to be cut.
