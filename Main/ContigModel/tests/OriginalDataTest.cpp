@@ -102,3 +102,46 @@ TEST(OriginalData, BasesInsertedAtAnEndTakeTheOriginalPeaks)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OriginalData, TraceChannelsReadOnlyWhatIsStored)
+{
+    Data fragment = Fragment(nullptr, "ACGT");
+    COriginalData* original = fragment->GetOrCreateOriginalData();
+    original->GetDBRecord()->SetDataKind(DataKind::kChromatogram);
+    std::vector<std::uint16_t> channels[4];
+    for (std::int32_t channel = 0; channel < 4; ++channel) {
+        for (std::uint16_t sample = 0; sample < 12; ++sample)
+            channels[channel].push_back(std::uint16_t(1000 * channel + sample));
+        original->WriteTraceChannel(channel, 12, channels[channel].data());
+    }
+    original->WriteTraceChannel(4, 12, channels[0].data()); // ignored
+    original->GetDBRecord()->SetTraceByteCount(12 * 8);
+    ASSERT_EQ(original->GetSamplesPerChannel(), 12);
+
+    std::vector<std::uint16_t> buffer(20, 0xFFFF);
+    std::int32_t read = -1;
+    EXPECT_EQ(original->ReadTraceChannel(2, 3, 4, read, buffer.data()), 0);
+    EXPECT_EQ(read, 4);
+    EXPECT_EQ(std::vector<std::uint16_t>(buffer.begin(), buffer.begin() + 4), (std::vector<std::uint16_t>{2003, 2004, 2005, 2006}));
+    // Past the stored samples only what is there is delivered and counted.
+    EXPECT_EQ(original->ReadTraceChannel(1, 10, 8, read, buffer.data()), 0);
+    EXPECT_EQ(read, 2);
+    EXPECT_EQ(original->ReadTraceChannel(7, 0, 4, read, buffer.data()), 5);
+    EXPECT_EQ(read, 0);
+
+    std::vector<std::uint16_t> a(12), c(12), g(12), t(12);
+    EXPECT_EQ(original->ReadTraceChannels(0, 40, read, a.data(), c.data(), g.data(), t.data()), 0);
+    EXPECT_EQ(read, 12);
+    EXPECT_EQ(t, channels[3]);
+    EXPECT_EQ(original->ReadTraceChannels(0, 0, read, a.data(), c.data(), g.data(), t.data()), 0);
+    EXPECT_EQ(read, 0);
+
+    original->GetDBRecord()->SetDataKind(DataKind::kPackedBases);
+    EXPECT_EQ(original->ReadTraceChannel(0, 0, 4, read, buffer.data()), 1);
+    EXPECT_EQ(original->ReadTraceChannels(0, 4, read, a.data(), c.data(), g.data(), t.data()), 1);
+    EXPECT_EQ(read, 0);
+}
+
+} // namespace
