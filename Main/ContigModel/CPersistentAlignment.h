@@ -309,6 +309,13 @@ public:
     // Quality class per base of [start, start + count): 0 unrated or skipped, 1 high, 2 middle,
     // 4 low; empty when the item has no values to classify.
     std::vector<std::uint8_t> MakeQualityClasses(std::int32_t start, std::int32_t count);
+    // Over the chromatogram of a fragment: the last base of a run of at least `run` bases whose
+    // peaks sit at the saturation level, and (when `goodEnd` is given) the first base, from base
+    // 50 on, of the first run of at least `weakRun` peaks below `percent` of the reference level.
+    // False when the fragment has no chromatogram to scan. The saturation and reference levels are
+    // 1200: the levels some chromatograms keep with their data have no field in the record yet.
+    bool ScanTraceSignal(std::int32_t run, std::int32_t& saturated, std::int32_t weakRun, std::int32_t percent,
+                         std::int32_t* goodEnd);
 
     // ---- copying ----
     // Copies the item with its subtree under the destination (a folder only gives its children).

@@ -145,3 +145,49 @@ TEST(OriginalData, TraceChannelsReadOnlyWhatIsStored)
 }
 
 } // namespace
+
+namespace {
+
+// Sixty bases with one call each, peaks at 10 i + 5: channel A sits at the saturation level up to
+// sample 35 (bases 0-3), strong after it and weak from base 55 on.
+TEST(OriginalData, TraceSignalScanFindsSaturationAndTheWeakTail)
+{
+    struct Case {
+        const char* name;
+        std::int32_t run;
+        std::uint8_t sourceFormat;
+        bool scanned;
+        std::int32_t saturated;
+        std::int32_t goodEnd;
+    };
+    for (const Case& c : {Case{"runs of three", 3, 2, true, 3, 55}, Case{"runs of five", 5, 2, true, 3, 55},
+                          Case{"runs of six", 6, 2, true, 0, 55}, Case{"another source format", 3, 1, false, 0, 60}}) {
+        Data fragment = Fragment(nullptr, std::string(60, 'A'));
+        COriginalData* original = fragment->GetOrCreateOriginalData();
+        original->GetDBRecord()->SetDataKind(DataKind::kChromatogram);
+        original->GetDBRecord()->SetSourceFormat(c.sourceFormat);
+        const std::vector<std::uint8_t> calls(60, 1);
+        original->WriteBases(calls.data(), 60);
+        std::vector<std::uint16_t> peaks;
+        for (std::uint16_t i = 0; i < 60; ++i)
+            peaks.push_back(std::uint16_t(10 * i + 5));
+        original->GetDBRecord()->WritePeakPositions(peaks.data(), 60);
+        fragment->SetTracePositions(peaks.data(), 60, true);
+        std::vector<std::uint16_t> a(600), other(600, 3);
+        for (std::size_t sample = 0; sample < a.size(); ++sample)
+            a[sample] = sample <= 35 ? 1200 : sample < 550 ? 800 : 10;
+        original->WriteTraceChannel(0, 600, a.data());
+        for (std::int32_t channel = 1; channel < 4; ++channel)
+            original->WriteTraceChannel(channel, 600, other.data());
+        original->GetDBRecord()->SetTraceByteCount(600 * 8);
+
+        auto item = HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(fragment.Get()));
+        std::int32_t saturated = -1;
+        std::int32_t goodEnd = -1;
+        EXPECT_EQ(item->ScanTraceSignal(c.run, saturated, 3, 20, &goodEnd), c.scanned) << c.name;
+        EXPECT_EQ(saturated, c.saturated) << c.name;
+        EXPECT_EQ(goodEnd, c.goodEnd) << c.name;
+    }
+}
+
+} // namespace
