@@ -12,6 +12,50 @@ bool COriginalData::HasTrace() const
     return DataKindHasTrace(GetDataKind());
 }
 
+std::int16_t COriginalData::ReadTraceChannel(std::int32_t channel, std::int32_t start, std::int32_t count, std::int32_t& read,
+                                             std::uint16_t* buffer) const
+{
+    read = 0;
+    if (!HasTrace())
+        return 1;
+    if (channel < 0 || channel > 3)
+        return 5;
+    const std::int32_t wanted = std::min(count, GetSamplesPerChannel());
+    if (wanted <= 0 || start < 0)
+        return 0;
+    read = GetDBRecord()->ReadTrace(channel, start, wanted, buffer);
+    return 0;
+}
+
+std::int16_t COriginalData::ReadTraceChannels(std::int32_t start, std::int32_t count, std::int32_t& read, std::uint16_t* a,
+                                              std::uint16_t* c, std::uint16_t* g, std::uint16_t* t) const
+{
+    read = std::min(count, GetSamplesPerChannel());
+    if (read <= 0) {
+        read = 0;
+        return 0;
+    }
+    std::uint16_t* const buffers[4] = {a, c, g, t};
+    std::int32_t fewest = read;
+    for (std::int32_t channel = 0; channel < 4; ++channel) {
+        std::int32_t got = 0;
+        if (const std::int16_t result = ReadTraceChannel(channel, start, count, got, buffers[channel]); result != 0) {
+            read = 0;
+            return result;
+        }
+        fewest = std::min(fewest, got);
+    }
+    read = fewest;
+    return 0;
+}
+
+void COriginalData::WriteTraceChannel(std::int32_t channel, std::int32_t count, const std::uint16_t* samples)
+{
+    if (channel < 0 || channel > 3)
+        return;
+    GetDBRecord()->WriteTrace(channel, count, samples);
+}
+
 std::int32_t COriginalData::GetCalledBaseCount() const
 {
     const std::uint32_t kind = GetDataKind();

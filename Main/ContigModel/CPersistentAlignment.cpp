@@ -206,17 +206,22 @@ CPersistentAlignment* CPersistentAlignment::GetChild(std::int32_t index)
     const std::int32_t count = CountChildren();
     if (count == 0 || index < 1 || index > count)
         return nullptr;
-    if (fData->Children().GetCount() == 0) {
-        gLoading = true;
-        try {
-            LoadChildren();
-        } catch (...) {
-            gLoading = false;
-            throw;
-        }
-        gLoading = false;
-    }
+    LoadItemTree();
     return OwnerOf(fData->GetChildData(index));
+}
+
+void CPersistentAlignment::LoadItemTree()
+{
+    if (fData->Children().GetCount() != 0 || CountChildren() == 0)
+        return;
+    gLoading = true;
+    try {
+        LoadChildren();
+    } catch (...) {
+        gLoading = false;
+        throw;
+    }
+    gLoading = false;
 }
 
 void CPersistentAlignment::LoadChildren()
@@ -352,6 +357,72 @@ void CPersistentAlignment::ReleaseTree()
         child->Windows().Broadcast(ChangeCode::kClosing, nullptr, closing);
         fData->DetachChild(childData);
     }
+}
+
+void CPersistentAlignment::MoveChildrenToRoot()
+{
+    CPersistentAlignment* root = this;
+    while (CPersistentAlignment* parent = root->GetParent())
+        root = parent;
+    if (root == this)
+        return;
+    while (fData->Children().GetCount() > 0) {
+        HXCounted<CPersistentAlignment> child = HXCounted<CPersistentAlignment>::Share(OwnerOf(fData->Children().GetAt(1)));
+        fData->RemoveChild(child->GetData(), false);
+        UpdatePlacement(*child);
+        root->AppendChild(child.Get(), false, false);
+        root->fSelectedChildren.push_back(child);
+    }
+    fSelectedChildren.clear();
+    ChangeNotice removed;
+    removed.tag = NoticeTag::kRemovedChildren;
+    BroadcastChange(ChangeCode::kChildren, nullptr, &removed);
+    ChangeNotice added;
+    added.tag = NoticeTag::kAddedChildren;
+    root->BroadcastChange(ChangeCode::kChildren, nullptr, &added);
+}
+
+void CPersistentAlignment::RemoveSelectedChildren(bool deleteStored)
+{
+    while (!fSelectedChildren.empty()) {
+        HXCounted<CPersistentAlignment> item = fSelectedChildren.front();
+        fSelectedChildren.erase(fSelectedChildren.begin());
+        if (item->CountChildren() > 0) {
+            for (std::int32_t index = item->CountChildren(); index >= 1; --index) {
+                CPersistentAlignment* grandchild = item->GetChild(index);
+                const bool selectedHere = std::any_of(fSelectedChildren.begin(), fSelectedChildren.end(),
+                                                      [&](const auto& selected) { return selected.Get() == grandchild; });
+                if (grandchild && !selectedHere)
+                    item->fSelectedChildren.push_back(HXCounted<CPersistentAlignment>::Share(grandchild));
+            }
+            item->RemoveSelectedChildren(deleteStored);
+        }
+        RemoveChild(item.Get(), false, deleteStored);
+    }
+}
+
+CPersistentAlignment* CPersistentAlignment::GetChildSpan(bool fromSelection, std::int32_t index, std::int32_t& start, std::int32_t& end)
+{
+    CPersistentAlignment* child = nullptr;
+    if (fromSelection) {
+        if (index >= 1 && index <= std::int32_t(fSelectedChildren.size()))
+            child = fSelectedChildren[std::size_t(index - 1)].Get();
+    } else {
+        child = GetChild(index);
+    }
+    if (!child)
+        return nullptr;
+    start = child->GetData()->GetOffset();
+    for (CPersistentAlignment* container = child->GetParent(); container && container != this; container = container->GetParent())
+        start += container->GetData()->GetOffset();
+    end = start + child->GetData()->GetStoredLength(false) - 1;
+    return child;
+}
+
+std::int32_t CPersistentAlignment::GetContigOffset(const CPosition& position, bool untrimmed)
+{
+    const std::int32_t index = fData->IndexOfPosition(position, false);
+    return untrimmed ? index + fData->GetTrimOffset() : index;
 }
 
 void CPersistentAlignment::UpdatePlacement(CPersistentAlignment& item)
@@ -640,6 +711,13 @@ void CPersistentAlignment::UndoInsertGapRun()
 
 void CPersistentAlignment::SetSelection(std::int32_t start, std::int32_t end)
 {
+    const std::int32_t length = fData->GetStoredLength(false);
+    if (start > end)
+        std::swap(start, end);
+    start = std::clamp(start, 0, std::max(length, 0));
+    end = std::clamp(end, 0, std::max(length, 0));
+    if (start == fSelectionStart && end == fSelectionEnd)
+        return;
     fPreviousSelectionStart = fSelectionStart;
     fPreviousSelectionEnd = fSelectionEnd;
     fSelectionStart = start;

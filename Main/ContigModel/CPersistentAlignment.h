@@ -84,12 +84,27 @@ public:
     // The child at the 1-based index, loading the subtree on first use; null outside 1..count.
     CPersistentAlignment* GetChild(std::int32_t index);
     void LoadChildren();
+    // Builds the whole subtree from the records once (with the model's loading flag set, so that
+    // nothing is added twice); an item whose children are loaded already is left as it is.
+    void LoadItemTree();
     void AddChild(CPersistentAlignment* child, std::int32_t index, bool notify);
     void AppendChild(CPersistentAlignment* child, bool notify, bool renumber);
     void RemoveChild(CPersistentAlignment* child, bool notify, bool deleteStored);
     void MoveChild(std::int32_t from, std::int32_t to);
     void AdoptChildren(std::vector<CPersistentAlignment*>& items, CPersistentAlignment& destination, bool notify);
     void ReleaseTree();
+    // Dissolves this folder: its children go to the end of the project root and are selected there.
+    void MoveChildrenToRoot();
+    // Removes the selected children with their whole content (deleting their records when
+    // `deleteStored`).
+    void RemoveSelectedChildren(bool deleteStored);
+    // The child at the 1-based index of the selection or of the children, null outside them; its
+    // first and last column in this item.
+    CPersistentAlignment* GetChildSpan(bool fromSelection, std::int32_t index, std::int32_t& start, std::int32_t& end);
+    // A position in the numbering of the outermost contig as a base index of this item (counted
+    // from the first stored base when `untrimmed`).
+    std::int32_t GetContigOffset(const CPosition& position, bool untrimmed);
+    void AddMarkAt(const CPosition& position, bool notify) { AddMark(GetContigOffset(position, false), notify); }
     std::vector<HXCounted<CPersistentAlignment>> CopyChildList();
     void UpdatePlacement(CPersistentAlignment& item);
 
@@ -133,9 +148,42 @@ public:
 
     std::int32_t GetSelectionStart() const { return fSelectionStart; }
     std::int32_t GetSelectionEnd() const { return fSelectionEnd; }
+    void GetSelection(std::int32_t& start, std::int32_t& end) const
+    {
+        start = fSelectionStart;
+        end = fSelectionEnd;
+    }
+    std::int32_t GetPreviousSelectionStart() const { return fPreviousSelectionStart; }
+    std::int32_t GetPreviousSelectionEnd() const { return fPreviousSelectionEnd; }
+    // The smaller end first, both clamped to the item; change code 4 unless nothing changed.
     void SetSelection(std::int32_t start, std::int32_t end);
     const std::set<std::int32_t>& GetMarkedPositions() const { return fMarkedPositions; }
     void MarkPosition(std::int32_t position) { fMarkedPositions.insert(position); }
+    void AddMark(std::int32_t position, bool notify);
+    void ClearMarks(bool notify);
+
+    // ---- children's data, shifting, tree-wide notices and consensus ----
+    std::int32_t IndexOfChild(CPersistentAlignment& item) const;
+    bool HasChildData(CPersistentAlignment& item) const { return IndexOfChild(item) > 0; }
+    void InsertChildData(CPersistentAlignment& item, std::int32_t index);
+    std::int32_t IndexOfSelectedChild(CPersistentAlignment& item) const;
+    void RemoveSelectedChild(CPersistentAlignment& item);
+    void ShiftChildren(std::int32_t delta);
+    void ShiftOffset(std::int32_t delta) { fData->SetOffset(fData->GetOffset() + delta); }
+    void MarkTreeModified();
+    void AnnounceChildrenChanged() { NotifyChildren(NoticeTag::kAddedChildren); }
+    std::int16_t RecomputeAll();
+    // Inclusion consensus over the range; a failure is reported to the user and goes no further.
+    void RecomputeConsensusRange(std::int32_t start, std::int32_t length);
+    std::int16_t CountFeatures() const;
+
+    // ---- gap tidying ----
+    // Gathers the gaps of bases first..last at the range's right (or left) end, undoably.
+    void MoveGapsToRangeEnd(std::int32_t first, std::int32_t last, bool toTheRight);
+    void UndoMoveGapsToRangeEnd();
+    // Slides the children's gap runs (up to 20 long) by up to 19 columns onto gap columns of the
+    // consensus where the bases passed over agree with it; then recomputes the consensus there.
+    void TidyGapRuns(std::int32_t startColumn, std::int32_t columnCount);
 
     // Remembered strand for the join: 0 forward, 1 reversed, 2 none.
     std::int32_t GetRememberedStrand() const { return fRememberedStrand; }
@@ -211,6 +259,13 @@ public:
     static std::int16_t CompareSelectionStamps(CPersistentAlignment& a, CPersistentAlignment& b);
     static std::int16_t CompareDisplayLengths(CPersistentAlignment& a, CPersistentAlignment& b);
     static std::int16_t CompareStrands(CPersistentAlignment& a, CPersistentAlignment& b);
+    // Sort keys (ComputeChildSortKey first) and quality (CacheDisplayLength first) use cached keys.
+    static std::int16_t CompareSortKeys(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareKindKeys(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareMIDs(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareLabels(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareNotes(CPersistentAlignment& a, CPersistentAlignment& b);
+    static std::int16_t CompareQuality(CPersistentAlignment& a, CPersistentAlignment& b);
 
     // ---- names, labels and dates ----
     // Appends to the name, cut to `maximum` characters; false when it had to be cut.
@@ -254,6 +309,13 @@ public:
     // Quality class per base of [start, start + count): 0 unrated or skipped, 1 high, 2 middle,
     // 4 low; empty when the item has no values to classify.
     std::vector<std::uint8_t> MakeQualityClasses(std::int32_t start, std::int32_t count);
+    // Over the chromatogram of a fragment: the last base of a run of at least `run` bases whose
+    // peaks sit at the saturation level, and (when `goodEnd` is given) the first base, from base
+    // 50 on, of the first run of at least `weakRun` peaks below `percent` of the reference level.
+    // False when the fragment has no chromatogram to scan. The saturation and reference levels are
+    // 1200: the levels some chromatograms keep with their data have no field in the record yet.
+    bool ScanTraceSignal(std::int32_t run, std::int32_t& saturated, std::int32_t weakRun, std::int32_t percent,
+                         std::int32_t* goodEnd);
 
     // ---- copying ----
     // Copies the item with its subtree under the destination (a folder only gives its children).

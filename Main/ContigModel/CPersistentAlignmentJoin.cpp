@@ -316,10 +316,17 @@ CPersistentAlignment* CPersistentAlignment::JoinContigs(CPersistentAlignment& a,
         const std::int32_t overlapEnd = std::min(endA, endB);
         if (overlapEnd > head)
             data.RecomputeConsensus(head, overlapEnd - head);
+        // The tail of the longer source. Sources that do not overlap leave columns between them:
+        // its bases start at its own first column, never before it (which read before its bases).
+        auto writeTail = [&](const std::vector<std::uint8_t>& bases, std::int32_t start, std::int32_t end) {
+            const std::int32_t from = std::max(overlapEnd, start);
+            if (end > from && !bases.empty())
+                (void)data.WriteBases(bases.data() + (from - start), from, end - from, false);
+        };
         if (endB < endA)
-            (void)data.WriteBases(basesA.data() + (overlapEnd - startA), overlapEnd, endA - overlapEnd, false);
+            writeTail(basesA, startA, endA);
         else if (endA < endB)
-            (void)data.WriteBases(basesB.data() + (overlapEnd - startB), overlapEnd, endB - overlapEnd, false);
+            writeTail(basesB, startB, endB);
         merged->fCacheStale = true;
     }
     merged->GetData()->RemoveGaps(false, false);

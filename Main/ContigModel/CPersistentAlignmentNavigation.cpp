@@ -5,7 +5,9 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/COriginalData.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
 
 #include <algorithm>
 
@@ -269,4 +271,84 @@ std::vector<std::uint8_t> CPersistentAlignment::MakeQualityClasses(std::int32_t 
         classes[i] = v == 255 ? 0 : v >= high ? 1 : v > low ? 2 : 4;
     }
     return classes;
+}
+
+bool CPersistentAlignment::ScanTraceSignal(std::int32_t run, std::int32_t& saturated, std::int32_t weakRun, std::int32_t percent,
+                                           std::int32_t* goodEnd)
+{
+    constexpr std::int32_t kLevel = 1200;
+    const std::int32_t length = fData->GetStoredLength(false);
+    saturated = 0;
+    if (goodEnd)
+        *goodEnd = length;
+    if (CountChildren() > 0 || !fData->CanRevert())
+        return false;
+    COriginalData* original = fData->GetOriginalData();
+    if (!original || !original->HasTrace())
+        return false;
+    if (original->GetDataKind() == DataKind::kChromatogram && original->GetDBRecord()->GetSourceFormat() != 2)
+        return false;
+    const std::int32_t samples = original->GetSamplesPerChannel();
+    std::vector<std::uint16_t> channels[4];
+    for (auto& channel : channels)
+        channel.assign(std::size_t(samples), 0);
+    std::int32_t read = 0;
+    if (samples > 0 &&
+        original->ReadTraceChannels(0, samples, read, channels[0].data(), channels[1].data(), channels[2].data(), channels[3].data()) != 0)
+        return false;
+    const std::vector<std::uint16_t> peaks = original->ReadCalledPositions();
+    const std::int32_t weakLevel = percent * kLevel / 100;
+    // Samples that were not stored read as silence.
+    auto sampleAt = [&](std::size_t channel, std::int32_t sample) -> std::int32_t {
+        return sample >= 0 && sample < read ? channels[channel][std::size_t(sample)] : 0;
+    };
+    const bool reversed = fData->IsComplemented();
+    std::int32_t previousPeak = 0;
+    std::int32_t saturatedRun = 0;
+    std::int32_t weak = 0;
+    for (std::int32_t step = 0; step < length; ++step) {
+        const std::int32_t base = reversed ? length - 1 - step : step;
+        const std::int32_t call = fData->FindOriginalBaseIndex(base, false);
+        const std::int32_t peak = call >= 0 && call < std::int32_t(peaks.size()) ? peaks[std::size_t(call)] : -1;
+        bool flat = false;
+        bool clipped = false;
+        std::int32_t height = 0;
+        if (peak >= 0) {
+            const std::int32_t from = std::min(peak, previousPeak);
+            const std::int32_t to = std::max(peak, previousPeak);
+            for (std::size_t channel = 0; channel < 4; ++channel) {
+                if (sampleAt(channel, peak) != kLevel) {
+                    height = std::max(height, sampleAt(channel, peak));
+                    continue;
+                }
+                clipped = true;
+                bool whole = true;
+                for (std::int32_t sample = from; sample <= to && whole; ++sample)
+                    whole = sampleAt(channel, sample) == kLevel;
+                flat = flat || whole;
+            }
+            previousPeak = peak;
+        }
+        if (flat) {
+            saturatedRun = saturatedRun == 0 ? 2 : saturatedRun + 1;
+            if (saturatedRun >= run)
+                saturated = base;
+        } else {
+            saturatedRun = 0;
+        }
+        if (base < 50)
+            continue;
+        if (clipped)
+            height = kLevel;
+        if (height < weakLevel) {
+            ++weak;
+            continue;
+        }
+        if (goodEnd && *goodEnd == length && weak >= weakRun && weak > 0)
+            *goodEnd = base - weak;
+        weak = 0;
+    }
+    if (goodEnd && *goodEnd == length && weak >= weakRun && weak > 0)
+        *goodEnd = length - weak;
+    return true;
 }

@@ -1,12 +1,16 @@
 // Sorting an item's children by the project window's orders, the cached keys some orders need,
 // the contig layout check, and the summary texts of items.
 //
-// Not here yet: the reversal of some orders while Shift is held (the key state comes with the
-// framework) and the orders that need other subsystems (assemble-by-name handles, sample names of
-// original data, quality).
+// Orders marked as reversed by Shift flip while the Shift key is held at the moment of comparing.
+//
+// Not here yet: the orders that need other subsystems (assemble-by-name handles, the sample names
+// of original data).
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include "Main/ContigModel/CPosition.h"
+#include "Main/Framework/FrameworkUtilities.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Platform/Events.h"
 #include "Platform/TextUtils.h"
 
 #include <algorithm>
@@ -17,6 +21,34 @@ namespace {
 std::int16_t Sign(std::int64_t value)
 {
     return value < 0 ? -1 : value > 0 ? 1 : 0;
+}
+
+std::int16_t ShiftReversed(std::int16_t result)
+{
+    return IsKeyPressed(kVK_Shift) ? std::int16_t(-result) : result;
+}
+
+// Both texts empty or both not: the text order (0 only for equal texts); else the non-empty first.
+// The second member says whether the answer came from the texts at all.
+std::pair<std::int16_t, bool> CompareOptionalTexts(const std::string& a, const std::string& b)
+{
+    if (a.empty() != b.empty())
+        return {std::int16_t(a.empty() ? 1 : -1), true};
+    Str255 textA = {};
+    Str255 textB = {};
+    textA[0] = static_cast<unsigned char>(std::min<std::size_t>(a.size(), 255));
+    textB[0] = static_cast<unsigned char>(std::min<std::size_t>(b.size(), 255));
+    std::copy_n(a.begin(), textA[0], textA + 1);
+    std::copy_n(b.begin(), textB[0], textB + 1);
+    const std::int16_t order = CompareString(textA, textB, nullptr);
+    return {order, order != 0};
+}
+
+std::string LabelOf(CPersistentAlignment& item)
+{
+    unsigned char label[256] = {};
+    item.GetData()->GetLabelText(255, label);
+    return std::string(reinterpret_cast<const char*>(label + 1), label[0]);
 }
 
 } // namespace
@@ -43,6 +75,100 @@ std::int16_t CPersistentAlignment::CompareModificationDates(CPersistentAlignment
         return 0;
     const std::int16_t later = Sign(std::int64_t(b.GetRecord()->GetModificationDate()) - a.GetRecord()->GetModificationDate());
     return later != 0 ? later : CompareNames(a, b);
+}
+
+std::int16_t CPersistentAlignment::CompareSortKeys(CPersistentAlignment& a, CPersistentAlignment& b)
+{
+    if (&a == &b)
+        return 0;
+    auto key = [](CPersistentAlignment& item) {
+        std::int32_t value = item.fSortKey;
+        if (value != 32000 && item.GetData()->GetNumberingReference())
+            value += 10000;
+        return value;
+    };
+    const std::int16_t larger = Sign(std::int64_t(key(b)) - key(a));
+    return larger != 0 ? ShiftReversed(larger) : CompareNames(a, b);
+}
+
+std::int16_t CPersistentAlignment::CompareKindKeys(CPersistentAlignment& a, CPersistentAlignment& b)
+{
+    if (&a == &b)
+        return 0;
+    auto key = [](CPersistentAlignment& item) {
+        return item.CountChildren() > 0 ? 10 : std::int32_t(item.GetRecord()->GetComplemented() == 1 ? 1 : 0);
+    };
+    const std::int16_t order = Sign(std::int64_t(key(a)) - key(b));
+    return order != 0 ? order : CompareNames(a, b);
+}
+
+std::int16_t CPersistentAlignment::CompareMIDs(CPersistentAlignment& a, CPersistentAlignment& b)
+{
+    if (&a == &b)
+        return 0;
+    std::string midA = a.GetMID();
+    std::string midB = b.GetMID();
+    for (std::string* text : {&midA, &midB})
+        for (char& c : *text)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+    const int order = midA.compare(midB);
+    return order != 0 ? ShiftReversed(Sign(order)) : CompareNames(a, b);
+}
+
+std::int16_t CPersistentAlignment::CompareLabels(CPersistentAlignment& a, CPersistentAlignment& b)
+{
+    if (&a == &b)
+        return 0;
+    const auto [order, decided] = CompareOptionalTexts(LabelOf(a), LabelOf(b));
+    return decided ? ShiftReversed(order) : CompareNames(a, b);
+}
+
+std::int16_t CPersistentAlignment::CompareNotes(CPersistentAlignment& a, CPersistentAlignment& b)
+{
+    if (&a == &b)
+        return 0;
+    const std::string notesA = a.GetData()->GetNotes().substr(0, 255);
+    const std::string notesB = b.GetData()->GetNotes().substr(0, 255);
+    if (notesA.empty() && notesB.empty())
+        return CompareNames(a, b);
+    if (notesA.empty() || notesB.empty())
+        return ShiftReversed(notesA.empty() ? 1 : -1);
+    const std::int16_t order = CompareText(notesA.data(), notesB.data(), std::int16_t(notesA.size()), std::int16_t(notesB.size()), nullptr);
+    return order != 0 ? ShiftReversed(order) : CompareNames(a, b);
+}
+
+std::int16_t CPersistentAlignment::CompareQuality(CPersistentAlignment& a, CPersistentAlignment& b)
+{
+    if (&a == &b)
+        return 0;
+    const bool ratedA = a.GetData()->HasConfidences();
+    const bool ratedB = b.GetData()->HasConfidences();
+    if (!ratedA)
+        return -1;
+    if (!ratedB)
+        return 1;
+    if (a.GetRecord()->IsRefrigerator())
+        return -1;
+    if (b.GetRecord()->IsRefrigerator())
+        return 1;
+    const std::uint8_t threshold = GetDefaultLowConfidence();
+    auto goodShare = [&](CPersistentAlignment& item, double& share) {
+        std::int32_t low = 0;
+        std::int32_t unrated = 0;
+        item.CountLowQuality(0, item.GetData()->GetStoredLength(false), threshold, low, unrated);
+        std::int32_t length = item.fDisplayLength;
+        if (item.IsContig())
+            length -= unrated;
+        if (length == 0)
+            return false;
+        share = double(length - low) / double(length) * 100.0;
+        return true;
+    };
+    double shareA = 0;
+    double shareB = 0;
+    if (goodShare(a, shareA) && goodShare(b, shareB) && shareA != shareB)
+        return ShiftReversed(shareA > shareB ? -1 : 1);
+    return CompareDisplayLengths(a, b);
 }
 
 std::int16_t CPersistentAlignment::CompareOffsets(CPersistentAlignment& a, CPersistentAlignment& b)

@@ -281,6 +281,96 @@ void ReAlignerProfile::RemoveGapColumns()
     }
 }
 
+bool ReAlignerProfile::IsUnanimousFor(std::int32_t column, std::uint8_t symbol) const
+{
+    const Column& at = fColumns[std::size_t(column)];
+    const std::int32_t bases = at.count - at.symbols[0];
+    return bases > 0 && at.symbols[symbol] == bases;
+}
+
+void ReAlignerProfile::MoveNode(Fragment& fragment, std::int32_t from, std::int32_t to)
+{
+    const std::uint8_t symbol = fragment.nodes[std::size_t(from)];
+    Column& source = fColumns[std::size_t(fragment.first + from)];
+    Column& target = fColumns[std::size_t(fragment.first + to)];
+    --source.symbols[symbol];
+    ++source.symbols[0];
+    --target.symbols[0];
+    ++target.symbols[symbol];
+    fragment.nodes[std::size_t(to)] = symbol;
+    fragment.nodes[std::size_t(from)] = 0;
+}
+
+bool ReAlignerProfile::PreferThreePrimeGaps()
+{
+    bool changed = false;
+    auto definite = [](std::uint8_t symbol) { return symbol >= 1 && symbol <= 4; };
+    for (Fragment& fragment : fFragments) {
+        auto& nodes = fragment.nodes;
+        const auto size = std::int32_t(nodes.size());
+        std::int32_t runStart = 0;
+        while (runStart < size) {
+            if (nodes[std::size_t(runStart)] != 0) {
+                ++runStart;
+                continue;
+            }
+            std::int32_t next = runStart;
+            while (next < size && nodes[std::size_t(next)] == 0)
+                ++next;
+            if (next >= size || !definite(nodes[std::size_t(next)])) {
+                runStart = next + 1;
+                continue;
+            }
+            const std::uint8_t base = nodes[std::size_t(next)];
+            const std::int32_t runLength = next - runStart;
+            auto unanimous = [&](std::int32_t node) { return IsUnanimousFor(fragment.first + node, base); };
+            if (unanimous(runStart)) {
+                // The base takes the run's first column; the run, one column on, is looked at again.
+                MoveNode(fragment, next, runStart);
+                changed = true;
+                ++runStart;
+                continue;
+            }
+            // The bases that may follow into the run: the same base, repeated, after it.
+            std::int32_t following = 0;
+            while (next + following < size && nodes[std::size_t(next + following)] == base)
+                ++following;
+            std::int32_t bestStart = -1;
+            std::int32_t bestLength = 0;
+            for (std::int32_t node = runStart; node < next;) {
+                if (!unanimous(node)) {
+                    ++node;
+                    continue;
+                }
+                std::int32_t length = 0;
+                while (node + length < next && unanimous(node + length))
+                    ++length;
+                const std::int32_t usable = std::min({length, runLength, following});
+                if (usable >= 2 && usable > bestLength) {
+                    bestStart = node;
+                    bestLength = usable;
+                }
+                node += length;
+            }
+            if (bestStart < 0 && unanimous(next - 1)) {
+                bestStart = next - 1;
+                bestLength = 1;
+            }
+            if (bestStart < 0) {
+                runStart = next + 1;
+                continue;
+            }
+            for (std::int32_t moved = 0; moved < bestLength; ++moved)
+                MoveNode(fragment, next + moved, bestStart + moved);
+            changed = true;
+            runStart = bestStart + bestLength;
+        }
+    }
+    if (changed)
+        RemoveGapColumns();
+    return changed;
+}
+
 void ReAlignerProfile::ApplyToContig()
 {
     for (const Fragment& fragment : fFragments) {
@@ -312,7 +402,6 @@ void ReAlignerProfile::ApplyToContig()
 
 bool RealignContig(CPersistentAlignment& contig, bool preferThreePrimeGaps, const std::function<void()>& progress)
 {
-    (void)preferThreePrimeGaps;
     if (contig.CountChildren() < 2 || contig.GetData()->GetStoredLength(false) == 0)
         return true;
     ReAlignerProfile profile(contig, kBand);
@@ -341,6 +430,8 @@ bool RealignContig(CPersistentAlignment& contig, bool preferThreePrimeGaps, cons
     }
     if (progress)
         progress();
+    if (preferThreePrimeGaps && profile.PreferThreePrimeGaps())
+        changed = true;
     if (changed) {
         if (progress)
             progress();

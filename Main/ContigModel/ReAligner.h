@@ -5,8 +5,9 @@
 // The profile is built from the contig and thrown away at the end; the contig changes only when
 // the result is written back.
 //
-// Not here yet: pushing gaps to the 3' side of equivalent placements (the assembly option that
-// asks for it comes with the assembly engine).
+// With 3' gaps preferred, a gap run followed by a base moves past the bases that sit in columns
+// agreeing on that base, so that of equivalent placements the rightmost is kept. A fragment's
+// bases never change: a base only moves into a column unanimous for that same base.
 #pragma once
 
 #include <array>
@@ -39,6 +40,8 @@ public:
     std::int32_t CountColumnsBefore(const Fragment& fragment) const;
     void RealignFragment(std::size_t which);
     void RemoveGapColumns();
+    // True when any gap moved.
+    bool PreferThreePrimeGaps();
     void ApplyToContig();
 
     bool HasLongGap() const { return fLongGap; }
@@ -49,6 +52,8 @@ public:
 private:
     void AddFragment(const Fragment& fragment, std::int32_t sign);
     void InsertColumns(std::int32_t at, std::int32_t count, std::size_t except);
+    bool IsUnanimousFor(std::int32_t column, std::uint8_t symbol) const;
+    void MoveNode(Fragment& fragment, std::int32_t from, std::int32_t to);
 
     CPersistentAlignment* fContig;
     std::int32_t fBand;

@@ -6,6 +6,7 @@
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/NeoMemory.h"
+#include "Main/ProjectRecords/CNeoAlignment.h"
 #include "Main/ProjectRecords/CNeoAmbiguity.h"
 #include "Main/ProjectRecords/CNeoFeature.h"
 #include "Main/ProjectRecords/CNeoParameter.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -387,6 +389,26 @@ std::unique_ptr<CDBAlignment> AttachStoredAlignment(std::int32_t itemKind, std::
 std::unique_ptr<CNeoDBProjectHeader> CHXNeoDatabase::NewProjectHeaderRecord()
 {
     return std::make_unique<CNeoDBProjectHeader>();
+}
+
+std::unique_ptr<CNeoDBAlignment> CHXNeoDatabase::NewAlignmentRecord(std::int32_t itemKind)
+{
+    return std::make_unique<CNeoDBAlignment>(itemKind);
+}
+
+void CHXNeoDatabase::StoreItemRecord(CDBInterface& record)
+{
+    record.Store(*this);
+}
+
+std::int64_t CHXNeoDatabase::GetLocationExtent() const
+{
+    const std::string path = GetPath();
+    if (path.empty())
+        return 0;
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    return error ? 0 : std::int64_t(bytes);
 }
 
 std::unique_ptr<CDBAlignment> CHXNeoDatabase::FindRootAlignmentRecord(CDBProjectHeader& header)

@@ -30,6 +30,7 @@ class CNeoDBParameter;
 class CNeoDBProjectHeader;
 class CDBProjectHeader;
 class CDBAlignment;
+class CDBInterface;
 
 // The one failure of Save that is not a CException: the volume holding the project is gone. Its
 // text names the volume and the project.
@@ -106,6 +107,12 @@ public:
     std::unique_ptr<CNeoDBParameter> FindParameterRecord();
     // The root folder named by the header (item kind 1), or none when it is not stored.
     std::unique_ptr<CDBAlignment> FindRootAlignmentRecord(CDBProjectHeader& header);
+    // Has the record of a project item's data store itself in this database (the record's Store);
+    // a record stored already is only marked changed.
+    void StoreItemRecord(CDBInterface& record);
+    // The size in bytes of the project file as the store's location sees it; 0 while the project
+    // has no file (a new project before its first save, or no database).
+    std::int64_t GetLocationExtent() const;
 
     // Stores a persistent object in this handle's database: a stored one is only marked changed.
     void StoreObject(CNeoPersist* object)

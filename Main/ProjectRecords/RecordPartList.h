@@ -39,6 +39,8 @@ public:
     void DeleteFromFile();
     void Revert();
     bool Purge(std::int32_t& wanted);
+    // True when the list's tree had `oldRoot` as its root and now has `newRoot`.
+    bool RootReplaced(CNeoPersist* oldRoot, CNeoPersist* newRoot) { return fManager.RootReplaced(oldRoot, newRoot); }
 
 private:
     ENeoPartMgr fManager;

@@ -259,6 +259,27 @@ TEST(ContigJoin, TwoFragmentsWithAnIndelBecomeOneAlignedContig)
     EXPECT_EQ(Ungapped(Kept(*contig->GetData())), genome.substr(0, 25 + std::max<std::size_t>(right.size(), 20) + 1));
 }
 
+// Contigs placed apart with columns between them: the later one's consensus used to be read from
+// before its first base (issue 10).
+TEST(ContigJoin, ContigsThatDoNotOverlapKeepTheirOwnConsensus)
+{
+    struct Case {
+        const char* name;
+        std::int32_t aOffset, bOffset;
+    };
+    for (const Case& c : {Case{"B after A", 0, 30}, Case{"A after B", 30, 0}}) {
+        Item root = NewItem(1);
+        Item a = ContigItem({{"ACGTACGTAC", 0}, {"ACGTACGTAC", 0}});
+        Item b = ContigItem({{"GGGCCCTTTA", 0}, {"GGGCCCTTTA", 0}});
+        root->AddChild(a.Get(), 100000, false);
+        root->AddChild(b.Get(), 100000, false);
+        Item joined = Item::Adopt(root->JoinContigs(*a, c.aOffset, *b, c.bOffset));
+        // The empty columns between them go with the join's gap clean-up.
+        EXPECT_EQ(Kept(*joined->GetData()), c.aOffset < c.bOffset ? "ACGTACGTACGGGCCCTTTA" : "GGGCCCTTTAACGTACGTAC") << c.name;
+        EXPECT_EQ(joined->CountChildren(), 4) << c.name;
+    }
+}
+
 TEST(ContigJoin, TheNameComesFromTheUserNamedOrLargerContig)
 {
     Item root = NewItem(1);

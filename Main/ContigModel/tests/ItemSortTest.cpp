@@ -2,6 +2,8 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include "ContigTestSupport.h"
+#include "Platform/Events.h"
+#include "Platform/PlatformReset.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,55 @@ TEST(ItemSort, SummaryTextsAndLowQualityCounts)
     fragment->CountLowQuality(0, 10, 20, low, unrated);
     EXPECT_EQ(unrated, 1);
     EXPECT_EQ(low, 6); // 10, 20 and the four missing values; the edited base does not count
+}
+
+} // namespace
+
+namespace {
+
+// The project window's text and quality orders, each with its tie-break and its Shift reversal.
+TEST(ItemSort, TextAndQualityOrdersWithShift)
+{
+    Platform::ResetPlatformForTests();
+    Item root = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
+    Item b = FragmentItem("ACGTACGTAC", 0, "b");
+    Item a = FragmentItem("ACGTACGTAC", 0, "a");
+    Item c = FragmentItem("ACGTACGTAC", 0, "c");
+    for (Item* item : {&b, &a, &c})
+        root->AddChild(item->Get(), 100000, false);
+    b->SetLabel("red", 2, false);
+    c->SetLabel("blue", 3, false);
+    b->SetNotes("zebra", 5, false, nullptr);
+    a->SetNotes("apple", 5, false, nullptr);
+    a->SetMID("mid7");
+    b->SetMID("MID3");
+    c->SetMID("mid3");
+    const std::vector<std::uint8_t> good(10, 50);
+    std::vector<std::uint8_t> poor(10, 50);
+    poor[1] = poor[2] = poor[3] = 5;
+    a->GetRecord()->SetConfidences(poor.data(), 10);
+    b->GetRecord()->SetConfidences(good.data(), 10);
+    root->CacheChildDisplayLengths();
+
+    struct Case {
+        const char* name;
+        CPersistentAlignment::Comparison comparison;
+        std::vector<std::string> order;
+        std::vector<std::string> withShift;
+    };
+    for (const Case& k : {Case{"labels: labelled first, by text", &CPersistentAlignment::CompareLabels, {"c", "b", "a"}, {"a", "b", "c"}},
+                          Case{"notes: with notes first", &CPersistentAlignment::CompareNotes, {"a", "b", "c"}, {"c", "b", "a"}},
+                          Case{"MIDs without case, then names", &CPersistentAlignment::CompareMIDs, {"b", "c", "a"}, {"a", "b", "c"}},
+                          Case{"quality: unrated first, then the good share", &CPersistentAlignment::CompareQuality, {"c", "b", "a"}, {"c", "a", "b"}}}) {
+        Platform::SetKeyDown(kVK_Shift, false);
+        root->SortChildren(k.comparison, false, true);
+        EXPECT_EQ(ChildNames(*root), k.order) << k.name;
+        Platform::SetKeyDown(kVK_Shift, true);
+        root->SortChildren(k.comparison, false, true);
+        EXPECT_EQ(ChildNames(*root), k.withShift) << k.name << ", Shift held";
+    }
+    Platform::SetKeyDown(kVK_Shift, false);
+    Platform::ResetPlatformForTests();
 }
 
 } // namespace

@@ -102,3 +102,92 @@ TEST(OriginalData, BasesInsertedAtAnEndTakeTheOriginalPeaks)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OriginalData, TraceChannelsReadOnlyWhatIsStored)
+{
+    Data fragment = Fragment(nullptr, "ACGT");
+    COriginalData* original = fragment->GetOrCreateOriginalData();
+    original->GetDBRecord()->SetDataKind(DataKind::kChromatogram);
+    std::vector<std::uint16_t> channels[4];
+    for (std::int32_t channel = 0; channel < 4; ++channel) {
+        for (std::uint16_t sample = 0; sample < 12; ++sample)
+            channels[channel].push_back(std::uint16_t(1000 * channel + sample));
+        original->WriteTraceChannel(channel, 12, channels[channel].data());
+    }
+    original->WriteTraceChannel(4, 12, channels[0].data()); // ignored
+    original->GetDBRecord()->SetTraceByteCount(12 * 8);
+    ASSERT_EQ(original->GetSamplesPerChannel(), 12);
+
+    std::vector<std::uint16_t> buffer(20, 0xFFFF);
+    std::int32_t read = -1;
+    EXPECT_EQ(original->ReadTraceChannel(2, 3, 4, read, buffer.data()), 0);
+    EXPECT_EQ(read, 4);
+    EXPECT_EQ(std::vector<std::uint16_t>(buffer.begin(), buffer.begin() + 4), (std::vector<std::uint16_t>{2003, 2004, 2005, 2006}));
+    // Past the stored samples only what is there is delivered and counted.
+    EXPECT_EQ(original->ReadTraceChannel(1, 10, 8, read, buffer.data()), 0);
+    EXPECT_EQ(read, 2);
+    EXPECT_EQ(original->ReadTraceChannel(7, 0, 4, read, buffer.data()), 5);
+    EXPECT_EQ(read, 0);
+
+    std::vector<std::uint16_t> a(12), c(12), g(12), t(12);
+    EXPECT_EQ(original->ReadTraceChannels(0, 40, read, a.data(), c.data(), g.data(), t.data()), 0);
+    EXPECT_EQ(read, 12);
+    EXPECT_EQ(t, channels[3]);
+    EXPECT_EQ(original->ReadTraceChannels(0, 0, read, a.data(), c.data(), g.data(), t.data()), 0);
+    EXPECT_EQ(read, 0);
+
+    original->GetDBRecord()->SetDataKind(DataKind::kPackedBases);
+    EXPECT_EQ(original->ReadTraceChannel(0, 0, 4, read, buffer.data()), 1);
+    EXPECT_EQ(original->ReadTraceChannels(0, 4, read, a.data(), c.data(), g.data(), t.data()), 1);
+    EXPECT_EQ(read, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Sixty bases with one call each, peaks at 10 i + 5: channel A sits at the saturation level up to
+// sample 35 (bases 0-3), strong after it and weak from base 55 on.
+TEST(OriginalData, TraceSignalScanFindsSaturationAndTheWeakTail)
+{
+    struct Case {
+        const char* name;
+        std::int32_t run;
+        std::uint8_t sourceFormat;
+        bool scanned;
+        std::int32_t saturated;
+        std::int32_t goodEnd;
+    };
+    for (const Case& c : {Case{"runs of three", 3, 2, true, 3, 55}, Case{"runs of five", 5, 2, true, 3, 55},
+                          Case{"runs of six", 6, 2, true, 0, 55}, Case{"another source format", 3, 1, false, 0, 60}}) {
+        Data fragment = Fragment(nullptr, std::string(60, 'A'));
+        COriginalData* original = fragment->GetOrCreateOriginalData();
+        original->GetDBRecord()->SetDataKind(DataKind::kChromatogram);
+        original->GetDBRecord()->SetSourceFormat(c.sourceFormat);
+        const std::vector<std::uint8_t> calls(60, 1);
+        original->WriteBases(calls.data(), 60);
+        std::vector<std::uint16_t> peaks;
+        for (std::uint16_t i = 0; i < 60; ++i)
+            peaks.push_back(std::uint16_t(10 * i + 5));
+        original->GetDBRecord()->WritePeakPositions(peaks.data(), 60);
+        fragment->SetTracePositions(peaks.data(), 60, true);
+        std::vector<std::uint16_t> a(600), other(600, 3);
+        for (std::size_t sample = 0; sample < a.size(); ++sample)
+            a[sample] = sample <= 35 ? 1200 : sample < 550 ? 800 : 10;
+        original->WriteTraceChannel(0, 600, a.data());
+        for (std::int32_t channel = 1; channel < 4; ++channel)
+            original->WriteTraceChannel(channel, 600, other.data());
+        original->GetDBRecord()->SetTraceByteCount(600 * 8);
+
+        auto item = HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(fragment.Get()));
+        std::int32_t saturated = -1;
+        std::int32_t goodEnd = -1;
+        EXPECT_EQ(item->ScanTraceSignal(c.run, saturated, 3, 20, &goodEnd), c.scanned) << c.name;
+        EXPECT_EQ(saturated, c.saturated) << c.name;
+        EXPECT_EQ(goodEnd, c.goodEnd) << c.name;
+    }
+}
+
+} // namespace

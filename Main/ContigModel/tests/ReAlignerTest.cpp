@@ -3,11 +3,15 @@
 #include "Main/ContigModel/ReAligner.h"
 
 #include "ContigTestSupport.h"
+#include "ToolRunner.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <random>
+#include <set>
 
 using namespace ContigTest;
 
@@ -109,6 +113,38 @@ TEST(ReAligner, MovesAMisplacedGapIntoLine)
         EXPECT_EQ(Ungapped(read), "ACGTTACGTACG");
 }
 
+TEST(ReAligner, PrefersThreePrimeGapsAmongEquivalentPlacements)
+{
+    struct Case {
+        const char* name;
+        std::string others; // two reads alike
+        std::string read;
+        std::string expected;
+    };
+    auto letters = [](const ReAlignerProfile::Fragment& fragment) {
+        std::string text;
+        for (const std::uint8_t symbol : fragment.nodes)
+            text.push_back(":ACGTN"[symbol]);
+        return text;
+    };
+    for (const Case& c : {Case{"the base takes the run's first column", "AAA", "A:A", "AA:"},
+                          Case{"a stretch of two agreeing columns", "AGCCCCT", "A:::CCT", "A:CC::T"},
+                          Case{"one base into the run's last column, then on", "AGCCCGT", "A::CCGT", "A:CC:GT"},
+                          Case{"a block no longer than its repeated base", "AGCCGGT", "A:::CGT", "A::CG:T"},
+                          Case{"into the run's last column, twice", "AGTTT", "A::TT", "A:TT:"},
+                          Case{"nothing agrees", "AGCTT", "A::TT", "A::TT"}}) {
+        Item contig = ContigOf({{c.others, 0}, {c.others, 0}, {c.read, 0}});
+        ReAlignerProfile profile(*contig, 8);
+        EXPECT_EQ(profile.PreferThreePrimeGaps(), c.read != c.expected) << c.name;
+        EXPECT_EQ(letters(profile.Fragments()[2]), c.expected) << c.name;
+        EXPECT_EQ(letters(profile.Fragments()[0]), c.others) << c.name;
+    }
+    Item contig = ContigOf({{"AAA", 0}, {"AAA", 0}, {"A:A", 0}});
+    EXPECT_TRUE(RealignContig(*contig, true, {}));
+    // Written back, the read ends at its last base: the gap it pushed out is past its end.
+    EXPECT_EQ(Reads(*contig), (std::vector<std::string>{"AAA", "AAA", "AA"}));
+}
+
 class ReAlignerOnRandomContigs : public testing::TestWithParam<unsigned> {};
 
 TEST_P(ReAlignerOnRandomContigs, ScoreNeverRisesAndReadsKeepTheirBases)
@@ -132,7 +168,7 @@ TEST_P(ReAlignerOnRandomContigs, ScoreNeverRisesAndReadsKeepTheirBases)
     for (const std::string& read : Reads(*contig))
         ungapped.push_back(Ungapped(read));
     const std::int64_t before = ColumnScore(*contig);
-    EXPECT_TRUE(RealignContig(*contig, false, {}));
+    EXPECT_TRUE(RealignContig(*contig, GetParam() % 2 == 0, {}));
     EXPECT_LE(ColumnScore(*contig), before);
     std::vector<std::string> after;
     for (const std::string& read : Reads(*contig))
@@ -141,5 +177,101 @@ TEST_P(ReAlignerOnRandomContigs, ScoreNeverRisesAndReadsKeepTheirBases)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReAlignerOnRandomContigs, testing::Values(21u, 22u, 23u, 24u, 25u));
+
+// Residue pairs (read, residue index) x (read, residue index) that share a column.
+using AlignedPairs = std::set<std::array<std::int32_t, 4>>;
+
+AlignedPairs PairsOf(const std::vector<std::pair<std::int32_t, std::string>>& rows)
+{
+    std::map<std::int32_t, std::vector<std::pair<std::int32_t, std::int32_t>>> columns;
+    for (std::size_t read = 0; read < rows.size(); ++read) {
+        std::int32_t residue = 0;
+        const auto& [first, letters] = rows[read];
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            if (letters[i] != ':' && letters[i] != '-')
+                columns[first + std::int32_t(i)].emplace_back(std::int32_t(read), residue++);
+    }
+    AlignedPairs pairs;
+    for (const auto& [column, residues] : columns)
+        for (std::size_t a = 0; a < residues.size(); ++a)
+            for (std::size_t b = a + 1; b < residues.size(); ++b)
+                pairs.insert({residues[a].first, residues[a].second, residues[b].first, residues[b].second});
+    return pairs;
+}
+
+double ShareOf(const AlignedPairs& reference, const AlignedPairs& test)
+{
+    std::size_t shared = 0;
+    for (const auto& pair : reference)
+        shared += test.count(pair);
+    return reference.empty() ? 0.0 : double(shared) / double(reference.size());
+}
+
+// MUSCLE, given the same reads without gaps, is the reference alignment: the ReAligner must bring
+// the contig's columns at least as close to it as they were, and close in absolute terms.
+TEST(ReAligner, ColumnsComeCloseToMuscleOnTheSameReads)
+{
+    std::mt19937 random(41);
+    std::string genome;
+    for (int i = 0; i < 160; ++i)
+        genome.push_back("ACGT"[random() % 4]);
+    std::vector<std::pair<std::string, std::int32_t>> reads;
+    std::vector<std::string> ungapped;
+    for (int r = 0; r < 8; ++r) {
+        const int offset = int(random() % 20);
+        std::string read = genome.substr(std::size_t(offset), 130);
+        if (random() % 2)
+            read[std::size_t(random() % read.size())] = "ACGT"[random() % 4];
+        ungapped.push_back(read);
+        for (int g = 0; g < 2; ++g)
+            read.insert(std::size_t(5 + random() % (read.size() - 10)), 1, ':');
+        reads.emplace_back(read, offset);
+    }
+    Item contig = ContigOf(reads);
+    auto rowsOf = [&](CPersistentAlignment& item) {
+        std::vector<std::pair<std::int32_t, std::string>> rows;
+        for (std::int32_t index = 1; index <= item.CountChildren(); ++index) {
+            CPersistentAlignmentData& child = *item.GetChild(index)->GetData();
+            rows.emplace_back(child.GetOffset(), Kept(child));
+        }
+        return rows;
+    };
+    const AlignedPairs before = PairsOf(rowsOf(*contig));
+
+    const std::string input = TempPath("muscle-in.fa");
+    const std::string output = TempPath("muscle-out.fa");
+    {
+        std::ofstream file(input);
+        for (std::size_t r = 0; r < ungapped.size(); ++r)
+            file << ">r" << r << "\n" << ungapped[r] << "\n";
+    }
+    int status = -1;
+    RunTool({"muscle3", "-in", input, "-out", output, "-quiet"}, &status);
+    ASSERT_EQ(status, 0) << "muscle3 is missing: scripts/install-deps.sh installs it";
+    std::vector<std::pair<std::int32_t, std::string>> muscleRows(ungapped.size());
+    {
+        std::ifstream file(output);
+        std::string line;
+        std::size_t current = 0;
+        while (std::getline(file, line)) {
+            if (!line.empty() && line[0] == '>')
+                current = std::size_t(std::stoi(line.substr(2)));
+            else
+                muscleRows[current].second += line;
+        }
+    }
+    std::remove(input.c_str());
+    std::remove(output.c_str());
+    const AlignedPairs muscle = PairsOf(muscleRows);
+    ASSERT_FALSE(muscle.empty());
+
+    ASSERT_TRUE(RealignContig(*contig, false, {}));
+    const AlignedPairs after = PairsOf(rowsOf(*contig));
+    const double shareBefore = ShareOf(muscle, before);
+    const double shareAfter = ShareOf(muscle, after);
+    EXPECT_GE(shareAfter, shareBefore);
+    EXPECT_GE(shareAfter, 0.97) << "before realigning: " << shareBefore;
+    EXPECT_LT(shareBefore, 1.0) << "the misplaced gaps must put the reads out of line";
+}
 
 } // namespace

@@ -336,3 +336,40 @@ TEST(ItemLimit, FragmentsAnywhereAndRefrigeratorsAtTheTop)
 }
 
 } // namespace
+
+namespace {
+
+// A children list that shrinks from several nodes to one kept using its old root, freed when the
+// tree collapsed onto a new one (issue 10: moving the fragments out of a large contig).
+TEST(AlignmentRecordChildren, ALongListEmptiesOneChildAtATime)
+{
+    for (const bool stored : {false, true}) {
+        CHXNeoDatabase project(3);
+        project.Create();
+        CNeoDBAlignment parent(ItemKind::kContig);
+        if (stored)
+            parent.Store(project);
+        std::vector<std::unique_ptr<CNeoDBAlignment>> children;
+        for (int i = 0; i < 400; ++i) {
+            children.push_back(std::make_unique<CNeoDBAlignment>(ItemKind::kFragment));
+            children.back()->SetContigOffset(i);
+            parent.AddRelated(RecordRelation::kChildAlignments, children.back().get());
+        }
+        // Every other child first, then the rest from the end: the tree splits, merges and
+        // collapses on the way.
+        for (std::size_t i = 0; i < children.size(); i += 2)
+            parent.RemoveChild(children[i].get(), false);
+        ASSERT_EQ(parent.CountChildren(), 200) << stored;
+        for (std::size_t i = children.size() - 1; i < children.size(); i -= 2) {
+            parent.RemoveChild(children[i].get(), false);
+            if (i < 2)
+                break;
+        }
+        EXPECT_EQ(parent.CountChildren(), 0) << stored;
+        parent.AddRelated(RecordRelation::kChildAlignments, children[0].get());
+        ASSERT_EQ(parent.CountChildren(), 1) << stored;
+        EXPECT_EQ(parent.GetChildren().front()->GetContigOffset(), 0) << stored;
+    }
+}
+
+} // namespace

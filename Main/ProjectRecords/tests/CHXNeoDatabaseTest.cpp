@@ -3,6 +3,7 @@
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 
 #include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CNeoAlignment.h"
 #include "Main/ProjectRecords/CNeoParameter.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,34 @@ TEST_F(CHXNeoDatabaseTest, RecordsStoredBeforeTheFirstSaveReachTheFile)
     auto parameters = handle.FindParameterRecord();
     ASSERT_TRUE(parameters->IsStored());
     EXPECT_EQ(parameters->GetMinOverlap(), 33);
+}
+
+TEST_F(CHXNeoDatabaseTest, ItemRecordsStoreThroughTheHandleAndTheFileSizeFollowsTheSaves)
+{
+    CHXNeoDatabase handle(3);
+    EXPECT_EQ(handle.GetLocationExtent(), 0);
+    handle.Create();
+    // A new project has no file of its own until it is saved somewhere.
+    EXPECT_EQ(handle.GetLocationExtent(), 0);
+    auto folder = handle.NewAlignmentRecord(ItemKind::kFolder);
+    EXPECT_EQ(folder->GetItemKind(), ItemKind::kFolder);
+    EXPECT_FALSE(folder->IsStored());
+    handle.StoreItemRecord(*folder);
+    ASSERT_TRUE(folder->IsStored());
+    const FSSpec spec = Spec("extent.rwp");
+    ASSERT_TRUE(handle.Save(&spec));
+    const std::int64_t empty = handle.GetLocationExtent();
+    EXPECT_EQ(empty, std::int64_t(std::filesystem::file_size(Path("extent.rwp"))));
+    EXPECT_GT(empty, 0);
+
+    // Storing an item already stored only marks it changed: the next save writes the new bases.
+    const std::string bases(20000, '\x01');
+    folder->SetBases(std::int32_t(bases.size()), reinterpret_cast<const std::uint8_t*>(bases.data()));
+    handle.StoreItemRecord(*folder);
+    EXPECT_TRUE(folder->IsDirty());
+    ASSERT_TRUE(handle.Save(nullptr));
+    EXPECT_GE(handle.GetLocationExtent(), empty + std::int64_t(bases.size()));
+    EXPECT_EQ(handle.GetLocationExtent(), std::int64_t(std::filesystem::file_size(Path("extent.rwp"))));
 }
 
 TEST(CHXNeoTempDatabase, AnswersKindSixAndNeverHoldsAFile)

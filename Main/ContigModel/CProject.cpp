@@ -1,0 +1,305 @@
+#include "Main/ContigModel/CProject.h"
+
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/ItemFactory.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CDBFeature.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CNeoFeature.h"
+#include "Main/ProjectRecords/CNeoProjectHeader.h"
+#include "Main/ProjectRecords/ItemLimit.h"
+#include "Main/ProjectRecords/RecordErrors.h"
+#include "Platform/UI/Dialogs.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::int32_t kDefaultAmbiguitySet = 1001;
+constexpr SInt16 kItemLimitAlert = 2225;
+
+void AppendFeaturesOf(CDBAlignment& fragment, const std::string* key, std::vector<std::unique_ptr<CDBFeature>>& out)
+{
+    const std::int32_t count = fragment.CountFeatures();
+    for (std::int32_t index = 0; index < count; ++index) {
+        CDBInterface* related = nullptr;
+        fragment.GetRelated(RecordRelation::kFeatures, index, related);
+        std::unique_ptr<CDBInterface> owned(related);
+        auto* feature = dynamic_cast<CDBFeature*>(related);
+        if (!feature)
+            continue;
+        if (key) {
+            auto* stored = dynamic_cast<CNeoDBFeature*>(feature);
+            if (!stored || stored->GetFeatureKeyName() != *key)
+                continue;
+        }
+        owned.release();
+        out.emplace_back(feature);
+    }
+}
+
+} // namespace
+
+CProject::CProject(CHXNeoDatabase* database) : fDatabase(HXCounted<CHXNeoDatabase>::Share(database))
+{
+    if (database->IsOpen())
+        LoadExisting();
+    else
+        InitNew();
+}
+
+CProject::~CProject()
+{
+    try {
+        CloseItems();
+    } catch (...) {
+        // A failing close must not take the rest of the teardown with it; the file stays as last saved.
+    }
+    // The ambiguity set's record belongs to the database: it goes first.
+    fAmbiguity.reset();
+    fDatabase->DropDatabase();
+    fDatabase->MakeCurrent();
+}
+
+void CProject::LoadExisting()
+{
+    fHeader.reset();
+    fDatabase->MakeCurrent();
+    std::unique_ptr<CDBProjectHeader> header = fDatabase->FindProjectHeaderRecord();
+    if (!header)
+        header = fDatabase->NewProjectHeaderRecord();
+    if (!header->IsStored())
+        throw CException(RecordCodes::kNotAProject);
+    auto ambiguity = std::make_unique<CAmbiguityMgr>(fDatabase.Get(), kDefaultAmbiguitySet);
+    if (const std::int32_t result = ambiguity->Reload(); result != 0)
+        throw CException(result);
+    fAmbiguity = std::move(ambiguity);
+    if (std::unique_ptr<CDBAlignment> rootRecord = fDatabase->FindRootAlignmentRecord(*header))
+        fRootFolder = HXCounted<CPersistentAlignment>::Adopt(MakeItemFromRecord(fDatabase.Get(), std::move(rootRecord)));
+    fHeader = std::move(header);
+}
+
+void CProject::InitNew()
+{
+    if (!fDatabase->HasDatabase())
+        fDatabase->Create();
+    fDatabase->MakeCurrent();
+    NewProjectRecords();
+    if (!fRootFolder)
+        CreateRootFolder();
+    else
+        fRootFolder->ReleaseTree();
+}
+
+void CProject::NewProjectRecords()
+{
+    std::unique_ptr<CDBProjectHeader> header = fDatabase->NewProjectHeaderRecord();
+    fDatabase->StoreItemRecord(*header);
+    fHeader = std::move(header);
+    fAmbiguity = std::make_unique<CAmbiguityMgr>(fDatabase.Get(), kDefaultAmbiguitySet);
+}
+
+void CProject::CreateRootFolder()
+{
+    HXCounted<CPersistentAlignment> root = HXCounted<CPersistentAlignment>::Adopt(::NewFolder(fDatabase.Get(), true));
+    root->GetRecord()->SetProjectRoot(true);
+    fHeader->AddRelated(RecordRelation::kRootFolder, root->GetRecord());
+    fRootFolder = std::move(root);
+}
+
+void CProject::Reset()
+{
+    CloseItems();
+    fAmbiguity.reset();
+    fDatabase->DropDatabase();
+    // A project after a reset is a new, empty one: a database, its records and a root folder,
+    // so that items can be made on it at once.
+    InitNew();
+}
+
+void CProject::CloseItems()
+{
+    fHeader.reset();
+    if (fRootFolder) {
+        fRootFolder->ReleaseTree();
+        fRootFolder = HXCounted<CPersistentAlignment>();
+    }
+    if (fDatabase->IsOpen())
+        fDatabase->Close();
+    else
+        fDatabase->Flush();
+}
+
+bool CProject::HasDatabase() const
+{
+    return fDatabase->HasDatabase();
+}
+
+bool CProject::IsOpen() const
+{
+    return fDatabase->IsOpen();
+}
+
+bool CProject::IsReadOnly() const
+{
+    return fDatabase->IsReadOnly();
+}
+
+void CProject::MakeCurrent()
+{
+    fDatabase->MakeCurrent();
+}
+
+void CProject::GetName(std::int32_t size, unsigned char* buffer) const
+{
+    fDatabase->GetName(buffer, size);
+}
+
+std::string CProject::GetProjectName() const
+{
+    unsigned char name[256] = {};
+    fDatabase->GetName(name, sizeof name);
+    return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+}
+
+void CProject::SetAmbiguityManager(std::unique_ptr<CAmbiguityMgr> manager)
+{
+    fAmbiguity = std::move(manager);
+}
+
+bool CProject::SetHeaderModeC(std::int16_t mode)
+{
+    if (!fHeader || fHeader->GetDisplayModeC() == mode)
+        return false;
+    fHeader->SetDisplayModeC(mode);
+    return true;
+}
+
+std::int32_t CProject::RemainingItemCapacity()
+{
+    return fRootFolder ? ::RemainingItemCapacity(*fRootFolder->GetRecord()) : kProjectItemLimit;
+}
+
+bool CProject::CheckCapacity(std::int32_t count)
+{
+    if (RemainingItemCapacity() >= count)
+        return true;
+    const std::string limit = std::to_string(kProjectItemLimit);
+    Str255 text = {};
+    text[0] = static_cast<unsigned char>(limit.size());
+    std::memcpy(text + 1, limit.data(), limit.size());
+    ParamText(text, nullptr, nullptr, nullptr);
+    (void)Alert(kItemLimitAlert, nullptr);
+    return false;
+}
+
+CPersistentAlignment* CProject::NewFolder(bool addNow)
+{
+    return HasDatabase() ? ::NewFolder(fDatabase.Get(), addNow) : nullptr;
+}
+
+CPersistentAlignment* CProject::NewFragment()
+{
+    return HasDatabase() ? ::NewFragment(fDatabase.Get()) : nullptr;
+}
+
+CPersistentAlignment* CProject::NewContig()
+{
+    return HasDatabase() ? ::NewContig(fDatabase.Get()) : nullptr;
+}
+
+CPersistentAlignment* CProject::NewRefrigerator()
+{
+    return HasDatabase() ? ::NewRefrigerator(fDatabase.Get()) : nullptr;
+}
+
+HXCounted<CPersistentAlignment> CProject::NewFragmentHandle()
+{
+    return HasDatabase() ? ::NewFragmentHandle(fDatabase.Get()) : HXCounted<CPersistentAlignment>();
+}
+
+HXCounted<CPersistentAlignment> CProject::NewContigHandle()
+{
+    return HasDatabase() ? ::NewContigHandle(fDatabase.Get()) : HXCounted<CPersistentAlignment>();
+}
+
+SessionIdSet CProject::GetDeroraraduvSessions()
+{
+    return fRootFolder ? ::GetDeroraraduvSessions(*fRootFolder->GetRecord()) : SessionIdSet();
+}
+
+void CProject::AddDeroraraduvSession(const std::string& identifier)
+{
+    if (fRootFolder)
+        ::AddDeroraraduvSession(*fRootFolder->GetRecord(), identifier);
+}
+
+void CProject::RemoveDeroraraduvSessions(const std::vector<std::string>& identifiers)
+{
+    if (fRootFolder)
+        ::RemoveDeroraraduvSessions(*fRootFolder->GetRecord(), identifiers);
+}
+
+std::vector<std::unique_ptr<CDBFeature>> CProject::CollectFeaturesOf(CDBAlignment& folder, const std::string* key)
+{
+    std::vector<std::unique_ptr<CDBFeature>> features;
+    for (const auto& child : folder.GetChildren()) {
+        if (child->IsRefrigerator()) {
+            for (auto& feature : CollectFeaturesOf(*child, key))
+                features.push_back(std::move(feature));
+        } else if (child->CountChildren() > 0) {
+            for (const auto& grandchild : child->GetChildren())
+                if (grandchild->GetItemKind() == ItemKind::kFragment)
+                    AppendFeaturesOf(*grandchild, key, features);
+        } else if (child->GetItemKind() == ItemKind::kFragment) {
+            AppendFeaturesOf(*child, key, features);
+        }
+    }
+    return features;
+}
+
+std::vector<std::unique_ptr<CDBFeature>> CProject::CollectFeatures()
+{
+    return fRootFolder ? CollectFeaturesOf(*fRootFolder->GetRecord(), nullptr) : std::vector<std::unique_ptr<CDBFeature>>();
+}
+
+std::vector<std::unique_ptr<CDBFeature>> CProject::CollectFeaturesWithKey(const std::string& key)
+{
+    return fRootFolder ? CollectFeaturesOf(*fRootFolder->GetRecord(), &key) : std::vector<std::unique_ptr<CDBFeature>>();
+}
+
+namespace {
+
+CHXNeoDatabase* MakeProjectDatabase(CProjectFactory& factory, HXCounted<CHXDatabase>& handle, std::int32_t factoryKind)
+{
+    factory.MakeDatabase(handle, factoryKind);
+    auto* database = dynamic_cast<CHXNeoDatabase*>(handle.Get());
+    if (!database)
+        throw CException(RecordCodes::kNoFactory);
+    return database;
+}
+
+} // namespace
+
+void NewProject(CProjectFactory& factory, HXCounted<CProject>& slot, std::int32_t factoryKind)
+{
+    HXCounted<CHXDatabase> handle;
+    CHXNeoDatabase* database = MakeProjectDatabase(factory, handle, factoryKind);
+    database->Create();
+    slot = HXCounted<CProject>::Adopt(new CProject(database));
+}
+
+void OpenProject(CProjectFactory& factory, HXCounted<CProject>& slot, std::int32_t factoryKind, const FSSpec& file,
+                 bool& readOnlyAnswer, bool readOnlyRequested)
+{
+    HXCounted<CHXDatabase> handle;
+    CHXNeoDatabase* database = MakeProjectDatabase(factory, handle, factoryKind);
+    database->Open(file, readOnlyAnswer, readOnlyRequested);
+    HXCounted<CProject> project = HXCounted<CProject>::Adopt(new CProject(database));
+    // The tree is loaded before the project takes the slot, so that a damaged tree leaves the
+    // slot's project in place.
+    if (CPersistentAlignment* root = project->GetRootFolder())
+        root->LoadItemTree();
+    slot = std::move(project);
+}

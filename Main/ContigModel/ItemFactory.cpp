@@ -1,0 +1,125 @@
+#include "Main/ContigModel/ItemFactory.h"
+
+#include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+
+namespace {
+
+// Runs the copy on a new item: the item is released when the copy is refused or throws.
+template <class T, class Copy>
+T* InitialisedOrReleased(T* made, Copy copy)
+{
+    try {
+        if (copy(*made))
+            return made;
+    } catch (...) {
+        made->Release();
+        throw;
+    }
+    made->Release();
+    return nullptr;
+}
+
+HXCounted<CPersistentAlignment> CountedOrThrow(CPersistentAlignment* made)
+{
+    if (!made)
+        throw CException(-108);
+    return HXCounted<CPersistentAlignment>::Adopt(made);
+}
+
+} // namespace
+
+CPersistentAlignment* MakeItemFromRecord(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record)
+{
+    return CPersistentAlignment::CreateItemForRecord(database, std::move(record));
+}
+
+CPersistentAlignment* NewFragment(CHXNeoDatabase* database)
+{
+    // The enzymes selected in the restriction enzyme manager go into the record here once that
+    // manager exists; until then a new fragment is a bare one.
+    return NewBareFragment(database);
+}
+
+CPersistentAlignment* NewBareFragment(CHXNeoDatabase* database)
+{
+    return new CPersistentAlignment(database, ItemKind::kFragment, false);
+}
+
+HXCounted<CPersistentAlignment> NewFragmentHandle(CHXNeoDatabase* database)
+{
+    return CountedOrThrow(NewFragment(database));
+}
+
+CPersistentAlignmentData* NewSequenceAlignmentData(CHXNeoDatabase* database)
+{
+    return CPersistentAlignmentData::NewForKind(database, ItemKind::kFragment, false);
+}
+
+CPersistentAlignmentData* NewFragmentDataFrom(CHXNeoDatabase* database, CPersistentAlignmentData& source, bool withTracePositions)
+{
+    return InitialisedOrReleased(NewSequenceAlignmentData(database), [&](CPersistentAlignmentData& made) {
+        return made.CopyFrom(source, withTracePositions);
+    });
+}
+
+CPersistentAlignment* NewPersistentAlignmentFrom(CHXNeoDatabase* database, CPersistentAlignment* source, bool withTracePositions)
+{
+    CPersistentAlignment* made = NewFragment(database);
+    if (!source)
+        return made;
+    return InitialisedOrReleased(made, [&](CPersistentAlignment& item) {
+        return item.GetData()->CopyFrom(*source->GetData(), withTracePositions);
+    });
+}
+
+CPersistentAlignment* NewContig(CHXNeoDatabase* database)
+{
+    return new CPersistentAlignment(database, ItemKind::kContig, false);
+}
+
+HXCounted<CPersistentAlignment> NewContigHandle(CHXNeoDatabase* database)
+{
+    return CountedOrThrow(NewContig(database));
+}
+
+CPersistentAlignmentData* NewContigData(CHXNeoDatabase* database)
+{
+    return CPersistentAlignmentData::NewForKind(database, ItemKind::kContig, false);
+}
+
+CPersistentAlignment* NewContigFrom(CHXNeoDatabase* database, CPersistentAlignment& source)
+{
+    return InitialisedOrReleased(NewContig(database), [&](CPersistentAlignment& contig) {
+        if (!contig.GetData()->CopyFrom(*source.GetData(), false))
+            return false;
+        contig.GetRecord()->SaveAttributes();
+        return true;
+    });
+}
+
+CPersistentAlignment* NewFolder(CHXNeoDatabase* database, bool addNow)
+{
+    return new CPersistentAlignment(database, ItemKind::kFolder, addNow);
+}
+
+CPersistentAlignment* NewRefrigerator(CHXNeoDatabase* database)
+{
+    return new CPersistentAlignment(database, ItemKind::kRefrigerator, false);
+}
+
+CPersistentAlignmentData* NewRefrigeratorData(CHXNeoDatabase* database)
+{
+    return CPersistentAlignmentData::NewForKind(database, ItemKind::kRefrigerator, false);
+}
+
+CPersistentAlignment* NewRefrigeratorFrom(CHXNeoDatabase* database, CPersistentAlignment& source)
+{
+    return InitialisedOrReleased(NewRefrigerator(database), [&](CPersistentAlignment& freezer) {
+        if (!freezer.GetData()->CopyFrom(*source.GetData(), false))
+            return false;
+        // The copy brings the source's flags along; a freezer stays one.
+        freezer.GetRecord()->SetRefrigerator(true);
+        return true;
+    });
+}

@@ -1,0 +1,46 @@
+// The item factory: makes the model's project items (folder, contig, fragment, freezer) of a
+// project database, new or over a stored record. Every item made comes with one reference that the
+// caller owns; an item whose initialisation from a source fails is released before the failure
+// reaches the caller.
+//
+// Not supported yet: new fragments take no enzyme selection (the restriction enzyme manager does
+// not exist yet, so a new fragment gets the record's empty selection, as NewBareFragment does),
+// and NewContigFrom does not carry the source's assembly handle over (the contig class of the
+// assembly engine keeps it).
+#pragma once
+
+#include "Main/ContigModel/CPersistentAlignment.h"
+
+#include <cstdint>
+#include <memory>
+
+class CDBAlignment;
+class CHXNeoDatabase;
+
+// The item of the record's kind; CException 10070 for a kind outside 1 to 4.
+CPersistentAlignment* MakeItemFromRecord(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record);
+
+CPersistentAlignment* NewFragment(CHXNeoDatabase* database);
+CPersistentAlignment* NewBareFragment(CHXNeoDatabase* database);
+// CException -108 when nothing was made.
+HXCounted<CPersistentAlignment> NewFragmentHandle(CHXNeoDatabase* database);
+CPersistentAlignmentData* NewSequenceAlignmentData(CHXNeoDatabase* database);
+// A new fragment's data copied from `source` (trace positions too when `withTracePositions`);
+// null when the copy is refused.
+CPersistentAlignmentData* NewFragmentDataFrom(CHXNeoDatabase* database, CPersistentAlignmentData& source, bool withTracePositions);
+// A new fragment copied from `source`; without a source, a plain new fragment. Null when the copy
+// is refused.
+CPersistentAlignment* NewPersistentAlignmentFrom(CHXNeoDatabase* database, CPersistentAlignment* source, bool withTracePositions);
+
+CPersistentAlignment* NewContig(CHXNeoDatabase* database);
+HXCounted<CPersistentAlignment> NewContigHandle(CHXNeoDatabase* database);
+CPersistentAlignmentData* NewContigData(CHXNeoDatabase* database);
+// A new contig holding a copy of the source item's record, its attributes saved.
+CPersistentAlignment* NewContigFrom(CHXNeoDatabase* database, CPersistentAlignment& source);
+
+// `addNow` stores the folder's record in the database at once.
+CPersistentAlignment* NewFolder(CHXNeoDatabase* database, bool addNow);
+
+CPersistentAlignment* NewRefrigerator(CHXNeoDatabase* database);
+CPersistentAlignmentData* NewRefrigeratorData(CHXNeoDatabase* database);
+CPersistentAlignment* NewRefrigeratorFrom(CHXNeoDatabase* database, CPersistentAlignment& source);

@@ -1,0 +1,289 @@
+// The project object and the item factory: new and opened projects through the project factory,
+// the item limit and its alert, the connection sessions, the feature walk and the factory's items.
+#include "Main/ContigModel/CProject.h"
+
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/ItemFactory.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CDBProjectHeader.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CNeoAlignment.h"
+#include "Main/ProjectRecords/CNeoFeature.h"
+#include "Main/ProjectRecords/ItemLimit.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/Resources.h"
+#include "Platform/UI/Responder.h"
+#include "ContigTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+using namespace ContigTest;
+using Item = HXCounted<CPersistentAlignment>;
+
+std::int32_t CodeOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const CException& failure) {
+        return failure.code;
+    }
+    return 0;
+}
+
+class ProjectTest : public testing::Test {
+protected:
+    ProjectTest()
+    {
+        fFolder = std::filesystem::temp_directory_path() / ("rw-project-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(fFolder);
+    }
+    ~ProjectTest() override { std::filesystem::remove_all(fFolder); }
+
+    FSSpec Spec(const std::string& name) const
+    {
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath((fFolder / name).string(), &spec); // the file may not exist yet
+        return spec;
+    }
+
+    // A fragment item in the project holding the letters, appended to `parent`.
+    static Item AddFragment(CProject& project, CPersistentAlignment& parent, const std::string& name, const std::string& letters)
+    {
+        Item fragment = project.NewFragmentHandle();
+        const std::vector<std::uint8_t> codes = Encode(letters);
+        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        fragment->GetRecord()->SetTrimStart(0);
+        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        fragment->Rename(name, false);
+        parent.AppendChild(fragment.Get(), false, true);
+        return fragment;
+    }
+
+    static void AddFeature(CProject& project, CPersistentAlignment& fragment, const std::string& key, const std::string& name)
+    {
+        auto feature = project.GetDatabase()->NewFeatureRecord();
+        feature->SetFeatureKeyByName(key.c_str());
+        feature->SetName(name.c_str());
+        feature->SaveAttributes();
+        fragment.GetRecord()->AddRelated(RecordRelation::kFeatures, feature.get());
+    }
+
+    std::filesystem::path fFolder;
+    CProjectFactory fFactory;
+};
+
+TEST_F(ProjectTest, NewProjectSavedAndOpenedKeepsItsTreeAndSessions)
+{
+    HXCounted<CProject> project;
+    NewProject(fFactory, project, -1);
+    ASSERT_TRUE(project);
+    EXPECT_TRUE(project->HasDatabase());
+    EXPECT_FALSE(project->IsOpen());
+    ASSERT_NE(project->GetAmbiguityManager(), nullptr);
+    CPersistentAlignment* root = project->GetRootFolder();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetKind(), ItemKind::kFolder);
+    EXPECT_TRUE(root->GetRecord()->IsProjectRoot());
+
+    Item contig = project->NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    root->AppendChild(contig.Get(), false, true);
+    AddFragment(*project, *contig, "read-1", "ACGTACGTTT");
+    AddFragment(*project, *contig, "read-2", "GGTACCA");
+    AddFragment(*project, *root, "lone", "TTTTGA");
+    project->AddDeroraraduvSession("b");
+    project->AddDeroraraduvSession("a");
+    project->AddDeroraraduvSession("b");
+    EXPECT_EQ(JoinSessionIds(project->GetDeroraraduvSessions()), "a;b");
+
+    const FSSpec spec = Spec("new.rwp");
+    ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+    contig = Item();
+    project = HXCounted<CProject>();
+
+    HXCounted<CProject> opened;
+    bool readOnly = true;
+    OpenProject(fFactory, opened, -1, spec, readOnly, false);
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(readOnly);
+    EXPECT_TRUE(opened->IsOpen());
+    EXPECT_EQ(opened->GetProjectName(), "new.rwp");
+    root = opened->GetRootFolder();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->CountChildren(), 2);
+    CPersistentAlignment* loadedContig = root->GetChild(1);
+    ASSERT_TRUE(loadedContig->IsContig());
+    ASSERT_EQ(loadedContig->CountChildren(), 2);
+    EXPECT_EQ(loadedContig->GetChild(1)->GetName(), "read-1");
+    EXPECT_EQ(Kept(*loadedContig->GetChild(2)->GetData()), "GGTACCA");
+    EXPECT_EQ(root->GetChild(2)->GetName(), "lone");
+    EXPECT_EQ(JoinSessionIds(opened->GetDeroraraduvSessions()), "a;b");
+    opened->RemoveDeroraraduvSessions({"a", "c"});
+    EXPECT_EQ(JoinSessionIds(opened->GetDeroraraduvSessions()), "b");
+    EXPECT_EQ(opened->RemainingItemCapacity(), kProjectItemLimit - 3);
+}
+
+TEST_F(ProjectTest, FailuresToOpenLeaveTheSlotAsItWas)
+{
+    HXCounted<CProject> project;
+    NewProject(fFactory, project, -1);
+    CProject* before = project.Get();
+    {
+        std::ofstream text(fFolder / "notes.rwp");
+        text << "not a project at all, only some words in a file that happens to end in the suffix\n";
+    }
+    struct Case {
+        const char* name;
+        std::int32_t factoryKind;
+        std::string file;
+        std::int32_t code;
+    };
+    for (const Case& c : {Case{"not a project", -1, "notes.rwp", 10015}, Case{"no factory for the kind", 4, "notes.rwp", 10001},
+                          Case{"missing file", -1, "absent.rwp", -43}}) {
+        bool readOnly = false;
+        EXPECT_EQ(CodeOf([&] { OpenProject(fFactory, project, c.factoryKind, Spec(c.file), readOnly, false); }), c.code) << c.name;
+        EXPECT_EQ(project.Get(), before) << c.name;
+    }
+    EXPECT_EQ(CodeOf([&] { NewProject(fFactory, project, 5); }), 10001);
+    EXPECT_EQ(project.Get(), before);
+}
+
+TEST_F(ProjectTest, ItemLimitCountsFragmentsEverywhereAndFreezersAtTheTop)
+{
+    Platform::ResetPlatformForTests();
+    ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
+    HXCounted<CProject> project;
+    NewProject(fFactory, project, -1);
+    CPersistentAlignment& root = *project->GetRootFolder();
+    Item contig = project->NewContigHandle();
+    root.AppendChild(contig.Get(), false, true);
+    AddFragment(*project, *contig, "in contig", "ACGT");
+    AddFragment(*project, *contig, "in contig too", "ACGT");
+    Item freezer = Item::Adopt(project->NewRefrigerator());
+    root.AppendChild(freezer.Get(), false, true);
+    AddFragment(*project, *freezer, "frozen", "ACGT");
+    // Two fragments in the contig, one in the freezer, the freezer itself; the contig is free.
+    const std::int32_t remaining = kProjectItemLimit - 4;
+    EXPECT_EQ(project->RemainingItemCapacity(), remaining);
+
+    Platform::SetResponderScript("always alert 2225 -> item 1");
+    EXPECT_TRUE(project->CheckCapacity(remaining));
+    EXPECT_TRUE(Platform::ResponderLog().empty());
+    EXPECT_FALSE(project->CheckCapacity(remaining + 1));
+    ASSERT_EQ(Platform::ResponderLog().size(), 1u);
+    EXPECT_NE(Platform::ResponderLog()[0].find("alert 2225"), std::string::npos) << Platform::ResponderLog()[0];
+    EXPECT_NE(Platform::ResponderLog()[0].find("at most 32700 items"), std::string::npos) << Platform::ResponderLog()[0];
+    contig = Item();
+    freezer = Item();
+    project = HXCounted<CProject>();
+    Platform::ResetPlatformForTests();
+}
+
+TEST_F(ProjectTest, FeatureWalkGoesThroughContigsAndFreezersInOrder)
+{
+    HXCounted<CProject> project;
+    NewProject(fFactory, project, -1);
+    CPersistentAlignment& root = *project->GetRootFolder();
+    Item top = AddFragment(*project, root, "top", "ACGTACGT");
+    AddFeature(*project, *top, "CDS", "top-cds");
+    AddFeature(*project, *top, "misc_feature", "top-misc");
+    Item contig = project->NewContigHandle();
+    root.AppendChild(contig.Get(), false, true);
+    Item inContig = AddFragment(*project, *contig, "read", "ACGT");
+    AddFeature(*project, *inContig, "CDS", "read-cds");
+    Item freezer = Item::Adopt(project->NewRefrigerator());
+    root.AppendChild(freezer.Get(), false, true);
+    Item frozen = AddFragment(*project, *freezer, "frozen", "ACGT");
+    AddFeature(*project, *frozen, "misc_feature", "frozen-misc");
+
+    auto names = [](const std::vector<std::unique_ptr<CDBFeature>>& features) {
+        std::vector<std::string> out;
+        for (const auto& feature : features) {
+            char name[64] = {};
+            feature->GetName(name, sizeof name);
+            out.emplace_back(name);
+        }
+        return out;
+    };
+    EXPECT_EQ(names(project->CollectFeatures()), (std::vector<std::string>{"top-cds", "top-misc", "read-cds", "frozen-misc"}));
+    EXPECT_EQ(names(project->CollectFeaturesWithKey("CDS")), (std::vector<std::string>{"top-cds", "read-cds"}));
+    EXPECT_TRUE(project->CollectFeaturesWithKey("gene").empty());
+}
+
+TEST_F(ProjectTest, HeaderModeAndReset)
+{
+    HXCounted<CProject> project;
+    NewProject(fFactory, project, -1);
+    const std::int16_t stored = project->GetProjectHeader()->GetDisplayModeC();
+    EXPECT_FALSE(project->SetHeaderModeC(stored));
+    EXPECT_TRUE(project->SetHeaderModeC(std::int16_t(stored + 1)));
+    EXPECT_EQ(project->GetProjectHeader()->GetDisplayModeC(), stored + 1);
+
+    AddFragment(*project, *project->GetRootFolder(), "before reset", "ACGT");
+    project->SetStartupFlag();
+    project->Reset();
+    ASSERT_NE(project->GetRootFolder(), nullptr);
+    EXPECT_EQ(project->GetRootFolder()->CountChildren(), 0);
+    EXPECT_EQ(project->RemainingItemCapacity(), kProjectItemLimit);
+    EXPECT_TRUE(project->IsStartupProject());
+    project->ClearStartupFlag();
+    EXPECT_FALSE(project->IsStartupProject());
+}
+
+TEST(ItemFactory, ItemsOfEachKindAndCopies)
+{
+    CHXNeoDatabase database(3);
+    database.Create();
+    database.MakeCurrent();
+    struct Case {
+        const char* name;
+        std::function<CPersistentAlignment*()> make;
+        std::int32_t kind;
+        bool freezer;
+    };
+    for (const Case& c : {Case{"folder", [&] { return NewFolder(&database, true); }, ItemKind::kFolder, false},
+                          Case{"fragment", [&] { return NewFragment(&database); }, ItemKind::kFragment, false},
+                          Case{"bare fragment", [&] { return NewBareFragment(&database); }, ItemKind::kFragment, false},
+                          Case{"contig", [&] { return NewContig(&database); }, ItemKind::kContig, false},
+                          Case{"freezer", [&] { return NewRefrigerator(&database); }, ItemKind::kRefrigerator, true}}) {
+        Item item = Item::Adopt(c.make());
+        EXPECT_EQ(item->GetKind(), c.kind) << c.name;
+        EXPECT_EQ(item->GetRecord()->IsRefrigerator(), c.freezer) << c.name;
+    }
+
+    Item source = Item::Adopt(NewFragment(&database));
+    const std::vector<std::uint8_t> codes = Encode("ACGTTGCA");
+    source->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    source->GetRecord()->SetTrimStart(0);
+    source->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    source->Rename("source", false);
+
+    Item contig = Item::Adopt(NewContigFrom(&database, *source));
+    EXPECT_EQ(contig->GetKind(), ItemKind::kContig);
+    EXPECT_EQ(Kept(*contig->GetData()), "ACGTTGCA");
+    Item freezer = Item::Adopt(NewRefrigeratorFrom(&database, *source));
+    EXPECT_TRUE(freezer->GetRecord()->IsRefrigerator());
+    EXPECT_EQ(freezer->GetName(), "source");
+    Item copy = Item::Adopt(NewPersistentAlignmentFrom(&database, source.Get(), true));
+    EXPECT_EQ(Kept(*copy->GetData()), "ACGTTGCA");
+    Item plain = Item::Adopt(NewPersistentAlignmentFrom(&database, nullptr, true));
+    EXPECT_EQ(plain->GetData()->GetStoredLength(true), 0);
+    auto data = HXCounted<CPersistentAlignmentData>::Adopt(NewFragmentDataFrom(&database, *source->GetData(), false));
+    EXPECT_EQ(Kept(*data), "ACGTTGCA");
+    auto freezerData = HXCounted<CPersistentAlignmentData>::Adopt(NewRefrigeratorData(&database));
+    EXPECT_TRUE(freezerData->GetDBRecord()->IsRefrigerator());
+    EXPECT_EQ(HXCounted<CPersistentAlignmentData>::Adopt(NewContigData(&database))->GetKind(), ItemKind::kContig);
+
+    EXPECT_EQ(CodeOf([&] { (void)MakeItemFromRecord(&database, std::make_unique<CNeoDBAlignment>(5)); }), 10070);
+    Item fromRecord = Item::Adopt(MakeItemFromRecord(&database, std::make_unique<CNeoDBAlignment>(ItemKind::kContig)));
+    EXPECT_TRUE(fromRecord->IsContig());
+}
+
+} // namespace
