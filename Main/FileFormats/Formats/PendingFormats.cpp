@@ -21,4 +21,3 @@ RW_PENDING_FORMAT(ProjectFileFormat)
 RW_PENDING_FORMAT(StriderFileFormat)
 RW_PENDING_FORMAT(UWProjectFileFormat)
 // Formats of this half that follow in later commits.
-RW_PENDING_FORMAT(VectorNTIFileFormat)

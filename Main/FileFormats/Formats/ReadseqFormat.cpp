@@ -6,6 +6,7 @@
 #include "Main/ContigModel/CAlignmentDataList.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/FileFormats/Formats/FeatureRecords.h"
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
@@ -106,6 +107,9 @@ public:
             SetItemName(*item, nameAfterFile ? StripKnownExtension(input.GetFileName()) : NameFromTitle(title));
             item->SetTopology(sequence.circular ? "circular" : "linear");
             EnsureOriginalData(*item, CurrentAmbiguityMgr());
+            if (number == Readseq::kGenBank && !sequence.features.empty())
+                LogFeatureImportProblems(input.GetFileName(), item->GetNameString(),
+                                         ProblemsOf(CreateFeaturesFromRecords(sequence.features)), false, false);
             items.Append(item.Get());
         }
     }
