@@ -153,11 +153,7 @@ public:
 
     void ImportToDataList(StdFile& input, CAlignmentDataList& items) override
     {
-        const long size = input.GetSize();
-        std::vector<char> text(std::size_t(std::max(size, 0L)));
-        input.Seek(0);
-        if (!text.empty() && input.Read(text.data(), text.size()) != text.size())
-            ThrowFormatError(FormatCodes::kReadError, input.GetPath(), 0, "The file could not be read");
+        const std::vector<char> text = input.ReadWhole();
         const char* first = text.data();
         const char* last = first + text.size();
         FastaData data(first, last, database);

@@ -15,16 +15,6 @@
 
 namespace {
 
-std::vector<char> ReadAll(StdFile& input, long from)
-{
-    const long size = input.GetSize();
-    std::vector<char> bytes(std::size_t(std::max(size - from, 0L)));
-    input.Seek(from);
-    if (!bytes.empty() && input.Read(bytes.data(), bytes.size()) != bytes.size())
-        ThrowFormatError(FormatCodes::kReadError, input.GetPath(), 0, "The file could not be read");
-    return bytes;
-}
-
 std::uint32_t BigEndian(const unsigned char* bytes, int count)
 {
     std::uint32_t value = 0;
@@ -48,7 +38,7 @@ public:
         if (input.GetSize() < 68)
             ThrowFormatError(FormatCodes::kNotThisFormat, input.GetPath(), 0,
                              "The file is shorter than a GeneJockey header");
-        std::vector<char> bytes = ReadAll(input, 68);
+        std::vector<char> bytes = input.ReadWhole(68);
         bytes.erase(std::remove_if(bytes.begin(), bytes.end(),
                                    [](char c) {
                                        const unsigned char u = static_cast<unsigned char>(c);
@@ -177,7 +167,7 @@ public:
     using CTableFileFormat::CTableFileFormat;
     void ImportToDataList(StdFile& input, CAlignmentDataList& items) override
     {
-        const std::vector<char> bytes = ReadAll(input, 0);
+        const std::vector<char> bytes = input.ReadWhole(0);
         ItemData item = NewFragmentData(database);
         std::vector<std::uint8_t> codes(bytes.begin(), bytes.end());
         StoreCodes(*item, codes);

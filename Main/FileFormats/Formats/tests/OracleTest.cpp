@@ -168,7 +168,7 @@ std::string Span(const std::string& location)
 
 TEST(BiopythonReadsTheSameFeatures, GenBankFeatureTables)
 {
-    for (const std::string path : {kGenBank + "gbvrt.seq", kGenBank + "gbbct1.seq", kGenBank + "gbrod1.seq"}) {
+    for (const std::string& path : {kGenBank + "gbvrt.seq", kGenBank + "gbbct1.seq", kGenBank + "gbrod1.seq"}) {
         SCOPED_TRACE(path);
         const std::vector<DumpedItem> expected = Biopython("genbank", path);
         StdFile file(path);
