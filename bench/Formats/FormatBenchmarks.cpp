@@ -88,7 +88,8 @@ void BM_FastqImport(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Memory follows the records kept: with 100 items kept, a large file costs no more than a small one.
+// The reader itself: 100 items kept, every record parsed and its qualities checked. Memory follows
+// the records kept: the process's peak does not grow with the file (run it alone to read it).
 void BM_FastqImportKeepingFew(benchmark::State& state)
 {
     const std::string& path = FastqFile(int(state.range(0)));
@@ -104,6 +105,7 @@ void BM_FastqImportKeepingFew(benchmark::State& state)
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     state.counters["maxRssMiB"] = double(usage.ru_maxrss) / 1024.0;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 const std::string& GenBankFile(int entries)
@@ -145,9 +147,9 @@ void BM_GenBankEntries(benchmark::State& state)
 } // namespace
 
 // 30,000 reads: within the project's item limit of 32,700.
-BENCHMARK(BM_KseqStyleFastq)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KseqStyleFastq)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastqImportKeepingFew)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastqImport)->Arg(30000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FastqImportKeepingFew)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GenBankEntries)->RangeMultiplier(2)->Range(625, 5000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

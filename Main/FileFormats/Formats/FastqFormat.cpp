@@ -104,9 +104,12 @@ struct FastqData::Parser {
             pendingCarriageReturn = false;
         }
         while (p < last) {
-            const char* end = p;
-            while (end < last && *end != '\n' && *end != '\r')
-                ++end;
+            // The line end: the first line feed, or a carriage return before it.
+            const char* end = static_cast<const char*>(std::memchr(p, '\n', std::size_t(last - p)));
+            if (!end)
+                end = last;
+            if (const void* cr = std::memchr(p, '\r', std::size_t(end - p)))
+                end = static_cast<const char*>(cr);
             if (end == last) {
                 partial.append(p, end);
                 return;
@@ -183,7 +186,12 @@ struct FastqData::Parser {
 
     void SequenceLine(const char* first, const char* last)
     {
-        for (const char* p = first; p < last; ++p) {
+        // Lines of base letters alone, by far the most common, are appended whole.
+        const char* p = first;
+        while (p < last && kClasses[static_cast<unsigned char>(*p)] == CharClass::kBase)
+            ++p;
+        letters.append(first, p);
+        for (; p < last; ++p) {
             const CharClass kind = kClasses[static_cast<unsigned char>(*p)];
             if (kind == CharClass::kBase)
                 letters.push_back(*p);
@@ -225,13 +233,16 @@ struct FastqData::Parser {
         if (mode == Mode::kEncoded) {
             if (first == last)
                 Fail("A quality line is empty.", lineNumber);
+            int low = lowest, high = highest;
             for (const char* p = first; p < last; ++p) {
                 const int c = static_cast<unsigned char>(*p);
-                if (c < 33 || c > 126)
-                    Fail("A quality line holds a character outside \"!\" to \"~\".", lineNumber);
-                lowest = std::min(lowest, c);
-                highest = std::max(highest, c);
+                low = std::min(low, c);
+                high = std::max(high, c);
             }
+            if (low < 33 || high > 126)
+                Fail("A quality line holds a character outside \"!\" to \"~\".", lineNumber);
+            lowest = low;
+            highest = high;
             qualityCount += std::int32_t(last - first);
             if (qualityCount > wanted)
                 Fail("A record has more quality values than bases.", lineNumber);
