@@ -36,6 +36,9 @@ fuzzers=(
   "BridgeGateWay/Services/ConfigSerFuzzer BridgeGateWay/Services/fuzz/corpus 20000"
   "DeroraraduvGUI/Packets/DeroraraduvPacketsFuzzer DeroraraduvGUI/Packets/fuzz/corpus 200000"
   "DeroraraduvGUI/Searches/DeroraraduvBlastXmlFuzzer DeroraraduvGUI/Searches/fuzz/corpus 20000"
+  "Main/FileFormats/Formats/FastaFastqFuzzer Main/FileFormats/Formats/fuzz/corpus/text 4000"
+  "Main/FileFormats/Formats/GenBankEmblFuzzer Main/FileFormats/Formats/fuzz/corpus/genbank 4000"
+  "Main/FileFormats/Formats/MacBinaryFuzzer Main/FileFormats/Formats/fuzz/corpus/macbinary 4000"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do

@@ -1,0 +1,23 @@
+// Factories of the formats whose readers and writers are not in this build yet: they register with
+// their answers and refuse to read or write with a message. A format that lands defines its factory
+// beside its class and leaves this list.
+#include "Main/FileFormats/Formats/FormatFactories.h"
+
+#define RW_PENDING_FORMAT(name) \
+    RW_FORMAT_FACTORY(name) { return std::make_unique<CPendingFileFormat>(answers); }
+
+RW_PENDING_FORMAT(ABIFileFormat)
+RW_PENDING_FORMAT(AFDILFileFormat)
+RW_PENDING_FORMAT(CAFFileFormat)
+RW_PENDING_FORMAT(CAFFileFormat_SCF2)
+RW_PENDING_FORMAT(CAFFileFormat_SCF3)
+RW_PENDING_FORMAT(ACEFileFormat)
+RW_PENDING_FORMAT(MegaBaceFileFormat)
+RW_PENDING_FORMAT(ContigExpressFileFormat)
+RW_PENDING_FORMAT(PAUPFileFormat)
+RW_PENDING_FORMAT(NEXUSSequentialFileFormat)
+RW_PENDING_FORMAT(SCFFileFormat)
+RW_PENDING_FORMAT(ProjectFileFormat)
+RW_PENDING_FORMAT(StriderFileFormat)
+RW_PENDING_FORMAT(UWProjectFileFormat)
+// Formats of this half that follow in later commits.
