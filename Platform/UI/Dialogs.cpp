@@ -216,6 +216,12 @@ DialogPtr buildDialog(void* storage, const Rect* bounds, ConstStr255Param title,
         if (type == statText || type == editText) {
             item.handle = NewHandle(0);
             setHandleText(item.handle, texts[i]);
+        } else if (type == ctrlItem + resCtrl) {
+            // A control from its 'CNTL' template keeps the template's bounds, as the item's.
+            ControlHandle c = GetNewControl(item.resourceID, &d->window);
+            item.handle = reinterpret_cast<Handle>(c);
+            if (c)
+                GetControlBounds(c, &item.rect);
         } else if (isControl(item)) {
             SInt16 proc = type == kButtonDialogItem ? pushButProc : type == kCheckBoxDialogItem ? checkBoxProc : type == kRadioButtonDialogItem ? radioButProc : pushButProc;
             item.handle = reinterpret_cast<Handle>(NewControl(&d->window, &item.rect, text, true, 0, 0, 1, proc, 0));

@@ -812,6 +812,14 @@ OSStatus ValidWindowRect(WindowPtr w, const Rect* bounds)
     return noErr;
 }
 
+OSStatus ValidWindowRgn(WindowPtr w, RgnHandle region)
+{
+    if (!liveOrNull(w))
+        return paramErr;
+    removeUpdate(w, ReadRegion(region));
+    return noErr;
+}
+
 void BeginUpdate(WindowPtr w)
 {
     if (!liveOrNull(w))

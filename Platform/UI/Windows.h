@@ -127,6 +127,7 @@ void ValidRgn(RgnHandle goodRgn);
 OSStatus InvalWindowRect(WindowPtr window, const Rect* bounds);
 OSStatus InvalWindowRgn(WindowPtr window, RgnHandle region);
 OSStatus ValidWindowRect(WindowPtr window, const Rect* bounds);
+OSStatus ValidWindowRgn(WindowPtr window, RgnHandle region);
 void BeginUpdate(WindowPtr window);
 void EndUpdate(WindowPtr window);
 

@@ -1,0 +1,504 @@
+// Views and panes: coordinate spaces, following the enclosure's resizing and scrolling,
+// drawing order and dimming on the recording canvas, invalidation, activation, the hit test and
+// click counting driven by events from the queue, cursor regions, mouse tracking, borders and
+// drawing environments.
+#include "Main/Framework/CEnvirons.h"
+#include "Main/Framework/CPane.h"
+#include "Main/Framework/CPaneBorder.h"
+#include "Main/Framework/CTask.h"
+
+#include "Platform/DateTimeUtils.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/TextEdit.h"
+#include "Platform/UI/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The top of a view tree: the whole content of a platform window, origin (0, 0).
+class WindowRoot : public CView {
+public:
+    explicit WindowRoot(WindowPtr window)
+    {
+        port_ = GetWindowPort(window);
+        visible_ = true;
+        active_ = true;
+    }
+    void GetFrame(LongRect* frame) override { QDRectToLongRect(&port_->portRect, frame); }
+    void GetAperture(LongRect* aperture) override { GetFrame(aperture); }
+    void Prepare() override
+    {
+        CView::Prepare();
+        SetPort(port_);
+        SetOrigin(0, 0);
+    }
+};
+
+std::vector<std::string> happenings;
+
+// A pane that paints its frame and notes what reaches it.
+class Swatch : public CPane {
+public:
+    Swatch(CView* enclosure, const char* name, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v, std::int32_t hSizing = kSizeFixed, std::int32_t vSizing = kSizeFixed)
+        : CPane(enclosure, nullptr, width, height, h, v, hSizing, vSizing), name_(name)
+    {
+        SetAcceptsClicks(true);
+    }
+    void Draw(const Rect*) override
+    {
+        Rect r;
+        LongRectToQDRect(&frame_, &r);
+        PaintRect(&r);
+        happenings.push_back("draw " + name_);
+    }
+    void HandleClick(Point where, EventModifiers, UInt32) override
+    {
+        happenings.push_back("click " + name_ + " " + std::to_string(where.h) + "," + std::to_string(where.v) + " x" + std::to_string(gClickCount));
+    }
+    bool AcceptsMultiClick(Point previous, Point current) override { return multi && CPane::AcceptsMultiClick(previous, current); }
+    std::string GetHelpText(Point) override { return help; }
+    bool multi = true;
+    std::string help;
+
+private:
+    std::string name_;
+};
+
+class Panes : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::ResetPlatformForTests();
+        Platform::UseVirtualClock();
+        Platform::SetScreenCanvas(&screen);
+        Rect bounds{100, 100, 400, 500};
+        window = NewWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01W"), true, documentProc, kFirstWindowOfClass, false, 0);
+        root = new WindowRoot(window);
+        happenings.clear();
+        gTarget = nullptr;
+        gLastViewHit = nullptr;
+        gClickCount = 0;
+    }
+    void TearDown() override
+    {
+        delete root;
+        gTarget = nullptr;
+        Platform::SetScreenCanvas(nullptr);
+        Platform::ResetPlatformForTests();
+    }
+
+    static LongRect frameOf(CPane* pane)
+    {
+        LongRect r;
+        pane->GetFrame(&r);
+        return r;
+    }
+    static std::pair<std::int32_t, std::int32_t> positionOf(CPane* pane)
+    {
+        std::int32_t h, v;
+        pane->GetPosition(&h, &v);
+        return {h, v};
+    }
+    Rect updateBox()
+    {
+        RgnHandle r = NewRgn();
+        GetWindowRegion(window, kWindowUpdateRgn, r);
+        Rect box = (**r).rgnBBox;
+        DisposeRgn(r);
+        return box;
+    }
+    void clearUpdates()
+    {
+        BeginUpdate(window);
+        EndUpdate(window);
+    }
+    // A click in window coordinates, as the window hands it down: taken from the queue.
+    void click(Point windowPoint, UInt32 when)
+    {
+        EventRecord e{};
+        e.what = mouseDown;
+        e.when = when;
+        e.where = windowPoint;
+        root->DispatchClick(&e);
+        gLastMouseDown = e;
+        gLastMouseUp = e;
+        gLastMouseUp.what = mouseUp;
+    }
+
+    Platform::RecordingCanvas screen;
+    WindowPtr window = nullptr;
+    WindowRoot* root = nullptr;
+};
+
+TEST_F(Panes, CoordinateSpaces)
+{
+    auto* outer = new Swatch(root, "outer", 200, 100, 10, 20);
+    auto* inner = new Swatch(outer, "inner", 50, 40, 5, 6);
+    std::int32_t h, v;
+    outer->GetOrigin(&h, &v);
+    EXPECT_EQ(h, -10);
+    EXPECT_EQ(v, -20);
+    inner->GetOrigin(&h, &v);
+    EXPECT_EQ(h, -15) << "window = frame - origin, nested";
+    EXPECT_EQ(v, -26);
+
+    Point windowPoint;
+    LongPoint corner{0, 0};
+    inner->FrameToWindowPoint(&corner, &windowPoint);
+    EXPECT_EQ(windowPoint.h, 15);
+    EXPECT_EQ(windowPoint.v, 26);
+    LongPoint back;
+    inner->WindowToFramePoint(Point{30, 20}, &back);
+    EXPECT_EQ(back.h, 5);
+    EXPECT_EQ(back.v, 4);
+    LongRect huge{-40000, -40000, 40000, 40000};
+    Rect clamped;
+    outer->FrameToWindowRect(&huge, &clamped);
+    EXPECT_EQ(clamped.left, -32768);
+    EXPECT_EQ(clamped.right, 32767);
+    LongPoint inEnclosure{6, 5};
+    inner->EnclosureToFramePoint(&inEnclosure);
+    EXPECT_EQ(inEnclosure.h, 0);
+    EXPECT_EQ(inEnclosure.v, 0);
+    Rect global;
+    LongRect f = frameOf(inner);
+    inner->FrameToGlobalRect(&f, &global);
+    EXPECT_EQ(global.left, 115);
+    EXPECT_EQ(global.top, 126);
+
+    // The inner pane's aperture is cut by the outer pane's.
+    auto* sticking = new Swatch(outer, "sticking", 50, 40, 180, 90);
+    LongRect aperture;
+    sticking->GetAperture(&aperture);
+    EXPECT_EQ(aperture.right, 20);
+    EXPECT_EQ(aperture.bottom, 10);
+    EXPECT_TRUE(inner->ContainsPoint(Point{26, 15}));
+    EXPECT_FALSE(sticking->ContainsPoint(Point{120, 200})) << "outside the aperture";
+    EXPECT_EQ(root->FindSubviewByID(0), root);
+    sticking->SetID(7);
+    EXPECT_EQ(root->FindSubviewByID(7), sticking);
+}
+
+TEST_F(Panes, FollowingTheEnclosure)
+{
+    auto* box = new Swatch(root, "box", 200, 100, 10, 10);
+    struct Case {
+        const char* name;
+        std::int32_t hSizing, vSizing;
+        std::int32_t h, v;          // position after
+        std::int32_t width, height; // size after
+    } const cases[] = {
+        {"left and top", kSizeFixedLeft, kSizeFixedTop, 20, 20, 30, 30},
+        {"right and bottom", kSizeFixedRight, kSizeFixedBottom, 40, 35, 30, 30},
+        {"fixed", kSizeFixed, kSizeFixed, 20, 20, 30, 30},
+        {"elastic", kSizeElastic, kSizeElastic, 20, 20, 50, 45},
+    };
+    std::vector<Swatch*> panes;
+    for (const Case& c : cases)
+        panes.push_back(new Swatch(box, c.name, 30, 30, 20, 20, c.hSizing, c.vSizing));
+    Rect grow{0, 0, 15, 20};
+    box->ResizeByDelta(&grow, true);
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(positionOf(panes[i]), std::make_pair(cases[i].h, cases[i].v));
+        SInt16 w, hgt;
+        panes[i]->GetSize(&w, &hgt);
+        EXPECT_EQ(w, cases[i].width);
+        EXPECT_EQ(hgt, cases[i].height);
+    }
+
+    // Moving the top-left edges moves the pane, then grows it.
+    Rect edges{-10, -20, 5, 0};
+    box->ResizeByDelta(&edges, false);
+    EXPECT_EQ(positionOf(box), std::make_pair(-10, 0));
+    SInt16 w, hgt;
+    box->GetSize(&w, &hgt);
+    EXPECT_EQ(w, 240);
+    EXPECT_EQ(hgt, 130);
+    EXPECT_EQ(positionOf(panes[1]), std::make_pair(60, 50)) << "the enclosure delta was (0, 0, 15, 20)";
+
+    // Only fixed panes follow scrolling.
+    for (Swatch* p : panes)
+        p->MoveWithScroll(10, 10);
+    EXPECT_EQ(positionOf(panes[2]), std::make_pair(10, 10));
+    EXPECT_EQ(positionOf(panes[0]), std::make_pair(20, 20));
+
+    auto* narrow = new Swatch(root, "narrow", 11, 5, 0, 0);
+    auto* holder = new Swatch(root, "holder", 20, 20, 100, 100);
+    root->RemoveSubview(narrow);
+    delete narrow;
+    narrow = new Swatch(holder, "narrow", 11, 5, 0, 0);
+    narrow->CenterInEnclosure(true, false);
+    EXPECT_EQ(positionOf(narrow).first, 4);
+}
+
+TEST_F(Panes, DrawingOrderDimmingAndBorders)
+{
+    auto* back = new Swatch(root, "back", 200, 150, 10, 10);
+    auto* first = new Swatch(back, "first", 50, 50, 10, 10);
+    auto* second = new Swatch(back, "second", 50, 50, 30, 30);
+    second->SetEnabled(false);
+    second->SetBorder(new CPaneBorder(kBorderFrame));
+    auto* hidden = new Swatch(back, "hidden", 50, 50, 60, 60);
+    hidden->Hide();
+    screen.clear();
+    happenings.clear();
+    Rect all{0, 0, 300, 400};
+    back->DrawWithin(&all);
+    EXPECT_EQ(happenings, (std::vector<std::string>{"draw back", "draw first", "draw second"}));
+    // The second pane's border surrounds its frame, one pixel out, in window coordinates.
+    bool framed = false, dimmed = false;
+    for (const auto& op : screen.ops) {
+        if (op.kind == Platform::DrawKind::FrameRect && op.global.left == 100 + 10 + 30 - 1 && op.global.top == 100 + 10 + 30 - 1)
+            framed = true;
+        if (op.kind == Platform::DrawKind::PaintRect && op.mode == patBic)
+            dimmed = true;
+    }
+    EXPECT_TRUE(framed);
+    EXPECT_TRUE(dimmed) << "a disabled pane is painted over in grey";
+    (void)first;
+
+    // A pane beyond the 16-bit window space is not shown and prepares to an empty clip.
+    auto* far = new Swatch(root, "far", 100, 100, 39950, 0);
+    EXPECT_FALSE(far->IsShown());
+    far->Prepare();
+    RgnHandle clip = NewRgn();
+    GetClip(clip);
+    EXPECT_TRUE(EmptyRgn(clip));
+    DisposeRgn(clip);
+}
+
+TEST_F(Panes, InvalidationAndVisibility)
+{
+    auto* pane = new Swatch(root, "pane", 40, 30, 10, 20);
+    clearUpdates();
+    pane->InvalidateFrame();
+    Rect box = updateBox();
+    EXPECT_EQ(box.left, 110);
+    EXPECT_EQ(box.top, 120);
+    EXPECT_EQ(box.right, 150);
+    clearUpdates();
+    pane->Hide();
+    EXPECT_EQ(updateBox().left, 110) << "hiding invalidates where it was";
+    clearUpdates();
+    pane->InvalidateFrame();
+    EXPECT_TRUE(EmptyRect(&(box = updateBox()))) << "a hidden pane invalidates nothing";
+    pane->Show();
+
+    // Hiding the target hands the target to the supervisor.
+    CBureaucrat supervisor;
+    pane->SetNextHandler(&supervisor);
+    gTarget = pane;
+    pane->Hide();
+    EXPECT_EQ(gTarget, &supervisor);
+
+    // Deactivating and activating restores exactly the subviews that were active.
+    auto* holder = new Swatch(root, "holder", 100, 100, 0, 0);
+    auto* on = new Swatch(holder, "on", 10, 10, 0, 0);
+    auto* off = new Swatch(holder, "off", 10, 10, 20, 0);
+    off->Deactivate();
+    holder->Deactivate();
+    EXPECT_FALSE(on->IsActive());
+    holder->Activate();
+    EXPECT_TRUE(on->IsActive());
+    EXPECT_FALSE(off->IsActive());
+}
+
+TEST_F(Panes, ClicksGoToTheDeepestAcceptingView)
+{
+    auto* below = new Swatch(root, "below", 100, 100, 0, 0);
+    auto* over = new Swatch(root, "over", 50, 50, 20, 20);
+    auto* glass = new Swatch(root, "glass", 20, 20, 80, 80);
+    glass->SetAcceptsClicks(false);
+    struct Case {
+        const char* name;
+        Point where;
+        std::vector<std::string> expected;
+    } const cases[] = {
+        {"the later of two overlapping", {30, 30}, {"click over 10,10 x1"}},
+        {"the one below where only it lies", {5, 5}, {"click below 5,5 x1"}},
+        {"nobody under a view that takes no clicks", {90, 90}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        happenings.clear();
+        click(c.where, 1000);
+        EXPECT_EQ(happenings, c.expected);
+    }
+    (void)below;
+    (void)glass;
+}
+
+TEST_F(Panes, ClickCountingAndTargets)
+{
+    auto* a = new Swatch(root, "a", 50, 50, 0, 0);
+    auto* b = new Swatch(root, "b", 50, 50, 60, 0);
+    UInt32 t = 5000;
+    click(Point{10, 10}, t);
+    click(Point{10, 11}, t + GetDblTime() - 1);
+    click(Point{10, 12}, t + 2 * GetDblTime() - 2);
+    click(Point{10, 70}, t + 2 * GetDblTime());
+    click(Point{10, 12}, t + 10 * GetDblTime());
+    a->multi = false;
+    click(Point{10, 12}, t + 10 * GetDblTime() + 1);
+    EXPECT_EQ(happenings, (std::vector<std::string>{"click a 10,10 x1", "click a 11,10 x2", "click a 12,10 x3", "click b 10,10 x1",
+                                                    "click a 12,10 x1", "click a 12,10 x1"}));
+
+    // A target that does not resign keeps the click from being handled; it still counts.
+    struct Stubborn : CBureaucrat {
+        bool BecomeTarget(bool become) override { return become; }  // never resigns
+    } stubborn;
+    gTarget = &stubborn;
+    b->SetTargetOnClick(true);
+    b->SetNextHandler(&stubborn);
+    happenings.clear();
+    click(Point{10, 70}, t + 20 * GetDblTime());
+    EXPECT_TRUE(happenings.empty());
+    EXPECT_EQ(gLastViewHit, b);
+    gTarget = nullptr;
+
+    // In long-coordinate mode the point is the window point plus the port bounds' corner.
+    a->multi = true;
+    a->SetLongCoordinates(true);
+    happenings.clear();
+    click(Point{10, 12}, t + 30 * GetDblTime());
+    ASSERT_EQ(happenings.size(), 1u);
+    EXPECT_EQ(happenings[0], "click a 12,10 x1");
+}
+
+TEST_F(Panes, HelpAndCursorRegions)
+{
+    auto* outer = new Swatch(root, "outer", 200, 100, 0, 0);
+    auto* inner = new Swatch(outer, "inner", 50, 50, 10, 10);
+    auto* ignored = new Swatch(outer, "ignored", 50, 50, 100, 10);
+    ignored->SetAcceptsClicks(false);
+    outer->help = "outer help";
+    EXPECT_EQ(root->FindHelpText(Point{20, 20}), "outer help") << "an empty subview text lets the enclosure answer";
+    inner->help = "inner help";
+    EXPECT_EQ(root->FindHelpText(Point{20, 20}), "inner help");
+
+    RgnHandle region = NewRgn();
+    root->DispatchCursor(Point{80, 80}, region);
+    Point inInner{110 + 10, 110 + 10}, inIgnored{110 + 10, 200 + 10}, plain{180, 180};
+    EXPECT_FALSE(PtInRgn(inInner, region)) << "click-taking subviews are cut out";
+    EXPECT_TRUE(PtInRgn(inIgnored, region));
+    EXPECT_TRUE(PtInRgn(plain, region));
+    DisposeRgn(region);
+}
+
+class Follow : public CMouseTask {
+public:
+    void BeginTracking(LongPoint* start) override { seen.push_back(*start); }
+    void KeepTracking(LongPoint* current, LongPoint*, LongPoint*) override { seen.push_back(*current); }
+    void EndTracking(LongPoint* current, LongPoint*, LongPoint*) override { seen.push_back(*current); }
+    std::vector<LongPoint> seen;
+};
+
+TEST_F(Panes, TrackingPinsTheMouse)
+{
+    auto* pane = new Swatch(root, "pane", 100, 100, 10, 10);
+    auto post = [](short what, Point global) {
+        EventRecord e{};
+        e.what = what;
+        e.message = what == osEvt ? mouseMovedMessage << 24 : 0;
+        e.where = global;
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+    };
+    post(osEvt, Point{130, 130});  // frame (20, 20)
+    post(osEvt, Point{500, 900});  // far outside
+    post(mouseUp, Point{90, 95});  // above and left of the pin
+    Follow task;
+    LongPoint start{5, 5};
+    LongRect pin{0, 0, 50, 60};
+    pane->TrackMouse(&task, &start, &pin);
+    ASSERT_EQ(task.seen.size(), 4u);
+    EXPECT_EQ(task.seen[1].h, 20);
+    EXPECT_EQ(task.seen[2].h, 60) << "pinned to the right edge";
+    EXPECT_EQ(task.seen[2].v, 50);
+    EXPECT_EQ(task.seen[3].h, 0);
+    EXPECT_EQ(task.seen[3].v, 0);
+}
+
+TEST(PaneBorders, ReachAndShadows)
+{
+    struct Case {
+        const char* name;
+        std::int32_t kind;
+        SInt16 shadowH, shadowV;
+        Rect reach;
+    } const cases[] = {
+        {"framed box", kBorderFrame, 0, 0, {9, 9, 51, 101}},
+        {"box with shadow", kBorderFrame, 3, 2, {9, 9, 53, 104}},
+        {"top and bottom", kBorderTop | kBorderBottom, 0, 0, {9, 10, 51, 100}},
+        {"oval", kBorderOval, 0, 0, {9, 9, 51, 101}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPaneBorder border(c.kind);
+        if (c.shadowH)
+            border.SetShadow(2, 2, c.shadowH, c.shadowV);
+        Rect r{10, 10, 50, 100};
+        border.OutsetRect(&r);
+        EXPECT_TRUE(EqualRect(&r, &c.reach)) << r.top << " " << r.left << " " << r.bottom << " " << r.right;
+    }
+    CPaneBorder border;
+    border.SetShadow(2, 2, 3, 2);
+    EXPECT_TRUE(border.HasShadow());
+    border.SetKind(kBorderRoundRect);
+    EXPECT_FALSE(border.HasShadow()) << "only a framed box has a shadow";
+    border.SetShadow(2, 2, 0, 4);
+    EXPECT_EQ(border.GetKind(), kBorderFrame);
+    EXPECT_FALSE(border.HasShadow());
+
+    CTableBorder twice(kBorderFrame, new CPaneBorder(kBorderOval));
+    CPaneBorder* next = twice.TakeNextBorder();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetKind(), kBorderOval);
+    delete next;
+}
+
+std::vector<std::string> environmentSteps;
+
+class Step : public CEnvirons {
+public:
+    explicit Step(std::string name) : name_(std::move(name)) {}
+    void Apply() override { environmentSteps.push_back("apply " + name_); }
+    void Restore() override { environmentSteps.push_back("restore " + name_); }
+
+protected:
+    CEnvirons* CloneLink() override { return new Step(name_ + "'"); }
+
+private:
+    std::string name_;
+};
+
+TEST(Environments, ChainsApplyForwardAndRestoreBackward)
+{
+    Step head("a");
+    head.Append(new Step("b"));
+    head.Append(new Step("c"));
+    head.Append(new Step("d"));
+    environmentSteps.clear();
+    head.ApplyAll();
+    head.RestoreAll();
+    EXPECT_EQ(environmentSteps, (std::vector<std::string>{"apply a", "apply b", "apply c", "apply d", "restore d", "restore c", "restore b", "restore a"}));
+    CEnvirons* copy = head.Clone();
+    environmentSteps.clear();
+    copy->ApplyAll();
+    EXPECT_EQ(environmentSteps.back(), "apply d'");
+    delete copy;
+
+    CPane pane;
+    pane.AppendEnvironment(new Step("second"));
+    pane.PushEnvironment(new Step("first"));
+    environmentSteps.clear();
+    pane.ApplyEnvironment();
+    EXPECT_EQ(environmentSteps, (std::vector<std::string>{"apply first", "apply second"}));
+}
+
+}  // namespace
