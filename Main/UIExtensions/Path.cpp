@@ -191,7 +191,9 @@ Path::operator FSSpec() const
 std::string Path::utf8From(const FSSpec& spec)
 {
     std::string text;
-    if (FSSpecToPOSIXPath(&spec, &text) != noErr)
+    // A specification may name an item still to be made (a file to save): its folder suffices.
+    const OSErr error = FSSpecToPOSIXPath(&spec, &text);
+    if (error != noErr && error != fnfErr)
         throw std::runtime_error("Path::utf8From(FSSpec) failed");
     return text;
 }
