@@ -13,6 +13,14 @@ constexpr char kEnterCharacter = 3;
 std::int32_t ClampPixel(std::int64_t value) { return std::int32_t(std::clamp<std::int64_t>(value, -32000, 32000)); }
 SInt16 Clamp16(std::int64_t value) { return SInt16(std::clamp<std::int64_t>(value, -32768, 32767)); }
 
+// While printing, what is drawn stays inside the page's area (top, left and bottom).
+void ClipToArea(Rect* rect, const Rect& area)
+{
+    rect->top = std::max(rect->top, area.top);
+    rect->left = std::max(rect->left, area.left);
+    rect->bottom = std::min(rect->bottom, area.bottom);
+}
+
 } // namespace
 
 CScrollingCells::CScrollingCells(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height,
@@ -238,11 +246,8 @@ void CScrollingCells::DrawRowRun(const LongPoint& first, const LongPoint& last, 
         Rect rect;
         if (!GetCellRect(cell, false, &rect))
             continue;
-        if (IsPrinting()) {
-            rect.top = std::max(rect.top, area.top);
-            rect.left = std::max(rect.left, area.left);
-            rect.bottom = std::min(rect.bottom, area.bottom);
-        }
+        if (IsPrinting())
+            ClipToArea(&rect, area);
         DrawCell(cell, rect);
     }
 }
@@ -255,11 +260,8 @@ void CScrollingCells::DrawCellBlock(const LongPoint& first, const LongPoint& las
         GetCellRect(LongPoint{row, last.h}, false, &lastRect);
         Rect rowRect;
         UnionRect(&firstRect, &lastRect, &rowRect);
-        if (IsPrinting()) {
-            rowRect.top = std::max(rowRect.top, area.top);
-            rowRect.left = std::max(rowRect.left, area.left);
-            rowRect.bottom = std::min(rowRect.bottom, area.bottom);
-        }
+        if (IsPrinting())
+            ClipToArea(&rowRect, area);
         DrawRowRun(LongPoint{row, first.h}, LongPoint{row, last.h}, rowRect);
     }
 }

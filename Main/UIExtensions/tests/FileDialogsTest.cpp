@@ -5,24 +5,20 @@
 #include "Platform/PlatformReset.h"
 #include "Platform/UI/Responder.h"
 
+#include "Main/UIExtensions/tests/ScratchFolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 namespace {
 
-class FileDialogsTest : public testing::Test {
+class FileDialogsTest : public ScratchFolderTest {
 protected:
     void SetUp() override
     {
-        Platform::ResetPlatformForTests();
-        folder_ = (TemporaryFolderPath() / ("file-dialogs-" + Path::uniqueName().utf8())).ensureDirectory();
+        ScratchFolderTest::SetUp();
         filters_.emplace_back("All Documents", MakeFileExtensionSet({"*"}), std::set<OSType>{FOUR_CHAR_CODE("****")});
-    }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(folder_.toFilesystemPath());
-        Platform::ResetPlatformForTests();
     }
     Path Touch(const std::string& name)
     {
@@ -32,7 +28,6 @@ protected:
     }
     static std::string Quoted(const Path& path) { return "\"" + path.utf8() + "\""; }
 
-    Path folder_;
     FileTypeFilterList filters_;
 };
 

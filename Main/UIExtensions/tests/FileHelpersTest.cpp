@@ -5,6 +5,8 @@
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/PlatformReset.h"
 
+#include "Main/UIExtensions/tests/ScratchFolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -99,20 +101,7 @@ TEST(TypeLists, OpenResourceFormat)
     EXPECT_EQ(kApplicationCreator, OSType(0xA447454Cu));
 }
 
-class FolderFilesTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        Platform::ResetPlatformForTests();
-        folder_ = (TemporaryFolderPath() / ("file-helpers-" + Path::uniqueName().utf8())).ensureDirectory();
-    }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(folder_.toFilesystemPath());
-        Platform::ResetPlatformForTests();
-    }
-    Path folder_;
-};
+class FolderFilesTest : public ScratchFolderTest {};
 
 TEST_F(FolderFilesTest, OpeningSetsTypeAndCreator)
 {

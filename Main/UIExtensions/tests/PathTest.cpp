@@ -3,6 +3,8 @@
 
 #include "Platform/PlatformReset.h"
 
+#include "Main/UIExtensions/tests/ScratchFolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -79,20 +81,7 @@ TEST(PathTest, UniqueNamesAreSixteenHexDigits)
     EXPECT_NE(a, b);
 }
 
-class PathFilesTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        Platform::ResetPlatformForTests();
-        folder_ = (TemporaryFolderPath() / ("path-test-" + Path::uniqueName().utf8())).ensureDirectory();
-    }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(folder_.toFilesystemPath());
-        Platform::ResetPlatformForTests();
-    }
-    Path folder_;
-};
+class PathFilesTest : public ScratchFolderTest {};
 
 TEST_F(PathFilesTest, QueriesAnswerForMissingItems)
 {

@@ -7,6 +7,8 @@
 #include "Platform/Resources.h"
 #include "Platform/UI/Responder.h"
 
+#include "Main/UIExtensions/tests/ScratchFolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,18 +24,12 @@ std::string Contents(const Path& path)
     return text.str();
 }
 
-class SafeSavesTest : public testing::Test {
+class SafeSavesTest : public ScratchFolderTest {
 protected:
     void SetUp() override
     {
-        Platform::ResetPlatformForTests();
+        ScratchFolderTest::SetUp();
         ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
-        folder_ = (TemporaryFolderPath() / ("safe-saves-" + Path::uniqueName().utf8())).ensureDirectory();
-    }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(folder_.toFilesystemPath());
-        Platform::ResetPlatformForTests();
     }
     std::size_t Entries() const
     {
@@ -42,7 +38,6 @@ protected:
             ++n;
         return n;
     }
-    Path folder_;
 };
 
 TEST_F(SafeSavesTest, ReplacingWritesTheWholeNewFile)
