@@ -149,9 +149,15 @@ DialogItemIndex ShowIndexedStringAlertNearWindow(WindowPtr window, std::int16_t 
 DialogItemIndex ShowAlertWithParams(std::int16_t alertId, ConstStr255Param p0, ConstStr255Param p1,
                                     ConstStr255Param p2, ConstStr255Param p3)
 {
-    if (!p0)
-        return CentredAlert(alertId, nullptr);
-    return CentredAlert(alertId, p0, p1, p2, p3);
+    if (p0)
+        return CentredAlert(alertId, p0, p1, p2, p3);
+    // Without a first text the parameters set before stay as they are.
+    try {
+        CenterWindowTemplate(FOUR_CHAR_CODE("ALRT"), alertId);
+    } catch (const CException&) {
+    }
+    InitCursor();
+    return Alert(alertId, nullptr);
 }
 
 DialogItemIndex ShowAlertWithCStrings(const char* p0, const char* p1, const char* p2, const char* p3)

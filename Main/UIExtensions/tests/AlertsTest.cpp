@@ -73,6 +73,11 @@ TEST_F(AlertsTest, ParametersAndIndexedStrings)
     StringToPString("went wrong", c);
     EXPECT_EQ(ShowAlertWithParams(136, a, b, c), 1);
     EXPECT_TRUE(Logged("Export could not be completed. Error 42. went wrong")) << LastQuestion();
+    // Without a first text, the parameters already set stay.
+    Platform::AddResponderLine("alert 136 -> item 1");
+    EXPECT_EQ(ShowAlertWithParams(136, nullptr), 1);
+    EXPECT_EQ(Platform::ResponderLog().size(), 2u);
+    EXPECT_NE(Platform::ResponderLog().back().find("Export could not be completed. Error 42."), std::string::npos);
     EXPECT_EQ(ShowIndexedStringAlert1001(3000, 9), 1);
     EXPECT_TRUE(Logged("not enough memory")) << LastQuestion();
 }
