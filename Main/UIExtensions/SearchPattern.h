@@ -15,3 +15,13 @@ void SetSearchPattern(const std::uint8_t* pattern, std::int32_t length, std::uin
 std::int32_t FindSearchPattern(const std::uint8_t* buffer, std::int32_t length);
 std::int32_t FindOverlappingPattern(const std::uint8_t* buffer, std::int32_t length);
 std::int32_t FindCoveringPattern(const std::uint8_t* buffer, std::int32_t length);
+// The covering rule under the name the base searches use for it: the data's ambiguity set lies
+// within the pattern's.
+std::int32_t FindContainedPattern(const std::uint8_t* buffer, std::int32_t length);
+// The overlapping rule tried from the last start at which the whole pattern fits down to 0: the
+// rightmost match, or -1 (also for a pattern longer than the data).
+std::int32_t FindOverlappingPatternBackward(const std::uint8_t* buffer, std::int32_t length);
+// Every contained match from left to right: at most *count starts are taken (recorded in starts
+// when it is given) and *count becomes the number found. A maximum of 0 or less finds nothing.
+void FindAllContainedPatterns(const std::uint8_t* buffer, std::int32_t length, std::int32_t* starts,
+                              std::int32_t* count);

@@ -1,0 +1,343 @@
+#include "Main/UIExtensions/CScrollControl32.h"
+
+#include "Main/UIExtensions/CScrollingCells.h"
+#include "Platform/DateTimeUtils.h"
+#include "Platform/Events.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::int32_t kPlatformRange = 32767;
+
+void ActionProcedure(ControlHandle control, ControlPartCode part)
+{
+    if (part == 0)
+        return;
+    // The control's reference holds the index of its owner in the live-controls table, never an
+    // address, so a stale platform control finds nothing.
+    if (auto* owner = CScrollControl32Registry::Find(GetControlReference(control)))
+        owner->DoScrollPart(part);
+}
+
+} // namespace
+
+// Live 32-bit scroll controls by serial number.
+std::map<SInt32, CScrollControl32*>& CScrollControl32Registry::Table()
+{
+    static std::map<SInt32, CScrollControl32*> table;
+    return table;
+}
+
+CScrollControl32* CScrollControl32Registry::Find(SInt32 serial)
+{
+    const auto found = Table().find(serial);
+    return found == Table().end() ? nullptr : found->second;
+}
+
+CScrollControl32::CScrollControl32(WindowPtr window, std::int16_t vertical, const Rect& bounds)
+    : vertical_(vertical), boundPanes_(3), dependentPanes_(3)
+{
+    static SInt32 nextSerial = 1;
+    serial_ = nextSerial++;
+    CScrollControl32Registry::Table()[serial_] = this;
+    control_ = NewControl(window, &bounds, reinterpret_cast<const unsigned char*>(""), true, 0, 0, 0, scrollBarProc,
+                          serial_);
+    if (control_)
+        SetControlAction(control_, ActionProcedure);
+}
+
+CScrollControl32::~CScrollControl32()
+{
+    CScrollControl32Registry::Table().erase(serial_);
+    for (long i = 1; i <= boundPanes_.GetCount(); ++i) {
+        CScrollingCells* pane = boundPanes_.GetItem(i);
+        if (vertical_ && pane->GetVerticalControl() == this)
+            pane->SetVerticalControl(nullptr);
+        if (!vertical_ && pane->GetHorizontalControl() == this)
+            pane->SetHorizontalControl(nullptr);
+    }
+    if (control_)
+        DisposeControl(control_);
+}
+
+void CScrollControl32::BindCells(CScrollingCells* pane, bool makeLead)
+{
+    if (!pane)
+        return;
+    boundPanes_.Append(pane);
+    ++boundCount_;
+    if (makeLead || !lead_) {
+        lead_ = pane;
+        Calibrate();
+        ComputeValue();
+    }
+    if (vertical_)
+        pane->SetVerticalControl(this);
+    else
+        pane->SetHorizontalControl(this);
+}
+
+void CScrollControl32::AddDependentPane(CPane* pane)
+{
+    if (pane)
+        dependentPanes_.Append(pane);
+}
+
+void CScrollControl32::ClampDelta(std::int32_t* delta)
+{
+    if (*delta < 0)
+        *delta = std::max(*delta, minimum_ - value_);
+    else if (*delta > 0)
+        *delta = std::min(*delta, maximum_ - value_);
+}
+
+void CScrollControl32::DoScrollPart(ControlPartCode part)
+{
+    std::int32_t delta = 0;
+    switch (part) {
+    case kControlUpButtonPart: delta = -arrowStep_; break;
+    case kControlDownButtonPart: delta = arrowStep_; break;
+    case kControlPageUpPart: delta = pageOverlap_ - pageSize_; break;
+    case kControlPageDownPart: delta = pageSize_ - pageOverlap_; break;
+    default: break;
+    }
+    ClampDelta(&delta);
+    if (delta != 0) {
+        value_ = std::clamp(value_ + delta, minimum_, std::max(minimum_, maximum_));
+        UpdateControl();
+        MovePanes(delta, true);
+        DrawDependents();
+        PrepareControl();
+    }
+    if (part == kControlPageUpPart || part == kControlPageDownPart) {
+        UInt32 finalTicks = 0;
+        Delay(10, &finalTicks);
+    }
+}
+
+void CScrollControl32::ScrollBy(std::int32_t delta, bool redraw)
+{
+    ClampDelta(&delta);
+    if (delta == 0)
+        return;
+    value_ = std::clamp(value_ + delta, minimum_, std::max(minimum_, maximum_));
+    UpdateControl();
+    MovePanes(delta, redraw);
+    if (redraw)
+        DrawDependents();
+    PrepareControl();
+}
+
+void CScrollControl32::ScrollTo(std::int32_t position, bool refreshDependents)
+{
+    const std::int32_t target = std::clamp(position, minimum_, std::max(minimum_, maximum_));
+    // The value stays the lead's first cell minus its origin, as everywhere else: the panes move
+    // by the difference, without redrawing.
+    MovePanes(target - value_, false);
+    value_ = target;
+    UpdateControl();
+    if (refreshDependents)
+        DrawDependents();
+    PrepareControl();
+}
+
+void CScrollControl32::DoThumbDragged(SInt16 controlDelta)
+{
+    std::int32_t delta = std::int32_t(controlDelta * scale_);
+    ClampDelta(&delta);
+    value_ = std::clamp(value_ + delta, minimum_, std::max(minimum_, maximum_));
+    UpdateControl();
+    if (delta != 0) {
+        MovePanes(delta, true);
+        for (long i = 1; i <= boundPanes_.GetCount(); ++i)
+            boundPanes_.GetItem(i)->InvalidateFrame();
+        DrawDependents();
+    }
+}
+
+void CScrollControl32::Calibrate()
+{
+    if (!lead_)
+        return;
+    std::int32_t extentColumns = 0, extentRows = 0, spanColumns = 0, spanRows = 0;
+    std::int32_t column = 0, row = 0, originColumn = 0, originRow = 0;
+    lead_->GetExtent(&extentColumns, &extentRows);
+    lead_->GetFrameSpan(&spanColumns, &spanRows);
+    lead_->GetCellScrollPosition(&column, &row);
+    lead_->GetCellOrigin(&originColumn, &originRow);
+    const std::int32_t extent = vertical_ ? extentRows : extentColumns;
+    const std::int32_t span = vertical_ ? spanRows : spanColumns;
+    const std::int32_t position = vertical_ ? row : column;
+    const std::int32_t origin = vertical_ ? originRow : originColumn;
+    pageSize_ = std::int16_t(std::clamp(span, 0, 32767));
+    maximum_ = std::max(extent - span + 1, position - origin);
+    if (value_ > maximum_)
+        value_ = maximum_;
+    UpdateControl();
+    if (position < origin) {
+        value_ = std::min(minimum_, maximum_);
+        UpdateControl();
+    }
+}
+
+void CScrollControl32::ComputeValue()
+{
+    if (!lead_)
+        return;
+    std::int32_t column = 0, row = 0, originColumn = 0, originRow = 0;
+    lead_->GetCellScrollPosition(&column, &row);
+    lead_->GetCellOrigin(&originColumn, &originRow);
+    const std::int32_t position = vertical_ ? row - originRow : column - originColumn;
+    value_ = std::max(minimum_, std::min(position, maximum_));
+    UpdateControl();
+}
+
+void CScrollControl32::UpdateControl()
+{
+    range_ = maximum_ - minimum_;
+    scale_ = 1.0;
+    if (!control_)
+        return;
+    if (range_ <= 0) {
+        SetControlMinimum(control_, 0);
+        SetControlMaximum(control_, 0);
+        SetControlValue(control_, 0);
+        viewSize_ = 0;
+        range_ = 0;
+    } else if (range_ <= kPlatformRange) {
+        SetControlMinimum(control_, 0);
+        SetControlMaximum(control_, SInt16(range_));
+        SetControlValue(control_, SInt16(value_ - minimum_));
+        viewSize_ = pageSize_;
+    } else {
+        scale_ = double(range_) / double(kPlatformRange);
+        SetControlMinimum(control_, 0);
+        SetControlMaximum(control_, SInt16(kPlatformRange));
+        SetControlValue(control_, SInt16(std::int32_t(double(value_ - minimum_) / scale_)));
+        // The page in control units, so the thumb keeps its proportion of the track.
+        viewSize_ = std::int32_t(std::max(1.0, double(pageSize_) / scale_));
+    }
+}
+
+void CScrollControl32::RefreshAll()
+{
+    for (long i = 1; i <= boundPanes_.GetCount(); ++i)
+        boundPanes_.GetItem(i)->InvalidateFrame();
+    DrawDependents();
+}
+
+void CScrollControl32::SetCellSizeAll(SInt16 size)
+{
+    if (boundCount_ > 0)
+        for (long i = 1; i <= boundPanes_.GetCount(); ++i) {
+            CScrollingCells* pane = boundPanes_.GetItem(i);
+            if (vertical_)
+                pane->SetCellHeight(size);
+            else
+                pane->SetCellWidth(size);
+        }
+    DrawDependents();
+}
+
+void CScrollControl32::SetPositionAll(std::int32_t position)
+{
+    for (long i = 1; i <= boundPanes_.GetCount(); ++i) {
+        CScrollingCells* pane = boundPanes_.GetItem(i);
+        if (vertical_)
+            pane->SetFirstRow(position);
+        else
+            pane->SetFirstColumn(position);
+    }
+    DrawDependents();
+}
+
+void CScrollControl32::SetBoundsAll(std::int32_t low, std::int32_t high)
+{
+    for (long i = 1; i <= boundPanes_.GetCount(); ++i) {
+        CScrollingCells* pane = boundPanes_.GetItem(i);
+        if (vertical_)
+            pane->SetRowRange(low, high);
+        else
+            pane->SetColumnRange(low, high);
+    }
+    DrawDependents();
+    UpdateControl();
+}
+
+void CScrollControl32::HandleClick(Point windowPoint)
+{
+    if (!control_)
+        return;
+    const ControlPartCode part = TestControl(control_, windowPoint);
+    if (part > 0 && part < kControlIndicatorPart) {
+        TrackControl(control_, windowPoint, ActionProcedure);
+        return;
+    }
+    if (part < kControlIndicatorPart)
+        return;
+    const std::int32_t start = value_;
+    std::int32_t last = start;
+    const std::int32_t pressed = vertical_ ? windowPoint.v : windowPoint.h;
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    Point global = Platform::MouseLocation();
+    while (Platform::StillDownStep(&global)) {
+        SetPort(GetWindowPort((**control_).contrlOwner));
+        Point local = global;
+        GlobalToLocal(&local);
+        const std::int32_t next = ThumbPositionFor(start, (vertical_ ? local.v : local.h) - pressed);
+        if (next != last) {
+            SetControlValue(control_, SInt16(std::int32_t(next / scale_ + 0.5)));
+            ScrollBy(next - last, true);
+            last = value_;
+        }
+    }
+    SetPort(saved);
+}
+
+std::int32_t CScrollControl32::ThumbPositionFor(std::int32_t startPosition, std::int32_t mouseDelta)
+{
+    Rect bounds{};
+    GetControlBounds(control_, &bounds);
+    const std::int32_t length = std::max(bounds.bottom - bounds.top, bounds.right - bounds.left);
+    const std::int32_t controlMinimum = GetControlMinimum(control_), controlMaximum = GetControlMaximum(control_);
+    const std::int32_t lowest = std::int32_t(controlMinimum * scale_), highest = std::int32_t(controlMaximum * scale_);
+    const std::int32_t viewSize = viewSize_;
+    const std::int32_t track = length - 32;
+    const std::int32_t denominator = viewSize + controlMaximum - controlMinimum;
+    const std::int32_t travel = track - (denominator > 0 ? std::int32_t(std::int64_t(track) * viewSize / denominator) : 0);
+    const double pixelsPerCell = double(travel) / double(highest - lowest + 1);
+    if (pixelsPerCell <= 0)
+        return startPosition;
+    // Moving forward rounds to the nearest cell, moving back toward the start.
+    const double moved = double(mouseDelta) / pixelsPerCell + (mouseDelta > 0 ? 0.5 : 0.0);
+    return std::clamp(std::int32_t(startPosition + moved), lowest, highest);
+}
+
+void CScrollControl32::MovePanes(std::int32_t delta, bool redraw)
+{
+    for (long i = 1; i <= boundPanes_.GetCount(); ++i) {
+        CScrollingCells* pane = boundPanes_.GetItem(i);
+        if (vertical_)
+            pane->ScrollCells(0, delta, redraw);
+        else
+            pane->ScrollCells(delta, 0, redraw);
+    }
+}
+
+void CScrollControl32::DrawDependents()
+{
+    static const Rect everywhere{-30000, -30000, 30000, 30000};
+    for (long i = 1; i <= dependentPanes_.GetCount(); ++i)
+        dependentPanes_.GetItem(i)->DrawNow(&everywhere);
+}
+
+void CScrollControl32::PrepareControl()
+{
+    if (control_)
+        Draw1Control(control_);
+}

@@ -1,0 +1,363 @@
+#include "Main/UIExtensions/Path.h"
+
+#include "Platform/Folders.h"
+
+#include <cctype>
+#include <cstring>
+#include <ostream>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char kForbiddenNameChars[] = " \t\n\r()[],?&%/\\<>*|:;\"'";
+static_assert(sizeof(kForbiddenNameChars) - 1 == 22);
+
+std::string WithoutPrivatePrefix(const std::string& text)
+{
+    // The system's temporary and var folders are reached both through /private and without it.
+    if (text == "/private")
+        return "/";
+    if (text.rfind("/private/", 0) == 0)
+        return text.substr(8);
+    return text;
+}
+
+FInfo ReadFinderInfo(const Path& path, bool* readable)
+{
+    FInfo info{};
+    const FSSpec spec = FSSpec(path);
+    *readable = FSpGetFInfo(&spec, &info) == noErr;
+    return info;
+}
+
+void ChangeFinderInfo(const Path& path, bool creator, OSType code)
+{
+    const FSSpec spec = FSSpec(path);
+    FInfo info{};
+    if (FSpGetFInfo(&spec, &info) != noErr)
+        return;
+    (creator ? info.fdCreator : info.fdType) = code;
+    (void)FSpSetFInfo(&spec, &info);
+}
+
+} // namespace
+
+Path::Path(const FSSpec& spec) : text_(utf8From(spec)) {}
+
+Path Path::operator/(const std::string& component) const
+{
+    std::size_t n = text_.size();
+    while (n > 0 && text_[n - 1] == '/')
+        --n;
+    return Path(text_.substr(0, n) + "/" + component);
+}
+
+Path& Path::operator+=(const std::string& text)
+{
+    text_ += text;
+    return *this;
+}
+
+std::string Path::fileName() const
+{
+    const std::size_t slash = text_.rfind('/');
+    return slash == std::string::npos ? text_ : text_.substr(slash + 1);
+}
+
+Path Path::parent() const
+{
+    const std::size_t slash = text_.rfind('/');
+    return slash == std::string::npos ? *this : Path(text_.substr(0, slash));
+}
+
+std::string Path::stem() const
+{
+    const std::string name = fileName();
+    if (name == "." || name == "..")
+        return name;
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+void Path::replaceExtension(const std::string& extension)
+{
+    const std::string name = fileName();
+    const std::size_t dot = name.rfind('.');
+    const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::size_t slash = text_.rfind('/');
+    text_ = (slash == std::string::npos ? std::string() : text_.substr(0, slash + 1)) + base + extension;
+}
+
+void Path::ensureExtension(const std::string& extension)
+{
+    if (extension.empty())
+        return;
+    const std::string name = fileName();
+    bool endsWith = extension.size() <= name.size();
+    for (std::size_t k = 1; endsWith && k <= extension.size(); ++k)
+        endsWith = std::toupper(static_cast<unsigned char>(name[name.size() - k])) ==
+                   std::toupper(static_cast<unsigned char>(extension[extension.size() - k]));
+    if (!endsWith)
+        text_ += extension;
+}
+
+bool Path::sameLocation(const Path& other) const
+{
+    return WithoutPrivatePrefix(text_) == WithoutPrivatePrefix(other.text_);
+}
+
+Path Path::uniqueName()
+{
+    static std::mt19937_64 generator{std::random_device{}()};
+    static const char digits[] = "0123456789abcdef";
+    std::string name(16, '0');
+    for (char& c : name)
+        c = digits[generator() & 15];
+    return Path(name);
+}
+
+bool Path::exists() const
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(text_, error);
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+        throw fs::filesystem_error("Path::exists", toFilesystemPath(), error);
+    return status.type() != fs::file_type::not_found && status.type() != fs::file_type::none;
+}
+
+bool Path::isDirectory() const { return exists() && fs::is_directory(toFilesystemPath()); }
+
+std::uint64_t Path::fileSize() const { return fs::file_size(toFilesystemPath()); }
+
+std::int64_t Path::lastWriteTime() const
+{
+    const auto written = fs::last_write_time(toFilesystemPath());
+    const auto system = std::chrono::file_clock::to_sys(written);
+    return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+}
+
+void Path::createDirectories() const { fs::create_directories(toFilesystemPath()); }
+
+Path Path::ensureDirectory() const
+{
+    createDirectories();
+    return *this;
+}
+
+OSType Path::fileType() const
+{
+    (void)FSRef(*this); // a missing item raises, as the conversion does
+    bool readable = false;
+    const FInfo info = ReadFinderInfo(*this, &readable);
+    return readable ? info.fdType : 0;
+}
+
+OSType Path::fileCreator() const
+{
+    (void)FSRef(*this);
+    bool readable = false;
+    const FInfo info = ReadFinderInfo(*this, &readable);
+    return readable ? info.fdCreator : 0;
+}
+
+void Path::setFileType(OSType type) const { ChangeFinderInfo(*this, false, type); }
+void Path::setFileCreator(OSType creator) const { ChangeFinderInfo(*this, true, creator); }
+
+Path::operator FSRef() const
+{
+    FSRef ref{};
+    Boolean isDirectory = false;
+    if (text_.empty() || FSPathMakeRef(reinterpret_cast<const UInt8*>(text_.c_str()), &ref, &isDirectory) != noErr)
+        throw std::runtime_error("Path::operator FSRef() failed");
+    return ref;
+}
+
+Path::operator FSSpec() const
+{
+    FSSpec spec{};
+    const OSErr error = text_.empty() ? OSErr(fnfErr) : FSSpecFromPOSIXPath(text_, &spec);
+    // A specification may name an item still to be made, so only its folder must exist.
+    if (error != noErr && error != fnfErr)
+        throw std::runtime_error("Path::operator FSSpec() failed");
+    if (text_.empty())
+        throw std::runtime_error("Path::operator FSSpec() failed");
+    return spec;
+}
+
+std::string Path::utf8From(const FSSpec& spec)
+{
+    std::string text;
+    // A specification may name an item still to be made (a file to save): its folder suffices.
+    const OSErr error = FSSpecToPOSIXPath(&spec, &text);
+    if (error != noErr && error != fnfErr)
+        throw std::runtime_error("Path::utf8From(FSSpec) failed");
+    return text;
+}
+
+std::string Path::utf8From(const FSRef& ref)
+{
+    std::vector<UInt8> buffer(1024, 0);
+    for (;;) {
+        const OSErr error = FSRefMakePath(&ref, buffer.data(), UInt32(buffer.size()));
+        if (error == noErr)
+            return std::string(reinterpret_cast<const char*>(buffer.data()));
+        if (buffer.size() >= (1u << 20))
+            throw std::runtime_error("Path::utf8From(FSRef) failed");
+        buffer.resize(buffer.size() * 2, 0);
+    }
+}
+
+Path Path::fromHfsPath(const std::string& hfsPath)
+{
+    if (hfsPath.find(':') == std::string::npos)
+        return Path(hfsPath);
+    Str255 name;
+    if (hfsPath.size() > 255)
+        return Path();
+    name[0] = static_cast<unsigned char>(hfsPath.size());
+    std::memcpy(name + 1, hfsPath.data(), hfsPath.size());
+    FSSpec spec{};
+    const OSErr error = FSMakeFSSpec(0, 0, name, &spec);
+    if (error != noErr && error != fnfErr)
+        return Path();
+    try {
+        return Path(utf8From(spec));
+    } catch (const std::runtime_error&) {
+        return Path();
+    }
+}
+
+std::ostream& operator<<(std::ostream& stream, const Path& path) { return stream << path.utf8(); }
+
+bool FSSpecEqual(const FSSpec& a, const FSSpec& b)
+{
+    return a.vRefNum == b.vRefNum && a.parID == b.parID && a.name[0] == b.name[0] &&
+           std::memcmp(a.name + 1, b.name + 1, a.name[0]) == 0;
+}
+
+bool FSSpecExists(const FSSpec& spec)
+{
+    FSRef ref{};
+    return FSpMakeFSRef(&spec, &ref) == noErr;
+}
+
+Path TemporaryFolderPath() { return Path(fs::temp_directory_path().string()); }
+
+Path SpecialFolderPath(OSType folderType, bool create)
+{
+    const std::optional<std::string> folder = Platform::StandardFolderPath(folderType);
+    if (!folder)
+        throw std::runtime_error("SpecialFolderPath failed");
+    const Path path(*folder);
+    if (create)
+        path.createDirectories();
+    return path;
+}
+
+Path DesktopFolderPath() { return SpecialFolderPath(kDesktopFolderType, false); }
+Path DocumentsFolderPath() { return SpecialFolderPath(kDocumentsFolderType, true); }
+
+Path ExecutableFolderPath()
+{
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    return error ? Path(fs::current_path().string()) : Path(executable.parent_path().string());
+}
+
+// The installed layout mirrors a bundle: <application folder>/<bundle>/Contents/MacOS/<program>.
+Path ApplicationFolderPath() { return ExecutableFolderPath().parent().parent().parent(); }
+Path PlugInsFolderPath() { return ExecutableFolderPath().parent() / "PlugIns"; }
+Path CorvantServerFolderPath() { return PlugInsFolderPath() / "CorvantServer.app" / "Contents" / "MacOS"; }
+Path SampleDataFolderPath() { return ApplicationFolderPath() / "Sample Data"; }
+
+Path ApplicationSupportFolderPath()
+{
+    const Path path = SpecialFolderPath(kApplicationSupportFolderType, true) / "Brindle Works" / "Readweaver";
+    path.createDirectories();
+    return path;
+}
+
+Path TemplatesFolderPath()
+{
+    const Path templates = ApplicationSupportFolderPath() / "Templates";
+    templates.createDirectories();
+    return templates.exists() ? templates : ApplicationFolderPath();
+}
+
+bool IsForbiddenNameChar(char character)
+{
+    return character != '\0' && std::strchr(kForbiddenNameChars, character) != nullptr;
+}
+
+bool ContainsForbiddenNameChar(const std::string& text)
+{
+    for (char c : text)
+        if (IsForbiddenNameChar(c))
+            return true;
+    return false;
+}
+
+std::string ReplaceForbiddenNameChars(const std::string& text, char replacement)
+{
+    std::string result = text;
+    for (char& c : result)
+        if (IsForbiddenNameChar(c))
+            c = replacement;
+    return result;
+}
+
+bool IsControlOrNonAsciiByte(char byte) { return static_cast<signed char>(byte) < 32 || byte == 127; }
+
+bool FindControlOrNonAsciiByte(const std::string& text, std::size_t* index)
+{
+    std::size_t i = 0;
+    while (i < text.size() && !IsControlOrNonAsciiByte(text[i]))
+        ++i;
+    if (index)
+        *index = i;
+    return i < text.size();
+}
+
+std::string ReplaceControlOrNonAsciiBytes(const std::string& text, char replacement)
+{
+    std::string result = text;
+    for (char& c : result)
+        if (IsControlOrNonAsciiByte(c))
+            c = replacement;
+    return result;
+}
+
+FileNameCheck CheckFileNameCharacters(const std::string& name)
+{
+    FileNameCheck check;
+    if (!name.empty() && name[0] == '.') {
+        check.ok = false;
+        check.badCharacter = '.';
+        check.leadingPeriod = true;
+        return check;
+    }
+    for (char c : name)
+        if (IsForbiddenNameChar(c)) {
+            check.ok = false;
+            check.badCharacter = c;
+            break;
+        }
+    return check;
+}
+
+std::string DescribeFileNameProblem(const FileNameCheck& check)
+{
+    if (check.leadingPeriod)
+        return "<leading-period>";
+    switch (check.badCharacter) {
+    case '\t': return "<tab>";
+    case '\n': return "<new-line>";
+    case '\r': return "<carriage-return>";
+    case ' ': return "<space>";
+    default: return std::string(1, check.badCharacter);
+    }
+}

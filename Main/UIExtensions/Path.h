@@ -1,0 +1,114 @@
+// Path: the application's one value type for a location in the file system, a UTF-8 POSIX path
+// text kept exactly as given (no normalisation, no case folding, no check that it is absolute),
+// with joining, name parts, file system queries and conversions to the platform's FSRef and FSSpec.
+// Also the well-known folders and the checks on file names of the reference-database dialogs.
+//
+// Conversions to platform designations raise std::runtime_error ("Path::operator FSRef() failed",
+// ...); file system queries raise std::filesystem::filesystem_error for real failures, while a
+// missing item is an answer, not a failure.
+// Not supported: alias records, Apple event descriptors and URL objects (the platform has no
+// alias resolution by identity); the Finder and browser launchers.
+#pragma once
+
+#include "Platform/Files.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+class Path {
+public:
+    Path() = default;
+    Path(std::string text) : text_(std::move(text)) {}
+    Path(const char* text) : text_(text ? text : "") {}
+    explicit Path(const FSSpec& spec);
+
+    explicit operator bool() const { return !text_.empty(); }
+    bool empty() const { return text_.empty(); }
+
+    // Left text without its trailing "/" characters, one "/", then the component as it is.
+    Path operator/(const std::string& component) const;
+    // Appends with no separator (suffixes and extensions).
+    Path& operator+=(const std::string& text);
+
+    std::string fileName() const;
+    Path parent() const;
+    std::string stem() const;
+    // The extension carries its own leading ".".
+    void replaceExtension(const std::string& extension);
+    // Appends the extension unless the name already ends with it, ASCII letters without case.
+    void ensureExtension(const std::string& extension);
+
+    std::string utf8() const { return text_; }
+    std::string asString() const { return text_; }
+    std::filesystem::path toFilesystemPath() const { return std::filesystem::path(text_); }
+
+    // Equal after a leading "/private" component is dropped from each; only a whole component
+    // counts, so "/privatefoo" is not "foo".
+    bool sameLocation(const Path& other) const;
+    // 16 random lower-case hexadecimal digits, to be joined to a folder.
+    static Path uniqueName();
+
+    bool exists() const;
+    bool isDirectory() const;
+    // The full size: files past 4 GiB are common among read archives.
+    std::uint64_t fileSize() const;
+    std::int64_t lastWriteTime() const;
+    void createDirectories() const;
+    Path ensureDirectory() const;
+
+    OSType fileType() const;
+    OSType fileCreator() const;
+    void setFileType(OSType type) const;
+    void setFileCreator(OSType creator) const;
+
+    explicit operator FSRef() const;
+    explicit operator FSSpec() const;
+    static std::string utf8From(const FSSpec& spec);
+    static std::string utf8From(const FSRef& ref);
+    // A text without ":" is returned as it is; "Volume:Folder:file" becomes its POSIX path, or
+    // the empty path when it names nothing that can be found.
+    static Path fromHfsPath(const std::string& hfsPath);
+
+    static char separator() { return '/'; }
+
+    friend bool operator==(const Path& a, const Path& b) { return a.text_ == b.text_; }
+    friend bool operator<(const Path& a, const Path& b) { return a.text_ < b.text_; }
+
+private:
+    std::string text_;
+};
+
+std::ostream& operator<<(std::ostream& stream, const Path& path);
+
+bool FSSpecEqual(const FSSpec& a, const FSSpec& b);
+bool FSSpecExists(const FSSpec& spec);
+
+Path TemporaryFolderPath();
+Path DesktopFolderPath();
+Path DocumentsFolderPath();
+Path SpecialFolderPath(OSType folderType, bool create);
+Path ExecutableFolderPath();
+Path ApplicationFolderPath();
+Path PlugInsFolderPath();
+Path CorvantServerFolderPath();
+Path SampleDataFolderPath();
+Path ApplicationSupportFolderPath();
+Path TemplatesFolderPath();
+
+struct FileNameCheck {
+    bool ok = true;
+    char badCharacter = 0;
+    bool leadingPeriod = false;
+};
+
+bool IsForbiddenNameChar(char character);
+bool ContainsForbiddenNameChar(const std::string& text);
+std::string ReplaceForbiddenNameChars(const std::string& text, char replacement);
+bool IsControlOrNonAsciiByte(char byte);
+// Whether such a byte occurs, with the index of the first (the text's length when none).
+bool FindControlOrNonAsciiByte(const std::string& text, std::size_t* index);
+std::string ReplaceControlOrNonAsciiBytes(const std::string& text, char replacement);
+FileNameCheck CheckFileNameCharacters(const std::string& name);
+std::string DescribeFileNameProblem(const FileNameCheck& check);

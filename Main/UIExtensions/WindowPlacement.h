@@ -1,0 +1,58 @@
+// Where dialogs, alerts and windows open: a position code places a rectangle against a reference
+// (the parent window's content, or the main screen), and every placed rectangle is then kept on a
+// screen, 10 pixels inside its usable area. Also the screen a rectangle belongs to, the screen by
+// number, and a rectangle that fills a screen.
+//
+// Position codes: 1 above, 2 centred, 3 below (16 pixels down), 4 top-aligned, 5 half out at the
+// bottom, 6 a third out at the bottom, 7 right of, 8 left of, 9 bottom-left corner; any other
+// code centres. Halving and thirds truncate toward zero.
+#pragma once
+
+#include "Platform/MacTypes.h"
+#include "Platform/QuickdrawTypes.h"
+#include "Platform/UI/Windows.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ScreenDevice {
+    Rect bounds{};    // the whole screen
+    Rect available{}; // without menu bar and Dock
+    bool isMain = false;
+};
+
+// The active screens in the platform's device order (the main one among them).
+std::vector<ScreenDevice> ActiveScreens();
+// The legacy preference that makes every screen query answer with the main screen.
+void SetMainScreenOnly(bool mainScreenOnly);
+bool MainScreenOnly();
+
+// The placement arithmetic of the table above; width and height are kept.
+Rect PlaceRectAgainst(const Rect& rect, const Rect& reference, std::int16_t code);
+
+bool GetScreenBoundsForRect(const Rect& rect, const std::vector<ScreenDevice>& screens, Rect* bounds, bool* isMain);
+void GetScreenBoundsForRect(const Rect& rect, Rect* bounds, bool* isMain);
+void GetScreenBoundsForWindow(WindowPtr window, Rect* bounds, bool* isMain);
+// Numbered from 1; -1 is the largest screen. False, with empty bounds, for no such screen.
+bool GetScreenBoundsByIndex(std::int32_t index, const std::vector<ScreenDevice>& screens, Rect* bounds,
+                            bool* isMain);
+bool GetScreenBoundsByIndex(std::int32_t index, Rect* bounds, bool* isMain);
+
+bool KeepRectOnScreen(Rect* rect, const std::vector<ScreenDevice>& screens);
+bool KeepRectOnScreen(Rect* rect);
+bool KeepWindowOnScreen(WindowPtr window);
+
+// The placement, then KeepRectOnScreen; true when it had to be moved onto the screen.
+bool PlaceRectByCode(Rect* rect, WindowPtr parent, std::int16_t code);
+// Re-reads the 'DLOG', 'ALRT' or 'WIND' template and places its bounds; a missing one is left.
+void PositionDialogResource(ResType type, std::int16_t id, WindowPtr parent, std::int16_t code);
+
+struct DitlItemInfo {
+    std::uint8_t type = 0;
+    Rect rect{};
+    std::int16_t firstWord = 0;
+    std::string text;
+};
+// False (nothing written) when the list is missing, shorter than the item number or truncated.
+bool GetDITLItemInfo(std::int16_t ditlId, std::int16_t itemNumber, DitlItemInfo* info);

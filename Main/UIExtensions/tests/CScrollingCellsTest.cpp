@@ -1,0 +1,365 @@
+// Cell grids in a headless window: visible cells, scrolling past 32,767 rows and columns with the
+// cells checked on the recording canvas, the 32-bit scroll control's mapping onto the platform's
+// 16-bit scroll bar, and the control driven by real mouse events, keys and the wheel.
+#include "Main/UIExtensions/CScrollControl32.h"
+#include "Main/UIExtensions/CScrollingCells.h"
+
+#include "Main/Framework/CView.h"
+#include "Platform/DateTimeUtils.h"
+#include "Platform/Events.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The top of a view tree: the whole content of a platform window.
+class WindowRoot : public CView {
+public:
+    explicit WindowRoot(WindowPtr window)
+    {
+        port_ = GetWindowPort(window);
+        visible_ = true;
+        active_ = true;
+    }
+    void GetFrame(LongRect* frame) override { QDRectToLongRect(&port_->portRect, frame); }
+    void GetAperture(LongRect* aperture) override { GetFrame(aperture); }
+    void Prepare() override
+    {
+        CView::Prepare();
+        SetPort(port_);
+        SetOrigin(0, 0);
+    }
+};
+
+// Writes "row:column" into each cell, so the canvas tells which cells were drawn.
+class LabelCells : public CScrollingCells {
+public:
+    using CScrollingCells::CScrollingCells;
+    void DrawCell(const LongPoint& cell, const Rect& rect) override
+    {
+        MoveTo(rect.left, rect.bottom);
+        const std::string label = std::to_string(cell.v) + ":" + std::to_string(cell.h);
+        DrawText(label.data(), 0, SInt16(label.size()));
+    }
+    void DoClickCell(std::int32_t row, std::int32_t column, Point, EventModifiers, UInt32) override
+    {
+        clicked = {row, column};
+    }
+    LongPoint clicked{-1, -1};
+};
+
+std::vector<std::string> Labels(const Platform::RecordingCanvas& canvas)
+{
+    std::vector<std::string> labels = canvas.texts();
+    std::sort(labels.begin(), labels.end());
+    return labels;
+}
+
+class CellGrids : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::ResetPlatformForTests();
+        Platform::UseVirtualClock();
+        Platform::SetScreenCanvas(&screen);
+        Rect bounds{100, 100, 400, 500};
+        window = NewWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01G"), true, documentProc,
+                           kFirstWindowOfClass, false, 0);
+        root = std::make_unique<WindowRoot>(window);
+        // 200 x 100 pixels of 20 x 10 cells: 10 columns and 10 rows fit, 11 of each are counted.
+        cells = std::make_unique<LabelCells>(root.get(), nullptr, 200, 100, 0, 0, kSizeFixed, kSizeFixed);
+        cells->SetCellSize(20, 10);
+    }
+    void TearDown() override
+    {
+        vertical.reset();
+        horizontal.reset();
+        cells.reset();
+        root.reset();
+        DisposeWindow(window);
+        Platform::SetScreenCanvas(nullptr);
+        Platform::ResetPlatformForTests();
+    }
+    void BindControls()
+    {
+        vertical = std::make_unique<CScrollControl32>(window, 1, Rect{0, 200, 100, 216});
+        horizontal = std::make_unique<CScrollControl32>(window, 0, Rect{100, 0, 116, 200});
+        vertical->BindCells(cells.get(), true);
+        horizontal->BindCells(cells.get(), true);
+    }
+    static void PostMouse(EventKind kind, Point global)
+    {
+        EventRecord event{};
+        event.what = kind;
+        event.where = global;
+        if (kind == osEvt)
+            event.message = mouseMovedMessage << 24;
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    }
+
+    Platform::RecordingCanvas screen;
+    WindowPtr window = nullptr;
+    std::unique_ptr<WindowRoot> root;
+    std::unique_ptr<LabelCells> cells;
+    std::unique_ptr<CScrollControl32> vertical, horizontal;
+};
+
+TEST_F(CellGrids, VisibleCellsOfSmallAndPartialGrids)
+{
+    cells->SetCellBounds(LongRect{0, 0, 0, 0});
+    EXPECT_EQ(cells->LastVisibleRow(), 0); // bounds are inclusive: one row, one column
+    EXPECT_EQ(cells->LastVisibleColumn(), 0);
+    EXPECT_FALSE(cells->GetFlags() & CScrollingCells::kWindowInsideBounds);
+
+    cells->SetCellBounds(LongRect{0, 0, 999, 999});
+    EXPECT_EQ(cells->LastVisibleRow(), 10);
+    EXPECT_EQ(cells->LastVisibleColumn(), 10);
+    EXPECT_TRUE(cells->GetFlags() & CScrollingCells::kLastRowPartial);
+    EXPECT_TRUE(cells->GetFlags() & CScrollingCells::kWindowInsideBounds);
+
+    // A frame exactly 3 cells high counts 4 rows and marks the last as partial.
+    cells->SetCellSize(20, 33);
+    EXPECT_EQ(cells->LastVisibleRow(), 3);
+    EXPECT_TRUE(cells->GetFlags() & CScrollingCells::kLastRowPartial);
+    cells->SetCellSize(20, 10);
+
+    // A first column beyond the right one is pulled back; rows beyond the bottom stay.
+    cells->SetCellBounds(LongRect{0, 0, 50, 50});
+    cells->SetCellPosition(LongPoint{60, 70});
+    LongPoint position;
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, 60);
+    EXPECT_EQ(position.h, 40);
+    EXPECT_EQ(cells->LastVisibleRow(), 50);
+    EXPECT_FALSE(cells->GetFlags() & CScrollingCells::kWindowInsideBounds);
+}
+
+TEST_F(CellGrids, CellGeometry)
+{
+    cells->SetCellBounds(LongRect{0, 0, 100000, 100000});
+    cells->SetCellPosition(LongPoint{50000, 40000});
+    Rect rect;
+    EXPECT_TRUE(cells->GetCellRect(LongPoint{50001, 40002}, false, &rect));
+    EXPECT_EQ(rect.top, 10);
+    EXPECT_EQ(rect.left, 40);
+    EXPECT_EQ(rect.bottom, 20);
+    EXPECT_EQ(rect.right, 60);
+    EXPECT_FALSE(cells->GetCellRect(LongPoint{99999, 40000}, false, &rect));
+    EXPECT_EQ(rect.top, 32000); // far cells are clamped, not wrapped
+    EXPECT_FALSE(cells->GetCellRect(LongPoint{0, 0}, false, &rect));
+    EXPECT_EQ(rect.top, -32000);
+    EXPECT_EQ(rect.left, -32000);
+    // The partial last row counts only without exclusion.
+    EXPECT_TRUE(cells->GetCellRect(LongPoint{50010, 40000}, false, &rect));
+    EXPECT_FALSE(cells->GetCellRect(LongPoint{50010, 40000}, true, &rect));
+
+    LongPoint cell{7, 7};
+    cells->PointToCell(LongPoint{25, 45}, &cell);
+    EXPECT_EQ(cell.v, 50002);
+    EXPECT_EQ(cell.h, 40002);
+    cells->PointToVisibleCell(LongPoint{500, -30}, true, &cell);
+    EXPECT_EQ(cell.v, 50009);
+    EXPECT_EQ(cell.h, 40000);
+
+    cells->SetCellSize(20, 0);
+    cell = LongPoint{7, 7};
+    cells->PointToCell(LongPoint{25, 45}, &cell);
+    EXPECT_EQ(cell.v, 7); // a zero height leaves the row alone
+    cells->HandleClick(Point{25, 45}, 0, 0);
+    EXPECT_EQ(cells->clicked.v, 0);
+    EXPECT_EQ(cells->clicked.h, 40002);
+}
+
+TEST_F(CellGrids, ScrollingPastTheSixteenBitRangeDrawsOnlyExposedCells)
+{
+    BindControls();
+    cells->SetCellBounds(LongRect{0, 0, 999999, 99999});
+    EXPECT_EQ(vertical->Maximum(), 999999 - 10 + 1);
+    EXPECT_GT(vertical->Scale(), 1.0);
+    EXPECT_EQ(GetControlMaximum(vertical->Control()), 32767);
+
+    vertical->ScrollBy(700000, false);
+    horizontal->ScrollBy(40000, false);
+    LongPoint position;
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, 700000);
+    EXPECT_EQ(position.h, 40000);
+    EXPECT_EQ(GetControlValue(vertical->Control()), SInt16(700000 / vertical->Scale()));
+    EXPECT_EQ(GetControlValue(horizontal->Control()), SInt16(40000 / horizontal->Scale()));
+
+    const Rect frame{0, 0, 100, 200};
+    screen.clear();
+    cells->DrawNow(&frame);
+    const std::vector<std::string> all = Labels(screen);
+    // The frame holds exactly 10 x 10 cells; the counted 11th row and column lie outside it and
+    // are clipped away.
+    ASSERT_EQ(all.size(), 10u * 10u);
+    EXPECT_TRUE(std::count(all.begin(), all.end(), "700000:40000"));
+    EXPECT_TRUE(std::count(all.begin(), all.end(), "700009:40009"));
+
+    // One row down: only the new bottom row (and the partial one it uncovers) is drawn again.
+    screen.clear();
+    vertical->ScrollBy(1, true);
+    std::vector<std::string> exposed = Labels(screen);
+    ASSERT_FALSE(exposed.empty());
+    for (const std::string& label : exposed)
+        EXPECT_TRUE(label.rfind("700010:", 0) == 0 || label.rfind("700011:", 0) == 0) << label;
+    EXPECT_TRUE(std::count(exposed.begin(), exposed.end(), "700010:40005"));
+
+    // One column right: only the right column.
+    screen.clear();
+    horizontal->ScrollBy(1, true);
+    exposed = Labels(screen);
+    ASSERT_FALSE(exposed.empty());
+    for (const std::string& label : exposed) {
+        const std::string column = label.substr(label.find(':') + 1);
+        EXPECT_TRUE(column == "40010" || column == "40011") << label;
+    }
+
+    // The end of the grid: the maximum is reached exactly and not passed, and the last visible
+    // row is the grid's last, not one beyond it.
+    vertical->ScrollBy(5000000, false);
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, vertical->Maximum());
+    EXPECT_EQ(cells->LastVisibleRow(), 999999);
+    EXPECT_EQ(GetControlValue(vertical->Control()), 32767);
+}
+
+TEST_F(CellGrids, SixteenBitMappingAtItsEdges)
+{
+    BindControls();
+    // Columns: extent - span + 1 = range. 10 columns fit in the frame.
+    const struct {
+        std::int32_t right;
+        std::int32_t platformMaximum;
+        bool scaled;
+    } cases[] = {{32776, 32767, false}, {32777, 32767, true}, {5, 0, false}};
+    for (const auto& c : cases) {
+        cells->SetCellBounds(LongRect{0, 0, 100, c.right});
+        EXPECT_EQ(GetControlMaximum(horizontal->Control()), c.platformMaximum) << c.right;
+        EXPECT_EQ(horizontal->Scale() > 1.0, c.scaled) << c.right;
+    }
+    // Range 0 or less: everything 0.
+    EXPECT_EQ(GetControlValue(horizontal->Control()), 0);
+    EXPECT_EQ(horizontal->ViewSize(), 0);
+    EXPECT_EQ(horizontal->GetValue(), 0);
+}
+
+TEST_F(CellGrids, ClampingAndLeadPanes)
+{
+    BindControls();
+    cells->SetCellBounds(LongRect{0, 0, 200, 100});
+    std::int32_t delta = 500;
+    vertical->ClampDelta(&delta);
+    EXPECT_EQ(delta, vertical->Maximum());
+    delta = -5;
+    vertical->ClampDelta(&delta);
+    EXPECT_EQ(delta, 0);
+    screen.clear();
+    vertical->ScrollBy(-3, true); // nothing to scroll: nothing drawn
+    EXPECT_TRUE(screen.texts().empty());
+
+    LabelCells second(root.get(), nullptr, 200, 50, 0, 120, kSizeFixed, kSizeFixed);
+    second.SetCellSize(20, 10);
+    vertical->BindCells(&second, false);
+    EXPECT_EQ(vertical->LeadPane(), cells.get());
+    vertical->ScrollBy(7, false);
+    LongPoint a, b;
+    cells->GetCellPosition(&a);
+    second.GetCellPosition(&b);
+    EXPECT_EQ(a.v, 7);
+    EXPECT_EQ(b.v, 7);
+    vertical->BindCells(&second, true);
+    EXPECT_EQ(vertical->LeadPane(), &second);
+    vertical.reset(); // unbinds, so the panes do not keep a dead control
+    EXPECT_EQ(cells->GetVerticalControl(), nullptr);
+    EXPECT_EQ(second.GetVerticalControl(), nullptr);
+}
+
+TEST_F(CellGrids, ArrowsPagesAndTheThumbByMouse)
+{
+    BindControls();
+    cells->SetCellBounds(LongRect{0, 0, 999999, 99});
+    LongPoint position;
+    // A click in the down arrow (bottom of the bar), released at once: one row.
+    PostMouse(mouseUp, Point{100 + 95, 100 + 208});
+    vertical->HandleClick(Point{95, 208});
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, 1);
+
+    // A page click below the thumb: a frame's span of rows, and ten ticks of waiting.
+    const UInt32 before = TickCount();
+    PostMouse(mouseUp, Point{100 + 80, 100 + 208});
+    vertical->HandleClick(Point{80, 208});
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, 11);
+    EXPECT_GE(TickCount() - before, 10u);
+
+    // The thumb: find it, drag it down 30 pixels.
+    Point thumb{0, 208};
+    for (SInt16 v = 0; v < 100; ++v)
+        if (TestControl(vertical->Control(), Point{v, 208}) == kControlIndicatorPart) {
+            thumb.v = v;
+            break;
+        }
+    ASSERT_GT(thumb.v, 0);
+    const std::int32_t expected = vertical->ThumbPositionFor(11, 30);
+    EXPECT_GT(expected, 11);
+    EXPECT_LE(vertical->ThumbPositionFor(11, -1), 11); // backwards rounds toward the start
+    PostMouse(osEvt, Point{SInt16(100 + thumb.v + 30), 100 + 208});
+    PostMouse(mouseUp, Point{SInt16(100 + thumb.v + 30), 100 + 208});
+    vertical->HandleClick(thumb);
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, expected);
+}
+
+TEST_F(CellGrids, NavigationKeysAndTheWheel)
+{
+    BindControls();
+    cells->SetCellBounds(LongRect{0, 0, 99999, 99});
+    LongPoint position;
+    cells->HandleKeyDown(0, 121, nullptr); // page down
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, 10);
+    cells->HandleKeyDown(0, 116, nullptr); // page up
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, 0);
+    cells->HandleKeyDown(0, 119, nullptr); // end
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, vertical->Maximum());
+    EXPECT_EQ(position.h, horizontal->Maximum());
+    cells->HandleKeyDown(3, 76, nullptr); // Enter does not move
+    LongPoint after;
+    cells->GetCellPosition(&after);
+    EXPECT_EQ(after.v, position.v);
+    cells->HandleKeyDown(0, 115, nullptr); // home
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, 0);
+    EXPECT_EQ(position.h, 0);
+
+    cells->DoMouseWheel(-120);
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, 1);
+    cells->DoMouseWheel(-1);
+    cells->DoMouseWheel(0);
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, 2);
+    cells->DoMouseWheel(480);
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, 1);
+
+    cells->RevealCell(LongPoint{500, 50}, false);
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, 500 - 10 + 1);
+    EXPECT_TRUE(cells->IsCellVisible(LongPoint{500, 50}));
+}
+
+} // namespace

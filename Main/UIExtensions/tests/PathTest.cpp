@@ -1,0 +1,215 @@
+// Path texts, file system queries on a scratch folder, and the file-name checks.
+#include "Main/UIExtensions/Path.h"
+
+#include "Platform/PlatformReset.h"
+
+#include "Main/UIExtensions/tests/ScratchFolderTest.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+TEST(PathTest, NameParts)
+{
+    Path path("/a/b/c.txt");
+    EXPECT_EQ(path.fileName(), "c.txt");
+    EXPECT_EQ(path.parent(), Path("/a/b"));
+    EXPECT_EQ(path.stem(), "c");
+    Path replaced = path;
+    replaced.replaceExtension(".fa");
+    EXPECT_EQ(replaced.utf8(), "/a/b/c.fa");
+    Path ensured = path;
+    ensured.ensureExtension(".TXT");
+    EXPECT_EQ(ensured.utf8(), "/a/b/c.txt");
+    ensured.ensureExtension(".fa");
+    EXPECT_EQ(ensured.utf8(), "/a/b/c.txt.fa");
+    ensured.ensureExtension("");
+    EXPECT_EQ(ensured.utf8(), "/a/b/c.txt.fa");
+
+    Path archive("/a/b/archive");
+    EXPECT_EQ(archive.stem(), "archive");
+    archive.replaceExtension(".gz");
+    EXPECT_EQ(archive.utf8(), "/a/b/archive.gz");
+
+    EXPECT_EQ(Path("/a").parent(), Path(""));
+    EXPECT_EQ(Path("plain").parent(), Path("plain"));
+    EXPECT_EQ(Path("plain").fileName(), "plain");
+    EXPECT_EQ(Path("/x/..").stem(), "..");
+    EXPECT_EQ(Path("/x/.hidden").stem(), ".hidden");
+    EXPECT_TRUE(Path().empty());
+    EXPECT_FALSE(bool(Path("")));
+    Path suffixed("/a/b");
+    suffixed += ".bak";
+    EXPECT_EQ(suffixed.utf8(), "/a/b.bak");
+    std::ostringstream stream;
+    stream << Path("/with space/x");
+    EXPECT_EQ(stream.str(), "/with space/x");
+}
+
+TEST(PathTest, Joining)
+{
+    const struct {
+        const char* left;
+        const char* component;
+        const char* expected;
+    } cases[] = {{"", "x", "/x"}, {"/", "x", "/x"}, {"//", "x", "/x"}, {"a//", "b", "a/b"}, {"a", "/b", "a//b"}};
+    for (const auto& c : cases)
+        EXPECT_EQ((Path(c.left) / c.component).utf8(), c.expected) << c.left << " + " << c.component;
+}
+
+// The location test compares whole components: "/private" is dropped only as a component of its
+// own, so "/privatefoo" and "foo" are different places.
+TEST(PathTest, SameLocationComparesWholeComponents)
+{
+    EXPECT_TRUE(Path("/private/tmp/x").sameLocation(Path("/tmp/x")));
+    EXPECT_TRUE(Path("/tmp/x").sameLocation(Path("/private/tmp/x")));
+    EXPECT_FALSE(Path("/privatefoo").sameLocation(Path("foo")));
+    EXPECT_FALSE(Path("/privatefoo").sameLocation(Path("/foo")));
+    EXPECT_FALSE(Path("/tmp/x").sameLocation(Path("/tmp/y")));
+    EXPECT_TRUE(Path("/private").sameLocation(Path("/")));
+}
+
+TEST(PathTest, UniqueNamesAreSixteenHexDigits)
+{
+    const Path a = Path::uniqueName(), b = Path::uniqueName();
+    EXPECT_EQ(a.utf8().size(), 16u);
+    EXPECT_EQ(a.utf8().find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(a, b);
+}
+
+class PathFilesTest : public ScratchFolderTest {};
+
+TEST_F(PathFilesTest, QueriesAnswerForMissingItems)
+{
+    const Path file = folder_ / "reads.fq";
+    EXPECT_FALSE(file.exists());
+    EXPECT_FALSE((file / "inside").exists()); // through something that is not a folder: not found
+    { std::ofstream(file.utf8()) << "@r1\nACGT\n+\nIIII\n"; }
+    EXPECT_TRUE(file.exists());
+    EXPECT_FALSE(file.isDirectory());
+    EXPECT_TRUE(folder_.isDirectory());
+    EXPECT_EQ(file.fileSize(), 16u);
+    EXPECT_FALSE((file / "inside").exists());
+    EXPECT_GT(file.lastWriteTime(), 1600000000);
+    EXPECT_THROW((void)(folder_ / "missing").fileSize(), std::filesystem::filesystem_error);
+    const Path nested = folder_ / "a" / "b";
+    EXPECT_EQ(nested.ensureDirectory(), nested);
+    EXPECT_TRUE(nested.isDirectory());
+}
+
+// Sizes of files past 4 GiB come back whole, not as their low 32 bits.
+TEST_F(PathFilesTest, FileSizesPastFourGibibytes)
+{
+    const Path file = folder_ / "sparse.bin";
+    { std::ofstream(file.utf8()) << 'x'; }
+    std::filesystem::resize_file(file.toFilesystemPath(), (std::uint64_t(1) << 32) + 5);
+    EXPECT_EQ(file.fileSize(), (std::uint64_t(1) << 32) + 5);
+}
+
+TEST_F(PathFilesTest, TypeAndCreatorThroughTheFinderInformation)
+{
+    const Path missing = folder_ / "none.txt";
+    try {
+        (void)missing.fileType();
+        FAIL() << "no error for a missing item";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Path::operator FSRef() failed");
+    }
+    EXPECT_THROW((void)FSRef(missing), std::runtime_error);
+
+    const Path file = folder_ / "notes.txt";
+    { std::ofstream(file.utf8()) << "text"; }
+    file.setFileType(FOUR_CHAR_CODE("TEXT"));
+    file.setFileCreator(FOUR_CHAR_CODE("ttxt"));
+    EXPECT_EQ(file.fileType(), OSType(FOUR_CHAR_CODE("TEXT")));
+    EXPECT_EQ(file.fileCreator(), OSType(FOUR_CHAR_CODE("ttxt")));
+
+    const FSSpec spec = FSSpec(file);
+    EXPECT_TRUE(FSSpecExists(spec));
+    EXPECT_EQ(Path(spec), file);
+    FSSpec other = spec;
+    EXPECT_TRUE(FSSpecEqual(spec, other));
+    other.name[1] ^= 0x20; // letter case counts
+    EXPECT_FALSE(FSSpecEqual(spec, other));
+    EXPECT_FALSE(FSSpecExists(FSSpec(folder_ / "later.txt")));
+    EXPECT_EQ(Path(Path::utf8From(FSRef(file))), file);
+}
+
+TEST_F(PathFilesTest, HfsPaths)
+{
+    EXPECT_EQ(Path::fromHfsPath("no colon/here"), Path("no colon/here"));
+    EXPECT_EQ(Path::fromHfsPath("NoSuchVolume:x:y"), Path());
+}
+
+struct NameCheckCase {
+    const char* name;
+    std::string text;
+    bool ok;
+    char bad;
+    bool leadingPeriod;
+    const char* description;
+};
+
+class FileNameChecks : public testing::TestWithParam<NameCheckCase> {};
+
+TEST_P(FileNameChecks, FindTheFirstOffendingCharacter)
+{
+    const FileNameCheck check = CheckFileNameCharacters(GetParam().text);
+    EXPECT_EQ(check.ok, GetParam().ok);
+    EXPECT_EQ(check.badCharacter, GetParam().bad);
+    EXPECT_EQ(check.leadingPeriod, GetParam().leadingPeriod);
+    if (!check.ok) {
+        EXPECT_EQ(DescribeFileNameProblem(check), GetParam().description);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileNameChecks,
+    testing::Values(NameCheckCase{"Empty", "", true, 0, false, ""},
+                    NameCheckCase{"Plain", "hg19_chr1", true, 0, false, ""},
+                    NameCheckCase{"LeadingPeriod", ".hidden", false, '.', true, "<leading-period>"},
+                    NameCheckCase{"Space", "my db", false, ' ', false, "<space>"},
+                    NameCheckCase{"Tab", "a\tb", false, '\t', false, "<tab>"},
+                    NameCheckCase{"NewLine", "a\nb", false, '\n', false, "<new-line>"},
+                    NameCheckCase{"Return", "a\rb", false, '\r', false, "<carriage-return>"},
+                    NameCheckCase{"FirstOfTwo", "a|b:c", false, '|', false, "|"},
+                    NameCheckCase{"Quote", "it's", false, '\'', false, "'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileNameCharacters, ForbiddenAndNonAscii)
+{
+    for (char c : std::string(" \t\n\r()[],?&%/\\<>*|:;\"'"))
+        EXPECT_TRUE(IsForbiddenNameChar(c)) << int(c);
+    EXPECT_FALSE(IsForbiddenNameChar('_'));
+    EXPECT_FALSE(IsForbiddenNameChar('\0'));
+    EXPECT_EQ(ReplaceForbiddenNameChars("a b(c)", '_'), "a_b_c_");
+    EXPECT_TRUE(ContainsForbiddenNameChar("x*y"));
+    EXPECT_FALSE(ContainsForbiddenNameChar("x-y.fa"));
+
+    const std::string e = "caf\xC3\xA9"; // the first byte of a UTF-8 letter
+    EXPECT_TRUE(IsControlOrNonAsciiByte(e[3]));
+    EXPECT_TRUE(IsControlOrNonAsciiByte('\x7F'));
+    EXPECT_TRUE(IsControlOrNonAsciiByte('\x1F'));
+    EXPECT_FALSE(IsControlOrNonAsciiByte('~'));
+    std::size_t index = 99;
+    EXPECT_TRUE(FindControlOrNonAsciiByte(e, &index));
+    EXPECT_EQ(index, 3u);
+    EXPECT_FALSE(FindControlOrNonAsciiByte("plain", &index));
+    EXPECT_EQ(index, 5u);
+    EXPECT_EQ(ReplaceControlOrNonAsciiBytes(e, '?'), "caf??");
+}
+
+TEST(WellKnownFolders, BundleLayout)
+{
+    EXPECT_EQ(CorvantServerFolderPath().utf8(),
+              (PlugInsFolderPath() / "CorvantServer.app" / "Contents" / "MacOS").utf8());
+    EXPECT_EQ(PlugInsFolderPath(), ExecutableFolderPath().parent() / "PlugIns");
+    EXPECT_EQ(SampleDataFolderPath().fileName(), "Sample Data");
+    EXPECT_TRUE(TemporaryFolderPath().isDirectory());
+}
+
+} // namespace
