@@ -39,6 +39,8 @@ public:
     bool event(QEvent* event) override;
 
     RwQActions& actionTable() { return actions; }
+    // The checked states of the editing-mode and display actions, as the settings hold them.
+    static void copyCheckedStates(RwQActions& actions);
 
 private:
     RwQActions actions;
