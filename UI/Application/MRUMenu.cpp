@@ -38,6 +38,16 @@ void ImportMRUMenu::clear()
     QMenu::clear();
 }
 
+namespace {
+
+// The whole path as the entry shows it: an ampersand in it is text, not a mnemonic mark.
+QString entryText(const boost::filesystem::path& path)
+{
+    return QString::fromStdString(path.string()).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
 void OpenMRUMenu::addPathActions()
 {
     settings.visitOpenRecent(boost::bind(&OpenMRUMenu::addPathAction, this, boost::placeholders::_1));
@@ -50,13 +60,13 @@ void ImportMRUMenu::addPathActions()
 
 void OpenMRUMenu::addPathAction(const boost::filesystem::path& path)
 {
-    addAction(new MRUPathAction(this, QString::fromStdString(path.string()),
+    addAction(new MRUPathAction(this, entryText(path),
                                 boost::bind(&PathSettings::openRecent, &settings, path)));
 }
 
 void ImportMRUMenu::addPathAction(const boost::filesystem::path& path)
 {
-    addAction(new MRUPathAction(this, QString::fromStdString(path.string()),
+    addAction(new MRUPathAction(this, entryText(path),
                                 boost::bind(&PathSettings::importRecent, &settings, path)));
 }
 

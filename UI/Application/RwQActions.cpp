@@ -1,5 +1,7 @@
 #include "UI/Application/RwQActions.h"
 
+#include "UI/Application/ProjectItemIcons.h"
+
 #include <QCoreApplication>
 
 #include <cstring>
@@ -31,7 +33,7 @@ const CategoryRange categories[RwQActions::categoryCount] = {
 } // namespace
 
 RwQActions::RwQActions()
-    :
+    : imagesRegistered(registerProgramImages()),
 #define RW_ACTION(id, menuText, name, icon, checkable, description) id(name, menuText, icon, description),
 #include "UI/Application/ActionTable.def"
 #undef RW_ACTION

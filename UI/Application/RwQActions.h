@@ -74,6 +74,10 @@ public:
     // The first action, in table order, whose shortcut equals the sequence exactly; null if none.
     QAction* actionForShortcut(const QKeySequence& sequence) const;
 
+private:
+    bool imagesRegistered; // before the actions, which load their icons
+
+public:
 #define RW_ACTION(id, menuText, name, icon, checkable, description) RwQAction id;
 #include "UI/Application/ActionTable.def"
 #undef RW_ACTION
