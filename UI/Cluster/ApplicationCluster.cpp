@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <boost/bind/bind.hpp>
@@ -128,10 +130,29 @@ void ApplicationCluster::openFastQcResultsViewers(const std::vector<std::string>
             continue;
         }
         static_cast<HtmlFileViewerMainWindow*>(viewer.window())->viewer().load(resultsPaths[i]);
+        cascadeWindow(*viewer.window());
         viewers.push_back(viewer);
     }
     if (shown < resultsPaths.size())
         qCWarning(corvantCluster, "openFastQcResultsViewers: %zu reports not opened", resultsPaths.size() - shown);
+}
+
+void ApplicationCluster::cascadeWindow(QWidget& window) const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    for (auto viewer = viewers.rbegin(); viewer != viewers.rend(); ++viewer) {
+        const QWidget* previous = viewer->window();
+        if (!previous || previous->isMinimized())
+            continue;
+        QRect placed = previous->geometry().translated(20, 30);
+        if (placed.right() > available.right() || placed.bottom() > available.bottom())
+            placed.moveTo(20, 30);
+        window.setGeometry(placed);
+        return;
+    }
 }
 
 void ApplicationCluster::projectsClosed()

@@ -79,6 +79,9 @@ protected:
 
 private:
     void toggleHistogram(int mode);
+    // Places a new viewer 20 right and 30 down from the newest one still shown, or at (20, 30)
+    // when that would leave the screen; the first keeps the window system's placement.
+    void cascadeWindow(QWidget& window) const;
     void openAdvancedOptionsEditor(const char* toolName);
     std::vector<AuxiliaryWindowRef> viewers;
     void showExternalDataBrowser(const std::string& folder);
