@@ -3,6 +3,7 @@
 #include "ApplicationModel/Settings/HistogramSettings.h"
 #include "Model/Contig.h"
 #include "UI/Application/RwQActions.h"
+#include "UI/HelperDialogs/AmbiguityHelperWindow.h"
 #include "UI/Services/HtmlFileViewer.h"
 #include "Utilities/Assert.h"
 
@@ -22,6 +23,7 @@ ApplicationCluster::ApplicationCluster(RwQActions& actions, PathSettings& pathSe
     : actions(actions)
     , pathSettings(pathSettings)
     , menuBar(actions, pathSettings)
+    , ambiguityHelper(boost::bind(&makeAmbiguityHelperWindow, static_cast<ActivePathItem*>(this)), this)
 {
     activate();
 }
@@ -33,12 +35,16 @@ ApplicationCluster::~ApplicationCluster()
         if (AuxiliaryWindow* window = viewer.window())
             window->removeEventFilter(this);
     viewers.clear();
+    if (AuxiliaryWindow* helper = ambiguityHelper.window())
+        helper->removeEventFilter(this);
+    actions.AmbiguityHelper.clearExecuteFunction();
     actions.ViewConfidenceHistogram60.clearExecuteFunction();
     actions.ViewConfidenceHistogram100.clearExecuteFunction();
 }
 
 void ApplicationCluster::activated()
 {
+    actions.AmbiguityHelper.setExecuteFunction([this] { showAmbiguityHelper(); });
     actions.ViewConfidenceHistogram60.setExecuteFunction([this] { toggleHistogram(HistogramSettings::Confidence60); });
     actions.ViewConfidenceHistogram100.setExecuteFunction(
         [this] { toggleHistogram(HistogramSettings::Confidence100); });
@@ -46,6 +52,7 @@ void ApplicationCluster::activated()
 
 void ApplicationCluster::deactivated()
 {
+    actions.AmbiguityHelper.clearExecuteFunction();
     actions.ViewConfidenceHistogram60.clearExecuteFunction();
     actions.ViewConfidenceHistogram100.clearExecuteFunction();
 }
@@ -62,7 +69,7 @@ bool ApplicationCluster::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Close)
         return QObject::eventFilter(watched, event);
-    bool matched = false;
+    bool matched = ambiguityHelper.noteClosedAndReturn(watched);
     for (AuxiliaryWindowRef& viewer : viewers)
         matched = viewer.noteClosed(watched) || matched;
     viewers.erase(std::remove_if(viewers.begin(), viewers.end(), holdsNoHtmlViewer), viewers.end());
@@ -84,6 +91,7 @@ void ApplicationCluster::insertContig(std::unique_ptr<HXModel::Contig> contig)
 void ApplicationCluster::showAmbiguityHelper()
 {
     qCInfo(corvantCluster, "showAmbiguityHelper");
+    ambiguityHelper.show();
 }
 
 void ApplicationCluster::browseExternalData(const std::string& folder)

@@ -84,5 +84,6 @@ private:
     void cascadeWindow(QWidget& window) const;
     void openAdvancedOptionsEditor(const char* toolName);
     std::vector<AuxiliaryWindowRef> viewers;
+    AuxiliaryWindowRef ambiguityHelper;
     void showExternalDataBrowser(const std::string& folder);
 };

@@ -1,6 +1,6 @@
 // A FastQC report sent by the bridge library opens in a viewer window of the real server, under a
-// real X server: the report loads, its reference to a file outside its folder is refused, and a
-// screenshot of the screen is kept in the build folder for review.
+// real X server beside the ambiguity helper: the report loads, its reference to a file outside its
+// folder is refused, and a screenshot of the screen is kept in the build folder for review.
 #include "BridgeGateWay/BridgeItems.h"
 #include "BridgeGateWay/Session.h"
 #include "UI/Application/tests/process/ServerEnvironment.h"
@@ -86,6 +86,7 @@ TEST(ReportViewerTest, ReportFromTheBridgeOpensInItsOwnWindow)
         FAIL() << "the bridge could not start the server: " << error.what() << "\n" << readWholeFile(logPath);
     }
     const pid_t server = link->companionProcessId();
+    link->send(OpenAmbiguityHelperBridgeItem());
     link->send(FastQcResultsViewerBridgeItem(false, {report}));
     const bool loaded = waitFor([&] { return readWholeFile(logPath).find("loaded: " + report) != std::string::npos; },
                                 std::chrono::seconds(60));
@@ -108,6 +109,7 @@ TEST(ReportViewerTest, ReportFromTheBridgeOpensInItsOwnWindow)
     ASSERT_TRUE(waitFor([&] { return ::kill(server, 0) != 0 && errno == ESRCH; }, std::chrono::seconds(60)));
     const std::string log = readWholeFile(logPath);
     EXPECT_NE(log.find("blocked: file:///etc/hostname"), std::string::npos) << log;
+    EXPECT_NE(log.find("showAmbiguityHelper"), std::string::npos) << log;
     EXPECT_NE(log.find("exitServer"), std::string::npos) << log;
 }
 
