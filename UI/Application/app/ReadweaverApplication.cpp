@@ -3,7 +3,9 @@
 #include "UI/Application/PathSettings.h"
 #include "ApplicationModel/Settings/ApplicationSettings.h"
 #include "ApplicationModel/Settings/HistogramSettings.h"
+#include "ApplicationModel/Settings/ConfidenceSettings.h"
 #include "UI/Cluster/ApplicationCluster.h"
+#include "UI/UserPreferences/SequenceLabelSettings.h"
 
 #include <QFileOpenEvent>
 #include <QLocale>
@@ -27,11 +29,26 @@ ReadweaverApplicationBase::~ReadweaverApplicationBase() = default;
 ReadweaverApplication::ReadweaverApplication(int& argc, char** argv, const ClusterFactory& factory)
     : ReadweaverApplicationBase(argc, argv)
 {
+    registerSettingsGroups();
     cluster = factory(actions, PathSettings::instance());
+    SequenceLabelSettings::instance().attachLabelActions(actions);
     actions.Exit.setExecuteFunction(boost::bind(&ReadweaverApplication::requestExit, this));
     actions.About.setExecuteFunction(boost::bind(&ReadweaverApplication::about, this));
     actions.AboutQt.setExecuteFunction(boost::bind(&ReadweaverApplication::aboutQt, this));
     copyCheckedStates(actions);
+}
+
+void ReadweaverApplication::registerSettingsGroups()
+{
+    // Once per process, in a fixed order, whatever number of application objects a process makes.
+    static const bool registered = [] {
+        SettingsRegistry& registry = SettingsRegistry::instance();
+        registerDisplaySettings(registry);
+        registerPathSettings(registry);
+        registerSequenceLabelSettings(registry);
+        return true;
+    }();
+    (void)registered;
 }
 
 void ReadweaverApplication::copyCheckedStates(RwQActions& actions)
@@ -54,6 +71,7 @@ ReadweaverApplication::~ReadweaverApplication()
 {
     // The cluster goes first: its windows and bindings refer to the action table.
     cluster.reset();
+    SequenceLabelSettings::instance().detachLabelActions();
 }
 
 void ReadweaverApplication::requestExit()

@@ -41,6 +41,8 @@ public:
     RwQActions& actionTable() { return actions; }
     // The checked states of the editing-mode and display actions, as the settings hold them.
     static void copyCheckedStates(RwQActions& actions);
+    // The settings groups the preference files load and save.
+    static void registerSettingsGroups();
 
 private:
     RwQActions actions;
