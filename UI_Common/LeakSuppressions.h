@@ -1,6 +1,7 @@
 // Include once in every Qt program and Qt test executable built with the sanitizers. Qt 5.15's
 // platform plugins keep their screen objects until the process ends, which LeakSanitizer would
 // report as leaks and turn into a failing exit status; only those allocations are suppressed.
+// The web engine's browser threads likewise keep objects of their own past the end of main.
 #pragma once
 
 extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions()
@@ -10,5 +11,8 @@ extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions()
            "leak:libxcb\n"
            "leak:QPlatformScreen\n"
            "leak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:libfontconfig\n";
+           "leak:libfontconfig\n"
+           "leak:libQt5WebEngineCore.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libubsan.so\n";
 }

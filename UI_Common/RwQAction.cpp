@@ -8,10 +8,12 @@
 RwQAction::RwQAction(const char* name, const char* menuText, const char* iconPath, const char* description,
                      const boost::function<void()>& function)
     : QAction(tr(menuText), nullptr)
-    , actionName(tr(name))
+    , actionName(name ? tr(name) : QString())
     , actionDescription(description ? tr(description) : QString())
     , executeFunction(function)
 {
+    if (!name)
+        actionName = displayText();
     // Enabled before the connections exist, so construction never runs handleChange.
     setEnabled(!executeFunction.empty());
     if (iconPath)

@@ -22,7 +22,8 @@ public:
         ~CanceledException() override = default;
     };
 
-    // iconPath and description may be null; the three texts are translated in context RwQAction.
+    // iconPath and description may be null; a null name is the menu text without its mnemonic
+    // marks. The three texts are translated in context RwQAction.
     RwQAction(const char* name, const char* menuText, const char* iconPath, const char* description,
               const boost::function<void()>& executeFunction = boost::function<void()>());
     ~RwQAction() override;

@@ -7,6 +7,9 @@
 // records what it was asked in the "corvant.cluster" log category and changes nothing else.
 #pragma once
 
+#include "UI/Application/ActivePath.h"
+#include "UI/Application/MenuBar.h"
+
 #include <QLoggingCategory>
 #include <QObject>
 
@@ -20,10 +23,11 @@ class Contig;
 }
 class RwQActions;
 class PathSettings;
+class HtmlFileViewerMainWindow;
 
 Q_DECLARE_LOGGING_CATEGORY(corvantCluster)
 
-class ApplicationCluster : public QObject {
+class ApplicationCluster : public QObject, public ActivePathRoot {
     Q_OBJECT
 
 public:
@@ -58,11 +62,28 @@ public:
     // status 0. The bridged cluster replaces it by nothing, because the bridge ends the server.
     virtual void projectsClosed();
 
+    // The root of the activation chain binds the application-wide commands it serves.
+    void activated() override;
+    void deactivated() override;
+
+    // Tool windows the cluster watches: a closed one is let go.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    std::size_t openViewerCount() const { return viewers.size(); }
+
 protected:
     RwQActions& actions;
     PathSettings& pathSettings;
+    // This platform has no application-wide bar, so this one is never shown; each document window
+    // shows its own, built from the same actions. It exists for the cluster's whole life.
+    ReadweaverMenuBar menuBar;
 
 private:
+    void toggleHistogram(int mode);
+    // Places a new viewer 20 right and 30 down from the newest one still shown, or at (20, 30)
+    // when that would leave the screen; the first keeps the window system's placement.
+    void cascadeWindow(QWidget& window) const;
     void openAdvancedOptionsEditor(const char* toolName);
+    std::vector<AuxiliaryWindowRef> viewers;
+    AuxiliaryWindowRef ambiguityHelper;
     void showExternalDataBrowser(const std::string& folder);
 };

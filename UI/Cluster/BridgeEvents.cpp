@@ -2,6 +2,9 @@
 
 #include "Model/Contig.h"
 #include "UI/Cluster/BridgedApplicationCluster.h"
+#include "UI/Services/ReportSelectionDialog.h"
+
+#include <boost/filesystem/path.hpp>
 
 ContigInsertBridgeEvent::ContigInsertBridgeEvent() = default;
 
@@ -58,7 +61,21 @@ void AdvancedOptionsEditorBridgeEvent::dispatch(BridgedApplicationCluster& clust
 
 void FastQcResultsViewerBridgeEvent::dispatch(BridgedApplicationCluster& cluster)
 {
-    // The report choice for large selections comes with the report selection dialog; until then
-    // the cluster's cap on viewers per request keeps a large list from flooding the screen.
+    if (verifyLargeSelection && resultsPaths.size() >= 5) {
+        QStringList reports;
+        for (const std::string& path : resultsPaths)
+            reports << QString::fromStdString(boost::filesystem::path(path).string());
+        ReportSelectionDialog dialog(reports, nullptr);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const QStringList chosen = dialog.selectedReports();
+        if (chosen.isEmpty())
+            return;
+        std::vector<std::string> selected;
+        for (const QString& report : chosen)
+            selected.push_back(report.toStdString());
+        cluster.openFastQcResultsViewers(selected);
+        return;
+    }
     cluster.openFastQcResultsViewers(resultsPaths);
 }

@@ -17,6 +17,9 @@ class QtTestApplication : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        // Every test file of an executable may add this environment; the first makes the application.
+        if (QCoreApplication::instance())
+            return;
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "tests";

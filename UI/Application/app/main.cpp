@@ -1,9 +1,9 @@
 // CorvantServer: the companion that the bridge library starts with one argument naming where to
 // connect back. Exit status 1 for a missing or malformed argument, else the event loop's (0 when
 // the bridge ends the server).
-#include "UI/Application/GuiAssertFailureReporter.h"
-#include "UI/Application/LogFile.h"
-#include "UI/Application/ServerApplication.h"
+#include "UI/Application/app/GuiAssertFailureReporter.h"
+#include "UI/Application/app/LogFile.h"
+#include "UI/Application/app/ServerApplication.h"
 #include "UI_Common/LeakSuppressions.h"
 
 #include <exception>
@@ -14,6 +14,8 @@ int main(int argc, char** argv)
         return 1;
     installLogFileFromEnvironment();
     QCoreApplication::setApplicationName("CorvantServer");
+    // The report viewers share OpenGL contexts with the windows; this must precede the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     try {
         ServerApplication application(argc, argv);
         HXUtilities::AssertFailureReporter::instance().setReporter(new GuiAssertFailureReporter);

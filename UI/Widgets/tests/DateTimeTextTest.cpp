@@ -62,3 +62,23 @@ TEST_F(DateTimeTextTest, SecondsRoundTowardZeroAndPassThe32BitLimit)
 }
 
 } // namespace
+
+#include "UI/Widgets/TextHelpers.h"
+
+namespace {
+
+TEST(TextHelpersTest, RowsStringsAndDurations)
+{
+    EXPECT_EQ(htmlTableRow("Name", "").toStdString(), "<tr><th align=\"right\">Name</th><td> : </td><td></td></tr>");
+    const std::string utf8 = "\xc3\xa9t\xc3\xa9";
+    EXPECT_EQ(qStringFromStdString(utf8).size(), 3);
+    EXPECT_EQ(qStringToStdString(qStringFromStdString(utf8)), utf8);
+    using namespace boost::posix_time;
+    EXPECT_EQ(qStringFromDuration(hours(1) + minutes(2) + seconds(3)).toStdString(), "01:02:03");
+    EXPECT_EQ(qStringFromDuration(-milliseconds(1500)).toStdString(), "-00:00:01.500000");
+    EXPECT_EQ(qStringFromDuration(hours(123)).toStdString(), "123:00:00");
+    EXPECT_EQ(qStringFromDuration(time_duration(not_a_date_time)).toStdString(), "not-a-date-time");
+    EXPECT_EQ(qStringFromDuration(time_duration(pos_infin)).toStdString(), "+infinity");
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "BridgeGateWay/BridgeItems.h"
 #include "BridgeGateWay/Session.h"
 #include "Model/Contig.h"
+#include "UI/Application/tests/process/ServerEnvironment.h"
 #include "UI/Cluster/tests/LocalListener.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,8 @@ bool processEnded(pid_t process, std::chrono::seconds limit)
 
 TEST(BridgeEndToEndTest, EveryItemKindFromTheBridgeLibrary)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("QT_LOGGING_RULES", "corvant.*=true", 1);
+    // The bridge passes this process's environment on to the server it starts.
+    const ScopedEnvironment environment(serverEnvironment(true));
     const std::string program = RW_CORVANT_SERVER;
     const std::string folder = program.substr(0, program.rfind('/'));
     const std::string name = program.substr(program.rfind('/') + 1);

@@ -39,6 +39,10 @@ public:
     bool event(QEvent* event) override;
 
     RwQActions& actionTable() { return actions; }
+    // The checked states of the editing-mode and display actions, as the settings hold them.
+    static void copyCheckedStates(RwQActions& actions);
+    // The settings groups the preference files load and save.
+    static void registerSettingsGroups();
 
 private:
     RwQActions actions;

@@ -3,7 +3,7 @@
 // to that address) and appends the address to the About text.
 #pragma once
 
-#include "UI/Application/ReadweaverApplication.h"
+#include "UI/Application/app/ReadweaverApplication.h"
 
 #include <string>
 

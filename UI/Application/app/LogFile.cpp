@@ -1,4 +1,4 @@
-#include "UI/Application/LogFile.h"
+#include "UI/Application/app/LogFile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "UI/Application/GuiAssertFailureReporter.h"
+#include "UI/Application/app/GuiAssertFailureReporter.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -26,10 +26,10 @@ void GuiAssertFailureReporter::assertFailure(const char* message, const char* fi
         qCCritical(corvantAssert, "Assert failed in non-GUI thread:  %s", qUtf8Printable(report));
         return;
     }
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        qCCritical(corvantAssert, "Assert failed:  %s", qUtf8Printable(report));
+    // Logged in every case, so a report stays on record after the box is closed.
+    qCCritical(corvantAssert, "Assert failed:  %s", qUtf8Printable(report));
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
-    }
     QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("GuiAssertFailureReporter", "Assert failed"),
                     QStringLiteral("Assert failed:  ") + report, QMessageBox::Ok);
     box.exec();

@@ -1,4 +1,4 @@
-#include "UI/Application/ServerApplication.h"
+#include "UI/Application/app/ServerApplication.h"
 
 #include "BridgeGateWay/PortInterval.h"
 #include "UI/Cluster/ServerCluster.h"

@@ -1,6 +1,7 @@
 // CorvantServer as a real process, fed by a bridge peer over 127.0.0.1: exit statuses for every way
 // the link can start and end, and the events each golden item turns into (read from the
 // program's "corvant.cluster" log).
+#include "UI/Application/tests/process/ServerEnvironment.h"
 #include "UI/Cluster/tests/LocalListener.h"
 
 #include <gtest/gtest.h>
@@ -36,17 +37,12 @@ std::string networkArgument(const std::string& hostAndPort)
 // One run of the server: started with the arguments, its standard error kept in a file.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::vector<std::string>& arguments)
+    explicit ServerProcess(const std::vector<std::string>& arguments, bool reportViewers = false)
     {
         char pattern[] = "/tmp/corvant-stderr-XXXXXX";
         const int errorFile = ::mkstemp(pattern);
         errorPath = pattern;
-        std::vector<std::string> environment {"QT_QPA_PLATFORM=offscreen", "QT_LOGGING_RULES=corvant.*=true"};
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string text = *entry;
-            if (text.rfind("QT_QPA_PLATFORM=", 0) != 0 && text.rfind("QT_LOGGING_RULES=", 0) != 0)
-                environment.push_back(text);
-        }
+        std::vector<std::string> environment = serverEnvironment(reportViewers);
         std::vector<char*> argv {const_cast<char*>(RW_CORVANT_SERVER)};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -155,6 +151,7 @@ struct StreamCase {
     const char* name;
     std::string bytes;
     std::vector<std::string> logged; // in this order in the log
+    bool reportViewers = false;
 };
 
 class BridgeStreamTest : public ::testing::TestWithParam<StreamCase> { };
@@ -162,7 +159,7 @@ class BridgeStreamTest : public ::testing::TestWithParam<StreamCase> { };
 TEST_P(BridgeStreamTest, PerformsTheItemsAndExitsWithZero)
 {
     LocalListener bridge;
-    ServerProcess server({networkArgument("127.0.0.1:" + std::to_string(bridge.port))});
+    ServerProcess server({networkArgument("127.0.0.1:" + std::to_string(bridge.port))}, GetParam().reportViewers);
     ASSERT_TRUE(bridge.accept());
     bridge.send(GetParam().bytes);
     bridge.closeConnection();
@@ -193,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"browseExternalDataAsCompanion: waiting 0 ms", "exitServer"}},
         StreamCase {"fastQc", goldenItem("fastqc_two_paths.txt") + exitItem,
                     {"openFastQcResultsViewer: \"/tmp/a_fastqc\"", "openFastQcResultsViewer: \"/tmp/b_fastqc\"",
-                     "exitServer"}},
+                     "exitServer"},
+                    true},
         StreamCase {"trimEndsContigWithoutProject", goldenItem("contig_trim_ends_with_contig.txt") + exitItem,
                     {"insertContig: \"Contig 1\"", "No project to insert into", "exitServer"}},
         StreamCase {"emptyContigRefused", goldenItem("contig_insert_empty.txt") + exitItem,

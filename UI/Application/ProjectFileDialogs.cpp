@@ -1,0 +1,32 @@
+#include "UI/Application/ProjectFileDialogs.h"
+
+#include <QFileDialog>
+
+const char* const projectFileExtension = ".rwp3";
+
+QString saveProjectFilter()
+{
+    return QStringLiteral("Readweaver Projects ") + "(*" + projectFileExtension + ")";
+}
+
+QString openProjectFilter()
+{
+    return QStringLiteral("Readweaver Projects ") + "(*" + projectFileExtension + " *.rwp" + ")" + ";;"
+           + "All Files " + "(*)";
+}
+
+boost::filesystem::path getSaveProjectFileName(boost::filesystem::path startPath)
+{
+    const QString answer = QFileDialog::getSaveFileName(nullptr, QFileDialog::tr("Save As"),
+                                                        QString::fromStdString(startPath.string()),
+                                                        saveProjectFilter());
+    return boost::filesystem::path(answer.toUtf8().toStdString());
+}
+
+boost::filesystem::path getOpenProjectFileName(boost::filesystem::path startPath)
+{
+    const QString answer = QFileDialog::getOpenFileName(nullptr, QFileDialog::tr("Open Project"),
+                                                        QString::fromStdString(startPath.string()),
+                                                        openProjectFilter());
+    return boost::filesystem::path(answer.toUtf8().toStdString());
+}
