@@ -6,6 +6,8 @@
 // non-zero code into its own exception. Nothing else of the library is exported.
 #pragma once
 
+#include <boost/function.hpp>
+
 #include <string>
 #include <vector>
 
@@ -48,6 +50,73 @@ VXR_EXPORT void cancelCuffquant();
 VXR_EXPORT void cancelCuffnorm();
 VXR_EXPORT void cancelFastQc();
 VXR_EXPORT void cancelVariantCallingWithSamtools();
+
+// Whether a tool can run: installed, a supported version and, for tools with saved arguments, a
+// readable shipped default set. A failure is stored as an operation code; success stores nothing.
+VXR_EXPORT void verifyClustalAvailable();
+VXR_EXPORT void verifyGsnapAvailable();
+VXR_EXPORT void verifyGsnapReferenceDatabaseServiceAvailable();
+VXR_EXPORT void verifyBwaAvailable();
+VXR_EXPORT void verifyBwaReferenceIndexServiceAvailable();
+VXR_EXPORT void verifyVelvetAvailable();
+VXR_EXPORT void verifyVariantCallingWithSamtools();
+
+// Tool runs. Each returns at once: a start failure is stored as an operation code and the
+// completion is then never called; otherwise the run goes on on a thread of its own, stores a code
+// only when it failed, and calls the completion exactly once, last. Texts and byte ranges are
+// copied before the export returns. Reference bases are one byte per base, its IUPAC bits in the
+// low four (A 1, C 2, G 4, T 8, 0 a gap). Callbacks and completions reach the main thread as
+// vxrSetMainThreadPoster says; the bytes a result callback receives are valid during the call only.
+using VxrCompletion = boost::function<void()>;
+using VxrResultCallback = void (*)(char const* begin, char const* end, char const* runKey);
+
+VXR_EXPORT void alignUsingGsnapWithTemporaryDb(char const* referenceName, unsigned char const* basesBegin,
+    unsigned char const* basesEnd, int qualityProtocol, int analysisType, int unalignedReadsOption, char const* snpFile,
+    char const* firstReads, char const* secondReads, char const* resultsFolder, char const* runId,
+    char const* runDescription, void (*consensusReady)(), VxrCompletion completion);
+VXR_EXPORT void alignUsingGsnapWithPersistentDb(char const* name, char const* databaseFolder, int qualityProtocol,
+    int analysisType, int unalignedReadsOption, char const* snpFile, char const* firstReads, char const* secondReads,
+    char const* resultsFolder, char const* runId, char const* runDescription, VxrCompletion completion);
+
+VXR_EXPORT void alignUsingBwaMemWithTemporaryIndex(char const* referenceName, unsigned char const* basesBegin,
+    unsigned char const* basesEnd, char const* firstReads, char const* secondReads, char const* resultsFolder,
+    char const* runId, unsigned int matchScore, unsigned int mismatchPenalty, unsigned int gapOpenPenalty,
+    unsigned int gapExtensionPenalty, char const* runDescription, void (*consensusReady)(), VxrCompletion completion);
+VXR_EXPORT void alignUsingBwaMemWithPersistentIndex(char const* name, char const* indexFolder, char const* firstReads,
+    char const* secondReads, char const* resultsFolder, char const* runId, unsigned int matchScore,
+    unsigned int mismatchPenalty, unsigned int gapOpenPenalty, unsigned int gapExtensionPenalty,
+    char const* runDescription, VxrCompletion completion);
+
+// The result callback gets contigs.fa's contents (two nulls when it is empty) and the run key.
+VXR_EXPORT void assembleUsingVelvet(char const* firstReads, char const* secondReads, bool interleaved, int hashLength,
+    bool strandSpecific, char const* resultsFolder, char const* runId, char const* runDescription,
+    VxrResultCallback resultCallback, VxrCompletion completion);
+
+// New databases and indexes go to <databases root>/<collection folder>/<database name>.
+VXR_EXPORT void createGsnapReferenceDatabaseFromFasta(char const* databaseName, char const* fastaFile,
+    char const* databasesRoot, char const* collectionFolder, char const* runDescription, VxrCompletion completion);
+VXR_EXPORT void createGsnapReferenceDatabaseFromSequence(char const* databaseName, char const* sequenceName,
+    unsigned char const* basesBegin, unsigned char const* basesEnd, char const* referenceBaseName,
+    char const* databasesRoot, char const* collectionFolder, char const* runDescription, VxrCompletion completion);
+VXR_EXPORT void createBwaReferenceIndexFromFasta(char const* databaseName, char const* fastaFile,
+    char const* databasesRoot, char const* collectionFolder, char const* runDescription, VxrCompletion completion);
+VXR_EXPORT void createBwaReferenceIndexFromSequence(char const* databaseName, char const* sequenceName,
+    unsigned char const* basesBegin, unsigned char const* basesEnd, char const* referenceBaseName,
+    char const* databasesRoot, char const* collectionFolder, char const* runDescription, VxrCompletion completion);
+
+// The VCF and its log are written beside samBamFile; the limits are passed to the filter as given.
+VXR_EXPORT void variantCallingWithSamtools(char const* samBamFile, char const* referenceFastaFile,
+    char const* minimumReadDepth, char const* maximumReadDepth, char const* minimumAlternateReads,
+    char const* resultsFolder, char const* runId, char const* runDescription, VxrCompletion completion);
+
+// Characters from begin up to end, no terminating NUL.
+struct CharRange {
+    char const* begin;
+    char const* end;
+};
+// userOptions: empty, or each option without its dash after one space (" align quiet").
+VXR_EXPORT void alignUsingClustal(char const* resultsFolder, CharRange sequences, CharRange userOptions,
+    VxrResultCallback resultCallback, VxrCompletion completion);
 
 // Viewers, reports and openers; failures are stored as operation codes.
 VXR_EXPORT void viewInTablet(const char* runFolder);
