@@ -54,6 +54,7 @@ VXR_EXPORT void cancelVariantCallingWithSamtools();
 // Whether a tool can run: installed, a supported version and, for tools with saved arguments, a
 // readable shipped default set. A failure is stored as an operation code; success stores nothing.
 VXR_EXPORT void verifyClustalAvailable();
+VXR_EXPORT void verifyMuscleAvailable();
 VXR_EXPORT void verifyGsnapAvailable();
 VXR_EXPORT void verifyGsnapReferenceDatabaseServiceAvailable();
 VXR_EXPORT void verifyBwaAvailable();
@@ -116,6 +117,12 @@ struct CharRange {
 };
 // userOptions: empty, or each option without its dash after one space (" align quiet").
 VXR_EXPORT void alignUsingClustal(char const* resultsFolder, CharRange sequences, CharRange userOptions,
+    VxrResultCallback resultCallback, VxrCompletion completion);
+// MUSCLE runs with its fixed options: userOptions is not used.
+VXR_EXPORT void alignUsingMuscle(char const* resultsFolder, CharRange sequences, CharRange userOptions,
+    VxrResultCallback resultCallback, VxrCompletion completion);
+// MUSCLE runs with its fixed options: userOptions is not used.
+VXR_EXPORT void alignUsingMuscle(char const* resultsFolder, CharRange sequences, CharRange userOptions,
     VxrResultCallback resultCallback, VxrCompletion completion);
 
 // Viewers, reports and openers; failures are stored as operation codes.

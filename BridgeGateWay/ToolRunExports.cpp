@@ -16,6 +16,7 @@
 #include "BridgeGateWay/Services/ExeArgs.h"
 #include "BridgeGateWay/Services/GsnapReferenceDatabaseService.h"
 #include "BridgeGateWay/Services/GsnapService.h"
+#include "BridgeGateWay/Services/MuscleService.h"
 #include "BridgeGateWay/Services/VariantCallingService.h"
 #include "BridgeGateWay/Services/VelvetService.h"
 #include "Utilities/Paths.h"
@@ -133,6 +134,7 @@ std::function<void()> buildFromSequence(PersistentDatabase database, std::string
 } // namespace
 
 void verifyClustalAvailable() { verify([] { ClustalService::verifyAvailable(); }); }
+void verifyMuscleAvailable() { verify([] { MuscleService::verifyAvailable(); }); }
 void verifyGsnapAvailable() { verify([] { GsnapService::verifyAvailable(); }); }
 void verifyGsnapReferenceDatabaseServiceAvailable() { verify([] { GsnapReferenceDatabaseService::verifyAvailable(); }); }
 void verifyBwaAvailable() { verify([] { BwaMemService::verifyAvailable(); }); }
@@ -308,4 +310,10 @@ void alignUsingClustal(char const* resultsFolder, CharRange sequences, CharRange
     VxrResultCallback resultCallback, VxrCompletion completion)
 {
     alignUsing<ClustalService>(resultsFolder, sequences, userOptions, resultCallback, std::move(completion));
+}
+
+void alignUsingMuscle(char const* resultsFolder, CharRange sequences, CharRange userOptions,
+    VxrResultCallback resultCallback, VxrCompletion completion)
+{
+    alignUsing<MuscleService>(resultsFolder, sequences, userOptions, resultCallback, std::move(completion));
 }

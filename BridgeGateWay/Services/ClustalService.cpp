@@ -7,7 +7,6 @@
 #include "BridgeGateWay/Services/ToolProbe.h"
 #include "Utilities/Paths.h"
 
-#include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
 
 namespace fs = boost::filesystem;
@@ -52,16 +51,7 @@ void ClustalService::run(CharRange sequences, CharRange argumentText, ResultCall
     log.completed();
 }
 
-void ClustalService::writeInputFile(CharRange sequences)
-{
-    log << HXUtilities::Log::Header("WRITING INPUT FILE");
-    log << "Writing file " << Services::quotedPath(inputPath()) << "." << "\n";
-    fs::ofstream input;
-    input.exceptions(std::ios::badbit | std::ios::failbit);
-    input.open(inputPath(), std::ios::binary | std::ios::trunc);
-    input.write(sequences.begin(), std::streamsize(sequences.size()));
-    input.close();
-}
+void ClustalService::writeInputFile(CharRange sequences) { Services::writeInputText(log, inputPath(), sequences); }
 
 Services::process::args ClustalService::userArgs(CharRange argumentText)
 {

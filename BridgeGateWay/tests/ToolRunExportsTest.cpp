@@ -178,7 +178,7 @@ TEST_P(VerifyExports, InstalledToolsPassAndMissingOnesStoreTheirCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(ToolRunExports, VerifyExports,
-    testing::Values(VerifyCase { "Clustal", verifyClustalAvailable, 18 }, VerifyCase { "Gsnap", verifyGsnapAvailable, 18 },
+    testing::Values(VerifyCase { "Clustal", verifyClustalAvailable, 18 }, VerifyCase { "Muscle", verifyMuscleAvailable, 18 }, VerifyCase { "Gsnap", verifyGsnapAvailable, 18 },
         VerifyCase { "GsnapDatabase", verifyGsnapReferenceDatabaseServiceAvailable, 18 },
         VerifyCase { "Bwa", verifyBwaAvailable, 18 }, VerifyCase { "BwaIndex", verifyBwaReferenceIndexServiceAvailable, 18 },
         VerifyCase { "Velvet", verifyVelvetAvailable, 18 },
@@ -373,6 +373,19 @@ TEST_F(ToolRunExports, ClustalRunsOnCopiesOfTheCallersTexts)
     EXPECT_NE(callbacks.contents.find(">three"), std::string::npos);
     const std::string input = readFile(results / callbacks.runKey / "input.fasta");
     EXPECT_EQ(input.substr(0, 4), ">one") << "the run wrote the texts as they were at the call";
+}
+
+TEST_F(ToolRunExports, MuscleRunHandsBackItsAlignmentAndRunKey)
+{
+    const std::string sequences = ">a\nACGTACGTTTGA\n>b\nACGTACGTGA\n";
+    RunRecord run;
+    alignUsingMuscle(results.c_str(), CharRange { sequences.data(), sequences.data() + sequences.size() },
+        CharRange { nullptr, nullptr }, recordResult, run.completion());
+    MainLoop loop;
+    ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }));
+    EXPECT_EQ(run.codeAtCompletion, 0);
+    EXPECT_TRUE(std::regex_match(callbacks.runKey, std::regex("MUSCLE/Run[0-9a-f]{16}"))) << callbacks.runKey;
+    EXPECT_EQ(callbacks.contents, readFile(results / callbacks.runKey / "alignment.afa"));
 }
 
 TEST_F(ToolRunExports, ClustalWithoutResultCallbackEndsWithCode19)

@@ -190,6 +190,30 @@ void runAndCancelWhen(const std::function<void()>& work, const std::function<boo
         std::rethrow_exception(failure);
 }
 
+fs::path installStandIn(const fs::path& toolRoot, const std::string& name)
+{
+    fs::create_directories(toolRoot);
+    const fs::path target = toolRoot / name;
+    fs::copy_file(std::string(RW_SOURCE_DIR) + "/BridgeGateWay/Services/tests/programs/tool_stand_in.py", target,
+        fs::copy_option::overwrite_if_exists);
+    fs::permissions(target, fs::owner_all | fs::group_read | fs::group_exe | fs::others_read | fs::others_exe);
+    return target;
+}
+
+void setStandInMode(const fs::path& toolRoot, const std::string& name, const std::string& mode)
+{
+    std::ofstream(fs::path(toolRoot / (name + ".mode")).string()) << mode;
+}
+
+std::vector<std::string> standInCalls(const fs::path& toolRoot, const std::string& name)
+{
+    std::vector<std::string> calls;
+    std::istringstream lines(readFile(toolRoot / (name + ".calls")));
+    for (std::string line; std::getline(lines, line);)
+        calls.push_back(line);
+    return calls;
+}
+
 void installCalltally()
 {
     const fs::path plugins = HXUtilities::Paths::pluginsPath();

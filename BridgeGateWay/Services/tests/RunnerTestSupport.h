@@ -70,6 +70,14 @@ boost::filesystem::path makeSilentPipe(const boost::filesystem::path& path);
 void runAndCancelWhen(const std::function<void()>& work, const std::function<bool()>& ready,
     const std::function<void()>& cancel);
 
+// Puts the stand-in for a tool Debian lacks (programs/tool_stand_in.py) into toolRoot under name,
+// and sets what its next calls do ("" for normal work, "exit N", "crash", "hang", "banner TEXT").
+// Returns the stand-in's path.
+boost::filesystem::path installStandIn(const boost::filesystem::path& toolRoot, const std::string& name);
+void setStandInMode(const boost::filesystem::path& toolRoot, const std::string& name, const std::string& mode);
+// The stand-in's record of its calls: one JSON object per line (argv, cwd, env, fds).
+std::vector<std::string> standInCalls(const boost::filesystem::path& toolRoot, const std::string& name);
+
 // Makes Calltally reachable where the runners look for it (the plug-ins folder beside the test).
 void installCalltally();
 

@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""Stand-in for outside tools that Debian does not ship, used by the runner tests only.
+
+Installed into a test's own tool root under the tool's name (the name picks the behaviour). Each
+call appends one JSON line to <name>.calls beside it: argv, working folder, environment and the
+open descriptors. A file <name>.mode beside it changes the behaviour: "exit N" (exit with N after
+doing the work), "crash" (die by SIGSEGV), "hang" (sleep until killed), "banner TEXT" (print TEXT
+as the version banner). Arguments outside the tool's grammar end the call with status 2 and a
+message on standard error.
+"""
+import json
+import os
+import signal
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+NAME = os.path.basename(sys.argv[0])
+
+
+def record():
+    # The descriptors it inherited (looked at before anything is opened), and the environment as
+    # the process got it (the interpreter may add a locale variable of its own).
+    descriptors = []
+    for fd in range(1024):
+        try:
+            os.fstat(fd)
+            descriptors.append(fd)
+        except OSError:
+            pass
+    with open("/proc/self/environ", "rb") as text:
+        environment = dict(entry.decode().split("=", 1) for entry in text.read().split(b"\0") if entry)
+    with open(os.path.join(HERE, NAME + ".calls"), "a") as calls:
+        calls.write(json.dumps({
+            "argv": sys.argv[1:],
+            "cwd": os.getcwd(),
+            "env": environment,
+            "fds": descriptors,
+        }) + "\n")
+
+
+def mode():
+    try:
+        with open(os.path.join(HERE, NAME + ".mode")) as text:
+            return text.read().strip()
+    except FileNotFoundError:
+        return ""
+
+
+def refuse(message):
+    sys.stderr.write(NAME + ": " + message + "\n")
+    sys.exit(2)
+
+
+def read_fasta(path):
+    records, name, seq = [], None, []
+    with open(path) as text:
+        for line in text:
+            line = line.strip()
+            if line.startswith(">"):
+                if name is not None:
+                    records.append((name, "".join(seq)))
+                name, seq = line[1:], []
+            elif line:
+                seq.append(line)
+    if name is not None:
+        records.append((name, "".join(seq)))
+    return records
+
+
+def muscle5(args, banner):
+    """MUSCLE 5's grammar: -version, or -align <in> -output <out> [-threads N]."""
+    if args == ["-version"]:
+        print(banner or "muscle 5.1.linux64 [12f0e2]")
+        return
+    options = dict(zip(args[0::2], args[1::2]))
+    if len(args) % 2 or set(options) - {"-align", "-output", "-threads"} or "-align" not in options \
+            or "-output" not in options:
+        refuse("invalid command line " + " ".join(args))
+    records = read_fasta(options["-align"])
+    if not records:
+        refuse("no sequences")
+    width = max(len(seq) for _, seq in records)
+    with open(options["-output"], "w") as out:
+        for name, seq in records:
+            out.write(">" + name + "\n" + seq + "-" * (width - len(seq)) + "\n")
+
+
+TOOLS = {"muscle": muscle5}
+
+
+def main():
+    record()
+    behaviour = mode()
+    if behaviour == "crash":
+        os.kill(os.getpid(), signal.SIGSEGV)
+    if behaviour == "hang":
+        while True:
+            time.sleep(1)
+    banner = behaviour[len("banner "):] if behaviour.startswith("banner ") else ""
+    tool = TOOLS.get(NAME)
+    if tool is None:
+        refuse("no stand-in behaviour for this name")
+    tool(sys.argv[1:], banner)
+    if behaviour.startswith("exit "):
+        sys.exit(int(behaviour.split()[1]))
+
+
+main()
