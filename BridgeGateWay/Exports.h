@@ -61,6 +61,7 @@ VXR_EXPORT void verifyBwaAvailable();
 VXR_EXPORT void verifyBwaReferenceIndexServiceAvailable();
 VXR_EXPORT void verifyVelvetAvailable();
 VXR_EXPORT void verifyVariantCallingWithSamtools();
+VXR_EXPORT void verifyFastQcAvailable();
 
 // Tool runs. Each returns at once: a start failure is stored as an operation code and the
 // completion is then never called; otherwise the run goes on on a thread of its own, stores a code
@@ -109,6 +110,10 @@ VXR_EXPORT void createBwaReferenceIndexFromSequence(char const* databaseName, ch
 VXR_EXPORT void variantCallingWithSamtools(char const* samBamFile, char const* referenceFastaFile,
     char const* minimumReadDepth, char const* maximumReadDepth, char const* minimumAlternateReads,
     char const* resultsFolder, char const* runId, char const* runDescription, VxrCompletion completion);
+
+// FastQC's reports on each file go into resultsFolder itself; run id and description are not used.
+VXR_EXPORT void fastqQualityControlReport(std::vector<std::string> fastqFiles, char const* resultsFolder,
+    char const* runId, char const* runDescription, VxrCompletion completion);
 
 // Characters from begin up to end, no terminating NUL.
 struct CharRange {

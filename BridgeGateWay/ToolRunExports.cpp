@@ -14,6 +14,7 @@
 #include "BridgeGateWay/Services/BwaMemService.h"
 #include "BridgeGateWay/Services/ClustalService.h"
 #include "BridgeGateWay/Services/ExeArgs.h"
+#include "BridgeGateWay/Services/FastQcService.h"
 #include "BridgeGateWay/Services/GsnapReferenceDatabaseService.h"
 #include "BridgeGateWay/Services/GsnapService.h"
 #include "BridgeGateWay/Services/MuscleService.h"
@@ -141,6 +142,7 @@ void verifyBwaAvailable() { verify([] { BwaMemService::verifyAvailable(); }); }
 void verifyBwaReferenceIndexServiceAvailable() { verify([] { BwaIndexService::verifyAvailable(); }); }
 void verifyVelvetAvailable() { verify([] { VelvetService::verifyAvailable(); }); }
 void verifyVariantCallingWithSamtools() { verify([] { VariantCallingWithSamtoolsService::verifyAvailable(); }); }
+void verifyFastQcAvailable() { verify([] { FastQcService::verifyAvailable(); }); }
 
 void alignUsingGsnapWithTemporaryDb(char const* referenceName, unsigned char const* basesBegin,
     unsigned char const* basesEnd, int qualityProtocol, int analysisType, int unalignedReadsOption, char const* snpFile,
@@ -275,6 +277,21 @@ void variantCallingWithSamtools(char const* samBamFile, char const* referenceFas
                    id = text(runId), description = text(runDescription)] {
             VariantCallingWithSamtoolsService service(id, description, input, reference, minimum, maximum, alternate,
                 HXUtilities::Paths::pathFromUtf8(results));
+            service.run();
+        };
+    });
+}
+
+void fastqQualityControlReport(std::vector<std::string> fastqFiles, char const* resultsFolder, char const* runId,
+    char const* runDescription, VxrCompletion completion)
+{
+    startRun(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&]() -> std::function<void()> {
+        std::vector<fs::path> files;
+        for (const std::string& file : fastqFiles)
+            files.push_back(HXUtilities::Paths::pathFromUtf8(file));
+        // No saved argument set: the runner gets an empty one.
+        return [files, results = path(resultsFolder), id = text(runId), description = text(runDescription)] {
+            FastQcService service(id, description, files, results, ExeArgs());
             service.run();
         };
     });

@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(ToolRunExports, VerifyExports,
         VerifyCase { "GsnapDatabase", verifyGsnapReferenceDatabaseServiceAvailable, 18 },
         VerifyCase { "Bwa", verifyBwaAvailable, 18 }, VerifyCase { "BwaIndex", verifyBwaReferenceIndexServiceAvailable, 18 },
         VerifyCase { "Velvet", verifyVelvetAvailable, 18 },
-        VerifyCase { "VariantCalling", verifyVariantCallingWithSamtools, 24 }),
+        VerifyCase { "VariantCalling", verifyVariantCallingWithSamtools, 24 },
+        VerifyCase { "FastQc", verifyFastQcAvailable, 35 }),
     [](const testing::TestParamInfo<VerifyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ToolRunExports, MissingShippedArgumentsFailTheChecksOfToolsThatHaveThem)
@@ -353,6 +354,33 @@ TEST_F(ToolRunExports, VariantCallingWritesTheVcfBesideTheInput)
     EXPECT_NE(readFile(scratch / "VariantCalling.log").find("variants from the export"), std::string::npos);
     EXPECT_NE(readFile(scratch / "VariantCalling.log").find("-d3 -D1000 -a2"), std::string::npos);
     EXPECT_FALSE(fs::exists("ignored-results"));
+}
+
+TEST_F(ToolRunExports, FastQcReportsOnTheFilesInTheCallersOrder)
+{
+    const fs::path first = scratch / "first.fastq";
+    fs::copy_file(simulatedSample().reads, first);
+    RunRecord run;
+    fastqQualityControlReport({ first.string(), simulatedSample().reads.string() }, (scratch / "qc").c_str(), runId.c_str(),
+        "d", run.completion());
+    MainLoop loop;
+    ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }));
+    EXPECT_EQ(run.codeAtCompletion, 0);
+    EXPECT_TRUE(fs::exists(scratch / "qc" / "first_fastqc.html"));
+    EXPECT_TRUE(fs::exists(scratch / "qc" / (simulatedSample().reads.stem().string() + "_fastqc.html")));
+}
+
+TEST_F(ToolRunExports, FastQcWithoutJavaStoresItsCode)
+{
+    setenv("JAVA_HOME", (scratch / "no-java").c_str(), 1);
+    RunRecord run;
+    fastqQualityControlReport({ simulatedSample().reads.string() }, (scratch / "qc").c_str(), "", "", run.completion());
+    MainLoop loop;
+    ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }));
+    unsetenv("JAVA_HOME");
+    EXPECT_EQ(run.codeAtCompletion, vxr::JavaExternalProcessNotFound);
+    verifyFastQcAvailable();
+    EXPECT_EQ(dllOperationFailed(), 0);
 }
 
 TEST_F(ToolRunExports, ClustalRunsOnCopiesOfTheCallersTexts)
