@@ -3,6 +3,7 @@
 
 #include "BridgeGateWay/BridgeItems.h"
 #include "BridgeGateWay/FailureCodes.h"
+#include "BridgeGateWay/Services/MaqService.h"
 #include "BridgeGateWay/Services/ReportServices.h"
 #include "BridgeGateWay/Services/Terminator.h"
 #include "BridgeGateWay/Session.h"
@@ -104,6 +105,12 @@ void viewInTablet(const char* runFolder)
         TabletService service(HXUtilities::Paths::pathFromUtf8(runFolder));
         service.viewInTablet();
     });
+}
+
+void viewInMaqview(const char* runFolder)
+{
+    vxr::runLaddered(vxr::viewerLadder,
+        [&] { MaqviewService(HXUtilities::Paths::pathFromUtf8(runFolder ? runFolder : "")).viewInMaqview(); });
 }
 
 void openSnpReport(const char* runFolder)

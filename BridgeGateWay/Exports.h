@@ -62,6 +62,7 @@ VXR_EXPORT void verifyBwaReferenceIndexServiceAvailable();
 VXR_EXPORT void verifyVelvetAvailable();
 VXR_EXPORT void verifyVariantCallingWithSamtools();
 VXR_EXPORT void verifyFastQcAvailable();
+VXR_EXPORT void verifyMaqAvailable();
 
 // Tool runs. Each returns at once: a start failure is stored as an operation code and the
 // completion is then never called; otherwise the run goes on on a thread of its own, stores a code
@@ -93,6 +94,12 @@ VXR_EXPORT void alignUsingBwaMemWithPersistentIndex(char const* name, char const
 VXR_EXPORT void assembleUsingVelvet(char const* firstReads, char const* secondReads, bool interleaved, int hashLength,
     bool strandSpecific, char const* resultsFolder, char const* runId, char const* runDescription,
     VxrResultCallback resultCallback, VxrCompletion completion);
+
+// The result callback gets consensus.fq's contents and the run key, whose run id the run chose;
+// with SNP calling the consensus comes before the SNP report exists.
+VXR_EXPORT void alignUsingMaq(char const* referenceName, unsigned char const* basesBegin, unsigned char const* basesEnd,
+    bool withSnpCalling, char const* firstReads, char const* secondReads, char const* resultsFolder,
+    char const* runDescription, VxrResultCallback resultCallback, VxrCompletion completion);
 
 // New databases and indexes go to <databases root>/<collection folder>/<database name>.
 VXR_EXPORT void createGsnapReferenceDatabaseFromFasta(char const* databaseName, char const* fastaFile,
@@ -132,6 +139,7 @@ VXR_EXPORT void alignUsingMuscle(char const* resultsFolder, CharRange sequences,
 
 // Viewers, reports and openers; failures are stored as operation codes.
 VXR_EXPORT void viewInTablet(const char* runFolder);
+VXR_EXPORT void viewInMaqview(const char* runFolder);
 VXR_EXPORT void openSnpReport(const char* runFolder);
 VXR_EXPORT void openMethReport(const char* runFolder);
 VXR_EXPORT void openRnaTolerantReport(const char* runFolder);

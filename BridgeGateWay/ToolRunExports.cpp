@@ -17,6 +17,7 @@
 #include "BridgeGateWay/Services/FastQcService.h"
 #include "BridgeGateWay/Services/GsnapReferenceDatabaseService.h"
 #include "BridgeGateWay/Services/GsnapService.h"
+#include "BridgeGateWay/Services/MaqService.h"
 #include "BridgeGateWay/Services/MuscleService.h"
 #include "BridgeGateWay/Services/VariantCallingService.h"
 #include "BridgeGateWay/Services/VelvetService.h"
@@ -142,6 +143,7 @@ void verifyBwaAvailable() { verify([] { BwaMemService::verifyAvailable(); }); }
 void verifyBwaReferenceIndexServiceAvailable() { verify([] { BwaIndexService::verifyAvailable(); }); }
 void verifyVelvetAvailable() { verify([] { VelvetService::verifyAvailable(); }); }
 void verifyVariantCallingWithSamtools() { verify([] { VariantCallingWithSamtoolsService::verifyAvailable(); }); }
+void verifyMaqAvailable() { verify([] { MaqService::verifyAvailable(); }); }
 void verifyFastQcAvailable() { verify([] { FastQcService::verifyAvailable(); }); }
 
 void alignUsingGsnapWithTemporaryDb(char const* referenceName, unsigned char const* basesBegin,
@@ -224,6 +226,35 @@ void assembleUsingVelvet(char const* firstReads, char const* secondReads, bool i
             VelvetService service(first, second, arguments, interleaved, hashLength, strandSpecific, results, id, description);
             service.run(callback);
         };
+    });
+}
+
+namespace {
+
+template <class Service>
+std::function<void()> maqTask(char const* referenceName, unsigned char const* basesBegin, unsigned char const* basesEnd,
+    char const* firstReads, char const* secondReads, char const* resultsFolder, char const* runDescription,
+    VxrResultCallback resultCallback)
+{
+    return [name = text(referenceName), bases = std::make_shared<const OwnedBases>(basesBegin, basesEnd),
+               first = path(firstReads), second = path(secondReads), results = path(resultsFolder),
+               description = text(runDescription), callback = resultOnMainThread(resultCallback)] {
+        Service service(first, second, results, description);
+        service.run(name, bases->range(), callback);
+    };
+}
+
+} // namespace
+
+void alignUsingMaq(char const* referenceName, unsigned char const* basesBegin, unsigned char const* basesEnd,
+    bool withSnpCalling, char const* firstReads, char const* secondReads, char const* resultsFolder,
+    char const* runDescription, VxrResultCallback resultCallback, VxrCompletion completion)
+{
+    startRun(vxr::basicLadder, vxr::maqTaskLadder, std::move(completion), [&] {
+        return withSnpCalling ? maqTask<MaqWithSnpsService>(referenceName, basesBegin, basesEnd, firstReads, secondReads,
+                                    resultsFolder, runDescription, resultCallback)
+                              : maqTask<MaqService>(referenceName, basesBegin, basesEnd, firstReads, secondReads,
+                                    resultsFolder, runDescription, resultCallback);
     });
 }
 

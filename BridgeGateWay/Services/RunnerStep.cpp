@@ -4,6 +4,8 @@
 #include "BridgeGateWay/Services/Echo.h"
 #include "BridgeGateWay/Services/Exceptions.h"
 
+#include <thread>
+
 namespace Services {
 
 bool runLoggedStep(HXUtilities::Log& log, Terminator& terminator, const StepLaunch& step)
@@ -32,6 +34,16 @@ bool runLoggedStep(HXUtilities::Log& log, Terminator& terminator, const StepLaun
             process::std_err_to(logFile));
     terminator.checkedWait(started);
     return true;
+}
+
+void leaveRunning(const process::child& started)
+{
+    std::thread([started] {
+        try {
+            process::monitor(started).join();
+        } catch (...) {
+        }
+    }).detach();
 }
 
 } // namespace Services

@@ -43,4 +43,8 @@ private:
 // returns true.
 bool runLoggedStep(HXUtilities::Log& log, Terminator& terminator, const StepLaunch& step);
 
+// A viewer started for the user runs on; a thread of its own collects it when it ends, so that
+// no zombie is left.
+void leaveRunning(const process::child& started);
+
 } // namespace Services

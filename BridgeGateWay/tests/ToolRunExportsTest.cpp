@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(ToolRunExports, VerifyExports,
         VerifyCase { "Bwa", verifyBwaAvailable, 18 }, VerifyCase { "BwaIndex", verifyBwaReferenceIndexServiceAvailable, 18 },
         VerifyCase { "Velvet", verifyVelvetAvailable, 18 },
         VerifyCase { "VariantCalling", verifyVariantCallingWithSamtools, 24 },
-        VerifyCase { "FastQc", verifyFastQcAvailable, 35 }),
+        VerifyCase { "FastQc", verifyFastQcAvailable, 35 }, VerifyCase { "Maq", verifyMaqAvailable, 18 }),
     [](const testing::TestParamInfo<VerifyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ToolRunExports, MissingShippedArgumentsFailTheChecksOfToolsThatHaveThem)
@@ -381,6 +381,53 @@ TEST_F(ToolRunExports, FastQcWithoutJavaStoresItsCode)
     EXPECT_EQ(run.codeAtCompletion, vxr::JavaExternalProcessNotFound);
     verifyFastQcAvailable();
     EXPECT_EQ(dllOperationFailed(), 0);
+}
+
+TEST_F(ToolRunExports, MaqRunsWithAndWithoutSnpCallingGetRunIdsOfTheirOwn)
+{
+    MainLoop loop;
+    RunRecord plain, withSnps;
+    std::string keys[2];
+    const std::vector<unsigned char> bases = referenceCodes();
+    static std::string* keySlot;
+    keySlot = keys;
+    const auto keep = [](char const* begin, char const* end, char const* runKey) {
+        if (begin && end > begin)
+            *(keySlot[0].empty() ? &keySlot[0] : &keySlot[1]) = runKey;
+    };
+    alignUsingMaq("chr7", bases.data(), bases.data() + bases.size(), false, shortReads().reads.c_str(), "",
+        scratch.path().c_str(), "plain", keep, plain.completion());
+    alignUsingMaq("chr7", bases.data(), bases.data() + bases.size(), true, shortReads().reads.c_str(), "",
+        scratch.path().c_str(), "with SNPs", keep, withSnps.completion());
+    ASSERT_TRUE(loop.runUntil([&] { return plain.finished() && withSnps.finished(); }));
+    EXPECT_EQ(plain.codeAtCompletion, 0);
+    EXPECT_EQ(withSnps.codeAtCompletion, 0);
+    ASSERT_FALSE(keys[0].empty());
+    ASSERT_FALSE(keys[1].empty());
+    EXPECT_NE(keys[0], keys[1]);
+    const bool secondHasSnps = fs::exists(scratch / keys[1] / "filteredSNPs.html");
+    EXPECT_NE(secondHasSnps, fs::exists(scratch / keys[0] / "filteredSNPs.html")) << "exactly one run called SNPs";
+}
+
+TEST_F(ToolRunExports, MaqReadsThatCannotBeCopiedStoreTheCopyCode)
+{
+    RunRecord run;
+    const std::vector<unsigned char> bases = referenceCodes();
+    alignUsingMaq("chr7", bases.data(), bases.data() + bases.size(), false, (scratch / "absent.fq").c_str(), "",
+        scratch.path().c_str(), "d", recordResult, run.completion());
+    MainLoop loop;
+    ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }));
+    EXPECT_EQ(run.codeAtCompletion, vxr::MaqCopyFileFailure);
+    EXPECT_EQ(callbacks.calls, 0);
+}
+
+TEST_F(ToolRunExports, MaqviewRefusesWhatIsNotAMaqRun)
+{
+    viewInMaqview((scratch / "absent").c_str());
+    EXPECT_EQ(dllOperationFailed(), vxr::DirectoryDNE);
+    fs::create_directories(scratch / "Velvet" / "Run1");
+    viewInMaqview((scratch / "Velvet" / "Run1").c_str());
+    EXPECT_EQ(dllOperationFailed(), vxr::UnsupportedExternalViewer);
 }
 
 TEST_F(ToolRunExports, ClustalRunsOnCopiesOfTheCallersTexts)

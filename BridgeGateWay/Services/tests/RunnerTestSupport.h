@@ -34,6 +34,17 @@ struct SimulatedSample {
     std::string truthBases;
 };
 const SimulatedSample& simulatedSample();
+// 1000 reads of 50 bases (short enough for Maq) drawn from the same sample genome, with the
+// list of its substitutions (reference name, 1-based position, reference base, sample base).
+struct ShortReads {
+    boost::filesystem::path reads;
+    boost::filesystem::path variants;
+    std::string truthBases;
+};
+const ShortReads& shortReads();
+// The 1-based positions of the sample's substitutions.
+std::vector<long> substitutionPositions(const boost::filesystem::path& variants);
+
 // The sample's reads aligned to its reference by the real bwa mem (made once; do not modify).
 const boost::filesystem::path& sampleSam();
 

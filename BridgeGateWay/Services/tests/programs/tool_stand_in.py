@@ -86,7 +86,22 @@ def muscle5(args, banner):
             out.write(">" + name + "\n" + seq + "-" * (width - len(seq)) + "\n")
 
 
-TOOLS = {"muscle": muscle5}
+def maqindex(args, banner):
+    """Maqview's indexer: -i -c <consensus.cns> <alignment.map>; both inputs must exist."""
+    if len(args) != 4 or args[:2] != ["-i", "-c"]:
+        refuse("usage: maqindex -i -c <in.cns> <in.map>")
+    for name in args[2:]:
+        if not os.path.isfile(name):
+            refuse("cannot open " + name)
+
+
+def maqview(args, banner):
+    """Maqview's display: -c <consensus.cns> <alignment.map>."""
+    if len(args) != 3 or args[0] != "-c":
+        refuse("usage: maqview -c <in.cns> <in.map>")
+
+
+TOOLS = {"muscle": muscle5, "maqindex": maqindex, "maqview": maqview}
 
 
 def main():
