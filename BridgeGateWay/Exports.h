@@ -63,6 +63,11 @@ VXR_EXPORT void verifyVelvetAvailable();
 VXR_EXPORT void verifyVariantCallingWithSamtools();
 VXR_EXPORT void verifyFastQcAvailable();
 VXR_EXPORT void verifyMaqAvailable();
+VXR_EXPORT void verifyCufflinksAvailable();
+VXR_EXPORT void verifyCuffmergeAvailable();
+VXR_EXPORT void verifyCuffdiffAvailable();
+VXR_EXPORT void verifyCuffquantAvailable();
+VXR_EXPORT void verifyCuffnormAvailable();
 
 // Tool runs. Each returns at once: a start failure is stored as an operation code and the
 // completion is then never called; otherwise the run goes on on a thread of its own, stores a code
@@ -112,6 +117,28 @@ VXR_EXPORT void createBwaReferenceIndexFromFasta(char const* databaseName, char 
 VXR_EXPORT void createBwaReferenceIndexFromSequence(char const* databaseName, char const* sequenceName,
     unsigned char const* basesBegin, unsigned char const* basesEnd, char const* referenceBaseName,
     char const* databasesRoot, char const* collectionFolder, char const* runDescription, VxrCompletion completion);
+
+// RNA-Seq runs. Optional file texts may be empty; the codes are library type (0 fr-unstranded ...
+// 6 transfrags), dispersion (0 pooled ... 3 poisson) and normalization (0 geometric, 1 classic-fpkm,
+// 2 quartile); a code outside its table gives no option word. Each run's folder is
+// <resultsFolder>/<tool>/Run<runId>.
+VXR_EXPORT void rnaSeqUsingCufflinks(char const* samBamFile, char const* gtfReferenceFile, char const* gtfTranscriptsFile,
+    char const* gtfMaskFile, char const* referenceFastaFile, int libraryType, char const* resultsFolder, char const* runId,
+    char const* runDescription, VxrCompletion completion);
+VXR_EXPORT void mergeCufflinksAlignmentsWithCuffmerge(std::vector<std::string> gtfFiles, char const* gtfReferenceFile,
+    char const* referenceFastaFile, char const* minIsoformFraction, char const* resultsFolder, char const* runId,
+    char const* runDescription, VxrCompletion completion);
+VXR_EXPORT void differentialExpressionUsingCuffdiff(std::vector<std::string> conditionLabels,
+    std::vector<std::vector<std::string>> conditionFiles, char const* mergedGtfFile, char const* referenceFastaFile,
+    char const* gtfMaskFile, bool timeSeries, int libraryType, int dispersionMethod, int normalizationMethod,
+    char const* resultsFolder, char const* runId, char const* runDescription, VxrCompletion completion);
+VXR_EXPORT void quantifyRNASeqDataUsingCuffquant(char const* samBamFile, char const* gtfTranscriptsFile,
+    char const* gtfMaskFile, char const* referenceFastaFile, int libraryType, char const* resultsFolder, char const* runId,
+    char const* runDescription, VxrCompletion completion);
+VXR_EXPORT void normalizationUsingCuffnorm(std::vector<std::string> conditionLabels,
+    std::vector<std::vector<std::string>> conditionFiles, char const* mergedGtfFile, char const* normStandardsFile,
+    int libraryType, int normalizationMethod, char const* resultsFolder, char const* runId, char const* runDescription,
+    VxrCompletion completion);
 
 // The VCF and its log are written beside samBamFile; the limits are passed to the filter as given.
 VXR_EXPORT void variantCallingWithSamtools(char const* samBamFile, char const* referenceFastaFile,

@@ -13,6 +13,7 @@
 #include "BridgeGateWay/Services/BwaIndexService.h"
 #include "BridgeGateWay/Services/BwaMemService.h"
 #include "BridgeGateWay/Services/ClustalService.h"
+#include "BridgeGateWay/Services/CufflinksServices.h"
 #include "BridgeGateWay/Services/ExeArgs.h"
 #include "BridgeGateWay/Services/FastQcService.h"
 #include "BridgeGateWay/Services/GsnapReferenceDatabaseService.h"
@@ -144,6 +145,11 @@ void verifyBwaReferenceIndexServiceAvailable() { verify([] { BwaIndexService::ve
 void verifyVelvetAvailable() { verify([] { VelvetService::verifyAvailable(); }); }
 void verifyVariantCallingWithSamtools() { verify([] { VariantCallingWithSamtoolsService::verifyAvailable(); }); }
 void verifyMaqAvailable() { verify([] { MaqService::verifyAvailable(); }); }
+void verifyCufflinksAvailable() { verify([] { CufflinksService::verifyAvailable(); }); }
+void verifyCuffmergeAvailable() { verify([] { CuffmergeService::verifyAvailable(); }); }
+void verifyCuffdiffAvailable() { verify([] { CuffdiffService::verifyAvailable(); }); }
+void verifyCuffquantAvailable() { verify([] { CuffquantService::verifyAvailable(); }); }
+void verifyCuffnormAvailable() { verify([] { CuffnormService::verifyAvailable(); }); }
 void verifyFastQcAvailable() { verify([] { FastQcService::verifyAvailable(); }); }
 
 void alignUsingGsnapWithTemporaryDb(char const* referenceName, unsigned char const* basesBegin,
@@ -298,6 +304,103 @@ void createBwaReferenceIndexFromSequence(char const* databaseName, char const* s
     });
 }
 
+namespace {
+
+std::vector<fs::path> paths(const std::vector<std::string>& texts)
+{
+    std::vector<fs::path> converted;
+    for (const std::string& item : texts)
+        converted.push_back(HXUtilities::Paths::pathFromUtf8(item));
+    return converted;
+}
+
+std::vector<std::vector<fs::path>> pathLists(const std::vector<std::vector<std::string>>& lists)
+{
+    std::vector<std::vector<fs::path>> converted;
+    for (const std::vector<std::string>& list : lists)
+        converted.push_back(paths(list));
+    return converted;
+}
+
+} // namespace
+
+void rnaSeqUsingCufflinks(char const* samBamFile, char const* gtfReferenceFile, char const* gtfTranscriptsFile,
+    char const* gtfMaskFile, char const* referenceFastaFile, int libraryType, char const* resultsFolder, char const* runId,
+    char const* runDescription, VxrCompletion completion)
+{
+    startRun(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&]() -> std::function<void()> {
+        return [input = path(samBamFile), reference = path(gtfReferenceFile), transcripts = path(gtfTranscriptsFile),
+                   mask = path(gtfMaskFile), fasta = path(referenceFastaFile), libraryType, results = path(resultsFolder),
+                   id = text(runId), description = text(runDescription),
+                   arguments = Services::checkedMakeExeArgs(CufflinksPaths::userConfig(), CufflinksPaths::defaultConfig())] {
+            CufflinksService service(id, description, input, reference, transcripts, mask, fasta, libraryType, results, arguments);
+            service.run();
+        };
+    });
+}
+
+void mergeCufflinksAlignmentsWithCuffmerge(std::vector<std::string> gtfFiles, char const* gtfReferenceFile,
+    char const* referenceFastaFile, char const* minIsoformFraction, char const* resultsFolder, char const* runId,
+    char const* runDescription, VxrCompletion completion)
+{
+    startRun(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&]() -> std::function<void()> {
+        return [files = paths(gtfFiles), reference = path(gtfReferenceFile), fasta = path(referenceFastaFile),
+                   fraction = text(minIsoformFraction), results = path(resultsFolder), id = text(runId),
+                   description = text(runDescription)] {
+            CuffmergeService service(id, description, files, reference, fasta, fraction, results);
+            service.run();
+        };
+    });
+}
+
+void differentialExpressionUsingCuffdiff(std::vector<std::string> conditionLabels,
+    std::vector<std::vector<std::string>> conditionFiles, char const* mergedGtfFile, char const* referenceFastaFile,
+    char const* gtfMaskFile, bool timeSeries, int libraryType, int dispersionMethod, int normalizationMethod,
+    char const* resultsFolder, char const* runId, char const* runDescription, VxrCompletion completion)
+{
+    startRun(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&]() -> std::function<void()> {
+        return [labels = conditionLabels, files = pathLists(conditionFiles), merged = path(mergedGtfFile),
+                   fasta = path(referenceFastaFile), mask = path(gtfMaskFile), timeSeries, libraryType, dispersionMethod,
+                   normalizationMethod, results = path(resultsFolder), id = text(runId), description = text(runDescription),
+                   arguments = Services::checkedMakeExeArgs(CuffdiffPaths::userConfig(), CuffdiffPaths::defaultConfig())] {
+            CuffdiffService service(id, description, labels, files, merged, fasta, mask, timeSeries, libraryType,
+                dispersionMethod, normalizationMethod, results, arguments);
+            service.run();
+        };
+    });
+}
+
+void quantifyRNASeqDataUsingCuffquant(char const* samBamFile, char const* gtfTranscriptsFile, char const* gtfMaskFile,
+    char const* referenceFastaFile, int libraryType, char const* resultsFolder, char const* runId, char const* runDescription,
+    VxrCompletion completion)
+{
+    startRun(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&]() -> std::function<void()> {
+        return [input = path(samBamFile), transcripts = path(gtfTranscriptsFile), mask = path(gtfMaskFile),
+                   fasta = path(referenceFastaFile), libraryType, results = path(resultsFolder), id = text(runId),
+                   description = text(runDescription),
+                   arguments = Services::checkedMakeExeArgs(CuffquantPaths::userConfig(), CuffquantPaths::defaultConfig())] {
+            CuffquantService service(id, description, input, transcripts, mask, fasta, libraryType, results, arguments);
+            service.run();
+        };
+    });
+}
+
+void normalizationUsingCuffnorm(std::vector<std::string> conditionLabels, std::vector<std::vector<std::string>> conditionFiles,
+    char const* mergedGtfFile, char const* normStandardsFile, int libraryType, int normalizationMethod,
+    char const* resultsFolder, char const* runId, char const* runDescription, VxrCompletion completion)
+{
+    startRun(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&]() -> std::function<void()> {
+        return [labels = conditionLabels, files = pathLists(conditionFiles), merged = path(mergedGtfFile),
+                   standards = path(normStandardsFile), libraryType, normalizationMethod, results = path(resultsFolder),
+                   id = text(runId), description = text(runDescription),
+                   arguments = Services::checkedMakeExeArgs(CuffnormPaths::userConfig(), CuffnormPaths::defaultConfig())] {
+            CuffnormService service(id, description, labels, files, merged, standards, libraryType, normalizationMethod,
+                results, arguments);
+            service.run();
+        };
+    });
+}
+
 void variantCallingWithSamtools(char const* samBamFile, char const* referenceFastaFile, char const* minimumReadDepth,
     char const* maximumReadDepth, char const* minimumAlternateReads, char const* resultsFolder, char const* runId,
     char const* runDescription, VxrCompletion completion)
@@ -317,11 +420,8 @@ void fastqQualityControlReport(std::vector<std::string> fastqFiles, char const* 
     char const* runDescription, VxrCompletion completion)
 {
     startRun(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&]() -> std::function<void()> {
-        std::vector<fs::path> files;
-        for (const std::string& file : fastqFiles)
-            files.push_back(HXUtilities::Paths::pathFromUtf8(file));
         // No saved argument set: the runner gets an empty one.
-        return [files, results = path(resultsFolder), id = text(runId), description = text(runDescription)] {
+        return [files = paths(fastqFiles), results = path(resultsFolder), id = text(runId), description = text(runDescription)] {
             FastQcService service(id, description, files, results, ExeArgs());
             service.run();
         };

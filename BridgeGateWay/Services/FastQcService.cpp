@@ -203,14 +203,7 @@ Services::process::args FastQcService::FastQcArguments() const
         "uk.ac.babraham.FastQC.FastQCApplication" };
     for (const fs::path& input : inputFiles)
         list += input;
-    // FastQC reads an option and its value as two arguments.
-    for (const CommandlineArg& argument : arguments.list()) {
-        if (!argument.enabled())
-            continue;
-        list += argument.argument();
-        if (!argument.argIsFlag())
-            list += argument.value();
-    }
+    list += arguments.asSeparateArgs();
     return list;
 }
 

@@ -91,13 +91,7 @@ Services::process::args VelvetService::velvethArgs() const
 Services::process::args VelvetService::velvetgArgs() const
 {
     Services::process::args list { paths.resultsDir() };
-    for (const CommandlineArg& argument : userArguments.list()) {
-        if (!argument.enabled())
-            continue;
-        list += argument.argument();
-        if (!argument.argIsFlag())
-            list += argument.value();
-    }
+    list += userArguments.asSeparateArgs();
     list += { "-amos_file", "yes", "-very_clean", "yes" };
     return list;
 }

@@ -6,6 +6,7 @@
 
 #include "BridgeGateWay/FailureCodes.h"
 #include "BridgeGateWay/Services/BwaTools.h"
+#include "BridgeGateWay/Services/CufflinksServices.h"
 #include "BridgeGateWay/Services/ExeArgs.h"
 #include "BridgeGateWay/Services/GsnapTools.h"
 #include "BridgeGateWay/Services/VelvetService.h"
@@ -428,6 +429,114 @@ TEST_F(ToolRunExports, MaqviewRefusesWhatIsNotAMaqRun)
     fs::create_directories(scratch / "Velvet" / "Run1");
     viewInMaqview((scratch / "Velvet" / "Run1").c_str());
     EXPECT_EQ(dllOperationFailed(), vxr::UnsupportedExternalViewer);
+}
+
+// The Cufflinks family is not in Debian: its stand-ins, with the real samtools, form the tool root.
+class RnaSeqExports : public ToolRunExports {
+protected:
+    fs::path tools = scratch / "tools";
+    void SetUp() override
+    {
+        ToolRunExports::SetUp();
+        for (const char* name : { "cufflinks", "Cuffquant", "cuffmerge", "cuffdiff", "cuffnorm" })
+            installStandIn(tools, name);
+        fs::create_symlink("/usr/bin/samtools", tools / "samtools");
+        setenv("READWEAVER_TOOL_ROOT", tools.c_str(), 1);
+        for (const fs::path& shipped : { CufflinksPaths::defaultConfig(), CuffdiffPaths::defaultConfig(),
+                 CuffquantPaths::defaultConfig(), CuffnormPaths::defaultConfig() }) {
+            fs::create_directories(shipped.parent_path());
+            if (!fs::exists(shipped))
+                ExeArgs().to(shipped);
+        }
+    }
+};
+
+TEST_F(RnaSeqExports, ChecksPassWithTheToolsAndStoreEachToolsCodeWithout)
+{
+    struct Row {
+        void (*check)();
+        const char* tool;
+        int missingCode;
+    };
+    for (const Row& row : { Row { verifyCufflinksAvailable, "cufflinks", vxr::CufflinksExternalProcessNotFound },
+             Row { verifyCuffdiffAvailable, "cuffdiff", vxr::CuffdiffExternalProcessNotFound },
+             Row { verifyCuffquantAvailable, "Cuffquant", vxr::CuffquantExternalProcessNotFound },
+             Row { verifyCuffnormAvailable, "cuffnorm", vxr::CuffnormExternalProcessNotFound } }) {
+        SCOPED_TRACE(row.tool);
+        row.check();
+        EXPECT_EQ(dllOperationFailed(), 0);
+        fs::rename(tools / row.tool, scratch / row.tool);
+        row.check();
+        EXPECT_EQ(dllOperationFailed(), row.missingCode);
+        fs::rename(scratch / row.tool, tools / row.tool);
+    }
+    verifyCuffmergeAvailable();
+    EXPECT_EQ(dllOperationFailed(), 0);
+    fs::remove(tools / "cuffmerge");
+    verifyCuffmergeAvailable();
+    EXPECT_EQ(dllOperationFailed(), vxr::CuffmergeExternalProcessNotFound);
+    fs::remove(tools / "samtools");
+    verifyCufflinksAvailable();
+    EXPECT_EQ(dllOperationFailed(), vxr::SamToolsExternalProcessNotFound);
+}
+
+TEST_F(RnaSeqExports, CufflinksAndCuffmergeRunsReachTheirTools)
+{
+    const fs::path sam = scratch / "reads.sam";
+    fs::copy_file(sampleSam(), sam);
+    RunRecord cufflinks;
+    rnaSeqUsingCufflinks(sam.c_str(), "", "", "", "", 1, results.c_str(), runId.c_str(), "from the export", cufflinks.completion());
+    MainLoop loop;
+    ASSERT_TRUE(loop.runUntil([&] { return cufflinks.finished(); }));
+    EXPECT_EQ(cufflinks.codeAtCompletion, 0);
+    const fs::path assembled = results / "Cufflinks" / ("Run" + runId) / "transcripts.gtf";
+    EXPECT_TRUE(fs::exists(assembled));
+    EXPECT_NE(standInCalls(tools, "cufflinks").back().find("\"--library-type\", \"fr-firststrand\""), std::string::npos);
+
+    // Cuffmerge reads no argument set: an unreadable one of Cufflinks does not stop it.
+    fs::create_directories(CufflinksPaths::userConfig().parent_path());
+    std::ofstream(CufflinksPaths::userConfig().string()) << "garbage";
+    RunRecord merge;
+    mergeCufflinksAlignmentsWithCuffmerge({ assembled.string() }, "", "", "0.05", results.c_str(), runId.c_str(), "",
+        merge.completion());
+    ASSERT_TRUE(loop.runUntil([&] { return merge.finished(); }));
+    EXPECT_EQ(merge.codeAtCompletion, 0);
+    EXPECT_EQ(readFile(results / "Cuffmerge" / ("Run" + runId) / "gtf_list.txt"), assembled.string() + "\n");
+}
+
+TEST_F(RnaSeqExports, CuffdiffWithAnUnreadableUserSetStartsNothing)
+{
+    const fs::path user = CuffdiffPaths::userConfig();
+    fs::create_directories(user.parent_path());
+    std::ofstream(user.string()) << "not an argument set";
+    RunRecord run;
+    differentialExpressionUsingCuffdiff({ "A", "B" }, { { "a.sam" }, { "b1.sam", "b2.sam", "b3.sam" } }, "merged.gtf", "", "",
+        false, 1, 2, 0, results.c_str(), runId.c_str(), "", run.completion());
+    EXPECT_EQ(dllOperationFailed(), vxr::CurrentParamsUnusable);
+    EXPECT_TRUE(fs::exists(user.parent_path() / "Config_unusable.ser"));
+    EXPECT_FALSE(fs::exists(results / "Cuffdiff"));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(run.completions, 0);
+}
+
+TEST_F(RnaSeqExports, CuffquantAndCuffnormRunsReachTheirTools)
+{
+    const fs::path a = scratch / "a.sam", b = scratch / "b.sam", gtf = scratch / "merged.gtf";
+    fs::copy_file(sampleSam(), a);
+    fs::copy_file(sampleSam(), b);
+    std::ofstream(gtf.string()) << "\n";
+    RunRecord quant, norm;
+    quantifyRNASeqDataUsingCuffquant(a.c_str(), gtf.c_str(), "", "", 0, results.c_str(), runId.c_str(), "", quant.completion());
+    // Readweaver gives every run an id of its own (the runs' temporary folders are named by it).
+    const std::string otherRunId = ServicePaths::makeRunId();
+    normalizationUsingCuffnorm({ "A", "B" }, { { a.string() }, { b.string() } }, gtf.c_str(), "", 0, 1, results.c_str(),
+        otherRunId.c_str(), "", norm.completion());
+    MainLoop loop;
+    ASSERT_TRUE(loop.runUntil([&] { return quant.finished() && norm.finished(); }));
+    EXPECT_EQ(quant.codeAtCompletion, 0);
+    EXPECT_EQ(norm.codeAtCompletion, 0);
+    EXPECT_TRUE(fs::exists(results / "Cuffquant" / ("Run" + runId) / "abundances.cxb"));
+    EXPECT_NE(standInCalls(tools, "cuffnorm").back().find("\"classic-fpkm\""), std::string::npos);
 }
 
 TEST_F(ToolRunExports, ClustalRunsOnCopiesOfTheCallersTexts)

@@ -101,7 +101,124 @@ def maqview(args, banner):
         refuse("usage: maqview -c <in.cns> <in.map>")
 
 
-TOOLS = {"muscle": muscle5, "maqindex": maqindex, "maqview": maqview}
+def parse_options(args, flags, valued):
+    """Splits a command line into options and positionals; an unknown option is refused."""
+    options, positionals, index = {}, [], 0
+    while index < len(args):
+        word = args[index]
+        if word in flags:
+            options[word] = True
+        elif word in valued:
+            if index + 1 >= len(args):
+                refuse("option " + word + " needs a value")
+            options[word] = args[index + 1]
+            index += 1
+        elif word.startswith("-") and len(word) > 1:
+            refuse("unknown option " + word)
+        else:
+            positionals.append(word)
+        index += 1
+    return options, positionals
+
+
+def check_files(paths):
+    for path in paths:
+        if not os.path.isfile(path):
+            refuse("cannot open " + path)
+
+
+def check_bam(path):
+    check_files([path])
+    with open(path, "rb") as data:
+        if data.read(2) != b"\x1f\x8b":
+            refuse(path + " is not a BAM file")
+
+
+def write_outputs(names):
+    for name in names:
+        folder = os.path.dirname(name)
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+        with open(name, "w") as out:
+            out.write(NAME + " output\n")
+
+
+def banner_or_usage(args, banner):
+    """Without arguments the family prints its banner and usage on standard error."""
+    if args:
+        return False
+    sys.stderr.write((banner or NAME.lower() + " v2.2.1") + "\n-----------------------------\nUsage: " + NAME + " [options]\n")
+    sys.exit(1)
+
+
+COMMON_FLAGS = {"--quiet", "--no-update-check", "--no-effective-length-correction"}
+COMMON_VALUED = {"--num-threads", "--library-type", "--overhang-tolerance"}
+
+
+def cufflinks(args, banner):
+    banner_or_usage(args, banner)
+    options, positionals = parse_options(args, COMMON_FLAGS, COMMON_VALUED | {"-g", "-G", "--mask-file", "-b"})
+    if len(positionals) != 1:
+        refuse("exactly one alignment expected")
+    check_files([options[o] for o in ("-g", "-G", "--mask-file", "-b") if o in options])
+    check_bam(positionals[0])
+    write_outputs(["transcripts.gtf", "isoforms.fpkm_tracking", "genes.fpkm_tracking", "skipped.gtf"])
+
+
+def cuffquant(args, banner):
+    banner_or_usage(args, banner)
+    options, positionals = parse_options(args, COMMON_FLAGS, COMMON_VALUED | {"--frag-bias-correct", "--mask-file"})
+    if len(positionals) != 2:
+        refuse("a transcripts file and one alignment expected")
+    check_files([positionals[0]] + [options[o] for o in ("--frag-bias-correct", "--mask-file") if o in options])
+    check_bam(positionals[1])
+    write_outputs(["abundances.cxb"])
+
+
+def cuffmerge(args, banner):
+    if not args:
+        sys.stderr.write("cuffmerge takes a list of assemblies\n")
+        sys.exit(1)
+    options, positionals = parse_options(args, set(),
+                                         {"--num-threads", "--ref-gtf", "--min-isoform-fraction", "--ref-sequence"})
+    if len(positionals) != 1:
+        refuse("exactly one assembly list expected")
+    check_files([positionals[0]] + [options[o] for o in ("--ref-gtf", "--ref-sequence") if o in options])
+    with open(positionals[0]) as listing:
+        check_files([line.strip() for line in listing if line.strip()])
+    write_outputs(["merged_asm/merged.gtf"])
+
+
+def conditions(positionals):
+    if len(positionals) < 3:
+        refuse("a transcripts file and at least two conditions expected")
+    check_files([positionals[0]])
+    for condition in positionals[1:]:
+        for replicate in condition.split(","):
+            if replicate.endswith(".cxb"):
+                check_files([replicate])
+            else:
+                check_bam(replicate)
+
+
+def cuffdiff(args, banner):
+    banner_or_usage(args, banner)
+    options, positionals = parse_options(args, COMMON_FLAGS | {"--time-series"}, COMMON_VALUED | {
+        "--library-norm-method", "--dispersion-method", "--labels", "--mask-file", "--frag-bias-correct"})
+    conditions(positionals)
+    write_outputs(["gene_exp.diff", "isoform_exp.diff", "read_groups.info", "run.info"])
+
+
+def cuffnorm(args, banner):
+    banner_or_usage(args, banner)
+    options, positionals = parse_options(args, COMMON_FLAGS, COMMON_VALUED | {
+        "--library-norm-method", "--output-format", "--norm-standards-file", "--labels"})
+    conditions(positionals)
+    write_outputs(["genes.count_table", "genes.fpkm_table", "run.info"])
+
+
+TOOLS = {"muscle": muscle5, "maqindex": maqindex, "maqview": maqview, "cufflinks": cufflinks, "Cuffquant": cuffquant,
+         "cuffquant": cuffquant, "cuffmerge": cuffmerge, "cuffdiff": cuffdiff, "cuffnorm": cuffnorm}
 
 
 def main():
