@@ -2,6 +2,7 @@
 #include "BridgeGateWay/Exports.h"
 
 #include "BridgeGateWay/BridgeItems.h"
+#include "BridgeGateWay/DeroraraduvLink.h"
 #include "BridgeGateWay/FailureCodes.h"
 #include "BridgeGateWay/Services/MaqService.h"
 #include "BridgeGateWay/Services/ReportServices.h"
@@ -138,6 +139,15 @@ void openWithOs(const char* text)
 {
     vxr::runLaddered(vxr::launchLadder, [&] { HXUtilities::openWithOs(std::string(text ? text : "")); });
 }
+
+void setDontRestartDeroraraduv() { vxr::deroraraduv::setDontRestart(); }
+void setRestartDeroraraduv() { vxr::deroraraduv::setRestart(); }
+bool isDeroraraduvRunning() { return vxr::deroraraduv::isRunning(); }
+void startDeroraraduv(int port) { vxr::deroraraduv::start(port); }
+std::string sendToDeroraraduvWithResponse(char const* packet, int port) { return vxr::deroraraduv::sendWithResponse(packet, port); }
+void sendToDeroraraduvWithoutResponse(char const* packet, int port) { vxr::deroraraduv::sendWithoutResponse(packet, port); }
+void quitDeroraraduv(char const* packet, int port) { vxr::deroraraduv::quit(packet, port); }
+int findAvailableDeroraraduvPort() { return vxr::deroraraduv::findAvailablePort(); }
 
 extern "C" void vxrSetMainThreadPoster(void (*poster)(void* context), void* context)
 {

@@ -184,6 +184,21 @@ VXR_EXPORT void fragmentSetBases(unsigned char const* basesBegin, unsigned char 
 VXR_EXPORT void addToContig(int contigOffset);
 VXR_EXPORT void evidenceBasedEndsTrim(void (*callback)(int begin, int end));
 
+// RW Zerodivovav, started on demand and sent packets (NUL-terminated 8-bit texts) over 127.0.0.1.
+// A failed delivery kills the recorded RW Zerodivovav and, unless restarting is forbidden, starts
+// it again and tries once more; failures are stored as operation codes (18, 47, 48).
+VXR_EXPORT void setDontRestartDeroraraduv();
+VXR_EXPORT void setRestartDeroraraduv();
+VXR_EXPORT bool isDeroraraduvRunning();
+VXR_EXPORT void startDeroraraduv(int port);
+// The answer; "NotRunning" when RW Zerodivovav did not answer and restarting is forbidden; an
+// empty text after a failure (code stored) or for an empty answer.
+VXR_EXPORT std::string sendToDeroraraduvWithResponse(char const* packet, int port);
+VXR_EXPORT void sendToDeroraraduvWithoutResponse(char const* packet, int port);
+VXR_EXPORT void quitDeroraraduv(char const* packet, int port);
+// A free port of 56840 to 56850 on 127.0.0.1, or -1.
+VXR_EXPORT int findAvailableDeroraraduvPort();
+
 extern "C" {
 // Results and completions of tool runs reach Readweaver on its main thread: the library calls
 // `poster(context)` from a task thread when something is queued, and the application then calls
