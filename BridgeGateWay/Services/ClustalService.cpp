@@ -38,17 +38,9 @@ ClustalService::ClustalService(const fs::path& resultsRoot)
 
 void ClustalService::run(CharRange sequences, CharRange argumentText, ResultCallback callback)
 {
-    if (!terminator().isCanceled())
-        writeInputFile(sequences);
-    if (!terminator().isCanceled())
-        runAlignment(argumentText);
-    if (terminator().isCanceled()) {
-        paths.canceled();
-        log.canceled();
-        return;
-    }
-    invokeCallback(callback);
-    log.completed();
+    if (Services::runCancellableSteps(terminator(), paths, log,
+            { [&] { writeInputFile(sequences); }, [&] { runAlignment(argumentText); } }, [&] { invokeCallback(callback); }))
+        log.completed();
 }
 
 void ClustalService::writeInputFile(CharRange sequences) { Services::writeInputText(log, inputPath(), sequences); }

@@ -126,23 +126,10 @@ MaqService::MaqService(const fs::path& firstReads, const fs::path& secondReads, 
 bool MaqService::runPipeline(const std::string& referenceName, const Services::BaseCodes& referenceBases,
     ResultCallback callback)
 {
-    if (!terminator().isCanceled())
-        copyInputFiles();
-    if (!terminator().isCanceled())
-        writeReferenceFile(referenceName, referenceBases);
-    if (!terminator().isCanceled())
-        convertInputFiles();
-    if (!terminator().isCanceled())
-        runAlignment();
-    if (!terminator().isCanceled())
-        convertOutputToUsefulFormats();
-    if (terminator().isCanceled()) {
-        paths.canceled();
-        log.canceled();
-        return false;
-    }
-    invokeCallback(std::move(callback));
-    return true;
+    return Services::runCancellableSteps(terminator(), paths, log,
+        { [&] { copyInputFiles(); }, [&] { writeReferenceFile(referenceName, referenceBases); }, [&] { convertInputFiles(); },
+            [&] { runAlignment(); }, [&] { convertOutputToUsefulFormats(); } },
+        [&] { invokeCallback(std::move(callback)); });
 }
 
 void MaqService::run(const std::string& referenceName, const Services::BaseCodes& referenceBases, ResultCallback callback)

@@ -34,17 +34,9 @@ MuscleService::MuscleService(const fs::path& resultsRoot)
 
 void MuscleService::run(CharRange sequences, CharRange argumentText, ResultCallback callback)
 {
-    if (!terminator().isCanceled())
-        writeInputFile(sequences);
-    if (!terminator().isCanceled())
-        runAlignment(argumentText);
-    if (terminator().isCanceled()) {
-        paths.canceled();
-        log.canceled();
-        return;
-    }
-    invokeCallback(callback);
-    log.completed();
+    if (Services::runCancellableSteps(terminator(), paths, log,
+            { [&] { writeInputFile(sequences); }, [&] { runAlignment(argumentText); } }, [&] { invokeCallback(callback); }))
+        log.completed();
 }
 
 void MuscleService::writeInputFile(CharRange sequences) { Services::writeInputText(log, inputPath(), sequences); }

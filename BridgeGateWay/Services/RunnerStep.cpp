@@ -3,6 +3,7 @@
 
 #include "BridgeGateWay/Services/Echo.h"
 #include "BridgeGateWay/Services/Exceptions.h"
+#include "Model/ServicePaths.h"
 
 #include <thread>
 
@@ -33,6 +34,21 @@ bool runLoggedStep(HXUtilities::Log& log, Terminator& terminator, const StepLaun
             process::throw_on_launch_error<ExternalProcessNotFound>(), process::std_out_to(logFile),
             process::std_err_to(logFile));
     terminator.checkedWait(started);
+    return true;
+}
+
+bool runCancellableSteps(Terminator& terminator, ServicePaths& paths, HXUtilities::Log& log,
+    std::initializer_list<std::function<void()>> steps, const std::function<void()>& finish)
+{
+    for (const std::function<void()>& step : steps)
+        if (!terminator.isCanceled())
+            step();
+    if (terminator.isCanceled()) {
+        paths.canceled();
+        log.canceled();
+        return false;
+    }
+    finish();
     return true;
 }
 

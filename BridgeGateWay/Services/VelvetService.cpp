@@ -110,17 +110,9 @@ void VelvetService::runVelvetg() const
 
 void VelvetService::run(ResultCallback callback)
 {
-    if (!terminator().isCanceled())
-        runVelveth();
-    if (!terminator().isCanceled())
-        runVelvetg();
-    if (terminator().isCanceled()) {
-        paths.canceled();
-        log.canceled();
-        return;
-    }
-    invokeCallback(callback);
-    log.completed();
+    if (Services::runCancellableSteps(terminator(), paths, log, { [&] { runVelveth(); }, [&] { runVelvetg(); } },
+            [&] { invokeCallback(callback); }))
+        log.completed();
 }
 
 void VelvetService::invokeCallback(ResultCallback callback) const

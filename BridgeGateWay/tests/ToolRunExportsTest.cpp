@@ -12,6 +12,7 @@
 #include "BridgeGateWay/Services/VelvetService.h"
 #include "BridgeGateWay/Services/tests/RunnerTestSupport.h"
 #include "BridgeGateWay/ThreadedRun.h"
+#include "MainLoop.h"
 #include "Model/ServicePaths.h"
 #include "Utilities/Paths.h"
 
@@ -32,40 +33,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Readweaver's main loop in miniature: the poster wakes it, it drains the library's queue.
-class MainLoop {
-public:
-    MainLoop() { vxrSetMainThreadPoster(&MainLoop::post, this); }
-    ~MainLoop() { vxrSetMainThreadPoster(nullptr, nullptr); }
-
-    // Drains until done() holds; false when the time ran out.
+// The test's main loop, installed as the library's poster while it exists.
+struct InstalledMainLoop : MainLoop {
+    InstalledMainLoop() { vxrSetMainThreadPoster(&MainLoop::post, this); }
+    ~InstalledMainLoop() { vxrSetMainThreadPoster(nullptr, nullptr); }
     template <class Done>
-    bool runUntil(Done done, std::chrono::seconds limit = 120s)
+    bool runUntil(Done done, std::chrono::seconds limit = std::chrono::seconds(120))
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            std::unique_lock lock(mutex);
-            wake.wait_for(lock, 20ms, [&] { return posts > 0; });
-            posts = 0;
-            lock.unlock();
-            vxrDrainMainThreadQueue();
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-        }
-        return true;
+        return MainLoop::runUntil(done, limit);
     }
-
-private:
-    static void post(void* context)
-    {
-        auto* loop = static_cast<MainLoop*>(context);
-        std::lock_guard lock(loop->mutex);
-        ++loop->posts;
-        loop->wake.notify_all();
-    }
-    std::mutex mutex;
-    std::condition_variable wake;
-    int posts = 0;
 };
 
 // What one run told its caller, seen on the main thread.
@@ -204,7 +180,7 @@ TEST_F(ToolRunExports, MissingShippedArgumentsFailTheChecksOfToolsThatHaveThem)
 
 TEST_F(ToolRunExports, BwaTemporaryIndexRunOwnsItsBasesAndHandsTheConsensusToTheMainThread)
 {
-    MainLoop loop;
+    InstalledMainLoop loop;
     RunRecord run;
     callbacks.consensusFolder = HXUtilities::Paths::temporaryPath() / ("BWATemp" + runId);
     {
@@ -245,7 +221,7 @@ TEST_F(ToolRunExports, IndexFromASequenceThenAPersistentIndexRun)
     const std::vector<unsigned char> bases = referenceCodes();
     createBwaReferenceIndexFromSequence("chr7", "Contig1", bases.data(), bases.data() + bases.size(), "Contig1.fasta",
         scratch.path().c_str(), "BWA_Indexes", "index from the export", built.completion());
-    MainLoop loop;
+    InstalledMainLoop loop;
     ASSERT_TRUE(loop.runUntil([&] { return built.finished(); }));
     EXPECT_EQ(built.codeAtCompletion, 0);
     const fs::path index = scratch / "BWA_Indexes" / "chr7";
@@ -287,7 +263,7 @@ TEST_F(ToolRunExports, NullConsensusCallbackFailsTheRunWithItsCodeBeforeTheCompl
     const std::vector<unsigned char> bases = referenceCodes();
     alignUsingBwaMemWithTemporaryIndex("chr7", bases.data(), bases.data() + bases.size(), simulatedSample().reads.c_str(),
         "", scratch.path().c_str(), runId.c_str(), 1, 4, 6, 1, "d", nullptr, run.completion());
-    MainLoop loop;
+    InstalledMainLoop loop;
     ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }));
     EXPECT_EQ(run.codeAtCompletion, vxr::ExternalProcessFailed);
     EXPECT_EQ(run.completions, 1);
@@ -302,7 +278,7 @@ TEST_F(ToolRunExports, MissingToolIsARunFailureFollowedByTheCompletion)
     assembleUsingVelvet(simulatedSample().reads.c_str(), "", false, 21, false, scratch.path().c_str(), runId.c_str(),
         "d", recordResult, run.completion());
     EXPECT_EQ(dllOperationFailed(), 0) << "the tool is looked for on the run's thread";
-    MainLoop loop;
+    InstalledMainLoop loop;
     ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }));
     EXPECT_EQ(run.codeAtCompletion, vxr::ExecutableNotFound);
     EXPECT_EQ(run.completions, 1);
@@ -311,7 +287,7 @@ TEST_F(ToolRunExports, MissingToolIsARunFailureFollowedByTheCompletion)
 
 TEST_F(ToolRunExports, VelvetResultReachesTheMainThreadWithItsRunKey)
 {
-    MainLoop loop;
+    InstalledMainLoop loop;
     RunRecord run;
     assembleUsingVelvet(simulatedSample().reads.c_str(), "", false, 31, false, scratch.path().c_str(), runId.c_str(),
         "Velvet from the export", recordResult, run.completion());
@@ -333,7 +309,7 @@ TEST_F(ToolRunExports, CancelledRunCallsNoCallbackStoresNoCodeAndCompletes)
         run.completion());
     std::this_thread::sleep_for(500ms);
     cancelVelvet();
-    MainLoop loop;
+    InstalledMainLoop loop;
     ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }, 30s));
     EXPECT_EQ(run.codeAtCompletion, 0);
     EXPECT_EQ(callbacks.calls, 0);
@@ -347,7 +323,7 @@ TEST_F(ToolRunExports, VariantCallingWritesTheVcfBesideTheInput)
     RunRecord run;
     variantCallingWithSamtools(sam.c_str(), simulatedSample().reference.c_str(), "3", "1000", "2", "ignored-results",
         runId.c_str(), "variants from the export", run.completion());
-    MainLoop loop;
+    InstalledMainLoop loop;
     ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }));
     EXPECT_EQ(run.codeAtCompletion, 0);
     const std::string vcf = readFile(scratch / "aligned.vcf");
@@ -364,7 +340,7 @@ TEST_F(ToolRunExports, FastQcReportsOnTheFilesInTheCallersOrder)
     RunRecord run;
     fastqQualityControlReport({ first.string(), simulatedSample().reads.string() }, (scratch / "qc").c_str(), runId.c_str(),
         "d", run.completion());
-    MainLoop loop;
+    InstalledMainLoop loop;
     ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }));
     EXPECT_EQ(run.codeAtCompletion, 0);
     EXPECT_TRUE(fs::exists(scratch / "qc" / "first_fastqc.html"));
@@ -376,7 +352,7 @@ TEST_F(ToolRunExports, FastQcWithoutJavaStoresItsCode)
     setenv("JAVA_HOME", (scratch / "no-java").c_str(), 1);
     RunRecord run;
     fastqQualityControlReport({ simulatedSample().reads.string() }, (scratch / "qc").c_str(), "", "", run.completion());
-    MainLoop loop;
+    InstalledMainLoop loop;
     ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }));
     unsetenv("JAVA_HOME");
     EXPECT_EQ(run.codeAtCompletion, vxr::JavaExternalProcessNotFound);
@@ -386,7 +362,7 @@ TEST_F(ToolRunExports, FastQcWithoutJavaStoresItsCode)
 
 TEST_F(ToolRunExports, MaqRunsWithAndWithoutSnpCallingGetRunIdsOfTheirOwn)
 {
-    MainLoop loop;
+    InstalledMainLoop loop;
     RunRecord plain, withSnps;
     std::string keys[2];
     const std::vector<unsigned char> bases = referenceCodes();
@@ -416,7 +392,7 @@ TEST_F(ToolRunExports, MaqReadsThatCannotBeCopiedStoreTheCopyCode)
     const std::vector<unsigned char> bases = referenceCodes();
     alignUsingMaq("chr7", bases.data(), bases.data() + bases.size(), false, (scratch / "absent.fq").c_str(), "",
         scratch.path().c_str(), "d", recordResult, run.completion());
-    MainLoop loop;
+    InstalledMainLoop loop;
     ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }));
     EXPECT_EQ(run.codeAtCompletion, vxr::MaqCopyFileFailure);
     EXPECT_EQ(callbacks.calls, 0);
@@ -486,7 +462,7 @@ TEST_F(RnaSeqExports, CufflinksAndCuffmergeRunsReachTheirTools)
     fs::copy_file(sampleSam(), sam);
     RunRecord cufflinks;
     rnaSeqUsingCufflinks(sam.c_str(), "", "", "", "", 1, results.c_str(), runId.c_str(), "from the export", cufflinks.completion());
-    MainLoop loop;
+    InstalledMainLoop loop;
     ASSERT_TRUE(loop.runUntil([&] { return cufflinks.finished(); }));
     EXPECT_EQ(cufflinks.codeAtCompletion, 0);
     const fs::path assembled = results / "Cufflinks" / ("Run" + runId) / "transcripts.gtf";
@@ -531,7 +507,7 @@ TEST_F(RnaSeqExports, CuffquantAndCuffnormRunsReachTheirTools)
     const std::string otherRunId = ServicePaths::makeRunId();
     normalizationUsingCuffnorm({ "A", "B" }, { { a.string() }, { b.string() } }, gtf.c_str(), "", 0, 1, results.c_str(),
         otherRunId.c_str(), "", norm.completion());
-    MainLoop loop;
+    InstalledMainLoop loop;
     ASSERT_TRUE(loop.runUntil([&] { return quant.finished() && norm.finished(); }));
     EXPECT_EQ(quant.codeAtCompletion, 0);
     EXPECT_EQ(norm.codeAtCompletion, 0);
@@ -548,7 +524,7 @@ TEST_F(ToolRunExports, ClustalRunsOnCopiesOfTheCallersTexts)
         CharRange { options.data(), options.data() + options.size() }, recordResult, run.completion());
     sequences.assign(sequences.size(), '#');
     options.assign(options.size(), '#');
-    MainLoop loop;
+    InstalledMainLoop loop;
     ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }));
     EXPECT_EQ(run.codeAtCompletion, 0);
     EXPECT_EQ(callbacks.calls, 1);
@@ -565,7 +541,7 @@ TEST_F(ToolRunExports, MuscleRunHandsBackItsAlignmentAndRunKey)
     RunRecord run;
     alignUsingMuscle(results.c_str(), CharRange { sequences.data(), sequences.data() + sequences.size() },
         CharRange { nullptr, nullptr }, recordResult, run.completion());
-    MainLoop loop;
+    InstalledMainLoop loop;
     ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }));
     EXPECT_EQ(run.codeAtCompletion, 0);
     EXPECT_TRUE(std::regex_match(callbacks.runKey, std::regex("MUSCLE/Run[0-9a-f]{16}"))) << callbacks.runKey;
@@ -578,7 +554,7 @@ TEST_F(ToolRunExports, ClustalWithoutResultCallbackEndsWithCode19)
     RunRecord run;
     alignUsingClustal(results.c_str(), CharRange { sequences.data(), sequences.data() + sequences.size() },
         CharRange { nullptr, nullptr }, nullptr, run.completion());
-    MainLoop loop;
+    InstalledMainLoop loop;
     ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }));
     EXPECT_EQ(run.codeAtCompletion, vxr::ExternalProcessFailed);
     EXPECT_EQ(run.completions, 1);
@@ -591,7 +567,7 @@ TEST_F(ToolRunExports, GsnapTemporaryDatabaseWithUnalignedOnlyMakesNoConsensus)
     alignUsingGsnapWithTemporaryDb("chr7", bases.data(), bases.data() + bases.size(), 2, 0, 4, "",
         simulatedSample().reads.c_str(), "", scratch.path().c_str(), runId.c_str(), "GSNAP from the export", recordConsensus,
         run.completion());
-    MainLoop loop;
+    InstalledMainLoop loop;
     ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }, 300s));
     EXPECT_EQ(run.codeAtCompletion, 0);
     EXPECT_EQ(callbacks.calls, 0);
@@ -607,7 +583,7 @@ TEST_F(ToolRunExports, GsnapDatabaseBuildFromAMissingFastaStoresTheCopyCode)
     RunRecord run;
     createGsnapReferenceDatabaseFromFasta("chr7", (scratch / "absent.fa").c_str(), scratch.path().c_str(),
         "GSNAP_Databases", "d", run.completion());
-    MainLoop loop;
+    InstalledMainLoop loop;
     ASSERT_TRUE(loop.runUntil([&] { return run.finished(); }));
     EXPECT_EQ(run.codeAtCompletion, vxr::GsnapReferenceDatabaseInputFileCopyFailed);
     cancelGsnapReferenceDatabase();

@@ -15,14 +15,6 @@ using namespace RunnerTests;
 
 namespace {
 
-std::string joined(const Services::process::args& arguments)
-{
-    std::string text;
-    for (const auto& item : arguments.items())
-        text += item.text() + "|";
-    return text;
-}
-
 class FastQc : public testing::Test {
 protected:
     Scratch scratch;

@@ -18,14 +18,6 @@ using namespace RunnerTests;
 
 namespace {
 
-std::string joined(const Services::process::args& arguments)
-{
-    std::string text;
-    for (const auto& item : arguments.items())
-        text += item.text() + "|";
-    return text;
-}
-
 // The sequence lines of a one-record FASTQ.
 std::string fastqSequence(const std::string& fastq)
 {

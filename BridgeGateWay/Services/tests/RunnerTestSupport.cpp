@@ -247,6 +247,14 @@ std::vector<std::string> standInCalls(const fs::path& toolRoot, const std::strin
     return calls;
 }
 
+std::string joined(const Services::process::args& arguments)
+{
+    std::string text;
+    for (const auto& item : arguments.items())
+        text += item.text() + "|";
+    return text;
+}
+
 void installCalltally()
 {
     const fs::path plugins = HXUtilities::Paths::pluginsPath();

@@ -2,6 +2,7 @@
 // samples/simulate_reads.py, real tools run from a test, and the checks of a run's files.
 #pragma once
 
+#include "BridgeGateWay/Services/Launcher.h"
 #include "BridgeGateWay/Services/Terminator.h"
 
 #include <boost/filesystem/path.hpp>
@@ -88,6 +89,9 @@ boost::filesystem::path installStandIn(const boost::filesystem::path& toolRoot, 
 void setStandInMode(const boost::filesystem::path& toolRoot, const std::string& name, const std::string& mode);
 // The stand-in's record of its calls: one JSON object per line (argv, cwd, env, fds).
 std::vector<std::string> standInCalls(const boost::filesystem::path& toolRoot, const std::string& name);
+
+// An argument list as "a|b|c|", to compare whole command lines.
+std::string joined(const Services::process::args& arguments);
 
 // Makes Calltally reachable where the runners look for it (the plug-ins folder beside the test).
 void installCalltally();
