@@ -2,7 +2,9 @@
 #include "BridgeGateWay/Exports.h"
 
 #include "BridgeGateWay/BridgeItems.h"
+#include "BridgeGateWay/DeroraraduvLink.h"
 #include "BridgeGateWay/FailureCodes.h"
+#include "BridgeGateWay/Services/MaqService.h"
 #include "BridgeGateWay/Services/ReportServices.h"
 #include "BridgeGateWay/Services/Terminator.h"
 #include "BridgeGateWay/Session.h"
@@ -106,6 +108,12 @@ void viewInTablet(const char* runFolder)
     });
 }
 
+void viewInMaqview(const char* runFolder)
+{
+    vxr::runLaddered(vxr::viewerLadder,
+        [&] { MaqviewService(HXUtilities::Paths::pathFromUtf8(runFolder ? runFolder : "")).viewInMaqview(); });
+}
+
 void openSnpReport(const char* runFolder)
 {
     vxr::runLaddered(vxr::snpReportLadder, [&] { SnpReportService(HXUtilities::Paths::pathFromUtf8(runFolder)).openReport(); });
@@ -131,6 +139,15 @@ void openWithOs(const char* text)
 {
     vxr::runLaddered(vxr::launchLadder, [&] { HXUtilities::openWithOs(std::string(text ? text : "")); });
 }
+
+void setDontRestartDeroraraduv() { vxr::deroraraduv::setDontRestart(); }
+void setRestartDeroraraduv() { vxr::deroraraduv::setRestart(); }
+bool isDeroraraduvRunning() { return vxr::deroraraduv::isRunning(); }
+void startDeroraraduv(int port) { vxr::deroraraduv::start(port); }
+std::string sendToDeroraraduvWithResponse(char const* packet, int port) { return vxr::deroraraduv::sendWithResponse(packet, port); }
+void sendToDeroraraduvWithoutResponse(char const* packet, int port) { vxr::deroraraduv::sendWithoutResponse(packet, port); }
+void quitDeroraraduv(char const* packet, int port) { vxr::deroraraduv::quit(packet, port); }
+int findAvailableDeroraraduvPort() { return vxr::deroraraduv::findAvailablePort(); }
 
 extern "C" void vxrSetMainThreadPoster(void (*poster)(void* context), void* context)
 {

@@ -7,7 +7,6 @@
 #include "BridgeGateWay/Services/ToolProbe.h"
 #include "Utilities/Paths.h"
 
-#include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
 
 namespace fs = boost::filesystem;
@@ -39,29 +38,12 @@ ClustalService::ClustalService(const fs::path& resultsRoot)
 
 void ClustalService::run(CharRange sequences, CharRange argumentText, ResultCallback callback)
 {
-    if (!terminator().isCanceled())
-        writeInputFile(sequences);
-    if (!terminator().isCanceled())
-        runAlignment(argumentText);
-    if (terminator().isCanceled()) {
-        paths.canceled();
-        log.canceled();
-        return;
-    }
-    invokeCallback(callback);
-    log.completed();
+    if (Services::runCancellableSteps(terminator(), paths, log,
+            { [&] { writeInputFile(sequences); }, [&] { runAlignment(argumentText); } }, [&] { invokeCallback(callback); }))
+        log.completed();
 }
 
-void ClustalService::writeInputFile(CharRange sequences)
-{
-    log << HXUtilities::Log::Header("WRITING INPUT FILE");
-    log << "Writing file " << Services::quotedPath(inputPath()) << "." << "\n";
-    fs::ofstream input;
-    input.exceptions(std::ios::badbit | std::ios::failbit);
-    input.open(inputPath(), std::ios::binary | std::ios::trunc);
-    input.write(sequences.begin(), std::streamsize(sequences.size()));
-    input.close();
-}
+void ClustalService::writeInputFile(CharRange sequences) { Services::writeInputText(log, inputPath(), sequences); }
 
 Services::process::args ClustalService::userArgs(CharRange argumentText)
 {

@@ -47,6 +47,19 @@ Services::process::args ExeArgs::asArgs() const
     return list;
 }
 
+Services::process::args ExeArgs::asSeparateArgs() const
+{
+    Services::process::args list;
+    for (const CommandlineArg& argument : arguments) {
+        if (!argument.enabled())
+            continue;
+        list += argument.argument();
+        if (!argument.argIsFlag())
+            list += argument.value();
+    }
+    return list;
+}
+
 std::string ExeArgs::archiveText() const
 {
     std::ostringstream stream;

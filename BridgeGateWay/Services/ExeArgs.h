@@ -86,6 +86,9 @@ public:
     std::string asString(const std::string& separator = " ") const;
     // One process argument per enabled entry, argument and value joined by "=".
     Services::process::args asArgs() const;
+    // Per enabled entry its argument, then its value as a second argument unless it is a flag
+    // (the form the tools that take an option and its value apart need).
+    Services::process::args asSeparateArgs() const;
 
     const std::vector<CommandlineArg>& list() const { return arguments; }
 

@@ -64,7 +64,9 @@ bool GsnapPaths::isExeInReadweaverExternalToolsDir()
 fs::path GsnapPaths::tool(const std::string& name)
 {
     const fs::path found = ServicePaths::exe(isExeInReadweaverExternalToolsDir(), packagePath(), name);
-    if (!fs::exists(found) && fs::exists(fs::path("/usr/lib/gmap") / name))
+    // Debian's package keeps the helper programs out of /usr/bin; only that layout is completed
+    // from its library folder, so a tool root of another layout finds nothing it does not hold.
+    if (!fs::exists(found) && found.parent_path() == "/usr/bin" && fs::exists(fs::path("/usr/lib/gmap") / name))
         return fs::path("/usr/lib/gmap") / name;
     return found;
 }

@@ -3,13 +3,13 @@
 
 #include "BridgeGateWay/Services/Exceptions.h"
 #include "BridgeGateWay/Services/Launcher.h"
+#include "BridgeGateWay/Services/RunnerStep.h"
 #include "BridgeGateWay/Services/UidInfoFile.h"
 #include "Utilities/Launch.h"
 #include "Utilities/Paths.h"
 
 #include <boost/filesystem/operations.hpp>
 
-#include <thread>
 
 namespace fs = boost::filesystem;
 
@@ -101,13 +101,7 @@ void TabletService::viewInTablet()
         list += argument;
     const Services::process::child started = Services::process::executor().exec(Services::process::paths(tabletExecutable()), list,
         Services::process::throw_on_launch_error<Services::ExternalProcessNotFound>());
-    // Tablet runs on as the user's viewer; a thread of its own collects it when it ends.
-    std::thread([started] {
-        try {
-            Services::process::monitor(started).join();
-        } catch (...) {
-        }
-    }).detach();
+    Services::leaveRunning(started);
 }
 
 namespace {

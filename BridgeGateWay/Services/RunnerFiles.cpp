@@ -79,6 +79,18 @@ void handMappedFile(HXUtilities::Log& log, const boost::filesystem::path& file, 
     }
 }
 
+void writeInputText(HXUtilities::Log& log, const boost::filesystem::path& target,
+    const boost::iterator_range<const char*>& text)
+{
+    log << HXUtilities::Log::Header("WRITING INPUT FILE");
+    log << "Writing file " << quotedPath(target) << "." << "\n";
+    boost::filesystem::ofstream input;
+    input.exceptions(std::ios::badbit | std::ios::failbit);
+    input.open(target, std::ios::binary | std::ios::trunc);
+    input.write(text.begin(), std::streamsize(text.size()));
+    input.close();
+}
+
 void writeNotesFile(const boost::filesystem::path& file, const std::string& text)
 {
     boost::filesystem::ofstream stream(file, std::ios::binary | std::ios::trunc);

@@ -42,6 +42,11 @@ using MappedFileCallback = std::function<void(const char*, const char*, const ch
 void handMappedFile(HXUtilities::Log& log, const boost::filesystem::path& file, const std::string& fileName,
     const std::string& runKey, const MappedFileCallback& callback);
 
+// The multiple-alignment runners' input: "WRITING INPUT FILE", "Writing file <target>.", then
+// the caller's characters unchanged. Throws std::ios_base::failure when the file cannot be written.
+void writeInputText(HXUtilities::Log& log, const boost::filesystem::path& target,
+    const boost::iterator_range<const char*>& text);
+
 // Creates or empties file and writes text; failures are ignored (the notes are a courtesy).
 void writeNotesFile(const boost::filesystem::path& file, const std::string& text);
 

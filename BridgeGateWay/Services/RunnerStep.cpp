@@ -3,6 +3,9 @@
 
 #include "BridgeGateWay/Services/Echo.h"
 #include "BridgeGateWay/Services/Exceptions.h"
+#include "Model/ServicePaths.h"
+
+#include <thread>
 
 namespace Services {
 
@@ -32,6 +35,31 @@ bool runLoggedStep(HXUtilities::Log& log, Terminator& terminator, const StepLaun
             process::std_err_to(logFile));
     terminator.checkedWait(started);
     return true;
+}
+
+bool runCancellableSteps(Terminator& terminator, ServicePaths& paths, HXUtilities::Log& log,
+    std::initializer_list<std::function<void()>> steps, const std::function<void()>& finish)
+{
+    for (const std::function<void()>& step : steps)
+        if (!terminator.isCanceled())
+            step();
+    if (terminator.isCanceled()) {
+        paths.canceled();
+        log.canceled();
+        return false;
+    }
+    finish();
+    return true;
+}
+
+void leaveRunning(const process::child& started)
+{
+    std::thread([started] {
+        try {
+            process::monitor(started).join();
+        } catch (...) {
+        }
+    }).detach();
 }
 
 } // namespace Services

@@ -8,7 +8,11 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <functional>
+#include <initializer_list>
 #include <optional>
+
+class ServicePaths;
 
 namespace Services {
 
@@ -42,5 +46,15 @@ private:
 // cannot start) and waits with checkedWait (ExternalProcessFailed for a failing uncancelled exit);
 // returns true.
 bool runLoggedStep(HXUtilities::Log& log, Terminator& terminator, const StepLaunch& step);
+
+// The common body of a run: each step, unless the run has been cancelled by then; then a cancelled
+// run marks its folders and its log cancelled and returns false, and any other calls finish (the
+// result callback) and returns true. The caller marks the log completed.
+bool runCancellableSteps(Terminator& terminator, ServicePaths& paths, HXUtilities::Log& log,
+    std::initializer_list<std::function<void()>> steps, const std::function<void()>& finish);
+
+// A viewer started for the user runs on; a thread of its own collects it when it ends, so that
+// no zombie is left.
+void leaveRunning(const process::child& started);
 
 } // namespace Services

@@ -91,13 +91,7 @@ Services::process::args VelvetService::velvethArgs() const
 Services::process::args VelvetService::velvetgArgs() const
 {
     Services::process::args list { paths.resultsDir() };
-    for (const CommandlineArg& argument : userArguments.list()) {
-        if (!argument.enabled())
-            continue;
-        list += argument.argument();
-        if (!argument.argIsFlag())
-            list += argument.value();
-    }
+    list += userArguments.asSeparateArgs();
     list += { "-amos_file", "yes", "-very_clean", "yes" };
     return list;
 }
@@ -116,17 +110,9 @@ void VelvetService::runVelvetg() const
 
 void VelvetService::run(ResultCallback callback)
 {
-    if (!terminator().isCanceled())
-        runVelveth();
-    if (!terminator().isCanceled())
-        runVelvetg();
-    if (terminator().isCanceled()) {
-        paths.canceled();
-        log.canceled();
-        return;
-    }
-    invokeCallback(callback);
-    log.completed();
+    if (Services::runCancellableSteps(terminator(), paths, log, { [&] { runVelveth(); }, [&] { runVelvetg(); } },
+            [&] { invokeCallback(callback); }))
+        log.completed();
 }
 
 void VelvetService::invokeCallback(ResultCallback callback) const

@@ -6,6 +6,7 @@
 #include "BridgeGateWay/Services/Exceptions.h"
 #include "BridgeGateWay/Services/Launcher.h"
 #include "BridgeGateWay/Services/Terminator.h"
+#include "MainLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -18,36 +19,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A main thread's loop in miniature: the poster wakes it, it drains.
-struct MainLoop {
-    std::mutex mutex;
-    std::condition_variable wake;
-    int posts = 0;
-    static void post(void* context)
-    {
-        auto* loop = static_cast<MainLoop*>(context);
-        std::lock_guard lock(loop->mutex);
-        ++loop->posts;
-        loop->wake.notify_all();
-    }
-    // Drains until done() holds or the time is up.
-    template <class Done>
-    bool runUntil(Done done, std::chrono::milliseconds limit = 20s)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            std::unique_lock lock(mutex);
-            wake.wait_for(lock, 20ms, [&] { return posts > 0; });
-            posts = 0;
-            lock.unlock();
-            vxrDrainMainThreadQueue();
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-        }
-        return true;
-    }
-};
 
 class ThreadedRuns : public testing::Test {
 protected:

@@ -15,14 +15,6 @@ namespace {
 
 ClustalService::CharRange range(const std::string& text) { return { text.data(), text.data() + text.size() }; }
 
-std::string joined(const Services::process::args& arguments)
-{
-    std::string text;
-    for (const auto& item : arguments.items())
-        text += item.text() + "|";
-    return text;
-}
-
 TEST(Clustal, AlignsAndHandsBackTheFastaAlignment)
 {
     Scratch scratch;

@@ -190,6 +190,71 @@ void runAndCancelWhen(const std::function<void()>& work, const std::function<boo
         std::rethrow_exception(failure);
 }
 
+const ShortReads& shortReads()
+{
+    static const ShortReads made = [] {
+        static Scratch folder;
+        ShortReads result { folder / "short.fastq", folder / "variants.txt", {} };
+        const int status = runTool("/usr/bin/python3",
+            { std::string(RW_SOURCE_DIR) + "/samples/simulate_reads.py", "--reference",
+                simulatedSample().reference.string(), "--seed", "20261217", "--reads", "1000", "--length", "50",
+                "--substitution-rate", "0.004", "--indel-rate", "0", "--out", result.reads.string(), "--truth",
+                (folder / "truth.fasta").string(), "--variants", result.variants.string() });
+        if (status != 0)
+            throw std::runtime_error("simulate_reads.py failed");
+        result.truthBases = fastaBases(folder / "truth.fasta");
+        return result;
+    }();
+    return made;
+}
+
+std::vector<long> substitutionPositions(const fs::path& variants)
+{
+    std::vector<long> positions;
+    std::istringstream lines(readFile(variants));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        long position = 0;
+        if (line.empty() || line[0] == '#' || !(fields >> name >> position))
+            continue;
+        positions.push_back(position);
+    }
+    return positions;
+}
+
+fs::path installStandIn(const fs::path& toolRoot, const std::string& name)
+{
+    fs::create_directories(toolRoot);
+    const fs::path target = toolRoot / name;
+    fs::copy_file(std::string(RW_SOURCE_DIR) + "/BridgeGateWay/Services/tests/programs/tool_stand_in.py", target,
+        fs::copy_option::overwrite_if_exists);
+    fs::permissions(target, fs::owner_all | fs::group_read | fs::group_exe | fs::others_read | fs::others_exe);
+    return target;
+}
+
+void setStandInMode(const fs::path& toolRoot, const std::string& name, const std::string& mode)
+{
+    std::ofstream(fs::path(toolRoot / (name + ".mode")).string()) << mode;
+}
+
+std::vector<std::string> standInCalls(const fs::path& toolRoot, const std::string& name)
+{
+    std::vector<std::string> calls;
+    std::istringstream lines(readFile(toolRoot / (name + ".calls")));
+    for (std::string line; std::getline(lines, line);)
+        calls.push_back(line);
+    return calls;
+}
+
+std::string joined(const Services::process::args& arguments)
+{
+    std::string text;
+    for (const auto& item : arguments.items())
+        text += item.text() + "|";
+    return text;
+}
+
 void installCalltally()
 {
     const fs::path plugins = HXUtilities::Paths::pluginsPath();

@@ -2,6 +2,7 @@
 // samples/simulate_reads.py, real tools run from a test, and the checks of a run's files.
 #pragma once
 
+#include "BridgeGateWay/Services/Launcher.h"
 #include "BridgeGateWay/Services/Terminator.h"
 
 #include <boost/filesystem/path.hpp>
@@ -34,6 +35,17 @@ struct SimulatedSample {
     std::string truthBases;
 };
 const SimulatedSample& simulatedSample();
+// 1000 reads of 50 bases (short enough for Maq) drawn from the same sample genome, with the
+// list of its substitutions (reference name, 1-based position, reference base, sample base).
+struct ShortReads {
+    boost::filesystem::path reads;
+    boost::filesystem::path variants;
+    std::string truthBases;
+};
+const ShortReads& shortReads();
+// The 1-based positions of the sample's substitutions.
+std::vector<long> substitutionPositions(const boost::filesystem::path& variants);
+
 // The sample's reads aligned to its reference by the real bwa mem (made once; do not modify).
 const boost::filesystem::path& sampleSam();
 
@@ -69,6 +81,17 @@ boost::filesystem::path makeSilentPipe(const boost::filesystem::path& path);
 // 20 ms, at most 20 s), and rethrows what work threw.
 void runAndCancelWhen(const std::function<void()>& work, const std::function<bool()>& ready,
     const std::function<void()>& cancel);
+
+// Puts the stand-in for a tool Debian lacks (programs/tool_stand_in.py) into toolRoot under name,
+// and sets what its next calls do ("" for normal work, "exit N", "crash", "hang", "banner TEXT").
+// Returns the stand-in's path.
+boost::filesystem::path installStandIn(const boost::filesystem::path& toolRoot, const std::string& name);
+void setStandInMode(const boost::filesystem::path& toolRoot, const std::string& name, const std::string& mode);
+// The stand-in's record of its calls: one JSON object per line (argv, cwd, env, fds).
+std::vector<std::string> standInCalls(const boost::filesystem::path& toolRoot, const std::string& name);
+
+// An argument list as "a|b|c|", to compare whole command lines.
+std::string joined(const Services::process::args& arguments);
 
 // Makes Calltally reachable where the runners look for it (the plug-ins folder beside the test).
 void installCalltally();

@@ -1,0 +1,127 @@
+// The RW Zerodivovav link: the client's exchange against the real packet server on 127.0.0.1 (empty
+// and lost answers told apart, the answer time-out, one exchange per connection), and the link
+// exports driven as a whole by a program installed beside a stand-in RW Zerodivovav (start, answer,
+// no second instance, a vanished RW Zerodivovav restarted, quit, no restart when forbidden).
+#include "BridgeGateWay/DeroraraduvClient.h"
+#include "BridgeGateWay/DeroraraduvLink.h"
+#include "BridgeGateWay/Exports.h"
+#include "BridgeGateWay/FailureCodes.h"
+#include "BridgeGateWay/Services/tests/RunnerTestSupport.h"
+#include "DeroraraduvGUI/Packets/PacketFrame.h"
+#include "Utilities/Paths.h"
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+namespace fs = boost::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+class DeroraraduvClient : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ReadweaverToDeroraraduvCommConfig config;
+        config.port = 0;
+        config.answerPollInterval = 10ms;
+        config.closeTimeout = 2s;
+        server = std::make_shared<ReadweaverToDeroraraduvCommServer>(config);
+        ASSERT_TRUE(server->listen([this](const std::wstring& wide) {
+            const std::string packet = DeroraraduvPacket::narrow(wide);
+            std::lock_guard lock(mutex);
+            received.push_back(packet);
+            if (packet != "Silent")
+                server->setReturnMessage(packet == "Empty" ? "" : "got " + packet);
+        }));
+        server->start();
+        client.emplace(ReadweaverToDeroraraduvCommConfig { server->boundPort() }, 300ms);
+    }
+    void TearDown() override { server->shutdown(); }
+
+    std::shared_ptr<ReadweaverToDeroraraduvCommServer> server;
+    std::optional<ReadweaverToDeroraraduvCommClient> client;
+    std::mutex mutex;
+    std::vector<std::string> received;
+};
+
+TEST_F(DeroraraduvClient, OneExchangePerConnection)
+{
+    std::string answer;
+    ASSERT_TRUE(client->connect());
+    EXPECT_TRUE(client->send("Close", answer));
+    EXPECT_EQ(answer, "got Close");
+    EXPECT_FALSE(client->answerWasLost());
+    EXPECT_FALSE(client->isConnected());
+    EXPECT_FALSE(client->send("again", answer)) << "the connection is over";
+    ASSERT_TRUE(client->connect());
+    EXPECT_TRUE(client->send("ab\0cd", answer));
+    EXPECT_EQ(answer, "got ab") << "the packet ends at its NUL";
+}
+
+TEST_F(DeroraraduvClient, EmptyAnswerIsToldApartFromALostOne)
+{
+    std::string answer = "stale";
+    ASSERT_TRUE(client->connect());
+    EXPECT_TRUE(client->send("Empty", answer));
+    EXPECT_EQ(answer, "");
+    EXPECT_FALSE(client->answerWasLost());
+
+    ASSERT_TRUE(client->connect());
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_TRUE(client->send("Silent", answer));
+    EXPECT_EQ(answer, "");
+    EXPECT_TRUE(client->answerWasLost()) << "no answer within the time-out";
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+}
+
+TEST_F(DeroraraduvClient, NothingListeningRefusesAtOnce)
+{
+    const int port = server->boundPort();
+    server->shutdown();
+    ReadweaverToDeroraraduvCommClient nobody(ReadweaverToDeroraraduvCommConfig { port });
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_FALSE(nobody.connect());
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
+}
+
+TEST(DeroraraduvLink, MissingProgramIsCode18AndChangesNothing)
+{
+    dllOperationFailed();
+    ASSERT_FALSE(fs::exists(HXUtilities::Paths::deroraraduvExePath()));
+    const bool before = isDeroraraduvRunning();
+    startDeroraraduv(56849);
+    EXPECT_EQ(dllOperationFailed(), vxr::ExecutableNotFound);
+    EXPECT_EQ(isDeroraraduvRunning(), before);
+    EXPECT_FALSE(vxr::deroraraduv::recordedProcessRuns());
+}
+
+TEST(DeroraraduvLink, WholeSessionWithAStandIn)
+{
+    RunnerTests::Scratch scratch;
+    const fs::path app = scratch / "app";
+    fs::create_directories(app / "Driver");
+    fs::create_directories(app / "RW Zerodivovav");
+    fs::copy_file(RW_DERORARADUV_LINK_DRIVER, app / "Driver" / "Driver");
+    fs::copy_file(RW_DERORARADUV_STAND_IN, app / "RW Zerodivovav" / "RW Zerodivovav");
+    const fs::path output = scratch / "session.txt";
+    ASSERT_EQ(RunnerTests::runTool(app / "Driver" / "Driver", {}, output), 0) << RunnerTests::readFile(output);
+    EXPECT_EQ(RunnerTests::readFile(output),
+        "port in range\n"
+        "running before 0\n"
+        "running 1 code 0\n"
+        "answer ok:hello\n"
+        "second start code 0\n"
+        "lost [] code 47\n"
+        "after restart ok:again code 0\n"
+        "running after quit 0 code 0\n"
+        "late NotRunning code 0\n");
+    // One start, one restart after RW Zerodivovav vanished; the second start launched nothing.
+    const std::string launches = RunnerTests::readFile(app / "RW Zerodivovav" / "launches");
+    EXPECT_EQ(std::count(launches.begin(), launches.end(), '\n'), 2) << launches;
+}
+
+} // namespace

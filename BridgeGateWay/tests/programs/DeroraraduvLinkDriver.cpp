@@ -1,0 +1,31 @@
+// Drives the RW Zerodivovav link exports through one scripted session and prints what each step
+// gave, one line per step. Run from a folder laid out like an installation, so that the program
+// started is the stand-in beside it ("../RW Zerodivovav/RW Zerodivovav").
+#include "BridgeGateWay/DeroraraduvLink.h"
+#include "BridgeGateWay/Exports.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+int main()
+{
+    const int port = findAvailableDeroraraduvPort();
+    std::cout << "port " << (port >= 56840 && port <= 56850 ? "in range" : "out of range") << "\n";
+    std::cout << "running before " << isDeroraraduvRunning() << "\n";
+    startDeroraraduv(port);
+    std::cout << "running " << isDeroraraduvRunning() << " code " << dllOperationFailed() << "\n";
+    std::cout << "answer " << sendToDeroraraduvWithResponse("hello", port) << "\n";
+    startDeroraraduv(port);
+    std::cout << "second start code " << dllOperationFailed() << "\n";
+    const std::string lost = sendToDeroraraduvWithResponse("Vanish", port);
+    std::cout << "lost [" << lost << "] code " << dllOperationFailed() << "\n";
+    std::cout << "after restart " << sendToDeroraraduvWithResponse("again", port) << " code " << dllOperationFailed() << "\n";
+    setDontRestartDeroraraduv();
+    quitDeroraraduv("Quit", port);
+    std::cout << "running after quit " << isDeroraraduvRunning() << " code " << dllOperationFailed() << "\n";
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    std::cout << "late " << sendToDeroraraduvWithResponse("late", port) << " code " << dllOperationFailed() << "\n";
+    setRestartDeroraraduv();
+    return 0;
+}
