@@ -1,0 +1,354 @@
+#include "Main/Assembly/OverlapScoring.h"
+
+#include "Main/Assembly/AssemblyCancel.h"
+#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ObjectStore/CException.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr std::int32_t kTrieNodes = 5463;
+constexpr std::int32_t kWord = 6;
+} // namespace
+
+std::int64_t OverlapCost::Cost(std::uint8_t s2Code, std::uint8_t s1Code)
+{
+    const std::uint8_t a = s2Code & 0x0F;
+    const std::uint8_t b = s1Code & 0x0F;
+    if (a == b && a != 15)
+        return 0;
+    if ((a & b) != 0)
+        return kAmbiguous;
+    return kMismatch;
+}
+
+std::int32_t SingleBaseIndex(std::uint8_t code)
+{
+    switch (code & 0x0F) {
+    case 1: return 0;
+    case 2: return 1;
+    case 4: return 2;
+    case 8: return 3;
+    default: return -1;
+    }
+}
+
+WordIndex::WordIndex() = default;
+
+void WordIndex::Release()
+{
+    fNodes.clear();
+    fNodes.shrink_to_fit();
+    fPrevious.clear();
+    fPrevious.shrink_to_fit();
+    fBuilt = false;
+    fOwner = nullptr;
+    fLength = 0;
+}
+
+bool WordIndex::IsIndexOf(const void* owner, bool complemented, std::int32_t length) const
+{
+    return fBuilt && fOwner == owner && fComplemented == complemented && fLength == length;
+}
+
+std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const void* owner, bool complemented)
+{
+    fBuilt = false;
+    // The block is reused between builds; only its contents are cleared.
+    fNodes.assign(kTrieNodes, Node{{0, 0, 0, 0}, -1});
+    fPrevious.assign(std::size_t(std::max(length, 0)), -1);
+    fNextNode = 1;
+    fLength = length;
+    fOwner = owner;
+    fComplemented = complemented;
+
+    std::int32_t previousLeaf = -1; // leaf of the word that started at p - 1, if indexed
+    std::int32_t p = 0;
+    while (p < length - kWord) {
+        if (p % 1000 == 0) {
+            if (AssemblyCancelRequested()) {
+                Release();
+                return kComparisonCancelled;
+            }
+            SpinAssemblyCursor();
+        }
+        std::int32_t node = 0;
+        std::int32_t broken = -1;
+        for (std::int32_t i = 0; i < kWord; ++i) {
+            const std::int32_t base = SingleBaseIndex(s1[p + i]);
+            if (base < 0) {
+                broken = i;
+                break;
+            }
+            std::uint16_t& child = fNodes[std::size_t(node)].child[base];
+            if (child == 0)
+                child = std::uint16_t(fNextNode++);
+            node = child;
+        }
+        if (broken >= 0) {
+            p += broken + 1;
+            previousLeaf = -1;
+            continue;
+        }
+        Node& leaf = fNodes[std::size_t(node)];
+        if (previousLeaf >= 0) {
+            const std::int32_t last = SingleBaseIndex(s1[p + kWord - 1]);
+            std::uint16_t& link = fNodes[std::size_t(previousLeaf)].child[last];
+            if (link == 0)
+                link = std::uint16_t(node);
+        }
+        if (leaf.latest >= 0)
+            fPrevious[std::size_t(p)] = leaf.latest;
+        leaf.latest = p;
+        previousLeaf = node;
+        ++p;
+    }
+    fBuilt = true;
+    return 0;
+}
+
+std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal,
+                                     std::int32_t& density, std::vector<std::int32_t>& histogram) const
+{
+    diagonal = -1;
+    density = 0;
+    if (!fBuilt)
+        return -108;
+    const std::int32_t length1 = fLength;
+    const std::int64_t count = std::int64_t(length1) + length2 - 1;
+    histogram.assign(std::size_t(std::max<std::int64_t>(count, 0)), 0);
+
+    std::int32_t node = 0;
+    std::int32_t steps = 0;
+    for (std::int32_t position = 0; position < length2; ++position) {
+        if (position % 1000 == 0 && AssemblyCancelRequested())
+            return kComparisonCancelled;
+        const std::int32_t base = SingleBaseIndex(s2[position]);
+        const std::uint16_t next = base >= 0 ? fNodes[std::size_t(node)].child[base] : 0;
+        if (next == 0) {
+            position -= std::min(steps, kWord);
+            node = 0;
+            steps = 0;
+            continue;
+        }
+        node = next;
+        ++steps;
+        const std::int32_t latest = fNodes[std::size_t(node)].latest;
+        if (steps >= kWord && latest >= 0) {
+            const std::int32_t wordStart = position - (kWord - 1);
+            for (std::int32_t start = latest; start >= 0; start = fPrevious[std::size_t(start)])
+                ++histogram[std::size_t(start - wordStart + length2 - 1)];
+        }
+    }
+    if (std::int64_t(length1) + length2 <= 10)
+        return 0;
+
+    double best = 0;
+    std::int32_t bestDiagonal = -1;
+    // The window's running sum over diagonals c - 3 .. c + 3.
+    auto counter = [&](std::int32_t d) -> std::int64_t {
+        const std::int64_t index = std::int64_t(d) + length2 - 1;
+        return index >= 0 && index < count ? histogram[std::size_t(index)] : 0;
+    };
+    std::int64_t sum = 0;
+    const std::int32_t first = 4 - length2;
+    for (std::int32_t d = first - 3; d <= first + 3; ++d)
+        sum += counter(d);
+    for (std::int32_t centre = first; centre <= length1 - 7; ++centre) {
+        if (centre > first)
+            sum += counter(centre + 3) - counter(centre - 4);
+        std::int64_t overlap = centre + 3 < 0 ? std::min<std::int64_t>(std::int64_t(length2) + centre, length1)
+                                              : std::min<std::int64_t>(std::int64_t(length1) - centre, length2);
+        if (overlap == 0)
+            overlap = 1;
+        const std::int64_t hits = overlap < 15 ? counter(centre - 3) : sum;
+        const double value = 1000.0 * double(hits) / double(overlap);
+        if (value > best) {
+            best = value;
+            bestDiagonal = centre;
+        }
+    }
+    diagonal = bestDiagonal;
+    density = std::int32_t(best);
+    return 0;
+}
+
+WordIndex& TheWordIndex()
+{
+    static WordIndex index;
+    return index;
+}
+
+void ReleaseWordIndex()
+{
+    TheWordIndex().Release();
+}
+
+namespace {
+struct Cell {
+    std::int64_t cost = 0;
+    std::uint16_t s1Gaps = 0; // S2 bases set against a gap in S1
+    std::uint16_t s2Gaps = 0; // S1 bases set against a gap in S2
+};
+
+// One row of the band: the cells of diagonals first..last (valid ones), by diagonal - g.
+struct Row {
+    std::int32_t first = 1;
+    std::int32_t last = 0;
+    std::vector<Cell> cells;
+    const Cell* At(std::int32_t d, std::int32_t g) const
+    {
+        static const Cell outside{};
+        return d >= first && d <= last ? &cells[std::size_t(d - g)] : &outside;
+    }
+};
+} // namespace
+
+BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1, std::int32_t length1,
+                                 const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap)
+{
+    BandAlignment result;
+    minimumOverlap = std::max(minimumOverlap, 1);
+    if (length1 <= 0 || length2 <= 0)
+        return result;
+    const std::int32_t g = std::max(centre - halfWidth, 1 - length2);
+    const std::int32_t h = std::min(length1 - 1, centre + halfWidth);
+    if (g > h)
+        return result;
+    const std::int32_t width = h - g + 1;
+    const std::int32_t firstRow = std::max(0, -h);
+    const std::int32_t lastRow = std::min(length2 - 1, length1 - 1 - g);
+
+    std::vector<Cell> results(static_cast<std::size_t>(width));
+    std::vector<bool> finished(std::size_t(width), false);
+    Row rows[3];
+    for (Row& row : rows)
+        row.cells.assign(std::size_t(width), Cell{});
+
+    for (std::int32_t j = firstRow; j <= lastRow; ++j) {
+        const std::int32_t rowIndex = j - firstRow;
+        Row& current = rows[rowIndex % 3];
+        const Row& back1 = rows[(rowIndex + 2) % 3];
+        const Row& back2 = rows[(rowIndex + 1) % 3];
+        current.first = std::max(g, -j);
+        current.last = std::min(h, length1 - 1 - j);
+        for (std::int32_t d = current.first; d <= current.last; ++d) {
+            const bool lowest = d == current.first;
+            const bool highest = d == current.last;
+            bool useDiagonal = rowIndex >= 1;
+            bool useSkipS2 = false; // from (j - 2, d + 1)
+            bool useSkipS1 = false; // from (j - 1, d - 1)
+            if (rowIndex == 1) {
+                useSkipS1 = !lowest;
+            } else if (rowIndex >= 2) {
+                if (lowest && highest) {
+                } else if (lowest) {
+                    useSkipS2 = true;
+                } else if (highest) {
+                    useSkipS1 = true;
+                } else {
+                    useSkipS2 = useSkipS1 = true;
+                }
+            }
+            Cell chosen{};
+            if (useDiagonal)
+                chosen = *back1.At(d, g);
+            if (useSkipS2) {
+                const Cell& from = *back2.At(d + 1, g);
+                if (from.cost + OverlapCost::kGapUnits < chosen.cost) {
+                    chosen = from;
+                    chosen.cost += OverlapCost::kGapStep;
+                    ++chosen.s1Gaps;
+                }
+            }
+            if (useSkipS1) {
+                const Cell& from = *back1.At(d - 1, g);
+                if (from.cost + OverlapCost::kGapUnits < chosen.cost) {
+                    chosen = from;
+                    chosen.cost += OverlapCost::kGapStep;
+                    ++chosen.s2Gaps;
+                }
+            }
+            chosen.cost += OverlapCost::Cost(s2[j], s1[j + d]);
+            current.cells[std::size_t(d - g)] = chosen;
+            if (j == std::min(length2 - 1, length1 - 1 - d)) {
+                results[std::size_t(d - g)] = chosen;
+                finished[std::size_t(d - g)] = true;
+            }
+        }
+    }
+
+    double best = 0;
+    std::int32_t bestDiagonal = 0;
+    bool found = false;
+    const std::int32_t shorter = std::min(length1, length2);
+    for (std::int32_t d = g; d <= h; ++d) {
+        if (!finished[std::size_t(d - g)])
+            continue;
+        const std::int32_t overlap = std::min(d <= 0 ? length2 + d : length1 - d, shorter);
+        if (overlap < minimumOverlap)
+            continue;
+        const double score = 10000.0 - 100.0 * double(results[std::size_t(d - g)].cost >> 13) / double(overlap);
+        if (score > best) {
+            best = score;
+            bestDiagonal = d;
+            found = true;
+        }
+    }
+    if (!found)
+        return result;
+    const Cell& cell = results[std::size_t(bestDiagonal - g)];
+    result.offset = bestDiagonal + cell.s1Gaps - cell.s2Gaps;
+    result.overlap = std::min(bestDiagonal <= 0 ? length2 + bestDiagonal : length1 - bestDiagonal, shorter);
+    result.gaps = cell.s1Gaps + cell.s2Gaps;
+    result.mismatches = std::int32_t(std::uint64_t(cell.cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
+                                     std::uint64_t(OverlapCost::kMismatch));
+    result.score = std::int32_t(best);
+    return result;
+}
+
+bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total)
+{
+    if (total == 0)
+        return false;
+    return std::int64_t(100) * (std::int64_t(total) - mismatches) / total >= GetProjectMinMatchPercentage();
+}
+
+bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
+                      const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result)
+{
+    const std::int32_t minimumOverlap = GetProjectMinOverlap();
+    if (length1 < minimumOverlap || length2 < minimumOverlap)
+        return false;
+    WordIndex& index = TheWordIndex();
+    if (!index.IsIndexOf(owner, complemented, length1)) {
+        const std::int32_t code = index.Build(s1, length1, owner, complemented);
+        if (code != 0)
+            throw CException(code);
+    }
+    static std::vector<std::int32_t> histogram; // reused between comparisons
+    std::int32_t diagonal = -1;
+    std::int32_t density = 0;
+    const std::int32_t code = index.FindDiagonal(s2, length2, diagonal, density, histogram);
+    if (code != 0)
+        throw CException(code);
+    // The density (hits per 1000 overlapping positions) is compared with the minimum overlap
+    // itself, as the setting has always been read.
+    if (density < minimumOverlap)
+        return false;
+    const BandAlignment band = AlignOverlapInBand(diagonal, 100, s1, length1, s2, length2, minimumOverlap);
+    if (!MeetsMinMatchPercentage(band.gaps + band.mismatches, band.gaps + band.overlap))
+        return false;
+    if (band.score < 1 || band.score <= bestScore)
+        return false;
+    bestScore = band.score;
+    result.score = band.score;
+    result.offset1 = band.offset < 0 ? -band.offset : 0;
+    result.offset2 = band.offset < 0 ? 0 : band.offset;
+    result.alignedLength = band.overlap + band.gaps;
+    result.combinedLength = length1 + length2 - band.overlap;
+    result.gaps = band.gaps;
+    result.mismatches = band.mismatches;
+    return true;
+}
