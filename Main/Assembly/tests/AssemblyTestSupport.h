@@ -7,6 +7,8 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <random>
 #include <string>
@@ -63,5 +65,74 @@ struct ScopedCancel {
     ScopedCancel() { SetAssemblyCancelCheck([] { return true; }); }
     ~ScopedCancel() { SetAssemblyCancelCheck(nullptr); }
 };
+
+} // namespace AssemblyTest
+
+namespace AssemblyTest {
+
+// The first record of a FASTA file, upper-cased.
+inline std::string ReadFastaSequence(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::string sequence;
+    bool inRecord = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '>') {
+            if (inRecord)
+                break;
+            inRecord = true;
+            continue;
+        }
+        for (char c : line)
+            if (std::isalpha(static_cast<unsigned char>(c)))
+                sequence.push_back(char(std::toupper(static_cast<unsigned char>(c))));
+    }
+    return sequence;
+}
+
+// A Sanger-like read: its bases as sequenced and where it came from.
+struct SimulatedRead {
+    std::string name;
+    std::string bases;
+    std::int32_t start = 0;
+    std::int32_t length = 0;
+    bool reverse = false;
+};
+
+// Reads of 500-900 bases tiling the genome at about `coverage`, both strands, with substitution
+// errors that rise towards the read ends (about `errorPercent` on average) and a few Ns.
+inline std::vector<SimulatedRead> SimulateReads(const std::string& genome, double coverage, double errorPercent, unsigned seed)
+{
+    std::mt19937 random(seed);
+    auto uniform = [&](int low, int high) { return low + int(random() % unsigned(high - low + 1)); };
+    std::vector<SimulatedRead> reads;
+    const int genomeLength = int(genome.size());
+    const int count = int(coverage * genomeLength / 700.0) + 1;
+    for (int r = 0; r < count; ++r) {
+        SimulatedRead read;
+        read.length = std::min(uniform(500, 900), genomeLength);
+        // Evenly spread starts with some jitter, so that the genome is covered end to end.
+        const int slot = count > 1 ? r * (genomeLength - read.length) / (count - 1) : 0;
+        read.start = std::clamp(slot + uniform(-60, 60), 0, genomeLength - read.length);
+        std::string bases = genome.substr(std::size_t(read.start), std::size_t(read.length));
+        for (int i = 0; i < read.length; ++i) {
+            const double edge = std::min(i, read.length - 1 - i);
+            const double rate = errorPercent / 100.0 * (edge < 50 ? 3.0 : 0.6);
+            if (double(random() % 100000) / 100000.0 < rate)
+                bases[std::size_t(i)] = (random() % 10 == 0) ? 'N' : "ACGT"[random() % 4];
+        }
+        read.reverse = random() % 2 == 1;
+        read.bases = read.reverse ? ReverseComplement(bases) : bases;
+        read.name = "read" + std::to_string(1000 + r);
+        reads.push_back(read);
+    }
+    return reads;
+}
+
+inline std::string SampleReference()
+{
+    return ReadFastaSequence(std::string(RW_SOURCE_DIR) + "/samples/reference.fasta");
+}
 
 } // namespace AssemblyTest
