@@ -97,75 +97,72 @@ bool ExtendFromSeed(const std::uint8_t* s1, std::int32_t length1, const std::uin
         walk.mismatches = w.CurrentCompatible(0, 0) ? 0 : 1;
         return finish();
     }
+    // (i1, i2) is the next pair to pass. A window is the pair at an index and the pair after it;
+    // a disagreement at the pair (b1, b2) is resolved by the first hypothesis whose windows agree:
+    // k mismatches (windows at b1 + k, b2 + k), k bases of S1 against gaps (b1 + k, b2) or k bases
+    // of S2 against gaps (b1, b2 + k).
     std::int32_t i1 = 0;
     std::int32_t i2 = 0;
-    bool disagreeing = false;
-    if (w.CurrentCompatible(0, 0) && w.CurrentCompatible(1, 1)) {
-        walk.length = 2;
-        i1 = i2 = 2;
-    } else {
-        i1 = i2 = 1;
-        disagreeing = true;
-    }
     for (;;) {
-        if (!disagreeing) {
-            while (w.CurrentCompatible(i1, i2)) {
-                ++walk.length;
-                ++i1;
-                ++i2;
-            }
-            if (i1 >= w.length1 || i2 >= w.length2)
-                return finish(); // ran out while matching
-            disagreeing = true;
+        while (w.CurrentCompatible(i1, i2)) {
+            ++walk.length;
+            ++i1;
+            ++i2;
         }
-        // A disagreement that begins at (i1, i2).
+        if (i1 >= w.length1 || i2 >= w.length2)
+            return finish(); // ran out while matching
+        const std::int32_t b1 = i1;
+        const std::int32_t b2 = i2;
         bool resolved = false;
         for (std::int32_t k = 1; !resolved; ++k) {
             if (k > maxLoop)
                 return false;
-            if (i1 + k >= w.length1 && i2 + k >= w.length2) {
-                // Ran out inside the resolution: the disagreeing position counts as a mismatch.
+            if (b1 + k + 1 >= w.length1 && b2 + k + 1 >= w.length2) {
+                // Ran out inside the resolution: the disagreeing pair counts as a mismatch.
                 walk.length += 1;
                 walk.mismatches += 1;
                 return finish();
             }
-            const bool mismatchBoth = w.BothCompatible(i1 + k, i2 + k);
-            const bool gapS2Both = w.BothCompatible(i1 + k, i2);
-            const bool gapS1Both = w.BothCompatible(i1, i2 + k);
+            // Windows whose later pair starts at (x, y): both pairs compatible, or the first only.
+            auto both = [&](std::int32_t x, std::int32_t y) { return w.CurrentCompatible(x, y) && w.CurrentCompatible(x + 1, y + 1); };
+            auto first = [&](std::int32_t x, std::int32_t y) { return w.CurrentCompatible(x, y); };
+            const bool mismatchBoth = both(b1 + k, b2 + k);
+            const bool gapS2Both = both(b1 + k, b2);
+            const bool gapS1Both = both(b1, b2 + k);
             enum { kNone, kMismatchRun, kGapS2, kGapS1 } choice = kNone;
-            if (i2 <= 10) {
+            if (b2 < 10) {
                 choice = mismatchBoth ? kMismatchRun : gapS2Both ? kGapS2 : gapS1Both ? kGapS1 : kNone;
             } else if (mismatchBoth) {
                 choice = kMismatchRun;
             } else if (gapS2Both && gapS1Both) {
-                choice = w.ExactSaysGapInS1(i1, i2, k) ? kGapS1 : kGapS2;
+                choice = w.ExactSaysGapInS1(b1, b2, k) ? kGapS1 : kGapS2;
             } else if (gapS2Both) {
                 choice = kGapS2;
             } else if (gapS1Both) {
                 choice = kGapS1;
             } else {
-                const bool mismatchPrevious = w.PreviousCompatible(i1 + k, i2 + k);
-                const bool gapS2Previous = w.PreviousCompatible(i1 + k, i2);
-                const bool gapS1Previous = w.PreviousCompatible(i1, i2 + k);
-                choice = mismatchPrevious ? kMismatchRun
-                         : gapS2Previous && gapS1Previous ? kGapS1
-                         : gapS2Previous ? kGapS2
-                         : gapS1Previous ? kGapS1
-                                          : kNone;
+                const bool mismatchFirst = first(b1 + k, b2 + k);
+                const bool gapS2First = first(b1 + k, b2);
+                const bool gapS1First = first(b1, b2 + k);
+                choice = mismatchFirst ? kMismatchRun
+                         : gapS2First && gapS1First ? kGapS1
+                         : gapS2First ? kGapS2
+                         : gapS1First ? kGapS1
+                                      : kNone;
             }
             switch (choice) {
             case kMismatchRun:
                 walk.mismatches += k;
-                i1 += k;
-                i2 += k;
+                i1 = b1 + k;
+                i2 = b2 + k;
                 break;
             case kGapS2:
                 walk.s2Gaps += k;
-                i1 += k;
+                i1 = b1 + k;
                 break;
             case kGapS1:
                 walk.s1Gaps += k;
-                i2 += k;
+                i2 = b2 + k;
                 break;
             case kNone:
                 continue;
@@ -173,9 +170,6 @@ bool ExtendFromSeed(const std::uint8_t* s1, std::int32_t length1, const std::uin
             walk.length += k;
             resolved = true;
         }
-        disagreeing = false;
-        if (i1 >= w.length1 || i2 >= w.length2)
-            return finish();
     }
 }
 
