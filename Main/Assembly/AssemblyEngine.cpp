@@ -281,6 +281,7 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
         const std::int16_t savedAlgorithm = GetProjectAssemblyAlgorithm();
         SetProjectAssemblyAlgorithm(0);
         HXCounted<CPersistentAlignment> contig;
+        PhaseTimer timer(&AssemblyPhaseTimes::join);
         try {
             contig = HXCounted<CPersistentAlignment>::Adopt(
                 GetAssemblyProjectRoot().JoinContigs(*a, std::max(u, 0), *b, std::max(-u, 0)));
@@ -429,6 +430,7 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
     group.insert(group.end(), others.begin(), others.end());
     others.clear();
     if (!failed) {
+        PhaseTimer timer(&AssemblyPhaseTimes::realign);
         if (GetProjectUseRealigner()) {
             statistic.SetAdjustingGaps();
             statistic.Notify();

@@ -5,7 +5,7 @@
 #include "Main/ObjectStore/CException.h"
 
 #include <algorithm>
-#include <cstring>
+#include <chrono>
 
 namespace {
 constexpr std::int32_t kTrieNodes = 5463;
@@ -174,6 +174,24 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
     return 0;
 }
 
+AssemblyPhaseTimes& PhaseTimes()
+{
+    static AssemblyPhaseTimes times;
+    return times;
+}
+
+PhaseTimer::PhaseTimer(double AssemblyPhaseTimes::*phase) : fPhase(PhaseTimes().enabled ? phase : nullptr)
+{
+    if (fPhase)
+        fStart = std::chrono::steady_clock::now();
+}
+
+PhaseTimer::~PhaseTimer()
+{
+    if (fPhase)
+        PhaseTimes().*fPhase += std::chrono::duration<double>(std::chrono::steady_clock::now() - fStart).count();
+}
+
 WordIndex& TheWordIndex()
 {
     static WordIndex index;
@@ -323,6 +341,7 @@ bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* 
         return false;
     WordIndex& index = TheWordIndex();
     if (!index.IsIndexOf(owner, complemented, length1)) {
+        PhaseTimer timer(&AssemblyPhaseTimes::index);
         const std::int32_t code = index.Build(s1, length1, owner, complemented);
         if (code != 0)
             throw CException(code);
@@ -330,14 +349,22 @@ bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* 
     static std::vector<std::int32_t> histogram; // reused between comparisons
     std::int32_t diagonal = -1;
     std::int32_t density = 0;
-    const std::int32_t code = index.FindDiagonal(s2, length2, diagonal, density, histogram);
+    std::int32_t code = 0;
+    {
+        PhaseTimer timer(&AssemblyPhaseTimes::diagonals);
+        code = index.FindDiagonal(s2, length2, diagonal, density, histogram);
+    }
     if (code != 0)
         throw CException(code);
     // The density (hits per 1000 overlapping positions) is compared with the minimum overlap
     // itself, as the setting has always been read.
     if (density < minimumOverlap)
         return false;
-    const BandAlignment band = AlignOverlapInBand(diagonal, 100, s1, length1, s2, length2, minimumOverlap);
+    BandAlignment band;
+    {
+        PhaseTimer timer(&AssemblyPhaseTimes::band);
+        band = AlignOverlapInBand(diagonal, 100, s1, length1, s2, length2, minimumOverlap);
+    }
     if (!MeetsMinMatchPercentage(band.gaps + band.mismatches, band.gaps + band.overlap))
         return false;
     if (band.score < 1 || band.score <= bestScore)

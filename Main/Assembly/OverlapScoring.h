@@ -13,6 +13,7 @@
 // overlap of tens of kilobases.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -62,6 +63,31 @@ private:
     const void* fOwner = nullptr;
     bool fComplemented = false;
     bool fBuilt = false;
+};
+
+// Time spent in each phase of the comparisons, summed while enabled (the benchmark driver reads
+// it); off by default, so the comparisons do not read the clock.
+struct AssemblyPhaseTimes {
+    bool enabled = false;
+    double index = 0;
+    double diagonals = 0;
+    double band = 0;
+    double join = 0;
+    double realign = 0;
+};
+AssemblyPhaseTimes& PhaseTimes();
+
+// Adds the time from construction to destruction to one phase total when timing is on.
+class PhaseTimer {
+public:
+    explicit PhaseTimer(double AssemblyPhaseTimes::*phase);
+    ~PhaseTimer();
+    PhaseTimer(const PhaseTimer&) = delete;
+    PhaseTimer& operator=(const PhaseTimer&) = delete;
+
+private:
+    double AssemblyPhaseTimes::*fPhase;
+    std::chrono::steady_clock::time_point fStart;
 };
 
 // The process-wide index the comparisons share.

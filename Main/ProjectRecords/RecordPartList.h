@@ -39,6 +39,7 @@ public:
     void DeleteFromFile();
     void Revert();
     bool Purge(std::int32_t& wanted);
+    bool RootReplaced(CNeoPersist* oldRoot, CNeoPersist* newRoot) { return fManager.RootReplaced(oldRoot, newRoot); }
 
 private:
     ENeoPartMgr fManager;

@@ -98,10 +98,12 @@ std::map<std::string, std::tuple<std::string, std::int32_t, bool>> Layout(CPersi
 
 class EngineOnSimulatedReads : public testing::TestWithParam<std::int16_t> {};
 
+// Also a regression for the record child lists: with more than 32 reads in the folder and in the
+// contig, removing one used to leave the list holding a root the tree had freed.
 TEST_P(EngineOnSimulatedReads, OneContigWithEveryReadPlacedAndOrientedTruly)
 {
-    const std::string genome = SampleReference().substr(0, 3000);
-    ASSERT_EQ(genome.size(), 3000u);
+    const std::string genome = SampleReference();
+    ASSERT_EQ(genome.size(), 5000u);
     const std::vector<SimulatedRead> reads = SimulateReads(genome, 5.0, GetParam() == 1 ? 0.2 : 1.0, 20261217);
     Project project;
     Parameters parameters(GetParam());
@@ -110,6 +112,7 @@ TEST_P(EngineOnSimulatedReads, OneContigWithEveryReadPlacedAndOrientedTruly)
     AssembleItems(group, nullptr, *counted);
     EXPECT_EQ(SharedRunFlags().assembling, 0);
 
+    ASSERT_GT(reads.size(), 32u);
     ASSERT_EQ(group.size(), 1u) << "one contig";
     CPersistentAlignment& contig = *group[0];
     ASSERT_TRUE(contig.IsContig());
