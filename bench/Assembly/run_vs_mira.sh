@@ -31,7 +31,7 @@ cp "$qual" "$work/mira/reads.fasta.qual"
 cat > "$work/mira/manifest.conf" <<MANIFEST
 project = bench
 job = genome,denovo,accurate
-parameters = -GE:not=2 -NW:cmrnl=warn -NW:cac=warn
+parameters = -GE:not=2 -NW:cmrnl=warn -NW:cac=warn SANGER_SETTINGS -CL:bsqc=no:qc=no
 readgroup = sanger
 technology = sanger
 data = fasta::reads.fasta
