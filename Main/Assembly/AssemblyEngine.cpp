@@ -168,6 +168,9 @@ bool AssemblyCompare::CompareOrientations(CPersistentAlignment& first, CPersiste
             bool beat = false;
             switch (fAlgorithm) {
             case 0:
+            case 2:
+                // Large Gap: the multi-region finder is not built yet, so every pair takes the
+                // single-region road, which is Dirty Data's.
                 beat = CompareDirtyData(s1.data(), std::int32_t(s1.size()), f.item, firstComplemented, s2.data(),
                                         std::int32_t(s2.size()), best, result);
                 break;
@@ -175,7 +178,7 @@ bool AssemblyCompare::CompareOrientations(CPersistentAlignment& first, CPersiste
                 beat = CompareCleanData(s1.data(), std::int32_t(s1.size()), s2.data(), std::int32_t(s2.size()), best, result);
                 break;
             default:
-                // Large Gap is not built here; any other number compares nothing.
+                // Any other algorithm number compares nothing.
                 return false;
             }
             if (!beat)

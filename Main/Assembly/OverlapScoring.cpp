@@ -5,6 +5,7 @@
 #include "Main/ObjectStore/CException.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 namespace {
@@ -210,17 +211,35 @@ struct Cell {
     std::uint16_t s2Gaps = 0; // S1 bases set against a gap in S2
 };
 
-// One row of the band: the cells of diagonals first..last (valid ones), by diagonal - g.
+// One row of the band, by diagonal - g + 1: one always-empty cell pads each side, and cells
+// outside the row's valid diagonals read as empty (cost 0, no gaps), as predecessors outside the
+// band count.
 struct Row {
     std::int32_t first = 1;
     std::int32_t last = 0;
     std::vector<Cell> cells;
-    const Cell* At(std::int32_t d, std::int32_t g) const
+    // Starts a new row over diagonals first..last, emptying what the old row held outside them.
+    void Reset(std::int32_t newFirst, std::int32_t newLast, std::int32_t g)
     {
-        static const Cell outside{};
-        return d >= first && d <= last ? &cells[std::size_t(d - g)] : &outside;
+        for (std::int32_t d = first; d <= last; ++d)
+            if (d < newFirst || d > newLast)
+                cells[std::size_t(d - g + 1)] = Cell{};
+        first = newFirst;
+        last = newLast;
     }
 };
+
+inline void TakeGapStep(Cell& chosen, const Cell& from, bool inS1)
+{
+    if (from.cost + OverlapCost::kGapUnits < chosen.cost) {
+        chosen = from;
+        chosen.cost += OverlapCost::kGapStep;
+        if (inS1)
+            ++chosen.s1Gaps;
+        else
+            ++chosen.s2Gaps;
+    }
+}
 } // namespace
 
 BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1, std::int32_t length1,
@@ -238,62 +257,72 @@ BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, co
     const std::int32_t firstRow = std::max(0, -h);
     const std::int32_t lastRow = std::min(length2 - 1, length1 - 1 - g);
 
+    // The cost of every pair of codes, looked up by (S2 code << 4) | S1 code.
+    static const auto costs = [] {
+        std::array<std::int64_t, 256> table{};
+        for (int a = 0; a < 16; ++a)
+            for (int b = 0; b < 16; ++b)
+                table[std::size_t(a << 4 | b)] = OverlapCost::Cost(std::uint8_t(a), std::uint8_t(b));
+        return table;
+    }();
+
     std::vector<Cell> results(static_cast<std::size_t>(width));
     std::vector<bool> finished(std::size_t(width), false);
     Row rows[3];
     for (Row& row : rows)
-        row.cells.assign(std::size_t(width), Cell{});
+        row.cells.assign(std::size_t(width) + 2, Cell{});
 
     for (std::int32_t j = firstRow; j <= lastRow; ++j) {
         const std::int32_t rowIndex = j - firstRow;
         Row& current = rows[rowIndex % 3];
-        const Row& back1 = rows[(rowIndex + 2) % 3];
-        const Row& back2 = rows[(rowIndex + 1) % 3];
-        current.first = std::max(g, -j);
-        current.last = std::min(h, length1 - 1 - j);
-        for (std::int32_t d = current.first; d <= current.last; ++d) {
-            const bool lowest = d == current.first;
-            const bool highest = d == current.last;
-            bool useDiagonal = rowIndex >= 1;
-            bool useSkipS2 = false; // from (j - 2, d + 1)
-            bool useSkipS1 = false; // from (j - 1, d - 1)
-            if (rowIndex == 1) {
-                useSkipS1 = !lowest;
-            } else if (rowIndex >= 2) {
-                if (lowest && highest) {
-                } else if (lowest) {
-                    useSkipS2 = true;
-                } else if (highest) {
-                    useSkipS1 = true;
-                } else {
-                    useSkipS2 = useSkipS1 = true;
-                }
-            }
+        // Cells are found by diagonal + base.
+        const std::int32_t base = 1 - g;
+        const Cell* back1 = rows[(rowIndex + 2) % 3].cells.data();
+        const Cell* back2 = rows[(rowIndex + 1) % 3].cells.data();
+        current.Reset(std::max(g, -j), std::min(h, length1 - 1 - j), g);
+        Cell* out = current.cells.data();
+        const std::uint8_t s2Code = std::uint8_t((s2[j] & 0x0F) << 4);
+        const std::uint8_t* s1Row = s1 + j;
+        // Which predecessors a cell looks at depends on the row and on its place in the row.
+        auto compute = [&](std::int32_t d, bool useDiagonal, bool useSkipS2, bool useSkipS1) {
             Cell chosen{};
             if (useDiagonal)
-                chosen = *back1.At(d, g);
-            if (useSkipS2) {
-                const Cell& from = *back2.At(d + 1, g);
-                if (from.cost + OverlapCost::kGapUnits < chosen.cost) {
-                    chosen = from;
-                    chosen.cost += OverlapCost::kGapStep;
-                    ++chosen.s1Gaps;
-                }
-            }
-            if (useSkipS1) {
-                const Cell& from = *back1.At(d - 1, g);
-                if (from.cost + OverlapCost::kGapUnits < chosen.cost) {
-                    chosen = from;
-                    chosen.cost += OverlapCost::kGapStep;
-                    ++chosen.s2Gaps;
-                }
-            }
-            chosen.cost += OverlapCost::Cost(s2[j], s1[j + d]);
-            current.cells[std::size_t(d - g)] = chosen;
-            if (j == std::min(length2 - 1, length1 - 1 - d)) {
-                results[std::size_t(d - g)] = chosen;
-                finished[std::size_t(d - g)] = true;
-            }
+                chosen = back1[d + base];
+            if (useSkipS2)
+                TakeGapStep(chosen, back2[d + 1 + base], true);
+            if (useSkipS1)
+                TakeGapStep(chosen, back1[d - 1 + base], false);
+            chosen.cost += costs[std::size_t(s2Code | (s1Row[d] & 0x0F))];
+            out[d + base] = chosen;
+        };
+        const std::int32_t first = current.first;
+        const std::int32_t last = current.last;
+        if (rowIndex == 0) {
+            for (std::int32_t d = first; d <= last; ++d)
+                compute(d, false, false, false);
+        } else if (rowIndex == 1) {
+            compute(first, true, false, false);
+            for (std::int32_t d = first + 1; d <= last; ++d)
+                compute(d, true, false, true);
+        } else if (first == last) {
+            compute(first, true, false, false);
+        } else {
+            compute(first, true, true, false);
+            for (std::int32_t d = first + 1; d < last; ++d)
+                compute(d, true, true, true);
+            compute(last, true, false, true);
+        }
+        // A diagonal ends where S2 or S1 runs out: on S2's last row every diagonal still inside
+        // S1, on any other row the one diagonal whose S1 ends here.
+        auto finish = [&](std::int32_t d) {
+            results[std::size_t(d - g)] = out[d + base];
+            finished[std::size_t(d - g)] = true;
+        };
+        if (j == length2 - 1) {
+            for (std::int32_t d = first; d <= last; ++d)
+                finish(d);
+        } else if (const std::int32_t d = length1 - 1 - j; d >= first && d <= last) {
+            finish(d);
         }
     }
 
