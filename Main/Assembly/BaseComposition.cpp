@@ -1,5 +1,6 @@
 #include "Main/Assembly/BaseComposition.h"
 
+#include "Main/Assembly/OverlapScoring.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
@@ -16,18 +17,25 @@ std::mt19937& Generator()
 
 std::int32_t IndexOf(std::uint8_t code)
 {
-    switch (code & 0x0F) {
-    case 1: return 0;
-    case 2: return 1;
-    case 4: return 2;
-    case 8: return 3;
-    default: return -1;
-    }
+    return SingleBaseIndex(code);
 }
 
 std::int32_t LetterIndex(char letter)
 {
     return letter == 'T' ? 3 : letter == 'G' ? 2 : letter == 'C' ? 1 : 0;
+}
+
+// The counter at `first + index` against the sum of the `count` counters from `first`.
+NamedFrequency Frequency(const BaseComposition& composition, const std::string& text, std::size_t first, std::size_t count,
+                         std::int32_t index)
+{
+    NamedFrequency result{text};
+    result.count = composition.counts[first + std::size_t(index)];
+    std::int64_t total = 0;
+    for (std::size_t i = first; i < first + count; ++i)
+        total += composition.counts[i];
+    result.percentage = total == 0 ? 0 : double(result.count) * 100.0 / double(total);
+    return result;
 }
 } // namespace
 
@@ -115,25 +123,12 @@ void BaseComposition::CountTriple(std::uint8_t first, std::uint8_t second, std::
 
 NamedFrequency BaseComposition::PairFrequency(const BaseComposition& composition, const std::string& text)
 {
-    NamedFrequency result{text};
     const std::int32_t index = 4 * LetterIndex(text.size() > 0 ? text[0] : 'A') + LetterIndex(text.size() > 1 ? text[1] : 'A');
-    result.count = composition.counts[std::size_t(5 + index)];
-    std::int64_t total = 0;
-    for (std::size_t i = 5; i < 21; ++i)
-        total += composition.counts[i];
-    result.percentage = total == 0 ? 0 : double(result.count) * 100.0 / double(total);
-    return result;
+    return Frequency(composition, text, 5, 16, index);
 }
 
 NamedFrequency BaseComposition::TripleFrequency(const BaseComposition& composition, const std::string& text)
 {
-    NamedFrequency result{text};
     auto letter = [&](std::size_t i) { return LetterIndex(text.size() > i ? text[i] : 'A'); };
-    const std::int32_t index = 16 * letter(0) + 4 * letter(1) + letter(2);
-    result.count = composition.counts[std::size_t(21 + index)];
-    std::int64_t total = 0;
-    for (std::size_t i = 21; i < 85; ++i)
-        total += composition.counts[i];
-    result.percentage = total == 0 ? 0 : double(result.count) * 100.0 / double(total);
-    return result;
+    return Frequency(composition, text, 21, 64, 16 * letter(0) + 4 * letter(1) + letter(2));
 }

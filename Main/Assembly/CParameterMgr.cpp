@@ -243,37 +243,37 @@ AssemblyPreferenceValues* PreferenceTarget()
 }
 } // namespace
 
+namespace {
+// An effective setter writes the preference when the project has no set of its own.
+template <class T>
+void SetEffective(T AssemblyPreferenceValues::*preference, void (CParameterMgr::*setter)(T), T value)
+{
+    if (auto* preferences = PreferenceTarget())
+        preferences->*preference = value;
+    else
+        (gCurrent->*setter)(value);
+}
+} // namespace
+
 std::int16_t GetProjectAssemblyAlgorithm() { return Effective().GetAlgorithm(); }
 void SetProjectAssemblyAlgorithm(std::int16_t value)
 {
-    if (auto* preferences = PreferenceTarget())
-        preferences->algorithm = value;
-    else
-        gCurrent->SetAlgorithm(value);
+    SetEffective(&AssemblyPreferenceValues::algorithm, &CParameterMgr::SetAlgorithm, value);
 }
 std::int16_t GetProjectMinMatchPercentage() { return Effective().GetMinMatchPercentage(); }
 void SetProjectMinMatchPercentage(std::int16_t value)
 {
-    if (auto* preferences = PreferenceTarget())
-        preferences->minMatchPercentage = value;
-    else
-        gCurrent->SetMinMatchPercentage(value);
+    SetEffective(&AssemblyPreferenceValues::minMatchPercentage, &CParameterMgr::SetMinMatchPercentage, value);
 }
 std::int16_t GetProjectMinOverlap() { return Effective().GetMinOverlap(); }
 void SetProjectMinOverlap(std::int16_t value)
 {
-    if (auto* preferences = PreferenceTarget())
-        preferences->minOverlap = value;
-    else
-        gCurrent->SetMinOverlap(value);
+    SetEffective(&AssemblyPreferenceValues::minOverlap, &CParameterMgr::SetMinOverlap, value);
 }
 std::int16_t GetProjectMaxLoopSize() { return Effective().GetMaxLoopSize(); }
 void SetProjectMaxLoopSize(std::int16_t value)
 {
-    if (auto* preferences = PreferenceTarget())
-        preferences->maxLoopSize = value;
-    else
-        gCurrent->SetMaxLoopSize(value);
+    SetEffective(&AssemblyPreferenceValues::maxLoopSize, &CParameterMgr::SetMaxLoopSize, value);
 }
 bool GetProjectAssembleToReference() { return gCurrent && gCurrent->GetAssembleToReference(); }
 void SetProjectAssembleToReference(bool value)
@@ -284,10 +284,7 @@ void SetProjectAssembleToReference(bool value)
 bool GetProjectUseRealigner() { return Effective().GetUseRealigner(); }
 void SetProjectUseRealigner(bool value)
 {
-    if (auto* preferences = PreferenceTarget())
-        preferences->useRealigner = value;
-    else
-        gCurrent->SetUseRealigner(value);
+    SetEffective(&AssemblyPreferenceValues::useRealigner, &CParameterMgr::SetUseRealigner, value);
 }
 bool GetProjectPrefer3PrimeGap() { return Effective().GetPrefer3PrimeGap(); }
 std::uint16_t GetEffectiveActiveHandle() { return Effective().GetActiveAssemblyHandle(); }
@@ -309,17 +306,11 @@ void SetEffectiveParseRules(const std::string& text)
 }
 void SetEffectiveRuleComplex(bool value)
 {
-    if (auto* preferences = PreferenceTarget())
-        preferences->ruleComplex = value;
-    else
-        gCurrent->SetRuleComplex(value);
+    SetEffective(&AssemblyPreferenceValues::ruleComplex, &CParameterMgr::SetRuleComplex, value);
 }
 void SetEffectiveExprIsDelimiter(bool value)
 {
-    if (auto* preferences = PreferenceTarget())
-        preferences->exprIsDelimiter = value;
-    else
-        gCurrent->SetExprIsDelimiter(value);
+    SetEffective(&AssemblyPreferenceValues::exprIsDelimiter, &CParameterMgr::SetExprIsDelimiter, value);
 }
 
 const char* AlgorithmName(std::int16_t algorithm)
