@@ -59,6 +59,15 @@ void RemoveFrom(ItemList& list, CPersistentAlignment* item)
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& held) { return held.Get() == item; }), list.end());
 }
 
+// Appends the items of `from` that `to` does not hold yet.
+void AppendMissing(ItemList& to, ItemList& from)
+{
+    for (auto& item : from)
+        if (std::none_of(to.begin(), to.end(), [&](const auto& held) { return held.Get() == item.Get(); }))
+            to.push_back(item);
+    from.clear();
+}
+
 void SortByName(ItemList& list)
 {
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
@@ -418,20 +427,17 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
         ReleaseWordIndex();
         if (error.code != kComparisonCancelled) {
             // Every item goes back to the caller, also those this pass had moved aside.
-            group.insert(group.end(), others.begin(), others.end());
-            others.clear();
+            AppendMissing(group, others);
             throw;
         }
         failed = cancelled = true;
     } catch (...) {
         ReleaseWordIndex();
-        group.insert(group.end(), others.begin(), others.end());
-        others.clear();
+        AppendMissing(group, others);
         throw;
     }
 
-    group.insert(group.end(), others.begin(), others.end());
-    others.clear();
+    AppendMissing(group, others);
     if (!failed) {
         PhaseTimer timer(&AssemblyPhaseTimes::realign);
         if (GetProjectUseRealigner()) {

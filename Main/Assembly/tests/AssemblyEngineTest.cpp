@@ -230,3 +230,88 @@ TEST(AssembleItems, CancelEndsOneWayWithNothingLost)
 }
 
 } // namespace
+
+namespace {
+
+// Assemble to Reference: the project's own parameter set carries the flag.
+struct ReferenceMode {
+    CParameterMgr manager{nullptr, true};
+    ReferenceMode()
+    {
+        SetCurrentParameterMgr(&manager);
+        manager.SetAssembleToReference(true);
+        manager.SetAlgorithm(0);
+    }
+    ~ReferenceMode() { SetCurrentParameterMgr(nullptr); }
+};
+
+TEST(AssembleToReference, ReadsLandAtTheirOffsetsOnTheReference)
+{
+    const std::string genome = SampleReference().substr(0, 2400);
+    Project project;
+    ReferenceMode mode;
+    ItemList group = project.Add({{"reference", genome}});
+    group[0]->SetAsReference(true);
+    const std::vector<std::int32_t> starts{100, 700, 1500};
+    for (std::size_t r = 0; r < starts.size(); ++r) {
+        std::string bases = genome.substr(std::size_t(starts[r]), 600);
+        if (r == 1)
+            bases = ReverseComplement(bases);
+        ItemList read = project.Add({{"read" + std::to_string(r), bases}});
+        group.push_back(read[0]);
+    }
+    auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+    AssembleItems(group, nullptr, *statistic);
+    ASSERT_EQ(group.size(), 1u);
+    CPersistentAlignment& contig = *group[0];
+    ASSERT_TRUE(contig.IsContig());
+    EXPECT_EQ(contig.CountChildren(), 4);
+    EXPECT_FALSE(contig.GetReferenceItem()->GetData()->IsComplemented()) << "the reference reads forward";
+    std::int32_t referenceOffset = 0;
+    std::map<std::string, std::int32_t> offsets;
+    for (std::int32_t c = 1; c <= contig.CountChildren(); ++c) {
+        CPersistentAlignment& child = *contig.GetChild(c);
+        offsets[child.GetName()] = child.GetData()->GetOffset();
+        if (child.GetName() == "reference")
+            referenceOffset = child.GetData()->GetOffset();
+    }
+    for (std::size_t r = 0; r < starts.size(); ++r)
+        EXPECT_EQ(offsets.at("read" + std::to_string(r)) - referenceOffset, starts[r]) << r;
+}
+
+TEST(AssembleToReference, OnlyReferencesAreRefused)
+{
+    Project project;
+    ReferenceMode mode;
+    ItemList group = project.Add({{"r1", SampleReference().substr(0, 500)}, {"r2", SampleReference().substr(200, 500)}});
+    for (auto& item : group)
+        item->SetAsReference(true);
+    AssemblyNotices().clear();
+    auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+    try {
+        AssembleItems(group, nullptr, *statistic);
+        FAIL() << "no refusal";
+    } catch (const CException& error) {
+        EXPECT_EQ(error.code, -128);
+    }
+    ASSERT_FALSE(AssemblyNotices().empty());
+    EXPECT_EQ(AssemblyNotices().back(),
+              "All of the selected items are or contain reference sequences.  No comparisions can be made.");
+    EXPECT_EQ(group.size(), 2u) << "nothing lost";
+}
+
+TEST(AssembleItems, ReAlignerTidiesEveryBuiltContig)
+{
+    const std::string genome = SampleReference().substr(500, 2500);
+    const std::vector<SimulatedRead> reads = SimulateReads(genome, 4.0, 1.5, 77);
+    Project project;
+    Parameters parameters(0, true);
+    ItemList group = project.Add(reads);
+    auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+    AssembleItems(group, nullptr, *statistic);
+    ASSERT_EQ(group.size(), 1u);
+    EXPECT_FALSE(statistic->IsComparing()) << "the last phase adjusted gaps";
+    EXPECT_GE(ConsensusIdentity(*group[0], genome, 0), 0.995);
+}
+
+} // namespace
