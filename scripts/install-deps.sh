@@ -21,6 +21,8 @@ packages=(
   xdg-utils
   # the outside tools that the runners call
   bwa samtools bcftools gmap velvet maq fastqc clustalw muscle3 default-jre-headless ncbi-blast+ emboss primer3
+  # the assembler the assembly benchmark compares with
+  mira-assembler
 )
 
 missing=()

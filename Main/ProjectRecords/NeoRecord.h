@@ -81,6 +81,15 @@ public:
         Self().Transfer(writer, version);
     }
 
+    // A part list's tree that gains or loses a level names its new root to the list's owner, this
+    // record; the list must hear of it, or it keeps the old root, which the tree then frees.
+    bool RootReplaced(CNeoPersist* oldRoot, CNeoPersist* newRoot) override
+    {
+        bool taken = false;
+        Self().ForEachPartList([&](auto& list) { taken = taken || list.RootReplaced(oldRoot, newRoot); });
+        return taken || CNeoPersist::RootReplaced(oldRoot, newRoot);
+    }
+
     bool Commit(CNeoStream& stream, bool force, bool relocate, bool deep) override
     {
         bool moved = false;

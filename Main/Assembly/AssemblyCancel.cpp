@@ -1,0 +1,23 @@
+#include "Main/Assembly/AssemblyCancel.h"
+
+namespace {
+std::function<bool()>& CancelCheck()
+{
+    static std::function<bool()> check;
+    return check;
+}
+std::function<void()>& Spinner()
+{
+    static std::function<void()> spinner;
+    return spinner;
+}
+} // namespace
+
+void SetAssemblyCancelCheck(std::function<bool()> check) { CancelCheck() = std::move(check); }
+bool AssemblyCancelRequested() { return CancelCheck() && CancelCheck()(); }
+void SetAssemblyCursorSpinner(std::function<void()> spinner) { Spinner() = std::move(spinner); }
+void SpinAssemblyCursor()
+{
+    if (Spinner())
+        Spinner()();
+}

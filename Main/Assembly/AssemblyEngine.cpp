@@ -1,0 +1,467 @@
+#include "Main/Assembly/AssemblyEngine.h"
+
+#include "Main/Assembly/AssemblyCancel.h"
+#include "Main/Assembly/AssemblyProject.h"
+#include "Main/Assembly/CAssemblyStatistic.h"
+#include "Main/Assembly/CParameterMgr.h"
+#include "Main/Assembly/CleanDataComparison.h"
+#include "Main/Assembly/OverlapScoring.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/ReAligner.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/SharedRunFlags.h"
+
+#include <algorithm>
+
+namespace {
+const CAmbiguityMgr& Complements()
+{
+    return *CAmbiguityMgr::Instance();
+}
+
+std::vector<std::uint8_t> ReverseComplement(const std::vector<std::uint8_t>& bases)
+{
+    std::vector<std::uint8_t> out(bases.rbegin(), bases.rend());
+    if (!out.empty())
+        Complements().ComplementCodes(out.data(), std::int32_t(out.size()));
+    return out;
+}
+
+// The item a comparison reads in reference mode: the reference it is or holds, with its distance
+// from the contig's start and end.
+struct ComparedSide {
+    CPersistentAlignment* item = nullptr;
+    bool holdsReference = false;
+    std::int32_t fromStart = 0;
+    std::int32_t toEnd = 0;
+};
+
+ComparedSide SideOf(CPersistentAlignment& item, bool referenceMode)
+{
+    ComparedSide side{&item};
+    if (!referenceMode)
+        return side;
+    if (item.IsContig()) {
+        if (CPersistentAlignment* reference = item.GetReferenceItem()) {
+            side.item = reference;
+            side.holdsReference = true;
+            side.fromStart = reference->GetData()->GetOffset();
+            side.toEnd = item.GetData()->GetLength(false) - side.fromStart - reference->GetData()->GetLength(false);
+        }
+    } else if (item.GetData()->IsReferenceSequence()) {
+        side.holdsReference = true;
+    }
+    return side;
+}
+
+void RemoveFrom(ItemList& list, CPersistentAlignment* item)
+{
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& held) { return held.Get() == item; }), list.end());
+}
+
+// Appends the items of `from` that `to` does not hold yet.
+void AppendMissing(ItemList& to, ItemList& from)
+{
+    for (auto& item : from)
+        if (std::none_of(to.begin(), to.end(), [&](const auto& held) { return held.Get() == item.Get(); }))
+            to.push_back(item);
+    from.clear();
+}
+
+void SortByName(ItemList& list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        return CollateNames(a->GetName(), b->GetName()) < 0;
+    });
+}
+
+void RecomputeLengths(ItemList& list, bool referencesOnly)
+{
+    for (auto& item : list)
+        if (item->IsContig() && (!referencesOnly || IsOrHoldsReference(*item)))
+            (void)item->GetChildExtent();
+}
+
+void FinishAssembly(ItemList& result, ItemList* others)
+{
+    RecomputeLengths(result, false);
+    if (SharedRunFlags().assembling) {
+        SharedRunFlags().assembling = 0;
+        if (others)
+            RecomputeLengths(*others, true);
+    }
+}
+
+// The assembling flag is cleared on every way out of a plain-mode run.
+struct AssemblingFlag {
+    explicit AssemblingFlag(bool set)
+    {
+        if (set)
+            SharedRunFlags().assembling = 1;
+    }
+    ~AssemblingFlag() { SharedRunFlags().assembling = 0; }
+};
+} // namespace
+
+bool IsOrHoldsReference(CPersistentAlignment& item)
+{
+    if (item.GetData()->IsReferenceSequence())
+        return true;
+    return item.IsContig() && item.GetReferenceItem() != nullptr;
+}
+
+// ---- stored overlaps ----
+
+void StoredOverlaps::Add(CPersistentAlignment* item, OverlapRecord record)
+{
+    std::vector<OverlapRecord>& list = fLists[item];
+    auto at = std::upper_bound(list.begin(), list.end(), record.score,
+                               [](std::int32_t score, const OverlapRecord& stored) { return score < stored.score; });
+    list.insert(at, std::move(record));
+}
+
+const OverlapRecord* StoredOverlaps::Best(CPersistentAlignment* item) const
+{
+    auto found = fLists.find(item);
+    return found == fLists.end() || found->second.empty() ? nullptr : &found->second.back();
+}
+
+void StoredOverlaps::RemovePartner(CPersistentAlignment* item, CPersistentAlignment* partner)
+{
+    auto found = fLists.find(item);
+    if (found == fLists.end())
+        return;
+    auto& list = found->second;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const OverlapRecord& r) { return r.partner.Get() == partner; }),
+               list.end());
+}
+
+// ---- one comparison ----
+
+AssemblyCompare::AssemblyCompare()
+    : fAlgorithm(GetProjectAssemblyAlgorithm()), fReferenceMode(GetProjectAssembleToReference())
+{}
+
+AssemblyCompare::~AssemblyCompare() = default;
+
+const std::vector<std::uint8_t>& AssemblyCompare::GetComplementOfSecond(CPersistentAlignment& second,
+                                                                        const std::vector<std::uint8_t>& bases)
+{
+    if (fComplemented != &second || fReferenceMode) {
+        fComplementedHold = HXCounted<CPersistentAlignment>::Share(&second);
+        fComplemented = &second;
+        fComplement = ReverseComplement(bases);
+    }
+    return fComplement;
+}
+
+bool AssemblyCompare::CompareOrientations(CPersistentAlignment& first, CPersistentAlignment& second, CAssemblyStatistic* statistic)
+{
+    fRecord = OverlapRecord{};
+    std::int32_t best = 0;
+    bool found = false;
+    const ComparedSide f = SideOf(first, fReferenceMode);
+    const ComparedSide t = SideOf(second, fReferenceMode);
+    const std::vector<std::uint8_t> firstBases = f.item->GetData()->GetKeptBases();
+    const std::vector<std::uint8_t> secondBases = t.item->GetData()->GetKeptBases();
+    std::vector<std::uint8_t> firstComplement;
+    if (fAlgorithm == 1)
+        firstComplement = ReverseComplement(firstBases);
+    const bool firstComplemented = f.item->GetData()->IsComplemented();
+
+    for (std::int32_t s = 0; s <= 1; ++s) {
+        const std::vector<std::uint8_t>& s2 = s == 0 ? secondBases : GetComplementOfSecond(*t.item, secondBases);
+        for (std::int32_t fo = 0; fo <= (fAlgorithm == 1 ? 1 : 0); ++fo) {
+            const std::vector<std::uint8_t>& s1 = fo == 0 ? firstBases : firstComplement;
+            PairOverlap result;
+            bool beat = false;
+            switch (fAlgorithm) {
+            case 0:
+            case 2:
+                // Large Gap: the multi-region finder is not built yet, so every pair takes the
+                // single-region road, which is Dirty Data's.
+                beat = CompareDirtyData(s1.data(), std::int32_t(s1.size()), f.item, firstComplemented, s2.data(),
+                                        std::int32_t(s2.size()), best, result);
+                break;
+            case 1:
+                beat = CompareCleanData(s1.data(), std::int32_t(s1.size()), s2.data(), std::int32_t(s2.size()), best, result);
+                break;
+            default:
+                // Any other algorithm number compares nothing.
+                return false;
+            }
+            if (!beat)
+                continue;
+            const std::int32_t dF = f.holdsReference ? (fo == 1 ? f.toEnd : f.fromStart) : 0;
+            const std::int32_t dT = t.holdsReference ? (s == 1 ? t.toEnd : t.fromStart) : 0;
+            fRecord.partner = HXCounted<CPersistentAlignment>::Share(&second);
+            fRecord.offset = (result.offset1 - dF) + dT - result.offset2;
+            fRecord.score = best;
+            fRecord.flags = std::uint8_t(fo | (s << 1));
+            found = true;
+        }
+        if (statistic) {
+            statistic->CountComparison();
+            statistic->Notify();
+        }
+    }
+    return found;
+}
+
+// ---- passes ----
+
+bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, ItemList& group, ItemList& others,
+                     std::uint32_t& comparisonCount, CAssemblyStatistic& statistic, bool* cancelled)
+{
+    statistic.SetComparing();
+    statistic.Notify();
+    comparisonCount = 0;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        CPersistentAlignment& first = *group[i];
+        const std::size_t total = group.size() + others.size();
+        for (std::size_t k = i + 1; k < total; ++k) {
+            CPersistentAlignment& second = k < group.size() ? *group[k] : *others[k - group.size()];
+            if (AssemblyCancelRequested()) {
+                ReleaseWordIndex();
+                if (cancelled)
+                    *cancelled = true;
+                return false;
+            }
+            SpinAssemblyCursor();
+            if (comparison.ReferenceMode() && IsOrHoldsReference(first) == IsOrHoldsReference(second))
+                continue;
+            try {
+                if (comparison.CompareOrientations(first, second, &statistic))
+                    overlaps.Add(&first, comparison.Record());
+            } catch (const std::bad_alloc&) {
+                // A standard failure stops the pass; what was stored so far is still joined.
+                ReleaseWordIndex();
+                AssemblyNotices().push_back("The assembly ran out of memory while comparing; the pass was stopped.");
+                return false;
+            }
+            comparisonCount += 2;
+        }
+    }
+    ReleaseWordIndex();
+    return true;
+}
+
+bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& others, ItemList& joined, std::int32_t& joins)
+{
+    while (group.size() + others.size() >= 2) {
+        CPersistentAlignment* a = nullptr;
+        const OverlapRecord* best = nullptr;
+        for (ItemList* list : {&group, &others})
+            for (auto& item : *list)
+                if (const OverlapRecord* record = overlaps.Best(item.Get()); record && (!best || record->score > best->score)) {
+                    best = record;
+                    a = item.Get();
+                }
+        if (!best)
+            return true;
+        const OverlapRecord record = *best;
+        HXCounted<CPersistentAlignment> holdA = HXCounted<CPersistentAlignment>::Share(a);
+        HXCounted<CPersistentAlignment> holdB = record.partner;
+        CPersistentAlignment* b = holdB.Get();
+        bool reversedReference = false;
+        try {
+            if (record.flags & 1) {
+                a->ReverseComplementData(Complements());
+                reversedReference = reversedReference || IsOrHoldsReference(*a);
+            }
+            if (record.flags & 2) {
+                b->ReverseComplementData(Complements());
+                reversedReference = reversedReference || IsOrHoldsReference(*b);
+            }
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (ItemList* list : {&group, &others, &joined}) {
+            RemoveFrom(*list, a);
+            RemoveFrom(*list, b);
+        }
+        const std::int32_t u = record.offset;
+        for (ItemList* list : {&group, &others})
+            for (auto& item : *list) {
+                overlaps.RemovePartner(item.Get(), a);
+                overlaps.RemovePartner(item.Get(), b);
+            }
+        overlaps.Clear(a);
+        overlaps.Clear(b);
+        SpinAssemblyCursor();
+
+        const std::int16_t savedAlgorithm = GetProjectAssemblyAlgorithm();
+        SetProjectAssemblyAlgorithm(0);
+        HXCounted<CPersistentAlignment> contig;
+        PhaseTimer timer(&AssemblyPhaseTimes::join);
+        try {
+            contig = HXCounted<CPersistentAlignment>::Adopt(
+                GetAssemblyProjectRoot().JoinContigs(*a, std::max(u, 0), *b, std::max(-u, 0)));
+        } catch (...) {
+            SetProjectAssemblyAlgorithm(savedAlgorithm);
+            throw;
+        }
+        SetProjectAssemblyAlgorithm(savedAlgorithm);
+        if (!contig)
+            throw CException(-108);
+        if (reversedReference) {
+            contig->ReverseComplementData(Complements());
+            contig->ComputeIconID();
+        }
+        group.push_back(contig);
+        joined.push_back(contig);
+        ++joins;
+    }
+    return true;
+}
+
+void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& statistic)
+{
+    ItemList ownOthers;
+    ItemList& others = callerOthers ? *callerOthers : ownOthers;
+    if (group.empty() || group.size() + others.size() < 2)
+        return;
+    AssemblyCompare comparison;
+    StoredOverlaps overlaps;
+    ItemList joined;
+    ItemList references;
+    ItemList nonReferences;
+    const bool referenceMode = comparison.ReferenceMode();
+    AssemblingFlag flag(!referenceMode);
+    if (referenceMode) {
+        for (auto& item : group)
+            (IsOrHoldsReference(*item) ? references : nonReferences).push_back(item);
+    } else {
+        RecomputeLengths(group, true);
+        RecomputeLengths(others, true);
+    }
+    for (ItemList* list : {&group, &others})
+        for (auto& item : *list)
+            item->RememberOrientation();
+    SortByName(group);
+    SortByName(others);
+    SpinAssemblyCursor();
+
+    bool failed = false;
+    bool cancelled = false;
+    std::uint32_t total = 0;
+    try {
+        for (;;) {
+            statistic.NextPass();
+            statistic.Notify();
+            for (auto& item : group)
+                overlaps.Clear(item.Get());
+            std::uint32_t passComparisons = 0;
+            std::int32_t joins = 0;
+            if (referenceMode) {
+                others = references;
+                const std::uint32_t n = std::uint32_t(nonReferences.size());
+                const std::uint32_t m = std::uint32_t(references.size());
+                statistic.StartPass(2 * n * m);
+                statistic.AddGroupComparisons(2 * n * m);
+                if (n == 0) {
+                    AssemblyNotices().push_back(
+                        "All of the selected items are or contain reference sequences.  No comparisions can be made.");
+                    throw CException(kUserCancelled);
+                }
+                for (auto& item : nonReferences) {
+                    group.assign(1, item);
+                    std::uint32_t count = 0;
+                    const bool completed = CompareAllPairs(comparison, overlaps, group, others, count, statistic, &cancelled);
+                    passComparisons += count;
+                    if (!completed) {
+                        failed = true;
+                        break;
+                    }
+                    if (!JoinBestOverlaps(overlaps, group, others, joined, joins)) {
+                        failed = true;
+                        break;
+                    }
+                    for (auto& held : group)
+                        if (IsOrHoldsReference(*held))
+                            others.push_back(held);
+                }
+                total += passComparisons;
+                if (!failed) {
+                    // Leftovers: contigs and unjoined fragments of the non-reference list.
+                    ItemList result = others;
+                    for (auto& item : nonReferences) {
+                        CPersistentAlignment* parent = item->GetParent();
+                        const bool unjoined = !item->IsContig() && !(parent && parent->IsContig());
+                        const bool keptContig = item->IsContig() && item->CountChildren() > 0;
+                        const bool present = std::any_of(result.begin(), result.end(),
+                                                         [&](const auto& held) { return held.Get() == item.Get(); });
+                        if ((unjoined || keptContig || (parent && parent->GetData()->IsFreezer())) && !present)
+                            result.push_back(item);
+                    }
+                    others = result;
+                }
+                group.clear();
+                break;
+            }
+            const std::uint64_t g = group.size();
+            const std::uint64_t o = others.size();
+            const std::uint64_t pairs = g * (g - (g > 0 ? 1 : 0)) / 2 + g * o;
+            statistic.StartPass(std::uint32_t(2 * pairs));
+            statistic.AddGroupComparisons(std::uint32_t(pairs));
+            if (pairs == 0)
+                break;
+            const bool completed = CompareAllPairs(comparison, overlaps, group, others, passComparisons, statistic, &cancelled);
+            if (!completed) {
+                total += passComparisons;
+                failed = true;
+                break;
+            }
+            others.insert(others.end(), group.begin(), group.end());
+            group.clear();
+            if (!JoinBestOverlaps(overlaps, group, others, joined, joins)) {
+                failed = true;
+                break;
+            }
+            total += passComparisons;
+            ReleaseWordIndex();
+            if (joins == 0)
+                break;
+        }
+    } catch (const CException& error) {
+        ReleaseWordIndex();
+        if (error.code != kComparisonCancelled) {
+            // Every item goes back to the caller, also those this pass had moved aside.
+            AppendMissing(group, others);
+            throw;
+        }
+        failed = cancelled = true;
+    } catch (...) {
+        ReleaseWordIndex();
+        AppendMissing(group, others);
+        throw;
+    }
+
+    AppendMissing(group, others);
+    if (!failed) {
+        PhaseTimer timer(&AssemblyPhaseTimes::realign);
+        if (GetProjectUseRealigner()) {
+            statistic.SetAdjustingGaps();
+            statistic.Notify();
+            for (auto& contig : joined)
+                if (!RealignContig(*contig, GetProjectPrefer3PrimeGap(), SpinAssemblyCursor)) {
+                    AssemblyNotices().push_back(
+                        "One or more large gap regions detected in contig \"" + contig->GetName() +
+                        "\".The ReAligner algorithm is not designed to work with this type of alignment so gap "
+                        "optimization has not been performed for this contig.");
+                    AssemblyNotices().push_back("");
+                }
+        } else {
+            for (auto& contig : joined)
+                contig->GetData()->RemoveGapColumns(false, false);
+        }
+    }
+    SpinAssemblyCursor();
+    overlaps.ClearAll();
+    FinishAssembly(group, callerOthers);
+    statistic.SetGroupComparisons(total);
+    // A cancel, whether seen between two pairs or inside a comparison, ends the same way: the joins
+    // made stay, every item is back in the group, and the caller learns of it as 10010.
+    if (cancelled)
+        throw CException(kComparisonCancelled);
+}

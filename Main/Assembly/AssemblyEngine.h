@@ -1,0 +1,73 @@
+// The heart of assembly: the items of one group are compared pair by pair with the project's
+// algorithm, each item keeps the overlaps that passed, and the pair with the best stored overlap is
+// joined into a contig, again and again, in passes, until a pass joins nothing. Afterwards the
+// ReAligner (or the model's gap clean-up) tidies every contig built.
+//
+// Comparison order is fixed by sorting the lists by name, so the same input always gives the same
+// contigs. Everything runs on the caller's thread. A user cancel, between two pairs or inside a
+// comparison, ends the passes: what was joined stays, every item of the group (joined contigs and
+// unjoined items) is back in the group list, and then CException 10010 leaves the call.
+#pragma once
+
+#include "Main/ContigModel/CPersistentAlignment.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CAssemblyStatistic;
+
+using ItemList = std::vector<HXCounted<CPersistentAlignment>>;
+
+// What a comparison found for an ordered pair (first item, partner).
+struct OverlapRecord {
+    std::int32_t offset = 0;   // where the first item starts relative to the partner, in columns
+    std::int32_t score = 0;
+    HXCounted<CPersistentAlignment> partner;
+    std::uint8_t flags = 0;    // bit 0: reverse-complement the first item; bit 1: the partner
+};
+
+class AssemblyCompare {
+public:
+    AssemblyCompare();
+    virtual ~AssemblyCompare();
+
+    // True when an orientation produced an overlap; it is then in Record().
+    bool CompareOrientations(CPersistentAlignment& first, CPersistentAlignment& second, CAssemblyStatistic* statistic);
+    const OverlapRecord& Record() const { return fRecord; }
+    std::int16_t Algorithm() const { return fAlgorithm; }
+    bool ReferenceMode() const { return fReferenceMode; }
+
+private:
+    const std::vector<std::uint8_t>& GetComplementOfSecond(CPersistentAlignment& second, const std::vector<std::uint8_t>& bases);
+
+    OverlapRecord fRecord;
+    CPersistentAlignment* fComplemented = nullptr;
+    HXCounted<CPersistentAlignment> fComplementedHold;
+    std::vector<std::uint8_t> fComplement;
+    std::int16_t fAlgorithm = 0;
+    bool fReferenceMode = false;
+};
+
+// The overlaps every item holds during a pass, ascending by score, later equal scores after
+// earlier ones; the best is the last.
+class StoredOverlaps {
+public:
+    void Add(CPersistentAlignment* item, OverlapRecord record);
+    const OverlapRecord* Best(CPersistentAlignment* item) const;
+    void Clear(CPersistentAlignment* item) { fLists.erase(item); }
+    void ClearAll() { fLists.clear(); }
+    void RemovePartner(CPersistentAlignment* item, CPersistentAlignment* partner);
+
+private:
+    std::map<CPersistentAlignment*, std::vector<OverlapRecord>> fLists;
+};
+
+void AssembleItems(ItemList& group, ItemList* others, CAssemblyStatistic& statistic);
+bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, ItemList& group, ItemList& others,
+                     std::uint32_t& comparisonCount, CAssemblyStatistic& statistic, bool* cancelled = nullptr);
+bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& others, ItemList& joined, std::int32_t& joins);
+
+// True when the item is, or is a contig holding, a reference sequence.
+bool IsOrHoldsReference(CPersistentAlignment& item);

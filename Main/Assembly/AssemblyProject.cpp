@@ -1,0 +1,52 @@
+#include "Main/Assembly/AssemblyProject.h"
+
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CNeoProjectHeader.h"
+
+namespace {
+CPersistentAlignment* gRoot = nullptr;
+NameCollation gCollation = nullptr;
+std::int32_t gUnsavedCounter = 0;
+} // namespace
+
+void SetAssemblyProjectRoot(CPersistentAlignment* root) { gRoot = root; }
+
+CPersistentAlignment& GetAssemblyProjectRoot()
+{
+    if (!gRoot)
+        throw CException(-108);
+    return *gRoot;
+}
+
+bool HasAssemblyProjectRoot() { return gRoot != nullptr; }
+
+std::int32_t AdvanceContigCounter()
+{
+    CHXNeoDatabase* database = gRoot ? gRoot->GetData()->GetDatabase() : nullptr;
+    if (database && database->HasDatabase()) {
+        auto header = database->FindProjectHeaderRecord();
+        if (header && header->IsStored()) {
+            header->IncrementContigCounter();
+            header->Store(*database);
+            return header->GetContigCounter();
+        }
+    }
+    return ++gUnsavedCounter;
+}
+
+std::vector<std::string>& AssemblyNotices()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void SetAssemblyNameCollation(NameCollation collation) { gCollation = collation; }
+
+int CollateNames(const std::string& a, const std::string& b)
+{
+    if (gCollation)
+        return gCollation(a, b);
+    return a.compare(b);
+}

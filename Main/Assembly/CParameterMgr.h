@@ -1,0 +1,126 @@
+// The assembly parameters: the set a project keeps in its parameter record (its attributes hold the
+// keys the record has no field for), the preference values that stand in when a project has no set
+// of its own, and the shortcuts through which the engine reads the current project's set.
+//
+// Keys and defaults: algorithm 0 (0 "Dirty Data", 1 "Clean Data", 2 "Large Gap"; the engine
+// compares nothing under any other value), maximum loop size 2, minimum overlap 20, minimum match
+// 85 (whole percent), ReAligner off, Assemble to Reference off, spare setting 5 (8 when filled from
+// the preferences).
+//
+// Not here: the project window's summary pane and the header-record counters beyond the contig
+// counter (they need the project object, which does not exist yet).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CDBParameter;
+class CHXNeoDatabase;
+
+// The preference store's assembly values (the defaults a new project's set is filled from).
+struct AssemblyPreferenceValues {
+    std::int16_t algorithm = 0;
+    std::int16_t maxLoopSize = 2;
+    std::int16_t minOverlap = 20;
+    std::int16_t minMatchPercentage = 85;
+    bool useRealigner = false;
+    bool prefer3PrimeGap = false;
+    std::uint16_t activeHandle = 0;
+    std::string userParseRules;
+    bool ruleComplex = false;
+    bool exprIsDelimiter = false;
+    std::array<std::string, 8> handleNames;
+    std::int32_t binningMode = 0;
+};
+AssemblyPreferenceValues& AssemblyPreferences();
+
+class CParameterMgr {
+public:
+    // Over a new record of the database (a record in memory when there is none). A new database
+    // takes the preferences' values; every manager takes the handle settings from them.
+    explicit CParameterMgr(CHXNeoDatabase* database, bool newDatabase = true);
+    CParameterMgr(const CParameterMgr& other, CHXNeoDatabase* database);
+    // Without a set of its own: every effective value comes from the preferences.
+    static std::unique_ptr<CParameterMgr> WithoutRecord();
+    virtual ~CParameterMgr();
+    CParameterMgr& operator=(const CParameterMgr&) = delete;
+
+    void FillFromPreferences();
+    void TakeHandleSettingsFromPreferences();
+    // Replaces the set by the database's stored one; CException 10015 when it stores none.
+    void LoadStored(CHXNeoDatabase& database);
+    void StoreInto(CHXNeoDatabase& database);
+    bool HasRecord() const { return fRecord != nullptr; }
+    CDBParameter* GetRecord() const { return fRecord.get(); }
+
+    std::int16_t GetAlgorithm() const;
+    void SetAlgorithm(std::int16_t value);
+    std::int16_t GetMaxLoopSize() const;
+    void SetMaxLoopSize(std::int16_t value);
+    std::int16_t GetMinOverlap() const;
+    void SetMinOverlap(std::int16_t value);
+    std::int16_t GetMinMatchPercentage() const;
+    std::int32_t GetMinMatchTenths() const { return GetMinMatchPercentage() * 10; }
+    void SetMinMatchPercentage(std::int16_t value);
+    bool GetUseRealigner() const;
+    void SetUseRealigner(bool value);
+    bool GetAssembleToReference() const;
+    void SetAssembleToReference(bool value);
+    std::int16_t GetSpareSetting() const;
+    bool GetPrefer3PrimeGap() const;
+    void SetPrefer3PrimeGap(bool value);
+    std::uint16_t GetActiveAssemblyHandle() const;
+    void SetActiveAssemblyHandle(std::uint16_t value);
+    // Present but empty reads as a single space; absent as the empty text.
+    std::string GetUserParseRules() const;
+    void SetUserParseRules(const std::string& text);
+    bool GetRuleComplex() const;
+    void SetRuleComplex(bool value);
+    bool GetExprIsDelimiter() const;
+    void SetExprIsDelimiter(bool value);
+    // Index 0..7 is "AssemblyUserHandleName1".."8"; any other index addresses name 1.
+    std::string GetHandleName(std::int32_t index) const;
+    void SetHandleName(std::int32_t index, const std::string& name);
+    // "BinningMode", else the older "AssemblyUseAssemblyByName", else the preference.
+    std::int32_t GetBinningMode() const;
+    void SetBinningMode(std::int32_t mode);
+
+private:
+    CParameterMgr() = default;
+    std::int32_t GetInteger(const char* key) const;
+    void SetInteger(const char* key, std::int32_t value);
+
+    std::unique_ptr<CDBParameter> fRecord;
+};
+
+// The current project's set (none: the preferences answer). Not owned.
+void SetCurrentParameterMgr(CParameterMgr* manager);
+CParameterMgr* GetCurrentParameterMgr();
+
+// Effective values: the current project's own set when it has one, else the preferences.
+std::int16_t GetProjectAssemblyAlgorithm();
+void SetProjectAssemblyAlgorithm(std::int16_t value);
+std::int16_t GetProjectMinMatchPercentage();
+void SetProjectMinMatchPercentage(std::int16_t value);
+std::int16_t GetProjectMinOverlap();
+void SetProjectMinOverlap(std::int16_t value);
+std::int16_t GetProjectMaxLoopSize();
+void SetProjectMaxLoopSize(std::int16_t value);
+bool GetProjectAssembleToReference();
+void SetProjectAssembleToReference(bool value);
+bool GetProjectUseRealigner();
+void SetProjectUseRealigner(bool value);
+bool GetProjectPrefer3PrimeGap();
+std::uint16_t GetEffectiveActiveHandle();
+std::string GetEffectiveHandleName(std::int32_t index);
+std::string GetEffectiveParseRules();
+bool GetEffectiveRuleComplex();
+bool GetEffectiveExprIsDelimiter();
+void SetEffectiveParseRules(const std::string& text);
+void SetEffectiveRuleComplex(bool value);
+void SetEffectiveExprIsDelimiter(bool value);
+
+// "Dirty Data", "Clean Data" or "Large Gap" (the report writes "???" for another number).
+const char* AlgorithmName(std::int16_t algorithm);

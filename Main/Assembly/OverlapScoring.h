@@ -1,0 +1,121 @@
+// Overlap scoring of two base sequences: a word index of the first sequence (every 6-base word of
+// plain A, C, G, T), a diagonal finder that counts shared words per relative offset and picks the
+// densest window of seven offsets, and a banded alignment around that offset that reports the best
+// overlap's offset, length, score (10000 for identity), gaps and mismatches.
+//
+// Diagonal d places S2[0] against S1[d]; it runs from -(L2 - 1) to L1 - 1. Base codes are read by
+// their low four bits only, so a gap (16) and the mark bits read as the empty set.
+//
+// Costs: 0 for equal codes (N against N excepted), 16384 (2 units) for codes that share a base and
+// for N against N, 57344 (7 units) for codes that share none; a gap step costs 13 units plus one,
+// the one counting gap steps in the low 13 bits. The accumulated cost is 64 bits wide: the 32 bits
+// it used to have overflow after about 37,000 mismatches, well within a contig-against-contig
+// overlap of tens of kilobases.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace OverlapCost {
+constexpr std::int64_t kAmbiguous = 0x4000;
+constexpr std::int64_t kMismatch = 0xE000;
+constexpr std::int64_t kGapStep = 0x1A001;
+constexpr std::int64_t kGapUnits = 0x1A000;
+std::int64_t Cost(std::uint8_t s2Code, std::uint8_t s1Code);
+} // namespace OverlapCost
+
+struct BandAlignment {
+    std::int32_t offset = 0;   // the diagonal the path began on: where S2 begins in S1
+    std::int32_t overlap = 0;
+    std::int32_t score = 0;    // 0: no diagonal qualified
+    std::int32_t gaps = 0;
+    std::int32_t mismatches = 0;
+};
+
+// One first sequence's 6-base words, in a fixed trie of 5,463 nodes with leaf links between
+// consecutive words, and the previous occurrence of each word start.
+class WordIndex {
+public:
+    WordIndex();
+    // Replaces the index; 0, or kComparisonCancelled when the user cancels.
+    std::int32_t Build(const std::uint8_t* s1, std::int32_t length, const void* owner, bool complemented);
+    bool IsIndexOf(const void* owner, bool complemented, std::int32_t length) const;
+    void Release();
+    bool IsBuilt() const { return fBuilt; }
+    std::int32_t Length() const { return fLength; }
+
+    // The densest diagonal of S2 against the indexed sequence, or -1 with density 0. Fills
+    // `histogram` (L1 + L2 - 1 counters, index d + L2 - 1) as it goes. -108 without an index,
+    // kComparisonCancelled on a cancel.
+    std::int32_t FindDiagonal(const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal,
+                              std::int32_t& density, std::vector<std::int32_t>& histogram) const;
+
+private:
+    struct Node {
+        std::uint16_t child[4];
+        std::int32_t latest;
+    };
+    std::vector<Node> fNodes;
+    std::vector<std::int32_t> fPrevious;
+    std::int32_t fNextNode = 1;
+    std::int32_t fLength = 0;
+    const void* fOwner = nullptr;
+    bool fComplemented = false;
+    bool fBuilt = false;
+};
+
+// Time spent in each phase of the comparisons, summed while enabled (the benchmark driver reads
+// it); off by default, so the comparisons do not read the clock.
+struct AssemblyPhaseTimes {
+    bool enabled = false;
+    double index = 0;
+    double diagonals = 0;
+    double band = 0;
+    double join = 0;
+    double realign = 0;
+};
+AssemblyPhaseTimes& PhaseTimes();
+
+// Adds the time from construction to destruction to one phase total when timing is on.
+class PhaseTimer {
+public:
+    explicit PhaseTimer(double AssemblyPhaseTimes::*phase);
+    ~PhaseTimer();
+    PhaseTimer(const PhaseTimer&) = delete;
+    PhaseTimer& operator=(const PhaseTimer&) = delete;
+
+private:
+    double AssemblyPhaseTimes::*fPhase;
+    std::chrono::steady_clock::time_point fStart;
+};
+
+// The process-wide index the comparisons share.
+WordIndex& TheWordIndex();
+void ReleaseWordIndex();
+
+// The index of a base that is exactly one of A, C, G, T, else -1.
+std::int32_t SingleBaseIndex(std::uint8_t code);
+
+BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1, std::int32_t length1,
+                                 const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap);
+
+// 100 * (total - mismatches) / total, truncated, reaches the current project's minimum match.
+bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total);
+
+// What a comparison of an ordered pair reports when it beats the best score so far.
+struct PairOverlap {
+    std::int32_t score = 0;
+    std::int32_t offset1 = 0;
+    std::int32_t offset2 = 0;
+    std::int32_t alignedLength = 0;
+    std::int32_t combinedLength = 0;
+    std::int32_t gaps = 0;
+    std::int32_t mismatches = 0;
+};
+
+// Dirty Data on one orientation: S1 is indexed under (owner, complemented) unless the index is
+// already its own. True when the score beats `bestScore`, which it then replaces. Raises
+// CException with the index's or finder's code.
+bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
+                      const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result);

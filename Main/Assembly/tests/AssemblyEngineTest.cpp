@@ -1,0 +1,317 @@
+// The comparison and joining passes on reads cut from the sample reference: contigs, placement
+// and orientation of every read, consensus identity, determinism, cancel and the edge cases of
+// the engine.
+#include "Main/Assembly/AssemblyEngine.h"
+
+#include "AssemblyTestSupport.h"
+#include "Main/Assembly/AssemblyProject.h"
+#include "Main/Assembly/CAssemblyStatistic.h"
+#include "Main/Assembly/CParameterMgr.h"
+#include "Main/Assembly/OverlapScoring.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/SharedRunFlags.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace AssemblyTest;
+
+namespace {
+
+using Item = HXCounted<CPersistentAlignment>;
+
+struct Project {
+    Item root = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
+    Project() { SetAssemblyProjectRoot(root.Get()); }
+    ~Project()
+    {
+        SetAssemblyProjectRoot(nullptr);
+        root->ReleaseTree();
+    }
+    ItemList Add(const std::vector<SimulatedRead>& reads)
+    {
+        ItemList items;
+        for (const SimulatedRead& read : reads) {
+            Item item = FragmentItem(read.name, read.bases);
+            root->AddChild(item.Get(), 100000, false);
+            items.push_back(item);
+        }
+        return items;
+    }
+};
+
+struct Parameters {
+    explicit Parameters(std::int16_t algorithm, bool realign = false)
+    {
+        SetProjectAssemblyAlgorithm(algorithm);
+        SetProjectMinOverlap(20);
+        SetProjectMinMatchPercentage(85);
+        SetProjectMaxLoopSize(2);
+        SetProjectUseRealigner(realign);
+    }
+    ~Parameters()
+    {
+        SetProjectAssemblyAlgorithm(0);
+        SetProjectUseRealigner(false);
+    }
+};
+
+// Identity of the contig's ungapped consensus against the genome, aligned in a band.
+double ConsensusIdentity(CPersistentAlignment& contig, const std::string& genome, std::int32_t expectedStart)
+{
+    std::vector<std::uint8_t> consensus;
+    for (std::uint8_t code : contig.GetData()->GetKeptBases())
+        if ((code & 0x0F) != 0)
+            consensus.push_back(code);
+    const auto forward = Codes(genome);
+    const auto reverse = Codes(ReverseComplement(genome));
+    double best = 0;
+    for (const auto* target : {&forward, &reverse}) {
+        const std::int32_t centre = target == &forward ? expectedStart
+                                                       : std::int32_t(genome.size() - consensus.size()) - expectedStart;
+        const BandAlignment band = AlignOverlapInBand(centre, 150, target->data(), std::int32_t(target->size()),
+                                                      consensus.data(), std::int32_t(consensus.size()), 100);
+        if (band.overlap > 0)
+            best = std::max(best, 1.0 - double(band.mismatches + band.gaps) / double(band.overlap));
+    }
+    return best;
+}
+
+// Read name -> (contig name, offset, complemented) for every read of the folder's contigs.
+std::map<std::string, std::tuple<std::string, std::int32_t, bool>> Layout(CPersistentAlignment& root)
+{
+    std::map<std::string, std::tuple<std::string, std::int32_t, bool>> layout;
+    for (std::int32_t i = 1; i <= root.CountChildren(); ++i) {
+        CPersistentAlignment& top = *root.GetChild(i);
+        if (!top.IsContig()) {
+            layout[top.GetName()] = {"", 0, top.GetData()->IsComplemented()};
+            continue;
+        }
+        for (std::int32_t c = 1; c <= top.CountChildren(); ++c) {
+            CPersistentAlignment& child = *top.GetChild(c);
+            layout[child.GetName()] = {top.GetName(), child.GetData()->GetOffset(), child.GetData()->IsComplemented()};
+        }
+    }
+    return layout;
+}
+
+class EngineOnSimulatedReads : public testing::TestWithParam<std::int16_t> {};
+
+// Also a regression for the record child lists: with more than 32 reads in the folder and in the
+// contig, removing one used to leave the list holding a root the tree had freed.
+TEST_P(EngineOnSimulatedReads, OneContigWithEveryReadPlacedAndOrientedTruly)
+{
+    const std::string genome = SampleReference();
+    ASSERT_EQ(genome.size(), 5000u);
+    const std::vector<SimulatedRead> reads = SimulateReads(genome, 5.0, GetParam() == 1 ? 0.2 : 1.0, 20261217);
+    Project project;
+    Parameters parameters(GetParam());
+    ItemList group = project.Add(reads);
+    auto counted = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+    AssembleItems(group, nullptr, *counted);
+    EXPECT_EQ(SharedRunFlags().assembling, 0);
+
+    ASSERT_GT(reads.size(), 32u);
+    ASSERT_EQ(group.size(), 1u) << "one contig";
+    CPersistentAlignment& contig = *group[0];
+    ASSERT_TRUE(contig.IsContig());
+    EXPECT_EQ(contig.CountChildren(), std::int32_t(reads.size()));
+    EXPECT_GT(counted->GetGroupComparisons(), 0u);
+
+    // Placement: in a forward contig every read lies at its true start plus one shift (gaps
+    // move it a little); in a reversed one, at its true end counted from the other side.
+    const auto layout = Layout(*project.root);
+    const SimulatedRead& first = reads[0];
+    const bool contigReversed = std::get<2>(layout.at(first.name)) != first.reverse;
+    std::int32_t shift = 0;
+    bool shiftKnown = false;
+    for (const SimulatedRead& read : reads) {
+        const auto& [contigName, offset, complemented] = layout.at(read.name);
+        EXPECT_EQ(complemented != read.reverse, contigReversed) << read.name << " orientation";
+        const std::int32_t truth = contigReversed ? std::int32_t(genome.size()) - (read.start + read.length) : read.start;
+        if (!shiftKnown) {
+            shift = offset - truth;
+            shiftKnown = true;
+        }
+        EXPECT_NEAR(offset - truth - shift, 0, 25) << read.name << " placement";
+    }
+    std::int32_t firstStart = std::int32_t(genome.size());
+    for (const SimulatedRead& read : reads)
+        firstStart = std::min(firstStart, read.start);
+    EXPECT_GE(ConsensusIdentity(contig, genome, contigReversed ? 0 : firstStart), 0.995);
+}
+
+INSTANTIATE_TEST_SUITE_P(Algorithms, EngineOnSimulatedReads, testing::Values(std::int16_t(0), std::int16_t(1)),
+                         [](const auto& info) { return info.param == 0 ? "DirtyData" : "CleanData"; });
+
+TEST(AssembleItems, SameInputGivesTheSameContigs)
+{
+    const std::string genome = SampleReference().substr(1000, 2500);
+    const std::vector<SimulatedRead> reads = SimulateReads(genome, 4.0, 1.0, 99);
+    std::vector<std::string> runs;
+    for (int run = 0; run < 2; ++run) {
+        Project project;
+        Parameters parameters(0);
+        ItemList group = project.Add(reads);
+        auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+        AssembleItems(group, nullptr, *statistic);
+        std::string text;
+        for (const auto& [name, place] : Layout(*project.root))
+            text += name + " " + std::to_string(std::get<1>(place)) + " " + std::to_string(std::get<2>(place)) + "\n";
+        for (auto& item : group)
+            text += Letters(item->GetData()->GetKeptBases()) + "\n";
+        runs.push_back(text);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST(AssembleItems, EdgeCases)
+{
+    Project project;
+    Parameters parameters(0);
+    const std::string genome = SampleReference().substr(0, 1200);
+    auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+    {
+        // A group of one item with no others: nothing happens.
+        ItemList group = project.Add({{"lone", genome.substr(0, 600)}});
+        AssembleItems(group, nullptr, *statistic);
+        ASSERT_EQ(group.size(), 1u);
+        EXPECT_FALSE(group[0]->IsContig());
+    }
+    {
+        // Algorithm 3: no pair ever overlaps; every item comes back unjoined.
+        SetProjectAssemblyAlgorithm(3);
+        ItemList group = project.Add({{"x1", genome.substr(0, 700)}, {"x2", genome.substr(300, 700)}});
+        AssembleItems(group, nullptr, *statistic);
+        EXPECT_EQ(group.size(), 2u);
+        for (auto& item : group)
+            EXPECT_FALSE(item->IsContig());
+        SetProjectAssemblyAlgorithm(0);
+    }
+    {
+        // A partner that only fits reverse-complemented is turned before the join.
+        ItemList group = project.Add({{"y1", genome.substr(0, 700)}, {"y2", ReverseComplement(genome.substr(400, 700))}});
+        AssembleItems(group, nullptr, *statistic);
+        ASSERT_EQ(group.size(), 1u);
+        ASSERT_TRUE(group[0]->IsContig());
+        EXPECT_EQ(group[0]->CountChildren(), 2);
+    }
+}
+
+// Regression: a cancel between two pairs ended quietly while one inside a comparison left with
+// the items moved aside by the pass missing from the group. Both now end alike.
+TEST(AssembleItems, CancelEndsOneWayWithNothingLost)
+{
+    const std::string genome = SampleReference().substr(0, 2000);
+    const std::vector<SimulatedRead> reads = SimulateReads(genome, 3.0, 0.5, 5);
+    for (bool insideComparison : {false, true}) {
+        Project project;
+        Parameters parameters(0);
+        ItemList group = project.Add(reads);
+        auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+        int checks = 0;
+        // Between pairs the engine checks once per pair; inside, the word index checks at 0.
+        const int allowed = insideComparison ? 2 : 1;
+        SetAssemblyCancelCheck([&] { return ++checks > allowed; });
+        try {
+            AssembleItems(group, nullptr, *statistic);
+            ADD_FAILURE() << "no cancel";
+        } catch (const CException& error) {
+            EXPECT_EQ(error.code, 10010);
+        }
+        SetAssemblyCancelCheck(nullptr);
+        EXPECT_EQ(SharedRunFlags().assembling, 0);
+        std::int32_t readsBack = 0;
+        for (auto& item : group)
+            readsBack += item->IsContig() ? item->CountChildren() : 1;
+        EXPECT_EQ(readsBack, std::int32_t(reads.size())) << (insideComparison ? "inside" : "between");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Assemble to Reference: the project's own parameter set carries the flag.
+struct ReferenceMode {
+    CParameterMgr manager{nullptr, true};
+    ReferenceMode()
+    {
+        SetCurrentParameterMgr(&manager);
+        manager.SetAssembleToReference(true);
+        manager.SetAlgorithm(0);
+    }
+    ~ReferenceMode() { SetCurrentParameterMgr(nullptr); }
+};
+
+TEST(AssembleToReference, ReadsLandAtTheirOffsetsOnTheReference)
+{
+    const std::string genome = SampleReference().substr(0, 2400);
+    Project project;
+    ReferenceMode mode;
+    ItemList group = project.Add({{"reference", genome}});
+    group[0]->SetAsReference(true);
+    const std::vector<std::int32_t> starts{100, 700, 1500};
+    for (std::size_t r = 0; r < starts.size(); ++r) {
+        std::string bases = genome.substr(std::size_t(starts[r]), 600);
+        if (r == 1)
+            bases = ReverseComplement(bases);
+        ItemList read = project.Add({{"read" + std::to_string(r), bases}});
+        group.push_back(read[0]);
+    }
+    auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+    AssembleItems(group, nullptr, *statistic);
+    ASSERT_EQ(group.size(), 1u);
+    CPersistentAlignment& contig = *group[0];
+    ASSERT_TRUE(contig.IsContig());
+    EXPECT_EQ(contig.CountChildren(), 4);
+    EXPECT_FALSE(contig.GetReferenceItem()->GetData()->IsComplemented()) << "the reference reads forward";
+    std::int32_t referenceOffset = 0;
+    std::map<std::string, std::int32_t> offsets;
+    for (std::int32_t c = 1; c <= contig.CountChildren(); ++c) {
+        CPersistentAlignment& child = *contig.GetChild(c);
+        offsets[child.GetName()] = child.GetData()->GetOffset();
+        if (child.GetName() == "reference")
+            referenceOffset = child.GetData()->GetOffset();
+    }
+    for (std::size_t r = 0; r < starts.size(); ++r)
+        EXPECT_EQ(offsets.at("read" + std::to_string(r)) - referenceOffset, starts[r]) << r;
+}
+
+TEST(AssembleToReference, OnlyReferencesAreRefused)
+{
+    Project project;
+    ReferenceMode mode;
+    ItemList group = project.Add({{"r1", SampleReference().substr(0, 500)}, {"r2", SampleReference().substr(200, 500)}});
+    for (auto& item : group)
+        item->SetAsReference(true);
+    AssemblyNotices().clear();
+    auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+    try {
+        AssembleItems(group, nullptr, *statistic);
+        FAIL() << "no refusal";
+    } catch (const CException& error) {
+        EXPECT_EQ(error.code, -128);
+    }
+    ASSERT_FALSE(AssemblyNotices().empty());
+    EXPECT_EQ(AssemblyNotices().back(),
+              "All of the selected items are or contain reference sequences.  No comparisions can be made.");
+    EXPECT_EQ(group.size(), 2u) << "nothing lost";
+}
+
+TEST(AssembleItems, ReAlignerTidiesEveryBuiltContig)
+{
+    const std::string genome = SampleReference().substr(500, 2500);
+    const std::vector<SimulatedRead> reads = SimulateReads(genome, 4.0, 1.5, 77);
+    Project project;
+    Parameters parameters(0, true);
+    ItemList group = project.Add(reads);
+    auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+    AssembleItems(group, nullptr, *statistic);
+    ASSERT_EQ(group.size(), 1u);
+    EXPECT_FALSE(statistic->IsComparing()) << "the last phase adjusted gaps";
+    EXPECT_GE(ConsensusIdentity(*group[0], genome, 0), 0.995);
+}
+
+} // namespace

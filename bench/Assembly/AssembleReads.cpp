@@ -1,0 +1,198 @@
+// AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P]
+//               [--realign] READS.fasta [READS.qual] OUT_DIR
+//
+// Imports the reads into a scratch project held in memory, assembles them in one plain group with
+// the given parameters (the engine's defaults otherwise), and writes OUT_DIR/contigs.fasta (one
+// ungapped consensus per contig, under the engine's contig names), OUT_DIR/layout.tsv (read,
+// contig, offset, strand; "*" for a read that joined nothing) and OUT_DIR/report.txt (the
+// assembly report). Prints the seconds spent in each phase and the peak resident memory.
+#include "Main/Assembly/AssemblyProject.h"
+#include "Main/Assembly/CAssembler.h"
+#include "Main/Assembly/CAssemblyReport.h"
+#include "Main/Assembly/CParameterMgr.h"
+#include "Main/Assembly/OverlapScoring.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Record {
+    std::string name;
+    std::string text;
+};
+
+// Records of a FASTA or quality file: the name is the header's first word.
+std::vector<Record> ReadRecords(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error("cannot open " + path);
+    std::vector<Record> records;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] == '>') {
+            std::istringstream header(line.substr(1));
+            Record record;
+            header >> record.name;
+            records.push_back(record);
+        } else if (!records.empty()) {
+            records.back().text += line + "\n";
+        }
+    }
+    return records;
+}
+
+int Usage()
+{
+    std::cerr << "usage: AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P] [--realign]"
+                 " READS.fasta [READS.qual] OUT_DIR\n";
+    return 2;
+}
+
+std::string Letters(std::vector<std::uint8_t> codes)
+{
+    std::vector<std::uint8_t> kept;
+    for (std::uint8_t code : codes)
+        if ((code & 0x0F) != 0)
+            kept.push_back(code);
+    CAmbiguityMgr::Instance()->DecodeToLetters(kept.data(), std::int32_t(kept.size()), true, false);
+    return std::string(kept.begin(), kept.end());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> positional;
+    bool realign = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw std::runtime_error(argument + " needs a value");
+            return argv[++i];
+        };
+        try {
+            if (argument == "--algorithm") {
+                const std::string name = value();
+                const std::int16_t algorithm = name == "dirty" ? 0 : name == "clean" ? 1 : name == "largegap" ? 2 : -1;
+                if (algorithm < 0)
+                    return Usage();
+                SetProjectAssemblyAlgorithm(algorithm);
+            } else if (argument == "--min-overlap") {
+                SetProjectMinOverlap(std::int16_t(std::stoi(value())));
+            } else if (argument == "--match-percent") {
+                SetProjectMinMatchPercentage(std::int16_t(std::stoi(value())));
+            } else if (argument == "--realign") {
+                realign = true;
+            } else if (argument.rfind("--", 0) == 0) {
+                return Usage();
+            } else {
+                positional.push_back(argument);
+            }
+        } catch (const std::exception& error) {
+            std::cerr << "AssembleReads: " << error.what() << "\n";
+            return Usage();
+        }
+    }
+    if (positional.size() < 2 || positional.size() > 3)
+        return Usage();
+    SetProjectUseRealigner(realign);
+    const std::string outDir = positional.back();
+    try {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        const std::vector<Record> reads = ReadRecords(positional[0]);
+        std::vector<Record> qualities;
+        if (positional.size() == 3)
+            qualities = ReadRecords(positional[1]);
+
+        auto root = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(nullptr, 1, false));
+        root->Rename(std::filesystem::path(positional[0]).stem().string(), false);
+        SetAssemblyProjectRoot(root.Get());
+        ItemList selection;
+        for (std::size_t r = 0; r < reads.size(); ++r) {
+            std::vector<std::uint8_t> codes;
+            for (char c : reads[r].text)
+                if (std::isalpha(static_cast<unsigned char>(c)))
+                    codes.push_back(std::uint8_t(c));
+            (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), std::int32_t(codes.size()));
+            auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 3, false));
+            data->GetDBRecord()->SetBases(std::int32_t(codes.size()), codes.empty() ? nullptr : codes.data());
+            data->GetDBRecord()->SetTrimStart(0);
+            data->GetDBRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+            if (r < qualities.size() && qualities[r].name == reads[r].name) {
+                std::istringstream numbers(qualities[r].text);
+                std::vector<std::uint8_t> values;
+                int value = 0;
+                while (numbers >> value)
+                    values.push_back(std::uint8_t(std::clamp(value, 0, 254)));
+                if (values.size() == codes.size())
+                    data->GetDBRecord()->SetConfidences(values.data(), std::int32_t(values.size()));
+            }
+            auto item = HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
+            item->Rename(reads[r].name, false);
+            root->AddChild(item.Get(), 100000, false);
+            selection.push_back(item);
+        }
+        const double importSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+        PhaseTimes().enabled = true;
+        const auto assembleStart = Clock::now();
+        auto assembler = NewAssembler(false, &selection);
+        assembler->Assemble(nullptr);
+        const double assembleSeconds = std::chrono::duration<double>(Clock::now() - assembleStart).count();
+
+        std::filesystem::create_directories(outDir);
+        std::ofstream contigs(outDir + "/contigs.fasta");
+        std::ofstream layout(outDir + "/layout.tsv");
+        std::int32_t contigCount = 0;
+        for (auto& item : selection) {
+            if (!item->IsContig()) {
+                layout << item->GetName() << "\t*\t0\t" << (item->GetData()->IsComplemented() ? "-" : "+") << "\n";
+                continue;
+            }
+            ++contigCount;
+            const std::string consensus = Letters(item->GetData()->GetKeptBases());
+            contigs << ">" << item->GetName() << "\n";
+            for (std::size_t at = 0; at < consensus.size(); at += 70)
+                contigs << consensus.substr(at, 70) << "\n";
+            for (std::int32_t c = 1; c <= item->CountChildren(); ++c) {
+                CPersistentAlignment& child = *item->GetChild(c);
+                layout << child.GetName() << "\t" << item->GetName() << "\t" << child.GetData()->GetOffset() << "\t"
+                       << (child.GetData()->IsComplemented() ? "-" : "+") << "\n";
+            }
+        }
+        (void)WriteAssemblyReport(assembler, outDir + "/report.txt");
+
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const AssemblyPhaseTimes& times = PhaseTimes();
+        std::printf("reads %zu contigs %d singletons %zu\n", reads.size(), contigCount, selection.size() - std::size_t(contigCount));
+        std::printf("import %.2f s, assemble %.2f s (index %.2f, diagonals %.2f, band %.2f, join %.2f, realign %.2f)\n",
+                    importSeconds, assembleSeconds, times.index, times.diagonals, times.band, times.join, times.realign);
+        std::printf("peak RSS %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
+        SetAssemblyProjectRoot(nullptr);
+        selection.clear();
+        root->ReleaseTree();
+    } catch (const std::exception& error) {
+        std::cerr << "AssembleReads: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+#!/bin/bash
+# Assembles the same reads with AssembleReads and with MIRA, and prints one row for each:
+# wall seconds, peak RSS, contigs (>= 1 kb), N50, consensus errors, misjoins and identity
+# against the genome.
+#   usage: run_vs_mira.sh READS.fasta READS.qual GENOME.fasta [ASSEMBLE_READS]
+set -euo pipefail
+reads=$(readlink -f "$1")
+qual=$(readlink -f "$2")
+genome=$(readlink -f "$3")
+here=$(cd "$(dirname "$0")" && pwd)
+driver=${4:-$here/../../build/bench/Assembly/AssembleReads}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+printf '%-14s %8s %9s %7s %7s %7s %8s %8s\n' program seconds RSS_MB contigs N50 errors misjoins identity
+row() {
+    local name=$1 log=$2 contigs=$3
+    local seconds rss
+    seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {n=split($2,t,":"); s=0; for(i=1;i<=n;i++) s=s*60+t[i]; print s}' "$log")
+    rss=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2/1024}' "$log")
+    read -r count n50 total aligned errors misjoins identity < <(python3 "$here/evaluate.py" "$genome" "$contigs" 1000)
+    printf '%-14s %8s %9s %7s %7s %7s %8s %8s\n' "$name" "$seconds" "$rss" "$count" "$n50" "$errors" "$misjoins" "$identity"
+}
+
+/usr/bin/time -v "$driver" "$reads" "$qual" "$work/ours" > "$work/ours.out" 2> "$work/ours.time"
+row AssembleReads "$work/ours.time" "$work/ours/contigs.fasta"
+
+mkdir -p "$work/mira"
+cp "$reads" "$work/mira/reads.fasta"
+cp "$qual" "$work/mira/reads.fasta.qual"
+cat > "$work/mira/manifest.conf" <<MANIFEST
+project = bench
+job = genome,denovo,accurate
+parameters = -GE:not=2 -NW:cmrnl=warn -NW:cac=warn SANGER_SETTINGS -CL:bsqc=no:qc=no
+readgroup = sanger
+technology = sanger
+data = fasta::reads.fasta
+MANIFEST
+(cd "$work/mira" && /usr/bin/time -v mira manifest.conf > mira.out 2> ../mira.time) || {
+    echo "mira failed:"; tail -20 "$work/mira/mira.out"; exit 1; }
+row MIRA "$work/mira.time" "$work/mira/bench_assembly/bench_d_results/bench_out.unpadded.fasta"
