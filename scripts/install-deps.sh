@@ -19,6 +19,8 @@ packages=(
   xdg-utils
   # the outside tools that the runners call
   bwa samtools bcftools gmap velvet maq fastqc clustalw muscle3 default-jre-headless ncbi-blast+ emboss primer3
+  # the outside readers and writers of trace and assembly files that the format tests compare with
+  staden-io-lib-utils emboss-test mira-assembler libxml2-utils
 )
 
 missing=()
