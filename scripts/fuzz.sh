@@ -38,6 +38,7 @@ fuzzers=(
   "DeroraraduvGUI/Searches/DeroraraduvBlastXmlFuzzer DeroraraduvGUI/Searches/fuzz/corpus 20000"
   "Main/FileFormats/Exchange/ScfFuzzer Main/FileFormats/Exchange/fuzz/corpus 200000"
   "Main/FileFormats/Exchange/CafAceFuzzer Main/FileFormats/Exchange/fuzz/corpus 100000"
+  "Main/FileFormats/Exchange/MegaBaceFuzzer Main/FileFormats/Exchange/fuzz/corpus 200000"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do
