@@ -7,10 +7,7 @@
     RW_FORMAT_FACTORY(name) { return std::make_unique<CPendingFileFormat>(answers); }
 
 RW_PENDING_FORMAT(ABIFileFormat)
-RW_PENDING_FORMAT(AFDILFileFormat)
 RW_PENDING_FORMAT(ContigExpressFileFormat)
-RW_PENDING_FORMAT(PAUPFileFormat)
-RW_PENDING_FORMAT(NEXUSSequentialFileFormat)
 RW_PENDING_FORMAT(ProjectFileFormat)
 RW_PENDING_FORMAT(StriderFileFormat)
 RW_PENDING_FORMAT(UWProjectFileFormat)
