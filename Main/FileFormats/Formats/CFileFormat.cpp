@@ -76,7 +76,8 @@ void CFileFormat::PrepareAmbiguitySet(CHXNeoDatabase* db)
     }
 }
 
-void CFileFormat::ImportFile(StdFile& input, CAlignmentList& items, CHXNeoDatabase* db)
+template <class List, class Reader>
+void CFileFormat::RunImport(StdFile& input, List& items, CHXNeoDatabase* db, Reader read)
 {
     importing = true;
     file = &input;
@@ -84,18 +85,17 @@ void CFileFormat::ImportFile(StdFile& input, CAlignmentList& items, CHXNeoDataba
     database = db;
     AmbiguityReset reset;
     PrepareAmbiguitySet(db);
-    ImportToAlignmentList(input, items);
+    (this->*read)(input, items);
+}
+
+void CFileFormat::ImportFile(StdFile& input, CAlignmentList& items, CHXNeoDatabase* db)
+{
+    RunImport(input, items, db, &CFileFormat::ImportToAlignmentList);
 }
 
 void CFileFormat::ImportFileToDataList(StdFile& input, CAlignmentDataList& items, CHXNeoDatabase* db)
 {
-    importing = true;
-    file = &input;
-    fCurrentPath = input.GetPath();
-    database = db;
-    AmbiguityReset reset;
-    PrepareAmbiguitySet(db);
-    ImportToDataList(input, items);
+    RunImport(input, items, db, &CFileFormat::ImportToDataList);
 }
 
 void CFileFormat::ImportToAlignmentList(StdFile& input, CAlignmentList& items)

@@ -112,6 +112,11 @@ protected:
     CHXNeoDatabase* database = nullptr;
 
 private:
+    // The import template: state set, ambiguity set prepared, the reader run, the default
+    // ambiguity manager restored also when the reader throws.
+    template <class List, class Reader>
+    void RunImport(StdFile& input, List& items, CHXNeoDatabase* db, Reader read);
+
     std::string fCurrentPath;
 };
 

@@ -173,6 +173,16 @@ std::string StdFile::ReadAllText()
     return text;
 }
 
+std::vector<char> StdFile::ReadWhole(long offset)
+{
+    const long size = GetSize();
+    std::vector<char> bytes(std::size_t(size > offset ? size - offset : 0));
+    Seek(offset);
+    if (!bytes.empty() && Read(bytes.data(), bytes.size()) != bytes.size())
+        ThrowFormatError(FormatCodes::kReadError, fPath, 0, "The file could not be read");
+    return bytes;
+}
+
 long StdFile::GetSize()
 {
     const long position = Tell();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace FormatCodes {
 constexpr std::int16_t kNotThisFormat = 10000;
@@ -70,6 +71,8 @@ public:
     const char* ReadLine();
     // Lines read so far by ReadLine, counting from 1 for the first.
     std::int64_t GetLineNumber() const { return fLineNumber; }
+    // The bytes from offset to the end of the file (10005 when they cannot all be read).
+    std::vector<char> ReadWhole(long offset = 0);
     // The remaining lines, each followed by "\r".
     std::string ReadAllText();
     long GetSize();

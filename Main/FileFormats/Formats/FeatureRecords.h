@@ -1,0 +1,35 @@
+// Feature import records to project features: one feature per simple range, numbered " [01]" ...
+// when a record has several ranges (from the far end on the reverse strand); records with a range
+// that cannot be placed (holding ':', '(', '^', '<' or '>') are listed for the import log.
+//
+// Not here yet: the contig model keeps no feature lists, so the features are made as values in the
+// result and not attached to the item; the log reports from the result as it will then.
+#pragma once
+
+#include "Main/FileFormats/Formats/FeatureImport.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ImportedFeature {
+    std::string key;
+    std::string name; // the key, with " [nn]" for a part
+    std::int32_t start = 0; // 0-based
+    std::int32_t end = 0;
+    bool complement = false;
+    std::vector<std::pair<std::string, std::string>> qualifiers;
+    std::string genbankRange; // the record's whole location
+    bool operator==(const ImportedFeature&) const = default;
+};
+
+struct FeatureImportResult {
+    std::vector<ImportedFeature> createdFeatures;
+    std::vector<FeatureImportRecord> complexRecords;
+    std::int32_t count = 0;
+};
+
+bool HasComplexRange(const std::string& rangeText);
+FeatureImportResult CreateFeaturesFromRecords(const std::vector<FeatureImportRecord>& records);
+// The problems of a result as the import log reports them.
+FeatureImportProblems ProblemsOf(const FeatureImportResult& result);

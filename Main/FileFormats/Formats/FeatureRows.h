@@ -1,0 +1,47 @@
+// Feature rows: features laid out in horizontal rows for the displays that draw them as bars. A
+// span joins the first row whose last span ends, in reading order, before the span starts.
+// Positions are reading-order positions: a reversed span starts at its highest position.
+//
+// Not here yet: building the spans from an item's features (the contig model keeps no feature
+// lists yet); the layout takes the spans the caller made.
+#pragma once
+
+#include "Platform/MacTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct PositionRanges {
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs; // ascending, start <= end
+    bool reversed = false;
+};
+
+struct FeatureSpan {
+    std::string name;
+    std::string rangeText;
+    std::string keyName;
+    std::int32_t displayFlags = 0;
+    std::int32_t offset = 0;
+    PositionRanges ranges;
+};
+
+using FeatureRows = std::vector<std::vector<FeatureSpan>>;
+
+// The first position in reading order (throws the string "No start position" for no pairs).
+std::int32_t GetStartPosition(const PositionRanges& ranges);
+// The last position in reading order (throws "No end position" for no pairs).
+std::int32_t GetEndPosition(const PositionRanges& ranges);
+// The ranges moved by offset.
+PositionRanges ShiftedRanges(const PositionRanges& ranges, std::int32_t offset);
+
+// Spans whose names end in a part number in square brackets ("exon [2]") and share their range
+// text (or, without one, their key name) become one span with all their ranges and the common
+// name, after the spans that are not parts.
+std::vector<FeatureSpan> CollectFeatureSpans(std::vector<FeatureSpan> spans);
+bool RowEndsBefore(const std::vector<FeatureSpan>& row, const PositionRanges& ranges);
+// Lays the spans out in rows (sorted by start, the longer first on equal starts).
+void LayoutFeatureRows(FeatureRows& rows, std::vector<FeatureSpan> spans);
+std::size_t CountFeatureSpans(const FeatureRows& rows);
+bool FeatureHotSpotContains(const std::vector<Rect>& hotSpot, Point point);

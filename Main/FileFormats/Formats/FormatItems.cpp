@@ -1,0 +1,98 @@
+// Helpers the readers share to fill new items.
+#include "Main/FileFormats/Formats/FormatItems.h"
+
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/COriginalData.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+std::vector<std::string>& Notices()
+{
+    static auto* notices = new std::vector<std::string>;
+    return *notices;
+}
+
+} // namespace
+
+ItemData NewFragmentData(CHXNeoDatabase* database)
+{
+    return ItemData::Adopt(CPersistentAlignmentData::NewForKind(database, 3, false));
+}
+
+ItemData NewContigData(CHXNeoDatabase* database)
+{
+    return ItemData::Adopt(CPersistentAlignmentData::NewForKind(database, 2, false));
+}
+
+void SetItemName(CPersistentAlignmentData& item, const std::string& name)
+{
+    unsigned char pascal[256];
+    const std::size_t length = std::min<std::size_t>(name.size(), 255);
+    pascal[0] = static_cast<unsigned char>(length);
+    std::memcpy(pascal + 1, name.data(), length);
+    item.SetName(pascal);
+}
+
+void SetItemNotes(CPersistentAlignmentData& item, const std::string& notes)
+{
+    item.SetNotes(notes.data(), std::int32_t(notes.size()));
+}
+
+void EnsureOriginalData(CPersistentAlignmentData& item, const CAmbiguityMgr& codes)
+{
+    if (!item.HasOriginalData() && !item.IsContig())
+        item.SaveOriginalData(DataKind::kBases, codes);
+}
+
+void SetItemConfidences(CPersistentAlignmentData& item, const std::vector<std::uint8_t>& values,
+                        const CAmbiguityMgr& codes)
+{
+    EnsureOriginalData(item, codes);
+    const std::int32_t count = std::int32_t(values.size());
+    item.GetDBRecord()->SetConfidences(values.data(), count);
+    if (COriginalData* original = item.GetOriginalData())
+        original->GetDBRecord()->SetConfidences(values.data(), count);
+}
+
+void SetItemTracePositions(CPersistentAlignmentData& item, const std::vector<std::uint16_t>& positions,
+                           const CAmbiguityMgr& codes)
+{
+    EnsureOriginalData(item, codes);
+    const std::int32_t count = std::int32_t(positions.size());
+    item.SetTracePositions(positions.data(), count, true);
+    if (COriginalData* original = item.GetOriginalData())
+        original->GetDBRecord()->WritePeakPositions(positions.data(), count);
+}
+
+std::string SafeRecordName(const CPersistentAlignmentData& item)
+{
+    std::string name = item.GetFileSafeName();
+    if (name.size() > 128)
+        name.resize(128);
+    const auto space = std::find_if(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c); });
+    name.erase(space, name.end());
+    return name;
+}
+
+void ShowUserNotice(const std::string& text)
+{
+    Notices().push_back(text);
+}
+
+void ShowFileNotice(const std::string& fileName, const std::string& itemName, const std::string& text)
+{
+    ShowUserNotice(std::string(30, '*') + "\rFile:  " + fileName + "\r" + std::string(15, '-') + "\rSequence:  " +
+                   itemName + "\r" + text);
+}
+
+std::vector<std::string> TakeUserNotices()
+{
+    return std::exchange(Notices(), {});
+}

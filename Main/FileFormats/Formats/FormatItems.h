@@ -1,0 +1,45 @@
+// Small helpers the readers share to fill new items: new fragments in the import's database, names
+// and notes from text, confidences and trace positions written to the item and to its original
+// data, and the user notices of problems that do not stop an import.
+#pragma once
+
+#include "Main/ProjectRecords/HXSwizzlerObject.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CAmbiguityMgr;
+class CHXNeoDatabase;
+class CPersistentAlignmentData;
+
+using ItemData = HXCounted<CPersistentAlignmentData>;
+
+// A new fragment (kind 3) over a new record of the database, not yet added to it.
+ItemData NewFragmentData(CHXNeoDatabase* database);
+// A new contig (kind 2).
+ItemData NewContigData(CHXNeoDatabase* database);
+
+// The name, cut to 255 bytes.
+void SetItemName(CPersistentAlignmentData& item, const std::string& name);
+void SetItemNotes(CPersistentAlignmentData& item, const std::string& notes);
+
+// Keeps the item's bases as its original data of kind 'BASE' when it has none.
+void EnsureOriginalData(CPersistentAlignmentData& item, const CAmbiguityMgr& codes);
+// Values for every stored base, on the item and on its original data (made when missing).
+void SetItemConfidences(CPersistentAlignmentData& item, const std::vector<std::uint8_t>& values,
+                        const CAmbiguityMgr& codes);
+void SetItemTracePositions(CPersistentAlignmentData& item, const std::vector<std::uint16_t>& positions,
+                           const CAmbiguityMgr& codes);
+
+// The name as text formats write it: blanks, ':' and ';' become '_', cut to 128 characters and
+// ended at the first remaining white space.
+std::string SafeRecordName(const CPersistentAlignmentData& item);
+
+// Problems that do not stop an import go to the user notification window in blocks headed by a
+// line of thirty asterisks and "File:  " with the file name, then fifteen hyphens and
+// "Sequence:  " with the item name. Until that window exists here the notices are kept in order
+// for whoever shows them (and for tests).
+void ShowUserNotice(const std::string& text);
+void ShowFileNotice(const std::string& fileName, const std::string& itemName, const std::string& text);
+std::vector<std::string> TakeUserNotices();

@@ -1,0 +1,141 @@
+// The readseq family (rows 21 to 34 of the registry): one reader for every classic text format the
+// engine guesses, and one writer per class in the class's own format.
+//
+// Features read from GenBank files are kept as import records; the contig model has no feature
+// lists yet, so they are not attached to the items (and items carry none to write).
+#include "Main/ContigModel/CAlignmentDataList.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/FileFormats/Formats/FeatureRecords.h"
+#include "Main/FileFormats/Formats/FileFormatSettings.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
+#include "Main/FileFormats/Formats/FormatFactories.h"
+#include "Main/FileFormats/Formats/ImportDriver.h"
+#include "Main/FileFormats/Formats/LegacyMacFormats.h"
+#include "Main/FileFormats/Formats/ReadseqEngine.h"
+#include "Main/ObjectStore/CException.h"
+#include "Platform/DateTimeUtils.h"
+
+#include <cctype>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+// Repeated white space collapsed to one blank, trailing white space cut, at most 255 characters.
+std::string NameFromTitle(const std::string& title)
+{
+    std::string name;
+    for (char c : title) {
+        const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (space && (name.empty() || name.back() == ' '))
+            continue;
+        name.push_back(space ? ' ' : c);
+    }
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    if (name.size() > 255)
+        name.resize(255);
+    return name;
+}
+
+class CReadseqFileFormat final : public CTableFileFormat {
+public:
+    using CTableFileFormat::CTableFileFormat;
+
+    std::uint32_t RecognizeContents(StdFile& input) override
+    {
+        char head[24] = {};
+        input.Seek(0);
+        (void)input.Read(head, 23);
+        input.Seek(0);
+        if (std::strncmp(head, "obj|SequencingProject", 21) == 0 || head[0] == '@')
+            return 0;
+        if (GetFileType() != FourCC("RDSQ"))
+            return FourCC("!FMT");
+        const int number = GuessReadseqFormatAndRewind(input);
+        if (number == Readseq::kStrider)
+            return FourCC("STRD");
+        if ((number == Readseq::kNone || number == Readseq::kNBRF || number == Readseq::kPearson) &&
+            !GetImportExportState().noGenentechGuess) {
+            bool found = false;
+            if (RecognizeGenentech(input, found) == 0 && found)
+                return FourCC("GTCH");
+        }
+        return ExportFormatCodeToType(number);
+    }
+
+    void ImportToDataList(StdFile& input, CAlignmentDataList& items) override
+    {
+        int skip = 0;
+        const int number = GuessReadseqFormat(input, skip);
+        std::vector<ReadseqSequence> sequences;
+        if (const int error = ReadseqReadAllSequences(input, skip, number, sequences); error != 0)
+            ThrowFormatError(static_cast<std::int16_t>(error), input.GetPath(), 0,
+                             "The file is in no sequence format Readweaver reads");
+        std::unique_ptr<CAmbiguityMgr> gcgCodes;
+        if (number == Readseq::kGCG)
+            gcgCodes = std::make_unique<CAmbiguityMgr>(database, 1006);
+        CAmbiguityMgr& codes = gcgCodes ? *gcgCodes : CurrentAmbiguityMgr();
+        const bool nameAfterFile = FileFormatSettings::Instance().GetNameItemsAfterFile() && sequences.size() == 1;
+        for (ReadseqSequence& sequence : sequences) {
+            ItemData item = NewFragmentData(database);
+            std::vector<std::uint8_t> bases(sequence.letters.begin(), sequence.letters.end());
+            (void)codes.EncodeLetters(bases.data(), std::int32_t(bases.size()));
+            item->SetLength(std::int32_t(bases.size()), false);
+            if (!bases.empty() && !item->WriteBases(bases.data(), 0, std::int32_t(bases.size()), false))
+                throw CException(FormatCodes::kOutOfMemory);
+            std::string title = sequence.title;
+            if (number == Readseq::kPearson) {
+                std::size_t split = std::string::npos, skipCount = 1;
+                for (std::size_t i = 0; i < title.size(); ++i) {
+                    if (std::isspace(static_cast<unsigned char>(title[i]))) {
+                        split = i;
+                        break;
+                    }
+                    if (title[i] == ',' && i + 1 < title.size() && std::isspace(static_cast<unsigned char>(title[i + 1]))) {
+                        split = i;
+                        skipCount = 2;
+                        break;
+                    }
+                }
+                if (split != std::string::npos) {
+                    SetItemNotes(*item, title.substr(split + skipCount));
+                    title.resize(split);
+                }
+            }
+            SetItemName(*item, nameAfterFile ? StripKnownExtension(input.GetFileName()) : NameFromTitle(title));
+            item->SetTopology(sequence.circular ? "circular" : "linear");
+            EnsureOriginalData(*item, CurrentAmbiguityMgr());
+            if (number == Readseq::kGenBank && !sequence.features.empty())
+                LogFeatureImportProblems(input.GetFileName(), item->GetNameString(),
+                                         ProblemsOf(CreateFeaturesFromRecords(sequence.features)), false, false);
+            items.Append(item.Get());
+        }
+    }
+
+    void WriteItem(StdFile& output, CPersistentAlignmentData& item) override
+    {
+        const int number = FileTypeToExportFormatCode(GetFileType());
+        const char* letters = GetItemExportBases(item);
+        std::string date;
+        if (const std::uint32_t modified = item.GetDBRecord()->GetModificationDate(); modified != 0) {
+            const std::time_t when = Platform::UnixTimeFromMacLocalSeconds(modified);
+            std::tm local{};
+            localtime_r(&when, &local);
+            char text[64];
+            std::strftime(text, sizeof text, "%b %d, %Y  %H:%M", &local);
+            date = text;
+        }
+        std::string topology = item.GetTopology();
+        for (char& c : topology)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        const bool circular = topology == "circular";
+        (void)WriteSequenceAsText(output, letters, std::int32_t(std::strlen(letters)), number,
+                                  item.GetNameString().substr(0, 255), item.GetNotes(), "", date, {}, circular);
+    }
+};
+
+} // namespace
+
+RW_FORMAT_FACTORY(ReadseqFileFormat) { return std::make_unique<CReadseqFileFormat>(answers); }
