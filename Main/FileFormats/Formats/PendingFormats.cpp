@@ -9,5 +9,4 @@
 RW_PENDING_FORMAT(ABIFileFormat)
 RW_PENDING_FORMAT(ContigExpressFileFormat)
 RW_PENDING_FORMAT(ProjectFileFormat)
-RW_PENDING_FORMAT(UWProjectFileFormat)
 // Formats of this half that follow in later commits.
