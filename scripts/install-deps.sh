@@ -21,8 +21,9 @@ packages=(
   xdg-utils
   # the outside tools that the runners call
   bwa samtools bcftools gmap velvet maq fastqc clustalw muscle3 default-jre-headless ncbi-blast+ emboss primer3
-  # the assembler the assembly benchmark compares with
-  mira-assembler
+  # the outside readers and writers of trace and assembly files that the format tests compare with,
+  # and the assembler that the assembly tests and benchmark compare with
+  staden-io-lib-utils emboss-test mira-assembler libxml2-utils
 )
 
 missing=()

@@ -7,17 +7,6 @@
     RW_FORMAT_FACTORY(name) { return std::make_unique<CPendingFileFormat>(answers); }
 
 RW_PENDING_FORMAT(ABIFileFormat)
-RW_PENDING_FORMAT(AFDILFileFormat)
-RW_PENDING_FORMAT(CAFFileFormat)
-RW_PENDING_FORMAT(CAFFileFormat_SCF2)
-RW_PENDING_FORMAT(CAFFileFormat_SCF3)
-RW_PENDING_FORMAT(ACEFileFormat)
-RW_PENDING_FORMAT(MegaBaceFileFormat)
 RW_PENDING_FORMAT(ContigExpressFileFormat)
-RW_PENDING_FORMAT(PAUPFileFormat)
-RW_PENDING_FORMAT(NEXUSSequentialFileFormat)
-RW_PENDING_FORMAT(SCFFileFormat)
 RW_PENDING_FORMAT(ProjectFileFormat)
-RW_PENDING_FORMAT(StriderFileFormat)
-RW_PENDING_FORMAT(UWProjectFileFormat)
 // Formats of this half that follow in later commits.
