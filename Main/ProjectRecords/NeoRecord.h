@@ -142,15 +142,6 @@ public:
             blob->SetPinned(was);
     }
 
-    // A part list's tree tells its owner when it collapses onto a new root; the list that held the
-    // old root takes the new one. (Without this, a list that shrank below one node went on using
-    // a freed root: the children of a contig with a few hundred fragments, moved out one by one.)
-    bool RootReplaced(CNeoPersist* oldRoot, CNeoPersist* newRoot) override
-    {
-        bool taken = false;
-        Self().ForEachPartList([&](auto& list) { taken = taken || list.RootReplaced(oldRoot, newRoot); });
-        return taken;
-    }
     bool CanPurge(int32_t& wanted) override { return PurgeParts(wanted) && CNeoPersist::CanPurge(wanted); }
     bool Purge(int32_t& wanted) override { return PurgeParts(wanted) && CNeoPersist::Purge(wanted); }
 
