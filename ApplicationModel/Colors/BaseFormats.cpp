@@ -158,7 +158,9 @@ QColor BackColorEditBoldFormat::backColor(const HXModel::Base&) const
     return editColor;
 }
 
-void ForeColorEditLwrBoldFormat::applyStyle(const HXModel::Base& base, BasePainterInterface& painter) const
+namespace {
+
+void boldLowerWhenEdited(const HXModel::Base& base, BasePainterInterface& painter)
 {
     if (base.edited()) {
         painter.setBold();
@@ -166,12 +168,16 @@ void ForeColorEditLwrBoldFormat::applyStyle(const HXModel::Base& base, BasePaint
     }
 }
 
+} // namespace
+
+void ForeColorEditLwrBoldFormat::applyStyle(const HXModel::Base& base, BasePainterInterface& painter) const
+{
+    boldLowerWhenEdited(base, painter);
+}
+
 void BackColorEditLwrBoldFormat::applyStyle(const HXModel::Base& base, BasePainterInterface& painter) const
 {
-    if (base.edited()) {
-        painter.setBold();
-        painter.setLowerCase();
-    }
+    boldLowerWhenEdited(base, painter);
 }
 
 void AmbiguousUnderlineFormat::applyStyle(const HXModel::Base& base, BasePainterInterface& painter) const
