@@ -247,8 +247,6 @@ void CControl::FollowFrame(bool redraw)
     if (!macControl_ || !port_)
         return;
     windowPortOf(port_);
-    Rect oldBounds;
-    GetControlBounds(macControl_, &oldBounds);
     Rect frameInWindow;
     FrameToWindowRect(&frame_, &frameInWindow);
     // The control keeps its distance from the frame's edges (the focus ring).
@@ -278,7 +276,6 @@ void CControl::FollowFrame(bool redraw)
         InvalWindowRgn(w, pending);
         DisposeRgn(pending);
     }
-    (void)oldBounds;
     ForgetPreparedView();
 }
 
@@ -339,12 +336,6 @@ void CControl::AdoptControl(ControlHandle control, SInt16 ring)
 }
 
 namespace {
-
-[[noreturn]] void throwResourceError()
-{
-    OSErr err = ResError();
-    throw CException(err != noErr ? err : -192);
-}
 
 constexpr std::size_t kCNTLVisibleByte = 10;
 constexpr std::size_t kCNTLProcID = 16;
@@ -411,11 +402,7 @@ void CButton::MakeControl(const unsigned char* title, bool visible, short kind)
 void CButton::MakeControlFromCNTL(short cntlID)
 {
     windowPortOf(port_);
-    Handle templ = GetResource(FOUR_CHAR_CODE("CNTL"), cntlID);
-    if (!templ)
-        throwResourceError();
-    if (GetHandleSize(templ) <= Size(kCNTLProcID + 1))
-        throw CException(-192);
+    Handle templ = GetResourceOrThrow(FOUR_CHAR_CODE("CNTL"), cntlID, Size(kCNTLProcID + 2));
     auto* bytes = reinterpret_cast<unsigned char*>(*templ);
     kind_ = short((bytes[kCNTLProcID] << 8) | bytes[kCNTLProcID + 1]);
     bool visible = bytes[kCNTLVisibleByte] != 0;
@@ -437,9 +424,7 @@ void CButton::MakeControlFromCNTL(short cntlID)
     environment_ = nullptr;
     if (visible) {
         Show();
-        templ = GetResource(FOUR_CHAR_CODE("CNTL"), cntlID);
-        if (!templ)
-            throwResourceError();
+        templ = GetResourceOrThrow(FOUR_CHAR_CODE("CNTL"), cntlID, Size(kCNTLProcID + 2));
         reinterpret_cast<unsigned char*>(*templ)[kCNTLVisibleByte] = 1;
     }
 }

@@ -22,16 +22,6 @@ GrafPtr currentPort()
     return port;
 }
 
-// Calls f on every subview that is a pane.
-template <typename F>
-void forEachSubpane(CVoidPtrArray* subviews, F f)
-{
-    if (!subviews)
-        return;
-    for (long i = 1; i <= subviews->GetCount(); ++i)
-        if (auto* pane = dynamic_cast<CPane*>(static_cast<CView*>(subviews->GetItem(i))))
-            f(pane);
-}
 
 constexpr LongRect kEverywhere{-0x40000000, -0x40000000, 0x40000000, 0x40000000};
 
@@ -230,7 +220,7 @@ void CPane::InsertVerticalSpace(std::int32_t at, std::int32_t delta)
 {
     frame_.bottom += delta;
     ComputeAperture();
-    forEachSubpane(subviews_, [&](CPane* pane) {
+    ForEachSubpane(subviews_, [&](CPane* pane) {
         std::int32_t h, v;
         pane->GetPosition(&h, &v);
         if (v >= at)
@@ -439,7 +429,7 @@ void CPane::MoveBy(std::int32_t dh, std::int32_t dv, bool redraw)
         InvalidateFrame();
         InvalidateBorder();
     }
-    forEachSubpane(subviews_, [&](CPane* pane) { pane->MoveBy(dh, dv, false); });
+    ForEachSubpane(subviews_, [&](CPane* pane) { pane->MoveBy(dh, dv, false); });
 }
 
 void CPane::ResizeByDelta(const Rect* delta, bool redraw)
@@ -487,7 +477,7 @@ void CPane::ResizeByDelta(const Rect* delta, bool redraw)
         }
     }
     Rect enclosureDelta{0, 0, d.bottom, d.right};
-    forEachSubpane(subviews_, [&](CPane* pane) { pane->EnclosureResized(&enclosureDelta); });
+    ForEachSubpane(subviews_, [&](CPane* pane) { pane->EnclosureResized(&enclosureDelta); });
 }
 
 void CPane::EnclosureResized(const Rect* delta)
@@ -755,14 +745,14 @@ void CPane::PreparePrinting(SInt16* firstPage, SInt16* lastPage)
 {
     printing_ = true;
     ForgetPreparedView();
-    forEachSubpane(subviews_, [&](CPane* pane) { pane->PreparePrinting(firstPage, lastPage); });
+    ForEachSubpane(subviews_, [&](CPane* pane) { pane->PreparePrinting(firstPage, lastPage); });
 }
 
 void CPane::FinishPrinting()
 {
     printing_ = false;
     ForgetPreparedView();
-    forEachSubpane(subviews_, [](CPane* pane) { pane->FinishPrinting(); });
+    ForEachSubpane(subviews_, [](CPane* pane) { pane->FinishPrinting(); });
 }
 
 void CPane::ApplyEnvironment()
@@ -830,7 +820,7 @@ void CPane::ComputeAperture()
     aperture_ = aperture;
     ForgetPreparedView();
     if (changed)
-        forEachSubpane(subviews_, [](CPane* pane) { pane->ComputeAperture(); });
+        ForEachSubpane(subviews_, [](CPane* pane) { pane->ComputeAperture(); });
 }
 
 void CPane::TrackMouse(CMouseTask* task, const LongPoint* start, const LongRect* pin)

@@ -13,6 +13,7 @@
 // drawn, is clipped to nothing and gets no invalidation.
 #pragma once
 
+#include "Main/Framework/CArray.h"
 #include "Main/Framework/CView.h"
 
 class CEnvirons;
@@ -162,6 +163,17 @@ protected:
     bool enabled_ = true;
     CTask* registeredTask_ = nullptr;
 };
+
+// Calls f on every subview in subviews that is a pane, in list order.
+template <typename F>
+void ForEachSubpane(CVoidPtrArray* subviews, F f)
+{
+    if (!subviews)
+        return;
+    for (long i = 1; i <= subviews->GetCount(); ++i)
+        if (auto* pane = dynamic_cast<CPane*>(static_cast<CView*>(subviews->GetItem(i))))
+            f(pane);
+}
 
 // Framework clamps QuickDraw coordinates to this range.
 constexpr std::int32_t kMinQDCoordinate = -32768;

@@ -163,22 +163,12 @@ namespace {
 
 constexpr std::size_t kBorderRecordSize = 30;
 
-[[noreturn]] void throwResourceError()
-{
-    OSErr err = ResError();
-    throw CException(err != noErr ? err : -192);
-}
-
 }  // namespace
 
 void CPaneBorder::LoadBorderResource(SInt16 id)
 {
     hasShadow_ = false;
-    Handle record = GetResource(FOUR_CHAR_CODE("PBrd"), id);
-    if (!record)
-        throwResourceError();
-    if (std::size_t(GetHandleSize(record)) < kBorderRecordSize)
-        throw CException(-192);
+    Handle record = GetResourceOrThrow(FOUR_CHAR_CODE("PBrd"), id, Size(kBorderRecordSize));
     unsigned char b[kBorderRecordSize];
     std::memcpy(b, *record, sizeof b);
     auto s16 = [&b](std::size_t at) { return SInt16((b[at] << 8) | b[at + 1]); };
@@ -192,7 +182,7 @@ void CPaneBorder::LoadBorderResource(SInt16 id)
             std::memcpy(&pattern, *loaded, sizeof pattern);
             HPurge(loaded);
         } else if (patternID > 0) {
-            throwResourceError();
+            GetResourceOrThrow(FOUR_CHAR_CODE("PAT "), patternID, Size(sizeof(Pattern)));
         }
     }
     SetPattern(&pattern);

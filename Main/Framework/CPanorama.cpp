@@ -17,15 +17,6 @@ constexpr SInt16 kCornerGap = 15;
 
 SInt16 field(const unsigned char* record, int offset) { return SInt16((record[offset] << 8) | record[offset + 1]); }
 
-template <typename F>
-void forEachSubpane(CVoidPtrArray* subviews, F f)
-{
-    if (!subviews)
-        return;
-    for (long i = 1; i <= subviews->GetCount(); ++i)
-        if (auto* pane = dynamic_cast<CPane*>(static_cast<CView*>(subviews->GetItem(i))))
-            f(pane);
-}
 
 void pause(UInt32 ticks)
 {
@@ -174,7 +165,7 @@ void CPanorama::Scroll(std::int32_t dh, std::int32_t dv, bool redraw)
     hOrigin_ += h;
     vOrigin_ += v;
     ForgetPreparedView();
-    forEachSubpane(subviews_, [h, v](CPane* pane) { pane->MoveWithScroll(h, v); });
+    ForEachSubpane(subviews_, [h, v](CPane* pane) { pane->MoveWithScroll(h, v); });
     if (redraw)
         if (CWindow* w = GetWindow())
             w->Update();
@@ -254,7 +245,7 @@ void CPanorama::DoMouseWheel(long amount)
 void CPanorama::InsertVerticalSpace(std::int32_t at, std::int32_t delta)
 {
     std::int32_t lowest = frame_.top;
-    forEachSubpane(subviews_, [&](CPane* pane) {
+    ForEachSubpane(subviews_, [&](CPane* pane) {
         std::int32_t h, v;
         pane->GetPosition(&h, &v);
         if (v >= at)

@@ -62,14 +62,8 @@ void CView::InitFromTemplateResource(ResType type, SInt16 id, CView* enclosure, 
     targetOnClick_ = false;
     id_ = 0;
     longCoordinates_ = false;
-    Handle record = GetResource(type, id);
-    if (!record) {
-        OSErr err = ResError();
-        throw CException(err != noErr ? err : -192);
-    }
     // A record shorter than the view's part cannot be read.
-    if (GetHandleSize(record) < 22)
-        throw CException(-192);
+    Handle record = GetResourceOrThrow(type, id, 22);
     HLock(record);
     try {
         InitFromTemplate(enclosure, supervisor, reinterpret_cast<const unsigned char*>(*record));

@@ -31,12 +31,6 @@ Rect grayBounds()
     return r;
 }
 
-[[noreturn]] void throwResourceError()
-{
-    OSErr err = ResError();
-    throw CException(err != noErr ? err : -192);
-}
-
 }  // namespace
 
 CWindow::CWindow() { acceptsClicks_ = true; }
@@ -78,11 +72,7 @@ void CWindow::InitFromWIND(SInt16 windID, bool floating, CView* enclosure, CDire
     SetNextHandler(director);
     if (!director)
         return;
-    Handle templ = GetResource(FOUR_CHAR_CODE("WIND"), windID);
-    if (!templ)
-        throwResourceError();
-    if (GetHandleSize(templ) < 19)
-        throw CException(-192);
+    Handle templ = GetResourceOrThrow(FOUR_CHAR_CODE("WIND"), windID, 19);
     auto* bytes = reinterpret_cast<unsigned char*>(*templ);
     bool visible = bytes[10] != 0 || bytes[11] != 0;
     bytes[10] = bytes[11] = 0;
@@ -119,9 +109,7 @@ void CWindow::InitFromParams(const Rect* bounds, bool visible, SInt16 procID, bo
 void CWindow::CreateFromTemplate(SInt16 windID, bool floating)
 {
     if (floating) {
-        Handle templ = GetResource(FOUR_CHAR_CODE("WIND"), windID);
-        if (!templ)
-            throwResourceError();
+        Handle templ = GetResourceOrThrow(FOUR_CHAR_CODE("WIND"), windID, 8);
         const auto* b = reinterpret_cast<const unsigned char*>(*templ);
         Rect bounds{SInt16((b[0] << 8) | b[1]), SInt16((b[2] << 8) | b[3]), SInt16((b[4] << 8) | b[5]), SInt16((b[6] << 8) | b[7])};
         macWindow_ = NewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>(""), false, floatProc, kFirstWindowOfClass, true, 0);
@@ -373,10 +361,7 @@ void CWindow::ChangeSize(short width, short height)
     Rect before = port_->portRect;
     SizeWindow(macWindow_, width, height, true);
     Rect delta{0, 0, SInt16(height - (before.bottom - before.top)), SInt16(width - (before.right - before.left))};
-    if (subviews_)
-        for (long i = 1; i <= subviews_->GetCount(); ++i)
-            if (auto* pane = dynamic_cast<CPane*>(static_cast<CView*>(subviews_->GetItem(i))))
-                pane->EnclosureResized(&delta);
+    ForEachSubpane(subviews_, [&delta](CPane* pane) { pane->EnclosureResized(&delta); });
     ForgetPreparedView();
     Prepare();
     OffsetRect(&before, SInt16(-before.left), SInt16(-before.top));
@@ -477,9 +462,7 @@ void CWindow::Zoom(short part)
         Prepare();
         Rect after = port_->portRect;
         Rect delta{0, 0, SInt16((after.bottom - after.top) - (before.bottom - before.top)), SInt16((after.right - after.left) - (before.right - before.left))};
-        for (long i = 1; i <= subviews_->GetCount(); ++i)
-            if (auto* pane = dynamic_cast<CPane*>(static_cast<CView*>(subviews_->GetItem(i))))
-                pane->EnclosureResized(&delta);
+        ForEachSubpane(subviews_, [&delta](CPane* pane) { pane->EnclosureResized(&delta); });
         InvalidateRect(&port_->portRect);
     }
     if (floating_ && gDesktop)

@@ -71,13 +71,9 @@ void MoveToLongPoint(std::int32_t h, std::int32_t v)
 
 void DrawSmallIcon(SInt16 iconListID, SInt16 index, Point topLeft)
 {
-    Handle list = GetResource(FOUR_CHAR_CODE("SICN"), iconListID);
-    if (!list) {
-        OSErr err = ResError();
-        throw CException(err != noErr ? err : -192);
-    }
-    if (index < 1 || GetHandleSize(list) < Size(index) * kIconBytes)
+    if (index < 1)
         throw CException(-192);
+    Handle list = GetResourceOrThrow(FOUR_CHAR_CODE("SICN"), iconListID, Size(index) * kIconBytes);
     const auto* bits = reinterpret_cast<const unsigned char*>(*list) + (index - 1) * kIconBytes;
     // Source copy: clear bits are background, set bits are drawn, a run at a time.
     Rect whole{topLeft.v, topLeft.h, SInt16(topLeft.v + 16), SInt16(topLeft.h + 16)};

@@ -184,15 +184,21 @@ bool FitRectToScreen(Rect* rect, GrafPtr port)
 
 bool FitWindowRectToScreen(WindowPtr window, Rect* rect) { return FitRectToScreen(rect, GetWindowPort(window)); }
 
-SInt16 CenterWindowTemplate(ResType resourceType, SInt16 id)
+Handle GetResourceOrThrow(ResType type, SInt16 id, Size minimumSize)
 {
-    Handle h = GetResource(resourceType, id);
+    Handle h = GetResource(type, id);
     if (!h) {
         OSErr error = ResError();
         throw CException(error != noErr ? error : -192);
     }
-    if (GetHandleSize(h) < Size(sizeof(Rect)))
+    if (GetHandleSize(h) < minimumSize)
         throw CException(-192);
+    return h;
+}
+
+SInt16 CenterWindowTemplate(ResType resourceType, SInt16 id)
+{
+    Handle h = GetResourceOrThrow(resourceType, id, Size(sizeof(Rect)));
     auto* bytes = reinterpret_cast<unsigned char*>(*h);
     auto word = [&](int at) { return SInt16((bytes[at] << 8) | bytes[at + 1]); };
     auto put = [&](int at, SInt16 value) {

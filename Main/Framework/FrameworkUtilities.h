@@ -111,6 +111,9 @@ Handle NewBlock(Size size);
 void SetBlockSize(Handle block, Size size);
 void DisposeBlockAndClear(Handle* blockVariable);
 void ReleaseResourceAndClear(Handle* resourceVariable);
+// A resource at least minimumSize bytes long. Throws CException with the resource manager's
+// error, or -192 when it reports none or the resource is shorter.
+Handle GetResourceOrThrow(ResType type, SInt16 id, Size minimumSize);
 
 // Sorts indexes 0..count-1 of a caller-held sequence: compare(i, j) > 0 when i belongs after j.
 void SortByCallbacks(long count, long (*compare)(long i, long j, void* data), void (*swap)(long i, long j, void* data), void* data);

@@ -322,8 +322,8 @@ TEST_F(Panes, InvalidationAndVisibility)
 
 TEST_F(Panes, ClicksGoToTheDeepestAcceptingView)
 {
-    auto* below = new Swatch(root, "below", 100, 100, 0, 0);
-    auto* over = new Swatch(root, "over", 50, 50, 20, 20);
+    new Swatch(root, "below", 100, 100, 0, 0);
+    new Swatch(root, "over", 50, 50, 20, 20);
     auto* glass = new Swatch(root, "glass", 20, 20, 80, 80);
     glass->SetAcceptsClicks(false);
     struct Case {
@@ -341,8 +341,6 @@ TEST_F(Panes, ClicksGoToTheDeepestAcceptingView)
         click(c.where, 1000);
         EXPECT_EQ(happenings, c.expected);
     }
-    (void)below;
-    (void)glass;
 }
 
 TEST_F(Panes, ClickCountingAndTargets)
