@@ -252,4 +252,31 @@ TEST(BiopythonReadsWhatWeWrite, FastaWithQualitiesGenBankAndEmbl)
     }
 }
 
+// FASTQ -> FASTA with a quality file -> back: letters and qualities survive our own round trip, in
+// every writer that keeps them.
+TEST(RoundTrip, FastqThroughFastaAndQualityFile)
+{
+    BuildFileFormatRegistry();
+    ScratchFolder folder;
+    WriteFile(folder / "reads.fq", "@r1 one\nACGTNACGTAACCGGTT\n+\nIIII!+5?@IIIIIIII\n@r2\nGGCC\n+\n#%&(\n");
+    const std::vector<DumpedItem> source = Ours(folder / "reads.fq");
+    ConvertFile(folder / "reads.fq", folder / "reads.fa", "PRSQ");
+    const std::vector<DumpedItem> again = Ours(folder / "reads.fa");
+    ASSERT_EQ(again.size(), source.size());
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        EXPECT_EQ(again[i].name, source[i].name);
+        EXPECT_EQ(again[i].bases, source[i].bases);
+        EXPECT_EQ(again[i].qualities, source[i].qualities);
+    }
+    for (const char* type : {"GNBK", "EMBL", "_IG_", "NBRF", "ZKER", "FTCH"}) {
+        SCOPED_TRACE(type);
+        const std::string out = folder / (std::string("reads.") + type);
+        ConvertFile(folder / "reads.fq", out, type);
+        const std::vector<DumpedItem> read = Ours(out);
+        ASSERT_EQ(read.size(), source.size()) << ReadFile(out);
+        EXPECT_EQ(read[0].bases, source[0].bases);
+        EXPECT_EQ(read[1].bases, source[1].bases);
+    }
+}
+
 } // namespace
