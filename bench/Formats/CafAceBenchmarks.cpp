@@ -1,6 +1,7 @@
-// Timings of the assembly import: a 30,000-read ACE file (300 contigs of 100 reads of 500 bases),
-// parsed alone and imported through the registry into items. Name lookups go through a hash
-// index, so both grow linearly with the reads.
+// Timings of the assembly import: a 30,000-read ACE file (300 contigs of 100 reads of 500 bases)
+// parsed, and a 3,000-read one imported through the registry into items (without a project
+// database the object store keeps every item in memory, and 30,000 reads with their original data
+// exceed its budget). Name lookups go through a hash index, so both grow linearly with the reads.
 #include "Main/ContigModel/CAlignmentDataList.h"
 #include "Main/FileFormats/Exchange/CafAceReader.h"
 #include "Main/FileFormats/Formats/FormatRegistry.h"
@@ -53,6 +54,12 @@ const std::string& ThirtyThousandReads()
     return text;
 }
 
+const std::string& ThreeThousandReads()
+{
+    static const std::string text = MakeAce(30, 100, 500);
+    return text;
+}
+
 void ParseAce(benchmark::State& state)
 {
     const std::string& text = ThirtyThousandReads();
@@ -66,8 +73,8 @@ BENCHMARK(ParseAce)->Unit(benchmark::kMillisecond);
 
 void ImportAce(benchmark::State& state)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "rw-bench-30000.ace").string();
-    std::ofstream(path, std::ios::binary) << ThirtyThousandReads();
+    const std::string path = (std::filesystem::temp_directory_path() / "rw-bench-3000.ace").string();
+    std::ofstream(path, std::ios::binary) << ThreeThousandReads();
     ClearFormatLists();
     BuildFileFormatRegistry();
     for (auto _ : state) {

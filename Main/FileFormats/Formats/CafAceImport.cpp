@@ -579,9 +579,11 @@ void CCAFFileFormat::ImportToDataList(StdFile& input, CAlignmentDataList& items)
         ImportCafOrAceFile(input, read, caf, database, CurrentAmbiguityMgr(), gNotices);
     } catch (...) {
         // Nothing half made stays: contigs give their members back before the list goes.
-        for (CPersistentAlignmentData* item : read.Items())
-            while (item->GetChildCount() > 0)
-                item->DetachChild(item->GetChildData(1));
+        for (CPersistentAlignmentData* item : read.Items()) {
+            const std::vector<CPersistentAlignmentData*> members = item->Children().Items();
+            for (CPersistentAlignmentData* member : members)
+                item->DetachChild(member);
+        }
         throw;
     }
     for (CPersistentAlignmentData* item : read.Items())

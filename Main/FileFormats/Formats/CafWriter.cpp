@@ -10,6 +10,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/FileFormats/Formats/ScfFileFormat.h"
+#include "Main/FileFormats/Formats/ReadDirectionGuard.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 
@@ -146,18 +147,7 @@ private:
         Header("Sequence", name);
         Text("Is_read\nPadded\n");
         // Written in the read's own direction; turned back also when writing fails.
-        struct Turned {
-            CPersistentAlignmentData& item;
-            const CAmbiguityMgr& ambiguities;
-            bool turned;
-            ~Turned()
-            {
-                if (turned)
-                    item.ReverseComplementAll(ambiguities);
-            }
-        } turned{fragment, fAmbiguities, fragment.IsComplemented()};
-        if (turned.turned)
-            fragment.ReverseComplementAll(fAmbiguities);
+        ReadDirectionGuard turned(fragment, fAmbiguities, fragment.IsComplemented());
         Text("Strand Forward\n");
         WriteTags(fragment);
         if (fragment.CanRevert() && fragment.HasChromatogram())

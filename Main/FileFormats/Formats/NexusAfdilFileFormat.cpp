@@ -6,6 +6,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
+#include "Main/FileFormats/Formats/ReadDirectionGuard.h"
 #include "Main/ObjectStore/CException.h"
 
 #include <algorithm>
@@ -123,18 +124,7 @@ public:
         // A fragment goes out in its read orientation, or reverse-complemented when the export
         // strand asks for it; it is turned back also when writing fails.
         const bool wantReversed = !item.IsContig() && settings.GetExportStrand() != 0;
-        struct Turned {
-            CPersistentAlignmentData& item;
-            const CAmbiguityMgr& ambiguities;
-            bool turned;
-            ~Turned()
-            {
-                if (turned)
-                    item.ReverseComplementAll(ambiguities);
-            }
-        } turned{item, ambiguities, !item.IsContig() && item.IsComplemented() != wantReversed};
-        if (turned.turned)
-            item.ReverseComplementAll(ambiguities);
+        ReadDirectionGuard turned(item, ambiguities, !item.IsContig() && item.IsComplemented() != wantReversed);
         const std::int32_t count = item.GetLength(false);
         std::vector<std::uint8_t> codes(std::size_t(std::max(0, count)));
         if (count > 0)

@@ -7,6 +7,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/FileFormats/Exchange/ScfFile.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
+#include "Main/FileFormats/Formats/ReadDirectionGuard.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
@@ -168,18 +169,7 @@ std::int16_t WriteScfFile(StdFile& file, CPersistentAlignmentData& fragment, int
         CAmbiguityMgr ambiguities(fragment.GetDatabase(), 1001);
         // The file holds the strand the trace was read in; the fragment is turned back afterwards,
         // also when writing fails.
-        struct Turned {
-            CPersistentAlignmentData& item;
-            const CAmbiguityMgr& ambiguities;
-            bool turned;
-            ~Turned()
-            {
-                if (turned)
-                    item.ReverseComplementAll(ambiguities);
-            }
-        } turned{fragment, ambiguities, fragment.IsComplemented()};
-        if (turned.turned)
-            fragment.ReverseComplementAll(ambiguities);
+        ReadDirectionGuard turned(fragment, ambiguities, fragment.IsComplemented());
 
         Scf::Chromatogram chromatogram;
         const std::int32_t baseCount = fragment.GetLength(whole);
