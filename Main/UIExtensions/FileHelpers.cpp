@@ -159,18 +159,18 @@ OSErr GetFolderItemInfo(const FSSpec& folder, std::int32_t index, FolderItemInfo
         return noErr;
     const Path item(items[std::size_t(index) - 1].string());
     *info = FolderItemInfo{};
-    const OSErr specError = FSSpecFromPOSIXPath(item.utf8(), &info->specification);
+    const OSErr locateError = FSSpecFromPOSIXPath(item.utf8(), &info->location);
     info->isFolder = item.isDirectory();
     if (!info->isFolder) {
         FInfo finder{};
-        if (FSpGetFInfo(&info->specification, &finder) == noErr) {
+        if (FSpGetFInfo(&info->location, &finder) == noErr) {
             info->creator = finder.fdCreator;
             info->type = finder.fdType;
         }
         info->dataLength = item.fileSize();
     }
     info->modificationDate = item.lastWriteTime();
-    return specError;
+    return locateError;
 }
 
 std::int32_t OpenFileWithType(const Path& path, OSType fileType, const char* mode, std::FILE** file,

@@ -1,6 +1,6 @@
 // Small helpers over the file system that several commands share: file names cleaned and
-// shortened to the file system's 31 characters, known document extensions, lists of file
-// specifications and Navigation type lists in movable blocks, a folder's items by index, and
+// shortened to the file system's 31 characters, known document extensions, lists of
+// FSSpec records and Navigation type lists in movable blocks, a folder's items by index, and
 // opening a file with the right Finder type and creator.
 #pragma once
 
@@ -31,7 +31,7 @@ std::int32_t FindLastDot(ConstStr255Param name);
 // Names of 32 characters or more are cut to 31, keeping an extension.
 void ShortenFileName(Str255 name);
 
-// A block of a 32-bit count and that many 70-byte specifications. False when it cannot grow.
+// A block of a 32-bit count and that many 70-byte FSSpec records. False when it cannot grow.
 bool AppendToSpecificationList(Handle list, SInt16 volume, SInt32 folderId, ConstStr255Param name);
 std::int32_t SpecificationListCount(Handle list);
 FSSpec SpecificationListEntry(Handle list, std::int32_t index);
@@ -42,7 +42,7 @@ FSSpec SpecificationListEntry(Handle list, std::int32_t index);
 Handle MakeNavTypeList(OSType signature, std::int16_t count, const OSType* types, std::int16_t openResourceId);
 
 struct FolderItemInfo {
-    FSSpec specification{};
+    FSSpec location{};
     OSType creator = 0;
     OSType type = 0;
     std::int64_t modificationDate = 0; // seconds since 1970

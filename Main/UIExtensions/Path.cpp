@@ -180,7 +180,7 @@ Path::operator FSSpec() const
 {
     FSSpec spec{};
     const OSErr error = text_.empty() ? OSErr(fnfErr) : FSSpecFromPOSIXPath(text_, &spec);
-    // A specification may name an item still to be made, so only its folder must exist.
+    // An FSSpec may name an item still to be made, so only its folder must exist.
     if (error != noErr && error != fnfErr)
         throw std::runtime_error("Path::operator FSSpec() failed");
     if (text_.empty())
@@ -191,7 +191,7 @@ Path::operator FSSpec() const
 std::string Path::utf8From(const FSSpec& spec)
 {
     std::string text;
-    // A specification may name an item still to be made (a file to save): its folder suffices.
+    // An FSSpec may name an item still to be made (a file to save): its folder suffices.
     const OSErr error = FSSpecToPOSIXPath(&spec, &text);
     if (error != noErr && error != fnfErr)
         throw std::runtime_error("Path::utf8From(FSSpec) failed");

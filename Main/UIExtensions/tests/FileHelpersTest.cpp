@@ -1,4 +1,4 @@
-// File-name cleaning and shortening, specification lists, type lists, folder items and opening
+// File-name cleaning and shortening, FSSpec lists, type lists, folder items and opening
 // files with their Finder type.
 #include "Main/UIExtensions/FileHelpers.h"
 
@@ -137,7 +137,7 @@ TEST_F(FolderFilesTest, FolderItemsInNameOrder)
     EXPECT_EQ(GetFolderItemInfo(folder, 3, &info), fnfErr);
     ASSERT_EQ(GetFolderItemInfo(folder, 1, &info), noErr);
     EXPECT_TRUE(info.isFolder);
-    EXPECT_EQ(PStringToString(info.specification.name), "a-folder");
+    EXPECT_EQ(PStringToString(info.location.name), "a-folder");
     ASSERT_EQ(GetFolderItemInfo(folder, 2, &info), noErr);
     EXPECT_FALSE(info.isFolder);
     EXPECT_EQ(info.dataLength, 5u);
