@@ -70,9 +70,12 @@ public:
         stopping = false;
     }
 
+    // Once this returns, the old poster is never called again: a caller that clears its poster
+    // may then free the poster's context, even while a run is still waking it.
     void setPoster(MainThreadPoster newPoster, void* newContext)
     {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
+        queueChanged.wait(lock, [&] { return wakesInFlight == 0; });
         poster = newPoster;
         posterContext = newContext;
     }
@@ -92,9 +95,12 @@ public:
         queue.push_back(delivery);
         const MainThreadPoster wake = poster;
         void* const wakeContext = posterContext;
+        ++wakesInFlight;
         lock.unlock();
         wake(wakeContext);
         lock.lock();
+        --wakesInFlight;
+        queueChanged.notify_all();
         queueChanged.wait(lock, [&] { return delivery->done || stopping; });
         return delivery->done;
     }
@@ -146,6 +152,7 @@ private:
     std::deque<std::shared_ptr<Delivery>> queue;
     MainThreadPoster poster = nullptr;
     void* posterContext = nullptr;
+    int wakesInFlight = 0;
     std::thread::id drainingThread;
     bool stopping = false;
 };

@@ -28,6 +28,10 @@ protected:
         vxrSetMainThreadPoster(nullptr, nullptr);
         vxr::cancelAndJoinAllRuns();
     }
+
+    // A member, so that it outlives the clearing of the poster above: a run may still be waking
+    // it after its completion has been drained.
+    MainLoop loop;
 };
 
 TEST_F(ThreadedRuns, FailedRunStoresItsCodeThenCallsTheCompletionOnce)
@@ -46,7 +50,6 @@ TEST_F(ThreadedRuns, FailedRunStoresItsCodeThenCallsTheCompletionOnce)
 
 TEST_F(ThreadedRuns, DeliveriesRunOnTheDrainingThreadWithTheirRunsCodes)
 {
-    MainLoop loop;
     vxrSetMainThreadPoster(&MainLoop::post, &loop);
     const std::thread::id mainThread = std::this_thread::get_id();
     std::vector<int> codes;
@@ -108,7 +111,6 @@ TEST_F(ThreadedRuns, CancelledRunCompletesWithoutACode)
 // drain is dropped instead of blocking the join.
 TEST_F(ThreadedRuns, ActiveRunsAreCancelledAndJoined)
 {
-    MainLoop loop;
     vxrSetMainThreadPoster(&MainLoop::post, &loop);
     std::atomic<bool> completed { false };
     vxr::startThreadedRun(vxr::basicLadder, [] {
