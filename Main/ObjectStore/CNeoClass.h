@@ -126,6 +126,10 @@ public:
     static int32_t ScanClass(CNeoPersist* startObject, NeoClassID classID, int16_t keyIndex, bool withSubclasses,
                              IndexVisitor visitor, void* data);
     static int32_t ScanIndex(CNeoCollection* root, CNeoPersist* startObject, IndexVisitor visitor, void* data);
+    // Scans key 0 of entry i's class in the file its entry names as home (none: 0), from
+    // startObject when that object is kept there.
+    static int32_t ScanClassInHome(CNeoClass* node, int16_t i, CNeoPersist* startObject, IndexVisitor visitor,
+                                   void* data);
     // Calls visitor on every matching entry and returns the first non-zero result; without a
     // visitor, appends the matching objects (each retained) to `list`, or, without a list,
     // returns the first matching object (retained) as the result.

@@ -124,9 +124,9 @@ bool Contains(const std::vector<NeoClassID>& set, NeoClassID classID)
     return std::find(set.begin(), set.end(), classID) != set.end();
 }
 
-int32_t FindObjectsVisitor(CNeoClass* node, int16_t i, NeoClassID, void* data)
+// Searches the objects of one class that this database's own indexes hold.
+int32_t SearchClassHere(CNeoClass* node, int16_t i, SearchContext& context)
 {
-    auto& context = *static_cast<SearchContext*>(data);
     NeoRef hold(node);
     const NeoClassID classID = node->EntryAt(i).classID;
 
@@ -192,6 +192,56 @@ int32_t FindObjectsVisitor(CNeoClass* node, int16_t i, NeoClassID, void* data)
         result = CNeoClass::ScanIndex(root, nullptr, &MatchEntry, &match);
     }
     // Collecting into a list goes on through every class.
+    if (context.list && !context.visitor && context.withSubclasses)
+        return 0;
+    return result;
+}
+
+// The objects of a class routed to another file are filed in that file's indexes, not in ours: the
+// class is searched there too, with that file current. Shared indexes there are that file's own,
+// so the set of owners searched starts empty; the home file's own routing is not followed (two
+// files naming each other would loop).
+int32_t SearchClassInHome(NeoClassID classID, NeoID homeReference, SearchContext& context)
+{
+    CNeoDatabase* database = CNeoDatabase::GetCurrent();
+    CNeoDatabase* home = nullptr;
+    {
+        CNeoClass::WalkFrame frame;
+        home = database != nullptr ? database->ResolveLocation(homeReference) : nullptr;
+    }
+    if (home == nullptr || home == database || !home->IsOpen())
+        return 0;
+    NeoDatabaseScope current(home);
+    NeoIndexDatabaseScope index(home);
+    int16_t i = 0;
+    CNeoClass* node = CNeoClass::FindClassEntry(classID, i, false);
+    if (node == nullptr)
+        return 0;
+    std::vector<NeoClassID> searched;
+    searched.swap(context.searched);
+    int32_t result = 0;
+    try {
+        result = SearchClassHere(node, i, context);
+    } catch (...) {
+        searched.swap(context.searched);
+        throw;
+    }
+    searched.swap(context.searched);
+    return result;
+}
+
+int32_t FindObjectsVisitor(CNeoClass* node, int16_t i, NeoClassID, void* data)
+{
+    auto& context = *static_cast<SearchContext*>(data);
+    NeoRef hold(node);
+    const NeoClassID classID = node->EntryAt(i).classID;
+    const NeoID homeReference = node->EntryAt(i).homeDatabase;
+    // Objects filed here before the class was routed elsewhere come first.
+    if (int32_t result = SearchClassHere(node, i, context))
+        return result;
+    if (homeReference == 0)
+        return 0;
+    const int32_t result = SearchClassInHome(classID, homeReference, context);
     if (context.list && !context.visitor && context.withSubclasses)
         return 0;
     return result;
@@ -298,7 +348,10 @@ int32_t CNeoClass::ScanClass(CNeoPersist* startObject, NeoClassID classID, int16
             ownerNode = FindClassEntry(key.keyOwnerID, ownerIndex, false);
             ownerKey = ownerNode ? FindKeyRecord(ownerNode, ownerIndex, key.indexClassID, key.keyTag) : -1;
         }
-        if (ownerNode && ownerKey >= 0) {
+        // A start object kept in the class's home file is not in this file's index of the class.
+        const bool startsInHome = startObject != nullptr && keyIndex == 0 && node->fEntries[i].homeDatabase != 0 &&
+                                  startObject->GetDatabase() != CNeoDatabase::GetCurrent();
+        if (ownerNode && ownerKey >= 0 && !startsInHome) {
             NeoObjectClassScope objectClass(classID);
             NeoNodeClassScope nodeClass(key.indexClassID);
             NeoKeyTagScope keyTag(key.keyTag);
@@ -306,10 +359,47 @@ int32_t CNeoClass::ScanClass(CNeoPersist* startObject, NeoClassID classID, int16
                 result = ScanIndex(root, startObject, visitor, data);
         }
     }
+    // Key 0 of a class routed to another file goes on in that file's own index of the class.
+    if (result == 0 && keyIndex == 0)
+        result = ScanClassInHome(node, i, startObject, visitor, data);
     if (result == 0 && withSubclasses)
         if (CNeoCollection* list = GetSubclassRoot(node, i, false))
             result = CNeoSubclass::FindInSubclasses(list, keyIndex, visitor, data);
     return result;
+}
+
+int32_t CNeoClass::ScanClassInHome(CNeoClass* node, int16_t i, CNeoPersist* startObject, IndexVisitor visitor,
+                                   void* data)
+{
+    const NeoID homeReference = node->fEntries[i].homeDatabase;
+    const NeoClassID classID = node->fEntries[i].classID;
+    CNeoDatabase* database = CNeoDatabase::GetCurrent();
+    if (homeReference == 0 || database == nullptr)
+        return 0;
+    CNeoDatabase* home = nullptr;
+    {
+        WalkFrame frame;
+        home = database->ResolveLocation(homeReference);
+    }
+    if (home == nullptr || home == database || !home->IsOpen())
+        return 0;
+    // A start object of this file was passed already; one of the home file starts the scan there.
+    if (startObject != nullptr && startObject->GetDatabase() != home)
+        startObject = nullptr;
+    NeoDatabaseScope current(home);
+    NeoIndexDatabaseScope index(home);
+    WalkFrame frame;
+    int16_t h = 0;
+    CNeoClass* homeNode = FindClassEntry(classID, h, false);
+    if (homeNode == nullptr || homeNode->fEntries[h].keyCount == 0)
+        return 0;
+    NeoRef hold(homeNode);
+    const KeyRecord key = homeNode->fEntries[h].keys[0];
+    NeoObjectClassScope objectClass(classID);
+    NeoNodeClassScope nodeClass(key.indexClassID);
+    NeoKeyTagScope keyTag(key.keyTag);
+    CNeoCollection* root = GetKeyRoot(homeNode, h, 0, false);
+    return root != nullptr ? ScanIndex(root, startObject, visitor, data) : 0;
 }
 
 int32_t CNeoClass::ScanIndex(CNeoCollection* root, CNeoPersist* startObject, IndexVisitor visitor, void* data)

@@ -1012,8 +1012,8 @@ private:
 
 } // namespace
 
-CNeoPersist* CNeoDatabase::FindObject(NeoClassID classID, CNeoSelect* select, bool subclasses, int32_t option1,
-                                      int32_t option2, int32_t option3)
+CNeoPersist* CNeoDatabase::FindObject(NeoClassID classID, CNeoSelect* select, bool subclasses, int32_t, int32_t,
+                                      int32_t)
 {
     // A search can load an object whose index entry has no mark, which searches again by ID. A
     // damaged file can make that loop (an entry found through itself): nesting is bounded.
@@ -1025,8 +1025,8 @@ CNeoPersist* CNeoDatabase::FindObject(NeoClassID classID, CNeoSelect* select, bo
         Nesting() { ++depth; }
         ~Nesting() { --depth; }
     } nesting;
-    if (CNeoDatabase* home = HomeOfClass(classID); home != nullptr)
-        return home->FindObject(classID, select, subclasses, option1, option2, option3);
+    // A class routed to another file is searched there by the class search itself, after what
+    // this file holds of it.
     NeoDatabaseScope scope(this);
     NeoIndexDatabaseScope indexDatabase(GetIndexDatabase() != nullptr ? GetIndexDatabase() : this);
     return reinterpret_cast<CNeoPersist*>(
@@ -1169,25 +1169,9 @@ void CNeoDatabase::RepairKeys()
     app.Notify(513);
 }
 
-CNeoIterator* CNeoDatabase::NewIterator(NeoClassID classID, CNeoSelect* select, int32_t option1, int32_t option2,
-                                        int32_t option3)
+CNeoIterator* CNeoDatabase::NewIterator(NeoClassID classID, CNeoSelect* select, int32_t, int32_t, int32_t)
 {
-    if (CNeoDatabase* home = HomeOfClass(classID); home != nullptr)
-        return home->NewIterator(classID, select, option1, option2, option3);
     return new CNeoIndexIterator(this, classID, select);
-}
-
-CNeoDatabase* CNeoDatabase::HomeOfClass(NeoClassID classID)
-{
-    if (classID == 0 || !IsOpen())
-        return nullptr;
-    NeoDatabaseScope scope(this);
-    int16_t i = 0;
-    CNeoClass* node = CNeoClass::FindClassEntry(classID, i, false);
-    if (node == nullptr || node->EntryAt(i).homeDatabase == 0)
-        return nullptr;
-    CNeoDatabase* home = ResolveLocation(node->EntryAt(i).homeDatabase);
-    return home != this ? home : nullptr;
 }
 
 CNeoLocation* CNeoDatabase::GetLocation()

@@ -96,8 +96,6 @@ public:
     // A new iterator over the class's objects (and its subclasses'), owned by the caller.
     virtual CNeoIterator* NewIterator(NeoClassID classID, CNeoSelect* select, int32_t option1 = 0,
                                       int32_t option2 = 0, int32_t option3 = -1);
-    // The database that holds the objects of a class stored elsewhere (the entry's home
-    // location; for class 0 the database's external location), or null.
     // The database that holds the objects of a class: the one its class entry names as home (else
     // as target), opened through its location when needed; for class 0, or a class without one,
     // the external location's database; null when there is none.
@@ -106,8 +104,6 @@ public:
     // file is missing) and remembered, so that commits reach it; null when the location is
     // missing or its file carries another database identity.
     CNeoDatabase* ResolveLocation(NeoID locationID);
-    // The other database that holds the objects of a class filed through this one, or null.
-    CNeoDatabase* HomeOfClass(NeoClassID classID);
     NeoID GetExternalLocationID() const { return fExternalLocation; }
     // With class 0: the database of the external parts becomes the given one (a location of it
     // stored in this database), or none when it is this database or null. Databases for single

@@ -12,17 +12,32 @@
 
 namespace {
 
-// The class and, depth first, every class below it.
-void CollectClasses(NeoClassID classID, bool withSubclasses, std::vector<NeoClassID>& classes, int depth = 0)
+// The class and, depth first, every class below it; a class whose entry names another file as its
+// home is walked there too, right after what this file holds of it.
+void CollectClasses(NeoClassID classID, bool withSubclasses, std::vector<CNeoIndexIterator::ClassStep>& classes,
+                    int depth = 0)
 {
-    if (std::find(classes.begin(), classes.end(), classID) != classes.end() || depth > 32)
+    CNeoDatabase* database = CNeoDatabase::GetCurrent();
+    const CNeoIndexIterator::ClassStep here{classID, database};
+    if (std::find(classes.begin(), classes.end(), here) != classes.end() || depth > 32)
         return;
-    classes.push_back(classID);
-    if (!withSubclasses)
-        return;
+    classes.push_back(here);
     int16_t i = 0;
     CNeoClass* node = CNeoClass::FindClassEntry(classID, i, false);
     if (!node)
+        return;
+    NeoRef hold(node);
+    if (const NeoID homeReference = node->EntryAt(i).homeDatabase; homeReference != 0) {
+        CNeoClass::WalkFrame frame;
+        CNeoDatabase* home = database->ResolveLocation(homeReference);
+        if (home != nullptr && home != database && home->IsOpen())
+            classes.push_back({classID, home});
+        // The entry may have moved while the location was looked up.
+        node = CNeoClass::FindClassEntry(classID, i, false);
+        if (!node)
+            return;
+    }
+    if (!withSubclasses)
         return;
     for (NeoClassID subclass : CNeoSubclass::ListedClasses(CNeoClass::GetSubclassRoot(node, i, false)))
         CollectClasses(subclass, true, classes, depth + 1);
@@ -33,7 +48,7 @@ void CollectClasses(NeoClassID classID, bool withSubclasses, std::vector<NeoClas
 CNeoIndexIterator::CNeoIndexIterator(CNeoDatabase* database, NeoClassID classID, CNeoSelect* select,
                                      bool withSubclasses, bool forward, int16_t depth, bool reset)
     : CNeoIterator(database, nullptr, select, forward, depth, false), fStartClass(classID),
-      fWithSubclasses(withSubclasses), fCallerSelect(select)
+      fWithSubclasses(withSubclasses), fCallerSelect(select), fStartDatabase(database)
 {
     fObjectClass = classID;
     if (reset)
@@ -73,7 +88,7 @@ void CNeoIndexIterator::SetSelect(CNeoSelect* select)
 
 NeoClassID CNeoIndexIterator::GetCurrentClass() const
 {
-    return fClassIndex < fClasses.size() ? fClasses[fClassIndex] : 0;
+    return fClassIndex < fClasses.size() ? fClasses[fClassIndex].classID : 0;
 }
 
 void CNeoIndexIterator::Reset()
@@ -85,6 +100,11 @@ void CNeoIndexIterator::Reset()
     fClasses.clear();
     fState = kNeoIterInRange;
     fValid = false;
+    // Each class step below makes its own file the iterator's: the walk starts from the file asked.
+    if (fDatabase == fStartDatabase)
+        fStartIndexDatabase = fIndexDatabase;
+    fDatabase = fStartDatabase;
+    fIndexDatabase = fStartIndexDatabase;
     if (fDatabase) {
         NeoDatabaseScope database(fDatabase);
         CollectClasses(fStartClass, fWithSubclasses, fClasses);
@@ -106,7 +126,10 @@ void CNeoIndexIterator::Reset()
 
 bool CNeoIndexIterator::StartClass()
 {
-    const NeoClassID classID = fClasses[fClassIndex];
+    const NeoClassID classID = fClasses[fClassIndex].classID;
+    // The nodes and objects of this step are read from the file that holds them.
+    fDatabase = fClasses[fClassIndex].database;
+    fIndexDatabase = fDatabase == fStartDatabase ? fStartIndexDatabase : fDatabase;
     NeoDatabaseScope database(fDatabase);
     int16_t i = 0;
     CNeoClass* node = CNeoClass::FindClassEntry(classID, i, false);
@@ -147,13 +170,13 @@ bool CNeoIndexIterator::StartClass()
         CNeoMetaClass* meta = GetMetaClass(classID);
         for (const Coverage& covered : fCovered) {
             if (covered.owner != keyOwner || covered.indexClassID != ownerRecord.indexClassID ||
-                covered.keyTag != ownerRecord.keyTag)
+                covered.keyTag != ownerRecord.keyTag || covered.database != fDatabase)
                 continue;
             if (classID == covered.coveringClass ||
                 (covered.withSubclasses && meta && InheritsFrom(meta, covered.coveringClass)))
                 return false;
         }
-        fCovered.push_back({keyOwner, ownerRecord.indexClassID, ownerRecord.keyTag, classID, fWithSubclasses});
+        fCovered.push_back({keyOwner, ownerRecord.indexClassID, ownerRecord.keyTag, classID, fWithSubclasses, fDatabase});
     }
 
     fObjectClass = shared ? keyOwner : classID;
@@ -230,12 +253,13 @@ CNeoPersist* CNeoIndexIterator::CurrentObject()
 CNeoCollection* CNeoIndexIterator::RemoveCurrent()
 {
     NeoRef object(CurrentObject());
-    if (!object || !fDatabase)
+    if (!object || !fStartDatabase)
         return nullptr;
     // Move on first, so that the removal never steps the iterator back onto an object it has
     // passed (at the end of an index the entry's neighbour in walking order is missing).
     const bool more = Next() != nullptr;
-    fDatabase->RemoveObject(object.Get(), false);
+    // Removed through the file asked, which keeps the class's count for objects kept elsewhere.
+    fStartDatabase->RemoveObject(object.Get(), false);
     if (!more) {
         fValid = false;
         fState = EndState(WalkDirection());
@@ -247,7 +271,7 @@ CNeoCollection* CNeoIndexIterator::RemoveCurrent()
 
 CNeoCollection* CNeoIndexIterator::InsertAfterCurrent(CNeoPersist* object)
 {
-    if (fDatabase)
-        fDatabase->AddObject(object, false, nullptr);
+    if (fStartDatabase)
+        fStartDatabase->AddObject(object, false, nullptr);
     return nullptr;
 }

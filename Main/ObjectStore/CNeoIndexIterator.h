@@ -36,6 +36,14 @@ public:
 
     NeoClassID GetCurrentClass() const;
 
+    // One class in the file that holds it: a class routed to another file is walked in this file
+    // and then in that one.
+    struct ClassStep {
+        NeoClassID classID;
+        CNeoDatabase* database;
+        bool operator==(const ClassStep&) const = default;
+    };
+
 private:
     struct Coverage {
         NeoClassID owner;
@@ -43,6 +51,7 @@ private:
         NeoTag keyTag;
         NeoClassID coveringClass;
         bool withSubclasses;
+        CNeoDatabase* database; // each file has its own indexes
     };
 
     // Positions the iterator in the index of the class at fClassIndex; false when the class has
@@ -53,7 +62,9 @@ private:
     NeoClassID fStartClass;
     bool fWithSubclasses;
     CNeoSelect* fCallerSelect;
-    std::vector<NeoClassID> fClasses; // the walk's classes, in walking order
+    std::vector<ClassStep> fClasses; // the walk's classes, in walking order
+    CNeoDatabase* fStartDatabase;     // the database the walk was asked of
+    CNeoDatabase* fStartIndexDatabase = nullptr;
     size_t fClassIndex = 0;
     std::vector<Coverage> fCovered;
     std::unique_ptr<CNeoAndSelect> fFilter;

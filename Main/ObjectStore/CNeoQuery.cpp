@@ -80,6 +80,9 @@ void CNeoQuery::ReadObject(CNeoStream& stream, NeoTag tag)
     fDeep = stream.ReadBoolean(kDeepTag);
     if (VersionOf(stream.GetReadFormat()) >= 0x501)
         fHomeDatabase = stream.ReadLong(kNeoIDTag);
+    // The ID names a location object of the file being read.
+    fHomeLocation = NeoRef();
+    fHomeReferenceIn = CNeoDatabase::GetCurrent();
     for (int16_t i = 0; i < fPartListCount; ++i)
         fLists[static_cast<size_t>(i)]->Read(stream);
     DestroySelect();
@@ -138,12 +141,14 @@ bool CNeoQuery::RootReplaced(CNeoPersist* oldRoot, CNeoPersist* newRoot)
 void CNeoQuery::AssignMark()
 {
     CNeoPersist::AssignMark();
+    RebuildHomeReference();
     for (int16_t i = 0; i < fPartListCount; ++i)
         fLists[static_cast<size_t>(i)]->AssignMark();
 }
 
 void CNeoQuery::DeleteFromFile()
 {
+    RebuildHomeReference();
     for (int16_t i = 0; i < fPartListCount; ++i)
         fLists[static_cast<size_t>(i)]->DeleteFromFile();
     CNeoPersist::DeleteFromFile();
@@ -151,6 +156,8 @@ void CNeoQuery::DeleteFromFile()
 
 bool CNeoQuery::Revert()
 {
+    // The stored reference is the file's again: the location held in memory goes.
+    fHomeLocation = NeoRef();
     for (int16_t i = 0; i < fPartListCount; ++i)
         if (!fLists[static_cast<size_t>(i)]->Revert())
             return false;
@@ -181,7 +188,11 @@ void CNeoQuery::CopyFrom(const CNeoPersist* other)
     if (!query || query == this)
         return;
     fDeep = query->fDeep;
+    // The other query's reference is an ID in its own file: the copy keeps the location itself,
+    // and stores it in its file when it gets its place there.
+    fHomeLocation = NeoRef::Adopt(query->HomeLocation());
     fHomeDatabase = query->fHomeDatabase;
+    fHomeReferenceIn = query->fHomeReferenceIn;
     fPartListCount = query->fPartListCount;
     for (int16_t i = 0; i < fPartListCount; ++i)
         fLists[static_cast<size_t>(i)]->CopyFrom(*query->fLists[static_cast<size_t>(i)]);
@@ -248,24 +259,83 @@ void CNeoQuery::SetSelect(CNeoSelect* select, bool owns)
 void CNeoQuery::SetHomeDatabase(CNeoDatabase* database)
 {
     CNeoDatabase* own = GetDatabase();
-    NeoID home = 0;
-    if (database != nullptr && own != nullptr && database != own) {
-        CNeoLocation* location = database->GetLocation();
-        if (location == nullptr)
-            throw CException(kNeoErrParam);
-        home = NeoRef::Adopt(InternLocation(location, own))->fID;
-    }
-    if (home == fHomeDatabase)
+    if (database == nullptr || database == own) {
+        fHomeLocation = NeoRef();
+        if (fHomeDatabase != 0) {
+            fHomeDatabase = 0;
+            SetDirty(kNeoChanged);
+        }
+        fHomeReferenceIn = nullptr;
         return;
-    fHomeDatabase = home;
-    SetDirty(kNeoChanged);
+    }
+    CNeoLocation* location = database->GetLocation();
+    if (location == nullptr)
+        throw CException(kNeoErrParam);
+    fHomeLocation = NeoRef::Adopt(InternLocation(location, nullptr));
+    fHomeReferenceIn = nullptr;
+    RebuildHomeReference();
+}
+
+void CNeoQuery::RebuildHomeReference()
+{
+    CNeoDatabase* own = GetDatabase();
+    if (own == nullptr || !own->IsOpen())
+        return;
+    if (HoldsHomeReference(own) || (fHomeDatabase == 0 && !fHomeLocation))
+        return;
+    NeoRef location = fHomeLocation ? fHomeLocation : NeoRef::Adopt(HomeLocation());
+    auto* container = dynamic_cast<CNeoContainerLocation*>(location.Get());
+    NeoID home = 0;
+    if (container != nullptr && container->GetFilePath() != own->GetPath())
+        home = NeoRef::Adopt(InternLocation(container, own))->fID;
+    fHomeReferenceIn = own;
+    if (home != fHomeDatabase) {
+        fHomeDatabase = home;
+        SetDirty(kNeoChanged);
+    }
+}
+
+bool CNeoQuery::HoldsHomeReference(CNeoDatabase* database) const
+{
+    return database != nullptr && fHomeReferenceIn == database && CNeoDatabase::IsInRing(database);
+}
+
+CNeoLocation* CNeoQuery::HomeLocation() const
+{
+    if (fHomeLocation) {
+        fHomeLocation->Retain();
+        return static_cast<CNeoLocation*>(fHomeLocation.Get());
+    }
+    if (fHomeDatabase == 0 || fHomeReferenceIn == nullptr || !CNeoDatabase::IsInRing(fHomeReferenceIn) ||
+        !fHomeReferenceIn->IsOpen())
+        return nullptr;
+    CNeoDatabase* own = fHomeReferenceIn;
+    CNeoPersist* found = own->FindObjectByID(CNeoLocation::kClassID, fHomeDatabase, true);
+    if (found != nullptr && dynamic_cast<CNeoLocation*>(found) == nullptr) {
+        found->Release();
+        return nullptr;
+    }
+    return static_cast<CNeoLocation*>(found);
 }
 
 CNeoDatabase* CNeoQuery::GetHomeDatabase() const
 {
     CNeoDatabase* own = GetDatabase();
-    if (fHomeDatabase != 0 && own != nullptr && own->IsOpen())
+    if (fHomeDatabase != 0 && own != nullptr && own->IsOpen() && HoldsHomeReference(own))
         if (CNeoDatabase* home = own->ResolveLocation(fHomeDatabase))
             return home;
+    // A reference not stored in this file yet: the location held in memory.
+    if (auto* container = dynamic_cast<CNeoContainerLocation*>(fHomeLocation.Get()))
+        if (CNeoDatabase* home = container->GetCheckedDatabase())
+            return home;
     return own;
+}
+
+CNeoDatabase* ENeoQueryList::GetListDatabase() const
+{
+    auto* query = dynamic_cast<CNeoQuery*>(GetOwner());
+    if (GetListLocationID() != 0 || query == nullptr)
+        return ENeoPartMgr::GetListDatabase();
+    CNeoDatabase* home = query->GetHomeDatabase();
+    return home != nullptr ? home : ENeoPartMgr::GetListDatabase();
 }

@@ -10,14 +10,19 @@
 #include <memory>
 
 #include "Main/ObjectStore/ENeoPartMgr.h"
+#include "Main/ObjectStore/NeoRef.h"
 
 class CNeoDatabase;
+class CNeoLocation;
 class CNeoSelect;
 
 // A part list of a query: object IDs ordered by ID (the ID list, class 11).
 class ENeoQueryList : public ENeoPartMgr {
 public:
     explicit ENeoQueryList(CNeoPersist* owner) : ENeoPartMgr(owner, 11, kNeoNullTag, 1, false, false) {}
+    // The found objects are numbered by the database searched: without a list location of its
+    // own, the list's parts are looked up in the query's home database.
+    CNeoDatabase* GetListDatabase() const override;
 };
 
 class CNeoQuery : public CNeoPersist {
@@ -61,7 +66,9 @@ public:
     ENeoQueryList& GetPartList(int16_t i);
     NeoID GetHomeDatabaseID() const { return fHomeDatabase; }
     // The query refers to database (through a location object stored in the query's own
-    // database) when it is given and is not the query's own; otherwise to its own.
+    // database) when it is given and is not the query's own; otherwise to its own. A query in
+    // no database yet keeps the location in memory: it is stored when the query gets its place
+    // in a file (AssignMark), and stored again when the query has moved to another file.
     void SetHomeDatabase(CNeoDatabase* database);
     // The database referred to, opened through its location when needed; without a reference the
     // query's own database (the current one for a query outside any).
@@ -69,6 +76,12 @@ public:
 
 private:
     void DestroySelect();
+    // Stores the home reference as a location object of the current database when the stored
+    // ID belongs to another file (or to none).
+    void RebuildHomeReference();
+    bool HoldsHomeReference(CNeoDatabase* database) const;
+    // The location the home reference designates, loaded from the file whose ID it is.
+    CNeoLocation* HomeLocation() const;
 
     bool fNotifying = false;
     bool fDeep;
@@ -77,6 +90,10 @@ private:
     CNeoSelect* fSelect;
     // The location object of another database the query refers to; 0 for its own.
     NeoID fHomeDatabase = 0;
+    // In memory: the home database's location, and the database in which fHomeDatabase is an ID
+    // (it follows the database through a save under another name).
+    NeoRef fHomeLocation;
+    CNeoDatabase* fHomeReferenceIn = nullptr;
     std::array<std::unique_ptr<ENeoQueryList>, kMaxPartLists> fLists;
 };
 

@@ -373,8 +373,8 @@ CNeoIterator* ENeoPartMgr::NewIterator(CNeoSelect* select, int32_t, int32_t)
 {
     // The walk reads the list's nodes from the owner's file and finds the parts by ID in theirs.
     auto* iterator = new CNeoPartListIterator(GetOwnerDatabase(), this, select);
-    if (fListLocationID != 0)
-        iterator->SetIndexDatabase(GetListDatabase());
+    if (CNeoDatabase* parts = GetListDatabase(); parts != GetOwnerDatabase())
+        iterator->SetIndexDatabase(parts);
     return iterator;
 }
 

@@ -73,7 +73,7 @@ public:
     // The owner's database, else the current one: the list's nodes are stored there.
     CNeoDatabase* GetOwnerDatabase() const;
     // The database that holds the parts: the one the list location names, else the owner's.
-    CNeoDatabase* GetListDatabase() const;
+    virtual CNeoDatabase* GetListDatabase() const;
     // The list location names `location` when that is another database than the owner's (a
     // location object stored in the owner's database); otherwise it is cleared.
     void UpdateLocation(CNeoLocation* location);

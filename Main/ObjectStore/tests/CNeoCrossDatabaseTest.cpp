@@ -4,6 +4,8 @@
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoIterator.h"
+#include "Main/ObjectStore/CNeoLocation.h"
+#include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/CNeoQuery.h"
 #include "Main/ObjectStore/ENeoPartMgr.h"
 #include "Main/ObjectStore/NeoMemory.h"
@@ -12,6 +14,7 @@
 #include "NeoTestDatabase.h"
 
 #include <map>
+#include <set>
 #include <memory>
 
 using namespace neotest;
@@ -156,6 +159,103 @@ TEST_F(CNeoCrossDatabaseTest, ClearingTheTargetKeepsNewObjectsAtHome)
 
 namespace {
 
+// Sizes, not IDs: each file numbers its own objects, so IDs may repeat across the two.
+std::multiset<int32_t> Sizes(CNeoDatabase& database, NeoClassID classID, CNeoSelect* select)
+{
+    std::multiset<int32_t> found;
+    std::unique_ptr<CNeoIterator> walk(database.NewIterator(classID, select));
+    for (CNeoPersist* object = walk->CurrentObject(); walk->IsValid() && object != nullptr; object = walk->Next())
+        found.insert(static_cast<TestItem*>(object)->fSize);
+    return found;
+}
+
+int32_t CollectSize(CNeoCollection* node, int16_t index, int16_t, void* data)
+{
+    if (CNeoPersist* object = node->GetEntryObject(index))
+        static_cast<std::multiset<int32_t>*>(data)->insert(static_cast<TestItem*>(object)->fSize);
+    return 0;
+}
+
+// The database holding the object a search of `main` finds, or null when it finds none.
+CNeoDatabase* FoundIn(CNeoDatabase& main, NeoClassID classID, int32_t size, bool subclasses)
+{
+    CNeoLongSelect select(kSizeTag, size);
+    NeoRef found = NeoRef::Adopt(main.FindObject(classID, &select, subclasses, 0, 0, 0));
+    if (!found)
+        return nullptr;
+    EXPECT_EQ(static_cast<TestItem*>(found.Get())->fSize, size);
+    return found->GetDatabase();
+}
+
+// One subclass kept in a second file (one of its objects was added before it was routed there),
+// the class and its other subclass in the first: searches, walks and scans of the class with its
+// subclasses through the first file reach every object, before and after both are reopened.
+TEST_F(CNeoCrossDatabaseTest, ASearchWithSubclassesReachesEveryFile)
+{
+    const std::string mainPath = fFolder.File("main.rwp");
+    const std::string partsPath = fFolder.File("parts.rwp");
+    const std::multiset<int32_t> everything{1, 2, 3, 9, 10, 11, 12, 13, 20, 21};
+    auto check = [&](CNeoDatabase& main, const std::string& when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Sizes(main, kItemClass, nullptr), everything);
+        EXPECT_EQ(Sizes(main, kSubItemClass, nullptr), (std::multiset<int32_t>{9, 10, 11, 12, 13}));
+        CNeoLongSelect twelve(kSizeTag, 12);
+        EXPECT_EQ(Sizes(main, kItemClass, &twelve), std::multiset<int32_t>{12});
+        std::multiset<int32_t> scanned;
+        CNeoDatabase::ScanClassInDatabase(&main, nullptr, kItemClass, 0, true, &CollectSize, &scanned);
+        EXPECT_EQ(scanned, everything);
+
+        CNeoDatabase* parts = main.GetDatabaseForClass(kSubItemClass);
+        ASSERT_NE(parts, nullptr);
+        ASSERT_NE(parts, &main);
+        EXPECT_EQ(parts->GetPath(), partsPath);
+        const struct {
+            const char* name;
+            NeoClassID classID;
+            int32_t size;
+            bool subclasses;
+            CNeoDatabase* expected;
+        } cases[] = {
+            {"subclass object in the second file", kItemClass, 12, true, parts},
+            {"subclass object added before the routing", kItemClass, 9, true, &main},
+            {"object of the class itself", kItemClass, 2, true, &main},
+            {"other subclass", kItemClass, 21, true, &main},
+            {"the class alone", kItemClass, 12, false, nullptr},
+            {"the routed subclass alone", kSubItemClass, 13, false, parts},
+            {"a size no object has", kItemClass, 99, true, nullptr},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(FoundIn(main, c.classID, c.size, c.subclasses), c.expected) << c.name;
+    };
+    {
+        auto parts = Create(partsPath);
+        ASSERT_TRUE(parts->Commit(false, 1, nullptr));
+        auto main = Create(mainPath);
+        NeoDatabaseScope scope(main.get());
+        auto add = [&](CNeoPersist* made) {
+            NeoRef object = NeoRef::Adopt(made);
+            main->AddObject(object.Get(), false, nullptr);
+        };
+        add(new TestSubItem(9, 0));
+        main->SetDatabaseForClass(parts.get(), kSubItemClass, false);
+        for (int32_t size : {1, 2, 3})
+            add(new TestItem(size, 0));
+        for (int32_t size : {10, 11, 12, 13})
+            add(new TestSubItem(size, 0));
+        for (int32_t size : {20, 21})
+            add(new TestOtherSubItem(size, 0));
+        EXPECT_EQ(parts->CountObjects(kSubItemClass, false), 4);
+        EXPECT_EQ(main->CountObjects(kSubItemClass, false), 5);
+        check(*main, "as built");
+        ASSERT_TRUE(main->Commit(false, 1, nullptr));
+        (void)main->Close(0);
+        (void)parts->Close(0);
+    }
+    auto main = Reopen(mainPath);
+    NeoDatabaseScope scope(main.get());
+    check(*main, "reopened");
+}
+
 std::map<NeoID, int32_t> ListedParts(ENeoPartMgr& parts)
 {
     std::map<NeoID, int32_t> found;
@@ -241,6 +341,124 @@ TEST_F(CNeoCrossDatabaseTest, AQueryKeepsItsHomeDatabaseAcrossReopening)
     stored->SetHomeDatabase(main.get());
     EXPECT_EQ(stored->GetHomeDatabaseID(), 0);
     EXPECT_EQ(stored->GetHomeDatabase(), main.get());
+}
+
+} // namespace
+
+namespace {
+
+// A query given its home before it is in any file stores the home when it is filed; a copy of a
+// stored query filed in a third file names the home through a location of its own file.
+TEST_F(CNeoCrossDatabaseTest, AQueryStoresItsHomeInTheFileItIsPlacedIn)
+{
+    const std::string mainPath = fFolder.File("main.rwp");
+    const std::string partsPath = fFolder.File("parts.rwp");
+    const std::string otherPath = fFolder.File("other.rwp");
+    NeoID queryID = 0;
+    {
+        auto parts = Create(partsPath);
+        ASSERT_TRUE(parts->Commit(false, 1, nullptr));
+        auto main = Create(mainPath);
+        NeoRef query = NeoRef::Adopt(new CNeoQuery(kItemClass, false));
+        auto* made = static_cast<CNeoQuery*>(query.Get());
+        {
+            NeoDatabaseScope none(nullptr);
+            made->SetHomeDatabase(parts.get());
+            EXPECT_EQ(made->GetHomeDatabaseID(), 0) << "no file to store a location in yet";
+            EXPECT_EQ(made->GetHomeDatabase(), parts.get());
+        }
+        NeoDatabaseScope scope(main.get());
+        main->AddObject(query.Get(), false, nullptr);
+        queryID = query->GetID();
+        EXPECT_NE(made->GetHomeDatabaseID(), 0);
+        NeoRef location = NeoRef::Adopt(main->FindObjectByID(CNeoLocation::kClassID, made->GetHomeDatabaseID(), true));
+        EXPECT_TRUE(location) << "the location is an object of the query's file";
+        EXPECT_EQ(made->GetHomeDatabase(), parts.get());
+        ASSERT_TRUE(main->Commit(false, 1, nullptr));
+        (void)main->Close(0);
+        (void)parts->Close(0);
+    }
+    NeoID copyID = 0;
+    {
+        auto main = Reopen(mainPath);
+        auto other = Create(otherPath);
+        NeoDatabaseScope scope(main.get());
+        NeoRef stored = NeoRef::Adopt(main->FindObjectByID(CNeoQuery::kClassID, queryID, false));
+        ASSERT_TRUE(stored);
+        ASSERT_EQ(static_cast<CNeoQuery*>(stored.Get())->GetHomeDatabase()->GetPath(), partsPath);
+        NeoDatabaseScope otherScope(other.get());
+        NeoRef copy = NeoRef::Adopt(new CNeoQuery(kItemClass, false));
+        auto* copied = static_cast<CNeoQuery*>(copy.Get());
+        copied->CopyFrom(stored.Get());
+        other->AddObject(copy.Get(), false, nullptr);
+        copyID = copy->GetID();
+        ASSERT_NE(copied->GetHomeDatabaseID(), 0);
+        NeoRef location = NeoRef::Adopt(other->FindObjectByID(CNeoLocation::kClassID, copied->GetHomeDatabaseID(), true));
+        EXPECT_TRUE(location) << "rebuilt in the copy's file";
+        ASSERT_NE(copied->GetHomeDatabase(), nullptr);
+        EXPECT_EQ(copied->GetHomeDatabase()->GetPath(), partsPath);
+        ASSERT_TRUE(other->Commit(false, 1, nullptr));
+        (void)other->Close(0);
+        (void)main->Close(0);
+    }
+    auto other = Reopen(otherPath);
+    NeoDatabaseScope scope(other.get());
+    NeoRef copy = NeoRef::Adopt(other->FindObjectByID(CNeoQuery::kClassID, copyID, false));
+    ASSERT_TRUE(copy);
+    CNeoDatabase* home = static_cast<CNeoQuery*>(copy.Get())->GetHomeDatabase();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->GetPath(), partsPath);
+}
+
+// A query's part list without a location of its own holds IDs of the database the query searched:
+// its iterator looks them up there, not in the query's file (which numbers its own objects alike).
+TEST_F(CNeoCrossDatabaseTest, AQueryListFindsItsPartsInTheQuerysHome)
+{
+    const std::string mainPath = fFolder.File("main.rwp");
+    const std::string partsPath = fFolder.File("parts.rwp");
+    std::map<NeoID, int32_t> expected;
+    NeoID queryID = 0;
+    {
+        auto parts = Create(partsPath);
+        auto main = Create(mainPath);
+        std::vector<NeoRef> found;
+        {
+            NeoDatabaseScope scope(parts.get());
+            for (int32_t size : {100, 200, 300}) {
+                NeoRef item = NeoRef::Adopt(new TestItem(size, 0));
+                parts->AddObject(item.Get(), false, nullptr);
+                expected[item->GetID()] = size;
+                found.push_back(item);
+            }
+        }
+        NeoDatabaseScope scope(main.get());
+        for (int32_t size : {1, 2, 3, 4}) {
+            NeoRef item = NeoRef::Adopt(new TestItem(size, 0));
+            main->AddObject(item.Get(), false, nullptr);
+        }
+        NeoRef query = NeoRef::Adopt(new CNeoQuery(kItemClass, false));
+        main->AddObject(query.Get(), false, nullptr);
+        queryID = query->GetID();
+        auto* stored = static_cast<CNeoQuery*>(query.Get());
+        stored->SetHomeDatabase(parts.get());
+        ENeoQueryList& list = stored->GetPartList(0);
+        for (const NeoRef& item : found)
+            list.InsertPartAt(item.Get(), list.LoadRoot(false), static_cast<int16_t>(list.GetCount()));
+        EXPECT_EQ(list.GetListLocationID(), 0);
+        EXPECT_EQ(list.GetListDatabase(), parts.get());
+        EXPECT_EQ(ListedParts(list), expected);
+        ASSERT_TRUE(main->Commit(false, 1, nullptr));
+        ASSERT_TRUE(parts->Commit(false, 1, nullptr));
+        (void)main->Close(0);
+        (void)parts->Close(0);
+    }
+    auto main = Reopen(mainPath);
+    NeoDatabaseScope scope(main.get());
+    NeoRef query = NeoRef::Adopt(main->FindObjectByID(CNeoQuery::kClassID, queryID, false));
+    ASSERT_TRUE(query);
+    ENeoQueryList& list = static_cast<CNeoQuery*>(query.Get())->GetPartList(0);
+    EXPECT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(ListedParts(list), expected);
 }
 
 } // namespace
