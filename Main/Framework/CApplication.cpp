@@ -9,6 +9,7 @@
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/UI/DrawingGlobals.h"
 #include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Dialogs.h"
@@ -66,6 +67,7 @@ CApplication::CApplication()
     gLastViewHit = nullptr;
     gLastMouseUp = EventRecord{};
     gClickCount = 0;
+    CaptureDrawingGlobals();
     InitCursor();
     applicationResFile_ = CurResFile();
     gUrgentChoreSink = urgentSink;

@@ -31,6 +31,13 @@ void CNeoDatabaseAlone::OpenInDirectory(ConstStr255Param name, SInt16 volume, SI
     OpenBySpec(fsSpec);
 }
 
+void CNeoDatabaseAlone::OpenFromReply(const StandardFileReply& reply)
+{
+    // The folder is taken from the reply too: without it the name would be looked up in the
+    // default folder, and a file chosen anywhere else would not be the one opened.
+    OpenInDirectory(reply.sfFile.name, reply.sfFile.vRefNum, reply.sfFile.parID);
+}
+
 void CNeoDatabaseAlone::OpenBySpec(const FSSpec& fsSpec)
 {
     FSSpec resolved = fsSpec;

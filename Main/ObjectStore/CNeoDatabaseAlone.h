@@ -6,6 +6,7 @@
 #include "Main/ObjectStore/CNeoDatabase.h"
 
 #include "Platform/Files.h"
+#include "Platform/StandardFile.h"
 
 class CNeoDatabaseAlone : public CNeoDatabase {
 public:
@@ -23,6 +24,9 @@ public:
     // errors are thrown, and a folder throws -50.
     virtual void OpenByName(ConstStr255Param name, SInt16 volume);
     virtual void OpenInDirectory(ConstStr255Param name, SInt16 volume, SInt32 directory);
+    // The file a file dialog chose: its volume, folder and name. (A reply that names no file,
+    // such as a cancelled dialog's, names the folder and throws -50.)
+    virtual void OpenFromReply(const StandardFileReply& reply);
     virtual void OpenBySpec(const FSSpec& fsSpec);
 
 private:

@@ -162,3 +162,43 @@ OSStatus NavDisposeReply(NavReplyRecord* reply)
 }
 
 void NavDialogDispose(NavDialogRef dialog) { delete dialog; }
+
+OSErr NavLoad() { return noErr; }
+
+OSErr NavGetDefaultDialogOptions(NavDialogOptions* dialogOptions)
+{
+    if (!dialogOptions)
+        return paramErr;
+    *dialogOptions = NavDialogOptions{};
+    dialogOptions->dialogOptionFlags = kNavDefaultNavDlogOptions;
+    dialogOptions->location = Point{-1, -1};
+    return noErr;
+}
+
+OSErr NavPutFile(AEDesc*, NavReplyRecord* reply, NavDialogOptions* dialogOptions, NavEventUPP eventProc, OSType fileType,
+                 OSType fileCreator, void* callBackUD)
+{
+    if (!reply)
+        return paramErr;
+    NavDialogCreationOptions options{};
+    NavGetDefaultDialogCreationOptions(&options);
+    if (dialogOptions) {
+        options.optionFlags = dialogOptions->dialogOptionFlags;
+        options.windowTitle = CFStringCreateWithPascalString(nullptr, dialogOptions->windowTitle, kCFStringEncodingMacRoman);
+        options.saveFileName = CFStringCreateWithPascalString(nullptr, dialogOptions->savedFileName, kCFStringEncodingMacRoman);
+        options.message = CFStringCreateWithPascalString(nullptr, dialogOptions->message, kCFStringEncodingMacRoman);
+    }
+    NavDialogRef dialog = nullptr;
+    OSStatus status = NavCreatePutFileDialog(&options, fileType, fileCreator, eventProc, callBackUD, &dialog);
+    if (status == noErr)
+        status = NavDialogRun(dialog);
+    if (status == noErr)
+        status = NavDialogGetReply(dialog, reply);
+    else
+        *reply = NavReplyRecord{};
+    NavDialogDispose(dialog);
+    for (CFStringRef text : {options.windowTitle, options.saveFileName, options.message})
+        if (text)
+            CFRelease(text);
+    return static_cast<OSErr>(status);
+}

@@ -3,6 +3,9 @@
 // that hold spaces), "save dialog -> /tmp/out.rwp", "choose folder -> /tmp", or "cancel";
 // without an answer the dialog is cancelled and the log says "unanswered".
 //
+// The older calls (NavLoad, NavGetDefaultDialogOptions, NavPutFile) take Pascal strings in Mac OS
+// Roman and run the same dialogs; the services are part of this layer, so NavLoad never fails.
+//
 // The reply's selection is a list of 'fss ' descriptors (FSSpec records; a file to be saved need
 // not exist yet), which coerce to 'fsrf' when the file exists. For a save, replacing is set when
 // the chosen file exists and saveFileName holds its name.
@@ -58,6 +61,27 @@ struct NavReplyRecord {
     CFStringRef saveFileName;
     Boolean saveFileExtensionHidden;
 };
+
+// The options of the older calls: Pascal strings instead of CF strings.
+struct NavDialogOptions {
+    UInt16 version;
+    NavDialogOptionFlags dialogOptionFlags;
+    Point location;
+    Str255 clientName;
+    Str255 windowTitle;
+    Str255 actionButtonLabel;
+    Str255 cancelButtonLabel;
+    Str255 savedFileName;
+    Str255 message;
+    UInt32 preferenceKey;
+    Handle popupExtension;
+};
+
+OSErr NavLoad();
+OSErr NavGetDefaultDialogOptions(NavDialogOptions* dialogOptions);
+// Runs a save dialog: noErr with the reply filled, or userCanceledErr when it was cancelled.
+OSErr NavPutFile(AEDesc* defaultLocation, NavReplyRecord* reply, NavDialogOptions* dialogOptions, NavEventUPP eventProc,
+                 OSType fileType, OSType fileCreator, void* callBackUD);
 
 OSStatus NavGetDefaultDialogCreationOptions(NavDialogCreationOptions* outOptions);
 OSStatus NavCreateGetFileDialog(const NavDialogCreationOptions* options, NavTypeListHandle typeList, NavEventUPP eventProc, NavPreviewUPP previewProc, NavObjectFilterUPP filterProc, void* clientData, NavDialogRef* outDialog);

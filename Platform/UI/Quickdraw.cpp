@@ -183,6 +183,7 @@ QuickdrawGlobals& QuickdrawState()
             s.screenOverride = nullptr;
             s.screenRecording.clear();
             s.screenBounds = Rect{0, 0, 768, 1024};
+            s.randomSeed = 1;
         });
         return g;
     }();
@@ -429,6 +430,31 @@ Pattern* GetQDGlobalsWhite(Pattern* pat) { return pat ? (*pat = kWhite, pat) : p
 Pattern* GetQDGlobalsGray(Pattern* pat) { return pat ? (*pat = kGray, pat) : pat; }
 Pattern* GetQDGlobalsLightGray(Pattern* pat) { return pat ? (*pat = kLightGray, pat) : pat; }
 Pattern* GetQDGlobalsDarkGray(Pattern* pat) { return pat ? (*pat = kDarkGray, pat) : pat; }
+SInt32 GetQDGlobalsRandomSeed() { return QuickdrawState().randomSeed; }
+void SetQDGlobalsRandomSeed(SInt32 seed) { QuickdrawState().randomSeed = seed; }
+
+// Our own arrow: a 16 x 16 image pointing up and left, with its hot spot at the tip. Row 15 stays
+// empty, since SetCursor reads the cursor's id from its last word (0, the arrow).
+Cursor* GetQDGlobalsArrow(Cursor* arrow)
+{
+    static const Cursor kArrow = [] {
+        Cursor c{};
+        const UInt16 rows[16] = {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
+                                 0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
+        for (int row = 0; row < 16; ++row) {
+            c.data[row] = rows[row];
+            // The mask is the image grown by one pixel to the right and below, so it shows on any
+            // background.
+            c.mask[row] = UInt16(rows[row] | (rows[row] >> 1) | (row > 0 ? rows[row - 1] | (rows[row - 1] >> 1) : 0));
+        }
+        c.mask[0] |= 0xC000;
+        c.hotSpot = Point{1, 1};
+        return c;
+    }();
+    if (arrow)
+        *arrow = kArrow;
+    return arrow;
+}
 
 // ---- rectangles
 

@@ -148,6 +148,9 @@ Pattern* GetQDGlobalsWhite(Pattern* pat);
 Pattern* GetQDGlobalsGray(Pattern* pat);
 Pattern* GetQDGlobalsLightGray(Pattern* pat);
 Pattern* GetQDGlobalsDarkGray(Pattern* pat);
+// The seed of the drawing system's random numbers (1 until set).
+SInt32 GetQDGlobalsRandomSeed();
+void SetQDGlobalsRandomSeed(SInt32 seed);
 
 // Rectangles and points.
 void SetRect(Rect* r, SInt16 left, SInt16 top, SInt16 right, SInt16 bottom);
@@ -251,6 +254,8 @@ using CursHandle = Cursor**;
 void InitCursor();
 void SetCursor(const Cursor* cursor);
 CursHandle GetCursor(SInt16 cursorID);
+// The standard arrow cursor, copied into arrow.
+Cursor* GetQDGlobalsArrow(Cursor* arrow);
 void HideCursor();
 void ShowCursor();
 void ObscureCursor();

@@ -15,6 +15,7 @@ struct QuickdrawGlobals {
     Canvas* screenOverride = nullptr;
     RecordingCanvas screenRecording;
     Rect screenBounds{0, 0, 768, 1024};
+    SInt32 randomSeed = 1;  // as a port set up afresh has it
 };
 
 // Created on first use; registers its reset with Platform::AddResetHook.
