@@ -1,5 +1,6 @@
 #include "Main/Assembly/AssemblyProject.h"
 
+#include "Main/Assembly/ProjectUpgradeServices.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
@@ -7,6 +8,9 @@
 
 namespace {
 CPersistentAlignment* gRoot = nullptr;
+// The upgrade of older projects, a layer below, repairs through this layer's base mapping: set up
+// as the program starts, in the file every user of the assembly layer links.
+[[maybe_unused]] const bool kProjectUpgradeServicesInstalled = (InstallProjectUpgradeServices(), true);
 NameCollation gCollation = nullptr;
 std::int32_t gUnsavedCounter = 0;
 } // namespace

@@ -39,6 +39,12 @@ std::function<void(const std::string&)>& UpgradeNotices()
     return notices;
 }
 
+UpgradeBaseMapper& UpgradeMapper()
+{
+    static UpgradeBaseMapper mapper;
+    return mapper;
+}
+
 void UpgradeProject(CHXNeoDatabase& database, std::int32_t olderKind)
 {
     auto header = database.FindProjectHeaderRecord();
@@ -48,7 +54,7 @@ void UpgradeProject(CHXNeoDatabase& database, std::int32_t olderKind)
     auto* stored = dynamic_cast<CNeoDBAlignment*>(root.get());
     if (!stored)
         throw CException(RecordCodes::kNotAProject);
-    stored->UpgradeTree(olderKind, {}, UpgradeNotices());
+    stored->UpgradeTree(olderKind, UpgradeMapper(), UpgradeNotices());
 }
 
 // The alignment records are what the database layer needs to attach a root folder and to upgrade
@@ -157,6 +163,11 @@ void CNeoAlignment::SetOriginalData(CNeoOriginalData* data)
 void SetUpgradeNotices(std::function<void(const std::string&)> notices)
 {
     UpgradeNotices() = std::move(notices);
+}
+
+void SetUpgradeMapper(UpgradeBaseMapper mapper)
+{
+    UpgradeMapper() = std::move(mapper);
 }
 
 std::int32_t CountAlignmentRecords(CNeoDatabase* database)

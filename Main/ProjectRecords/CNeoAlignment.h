@@ -231,3 +231,8 @@ std::int32_t CountAlignmentRecords(CNeoDatabase* database);
 // Where the upgrade of an opened older project tells the user about fragments it repaired or could
 // not map (the application's notification window); without one the texts are dropped.
 void SetUpgradeNotices(std::function<void(const std::string&)> notices);
+// How the upgrade maps a fragment's current bases onto its original calls for the repair of bad
+// peak indices (one index per base, 0xFFFF for none; false when no map was made). The mapping
+// lives above this layer, which registers it as it starts; without one no repair map is made.
+using UpgradeBaseMapper = std::function<bool(CNeoDBAlignment&, std::vector<std::uint16_t>&)>;
+void SetUpgradeMapper(UpgradeBaseMapper mapper);
