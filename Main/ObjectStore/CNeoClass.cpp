@@ -298,6 +298,12 @@ int32_t CNeoClass::ForEach(NeoForEachFunction function, void* data, bool loadAll
             if (int32_t result = root->ForEach(function, data, loadAll, depth))
                 return result;
         }
+        // Key 0 of a class routed to another file goes on there. This file's key 0 holds only the
+        // objects filed here, so the walk does not switch files inside it; a file not opened yet
+        // is visited only when everything is to be loaded.
+        if (fEntries[i].homeDatabase != 0 && loadAll)
+            if (int32_t result = ForEachInHome(i, function, data, loadAll, depth))
+                return result;
         CNeoCollection* list = entry.subclassList;
         if (!list && loadAll)
             list = GetSubclassRoot(this, i, false);
@@ -308,6 +314,35 @@ int32_t CNeoClass::ForEach(NeoForEachFunction function, void* data, bool loadAll
         }
     }
     return function ? CNeoPersist::ForEach(function, data, loadAll, depth) : 0;
+}
+
+int32_t CNeoClass::ForEachInHome(int16_t i, NeoForEachFunction function, void* data, bool loadAll, int16_t depth)
+{
+    const NeoClassID classID = fEntries[i].classID;
+    const NeoID homeReference = fEntries[i].homeDatabase;
+    CNeoDatabase* database = fDatabase != nullptr ? fDatabase : CNeoDatabase::GetCurrent();
+    if (database == nullptr)
+        return 0;
+    CNeoDatabase* home = nullptr;
+    {
+        WalkFrame frame;
+        home = database->ResolveLocation(homeReference);
+    }
+    if (home == nullptr || home == database || !home->IsOpen())
+        return 0;
+    NeoDatabaseScope current(home);
+    NeoIndexDatabaseScope index(home);
+    int16_t h = 0;
+    CNeoClass* homeNode = FindClassEntry(classID, h, false);
+    if (homeNode == nullptr || homeNode->fEntries[h].keyCount == 0)
+        return 0;
+    NeoRef hold(homeNode);
+    const KeyRecord key = homeNode->fEntries[h].keys[0];
+    NeoObjectClassScope objectClass(classID);
+    NeoNodeClassScope nodeClass(key.indexClassID);
+    NeoKeyTagScope keyTag(key.keyTag);
+    CNeoCollection* root = GetKeyRoot(homeNode, h, 0, false);
+    return root != nullptr ? root->ForEach(function, data, loadAll, depth) : 0;
 }
 
 void CNeoClass::ReleaseChild(CNeoPersist* child)

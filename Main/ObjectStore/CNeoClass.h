@@ -128,6 +128,9 @@ public:
     static int32_t ScanIndex(CNeoCollection* root, CNeoPersist* startObject, IndexVisitor visitor, void* data);
     // Scans key 0 of entry i's class in the file its entry names as home (none: 0), from
     // startObject when that object is kept there.
+    // Walks key 0 of entry i's class in the file its entry names as home (loading what is not
+    // loaded, opening that file when needed).
+    int32_t ForEachInHome(int16_t i, NeoForEachFunction function, void* data, bool loadAll, int16_t depth);
     static int32_t ScanClassInHome(CNeoClass* node, int16_t i, CNeoPersist* startObject, IndexVisitor visitor,
                                    void* data);
     // Calls visitor on every matching entry and returns the first non-zero result; without a

@@ -176,6 +176,15 @@ int32_t CollectSize(CNeoCollection* node, int16_t index, int16_t, void* data)
     return 0;
 }
 
+// Every item an object walk meets, once each (an object may sit in several indexes).
+int32_t CollectItem(CNeoPersist* object, void* data, int16_t, int16_t)
+{
+    if (auto* item = dynamic_cast<TestItem*>(object))
+        (*static_cast<std::map<std::pair<CNeoDatabase*, NeoID>, int32_t>*>(data))[{item->GetDatabase(), item->GetID()}] =
+            item->fSize;
+    return 0;
+}
+
 // The database holding the object a search of `main` finds, or null when it finds none.
 CNeoDatabase* FoundIn(CNeoDatabase& main, NeoClassID classID, int32_t size, bool subclasses)
 {
@@ -201,6 +210,13 @@ TEST_F(CNeoCrossDatabaseTest, ASearchWithSubclassesReachesEveryFile)
         EXPECT_EQ(Sizes(main, kSubItemClass, nullptr), (std::multiset<int32_t>{9, 10, 11, 12, 13}));
         CNeoLongSelect twelve(kSizeTag, 12);
         EXPECT_EQ(Sizes(main, kItemClass, &twelve), std::multiset<int32_t>{12});
+        // The database's walk of everything it holds reaches the routed objects too.
+        std::map<std::pair<CNeoDatabase*, NeoID>, int32_t> walked;
+        main.ForEach(&CollectItem, &walked, true, -1);
+        std::multiset<int32_t> walkedSizes;
+        for (const auto& [where, size] : walked)
+            walkedSizes.insert(size);
+        EXPECT_EQ(walkedSizes, everything);
         std::multiset<int32_t> scanned;
         CNeoDatabase::ScanClassInDatabase(&main, nullptr, kItemClass, 0, true, &CollectSize, &scanned);
         EXPECT_EQ(scanned, everything);
