@@ -318,31 +318,12 @@ int32_t CNeoClass::ForEach(NeoForEachFunction function, void* data, bool loadAll
 
 int32_t CNeoClass::ForEachInHome(int16_t i, NeoForEachFunction function, void* data, bool loadAll, int16_t depth)
 {
-    const NeoClassID classID = fEntries[i].classID;
-    const NeoID homeReference = fEntries[i].homeDatabase;
-    CNeoDatabase* database = fDatabase != nullptr ? fDatabase : CNeoDatabase::GetCurrent();
-    if (database == nullptr)
-        return 0;
-    CNeoDatabase* home = nullptr;
-    {
-        WalkFrame frame;
-        home = database->ResolveLocation(homeReference);
-    }
-    if (home == nullptr || home == database || !home->IsOpen())
-        return 0;
-    NeoDatabaseScope current(home);
-    NeoIndexDatabaseScope index(home);
-    int16_t h = 0;
-    CNeoClass* homeNode = FindClassEntry(classID, h, false);
-    if (homeNode == nullptr || homeNode->fEntries[h].keyCount == 0)
-        return 0;
-    NeoRef hold(homeNode);
-    const KeyRecord key = homeNode->fEntries[h].keys[0];
-    NeoObjectClassScope objectClass(classID);
-    NeoNodeClassScope nodeClass(key.indexClassID);
-    NeoKeyTagScope keyTag(key.keyTag);
-    CNeoCollection* root = GetKeyRoot(homeNode, h, 0, false);
-    return root != nullptr ? root->ForEach(function, data, loadAll, depth) : 0;
+    // The class node belongs to this file: make it current while the home file is found.
+    NeoDatabaseScope scope(fDatabase != nullptr ? fDatabase : CNeoDatabase::GetCurrent());
+    return VisitHomeKeyZero(fEntries[i].homeDatabase, fEntries[i].classID,
+                            [&](CNeoDatabase*, CNeoCollection* root) {
+                                return root->ForEach(function, data, loadAll, depth);
+                            });
 }
 
 void CNeoClass::ReleaseChild(CNeoPersist* child)

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Main/ObjectStore/CNeoNode.h"
@@ -128,6 +129,11 @@ public:
     static int32_t ScanIndex(CNeoCollection* root, CNeoPersist* startObject, IndexVisitor visitor, void* data);
     // Scans key 0 of entry i's class in the file its entry names as home (none: 0), from
     // startObject when that object is kept there.
+    // With key 0's root of the class in the file homeReference names (a location object of the
+    // current database), that file current and the class's scoped values set: visit's result; 0
+    // when there is no such file, class or root. The home file's own routing is not followed.
+    using HomeRootVisitor = std::function<int32_t(CNeoDatabase* home, CNeoCollection* root)>;
+    static int32_t VisitHomeKeyZero(NeoID homeReference, NeoClassID classID, const HomeRootVisitor& visit);
     // Walks key 0 of entry i's class in the file its entry names as home (loading what is not
     // loaded, opening that file when needed).
     int32_t ForEachInHome(int16_t i, NeoForEachFunction function, void* data, bool loadAll, int16_t depth);

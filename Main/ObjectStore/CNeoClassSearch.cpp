@@ -368,11 +368,8 @@ int32_t CNeoClass::ScanClass(CNeoPersist* startObject, NeoClassID classID, int16
     return result;
 }
 
-int32_t CNeoClass::ScanClassInHome(CNeoClass* node, int16_t i, CNeoPersist* startObject, IndexVisitor visitor,
-                                   void* data)
+int32_t CNeoClass::VisitHomeKeyZero(NeoID homeReference, NeoClassID classID, const HomeRootVisitor& visit)
 {
-    const NeoID homeReference = node->fEntries[i].homeDatabase;
-    const NeoClassID classID = node->fEntries[i].classID;
     CNeoDatabase* database = CNeoDatabase::GetCurrent();
     if (homeReference == 0 || database == nullptr)
         return 0;
@@ -383,9 +380,6 @@ int32_t CNeoClass::ScanClassInHome(CNeoClass* node, int16_t i, CNeoPersist* star
     }
     if (home == nullptr || home == database || !home->IsOpen())
         return 0;
-    // A start object of this file was passed already; one of the home file starts the scan there.
-    if (startObject != nullptr && startObject->GetDatabase() != home)
-        startObject = nullptr;
     NeoDatabaseScope current(home);
     NeoIndexDatabaseScope index(home);
     WalkFrame frame;
@@ -399,7 +393,21 @@ int32_t CNeoClass::ScanClassInHome(CNeoClass* node, int16_t i, CNeoPersist* star
     NeoNodeClassScope nodeClass(key.indexClassID);
     NeoKeyTagScope keyTag(key.keyTag);
     CNeoCollection* root = GetKeyRoot(homeNode, h, 0, false);
-    return root != nullptr ? ScanIndex(root, startObject, visitor, data) : 0;
+    return root != nullptr ? visit(home, root) : 0;
+}
+
+int32_t CNeoClass::ScanClassInHome(CNeoClass* node, int16_t i, CNeoPersist* startObject, IndexVisitor visitor,
+                                   void* data)
+{
+    return VisitHomeKeyZero(node->fEntries[i].homeDatabase, node->fEntries[i].classID,
+                            [&](CNeoDatabase* home, CNeoCollection* root) {
+                                // A start object of this file was passed already; one of the home
+                                // file starts the scan there.
+                                CNeoPersist* start = startObject != nullptr && startObject->GetDatabase() == home
+                                                         ? startObject
+                                                         : nullptr;
+                                return ScanIndex(root, start, visitor, data);
+                            });
 }
 
 int32_t CNeoClass::ScanIndex(CNeoCollection* root, CNeoPersist* startObject, IndexVisitor visitor, void* data)
