@@ -62,17 +62,18 @@ protected:
 
     CNeoAppAlone fApp{0xA447454C, 0xA4365072};
     NeoTemporaryFolder fFolder;
+    // The first database, and the second that keeps objects for it.
+    const std::string fMainPath = fFolder.File("main.rwp");
+    const std::string fPartsPath = fFolder.File("parts.rwp");
 };
 
 TEST_F(CNeoCrossDatabaseTest, ObjectsOfAClassLiveInTheFileItsClassNames)
 {
-    const std::string mainPath = fFolder.File("main.rwp");
-    const std::string partsPath = fFolder.File("parts.rwp");
     std::map<NeoID, int32_t> expected;
     {
-        auto parts = Create(partsPath);
+        auto parts = Create(fPartsPath);
         ASSERT_TRUE(parts->Commit(false, 1, nullptr));
-        auto main = Create(mainPath);
+        auto main = Create(fMainPath);
         main->SetDatabaseForClass(parts.get(), kItemClass, false);
         EXPECT_EQ(main->GetDatabaseForClass(kItemClass), parts.get());
         {
@@ -114,12 +115,12 @@ TEST_F(CNeoCrossDatabaseTest, ObjectsOfAClassLiveInTheFileItsClassNames)
     }
     {
         // The second file holds the objects on its own.
-        auto parts = Reopen(partsPath);
+        auto parts = Reopen(fPartsPath);
         EXPECT_EQ(Walk(*parts), expected);
     }
     {
         // The first file finds them again through the location it keeps.
-        auto main = Reopen(mainPath);
+        auto main = Reopen(fMainPath);
         EXPECT_EQ(Walk(*main), expected);
         for (const auto& [id, size] : expected)
             EXPECT_EQ(SizeOf(*main, id), size) << id;
@@ -135,7 +136,7 @@ TEST_F(CNeoCrossDatabaseTest, ObjectsOfAClassLiveInTheFileItsClassNames)
         }
         ASSERT_TRUE(main->Commit(false, 1, nullptr));
         (void)main->Close(0);
-        auto again = Reopen(mainPath);
+        auto again = Reopen(fMainPath);
         EXPECT_EQ(Walk(*again), expected);
         EXPECT_EQ(SizeOf(*again, added), 500);
     }
@@ -201,8 +202,6 @@ CNeoDatabase* FoundIn(CNeoDatabase& main, NeoClassID classID, int32_t size, bool
 // subclasses through the first file reach every object, before and after both are reopened.
 TEST_F(CNeoCrossDatabaseTest, ASearchWithSubclassesReachesEveryFile)
 {
-    const std::string mainPath = fFolder.File("main.rwp");
-    const std::string partsPath = fFolder.File("parts.rwp");
     const std::multiset<int32_t> everything{1, 2, 3, 9, 10, 11, 12, 13, 20, 21};
     auto check = [&](CNeoDatabase& main, const std::string& when) {
         SCOPED_TRACE(when);
@@ -224,7 +223,7 @@ TEST_F(CNeoCrossDatabaseTest, ASearchWithSubclassesReachesEveryFile)
         CNeoDatabase* parts = main.GetDatabaseForClass(kSubItemClass);
         ASSERT_NE(parts, nullptr);
         ASSERT_NE(parts, &main);
-        EXPECT_EQ(parts->GetPath(), partsPath);
+        EXPECT_EQ(parts->GetPath(), fPartsPath);
         const struct {
             const char* name;
             NeoClassID classID;
@@ -244,9 +243,9 @@ TEST_F(CNeoCrossDatabaseTest, ASearchWithSubclassesReachesEveryFile)
             EXPECT_EQ(FoundIn(main, c.classID, c.size, c.subclasses), c.expected) << c.name;
     };
     {
-        auto parts = Create(partsPath);
+        auto parts = Create(fPartsPath);
         ASSERT_TRUE(parts->Commit(false, 1, nullptr));
-        auto main = Create(mainPath);
+        auto main = Create(fMainPath);
         NeoDatabaseScope scope(main.get());
         auto add = [&](CNeoPersist* made) {
             NeoRef object = NeoRef::Adopt(made);
@@ -267,7 +266,7 @@ TEST_F(CNeoCrossDatabaseTest, ASearchWithSubclassesReachesEveryFile)
         (void)main->Close(0);
         (void)parts->Close(0);
     }
-    auto main = Reopen(mainPath);
+    auto main = Reopen(fMainPath);
     NeoDatabaseScope scope(main.get());
     check(*main, "reopened");
 }
@@ -283,13 +282,11 @@ std::map<NeoID, int32_t> ListedParts(ENeoPartMgr& parts)
 
 TEST_F(CNeoCrossDatabaseTest, APartListFindsItsPartsInTheFileThatKeepsThem)
 {
-    const std::string mainPath = fFolder.File("main.rwp");
-    const std::string partsPath = fFolder.File("parts.rwp");
     std::map<NeoID, int32_t> expected;
     NeoID managerID = 0;
     {
-        auto parts = Create(partsPath);
-        auto main = Create(mainPath);
+        auto parts = Create(fPartsPath);
+        auto main = Create(fMainPath);
         main->SetDatabaseForClass(parts.get(), kItemClass, false);
         NeoDatabaseScope scope(main.get());
         NeoRef manager = NeoRef::Adopt(new CNeoPartMgr);
@@ -309,7 +306,7 @@ TEST_F(CNeoCrossDatabaseTest, APartListFindsItsPartsInTheFileThatKeepsThem)
         (void)main->Close(0);
         (void)parts->Close(0);
     }
-    auto main = Reopen(mainPath);
+    auto main = Reopen(fMainPath);
     NeoDatabaseScope scope(main.get());
     NeoRef manager = NeoRef::Adopt(main->FindObjectByID(CNeoPartMgr::kClassID, managerID, false));
     ASSERT_TRUE(manager);
@@ -325,13 +322,11 @@ namespace {
 
 TEST_F(CNeoCrossDatabaseTest, AQueryKeepsItsHomeDatabaseAcrossReopening)
 {
-    const std::string mainPath = fFolder.File("main.rwp");
-    const std::string partsPath = fFolder.File("parts.rwp");
     NeoID queryID = 0;
     {
-        auto parts = Create(partsPath);
+        auto parts = Create(fPartsPath);
         ASSERT_TRUE(parts->Commit(false, 1, nullptr));
-        auto main = Create(mainPath);
+        auto main = Create(fMainPath);
         NeoDatabaseScope scope(main.get());
         NeoRef query = NeoRef::Adopt(new CNeoQuery(kItemClass, false));
         main->AddObject(query.Get(), false, nullptr);
@@ -345,7 +340,7 @@ TEST_F(CNeoCrossDatabaseTest, AQueryKeepsItsHomeDatabaseAcrossReopening)
         (void)main->Close(0);
         (void)parts->Close(0);
     }
-    auto main = Reopen(mainPath);
+    auto main = Reopen(fMainPath);
     NeoDatabaseScope scope(main.get());
     NeoRef query = NeoRef::Adopt(main->FindObjectByID(CNeoQuery::kClassID, queryID, false));
     ASSERT_TRUE(query);
@@ -353,7 +348,7 @@ TEST_F(CNeoCrossDatabaseTest, AQueryKeepsItsHomeDatabaseAcrossReopening)
     CNeoDatabase* home = stored->GetHomeDatabase();
     ASSERT_NE(home, nullptr);
     EXPECT_NE(home, main.get());
-    EXPECT_EQ(home->GetPath(), partsPath);
+    EXPECT_EQ(home->GetPath(), fPartsPath);
     stored->SetHomeDatabase(main.get());
     EXPECT_EQ(stored->GetHomeDatabaseID(), 0);
     EXPECT_EQ(stored->GetHomeDatabase(), main.get());
@@ -367,14 +362,12 @@ namespace {
 // stored query filed in a third file names the home through a location of its own file.
 TEST_F(CNeoCrossDatabaseTest, AQueryStoresItsHomeInTheFileItIsPlacedIn)
 {
-    const std::string mainPath = fFolder.File("main.rwp");
-    const std::string partsPath = fFolder.File("parts.rwp");
     const std::string otherPath = fFolder.File("other.rwp");
     NeoID queryID = 0;
     {
-        auto parts = Create(partsPath);
+        auto parts = Create(fPartsPath);
         ASSERT_TRUE(parts->Commit(false, 1, nullptr));
-        auto main = Create(mainPath);
+        auto main = Create(fMainPath);
         NeoRef query = NeoRef::Adopt(new CNeoQuery(kItemClass, false));
         auto* made = static_cast<CNeoQuery*>(query.Get());
         {
@@ -396,12 +389,12 @@ TEST_F(CNeoCrossDatabaseTest, AQueryStoresItsHomeInTheFileItIsPlacedIn)
     }
     NeoID copyID = 0;
     {
-        auto main = Reopen(mainPath);
+        auto main = Reopen(fMainPath);
         auto other = Create(otherPath);
         NeoDatabaseScope scope(main.get());
         NeoRef stored = NeoRef::Adopt(main->FindObjectByID(CNeoQuery::kClassID, queryID, false));
         ASSERT_TRUE(stored);
-        ASSERT_EQ(static_cast<CNeoQuery*>(stored.Get())->GetHomeDatabase()->GetPath(), partsPath);
+        ASSERT_EQ(static_cast<CNeoQuery*>(stored.Get())->GetHomeDatabase()->GetPath(), fPartsPath);
         NeoDatabaseScope otherScope(other.get());
         NeoRef copy = NeoRef::Adopt(new CNeoQuery(kItemClass, false));
         auto* copied = static_cast<CNeoQuery*>(copy.Get());
@@ -412,7 +405,7 @@ TEST_F(CNeoCrossDatabaseTest, AQueryStoresItsHomeInTheFileItIsPlacedIn)
         NeoRef location = NeoRef::Adopt(other->FindObjectByID(CNeoLocation::kClassID, copied->GetHomeDatabaseID(), true));
         EXPECT_TRUE(location) << "rebuilt in the copy's file";
         ASSERT_NE(copied->GetHomeDatabase(), nullptr);
-        EXPECT_EQ(copied->GetHomeDatabase()->GetPath(), partsPath);
+        EXPECT_EQ(copied->GetHomeDatabase()->GetPath(), fPartsPath);
         ASSERT_TRUE(other->Commit(false, 1, nullptr));
         (void)other->Close(0);
         (void)main->Close(0);
@@ -423,20 +416,18 @@ TEST_F(CNeoCrossDatabaseTest, AQueryStoresItsHomeInTheFileItIsPlacedIn)
     ASSERT_TRUE(copy);
     CNeoDatabase* home = static_cast<CNeoQuery*>(copy.Get())->GetHomeDatabase();
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(home->GetPath(), partsPath);
+    EXPECT_EQ(home->GetPath(), fPartsPath);
 }
 
 // A query's part list without a location of its own holds IDs of the database the query searched:
 // its iterator looks them up there, not in the query's file (which numbers its own objects alike).
 TEST_F(CNeoCrossDatabaseTest, AQueryListFindsItsPartsInTheQuerysHome)
 {
-    const std::string mainPath = fFolder.File("main.rwp");
-    const std::string partsPath = fFolder.File("parts.rwp");
     std::map<NeoID, int32_t> expected;
     NeoID queryID = 0;
     {
-        auto parts = Create(partsPath);
-        auto main = Create(mainPath);
+        auto parts = Create(fPartsPath);
+        auto main = Create(fMainPath);
         std::vector<NeoRef> found;
         {
             NeoDatabaseScope scope(parts.get());
@@ -468,7 +459,7 @@ TEST_F(CNeoCrossDatabaseTest, AQueryListFindsItsPartsInTheQuerysHome)
         (void)main->Close(0);
         (void)parts->Close(0);
     }
-    auto main = Reopen(mainPath);
+    auto main = Reopen(fMainPath);
     NeoDatabaseScope scope(main.get());
     NeoRef query = NeoRef::Adopt(main->FindObjectByID(CNeoQuery::kClassID, queryID, false));
     ASSERT_TRUE(query);
@@ -496,12 +487,10 @@ bool IsOpenSomewhere(const std::string& path)
 
 TEST_F(CNeoCrossDatabaseTest, AnExternalDatabaseIsLetGoOfWhenMemoryRunsOutAndOnClose)
 {
-    const std::string mainPath = fFolder.File("main.rwp");
-    const std::string partsPath = fFolder.File("parts.rwp");
     std::map<NeoID, int32_t> expected;
     {
-        auto parts = Create(partsPath);
-        auto main = Create(mainPath);
+        auto parts = Create(fPartsPath);
+        auto main = Create(fMainPath);
         // Class 0: every class without a file of its own goes to the external database.
         main->SetDatabaseForClass(parts.get(), 0, false);
         NeoDatabaseScope scope(main.get());
@@ -513,9 +502,9 @@ TEST_F(CNeoCrossDatabaseTest, AnExternalDatabaseIsLetGoOfWhenMemoryRunsOutAndOnC
         (void)main->Close(0);
         (void)parts->Close(0);
     }
-    auto main = Reopen(mainPath);
+    auto main = Reopen(fMainPath);
     EXPECT_EQ(Walk(*main), expected);
-    EXPECT_TRUE(IsOpenSomewhere(partsPath)) << "opened through the location";
+    EXPECT_TRUE(IsOpenSomewhere(fPartsPath)) << "opened through the location";
 
     // Nothing is left unsaved in either file, so nothing pins the external one.
     ASSERT_TRUE(main->Commit(false, 1, nullptr));
@@ -525,11 +514,11 @@ TEST_F(CNeoCrossDatabaseTest, AnExternalDatabaseIsLetGoOfWhenMemoryRunsOutAndOnC
     int32_t wanted = 1 << 30;
     (void)main->Purge(wanted);
     state.failedAllocations = failures;
-    EXPECT_FALSE(IsOpenSomewhere(partsPath)) << "let go of under memory pressure";
+    EXPECT_FALSE(IsOpenSomewhere(fPartsPath)) << "let go of under memory pressure";
     EXPECT_EQ(Walk(*main), expected) << "and opened again when needed";
 
     (void)main->Close(0);
-    EXPECT_FALSE(IsOpenSomewhere(partsPath)) << "closing lets go of it too";
+    EXPECT_FALSE(IsOpenSomewhere(fPartsPath)) << "closing lets go of it too";
 }
 
 } // namespace
