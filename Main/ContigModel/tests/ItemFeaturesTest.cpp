@@ -4,6 +4,8 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "ContigTestSupport.h"
+#include "Main/ContigModel/COriginalData.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,22 @@ TEST(ItemFeatures, AddedCopiesAndClearing)
     // A contig has no features of its own to report.
     auto contig = Data::Adopt(CPersistentAlignmentData::NewForKind(Database(), 2, false));
     EXPECT_FALSE(contig->HasFeatures(false));
+}
+
+TEST(ItemFeatures, RevertTakesTheFeaturesReadWithTheData)
+{
+    for (const std::uint32_t kind : {DataKind::kMacVector, DataKind::kBases}) {
+        Data fragment = FragmentWithFeatures("ACGTACGT", {{"edit", 0, 0}});
+        fragment->SaveOriginalData(kind, Codes());
+        ASSERT_TRUE(fragment->HasOriginalData());
+        AddTo(*fragment->GetOriginalData()->GetFeatureList(), {"read", 1, 2});
+        AddTo(*fragment->GetSecondaryFeatureList(), {"second", 3, 3});
+        auto item = HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(fragment.Get()));
+        ASSERT_TRUE(item->RevertToExperimentalData());
+        EXPECT_EQ(Describe(*fragment->GetFeatureList()), kind == DataKind::kMacVector ? "read:1-2" : "");
+        EXPECT_EQ(fragment->GetSecondaryFeatureList()->Size(), 0);
+        EXPECT_EQ(fragment->GetOriginalData()->GetFeatureCount(), 1);
+    }
 }
 
 } // namespace
