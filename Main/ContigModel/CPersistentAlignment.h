@@ -143,6 +143,9 @@ public:
     void ReverseComplementData(const CAmbiguityMgr& complements);
     void ClearEditFlags();
     void ReplaceGradedCodesByN();
+    // The item's kept bases as contig positions: one range, or for a circular numbering reference
+    // one range per turn, cut where the number 1 recurs.
+    RangeList GetRangeList();
     // A contig recomputes its length and consensus from its children and answers its length.
     std::int32_t GetChildExtent();
 

@@ -176,6 +176,14 @@ public:
     std::int32_t IndexOfPosition(const CPosition& position, bool nearest);
     std::int32_t FindPosition(std::int32_t number, std::int32_t gapIndex, bool nearest, std::int32_t hint);
     std::int32_t ParsePosition(const std::string& text, bool nearest, std::int32_t hint);
+    // Range lists of contig positions. One cutting step of the item at a break index: the segment
+    // from the state's previous end to break + include - 1, when not empty, is united with the list.
+    struct RangeSegmentState {
+        std::int32_t previousEnd = 0;
+        std::int32_t include = 0;
+    };
+    static RangeList MakeSingleRangeList(const CPosition& a, const CPosition& b) { return MakeRangeListFromEnds(a, b); }
+    RangeList AddSegmentToRangeList(RangeSegmentState& state, const RangeList& list, std::int32_t breakIndex);
     // kind 0: count bases inserted at index; 1: deleted; 2: the item was reversed.
     void AdjustNumbering(std::int32_t kind, std::int32_t index, std::int32_t count);
 
@@ -243,6 +251,7 @@ public:
     std::int32_t GetFeatureTrimOffset() const override { return GetTrimOffset(); }
     std::int32_t GetFeatureDisplayLength() const override;
     std::int32_t GetFeatureContigOffset() const override { return GetOffset(); }
+    CPosition GetFeatureContigPosition(std::int32_t displayIndex) override { return GetContigPosition(displayIndex); }
     std::int32_t CountStoredFeatures(const CFeatureList& list) const override;
     void LinkFeatureRecord(const CFeatureList& list, CDBFeature& record) override { StoreFeatureRecord(list, record); }
     void UnlinkFeatureRecord(const CFeatureList& list, CDBFeature& record) override { RemoveFeatureRecord(list, record); }

@@ -188,6 +188,15 @@ BaseRange CFeature::GetBaseRange(bool inContig) const
     return range;
 }
 
+RangeList CFeature::GetRangeList() const
+{
+    const std::int32_t start = GetStart(false);
+    const std::int32_t end = GetEnd(false);
+    if (!fOwner)
+        return MakeRangeListFromEnds(CPosition{start + 1, 0, 0}, CPosition{end + 1, 0, 0});
+    return MakeRangeListFromEnds(fOwner->GetFeatureContigPosition(start), fOwner->GetFeatureContigPosition(end));
+}
+
 bool CFeature::ContainsPosition(std::int32_t index) const
 {
     return GetStart(false) <= index && index <= GetEnd(false);

@@ -7,7 +7,9 @@
 // Display reads are clamped to the kept bases when one end lies inside them (GetStart/GetEnd).
 #pragma once
 
+#include "Main/ContigModel/CPosition.h"
 #include "Main/ProjectRecords/CDBFeature.h"
+#include "Main/Variance/Ranges/RangeList.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
@@ -29,6 +31,8 @@ public:
     virtual std::int32_t GetFeatureDisplayLength() const = 0;
     // Where the owner's first kept base stands in its contig.
     virtual std::int32_t GetFeatureContigOffset() const { return 0; }
+    // The contig position of a kept base.
+    virtual CPosition GetFeatureContigPosition(std::int32_t displayIndex) { return CPosition{displayIndex + 1, 0, 0}; }
     // The stored number of records of the list's relation.
     virtual std::int32_t CountStoredFeatures(const CFeatureList& list) const = 0;
     virtual void LinkFeatureRecord(const CFeatureList& list, CDBFeature& record) = 0;
@@ -102,6 +106,8 @@ public:
     // [min, max] of the display ends, reversed when the end comes first; with inContig and an
     // owner, moved by the owner's offset in its contig.
     BaseRange GetBaseRange(bool inContig) const;
+    // The contig positions of the display ends; without an owner, plain base numbers.
+    RangeList GetRangeList() const;
     bool ContainsPosition(std::int32_t index) const;
     bool ClipToFeature(std::int32_t& from, std::int32_t& to) const;
     // Moves the ends for count stored bases inserted at index; true when either moved.

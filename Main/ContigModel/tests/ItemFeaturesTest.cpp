@@ -1,5 +1,6 @@
 // Features of items: kept in step with the bases through insertions, deletions, gap columns, gap
 // removal and reverse-complementing; gathered from a contig's fragments; stored with the project.
+// The items' and features' range lists of contig positions.
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
@@ -197,6 +198,36 @@ TEST(ItemFeatures, RevertTakesTheFeaturesReadWithTheData)
         EXPECT_EQ(fragment->GetSecondaryFeatureList()->Size(), 0);
         EXPECT_EQ(fragment->GetOriginalData()->GetFeatureCount(), 1);
     }
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> Bases(const RangeList& list)
+{
+    std::vector<std::pair<std::int32_t, std::int32_t>> ends;
+    for (const PositionRange& range : list.ranges)
+        ends.emplace_back(range.from.baseIndex, range.to.baseIndex);
+    return ends;
+}
+
+TEST(ItemRanges, OneRangeOrOneRangePerTurnOfACircle)
+{
+    using Ends = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    auto linear = HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(Fragment(nullptr, "ACGTAC", 4).Get()));
+    EXPECT_EQ(Bases(linear->GetRangeList()), (Ends{{5, 10}}));
+    auto empty = HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(Fragment(nullptr, "").Get()));
+    EXPECT_TRUE(empty->GetRangeList().IsEmpty());
+
+    Data reference = Fragment(nullptr, std::string(250, 'G'));
+    reference->SetReferenceSequence(true);
+    reference->SetCircularLength(100);
+    auto circle = HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(reference.Get()));
+    const RangeList turns = circle->GetRangeList();
+    EXPECT_EQ(Bases(turns), (Ends{{1, 100}, {101, 200}, {201, 250}}));
+    EXPECT_FALSE(turns.reversed);
+
+    // A feature's range is that of its display ends in contig positions.
+    Data fragment = FragmentWithFeatures("ACGTACGTAC", {{"f", 2, 5}}, 20);
+    const RangeList range = fragment->GetFeatureList()->GetNth(0, true)->GetRangeList();
+    EXPECT_EQ(Bases(range), (Ends{{23, 26}}));
 }
 
 } // namespace
