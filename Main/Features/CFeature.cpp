@@ -176,11 +176,11 @@ void CFeature::SetLocationText(const std::string& text)
     fRecord->SaveAttributes();
 }
 
-BaseRange CFeature::GetBaseRange(bool inContig) const
+FeatureBaseRange CFeature::GetBaseRange(bool inContig) const
 {
     const std::int32_t start = GetStart(false);
     const std::int32_t end = GetEnd(false);
-    BaseRange range{std::min(start, end), std::max(start, end), end < start};
+    FeatureBaseRange range{std::min(start, end), std::max(start, end), end < start};
     if (inContig && fOwner) {
         range.from += fOwner->GetFeatureContigOffset();
         range.to += fOwner->GetFeatureContigOffset();

@@ -44,11 +44,11 @@ public:
 };
 
 // One plain range of base indices, from <= to; reversed when the feature runs backwards.
-struct BaseRange {
+struct FeatureBaseRange {
     std::int32_t from = 0;
     std::int32_t to = 0;
     bool reversed = false;
-    bool operator==(const BaseRange&) const = default;
+    bool operator==(const FeatureBaseRange&) const = default;
 };
 
 // Narrows [from, to] to its overlap with [a, b]; false (nothing changed) when either range is
@@ -105,7 +105,7 @@ public:
 
     // [min, max] of the display ends, reversed when the end comes first; with inContig and an
     // owner, moved by the owner's offset in its contig.
-    BaseRange GetBaseRange(bool inContig) const;
+    FeatureBaseRange GetBaseRange(bool inContig) const;
     // The contig positions of the display ends; without an owner, plain base numbers.
     RangeList GetRangeList() const;
     bool ContainsPosition(std::int32_t index) const;

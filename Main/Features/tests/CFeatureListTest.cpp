@@ -296,7 +296,7 @@ TEST(Feature, MirroringAndShadedCounts)
     EXPECT_TRUE(feature->IsComplement());
     // A translation on the complement strand is not shaded.
     EXPECT_EQ(list->CountShadedFeatures(), 1);
-    EXPECT_EQ(feature->GetBaseRange(true), (BaseRange{106, 108, false}));
+    EXPECT_EQ(feature->GetBaseRange(true), (FeatureBaseRange{106, 108, false}));
 }
 
 TEST(Feature, RemovingAndDetachingTheOwner)
