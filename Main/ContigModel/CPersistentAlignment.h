@@ -234,6 +234,27 @@ public:
                            std::int32_t rangeLength, std::uint8_t mask);
     std::int32_t FindPattern(const std::uint8_t* pattern, std::int32_t patternLength, std::int32_t start, std::int32_t rangeLength);
     std::int32_t FindPatternInRange(const std::uint8_t* pattern, std::int32_t patternLength, std::int32_t start, std::int32_t count);
+
+    // Reading frames under the current genetic code. A codon pattern is the amino acid's three
+    // union codes followed by four N (seven bytes, matched by overlap), so a codon in the last six
+    // bases is never found; every hit is confirmed by translating its three bases.
+    static std::vector<std::uint8_t> CodonSearchPattern(std::uint8_t aminoAcid);
+    std::int32_t FindCodonForward(std::int32_t first, std::int32_t count, const std::vector<std::uint8_t>& pattern);
+    // The last match starting before count (its bases may run past count).
+    std::int32_t FindCodonBackward(std::int32_t count, const std::vector<std::uint8_t>& pattern);
+    // The next frame from a start codon at or after `from` to its stop (or the item's end) longer
+    // than minimumLength bases: [start, end).
+    bool FindNextOrf(std::int32_t from, std::int32_t minimumLength, std::int32_t& start, std::int32_t& end);
+    // The frame of the last start codon before position.
+    bool FindPreviousOrf(std::int32_t position, std::int32_t& start, std::int32_t& end);
+    // Frame 1-3: start codons as their first base's index with the top bit set, stops as the index
+    // of their third base, in order.
+    std::vector<std::uint32_t> CollectCodons(std::int32_t frame);
+    // The first place from start where the translation (codons of bases, gap columns skipped) reads
+    // the text: [first, end) in kept bases; first == end when there is none.
+    std::pair<std::int32_t, std::int32_t> FindAminoAcidsForward(const std::string& text, std::int32_t start);
+    // The same, trying the text backwards too at each place.
+    std::pair<std::int32_t, std::int32_t> FindAminoAcidsEitherWay(const std::string& text, std::int32_t start);
     struct Composition {
         std::uint32_t table[41] = {};
         std::uint32_t nonStandard = 0;
