@@ -366,6 +366,11 @@ public:
     CPersistentAlignment* MakeReverseComplementCopy(const CAmbiguityMgr& complements);
     // A new fragment in this item's database with its bases and confidences.
     CPersistentAlignment* DuplicateAsFragment();
+    // Copies the children of another project's item (with their subtrees) into this folder, then
+    // sorts its children by stored order; with place, imported items other than contigs move right
+    // of the right-most item shown. A user cancel (-128) or a failed copy (-108) leaves the items
+    // already copied in place.
+    void ImportChildren(CPersistentAlignment& source, bool place);
 
 private:
     // Change code 3 with the tag and this item.
