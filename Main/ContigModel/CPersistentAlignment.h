@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -337,6 +338,14 @@ public:
     void ExtendStart(std::int32_t count);
     void ExtendEnd(std::int32_t count);
     bool CanExtend(std::int32_t before, std::int32_t after);
+    // Inserts called bases first..first+count-1 of the experimental data (reverse-complemented for a
+    // reversed item) at the untrimmed position, with their trace positions and confidences; the
+    // number inserted. A failed insertion throws CException with its code; a range outside the
+    // called bases throws CException -50 and changes nothing.
+    std::int32_t InsertExperimentalBases(std::int32_t count, std::int32_t first, std::int32_t position);
+    // Moves the children so that the first starts at column 0 and fits the length to the last
+    // child's end; on a change the editor showing the contig is told (refreshEditor, when given).
+    static void RefitContig(CPersistentAlignment& contig, const std::function<void()>& refreshEditor = {});
 
     // ---- base navigation and quality scans (positions in this item's trimmed indices) ----
     bool FindNextEdited(std::int32_t start, std::int32_t& position);
