@@ -74,14 +74,17 @@ std::int32_t CFeature::TrimOffset() const
     return MapsCoordinates() ? fOwner->GetFeatureTrimOffset() : 0;
 }
 
+CFeature::DisplayEnds CFeature::GetDisplayEnds() const
+{
+    const std::int32_t trim = TrimOffset();
+    return {fRecord->GetStart() - trim, fRecord->GetEnd() - trim, fOwner->GetFeatureDisplayLength()};
+}
+
 std::int32_t CFeature::GetStart(bool raw) const
 {
     if (raw || !MapsCoordinates())
         return fRecord->GetStart();
-    const std::int32_t trim = TrimOffset();
-    const std::int32_t s = fRecord->GetStart() - trim;
-    const std::int32_t e = fRecord->GetEnd() - trim;
-    const std::int32_t length = fOwner->GetFeatureDisplayLength();
+    const auto [s, e, length] = GetDisplayEnds();
     const bool startInside = s >= 0 && s < length;
     const bool endInside = e >= 0 && e < length;
     if (!startInside && (endInside || (e >= length && s < 0)))
@@ -93,10 +96,7 @@ std::int32_t CFeature::GetEnd(bool raw) const
 {
     if (raw || !MapsCoordinates())
         return fRecord->GetEnd();
-    const std::int32_t trim = TrimOffset();
-    const std::int32_t s = fRecord->GetStart() - trim;
-    const std::int32_t e = fRecord->GetEnd() - trim;
-    const std::int32_t length = fOwner->GetFeatureDisplayLength();
+    const auto [s, e, length] = GetDisplayEnds();
     const bool startInside = s >= 0 && s < length;
     if ((s < 0 && e >= length) || (startInside && (e >= length || e < 0)))
         return length - 1;

@@ -121,6 +121,13 @@ public:
     bool IsSameFeatureAtOffset(const CFeature& other, std::int32_t offset) const;
 
 private:
+    // The stored ends in display coordinates, unclamped, and the owner's display length.
+    struct DisplayEnds {
+        std::int32_t start;
+        std::int32_t end;
+        std::int32_t length;
+    };
+    DisplayEnds GetDisplayEnds() const;
     std::int32_t TrimOffset() const;
     bool MapsCoordinates() const { return fOwner && fOwner->IsAlignmentOwner(); }
     void MarkOwnerChanged();
