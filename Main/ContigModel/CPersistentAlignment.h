@@ -291,6 +291,10 @@ public:
     // Low bases (confidence not above the threshold, edited bases excepted) and unrated ones
     // (confidence 255); a confidence array shorter than the bases counts its missing values as 0.
     void CountLowQuality(std::int32_t start, std::int32_t count, std::uint8_t threshold, std::int32_t& low, std::int32_t& unrated);
+    // The kind text of the project window (string list 2080), "Ref: " before reference items.
+    std::string DescribeKind();
+    // Whether the item is, has or lacks a view of its experimental data (string list 2080).
+    std::string DescribeOrigin();
     std::string DescribeContents(std::string* second = nullptr);
     std::string DescribeLocation();
 

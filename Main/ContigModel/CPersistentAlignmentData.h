@@ -77,6 +77,7 @@ public:
     bool IsFreezer() const { return GetDBRecord()->IsRefrigerator(); }
     bool IsInFolder() const { return fParent && fParent->IsFolder(); }
     void SetOriginalDataView(bool flag);
+    bool IsOriginalDataView() const { return (fViewFlags & 1) != 0; }
     bool IsModifiedInTree() const;
     void SetModified(std::uint8_t level);
     std::uint8_t GetModifiedLevel() const { return fModifiedLevel; }
