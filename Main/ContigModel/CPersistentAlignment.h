@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -143,6 +144,9 @@ public:
     void ReverseComplementData(const CAmbiguityMgr& complements);
     void ClearEditFlags();
     void ReplaceGradedCodesByN();
+    // The item's kept bases as contig positions: one range, or for a circular numbering reference
+    // one range per turn, cut where the number 1 recurs.
+    RangeList GetRangeList();
     // A contig recomputes its length and consensus from its children and answers its length.
     std::int32_t GetChildExtent();
 
@@ -175,7 +179,24 @@ public:
     std::int16_t RecomputeAll();
     // Inclusion consensus over the range; a failure is reported to the user and goes no further.
     void RecomputeConsensusRange(std::int32_t start, std::int32_t length);
+
+    // ---- features ----
+    // The item's features (the data's main list, made on first use); see CFeatureList for adding,
+    // removing and walking them. Insertions, deletions, gap removal and reverse-complementing move
+    // them with the bases; they are stored as the record's feature sub-records.
+    CFeatureList* GetFeatureList() const { return fData->GetFeatureList(); }
+    CFeatureList* GetSecondaryFeatureList() const { return fData->GetSecondaryFeatureList(); }
+    // The features that reach the kept bases.
     std::int16_t CountFeatures() const;
+    // Adds copies of the given features.
+    void AddFeatures(CFeatureList& features) { fData->AddFeatures(features); }
+    // The feature painted at a kept base, or none.
+    CFeature* FeatureAt(std::int32_t index) const { return fData->GetFeatureList()->FeatureAt(index); }
+    CFeature* FeatureAtContigPosition(const CPosition& position) { return FeatureAt(GetContigOffset(position, false)); }
+    // A contig's fragments' features, moved into the target's coordinates by each fragment's offset.
+    void GatherChildFeatures(CPersistentAlignment& target);
+    // The base behaviour of items that gather features for a listing: none.
+    virtual std::vector<HXCounted<CFeature>> CollectFeatures() { return {}; }
 
     // ---- gap tidying ----
     // Gathers the gaps of bases first..last at the range's right (or left) end, undoably.
@@ -214,6 +235,27 @@ public:
                            std::int32_t rangeLength, std::uint8_t mask);
     std::int32_t FindPattern(const std::uint8_t* pattern, std::int32_t patternLength, std::int32_t start, std::int32_t rangeLength);
     std::int32_t FindPatternInRange(const std::uint8_t* pattern, std::int32_t patternLength, std::int32_t start, std::int32_t count);
+
+    // Reading frames under the current genetic code. A codon pattern is the amino acid's three
+    // union codes followed by four N (seven bytes, matched by overlap), so a codon in the last six
+    // bases is never found; every hit is confirmed by translating its three bases.
+    static std::vector<std::uint8_t> CodonSearchPattern(std::uint8_t aminoAcid);
+    std::int32_t FindCodonForward(std::int32_t first, std::int32_t count, const std::vector<std::uint8_t>& pattern);
+    // The last match starting before count (its bases may run past count).
+    std::int32_t FindCodonBackward(std::int32_t count, const std::vector<std::uint8_t>& pattern);
+    // The next frame from a start codon at or after `from` to its stop (or the item's end) longer
+    // than minimumLength bases: [start, end).
+    bool FindNextOrf(std::int32_t from, std::int32_t minimumLength, std::int32_t& start, std::int32_t& end);
+    // The frame of the last start codon before position.
+    bool FindPreviousOrf(std::int32_t position, std::int32_t& start, std::int32_t& end);
+    // Frame 1-3: start codons as their first base's index with the top bit set, stops as the index
+    // of their third base, in order.
+    std::vector<std::uint32_t> CollectCodons(std::int32_t frame);
+    // The first place from start where the translation (codons of bases, gap columns skipped) reads
+    // the text: [first, end) in kept bases; first == end when there is none.
+    std::pair<std::int32_t, std::int32_t> FindAminoAcidsForward(const std::string& text, std::int32_t start);
+    // The same, trying the text backwards too at each place.
+    std::pair<std::int32_t, std::int32_t> FindAminoAcidsEitherWay(const std::string& text, std::int32_t start);
     struct Composition {
         std::uint32_t table[41] = {};
         std::uint32_t nonStandard = 0;
@@ -249,6 +291,10 @@ public:
     // Low bases (confidence not above the threshold, edited bases excepted) and unrated ones
     // (confidence 255); a confidence array shorter than the bases counts its missing values as 0.
     void CountLowQuality(std::int32_t start, std::int32_t count, std::uint8_t threshold, std::int32_t& low, std::int32_t& unrated);
+    // The kind text of the project window (string list 2080), "Ref: " before reference items.
+    std::string DescribeKind();
+    // Whether the item is, has or lacks a view of its experimental data (string list 2080).
+    std::string DescribeOrigin();
     std::string DescribeContents(std::string* second = nullptr);
     std::string DescribeLocation();
 
@@ -296,6 +342,14 @@ public:
     void ExtendStart(std::int32_t count);
     void ExtendEnd(std::int32_t count);
     bool CanExtend(std::int32_t before, std::int32_t after);
+    // Inserts called bases first..first+count-1 of the experimental data (reverse-complemented for a
+    // reversed item) at the untrimmed position, with their trace positions and confidences; the
+    // number inserted. A failed insertion throws CException with its code; a range outside the
+    // called bases throws CException -50 and changes nothing.
+    std::int32_t InsertExperimentalBases(std::int32_t count, std::int32_t first, std::int32_t position);
+    // Moves the children so that the first starts at column 0 and fits the length to the last
+    // child's end; on a change the editor showing the contig is told (refreshEditor, when given).
+    static void RefitContig(CPersistentAlignment& contig, const std::function<void()>& refreshEditor = {});
 
     // ---- base navigation and quality scans (positions in this item's trimmed indices) ----
     bool FindNextEdited(std::int32_t start, std::int32_t& position);
@@ -325,6 +379,11 @@ public:
     CPersistentAlignment* MakeReverseComplementCopy(const CAmbiguityMgr& complements);
     // A new fragment in this item's database with its bases and confidences.
     CPersistentAlignment* DuplicateAsFragment();
+    // Copies the children of another project's item (with their subtrees) into this folder, then
+    // sorts its children by stored order; with place, imported items other than contigs move right
+    // of the right-most item shown. A user cancel (-128) or a failed copy (-108) leaves the items
+    // already copied in place.
+    void ImportChildren(CPersistentAlignment& source, bool place);
 
 private:
     // Change code 3 with the tag and this item.

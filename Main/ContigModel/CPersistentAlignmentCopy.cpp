@@ -1,11 +1,13 @@
 // Copies of items: a subtree into another item, a throw-away reverse-complemented fragment for the
-// assembly, and a plain fragment copy of an item's bases for the editors.
-//
-// Not here yet: importing the children of another project's item (placing them in the project
-// window needs its view).
+// assembly, a plain fragment copy of an item's bases for the editors, and the import of another
+// project's items into a folder.
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/UIExtensions/TextUtilities.h"
+
+#include <algorithm>
 
 void CPersistentAlignment::CopyItemsTo(CPersistentAlignment& destination, const std::vector<CPersistentAlignment*>& items)
 {
@@ -72,4 +74,45 @@ CPersistentAlignment* CPersistentAlignment::DuplicateAsFragment()
     }
     copy->Retain();
     return copy.Get();
+}
+
+void CPersistentAlignment::ImportChildren(CPersistentAlignment& source, bool place)
+{
+    // Whatever leaves this function, stored order indexes are kept again afterwards.
+    struct OrderSwitchOn {
+        ~OrderSwitchOn() { CPersistentAlignmentData::SetChildOrderSwitch(true); }
+    } restore;
+    std::int16_t rightmost = 1;
+    for (std::int32_t index = 1; index <= CountChildren(); ++index)
+        if (CPersistentAlignment* child = GetChild(index))
+            rightmost = std::max(rightmost, child->GetRecord()->GetIconLeft());
+    const std::int32_t count = source.CountChildren();
+    CHXNeoDatabase* database = fData->GetDatabase();
+    for (std::int32_t index = 1; index <= count; ++index) {
+        CPersistentAlignment* child = source.GetChild(index);
+        if (!child)
+            throw CException(-108);
+        ThrowIfUserCancelled();
+        const std::int32_t kind = child->IsContig() ? 2 : child->GetData()->IsFreezer() ? 4 : 3;
+        auto copy = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(database, kind, false));
+        (void)copy->GetData()->CopyFrom(*child->GetData(), true);
+        copy->GetRecord()->ClearChildren();
+        // A record copy stands beside its source; an imported item keeps the place it had.
+        copy->GetRecord()->SetIconLeft(child->GetRecord()->GetIconLeft());
+        copy->GetRecord()->SetIconTop(child->GetRecord()->GetIconTop());
+        CPersistentAlignmentData::SetChildOrderSwitch(false);
+        AddChild(copy.Get(), 100000, false);
+        CPersistentAlignmentData::SetChildOrderSwitch(true);
+        copy->ImportChildren(*child, false);
+        if (copy->IsContig())
+            (void)copy->GetChildExtent();
+        // Imported items stand to the right of what the project window already shows; contigs
+        // keep their places.
+        if (place && !copy->IsContig())
+            copy->GetRecord()->SetIconLeft(std::int16_t(rightmost + copy->GetRecord()->GetIconLeft()));
+        copy->ComputeIconID();
+        fData->SetModified(2);
+        ThrowIfUserCancelled();
+    }
+    SortChildren(CompareOrderIndex, false, true);
 }

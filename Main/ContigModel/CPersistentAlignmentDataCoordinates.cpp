@@ -203,6 +203,18 @@ CPosition CPersistentAlignmentData::GetContigPosition(std::int32_t index)
     return GetPosition(index + GetOffset());
 }
 
+RangeList CPersistentAlignmentData::AddSegmentToRangeList(RangeSegmentState& state, const RangeList& list, std::int32_t breakIndex)
+{
+    const std::int32_t from = state.previousEnd;
+    const std::int32_t to = breakIndex + state.include - 1;
+    state.previousEnd = breakIndex + state.include;
+    if (to < from)
+        return list;
+    RangeList segment = MakeSingleRangeList(GetContigPosition(from), GetContigPosition(to));
+    segment.reversed = IsEffectivelyReversed();
+    return MergeRangeLists(list, segment);
+}
+
 std::int32_t CPersistentAlignmentData::IndexOfPosition(const CPosition& p, bool nearest)
 {
     CPersistentAlignmentData* reference = GetNumberingReference();

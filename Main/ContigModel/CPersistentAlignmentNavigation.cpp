@@ -352,3 +352,31 @@ bool CPersistentAlignment::ScanTraceSignal(std::int32_t run, std::int32_t& satur
         *goodEnd = length - weak;
     return true;
 }
+
+RangeList CPersistentAlignment::GetRangeList()
+{
+    CPersistentAlignmentData& data = *fData;
+    const std::int32_t length = data.GetLength(false);
+    if (length <= 0)
+        return {};
+    if (!data.HasCircularReference())
+        return CPersistentAlignmentData::MakeSingleRangeList(data.GetContigPosition(0), data.GetContigPosition(length - 1));
+    std::vector<std::int32_t> breaks;
+    std::int32_t hint = 0;
+    for (;;) {
+        const std::int32_t hit = data.FindPosition(1, 0, false, hint);
+        // A search that leaves the item, comes back to the first hit or goes backwards ends the turns.
+        if (hit < 0 || hit >= length || (!breaks.empty() && hit <= breaks.back()))
+            break;
+        breaks.push_back(hit);
+        hint = hit + 1;
+        if (hint >= length)
+            break;
+    }
+    breaks.push_back(length);
+    RangeList list;
+    CPersistentAlignmentData::RangeSegmentState state;
+    for (const std::int32_t at : breaks)
+        list = data.AddSegmentToRangeList(state, list, at);
+    return list;
+}

@@ -8,10 +8,12 @@
 #include "Main/ContigModel/BaseCodes.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/COriginalData.h"
+#include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
 #include <algorithm>
+#include <limits>
 
 std::int32_t CPersistentAlignment::RecallFromTrace(std::int32_t thresholdPercent, std::int32_t first, std::int32_t last,
                                                    bool countOnly, const CAmbiguityMgr& complements)
@@ -100,6 +102,7 @@ bool CPersistentAlignment::RevertToExperimentalData()
     }
 
     CDBAlignment& item = *GetRecord();
+    fData->GetSecondaryFeatureList()->RemoveAll();
     item.SetComplemented(0);
     const std::int32_t count = std::int32_t(bases.size());
     item.SetBases(count, bases.empty() ? nullptr : bases.data());
@@ -114,6 +117,10 @@ bool CPersistentAlignment::RevertToExperimentalData()
     fData->SetReferenceSequence(false);
     item.SetConfidences(confidences.empty() ? nullptr : confidences.data(), std::int32_t(confidences.size()));
     item.SetSecondValues(secondary.empty() ? nullptr : secondary.data(), std::int32_t(secondary.size()));
+    // The edits' features go; data read with features of its own brings them back.
+    fData->ClearFeatures();
+    if (original->GetDataKind() == DataKind::kMacVector)
+        fData->AddFeatures(*original->GetFeatureList());
     item.SetCreationDate(record.GetCreationDate());
     item.SetModificationDate(record.GetModificationDate());
     fCacheStale = true;
@@ -189,4 +196,89 @@ bool CPersistentAlignment::CanExtend(std::int32_t before, std::int32_t after)
     if (after > 0 && edited(keptEnd - 1, keptEnd + after))
         return false;
     return true;
+}
+
+std::int32_t CPersistentAlignment::InsertExperimentalBases(std::int32_t count, std::int32_t first, std::int32_t position)
+{
+    COriginalData* original = fData->GetOriginalData();
+    if (count <= 0)
+        return 0;
+    if (!original)
+        throw CException(-50);
+    std::vector<std::uint8_t> bases = original->ReadBases();
+    if (first < 0 || std::int64_t(first) + count > std::int64_t(bases.size()))
+        throw CException(-50);
+    const bool reversed = fData->IsComplemented();
+    const auto slice = [&](auto values) {
+        using Values = decltype(values);
+        Values part(values.begin() + first, values.begin() + first + count);
+        if (reversed)
+            std::reverse(part.begin(), part.end());
+        return part;
+    };
+    std::vector<std::uint8_t> codes = slice(bases);
+    if (reversed)
+        CAmbiguityMgr::Instance()->ComplementCodes(codes.data(), count);
+    std::vector<std::uint16_t> positions;
+    if (const std::vector<std::uint16_t> called = original->ReadCalledPositions(); std::int64_t(called.size()) >= std::int64_t(first) + count)
+        positions = slice(called);
+    CDBOriginalData& record = *original->GetDBRecord();
+    const auto readValues = [&](bool secondary) {
+        std::vector<std::uint8_t> values(std::size_t(std::max(secondary ? record.GetSecondValueCount() : record.GetConfidenceCount(), 0)));
+        if (!values.empty()) {
+            if (secondary)
+                record.ReadSecondValues(0, std::int32_t(values.size()), values.data());
+            else
+                record.ReadConfidences(0, std::int32_t(values.size()), values.data());
+        }
+        values.resize(std::max(values.size(), std::size_t(first + count)), 0);
+        return slice(values);
+    };
+    const std::vector<std::uint8_t> confidences = record.HasConfidences() ? readValues(false) : std::vector<std::uint8_t>();
+    const std::vector<std::uint8_t> secondary = record.HasSecondValues() ? readValues(true) : std::vector<std::uint8_t>();
+
+    std::int32_t removed = 0;
+    const std::int32_t result = InsertBases(-1, codes.data(), position, count, true, &removed, false);
+    if (result != 0)
+        throw CException(result);
+    // Hidden bases between the kept part and a later position made way for the new ones.
+    if (position > fData->GetTrimOffset())
+        position -= removed;
+    if (!positions.empty() && fData->HasTracePositions()) {
+        std::vector<std::uint16_t> all(std::size_t(GetRecord()->GetTracePositionCount()));
+        fData->ReadTracePositions(all.data(), 0, std::int32_t(all.size()), true);
+        for (std::int32_t i = 0; i < count && std::size_t(position + i) < all.size(); ++i)
+            all[std::size_t(position + i)] = positions[std::size_t(i)];
+        fData->SetTracePositions(all.data(), std::int32_t(all.size()), true);
+    }
+    if (!confidences.empty() && fData->HasConfidences())
+        fData->WriteConfidences(confidences.data(), position, count, true);
+    if (!secondary.empty() && fData->HasSecondaryConfidences())
+        fData->WriteSecondaryConfidences(secondary.data(), position, count, true);
+    return count;
+}
+
+void CPersistentAlignment::RefitContig(CPersistentAlignment& contig, const std::function<void()>& refreshEditor)
+{
+    if (!contig.IsContig() || contig.CountChildren() == 0)
+        return;
+    bool changed = false;
+    std::int32_t firstOffset = std::numeric_limits<std::int32_t>::max();
+    for (std::int32_t index = 1; index <= contig.CountChildren(); ++index)
+        if (CPersistentAlignment* child = contig.GetChild(index))
+            firstOffset = std::min(firstOffset, child->GetData()->GetOffset());
+    if (firstOffset != 0 && firstOffset != std::numeric_limits<std::int32_t>::max()) {
+        contig.ShiftChildren(-firstOffset);
+        changed = true;
+    }
+    std::int32_t lastEnd = 0;
+    for (std::int32_t index = 1; index <= contig.CountChildren(); ++index)
+        if (CPersistentAlignment* child = contig.GetChild(index))
+            lastEnd = std::max(lastEnd, child->GetData()->GetOffset() + child->GetData()->GetStoredLength(false));
+    if (lastEnd != contig.GetData()->GetStoredLength(false)) {
+        (void)contig.GetChildExtent();
+        changed = true;
+    }
+    if (changed && refreshEditor)
+        refreshEditor();
 }

@@ -7,10 +7,12 @@
 // of original data).
 #include "Main/ContigModel/CPersistentAlignment.h"
 
+#include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPosition.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Platform/Events.h"
+#include "Platform/Resources.h"
 #include "Platform/TextUtils.h"
 
 #include <algorithm>
@@ -330,6 +332,51 @@ void CPersistentAlignment::CountLowQuality(std::int32_t start, std::int32_t coun
         else if (confidences[i] <= threshold && (bases[i] & 0xC0) != 0x80)
             ++low;
     }
+}
+
+namespace {
+
+constexpr short kItemKindStrings = 2080;
+
+std::string ItemKindText(short entry)
+{
+    Str255 text = {};
+    GetIndString(text, kItemKindStrings, entry);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+} // namespace
+
+std::string CPersistentAlignment::DescribeKind()
+{
+    if (fData->IsFreezer())
+        return ItemKindText(10);
+    std::string text;
+    if (GetKind() == 1) {
+        text = ItemKindText(9);
+    } else if (CountChildren() == 0) {
+        short entry = 13;
+        if (COriginalData* original = fData->HasOriginalData() ? fData->GetOriginalData() : nullptr; original && original->HasTrace()) {
+            switch (original->GetDBRecord()->GetSourceFormat()) {
+            case 1: entry = 24; break;
+            case 2: entry = 22; break;
+            case 3: entry = 23; break;
+            case 4: entry = 24; break;
+            default: entry = 21; break;
+            }
+        }
+        text = ItemKindText(entry);
+    } else {
+        text = (fDisplayFlags & 0x20) ? ItemKindText(11) : ItemKindText(12) + std::to_string(CountChildren());
+    }
+    const bool reference = IsContig() ? fData->GetNumberingReference() != nullptr : fData->IsReferenceSequence();
+    return reference ? "Ref: " + text : text;
+}
+
+std::string CPersistentAlignment::DescribeOrigin()
+{
+    // Items do not keep a view of their experimental data yet: an item is one, or has none.
+    return ItemKindText(fData->IsOriginalDataView() ? 15 : 17);
 }
 
 std::string CPersistentAlignment::DescribeContents(std::string* second)

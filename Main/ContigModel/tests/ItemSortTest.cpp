@@ -2,8 +2,11 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include "ContigTestSupport.h"
+#include "Main/ContigModel/COriginalData.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
 #include "Platform/Events.h"
 #include "Platform/PlatformReset.h"
+#include "Platform/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -177,3 +180,38 @@ TEST(ItemSort, TextAndQualityOrdersWithShift)
 }
 
 } // namespace
+
+TEST(ItemSort, KindAndOriginTexts)
+{
+    Platform::ResetPlatformForTests();
+    ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
+    Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+    Item a = FragmentItem(std::string(100, 'A'), 0, "a");
+    contig->AddChild(a.Get(), 100000, false);
+    contig->AddChild(FragmentItem(std::string(100, 'A'), 101, "b").Get(), 100000, false);
+    (void)contig->GetChildExtent();
+    (void)CPersistentAlignment::ComputeChildSortKey(*contig);
+    EXPECT_EQ(contig->DescribeKind(), "Contig with gaps in its coverage");
+    contig->SetDisplayFlag(0x20, false);
+    EXPECT_EQ(contig->DescribeKind(), "Contig of 2");
+    a->SetAsReference(true);
+    EXPECT_EQ(contig->DescribeKind(), "Ref: Contig of 2");
+    EXPECT_EQ(a->DescribeKind(), "Ref: Sequence");
+
+    Item freezer = Item::Adopt(new CPersistentAlignment(nullptr, 4, false));
+    freezer->GetRecord()->SetRefrigerator(true);
+    EXPECT_EQ(freezer->DescribeKind(), "Freezer");
+    EXPECT_EQ(Item::Adopt(new CPersistentAlignment(nullptr, 1, false))->DescribeKind(), "Folder");
+
+    Item traced = FragmentItem("ACGT", 0, "t");
+    COriginalData& original = *traced->GetData()->GetOrCreateOriginalData();
+    original.GetDBRecord()->SetDataKind(DataKind::kChromatogram);
+    for (const auto& [format, text] : std::vector<std::pair<int, std::string>>{{1, "Chromatogram"}, {2, "SCF trace"}, {3, "ABI trace"}, {9, "Trace"}}) {
+        original.GetDBRecord()->SetSourceFormat(std::uint8_t(format));
+        EXPECT_EQ(traced->DescribeKind(), text) << format;
+    }
+    EXPECT_EQ(traced->DescribeOrigin(), "As imported");
+    traced->GetData()->SetOriginalDataView(true);
+    EXPECT_EQ(traced->DescribeOrigin(), "Experimental data of an item");
+    Platform::ResetPlatformForTests();
+}

@@ -4,6 +4,7 @@
 
 #include "ContigTestSupport.h"
 #include "Main/ContigModel/COriginalData.h"
+#include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
@@ -156,3 +157,53 @@ TEST(ItemRevert, ExtendingWithoutExperimentalDataUntrims)
 }
 
 } // namespace
+
+TEST(ItemRevert, ExperimentalBasesComeBackWithTheirPeaksAndConfidences)
+{
+    Item item = Chromatogram("ACGTTG", {{{1, 0, 0, 0}}, {{0, 1, 0, 0}}, {{0, 0, 1, 0}}, {{0, 0, 0, 1}}, {{0, 0, 0, 1}}, {{0, 0, 1, 0}}});
+    const std::uint8_t calls[6] = {10, 20, 30, 40, 50, 60};
+    item->GetData()->GetOriginalData()->GetDBRecord()->SetConfidences(calls, 6);
+    const std::uint8_t mine[6] = {1, 2, 3, 4, 5, 6};
+    item->GetRecord()->SetConfidences(mine, 6);
+    item->DeleteBases(0, 1); // "GTTG" left
+    ASSERT_EQ(Kept(*item->GetData()), "GTTG");
+    EXPECT_EQ(item->InsertExperimentalBases(2, 0, 0), 2);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTTG");
+    std::vector<std::uint16_t> positions(6);
+    item->GetData()->ReadTracePositions(positions.data(), 0, 6, true);
+    EXPECT_EQ(positions, (std::vector<std::uint16_t>{2, 6, 10, 14, 18, 22}));
+    std::vector<std::uint8_t> confidences(6);
+    item->GetData()->ReadConfidences(0, 6, confidences.data(), true);
+    EXPECT_EQ(confidences, (std::vector<std::uint8_t>{10, 20, 3, 4, 5, 6}));
+
+    // A reversed item takes the calls reverse-complemented, peaks in reverse order.
+    Item reversed = Chromatogram("ACGTTG", {{{1, 0, 0, 0}}, {{0, 1, 0, 0}}, {{0, 0, 1, 0}}, {{0, 0, 0, 1}}, {{0, 0, 0, 1}}, {{0, 0, 1, 0}}});
+    reversed->GetData()->Complement(Codes()); // CAACGT
+    reversed->DeleteBases(4, 5);              // CAAC
+    EXPECT_EQ(reversed->InsertExperimentalBases(2, 0, 4), 2);
+    EXPECT_EQ(Kept(*reversed->GetData()), "CAACGT");
+    reversed->GetData()->ReadTracePositions(positions.data(), 0, 6, true);
+    EXPECT_EQ(positions[4], 6);
+    EXPECT_EQ(positions[5], 2);
+
+    // Calls that do not exist change nothing.
+    EXPECT_THROW(item->InsertExperimentalBases(3, 5, 0), CException);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTTG");
+}
+
+TEST(ItemRevert, RefitMovesChildrenToColumnZeroAndFitsTheLength)
+{
+    auto contig = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+    contig->AppendChild(ItemOf("ACGT", 3).Get(), false, true);
+    contig->AppendChild(ItemOf("GGGGGG", 5).Get(), false, true);
+    contig->GetData()->SetLength(4, false);
+    int refreshed = 0;
+    CPersistentAlignment::RefitContig(*contig, [&] { ++refreshed; });
+    EXPECT_EQ(contig->GetChild(1)->GetData()->GetOffset(), 0);
+    EXPECT_EQ(contig->GetChild(2)->GetData()->GetOffset(), 2);
+    EXPECT_EQ(contig->GetData()->GetStoredLength(false), 8);
+    EXPECT_EQ(refreshed, 1);
+    CPersistentAlignment::RefitContig(*contig, [&] { ++refreshed; });
+    EXPECT_EQ(refreshed, 1); // nothing to change, nobody told
+}

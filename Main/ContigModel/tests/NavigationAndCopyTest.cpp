@@ -118,3 +118,67 @@ TEST(ItemCopy, SubtreesReverseComplementsAndFragmentDuplicates)
 }
 
 } // namespace
+
+namespace {
+
+HXCounted<CPersistentAlignment> NewItemIn(CHXNeoDatabase& database, std::int32_t kind, const std::string& name,
+                                          const std::string& letters = "")
+{
+    auto item = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(&database, kind, false));
+    item->Rename(name, false);
+    if (!letters.empty()) {
+        const std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+        item->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        item->GetRecord()->SetTrimStart(0);
+        item->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    }
+    return item;
+}
+
+TEST(ImportChildren, CopiesAnotherProjectsItemsBesideWhatIsShown)
+{
+    CHXNeoDatabase sourceBase(3);
+    sourceBase.Create();
+    CHXNeoDatabase destinationBase(3);
+    destinationBase.Create();
+    auto source = NewItemIn(sourceBase, 1, "source");
+    auto fragment = NewItemIn(sourceBase, 3, "loose", "ACGTAC");
+    fragment->GetRecord()->SetIconLeft(20);
+    source->AppendChild(fragment.Get(), false, true);
+    auto contig = NewItemIn(sourceBase, 2, "contig");
+    contig->GetRecord()->SetIconLeft(40);
+    source->AppendChild(contig.Get(), false, true);
+    contig->AppendChild(NewItemIn(sourceBase, 3, "read-1", "ACGT").Get(), false, true);
+    contig->AppendChild(NewItemIn(sourceBase, 3, "read-2", "GTAC").Get(), false, true);
+
+    auto destination = NewItemIn(destinationBase, 1, "root");
+    auto shown = NewItemIn(destinationBase, 3, "already here", "TTTT");
+    shown->GetRecord()->SetIconLeft(300);
+    destination->AppendChild(shown.Get(), false, true);
+
+    destination->ImportChildren(*source, true);
+    ASSERT_EQ(destination->CountChildren(), 3);
+    std::map<std::string, CPersistentAlignment*> byName;
+    for (std::int32_t index = 1; index <= 3; ++index)
+        byName[destination->GetChild(index)->GetName()] = destination->GetChild(index);
+    ASSERT_TRUE(byName.count("loose") && byName.count("contig"));
+    CPersistentAlignment* loose = byName["loose"];
+    EXPECT_EQ(loose->GetRecord()->GetIconLeft(), 320);
+    EXPECT_EQ(ContigTest::Kept(*loose->GetData()), "ACGTAC");
+    EXPECT_EQ(loose->GetData()->GetDatabase(), &destinationBase);
+    CPersistentAlignment* copiedContig = byName["contig"];
+    EXPECT_EQ(copiedContig->GetRecord()->GetIconLeft(), 40);
+    ASSERT_EQ(copiedContig->CountChildren(), 2);
+    EXPECT_EQ(copiedContig->GetChild(2)->GetName(), "read-2");
+    EXPECT_EQ(copiedContig->GetChild(2)->GetData()->GetDatabase(), &destinationBase);
+    // The source is untouched.
+    EXPECT_EQ(source->CountChildren(), 2);
+    EXPECT_EQ(contig->CountChildren(), 2);
+
+    // From an item without children only the order is restored.
+    auto empty = NewItemIn(sourceBase, 1, "empty");
+    destination->ImportChildren(*empty, true);
+    EXPECT_EQ(destination->CountChildren(), 3);
+}
+
+} // namespace

@@ -28,7 +28,7 @@ class CPersistentAlignment;
 class CPersistentAlignmentData;
 
 // The items an import makes or an export writes, in order, each held by one reference.
-using CAlignmentList = std::vector<HXCounted<CPersistentAlignment>>;
+#include "Main/ContigModel/CAlignmentList.h"
 
 class CFileFormat {
 public:

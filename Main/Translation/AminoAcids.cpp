@@ -1,0 +1,59 @@
+#include "Main/Translation/AminoAcids.h"
+
+#include <stdexcept>
+
+CAminoAcid::CAminoAcid(const std::string& abbreviation, char letter) : fLetter(letter)
+{
+    for (std::size_t i = 0; i < fAbbreviation.size() && i < abbreviation.size(); ++i)
+        fAbbreviation[i] = abbreviation[i];
+}
+
+bool CAminoAcid::IsUnknown() const
+{
+    return fLetter == TheAminoAcidTable()[kUnknownAminoAcid].GetLetter();
+}
+
+bool CAminoAcid::IsSameAs(const CAminoAcid& other) const
+{
+    if (IsUnknown() || fLetter != other.fLetter)
+        return false;
+    return fAbbreviation == other.fAbbreviation;
+}
+
+void MakeDefaultAminoAcids(AminoAcidTable& table)
+{
+    struct Entry {
+        const char* abbreviation;
+        char letter;
+        const char* name;
+    };
+    static const Entry kDefaults[kAminoAcidCount] = {
+        {"Ala", 'A', "Alanine"},       {"Arg", 'R', "Arginine"},     {"Asn", 'N', "Asparagine"},
+        {"Asp", 'D', "Aspartic Acid"}, {"Cys", 'C', "Cysteine"},     {"Glu", 'E', "Glutamic Acid"},
+        {"Gln", 'Q', "Glutamine"},     {"Gly", 'G', "Glycine"},      {"His", 'H', "Histidine"},
+        {"Ile", 'I', "Isoleucine"},    {"Leu", 'L', "Leucine"},      {"Lys", 'K', "Lysine"},
+        {"MET", 'M', "Methionine"},    {"Phe", 'F', "Phenylalanine"}, {"Pro", 'P', "Proline"},
+        {"Ser", 'S', "Serine"},        {"Thr", 'T', "Threonine"},    {"Trp", 'W', "Tryptophan"},
+        {"Tyr", 'Y', "Tyrosine"},      {"Val", 'V', "Valine"},       {"STP", '.', "Stop Codon"},
+        {"<?>", '?', "Unknown"},
+    };
+    for (std::size_t i = 0; i < kAminoAcidCount; ++i)
+        table[i] = NamedAminoAcid(kDefaults[i].name, CAminoAcid(kDefaults[i].abbreviation, kDefaults[i].letter));
+}
+
+AminoAcidTable& TheAminoAcidTable()
+{
+    static AminoAcidTable table = [] {
+        AminoAcidTable defaults;
+        MakeDefaultAminoAcids(defaults);
+        return defaults;
+    }();
+    return table;
+}
+
+const NamedAminoAcid& AminoAcidAt(const AminoAcidTable& table, std::size_t number)
+{
+    if (number >= kAminoAcidCount)
+        throw std::out_of_range("amino acid number outside 0..21");
+    return table[number];
+}

@@ -1,0 +1,49 @@
+// CAminoAcid: an amino acid as translations speak of it (three-letter abbreviation and one-letter
+// code); TheAminoAcidTable: the 22 named amino acids, indexed by amino acid number. Genetic codes
+// hold these numbers: 12 is methionine (the start of a reading frame), 20 a stop, 21 unknown.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+constexpr std::uint8_t kMethionine = 12;
+constexpr std::uint8_t kStopAminoAcid = 20;
+constexpr std::uint8_t kUnknownAminoAcid = 21;
+constexpr std::size_t kAminoAcidCount = 22;
+
+class CAminoAcid {
+public:
+    CAminoAcid() = default;
+    CAminoAcid(const std::string& abbreviation, char letter);
+    virtual ~CAminoAcid() = default;
+    CAminoAcid(const CAminoAcid&) = default;
+    CAminoAcid& operator=(const CAminoAcid&) = default;
+
+    char GetLetter() const { return fLetter; }
+    std::string GetAbbreviation() const { return std::string(fAbbreviation.begin(), fAbbreviation.end()); }
+    // The letter is that of entry 21 as the table stands.
+    bool IsUnknown() const;
+    // Never the same as an unknown amino acid; else same letter and abbreviation.
+    bool IsSameAs(const CAminoAcid& other) const;
+
+private:
+    std::array<char, 3> fAbbreviation{};
+    char fLetter = 0;
+};
+
+class NamedAminoAcid : public CAminoAcid {
+public:
+    NamedAminoAcid() = default;
+    NamedAminoAcid(std::string name, const CAminoAcid& acid) : CAminoAcid(acid), fName(std::move(name)) {}
+    const std::string& GetName() const { return fName; }
+
+private:
+    std::string fName;
+};
+
+using AminoAcidTable = std::array<NamedAminoAcid, kAminoAcidCount>;
+AminoAcidTable& TheAminoAcidTable();
+void MakeDefaultAminoAcids(AminoAcidTable& table);
+// number must be 0 to 21.
+const NamedAminoAcid& AminoAcidAt(const AminoAcidTable& table, std::size_t number);

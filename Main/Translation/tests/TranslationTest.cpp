@@ -1,0 +1,195 @@
+// Codon translation under the built-in genetic codes (checked against Biopython's tables for every
+// codon, ambiguous codons included), codon patterns and the codon scan over gapped bases.
+#include "Main/Translation/Codons.h"
+#include "Main/Translation/GeneticCode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::uint8_t Code(char letter)
+{
+    switch (letter) {
+    case 'A': return 1; case 'C': return 2; case 'G': return 4; case 'T': return 8;
+    case 'M': return 3; case 'R': return 5; case 'W': return 9; case 'S': return 6;
+    case 'Y': return 10; case 'K': return 12; case 'V': return 7; case 'H': return 11;
+    case 'D': return 13; case 'B': return 14; case 'N': return 15;
+    default: return 16; // '-'
+    }
+}
+
+std::uint8_t Translate(const std::string& codon)
+{
+    return TranslateCodon(Code(codon[0]), Code(codon[1]), Code(codon[2]));
+}
+
+struct CodeScope {
+    explicit CodeScope(std::int16_t id) { SelectGeneticCode(id); }
+    ~CodeScope() { SelectGeneticCode(1604); }
+};
+
+std::string RunPython(const std::string& program)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(ends[1], 1);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        ::execl("/usr/bin/python3", "python3", "-c", program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, std::size_t(got));
+    ::close(ends[0]);
+    ::waitpid(child, nullptr, 0);
+    return output;
+}
+
+TEST(GeneticCode, NamedCases)
+{
+    struct Row {
+        const char* name;
+        std::int16_t code;
+        const char* codon;
+        std::uint8_t acid;
+    };
+    const Row rows[] = {
+        {"ATG standard", 1604, "ATG", kMethionine},   {"TGA standard", 1604, "TGA", kStopAminoAcid},
+        {"TGA vertebrate mito", 1610, "TGA", 17},     {"ATA standard", 1604, "ATA", 9},
+        {"ATA vertebrate mito", 1610, "ATA", 12},     {"plain gap", 1604, "A-G", kUnknownAminoAcid},
+        {"GGN glycine", 1604, "GGN", 7},              {"ATN standard", 1604, "ATN", kUnknownAminoAcid},
+        {"ATN vertebrate mito", 1610, "ATN", kUnknownAminoAcid}, {"AGR standard", 1604, "AGR", 1},
+        {"AGR vertebrate mito", 1610, "AGR", kStopAminoAcid}, {"GCN alanine", 1604, "GCN", 0},
+        {"TTR leucine", 1604, "TTR", 10},             {"MGR arginine", 1604, "MGR", 1},
+        {"TAR stop", 1604, "TAR", kStopAminoAcid},    {"TTN", 1604, "TTN", kUnknownAminoAcid},
+        {"NNN", 1604, "NNN", kUnknownAminoAcid},      {"unknown id is standard", 9999, "TGA", kStopAminoAcid},
+        {"id 1605 is standard", 1605, "ATA", 9},
+    };
+    for (const Row& row : rows) {
+        CodeScope scope(row.code);
+        EXPECT_EQ(Translate(row.codon), row.acid) << row.name;
+    }
+    // A base code with the gap bit beside one base reads as that base.
+    EXPECT_EQ(TranslateCodon(1 | 16, 8, 4), kMethionine);
+    const std::uint8_t codes[3] = {Code('Y'), Code('T'), Code('R')}; // CTR, TTR: leucine
+    EXPECT_TRUE(IsCodonFor(codes, 10));
+}
+
+TEST(GeneticCode, CodonPatterns)
+{
+    EXPECT_EQ(GetCodonPattern(kMethionine), 0x0108040Fu); // A, T, G, N
+    EXPECT_EQ(GetCodonPattern(kStopAminoAcid), 0x0805050Fu); // T, R, R, N
+    EXPECT_EQ(GetCodonPattern(kUnknownAminoAcid), 15u);
+}
+
+TEST(GeneticCode, EveryCodonOfEveryCodeAgreesWithBiopython)
+{
+    // All 15^3 codons over the IUPAC letters. Biopython answers one letter per codon; where it names
+    // an ambiguous amino acid (B, Z, J) or X, our translation must be unknown.
+    const std::string letters = "ACGTMRWSYKVHDBN";
+    std::string codons;
+    for (char a : letters)
+        for (char b : letters)
+            for (char c : letters)
+                codons += std::string{a, b, c};
+    for (const BuiltInGeneticCode& code : BuiltInGeneticCodes()) {
+        const std::string expected = RunPython("from Bio.Seq import Seq\nprint(Seq('" + codons + "').translate(table="
+                                               + std::to_string(code.tableNumber) + "), end='')");
+        ASSERT_EQ(expected.size(), codons.size() / 3) << code.name;
+        CodeScope scope(code.id);
+        std::size_t mismatches = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const std::uint8_t acid = Translate(codons.substr(i * 3, 3));
+            char ours = TheAminoAcidTable()[acid].GetLetter();
+            if (acid == kStopAminoAcid)
+                ours = '*';
+            char theirs = expected[i];
+            if (theirs == 'B' || theirs == 'Z' || theirs == 'J' || theirs == 'X')
+                theirs = '?';
+            if (ours != theirs && ++mismatches <= 5)
+                ADD_FAILURE() << code.name << ": " << codons.substr(i * 3, 3) << " ours " << ours << " theirs " << theirs;
+        }
+        EXPECT_EQ(mismatches, 0u) << code.name;
+    }
+}
+
+struct Collect : CodonOperation {
+    void operator()(const CCodon& codon) override
+    {
+        std::string text;
+        for (int i = 0; i < 3; ++i)
+            text += std::to_string(codon.GetPosition(i)) + (i < 2 ? "," : "");
+        codons.push_back((codon.IsAllGaps() ? "gap " : "") + text);
+    }
+    std::vector<std::string> codons;
+};
+
+std::vector<std::uint8_t> Codes(const std::string& letters)
+{
+    std::vector<std::uint8_t> codes;
+    for (char letter : letters)
+        codes.push_back(Code(letter));
+    return codes;
+}
+
+std::vector<std::string> Scan(const std::string& letters, std::int32_t start, bool gapCodons,
+                              std::vector<CodonIndexPair> pairs = {})
+{
+    const std::vector<std::uint8_t> codes = Codes(letters);
+    if (pairs.empty())
+        pairs.push_back({0, std::int32_t(codes.size()) - 1});
+    Collect collect;
+    ScanCodons({codes.data(), std::int32_t(codes.size()), pairs, start, 0, std::int32_t(codes.size()), gapCodons}, collect);
+    return collect.codons;
+}
+
+TEST(Codons, ScanRows)
+{
+    using Codons = std::vector<std::string>;
+    EXPECT_EQ(Scan("ACGTAC", 0, false), (Codons{"0,1,2", "3,4,5"}));
+    EXPECT_EQ(Scan("AC-GTA", 0, false), (Codons{"0,1,3"}));
+    EXPECT_EQ(Scan("ATG---AAA", 0, true), (Codons{"0,1,2", "gap 3,4,5", "6,7,8"}));
+    EXPECT_EQ(Scan("ATG---AAA", 0, false), (Codons{"0,1,2", "6,7,8"}));
+    EXPECT_EQ(Scan("ATG----AAA", 0, true), (Codons{"0,1,2", "gap 3,4,5", "7,8,9"}));
+    EXPECT_EQ(Scan("---ATG", 0, true), (Codons{"3,4,5"}));
+    EXPECT_EQ(Scan("ACGTANNNNNCCCCCC", 0, false, {{10, 15}, {0, 4}}), (Codons{"0,1,2", "3,4,10", "11,12,13"}));
+
+    // Frames are counted from the first base of the first range, across gaps.
+    const std::vector<std::uint8_t> codes = Codes("ACGTAC");
+    for (const auto& [frame, expected] : std::vector<std::pair<int, Codons>>{{0, {"0,1,2", "3,4,5"}}, {1, {"1,2,3"}}, {2, {"2,3,4"}}}) {
+        Collect collect;
+        ForEachCodonInFrame(frame, codes.data(), 6, {{0, 5}}, collect);
+        EXPECT_EQ(collect.codons, expected) << "frame " << frame;
+    }
+    const std::vector<std::uint8_t> gapped = Codes("A-CGT");
+    EXPECT_EQ(FindFrameStart(gapped.data(), 5, {{0, 4}}, 0, 5, 1), 2);
+    EXPECT_EQ(FindFrameStart(gapped.data(), 5, {{0, 4}}, 3, 5, 1), -1);
+}
+
+TEST(AminoAcids, SamenessAndUnknowns)
+{
+    const AminoAcidTable& table = TheAminoAcidTable();
+    EXPECT_FALSE(table[kUnknownAminoAcid].IsSameAs(table[kUnknownAminoAcid]));
+    EXPECT_FALSE(table[0].IsSameAs(table[kUnknownAminoAcid]));
+    EXPECT_TRUE(table[0].IsSameAs(CAminoAcid("Ala", 'A')));
+    EXPECT_FALSE(table[0].IsSameAs(CAminoAcid("Alx", 'A')));
+    EXPECT_EQ(table[kMethionine].GetAbbreviation(), "MET");
+    EXPECT_EQ(table[kStopAminoAcid].GetLetter(), '.');
+    EXPECT_EQ(CCodon(16, 16, 16, 0, 1, 2).GetAminoAcid().GetLetter(), ' ');
+    EXPECT_THROW((void)AminoAcidAt(table, 22), std::out_of_range);
+}
+
+} // namespace
