@@ -350,7 +350,9 @@ Rect CPane::BorderArea()
     return area;
 }
 
-void CPane::SetBorder(CPaneBorder* border)
+void CPane::SetBorder(CPaneBorder* border) { delete ReplaceBorder(border); }
+
+CPaneBorder* CPane::ReplaceBorder(CPaneBorder* border)
 {
     bool alreadyUpdating = false;
     WindowPtr w = port_ ? GetWindowFromPort(port_) : nullptr;
@@ -367,7 +369,7 @@ void CPane::SetBorder(CPaneBorder* border)
         Rect old = BorderArea();
         InvalidateRect(&old);
     }
-    delete border_;
+    CPaneBorder* old = border_;
     border_ = border;
     if (border_) {
         Rect area = BorderArea();
@@ -379,6 +381,7 @@ void CPane::SetBorder(CPaneBorder* border)
         FrameToWindowRect(&aperture_, &inside);
         ValidateRect(&inside);
     }
+    return old;
 }
 
 void CPane::SetBorderFromResource(SInt16 id)

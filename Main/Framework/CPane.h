@@ -62,6 +62,8 @@ public:
     virtual CWindow* GetWindow();
     // The pane owns its border; a replaced one is deleted.
     virtual void SetBorder(CPaneBorder* border);
+    // Sets border and gives the one it replaces to the caller.
+    virtual CPaneBorder* ReplaceBorder(CPaneBorder* border);
     virtual void SetBorderFromResource(SInt16 id);
     virtual CPaneBorder* GetBorder();
     virtual void SetEnabled(bool enabled);

@@ -1,0 +1,25 @@
+// The top of a view tree in tests: the whole content of a platform window, origin (0, 0).
+#pragma once
+
+#include "Main/Framework/CView.h"
+#include "Main/Framework/FrameworkUtilities.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
+
+class WindowRoot : public CView {
+public:
+    explicit WindowRoot(WindowPtr window)
+    {
+        port_ = GetWindowPort(window);
+        visible_ = true;
+        active_ = true;
+    }
+    void GetFrame(LongRect* frame) override { QDRectToLongRect(&port_->portRect, frame); }
+    void GetAperture(LongRect* aperture) override { GetFrame(aperture); }
+    void Prepare() override
+    {
+        CView::Prepare();
+        SetPort(port_);
+        SetOrigin(0, 0);
+    }
+};
