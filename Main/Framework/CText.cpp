@@ -506,6 +506,7 @@ void CEditText::InitEditText()
     SetWholeLines(wholeLines_);
     AdjustBounds();
     SetRedrawAllOnResize(lineWidth_ <= 0);
+    TESetClickLoop(EditTextClickLoop, record_);
     if ((**record_).txSize == 0) {
         (**record_).txSize = 12;
         SInt16 family, size;
@@ -953,6 +954,21 @@ void CEditText::SetWholeLines(bool on)
         CAbstractText::SetWholeLines(on);
     else
         wholeLines_ = on;
+}
+
+Boolean EditTextClickLoop()
+{
+    CEditText* text = CEditText::GetActiveEditText();
+    if (!text)
+        return true;
+    text->Prepare();
+    Point mouse;
+    GetMouse(&mouse);
+    LongPoint at;
+    text->DrawingToFramePoint(mouse, &at);
+    text->AutoScroll(&at);
+    text->Prepare();
+    return true;
 }
 
 // ---- static texts

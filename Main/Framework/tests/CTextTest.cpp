@@ -316,3 +316,39 @@ TEST_F(Texts, EditingModesAndStaticTexts)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Texts, DraggingBelowTheTextScrollsIt)
+{
+    auto* scroller = new CScrollPane(root, nullptr, 216, 100, 0, 150, kSizeFixed, kSizeFixed, false, true, false);
+    auto* long_ = new CEditText(scroller, &keeper, 200, 100, 0, 0, kSizeElastic, kSizeElastic, -1, false);
+    scroller->SetPanorama(long_);
+    std::string lines;
+    for (int i = 0; i < 40; ++i)
+        lines += "line " + std::to_string(i) + "\r";
+    long_->SetTextCString(lines.c_str());
+    long_->Activate();
+    auto post = [](short what, Point windowPoint) {
+        EventRecord e{};
+        e.what = what;
+        e.message = what == osEvt ? mouseMovedMessage << 24 : 0;
+        e.where = Point{SInt16(windowPoint.v + 100), SInt16(windowPoint.h + 100)};
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+    };
+    // Pressed in the first line, dragged to well below the pane for a few steps.
+    for (int i = 0; i < 4; ++i)
+        post(osEvt, Point{300, 40});
+    post(mouseUp, Point{300, 40});
+    long_->Prepare();
+    long_->HandleClick(Point{5, 5}, 0, TickCount());
+    LongPoint position;
+    long_->GetAbsolutePosition(&position);
+    EXPECT_GT(position.v, 0) << "the click loop scrolled the text toward the mouse";
+    long start, end;
+    long_->GetSelection(&start, &end);
+    EXPECT_LE(start, 1) << "the press was in the first line";
+    EXPECT_GT(end, 20) << "the drag selected down past the lines that were shown";
+}
+
+}  // namespace
