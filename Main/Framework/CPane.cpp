@@ -1,5 +1,7 @@
 #include "Main/Framework/CPane.h"
 
+#include "Main/Framework/CPrinter.h"
+
 #include "Main/Framework/CArray.h"
 #include "Main/Framework/CEnvirons.h"
 #include "Main/Framework/CPaneBorder.h"
@@ -742,6 +744,27 @@ void CPane::InvalidateBorder()
     PrepareWindow();
     Rect area = BorderArea();
     InvalidateRect(&area);
+}
+
+void CPane::DoPrint(CPrinter* printer, SInt16, SInt16)
+{
+    if (printer)
+        printer->SetUniformStrips(1, 1);
+}
+
+void CPane::PrintPage(SInt16 page, SInt16, SInt16, CPrinter* printer)
+{
+    if (!printer)
+        return;
+    LongRect pageRect;
+    printer->GetPageRect(page, &pageRect);
+    // The page's size, placed at the frame's top-left.
+    LongRect area{frame_.top, frame_.left, frame_.top + (pageRect.bottom - pageRect.top), frame_.left + (pageRect.right - pageRect.left)};
+    FrameToWindowRect(&area, &gPageRect);
+    ForgetPreparedView();
+    Rect drawn = gPageRect;
+    DrawWithin(&drawn);
+    gPageRect = Rect{0, 0, 0, 0};
 }
 
 void CPane::PreparePrinting(SInt16* firstPage, SInt16* lastPage)

@@ -2,6 +2,7 @@
 
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CPaneBorder.h"
+#include "Main/Framework/CPrinter.h"
 #include "Main/Framework/CTextEnvirons.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/MacMemory.h"
@@ -994,6 +995,19 @@ std::vector<std::int32_t> CTable::PrintStripEnds(bool columns, std::int32_t span
         ends.push_back(end);
     }
     return ends;
+}
+
+void CTable::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight)
+{
+    if (!printer)
+        return;
+    printer->ClearStrips();
+    SInt16 strip = 1;
+    for (std::int32_t end : PrintStripEnds(true, pageWidth))
+        printer->SetHStripEnd(strip++, end);
+    strip = 1;
+    for (std::int32_t end : PrintStripEnds(false, pageHeight))
+        printer->SetVStripEnd(strip++, end);
 }
 
 // ---- the dragger

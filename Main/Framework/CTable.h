@@ -108,6 +108,8 @@ public:
     bool AcceptsMultiClick(Point previous, Point current) override;
     void Draw(const Rect* area) override;
     void SetScrollPane(CScrollPane* scrollPane) override;
+    // Strips that end on column and row edges (PrintStripEnds).
+    void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
     void ScrollToSelection() override;
 
     SInt16 GetDefaultRowHeight() const { return defaultRowHeight_; }

@@ -12,6 +12,7 @@
 #include "Platform/UI/detail/RegionMath.h"
 
 #include <algorithm>
+#include <map>
 #include <cstring>
 
 using namespace Platform::detail;
@@ -86,12 +87,25 @@ Platform::DrawOp baseOp(Platform::DrawKind kind, const Rect& local)
     return op;
 }
 
+// Where each port's local coordinates were when its picture was opened: a picture keeps the
+// coordinates of its opening, so moving the origin while recording (as panes do when they
+// prepare to draw) moves nothing in the picture.
+std::map<const GrafPort*, Rect>& pictureOrigins()
+{
+    static std::map<const GrafPort*, Rect> origins;
+    return origins;
+}
+
 // Clips and hands on; shapes outside the drawable area draw nothing.
 void emit(Platform::DrawOp op, const Rects& shape)
 {
     GrafPort& p = *port();
-    if (p.picSave)
-        AppendToPicture(p.picSave, op, p);
+    if (p.picSave) {
+        GrafPort opened = p;
+        if (auto it = pictureOrigins().find(&p); it != pictureOrigins().end())
+            opened.portBounds = it->second;
+        AppendToPicture(p.picSave, op, opened);
+    }
     op.visible = CombineRects(Normalize(shape), drawableArea(p), RegionOp::Intersect);
     if (op.visible.empty())
         return;
@@ -243,6 +257,7 @@ void ClosePort(GrafPtr p)
     DisposeRgn(p->visRgn);
     DisposeRgn(p->clipRgn);
     p->visRgn = p->clipRgn = nullptr;
+    pictureOrigins().erase(p);
     if (QuickdrawState().current == p)
         QuickdrawState().current = nullptr;
 }
@@ -875,6 +890,7 @@ PicHandle OpenPicture(const Rect* picFrame)
         return nullptr;
     }
     p.picSave = reinterpret_cast<Handle>(pic);
+    pictureOrigins()[&p] = p.portBounds;
     return pic;
 }
 
@@ -882,6 +898,7 @@ void ClosePicture()
 {
     GrafPort& p = *port();
     p.picSave = nullptr;
+    pictureOrigins().erase(&p);
 }
 
 void DrawPicture(PicHandle picture, const Rect* dstRect)
