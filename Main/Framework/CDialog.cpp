@@ -641,14 +641,21 @@ CPane* CDLOGDialog::CreateRadioItem(const Rect* rect, ConstStr255Param text, CVi
 
 CPane* CDLOGDialog::CreateControlItem(const Rect*, SInt16, CView*) { return nullptr; }
 
+bool CDLOGDialog::makeSpecialItem(const Rect* rect, ConstStr255Param text, CView* enclosure, CPane** pane)
+{
+    if (text[0] < 1 || text[1] != '@')
+        return false;
+    Str255 rest;
+    rest[0] = static_cast<unsigned char>(text[0] - 1);
+    std::memcpy(rest + 1, text + 2, rest[0]);
+    *pane = rest[0] ? CreateSpecialItem(rect, rest, enclosure) : nullptr;
+    return true;
+}
+
 CPane* CDLOGDialog::CreateStaticTextItem(const Rect* rect, ConstStr255Param text, CView* enclosure)
 {
-    if (text[0] >= 1 && text[1] == '@') {
-        Str255 rest;
-        rest[0] = static_cast<unsigned char>(text[0] - 1);
-        std::memcpy(rest + 1, text + 2, rest[0]);
-        return rest[0] ? CreateSpecialItem(rect, rest, enclosure) : nullptr;
-    }
+    if (CPane* special = nullptr; makeSpecialItem(rect, text, enclosure, &special))
+        return special;
     std::int32_t h, v;
     placeIn(enclosure, rect, &h, &v);
     auto* pane = new CEditText(enclosure, this, SInt16(rect->right - rect->left), SInt16(rect->bottom - rect->top), h, v, kSizeFixed, kSizeFixed, -1, false);
@@ -669,12 +676,8 @@ void CDLOGDialog::applyEditFont(CDialogText* field)
 
 CPane* CDLOGDialog::CreateEditTextItem(const Rect* rect, ConstStr255Param text, CView* enclosure)
 {
-    if (text[0] >= 1 && text[1] == '@') {
-        Str255 rest;
-        rest[0] = static_cast<unsigned char>(text[0] - 1);
-        std::memcpy(rest + 1, text + 2, rest[0]);
-        return rest[0] ? CreateSpecialItem(rect, rest, enclosure) : nullptr;
-    }
+    if (CPane* special = nullptr; makeSpecialItem(rect, text, enclosure, &special))
+        return special;
     std::int32_t h, v;
     placeIn(enclosure, rect, &h, &v);
     auto* field = new CDialogText;

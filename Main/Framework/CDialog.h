@@ -136,6 +136,8 @@ protected:
     // The position of a window rectangle in enclosure's frame coordinates.
     void placeIn(CView* enclosure, const Rect* rect, std::int32_t* h, std::int32_t* v);
     void applyEditFont(CDialogText* field);
+    // A text item that starts with '@' names a special pane (made into *pane, none for "@").
+    bool makeSpecialItem(const Rect* rect, ConstStr255Param text, CView* enclosure, CPane** pane);
 
     SInt16 staticFont_ = 0;
     SInt16 staticSize_ = 0;

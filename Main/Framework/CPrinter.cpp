@@ -74,29 +74,27 @@ OSStatus GetValidPageFormat(PMPrintSession session, Handle printRecord, PMPageFo
     return kPMNoError;
 }
 
-OSStatus ReplacePageFormat(Handle printRecord, PMPageFormat pageFormat)
+namespace {
+
+// Gives one of the record's references a new value and releases the old one.
+template <typename Reference>
+OSStatus replaceReference(Handle printRecord, Reference PrintRecord::*field, Reference value)
 {
     PrintRecord* record = recordOf(printRecord);
     if (!record)
         return kPMNoError;
     OSStatus status = kPMNoError;
-    if (record->pageFormat && record->pageFormat != pageFormat)
-        status = PMRelease(record->pageFormat);
-    recordOf(printRecord)->pageFormat = pageFormat;
+    if (record->*field && record->*field != value)
+        status = PMRelease(record->*field);
+    recordOf(printRecord)->*field = value;
     return status;
 }
 
-OSStatus ReplacePrintSettings(Handle printRecord, PMPrintSettings printSettings)
-{
-    PrintRecord* record = recordOf(printRecord);
-    if (!record)
-        return kPMNoError;
-    OSStatus status = kPMNoError;
-    if (record->printSettings && record->printSettings != printSettings)
-        status = PMRelease(record->printSettings);
-    recordOf(printRecord)->printSettings = printSettings;
-    return status;
-}
+}  // namespace
+
+OSStatus ReplacePageFormat(Handle printRecord, PMPageFormat pageFormat) { return replaceReference(printRecord, &PrintRecord::pageFormat, pageFormat); }
+
+OSStatus ReplacePrintSettings(Handle printRecord, PMPrintSettings printSettings) { return replaceReference(printRecord, &PrintRecord::printSettings, printSettings); }
 
 WindowPtr GetDocumentPrintWindow(CDocument* document)
 {

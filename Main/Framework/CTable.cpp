@@ -860,58 +860,36 @@ void CTable::Draw(const Rect* area)
     }
 }
 
-namespace {
-
-// Draws one cell, clipped to itself and the drawing area when asked; nothing when that clip is
-// empty.
-template <typename F>
-void drawCellClipped(bool clip, const Rect& cellRect, const Rect& drawingArea, F draw)
+void CTable::drawOneCell(Cell cell, bool highlight)
 {
-    if (clip) {
+    LongRect r;
+    GetCellRect(cell, &r);
+    Rect drawing;
+    FrameToDrawingRect(&r, &drawing);
+    if (clipEachCell_) {
+        // Clipped to itself and the drawing area; nothing when that leaves nothing.
         Rect visible;
-        if (!SectRect(&cellRect, &drawingArea, &visible))
+        if (!SectRect(&drawing, &drawingArea_, &visible))
             return;
         ClipRect(&visible);
     }
-    draw();
+    DrawCell(cell, &drawing);
+    if (highlight && IsCellSelected(cell)) {
+        Rect one = oneCell(cell);
+        HiliteCell(&one, true);
+    }
 }
-
-}  // namespace
 
 void CTable::DrawRow(long row, long firstColumn, long lastColumn, bool highlight)
 {
-    for (long column = firstColumn; column <= lastColumn; ++column) {
-        Cell cell{SInt16(row), SInt16(column)};
-        LongRect r;
-        GetCellRect(cell, &r);
-        Rect drawing;
-        FrameToDrawingRect(&r, &drawing);
-        drawCellClipped(clipEachCell_, drawing, drawingArea_, [&] {
-            DrawCell(cell, &drawing);
-            if (highlight && IsCellSelected(cell)) {
-                Rect one = oneCell(cell);
-                HiliteCell(&one, true);
-            }
-        });
-    }
+    for (long column = firstColumn; column <= lastColumn; ++column)
+        drawOneCell(Cell{SInt16(row), SInt16(column)}, highlight);
 }
 
 void CTable::DrawColumn(long column, long firstRow, long lastRow, bool highlight)
 {
-    for (long row = firstRow; row <= lastRow; ++row) {
-        Cell cell{SInt16(row), SInt16(column)};
-        LongRect r;
-        GetCellRect(cell, &r);
-        Rect drawing;
-        FrameToDrawingRect(&r, &drawing);
-        drawCellClipped(clipEachCell_, drawing, drawingArea_, [&] {
-            DrawCell(cell, &drawing);
-            if (highlight && IsCellSelected(cell)) {
-                Rect one = oneCell(cell);
-                HiliteCell(&one, true);
-            }
-        });
-    }
+    for (long row = firstRow; row <= lastRow; ++row)
+        drawOneCell(Cell{SInt16(row), SInt16(column)}, highlight);
 }
 
 void CTable::DrawCell(Cell cell, const Rect* rect)

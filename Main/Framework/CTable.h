@@ -150,6 +150,8 @@ private:
     void initTableFields();
     // The scroll pane steps and overlaps by one default cell.
     void setScrollSteps();
+    // One cell of DrawRow or DrawColumn, with its highlight when asked.
+    void drawOneCell(Cell cell, bool highlight);
 };
 
 class CTableDragger : public CMouseTask {

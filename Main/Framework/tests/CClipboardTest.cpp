@@ -9,6 +9,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/DescriptorHelpers.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Framework/tests/WindowRoot.h"
 
 #include "Platform/DateTimeUtils.h"
 #include "Platform/MacMemory.h"
@@ -22,28 +23,17 @@
 
 namespace {
 
-class Clipboard : public testing::Test {
+class Clipboard : public testing::Test, protected RunningApplication {
 protected:
     void SetUp() override
     {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
-        Platform::SetScreenCanvas(&screen);
-        app = new CApplication;
-        app->Initialize();
+        ASSERT_TRUE(startApplication());
         clipboard = new CClipboard(app, true);
     }
     void TearDown() override
     {
         delete clipboard;
-        app->ShutDown();
-        delete app;
-        delete gDesktop;
-        delete gBartender;
-        gBartender = nullptr;
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
+        stopApplication();
     }
     // Another application puts text on the scrap.
     static void elsewhere(const std::string& text)
@@ -60,8 +50,6 @@ protected:
         return s;
     }
 
-    Platform::RecordingCanvas screen;
-    CApplication* app = nullptr;
     CClipboard* clipboard = nullptr;
 };
 

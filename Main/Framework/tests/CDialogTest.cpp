@@ -10,6 +10,7 @@
 #include "Main/Framework/CDialogText.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Framework/tests/WindowRoot.h"
 
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Files.h"
@@ -93,16 +94,11 @@ private:
     void (*what_)();
 };
 
-class Dialogs : public testing::Test {
+class Dialogs : public testing::Test, protected RunningApplication {
 protected:
     void SetUp() override
     {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
-        Platform::SetScreenCanvas(&screen);
-        app = new CApplication;
-        app->Initialize();
+        ASSERT_TRUE(startApplication());
         gRunPhase = 1;
         app->SetRunning(true);
 
@@ -133,15 +129,9 @@ protected:
     void TearDown() override
     {
         delete director;
-        app->ShutDown();
-        delete app;
-        delete gDesktop;
-        delete gBartender;
-        gBartender = nullptr;
         CloseResFile(resources);
         std::filesystem::remove_all(folder);
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
+        stopApplication();
     }
 
     static void key(char c, std::uint8_t keyCode = 0, EventModifiers modifiers = 0)
@@ -165,8 +155,6 @@ protected:
         return dynamic_cast<T*>(dialog()->FindSubviewByID(id));
     }
 
-    Platform::RecordingCanvas screen;
-    CApplication* app = nullptr;
     CDLOGDirector* director = nullptr;
     char folder[64] = {};
     ResFileRefNum resources = 0;

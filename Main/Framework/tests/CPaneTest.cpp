@@ -62,28 +62,14 @@ private:
     std::string name_;
 };
 
-class Panes : public testing::Test {
+class Panes : public testing::Test, protected WindowedScreen {
 protected:
     void SetUp() override
     {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        Platform::SetScreenCanvas(&screen);
-        Rect bounds{100, 100, 400, 500};
-        window = NewWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01W"), true, documentProc, kFirstWindowOfClass, false, 0);
-        root = new WindowRoot(window);
+        openScreen();
         happenings.clear();
-        gTarget = nullptr;
-        gLastViewHit = nullptr;
-        gClickCount = 0;
     }
-    void TearDown() override
-    {
-        delete root;
-        gTarget = nullptr;
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
-    }
+    void TearDown() override { closeScreen(); }
 
     static LongRect frameOf(CPane* pane)
     {
@@ -123,9 +109,6 @@ protected:
         gLastMouseUp.what = mouseUp;
     }
 
-    Platform::RecordingCanvas screen;
-    WindowPtr window = nullptr;
-    WindowRoot* root = nullptr;
 };
 
 TEST_F(Panes, CoordinateSpaces)

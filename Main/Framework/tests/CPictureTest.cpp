@@ -28,18 +28,11 @@ public:
     std::vector<long> commands;
 };
 
-class Images : public testing::Test {
+class Images : public testing::Test, protected WindowedScreen {
 protected:
     void SetUp() override
     {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        Platform::SetScreenCanvas(&screen);
-        Rect bounds{100, 100, 400, 500};
-        window = NewWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01I"), true, documentProc, kFirstWindowOfClass, false, 0);
-        root = new WindowRoot(window);
-        gTarget = nullptr;
-        gLastViewHit = nullptr;
+        openScreen();
         std::strcpy(folder, "/tmp/rw-images-XXXXXX");
         ASSERT_NE(mkdtemp(folder), nullptr);
         FSSpec spec;
@@ -50,12 +43,9 @@ protected:
     }
     void TearDown() override
     {
-        delete root;
         CloseResFile(resources);
         std::filesystem::remove_all(folder);
-        gTarget = nullptr;
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
+        closeScreen();
     }
 
     // A 60 x 40 picture holding one painted 20 x 10 rectangle at (10, 10).
@@ -95,9 +85,6 @@ protected:
         ASSERT_EQ(Platform::PostEventRecord(e), noErr);
     }
 
-    Platform::RecordingCanvas screen;
-    WindowPtr window = nullptr;
-    WindowRoot* root = nullptr;
     char folder[64] = {};
     ResFileRefNum resources = 0;
 };

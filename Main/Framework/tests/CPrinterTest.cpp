@@ -10,6 +10,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Framework/tests/WindowRoot.h"
 
 #include "Platform/DateTimeUtils.h"
 #include "Platform/PlatformReset.h"
@@ -52,29 +53,18 @@ public:
     CTable* table;
 };
 
-class Printing : public testing::Test {
+class Printing : public testing::Test, protected RunningApplication {
 protected:
     void SetUp() override
     {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
-        Platform::SetScreenCanvas(&screen);
-        app = new CApplication;
-        app->Initialize();
+        ASSERT_TRUE(startApplication());
         std::strcpy(folder, "/tmp/rw-print-XXXXXX");
         ASSERT_NE(mkdtemp(folder), nullptr);
     }
     void TearDown() override
     {
-        app->ShutDown();
-        delete app;
-        delete gDesktop;
-        delete gBartender;
-        gBartender = nullptr;
         std::filesystem::remove_all(folder);
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
+        stopApplication();
     }
     static int pdfPages(const std::string& path)
     {
@@ -107,8 +97,6 @@ protected:
         return screen.texts();
     }
 
-    Platform::RecordingCanvas screen;
-    CApplication* app = nullptr;
     char folder[64] = {};
 };
 

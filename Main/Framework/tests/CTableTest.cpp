@@ -31,28 +31,10 @@ public:
     int notices = 0;
 };
 
-class Tables : public testing::Test {
+class Tables : public testing::Test, protected WindowedScreen {
 protected:
-    void SetUp() override
-    {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        Platform::SetScreenCanvas(&screen);
-        Rect bounds{100, 100, 400, 500};
-        window = NewWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01T"), true, documentProc, kFirstWindowOfClass, false, 0);
-        root = new WindowRoot(window);
-        gTarget = nullptr;
-        gLastViewHit = nullptr;
-        gClickCount = 0;
-    }
-    void TearDown() override
-    {
-        delete root;
-        gTarget = nullptr;
-        gLastViewHit = nullptr;
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
-    }
+    void SetUp() override { openScreen(); }
+    void TearDown() override { closeScreen(); }
 
     // A table at the window's top-left, 200 x 100, cells 50 x 20.
     CTable* makeTable(long rows, long columns)
@@ -131,9 +113,6 @@ protected:
         return out;
     }
 
-    Platform::RecordingCanvas screen;
-    WindowPtr window = nullptr;
-    WindowRoot* root = nullptr;
     Supervisor supervisor;
 };
 

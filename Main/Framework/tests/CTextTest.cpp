@@ -41,27 +41,15 @@ public:
     bool changed = false;
 };
 
-class Texts : public testing::Test {
+class Texts : public testing::Test, protected WindowedScreen {
 protected:
     void SetUp() override
     {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        Platform::SetScreenCanvas(&screen);
-        Rect bounds{100, 100, 400, 500};
-        window = NewWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01X"), true, documentProc, kFirstWindowOfClass, false, 0);
-        root = new WindowRoot(window);
-        gTarget = nullptr;
+        openScreen();
         text = new CEditText(root, &keeper, 200, 100, 10, 10, kSizeFixed, kSizeFixed, -1, false);
         text->Activate();
     }
-    void TearDown() override
-    {
-        delete root;
-        gTarget = nullptr;
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
-    }
+    void TearDown() override { closeScreen(); }
     void type(const std::string& keys)
     {
         for (char c : keys) {
@@ -93,9 +81,6 @@ protected:
         return {start, end};
     }
 
-    Platform::RecordingCanvas screen;
-    WindowPtr window = nullptr;
-    WindowRoot* root = nullptr;
     UndoKeeper keeper;
     CEditText* text = nullptr;
 };
