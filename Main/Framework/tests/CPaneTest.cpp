@@ -8,6 +8,7 @@
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CTask.h"
 #include "Main/Framework/CTextEnvirons.h"
+#include "Main/Framework/tests/WindowRoot.h"
 
 #include "Platform/DateTimeUtils.h"
 #include "Platform/PlatformReset.h"
@@ -30,25 +31,6 @@
 #include <vector>
 
 namespace {
-
-// The top of a view tree: the whole content of a platform window, origin (0, 0).
-class WindowRoot : public CView {
-public:
-    explicit WindowRoot(WindowPtr window)
-    {
-        port_ = GetWindowPort(window);
-        visible_ = true;
-        active_ = true;
-    }
-    void GetFrame(LongRect* frame) override { QDRectToLongRect(&port_->portRect, frame); }
-    void GetAperture(LongRect* aperture) override { GetFrame(aperture); }
-    void Prepare() override
-    {
-        CView::Prepare();
-        SetPort(port_);
-        SetOrigin(0, 0);
-    }
-};
 
 std::vector<std::string> happenings;
 
@@ -80,28 +62,14 @@ private:
     std::string name_;
 };
 
-class Panes : public testing::Test {
+class Panes : public testing::Test, protected WindowedScreen {
 protected:
     void SetUp() override
     {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        Platform::SetScreenCanvas(&screen);
-        Rect bounds{100, 100, 400, 500};
-        window = NewWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01W"), true, documentProc, kFirstWindowOfClass, false, 0);
-        root = new WindowRoot(window);
+        openScreen();
         happenings.clear();
-        gTarget = nullptr;
-        gLastViewHit = nullptr;
-        gClickCount = 0;
     }
-    void TearDown() override
-    {
-        delete root;
-        gTarget = nullptr;
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
-    }
+    void TearDown() override { closeScreen(); }
 
     static LongRect frameOf(CPane* pane)
     {
@@ -141,9 +109,6 @@ protected:
         gLastMouseUp.what = mouseUp;
     }
 
-    Platform::RecordingCanvas screen;
-    WindowPtr window = nullptr;
-    WindowRoot* root = nullptr;
 };
 
 TEST_F(Panes, CoordinateSpaces)
