@@ -13,6 +13,7 @@
 #include "Platform/PlatformReset.h"
 #include "Main/Framework/DescriptorHelpers.h"
 #include "Main/Framework/FrameworkUtilities.h"
+#include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/Files.h"
 #include "Platform/MacMemory.h"
@@ -30,25 +31,6 @@
 #include <vector>
 
 namespace {
-
-// The top of a view tree: the whole content of a platform window, origin (0, 0).
-class WindowRoot : public CView {
-public:
-    explicit WindowRoot(WindowPtr window)
-    {
-        port_ = GetWindowPort(window);
-        visible_ = true;
-        active_ = true;
-    }
-    void GetFrame(LongRect* frame) override { QDRectToLongRect(&port_->portRect, frame); }
-    void GetAperture(LongRect* aperture) override { GetFrame(aperture); }
-    void Prepare() override
-    {
-        CView::Prepare();
-        SetPort(port_);
-        SetOrigin(0, 0);
-    }
-};
 
 std::vector<std::string> happenings;
 

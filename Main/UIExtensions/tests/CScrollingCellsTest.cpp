@@ -4,7 +4,7 @@
 #include "Main/UIExtensions/CScrollControl32.h"
 #include "Main/UIExtensions/CScrollingCells.h"
 
-#include "Main/Framework/CView.h"
+#include "Main/Framework/tests/WindowRoot.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/PlatformReset.h"
@@ -19,25 +19,6 @@
 #include <string>
 
 namespace {
-
-// The top of a view tree: the whole content of a platform window.
-class WindowRoot : public CView {
-public:
-    explicit WindowRoot(WindowPtr window)
-    {
-        port_ = GetWindowPort(window);
-        visible_ = true;
-        active_ = true;
-    }
-    void GetFrame(LongRect* frame) override { QDRectToLongRect(&port_->portRect, frame); }
-    void GetAperture(LongRect* aperture) override { GetFrame(aperture); }
-    void Prepare() override
-    {
-        CView::Prepare();
-        SetPort(port_);
-        SetOrigin(0, 0);
-    }
-};
 
 // Writes "row:column" into each cell, so the canvas tells which cells were drawn.
 class LabelCells : public CScrollingCells {
@@ -90,10 +71,18 @@ protected:
     }
     void BindControls()
     {
-        vertical = std::make_unique<CScrollControl32>(window, 1, Rect{0, 200, 100, 216});
-        horizontal = std::make_unique<CScrollControl32>(window, 0, Rect{100, 0, 116, 200});
+        vertical = std::make_unique<CScrollControl32>(root.get(), nullptr, 1, 100, 200, 0);
+        horizontal = std::make_unique<CScrollControl32>(root.get(), nullptr, 0, 200, 0, 100);
         vertical->BindCells(cells.get(), true);
         horizontal->BindCells(cells.get(), true);
+    }
+    // A press at a window point, routed from the window's root to the view under it.
+    void ClickAt(Point windowPoint)
+    {
+        EventRecord event{};
+        event.what = mouseDown;
+        event.where = windowPoint;
+        root->DispatchClick(&event);
     }
     static void PostMouse(EventKind kind, Point global)
     {
@@ -173,7 +162,7 @@ TEST_F(CellGrids, CellGeometry)
     cell = LongPoint{7, 7};
     cells->PointToCell(LongPoint{25, 45}, &cell);
     EXPECT_EQ(cell.v, 7); // a zero height leaves the row alone
-    cells->HandleClick(Point{25, 45}, 0, 0);
+    ClickAt(Point{25, 45});
     EXPECT_EQ(cells->clicked.v, 0);
     EXPECT_EQ(cells->clicked.h, 40002);
 }
@@ -291,14 +280,14 @@ TEST_F(CellGrids, ArrowsPagesAndTheThumbByMouse)
     LongPoint position;
     // A click in the down arrow (bottom of the bar), released at once: one row.
     PostMouse(mouseUp, Point{100 + 95, 100 + 208});
-    vertical->HandleClick(Point{95, 208});
+    ClickAt(Point{95, 208});
     cells->GetCellPosition(&position);
     EXPECT_EQ(position.v, 1);
 
     // A page click below the thumb: a frame's span of rows, and ten ticks of waiting.
     const UInt32 before = TickCount();
     PostMouse(mouseUp, Point{100 + 80, 100 + 208});
-    vertical->HandleClick(Point{80, 208});
+    ClickAt(Point{80, 208});
     cells->GetCellPosition(&position);
     EXPECT_EQ(position.v, 11);
     EXPECT_GE(TickCount() - before, 10u);
@@ -316,7 +305,7 @@ TEST_F(CellGrids, ArrowsPagesAndTheThumbByMouse)
     EXPECT_LE(vertical->ThumbPositionFor(11, -1), 11); // backwards rounds toward the start
     PostMouse(osEvt, Point{SInt16(100 + thumb.v + 30), 100 + 208});
     PostMouse(mouseUp, Point{SInt16(100 + thumb.v + 30), 100 + 208});
-    vertical->HandleClick(thumb);
+    ClickAt(thumb);
     cells->GetCellPosition(&position);
     EXPECT_EQ(position.v, expected);
 }
