@@ -351,4 +351,64 @@ TEST_F(CellGrids, NavigationKeysAndTheWheel)
     EXPECT_TRUE(cells->IsCellVisible(LongPoint{500, 50}));
 }
 
+TEST_F(CellGrids, ControlsAttachToTheEnclosureEdges)
+{
+    // The window's content is 400 x 300: a vertical bar hugs the right edge from one pixel above
+    // the top, 2 pixels longer than the height, or 13 shorter when a size box takes the corner.
+    const struct {
+        const char* name;
+        std::int32_t orientation;
+        bool sizeBox;
+        Rect expected;
+    } cases[] = {
+        {"vertical", 1, false, Rect{-1, 385, 301, 401}},
+        {"vertical beside a size box", 1, true, Rect{-1, 385, 286, 401}},
+        {"horizontal", 0, false, Rect{285, -1, 301, 401}},
+        {"horizontal beside a size box", 0, true, Rect{285, -1, 301, 386}},
+    };
+    for (const auto& c : cases) {
+        CScrollControl32 bar(root.get(), nullptr, c.orientation, 50, 10, 10);
+        bar.AttachToEnclosureEdge(c.sizeBox);
+        Rect bounds{};
+        GetControlBounds(bar.Control(), &bounds);
+        EXPECT_EQ(bounds.top, c.expected.top) << c.name;
+        EXPECT_EQ(bounds.left, c.expected.left) << c.name;
+        EXPECT_EQ(bounds.bottom, c.expected.bottom) << c.name;
+        EXPECT_EQ(bounds.right, c.expected.right) << c.name;
+    }
+}
+
+TEST_F(CellGrids, AScrollPaneMovesACellPaneByWholeCellsAndTellsItsListeners)
+{
+    // The cells sit in a binding scroll pane as its panorama: the pane's arrows and pages scroll
+    // cells (not pixels), the cells' own frame stays where it is, and listeners hear each delta.
+    CScrollBindingPane scroller(root.get(), nullptr, 216, 116, 0, 150, kSizeFixed, kSizeFixed, false, true, false);
+    LabelCells grid(&scroller, nullptr, 200, 100, 0, 0, kSizeFixed, kSizeFixed);
+    grid.SetCellSize(20, 10);
+    grid.SetCellBounds(LongRect{0, 0, 500, 9});
+    std::vector<LongPoint> scrolled, calibrated;
+    scroller.OnScrolled([&](const LongPoint& delta) { scrolled.push_back(delta); });
+    scroller.OnCalibrated([&](const LongPoint& position) { calibrated.push_back(position); });
+    scroller.SetPanorama(&grid);
+    ASSERT_FALSE(calibrated.empty());
+    EXPECT_EQ(calibrated.back().v, 0);
+
+    LongRect frameBefore;
+    grid.GetFrame(&frameBefore);
+    scroller.DoVerticalPart(kControlDownButtonPart);
+    scroller.DoVerticalPart(kControlPageDownPart);
+    LongPoint position;
+    grid.GetCellPosition(&position);
+    EXPECT_EQ(position.v, 1 + 10 - 1); // one arrow step, then a page less the overlap of one
+    ASSERT_EQ(scrolled.size(), 2u);
+    EXPECT_EQ(scrolled[0].v, 1);
+    EXPECT_EQ(scrolled[1].v, 9);
+    EXPECT_EQ(scrolled[1].h, 0);
+    EXPECT_EQ(calibrated.back().v, 10);
+    EXPECT_EQ(GetControlValue(scroller.GetVerticalBar()->GetMacControl()), 10);
+    LongRect frameAfter;
+    grid.GetFrame(&frameAfter);
+    EXPECT_EQ(frameAfter.top, frameBefore.top);
+}
+
 } // namespace
