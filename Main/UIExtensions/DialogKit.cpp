@@ -1,0 +1,182 @@
+#include "Main/UIExtensions/DialogKit.h"
+
+#include "Main/Framework/FrameworkUtilities.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/UIExtensions/TextFitting.h"
+#include "Platform/PascalStrings.h"
+#include "Platform/Resources.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kCNTLVisibleByte = 10;
+constexpr int kCNTLTitle = 22;
+
+void ToPascal(const std::string& text, Str255 out) { StringToPascal(text, out); }
+
+} // namespace
+
+OkButton::OkButton(CView* enclosure, CBureaucrat* supervisor, const Rect& rect, const std::string& title)
+{
+    Str255 pascal;
+    ToPascal(title, pascal);
+    InitButton(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top), rect.left,
+               rect.top, pascal, true, pushButProc);
+    SetTargetOnClick(true);
+    SetClickCommand(kCommandOK);
+}
+
+CancelButton::CancelButton(CView* enclosure, CBureaucrat* supervisor, const Rect& rect, const std::string& title)
+{
+    Str255 pascal;
+    ToPascal(title, pascal);
+    InitButton(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top), rect.left,
+               rect.top, pascal, true, pushButProc);
+    SetTargetOnClick(true);
+    SetClickCommand(kCommandCancel);
+}
+
+CBlankPane::CBlankPane(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                       std::int32_t v, std::int32_t hSizing, std::int32_t vSizing)
+    : CPane(enclosure, supervisor, width, height, h, v, hSizing, vSizing)
+{
+    SetAcceptsClicks(true);
+}
+
+void CBlankPane::Draw(const Rect* area)
+{
+    if (area)
+        EraseRect(area);
+}
+
+CGroupBox::CGroupBox(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                     std::int32_t v, std::int32_t hSizing, std::int32_t vSizing)
+    : CControl(enclosure, supervisor, width, height, h, v, hSizing, vSizing)
+{
+    bounds_ = Rect{SInt16(v), SInt16(h), SInt16(v + height), SInt16(h + width)};
+}
+
+void CGroupBox::MakeInner(bool titled)
+{
+    const SInt16 top = titled ? 16 : 4;
+    inner_ = new CBlankPane(this, this, SInt16(width_ - 8), SInt16(height_ - (titled ? 19 : 7)), 4, top, hSizing_,
+                            vSizing_);
+}
+
+void CGroupBox::SetTitle(const char* title)
+{
+    Str255 pascal;
+    StringToPascal(title, pascal);
+    SetTitle(pascal);
+}
+
+void CGroupBox::SetTitle(const unsigned char* title)
+{
+    if (macControl_) {
+        CControl::SetTitle(title);
+        return;
+    }
+    Rect bounds;
+    FrameToWindowRect(&frame_, &bounds);
+    WindowPtr window = port_ ? GetWindowFromPort(port_) : nullptr;
+    if (port_) {
+        ::SetPort(port_);
+        SetOrigin(0, 0);
+    }
+    ControlHandle control =
+        window ? NewControl(window, &bounds, title, true, 0, 0, 0, kControlGroupBoxTextTitleProc, 0) : nullptr;
+    if (!control)
+        throw CException(-108);
+    MakeInner(title[0] > 0);
+    AdoptControl(control, 0);
+    visible_ = IsControlVisible(control);
+    width_ = SInt16(width_ + 1);
+    height_ = SInt16(height_ + 1);
+    hSizing_ = vSizing_ = kSizeFixed;
+    active_ = true;
+    SetAcceptsClicks(true);
+    ComputeFrame();
+    ComputeAperture();
+}
+
+void CGroupBox::CreateFromResource(short cntlID)
+{
+    Handle templ = GetResourceOrThrow(FOUR_CHAR_CODE("CNTL"), cntlID, kCNTLTitle + 1);
+    auto* bytes = reinterpret_cast<unsigned char*>(*templ);
+    const bool visible = bytes[kCNTLVisibleByte] != 0;
+    const auto word = [bytes](int at) { return SInt16((bytes[at] << 8) | bytes[at + 1]); };
+    const Rect r{word(0), word(2), word(4), word(6)};
+    Str255 title;
+    std::memcpy(title, bytes + kCNTLTitle, std::size_t(bytes[kCNTLTitle]) + 1);
+    WindowPtr window = port_ ? GetWindowFromPort(port_) : nullptr;
+    if (port_) {
+        ::SetPort(port_);
+        SetOrigin(0, 0);
+    }
+    ControlHandle control =
+        window ? NewControl(window, &r, title, false, 0, 0, 0, kControlGroupBoxTextTitleProc, 0) : nullptr;
+    if (!control)
+        throw CException(-108);
+    width_ = SInt16(r.right - r.left + 1);
+    height_ = SInt16(r.bottom - r.top + 1);
+    hPosition_ = r.left;
+    vPosition_ = r.top;
+    hSizing_ = vSizing_ = kSizeFixed;
+    ComputeFrame();
+    ComputeAperture();
+    MakeInner(title[0] > 0);
+    AdoptControl(control, 0);
+    active_ = true;
+    SetAcceptsClicks(true);
+    if (visible)
+        Show();
+}
+
+void CGroupBox::Activate()
+{
+    CControl::Activate();
+    CView::Activate();
+}
+
+void CGroupBox::Deactivate()
+{
+    CControl::Deactivate();
+    CView::Deactivate();
+}
+
+void CGroupBox::Draw(const Rect* area)
+{
+    CControl::Draw(area);
+    // The platform draws the box only; the panes inside it follow.
+    ForEachSubpane(subviews_, [area](CPane* pane) {
+        LongRect frame;
+        pane->GetFrame(&frame);
+        pane->FrameToEnclosureRect(&frame);
+        Rect r;
+        LongRectToQDRect(&frame, &r);
+        Rect overlap;
+        if (!area || SectRect(&r, area, &overlap))
+            pane->DrawNow(&r);
+    });
+}
+
+EllidedText::EllidedText(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                         std::int32_t v, std::int32_t hSizing, std::int32_t vSizing)
+    : CPane(enclosure, supervisor, width, height, h, v, hSizing, vSizing)
+{
+}
+
+void EllidedText::Draw(const Rect*)
+{
+    if (text.empty())
+        return;
+    Prepare();
+    std::string shown = text;
+    TruncateTextMiddle(shown, width_ - 1);
+    MoveTo(SInt16(frame_.left), SInt16(frame_.bottom - 5));
+    DrawText(shown.data(), 0, SInt16(std::min<std::size_t>(shown.size(), 32767)));
+}

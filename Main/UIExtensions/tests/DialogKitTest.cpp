@@ -1,0 +1,270 @@
+// The dialog kit's buttons and panes, the radio group box, the disclosure triangle tracked by
+// mouse events from the queue (its images read back from the recording canvas), and the
+// QuickDraw helpers.
+#include "Main/UIExtensions/DialogKit.h"
+#include "Main/UIExtensions/QuickDrawHelpers.h"
+
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Platform/DateTimeUtils.h"
+#include "Platform/Events.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/Resources.h"
+#include "Platform/UI/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Receiver : public CBureaucrat {
+public:
+    void HandleCommand(long command) override { commands.push_back(command); }
+    std::vector<long> commands;
+};
+
+class DialogKit : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::ResetPlatformForTests();
+        Platform::UseVirtualClock();
+        Platform::SetScreenCanvas(&screen);
+        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
+        Rect bounds{100, 100, 400, 500};
+        window = NewWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01W"), true, documentProc,
+                           kFirstWindowOfClass, false, 0);
+        root = std::make_unique<WindowRoot>(window);
+        SetPort(GetWindowPort(window));
+    }
+    void TearDown() override
+    {
+        root.reset();
+        DisposeWindow(window);
+        Platform::SetScreenCanvas(nullptr);
+        Platform::ResetPlatformForTests();
+    }
+    static void Post(EventKind kind, Point global)
+    {
+        EventRecord event{};
+        event.what = kind;
+        event.where = global;
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    }
+    void ClickAt(Point windowPoint)
+    {
+        Post(mouseUp, Point{SInt16(windowPoint.v + 100), SInt16(windowPoint.h + 100)});
+        EventRecord event{};
+        event.what = mouseDown;
+        event.where = windowPoint;
+        root->DispatchClick(&event);
+    }
+    // The state (index in the family's list) of the last triangle drawn at topLeft, read from
+    // the painted rows after its erase; 0 when it matches none.
+    int LastTriangleState(SInt16 family, Point topLeft) const
+    {
+        const Rect cell{SInt16(topLeft.v + 100), SInt16(topLeft.h + 100), SInt16(topLeft.v + 116), SInt16(topLeft.h + 116)};
+        std::vector<unsigned> rows(16, 0);
+        for (const auto& op : screen.ops) {
+            if (op.kind == Platform::DrawKind::EraseRect && op.global.top == cell.top && op.global.left == cell.left)
+                std::fill(rows.begin(), rows.end(), 0u);
+            if (op.kind == Platform::DrawKind::PaintRect && op.global.bottom - op.global.top == 1 &&
+                op.global.top >= cell.top && op.global.top < cell.bottom)
+                for (int column = op.global.left; column < op.global.right; ++column)
+                    rows[std::size_t(op.global.top - cell.top)] |= 0x8000u >> (column - cell.left);
+        }
+        Handle list = GetResource(FOUR_CHAR_CODE("SICN"), family);
+        if (!list)
+            return 0;
+        const auto* bits = reinterpret_cast<const unsigned char*>(*list);
+        for (int state = 1; state <= 12; ++state) {
+            bool same = true;
+            for (int row = 0; row < 16 && same; ++row)
+                same = rows[std::size_t(row)] == ((unsigned(bits[(state - 1) * 32 + 2 * row]) << 8) | bits[(state - 1) * 32 + 2 * row + 1]);
+            if (same && std::any_of(rows.begin(), rows.end(), [](unsigned r) { return r != 0; }))
+                return state;
+        }
+        return 0;
+    }
+
+    Platform::RecordingCanvas screen;
+    WindowPtr window = nullptr;
+    std::unique_ptr<WindowRoot> root;
+    Receiver receiver;
+};
+
+TEST_F(DialogKit, OkAndCancelSendTheirCommands)
+{
+    OkButton ok(root.get(), &receiver, Rect{180, 260, 200, 390}, "Align");
+    CancelButton cancel(root.get(), &receiver, Rect{180, 100, 200, 250});
+    ClickAt(Point{190, 300});
+    ClickAt(Point{190, 150});
+    EXPECT_EQ(receiver.commands, (std::vector<long>{kCommandOK, kCommandCancel}));
+    Str255 title;
+    cancel.GetTitle(title);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Cancel");
+    EXPECT_TRUE(ok.CanBecomeTarget());
+}
+
+TEST_F(DialogKit, GroupBoxesPlaceTheirInnerPaneBelowTheTitle)
+{
+    const struct {
+        const char* title;
+        std::int32_t top;
+        SInt16 height;
+    } cases[] = {{"", 4, 100 - 7}, {"Trimming", 16, 100 - 19}};
+    for (const auto& c : cases) {
+        CGroupBox box(root.get(), nullptr, 200, 100, 10, 10, kSizeFixed, kSizeFixed);
+        EXPECT_EQ(box.Inner(), nullptr); // no control until a title is set
+        box.SetTitle(c.title);
+        ASSERT_NE(box.Inner(), nullptr);
+        std::int32_t h = 0, v = 0;
+        box.Inner()->GetPosition(&h, &v);
+        EXPECT_EQ(h, 4) << c.title;
+        EXPECT_EQ(v, c.top) << c.title;
+        SInt16 width = 0, height = 0;
+        box.Inner()->GetSize(&width, &height);
+        EXPECT_EQ(width, 200 - 8) << c.title;
+        EXPECT_EQ(height, c.height) << c.title;
+        EXPECT_TRUE(box.Inner()->IsTransparent());
+    }
+}
+
+TEST_F(DialogKit, EllidedTextsKeepTheirStartAndEnd)
+{
+    EllidedPath path(root.get(), nullptr, 101, 16, 10, 200, kSizeFixed, kSizeFixed);
+    path.Show();
+    const Rect everywhere{-1000, -1000, 1000, 1000};
+    const struct {
+        const char* name;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"fits", "/tmp/a.fasta", "/tmp/a.fasta"},
+        // The window's 12-point font: 100 pixels hold 16 characters of 6, the ellipsis among them.
+        {"too long", "/home/user/projects/contig/reads.fasta", std::string("/home/u") + char(0xC9) + "ds.fasta"},
+    };
+    for (const auto& c : cases) {
+        path.text = c.text;
+        screen.clear();
+        path.DrawNow(&everywhere);
+        std::vector<std::string> texts;
+        for (const auto& op : screen.ops)
+            if (op.kind == Platform::DrawKind::Text)
+                texts.push_back(op.text);
+        ASSERT_EQ(texts.size(), 1u) << c.name;
+        EXPECT_EQ(texts[0], c.shown) << c.name;
+    }
+    path.text.clear();
+    screen.clear();
+    path.DrawNow(&everywhere);
+    EXPECT_EQ(screen.count(Platform::DrawKind::Text), 0u);
+}
+
+TEST_F(DialogKit, RadioGroupBoxesKeepOneButtonOn)
+{
+    RadioGroupBox box(root.get(), nullptr, 200, 120, 10, 10, kSizeFixed, kSizeFixed);
+    box.SetTitle("Strand");
+    auto* forward = new CRadioControl(100, 16, 10, 10, reinterpret_cast<const unsigned char*>("\x07" "Forward"), true,
+                                      radioButProc, box.Inner(), &box);
+    auto* reverse = new CRadioControl(100, 16, 10, 30, reinterpret_cast<const unsigned char*>("\x07" "Reverse"), true,
+                                      radioButProc, box.Inner(), &box);
+    forward->SetID(1);
+    reverse->SetID(2);
+    box.SelectButton(1);
+    EXPECT_EQ(box.GetSelectedId(), 1);
+    EXPECT_EQ(forward->GetValue(), 1);
+
+    // A click on the other button moves the selection.
+    Rect bounds;
+    GetControlBounds(reverse->GetMacControl(), &bounds);
+    ClickAt(Point{SInt16(bounds.top + 4), SInt16(bounds.left + 4)});
+    EXPECT_EQ(box.GetSelectedId(), 2);
+    EXPECT_EQ(forward->GetValue(), 0);
+
+    box.SelectButton(2); // already selected: nothing changes
+    EXPECT_EQ(reverse->GetValue(), 1);
+    box.SelectButton(77); // unknown: every button off
+    EXPECT_EQ(box.GetSelectedId(), 0);
+    EXPECT_EQ(reverse->GetValue(), 0);
+
+    box.SelectButton(2);
+    delete reverse; // the selected button goes: no selection is left
+    EXPECT_EQ(box.GetSelectedId(), 0);
+}
+
+TEST_F(DialogKit, DisclosureTrianglesTrackTheirClick)
+{
+    const Rect rect{20, 20, 36, 36};
+    const Point topLeft{20, 20};
+    DrawDisclosureTriangle(rect, false, false, true);
+    EXPECT_EQ(LastTriangleState(kDisclosureFamily, topLeft), 1);
+
+    // Released outside: the closed image again, and no toggle.
+    Post(mouseUp, Point{200, 200});
+    EXPECT_FALSE(TrackDisclosureTriangle(rect, Point{25, 25}, false, false));
+    EXPECT_EQ(LastTriangleState(kDisclosureFamily, topLeft), 1);
+
+    // Released inside: the animation ends on the open image after three pauses of 4 ticks.
+    const UInt32 before = TickCount();
+    Post(mouseUp, Point{100 + 25, 100 + 25});
+    EXPECT_TRUE(TrackDisclosureTriangle(rect, Point{25, 25}, false, false));
+    EXPECT_GE(TickCount() - before, 12u);
+    EXPECT_EQ(LastTriangleState(kDisclosureFamily, topLeft), 11);
+
+    Post(mouseUp, Point{100 + 25, 100 + 25});
+    EXPECT_TRUE(TrackDisclosureTriangle(rect, Point{25, 25}, true, true));
+    EXPECT_EQ(LastTriangleState(kSecondDisclosureFamily, topLeft), 1);
+
+    EXPECT_FALSE(TrackDisclosureTriangle(rect, Point{5, 5}, false, false)); // pressed outside
+}
+
+TEST_F(DialogKit, QuickDrawHelpers)
+{
+    TextFont(0);
+    TextSize(14); // one character is 7 pixels wide
+    const struct {
+        const char* name;
+        const QuickDrawX::Justification& justification;
+        SInt16 x;
+    } cases[] = {
+        {"left", QuickDrawX::JustifyLeft(), 100},
+        {"centre moves half the width, truncated", QuickDrawX::JustifyCenter(), 100 - 3},
+        {"right", QuickDrawX::JustifyRight(), 100 - 7},
+    };
+    for (const auto& c : cases) {
+        screen.clear();
+        QuickDrawX::DrawJustifiedStringAt("A", Point{50, 100}, c.justification);
+        ASSERT_EQ(screen.count(Platform::DrawKind::Text), 1u) << c.name;
+        EXPECT_EQ(screen.ops.back().local.left, c.x) << c.name;
+    }
+    screen.clear();
+    QuickDrawX::DrawNumberAt(-42, Point{60, 10});
+    EXPECT_EQ(screen.texts(), (std::vector<std::string>{"-42"}));
+
+    const Point centre = QuickDrawX::RectCenter(Rect{10, 20, 31, 41});
+    EXPECT_EQ(centre.v, 20);
+    EXPECT_EQ(centre.h, 30);
+    const QuickDrawX::Line middle = QuickDrawX::RectMidLine(Rect{10, 20, 30, 40});
+    EXPECT_EQ(middle.start.v, 20);
+    EXPECT_EQ(middle.start.h, 20);
+    EXPECT_EQ(middle.end.h, 40);
+    EXPECT_EQ(MakeLongFromShorts(2, 1), 0x00010002);
+    EXPECT_EQ(MakeLongFromShorts(-1, 0), 0x0000FFFF);
+
+    RgnHandle saved = nullptr;
+    IntersectClipWithRect(&saved, Rect{0, 0, 10, 10});
+    screen.clear();
+    const Rect wide{0, 0, 50, 50};
+    PaintRect(&wide);
+    ASSERT_EQ(screen.ops.size(), 1u);
+    ASSERT_EQ(screen.ops[0].visible.size(), 1u);
+    EXPECT_EQ(screen.ops[0].visible[0].right - screen.ops[0].visible[0].left, 10);
+    SetClip(saved);
+    DisposeRgn(saved);
+}
+
+} // namespace
