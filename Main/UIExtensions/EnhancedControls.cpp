@@ -387,13 +387,15 @@ void CEnhancedPopupMenu::HighlightLabel(bool opening)
     }
 }
 
-bool CEnhancedPopupMenu::PopUp(long* command)
+bool CEnhancedPopupMenu::PopUp(long* command, bool settleItems)
 {
     *command = 0;
     if (!menu_ || CountMenuItems(menu_) == 0)
         return false;
     const short count = short(CountMenuItems(menu_));
-    if (byID_) {
+    if (!settleItems) {
+        // The caller has enabled what it offers.
+    } else if (byID_) {
         for (short item = 1; item <= count; ++item)
             DisableItem(menu_, item);
         if (nextHandler_)
@@ -441,15 +443,15 @@ bool CEnhancedPopupMenu::PopUp(long* command)
     return true;
 }
 
-bool CEnhancedPopupMenu::PopUpManagedMenu(long* command) { return byID_ && PopUp(command); }
-bool CEnhancedPopupMenu::PopUpOwnMenu(long* command) { return !byID_ && PopUp(command); }
+bool CEnhancedPopupMenu::PopUpManagedMenu(long* command) { return byID_ && PopUp(command, false); }
+bool CEnhancedPopupMenu::PopUpOwnMenu(long* command) { return !byID_ && PopUp(command, false); }
 
 void CEnhancedPopupMenu::HandleClick(Point where, EventModifiers, UInt32)
 {
     if (!menu_ || !PtInRect(where, &box_) || CountMenuItems(menu_) == 0)
         return;
     long command = 0;
-    if (!PopUp(&command))
+    if (!PopUp(&command, true))
         return;
     if (nextHandler_)
         nextHandler_->HandleCommand(command);

@@ -72,7 +72,8 @@ public:
     void CheckOnlyCommand(long command);
     void SetCommandChecked(long command, bool checked);
     void SetTitle(const unsigned char* title);
-    // Pops the menu up as a click does; true when a command other than 0 was chosen.
+    // Pops the menu up as a click does, with the items as the caller left them; true when a
+    // command other than 0 was chosen.
     bool PopUpManagedMenu(long* command);
     bool PopUpOwnMenu(long* command);
 
@@ -92,7 +93,9 @@ public:
 
 protected:
     void DrawBox();
-    bool PopUp(long* command);
+    // settleItems: disable every item and let the chain enable what it can do (by id), or
+    // enable every item (own menu); without it the caller has set the items up.
+    bool PopUp(long* command, bool settleItems);
     void HighlightLabel(bool opening);
     // The menu from the manager, installed when missing; null when it cannot be had.
     MenuHandle InstallManagedMenu();
