@@ -13,7 +13,7 @@
 
 struct ColorIndexEntry {
     long quickDrawColor;
-    std::int32_t textColorIndex;
+    long textColor; // the QuickDraw colour constant of text that reads well on it
     bool lightText;
     RGBColor rgb;
     std::int32_t command; // 0: none
