@@ -3,6 +3,7 @@
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/UIExtensions/TextFitting.h"
+#include "Main/UIExtensions/detail/WindowPort.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Controls.h"
@@ -16,28 +17,32 @@ namespace {
 constexpr int kCNTLVisibleByte = 10;
 constexpr int kCNTLTitle = 22;
 
-void ToPascal(const std::string& text, Str255 out) { StringToPascal(text, out); }
+} // namespace
+
+namespace {
+
+// A push button filling rect that can become the dialog's target and sends command.
+void InitCommandButton(CButton* button, CView* enclosure, CBureaucrat* supervisor, const Rect& rect,
+                       const std::string& title, long command)
+{
+    Str255 pascal;
+    StringToPascal(title, pascal);
+    button->InitButton(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top),
+                       rect.left, rect.top, pascal, true, pushButProc);
+    button->SetTargetOnClick(true);
+    button->SetClickCommand(command);
+}
 
 } // namespace
 
 OkButton::OkButton(CView* enclosure, CBureaucrat* supervisor, const Rect& rect, const std::string& title)
 {
-    Str255 pascal;
-    ToPascal(title, pascal);
-    InitButton(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top), rect.left,
-               rect.top, pascal, true, pushButProc);
-    SetTargetOnClick(true);
-    SetClickCommand(kCommandOK);
+    InitCommandButton(this, enclosure, supervisor, rect, title, kCommandOK);
 }
 
 CancelButton::CancelButton(CView* enclosure, CBureaucrat* supervisor, const Rect& rect, const std::string& title)
 {
-    Str255 pascal;
-    ToPascal(title, pascal);
-    InitButton(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top), rect.left,
-               rect.top, pascal, true, pushButProc);
-    SetTargetOnClick(true);
-    SetClickCommand(kCommandCancel);
+    InitCommandButton(this, enclosure, supervisor, rect, title, kCommandCancel);
 }
 
 CBlankPane::CBlankPane(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
@@ -82,11 +87,7 @@ void CGroupBox::SetTitle(const unsigned char* title)
     }
     Rect bounds;
     FrameToWindowRect(&frame_, &bounds);
-    WindowPtr window = port_ ? GetWindowFromPort(port_) : nullptr;
-    if (port_) {
-        ::SetPort(port_);
-        SetOrigin(0, 0);
-    }
+    WindowPtr window = PrepareWindowPort(port_);
     ControlHandle control =
         window ? NewControl(window, &bounds, title, true, 0, 0, 0, kControlGroupBoxTextTitleProc, 0) : nullptr;
     if (!control)
@@ -112,11 +113,7 @@ void CGroupBox::CreateFromResource(short cntlID)
     const Rect r{word(0), word(2), word(4), word(6)};
     Str255 title;
     std::memcpy(title, bytes + kCNTLTitle, std::size_t(bytes[kCNTLTitle]) + 1);
-    WindowPtr window = port_ ? GetWindowFromPort(port_) : nullptr;
-    if (port_) {
-        ::SetPort(port_);
-        SetOrigin(0, 0);
-    }
+    WindowPtr window = PrepareWindowPort(port_);
     ControlHandle control =
         window ? NewControl(window, &r, title, false, 0, 0, 0, kControlGroupBoxTextTitleProc, 0) : nullptr;
     if (!control)

@@ -5,6 +5,7 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/UIExtensions/TextFitting.h"
 #include "Main/UIExtensions/TextUtilities.h"
+#include "Main/UIExtensions/detail/WindowPort.h"
 #include "Platform/MacMemory.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
@@ -96,11 +97,7 @@ CEnCheckBox::CEnCheckBox(SInt16 width, SInt16 height, std::int32_t h, std::int32
     SetAcceptsClicks(true);
     Rect bounds;
     FrameToWindowRect(&frame_, &bounds);
-    WindowPtr window = port_ ? GetWindowFromPort(port_) : nullptr;
-    if (port_) {
-        ::SetPort(port_);
-        SetOrigin(0, 0);
-    }
+    WindowPtr window = PrepareWindowPort(port_);
     ControlHandle control = window ? NewControl(window, &bounds, title, visible, 0, 0, 1, checkBoxProc, 0) : nullptr;
     if (!control)
         throw CException(-108);
@@ -505,11 +502,7 @@ void CPopUpMenuExt::Build(CView*, CBureaucrat*, SInt16, SInt16, std::int32_t, st
         gBartender->SetDimmingMode(menuID_, 0);
     Rect bounds;
     FrameToWindowRect(&frame_, &bounds);
-    WindowPtr window = port_ ? GetWindowFromPort(port_) : nullptr;
-    if (port_) {
-        ::SetPort(port_);
-        SetOrigin(0, 0);
-    }
+    WindowPtr window = PrepareWindowPort(port_);
     ControlHandle control =
         window ? NewControl(window, &bounds, EmptyPString(), true, 0, menuID_, -1, kControlPopupButtonProc, 0)
                : nullptr;

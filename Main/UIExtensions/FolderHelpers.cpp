@@ -12,23 +12,19 @@
 
 namespace {
 
-// The inside of a folder given by its own specification.
-OSErr InsideOf(const FSSpec& folder, FSSpec* location)
+// The catalogue entry of a location; an empty name designates the folder itself.
+OSErr LookUp(const FSSpec& location, CInfoPBRec* block)
 {
-    CInfoPBRec block{};
+    *block = CInfoPBRec{};
     Str255 name;
-    std::memcpy(name, folder.name, std::size_t(folder.name[0]) + 1);
-    block.hFileInfo.ioNamePtr = name;
-    block.hFileInfo.ioVRefNum = folder.vRefNum;
-    block.hFileInfo.ioDirID = folder.parID;
-    block.hFileInfo.ioFDirIndex = 0;
-    if (OSErr error = PBGetCatInfoSync(&block); error != noErr)
-        return error;
-    *location = FSSpec{};
-    location->vRefNum = folder.vRefNum;
-    location->parID = block.dirInfo.ioDrDirID;
-    location->name[0] = 0;
-    return noErr;
+    std::memcpy(name, location.name, std::size_t(location.name[0]) + 1);
+    block->hFileInfo.ioNamePtr = name;
+    block->hFileInfo.ioVRefNum = location.vRefNum;
+    block->hFileInfo.ioDirID = location.parID;
+    block->hFileInfo.ioFDirIndex = location.name[0] == 0 ? -1 : 0;
+    const OSErr error = PBGetCatInfoSync(block);
+    block->hFileInfo.ioNamePtr = nullptr;
+    return error;
 }
 
 } // namespace
@@ -59,22 +55,26 @@ bool FindScriptsFolder(FSSpec* location, bool create)
     }
     if (error != noErr)
         throw CException(error);
-    if (OSErr inside = InsideOf(spec, location); inside != noErr)
+    if (OSErr inside = FolderInside(spec, location); inside != noErr)
         throw CException(inside);
     return true;
 }
 
+OSErr FolderInside(const FSSpec& folder, FSSpec* location)
+{
+    CInfoPBRec block;
+    if (OSErr error = LookUp(folder, &block); error != noErr)
+        return error;
+    *location = FSSpec{};
+    location->vRefNum = folder.vRefNum;
+    location->parID = block.dirInfo.ioDrDirID;
+    return noErr;
+}
+
 OSErr GetCatalogStatus(const FSSpec& location)
 {
-    CInfoPBRec block{};
-    Str255 name;
-    std::memcpy(name, location.name, std::size_t(location.name[0]) + 1);
-    block.hFileInfo.ioNamePtr = name;
-    block.hFileInfo.ioVRefNum = location.vRefNum;
-    block.hFileInfo.ioDirID = location.parID;
-    // An empty name designates the folder itself.
-    block.hFileInfo.ioFDirIndex = location.name[0] == 0 ? -1 : 0;
-    return PBGetCatInfoSync(&block);
+    CInfoPBRec block;
+    return LookUp(location, &block);
 }
 
 OSErr NewAliasIfAvailable(const FSSpec* from, const FSSpec* target, AliasHandle* alias)

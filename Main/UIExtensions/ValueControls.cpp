@@ -4,6 +4,7 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/UIExtensions/ColorIndexes.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/UIExtensions/detail/WindowPort.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Resources.h"
 #include "Platform/TextUtils.h"
@@ -33,15 +34,6 @@ void SliderAction(ControlHandle control, ControlPartCode)
 {
     if (auto* slider = dynamic_cast<CSlidder*>(CControl::FromMacControl(control)))
         slider->LiveAction();
-}
-
-WindowPtr PreparedWindow(GrafPtr port)
-{
-    if (!port)
-        return nullptr;
-    ::SetPort(port);
-    SetOrigin(0, 0);
-    return GetWindowFromPort(port);
 }
 
 void WindowPointOf(CPane* pane, Point drawingPoint, Point* windowPoint)
@@ -74,7 +66,7 @@ void CLittleArrows::InitLittleArrows(SInt16 width, SInt16 height, std::int32_t h
     frame = frame_;
     FrameToWindowRect(&frame, &bounds);
     ControlRef control = nullptr;
-    WindowPtr window = PreparedWindow(port_);
+    WindowPtr window = PrepareWindowPort(port_);
     if (!window || CreateLittleArrowsControl(window, &bounds, value, minimum, maximum, 1, &control) != noErr || !control)
         throw CException(-108);
     AdoptControl(control, 0);
@@ -92,7 +84,7 @@ void CLittleArrows::HandleClick(Point drawingPoint, EventModifiers, UInt32)
         return;
     Point windowPoint;
     WindowPointOf(this, drawingPoint, &windowPoint);
-    PreparedWindow(port_);
+    PrepareWindowPort(port_);
     TrackControl(macControl_, windowPoint, ArrowsAction);
 }
 
@@ -134,7 +126,7 @@ CSlidder::CSlidder(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt
     Rect bounds;
     FrameToWindowRect(&frame_, &bounds);
     ControlRef control = nullptr;
-    WindowPtr window = PreparedWindow(port_);
+    WindowPtr window = PrepareWindowPort(port_);
     if (!window ||
         CreateSliderControl(window, &bounds, value, minimum, maximum, orientation, ticks, live, nullptr, &control) != noErr ||
         !control)
@@ -151,7 +143,7 @@ CSlidder::CSlidder(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt
 {
     bounds_ = Rect{SInt16(v), SInt16(h), SInt16(v + height), SInt16(h + width)};
     GetResourceOrThrow(FOUR_CHAR_CODE("CNTL"), cntlID, 22);
-    WindowPtr window = PreparedWindow(port_);
+    WindowPtr window = PrepareWindowPort(port_);
     ControlHandle control = window ? GetNewControl(cntlID, window) : nullptr;
     if (!control)
         throw CException(-108);
@@ -193,7 +185,7 @@ void CSlidder::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 
     }
     Point windowPoint;
     WindowPointOf(this, drawingPoint, &windowPoint);
-    PreparedWindow(port_);
+    PrepareWindowPort(port_);
     const ControlPartCode part = TestControl(macControl_, windowPoint);
     if (part >= 130 || part == kControlIndicatorPart) {
         const short before = GetValue();

@@ -4,7 +4,7 @@
 #include "Main/UIExtensions/DialogKit.h"
 #include "Main/UIExtensions/QuickDrawHelpers.h"
 
-#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/UIExtensions/tests/HeadlessWindowTest.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/PlatformReset.h"
@@ -26,42 +26,8 @@ public:
     std::vector<long> commands;
 };
 
-class DialogKit : public testing::Test {
+class DialogKit : public HeadlessWindowTest {
 protected:
-    void SetUp() override
-    {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        Platform::SetScreenCanvas(&screen);
-        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
-        Rect bounds{100, 100, 400, 500};
-        window = NewWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01W"), true, documentProc,
-                           kFirstWindowOfClass, false, 0);
-        root = std::make_unique<WindowRoot>(window);
-        SetPort(GetWindowPort(window));
-    }
-    void TearDown() override
-    {
-        root.reset();
-        DisposeWindow(window);
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
-    }
-    static void Post(EventKind kind, Point global)
-    {
-        EventRecord event{};
-        event.what = kind;
-        event.where = global;
-        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
-    }
-    void ClickAt(Point windowPoint)
-    {
-        Post(mouseUp, Point{SInt16(windowPoint.v + 100), SInt16(windowPoint.h + 100)});
-        EventRecord event{};
-        event.what = mouseDown;
-        event.where = windowPoint;
-        root->DispatchClick(&event);
-    }
     // The state (index in the family's list) of the last triangle drawn at topLeft, read from
     // the painted rows after its erase; 0 when it matches none.
     int LastTriangleState(SInt16 family, Point topLeft) const
@@ -90,9 +56,6 @@ protected:
         return 0;
     }
 
-    Platform::RecordingCanvas screen;
-    WindowPtr window = nullptr;
-    std::unique_ptr<WindowRoot> root;
     Receiver receiver;
 };
 

@@ -4,7 +4,7 @@
 #include "Main/UIExtensions/EnhancedControls.h"
 
 #include "Main/Framework/CBartender.h"
-#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/UIExtensions/tests/HeadlessWindowTest.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
@@ -53,17 +53,11 @@ const unsigned char* P(const char* text)
     return buffer;
 }
 
-class EnhancedControls : public testing::Test {
+class EnhancedControls : public HeadlessWindowTest {
 protected:
     void SetUp() override
     {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        Platform::SetScreenCanvas(&screen);
-        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
-        Rect bounds{100, 100, 400, 500};
-        window = NewWindow(nullptr, &bounds, P("W"), true, documentProc, kFirstWindowOfClass, false, 0);
-        root = std::make_unique<WindowRoot>(window);
+        HeadlessWindowTest::SetUp();
         gBartender = new CBartender(0);
         colours = NewMenu(kColourMenu, P("Colour"));
         AppendMenu(colours, P("Red#2001;Green#2002;Blue#2003"));
@@ -75,36 +69,9 @@ protected:
         root.reset();
         delete gBartender;
         gBartender = nullptr;
-        DisposeWindow(window);
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
-    }
-    static void Post(EventKind kind, Point global)
-    {
-        EventRecord event{};
-        event.what = kind;
-        event.where = global;
-        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
-    }
-    // A press at a window point, released at a global point.
-    void ClickAt(Point windowPoint, Point releaseGlobal)
-    {
-        Post(mouseUp, releaseGlobal);
-        EventRecord event{};
-        event.what = mouseDown;
-        event.where = windowPoint;
-        root->DispatchClick(&event);
+        HeadlessWindowTest::TearDown();
     }
 
-    bool Shown(const std::string& text) const
-    {
-        const std::vector<std::string> texts = screen.texts();
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
-
-    Platform::RecordingCanvas screen;
-    WindowPtr window = nullptr;
-    std::unique_ptr<WindowRoot> root;
     MenuHandle colours = nullptr;
     Receiver receiver;
 };

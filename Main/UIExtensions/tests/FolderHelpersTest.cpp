@@ -42,17 +42,13 @@ TEST_F(FolderHelpersTest, CatalogueStatus)
     EXPECT_EQ(GetCatalogStatus(missing), fnfErr);
     // A folder's inside: its own id and an empty name.
     ASSERT_EQ(FSSpecFromPOSIXPath(folder_.utf8(), &folder), noErr);
-    CInfoPBRec block{};
-    Str255 name;
-    std::memcpy(name, folder.name, std::size_t(folder.name[0]) + 1);
-    block.hFileInfo.ioNamePtr = name;
-    block.hFileInfo.ioVRefNum = folder.vRefNum;
-    block.hFileInfo.ioDirID = folder.parID;
-    ASSERT_EQ(PBGetCatInfoSync(&block), noErr);
     FSSpec inside{};
-    inside.vRefNum = folder.vRefNum;
-    inside.parID = block.dirInfo.ioDrDirID;
+    ASSERT_EQ(FolderInside(folder, &inside), noErr);
+    EXPECT_EQ(inside.name[0], 0);
+    const SInt32 insideID = inside.parID, folderParent = folder.parID; // packed fields, copied out
+    EXPECT_NE(insideID, folderParent);
     EXPECT_EQ(GetCatalogStatus(inside), noErr);
+    EXPECT_EQ(FolderInside(missing, &inside), fnfErr);
 
     FSSpec preferences{};
     FindPreferencesFolder(&preferences);

@@ -4,7 +4,7 @@
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 
 #include "Main/UIExtensions/EnhancedControls.h"
-#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/UIExtensions/tests/HeadlessWindowTest.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Files.h"
 #include "Platform/MacMemory.h"
@@ -160,33 +160,17 @@ TEST_F(MenuBarManager, CommandListsCheckedStateAndItemTexts)
     EXPECT_EQ(gBartender, gBetterBartender);
 }
 
-class Panes : public testing::Test {
+class Panes : public HeadlessWindowTest {
 protected:
     void SetUp() override
     {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        Platform::SetScreenCanvas(&screen);
-        char name[] = "/tmp/rw-groups-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-        FSSpec spec;
-        FSSpecFromPOSIXPath(folder + "/Templates", &spec);
-        FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("rsrc"), smSystemScript);
-        file = FSpOpenResFile(&spec, fsRdWrPerm);
-        ASSERT_GT(file, 0);
-        Rect bounds{100, 100, 400, 500};
-        window = NewWindow(nullptr, &bounds, P("W").data(), true, documentProc, kFirstWindowOfClass, false, 0);
-        root = std::make_unique<WindowRoot>(window);
+        HeadlessWindowTest::SetUp();
+        templates = std::make_unique<ScratchResourceFile>();
     }
     void TearDown() override
     {
-        root.reset();
-        DisposeWindow(window);
-        CloseResFile(file);
-        std::filesystem::remove_all(folder);
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
+        templates.reset();
+        HeadlessWindowTest::TearDown();
     }
     // A 'CNTL' template: bounds, value, visible, max, min, kind, reference, title.
     void AddTemplate(SInt16 id, SInt16 width, SInt16 height, SInt16 kind, const std::string& title)
@@ -204,17 +188,10 @@ protected:
             word(v);
         b.push_back(UInt8(title.size()));
         b.insert(b.end(), title.begin(), title.end());
-        Handle h = nullptr;
-        ASSERT_EQ(PtrToHand(b.data(), &h, long(b.size())), noErr);
-        AddResource(h, FOUR_CHAR_CODE("CNTL"), id, nullptr);
-        ASSERT_EQ(ResError(), noErr);
+        templates->Add(FOUR_CHAR_CODE("CNTL"), id, b);
     }
 
-    Platform::RecordingCanvas screen;
-    std::string folder;
-    ResFileRefNum file = 0;
-    WindowPtr window = nullptr;
-    std::unique_ptr<WindowRoot> root;
+    std::unique_ptr<ScratchResourceFile> templates;
     Receiver receiver;
 };
 

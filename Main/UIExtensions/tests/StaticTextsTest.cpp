@@ -3,7 +3,7 @@
 // platform's static-text control, and rounded borders.
 #include "Main/UIExtensions/StaticTexts.h"
 
-#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/UIExtensions/tests/HeadlessWindowTest.h"
 #include "Platform/Files.h"
 #include "Platform/MacMemory.h"
 #include "Platform/PascalStrings.h"
@@ -22,67 +22,28 @@
 
 namespace {
 
-class StaticTexts : public testing::Test {
+class StaticTexts : public HeadlessWindowTest {
 protected:
-    void SetUp() override
-    {
-        Platform::ResetPlatformForTests();
-        Platform::SetScreenCanvas(&screen);
-        char name[] = "/tmp/rw-labels-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-        FSSpec spec;
-        FSSpecFromPOSIXPath(folder + "/Strings", &spec);
-        FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("rsrc"), smSystemScript);
-        file = FSpOpenResFile(&spec, fsRdWrPerm);
-        ASSERT_GT(file, 0);
-        Rect bounds{100, 100, 400, 500};
-        window = NewWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01W"), true, documentProc,
-                           kFirstWindowOfClass, false, 0);
-        root = std::make_unique<WindowRoot>(window);
-    }
-    void TearDown() override
-    {
-        root.reset();
-        DisposeWindow(window);
-        CloseResFile(file);
-        std::filesystem::remove_all(folder);
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
-    }
-    void AddStringList(short id, const std::vector<std::string>& entries)
-    {
-        std::vector<unsigned char> bytes{UInt8(entries.size() >> 8), UInt8(entries.size() & 0xFF)};
-        for (const std::string& entry : entries) {
-            bytes.push_back(UInt8(entry.size()));
-            bytes.insert(bytes.end(), entry.begin(), entry.end());
-        }
-        Handle h = nullptr;
-        ASSERT_EQ(PtrToHand(bytes.data(), &h, long(bytes.size())), noErr);
-        AddResource(h, FOUR_CHAR_CODE("STR#"), id, nullptr);
-        ASSERT_EQ(ResError(), noErr);
-    }
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& op : screen.ops)
-            if (op.kind == Platform::DrawKind::Text && op.port == GetWindowPort(window))
-                texts.push_back(op.text);
-        return texts;
-    }
     std::string Joined() const
     {
         std::string all;
-        for (const std::string& text : Texts())
+        for (const std::string& text : WindowTexts())
             all += text;
         return all;
     }
 
-    Platform::RecordingCanvas screen;
-    std::string folder;
-    ResFileRefNum file = 0;
-    WindowPtr window = nullptr;
-    std::unique_ptr<WindowRoot> root;
+    void SetUp() override
+    {
+        HeadlessWindowTest::SetUp();
+        strings = std::make_unique<ScratchResourceFile>();
+    }
+    void TearDown() override
+    {
+        strings.reset();
+        HeadlessWindowTest::TearDown();
+    }
+
+    std::unique_ptr<ScratchResourceFile> strings;
 };
 
 TEST_F(StaticTexts, LabelsRedrawOnlyOnChangeAndFallBackToTheSavedText)
@@ -105,7 +66,7 @@ TEST_F(StaticTexts, LabelsRedrawOnlyOnChangeAndFallBackToTheSavedText)
     EXPECT_EQ(Joined(), "Reads"); // the saved text shows while the text is empty
     screen.clear();
     label.DiscardSavedText();
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(WindowTexts().empty());
 
     // The companion protocol of pop-up menus: inverted while the menu is open.
     label.SetCString("Colour");
@@ -119,7 +80,7 @@ TEST_F(StaticTexts, LabelsRedrawOnlyOnChangeAndFallBackToTheSavedText)
 
 TEST_F(StaticTexts, LabelsFromStringLists)
 {
-    AddStringList(900, {"one ", "two ", "", "four"});
+    strings->AddStringList(900, {"one ", "two ", "", "four"});
     CLabelText label;
     label.InitTextPane(root.get(), nullptr, 300, 20, 10, 10, kSizeFixed, kSizeFixed, false, 0, 10, false, false);
     const struct {

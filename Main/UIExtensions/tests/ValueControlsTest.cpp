@@ -4,7 +4,7 @@
 #include "Main/UIExtensions/ColorIndexes.h"
 #include "Main/UIExtensions/ValueControls.h"
 
-#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/UIExtensions/tests/HeadlessWindowTest.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Platform/DateTimeUtils.h"
@@ -60,62 +60,20 @@ public:
     std::vector<long> commands;
 };
 
-class ValueControls : public testing::Test {
+class ValueControls : public HeadlessWindowTest {
 protected:
-    void SetUp() override
-    {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        Platform::SetScreenCanvas(&screen);
-        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
-        Rect bounds{100, 100, 400, 500};
-        window = NewWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01W"), true, documentProc,
-                           kFirstWindowOfClass, false, 0);
-        root = std::make_unique<WindowRoot>(window);
-        SetPort(GetWindowPort(window));
-    }
     void TearDown() override
     {
-        root.reset();
         DisposeMenuBarManager();
-        DisposeWindow(window);
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
-    }
-    static void Post(EventKind kind, Point global)
-    {
-        EventRecord event{};
-        event.what = kind;
-        event.where = global;
-        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
-    }
-    void ClickAt(Point windowPoint, Point releaseGlobal)
-    {
-        Post(mouseUp, releaseGlobal);
-        EventRecord event{};
-        event.what = mouseDown;
-        event.where = windowPoint;
-        root->DispatchClick(&event);
-    }
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& op : screen.ops)
-            if (op.kind == Platform::DrawKind::Text && op.port == GetWindowPort(window))
-                texts.push_back(op.text);
-        return texts;
+        HeadlessWindowTest::TearDown();
     }
 
-    Platform::RecordingCanvas screen;
-    WindowPtr window = nullptr;
-    std::unique_ptr<WindowRoot> root;
     Receiver receiver;
 };
 
 TEST_F(ValueControls, IconsFromTheResourcesOrAnEmptyFrame)
 {
     const Rect rect{10, 10, 26, 26};
-    screen.clear();
     DrawResourceIconPlain(FOUR_CHAR_CODE("SICN"), 198, rect);
     EXPECT_GT(screen.count(Platform::DrawKind::PaintRect), 0u);
     EXPECT_EQ(screen.count(Platform::DrawKind::FrameRect), 0u);
@@ -162,11 +120,11 @@ TEST_F(ValueControls, SlidersClampAndLabelTheirValue)
     slider.Show();
     screen.clear();
     slider.DrawLabels(false);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"60", "100"})); // at the minimum: no value label
+    EXPECT_EQ(WindowTexts(), (std::vector<std::string>{"60", "100"})); // at the minimum: no value label
 
     screen.clear();
     slider.SetValue(80);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"60", "100", "80"}));
+    EXPECT_EQ(WindowTexts(), (std::vector<std::string>{"60", "100", "80"}));
     // Scale (144 - 24) / 40 = 3 pixels a unit: 20 units right of the left edge plus 11, less half
     // the label's width (12 pixels at 6 a character).
     const auto valueLabel = std::find_if(screen.ops.rbegin(), screen.ops.rend(), [](const auto& op) {
