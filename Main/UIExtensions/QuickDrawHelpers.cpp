@@ -1,7 +1,7 @@
 #include "Main/UIExtensions/QuickDrawHelpers.h"
 
 #include "Main/Framework/FrameworkUtilities.h"
-#include "Platform/DateTimeUtils.h"
+#include "Main/UIExtensions/detail/Ticks.h"
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/TextUtils.h"
@@ -46,12 +46,6 @@ namespace {
 void PlotTriangle(const Rect& rect, SInt16 family, SInt16 state)
 {
     DrawSmallIcon(family, state, Point{rect.top, rect.left});
-}
-
-void Pause(UInt32 ticks)
-{
-    UInt32 finalTicks = 0;
-    Delay(ticks, &finalTicks);
 }
 
 } // namespace
@@ -102,12 +96,12 @@ bool TrackDisclosureTriangle(const Rect& rect, Point mouse, bool open, bool seco
         PlotTriangle(rect, family, current);
         return false;
     }
-    Pause(4);
+    WaitTicks(4);
     PlotTriangle(rect, family, 3);
-    Pause(4);
+    WaitTicks(4);
     const SInt16 otherPressed = open ? 2 : 12;
     PlotTriangle(rect, family, otherPressed);
-    Pause(4);
+    WaitTicks(4);
     PlotTriangle(rect, family, SInt16(otherPressed - 1));
     return true;
 }

@@ -5,7 +5,7 @@
 #include "Main/UIExtensions/ColorIndexes.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/detail/WindowPort.h"
-#include "Platform/DateTimeUtils.h"
+#include "Main/UIExtensions/detail/Ticks.h"
 #include "Platform/Resources.h"
 #include "Platform/TextUtils.h"
 #include "Platform/UI/Quickdraw.h"
@@ -17,12 +17,6 @@
 namespace {
 
 constexpr SInt16 kLabelBand = 15;
-
-void Pause(UInt32 ticks)
-{
-    UInt32 finalTicks = 0;
-    Delay(ticks, &finalTicks);
-}
 
 void ArrowsAction(ControlHandle control, ControlPartCode part)
 {
@@ -101,7 +95,7 @@ void CLittleArrows::Step(ControlPartCode part)
         Prepare();
         ForgetPreparedView();
     }
-    Pause(8);
+    WaitTicks(8);
 }
 
 // ---- sliders -------------------------------------------------------------------------------

@@ -20,12 +20,6 @@
 
 namespace {
 
-class Receiver : public CBureaucrat {
-public:
-    void HandleCommand(long command) override { commands.push_back(command); }
-    std::vector<long> commands;
-};
-
 class DialogKit : public HeadlessWindowTest {
 protected:
     // The state (index in the family's list) of the last triangle drawn at topLeft, read from
@@ -56,7 +50,7 @@ protected:
         return 0;
     }
 
-    Receiver receiver;
+    CommandRecorder receiver;
 };
 
 TEST_F(DialogKit, OkAndCancelSendTheirCommands)

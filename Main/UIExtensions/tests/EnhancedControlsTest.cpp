@@ -25,9 +25,8 @@ namespace {
 
 constexpr short kColourMenu = 310;
 
-class Receiver : public CBureaucrat {
+class MenuReceiver : public CommandRecorder {
 public:
-    void HandleCommand(long command) override { commands.push_back(command); }
     void EnableCommands() override
     {
         for (long command : enabled)
@@ -40,18 +39,10 @@ public:
         if (reason == kPopupChoiceMade || (reason == kControlValueChanged && hearChoices))
             notices.push_back(*static_cast<long*>(info));
     }
-    std::vector<long> commands, notices;
+    std::vector<long> notices;
     std::vector<long> enabled{2001, 2002, 2003};
     bool hearChoices = false;
 };
-
-const unsigned char* P(const char* text)
-{
-    static Str255 buffer;
-    buffer[0] = UInt8(std::strlen(text));
-    std::memcpy(buffer + 1, text, buffer[0]);
-    return buffer;
-}
 
 class EnhancedControls : public HeadlessWindowTest {
 protected:
@@ -59,8 +50,8 @@ protected:
     {
         HeadlessWindowTest::SetUp();
         gBartender = new CBartender(0);
-        colours = NewMenu(kColourMenu, P("Colour"));
-        AppendMenu(colours, P("Red#2001;Green#2002;Blue#2003"));
+        colours = NewMenu(kColourMenu, PString("Colour"));
+        AppendMenu(colours, PString("Red#2001;Green#2002;Blue#2003"));
         // The bar's own use of the menu: pop-ups must never take it away.
         gBartender->AddMenu(colours, kColourMenu, true, -1);
     }
@@ -73,7 +64,7 @@ protected:
     }
 
     MenuHandle colours = nullptr;
-    Receiver receiver;
+    MenuReceiver receiver;
 };
 
 TEST_F(EnhancedControls, PopUpChoosesByTheReleasePointAndSendsTheCommand)
@@ -142,8 +133,8 @@ TEST_F(EnhancedControls, ByIdPopUpsGiveBackOnlyTheirOwnUseOfTheMenu)
 
 TEST_F(EnhancedControls, OwnMenusAnswerRawItemCodesAndPullDownsShowTheTitle)
 {
-    MenuHandle own = NewMenu(420, P("Actions"));
-    AppendMenu(own, P("Align;Trim"));
+    MenuHandle own = NewMenu(420, PString("Actions"));
+    AppendMenu(own, PString("Align;Trim"));
     CEnhancedPopupMenu popup;
     popup.InitPopupMenu(root.get(), &receiver, 150, 20, 10, 40, kSizeFixed, kSizeFixed, CEnhancedPopupMenu::kPullDown,
                         420, own);
@@ -179,7 +170,7 @@ TEST_F(EnhancedControls, LabelsAsWideAsTheBoxShrink)
         CEnhancedPopupMenu popup;
         popup.InitPopupMenu(root.get(), &receiver, c.width, 20, 0, 0, kSizeFixed, kSizeFixed,
                             CEnhancedPopupMenu::kLabelLeft, kColourMenu, nullptr);
-        popup.SetTitle(P("A label far too wide for its box"));
+        popup.SetTitle(PString("A label far too wide for its box"));
         popup.Show();
         const Rect everywhere{-1000, -1000, 1000, 1000};
         popup.DrawNow(&everywhere);
@@ -189,7 +180,7 @@ TEST_F(EnhancedControls, LabelsAsWideAsTheBoxShrink)
 
 TEST_F(EnhancedControls, CheckBoxesToggleSendTheirCommandAndTellTheGroupOnlyWhenChecked)
 {
-    CEnCheckBox box(120, 16, 10, 100, P("Show traces"), true, root.get(), &receiver);
+    CEnCheckBox box(120, 16, 10, 100, PString("Show traces"), true, root.get(), &receiver);
     box.SetClickCommand(3100);
     EXPECT_FALSE(box.IsChecked());
     Rect bounds;
@@ -209,8 +200,8 @@ TEST_F(EnhancedControls, CheckBoxesToggleSendTheirCommandAndTellTheGroupOnlyWhen
 
 TEST_F(EnhancedControls, PlatformPopUpsSelectByCommandAndByText)
 {
-    MenuHandle names = NewMenu(330, P("Names"));
-    AppendMenu(names, P("Alpha#4001;Beta#4002;Gamma#4003"));
+    MenuHandle names = NewMenu(330, PString("Names"));
+    AppendMenu(names, PString("Alpha#4001;Beta#4002;Gamma#4003"));
     CPopUpMenuExt popup(root.get(), &receiver, 150, 20, 10, 150, names, 330);
     EXPECT_EQ(popup.CountItems(), 3);
     popup.SelectItemWithCommand(4003);
@@ -226,7 +217,7 @@ TEST_F(EnhancedControls, PlatformPopUpsSelectByCommandAndByText)
     StringToPascal("beta", beta);
     popup.SelectItemByText(beta, false);
     EXPECT_EQ(popup.GetValue(), 1);
-    SetMenuItemText(names, 3, P("x\xA5 Delta"));
+    SetMenuItemText(names, 3, PString("x\xA5 Delta"));
     Str255 delta;
     StringToPascal("Delta", delta);
     popup.SelectItemByText(delta, false);

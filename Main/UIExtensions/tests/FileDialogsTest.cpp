@@ -26,7 +26,13 @@ protected:
         std::ofstream(file.utf8()) << "x";
         return file;
     }
-    static std::string Quoted(const Path& path) { return "\"" + path.utf8() + "\""; }
+    static std::string Quoted(const Path& path)
+    {
+        std::string quoted = "\"";
+        quoted += path.utf8();
+        quoted += '"';
+        return quoted;
+    }
 
     FileTypeFilterList filters_;
 };

@@ -9,6 +9,7 @@
 #include "Platform/Events.h"
 #include "Platform/Files.h"
 #include "Platform/MacMemory.h"
+#include "Platform/PascalStrings.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Canvas.h"
@@ -21,6 +22,23 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// A Pascal string made from text, for the calls that take one.
+class PString {
+public:
+    explicit PString(const std::string& text) { StringToPascal(text, bytes_); }
+    operator const unsigned char*() const { return bytes_; }
+
+private:
+    Str255 bytes_;
+};
+
+// The supervisor of the panes under test: notes the commands that reach it.
+class CommandRecorder : public CBureaucrat {
+public:
+    void HandleCommand(long command) override { commands.push_back(command); }
+    std::vector<long> commands;
+};
 
 class HeadlessWindowTest : public testing::Test {
 protected:

@@ -23,19 +23,6 @@
 
 namespace {
 
-std::vector<unsigned char> P(const std::string& text)
-{
-    std::vector<unsigned char> bytes(256);
-    StringToPascal(text, bytes.data());
-    return bytes;
-}
-
-class Receiver : public CBureaucrat {
-public:
-    void HandleCommand(long command) override { commands.push_back(command); }
-    std::vector<long> commands;
-};
-
 class MenuBarManager : public testing::Test {
 protected:
     void SetUp() override
@@ -50,8 +37,8 @@ protected:
     }
     MenuHandle AddMenuWith(short id, const std::string& items)
     {
-        MenuHandle menu = NewMenu(id, P("Tools").data());
-        AppendMenu(menu, P(items).data());
+        MenuHandle menu = NewMenu(id, PString("Tools"));
+        AppendMenu(menu, PString(items));
         gBetterBartender->AddMenu(menu, id, true, 0);
         return menu;
     }
@@ -61,7 +48,9 @@ protected:
         for (short i = 1; i <= short(CountMenuItems(menu)); ++i) {
             Str255 text;
             GetMenuItemText(menu, i, text);
-            all += (i > 1 ? "|" : "") + PascalToString(text);
+            if (i > 1)
+                all += '|';
+            all += PascalToString(text);
         }
         return all;
     }
@@ -102,8 +91,9 @@ TEST_F(MenuBarManager, RemovingAndRestoringKeepsTheSeparatorsTidy)
         EXPECT_NE(PascalToString(text), "-") << c.name;
         for (short i = 1; i <= short(CountMenuItems(menu)); ++i) {
             GetMenuItemText(menu, i, text);
-            if (PascalToString(text) == "-")
+            if (PascalToString(text) == "-") {
                 EXPECT_FALSE(IsMenuItemEnabled(menu, MenuItemIndex(i))) << c.name << ": separators are disabled";
+            }
         }
         gBetterBartender->RestoreCommand(c.command); // restoring twice restores once
         EXPECT_EQ(Items(menu), c.afterRestore) << c.name;
@@ -121,7 +111,7 @@ TEST_F(MenuBarManager, ForgottenRemovalsAndMetacharactersInTexts)
     gBetterBartender->RestoreCommand(77);
 
     // Texts holding what item insertion would read as metacharacters come back as they were.
-    gBetterBartender->SetCommandText(1, P("Align; trim (fast)/").data());
+    gBetterBartender->SetCommandText(1, PString("Align; trim (fast)/"));
     gBetterBartender->RemoveCommand(1, true);
     gBetterBartender->RestoreCommand(1);
     EXPECT_EQ(Items(menu), "Align; trim (fast)/");
@@ -148,11 +138,11 @@ TEST_F(MenuBarManager, CommandListsCheckedStateAndItemTexts)
 
     short menuID = -1;
     bool enabled = false;
-    EXPECT_EQ(gBetterBartender->FindCommandByItemText(P("Trim").data(), &menuID, &enabled), 2);
+    EXPECT_EQ(gBetterBartender->FindCommandByItemText(PString("Trim"), &menuID, &enabled), 2);
     EXPECT_EQ(menuID, 530);
     EXPECT_TRUE(enabled);
     menuID = -1;
-    EXPECT_EQ(gBetterBartender->FindCommandByItemText(P("trim").data(), &menuID, &enabled), 0); // case counts
+    EXPECT_EQ(gBetterBartender->FindCommandByItemText(PString("trim"), &menuID, &enabled), 0); // case counts
     EXPECT_EQ(menuID, -1);
     EXPECT_FALSE(enabled);
 
@@ -192,7 +182,7 @@ protected:
     }
 
     std::unique_ptr<ScratchResourceFile> templates;
-    Receiver receiver;
+    CommandRecorder receiver;
 };
 
 TEST_F(Panes, BordersReportTheirInsideAndFitIt)

@@ -54,12 +54,6 @@ TEST(ColorIndexes, CommandsAndContrast)
     EXPECT_EQ(std::count(list, list + 9, 1031), 0); // white is not offered
 }
 
-class Receiver : public CBureaucrat {
-public:
-    void HandleCommand(long command) override { commands.push_back(command); }
-    std::vector<long> commands;
-};
-
 class ValueControls : public HeadlessWindowTest {
 protected:
     void TearDown() override
@@ -68,7 +62,7 @@ protected:
         HeadlessWindowTest::TearDown();
     }
 
-    Receiver receiver;
+    CommandRecorder receiver;
 };
 
 TEST_F(ValueControls, IconsFromTheResourcesOrAnEmptyFrame)
