@@ -85,7 +85,9 @@ InterceptRightClickWindow::InterceptRightClickWindow(SInt16 windID, bool floatin
 
 void InterceptRightClickWindow::DispatchClick(EventRecord* event)
 {
+    // The window's own handling turns the event's point into window coordinates.
+    const Point global = event->where;
     CWindow::DispatchClick(event);
     if (event->modifiers & controlKey)
-        HandleRightClick(event->where);
+        HandleRightClick(global);
 }

@@ -2,7 +2,11 @@
 // names read back from the catalogue.
 #include "Main/UIExtensions/ApplicationResources.h"
 
+#include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CDirector.h"
+#include "Platform/Events.h"
 #include "Platform/MacMemory.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/PlatformReset.h"
 #include "Main/UIExtensions/tests/HeadlessWindowTest.h"
@@ -66,6 +70,63 @@ TEST_F(ApplicationResources, LongFileNamesComeFromTheCatalogue)
         ASSERT_EQ(GetLongFileName(&spec, name), noErr) << c.name;
         EXPECT_EQ(PascalToString(name), c.file) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A window of the 'WIND' 200 template that notes the right clicks it is told of.
+class RightClickWindow : public InterceptRightClickWindow {
+public:
+    using InterceptRightClickWindow::InterceptRightClickWindow;
+    void HandleRightClick(Point global) override { heard.push_back(global); }
+    std::vector<Point> heard;
+};
+
+class RightClickDocument : public CDirector {
+public:
+    explicit RightClickDocument(CDirectorOwner* owner) : CDirector(owner)
+    {
+        window = new RightClickWindow(200, false, this);
+        window_ = window;
+        window->Select();
+    }
+    RightClickWindow* window = nullptr;
+};
+
+TEST_F(ApplicationResources, ControlClicksReachTheRightClickHandler)
+{
+    auto* application = new CDirectorOwner;
+    gDesktop = new CDesktop(application);
+    gTarget = application;
+    auto* document = new RightClickDocument(application);
+    SetPort(GetWindowPort(document->window->GetMacWindow()));
+    SetOrigin(0, 0);
+    Point global{20, 20};
+    LocalToGlobal(&global);
+    const struct {
+        const char* name;
+        EventModifiers modifiers;
+        std::size_t heard;
+    } cases[] = {{"plain click", 0, 0}, {"control-click", controlKey, 1}};
+    for (const auto& c : cases) {
+        EventRecord event{};
+        event.what = mouseDown;
+        event.where = global;
+        event.modifiers = c.modifiers;
+        EventRecord up{};
+        up.what = mouseUp;
+        up.where = global;
+        Platform::PostEventRecord(up);
+        document->window->DispatchClick(&event);
+        EXPECT_EQ(document->window->heard.size(), c.heard) << c.name;
+    }
+    EXPECT_EQ(document->window->heard.back().v, global.v);
+    delete application;
+    delete gDesktop;
+    gDesktop = nullptr;
+    gTarget = nullptr;
 }
 
 } // namespace
