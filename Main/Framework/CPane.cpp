@@ -1,5 +1,7 @@
 #include "Main/Framework/CPane.h"
 
+#include "Main/Framework/CPrinter.h"
+
 #include "Main/Framework/CArray.h"
 #include "Main/Framework/CEnvirons.h"
 #include "Main/Framework/CPaneBorder.h"
@@ -350,7 +352,9 @@ Rect CPane::BorderArea()
     return area;
 }
 
-void CPane::SetBorder(CPaneBorder* border)
+void CPane::SetBorder(CPaneBorder* border) { delete ReplaceBorder(border); }
+
+CPaneBorder* CPane::ReplaceBorder(CPaneBorder* border)
 {
     bool alreadyUpdating = false;
     WindowPtr w = port_ ? GetWindowFromPort(port_) : nullptr;
@@ -367,7 +371,7 @@ void CPane::SetBorder(CPaneBorder* border)
         Rect old = BorderArea();
         InvalidateRect(&old);
     }
-    delete border_;
+    CPaneBorder* old = border_;
     border_ = border;
     if (border_) {
         Rect area = BorderArea();
@@ -379,6 +383,7 @@ void CPane::SetBorder(CPaneBorder* border)
         FrameToWindowRect(&aperture_, &inside);
         ValidateRect(&inside);
     }
+    return old;
 }
 
 void CPane::SetBorderFromResource(SInt16 id)
@@ -739,6 +744,27 @@ void CPane::InvalidateBorder()
     PrepareWindow();
     Rect area = BorderArea();
     InvalidateRect(&area);
+}
+
+void CPane::DoPrint(CPrinter* printer, SInt16, SInt16)
+{
+    if (printer)
+        printer->SetUniformStrips(1, 1);
+}
+
+void CPane::PrintPage(SInt16 page, SInt16, SInt16, CPrinter* printer)
+{
+    if (!printer)
+        return;
+    LongRect pageRect;
+    printer->GetPageRect(page, &pageRect);
+    // The page's size, placed at the frame's top-left.
+    LongRect area{frame_.top, frame_.left, frame_.top + (pageRect.bottom - pageRect.top), frame_.left + (pageRect.right - pageRect.left)};
+    FrameToWindowRect(&area, &gPageRect);
+    ForgetPreparedView();
+    Rect drawn = gPageRect;
+    DrawWithin(&drawn);
+    gPageRect = Rect{0, 0, 0, 0};
 }
 
 void CPane::PreparePrinting(SInt16* firstPage, SInt16* lastPage)

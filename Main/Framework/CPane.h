@@ -19,6 +19,7 @@
 class CEnvirons;
 class CMouseTask;
 class CPaneBorder;
+class CPrinter;
 class CTask;
 
 enum : std::int32_t { kSizeFixedLeft = 0, kSizeFixedRight = 1, kSizeFixedTop = 2, kSizeFixedBottom = 3, kSizeFixed = 4, kSizeElastic = 5 };
@@ -62,6 +63,8 @@ public:
     virtual CWindow* GetWindow();
     // The pane owns its border; a replaced one is deleted.
     virtual void SetBorder(CPaneBorder* border);
+    // Sets border and gives the one it replaces to the caller.
+    virtual CPaneBorder* ReplaceBorder(CPaneBorder* border);
     virtual void SetBorderFromResource(SInt16 id);
     virtual CPaneBorder* GetBorder();
     virtual void SetEnabled(bool enabled);
@@ -85,7 +88,11 @@ public:
     virtual void InvalidateQDRect(const Rect* rect);
     virtual void InvalidateLongRect(const LongRect* rect);
     virtual void InvalidateBorder();
+    // Lays out the pages with the printer: a plain pane is one page.
+    virtual void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight);
     virtual void PreparePrinting(SInt16* firstPage, SInt16* lastPage);
+    // Draws one page into the current (printing) port.
+    virtual void PrintPage(SInt16 page, SInt16 pageWidth, SInt16 pageHeight, CPrinter* printer);
     virtual void FinishPrinting();
     virtual void PreparePrintPort();
     virtual void ApplyEnvironment();

@@ -1,6 +1,7 @@
 #include "Main/Framework/CPanorama.h"
 
 #include "Main/Framework/CArray.h"
+#include "Main/Framework/CPrinter.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/DateTimeUtils.h"
@@ -268,6 +269,36 @@ void CPanorama::GetPixelExtent(std::int32_t* width, std::int32_t* height)
         *width = h * hScale_;
     if (height)
         *height = v * vScale_;
+}
+
+void CPanorama::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight)
+{
+    if (!printer || pageWidth <= 0 || pageHeight <= 0)
+        return;
+    std::int32_t width, height;
+    GetPixelExtent(&width, &height);
+    auto down = SInt16((height - 1) / pageHeight + 1), across = SInt16((width - 1) / pageWidth + 1);
+    printer->SetUniformStrips(down, across);
+    printer->SetAllHStrips(pageWidth);
+    printer->SetAllVStrips(pageHeight);
+}
+
+void CPanorama::PrintPage(SInt16 page, SInt16, SInt16, CPrinter* printer)
+{
+    if (!printer)
+        return;
+    LongRect pageRect;
+    printer->GetPageRect(page, &pageRect);
+    GrafPtr port = GetQDPort();
+    LongPoint position{pageRect.top / vScale_, pageRect.left / hScale_};
+    ScrollTo(&position, false);
+    SetPort(port);
+    FrameToWindowRect(&pageRect, &gPageRect);
+    ForgetPreparedView();
+    Prepare();
+    Rect drawn = gPageRect;
+    DrawWithin(&drawn);
+    gPageRect = Rect{0, 0, 0, 0};
 }
 
 void CPanorama::PreparePrinting(SInt16* firstPage, SInt16* lastPage)

@@ -48,6 +48,8 @@ public:
     void DoMouseWheel(long amount) override;
     void InsertVerticalSpace(std::int32_t at, std::int32_t delta) override;
     void GetPixelExtent(std::int32_t* width, std::int32_t* height) override;
+    void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
+    void PrintPage(SInt16 page, SInt16 pageWidth, SInt16 pageHeight, CPrinter* printer) override;
     void PreparePrinting(SInt16* firstPage, SInt16* lastPage) override;
     void FinishPrinting() override;
     void ResizeFrame(const Rect* delta) override;

@@ -102,6 +102,9 @@ void MoveToLongPoint(std::int32_t h, std::int32_t v);
 void DrawSmallIcon(SInt16 iconListID, SInt16 index, Point topLeft);
 // The next invert draws in the highlight colour.
 void UseHiliteColorOnce();
+// The click loop edit texts give TextEdit: while a click is followed in the active edit text,
+// the mouse scrolls it automatically. Always true (the drag goes on).
+Boolean EditTextClickLoop();
 // Puts a picture held in a memory block on the clipboard as a one-page PDF; nothing when the
 // picture cannot be read.
 void PutPictureAsPDF(Handle pictureBlock);

@@ -265,7 +265,15 @@ OSStatus PMSessionPrintDialog(PMPrintSession session, PMPrintSettings settings, 
 {
     if (!alive(session, Kind::Session) || !alive(settings, Kind::Settings) || !alive(format, Kind::Format) || !accepted)
         return kPMInvalidParameter;
-    *accepted = askResponder("print dialog");
+    // "print dialog -> /some/where.pdf" is the dialog's Save as PDF: accepted, into that file.
+    auto answer = Platform::ResponderAnswer("print dialog");
+    bool toFile = answer && !answer->empty() && answer->front() == '/';
+    *accepted = answer && *answer != "cancel";
+    Platform::ResponderNote(std::string("print dialog -> ") + (answer ? *answer : std::string("unanswered (cancel)")));
+    if (toFile) {
+        session->pdfPath = *answer;
+        session->toPDF = true;
+    }
     return kPMNoError;
 }
 

@@ -1,5 +1,6 @@
 // The Printing Manager: sessions, page formats and print settings, the page setup and print
-// dialogs (answered by the responder: "page setup -> ok", "print dialog -> ok", "cancel"), and
+// dialogs (answered by the responder: "page setup -> ok", "print dialog -> ok", "cancel", or
+// "print dialog -> /path/to/file.pdf" for the dialog's save-as-PDF), and
 // documents whose pages are captured as pictures: every page's drawing is recorded in a
 // Picture, kept for tests (Platform::PrintedDocuments) and, when the destination is a PDF file,
 // rendered into it page by page with Qt's PDF writer.

@@ -12,6 +12,7 @@
 #include "Platform/UI/detail/RegionMath.h"
 
 #include <algorithm>
+#include <map>
 #include <cstring>
 
 using namespace Platform::detail;
@@ -86,12 +87,25 @@ Platform::DrawOp baseOp(Platform::DrawKind kind, const Rect& local)
     return op;
 }
 
+// Where each port's local coordinates were when its picture was opened: a picture keeps the
+// coordinates of its opening, so moving the origin while recording (as panes do when they
+// prepare to draw) moves nothing in the picture.
+std::map<const GrafPort*, Rect>& pictureOrigins()
+{
+    static std::map<const GrafPort*, Rect> origins;
+    return origins;
+}
+
 // Clips and hands on; shapes outside the drawable area draw nothing.
 void emit(Platform::DrawOp op, const Rects& shape)
 {
     GrafPort& p = *port();
-    if (p.picSave)
-        AppendToPicture(p.picSave, op, p);
+    if (p.picSave) {
+        GrafPort opened = p;
+        if (auto it = pictureOrigins().find(&p); it != pictureOrigins().end())
+            opened.portBounds = it->second;
+        AppendToPicture(p.picSave, op, opened);
+    }
     op.visible = CombineRects(Normalize(shape), drawableArea(p), RegionOp::Intersect);
     if (op.visible.empty())
         return;
@@ -243,6 +257,7 @@ void ClosePort(GrafPtr p)
     DisposeRgn(p->visRgn);
     DisposeRgn(p->clipRgn);
     p->visRgn = p->clipRgn = nullptr;
+    pictureOrigins().erase(p);
     if (QuickdrawState().current == p)
         QuickdrawState().current = nullptr;
 }
@@ -724,6 +739,86 @@ void ScrollRect(const Rect* r, SInt16 dh, SInt16 dv, RgnHandle updateRgn)
     }
 }
 
+// ---- one-bit images
+
+namespace {
+
+bool bitAt(const unsigned char* rows, int rowBytes, int v, int h) { return rows[v * rowBytes + h / 8] & (0x80 >> (h % 8)); }
+
+}  // namespace
+
+OSErr BitMapToRegion(RgnHandle region, const BitMap* bitmap)
+{
+    if (!region || !bitmap || !bitmap->baseAddr || bitmap->rowBytes <= 0)
+        return paramErr;
+    const auto* rows = reinterpret_cast<const unsigned char*>(bitmap->baseAddr);
+    int height = bitmap->bounds.bottom - bitmap->bounds.top;
+    int width = std::min(bitmap->bounds.right - bitmap->bounds.left, bitmap->rowBytes * 8);
+    Rects runs;
+    for (int v = 0; v < height; ++v) {
+        int h = 0;
+        while (h < width) {
+            if (!bitAt(rows, bitmap->rowBytes, v, h)) {
+                ++h;
+                continue;
+            }
+            int start = h;
+            while (h < width && bitAt(rows, bitmap->rowBytes, v, h))
+                ++h;
+            runs.push_back(Rect{SInt16(bitmap->bounds.top + v), SInt16(bitmap->bounds.left + start), SInt16(bitmap->bounds.top + v + 1), SInt16(bitmap->bounds.left + h)});
+        }
+    }
+    // Runs of one row never overlap those of another: the union only merges them into bands.
+    storeRegion(region, CombineRects(runs, {}, RegionOp::Union));
+    return QDError();
+}
+
+void CalcMask(const void* srcPtr, void* dstPtr, SInt16 srcRow, SInt16 dstRow, SInt16 height, SInt16 words)
+{
+    if (!srcPtr || !dstPtr || height <= 0 || words <= 0)
+        return;
+    const auto* src = static_cast<const unsigned char*>(srcPtr);
+    auto* dst = static_cast<unsigned char*>(dstPtr);
+    const int width = words * 16;
+    // Clear pixels reachable from the edge stay out of the mask; everything else is in it.
+    std::vector<char> outside(std::size_t(width) * std::size_t(height), 0);
+    std::vector<std::pair<int, int>> pending;
+    auto reach = [&](int v, int h) {
+        if (v < 0 || h < 0 || v >= height || h >= width)
+            return;
+        char& seen = outside[std::size_t(v) * std::size_t(width) + std::size_t(h)];
+        if (seen || bitAt(src, srcRow, v, h))
+            return;
+        seen = 1;
+        pending.emplace_back(v, h);
+    };
+    for (int h = 0; h < width; ++h) {
+        reach(0, h);
+        reach(height - 1, h);
+    }
+    for (int v = 0; v < height; ++v) {
+        reach(v, 0);
+        reach(v, width - 1);
+    }
+    while (!pending.empty()) {
+        auto [v, h] = pending.back();
+        pending.pop_back();
+        reach(v - 1, h);
+        reach(v + 1, h);
+        reach(v, h - 1);
+        reach(v, h + 1);
+    }
+    for (int v = 0; v < height; ++v)
+        for (int h = 0; h < width; ++h) {
+            unsigned char& byte = dst[v * dstRow + h / 8];
+            unsigned char bit = static_cast<unsigned char>(0x80 >> (h % 8));
+            if (outside[std::size_t(v) * std::size_t(width) + std::size_t(h)])
+                byte = static_cast<unsigned char>(byte & ~bit);
+            else
+                byte = static_cast<unsigned char>(byte | bit);
+        }
+}
+
 // ---- off-screen worlds
 
 OSErr NewGWorld(GWorldPtr* offscreen, SInt16, const Rect* bounds, Handle, GDHandle, GWorldFlags)
@@ -768,6 +863,20 @@ Boolean LockPixels(Handle) { return true; }
 void UnlockPixels(Handle) {}
 Handle GetGWorldPixMap(GWorldPtr) { return nullptr; }
 
+Boolean GetPixel(SInt16 h, SInt16 v)
+{
+    const GrafPort* p = QuickdrawState().current;
+    if (!p || p->portKind != 2 || !p->canvas)
+        return false;
+    Point local{v, h};
+    if (!PtInRect(local, &p->portRect))
+        return false;
+    // The world's image covers its port rectangle in the world's global coordinates.
+    Point at = toGlobal(*p, local);
+    RGBColor c = Platform::CanvasPixel(*p->canvas, at);
+    return (long(c.red) + c.green + c.blue) / 3 < 0x8000;
+}
+
 // ---- pictures
 
 PicHandle OpenPicture(const Rect* picFrame)
@@ -781,6 +890,7 @@ PicHandle OpenPicture(const Rect* picFrame)
         return nullptr;
     }
     p.picSave = reinterpret_cast<Handle>(pic);
+    pictureOrigins()[&p] = p.portBounds;
     return pic;
 }
 
@@ -788,6 +898,7 @@ void ClosePicture()
 {
     GrafPort& p = *port();
     p.picSave = nullptr;
+    pictureOrigins().erase(&p);
 }
 
 void DrawPicture(PicHandle picture, const Rect* dstRect)

@@ -224,6 +224,20 @@ void GetFontName(SInt16 familyID, Str255 name);
 void CopyBits(const GrafPort* srcPort, GrafPort* dstPort, const Rect* srcRect, const Rect* dstRect, SInt16 mode, RgnHandle maskRgn);
 void ScrollRect(const Rect* r, SInt16 dh, SInt16 dv, RgnHandle updateRgn);
 
+// One-bit images: bounds.bottom - bounds.top rows of rowBytes bytes each, the most significant
+// bit of a byte leftmost, a set bit a dark pixel.
+struct BitMap {
+    Ptr baseAddr;
+    SInt16 rowBytes;
+    Rect bounds;
+};
+// The set pixels of a one-bit image as a region in the image's bounds coordinates.
+OSErr BitMapToRegion(RgnHandle region, const BitMap* bitmap);
+// The mask of a one-bit image (height rows of words 16-bit words): its set pixels and every clear
+// pixel that cannot be reached from the image's edge through clear pixels, so a drawn outline
+// masks its whole inside.
+void CalcMask(const void* srcPtr, void* dstPtr, SInt16 srcRow, SInt16 dstRow, SInt16 height, SInt16 words);
+
 // Off-screen worlds: a port of its own with an image canvas of the given size.
 using GWorldFlags = UInt32;
 OSErr NewGWorld(GWorldPtr* offscreen, SInt16 pixelDepth, const Rect* bounds, Handle cTable, GDHandle device, GWorldFlags flags);
@@ -233,6 +247,9 @@ void SetGWorld(CGrafPtr port, GDHandle device);
 Boolean LockPixels(Handle pixels);
 void UnlockPixels(Handle pixels);
 Handle GetGWorldPixMap(GWorldPtr offscreen);
+// Whether the pixel at (h, v), local coordinates of the current port, is dark. Only off-screen
+// worlds keep pixels to ask about; every other port answers false.
+Boolean GetPixel(SInt16 h, SInt16 v);
 
 // Pictures: between OpenPicture and ClosePicture the current port's drawing is recorded
 // (and still drawn); DrawPicture plays it back scaled to a rectangle.

@@ -416,11 +416,19 @@ void TEClick(Point pt, Boolean fExtend, TEHandle te)
     // Dragging extends from the anchor.
     Point global = Platform::MouseLocation();
     while (Platform::StillDownStep(&global)) {
+        if ((**te).clickLoop && !(**te).clickLoop())
+            break;
         Point local = global;
         GlobalToLocal(&local);
         SInt16 at = TEGetOffset(local, te);
         TESetSelect(std::min<int>(anchor, at), std::max<int>(anchor, at), te);
     }
+}
+
+void TESetClickLoop(TEClickLoopUPP clickLoop, TEHandle te)
+{
+    if (valid(te))
+        (**te).clickLoop = clickLoop;
 }
 
 void TEInsert(const void* text, long length, TEHandle te)

@@ -42,6 +42,7 @@ struct TERec {
     SInt16 txSize;
     GrafPtr inPort;
     Handle hStyles;   // style runs of a styled record, null otherwise
+    Boolean (*clickLoop)();  // called at every step of a click's drag; false ends it
     SInt16 nLines;
     SInt16 lineStarts[16001];
 };
@@ -83,6 +84,10 @@ void TEPinScroll(SInt16 dh, SInt16 dv, TEHandle te);
 void TESelView(TEHandle te);
 void TEAutoView(Boolean fAuto, TEHandle te);
 void TESetAlignment(SInt16 just, TEHandle te);
+using TEClickLoopUPP = Boolean (*)();
+// While TEClick follows a drag, the click loop runs once per mouse step (it may scroll the
+// text); answering false ends the drag there. Null removes it.
+void TESetClickLoop(TEClickLoopUPP clickLoop, TEHandle te);
 SInt32 TEGetHeight(SInt32 endLine, SInt32 startLine, TEHandle te);
 SInt16 TEGetOffset(Point pt, TEHandle te);
 Point TEGetPoint(SInt16 offset, TEHandle te);

@@ -8,12 +8,12 @@
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CTask.h"
 #include "Main/Framework/CTextEnvirons.h"
+#include "Main/Framework/tests/WindowRoot.h"
 
 #include "Platform/DateTimeUtils.h"
 #include "Platform/PlatformReset.h"
 #include "Main/Framework/DescriptorHelpers.h"
 #include "Main/Framework/FrameworkUtilities.h"
-#include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/Files.h"
 #include "Platform/MacMemory.h"
@@ -62,28 +62,14 @@ private:
     std::string name_;
 };
 
-class Panes : public testing::Test {
+class Panes : public testing::Test, protected WindowedScreen {
 protected:
     void SetUp() override
     {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        Platform::SetScreenCanvas(&screen);
-        Rect bounds{100, 100, 400, 500};
-        window = NewWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01W"), true, documentProc, kFirstWindowOfClass, false, 0);
-        root = new WindowRoot(window);
+        openScreen();
         happenings.clear();
-        gTarget = nullptr;
-        gLastViewHit = nullptr;
-        gClickCount = 0;
     }
-    void TearDown() override
-    {
-        delete root;
-        gTarget = nullptr;
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
-    }
+    void TearDown() override { closeScreen(); }
 
     static LongRect frameOf(CPane* pane)
     {
@@ -123,9 +109,6 @@ protected:
         gLastMouseUp.what = mouseUp;
     }
 
-    Platform::RecordingCanvas screen;
-    WindowPtr window = nullptr;
-    WindowRoot* root = nullptr;
 };
 
 TEST_F(Panes, CoordinateSpaces)

@@ -57,7 +57,7 @@ void AppendToPicture(Handle picture, const DrawOp& op, const GrafPort& port)
     OpHeader header{};
     header.kind = UInt8(op.kind);
     header.face = op.face;
-    header.local = op.local;
+    header.local = toLocal(port, op.global);
     header.from = toLocal(port, op.from);
     header.to = toLocal(port, op.to);
     header.penSize = op.penSize;

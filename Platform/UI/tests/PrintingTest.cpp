@@ -140,3 +140,36 @@ TEST_F(Printing, PageFormatsFlattenAndRefuseBadBytes)
 }
 
 }  // namespace
+
+namespace {
+
+// Panes move the port's origin while they draw a printed page; the page must not move with it.
+TEST(Pictures, KeepTheCoordinatesTheyWereOpenedIn)
+{
+    Platform::ResetPlatformForTests();
+    Platform::RecordingCanvas canvas;
+    GrafPort port;
+    OpenPort(&port);
+    port.canvas = &canvas;
+    Rect frame{0, 0, 100, 100};
+    PicHandle picture = OpenPicture(&frame);
+    Rect first{10, 10, 20, 20};
+    PaintRect(&first);
+    SetOrigin(0, 300);
+    Rect second{330, 10, 340, 20};  // (30, 10) where the picture was opened
+    PaintRect(&second);
+    SetOrigin(0, 0);
+    ClosePicture();
+
+    std::vector<Platform::DrawOp> ops;
+    Rect read;
+    ASSERT_TRUE(Platform::detail::ReadPictureOps(picture, &ops, &read));
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[0].local.top, 10);
+    EXPECT_EQ(ops[1].local.top, 30) << "recorded where it appeared, not in the moved coordinates";
+    KillPicture(picture);
+    ClosePort(&port);
+    Platform::ResetPlatformForTests();
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -159,6 +160,99 @@ TEST(Regions, RecordSurvivesTheMemoryManagerMovingIt)
     DisposeHandle(other);
     DisposeRgn(piece);
     DisposeRgn(rgn);
+}
+
+}  // namespace
+
+namespace {
+
+// A 16 x 8 one-bit image from rows of '#' (set) and '.' (clear).
+std::vector<unsigned char> image(const std::vector<const char*>& rows)
+{
+    std::vector<unsigned char> bits(rows.size() * 2, 0);
+    for (std::size_t v = 0; v < rows.size(); ++v)
+        for (int h = 0; rows[v][h]; ++h)
+            if (rows[v][h] == '#')
+                bits[v * 2 + std::size_t(h / 8)] |= static_cast<unsigned char>(0x80 >> (h % 8));
+    return bits;
+}
+
+std::vector<std::string> rowsOf(const std::vector<unsigned char>& bits)
+{
+    std::vector<std::string> out;
+    for (std::size_t v = 0; v < bits.size() / 2; ++v) {
+        std::string row;
+        for (int h = 0; h < 16; ++h)
+            row += (bits[v * 2 + std::size_t(h / 8)] & (0x80 >> (h % 8))) ? '#' : '.';
+        out.push_back(row);
+    }
+    return out;
+}
+
+TEST(OneBitImages, MasksAndRegions)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> picture;
+        std::vector<std::string> mask;
+    } const cases[] = {
+        {"an outline masks its inside",
+         {"................", ".######.........", ".#....#.........", ".######.........", "................"},
+         {"................", ".######.........", ".######.........", ".######.........", "................"}},
+        {"an open outline leaks to the edge",
+         {"................", ".######.........", ".#..............", ".######.........", "................"},
+         {"................", ".######.........", ".#..............", ".######.........", "................"}},
+        {"four set neighbours close a pixel in",
+         {"...#............", "..#.#...........", "...#............"},
+         {"...#............", "..###...........", "...#............"}},
+        {"an empty image has an empty mask", {"................"}, {"................"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> bits = image(c.picture), mask(bits.size(), 0xAA);
+        CalcMask(bits.data(), mask.data(), 2, 2, SInt16(c.picture.size()), 1);
+        EXPECT_EQ(rowsOf(mask), c.mask);
+
+        // The region of the image holds exactly its set pixels, placed at its bounds.
+        BitMap map{reinterpret_cast<Ptr>(bits.data()), 2, Rect{10, 20, SInt16(10 + c.picture.size()), 36}};
+        RgnHandle rgn = NewRgn();
+        ASSERT_EQ(BitMapToRegion(rgn, &map), noErr);
+        for (std::size_t v = 0; v < c.picture.size(); ++v)
+            for (int h = 0; h < 16; ++h)
+                EXPECT_EQ(bool(PtInRgn(Point{SInt16(10 + v), SInt16(20 + h)}, rgn)), c.picture[v][h] == '#') << v << "," << h;
+        DisposeRgn(rgn);
+    }
+    EXPECT_EQ(BitMapToRegion(nullptr, nullptr), paramErr);
+}
+
+TEST(OneBitImages, PixelsOfAnOffscreenWorld)
+{
+    GWorldPtr world = nullptr;
+    Rect bounds{0, 0, 10, 20};
+    ASSERT_EQ(NewGWorld(&world, 8, &bounds, nullptr, nullptr, 0), noErr);
+    GrafPtr saved;
+    GetPort(&saved);
+    SetGWorld(world, nullptr);
+    Rect dot{2, 3, 4, 5};
+    PaintRect(&dot);
+    struct Probe {
+        const char* name;
+        SInt16 h, v;
+        bool dark;
+    } const probes[] = {
+        {"inside the painted square", 3, 2, true},
+        {"just right of it", 5, 2, false},
+        {"outside the world", 30, 2, false},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(bool(GetPixel(p.h, p.v)), p.dark);
+    }
+    SetOrigin(100, 100);
+    EXPECT_TRUE(GetPixel(103, 102)) << "local coordinates follow the origin";
+    SetPort(saved);
+    EXPECT_FALSE(GetPixel(3, 2)) << "a port without pixels answers false";
+    DisposeGWorld(world);
 }
 
 }  // namespace
