@@ -156,11 +156,9 @@ TEST_F(ValueControls, SlidersClampAndLabelTheirValue)
 TEST_F(ValueControls, ColourClickersPickFromTheColourMenu)
 {
     CreateMenuBarManager(0);
-    // The colour menu with its commands, as the application installs it.
-    MenuHandle colours = NewMenu(kColorMenuID, reinterpret_cast<const unsigned char*>("\x06" "Colour"));
-    Str255 items;
-    StringToPascal("Black#1030;Red#1032;Green#1033;Blue#1034;Cyan#1035;Magenta#1036;Yellow#1037;White#1031", items);
-    AppendMenu(colours, items);
+    // The colour menu the application ships, with its commands.
+    MenuHandle colours = GetMenu(kColorMenuID);
+    ASSERT_NE(colours, nullptr);
     gBetterBartender->AddMenu(colours, kColorMenuID, true, -1);
 
     CColorClicker clicker;
