@@ -177,3 +177,64 @@ void EllidedText::Draw(const Rect*)
     MoveTo(SInt16(frame_.left), SInt16(frame_.bottom - 5));
     DrawText(shown.data(), 0, SInt16(std::min<std::size_t>(shown.size(), 32767)));
 }
+
+DialogController::DialogController(CDirectorOwner* supervisor) : CDialogDirector(nullptr)
+{
+    InitDialogDirector(supervisor);
+}
+
+DialogController::~DialogController() { SetWindow(nullptr); }
+
+Dialog::Dialog(CDirector* supervisor, const Rect& bounds, const std::string& title, SInt16 procID)
+    : CDialog(&bounds, false, procID, true, supervisor)
+{
+    MakeContents(false, false, false);
+    Str255 pascal;
+    StringToPascal(title, pascal);
+    SetTitle(pascal);
+}
+
+namespace {
+
+const Rect kMessageDialogBounds{200, 200, 410, 600};
+const Rect kMessageOkRect{180, 260, 200, 390};
+const Rect kMessageCancelRect{180, 100, 200, 250};
+
+// The message pane: 350 x 160 at (10, 10), wrapping to its width.
+void InitMessage(CStaticText* pane, CDialog* dialog, const std::string& message)
+{
+    pane->InitStaticText(dialog->GetContents(), dialog, 350, 160, 10, 10, kSizeElastic, kSizeElastic, -1);
+    pane->SetTextPtr(message.data(), long(message.size()));
+}
+
+} // namespace
+
+SimpleOkDialog::SimpleOkDialog(CDirectorOwner* supervisor, const std::string& title, const std::string& message,
+                               const std::string& buttonTitle)
+    : DialogController(supervisor), dlg(this, title, message, buttonTitle)
+{
+    SetWindow(&dlg);
+}
+
+SimpleOkDialog::Dlg::Dlg(CDirector* controller, const std::string& title, const std::string& message,
+                         const std::string& buttonTitle)
+    : Dialog(controller, kMessageDialogBounds, title), ok(GetContents(), this, kMessageOkRect, buttonTitle)
+{
+    InitMessage(&this->message, this, message);
+}
+
+SimpleOkCancelDialog::SimpleOkCancelDialog(CDirectorOwner* supervisor, const std::string& title,
+                                           const std::string& message, const std::string& okTitle,
+                                           const std::string& cancelTitle)
+    : DialogController(supervisor), dlg(this, title, message, okTitle, cancelTitle)
+{
+    SetWindow(&dlg);
+}
+
+SimpleOkCancelDialog::Dlg::Dlg(CDirector* controller, const std::string& title, const std::string& message,
+                               const std::string& okTitle, const std::string& cancelTitle)
+    : Dialog(controller, kMessageDialogBounds, title), cancel(GetContents(), this, kMessageCancelRect, cancelTitle),
+      ok(GetContents(), this, kMessageOkRect, okTitle)
+{
+    InitMessage(&this->message, this, message);
+}

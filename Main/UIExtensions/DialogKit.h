@@ -1,13 +1,15 @@
-// Pieces of the dialogs laid out in code: push buttons that send OK (100) and Cancel (101), a
-// titled group box with a blank inner pane its contents go into, and a one-line text shortened
-// in the middle to fit its width (EllidedPath marks one that shows a file path).
-//
-// Not here yet: the dialog controller and dialog window classes and the two ready-made message
-// dialogs, which stand on the framework's dialog directors.
+// Pieces of the dialogs laid out in code: a dialog director that owns its window as a member
+// (each user pairs a controller with a nested window class `Dlg` holding its panes as members),
+// that window class, push buttons that send OK (100) and Cancel (101), a titled group box with
+// a blank inner pane its contents go into, a one-line text shortened in the middle to fit its
+// width (EllidedPath marks one that shows a file path), and two ready-made message dialogs.
 #pragma once
 
 #include "Main/Framework/CControl.h"
+#include "Main/Framework/CDialog.h"
 #include "Main/Framework/CPane.h"
+#include "Main/Framework/CText.h"
+#include "Platform/UI/Windows.h"
 
 #include <cstdint>
 #include <string>
@@ -72,4 +74,51 @@ public:
 class EllidedPath : public EllidedText {
 public:
     using EllidedText::EllidedText;
+};
+
+// The window is a member of the derived controller, so the director must never delete it: the
+// destructor lets go of it before the director's own destructor runs.
+class DialogController : public CDialogDirector {
+public:
+    explicit DialogController(CDirectorOwner* supervisor);
+    ~DialogController() override;
+};
+
+// A dialog window from global bounds and a title (cut to 255 characters), hidden until the modal
+// run shows it, with its contents area and no scroll bars or size box.
+class Dialog : public CDialog {
+public:
+    Dialog(CDirector* supervisor, const Rect& bounds, const std::string& title, SInt16 procID = movableDBoxProc);
+};
+
+// A message with one button.
+class SimpleOkDialog : public DialogController {
+public:
+    SimpleOkDialog(CDirectorOwner* supervisor, const std::string& title, const std::string& message,
+                   const std::string& buttonTitle);
+
+    class Dlg : public Dialog {
+    public:
+        Dlg(CDirector* controller, const std::string& title, const std::string& message, const std::string& buttonTitle);
+        CStaticText message;
+        OkButton ok;
+    };
+    Dlg dlg;
+};
+
+// A message with Cancel and OK buttons.
+class SimpleOkCancelDialog : public DialogController {
+public:
+    SimpleOkCancelDialog(CDirectorOwner* supervisor, const std::string& title, const std::string& message,
+                         const std::string& okTitle, const std::string& cancelTitle);
+
+    class Dlg : public Dialog {
+    public:
+        Dlg(CDirector* controller, const std::string& title, const std::string& message, const std::string& okTitle,
+            const std::string& cancelTitle);
+        CStaticText message;
+        CancelButton cancel;
+        OkButton ok;
+    };
+    Dlg dlg;
 };

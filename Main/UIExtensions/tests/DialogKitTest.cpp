@@ -1,8 +1,11 @@
-// The dialog kit's buttons and panes, the radio group box, the disclosure triangle tracked by
+// The dialog kit's controllers with member windows run modally by queued keys and clicks, its
+// buttons and panes, the radio group box, the disclosure triangle tracked by
 // mouse events from the queue (its images read back from the recording canvas), and the
 // QuickDraw helpers.
 #include "Main/UIExtensions/DialogKit.h"
 #include "Main/UIExtensions/QuickDrawHelpers.h"
+
+#include "Main/Framework/ErrorAlerts.h"
 
 #include "Main/UIExtensions/tests/HeadlessWindowTest.h"
 #include "Platform/DateTimeUtils.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,6 +226,95 @@ TEST_F(DialogKit, QuickDrawHelpers)
     EXPECT_EQ(screen.ops[0].visible[0].right - screen.ops[0].visible[0].left, 10);
     SetClip(saved);
     DisposeRgn(saved);
+}
+
+// The message dialogs in a running application: the window's content is global (200, 200) to
+// (410, 600), OK at (180, 260) to (200, 390), Cancel at (180, 100) to (200, 250).
+class MessageDialogs : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startApplication());
+        gRunPhase = 1;
+        app->SetRunning(true);
+    }
+    void TearDown() override { stopApplication(); }
+
+    static void Post(EventKind what, UInt32 message, Point where = Point{0, 0})
+    {
+        EventRecord e{};
+        e.what = what;
+        e.message = message;
+        e.where = where;
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+    }
+    static void Click(Point global)
+    {
+        Post(mouseDown, 0, global);
+        Post(mouseUp, 0, global);
+    }
+    static int CountWindows()
+    {
+        int count = 0;
+        for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w))
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(MessageDialogs, TheDismissingCommandFollowsTheButtonOrKey)
+{
+    const struct {
+        const char* name;
+        void (*act)();
+        long command;
+    } cases[] = {
+        {"Return presses OK", [] { Post(keyDown, 13); }, kCommandOK},
+        {"Escape cancels", [] { Post(keyDown, 27 | (53u << 8)); }, kCommandCancel},
+        {"click on OK", [] { Click(Point{390, 525}); }, kCommandOK},
+        {"click on Cancel", [] { Click(Point{390, 375}); }, kCommandCancel},
+    };
+    const int before = CountWindows();
+    for (const auto& c : cases) {
+        {
+            SimpleOkCancelDialog dialog(app, "Remove", "Remove the selected reads?", "Remove", "Keep");
+            EXPECT_EQ(CountWindows(), before + 1) << c.name;
+            EXPECT_FALSE(dialog.dlg.IsVisible()) << c.name << ": hidden until run";
+            EXPECT_EQ(dialog.GetWindow(), &dialog.dlg) << c.name;
+            c.act();
+            EXPECT_EQ(dialog.RunModal(kCommandOK), c.command) << c.name;
+            EXPECT_FALSE(dialog.dlg.IsInModalLoop()) << c.name;
+        }
+        // The member window went with its controller, disposed once (the sanitizer would see a
+        // second time).
+        EXPECT_EQ(CountWindows(), before) << c.name;
+    }
+}
+
+TEST_F(MessageDialogs, TheLayoutHoldsWhateverTheMessage)
+{
+    const std::string longMessage(3000, 'x');
+    SimpleOkDialog dialog(app, "Notice", longMessage, "Understood");
+    Str255 title;
+    dialog.dlg.GetTitle(title);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Notice");
+    const Rect& port = GetWindowPort(dialog.dlg.GetMacWindow())->portRect;
+    EXPECT_EQ(port.right - port.left, 400);
+    EXPECT_EQ(port.bottom - port.top, 210) << "the window does not grow for a long message";
+    LongRect frame;
+    dialog.dlg.message.GetFrame(&frame);
+    EXPECT_EQ(frame.right - frame.left, 350);
+    EXPECT_LE(frame.bottom - frame.top, 160) << "whole lines within the 160 asked, never more";
+    EXPECT_GT(frame.bottom - frame.top, 140);
+    EXPECT_EQ(dialog.dlg.message.GetTextAsString(), longMessage) << "nothing of the message is lost";
+    dialog.dlg.ok.GetTitle(title);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Understood");
+    EXPECT_EQ(dialog.dlg.ok.GetClickCommand(), kCommandOK);
+
+    const std::string longTitle(300, 't');
+    SimpleOkDialog titled(app, longTitle, "m", "OK");
+    titled.dlg.GetTitle(title);
+    EXPECT_EQ(title[0], 255) << "titles are cut to 255 characters";
 }
 
 } // namespace
