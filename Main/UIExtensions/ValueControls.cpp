@@ -12,9 +12,16 @@
 #include "Platform/UI/Windows.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
+
+// A field's number as the arrows' 16-bit value, kept at the nearer end when outside.
+short ShortFromLong(std::int32_t value)
+{
+    return short(std::clamp<std::int32_t>(value, SHRT_MIN, SHRT_MAX));
+}
 
 constexpr SInt16 kLabelBand = 15;
 
@@ -84,7 +91,7 @@ void CLittleArrows::HandleClick(Point drawingPoint, EventModifiers, UInt32)
 
 void CLittleArrows::Step(ControlPartCode part)
 {
-    short value = GetValue();
+    short value = linked_ ? ShortFromLong(linked_->GetValue()) : GetValue();
     if (part == kControlDownButtonPart)
         value = short(value - 1);
     else if (part == kControlUpButtonPart)
@@ -96,6 +103,64 @@ void CLittleArrows::Step(ControlPartCode part)
         ForgetPreparedView();
     }
     WaitTicks(8);
+}
+
+void CLittleArrows::SetLinkedIntegerText(CIntegerText* field)
+{
+    linked_ = field;
+    if (!field)
+        return;
+    const std::int32_t fieldValue = field->GetValue();
+    CControl::SetValue(ShortFromLong(fieldValue));
+    if (GetValue() != fieldValue)
+        field->SetValue(GetValue());
+}
+
+void CLittleArrows::SetValue(short value)
+{
+    const std::int32_t old = linked_ ? linked_->GetValue() : GetValue();
+    CControl::SetValue(value);
+    const short now = GetValue();
+    if (!linked_ || now == old)
+        return;
+    linked_->SetValue(now);
+    // Drawn at once, so the number follows the arrows while the mouse is held on them.
+    LongRect frame;
+    linked_->GetFrame(&frame);
+    Rect area;
+    LongRectToQDRect(&frame, &area);
+    linked_->DrawNow(&area);
+    Prepare();
+}
+
+void CLittleArrows::Show()
+{
+    const bool was = IsVisible();
+    CControl::Show();
+    if (linked_ && !was)
+        linked_->Show();
+}
+
+void CLittleArrows::Hide()
+{
+    const bool was = IsVisible();
+    CControl::Hide();
+    if (linked_ && was)
+        linked_->Hide();
+}
+
+void CLittleArrows::Activate()
+{
+    CControl::Activate();
+    if (linked_)
+        linked_->Activate();
+}
+
+void CLittleArrows::Deactivate()
+{
+    CControl::Deactivate();
+    if (linked_)
+        linked_->Deactivate();
 }
 
 // ---- sliders -------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Main/Framework/CControl.h"
+#include "Main/Framework/CDialogText.h"
 #include "Main/UIExtensions/EnhancedControls.h"
 
 #include <cstdint>
@@ -26,6 +27,20 @@ public:
     // Up (20) adds one, down (21) takes one; the supervisor hears kLittleArrowsStepped; 8 ticks
     // pace the repetition.
     void Step(ControlPartCode part);
+
+    // The field (not owned, or null) and the arrows show one value: linking brings the arrows to
+    // the field's value clamped to their range, and the clamped value back into the field; while
+    // stepping the field's value is the one stepped from.
+    void SetLinkedIntegerText(CIntegerText* field);
+    CIntegerText* GetLinkedIntegerText() const { return linked_; }
+    void SetValue(short value) override;
+    void Show() override;
+    void Hide() override;
+    void Activate() override;
+    void Deactivate() override;
+
+private:
+    CIntegerText* linked_ = nullptr;
 };
 
 class CSlidder : public CControl {

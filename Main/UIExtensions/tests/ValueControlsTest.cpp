@@ -105,6 +105,57 @@ TEST_F(ValueControls, LittleArrowsStepWithinTheirRangeAndReportEachStep)
     EXPECT_EQ(receiver.commands, (std::vector<long>{kLittleArrowsStepped, kLittleArrowsStepped, kLittleArrowsStepped}));
 }
 
+TEST_F(ValueControls, LinkedArrowsAndFieldShowOneValue)
+{
+    auto* field = new CIntegerText(root.get(), &receiver, 40, 16, 10, 50, kSizeFixed, kSizeFixed, -1, false, false,
+                                   INT32_MAX, -1000, 1000, 0, true);
+    field->SetValue(50);
+    CLittleArrows arrows(root.get(), &receiver, 13, 23, 50, 50, kSizeFixed, kSizeFixed);
+    arrows.InitLittleArrows(13, 23, 50, 50, nullptr, 0, 0, 10);
+
+    // Linking clamps the field's 50 to the arrows' range and writes it back.
+    arrows.SetLinkedIntegerText(field);
+    EXPECT_EQ(arrows.GetValue(), 10);
+    EXPECT_EQ(field->GetValue(), 10);
+
+    // The field is the master while stepping: a typed 3 steps up to 4 and down to 2.
+    const struct {
+        const char* name;
+        const char* typed;
+        ControlPartCode part;
+        short value;
+    } steps[] = {
+        {"up from a typed value", "3", kControlUpButtonPart, 4},
+        {"down from a typed value", "3", kControlDownButtonPart, 2},
+        {"up at the top stays", "10", kControlUpButtonPart, 10},
+        {"down from a number past the range", "70000", kControlDownButtonPart, 10},
+    };
+    for (const auto& s : steps) {
+        field->SetTextCString(s.typed);
+        screen.clear();
+        arrows.Step(s.part);
+        EXPECT_EQ(arrows.GetValue(), s.value) << s.name;
+        EXPECT_EQ(field->GetValue(), s.value) << s.name;
+    }
+    screen.clear();
+    arrows.SetValue(7);
+    EXPECT_EQ(field->GetTextAsString(), "7");
+    EXPECT_GT(screen.ops.size(), 0u) << "the field is drawn at once";
+
+    arrows.Hide();
+    EXPECT_FALSE(field->IsVisible());
+    arrows.Show();
+    EXPECT_TRUE(field->IsVisible());
+    arrows.Deactivate();
+    EXPECT_FALSE(field->IsActive());
+    arrows.Activate();
+    EXPECT_TRUE(field->IsActive());
+
+    arrows.SetLinkedIntegerText(nullptr);
+    arrows.SetValue(2);
+    EXPECT_EQ(field->GetValue(), 7) << "unlinked, the field keeps its own";
+}
+
 TEST_F(ValueControls, SlidersClampAndLabelTheirValue)
 {
     // Value 5 means five tick marks; the platform clamps the starting value to the minimum.
