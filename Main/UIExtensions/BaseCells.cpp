@@ -103,3 +103,22 @@ void DrawBaseCell(const BaseCellAttributes& a, const BaseCell& cell, const BaseD
         device.FillCellColor(background, cell);
     device.DrawCenteredChar(letter, text, cell);
 }
+
+bool HXBitMap::IsBlank()
+{
+    GWorldPtr world = GetGraphicsWorld();
+    if (!world)
+        return true;
+    LongRect bounds;
+    GetBounds(&bounds);
+    CGrafPtr port = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&port, &device);
+    SetGWorld(world, nullptr);
+    bool blank = true;
+    for (std::int32_t v = bounds.top; blank && v < bounds.bottom; ++v)
+        for (std::int32_t h = bounds.left; blank && h < bounds.right; ++h)
+            blank = !GetPixel(SInt16(h), SInt16(v));
+    SetGWorld(port, device);
+    return blank;
+}

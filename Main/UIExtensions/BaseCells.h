@@ -1,11 +1,13 @@
 // Drawing base letters one cell at a time: the small device interface a run of bases is drawn
 // through, and the choice of background, face and text colour for one base from its attributes
-// (confidence colours, a colour index, a search highlight, the highlighter's colour).
+// (confidence colours, a colour index, a search highlight, the highlighter's colour), and a
+// one-bit bitmap that tells whether anything was drawn into it (the font menu keeps the fonts
+// that draw a given character as blank).
 //
-// Not here yet: the bitmap that tells whether anything was drawn into it (it stands on the
-// framework's bitmaps), and drawing a whole run with the colours read from the preferences.
+// Not here yet: drawing a whole run with the colours read from the preferences.
 #pragma once
 
+#include "Main/Framework/CPicture.h"
 #include "Platform/QuickdrawTypes.h"
 
 #include <cstdint>
@@ -50,3 +52,10 @@ public:
 
 void DrawBaseCell(const BaseCellAttributes& attributes, const BaseCell& cell, const BaseDrawColors& colors,
                   GraphicDevice& device);
+
+class HXBitMap : public CBitMap {
+public:
+    HXBitMap(SInt16 width, SInt16 height, bool forgetPreparedView) : CBitMap(width, height, forgetPreparedView, 1) {}
+    // True when no pixel is set.
+    bool IsBlank();
+};

@@ -110,4 +110,39 @@ TEST_F(BaseCells, BackgroundFaceAndTextColourByRule)
     }
 }
 
+TEST_F(BaseCells, BitmapsTellWhetherAnythingWasDrawn)
+{
+    const struct {
+        const char* name;
+        char drawn; // 0: nothing drawn after the erase
+        bool blank;
+    } cases[] = {
+        {"erased", 0, true},
+        {"a space", ' ', true},
+        {"a letter", 'W', false},
+        {"a dot", '.', false},
+    };
+    for (const auto& c : cases) {
+        HXBitMap bitmap(16, 16, true);
+        bitmap.BeginDrawing();
+        Rect all{0, 0, 16, 16};
+        EraseRect(&all);
+        TextFont(0);
+        TextSize(12);
+        MoveTo(2, 12);
+        if (c.drawn)
+            DrawChar(c.drawn);
+        bitmap.EndDrawing();
+        EXPECT_EQ(bitmap.IsBlank(), c.blank) << c.name;
+        EXPECT_EQ(GetQDPort(), GrafPtr(GetWindowPort(window))) << c.name << ": the port is given back";
+    }
+    // A set pixel in the last row and column is found too.
+    HXBitMap corner(8, 8, true);
+    corner.BeginDrawing();
+    Rect dot{7, 7, 8, 8};
+    PaintRect(&dot);
+    corner.EndDrawing();
+    EXPECT_FALSE(corner.IsBlank());
+}
+
 } // namespace
