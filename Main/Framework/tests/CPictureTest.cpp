@@ -133,17 +133,19 @@ TEST_F(Images, PicturesAtNaturalSizeOrStretched)
 TEST_F(Images, PicturesFromResources)
 {
     PicHandle stored = makePicture();
-    AddResource(reinterpret_cast<Handle>(stored), FOUR_CHAR_CODE("PICT"), 600, nullptr);
+    // A picture of the test's own resource file, not of the application's.
+    constexpr SInt16 kStoredPicture = 600;
+    AddResource(reinterpret_cast<Handle>(stored), FOUR_CHAR_CODE("PICT"), kStoredPicture, nullptr);
     ASSERT_EQ(ResError(), noErr);
 
     auto* pane = new CPicture(root, nullptr, 120, 80, 0, 0, kSizeFixed, kSizeFixed);
-    EXPECT_THROW(pane->SetPictureFromResource(601), CException);
-    pane->SetPictureFromResource(600);
+    EXPECT_THROW(pane->SetPictureFromResource(kStoredPicture + 1), CException);
+    pane->SetPictureFromResource(kStoredPicture);
     EXPECT_EQ(pane->GetPicture(), stored);
     drawAll();
     EXPECT_EQ(paintedBox().right - paintedBox().left, 20);
     delete pane;
-    EXPECT_EQ(GetResource(FOUR_CHAR_CODE("PICT"), 600), reinterpret_cast<Handle>(stored)) << "a resource is not disposed by the pane";
+    EXPECT_EQ(GetResource(FOUR_CHAR_CODE("PICT"), kStoredPicture), reinterpret_cast<Handle>(stored)) << "a resource is not disposed by the pane";
     EXPECT_TRUE(HGetState(reinterpret_cast<Handle>(stored)) & 0x40) << "only marked purgeable";
 }
 
