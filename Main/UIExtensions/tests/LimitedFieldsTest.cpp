@@ -34,6 +34,14 @@ protected:
         stopApplication();
     }
     CView* contents() { return dialog->dlg.GetContents(); }
+    // An active field of at most 10 characters; the dialog's window deletes it.
+    DialogTextLimited* LimitedToTen()
+    {
+        auto* field = new DialogTextLimited(contents(), &dialog->dlg, 200, 20, 10, 10, 10, kSizeFixed, kSizeFixed, -1,
+                                            false, false, true);
+        field->Activate();
+        return field;
+    }
     // Whether an alert with the warning was shown since the log had `from` entries.
     static bool WarnedSince(std::size_t from)
     {
@@ -49,9 +57,7 @@ protected:
 
 TEST_F(LimitedFields, KeysAtTheLimit)
 {
-    auto* field = new DialogTextLimited(contents(), &dialog->dlg, 200, 20, 10, 10, 10, kSizeFixed, kSizeFixed, -1,
-                                        false, false, true);
-    field->Activate();
+    DialogTextLimited* field = LimitedToTen();
     const struct {
         const char* name;
         const char* start;
@@ -84,9 +90,7 @@ TEST_F(LimitedFields, KeysAtTheLimit)
 
 TEST_F(LimitedFields, APasteTooLongIsCutBack)
 {
-    auto* field = new DialogTextLimited(contents(), &dialog->dlg, 200, 20, 10, 10, 10, kSizeFixed, kSizeFixed, -1,
-                                        false, false, true);
-    field->Activate();
+    DialogTextLimited* field = LimitedToTen();
     const struct {
         const char* name;
         const char* start;
