@@ -12,70 +12,74 @@
 namespace {
 
 constexpr std::int32_t kPlatformRange = 32767;
+constexpr SInt16 kBarEdge = 15;
 
 void ActionProcedure(ControlHandle control, ControlPartCode part)
 {
     if (part == 0)
         return;
-    // The control's reference holds the index of its owner in the live-controls table, never an
-    // address, so a stale platform control finds nothing.
-    if (auto* owner = CScrollControl32Registry::Find(GetControlReference(control)))
+    // The owner is looked up among the live control panes, never read from the control, so a
+    // stale platform control finds nothing.
+    if (auto* owner = dynamic_cast<CScrollControl32*>(CControl::FromMacControl(control)))
         owner->DoScrollPart(part);
 }
 
 } // namespace
 
-// Live 32-bit scroll controls by serial number.
-std::map<SInt32, CScrollControl32*>& CScrollControl32Registry::Table()
+CScrollControl32::CScrollControl32(CView* enclosure, CBureaucrat* supervisor, std::int32_t orientation,
+                                   SInt16 length, std::int32_t h, std::int32_t v)
+    : CScrollBar(enclosure, supervisor, orientation, length, h, v)
 {
-    static std::map<SInt32, CScrollControl32*> table;
-    return table;
-}
-
-CScrollControl32* CScrollControl32Registry::Find(SInt32 serial)
-{
-    const auto found = Table().find(serial);
-    return found == Table().end() ? nullptr : found->second;
-}
-
-CScrollControl32::CScrollControl32(WindowPtr window, std::int16_t vertical, const Rect& bounds)
-    : vertical_(vertical), boundPanes_(3), dependentPanes_(3)
-{
-    static SInt32 nextSerial = 1;
-    serial_ = nextSerial++;
-    CScrollControl32Registry::Table()[serial_] = this;
-    control_ = NewControl(window, &bounds, reinterpret_cast<const unsigned char*>(""), true, 0, 0, 0, scrollBarProc,
-                          serial_);
-    if (control_)
-        SetControlAction(control_, ActionProcedure);
+    boundPanes_ = new CPtrArray<CScrollingCells>(3);
+    dependentPanes_ = new CPtrArray<CPane>(3);
+    SetActionProc(ActionProcedure);
 }
 
 CScrollControl32::~CScrollControl32()
 {
-    CScrollControl32Registry::Table().erase(serial_);
-    for (long i = 1; i <= boundPanes_.GetCount(); ++i) {
-        CScrollingCells* pane = boundPanes_.GetItem(i);
-        if (vertical_ && pane->GetVerticalControl() == this)
+    for (long i = 1; i <= boundPanes_->GetCount(); ++i) {
+        CScrollingCells* pane = boundPanes_->GetItem(i);
+        if (IsVertical() && pane->GetVerticalControl() == this)
             pane->SetVerticalControl(nullptr);
-        if (!vertical_ && pane->GetHorizontalControl() == this)
+        if (!IsVertical() && pane->GetHorizontalControl() == this)
             pane->SetHorizontalControl(nullptr);
     }
-    if (control_)
-        DisposeControl(control_);
+    delete boundPanes_;
+    delete dependentPanes_;
+}
+
+void CScrollControl32::AttachToEnclosureEdge(bool hasSizeBox)
+{
+    if (!enclosure_)
+        return;
+    LongRect interior;
+    enclosure_->GetInterior(&interior);
+    const SInt16 longer = SInt16(2 - (hasSizeBox ? kBarEdge : 0));
+    FitToEnclosureInterior(!IsVertical(), IsVertical());
+    Rect delta{0, 0, 0, 0};
+    if (IsVertical())
+        delta.bottom = longer;
+    else
+        delta.right = longer;
+    ResizeByDelta(&delta, true);
+    if (IsVertical())
+        PlaceInEnclosure(SInt16(interior.right - kBarEdge), SInt16(interior.top - 1), true);
+    else
+        PlaceInEnclosure(SInt16(interior.left - 1), SInt16(interior.bottom - kBarEdge), true);
 }
 
 void CScrollControl32::BindCells(CScrollingCells* pane, bool makeLead)
 {
     if (!pane)
         return;
-    boundPanes_.Append(pane);
+    boundPanes_->Append(pane);
     ++boundCount_;
     if (makeLead || !lead_) {
         lead_ = pane;
         Calibrate();
         ComputeValue();
     }
-    if (vertical_)
+    if (IsVertical())
         pane->SetVerticalControl(this);
     else
         pane->SetHorizontalControl(this);
@@ -84,7 +88,7 @@ void CScrollControl32::BindCells(CScrollingCells* pane, bool makeLead)
 void CScrollControl32::AddDependentPane(CPane* pane)
 {
     if (pane)
-        dependentPanes_.Append(pane);
+        dependentPanes_->Append(pane);
 }
 
 void CScrollControl32::ClampDelta(std::int32_t* delta)
@@ -145,7 +149,7 @@ void CScrollControl32::ScrollTo(std::int32_t position, bool refreshDependents)
     PrepareControl();
 }
 
-void CScrollControl32::DoThumbDragged(SInt16 controlDelta)
+void CScrollControl32::DoThumbDragged(short controlDelta)
 {
     std::int32_t delta = std::int32_t(controlDelta * scale_);
     ClampDelta(&delta);
@@ -153,10 +157,17 @@ void CScrollControl32::DoThumbDragged(SInt16 controlDelta)
     UpdateControl();
     if (delta != 0) {
         MovePanes(delta, true);
-        for (long i = 1; i <= boundPanes_.GetCount(); ++i)
-            boundPanes_.GetItem(i)->InvalidateFrame();
+        for (long i = 1; i <= boundPanes_->GetCount(); ++i)
+            boundPanes_->GetItem(i)->InvalidateFrame();
         DrawDependents();
     }
+}
+
+void CScrollControl32::ResizeByDelta(const Rect* delta, bool redraw)
+{
+    CScrollBar::ResizeByDelta(delta, redraw);
+    Calibrate();
+    ComputeValue();
 }
 
 void CScrollControl32::Calibrate()
@@ -166,13 +177,16 @@ void CScrollControl32::Calibrate()
     std::int32_t extentColumns = 0, extentRows = 0, spanColumns = 0, spanRows = 0;
     std::int32_t column = 0, row = 0, originColumn = 0, originRow = 0;
     lead_->GetExtent(&extentColumns, &extentRows);
-    lead_->GetFrameSpan(&spanColumns, &spanRows);
-    lead_->GetCellScrollPosition(&column, &row);
+    SInt16 spanH = 0, spanV = 0;
+    lead_->GetFrameSpan(&spanH, &spanV);
+    spanColumns = spanH;
+    spanRows = spanV;
+    lead_->GetPosition(&column, &row);
     lead_->GetCellOrigin(&originColumn, &originRow);
-    const std::int32_t extent = vertical_ ? extentRows : extentColumns;
-    const std::int32_t span = vertical_ ? spanRows : spanColumns;
-    const std::int32_t position = vertical_ ? row : column;
-    const std::int32_t origin = vertical_ ? originRow : originColumn;
+    const std::int32_t extent = IsVertical() ? extentRows : extentColumns;
+    const std::int32_t span = IsVertical() ? spanRows : spanColumns;
+    const std::int32_t position = IsVertical() ? row : column;
+    const std::int32_t origin = IsVertical() ? originRow : originColumn;
     pageSize_ = std::int16_t(std::clamp(span, 0, 32767));
     maximum_ = std::max(extent - span + 1, position - origin);
     if (value_ > maximum_)
@@ -189,9 +203,9 @@ void CScrollControl32::ComputeValue()
     if (!lead_)
         return;
     std::int32_t column = 0, row = 0, originColumn = 0, originRow = 0;
-    lead_->GetCellScrollPosition(&column, &row);
+    lead_->GetPosition(&column, &row);
     lead_->GetCellOrigin(&originColumn, &originRow);
-    const std::int32_t position = vertical_ ? row - originRow : column - originColumn;
+    const std::int32_t position = IsVertical() ? row - originRow : column - originColumn;
     value_ = std::max(minimum_, std::min(position, maximum_));
     UpdateControl();
 }
@@ -200,24 +214,24 @@ void CScrollControl32::UpdateControl()
 {
     range_ = maximum_ - minimum_;
     scale_ = 1.0;
-    if (!control_)
+    if (!macControl_)
         return;
     if (range_ <= 0) {
-        SetControlMinimum(control_, 0);
-        SetControlMaximum(control_, 0);
-        SetControlValue(control_, 0);
+        SetControlMinimum(macControl_, 0);
+        SetControlMaximum(macControl_, 0);
+        SetControlValue(macControl_, 0);
         viewSize_ = 0;
         range_ = 0;
     } else if (range_ <= kPlatformRange) {
-        SetControlMinimum(control_, 0);
-        SetControlMaximum(control_, SInt16(range_));
-        SetControlValue(control_, SInt16(value_ - minimum_));
+        SetControlMinimum(macControl_, 0);
+        SetControlMaximum(macControl_, SInt16(range_));
+        SetControlValue(macControl_, SInt16(value_ - minimum_));
         viewSize_ = pageSize_;
     } else {
         scale_ = double(range_) / double(kPlatformRange);
-        SetControlMinimum(control_, 0);
-        SetControlMaximum(control_, SInt16(kPlatformRange));
-        SetControlValue(control_, SInt16(std::int32_t(double(value_ - minimum_) / scale_)));
+        SetControlMinimum(macControl_, 0);
+        SetControlMaximum(macControl_, SInt16(kPlatformRange));
+        SetControlValue(macControl_, SInt16(std::int32_t(double(value_ - minimum_) / scale_)));
         // The page in control units, so the thumb keeps its proportion of the track.
         viewSize_ = std::int32_t(std::max(1.0, double(pageSize_) / scale_));
     }
@@ -225,17 +239,17 @@ void CScrollControl32::UpdateControl()
 
 void CScrollControl32::RefreshAll()
 {
-    for (long i = 1; i <= boundPanes_.GetCount(); ++i)
-        boundPanes_.GetItem(i)->InvalidateFrame();
+    for (long i = 1; i <= boundPanes_->GetCount(); ++i)
+        boundPanes_->GetItem(i)->InvalidateFrame();
     DrawDependents();
 }
 
 void CScrollControl32::SetCellSizeAll(SInt16 size)
 {
     if (boundCount_ > 0)
-        for (long i = 1; i <= boundPanes_.GetCount(); ++i) {
-            CScrollingCells* pane = boundPanes_.GetItem(i);
-            if (vertical_)
+        for (long i = 1; i <= boundPanes_->GetCount(); ++i) {
+            CScrollingCells* pane = boundPanes_->GetItem(i);
+            if (IsVertical())
                 pane->SetCellHeight(size);
             else
                 pane->SetCellWidth(size);
@@ -245,9 +259,9 @@ void CScrollControl32::SetCellSizeAll(SInt16 size)
 
 void CScrollControl32::SetPositionAll(std::int32_t position)
 {
-    for (long i = 1; i <= boundPanes_.GetCount(); ++i) {
-        CScrollingCells* pane = boundPanes_.GetItem(i);
-        if (vertical_)
+    for (long i = 1; i <= boundPanes_->GetCount(); ++i) {
+        CScrollingCells* pane = boundPanes_->GetItem(i);
+        if (IsVertical())
             pane->SetFirstRow(position);
         else
             pane->SetFirstColumn(position);
@@ -257,9 +271,9 @@ void CScrollControl32::SetPositionAll(std::int32_t position)
 
 void CScrollControl32::SetBoundsAll(std::int32_t low, std::int32_t high)
 {
-    for (long i = 1; i <= boundPanes_.GetCount(); ++i) {
-        CScrollingCells* pane = boundPanes_.GetItem(i);
-        if (vertical_)
+    for (long i = 1; i <= boundPanes_->GetCount(); ++i) {
+        CScrollingCells* pane = boundPanes_->GetItem(i);
+        if (IsVertical())
             pane->SetRowRange(low, high);
         else
             pane->SetColumnRange(low, high);
@@ -268,30 +282,36 @@ void CScrollControl32::SetBoundsAll(std::int32_t low, std::int32_t high)
     UpdateControl();
 }
 
-void CScrollControl32::HandleClick(Point windowPoint)
+void CScrollControl32::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32)
 {
-    if (!control_)
+    // Control-clicks are left for contextual menus, as on every control.
+    if ((modifiers & controlKey) || !macControl_)
         return;
-    const ControlPartCode part = TestControl(control_, windowPoint);
+    LongPoint framePoint;
+    DrawingToFramePoint(drawingPoint, &framePoint);
+    Point windowPoint;
+    FrameToWindowPoint(&framePoint, &windowPoint);
+    const ControlPartCode part = TestControl(macControl_, windowPoint);
     if (part > 0 && part < kControlIndicatorPart) {
-        TrackControl(control_, windowPoint, ActionProcedure);
+        if (TrackControl(macControl_, windowPoint, ActionProcedure) == part)
+            DoGoodClick(part);
         return;
     }
     if (part < kControlIndicatorPart)
         return;
     const std::int32_t start = value_;
     std::int32_t last = start;
-    const std::int32_t pressed = vertical_ ? windowPoint.v : windowPoint.h;
+    const std::int32_t pressed = IsVertical() ? windowPoint.v : windowPoint.h;
     GrafPtr saved = nullptr;
-    GetPort(&saved);
+    ::GetPort(&saved);
     Point global = Platform::MouseLocation();
     while (Platform::StillDownStep(&global)) {
-        SetPort(GetWindowPort((**control_).contrlOwner));
+        SetPort(GetWindowPort((**macControl_).contrlOwner));
         Point local = global;
         GlobalToLocal(&local);
-        const std::int32_t next = ThumbPositionFor(start, (vertical_ ? local.v : local.h) - pressed);
+        const std::int32_t next = ThumbPositionFor(start, (IsVertical() ? local.v : local.h) - pressed);
         if (next != last) {
-            SetControlValue(control_, SInt16(std::int32_t(next / scale_ + 0.5)));
+            SetControlValue(macControl_, SInt16(std::int32_t(next / scale_ + 0.5)));
             ScrollBy(next - last, true);
             last = value_;
         }
@@ -302,9 +322,9 @@ void CScrollControl32::HandleClick(Point windowPoint)
 std::int32_t CScrollControl32::ThumbPositionFor(std::int32_t startPosition, std::int32_t mouseDelta)
 {
     Rect bounds{};
-    GetControlBounds(control_, &bounds);
+    GetControlBounds(macControl_, &bounds);
     const std::int32_t length = std::max(bounds.bottom - bounds.top, bounds.right - bounds.left);
-    const std::int32_t controlMinimum = GetControlMinimum(control_), controlMaximum = GetControlMaximum(control_);
+    const std::int32_t controlMinimum = GetControlMinimum(macControl_), controlMaximum = GetControlMaximum(macControl_);
     const std::int32_t lowest = std::int32_t(controlMinimum * scale_), highest = std::int32_t(controlMaximum * scale_);
     const std::int32_t viewSize = viewSize_;
     const std::int32_t track = length - 32;
@@ -320,9 +340,9 @@ std::int32_t CScrollControl32::ThumbPositionFor(std::int32_t startPosition, std:
 
 void CScrollControl32::MovePanes(std::int32_t delta, bool redraw)
 {
-    for (long i = 1; i <= boundPanes_.GetCount(); ++i) {
-        CScrollingCells* pane = boundPanes_.GetItem(i);
-        if (vertical_)
+    for (long i = 1; i <= boundPanes_->GetCount(); ++i) {
+        CScrollingCells* pane = boundPanes_->GetItem(i);
+        if (IsVertical())
             pane->ScrollCells(0, delta, redraw);
         else
             pane->ScrollCells(delta, 0, redraw);
@@ -332,12 +352,40 @@ void CScrollControl32::MovePanes(std::int32_t delta, bool redraw)
 void CScrollControl32::DrawDependents()
 {
     static const Rect everywhere{-30000, -30000, 30000, 30000};
-    for (long i = 1; i <= dependentPanes_.GetCount(); ++i)
-        dependentPanes_.GetItem(i)->DrawNow(&everywhere);
+    for (long i = 1; i <= dependentPanes_->GetCount(); ++i)
+        dependentPanes_->GetItem(i)->DrawNow(&everywhere);
 }
 
 void CScrollControl32::PrepareControl()
 {
-    if (control_)
-        Draw1Control(control_);
+    if (macControl_)
+        Draw1Control(macControl_);
+}
+
+void CScrollBindingPane::ScrollPanorama(std::int32_t dh, std::int32_t dv)
+{
+    CScrollPane::ScrollPanorama(dh, dv);
+    const LongPoint delta{dv, dh};
+    for (const Listener& listener : scrolled_)
+        listener(delta);
+}
+
+void CScrollBindingPane::Calibrate()
+{
+    // The bars' ranges first, so the values set from the position are not cut to stale maxima.
+    CScrollPane::Calibrate();
+    CPanorama* panorama = GetPanorama();
+    if (!panorama)
+        return;
+    std::int32_t h = 0, v = 0;
+    panorama->GetPosition(&h, &v);
+    SInt16 hStep = 1, vStep = 1;
+    GetSteps(&hStep, &vStep);
+    if (CScrollBar* bar = GetHorizontalBar())
+        bar->SetValue(short(h / std::max<SInt16>(1, hStep)));
+    if (CScrollBar* bar = GetVerticalBar())
+        bar->SetValue(short(v / std::max<SInt16>(1, vStep)));
+    const LongPoint position{v, h};
+    for (const Listener& listener : calibrated_)
+        listener(position);
 }

@@ -1,50 +1,52 @@
-// CScrollControl32: a scroll bar whose minimum, maximum and value are 32-bit cell numbers, mapped
-// onto the platform's 16-bit scroll bar (scaled when the range passes 32,767), that drives a group
-// of cell panes together: every bound pane shows the same first row (vertical) or first column
-// (horizontal), and dependent panes (rulers) are redrawn whenever the group scrolls. The lead pane
-// supplies the extent, frame span and position the control is calibrated from.
+// CScrollControl32: a framework scroll bar whose minimum, maximum and value are 32-bit cell
+// numbers, mapped onto the platform's 16-bit scroll bar (scaled when the range passes 32,767),
+// that drives a group of cell panes together: every bound pane shows the same first row
+// (vertical) or first column (horizontal), and dependent panes (rulers) are redrawn whenever the
+// group scrolls. The lead pane supplies the extent, frame span and position the control is
+// calibrated from.
 //
-// The platform scroll bar lives in the window of the first bound pane's port; arrow and page
-// clicks arrive through its action procedure (DoScrollPart), thumb drags through TrackThumb.
-// The control owns neither its panes nor its dependents. The value is always within
-// minimum..maximum; the minimum stays 0.
+// Arrow and page clicks arrive through the platform control's action procedure (DoScrollPart),
+// thumb drags through HandleClick, which tracks the thumb from queued mouse events. The control
+// owns neither its panes nor its dependents; destroying it unbinds its panes. The value is
+// always within minimum..maximum; the minimum stays 0.
+//
+// CScrollBindingPane: a scroll pane that tells listeners when it scrolls (with the delta) and
+// when it is calibrated (with the new position), so header strips can follow a table.
 #pragma once
 
 #include "Main/Framework/CArray.h"
-#include "Platform/UI/Controls.h"
+#include "Main/Framework/CPanorama.h"
 
 #include <cstdint>
-#include <map>
+#include <functional>
+#include <vector>
 
-class CPane;
 class CScrollingCells;
 
-class CScrollControl32;
-
-// Live controls by serial number: the platform control's reference holds the serial, so its
-// action procedure never follows an address to a control that is gone.
-struct CScrollControl32Registry {
-    static std::map<SInt32, CScrollControl32*>& Table();
-    static CScrollControl32* Find(SInt32 serial);
-};
-
-class CScrollControl32 {
+class CScrollControl32 : public CScrollBar {
 public:
-    // vertical: 1, horizontal: 0. bounds in the window's coordinates.
-    CScrollControl32(WindowPtr window, std::int16_t vertical, const Rect& bounds);
-    virtual ~CScrollControl32();
-    CScrollControl32(const CScrollControl32&) = delete;
-    CScrollControl32& operator=(const CScrollControl32&) = delete;
+    // orientation 1 vertical, 0 horizontal; length in pixels; h, v its place in the enclosure.
+    CScrollControl32(CView* enclosure, CBureaucrat* supervisor, std::int32_t orientation, SInt16 length,
+                     std::int32_t h, std::int32_t v);
+    ~CScrollControl32() override;
 
+    // Stretches the bar along the enclosure's right (vertical) or bottom (horizontal) edge,
+    // leaving the corner to a size box when there is one.
+    virtual void AttachToEnclosureEdge(bool hasSizeBox);
     virtual void BindCells(CScrollingCells* pane, bool makeLead);
     virtual void AddDependentPane(CPane* pane);
     virtual void ClampDelta(std::int32_t* delta);
     virtual void DoScrollPart(ControlPartCode part);
     virtual void ScrollBy(std::int32_t delta, bool redraw);
     virtual void ScrollTo(std::int32_t position, bool refreshDependents);
+
     // The platform control's own value is never the position: always 0.
-    virtual SInt16 GetValue() { return 0; }
-    virtual void DoThumbDragged(SInt16 controlDelta);
+    short GetValue() override { return 0; }
+    void DoThumbDragged(short controlDelta) override;
+    // Arrows and page areas track with the action procedure; the thumb is tracked here while the
+    // button stays down.
+    void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
+    void ResizeByDelta(const Rect* delta, bool redraw) override;
 
     void Calibrate();
     void ComputeValue();
@@ -54,14 +56,11 @@ public:
     void SetPositionAll(std::int32_t position);
     void SetBoundsAll(std::int32_t low, std::int32_t high);
 
-    // A click at a window point: arrows and page areas track with the action procedure; the
-    // thumb is tracked here while the button stays down (from queued mouse events).
-    void HandleClick(Point windowPoint);
     // The group position for a thumb moved by mouseDelta pixels from where it was pressed.
     std::int32_t ThumbPositionFor(std::int32_t startPosition, std::int32_t mouseDelta);
 
-    bool IsVertical() const { return vertical_ != 0; }
-    ControlHandle Control() const { return control_; }
+    bool IsVertical() const { return GetOrientation() != 0; }
+    ControlHandle Control() const { return macControl_; }
     CScrollingCells* LeadPane() const { return lead_; }
     std::int32_t Value() const { return value_; }
     std::int32_t Minimum() const { return minimum_; }
@@ -77,12 +76,8 @@ private:
     void DrawDependents();
     void PrepareControl();
 
-    std::int16_t vertical_;
-    SInt32 serial_ = 0;
-    std::int32_t viewSize_ = 0; // the page in platform-control units
-    ControlHandle control_ = nullptr;
-    CPtrArray<CScrollingCells> boundPanes_;
-    CPtrArray<CPane> dependentPanes_;
+    CPtrArray<CScrollingCells>* boundPanes_ = nullptr;
+    CPtrArray<CPane>* dependentPanes_ = nullptr;
     std::int32_t boundCount_ = 0;
     CScrollingCells* lead_ = nullptr;
     std::int32_t minimum_ = 0;
@@ -93,4 +88,22 @@ private:
     std::int16_t arrowStep_ = 1;
     std::int16_t pageOverlap_ = 0;
     std::int16_t pageSize_ = 0;
+    std::int32_t viewSize_ = 0; // the page in platform-control units
+};
+
+class CScrollBindingPane : public CScrollPane {
+public:
+    using Listener = std::function<void(const LongPoint&)>;
+    using CScrollPane::CScrollPane;
+
+    // Scrolled: v and h are the deltas. Calibrated: v and h are the panorama's new position.
+    void OnScrolled(Listener listener) { scrolled_.push_back(std::move(listener)); }
+    void OnCalibrated(Listener listener) { calibrated_.push_back(std::move(listener)); }
+
+    void ScrollPanorama(std::int32_t dh, std::int32_t dv) override;
+    void Calibrate() override;
+
+private:
+    std::vector<Listener> scrolled_;
+    std::vector<Listener> calibrated_;
 };

@@ -26,9 +26,11 @@ void ClipToArea(Rect* rect, const Rect& area)
 CScrollingCells::CScrollingCells(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height,
                                  std::int32_t hPosition, std::int32_t vPosition, std::int32_t hSizing,
                                  std::int32_t vSizing)
-    : CPane(enclosure, supervisor, width, height, hPosition, vPosition, hSizing, vSizing)
+    : CPanorama(enclosure, supervisor, width, height, hPosition, vPosition, hSizing, vSizing)
 {
     SetPrintClipMode(2);
+    // Clicks reach DoClickCell with the cell under the mouse.
+    SetAcceptsClicks(true);
     flags_ = kAutoScrollHorizontal | kAutoScrollVertical;
     if (GrafPtr port = GetPort())
         SetCellFont(port->txFont, port->txSize);
@@ -274,7 +276,7 @@ void CScrollingCells::DoNavigationKey(char character, std::uint8_t keyCode, Even
         DoEnterKey();
         return;
     }
-    std::int32_t spanColumns = 0, spanRows = 0;
+    SInt16 spanColumns = 0, spanRows = 0;
     GetFrameSpan(&spanColumns, &spanRows);
     LongPoint target = firstVisible_;
     switch (keyCode) {
@@ -361,7 +363,7 @@ void CScrollingCells::DoEnterKey() {}
 
 bool CScrollingCells::AutoScrollCells(const LongPoint& mouse)
 {
-    std::int32_t spanColumns = 0, spanRows = 0;
+    SInt16 spanColumns = 0, spanRows = 0;
     GetFrameSpan(&spanColumns, &spanRows);
     std::int32_t hStep = 0, vStep = 0;
     if (mouse.h < frame_.left && firstVisible_.h > cellBounds_.left)
@@ -389,7 +391,7 @@ void CScrollingCells::HandleKeyDown(char character, std::uint8_t keyCode, EventR
         character == kEnterCharacter)
         DoNavigationKey(character, keyCode, event);
     else
-        CPane::HandleKeyDown(character, keyCode, event);
+        CPanorama::HandleKeyDown(character, keyCode, event);
 }
 
 void CScrollingCells::HandleClick(Point where, EventModifiers modifiers, UInt32 when)
@@ -448,7 +450,7 @@ void CScrollingCells::Draw(const Rect* area)
 
 void CScrollingCells::ResizeByDelta(const Rect* delta, bool redraw)
 {
-    CPane::ResizeByDelta(delta, redraw);
+    CPanorama::ResizeByDelta(delta, redraw);
     flags_ |= kResizing;
     if (flags_ & kCellWidthFollowsFrame)
         SetCellSize(SInt16(frame_.right - frame_.left), cellHeight_);
@@ -458,21 +460,55 @@ void CScrollingCells::ResizeByDelta(const Rect* delta, bool redraw)
 
 void CScrollingCells::GetExtent(std::int32_t* columns, std::int32_t* rows)
 {
-    *columns = cellBounds_.right - cellBounds_.left;
-    *rows = cellBounds_.bottom - cellBounds_.top;
+    if (columns)
+        *columns = cellBounds_.right - cellBounds_.left;
+    if (rows)
+        *rows = cellBounds_.bottom - cellBounds_.top;
 }
 
-void CScrollingCells::GetCellScrollPosition(std::int32_t* column, std::int32_t* row)
+void CScrollingCells::GetPosition(std::int32_t* column, std::int32_t* row)
 {
-    *column = firstVisible_.h;
-    *row = firstVisible_.v;
+    if (column)
+        *column = firstVisible_.h;
+    if (row)
+        *row = firstVisible_.v;
 }
 
-void CScrollingCells::GetFrameSpan(std::int32_t* columns, std::int32_t* rows)
+void CScrollingCells::GetAbsolutePosition(LongPoint* position)
 {
-    *columns = cellWidth_ != 0 ? (frame_.right - frame_.left) / cellWidth_ : 0;
-    *rows = cellHeight_ != 0 ? (frame_.bottom - frame_.top) / cellHeight_ : 0;
+    if (position)
+        *position = firstVisible_;
 }
+
+void CScrollingCells::GetFrameSpan(SInt16* columns, SInt16* rows)
+{
+    if (columns)
+        *columns = cellWidth_ != 0 ? SInt16((frame_.right - frame_.left) / cellWidth_) : 0;
+    if (rows)
+        *rows = cellHeight_ != 0 ? SInt16((frame_.bottom - frame_.top) / cellHeight_) : 0;
+}
+
+// A scroll pane or a drag asking the panorama to scroll moves whole cells through the bound
+// controls, so the group stays in step; an unbound axis scrolls only this pane.
+void CScrollingCells::Scroll(std::int32_t columnDelta, std::int32_t rowDelta, bool redraw)
+{
+    if (horizontalControl_)
+        horizontalControl_->ScrollBy(columnDelta, redraw);
+    else if (columnDelta != 0)
+        ScrollCells(columnDelta, 0, redraw);
+    if (verticalControl_)
+        verticalControl_->ScrollBy(rowDelta, redraw);
+    else if (rowDelta != 0)
+        ScrollCells(0, rowDelta, redraw);
+}
+
+void CScrollingCells::ScrollTo(const LongPoint* position, bool redraw)
+{
+    if (position)
+        Scroll(position->h - firstVisible_.h, position->v - firstVisible_.v, redraw);
+}
+
+bool CScrollingCells::AutoScroll(const LongPoint* mouse) { return mouse && AutoScrollCells(*mouse); }
 
 void CScrollingCells::CalcVisibleCells()
 {

@@ -6,19 +6,22 @@
 //
 // A pane bound to a CScrollControl32 for an axis routes every change of position, bounds or
 // cell size on that axis through the control, so that all panes of the control move together.
-// Frame coordinates have the pane's top-left at (0, 0). Cell bounds are inclusive.
+// Frame coordinates have the pane's top-left at (0, 0). Cell bounds are inclusive. The
+// panorama's words are read in cells: the extent is the bounds' columns and rows, the position
+// the first visible column and row (absolute), the frame span the whole cells the frame holds;
+// the panorama's own scrolling moves by cells too, so a cell pane never slides its frame.
 // Not supported: printing page by page and offset drawing (the framework's printing of panes
 // is not there yet); the contig-document column sync.
 #pragma once
 
-#include "Main/Framework/CPane.h"
+#include "Main/Framework/CPanorama.h"
 #include "Main/Framework/FrameworkUtilities.h"
 
 #include <cstdint>
 
 class CScrollControl32;
 
-class CScrollingCells : public CPane {
+class CScrollingCells : public CPanorama {
 public:
     enum : std::uint16_t {
         kCellWidthFollowsFrame = 0x0001,
@@ -79,10 +82,13 @@ public:
     void Draw(const Rect* area) override;
     void ResizeByDelta(const Rect* delta, bool redraw) override;
 
-    // The panorama's words, in cells.
-    void GetExtent(std::int32_t* columns, std::int32_t* rows);
-    void GetCellScrollPosition(std::int32_t* column, std::int32_t* row);
-    void GetFrameSpan(std::int32_t* columns, std::int32_t* rows);
+    void GetExtent(std::int32_t* columns, std::int32_t* rows) override;
+    void GetPosition(std::int32_t* column, std::int32_t* row) override;
+    void GetAbsolutePosition(LongPoint* position) override;
+    void GetFrameSpan(SInt16* columns, SInt16* rows) override;
+    void Scroll(std::int32_t columnDelta, std::int32_t rowDelta, bool redraw) override;
+    void ScrollTo(const LongPoint* position, bool redraw) override;
+    bool AutoScroll(const LongPoint* mouse) override;
 
     void CalcVisibleCells();
     void SetColumnRange(std::int32_t left, std::int32_t right);

@@ -128,6 +128,27 @@ bool FileTypeFilterAccepts(const FileTypeFilter& filter, const Path& item)
     return type != 0 && filter.types.count(type);
 }
 
+OSErr FSSpecFromNavReply(const NavReplyRecord& reply, FSSpec* spec)
+{
+    long count = 0;
+    if (OSErr error = AECountItems(&reply.selection, &count); error != noErr)
+        return error;
+    if (count != 1)
+        return paramErr;
+    AEKeyword keyword = 0;
+    DescType type = 0;
+    Size size = 0;
+    if (OSErr error = AEGetNthPtr(&reply.selection, 1, typeFSS, &keyword, &type, spec, sizeof *spec, &size); error != noErr)
+        return error;
+    if (spec->name[0] == 0) {
+        FSSpec folder{};
+        if (OSErr error = FSMakeFSSpec(spec->vRefNum, spec->parID, spec->name, &folder); error != noErr)
+            return error;
+        *spec = folder;
+    }
+    return noErr;
+}
+
 Path ChooseSaveFile(const FileTypeFilterList&, const Path& startFolder, const std::string& defaultName)
 {
     (void)StartLocationFor(startFolder);

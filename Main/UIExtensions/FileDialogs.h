@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Main/UIExtensions/Path.h"
+#include "Platform/UI/Navigation.h"
 
 #include <cstdint>
 #include <set>
@@ -34,6 +35,11 @@ Path StartLocationFor(const Path& startFolder);
 // Whether the filter lists the item: folders always, an extension (lower-cased) or a file type
 // the filter holds, or its wildcards.
 bool FileTypeFilterAccepts(const FileTypeFilter& filter, const Path& item);
+
+// The one item a dialog reply holds: paramErr (-50) unless exactly one is selected, the
+// platform's error when it cannot be read; an item naming a folder's inside (empty name) becomes
+// the folder's own specification.
+OSErr FSSpecFromNavReply(const NavReplyRecord& reply, FSSpec* spec);
 
 Path ChooseSaveFile(const FileTypeFilterList& filters, const Path& startFolder, const std::string& defaultName);
 Path ChooseFolder(const Path& startFolder);

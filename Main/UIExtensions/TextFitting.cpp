@@ -116,6 +116,26 @@ bool TruncateTextToWidth(std::string& text, std::int32_t width)
     return true;
 }
 
+bool TruncateTextMiddle(std::string& text, std::int32_t width)
+{
+    if (StringTextWidth(text) <= width)
+        return false;
+    // Characters go alternately from the end of the start and the start of the end, so both
+    // halves stay about equal.
+    std::string head = text.substr(0, (text.size() + 1) / 2), tail = text.substr((text.size() + 1) / 2);
+    const std::int32_t ellipsis = CharWidth(kEllipsis);
+    bool fromHead = head.size() >= tail.size();
+    while ((!head.empty() || !tail.empty()) && StringTextWidth(head) + StringTextWidth(tail) + ellipsis > width) {
+        if ((fromHead && !head.empty()) || tail.empty())
+            head.pop_back();
+        else
+            tail.erase(tail.begin());
+        fromHead = !fromHead;
+    }
+    text = head + char(kEllipsis) + tail;
+    return true;
+}
+
 bool TruncatePStringToWidth(Str255 text, std::int32_t width)
 {
     std::string value = PStringToString(text);

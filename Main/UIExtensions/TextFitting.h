@@ -37,6 +37,9 @@ bool TruncatePStringToWidth(Str255 text, std::int32_t width);
 bool TruncateTextToWidth(std::string& text, std::int32_t width);
 // Drops characters from the end until the text fits; the argument is shortened too.
 std::string TruncateStringToWidth(std::string& text, std::int32_t width);
+// A text too wide keeps its start and end around the ellipsis character (0xC9) in the middle;
+// true when it was cut.
+bool TruncateTextMiddle(std::string& text, std::int32_t width);
 // A text too wide ends in "..." and loses characters before them until it fits (or is "...").
 void TruncateWithPeriods(std::string& text, std::int32_t width);
 std::string TruncatedWithPeriods(const std::string& text, std::int32_t width);

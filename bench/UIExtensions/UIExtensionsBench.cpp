@@ -4,7 +4,7 @@
 #include "Main/UIExtensions/CScrollControl32.h"
 #include "Main/UIExtensions/CScrollingCells.h"
 
-#include "Main/Framework/CView.h"
+#include "Main/Framework/tests/WindowRoot.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/UI/Canvas.h"
@@ -17,24 +17,6 @@
 #include <string>
 
 namespace {
-
-class WindowRoot : public CView {
-public:
-    explicit WindowRoot(WindowPtr window)
-    {
-        port_ = GetWindowPort(window);
-        visible_ = true;
-        active_ = true;
-    }
-    void GetFrame(LongRect* frame) override { QDRectToLongRect(&port_->portRect, frame); }
-    void GetAperture(LongRect* aperture) override { GetFrame(aperture); }
-    void Prepare() override
-    {
-        CView::Prepare();
-        SetPort(port_);
-        SetOrigin(0, 0);
-    }
-};
 
 char BaseAt(const LongPoint& cell) { return "ACGT"[(cell.v * 7 + cell.h) & 3]; }
 
@@ -82,8 +64,8 @@ struct Grid {
                            kFirstWindowOfClass, false, 0);
         root = std::make_unique<WindowRoot>(window);
         cells = std::make_unique<BaseCells>(root.get(), runs);
-        vertical = std::make_unique<CScrollControl32>(window, 1, Rect{0, 784, 585, 800});
-        horizontal = std::make_unique<CScrollControl32>(window, 0, Rect{584, 0, 600, 785});
+        vertical = std::make_unique<CScrollControl32>(root.get(), nullptr, 1, 585, 784, 0);
+        horizontal = std::make_unique<CScrollControl32>(root.get(), nullptr, 0, 785, 0, 584);
         vertical->BindCells(cells.get(), true);
         horizontal->BindCells(cells.get(), true);
         cells->SetCellSize(8, 14);

@@ -4,7 +4,7 @@
 #include "Main/UIExtensions/CScrollControl32.h"
 #include "Main/UIExtensions/CScrollingCells.h"
 
-#include "Main/Framework/CView.h"
+#include "Main/Framework/tests/WindowRoot.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/PlatformReset.h"
@@ -19,25 +19,6 @@
 #include <string>
 
 namespace {
-
-// The top of a view tree: the whole content of a platform window.
-class WindowRoot : public CView {
-public:
-    explicit WindowRoot(WindowPtr window)
-    {
-        port_ = GetWindowPort(window);
-        visible_ = true;
-        active_ = true;
-    }
-    void GetFrame(LongRect* frame) override { QDRectToLongRect(&port_->portRect, frame); }
-    void GetAperture(LongRect* aperture) override { GetFrame(aperture); }
-    void Prepare() override
-    {
-        CView::Prepare();
-        SetPort(port_);
-        SetOrigin(0, 0);
-    }
-};
 
 // Writes "row:column" into each cell, so the canvas tells which cells were drawn.
 class LabelCells : public CScrollingCells {
@@ -90,10 +71,18 @@ protected:
     }
     void BindControls()
     {
-        vertical = std::make_unique<CScrollControl32>(window, 1, Rect{0, 200, 100, 216});
-        horizontal = std::make_unique<CScrollControl32>(window, 0, Rect{100, 0, 116, 200});
+        vertical = std::make_unique<CScrollControl32>(root.get(), nullptr, 1, 100, 200, 0);
+        horizontal = std::make_unique<CScrollControl32>(root.get(), nullptr, 0, 200, 0, 100);
         vertical->BindCells(cells.get(), true);
         horizontal->BindCells(cells.get(), true);
+    }
+    // A press at a window point, routed from the window's root to the view under it.
+    void ClickAt(Point windowPoint)
+    {
+        EventRecord event{};
+        event.what = mouseDown;
+        event.where = windowPoint;
+        root->DispatchClick(&event);
     }
     static void PostMouse(EventKind kind, Point global)
     {
@@ -173,7 +162,7 @@ TEST_F(CellGrids, CellGeometry)
     cell = LongPoint{7, 7};
     cells->PointToCell(LongPoint{25, 45}, &cell);
     EXPECT_EQ(cell.v, 7); // a zero height leaves the row alone
-    cells->HandleClick(Point{25, 45}, 0, 0);
+    ClickAt(Point{25, 45});
     EXPECT_EQ(cells->clicked.v, 0);
     EXPECT_EQ(cells->clicked.h, 40002);
 }
@@ -291,14 +280,14 @@ TEST_F(CellGrids, ArrowsPagesAndTheThumbByMouse)
     LongPoint position;
     // A click in the down arrow (bottom of the bar), released at once: one row.
     PostMouse(mouseUp, Point{100 + 95, 100 + 208});
-    vertical->HandleClick(Point{95, 208});
+    ClickAt(Point{95, 208});
     cells->GetCellPosition(&position);
     EXPECT_EQ(position.v, 1);
 
     // A page click below the thumb: a frame's span of rows, and ten ticks of waiting.
     const UInt32 before = TickCount();
     PostMouse(mouseUp, Point{100 + 80, 100 + 208});
-    vertical->HandleClick(Point{80, 208});
+    ClickAt(Point{80, 208});
     cells->GetCellPosition(&position);
     EXPECT_EQ(position.v, 11);
     EXPECT_GE(TickCount() - before, 10u);
@@ -316,7 +305,7 @@ TEST_F(CellGrids, ArrowsPagesAndTheThumbByMouse)
     EXPECT_LE(vertical->ThumbPositionFor(11, -1), 11); // backwards rounds toward the start
     PostMouse(osEvt, Point{SInt16(100 + thumb.v + 30), 100 + 208});
     PostMouse(mouseUp, Point{SInt16(100 + thumb.v + 30), 100 + 208});
-    vertical->HandleClick(thumb);
+    ClickAt(thumb);
     cells->GetCellPosition(&position);
     EXPECT_EQ(position.v, expected);
 }
@@ -360,6 +349,66 @@ TEST_F(CellGrids, NavigationKeysAndTheWheel)
     cells->GetCellPosition(&position);
     EXPECT_EQ(position.v, 500 - 10 + 1);
     EXPECT_TRUE(cells->IsCellVisible(LongPoint{500, 50}));
+}
+
+TEST_F(CellGrids, ControlsAttachToTheEnclosureEdges)
+{
+    // The window's content is 400 x 300: a vertical bar hugs the right edge from one pixel above
+    // the top, 2 pixels longer than the height, or 13 shorter when a size box takes the corner.
+    const struct {
+        const char* name;
+        std::int32_t orientation;
+        bool sizeBox;
+        Rect expected;
+    } cases[] = {
+        {"vertical", 1, false, Rect{-1, 385, 301, 401}},
+        {"vertical beside a size box", 1, true, Rect{-1, 385, 286, 401}},
+        {"horizontal", 0, false, Rect{285, -1, 301, 401}},
+        {"horizontal beside a size box", 0, true, Rect{285, -1, 301, 386}},
+    };
+    for (const auto& c : cases) {
+        CScrollControl32 bar(root.get(), nullptr, c.orientation, 50, 10, 10);
+        bar.AttachToEnclosureEdge(c.sizeBox);
+        Rect bounds{};
+        GetControlBounds(bar.Control(), &bounds);
+        EXPECT_EQ(bounds.top, c.expected.top) << c.name;
+        EXPECT_EQ(bounds.left, c.expected.left) << c.name;
+        EXPECT_EQ(bounds.bottom, c.expected.bottom) << c.name;
+        EXPECT_EQ(bounds.right, c.expected.right) << c.name;
+    }
+}
+
+TEST_F(CellGrids, AScrollPaneMovesACellPaneByWholeCellsAndTellsItsListeners)
+{
+    // The cells sit in a binding scroll pane as its panorama: the pane's arrows and pages scroll
+    // cells (not pixels), the cells' own frame stays where it is, and listeners hear each delta.
+    CScrollBindingPane scroller(root.get(), nullptr, 216, 116, 0, 150, kSizeFixed, kSizeFixed, false, true, false);
+    LabelCells grid(&scroller, nullptr, 200, 100, 0, 0, kSizeFixed, kSizeFixed);
+    grid.SetCellSize(20, 10);
+    grid.SetCellBounds(LongRect{0, 0, 500, 9});
+    std::vector<LongPoint> scrolled, calibrated;
+    scroller.OnScrolled([&](const LongPoint& delta) { scrolled.push_back(delta); });
+    scroller.OnCalibrated([&](const LongPoint& position) { calibrated.push_back(position); });
+    scroller.SetPanorama(&grid);
+    ASSERT_FALSE(calibrated.empty());
+    EXPECT_EQ(calibrated.back().v, 0);
+
+    LongRect frameBefore;
+    grid.GetFrame(&frameBefore);
+    scroller.DoVerticalPart(kControlDownButtonPart);
+    scroller.DoVerticalPart(kControlPageDownPart);
+    LongPoint position;
+    grid.GetCellPosition(&position);
+    EXPECT_EQ(position.v, 1 + 10 - 1); // one arrow step, then a page less the overlap of one
+    ASSERT_EQ(scrolled.size(), 2u);
+    EXPECT_EQ(scrolled[0].v, 1);
+    EXPECT_EQ(scrolled[1].v, 9);
+    EXPECT_EQ(scrolled[1].h, 0);
+    EXPECT_EQ(calibrated.back().v, 10);
+    EXPECT_EQ(GetControlValue(scroller.GetVerticalBar()->GetMacControl()), 10);
+    LongRect frameAfter;
+    grid.GetFrame(&frameAfter);
+    EXPECT_EQ(frameAfter.top, frameBefore.top);
 }
 
 } // namespace

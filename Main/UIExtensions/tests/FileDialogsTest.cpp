@@ -3,6 +3,7 @@
 #include "Main/UIExtensions/FileDialogs.h"
 
 #include "Platform/PlatformReset.h"
+#include "Platform/UI/AppleEvents.h"
 #include "Platform/UI/Responder.h"
 
 #include "Main/UIExtensions/tests/ScratchFolderTest.h"
@@ -26,7 +27,13 @@ protected:
         std::ofstream(file.utf8()) << "x";
         return file;
     }
-    static std::string Quoted(const Path& path) { return "\"" + path.utf8() + "\""; }
+    static std::string Quoted(const Path& path)
+    {
+        std::string quoted = "\"";
+        quoted += path.utf8();
+        quoted += '"';
+        return quoted;
+    }
 
     FileTypeFilterList filters_;
 };
@@ -69,6 +76,39 @@ TEST_F(FileDialogsTest, OpenOneOrSeveralFilesAndFolders)
     EXPECT_EQ(ChooseFolder(Path("/no/such/place")), folder_);
     Platform::SetResponderScript("choose folder -> cancel");
     EXPECT_TRUE(ChooseFolder(folder_).empty());
+}
+
+TEST_F(FileDialogsTest, RepliesNameExactlyOneItem)
+{
+    const Path file = Touch("reads.fasta");
+    FSSpec fileSpec{}, inside{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(file.utf8(), &fileSpec), noErr);
+    // The folder's inside: its own id and an empty name.
+    inside.vRefNum = fileSpec.vRefNum;
+    inside.parID = fileSpec.parID;
+    const struct {
+        const char* name;
+        std::vector<FSSpec> items;
+        OSErr result;
+        Path chosen;
+    } cases[] = {
+        {"one file", {fileSpec}, noErr, file},
+        {"a folder's inside names the folder", {inside}, noErr, folder_},
+        {"two items", {fileSpec, fileSpec}, paramErr, Path()},
+        {"none", {}, paramErr, Path()},
+    };
+    for (const auto& c : cases) {
+        NavReplyRecord reply{};
+        ASSERT_EQ(AECreateList(nullptr, 0, false, &reply.selection), noErr);
+        for (const FSSpec& item : c.items)
+            ASSERT_EQ(AEPutPtr(&reply.selection, 0, typeFSS, &item, sizeof item), noErr);
+        FSSpec spec{};
+        EXPECT_EQ(FSSpecFromNavReply(reply, &spec), c.result) << c.name;
+        if (c.result == noErr) {
+            EXPECT_TRUE(Path(spec).sameLocation(c.chosen)) << c.name << ": " << Path(spec).utf8();
+        }
+        AEDisposeDesc(&reply.selection);
+    }
 }
 
 TEST_F(FileDialogsTest, StartLocations)

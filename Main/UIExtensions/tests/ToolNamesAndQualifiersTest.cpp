@@ -36,7 +36,7 @@ TEST(FeatureQualifiers, ComplexLocations)
 
 TEST(ToolNames, NamesInOrderOfRegistration)
 {
-    int items[3];
+    int items[3] = {};
     ToolNameRegistry registry;
     EXPECT_EQ(registry.Register(&items[0]), "S0");
     EXPECT_EQ(registry.Register(&items[1]), "S1");
@@ -53,7 +53,7 @@ TEST(ToolNames, NamesInOrderOfRegistration)
 // the tool's result for the later item would be read back into the earlier one.
 TEST(ToolNames, RegisteringAgainNeverSharesAName)
 {
-    int first, second;
+    int first = 0, second = 0;
     ToolNameRegistry registry;
     EXPECT_EQ(registry.Register(&first), "S0");
     EXPECT_EQ(registry.Register(&first), "S0");
