@@ -77,6 +77,7 @@ ReadweaverApplication::~ReadweaverApplication()
 void ReadweaverApplication::requestExit()
 {
     try {
+        cluster->closeAllProjects();
         cluster->projectsClosed();
     } catch (const RwQAction::CanceledException&) {
     }
@@ -104,6 +105,11 @@ bool ReadweaverApplication::event(QEvent* event)
 {
     if (event->type() == QEvent::Close) {
         requestExit();
+        return true;
+    }
+    // Project files handed to the application by the desktop.
+    if (event->type() == QEvent::FileOpen) {
+        cluster->openProject(static_cast<QFileOpenEvent*>(event)->file().toUtf8().toStdString());
         return true;
     }
 
