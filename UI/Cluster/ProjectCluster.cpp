@@ -87,8 +87,18 @@ ProjectCluster::ProjectCluster(RwQActions& actions, PathSettings& pathSettings, 
 
 ProjectCluster::~ProjectCluster()
 {
-    if (projectWindow)
-        projectWindow->removeEventFilter(this);
+    releaseWindow();
+}
+
+void ProjectCluster::releaseWindow()
+{
+    if (!projectWindow)
+        return;
+    // Off the active path first: the path must never hold a destroyed window.
+    auto* item = static_cast<ActivePathItem*>(projectWindow.get());
+    if (item->parent())
+        item->deactivate();
+    projectWindow->removeEventFilter(this);
     projectWindow.reset();
 }
 
@@ -257,7 +267,7 @@ void ProjectCluster::closeProject()
     emit projectClusterClosing(ProjectClusterWeakPtr(keepAlive));
 }
 
-void ProjectCluster::revert()
+bool ProjectCluster::confirmRevert()
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Readweaver"),
                     tr("The previously saved version of this project was last modified on %1.\n\n"
@@ -268,12 +278,16 @@ void ProjectCluster::revert()
     box.button(QMessageBox::Ok)->setText(tr("Revert"));
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Ok)
+    return box.exec() == QMessageBox::Ok;
+}
+
+void ProjectCluster::revert()
+{
+    // The question is parented to the window, so it must be gone before the window goes.
+    if (!confirmRevert())
         throw RwQAction::CanceledException();
     const boost::shared_ptr<ProjectCluster> keepAlive = self();
-    if (projectWindow)
-        projectWindow->removeEventFilter(this);
-    projectWindow.reset();
+    releaseWindow();
     emit projectClusterRevert(ProjectClusterWeakPtr(keepAlive));
 }
 

@@ -84,6 +84,8 @@ signals:
 private:
     boost::shared_ptr<ProjectCluster> self();
     void runSaveStep(void (ProjectCluster::*step)());
+    bool confirmRevert();
+    void releaseWindow();
     void saveToFile();
     void saveToNewFile();
     void updateRevertAction();

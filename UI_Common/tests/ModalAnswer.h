@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -25,7 +26,16 @@ inline std::shared_ptr<ModalSeen> answerNextModal(std::function<void(QWidget&)> 
 {
     auto seen = std::make_shared<ModalSeen>();
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, seen, act] {
+    // A modal window that never comes must not be answered by a later test's window.
+    auto* deadline = new QElapsedTimer;
+    deadline->start();
+    QObject::connect(poll, &QTimer::destroyed, [deadline] { delete deadline; });
+    QObject::connect(poll, &QTimer::timeout, [poll, seen, act, deadline] {
+        if (deadline->hasExpired(5000)) {
+            poll->stop();
+            poll->deleteLater();
+            return;
+        }
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
