@@ -8,18 +8,21 @@
 #include "UI/Application/ProjectFileDialogs.h"
 #include "UI/Application/RwQActions.h"
 #include "UI/HelperDialogs/MessageBox.h"
+#include "UI/Project/ProjectInfoWindow.h"
 #include "UI/ProjectWindow/ProjectWindow.h"
 #include "UI/Widgets/DateTimeText.h"
+#include "UI/Widgets/SmallWidgets.h"
 #include "UI_Common/WaitCursorScope.h"
 #include "Utilities/Assert.h"
 
 #include <QCloseEvent>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <boost/filesystem/operations.hpp>
+#include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
+#include <boost/ref.hpp>
 
 Q_LOGGING_CATEGORY(corvantProject, "corvant.project", QtInfoMsg)
 
@@ -70,6 +73,9 @@ ProjectCluster::ProjectCluster(RwQActions& actions, PathSettings& pathSettings,
     : actions(actions)
     , pathSettings(pathSettings)
     , projectModel(settings)
+    , infoWindowRef(boost::bind(&makeProjectInfoWindow, boost::ref(projectModel), boost::ref(actions),
+                                static_cast<ActivePathItem*>(this)),
+                    this)
 {
 }
 
@@ -77,6 +83,9 @@ ProjectCluster::ProjectCluster(RwQActions& actions, PathSettings& pathSettings, 
     : actions(actions)
     , pathSettings(pathSettings)
     , projectModel(path)
+    , infoWindowRef(boost::bind(&makeProjectInfoWindow, boost::ref(projectModel), boost::ref(actions),
+                                static_cast<ActivePathItem*>(this)),
+                    this)
 {
     if (projectModel.isOlderFormat())
         showOlderVersionNotice();
@@ -87,6 +96,9 @@ ProjectCluster::ProjectCluster(RwQActions& actions, PathSettings& pathSettings, 
 
 ProjectCluster::~ProjectCluster()
 {
+    if (AuxiliaryWindow* info = infoWindowRef.window())
+        info->removeEventFilter(this);
+    infoWindowRef.reset();
     releaseWindow();
 }
 
@@ -120,7 +132,7 @@ void ProjectCluster::createProjectWindow()
         return;
     projectWindow = boost::make_shared<ProjectWindow>(
         projectModel, actions, pathSettings, [this](const ProjectItemPtr& item) { openEditorFor(item); },
-        boost::function<void()>());
+        [this] { showProjectInfo(); });
     static_cast<ActivePathItem*>(projectWindow.get())->setParent(this);
     projectWindow->installEventFilter(this);
     projectWindow->show();
@@ -326,15 +338,13 @@ void ProjectCluster::importProject(const boost::filesystem::path& path)
 void ProjectCluster::createNewSequence()
 {
     const std::string proposed = projectModel.settings().newFragmentName();
-    QInputDialog dialog(projectWindow.get());
-    dialog.setWindowTitle(tr("Create New Sequence"));
-    dialog.setLabelText(tr("New Sequence's Name:"));
-    dialog.setTextValue(QString::fromUtf8(proposed.c_str()));
-    dialog.setFixedWidth(350);
-    // Cancelling changes nothing: no sequence and no placeholder contig is added.
-    if (dialog.exec() != QDialog::Accepted || dialog.textValue().isEmpty())
+    const std::optional<QString> name
+        = CreateNewSequenceDialog::askForName(QString::fromUtf8(proposed.c_str()), projectWindow.get());
+    // Cancelling changes nothing: no sequence and no placeholder contig is added. An emptied name
+    // makes no nameless sequence either.
+    if (!name || name->isEmpty())
         return;
-    projectModel.newSequence(dialog.textValue());
+    projectModel.newSequence(*name);
     markWindowModified();
     if (projectWindow)
         projectWindow->refresh();
@@ -368,7 +378,13 @@ void ProjectCluster::showReadOnlyNotice()
 
 bool ProjectCluster::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Close || watched != projectWindow.get())
+    if (event->type() != QEvent::Close)
+        return QObject::eventFilter(watched, event);
+    if (infoWindowRef.noteClosed(watched)) {
+        qCDebug(corvantProject, "QEvent::Close::InfoWindow");
+        return true;
+    }
+    if (watched != projectWindow.get())
         return QObject::eventFilter(watched, event);
     event->ignore();
     qCDebug(corvantProject, "QEvent::Close::ProjectWindow");

@@ -52,6 +52,9 @@ public:
     Project& project() { return projectModel; }
     std::string path() const { return projectModel.path(); }
     ProjectWindow* window() const { return projectWindow.get(); }
+    // The project information window while it is shown.
+    AuxiliaryWindow* infoWindow() const { return infoWindowRef.window(); }
+    void showProjectInfo() { infoWindowRef.show(); }
 
     void createProjectWindow();
     void addContig(HXModel::Contig* contig);
@@ -97,4 +100,5 @@ private:
     PathSettings& pathSettings;
     Project projectModel;
     boost::shared_ptr<ProjectWindow> projectWindow;
+    AuxiliaryWindowRef infoWindowRef;
 };

@@ -71,6 +71,9 @@ ReadweaverApplication::~ReadweaverApplication()
 {
     // The cluster goes first: its windows and bindings refer to the action table.
     cluster.reset();
+    // Closed tool windows are let go from the event loop; release the ones still waiting while
+    // the application can still destroy widgets.
+    QCoreApplication::sendPostedEvents(nullptr, 0);
     SequenceLabelSettings::instance().detachLabelActions();
 }
 

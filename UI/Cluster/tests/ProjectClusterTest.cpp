@@ -260,3 +260,23 @@ TEST_F(ProjectClusterTest, OpeningAnotherProjectClosesTheFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProjectClusterTest, GetInfoWithNothingSelectedShowsOneInfoWindowUntilClosed)
+{
+    ProjectCluster& project = openAndActivate(savedProject("info.rwp3", 1));
+    ASSERT_TRUE(actions.GetInfo.isEnabled()) << "nothing is selected";
+    actions.GetInfo.trigger();
+    AuxiliaryWindow* info = project.infoWindow();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->windowTitle(), "Info - info");
+    project.showProjectInfo();
+    EXPECT_EQ(project.infoWindow(), info) << "shown again, not made again";
+    info->close();
+    EXPECT_FALSE(project.infoWindow()) << "a closed info window is let go";
+    project.showProjectInfo();
+    EXPECT_TRUE(project.infoWindow());
+}
+
+} // namespace
