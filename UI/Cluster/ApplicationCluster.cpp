@@ -10,6 +10,7 @@
 #include "Utilities/Paths.h"
 #include "UI/HelperDialogs/AmbiguityHelperWindow.h"
 #include "UI/Services/HtmlFileViewer.h"
+#include "UI/UserPreferences/UserPreferencesDialog.h"
 #include "UI_Common/QtConnector.h"
 #include "Utilities/Assert.h"
 
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <boost/bind/bind.hpp>
+#include <boost/ref.hpp>
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
@@ -31,6 +33,8 @@ ApplicationCluster::ApplicationCluster(RwQActions& actions, PathSettings& pathSe
     , pathSettings(pathSettings)
     , menuBar(actions, pathSettings)
     , ambiguityHelper(boost::bind(&makeAmbiguityHelperWindow, static_cast<ActivePathItem*>(this)), this)
+    , preferences(boost::bind(&UserPreferencesDialog::create, boost::ref(actions), static_cast<ActivePathItem*>(this)),
+                  this)
 {
     pathSettings.setOpenCallback([this](const boost::filesystem::path& path) { openProject(path.string()); });
     activate();
@@ -49,8 +53,11 @@ ApplicationCluster::~ApplicationCluster()
         if (AuxiliaryWindow* window = viewer.window())
             window->removeEventFilter(this);
     viewers.clear();
-    if (AuxiliaryWindow* helper = ambiguityHelper.window())
-        helper->removeEventFilter(this);
+    for (AuxiliaryWindowRef* tool : {&ambiguityHelper, &preferences})
+        if (AuxiliaryWindow* window = tool->window())
+            window->removeEventFilter(this);
+    preferences.reset();
+    actions.UserPreferences.clearExecuteFunction();
     actions.AmbiguityHelper.clearExecuteFunction();
     actions.ViewConfidenceHistogram60.clearExecuteFunction();
     actions.ViewConfidenceHistogram100.clearExecuteFunction();
@@ -62,6 +69,7 @@ void ApplicationCluster::activated()
         browseExternalData((HXUtilities::Paths::userDocumentsPath() / "Brindle Works" / "Readweaver").string());
     });
     actions.Open.setExecuteFunction([this] { openProjectWithDialog(); });
+    actions.UserPreferences.setExecuteFunction([this] { showPreferences(); });
     actions.AmbiguityHelper.setExecuteFunction([this] { showAmbiguityHelper(); });
     actions.ViewConfidenceHistogram60.setExecuteFunction([this] { toggleHistogram(HistogramSettings::Confidence60); });
     actions.ViewConfidenceHistogram100.setExecuteFunction(
@@ -72,6 +80,7 @@ void ApplicationCluster::deactivated()
 {
     actions.NewProject.clearExecuteFunction();
     actions.Open.clearExecuteFunction();
+    actions.UserPreferences.clearExecuteFunction();
     actions.AmbiguityHelper.clearExecuteFunction();
     actions.ViewConfidenceHistogram60.clearExecuteFunction();
     actions.ViewConfidenceHistogram100.clearExecuteFunction();
@@ -89,7 +98,7 @@ bool ApplicationCluster::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Close)
         return QObject::eventFilter(watched, event);
-    bool matched = ambiguityHelper.noteClosedAndReturn(watched);
+    bool matched = ambiguityHelper.noteClosedAndReturn(watched) || preferences.noteClosedAndReturn(watched);
     for (AuxiliaryWindowRef& viewer : viewers)
         matched = viewer.noteClosed(watched) || matched;
     viewers.erase(std::remove_if(viewers.begin(), viewers.end(), holdsNoHtmlViewer), viewers.end());
@@ -201,6 +210,11 @@ void ApplicationCluster::showAmbiguityHelper()
 {
     qCInfo(corvantCluster, "showAmbiguityHelper");
     ambiguityHelper.show();
+}
+
+void ApplicationCluster::showPreferences()
+{
+    preferences.show();
 }
 
 void ApplicationCluster::browseExternalData(const std::string& folder)

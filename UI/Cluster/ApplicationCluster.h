@@ -61,6 +61,8 @@ public:
     boost::shared_ptr<ProjectCluster> adoptProjectCluster(const boost::shared_ptr<ProjectCluster>& cluster);
     const std::set<boost::shared_ptr<ProjectCluster>>& openProjects() const { return projectClusters; }
     void showAmbiguityHelper();
+    void showPreferences();
+    AuxiliaryWindow* preferencesWindow() const { return preferences.window(); }
     void browseExternalData(const std::string& folder);
     // The delay is clamped to maximumCompanionDelayMilliseconds and waited on a timer, so the GUI
     // thread keeps running meanwhile.
@@ -106,6 +108,7 @@ private:
     void openAdvancedOptionsEditor(const char* toolName);
     std::vector<AuxiliaryWindowRef> viewers;
     AuxiliaryWindowRef ambiguityHelper;
+    AuxiliaryWindowRef preferences;
     void showExternalDataBrowser(const std::string& folder);
     void showAndAdopt(const boost::shared_ptr<ProjectCluster>& cluster);
     std::set<boost::shared_ptr<ProjectCluster>> projectClusters;

@@ -110,6 +110,18 @@ TEST(ProjectWindowScreenTest, ActivatedWindowBindsItsCommandsAndIsCaptured)
     const QString folderName = QString::fromUtf8(rw_test_paths::binaryDir()) + "/corvant-screenshots";
     QDir().mkpath(folderName);
     EXPECT_TRUE(shot.save(folderName + "/project-window.png"));
+
+    // The preferences window, opened by its command, becomes active in turn.
+    ASSERT_TRUE(actions.UserPreferences.isEnabled());
+    actions.UserPreferences.trigger();
+    AuxiliaryWindow* preferences = cluster.preferencesWindow();
+    ASSERT_TRUE(preferences);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preferences, 10000));
+    EXPECT_FALSE(actions.Close.isEnabled()) << "the project left the active path";
+    QTest::qWait(700);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folderName + "/preferences.png"));
+    preferences->close();
+    EXPECT_FALSE(cluster.preferencesWindow()) << "a closed preferences window is let go";
 }
 
 } // namespace

@@ -1,0 +1,120 @@
+#include "UI/UserPreferences/UserPreferencesDialog.h"
+
+#include "ApplicationModel/Settings/ConfidenceSettings.h"
+#include "ApplicationModel/Settings/SettingsGroup.h"
+#include "UI/Application/RwQActions.h"
+#include "UI_Common/tests/ModalAnswer.h"
+#include "UI_Common/tests/QtTestApplication.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
+
+class Root : public ActivePathRoot { };
+
+class UserPreferencesDialogTest : public ::testing::Test {
+protected:
+    // The panel buttons, without the tool bars' own extension buttons.
+    QList<QToolButton*> panelButtons()
+    {
+        QList<QToolButton*> found;
+        for (QToolButton* button : dialog.overviewPage().findChildren<QToolButton*>())
+            if (button->defaultAction())
+                found.append(button);
+        return found;
+    }
+
+    QToolButton* buttonTitled(const QString& title)
+    {
+        for (QToolButton* button : panelButtons())
+            if (button->text() == title)
+                return button;
+        return nullptr;
+    }
+
+    RwQActions actions;
+    Root root;
+    UserPreferencesDialog dialog {actions, &root};
+};
+
+TEST_F(UserPreferencesDialogTest, OverviewListsThePanelsByCategoryWithEqualButtons)
+{
+    EXPECT_EQ(dialog.windowTitle(), "Preferences");
+    ASSERT_EQ(dialog.categories().size(), 3u);
+    const std::pair<const char*, std::size_t> expected[] = {{"General", 7}, {"Display", 5}, {"Input/Output", 2}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(dialog.categories()[i].name(), expected[i].first);
+        EXPECT_EQ(dialog.categories()[i].panels().size(), expected[i].second) << expected[i].first;
+    }
+    const QList<QToolButton*> buttons = panelButtons();
+    ASSERT_EQ(buttons.size(), 14);
+    for (QToolButton* button : buttons) {
+        EXPECT_EQ(button->size(), buttons[0]->size()) << button->text().toStdString();
+        EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
+    }
+    EXPECT_TRUE(dialog.showAllAction().isEnabled());
+    EXPECT_TRUE(dialog.setToDefaultsAction().isEnabled());
+}
+
+TEST_F(UserPreferencesDialogTest, ButtonShowsItsPanelAndShowAllReturns)
+{
+    QToolButton* button = buttonTitled("Format\nRuler");
+    ASSERT_TRUE(button);
+    button->click();
+    EXPECT_EQ(dialog.windowTitle(), "Format Ruler");
+    ASSERT_TRUE(dialog.currentWidget());
+    const QLabel* text = dialog.currentWidget()->findChild<QLabel*>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "Format\nRuler User Preferences have not been implemented yet.");
+    EXPECT_FALSE(dialog.overviewPage().parent()) << "the overview leaves the window while a panel shows";
+
+    dialog.showAllAction().trigger();
+    EXPECT_EQ(dialog.windowTitle(), "Preferences");
+    EXPECT_FALSE(dialog.currentWidget());
+    EXPECT_TRUE(dialog.overviewPage().parent());
+}
+
+TEST_F(UserPreferencesDialogTest, SetToDefaultsOnThePlaceholderTellsAndChangesNothing)
+{
+    dialog.showPanelTitled("Sound");
+    const auto question = clickOnNextModal("Set to Defaults");
+    QTimer::singleShot(200, [] { pressOnNextModal(Qt::Key_Return); });
+    dialog.setToDefaultsAction().trigger();
+    EXPECT_EQ(question->text, "Set Sound preferences to the default settings?");
+}
+
+TEST_F(UserPreferencesDialogTest, SetToDefaultsOnTheOverviewResetsEveryGroupOnlyWhenConfirmed)
+{
+    ConfidenceSettings& confidence = ConfidenceSettings::instance();
+    confidence.setBoundaries(5, 6);
+    auto seen = pressOnNextModal(Qt::Key_Escape);
+    dialog.setToDefaultsAction().trigger();
+    EXPECT_EQ(seen->text, "Set ALL preferences to the default settings?");
+    EXPECT_EQ(confidence.lowConfidenceBoundary, 5) << "cancelled: nothing reset";
+
+    if (SettingsRegistry::instance().groups().empty())
+        registerDisplaySettings(SettingsRegistry::instance());
+    seen = pressOnNextModal(Qt::Key_Return);
+    dialog.setToDefaultsAction().trigger();
+    EXPECT_EQ(confidence.lowConfidenceBoundary, 20);
+    EXPECT_EQ(confidence.highConfidenceBoundary, 40);
+}
+
+TEST_F(UserPreferencesDialogTest, HeightHalvesTowardsTheShownPage)
+{
+    const int width = dialog.width();
+    dialog.showPanelTitled("Report");
+    const int start = dialog.height();
+    for (int step = 0; step < 12; ++step)
+        dialog.stepSizingAnimation();
+    EXPECT_EQ(dialog.width(), width) << "the width never changes";
+    EXPECT_NE(dialog.height(), start) << "the placeholder page is lower than the overview";
+    const int settled = dialog.height();
+    dialog.stepSizingAnimation();
+    EXPECT_EQ(dialog.height(), settled);
+}
+
+} // namespace
