@@ -1,5 +1,7 @@
 #include "UI/UserPreferences/UserPreferencesDialog.h"
 
+#include "UI/UserPreferences/ConfidencesPreferencePanel.h"
+
 #include "ApplicationModel/Settings/SettingsGroup.h"
 #include "UI/HelperDialogs/MessageBox.h"
 #include "UI_Common/QtConnector.h"
@@ -89,7 +91,7 @@ UserPreferencesDialog::UserPreferencesDialog(RwQActions& /*actions*/, ActivePath
     addCategory(QStringLiteral("General"));
     addPanel(placeholder(QStringLiteral("Settings"), QStringLiteral("General")));
     addPanel(placeholder(QStringLiteral("Auto Save"), QStringLiteral("Auto Save")));
-    addPanel(placeholder(QStringLiteral("Confidence"), QStringLiteral("Confidence")));
+    addPanel(std::make_unique<ConfidencesPreferencePanel>());
     addPanel(placeholder(QStringLiteral("Labels"), QStringLiteral("Label and Name")));
     addPanel(placeholder(QStringLiteral("Keyboard"), QStringLiteral("Menu")));
     addPanel(placeholder(QStringLiteral("Sound"), QStringLiteral("Sound")));

@@ -118,3 +118,44 @@ TEST_F(UserPreferencesDialogTest, HeightHalvesTowardsTheShownPage)
 }
 
 } // namespace
+
+#include "UI/UserPreferences/ConfidencesPreferencePanel.h"
+
+namespace {
+
+TEST_F(UserPreferencesDialogTest, ConfidencePanelStoresEachEditAndFollowsTheGroup)
+{
+    ConfidenceSettings& settings = ConfidenceSettings::instance();
+    settings.setDefaults();
+    dialog.showPanelTitled("Confidence");
+    auto* panel = dynamic_cast<ConfidencesPreferencePanelWidget*>(dialog.currentWidget());
+    ASSERT_TRUE(panel);
+    ConfidenceWidget& ramp = panel->confidenceWidget();
+    EXPECT_EQ(ramp.lowBox.value(), 20);
+    EXPECT_EQ(ramp.highBox.value(), 40);
+    EXPECT_EQ(ramp.width(), 300);
+    EXPECT_EQ(ramp.height(), std::max(ramp.lowBox.height(), ramp.highBox.height()) + 85);
+
+    ramp.lowBox.setValue(70);
+    EXPECT_EQ(settings.lowConfidenceBoundary, 70) << "stored at once, not reordered";
+    EXPECT_EQ(settings.highConfidenceBoundary, 40);
+    ramp.highBox.setValue(150);
+    EXPECT_EQ(settings.highConfidenceBoundary, 100) << "the box stops at 100";
+
+    settings.setBoundaries(10, 30);
+    EXPECT_EQ(ramp.lowBox.value(), 10) << "a change from elsewhere shows at once";
+    EXPECT_EQ(ramp.highBox.value(), 30);
+
+    dialog.showAllAction().trigger();
+    dialog.showPanelTitled("Confidence");
+    const auto seen = clickOnNextModal("Set to Defaults");
+    dialog.setToDefaultsAction().trigger();
+    EXPECT_EQ(seen->text, "Set Confidence preferences to the default settings?");
+    EXPECT_EQ(settings.lowConfidenceBoundary, 20);
+    EXPECT_EQ(settings.highConfidenceBoundary, 40);
+    auto* reopened = dynamic_cast<ConfidencesPreferencePanelWidget*>(dialog.currentWidget());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->confidenceWidget().lowBox.value(), 20);
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "UI/Application/RwQActions.h"
 #include "UI/Cluster/BridgedApplicationCluster.h"
 #include "UI/ProjectWindow/ProjectWindow.h"
+#include "UI/UserPreferences/UserPreferencesDialog.h"
 #include "UI_Common/LeakSuppressions.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,11 @@ TEST(ProjectWindowScreenTest, ActivatedWindowBindsItsCommandsAndIsCaptured)
     EXPECT_FALSE(actions.Close.isEnabled()) << "the project left the active path";
     QTest::qWait(700);
     EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folderName + "/preferences.png"));
+    auto* dialog = dynamic_cast<UserPreferencesDialog*>(preferences);
+    ASSERT_TRUE(dialog);
+    dialog->showPanelTitled("Confidence");
+    QTest::qWait(700);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folderName + "/preferences-confidence.png"));
     preferences->close();
     EXPECT_FALSE(cluster.preferencesWindow()) << "a closed preferences window is let go";
 }
