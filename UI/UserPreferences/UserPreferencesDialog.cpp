@@ -1,6 +1,7 @@
 #include "UI/UserPreferences/UserPreferencesDialog.h"
 
 #include "UI/UserPreferences/ConfidencesPreferencePanel.h"
+#include "UI/UserPreferences/StartStopCodonPreferencePanel.h"
 
 #include "ApplicationModel/Settings/SettingsGroup.h"
 #include "UI/HelperDialogs/MessageBox.h"
@@ -101,7 +102,7 @@ UserPreferencesDialog::UserPreferencesDialog(RwQActions& /*actions*/, ActivePath
     addPanel(placeholder(QStringLiteral("Contig"), QStringLiteral("Contig")));
     addPanel(placeholder(QStringLiteral("Motifs"), QStringLiteral("Contig")));
     addPanel(placeholder(QStringLiteral("Format\nRuler"), QStringLiteral("Format Ruler")));
-    addPanel(placeholder(QStringLiteral("Start-Stop"), QStringLiteral("Start - Stop")));
+    addPanel(std::make_unique<StartStopCodonPreferencePanel>());
     addCategory(QStringLiteral("Input/Output"));
     addPanel(placeholder(QStringLiteral("File Import"), QStringLiteral("File Import")));
     addPanel(placeholder(QStringLiteral("Report"), QStringLiteral("Report")));

@@ -6,6 +6,7 @@
 #include "ApplicationModel/Settings/ConfidenceSettings.h"
 #include "UI/Cluster/ApplicationCluster.h"
 #include "UI/UserPreferences/SequenceLabelSettings.h"
+#include "UI/UserPreferences/StartStopCodonPreferencePanel.h"
 
 #include <QFileOpenEvent>
 #include <QLocale>
@@ -46,6 +47,7 @@ void ReadweaverApplication::registerSettingsGroups()
         registerDisplaySettings(registry);
         registerPathSettings(registry);
         registerSequenceLabelSettings(registry);
+        registerStartStopCodonSettings(registry);
         return true;
     }();
     (void)registered;

@@ -159,3 +159,51 @@ TEST_F(UserPreferencesDialogTest, ConfidencePanelStoresEachEditAndFollowsTheGrou
 }
 
 } // namespace
+
+#include "UI/UserPreferences/StartStopCodonPreferencePanel.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+TEST(StartStopCodonSettingsTest, ModesRoundTripByNameAndUnknownNamesReadAsMinusOne)
+{
+    StartStopCodonSettings& settings = StartStopCodonSettings::instance();
+    for (int mode : {0, 1, 2}) {
+        settings.setHighlightMode(mode);
+        SettingsMap stored;
+        settings.storeValues(stored);
+        EXPECT_TRUE(stored["HighlightMode"].toString().size() > 0) << mode;
+        settings.setHighlightMode(-5);
+        settings.loadValues(stored);
+        EXPECT_EQ(settings.highlightMode(), mode);
+    }
+    QSignalSpy changed(&settings, &SettingsGroup::valuesChanged);
+    settings.loadValues({{"HighlightMode", "no such mode"}, {"SelectNextMetToStopMinBases", 12}});
+    EXPECT_EQ(settings.highlightMode(), -1);
+    EXPECT_EQ(settings.selectNextMetToStopMinBases(), 12);
+    settings.loadValues({});
+    EXPECT_EQ(changed.count(), 2) << "one signal per load, also for an empty map";
+    settings.setDefaults();
+    EXPECT_EQ(changed.count(), 2) << "restoring the defaults is silent";
+    EXPECT_EQ(settings.selectNextMetToStopMinBases(), 0);
+}
+
+TEST_F(UserPreferencesDialogTest, StartStopPageStoresWhenItGoes)
+{
+    StartStopCodonSettings& settings = StartStopCodonSettings::instance();
+    settings.setDefaults();
+    settings.setHighlightMode(3);
+    dialog.showPanelTitled("Start-Stop");
+    auto* panel = dynamic_cast<StartStopCodonPreferencePanelWidget*>(dialog.currentWidget());
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->none->isChecked()) << "an unknown mode shows None";
+    EXPECT_EQ(panel->nextMetBases->maximum(), 10000000);
+    panel->nextMetBases->setValue(20000000);
+    EXPECT_EQ(settings.selectNextMetToStopMinBases(), 0) << "not stored while shown";
+    dialog.showAllAction().trigger();
+    EXPECT_EQ(settings.selectNextMetToStopMinBases(), 10000000);
+    EXPECT_EQ(settings.highlightMode(), 0) << "None stores 0";
+}
+
+} // namespace
