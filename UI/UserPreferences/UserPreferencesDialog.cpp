@@ -1,6 +1,7 @@
 #include "UI/UserPreferences/UserPreferencesDialog.h"
 
 #include "UI/UserPreferences/ConfidencesPreferencePanel.h"
+#include "UI/UserPreferences/ContigPreferencePanel.h"
 #include "UI/UserPreferences/StartStopCodonPreferencePanel.h"
 
 #include "ApplicationModel/Settings/SettingsGroup.h"
@@ -99,7 +100,7 @@ UserPreferencesDialog::UserPreferencesDialog(RwQActions& /*actions*/, ActivePath
     addPanel(placeholder(QStringLiteral("New Project"), QStringLiteral("New Project")));
     addCategory(QStringLiteral("Display"));
     addPanel(placeholder(QStringLiteral("Trace"), QStringLiteral("Chromatogram")));
-    addPanel(placeholder(QStringLiteral("Contig"), QStringLiteral("Contig")));
+    addPanel(std::make_unique<ContigPreferencePanel>());
     addPanel(placeholder(QStringLiteral("Motifs"), QStringLiteral("Contig")));
     addPanel(placeholder(QStringLiteral("Format\nRuler"), QStringLiteral("Format Ruler")));
     addPanel(std::make_unique<StartStopCodonPreferencePanel>());

@@ -6,6 +6,7 @@
 #include "ApplicationModel/Settings/ConfidenceSettings.h"
 #include "UI/Cluster/ApplicationCluster.h"
 #include "UI/UserPreferences/SequenceLabelSettings.h"
+#include "UI/UserPreferences/ContigPreferencePanel.h"
 #include "UI/UserPreferences/StartStopCodonPreferencePanel.h"
 
 #include <QFileOpenEvent>
@@ -48,6 +49,7 @@ void ReadweaverApplication::registerSettingsGroups()
         registerPathSettings(registry);
         registerSequenceLabelSettings(registry);
         registerStartStopCodonSettings(registry);
+        registerContigSettings(registry);
         return true;
     }();
     (void)registered;

@@ -207,3 +207,54 @@ TEST_F(UserPreferencesDialogTest, StartStopPageStoresWhenItGoes)
 }
 
 } // namespace
+
+#include "UI/UserPreferences/ContigPreferencePanel.h"
+
+namespace {
+
+TEST(ContigSettingsTest, EverySortTypeRoundTripsByNameForBothKeys)
+{
+    ContigSettings& settings = ContigSettings::instance();
+    for (int type : {0, 1, 4, 5, 6, 7}) {
+        settings.setContigSortType(type);
+        settings.setSortTypeSelectedForSortOperation(type);
+        SettingsMap stored;
+        settings.storeValues(stored);
+        settings.setDefaults();
+        settings.setContigSortType(type == 0 ? 1 : 0);
+        settings.loadValues(stored);
+        EXPECT_EQ(settings.contigSortType(), type);
+        EXPECT_EQ(settings.sortTypeSelectedForSortOperation(), type);
+    }
+    settings.loadValues({{"ContigSortType", "Sideways"}});
+    EXPECT_EQ(settings.contigSortType(), -1);
+    settings.setDefaults();
+    EXPECT_EQ(settings.contigSortType(), 5);
+}
+
+TEST_F(UserPreferencesDialogTest, ContigPageStoresAClickOnceAndReportsUnknownTypes)
+{
+    RecordingAssertReporter::install();
+    ContigSettings& settings = ContigSettings::instance();
+    settings.setDefaults();
+    dialog.showPanelTitled("Contig");
+    auto* panel = dynamic_cast<ContigPreferencePanelWidget*>(dialog.currentWidget());
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->sortButtons.button(5)->isChecked());
+    EXPECT_FALSE(panel->fontSection->isEnabled());
+    QSignalSpy changed(&settings, &SettingsGroup::valuesChanged);
+    panel->sortButtons.button(7)->click();
+    panel->sortButtons.button(7)->click();
+    EXPECT_EQ(settings.contigSortType(), 7);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(settings.sortTypeSelectedForSortOperation(), 5) << "the page never changes it";
+
+    settings.setContigSortType(3);
+    ASSERT_EQ(RecordingAssertReporter::messages().size(), 1u);
+    EXPECT_EQ(RecordingAssertReporter::messages()[0], "Invalid ContigSortType");
+    panel->sortButtons.button(4)->click();
+    EXPECT_EQ(settings.contigSortType(), 4) << "still usable";
+    HXUtilities::AssertFailureReporter::instance().setReporter(nullptr);
+}
+
+} // namespace
