@@ -4,6 +4,7 @@
 #include "ApplicationModel/Settings/ApplicationSettings.h"
 #include "ApplicationModel/Settings/HistogramSettings.h"
 #include "ApplicationModel/Settings/ConfidenceSettings.h"
+#include "ApplicationModel/Settings/ProjectDefaultSettings.h"
 #include "UI/Cluster/ApplicationCluster.h"
 #include "UI/UserPreferences/SequenceLabelSettings.h"
 #include "UI/UserPreferences/ContigPreferencePanel.h"
@@ -50,6 +51,7 @@ void ReadweaverApplication::registerSettingsGroups()
         registerSequenceLabelSettings(registry);
         registerStartStopCodonSettings(registry);
         registerContigSettings(registry);
+        registerProjectDefaultSettings(registry);
         return true;
     }();
     (void)registered;
