@@ -2,6 +2,7 @@
 
 #include "UI/UserPreferences/ConfidencesPreferencePanel.h"
 #include "UI/UserPreferences/ContigPreferencePanel.h"
+#include "UI/UserPreferences/LabelsPreferencePanel.h"
 #include "UI/UserPreferences/StartStopCodonPreferencePanel.h"
 
 #include "ApplicationModel/Settings/SettingsGroup.h"
@@ -94,7 +95,7 @@ UserPreferencesDialog::UserPreferencesDialog(RwQActions& /*actions*/, ActivePath
     addPanel(placeholder(QStringLiteral("Settings"), QStringLiteral("General")));
     addPanel(placeholder(QStringLiteral("Auto Save"), QStringLiteral("Auto Save")));
     addPanel(std::make_unique<ConfidencesPreferencePanel>());
-    addPanel(placeholder(QStringLiteral("Labels"), QStringLiteral("Label and Name")));
+    addPanel(std::make_unique<LabelsPreferencePanel>());
     addPanel(placeholder(QStringLiteral("Keyboard"), QStringLiteral("Menu")));
     addPanel(placeholder(QStringLiteral("Sound"), QStringLiteral("Sound")));
     addPanel(placeholder(QStringLiteral("New Project"), QStringLiteral("New Project")));

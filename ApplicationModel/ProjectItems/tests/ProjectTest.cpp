@@ -1,6 +1,7 @@
 #include "ApplicationModel/ProjectItems/ContigProjectItem.h"
 #include "ApplicationModel/ProjectItems/Project.h"
 #include "ApplicationModel/ProjectItems/ProjectFile.h"
+#include "ApplicationModel/ProjectItems/tests/ContigFixtures.h"
 #include "Model/Contig.h"
 #include "Model/Exception.h"
 #include "Model/Fragment.h"
@@ -21,18 +22,6 @@
 namespace {
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
-
-HXModel::Contig* makeContig(const std::string& name, std::initializer_list<const char*> reads)
-{
-    auto* contig = new HXModel::Contig();
-    contig->setName(name, true);
-    int offset = 0;
-    for (const char* read : reads) {
-        contig->push_back(*new HXModel::Fragment(read, true, offset, false), offset);
-        ++offset;
-    }
-    return contig;
-}
 
 std::string readAll(const std::string& path)
 {
@@ -69,7 +58,7 @@ TEST(ProjectTest, NewProjectIsUntitledEmptyAndUnmodified)
 TEST(ProjectTest, AddedContigGetsTheLastItemAndMarksTheProject)
 {
     Project project {HXModel::ProjectSettings()};
-    HXModel::Contig* contig = makeContig("c1", {"ACGT", "CGTA"});
+    HXModel::Contig* contig = makeTestContig("c1", {"ACGT", "CGTA"});
     const auto item = project.addContig(contig);
     ASSERT_EQ(project.itemCount(), 1u);
     EXPECT_EQ(project.items().back(), item);
@@ -84,8 +73,8 @@ TEST(ProjectTest, AddedContigGetsTheLastItemAndMarksTheProject)
 TEST(ProjectTest, RebuildPutsContigsBeforeLooseFragmentsAndCountsAllFragments)
 {
     Project project {HXModel::ProjectSettings()};
-    project.addContig(makeContig("c1", {"ACGT", "CGTA"}));
-    project.addContig(makeContig("c2", {"GGGG"}));
+    project.addContig(makeTestContig("c1", {"ACGT", "CGTA"}));
+    project.addContig(makeTestContig("c2", {"GGGG"}));
     for (const char* name : {"f1", "f2", "f3"})
         project.newSequence(name);
     project.rebuildItems();
@@ -110,7 +99,7 @@ TEST(ProjectTest, SettingTheCurrentConsensusMethodChangesNothing)
 TEST(ContigProjectItemTest, ChildrenFollowTheContigAndOutOfRangeGivesNothing)
 {
     HXModel::ProjectContents contents;
-    HXModel::Contig* contig = makeContig("c", {"ACGT", "CGTA", "GTAC"});
+    HXModel::Contig* contig = makeTestContig("c", {"ACGT", "CGTA", "GTAC"});
     contents.addContig(contig);
     const auto item = ContigProjectItem::create(contig, &contents);
     ASSERT_EQ(item->childCount(), 3);
@@ -194,7 +183,7 @@ protected:
     std::string savedProject()
     {
         Project project {HXModel::ProjectSettings()};
-        project.addContig(makeContig("alpha", {"ACGTAC", "GTACGT"}));
+        project.addContig(makeTestContig("alpha", {"ACGTAC", "GTACGT"}));
         project.newSequence("loose");
         project.setComments("two lines\nof comment");
         const std::string path = pathOf("saved.rwp3");

@@ -2,6 +2,7 @@
 #include "UI/Cluster/ProjectCluster.h"
 
 #include "ApplicationModel/ProjectItems/Project.h"
+#include "ApplicationModel/ProjectItems/tests/ContigFixtures.h"
 #include "Model/Contig.h"
 #include "Model/Fragment.h"
 #include "Model/ProjectSettings.h"
@@ -26,11 +27,7 @@ const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplicat
 
 std::unique_ptr<HXModel::Contig> makeContig(const std::string& name)
 {
-    auto contig = std::make_unique<HXModel::Contig>();
-    contig->setName(name, true);
-    contig->push_back(*new HXModel::Fragment("ACGTACGT", true, 0, false), 0);
-    contig->push_back(*new HXModel::Fragment("GTACG", true, 2, false), 2);
-    return contig;
+    return std::unique_ptr<HXModel::Contig>(makeTestContig(name, {"ACGTACGT", "GTACG"}, 2));
 }
 
 // Types a file name into the next file dialog and accepts it.

@@ -1,6 +1,7 @@
 #include "UI/Project/ProjectInfoWindow.h"
 
 #include "ApplicationModel/ProjectItems/Project.h"
+#include "ApplicationModel/ProjectItems/tests/ContigFixtures.h"
 #include "Model/Contig.h"
 #include "Model/Fragment.h"
 #include "Model/ProjectSettings.h"
@@ -17,14 +18,6 @@ const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplicat
 
 class Root : public ActivePathRoot { };
 
-HXModel::Contig* makeContig(int reads)
-{
-    auto* contig = new HXModel::Contig();
-    for (int i = 0; i < reads; ++i)
-        contig->push_back(*new HXModel::Fragment("ACGT", true, i, false), i);
-    return contig;
-}
-
 class ProjectInfoWindowTest : public ::testing::Test {
 protected:
     RwQActions actions;
@@ -36,8 +29,8 @@ TEST_F(ProjectInfoWindowTest, TitleAndSizeFollowTheProject)
     Project project {HXModel::ProjectSettings()};
     for (const char* name : {"a", "b", "c"})
         project.newSequence(name);
-    project.addContig(makeContig(4));
-    project.addContig(makeContig(5));
+    project.addContig(makeTestContig("four", std::vector<std::string>(4, "ACGT")));
+    project.addContig(makeTestContig("five", std::vector<std::string>(5, "ACGT")));
     ProjectInfoWindow window(project, actions, &root);
     EXPECT_EQ(window.windowTitle(), "Info - Untitled Project");
     EXPECT_EQ(window.nameLabel().fullText(), "Untitled Project");

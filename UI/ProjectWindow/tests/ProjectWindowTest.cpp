@@ -2,6 +2,7 @@
 
 #include "ApplicationModel/ProjectItems/ContigProjectItem.h"
 #include "ApplicationModel/ProjectItems/Project.h"
+#include "ApplicationModel/ProjectItems/tests/ContigFixtures.h"
 #include "Model/Contig.h"
 #include "Model/Fragment.h"
 #include "Model/ProjectContents.h"
@@ -19,20 +20,11 @@ namespace {
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
-HXModel::Contig* makeContig(const std::string& name, int reads)
-{
-    auto* contig = new HXModel::Contig();
-    contig->setName(name, true);
-    for (int i = 0; i < reads; ++i)
-        contig->push_back(*new HXModel::Fragment("ACGTACGT", true, i, false), i);
-    return contig;
-}
-
 class ProjectWindowTest : public ::testing::Test {
 protected:
     ProjectWindowTest()
     {
-        project.addContig(makeContig("Alpha", 2));
+        project.addContig(makeTestContig("Alpha", {"ACGTACGT", "ACGTACGT"}));
         project.newSequence("alphabet");
         project.newSequence("beta");
     }

@@ -258,3 +258,33 @@ TEST_F(UserPreferencesDialogTest, ContigPageStoresAClickOnceAndReportsUnknownTyp
 }
 
 } // namespace
+
+#include "UI/UserPreferences/LabelsPreferencePanel.h"
+
+namespace {
+
+TEST_F(UserPreferencesDialogTest, LabelsPageStoresEachRowAndResets)
+{
+    SequenceLabelSettings& labels = SequenceLabelSettings::instance();
+    labels.setDefaults();
+    const SequenceLabel builtIn = labels.label(3);
+    dialog.showPanelTitled("Labels");
+    auto* panel = dynamic_cast<LabelsPreferencePanelWidget*>(dialog.currentWidget());
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->rows.size(), 7u);
+    ColorAndLabelWidget& third = *panel->rows[2];
+    EXPECT_EQ(third.nameEdit.text(), builtIn.name) << "rows show the stored labels";
+    EXPECT_EQ(third.colorBox.currentColor(), builtIn.color);
+
+    third.nameEdit.setText("Checked twice");
+    third.colorBox.setCurrentIndex(5);
+    EXPECT_EQ(labels.label(3).name, "Checked twice");
+    EXPECT_EQ(labels.label(3).color, third.colorBox.currentColor());
+    EXPECT_EQ(labels.label(2), SequenceLabelSettings().label(2)) << "other rows untouched";
+
+    panel->resetToDefaults();
+    EXPECT_EQ(labels.label(3), builtIn);
+    EXPECT_EQ(third.nameEdit.text(), builtIn.name);
+}
+
+} // namespace
