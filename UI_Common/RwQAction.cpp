@@ -65,8 +65,11 @@ void RwQAction::execute()
         // Returning is the quiet choice: calling the empty function would only throw out of a slot.
         return;
     }
+    // A handler may clear or replace its own action (closing a project unbinds Close): call a copy,
+    // so the function being run is not destroyed under it.
+    const boost::function<void()> running = executeFunction;
     try {
-        executeFunction();
+        running();
     } catch (const CanceledException&) {
     }
 }

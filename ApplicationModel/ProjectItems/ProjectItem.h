@@ -73,8 +73,14 @@ private:
     boost::weak_ptr<ProjectItem> parentItem;
 };
 
-// Finds an item's concrete kind; the kinds that answer override their operation.
+class ContigProjectItem;
+class AlignedFragmentProjectItem;
+
+// Finds an item's concrete kind: contig items and aligned fragment items call their operation;
+// root and plain fragment items call none.
 class ProjectItemVisitor {
 public:
     virtual ~ProjectItemVisitor() = default;
+    virtual void visitContig(const boost::shared_ptr<ContigProjectItem>&) { }
+    virtual void visitAlignedFragment(const boost::shared_ptr<AlignedFragmentProjectItem>&) { }
 };

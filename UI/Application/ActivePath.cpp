@@ -128,10 +128,12 @@ void AuxiliaryWindowRef::reset()
             closing->deactivate();
         closing->hide();
         // A reset usually runs inside the window's own close event, so the window is let go from
-        // the event loop, not here. A posted call still pending at exit is destroyed with the
-        // application, and the window with it.
-        if (QCoreApplication::instance())
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [closing] { }, Qt::QueuedConnection);
+        // the event loop, not here. The call is posted to the watcher: if the watcher goes first,
+        // the pending call and the window go with it, while the application can still destroy
+        // widgets.
+        QObject* context = watcher ? watcher : QCoreApplication::instance();
+        if (context)
+            QMetaObject::invokeMethod(context, [closing] { }, Qt::QueuedConnection);
     }
 }
 

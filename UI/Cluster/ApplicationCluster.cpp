@@ -2,9 +2,16 @@
 
 #include "ApplicationModel/Settings/HistogramSettings.h"
 #include "Model/Contig.h"
+#include "Model/Exception.h"
+#include "UI/Application/PathSettings.h"
+#include "UI/Application/ProjectFileDialogs.h"
 #include "UI/Application/RwQActions.h"
+#include "UI/HelperDialogs/MessageBox.h"
+#include "Utilities/Paths.h"
 #include "UI/HelperDialogs/AmbiguityHelperWindow.h"
 #include "UI/Services/HtmlFileViewer.h"
+#include "UI/UserPreferences/UserPreferencesDialog.h"
+#include "UI_Common/QtConnector.h"
 #include "Utilities/Assert.h"
 
 #include <QCoreApplication>
@@ -14,6 +21,8 @@
 #include <QTimer>
 
 #include <boost/bind/bind.hpp>
+#include <boost/ref.hpp>
+#include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
 
@@ -24,19 +33,31 @@ ApplicationCluster::ApplicationCluster(RwQActions& actions, PathSettings& pathSe
     , pathSettings(pathSettings)
     , menuBar(actions, pathSettings)
     , ambiguityHelper(boost::bind(&makeAmbiguityHelperWindow, static_cast<ActivePathItem*>(this)), this)
+    , preferences(boost::bind(&UserPreferencesDialog::create, boost::ref(actions), static_cast<ActivePathItem*>(this)),
+                  this)
 {
+    pathSettings.setOpenCallback([this](const boost::filesystem::path& path) { openProject(path.string()); });
     activate();
 }
 
 ApplicationCluster::~ApplicationCluster()
 {
+    pathSettings.clearOpenCallback();
+    actions.NewProject.clearExecuteFunction();
+    actions.Open.clearExecuteFunction();
+    // The project windows leave the active path before their clusters go.
+    activate();
+    projectClusters.clear();
     // The viewers go first: their chain parent is this cluster.
     for (AuxiliaryWindowRef& viewer : viewers)
         if (AuxiliaryWindow* window = viewer.window())
             window->removeEventFilter(this);
     viewers.clear();
-    if (AuxiliaryWindow* helper = ambiguityHelper.window())
-        helper->removeEventFilter(this);
+    for (AuxiliaryWindowRef* tool : {&ambiguityHelper, &preferences})
+        if (AuxiliaryWindow* window = tool->window())
+            window->removeEventFilter(this);
+    preferences.reset();
+    actions.UserPreferences.clearExecuteFunction();
     actions.AmbiguityHelper.clearExecuteFunction();
     actions.ViewConfidenceHistogram60.clearExecuteFunction();
     actions.ViewConfidenceHistogram100.clearExecuteFunction();
@@ -44,6 +65,11 @@ ApplicationCluster::~ApplicationCluster()
 
 void ApplicationCluster::activated()
 {
+    actions.NewProject.setExecuteFunction([this] {
+        browseExternalData((HXUtilities::Paths::userDocumentsPath() / "Brindle Works" / "Readweaver").string());
+    });
+    actions.Open.setExecuteFunction([this] { openProjectWithDialog(); });
+    actions.UserPreferences.setExecuteFunction([this] { showPreferences(); });
     actions.AmbiguityHelper.setExecuteFunction([this] { showAmbiguityHelper(); });
     actions.ViewConfidenceHistogram60.setExecuteFunction([this] { toggleHistogram(HistogramSettings::Confidence60); });
     actions.ViewConfidenceHistogram100.setExecuteFunction(
@@ -52,6 +78,9 @@ void ApplicationCluster::activated()
 
 void ApplicationCluster::deactivated()
 {
+    actions.NewProject.clearExecuteFunction();
+    actions.Open.clearExecuteFunction();
+    actions.UserPreferences.clearExecuteFunction();
     actions.AmbiguityHelper.clearExecuteFunction();
     actions.ViewConfidenceHistogram60.clearExecuteFunction();
     actions.ViewConfidenceHistogram100.clearExecuteFunction();
@@ -69,7 +98,7 @@ bool ApplicationCluster::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Close)
         return QObject::eventFilter(watched, event);
-    bool matched = ambiguityHelper.noteClosedAndReturn(watched);
+    bool matched = ambiguityHelper.noteClosedAndReturn(watched) || preferences.noteClosedAndReturn(watched);
     for (AuxiliaryWindowRef& viewer : viewers)
         matched = viewer.noteClosed(watched) || matched;
     viewers.erase(std::remove_if(viewers.begin(), viewers.end(), holdsNoHtmlViewer), viewers.end());
@@ -84,14 +113,108 @@ void ApplicationCluster::insertContig(std::unique_ptr<HXModel::Contig> contig)
     }
     qCInfo(corvantCluster, "insertContig: \"%s\" with %zu fragments", contig->name().c_str(),
            contig->fragments().size());
-    // No project can be open yet: project clusters arrive with the project file.
-    HXASSERT(false, "No project to insert into");
+    if (projectClusters.empty()) {
+        HXASSERT(false, "No project to insert into");
+        return;
+    }
+    (*projectClusters.begin())->addContig(contig.release());
+}
+
+void ApplicationCluster::openProject(const std::string& path)
+{
+    const QString title = tr("Open Project");
+    const QString qPath = QString::fromUtf8(path.c_str());
+    try {
+        if (!boost::filesystem::exists(boost::filesystem::status(path))) {
+            HXMessageBox::notify(QMessageBox::Critical, title, tr("File \"%1\" not found.").arg(qPath),
+                                 tr("Try opening another project."), nullptr);
+            return;
+        }
+        try {
+            closeAllProjects();
+        } catch (const RwQAction::CanceledException&) {
+            return;
+        }
+        showAndAdopt(ProjectCluster::open(actions, pathSettings, path));
+        qCInfo(corvantCluster, "openProject: \"%s\"", path.c_str());
+        return;
+    } catch (const RwQAction::CanceledException&) {
+    } catch (const HXModel::FileSharingException& error) {
+        HXMessageBox::notify(QMessageBox::Critical, title, tr("Could not open file \"%1\".").arg(qPath),
+                             QString::fromUtf8(error.error().c_str()), nullptr);
+    } catch (const HXModel::IOException&) {
+        HXMessageBox::notify(QMessageBox::Critical, title,
+                             tr("The file \"%1\" is not a valid Readweaver project.").arg(qPath),
+                             tr("Try opening another project."), nullptr);
+    } catch (const std::runtime_error& error) {
+        qCWarning(corvantCluster, "openProject: \"%s\": %s", path.c_str(), error.what());
+        HXMessageBox::notify(QMessageBox::Critical, title,
+                             tr("The file %1 is damaged.\nPlease restart Readweaver.").arg(qPath), QString(), nullptr);
+    }
+    pathSettings.removeOpenRecent(path);
+}
+
+void ApplicationCluster::openProjectWithDialog()
+{
+    closeAllProjects();
+    const boost::filesystem::path chosen = getOpenProjectFileName(pathSettings.lastFolder());
+    if (!chosen.empty())
+        openProject(chosen.string());
+}
+
+void ApplicationCluster::closeAllProjects()
+{
+    // Every project is asked before any closes, so a cancel leaves them all open.
+    for (const boost::shared_ptr<ProjectCluster>& cluster : std::set<boost::shared_ptr<ProjectCluster>>(projectClusters))
+        cluster->saveIfModified();
+    activate();
+    projectClusters.clear();
+}
+
+boost::shared_ptr<ProjectCluster>
+ApplicationCluster::adoptProjectCluster(const boost::shared_ptr<ProjectCluster>& cluster)
+{
+    static_cast<ActivePathItem*>(cluster.get())->setParent(this);
+    checked_connect(cluster.get(), SIGNAL(projectClusterClosing(ProjectClusterWeakPtr)), this,
+                    SLOT(projectClusterClosing(ProjectClusterWeakPtr)));
+    checked_connect(cluster.get(), SIGNAL(projectClusterRevert(ProjectClusterWeakPtr)), this,
+                    SLOT(projectClusterRevert(ProjectClusterWeakPtr)));
+    projectClusters.insert(cluster);
+    return cluster;
+}
+
+void ApplicationCluster::showAndAdopt(const boost::shared_ptr<ProjectCluster>& cluster)
+{
+    adoptProjectCluster(cluster)->createProjectWindow();
+}
+
+void ApplicationCluster::projectClusterClosing(ProjectClusterWeakPtr cluster)
+{
+    activate();
+    projectClusters.erase(boost::shared_ptr<ProjectCluster>(cluster));
+    projectsClosed();
+}
+
+void ApplicationCluster::projectClusterRevert(ProjectClusterWeakPtr cluster)
+{
+    const boost::shared_ptr<ProjectCluster> reverted(cluster);
+    const std::string path = reverted->path();
+    activate();
+    projectClusters.erase(reverted);
+    // Through the open command, so a file that went missing or was damaged since it was opened
+    // is reported instead of escaping from the signal.
+    openProject(path);
 }
 
 void ApplicationCluster::showAmbiguityHelper()
 {
     qCInfo(corvantCluster, "showAmbiguityHelper");
     ambiguityHelper.show();
+}
+
+void ApplicationCluster::showPreferences()
+{
+    preferences.show();
 }
 
 void ApplicationCluster::browseExternalData(const std::string& folder)

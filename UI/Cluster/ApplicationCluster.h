@@ -2,19 +2,25 @@
 // every bridge event. It is built once by the application object's cluster factory and lives as
 // long as the application. Every operation runs on the GUI thread.
 //
-// Windows it will own (project clusters, the Ambiguity Helper, the advanced option editors, the
-// external data browser, the HTML viewers) are not built yet; until they are, each operation
-// records what it was asked in the "corvant.cluster" log category and changes nothing else.
+// It owns the open project's cluster (at most one project is open at a time), the Ambiguity
+// Helper and the report viewers. The advanced option editors and the external data browser are
+// not built yet; their operations record what they were asked in the "corvant.cluster" log
+// category and change nothing else.
 #pragma once
 
 #include "UI/Application/ActivePath.h"
 #include "UI/Application/MenuBar.h"
 
+#include "UI/Cluster/ProjectCluster.h"
+
 #include <QLoggingCategory>
 #include <QObject>
 
+#include <boost/shared_ptr.hpp>
+
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,9 +47,22 @@ public:
     ~ApplicationCluster() override;
 
     // A null contig is refused (logged, nothing inserted). With no project open the failed
-    // assertion "No project to insert into" is reported and the contig is dropped.
+    // assertion "No project to insert into" is reported and the contig is dropped; otherwise the
+    // first open project adopts it.
     void insertContig(std::unique_ptr<HXModel::Contig> contig);
+
+    // Closes the open projects and opens the project file at `path`; failures are shown in a
+    // message box and take the path off the recent list.
+    void openProject(const std::string& path);
+    void openProjectWithDialog();
+    // Asks each modified project whether to save; a cancel (RwQAction::CanceledException) leaves
+    // every project open.
+    void closeAllProjects();
+    boost::shared_ptr<ProjectCluster> adoptProjectCluster(const boost::shared_ptr<ProjectCluster>& cluster);
+    const std::set<boost::shared_ptr<ProjectCluster>>& openProjects() const { return projectClusters; }
     void showAmbiguityHelper();
+    void showPreferences();
+    AuxiliaryWindow* preferencesWindow() const { return preferences.window(); }
     void browseExternalData(const std::string& folder);
     // The delay is clamped to maximumCompanionDelayMilliseconds and waited on a timer, so the GUI
     // thread keeps running meanwhile.
@@ -70,6 +89,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
     std::size_t openViewerCount() const { return viewers.size(); }
 
+public slots:
+    void projectClusterClosing(ProjectClusterWeakPtr cluster);
+    void projectClusterRevert(ProjectClusterWeakPtr cluster);
+
 protected:
     RwQActions& actions;
     PathSettings& pathSettings;
@@ -85,5 +108,8 @@ private:
     void openAdvancedOptionsEditor(const char* toolName);
     std::vector<AuxiliaryWindowRef> viewers;
     AuxiliaryWindowRef ambiguityHelper;
+    AuxiliaryWindowRef preferences;
     void showExternalDataBrowser(const std::string& folder);
+    void showAndAdopt(const boost::shared_ptr<ProjectCluster>& cluster);
+    std::set<boost::shared_ptr<ProjectCluster>> projectClusters;
 };

@@ -26,7 +26,13 @@ public:
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QApplication>(argc, argv);
     }
-    void TearDown() override { application.reset(); }
+    void TearDown() override
+    {
+        // Windows let go from the event loop go while the application can still destroy them.
+        if (application)
+            QCoreApplication::sendPostedEvents(nullptr, 0);
+        application.reset();
+    }
 
 private:
     std::unique_ptr<QApplication> application;

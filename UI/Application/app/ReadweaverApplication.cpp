@@ -4,8 +4,11 @@
 #include "ApplicationModel/Settings/ApplicationSettings.h"
 #include "ApplicationModel/Settings/HistogramSettings.h"
 #include "ApplicationModel/Settings/ConfidenceSettings.h"
+#include "ApplicationModel/Settings/ProjectDefaultSettings.h"
 #include "UI/Cluster/ApplicationCluster.h"
 #include "UI/UserPreferences/SequenceLabelSettings.h"
+#include "UI/UserPreferences/ContigPreferencePanel.h"
+#include "UI/UserPreferences/StartStopCodonPreferencePanel.h"
 
 #include <QFileOpenEvent>
 #include <QLocale>
@@ -46,6 +49,9 @@ void ReadweaverApplication::registerSettingsGroups()
         registerDisplaySettings(registry);
         registerPathSettings(registry);
         registerSequenceLabelSettings(registry);
+        registerStartStopCodonSettings(registry);
+        registerContigSettings(registry);
+        registerProjectDefaultSettings(registry);
         return true;
     }();
     (void)registered;
@@ -71,12 +77,16 @@ ReadweaverApplication::~ReadweaverApplication()
 {
     // The cluster goes first: its windows and bindings refer to the action table.
     cluster.reset();
+    // Closed tool windows are let go from the event loop; release the ones still waiting while
+    // the application can still destroy widgets.
+    QCoreApplication::sendPostedEvents(nullptr, 0);
     SequenceLabelSettings::instance().detachLabelActions();
 }
 
 void ReadweaverApplication::requestExit()
 {
     try {
+        cluster->closeAllProjects();
         cluster->projectsClosed();
     } catch (const RwQAction::CanceledException&) {
     }
@@ -104,6 +114,11 @@ bool ReadweaverApplication::event(QEvent* event)
 {
     if (event->type() == QEvent::Close) {
         requestExit();
+        return true;
+    }
+    // Project files handed to the application by the desktop.
+    if (event->type() == QEvent::FileOpen) {
+        cluster->openProject(static_cast<QFileOpenEvent*>(event)->file().toUtf8().toStdString());
         return true;
     }
 

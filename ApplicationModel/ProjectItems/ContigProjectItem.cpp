@@ -1,0 +1,187 @@
+#include "ApplicationModel/ProjectItems/ContigProjectItem.h"
+
+#include "ApplicationModel/Settings/ApplicationSettings.h"
+#include "ApplicationModel/Settings/ConfidenceSettings.h"
+#include "ApplicationModel/Settings/HighliterSettings.h"
+#include "Model/Contig.h"
+#include "Model/Fragment.h"
+#include "Model/ProjectContents.h"
+#include "Model/PropertyMap.h"
+#include "Utilities/Assert.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <sstream>
+
+ContigProjectItem::ContigProjectItem(HXModel::Contig* contig, HXModel::ProjectContents* contents)
+    : contigPointer(contig)
+    , contents(contents)
+{
+}
+
+ContigProjectItem::ContigProjectItem(const AlignedProjectItems& children, HXModel::Contig* contig,
+                                     HXModel::ProjectContents* contents)
+    : contigPointer(contig)
+    , contents(contents)
+    , children(children)
+{
+}
+
+ContigProjectItem::~ContigProjectItem() = default;
+
+boost::shared_ptr<ContigProjectItem> ContigProjectItem::create(HXModel::Contig* contig,
+                                                               HXModel::ProjectContents* contents)
+{
+    auto item = boost::make_shared<ContigProjectItem>(contig, contents);
+    item->rebuildItems();
+    return item;
+}
+
+boost::shared_ptr<ContigProjectItem> ContigProjectItem::createWithItems(const AlignedProjectItems& children,
+                                                                        HXModel::Contig* contig,
+                                                                        HXModel::ProjectContents* contents)
+{
+    return boost::make_shared<ContigProjectItem>(children, contig, contents);
+}
+
+void ContigProjectItem::accept(ProjectItemVisitor& visitor)
+{
+    visitor.visitContig(boost::static_pointer_cast<ContigProjectItem>(shared_from_this()));
+}
+
+ProjectItemPtr ContigProjectItem::child(int index) const
+{
+    if (index < 0 || std::size_t(index) >= children.size())
+        return {};
+    return children[std::size_t(index)];
+}
+
+int ContigProjectItem::childCount() const { return int(children.size()); }
+
+int ContigProjectItem::childIndex(const ProjectItemPtr& item) const
+{
+    const auto found = std::find_if(children.begin(), children.end(),
+                                    [&](const AlignedFragmentProjectItemPtr& child) { return child == item; });
+    if (found == children.end()) {
+        const std::string text = "Project Item: " + (item ? item->name() : QString()).toStdString()
+                                 + " not in contig: " + name().toStdString();
+        HXASSERT(false, text.c_str());
+    }
+    return int(found - children.begin());
+}
+
+bool ContigProjectItem::represents(const HXModel::Sequence* sequence) const { return sequence == contigPointer; }
+bool ContigProjectItem::hasExperimentalData() const { return contigPointer->hasExperimentalData(); }
+HXModel::Color ContigProjectItem::labelColor() const { return contigPointer->color(); }
+QString ContigProjectItem::comment() const { return QString::fromLatin1(contigPointer->comments().c_str()); }
+HXModel::ABNHandle ContigProjectItem::handle() const { return contigPointer->abnHandle(); }
+QIcon ContigProjectItem::icon() const { return QIcon(QStringLiteral(":/images/contig.png")); }
+HXModel::Kind ContigProjectItem::kind() const { return contigPointer->kind(); }
+QString ContigProjectItem::label() const { return QString::fromLatin1(contigPointer->label().c_str()); }
+boost::posix_time::ptime ContigProjectItem::modifiedDate() const { return contigPointer->modifiedDate(); }
+QString ContigProjectItem::name() const { return QString::fromLatin1(contigPointer->name().c_str()); }
+QString ContigProjectItem::sample() const { return QLatin1String(""); }
+std::uint64_t ContigProjectItem::size() const { return contigPointer->size(); }
+
+std::string ContigProjectItem::htmlDescription() const
+{
+    std::ostringstream html;
+    html << "<h1>" << (contigPointer->isReferenceSequence() ? "Reference " : "") << "Contig of "
+         << contigPointer->fragments().size() << " fragments</h1>"
+         << "<u>Consensus Length</u>: " << contigPointer->size() << "<br/><br/>";
+    HXModel::PropertyMap propertyMap;
+    contigPointer->getProperties(propertyMap);
+    html << propertyMap.toHtml() << "<br/><br/>"
+         << "<h2>Consensus</h2>"
+         << htmlBaseTable(*contigPointer, "",
+                          [](const HXModel::Base& base) { return std::string(1, base.consensusBullet()); })
+         << "<br/><br/><hr/><br/>";
+    for (const AlignedFragmentProjectItemPtr& child : children)
+        html << child->htmlDescription();
+    return html.str();
+}
+
+void ContigProjectItem::recalculateConsensus()
+{
+    for (const AlignedFragmentProjectItemPtr& child : children)
+        child->recalculateConsensus();
+    contigPointer->calculateConsensus();
+}
+
+std::vector<ProjectItemPtr> ContigProjectItem::projectItems() const
+{
+    return std::vector<ProjectItemPtr>(children.begin(), children.end());
+}
+
+std::vector<HXModel::Fragment*> ContigProjectItem::fragmentsOf(const AlignedProjectItems& items)
+{
+    std::vector<HXModel::Fragment*> fragments;
+    fragments.reserve(items.size());
+    for (const AlignedFragmentProjectItemPtr& item : items)
+        fragments.push_back(item->fragment());
+    return fragments;
+}
+
+void ContigProjectItem::addFragmentsTo(HXModel::Arrangement& arrangement) const
+{
+    for (const AlignedFragmentProjectItemPtr& child : children)
+        child->addTo(arrangement);
+}
+
+AlignedFragmentProjectItemPtr ContigProjectItem::itemFor(const HXModel::Fragment* fragment) const
+{
+    for (const AlignedFragmentProjectItemPtr& child : children)
+        if (child->represents(fragment))
+            return child;
+    HXASSERT(false, "Fragment not managed");
+    return {};
+}
+
+HXModel::ProjectSettings& ContigProjectItem::projectSettings() const { return contents->settings(); }
+
+RealBaseDisplayProperties ContigProjectItem::displayProperties() const
+{
+    return RealBaseDisplayProperties(ApplicationSettings::instance(), contents->settings(),
+                                     HighliterSettings::instance(), ConfidenceSettings::instance(), QFont(), 0);
+}
+
+boost::shared_ptr<dna::CompositeBaseFormat> ContigProjectItem::baseFormat() const
+{
+    return makeCompositeBaseFormat(displayProperties());
+}
+
+HXModel::BaseContainer::Range ContigProjectItem::consensusRange(const HXUtilities::Intervals::Interval& interval) const
+{
+    return contigPointer->bases().rangeAt(interval);
+}
+
+void ContigProjectItem::rebuildItems()
+{
+    const HXModel::Contig::Fragments fragments = contigPointer->fragments();
+    const ProjectItemPtr self = shared_from_this();
+    const RealBaseDisplayProperties properties = displayProperties();
+    AlignedProjectItems rebuilt;
+    rebuilt.reserve(fragments.size());
+    for (HXModel::Fragment* fragment : fragments)
+        rebuilt.push_back(boost::make_shared<AlignedFragmentProjectItem>(fragment, self, properties));
+    children.swap(rebuilt);
+    for (const AlignedFragmentProjectItemPtr& child : children)
+        child->setParent(self);
+}
+
+AlignedProjectItems ContigProjectItem::removeSequences(const AlignedProjectItems& items)
+{
+    contigPointer->removeFragments(fragmentsOf(items));
+    for (const AlignedFragmentProjectItemPtr& item : items) {
+        item->setParent({});
+        children.erase(std::remove(children.begin(), children.end(), item), children.end());
+    }
+    emit sequencesRemoved(items);
+    return items;
+}
+
+AlignedProjectItems ContigProjectItem::removeAllSequences()
+{
+    return removeSequences(AlignedProjectItems(children));
+}

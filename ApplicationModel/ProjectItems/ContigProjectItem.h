@@ -1,0 +1,88 @@
+// The item of one contig of an open project. Its children are one aligned fragment item per
+// fragment, in display order. It is also the object through which a contig's views hear of
+// changes made through the item: each such change emits one of its signals.
+#pragma once
+
+#include "ApplicationModel/ProjectItems/FragmentProjectItem.h"
+
+#include <QObject>
+
+#include <vector>
+
+namespace HXModel {
+class Contig;
+class ProjectContents;
+class ProjectSettings;
+}
+
+using AlignedProjectItems = std::vector<AlignedFragmentProjectItemPtr>;
+
+class ContigProjectItem : public QObject, public ProjectItem {
+    Q_OBJECT
+
+public:
+    // Use create: the children need the item's shared self-reference.
+    ContigProjectItem(HXModel::Contig* contig, HXModel::ProjectContents* contents);
+    ContigProjectItem(const AlignedProjectItems& children, HXModel::Contig* contig, HXModel::ProjectContents* contents);
+    ~ContigProjectItem() override;
+
+    static boost::shared_ptr<ContigProjectItem> create(HXModel::Contig* contig, HXModel::ProjectContents* contents);
+    static boost::shared_ptr<ContigProjectItem> createWithItems(const AlignedProjectItems& children,
+                                                                HXModel::Contig* contig,
+                                                                HXModel::ProjectContents* contents);
+
+    void accept(ProjectItemVisitor& visitor) override;
+    ProjectItemPtr child(int index) const override;
+    int childCount() const override;
+    int childIndex(const ProjectItemPtr& child) const override;
+    bool represents(const HXModel::Sequence* sequence) const override;
+    bool hasExperimentalData() const override;
+    HXModel::Color labelColor() const override;
+    QString comment() const override;
+    HXModel::ABNHandle handle() const override;
+    QIcon icon() const override;
+    HXModel::Kind kind() const override;
+    QString label() const override;
+    boost::posix_time::ptime modifiedDate() const override;
+    QString name() const override;
+    QString sample() const override;
+    std::uint64_t size() const override;
+    std::string htmlDescription() const override;
+    void recalculateConsensus() override;
+
+    HXModel::Contig* contig() const { return contigPointer; }
+    AlignedProjectItems items() const { return children; }
+    std::vector<ProjectItemPtr> projectItems() const;
+    std::vector<HXModel::Fragment*> fragments() const { return fragmentsOf(children); }
+    static std::vector<HXModel::Fragment*> fragmentsOf(const AlignedProjectItems& items);
+    void addFragmentsTo(HXModel::Arrangement& arrangement) const;
+    // Empty, after reporting "Fragment not managed", for a fragment no child stands for.
+    AlignedFragmentProjectItemPtr itemFor(const HXModel::Fragment* fragment) const;
+    HXModel::ProjectSettings& projectSettings() const;
+    RealBaseDisplayProperties displayProperties() const;
+    boost::shared_ptr<dna::CompositeBaseFormat> baseFormat() const;
+    HXModel::BaseContainer::Range consensusRange(const HXUtilities::Intervals::Interval& interval) const;
+
+    void rebuildItems();
+    // The fragments leave the contig; the caller owns them afterwards.
+    AlignedProjectItems removeSequences(const AlignedProjectItems& items);
+    AlignedProjectItems removeAllSequences();
+
+signals:
+    void contigContentsChanged();
+    void orderHasChanged();
+    void scrollOnInsert(int baseCount);
+    // Named apart from the operation that emits it, so the two do not overload.
+    void sequencesRemoved(AlignedProjectItems items);
+    void fragmentBasesDeleted(HXModel::Fragment& fragment);
+    void fragmentChangedSignal(HXModel::Fragment& fragment);
+    void contigOffsetsReadjusted(int delta);
+    void referenceSequenceToggledSignal();
+
+private:
+    HXModel::Contig* contigPointer;
+    HXModel::ProjectContents* contents;
+    AlignedProjectItems children;
+};
+
+using ContigProjectItemPtr = boost::shared_ptr<ContigProjectItem>;

@@ -1,0 +1,137 @@
+#include "ApplicationModel/ProjectItems/ProjectFile.h"
+
+#include "Model/Exception.h"
+#include "Model/ModelArchive.h"
+#include "Model/ProjectContents.h"
+#include "Model/PropertyMap.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+// Reads the sections of a file already in memory; every count is checked against what is left.
+class SectionReader {
+public:
+    explicit SectionReader(const std::string& text) : text(text) { }
+
+    std::string line()
+    {
+        const std::size_t end = text.find('\n', position);
+        if (end == std::string::npos)
+            throw std::runtime_error("project file ends inside a line");
+        std::string result = text.substr(position, end - position);
+        position = end + 1;
+        return result;
+    }
+
+    // Reads "<kind> <count>" and the count bytes after it; false at "end".
+    bool section(std::string& kind, std::string& body)
+    {
+        std::istringstream header(line());
+        std::uint64_t count = 0;
+        header >> kind;
+        if (kind == "end")
+            return false;
+        if (!(header >> count) || !header.eof())
+            throw std::runtime_error("project file has a malformed section header");
+        if (count >= text.size() - position)
+            throw std::runtime_error("project file section is longer than the file");
+        body = text.substr(position, std::size_t(count));
+        position += std::size_t(count);
+        if (text[position++] != '\n')
+            throw std::runtime_error("project file section is not terminated");
+        return true;
+    }
+
+private:
+    const std::string& text;
+    std::size_t position = 0;
+};
+
+void appendSection(std::string& out, const char* kind, const std::string& body)
+{
+    out += kind;
+    out += ' ';
+    out += std::to_string(body.size());
+    out += '\n';
+    out += body;
+    out += '\n';
+}
+
+} // namespace
+
+ProjectFile::ProjectFile(std::string path) : filePath(std::move(path)) { }
+
+void ProjectFile::load(HXModel::ProjectContents& contents)
+{
+    QFile file(QString::fromStdString(filePath));
+    if (!file.open(QIODevice::ReadOnly))
+        throw HXModel::FileSharingException(0, file.errorString().toStdString());
+    if (std::uint64_t(file.size()) > maximumFileSize)
+        throw HXModel::IOException(0, "file too large");
+    const QByteArray bytes = file.readAll();
+    const std::string text(bytes.constData(), std::size_t(bytes.size()));
+
+    SectionReader reader(text);
+    if (text.compare(0, std::strlen(magicLine), magicLine) != 0 || reader.line() != magicLine)
+        throw HXModel::IOException(0, "not a companion project");
+    int format = 0;
+    {
+        std::istringstream formatLine(reader.line());
+        std::string word;
+        if (!(formatLine >> word >> format) || word != "format" || format < 1)
+            throw std::runtime_error("project file has no format line");
+    }
+    if (format > currentFormat)
+        throw HXModel::IOException(0, "written by a newer version");
+
+    std::string kind;
+    std::string body;
+    try {
+        while (reader.section(kind, body)) {
+            if (kind == "properties") {
+                contents.setProperties(HXModel::PropertyMap(body));
+            } else if (kind == "contig") {
+                contents.addContig(HXModel::readContigArchive(body).release());
+            } else if (kind == "fragment") {
+                contents.addFragment(HXModel::readFragmentArchive(body).release());
+            } else {
+                throw std::runtime_error("project file has an unknown section \"" + kind + "\"");
+            }
+        }
+    } catch (const std::runtime_error&) {
+        throw;
+    } catch (const std::exception& error) {
+        // Archive errors of the serialization library are damage too.
+        throw std::runtime_error(error.what());
+    }
+    contents.setFilePath(filePath);
+    contents.resetDirty();
+    olderFormat = format < currentFormat;
+    readOnly = !QFileInfo(file).isWritable();
+}
+
+void ProjectFile::save(const HXModel::ProjectContents& contents)
+{
+    std::string out = magicLine;
+    out += "\nformat " + std::to_string(currentFormat) + "\n";
+    appendSection(out, "properties", contents.properties().toXml());
+    for (const HXModel::Contig* contig : contents.contigs())
+        appendSection(out, "contig", HXModel::writeModelArchive(*contig));
+    for (const HXModel::Fragment* fragment : contents.fragments())
+        appendSection(out, "fragment", HXModel::writeModelArchive(*fragment));
+    out += "end\n";
+
+    QSaveFile file(QString::fromStdString(filePath));
+    if (!file.open(QIODevice::WriteOnly) || file.write(out.data(), qint64(out.size())) != qint64(out.size())
+        || !file.commit())
+        throw std::runtime_error("cannot write " + filePath + ": " + file.errorString().toStdString());
+    readOnly = false;
+    olderFormat = false;
+}

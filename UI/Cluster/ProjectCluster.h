@@ -1,0 +1,104 @@
+// The controller of one open project: it owns the project, its window and one contig cluster per
+// opened contig, binds the project commands while its window is on the active path, and runs the
+// save, close, revert and import dialogs. It tells the application cluster through two signals
+// when the project is to be closed or reverted; the receiver drops its reference inside the slot,
+// so the cluster keeps itself alive until the emission returns.
+#pragma once
+
+#include "ApplicationModel/ProjectItems/Project.h"
+#include "UI/Application/ActivePath.h"
+#include "UI/Cluster/Cluster.h"
+
+#include <QLoggingCategory>
+#include <QObject>
+
+#include <boost/filesystem/path.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace HXModel {
+class Contig;
+class ProjectSettings;
+}
+class RwQActions;
+class PathSettings;
+class ProjectWindow;
+class ContigProjectItem;
+class ProjectCluster;
+
+using ProjectClusterWeakPtr = boost::weak_ptr<ProjectCluster>;
+Q_DECLARE_METATYPE(ProjectClusterWeakPtr)
+
+Q_DECLARE_LOGGING_CATEGORY(corvantProject)
+
+class ProjectCluster : public QObject, public Cluster, public ActivePathItem {
+    Q_OBJECT
+
+public:
+    // A new, untitled project.
+    ProjectCluster(RwQActions& actions, PathSettings& pathSettings, const HXModel::ProjectSettings& settings);
+    // The project of a file; throws what reading the file throws, and cancels (after the notice)
+    // when the user declines an older file. The path joins the recent projects.
+    ProjectCluster(RwQActions& actions, PathSettings& pathSettings, const std::string& path);
+    ~ProjectCluster() override;
+
+    static boost::shared_ptr<ProjectCluster> open(RwQActions& actions, PathSettings& pathSettings,
+                                                  const std::string& path);
+
+    Project& project() { return projectModel; }
+    std::string path() const { return projectModel.path(); }
+    ProjectWindow* window() const { return projectWindow.get(); }
+    // The project information window while it is shown.
+    AuxiliaryWindow* infoWindow() const { return infoWindowRef.window(); }
+    void showProjectInfo() { infoWindowRef.show(); }
+
+    void createProjectWindow();
+    void addContig(HXModel::Contig* contig);
+    void openEditorFor(const ProjectItemPtr& item);
+
+    // Asks whether to save a modified project: Save saves, Discard goes on, Cancel (or a failed
+    // save) throws RwQAction::CanceledException.
+    void saveIfModified();
+    void closeProject();
+    void save();
+    void saveAs();
+    void revert();
+    void importProjectWithDialog();
+    void importProject(const boost::filesystem::path& path);
+    void createNewSequence();
+    void setConsensusMethod(int method);
+
+    static void showOlderVersionNotice();
+    static void showReadOnlyNotice();
+
+    void activated() override;
+    void deactivated() override;
+    void refresh() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    void projectClusterClosing(ProjectClusterWeakPtr cluster);
+    void projectClusterRevert(ProjectClusterWeakPtr cluster);
+
+private:
+    boost::shared_ptr<ProjectCluster> self();
+    void runSaveStep(void (ProjectCluster::*step)());
+    bool confirmRevert();
+    void releaseWindow();
+    void saveToFile();
+    void saveToNewFile();
+    void updateRevertAction();
+    void updateConsensusActions();
+    void markWindowModified();
+    void openContigEditor(const boost::shared_ptr<ContigProjectItem>& item);
+
+    RwQActions& actions;
+    PathSettings& pathSettings;
+    Project projectModel;
+    boost::shared_ptr<ProjectWindow> projectWindow;
+    AuxiliaryWindowRef infoWindowRef;
+};

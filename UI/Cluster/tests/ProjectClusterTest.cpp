@@ -1,0 +1,279 @@
+#include "UI/Cluster/BridgedApplicationCluster.h"
+#include "UI/Cluster/ProjectCluster.h"
+
+#include "ApplicationModel/ProjectItems/Project.h"
+#include "ApplicationModel/ProjectItems/tests/ContigFixtures.h"
+#include "Model/Contig.h"
+#include "Model/Fragment.h"
+#include "Model/ProjectSettings.h"
+#include "UI/Application/PathSettings.h"
+#include "UI/Application/RwQActions.h"
+#include "UI/ProjectWindow/ProjectWindow.h"
+#include "UI_Common/tests/ModalAnswer.h"
+#include "UI_Common/tests/QtTestApplication.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <boost/filesystem/operations.hpp>
+
+#include <fstream>
+
+namespace {
+
+const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
+
+std::unique_ptr<HXModel::Contig> makeContig(const std::string& name)
+{
+    return std::unique_ptr<HXModel::Contig>(makeTestContig(name, {"ACGTACGT", "GTACG"}, 2));
+}
+
+// Types a file name into the next file dialog and accepts it.
+std::shared_ptr<ModalSeen> answerFileDialog(const QString& name)
+{
+    return answerNextModal([name](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (!dialog) {
+            QTest::keyClick(&modal, Qt::Key_Escape);
+            return;
+        }
+        dialog->selectFile(name);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+class ProjectClusterTest : public ::testing::Test {
+protected:
+    ProjectClusterTest() { RecordingAssertReporter::install(); }
+    ~ProjectClusterTest() override { HXUtilities::AssertFailureReporter::instance().setReporter(nullptr); }
+
+    std::string pathOf(const char* name) const { return folder.filePath(name).toStdString(); }
+
+    std::string savedProject(const char* name, int contigs)
+    {
+        Project project {HXModel::ProjectSettings()};
+        for (int i = 0; i < contigs; ++i)
+            project.addContig(makeContig("contig" + std::to_string(i)).release());
+        project.saveAs(pathOf(name));
+        return pathOf(name);
+    }
+
+    ProjectCluster& openCluster()
+    {
+        EXPECT_EQ(cluster.openProjects().size(), 1u);
+        return **cluster.openProjects().begin();
+    }
+
+    // Opens a project and waits until its window is the active one, as a user's next command
+    // would find it.
+    ProjectCluster& openAndActivate(const std::string& path)
+    {
+        cluster.openProject(path);
+        ProjectCluster& opened = openCluster();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(opened.window()));
+        return opened;
+    }
+
+    QTemporaryDir folder;
+    RwQActions actions;
+    PathSettings paths;
+    // The bridged cluster, as in the server: closing the last project does not end the event loop.
+    BridgedApplicationCluster cluster {actions, paths};
+};
+
+TEST_F(ProjectClusterTest, FailedOpensShowTheirMessage)
+{
+    const std::string foreign = pathOf("foreign.rwp3");
+    std::ofstream(foreign) << "not a project\n";
+    const std::string damaged = pathOf("damaged.rwp3");
+    std::ofstream(damaged) << "RWP3 companion project\nformat 1\ncontig 5\nabcde\nend\n";
+    struct Row {
+        const char* name;
+        std::string path;
+        QString text;
+        QString informative;
+        bool leavesRecentList;
+    };
+    const Row rows[] = {
+        {"missing", pathOf("missing.rwp3"), QString("File \"%1\" not found.").arg(pathOf("missing.rwp3").c_str()),
+         "Try opening another project.", false},
+        {"foreign", foreign, QString("The file \"%1\" is not a valid Readweaver project.").arg(foreign.c_str()),
+         "Try opening another project.", true},
+        {"damaged", damaged, QString("The file %1 is damaged.\nPlease restart Readweaver.").arg(damaged.c_str()), "",
+         true},
+    };
+    for (const Row& row : rows) {
+        paths.addOpenRecent(row.path);
+        const auto seen = pressOnNextModal(Qt::Key_Return);
+        cluster.openProject(row.path);
+        EXPECT_EQ(seen->title, "Open Project") << row.name;
+        EXPECT_EQ(seen->text, row.text) << row.name;
+        EXPECT_EQ(seen->informativeText, row.informative) << row.name;
+        EXPECT_TRUE(cluster.openProjects().empty()) << row.name;
+        const auto& recent = paths.openRecentPaths();
+        const bool listed = std::find(recent.begin(), recent.end(), row.path) != recent.end();
+        EXPECT_EQ(listed, !row.leavesRecentList) << row.name;
+    }
+}
+
+TEST_F(ProjectClusterTest, OpenedProjectShowsItsWindowAndTakesArrivingContigs)
+{
+    const std::string path = savedProject("two.rwp3", 2);
+    cluster.openProject(path);
+    ProjectCluster& project = openCluster();
+    ASSERT_TRUE(project.window());
+    EXPECT_TRUE(project.window()->isVisible());
+    EXPECT_EQ(project.window()->windowTitle(), "two[*]");
+    EXPECT_EQ(project.window()->itemModel().rowCount(), 2);
+    EXPECT_EQ(paths.openRecentPaths().front(), path);
+
+    cluster.insertContig(makeContig("arrived"));
+    EXPECT_EQ(project.window()->itemModel().rowCount(), 3);
+    EXPECT_TRUE(project.window()->isWindowModified());
+    EXPECT_TRUE(RecordingAssertReporter::messages().empty());
+}
+
+TEST_F(ProjectClusterTest, ContigWithoutProjectIsReportedAndDropped)
+{
+    cluster.insertContig(makeContig("orphan"));
+    ASSERT_EQ(RecordingAssertReporter::messages().size(), 1u);
+    EXPECT_EQ(RecordingAssertReporter::messages()[0], "No project to insert into");
+}
+
+TEST_F(ProjectClusterTest, ClosingAsksOnlyForModifiedProjects)
+{
+    const std::string path = savedProject("one.rwp3", 1);
+    openAndActivate(path);
+    actions.Close.trigger();
+    EXPECT_TRUE(cluster.openProjects().empty()) << "an unmodified project closes without a question";
+
+    openAndActivate(path);
+    cluster.insertContig(makeContig("more"));
+    auto seen = clickOnNextModal("Cancel");
+    actions.Close.trigger();
+    EXPECT_EQ(seen->text, "Save changes to \"one\" before closing?");
+    EXPECT_EQ(cluster.openProjects().size(), 1u) << "Cancel keeps the project open";
+
+    seen = clickOnNextModal("Discard");
+    actions.Close.trigger();
+    EXPECT_TRUE(seen->seen);
+    EXPECT_TRUE(cluster.openProjects().empty());
+    Project unchanged(path);
+    EXPECT_EQ(unchanged.itemCount(), 1u) << "Discard wrote nothing";
+}
+
+TEST_F(ProjectClusterTest, SaveOfAnUntitledProjectGoesThroughSaveAsWithTheProjectExtension)
+{
+    const auto untitled
+        = cluster.adoptProjectCluster(boost::make_shared<ProjectCluster>(actions, paths, HXModel::ProjectSettings()));
+    untitled->createProjectWindow();
+    untitled->addContig(makeContig("c").release());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(untitled->window()));
+    paths.setLastFolder(folder.path().toStdString());
+    answerFileDialog(folder.filePath("renamed.txt"));
+    actions.Save.trigger();
+    EXPECT_EQ(untitled->path(), pathOf("renamed.rwp3"));
+    EXPECT_TRUE(boost::filesystem::exists(pathOf("renamed.rwp3")));
+    EXPECT_FALSE(untitled->project().isModified());
+    EXPECT_EQ(untitled->window()->windowTitle(), "renamed[*]");
+    EXPECT_FALSE(actions.RevertToSavedProject.isEnabled()) << "saved and unmodified";
+
+    untitled->addContig(makeContig("d").release());
+    EXPECT_TRUE(actions.RevertToSavedProject.isEnabled());
+}
+
+TEST_F(ProjectClusterTest, CancelledSaveAsCancelsTheClose)
+{
+    const auto untitled
+        = cluster.adoptProjectCluster(boost::make_shared<ProjectCluster>(actions, paths, HXModel::ProjectSettings()));
+    untitled->createProjectWindow();
+    untitled->addContig(makeContig("c").release());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(untitled->window()));
+    // Save in the question, then Escape in the file dialog.
+    clickOnNextModal("Save");
+    QTimer::singleShot(300, [] { pressOnNextModal(Qt::Key_Escape); });
+    actions.Close.trigger();
+    EXPECT_EQ(cluster.openProjects().size(), 1u);
+}
+
+TEST_F(ProjectClusterTest, RevertReopensTheSavedFile)
+{
+    const std::string path = savedProject("kept.rwp3", 1);
+    openAndActivate(path);
+    cluster.insertContig(makeContig("unsaved"));
+    ASSERT_TRUE(actions.RevertToSavedProject.isEnabled());
+    const auto seen = clickOnNextModal("Revert");
+    actions.RevertToSavedProject.trigger();
+    EXPECT_TRUE(seen->text.contains("Reverting to the previously saved version of this project, \"kept\""));
+    ProjectCluster& reopened = openCluster();
+    EXPECT_EQ(reopened.project().itemCount(), 1u);
+    EXPECT_FALSE(reopened.project().isModified());
+    ASSERT_TRUE(reopened.window());
+}
+
+TEST_F(ProjectClusterTest, NewSequenceIsAddedOnlyWhenAccepted)
+{
+    const std::string path = savedProject("seq.rwp3", 0);
+    ProjectCluster& project = openAndActivate(path);
+    auto seen = pressOnNextModal(Qt::Key_Escape);
+    actions.CreateNewSequence.trigger();
+    EXPECT_EQ(seen->title, "Create New Sequence");
+    EXPECT_EQ(project.project().itemCount(), 0u);
+    EXPECT_FALSE(project.project().isModified()) << "cancelling changes nothing";
+
+    seen = pressOnNextModal(Qt::Key_Return);
+    actions.CreateNewSequence.trigger();
+    ASSERT_EQ(project.project().itemCount(), 1u);
+    EXPECT_EQ(project.project().items()[0]->name(), "Frag[0002]") << "the counter advanced past the cancel";
+    EXPECT_TRUE(project.window()->isWindowModified());
+}
+
+TEST_F(ProjectClusterTest, ConsensusActionsFollowTheProjectMethod)
+{
+    ProjectCluster& project = openAndActivate(savedProject("method.rwp3", 1));
+    actions.ConsensusByConfidence.trigger();
+    EXPECT_TRUE(actions.ConsensusByConfidence.isChecked());
+    EXPECT_FALSE(actions.ConsensusByPlurality.isChecked());
+    EXPECT_EQ(project.project().settings().consensusMethod(), 3);
+    EXPECT_TRUE(project.project().isModified());
+}
+
+TEST_F(ProjectClusterTest, ClosingTheWindowClosesTheProjectFromTheEventLoop)
+{
+    cluster.openProject(savedProject("closing.rwp3", 1));
+    openCluster().window()->close();
+    EXPECT_EQ(cluster.openProjects().size(), 1u) << "not inside the close event";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cluster.openProjects().empty());
+}
+
+TEST_F(ProjectClusterTest, OpeningAnotherProjectClosesTheFirst)
+{
+    cluster.openProject(savedProject("first.rwp3", 1));
+    cluster.openProject(savedProject("second.rwp3", 2));
+    EXPECT_EQ(openCluster().project().name(), "second");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectClusterTest, GetInfoWithNothingSelectedShowsOneInfoWindowUntilClosed)
+{
+    ProjectCluster& project = openAndActivate(savedProject("info.rwp3", 1));
+    ASSERT_TRUE(actions.GetInfo.isEnabled()) << "nothing is selected";
+    actions.GetInfo.trigger();
+    AuxiliaryWindow* info = project.infoWindow();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->windowTitle(), "Info - info");
+    project.showProjectInfo();
+    EXPECT_EQ(project.infoWindow(), info) << "shown again, not made again";
+    info->close();
+    EXPECT_FALSE(project.infoWindow()) << "a closed info window is let go";
+    project.showProjectInfo();
+    EXPECT_TRUE(project.infoWindow());
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// The project window on a real X server with a real window manager: activation reaches the
+// action chain through the window system, and a screenshot of the window is kept for review in
+// build/corvant-screenshots/.
+#include "ApplicationModel/ProjectItems/Project.h"
+#include "Model/Contig.h"
+#include "Model/Fragment.h"
+#include "Model/ProjectSettings.h"
+#include "UI/Application/PathSettings.h"
+#include "UI/Application/RwQActions.h"
+#include "UI/Cluster/BridgedApplicationCluster.h"
+#include "UI/ProjectWindow/ProjectWindow.h"
+#include "UI/UserPreferences/UserPreferencesDialog.h"
+#include "UI_Common/LeakSuppressions.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QScreen>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class WindowManagerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "tests";
+        static char* argv[] = {name, nullptr};
+        application = std::make_unique<QApplication>(argc, argv);
+        windowManager.start(QStringLiteral("/usr/bin/openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(windowManager.waitForStarted(10000)) << "openbox is needed (scripts/install-deps.sh)";
+        QTest::qWait(500);
+    }
+    void TearDown() override
+    {
+        windowManager.terminate();
+        windowManager.waitForFinished(5000);
+        application.reset();
+    }
+
+private:
+    std::unique_ptr<QApplication> application;
+    QProcess windowManager;
+};
+const auto* environment = ::testing::AddGlobalTestEnvironment(new WindowManagerEnvironment);
+
+HXModel::Contig* makeContig(const std::string& name, std::initializer_list<const char*> reads)
+{
+    auto* contig = new HXModel::Contig();
+    contig->setName(name, true);
+    int offset = 0;
+    for (const char* read : reads) {
+        auto* fragment = new HXModel::Fragment(read, offset % 2 == 0, offset, offset == 0);
+        fragment->setName(name + "_read" + std::to_string(offset + 1), true);
+        contig->push_back(*fragment, offset);
+        offset += 3;
+    }
+    return contig;
+}
+
+TEST(ProjectWindowScreenTest, ActivatedWindowBindsItsCommandsAndIsCaptured)
+{
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("Sanger run 12.rwp3").toStdString();
+    {
+        Project project {HXModel::ProjectSettings()};
+        project.addContig(makeContig("Contig[0001]", {"ACGTACGTTAGC", "TACGTTAGCAAT", "GTTAGCAATCCG"}));
+        project.addContig(makeContig("Contig[0002]", {"GGATCCAAT", "TCCAATGGC"}));
+        project.newSequence("loose read");
+        project.saveAs(path);
+    }
+
+    RwQActions actions;
+    PathSettings paths;
+    BridgedApplicationCluster cluster(actions, paths);
+    cluster.openProject(path);
+    ASSERT_EQ(cluster.openProjects().size(), 1u);
+    ProjectWindow* window = (*cluster.openProjects().begin())->window();
+    ASSERT_TRUE(window);
+    window->resize(900, 360);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 10000)) << "the window manager activates the new window";
+    EXPECT_TRUE(actions.Close.isEnabled()) << "the activated window put its project on the active path";
+    EXPECT_TRUE(actions.Save.isEnabled());
+    EXPECT_TRUE(actions.SelectAll.isEnabled());
+
+    auto contig = std::unique_ptr<HXModel::Contig>(makeContig("from the bridge", {"ACGTTGCA", "GTTGCAAC"}));
+    cluster.insertContig(std::move(contig));
+    window->detailView().expandAll();
+    window->detailView().selectionModel()->select(window->itemModel().index(2, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(window->selectedLabel().text(), "1 of 4 items selected");
+    EXPECT_EQ(window->windowTitle(), "Sanger run 12[*]");
+    EXPECT_TRUE(window->isWindowModified());
+    QTest::qWait(300);
+
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QRect frame = window->frameGeometry();
+    const QImage area = shot.copy(frame);
+    QSet<QRgb> colours;
+    for (int y = 0; y < area.height(); y += 3)
+        for (int x = 0; x < area.width(); x += 3)
+            colours.insert(area.pixel(x, y));
+    EXPECT_GT(colours.size(), 20) << "the window is drawn, not blank";
+    const QString folderName = QString::fromUtf8(rw_test_paths::binaryDir()) + "/corvant-screenshots";
+    QDir().mkpath(folderName);
+    EXPECT_TRUE(shot.save(folderName + "/project-window.png"));
+
+    // The preferences window, opened by its command, becomes active in turn.
+    ASSERT_TRUE(actions.UserPreferences.isEnabled());
+    actions.UserPreferences.trigger();
+    AuxiliaryWindow* preferences = cluster.preferencesWindow();
+    ASSERT_TRUE(preferences);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preferences, 10000));
+    EXPECT_FALSE(actions.Close.isEnabled()) << "the project left the active path";
+    QTest::qWait(700);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folderName + "/preferences.png"));
+    auto* dialog = dynamic_cast<UserPreferencesDialog*>(preferences);
+    ASSERT_TRUE(dialog);
+    dialog->showPanelTitled("Confidence");
+    QTest::qWait(700);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folderName + "/preferences-confidence.png"));
+    preferences->close();
+    EXPECT_FALSE(cluster.preferencesWindow()) << "a closed preferences window is let go";
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "UI/ProjectWindow/ProjectDetailView.h"
+
+#include "ApplicationModel/ProjectItems/Project.h"
+#include "UI/Application/RwQActions.h"
+#include "UI/ProjectWindow/ProjectQIndexMap.h"
+#include "UI/Widgets/DateTimeText.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScrollBar>
+
+void ProjectDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->state &= ~QStyle::State_HasFocus;
+}
+
+ProjectDetailView::ProjectDetailView(Project& project, RwQActions& actions, ProjectQIndexMap* model,
+                                     TopLevelItemOnlySelectionModel* selectionModel)
+    : project(&project)
+    , actions(&actions)
+{
+    bindActions();
+    setItemDelegate(&delegate);
+    setModel(model);
+    setSelectionModel(selectionModel);
+    setWordWrap(false);
+    setUniformRowHeights(true);
+    setExpandsOnDoubleClick(false);
+    setColumnWidth(0, 200);
+    setColumnWidth(7, fontMetrics().horizontalAdvance(dateTimeSizingText()));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    header()->setStretchLastSection(false);
+}
+
+ProjectDetailView::~ProjectDetailView()
+{
+    unbindActions();
+}
+
+void ProjectDetailView::bindActions()
+{
+    actions->SelectAll.setExecuteFunction([this] { selectAll(); });
+    actions->SelectNone.setExecuteFunction([this] { clearSelection(); });
+    actions->InvertSelection.setExecuteFunction([this] { invertSelection(); });
+    actions->ContainSubSequence.setExecuteFunction([this] {
+        QMessageBox::warning(nullptr, QStringLiteral("Readweaver"),
+                             tr("Functionality removed due to ContigColumnIterator coupling"));
+    });
+    actions->HaveChromatograms.setExecuteFunction([this] { selectItemsWithChromatograms(); });
+    actions->ExpandAll.setExecuteFunction([this] { expandAll(); });
+    actions->CollapseAll.setExecuteFunction([this] { collapseAll(); });
+}
+
+void ProjectDetailView::unbindActions()
+{
+    for (RwQAction* action : {&actions->SelectAll, &actions->SelectNone, &actions->InvertSelection,
+                              &actions->ItemNamed, &actions->ContainSubSequence, &actions->ContainItemsNamed,
+                              &actions->ContainItemsWithNameContaining, &actions->HaveChromatograms,
+                              &actions->HaveCommentsContaining, &actions->HaveLabelsContaining,
+                              &actions->HaveNamesContaining, &actions->WereEditedOnOrSince, &actions->ExpandAll,
+                              &actions->CollapseAll})
+        action->clearExecuteFunction();
+}
+
+int ProjectDetailView::selectedRowCount() const
+{
+    return selectionModel() ? selectionModel()->selectedRows(0).size() : 0;
+}
+
+void ProjectDetailView::invertSelection()
+{
+    const int rows = model()->rowCount();
+    if (rows == 0)
+        return;
+    const QItemSelection all(model()->index(0, 0), model()->index(rows - 1, 0));
+    selectionModel()->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+}
+
+void ProjectDetailView::selectItemsWithChromatograms()
+{
+    const auto& items = project->items();
+    for (std::size_t row = 0; row < items.size(); ++row)
+        if (items[row]->hasExperimentalData())
+            selectionModel()->select(model()->index(int(row), 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void ProjectDetailView::clearSelection()
+{
+    QTreeView::clearSelection();
+    emit passBackSelectionStats(selectedRowCount(), int(project->itemCount()));
+}
+
+void ProjectDetailView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_End:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        return;
+    case Qt::Key_Home:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        return;
+    case Qt::Key_PageUp:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return;
+    case Qt::Key_PageDown:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return;
+    default:
+        QTreeView::keyPressEvent(event);
+    }
+}
+
+void ProjectDetailView::drawBranches(QPainter* painter, const QRect& rectangle, const QModelIndex& index) const
+{
+    if (index.parent().isValid()) {
+        auto* self = const_cast<ProjectDetailView*>(this);
+        viewport()->setUpdatesEnabled(false);
+        self->setRootIsDecorated(false);
+        QTreeView::drawBranches(painter, rectangle, index);
+        self->setRootIsDecorated(true);
+        viewport()->setUpdatesEnabled(true);
+        return;
+    }
+    if (!model()->hasChildren(index))
+        return;
+    QStyleOption option;
+    option.initFrom(this);
+    option.rect = rectangle;
+    option.state = QStyle::State_Item | QStyle::State_Children;
+    if (isEnabled())
+        option.state |= QStyle::State_Enabled;
+    if (isActiveWindow())
+        option.state |= QStyle::State_Active;
+    if (isExpanded(index))
+        option.state |= QStyle::State_Open;
+    style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, painter, this);
+}

@@ -1,0 +1,52 @@
+// The tree table of the project window. While its window is active it lends the selection and
+// tree commands of the application to itself; child rows are drawn without root decoration and
+// top-level rows with children show only the branch indicator.
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+class Project;
+class RwQActions;
+class ProjectQIndexMap;
+class TopLevelItemOnlySelectionModel;
+
+// Rows never show a focus rectangle.
+class ProjectDelegate : public QStyledItemDelegate {
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+class ProjectDetailView : public QTreeView {
+    Q_OBJECT
+
+public:
+    ProjectDetailView(Project& project, RwQActions& actions, ProjectQIndexMap* model,
+                      TopLevelItemOnlySelectionModel* selectionModel);
+    ~ProjectDetailView() override;
+
+    void bindActions();
+    void unbindActions();
+    QSize sizeHint() const override { return QSize(720, 320); }
+
+    int selectedRowCount() const;
+    // Flips the selection of every top-level row.
+    void invertSelection();
+    // Adds every top-level item with chromatograms to the selection.
+    void selectItemsWithChromatograms();
+
+signals:
+    void passBackSelectionStats(int selectedRows, int itemCount);
+
+public slots:
+    void clearSelection();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void drawBranches(QPainter* painter, const QRect& rectangle, const QModelIndex& index) const override;
+
+private:
+    Project* project;
+    RwQActions* actions;
+    ProjectDelegate delegate;
+};
