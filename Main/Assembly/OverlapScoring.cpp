@@ -437,8 +437,8 @@ bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total)
     return std::int64_t(100) * (std::int64_t(total) - mismatches) / total >= GetProjectMinMatchPercentage();
 }
 
-bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
-                      const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result)
+bool FindPairDiagonal(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
+                      const std::uint8_t* s2, std::int32_t length2, PairDiagonal& found)
 {
     const std::int32_t minimumOverlap = GetProjectMinOverlap();
     if (length1 < minimumOverlap || length2 < minimumOverlap)
@@ -451,23 +451,29 @@ bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* 
             throw CException(code);
     }
     static std::vector<std::int32_t> histogram; // reused between comparisons
-    std::int32_t diagonal = -1;
-    std::int32_t density = 0;
     std::int32_t code = 0;
     {
         PhaseTimer timer(&AssemblyPhaseTimes::diagonals);
-        code = index.FindDiagonal(s2, length2, diagonal, density, histogram);
+        code = index.FindDiagonal(s2, length2, found.diagonal, found.density, histogram);
     }
     if (code != 0)
         throw CException(code);
+    found.histogram = &histogram;
+    return true;
+}
+
+bool AcceptDirtyOverlap(const PairDiagonal& found, const std::uint8_t* s1, std::int32_t length1, const std::uint8_t* s2,
+                        std::int32_t length2, std::int32_t& bestScore, PairOverlap& result, BandAlignment* aligned)
+{
+    const std::int32_t minimumOverlap = GetProjectMinOverlap();
     // The density (hits per 1000 overlapping positions) is compared with the minimum overlap
     // itself, as the setting has always been read.
-    if (density < minimumOverlap)
+    if (found.density < minimumOverlap)
         return false;
     BandAlignment band;
     {
         PhaseTimer timer(&AssemblyPhaseTimes::band);
-        band = AlignOverlapInBand(diagonal, 100, s1, length1, s2, length2, minimumOverlap);
+        band = AlignOverlapInBand(found.diagonal, 100, s1, length1, s2, length2, minimumOverlap);
     }
     if (!MeetsMinMatchPercentage(band.gaps + band.mismatches, band.gaps + band.overlap))
         return false;
@@ -481,5 +487,15 @@ bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* 
     result.combinedLength = length1 + length2 - band.overlap;
     result.gaps = band.gaps;
     result.mismatches = band.mismatches;
+    if (aligned)
+        *aligned = band;
     return true;
+}
+
+bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
+                      const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result)
+{
+    PairDiagonal found;
+    return FindPairDiagonal(s1, length1, owner, complemented, s2, length2, found) &&
+           AcceptDirtyOverlap(found, s1, length1, s2, length2, bestScore, result, nullptr);
 }

@@ -170,3 +170,18 @@ struct PairOverlap {
 // CException with the index's or finder's code.
 bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
                       const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result);
+
+// The first steps of a comparison: S1 indexed (unless the index is its own already), S2's densest
+// diagonal found. False when a sequence is shorter than the minimum overlap; CException with the
+// index's or finder's code. The histogram stays valid until the next comparison.
+struct PairDiagonal {
+    std::int32_t diagonal = -1;
+    std::int32_t density = 0;
+    const std::vector<std::int32_t>* histogram = nullptr;
+};
+bool FindPairDiagonal(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
+                      const std::uint8_t* s2, std::int32_t length2, PairDiagonal& found);
+// The rest of Dirty Data: the density test, the band around the diagonal, the match percentage and
+// the score against `bestScore`; `aligned` (optional) receives the band of an accepted overlap.
+bool AcceptDirtyOverlap(const PairDiagonal& found, const std::uint8_t* s1, std::int32_t length1, const std::uint8_t* s2,
+                        std::int32_t length2, std::int32_t& bestScore, PairOverlap& result, BandAlignment* aligned);

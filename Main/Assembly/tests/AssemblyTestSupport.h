@@ -3,6 +3,9 @@
 #pragma once
 
 #include "Main/Assembly/AssemblyCancel.h"
+#include "Main/Assembly/AssemblyEngine.h"
+#include "Main/Assembly/AssemblyProject.h"
+#include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -134,5 +137,43 @@ inline std::string SampleReference()
 {
     return ReadFastaSequence(std::string(RW_SOURCE_DIR) + "/samples/reference.fasta");
 }
+
+// A project root in memory, current for the assembly while it lives.
+struct ScratchProject {
+    HXCounted<CPersistentAlignment> root = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(nullptr, 1, false));
+    ScratchProject() { SetAssemblyProjectRoot(root.Get()); }
+    ~ScratchProject()
+    {
+        SetAssemblyProjectRoot(nullptr);
+        root->ReleaseTree();
+    }
+    ItemList Add(const std::vector<SimulatedRead>& reads)
+    {
+        ItemList items;
+        for (const SimulatedRead& read : reads) {
+            HXCounted<CPersistentAlignment> item = FragmentItem(read.name, read.bases);
+            root->AddChild(item.Get(), 100000, false);
+            items.push_back(item);
+        }
+        return items;
+    }
+};
+
+// The engine's parameters for a test, put back to the defaults afterwards.
+struct EngineParameters {
+    explicit EngineParameters(std::int16_t algorithm, bool realign = false)
+    {
+        SetProjectAssemblyAlgorithm(algorithm);
+        SetProjectMinOverlap(20);
+        SetProjectMinMatchPercentage(85);
+        SetProjectMaxLoopSize(2);
+        SetProjectUseRealigner(realign);
+    }
+    ~EngineParameters()
+    {
+        SetProjectAssemblyAlgorithm(0);
+        SetProjectUseRealigner(false);
+    }
+};
 
 } // namespace AssemblyTest
