@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <limits>
 #include <type_traits>
 #include <chrono>
 
@@ -189,6 +190,22 @@ void ReleaseWordIndex()
 }
 
 namespace {
+// The most an overlap of n positions may cost and still reach the minimum match percentage P:
+// 100 (n - m) >= P (n + g) allows at most ((100 - P) n - P g) / 100 mismatches m and
+// (100 - P) n / P gaps g, and the cost is below 57344 (m + 1) + 0x1A000 g (the mismatch count is
+// the cost without the gap units, divided by 57344 and truncated). Inactive for P <= 0.
+struct PassBound {
+    explicit PassBound(std::int32_t percentage) : active(percentage > 0), p(double(percentage)) {}
+    double Cost(std::int32_t n) const
+    {
+        const double mismatch = double(OverlapCost::kMismatch);
+        const double perGap = std::max(0.0, double(OverlapCost::kGapUnits) - mismatch * p / 100.0);
+        return mismatch + mismatch * (100.0 - p) * n / 100.0 + perGap * (100.0 - p) * n / p;
+    }
+    bool active;
+    double p;
+};
+
 // The band, kept as three rotating rows of costs and gap words, structure of arrays so that the
 // inner loop compiles to vector code. A gap word holds the S1-gap count (S2 bases set against a
 // gap in S1) in its low half and the S2-gap count in its high half. Rows are indexed by
@@ -290,7 +307,8 @@ template <bool kSkipS2, bool kSkipS1, typename CostT, typename GapsT> struct Cel
 
 template <typename CostT, typename GapsT>
 [[gnu::always_inline]] inline BandAlignment AlignInBand(std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
-                          const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap)
+                          const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap,
+                          const PassBound& bound)
 {
     using Rows = BandRows<CostT, GapsT>;
     static Rows rows; // reused between comparisons; only the main thread compares
@@ -301,6 +319,7 @@ template <typename CostT, typename GapsT>
     static std::vector<CostT> resultCost;
     static std::vector<GapsT> resultGaps;
     static std::vector<char> finished;
+    bool mayPass = false; // a finished diagonal could still pass the match percentage
     resultCost.assign(std::size_t(width), 0);
     resultGaps.assign(std::size_t(width), 0);
     finished.assign(std::size_t(width), 0);
@@ -351,12 +370,32 @@ template <typename CostT, typename GapsT>
             resultCost[std::size_t(d - g)] = outCost[d + base];
             resultGaps[std::size_t(d - g)] = outGaps[d + base];
             finished[std::size_t(d - g)] = 1;
+            const std::int32_t n = std::min(d <= 0 ? length2 + d : length1 - d, std::min(length1, length2));
+            if (n >= minimumOverlap && double(outCost[d + base]) < bound.Cost(n))
+                mayPass = true;
         };
         if (j == length2 - 1) {
             for (std::int32_t d = first; d <= last; ++d)
                 finish(d);
         } else if (const std::int32_t d = length1 - 1 - j; d >= first && d <= last) {
             finish(d);
+        }
+        // Past the rows where a path may still begin at no cost, every diagonal not finished yet
+        // ends at least as dear as the cheapest cell of this row or the one before (a gap step in
+        // S1 jumps a row). When that already rules out the match percentage for the longest of
+        // them, and no finished diagonal could pass, the overlap that would be chosen fails the
+        // test whatever the rest of the band holds: stop and report none.
+        if (bound.active && !mayPass && rowIndex >= 2 && j > -g && (rowIndex & 7) == 0 && j < lastRow) {
+            const std::int32_t nextLast = std::min(h, length1 - 2 - j);
+            const std::int32_t nearest = std::clamp(0, first, std::max(first, nextLast));
+            const std::int32_t longest =
+                std::min(nearest <= 0 ? length2 + nearest : length1 - nearest, std::min(length1, length2));
+            CostT cheapest = std::numeric_limits<CostT>::max();
+            for (const int row : {r, r1})
+                for (std::int32_t d = rows.first[row]; d <= rows.last[row]; ++d)
+                    cheapest = std::min(cheapest, rows.cost[row][std::size_t(d + base)]);
+            if (double(cheapest) >= bound.Cost(longest) + 1.0)
+                return {};
         }
     }
 
@@ -399,21 +438,31 @@ template <typename CostT, typename GapsT>
 [[gnu::target_clones("avx2", "default")]] BandAlignment AlignInBand32(std::int32_t g, std::int32_t h,
                                                                      const std::uint8_t* s1, std::int32_t length1,
                                                                      const std::uint8_t* s2, std::int32_t length2,
-                                                                     std::int32_t minimumOverlap)
+                                                                     std::int32_t minimumOverlap,
+                                                                     const PassBound& bound)
 {
-    return AlignInBand<std::int32_t, std::uint32_t>(g, h, s1, length1, s2, length2, minimumOverlap);
+    return AlignInBand<std::int32_t, std::uint32_t>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
 }
 
 BandAlignment AlignInBand64(std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
-                            const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap)
+                            const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap,
+                            const PassBound& bound)
 {
-    return AlignInBand<std::int64_t, std::uint64_t>(g, h, s1, length1, s2, length2, minimumOverlap);
+    return AlignInBand<std::int64_t, std::uint64_t>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
 }
 } // namespace
 
 BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1, std::int32_t length1,
                                  const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap)
 {
+    return AlignOverlapInBandForMatch(centre, halfWidth, s1, length1, s2, length2, minimumOverlap, 0);
+}
+
+BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1,
+                                         std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                         std::int32_t minimumOverlap, std::int32_t minMatchPercentage)
+{
+    const PassBound bound(minMatchPercentage);
     minimumOverlap = std::max(minimumOverlap, 1);
     if (length1 <= 0 || length2 <= 0)
         return {};
@@ -426,8 +475,8 @@ BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, co
     // the memory the inner loop walks; longer ones take 64 bits.
     constexpr std::int64_t kRowCostBound = OverlapCost::kMismatch + OverlapCost::kGapStep;
     if (std::int64_t(length2) * kRowCostBound < std::int64_t(INT32_MAX) && length2 < 0xFFFF)
-        return AlignInBand32(g, h, s1, length1, s2, length2, minimumOverlap);
-    return AlignInBand64(g, h, s1, length1, s2, length2, minimumOverlap);
+        return AlignInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+    return AlignInBand64(g, h, s1, length1, s2, length2, minimumOverlap, bound);
 }
 
 bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total)
@@ -473,7 +522,8 @@ bool AcceptDirtyOverlap(const PairDiagonal& found, const std::uint8_t* s1, std::
     BandAlignment band;
     {
         PhaseTimer timer(&AssemblyPhaseTimes::band);
-        band = AlignOverlapInBand(found.diagonal, 100, s1, length1, s2, length2, minimumOverlap);
+        band = AlignOverlapInBandForMatch(found.diagonal, 100, s1, length1, s2, length2, minimumOverlap,
+                                          GetProjectMinMatchPercentage());
     }
     if (!MeetsMinMatchPercentage(band.gaps + band.mismatches, band.gaps + band.overlap))
         return false;

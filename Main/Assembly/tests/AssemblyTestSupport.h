@@ -6,6 +6,7 @@
 #include "Main/Assembly/AssemblyEngine.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/BaseCodes.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -20,17 +21,27 @@
 
 namespace AssemblyTest {
 
+// Letters as base codes; '-' is a gap.
 inline std::vector<std::uint8_t> Codes(const std::string& letters)
 {
     std::vector<std::uint8_t> codes(letters.begin(), letters.end());
     (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), std::int32_t(codes.size()));
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        if (letters[i] == '-')
+            codes[i] = BaseCode::kGap;
     return codes;
 }
 
+// Base codes as letters; gaps (marked or not) as '-'.
 inline std::string Letters(std::vector<std::uint8_t> codes)
 {
+    const std::vector<std::uint8_t> original = codes;
     CAmbiguityMgr::Instance()->DecodeToLetters(codes.data(), std::int32_t(codes.size()), true, false);
-    return std::string(codes.begin(), codes.end());
+    std::string letters(codes.begin(), codes.end());
+    for (std::size_t i = 0; i < original.size(); ++i)
+        if ((original[i] & 0x1F) == BaseCode::kGap)
+            letters[i] = '-';
+    return letters;
 }
 
 inline std::string RandomBases(std::size_t length, unsigned seed)
