@@ -130,31 +130,46 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
 
     double best = 0;
     std::int32_t bestDiagonal = -1;
-    // The window's running sum over diagonals c - 3 .. c + 3.
-    auto counter = [&](std::int32_t d) -> std::int64_t {
-        const std::int64_t index = std::int64_t(d) + length2 - 1;
-        return index >= 0 && index < count ? histogram[std::size_t(index)] : 0;
-    };
+    // The best density as the fraction hits / overlap. Below 2^24 bases two different fractions
+    // differ by more than a rounding step of their densities, so comparing the fractions exactly
+    // (in 64-bit products) chooses what comparing the rounded densities chooses, without a
+    // division per window; longer sequences compare the densities themselves.
+    const bool exact = std::int64_t(length1) + length2 < (std::int64_t(1) << 24);
+    std::int64_t bestHits = 0;
+    std::int64_t bestOverlap = 1;
+    // The windows' indices stay inside the histogram: the first window covers counters 0 to 6,
+    // the last ends 4 counters before its end (the window scan runs only when L1 + L2 > 10).
+    const std::int32_t* counters = histogram.data() + (length2 - 1);
     std::int64_t sum = 0;
     const std::int32_t first = 4 - length2;
     for (std::int32_t d = first - 3; d <= first + 3; ++d)
-        sum += counter(d);
+        sum += counters[d];
     for (std::int32_t centre = first; centre <= length1 - 7; ++centre) {
         if (centre > first)
-            sum += counter(centre + 3) - counter(centre - 4);
+            sum += counters[centre + 3] - counters[centre - 4];
         std::int64_t overlap = centre + 3 < 0 ? std::min<std::int64_t>(std::int64_t(length2) + centre, length1)
                                               : std::min<std::int64_t>(std::int64_t(length1) - centre, length2);
         if (overlap == 0)
             overlap = 1;
-        const std::int64_t hits = overlap < 15 ? counter(centre - 3) : sum;
+        const std::int64_t hits = overlap < 15 ? counters[centre - 3] : sum;
         if (hits == 0)
             continue; // a density of 0 never beats the best
+        if (exact) {
+            if (hits * bestOverlap > bestHits * overlap) {
+                bestHits = hits;
+                bestOverlap = overlap;
+                bestDiagonal = centre;
+            }
+            continue;
+        }
         const double value = 1000.0 * double(hits) / double(overlap);
         if (value > best) {
             best = value;
             bestDiagonal = centre;
         }
     }
+    if (exact)
+        best = 1000.0 * double(bestHits) / double(bestOverlap);
     diagonal = bestDiagonal;
     density = std::int32_t(best);
     return 0;

@@ -258,6 +258,25 @@ TEST(OverlapFastPath, HistogramCountsEveryPairOfEqualWordsOnce)
         std::int32_t density = 0;
         ASSERT_EQ(index.FindDiagonal(s2.data(), l2, diagonal, density, histogram), 0) << c.name;
         EXPECT_EQ(histogram, expected) << c.name;
+        // The densest window, by densities computed and compared as doubles.
+        double best = 0;
+        std::int32_t bestCentre = -1;
+        if (l1 + l2 > 10)
+            for (std::int32_t centre = 4 - l2; centre <= l1 - 7; ++centre) {
+                std::int64_t sum = 0;
+                for (std::int32_t d = centre - 3; d <= centre + 3; ++d)
+                    sum += expected[std::size_t(d + l2 - 1)];
+                std::int64_t overlap = centre + 3 < 0 ? std::min(l2 + centre, l1) : std::min(l1 - centre, l2);
+                overlap = std::max<std::int64_t>(overlap, 1);
+                const std::int64_t hits = overlap < 15 ? expected[std::size_t(centre - 3 + l2 - 1)] : sum;
+                const double value = 1000.0 * double(hits) / double(overlap);
+                if (value > best) {
+                    best = value;
+                    bestCentre = centre;
+                }
+            }
+        EXPECT_EQ(diagonal, bestCentre) << c.name;
+        EXPECT_EQ(density, std::int32_t(best)) << c.name;
     }
 }
 
