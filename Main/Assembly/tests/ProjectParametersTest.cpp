@@ -4,6 +4,7 @@
 #include "Main/ContigModel/CProject.h"
 
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Platform/Files.h"
 
@@ -46,6 +47,26 @@ TEST(ProjectParameters, SavedWithTheProjectAndCurrentWhenItIs)
     opened = HXCounted<CProject>();
     EXPECT_EQ(GetCurrentParameterMgr(), nullptr) << "a closed project's set is no longer current";
     std::filesystem::remove_all(folder);
+}
+
+TEST(ProjectParameters, ADatabaseWithoutAStoredSetRaises10015)
+{
+    CProjectFactory factory;
+    HXCounted<CHXDatabase> slot;
+    factory.MakeDatabase(slot, -1);
+    auto* database = dynamic_cast<CHXNeoDatabase*>(slot.Get());
+    ASSERT_NE(database, nullptr);
+    database->Create();
+    database->MakeCurrent();
+    CParameterMgr parameters(database, true);
+    try {
+        parameters.LoadStored(*database);
+        ADD_FAILURE() << "a database without a stored set loaded one";
+    } catch (const CException& missing) {
+        EXPECT_EQ(missing.code, 10015);
+    }
+    EXPECT_EQ(parameters.GetMinOverlap(), AssemblyPreferences().minOverlap) << "the set is left as it was";
+    database->DropDatabase();
 }
 
 } // namespace
