@@ -5,6 +5,7 @@
 #include "Main/Assembly/CAssemblyStatistic.h"
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/CleanDataComparison.h"
+#include "Main/Assembly/LargeGapComparison.h"
 #include "Main/Assembly/OverlapScoring.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/ReAligner.h"
@@ -175,13 +176,17 @@ bool AssemblyCompare::CompareOrientations(CPersistentAlignment& first, CPersiste
             const std::vector<std::uint8_t>& s1 = fo == 0 ? firstBases : firstComplement;
             PairOverlap result;
             bool beat = false;
+            std::shared_ptr<OverlapList> regions;
             switch (fAlgorithm) {
             case 0:
-            case 2:
-                // Large Gap: the multi-region finder is not built yet, so every pair takes the
-                // single-region road, which is Dirty Data's.
                 beat = CompareDirtyData(s1.data(), std::int32_t(s1.size()), f.item, firstComplemented, s2.data(),
                                         std::int32_t(s2.size()), best, result);
+                break;
+            case 2:
+                // Each orientation gets a list of its own; the record keeps the winner's.
+                regions = std::make_shared<OverlapList>(16);
+                beat = CompareLargeGap(s1.data(), std::int32_t(s1.size()), f.item, firstComplemented, s2.data(),
+                                       std::int32_t(s2.size()), best, result, *regions);
                 break;
             case 1:
                 beat = CompareCleanData(s1.data(), std::int32_t(s1.size()), s2.data(), std::int32_t(s2.size()), best, result);
@@ -198,6 +203,10 @@ bool AssemblyCompare::CompareOrientations(CPersistentAlignment& first, CPersiste
             fRecord.offset = (result.offset1 - dF) + dT - result.offset2;
             fRecord.score = best;
             fRecord.flags = std::uint8_t(fo | (s << 1));
+            // Regions count in the compared item's bases; with a reference that may be a child of the
+            // first item, so Assemble to Reference (which the project window refuses with Large Gap
+            // anyway) places pairs by the offset alone.
+            fRecord.regions = fReferenceMode ? nullptr : regions;
             found = true;
         }
         if (statistic) {
@@ -280,7 +289,7 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
             RemoveFrom(*list, a);
             RemoveFrom(*list, b);
         }
-        const std::int32_t u = record.offset;
+        std::int32_t u = record.offset;
         for (ItemList* list : {&group, &others})
             for (auto& item : *list) {
                 overlaps.RemovePartner(item.Get(), a);
@@ -295,6 +304,7 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
         HXCounted<CPersistentAlignment> contig;
         PhaseTimer timer(&AssemblyPhaseTimes::join);
         try {
+            u = AdjustJoinForRegions(*a, *b, record.regions.get(), record.offset);
             contig = HXCounted<CPersistentAlignment>::Adopt(
                 GetAssemblyProjectRoot().JoinContigs(*a, std::max(u, 0), *b, std::max(-u, 0)));
         } catch (...) {

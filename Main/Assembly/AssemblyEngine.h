@@ -17,6 +17,7 @@
 #include <vector>
 
 class CAssemblyStatistic;
+class OverlapList;
 
 using ItemList = std::vector<HXCounted<CPersistentAlignment>>;
 
@@ -26,6 +27,8 @@ struct OverlapRecord {
     std::int32_t score = 0;
     HXCounted<CPersistentAlignment> partner;
     std::uint8_t flags = 0;    // bit 0: reverse-complement the first item; bit 1: the partner
+    // Large Gap: the regions of the overlap, which place the pair when there are two or more.
+    std::shared_ptr<OverlapList> regions;
 };
 
 class AssemblyCompare {

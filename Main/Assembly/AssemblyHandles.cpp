@@ -1,5 +1,7 @@
 #include "Main/Assembly/AssemblyHandles.h"
 
+#include "Main/Assembly/CPAFragment.h"
+
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 
@@ -117,19 +119,27 @@ std::vector<std::string> ParseNameHandlesForTest(const std::string& name, const 
 
 CAssemblyHandle GetAssemblyHandle(CPersistentAlignment& item, std::int32_t number)
 {
-    if (item.IsContig()) {
-        CDBAlignment& record = *item.GetRecord();
-        if (!record.HasAttribute("AssemblyHandle_Name"))
-            return UnmatchedHandle();
-        return CAssemblyHandle(record.GetAttributeInteger("AssemblyHandle_Index"), record.GetAttributeString("AssemblyHandle_Name"),
-                               record.GetAttributeString("AssemblyHandle_Username"));
-    }
+    if (item.IsContig())
+        return StoredContigHandle(item);
+    if (auto* fragment = dynamic_cast<CPAFragment*>(&item))
+        return fragment->GetAssemblyHandle(number < 0 || number > 7 ? 0 : number);
     if (item.GetKind() != 3)
         return UnmatchedHandle();
     const NameHandles handles = ParseNameHandlesOnOpen(item.GetName(), nullptr);
     if (number < 0 || number > 7)
         number = 0;
     return handles.table[std::size_t(number)];
+}
+
+CAssemblyHandle StoredContigHandle(CPersistentAlignment& contig)
+{
+    CDBAlignment& record = *contig.GetRecord();
+    // All three or none: a handle without its user name is no handle of a run.
+    for (const char* key : {"AssemblyHandle_Index", "AssemblyHandle_Name", "AssemblyHandle_Username"})
+        if (!record.HasAttribute(key))
+            return UnmatchedHandle();
+    return CAssemblyHandle(record.GetAttributeInteger("AssemblyHandle_Index"), record.GetAttributeString("AssemblyHandle_Name"),
+                           record.GetAttributeString("AssemblyHandle_Username"));
 }
 
 void SetContigAssemblyHandle(CPersistentAlignment& contig, const CAssemblyHandle& handle)

@@ -68,7 +68,9 @@ std::vector<std::string> ParseNameHandlesForTest(const std::string& name, const 
 // A fragment: its name's handle for the number; a contig: the handle stored by the run that made
 // it; anything else: the unmatched handle.
 CAssemblyHandle GetAssemblyHandle(CPersistentAlignment& item, std::int32_t number);
-// A contig keeps its handle in three record attributes.
+// A contig keeps its handle in three record attributes; with any of them missing it has the
+// unmatched handle.
+CAssemblyHandle StoredContigHandle(CPersistentAlignment& contig);
 void SetContigAssemblyHandle(CPersistentAlignment& contig, const CAssemblyHandle& handle);
 
 // The handles of a fragment being opened from its record. Rules that do not compile give the two

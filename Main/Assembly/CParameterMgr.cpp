@@ -101,7 +101,8 @@ void CParameterMgr::TakeHandleSettingsFromPreferences()
 void CParameterMgr::LoadStored(CHXNeoDatabase& database)
 {
     std::unique_ptr<CNeoDBParameter> stored = database.FindParameterRecord();
-    if (!stored)
+    // The database hands out a fresh record when it stores none: that is no stored set.
+    if (!stored || !stored->IsStored())
         throw CException(10015);
     fRecord = std::move(stored);
 }

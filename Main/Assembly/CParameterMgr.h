@@ -7,8 +7,8 @@
 // 85 (whole percent), ReAligner off, Assemble to Reference off, spare setting 5 (8 when filled from
 // the preferences).
 //
-// Not here: the project window's summary pane and the header-record counters beyond the contig
-// counter (they need the project object, which does not exist yet).
+// The project window's summary of these values is CParamStatus. Not here: a wrapper of the project
+// header's counters and window settings (the project object holds the header record directly).
 #pragma once
 
 #include <array>

@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <limits>
+#include <type_traits>
 #include <chrono>
 
 namespace {
 constexpr std::int32_t kTrieNodes = 5463;
 constexpr std::int32_t kWord = 6;
+constexpr std::size_t kWordCodes = 4096; // 4^6
 } // namespace
 
 std::int64_t OverlapCost::Cost(std::uint8_t s2Code, std::uint8_t s1Code)
@@ -24,17 +28,6 @@ std::int64_t OverlapCost::Cost(std::uint8_t s2Code, std::uint8_t s1Code)
     return kMismatch;
 }
 
-std::int32_t SingleBaseIndex(std::uint8_t code)
-{
-    switch (code & 0x0F) {
-    case 1: return 0;
-    case 2: return 1;
-    case 4: return 2;
-    case 8: return 3;
-    default: return -1;
-    }
-}
-
 WordIndex::WordIndex() = default;
 
 void WordIndex::Release()
@@ -43,6 +36,8 @@ void WordIndex::Release()
     fNodes.shrink_to_fit();
     fPrevious.clear();
     fPrevious.shrink_to_fit();
+    fLeafOfWord.clear();
+    fLeafOfWord.shrink_to_fit();
     fBuilt = false;
     fOwner = nullptr;
     fLength = 0;
@@ -59,6 +54,7 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
     // The block is reused between builds; only its contents are cleared.
     fNodes.assign(kTrieNodes, Node{{0, 0, 0, 0}, -1});
     fPrevious.assign(std::size_t(std::max(length, 0)), -1);
+    fLeafOfWord.assign(kWordCodes, 0);
     fNextNode = 1;
     fLength = length;
     fOwner = owner;
@@ -76,6 +72,7 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
         }
         std::int32_t node = 0;
         std::int32_t broken = -1;
+        std::uint32_t code = 0;
         for (std::int32_t i = 0; i < kWord; ++i) {
             const std::int32_t base = SingleBaseIndex(s1[p + i]);
             if (base < 0) {
@@ -86,6 +83,7 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
             if (child == 0)
                 child = std::uint16_t(fNextNode++);
             node = child;
+            code = code << 2 | std::uint32_t(base);
         }
         if (broken >= 0) {
             p += broken + 1;
@@ -102,6 +100,7 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
         if (leaf.latest >= 0)
             fPrevious[std::size_t(p)] = leaf.latest;
         leaf.latest = p;
+        fLeafOfWord[code] = std::uint16_t(node);
         previousLeaf = node;
         ++p;
     }
@@ -120,56 +119,57 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
     const std::int64_t count = std::int64_t(length1) + length2 - 1;
     histogram.assign(std::size_t(std::max<std::int64_t>(count, 0)), 0);
 
-    std::int32_t node = 0;
-    std::int32_t steps = 0;
-    for (std::int32_t position = 0; position < length2; ++position) {
-        if (position % 1000 == 0 && AssemblyCancelRequested())
-            return kComparisonCancelled;
-        const std::int32_t base = SingleBaseIndex(s2[position]);
-        const std::uint16_t next = base >= 0 ? fNodes[std::size_t(node)].child[base] : 0;
-        if (next == 0) {
-            position -= std::min(steps, kWord);
-            node = 0;
-            steps = 0;
-            continue;
-        }
-        node = next;
-        ++steps;
-        const std::int32_t latest = fNodes[std::size_t(node)].latest;
-        if (steps >= kWord && latest >= 0) {
-            const std::int32_t wordStart = position - (kWord - 1);
-            for (std::int32_t start = latest; start >= 0; start = fPrevious[std::size_t(start)])
-                ++histogram[std::size_t(start - wordStart + length2 - 1)];
-        }
-    }
+    const std::int32_t shift = length2 - 1;
+    const std::int32_t code = ForEachSharedWord(s2, length2, [&](std::int32_t, std::int32_t wordStart, std::int32_t start) {
+        ++histogram[std::size_t(start - wordStart + shift)];
+    });
+    if (code != 0)
+        return code;
     if (std::int64_t(length1) + length2 <= 10)
         return 0;
 
     double best = 0;
     std::int32_t bestDiagonal = -1;
-    // The window's running sum over diagonals c - 3 .. c + 3.
-    auto counter = [&](std::int32_t d) -> std::int64_t {
-        const std::int64_t index = std::int64_t(d) + length2 - 1;
-        return index >= 0 && index < count ? histogram[std::size_t(index)] : 0;
-    };
+    // The best density as the fraction hits / overlap. Below 2^24 bases two different fractions
+    // differ by more than a rounding step of their densities, so comparing the fractions exactly
+    // (in 64-bit products) chooses what comparing the rounded densities chooses, without a
+    // division per window; longer sequences compare the densities themselves.
+    const bool exact = std::int64_t(length1) + length2 < (std::int64_t(1) << 24);
+    std::int64_t bestHits = 0;
+    std::int64_t bestOverlap = 1;
+    // The windows' indices stay inside the histogram: the first window covers counters 0 to 6,
+    // the last ends 4 counters before its end (the window scan runs only when L1 + L2 > 10).
+    const std::int32_t* counters = histogram.data() + (length2 - 1);
     std::int64_t sum = 0;
     const std::int32_t first = 4 - length2;
     for (std::int32_t d = first - 3; d <= first + 3; ++d)
-        sum += counter(d);
+        sum += counters[d];
     for (std::int32_t centre = first; centre <= length1 - 7; ++centre) {
         if (centre > first)
-            sum += counter(centre + 3) - counter(centre - 4);
+            sum += counters[centre + 3] - counters[centre - 4];
         std::int64_t overlap = centre + 3 < 0 ? std::min<std::int64_t>(std::int64_t(length2) + centre, length1)
                                               : std::min<std::int64_t>(std::int64_t(length1) - centre, length2);
         if (overlap == 0)
             overlap = 1;
-        const std::int64_t hits = overlap < 15 ? counter(centre - 3) : sum;
+        const std::int64_t hits = overlap < 15 ? counters[centre - 3] : sum;
+        if (hits == 0)
+            continue; // a density of 0 never beats the best
+        if (exact) {
+            if (hits * bestOverlap > bestHits * overlap) {
+                bestHits = hits;
+                bestOverlap = overlap;
+                bestDiagonal = centre;
+            }
+            continue;
+        }
         const double value = 1000.0 * double(hits) / double(overlap);
         if (value > best) {
             best = value;
             bestDiagonal = centre;
         }
     }
+    if (exact)
+        best = 1000.0 * double(bestHits) / double(bestOverlap);
     diagonal = bestDiagonal;
     density = std::int32_t(best);
     return 0;
@@ -205,118 +205,189 @@ void ReleaseWordIndex()
 }
 
 namespace {
-struct Cell {
-    std::int64_t cost = 0;
-    std::uint16_t s1Gaps = 0; // S2 bases set against a gap in S1
-    std::uint16_t s2Gaps = 0; // S1 bases set against a gap in S2
-};
-
-// One row of the band, by diagonal - g + 1: one always-empty cell pads each side, and cells
-// outside the row's valid diagonals read as empty (cost 0, no gaps), as predecessors outside the
-// band count.
-struct Row {
-    std::int32_t first = 1;
-    std::int32_t last = 0;
-    std::vector<Cell> cells;
-    // Starts a new row over diagonals first..last, emptying what the old row held outside them.
-    void Reset(std::int32_t newFirst, std::int32_t newLast, std::int32_t g)
+// The most an overlap of n positions may cost and still reach the minimum match percentage P:
+// 100 (n - m) >= P (n + g) allows at most ((100 - P) n - P g) / 100 mismatches m and
+// (100 - P) n / P gaps g, and the cost is below 57344 (m + 1) + 0x1A000 g (the mismatch count is
+// the cost without the gap units, divided by 57344 and truncated). Inactive for P <= 0.
+struct PassBound {
+    explicit PassBound(std::int32_t percentage) : active(percentage > 0), p(double(percentage)) {}
+    double Cost(std::int32_t n) const
     {
-        for (std::int32_t d = first; d <= last; ++d)
-            if (d < newFirst || d > newLast)
-                cells[std::size_t(d - g + 1)] = Cell{};
-        first = newFirst;
-        last = newLast;
+        const double mismatch = double(OverlapCost::kMismatch);
+        const double perGap = std::max(0.0, double(OverlapCost::kGapUnits) - mismatch * p / 100.0);
+        return mismatch + mismatch * (100.0 - p) * n / 100.0 + perGap * (100.0 - p) * n / p;
+    }
+    bool active;
+    double p;
+};
+
+// The band, kept as three rotating rows of costs and gap words, structure of arrays so that the
+// inner loop compiles to vector code. A gap word holds the S1-gap count (S2 bases set against a
+// gap in S1) in its low half and the S2-gap count in its high half. Rows are indexed by
+// diagonal - g + 1: one always-empty cell pads each side, and cells outside a row's valid
+// diagonals read as empty (cost 0, no gaps), as predecessors outside the band count.
+template <typename CostT, typename GapsT> struct BandRows {
+    static constexpr int kHalf = int(sizeof(GapsT)) * 4; // bits of one gap count
+    static constexpr GapsT kS1Gap = 1;
+    static constexpr GapsT kS2Gap = GapsT(1) << kHalf;
+
+    std::vector<CostT> cost[3];
+    std::vector<GapsT> gaps[3];
+    std::int32_t first[3] = {1, 1, 1};
+    std::int32_t last[3] = {0, 0, 0};
+    // The cost of each S1 base against one S2 code, filled for the codes S2 uses.
+    std::vector<CostT> codeCosts[16];
+    bool codeFilled[16] = {};
+
+    void Prepare(std::size_t width)
+    {
+        for (int r = 0; r < 3; ++r) {
+            cost[r].assign(width + 2, 0);
+            gaps[r].assign(width + 2, 0);
+            first[r] = 1;
+            last[r] = 0;
+        }
+        std::fill(std::begin(codeFilled), std::end(codeFilled), false);
+    }
+
+    const CostT* CostsAgainst(std::uint8_t code, const std::uint8_t* s1, std::int32_t length1)
+    {
+        std::vector<CostT>& costs = codeCosts[code];
+        if (!codeFilled[code]) {
+            costs.resize(std::size_t(length1));
+            // The cost of every pair of codes, looked up by (S2 code << 4) | S1 code.
+            static const auto table = [] {
+                std::array<CostT, 256> all{};
+                for (int a = 0; a < 16; ++a)
+                    for (int b = 0; b < 16; ++b)
+                        all[std::size_t(a << 4 | b)] = CostT(OverlapCost::Cost(std::uint8_t(a), std::uint8_t(b)));
+                return all;
+            }();
+            const CostT* row = table.data() + (code << 4);
+            for (std::int32_t i = 0; i < length1; ++i)
+                costs[std::size_t(i)] = row[s1[i] & 0x0F];
+            codeFilled[code] = true;
+        }
+        return costs.data();
+    }
+
+    // Starts row r over diagonals newFirst..newLast, emptying what it held outside them.
+    void Reset(int r, std::int32_t newFirst, std::int32_t newLast, std::int32_t g)
+    {
+        for (std::int32_t d = first[r]; d <= last[r]; ++d)
+            if (d < newFirst || d > newLast) {
+                cost[r][std::size_t(d - g + 1)] = 0;
+                gaps[r][std::size_t(d - g + 1)] = 0;
+            }
+        first[r] = newFirst;
+        last[r] = newLast;
     }
 };
 
-inline void TakeGapStep(Cell& chosen, const Cell& from, bool inS1)
-{
-    if (from.cost + OverlapCost::kGapUnits < chosen.cost) {
-        chosen = from;
-        chosen.cost += OverlapCost::kGapStep;
-        if (inS1)
-            ++chosen.s1Gaps;
-        else
-            ++chosen.s2Gaps;
+// A run of cells of one row. Every cell starts from its diagonal predecessor; a gap
+// predecessor replaces the choice when its cost plus the gap units is below the choice's cost, so
+// ties go to the gap step, and the (j - 1, d - 1) step, examined last, wins a three-way tie.
+template <bool kSkipS2, bool kSkipS1, typename CostT, typename GapsT> struct CellRun {
+    // Pointers are set at the run's first cell; baseCosts are the run's table costs.
+    [[gnu::always_inline]] static inline void Compute(std::int32_t count, const CostT* __restrict back1Cost, const GapsT* __restrict back1Gaps,
+                        const CostT* __restrict back2Cost, const GapsT* __restrict back2Gaps,
+                        const CostT* __restrict baseCosts, CostT* __restrict outCost, GapsT* __restrict outGaps)
+    {
+        constexpr CostT kUnits = CostT(OverlapCost::kGapUnits);
+        constexpr GapsT kS1Gap = BandRows<CostT, GapsT>::kS1Gap;
+        constexpr GapsT kS2Gap = BandRows<CostT, GapsT>::kS2Gap;
+        // Selections by mask rather than by branch, so that the loop vectorises.
+        using Mask = std::make_unsigned_t<CostT>;
+        static_assert(sizeof(Mask) == sizeof(GapsT));
+        for (std::int32_t k = 0; k < count; ++k) {
+            CostT chosen = back1Cost[k];
+            GapsT gaps = back1Gaps[k];
+            if constexpr (kSkipS2) {
+                const CostT step = back2Cost[k + 1] + kUnits;
+                const Mask take = Mask(0) - Mask(step < chosen);
+                chosen = CostT((Mask(step + 1) & take) | (Mask(chosen) & ~take));
+                gaps = GapsT((GapsT(back2Gaps[k + 1] + kS1Gap) & take) | (gaps & ~take));
+            }
+            if constexpr (kSkipS1) {
+                const CostT step = back1Cost[k - 1] + kUnits;
+                const Mask take = Mask(0) - Mask(step < chosen);
+                chosen = CostT((Mask(step + 1) & take) | (Mask(chosen) & ~take));
+                gaps = GapsT((GapsT(back1Gaps[k - 1] + kS2Gap) & take) | (gaps & ~take));
+            }
+            outCost[k] = chosen + baseCosts[k];
+            outGaps[k] = gaps;
+        }
     }
-}
-} // namespace
+};
 
-BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1, std::int32_t length1,
-                                 const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap)
+template <typename CostT, typename GapsT>
+[[gnu::always_inline]] inline BandAlignment AlignInBand(std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
+                          const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap,
+                          const PassBound& bound)
 {
-    BandAlignment result;
-    minimumOverlap = std::max(minimumOverlap, 1);
-    if (length1 <= 0 || length2 <= 0)
-        return result;
-    const std::int32_t g = std::max(centre - halfWidth, 1 - length2);
-    const std::int32_t h = std::min(length1 - 1, centre + halfWidth);
-    if (g > h)
-        return result;
+    using Rows = BandRows<CostT, GapsT>;
+    static Rows rows; // reused between comparisons; only the main thread compares
     const std::int32_t width = h - g + 1;
     const std::int32_t firstRow = std::max(0, -h);
     const std::int32_t lastRow = std::min(length2 - 1, length1 - 1 - g);
+    rows.Prepare(std::size_t(width));
+    static std::vector<CostT> resultCost;
+    static std::vector<GapsT> resultGaps;
+    static std::vector<char> finished;
+    bool mayPass = false; // a finished diagonal could still pass the match percentage
+    resultCost.assign(std::size_t(width), 0);
+    resultGaps.assign(std::size_t(width), 0);
+    finished.assign(std::size_t(width), 0);
 
-    // The cost of every pair of codes, looked up by (S2 code << 4) | S1 code.
-    static const auto costs = [] {
-        std::array<std::int64_t, 256> table{};
-        for (int a = 0; a < 16; ++a)
-            for (int b = 0; b < 16; ++b)
-                table[std::size_t(a << 4 | b)] = OverlapCost::Cost(std::uint8_t(a), std::uint8_t(b));
-        return table;
-    }();
-
-    std::vector<Cell> results(static_cast<std::size_t>(width));
-    std::vector<bool> finished(std::size_t(width), false);
-    Row rows[3];
-    for (Row& row : rows)
-        row.cells.assign(std::size_t(width) + 2, Cell{});
-
+    // Cells are found by diagonal + base.
+    const std::int32_t base = 1 - g;
     for (std::int32_t j = firstRow; j <= lastRow; ++j) {
         const std::int32_t rowIndex = j - firstRow;
-        Row& current = rows[rowIndex % 3];
-        // Cells are found by diagonal + base.
-        const std::int32_t base = 1 - g;
-        const Cell* back1 = rows[(rowIndex + 2) % 3].cells.data();
-        const Cell* back2 = rows[(rowIndex + 1) % 3].cells.data();
-        current.Reset(std::max(g, -j), std::min(h, length1 - 1 - j), g);
-        Cell* out = current.cells.data();
-        const std::uint8_t s2Code = std::uint8_t((s2[j] & 0x0F) << 4);
-        const std::uint8_t* s1Row = s1 + j;
-        // Which predecessors a cell looks at depends on the row and on its place in the row.
-        auto compute = [&](std::int32_t d, bool useDiagonal, bool useSkipS2, bool useSkipS1) {
-            Cell chosen{};
-            if (useDiagonal)
-                chosen = back1[d + base];
-            if (useSkipS2)
-                TakeGapStep(chosen, back2[d + 1 + base], true);
-            if (useSkipS1)
-                TakeGapStep(chosen, back1[d - 1 + base], false);
-            chosen.cost += costs[std::size_t(s2Code | (s1Row[d] & 0x0F))];
-            out[d + base] = chosen;
+        const int r = rowIndex % 3;
+        const int r1 = (rowIndex + 2) % 3;
+        const int r2 = (rowIndex + 1) % 3;
+        const std::int32_t first = std::max(g, -j);
+        const std::int32_t last = std::min(h, length1 - 1 - j);
+        rows.Reset(r, first, last, g);
+        const CostT* back1Cost = rows.cost[r1].data();
+        const GapsT* back1Gaps = rows.gaps[r1].data();
+        const CostT* back2Cost = rows.cost[r2].data();
+        const GapsT* back2Gaps = rows.gaps[r2].data();
+        CostT* outCost = rows.cost[r].data();
+        GapsT* outGaps = rows.gaps[r].data();
+        // The costs of this row's S2 base against S1[j + d].
+        const CostT* s1Costs = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1) + j;
+        // Runs the cells of diagonals from..to with the predecessors the template names.
+        auto run = [&](auto kind, std::int32_t from, std::int32_t to) {
+            const std::int32_t i = from + base;
+            decltype(kind)::Compute(to - from + 1, back1Cost + i, back1Gaps + i, back2Cost + i, back2Gaps + i,
+                                    s1Costs + from, outCost + i, outGaps + i);
         };
-        const std::int32_t first = current.first;
-        const std::int32_t last = current.last;
+        // Which predecessors a cell looks at depends on the row and on its place in the row.
         if (rowIndex == 0) {
-            for (std::int32_t d = first; d <= last; ++d)
-                compute(d, false, false, false);
+            // No predecessors: the diagonal step reads the empty row before the first.
+            run(CellRun<false, false, CostT, GapsT>{}, first, last);
         } else if (rowIndex == 1) {
-            compute(first, true, false, false);
-            for (std::int32_t d = first + 1; d <= last; ++d)
-                compute(d, true, false, true);
+            run(CellRun<false, false, CostT, GapsT>{}, first, first);
+            if (last > first)
+                run(CellRun<false, true, CostT, GapsT>{}, first + 1, last);
         } else if (first == last) {
-            compute(first, true, false, false);
+            run(CellRun<false, false, CostT, GapsT>{}, first, first);
         } else {
-            compute(first, true, true, false);
-            for (std::int32_t d = first + 1; d < last; ++d)
-                compute(d, true, true, true);
-            compute(last, true, false, true);
+            run(CellRun<true, false, CostT, GapsT>{}, first, first);
+            if (last - 1 > first)
+                run(CellRun<true, true, CostT, GapsT>{}, first + 1, last - 1);
+            run(CellRun<false, true, CostT, GapsT>{}, last, last);
         }
         // A diagonal ends where S2 or S1 runs out: on S2's last row every diagonal still inside
         // S1, on any other row the one diagonal whose S1 ends here.
         auto finish = [&](std::int32_t d) {
-            results[std::size_t(d - g)] = out[d + base];
-            finished[std::size_t(d - g)] = true;
+            resultCost[std::size_t(d - g)] = outCost[d + base];
+            resultGaps[std::size_t(d - g)] = outGaps[d + base];
+            finished[std::size_t(d - g)] = 1;
+            const std::int32_t n = std::min(d <= 0 ? length2 + d : length1 - d, std::min(length1, length2));
+            if (n >= minimumOverlap && double(outCost[d + base]) < bound.Cost(n))
+                mayPass = true;
         };
         if (j == length2 - 1) {
             for (std::int32_t d = first; d <= last; ++d)
@@ -324,8 +395,26 @@ BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, co
         } else if (const std::int32_t d = length1 - 1 - j; d >= first && d <= last) {
             finish(d);
         }
+        // Past the rows where a path may still begin at no cost, every diagonal not finished yet
+        // ends at least as dear as the cheapest cell of this row or the one before (a gap step in
+        // S1 jumps a row). When that already rules out the match percentage for the longest of
+        // them, and no finished diagonal could pass, the overlap that would be chosen fails the
+        // test whatever the rest of the band holds: stop and report none.
+        if (bound.active && !mayPass && rowIndex >= 2 && j > -g && (rowIndex & 7) == 0 && j < lastRow) {
+            const std::int32_t nextLast = std::min(h, length1 - 2 - j);
+            const std::int32_t nearest = std::clamp(0, first, std::max(first, nextLast));
+            const std::int32_t longest =
+                std::min(nearest <= 0 ? length2 + nearest : length1 - nearest, std::min(length1, length2));
+            CostT cheapest = std::numeric_limits<CostT>::max();
+            for (const int row : {r, r1})
+                for (std::int32_t d = rows.first[row]; d <= rows.last[row]; ++d)
+                    cheapest = std::min(cheapest, rows.cost[row][std::size_t(d + base)]);
+            if (double(cheapest) >= bound.Cost(longest) + 1.0)
+                return {};
+        }
     }
 
+    BandAlignment result;
     double best = 0;
     std::int32_t bestDiagonal = 0;
     bool found = false;
@@ -336,7 +425,8 @@ BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, co
         const std::int32_t overlap = std::min(d <= 0 ? length2 + d : length1 - d, shorter);
         if (overlap < minimumOverlap)
             continue;
-        const double score = 10000.0 - 100.0 * double(results[std::size_t(d - g)].cost >> 13) / double(overlap);
+        const double score =
+            10000.0 - 100.0 * double(std::int64_t(resultCost[std::size_t(d - g)]) >> 13) / double(overlap);
         if (score > best) {
             best = score;
             bestDiagonal = d;
@@ -345,14 +435,63 @@ BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, co
     }
     if (!found)
         return result;
-    const Cell& cell = results[std::size_t(bestDiagonal - g)];
-    result.offset = bestDiagonal + cell.s1Gaps - cell.s2Gaps;
+    const std::int64_t cost = std::int64_t(resultCost[std::size_t(bestDiagonal - g)]);
+    const GapsT gapWord = resultGaps[std::size_t(bestDiagonal - g)];
+    // The counters are 16 bits wide, as the cells have always held them.
+    const std::uint16_t s1Gaps = std::uint16_t(gapWord);
+    const std::uint16_t s2Gaps = std::uint16_t(gapWord >> Rows::kHalf);
+    result.offset = bestDiagonal + s1Gaps - s2Gaps;
     result.overlap = std::min(bestDiagonal <= 0 ? length2 + bestDiagonal : length1 - bestDiagonal, shorter);
-    result.gaps = cell.s1Gaps + cell.s2Gaps;
-    result.mismatches = std::int32_t(std::uint64_t(cell.cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
+    result.gaps = s1Gaps + s2Gaps;
+    result.mismatches = std::int32_t(std::uint64_t(cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
                                      std::uint64_t(OverlapCost::kMismatch));
     result.score = std::int32_t(best);
     return result;
+}
+// Short sequences, the common case, also get a build for wider vector units, chosen when the
+// program starts on a processor that has them; both builds give the same results.
+[[gnu::target_clones("avx2", "default")]] BandAlignment AlignInBand32(std::int32_t g, std::int32_t h,
+                                                                     const std::uint8_t* s1, std::int32_t length1,
+                                                                     const std::uint8_t* s2, std::int32_t length2,
+                                                                     std::int32_t minimumOverlap,
+                                                                     const PassBound& bound)
+{
+    return AlignInBand<std::int32_t, std::uint32_t>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+}
+
+BandAlignment AlignInBand64(std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
+                            const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap,
+                            const PassBound& bound)
+{
+    return AlignInBand<std::int64_t, std::uint64_t>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+}
+} // namespace
+
+BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1, std::int32_t length1,
+                                 const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap)
+{
+    return AlignOverlapInBandForMatch(centre, halfWidth, s1, length1, s2, length2, minimumOverlap, 0);
+}
+
+BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1,
+                                         std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                         std::int32_t minimumOverlap, std::int32_t minMatchPercentage)
+{
+    const PassBound bound(minMatchPercentage);
+    minimumOverlap = std::max(minimumOverlap, 1);
+    if (length1 <= 0 || length2 <= 0)
+        return {};
+    const std::int32_t g = std::max(centre - halfWidth, 1 - length2);
+    const std::int32_t h = std::min(length1 - 1, centre + halfWidth);
+    if (g > h)
+        return {};
+    // Each row adds at most one mismatch and one gap step to a path, and a gap count grows by at
+    // most one per row: short enough sequences fit 32-bit costs and 16-bit counts, which halves
+    // the memory the inner loop walks; longer ones take 64 bits.
+    constexpr std::int64_t kRowCostBound = OverlapCost::kMismatch + OverlapCost::kGapStep;
+    if (std::int64_t(length2) * kRowCostBound < std::int64_t(INT32_MAX) && length2 < 0xFFFF)
+        return AlignInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+    return AlignInBand64(g, h, s1, length1, s2, length2, minimumOverlap, bound);
 }
 
 bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total)
@@ -362,8 +501,8 @@ bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total)
     return std::int64_t(100) * (std::int64_t(total) - mismatches) / total >= GetProjectMinMatchPercentage();
 }
 
-bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
-                      const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result)
+bool FindPairDiagonal(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
+                      const std::uint8_t* s2, std::int32_t length2, PairDiagonal& found)
 {
     const std::int32_t minimumOverlap = GetProjectMinOverlap();
     if (length1 < minimumOverlap || length2 < minimumOverlap)
@@ -376,23 +515,30 @@ bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* 
             throw CException(code);
     }
     static std::vector<std::int32_t> histogram; // reused between comparisons
-    std::int32_t diagonal = -1;
-    std::int32_t density = 0;
     std::int32_t code = 0;
     {
         PhaseTimer timer(&AssemblyPhaseTimes::diagonals);
-        code = index.FindDiagonal(s2, length2, diagonal, density, histogram);
+        code = index.FindDiagonal(s2, length2, found.diagonal, found.density, histogram);
     }
     if (code != 0)
         throw CException(code);
+    found.histogram = &histogram;
+    return true;
+}
+
+bool AcceptDirtyOverlap(const PairDiagonal& found, const std::uint8_t* s1, std::int32_t length1, const std::uint8_t* s2,
+                        std::int32_t length2, std::int32_t& bestScore, PairOverlap& result, BandAlignment* aligned)
+{
+    const std::int32_t minimumOverlap = GetProjectMinOverlap();
     // The density (hits per 1000 overlapping positions) is compared with the minimum overlap
     // itself, as the setting has always been read.
-    if (density < minimumOverlap)
+    if (found.density < minimumOverlap)
         return false;
     BandAlignment band;
     {
         PhaseTimer timer(&AssemblyPhaseTimes::band);
-        band = AlignOverlapInBand(diagonal, 100, s1, length1, s2, length2, minimumOverlap);
+        band = AlignOverlapInBandForMatch(found.diagonal, 100, s1, length1, s2, length2, minimumOverlap,
+                                          GetProjectMinMatchPercentage());
     }
     if (!MeetsMinMatchPercentage(band.gaps + band.mismatches, band.gaps + band.overlap))
         return false;
@@ -406,5 +552,15 @@ bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* 
     result.combinedLength = length1 + length2 - band.overlap;
     result.gaps = band.gaps;
     result.mismatches = band.mismatches;
+    if (aligned)
+        *aligned = band;
     return true;
+}
+
+bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
+                      const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result)
+{
+    PairDiagonal found;
+    return FindPairDiagonal(s1, length1, owner, complemented, s2, length2, found) &&
+           AcceptDirtyOverlap(found, s1, length1, s2, length2, bestScore, result, nullptr);
 }

@@ -8,10 +8,12 @@
 //
 // Costs: 0 for equal codes (N against N excepted), 16384 (2 units) for codes that share a base and
 // for N against N, 57344 (7 units) for codes that share none; a gap step costs 13 units plus one,
-// the one counting gap steps in the low 13 bits. The accumulated cost is 64 bits wide: the 32 bits
-// it used to have overflow after about 37,000 mismatches, well within a contig-against-contig
-// overlap of tens of kilobases.
+// the one counting gap steps in the low 13 bits. The accumulated cost of sequences that could pass
+// 32 bits (about 37,000 mismatches, well within a contig-against-contig overlap of tens of
+// kilobases) is kept in 64 bits; shorter ones, which cannot, use 32 bits for speed.
 #pragma once
+
+#include "Main/Assembly/AssemblyCancel.h"
 
 #include <chrono>
 #include <cstdint>
@@ -51,6 +53,12 @@ public:
     std::int32_t FindDiagonal(const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal,
                               std::int32_t& density, std::vector<std::int32_t>& histogram) const;
 
+    // Calls visit(position, word start, S1 start) for every word of S2 (six plain bases ending at
+    // position) and every indexed occurrence of it in S1, latest occurrence first, S2 positions in
+    // order; every pair of equal words is visited once. 0, kComparisonCancelled on a cancel (checked
+    // every 1000 positions), -108 without an index.
+    template <typename Visit> std::int32_t ForEachSharedWord(const std::uint8_t* s2, std::int32_t length2, Visit&& visit) const;
+
 private:
     struct Node {
         std::uint16_t child[4];
@@ -58,6 +66,10 @@ private:
     };
     std::vector<Node> fNodes;
     std::vector<std::int32_t> fPrevious;
+    // The leaf of each indexed word by its 12-bit code (two bits a base, first base highest), 0 for
+    // words not in the sequence: S2's words go straight to their leaves instead of re-walking the
+    // trie from the root whenever a word does not follow the previous one in S1.
+    std::vector<std::uint16_t> fLeafOfWord;
     std::int32_t fNextNode = 1;
     std::int32_t fLength = 0;
     const void* fOwner = nullptr;
@@ -95,10 +107,56 @@ WordIndex& TheWordIndex();
 void ReleaseWordIndex();
 
 // The index of a base that is exactly one of A, C, G, T, else -1.
-std::int32_t SingleBaseIndex(std::uint8_t code);
+inline std::int32_t SingleBaseIndex(std::uint8_t code)
+{
+    switch (code & 0x0F) {
+    case 1: return 0;
+    case 2: return 1;
+    case 4: return 2;
+    case 8: return 3;
+    default: return -1;
+    }
+}
+
+template <typename Visit>
+std::int32_t WordIndex::ForEachSharedWord(const std::uint8_t* s2, std::int32_t length2, Visit&& visit) const
+{
+    if (!fBuilt)
+        return -108;
+    constexpr std::int32_t kWordLength = 6;
+    constexpr std::uint32_t kCodeMask = (1u << (2 * kWordLength)) - 1;
+    std::uint32_t code = 0;
+    std::int32_t run = 0; // plain bases ending at position
+    for (std::int32_t position = 0; position < length2; ++position) {
+        if (position % 1000 == 0 && AssemblyCancelRequested())
+            return kComparisonCancelled;
+        const std::int32_t base = SingleBaseIndex(s2[position]);
+        if (base < 0) {
+            run = 0;
+            continue;
+        }
+        code = (code << 2 | std::uint32_t(base)) & kCodeMask;
+        if (++run < kWordLength)
+            continue;
+        const std::uint16_t leaf = fLeafOfWord[code];
+        if (leaf == 0)
+            continue;
+        const std::int32_t wordStart = position - (kWordLength - 1);
+        for (std::int32_t start = fNodes[leaf].latest; start >= 0; start = fPrevious[std::size_t(start)])
+            visit(position, wordStart, start);
+    }
+    return 0;
+}
 
 BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1, std::int32_t length1,
                                  const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap);
+
+// The same, for a caller that rejects the overlap unless it reaches `minMatchPercentage`: the band
+// stops early, answering no overlap (all zero), once no diagonal that could be chosen can reach it.
+// Whatever it answers, the accept-or-reject outcome is that of the full band.
+BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1,
+                                         std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                         std::int32_t minimumOverlap, std::int32_t minMatchPercentage);
 
 // 100 * (total - mismatches) / total, truncated, reaches the current project's minimum match.
 bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total);
@@ -119,3 +177,18 @@ struct PairOverlap {
 // CException with the index's or finder's code.
 bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
                       const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result);
+
+// The first steps of a comparison: S1 indexed (unless the index is its own already), S2's densest
+// diagonal found. False when a sequence is shorter than the minimum overlap; CException with the
+// index's or finder's code. The histogram stays valid until the next comparison.
+struct PairDiagonal {
+    std::int32_t diagonal = -1;
+    std::int32_t density = 0;
+    const std::vector<std::int32_t>* histogram = nullptr;
+};
+bool FindPairDiagonal(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
+                      const std::uint8_t* s2, std::int32_t length2, PairDiagonal& found);
+// The rest of Dirty Data: the density test, the band around the diagonal, the match percentage and
+// the score against `bestScore`; `aligned` (optional) receives the band of an accepted overlap.
+bool AcceptDirtyOverlap(const PairDiagonal& found, const std::uint8_t* s1, std::int32_t length1, const std::uint8_t* s2,
+                        std::int32_t length2, std::int32_t& bestScore, PairOverlap& result, BandAlignment* aligned);

@@ -1,5 +1,7 @@
 #include "Main/ContigModel/CProject.h"
 
+#include "Main/Assembly/CParameterMgr.h"
+
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/ObjectStore/CException.h"
@@ -43,7 +45,10 @@ CProject::~CProject()
     } catch (...) {
         // A failing close must not take the rest of the teardown with it; the file stays as last saved.
     }
-    // The ambiguity set's record belongs to the database: it goes first.
+    // The ambiguity set's and the parameters' records belong to the database: they go first.
+    if (GetCurrentParameterMgr() == fParameters.get())
+        SetCurrentParameterMgr(nullptr);
+    fParameters.reset();
     fAmbiguity.reset();
     fDatabase->DropDatabase();
     fDatabase->MakeCurrent();
@@ -62,6 +67,15 @@ void CProject::LoadExisting()
     if (const std::int32_t result = ambiguity->Reload(); result != 0)
         throw CException(result);
     fAmbiguity = std::move(ambiguity);
+    auto parameters = std::make_unique<CParameterMgr>(fDatabase.Get(), true);
+    try {
+        parameters->LoadStored(*fDatabase);
+    } catch (const CException& missing) {
+        // A project saved without a parameter set opens with the preference values.
+        if (missing.code != 10015)
+            throw;
+    }
+    fParameters = std::move(parameters);
     if (std::unique_ptr<CDBAlignment> rootRecord = fDatabase->FindRootAlignmentRecord(*header))
         fRootFolder = HXCounted<CPersistentAlignment>::Adopt(MakeItemFromRecord(fDatabase.Get(), std::move(rootRecord)));
     fHeader = std::move(header);
@@ -85,6 +99,8 @@ void CProject::NewProjectRecords()
     fDatabase->StoreItemRecord(*header);
     fHeader = std::move(header);
     fAmbiguity = std::make_unique<CAmbiguityMgr>(fDatabase.Get(), kDefaultAmbiguitySet);
+    fParameters = std::make_unique<CParameterMgr>(fDatabase.Get(), true);
+    fParameters->StoreInto(*fDatabase);
 }
 
 void CProject::CreateRootFolder()
@@ -98,6 +114,9 @@ void CProject::CreateRootFolder()
 void CProject::Reset()
 {
     CloseItems();
+    if (GetCurrentParameterMgr() == fParameters.get())
+        SetCurrentParameterMgr(nullptr);
+    fParameters.reset();
     fAmbiguity.reset();
     fDatabase->DropDatabase();
     // A project after a reset is a new, empty one: a database, its records and a root folder,
@@ -136,6 +155,8 @@ bool CProject::IsReadOnly() const
 void CProject::MakeCurrent()
 {
     fDatabase->MakeCurrent();
+    if (fParameters)
+        SetCurrentParameterMgr(fParameters.get());
 }
 
 void CProject::GetName(std::int32_t size, unsigned char* buffer) const

@@ -9,8 +9,12 @@
 // The item limit is 32,700, counted as the fragments of the whole tree plus the freezers directly
 // below the root folder; CheckCapacity tells the user itself (alert 2225) and answers false.
 //
-// Not here yet: the assembly parameter manager and the project parameter data over the header
-// (the assembly engine brings them; the header record is held directly meanwhile), the
+// The project owns its assembly parameter set: a new project's is filled from the preferences and
+// stored with it; an opened project reads its stored set (one saved without a set keeps the
+// preference values, so it still opens). MakeCurrent makes it the set the assembly reads.
+//
+// Not here yet: the project parameter data over the header (the header record is held directly
+// meanwhile), the
 // application's default display modes (the application object does not exist yet, so new
 // projects keep the header's own defaults and SetHeaderModeC writes the header only), and
 // marking the project window modified when the connection sessions change (the root record is
@@ -28,6 +32,7 @@
 
 class CAmbiguityMgr;
 class CFeature;
+class CParameterMgr;
 class CDBProjectHeader;
 class CHXNeoDatabase;
 
@@ -60,6 +65,7 @@ public:
     bool IsStartupProject() const { return fStartup; }
 
     CAmbiguityMgr* GetAmbiguityManager() const { return fAmbiguity.get(); }
+    CParameterMgr* GetParameterManager() const { return fParameters.get(); }
     void SetAmbiguityManager(std::unique_ptr<CAmbiguityMgr> manager);
     // False, and nothing written, when the header holds that mode already.
     bool SetHeaderModeC(std::int16_t mode);
@@ -91,6 +97,7 @@ private:
     // otherwise close and drop a handle that nothing keeps alive.
     HXCounted<CHXNeoDatabase> fDatabase;
     std::unique_ptr<CAmbiguityMgr> fAmbiguity;
+    std::unique_ptr<CParameterMgr> fParameters;
     std::unique_ptr<CDBProjectHeader> fHeader;
     HXCounted<CPersistentAlignment> fRootFolder;
     bool fStartup = false;

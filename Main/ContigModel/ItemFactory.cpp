@@ -1,5 +1,7 @@
 #include "Main/ContigModel/ItemFactory.h"
 
+#include "Main/Assembly/CPAContig.h"
+#include "Main/Assembly/CPAFragment.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 
@@ -31,6 +33,11 @@ HXCounted<CPersistentAlignment> CountedOrThrow(CPersistentAlignment* made)
 
 CPersistentAlignment* MakeItemFromRecord(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record)
 {
+    // Contigs and fragments are the assembly's item classes; folders and freezers the model's.
+    if (record && record->GetItemKind() == ItemKind::kContig)
+        return new CPAContig(database, std::move(record));
+    if (record && record->GetItemKind() == ItemKind::kFragment)
+        return new CPAFragment(database, std::move(record));
     return CPersistentAlignment::CreateItemForRecord(database, std::move(record));
 }
 
@@ -43,7 +50,7 @@ CPersistentAlignment* NewFragment(CHXNeoDatabase* database)
 
 CPersistentAlignment* NewBareFragment(CHXNeoDatabase* database)
 {
-    return new CPersistentAlignment(database, ItemKind::kFragment, false);
+    return new CPAFragment(database);
 }
 
 HXCounted<CPersistentAlignment> NewFragmentHandle(CHXNeoDatabase* database)
@@ -75,7 +82,7 @@ CPersistentAlignment* NewPersistentAlignmentFrom(CHXNeoDatabase* database, CPers
 
 CPersistentAlignment* NewContig(CHXNeoDatabase* database)
 {
-    return new CPersistentAlignment(database, ItemKind::kContig, false);
+    return new CPAContig(database, ItemKind::kContig, false);
 }
 
 HXCounted<CPersistentAlignment> NewContigHandle(CHXNeoDatabase* database)

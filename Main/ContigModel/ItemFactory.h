@@ -1,5 +1,6 @@
-// The item factory: makes the model's project items (folder, contig, fragment, freezer) of a
-// project database, new or over a stored record. Every item made comes with one reference that the
+// The item factory: makes the project items (folder, contig, fragment, freezer) of a project
+// database, new or over a stored record; contigs and fragments are the assembly's item classes
+// (CPAContig, CPAFragment). Every item made comes with one reference that the
 // caller owns; an item whose initialisation from a source fails is released before the failure
 // reaches the caller.
 //

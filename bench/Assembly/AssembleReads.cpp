@@ -7,6 +7,7 @@
 // contig, offset, strand; "*" for a read that joined nothing) and OUT_DIR/report.txt (the
 // assembly report). Prints the seconds spent in each phase and the peak resident memory.
 #include "Main/Assembly/AssemblyProject.h"
+#include "Main/ObjectStore/NeoMemory.h"
 #include "Main/Assembly/CAssembler.h"
 #include "Main/Assembly/CAssemblyReport.h"
 #include "Main/Assembly/CParameterMgr.h"
@@ -113,6 +114,9 @@ int main(int argc, char** argv)
     if (positional.size() < 2 || positional.size() > 3)
         return Usage();
     SetProjectUseRealigner(realign);
+    // The scratch project lives in memory with no database to purge into, so the store's budget
+    // (8 MB by default, sized for a database that can page) must hold every read and its values.
+    NeoSetMemoryBudget(std::size_t(768) << 20);
     const std::string outDir = positional.back();
     try {
         using Clock = std::chrono::steady_clock;

@@ -21,42 +21,6 @@ namespace {
 
 using Item = HXCounted<CPersistentAlignment>;
 
-struct Project {
-    Item root = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
-    Project() { SetAssemblyProjectRoot(root.Get()); }
-    ~Project()
-    {
-        SetAssemblyProjectRoot(nullptr);
-        root->ReleaseTree();
-    }
-    ItemList Add(const std::vector<SimulatedRead>& reads)
-    {
-        ItemList items;
-        for (const SimulatedRead& read : reads) {
-            Item item = FragmentItem(read.name, read.bases);
-            root->AddChild(item.Get(), 100000, false);
-            items.push_back(item);
-        }
-        return items;
-    }
-};
-
-struct Parameters {
-    explicit Parameters(std::int16_t algorithm, bool realign = false)
-    {
-        SetProjectAssemblyAlgorithm(algorithm);
-        SetProjectMinOverlap(20);
-        SetProjectMinMatchPercentage(85);
-        SetProjectMaxLoopSize(2);
-        SetProjectUseRealigner(realign);
-    }
-    ~Parameters()
-    {
-        SetProjectAssemblyAlgorithm(0);
-        SetProjectUseRealigner(false);
-    }
-};
-
 // Identity of the contig's ungapped consensus against the genome, aligned in a band.
 double ConsensusIdentity(CPersistentAlignment& contig, const std::string& genome, std::int32_t expectedStart)
 {
@@ -105,8 +69,8 @@ TEST_P(EngineOnSimulatedReads, OneContigWithEveryReadPlacedAndOrientedTruly)
     const std::string genome = SampleReference();
     ASSERT_EQ(genome.size(), 5000u);
     const std::vector<SimulatedRead> reads = SimulateReads(genome, 5.0, GetParam() == 1 ? 0.2 : 1.0, 20261217);
-    Project project;
-    Parameters parameters(GetParam());
+    ScratchProject project;
+    EngineParameters parameters(GetParam());
     ItemList group = project.Add(reads);
     auto counted = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
     AssembleItems(group, nullptr, *counted);
@@ -151,8 +115,8 @@ TEST(AssembleItems, SameInputGivesTheSameContigs)
     const std::vector<SimulatedRead> reads = SimulateReads(genome, 4.0, 1.0, 99);
     std::vector<std::string> runs;
     for (int run = 0; run < 2; ++run) {
-        Project project;
-        Parameters parameters(0);
+        ScratchProject project;
+        EngineParameters parameters(0);
         ItemList group = project.Add(reads);
         auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
         AssembleItems(group, nullptr, *statistic);
@@ -168,8 +132,8 @@ TEST(AssembleItems, SameInputGivesTheSameContigs)
 
 TEST(AssembleItems, EdgeCases)
 {
-    Project project;
-    Parameters parameters(0);
+    ScratchProject project;
+    EngineParameters parameters(0);
     const std::string genome = SampleReference().substr(0, 1200);
     auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
     {
@@ -206,8 +170,8 @@ TEST(AssembleItems, CancelEndsOneWayWithNothingLost)
     const std::string genome = SampleReference().substr(0, 2000);
     const std::vector<SimulatedRead> reads = SimulateReads(genome, 3.0, 0.5, 5);
     for (bool insideComparison : {false, true}) {
-        Project project;
-        Parameters parameters(0);
+        ScratchProject project;
+        EngineParameters parameters(0);
         ItemList group = project.Add(reads);
         auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
         int checks = 0;
@@ -248,7 +212,7 @@ struct ReferenceMode {
 TEST(AssembleToReference, ReadsLandAtTheirOffsetsOnTheReference)
 {
     const std::string genome = SampleReference().substr(0, 2400);
-    Project project;
+    ScratchProject project;
     ReferenceMode mode;
     ItemList group = project.Add({{"reference", genome}});
     group[0]->SetAsReference(true);
@@ -281,7 +245,7 @@ TEST(AssembleToReference, ReadsLandAtTheirOffsetsOnTheReference)
 
 TEST(AssembleToReference, OnlyReferencesAreRefused)
 {
-    Project project;
+    ScratchProject project;
     ReferenceMode mode;
     ItemList group = project.Add({{"r1", SampleReference().substr(0, 500)}, {"r2", SampleReference().substr(200, 500)}});
     for (auto& item : group)
@@ -304,8 +268,8 @@ TEST(AssembleItems, ReAlignerTidiesEveryBuiltContig)
 {
     const std::string genome = SampleReference().substr(500, 2500);
     const std::vector<SimulatedRead> reads = SimulateReads(genome, 4.0, 1.5, 77);
-    Project project;
-    Parameters parameters(0, true);
+    ScratchProject project;
+    EngineParameters parameters(0, true);
     ItemList group = project.Add(reads);
     auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
     AssembleItems(group, nullptr, *statistic);

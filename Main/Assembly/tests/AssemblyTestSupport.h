@@ -3,6 +3,10 @@
 #pragma once
 
 #include "Main/Assembly/AssemblyCancel.h"
+#include "Main/Assembly/AssemblyEngine.h"
+#include "Main/Assembly/AssemblyProject.h"
+#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/BaseCodes.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -17,17 +21,27 @@
 
 namespace AssemblyTest {
 
+// Letters as base codes; '-' is a gap.
 inline std::vector<std::uint8_t> Codes(const std::string& letters)
 {
     std::vector<std::uint8_t> codes(letters.begin(), letters.end());
     (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), std::int32_t(codes.size()));
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        if (letters[i] == '-')
+            codes[i] = BaseCode::kGap;
     return codes;
 }
 
+// Base codes as letters; gaps (marked or not) as '-'.
 inline std::string Letters(std::vector<std::uint8_t> codes)
 {
+    const std::vector<std::uint8_t> original = codes;
     CAmbiguityMgr::Instance()->DecodeToLetters(codes.data(), std::int32_t(codes.size()), true, false);
-    return std::string(codes.begin(), codes.end());
+    std::string letters(codes.begin(), codes.end());
+    for (std::size_t i = 0; i < original.size(); ++i)
+        if ((original[i] & 0x1F) == BaseCode::kGap)
+            letters[i] = '-';
+    return letters;
 }
 
 inline std::string RandomBases(std::size_t length, unsigned seed)
@@ -134,5 +148,43 @@ inline std::string SampleReference()
 {
     return ReadFastaSequence(std::string(RW_SOURCE_DIR) + "/samples/reference.fasta");
 }
+
+// A project root in memory, current for the assembly while it lives.
+struct ScratchProject {
+    HXCounted<CPersistentAlignment> root = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(nullptr, 1, false));
+    ScratchProject() { SetAssemblyProjectRoot(root.Get()); }
+    ~ScratchProject()
+    {
+        SetAssemblyProjectRoot(nullptr);
+        root->ReleaseTree();
+    }
+    ItemList Add(const std::vector<SimulatedRead>& reads)
+    {
+        ItemList items;
+        for (const SimulatedRead& read : reads) {
+            HXCounted<CPersistentAlignment> item = FragmentItem(read.name, read.bases);
+            root->AddChild(item.Get(), 100000, false);
+            items.push_back(item);
+        }
+        return items;
+    }
+};
+
+// The engine's parameters for a test, put back to the defaults afterwards.
+struct EngineParameters {
+    explicit EngineParameters(std::int16_t algorithm, bool realign = false)
+    {
+        SetProjectAssemblyAlgorithm(algorithm);
+        SetProjectMinOverlap(20);
+        SetProjectMinMatchPercentage(85);
+        SetProjectMaxLoopSize(2);
+        SetProjectUseRealigner(realign);
+    }
+    ~EngineParameters()
+    {
+        SetProjectAssemblyAlgorithm(0);
+        SetProjectUseRealigner(false);
+    }
+};
 
 } // namespace AssemblyTest

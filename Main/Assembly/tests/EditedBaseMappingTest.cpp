@@ -10,15 +10,6 @@ using namespace AssemblyTest;
 
 namespace {
 
-struct Project {
-    HXCounted<CPersistentAlignment> root = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(nullptr, 1, false));
-    Project() { SetAssemblyProjectRoot(root.Get()); }
-    ~Project()
-    {
-        SetAssemblyProjectRoot(nullptr);
-        root->ReleaseTree();
-    }
-};
 
 std::vector<std::uint16_t> Map(const std::string& current, const std::string& experimental, bool forward)
 {
@@ -31,7 +22,7 @@ std::vector<std::uint16_t> Map(const std::string& current, const std::string& ex
 
 TEST(MapEditedToOriginal, NamedEdits)
 {
-    Project project;
+    ScratchProject project;
     const std::string experimental = SampleReference().substr(200, 300);
     {
         const auto map = Map(experimental, experimental, true);

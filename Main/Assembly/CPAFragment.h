@@ -1,0 +1,67 @@
+// The fragment item of an assembly project: a read, trace or imported sequence that knows its
+// assemble-by-name handles (the fields its name's rules cut out) and has its own gap trimming,
+// splitting, duplicate test and low-confidence count.
+//
+// The model's item operations are not virtual, so these forms are reached through a CPAFragment;
+// the handle table is re-parsed whenever the name it was parsed from has changed, so a rename made
+// through the base class is never answered with stale handles.
+#pragma once
+
+#include "Main/Assembly/AssemblyHandles.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+
+#include <memory>
+#include <string>
+
+class CPAFragment : public CPersistentAlignment {
+public:
+    // A plain new fragment record: no rule text, nothing parsed until the name is asked for handles.
+    explicit CPAFragment(CHXNeoDatabase* database);
+    // A new record of the kind; its handles are parsed under the effective rules (a failure
+    // reaches the caller).
+    CPAFragment(CHXNeoDatabase* database, std::int32_t kind, bool addNow);
+    // Over a stored record: rules that do not compile give the two notices and the plain "_"
+    // delimiter for this fragment, and the stored rules stay as they are.
+    CPAFragment(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record);
+    explicit CPAFragment(CPersistentAlignmentData* data);
+
+    // Rebuilds the handle table from the current name; CParserException for rules that do not
+    // compile, leaving default handles and the previous count.
+    void ParseNameHandles();
+    // The handle at 0..7 (the default handle outside); re-parsed first when the name changed.
+    CAssemblyHandle GetAssemblyHandle(std::int32_t index);
+    std::int32_t GetHandleCount();
+    const std::string& GetRuleText() const { return fRuleText; }
+    // The project window replaces the rule text before a re-parse.
+    void SetRuleText(const std::string& text) { fRuleText = text; }
+
+    // Renames (cut to 255 characters) and re-parses the handles.
+    void SetNameString(const std::string& name, bool broadcast);
+    bool IsReference() const;
+    void TrimGapEnds();
+    // The new fragment holding the bases after `index`, or null (see SplitFragmentAt).
+    HXCounted<CPersistentAlignment> SplitAt(std::int32_t index);
+    void RemoveAllGaps();
+    std::int32_t CountLowConfidenceBases(std::int32_t start, std::int32_t count, std::int32_t threshold);
+    static bool CompareNames(CPersistentAlignment& a, CPersistentAlignment& b);
+
+private:
+    NameHandles fHandles;
+    std::string fParsedName;
+    bool fParsed = false;
+    std::string fRuleText;
+};
+
+// The fragment forms that also serve a contig forwarding to plain items.
+// Deletes the gap columns before the first and after the last base, keeping the bases in their
+// contig columns; a fragment of gaps only is emptied and put at offset 0.
+void TrimFragmentGapEnds(CPersistentAlignment& fragment);
+// Splits after `index`: the fragment keeps bases 0..index with " 5' end" added to its name; a new
+// fragment right after it in its parent holds the rest, named with " 3' end". Null for a reference
+// inside a contig or an index outside the fragment; CException -108 when no copy can be made.
+HXCounted<CPersistentAlignment> SplitFragmentAt(CPersistentAlignment& fragment, std::int32_t index);
+// Bases of [start, start + count) whose confidence is at most `threshold` (and not 255, no value);
+// bases whose byte is marked edited but not a gap-marked byte are not counted. 0 past the end or
+// without confidences.
+std::int32_t CountLowConfidenceBases(CPersistentAlignment& fragment, std::int32_t start, std::int32_t count,
+                                     std::int32_t threshold);

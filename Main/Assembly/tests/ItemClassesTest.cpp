@@ -1,0 +1,273 @@
+// The assembly's contig and fragment classes: edits at a contig column reaching the covering
+// fragments (references kept), layout answers, confidence and handle questions, and the fragment's
+// handles, gap trimming, splitting, duplicate test and low-confidence count; the item factory
+// making them.
+#include "Main/Assembly/CPAContig.h"
+#include "Main/Assembly/CPAFragment.h"
+
+#include "AssemblyTestSupport.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/ItemFactory.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+
+#include <gtest/gtest.h>
+
+using namespace AssemblyTest;
+
+namespace {
+
+using Item = HXCounted<CPersistentAlignment>;
+
+std::string KeptLetters(CPersistentAlignment& item)
+{
+    return Letters(item.GetData()->GetKeptBases());
+}
+
+// A contig of the given children (letters, offset, reference flag), in that order.
+struct ContigOf {
+    HXCounted<CPAContig> contig = HXCounted<CPAContig>::Adopt(static_cast<CPAContig*>(NewContig(nullptr)));
+    ItemList children;
+    struct Child {
+        std::string letters;
+        std::int32_t offset;
+        bool reference;
+    };
+    explicit ContigOf(std::initializer_list<Child> list)
+    {
+        int n = 0;
+        for (const Child& c : list) {
+            Item child = FragmentItem("read" + std::to_string(++n), c.letters);
+            child->GetData()->SetOffset(c.offset);
+            contig->AddChild(child.Get(), 100000, false);
+            if (c.reference)
+                child->GetData()->SetReferenceSequence(true);
+            children.push_back(child);
+        }
+        contig->RecomputeLength();
+    }
+    ~ContigOf() { contig->ReleaseTree(); }
+};
+
+TEST(CPAContig, BaseTypedAtAColumnReachesTheNonReferenceChildren)
+{
+    ScratchProject project;
+    ContigOf made({{"ACGTACGT", 0, true}, {"ACGTACGT", 0, false}, {"GTACGT", 2, false}});
+    made.contig->SetBase(4, Codes("C")[0]);
+    EXPECT_EQ(KeptLetters(*made.children[0]), "ACGTACGT") << "the reference keeps its base";
+    EXPECT_EQ(KeptLetters(*made.children[1]).substr(4, 1), "C");
+    EXPECT_EQ(KeptLetters(*made.children[2]).substr(2, 1), "C");
+    EXPECT_EQ(KeptLetters(*made.contig).substr(4, 1), "C") << "the consensus follows";
+    made.contig->ToggleBaseChange(4);
+    EXPECT_EQ(KeptLetters(*made.children[1]).substr(4, 1), "A") << "each child undoes its own change";
+    EXPECT_EQ(KeptLetters(*made.contig).substr(4, 1), "A");
+}
+
+TEST(CPAContig, InsertedRunGivesReferencesEditedGaps)
+{
+    ScratchProject project;
+    ContigOf made({{"ACGTACGT", 0, true}, {"ACGTACGT", 0, false}, {"CGT", 5, false}});
+    const auto run = Codes("TTT");
+    made.contig->InsertGapRun(run.data(), 3, 3);
+    const auto reference = made.children[0]->GetData()->GetKeptBases();
+    ASSERT_EQ(reference.size(), 11u);
+    for (std::size_t i = 3; i < 6; ++i)
+        EXPECT_EQ(reference[i], 0x90) << "a gap marked edited at " << i;
+    EXPECT_EQ(KeptLetters(*made.children[1]), "ACGTTTTACGT");
+    EXPECT_EQ(made.children[2]->GetData()->GetOffset(), 8) << "a child right of the column moves";
+    EXPECT_EQ(made.contig->GetData()->GetStoredLength(false), 11);
+    made.contig->UndoInsertGapRun();
+    EXPECT_EQ(KeptLetters(*made.children[1]), "ACGTACGT");
+    EXPECT_EQ(made.children[2]->GetData()->GetOffset(), 5);
+}
+
+TEST(CPAContig, LayoutAnswers)
+{
+    ScratchProject project;
+    {
+        ContigOf empty({});
+        EXPECT_FALSE(empty.contig->IsReference()) << "an empty contig";
+        EXPECT_EQ(empty.contig->GetLeadingOffset(), 0);
+    }
+    {
+        ContigOf references({{"ACGT", 0, true}, {"ACGT", 2, true}});
+        EXPECT_TRUE(references.contig->IsReference()) << "only references";
+    }
+    ContigOf made({{"", 0, false}, {"ACGTAC", 5, false}, {"ACG", 7, false}});
+    EXPECT_EQ(made.contig->GetLeadingOffset(), 5) << "the empty first child does not count";
+    EXPECT_EQ(made.contig->GetLongestChildLength(), 6);
+    made.contig->RemoveLeadingOffset();
+    EXPECT_EQ(made.children[1]->GetData()->GetOffset(), 0);
+    EXPECT_EQ(made.children[2]->GetData()->GetOffset(), 2);
+    const auto intervals = made.contig->GetBaseIntervals();
+    ASSERT_EQ(intervals.size(), 3u);
+    EXPECT_EQ(intervals[1], std::make_pair(0, 5));
+    EXPECT_EQ(intervals[2], std::make_pair(2, 4));
+    made.contig->Rename("Contig[0012]", false);
+    EXPECT_FALSE(made.contig->HasCustomName());
+    made.contig->Rename("Clone 7", false);
+    EXPECT_TRUE(made.contig->HasCustomName());
+}
+
+TEST(CPAContig, LowConfidenceColumnsAndEditedBases)
+{
+    ScratchProject project;
+    struct Case {
+        const char* name;
+        std::uint8_t first;
+        std::uint8_t second;
+        bool low;
+    } cases[] = {
+        {"10 and no value", 10, 255, true},
+        {"10 and 20 (the threshold)", 10, 20, false},
+        {"no values at all", 255, 255, false},
+    };
+    for (const Case& c : cases) {
+        ContigOf made({{"ACGT", 0, false}, {"ACGT", 0, false}});
+        const std::uint8_t first[4] = {c.first, c.first, c.first, c.first};
+        const std::uint8_t second[4] = {c.second, c.second, c.second, c.second};
+        made.children[0]->GetData()->GetDBRecord()->SetConfidences(first, 4);
+        made.children[1]->GetData()->GetDBRecord()->SetConfidences(second, 4);
+        made.contig->RecomputeLength();
+        EXPECT_EQ(made.contig->IsLowConfidenceColumn(2, 20), c.low) << c.name;
+    }
+    ContigOf plain({{"ACGT", 0, false}});
+    EXPECT_FALSE(plain.contig->IsLowConfidenceColumn(1, 20)) << "children without confidence values";
+    EXPECT_FALSE(plain.contig->HasEditedBaseAt(1));
+    plain.children[0]->SetBase(1, Codes("T")[0]);
+    EXPECT_TRUE(plain.contig->HasEditedBaseAt(1));
+}
+
+TEST(CPAContig, HandleNeedsAllThreeAttributes)
+{
+    ScratchProject project;
+    ContigOf made({{"ACGT", 0, false}});
+    EXPECT_FALSE(made.contig->GetAssemblyHandle().IsMatched());
+    CDBAlignment& record = *made.contig->GetRecord();
+    record.SetAttributeInteger("AssemblyHandle_Index", 2);
+    record.SetAttributeString("AssemblyHandle_Name", "A01");
+    {
+        HXCounted<CPAContig> reread = HXCounted<CPAContig>::Adopt(new CPAContig(made.contig->GetData()));
+        EXPECT_FALSE(reread->GetAssemblyHandle().IsMatched()) << "no user name: the unmatched handle";
+    }
+    made.contig->SetAssemblyHandle(CAssemblyHandle(2, "A01", "Well"));
+    EXPECT_EQ(record.GetAttributeString("AssemblyHandle_Username"), "Well");
+    EXPECT_EQ(made.contig->GetAssemblyHandle().GetValue(), "A01");
+    EXPECT_EQ(GetAssemblyHandle(*made.contig, 0).GetValue(), "A01");
+}
+
+TEST(CPAFragment, HandlesFollowTheName)
+{
+    ScratchProject project;
+    EngineParameters parameters(0);
+    HXCounted<CPAFragment> fragment = HXCounted<CPAFragment>::Adopt(static_cast<CPAFragment*>(NewFragment(nullptr)));
+    fragment->SetNameString("A01_clone17_F", false);
+    EXPECT_EQ(fragment->GetHandleCount(), 3);
+    EXPECT_EQ(fragment->GetAssemblyHandle(1).GetValue(), "clone17");
+    fragment->SetNameString("A02_clone17_F", false);
+    EXPECT_EQ(fragment->GetAssemblyHandle(0).GetValue(), "A02");
+    // A rename through the model's own operation is seen too.
+    fragment->Rename("B05_x", false);
+    EXPECT_EQ(fragment->GetAssemblyHandle(0).GetValue(), "B05");
+    EXPECT_EQ(GetAssemblyHandle(*fragment, 1).GetValue(), "x");
+    fragment->Rename("ABC", false);
+    EXPECT_EQ(fragment->GetHandleCount(), 0) << "a name the rule does not divide";
+}
+
+TEST(CPAFragment, TrimGapEndsKeepsBasesInTheirColumns)
+{
+    ScratchProject project;
+    struct Case {
+        const char* name;
+        std::string letters;
+        std::int32_t offset;
+        std::string kept;
+        std::int32_t keptOffset;
+    } cases[] = {
+        {"gaps at both ends", "--AC-G---", 10, "AC-G", 12},
+        {"no gaps at the ends", "AC-G", 3, "AC-G", 3},
+        {"gaps only", "----", 7, "", 0},
+    };
+    for (const Case& c : cases) {
+        Item item = FragmentItem("r", c.letters);
+        item->GetData()->SetOffset(c.offset);
+        TrimFragmentGapEnds(*item);
+        EXPECT_EQ(KeptLetters(*item), c.kept) << c.name;
+        EXPECT_EQ(item->GetData()->GetOffset(), c.keptOffset) << c.name;
+    }
+}
+
+TEST(CPAFragment, SplitInsideAContig)
+{
+    ScratchProject project;
+    const std::string letters = RandomBases(100, 8);
+    ContigOf made({{letters, 20, false}, {RandomBases(50, 9), 0, false}});
+    Item piece = SplitFragmentAt(*made.children[0], 39);
+    ASSERT_TRUE(piece);
+    EXPECT_EQ(KeptLetters(*made.children[0]), letters.substr(0, 40));
+    EXPECT_EQ(made.children[0]->GetName(), "read1 5' end");
+    EXPECT_EQ(KeptLetters(*piece), letters.substr(40));
+    EXPECT_EQ(piece->GetName(), "read1 3' end");
+    EXPECT_EQ(piece->GetData()->GetOffset(), 60) << "the old offset + 40";
+    EXPECT_EQ(made.contig->IndexOfChild(*piece), 2) << "right after the split fragment";
+    struct Case {
+        const char* name;
+        std::int32_t index;
+    } refused[] = {{"negative", -1}, {"past the end", 40}};
+    for (const Case& c : refused)
+        EXPECT_FALSE(SplitFragmentAt(*made.children[0], c.index)) << c.name;
+    made.children[1]->GetData()->SetReferenceSequence(true);
+    EXPECT_FALSE(SplitFragmentAt(*made.children[1], 10)) << "a reference inside a contig";
+}
+
+TEST(CPAFragment, CompareNamesIgnoresGapsOnly)
+{
+    ScratchProject project;
+    struct Case {
+        const char* name;
+        std::string secondName;
+        std::string secondLetters;
+        bool same;
+    } cases[] = {
+        {"bases differ only in gap columns", "r1", "AC--GT-A", true},
+        {"different names", "r2", "ACGTA", false},
+        {"a base differs", "r1", "ACGTC", false},
+        {"one base more", "r1", "ACGTAA", false},
+    };
+    for (const Case& c : cases) {
+        Item a = FragmentItem("r1", "A-CGTA");
+        Item b = FragmentItem(c.secondName, c.secondLetters);
+        EXPECT_EQ(CPAFragment::CompareNames(*a, *b), c.same) << c.name;
+    }
+}
+
+TEST(CPAFragment, CountLowConfidenceBases)
+{
+    ScratchProject project;
+    Item item = FragmentItem("r", "ACGTACGT");
+    const std::uint8_t confidences[8] = {5, 30, 10, 255, 20, 21, 0, 40};
+    EXPECT_EQ(CountLowConfidenceBases(*item, 0, 8, 20), 0) << "no confidence values";
+    item->GetData()->GetDBRecord()->SetConfidences(confidences, 8);
+    item->SetBase(6, Codes("C")[0]); // marked edited: not counted
+    struct Case {
+        const char* name;
+        std::int32_t start;
+        std::int32_t count;
+        std::int32_t low;
+    } cases[] = {{"all", 0, 8, 3}, {"a window", 1, 3, 1}, {"past the end", 5, 4, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CountLowConfidenceBases(*item, c.start, c.count, 20), c.low) << c.name;
+}
+
+TEST(ItemFactory, MakesTheAssemblyItemClasses)
+{
+    ScratchProject project;
+    Item contig = Item::Adopt(NewContig(nullptr));
+    Item fragment = Item::Adopt(NewFragment(nullptr));
+    Item folder = Item::Adopt(NewFolder(nullptr, false));
+    EXPECT_NE(dynamic_cast<CPAContig*>(contig.Get()), nullptr);
+    EXPECT_NE(dynamic_cast<CPAFragment*>(fragment.Get()), nullptr);
+    EXPECT_EQ(dynamic_cast<CPAContig*>(folder.Get()), nullptr);
+    EXPECT_EQ(dynamic_cast<CPAFragment*>(folder.Get()), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+// The fast band (vector rows, 32-bit costs for short sequences) and the direct word look-up of the
+// diagonal finder against plain forms written cell by cell and word pair by word pair from the
+// rules, on pairs with substitutions, indels, Ns and gaps, so that a speed-up cannot change an
+// alignment or a diagonal.
+#include "Main/Assembly/OverlapScoring.h"
+
+#include "AssemblyTestSupport.h"
+#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/BaseCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace AssemblyTest;
+
+namespace {
+
+struct PlainCell {
+    std::int64_t cost = 0;
+    std::int64_t s1Gaps = 0;
+    std::int64_t s2Gaps = 0;
+};
+
+// The band as a full table of cells: row j, diagonal d; a cell outside the valid ones reads empty.
+BandAlignment PlainBand(std::int32_t centre, std::int32_t halfWidth, const std::vector<std::uint8_t>& s1,
+                        const std::vector<std::uint8_t>& s2, std::int32_t minimumOverlap)
+{
+    const std::int32_t l1 = std::int32_t(s1.size());
+    const std::int32_t l2 = std::int32_t(s2.size());
+    minimumOverlap = std::max(minimumOverlap, 1);
+    const std::int32_t g = std::max(centre - halfWidth, 1 - l2);
+    const std::int32_t h = std::min(l1 - 1, centre + halfWidth);
+    if (g > h)
+        return {};
+    const std::int32_t firstRow = std::max(0, -h);
+    const std::int32_t lastRow = std::min(l2 - 1, l1 - 1 - g);
+    std::map<std::pair<std::int32_t, std::int32_t>, PlainCell> cells;
+    auto valid = [&](std::int32_t j, std::int32_t d) {
+        return j >= firstRow && j <= lastRow && d >= g && d <= h && j + d >= 0 && j + d <= l1 - 1;
+    };
+    auto at = [&](std::int32_t j, std::int32_t d) { return valid(j, d) ? cells[{j, d}] : PlainCell{}; };
+    for (std::int32_t j = firstRow; j <= lastRow; ++j) {
+        const std::int32_t row = j - firstRow;
+        const std::int32_t lowest = std::max(g, -j);
+        const std::int32_t highest = std::min(h, l1 - 1 - j);
+        for (std::int32_t d = lowest; d <= highest; ++d) {
+            const bool diagonal = row > 0;
+            const bool skipS2 = row >= 2 && d < highest;
+            const bool skipS1 = row >= 1 && d > lowest;
+            PlainCell cell;
+            if (diagonal)
+                cell = at(j - 1, d);
+            if (skipS2) {
+                const PlainCell from = at(j - 2, d + 1);
+                if (from.cost + OverlapCost::kGapUnits < cell.cost)
+                    cell = {from.cost + OverlapCost::kGapStep, from.s1Gaps + 1, from.s2Gaps};
+            }
+            if (skipS1) {
+                const PlainCell from = at(j - 1, d - 1);
+                if (from.cost + OverlapCost::kGapUnits < cell.cost)
+                    cell = {from.cost + OverlapCost::kGapStep, from.s1Gaps, from.s2Gaps + 1};
+            }
+            cell.cost += OverlapCost::Cost(s2[std::size_t(j)], s1[std::size_t(j + d)]);
+            cells[{j, d}] = cell;
+        }
+    }
+    BandAlignment result;
+    double best = 0;
+    const std::int32_t shorter = std::min(l1, l2);
+    for (std::int32_t d = g; d <= h; ++d) {
+        // The diagonal's last valid cell: where S2 or S1 runs out.
+        const std::int32_t lastJ = std::min(lastRow, l1 - 1 - d);
+        if (!valid(lastJ, d))
+            continue;
+        const std::int32_t overlap = std::min(d <= 0 ? l2 + d : l1 - d, shorter);
+        if (overlap < minimumOverlap)
+            continue;
+        const PlainCell cell = cells[{lastJ, d}];
+        const double score = 10000.0 - 100.0 * double(cell.cost >> 13) / double(overlap);
+        if (score > best) {
+            best = score;
+            result.offset = d + std::int32_t(cell.s1Gaps - cell.s2Gaps);
+            result.overlap = overlap;
+            result.gaps = std::int32_t(cell.s1Gaps + cell.s2Gaps);
+            result.mismatches =
+                std::int32_t((cell.cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) / OverlapCost::kMismatch);
+            result.score = std::int32_t(score);
+        }
+    }
+    return result;
+}
+
+// A copy of `text` with substitutions, single-base insertions and deletions, and Ns.
+std::string Mutate(const std::string& text, std::mt19937& random, int perThousand)
+{
+    std::string out;
+    for (char c : text) {
+        const int roll = int(random() % 1000);
+        if (roll < perThousand / 4)
+            continue; // deleted
+        if (roll < perThousand / 2)
+            out.push_back("ACGT"[random() % 4]); // inserted before
+        if (roll < perThousand)
+            c = roll % 5 == 0 ? 'N' : "ACGT"[random() % 4];
+        out.push_back(c);
+    }
+    return out;
+}
+
+TEST(OverlapFastPath, BandMatchesThePlainTable)
+{
+    std::mt19937 random(20261217);
+    struct Case {
+        const char* name;
+        std::size_t length;
+        std::int32_t shift;
+        std::int32_t halfWidth;
+        int errorsPerThousand;
+        bool withGaps;
+    } cases[] = {
+        {"clean overlap", 300, 120, 100, 0, false},
+        {"noisy overlap", 500, 200, 100, 60, false},
+        {"S2 begins first", 400, -150, 100, 40, false},
+        {"narrow band of the edit mapping", 250, 10, 25, 30, false},
+        {"gap codes in both", 300, 90, 100, 40, true},
+        {"band wider than S2", 60, 20, 100, 80, false},
+        {"unrelated", 350, 0, 100, 1000, false},
+    };
+    for (const Case& c : cases) {
+        for (int round = 0; round < 4; ++round) {
+            const std::string genome = RandomBases(c.length * 2, unsigned(random()));
+            const std::size_t start2 = std::size_t(std::max(c.shift, 0));
+            std::string a = genome.substr(std::size_t(std::max(-c.shift, 0)), c.length);
+            std::string b = Mutate(genome.substr(start2, c.length), random, c.errorsPerThousand);
+            if (c.withGaps)
+                for (std::size_t i = 7; i < a.size(); i += 37)
+                    a[i] = '-';
+            auto codes = [](const std::string& letters) {
+                std::vector<std::uint8_t> out;
+                for (char l : letters)
+                    out.push_back(l == '-' ? BaseCode::kGap : Codes(std::string(1, l))[0]);
+                return out;
+            };
+            const auto s1 = codes(a);
+            const auto s2 = codes(b);
+            const std::int32_t centre = std::max(c.shift, 0) - std::max(-c.shift, 0) + int(random() % 7) - 3;
+            const BandAlignment fast = AlignOverlapInBand(centre, c.halfWidth, s1.data(), std::int32_t(s1.size()),
+                                                          s2.data(), std::int32_t(s2.size()), 20);
+            const BandAlignment plain = PlainBand(centre, c.halfWidth, s1, s2, 20);
+            const std::string what = std::string(c.name) + " round " + std::to_string(round);
+            EXPECT_EQ(fast.offset, plain.offset) << what;
+            EXPECT_EQ(fast.overlap, plain.overlap) << what;
+            EXPECT_EQ(fast.score, plain.score) << what;
+            EXPECT_EQ(fast.gaps, plain.gaps) << what;
+            EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
+        }
+    }
+}
+
+TEST(OverlapFastPath, EarlyStopNeverChangesTheMatchOutcome)
+{
+    // Unrelated pairs (where the band stops early), pairs around the 85 % threshold and clean ones,
+    // centred at the ends and in the middle: the stopping band either answers what the full band
+    // answers or nothing, and then the full band's overlap fails the match percentage.
+    SetProjectMinMatchPercentage(85);
+    std::mt19937 random(77);
+    int stopped = 0;
+    int compared = 0;
+    for (const int errors : {0, 100, 130, 150, 170, 1000})
+        for (const std::int32_t shift : {-480, -200, 0, 150, 470})
+            for (int round = 0; round < 3; ++round) {
+                const std::string genome = RandomBases(1200, unsigned(random()));
+                const std::string a = genome.substr(std::size_t(std::max(-shift, 0)), 500);
+                const std::string b = Mutate(genome.substr(std::size_t(std::max(shift, 0)), 500), random, errors);
+                const auto s1 = Codes(a);
+                const auto s2 = Codes(b);
+                const std::int32_t centre = shift + int(random() % 5) - 2;
+                const BandAlignment full = AlignOverlapInBand(centre, 100, s1.data(), 500, s2.data(),
+                                                              std::int32_t(s2.size()), 20);
+                const BandAlignment early = AlignOverlapInBandForMatch(centre, 100, s1.data(), 500, s2.data(),
+                                                                       std::int32_t(s2.size()), 20, 85);
+                const bool fullPasses = MeetsMinMatchPercentage(full.gaps + full.mismatches, full.gaps + full.overlap);
+                const std::string what = std::to_string(errors) + " errors, shift " + std::to_string(shift);
+                ++compared;
+                if (early.score == 0 && early.overlap == 0 && full.score != 0) {
+                    ++stopped;
+                    EXPECT_FALSE(fullPasses) << what;
+                    continue;
+                }
+                EXPECT_EQ(early.offset, full.offset) << what;
+                EXPECT_EQ(early.score, full.score) << what;
+                EXPECT_EQ(early.gaps, full.gaps) << what;
+                EXPECT_EQ(early.mismatches, full.mismatches) << what;
+            }
+    EXPECT_GT(stopped, 0) << "unrelated pairs stop early";
+}
+
+TEST(OverlapFastPath, LongSequencesTakeWideCostsWithTheSameResult)
+{
+    // Past about 13,000 rows the costs no longer fit 32 bits; both widths must agree on the
+    // boundary's two sides.
+    std::mt19937 random(5);
+    for (const std::size_t length : {std::size_t(13000), std::size_t(13200)}) {
+        const std::string a = RandomBases(length, unsigned(random()));
+        const std::string b = Mutate(a, random, 30);
+        const auto s1 = Codes(a);
+        const auto s2 = Codes(b);
+        const BandAlignment fast =
+            AlignOverlapInBand(0, 12, s1.data(), std::int32_t(s1.size()), s2.data(), std::int32_t(s2.size()), 20);
+        const BandAlignment plain = PlainBand(0, 12, s1, s2, 20);
+        EXPECT_EQ(fast.offset, plain.offset) << length;
+        EXPECT_EQ(fast.score, plain.score) << length;
+        EXPECT_EQ(fast.gaps, plain.gaps) << length;
+        EXPECT_EQ(fast.mismatches, plain.mismatches) << length;
+    }
+}
+
+TEST(OverlapFastPath, HistogramCountsEveryPairOfEqualWordsOnce)
+{
+    std::mt19937 random(11);
+    struct Case {
+        const char* name;
+        std::string s1;
+        std::string s2;
+    } cases[] = {
+        {"related with errors", "", ""},
+        {"tandem repeat", std::string(10, 'A') + std::string(40, 'C') + "ACACACACACACACACACACACAC",
+         "ACACACACACACACACACAC" + std::string(30, 'C')},
+        {"Ns break words", "ACGTACNGTACGTTGCANNACGTACGTTGCA", "CGTACGTTGCANACGTACGTTGCAACGTAC"},
+        {"S2 shorter than a word", "ACGTACGTAC", "ACGTA"},
+    };
+    const std::string genome = RandomBases(900, 3);
+    cases[0].s1 = genome.substr(0, 600);
+    cases[0].s2 = Mutate(genome.substr(300, 600), random, 40);
+    for (const Case& c : cases) {
+        const auto s1 = Codes(c.s1);
+        const auto s2 = Codes(c.s2);
+        const std::int32_t l1 = std::int32_t(s1.size());
+        const std::int32_t l2 = std::int32_t(s2.size());
+        std::vector<std::int32_t> expected(std::size_t(l1 + l2 - 1), 0);
+        auto plainWord = [](const std::vector<std::uint8_t>& s, std::int32_t at) {
+            for (std::int32_t i = at; i < at + 6; ++i)
+                if (SingleBaseIndex(s[std::size_t(i)]) < 0)
+                    return false;
+            return true;
+        };
+        for (std::int32_t p = 0; p < l1 - 6; ++p) // S1's word at L1 - 6 is not indexed
+            for (std::int32_t s = 0; s + 6 <= l2; ++s)
+                if (plainWord(s1, p) && plainWord(s2, s) &&
+                    std::equal(s1.begin() + p, s1.begin() + p + 6, s2.begin() + s,
+                               [](std::uint8_t x, std::uint8_t y) { return (x & 0x0F) == (y & 0x0F); }))
+                    ++expected[std::size_t(p - s + l2 - 1)];
+        WordIndex index;
+        ASSERT_EQ(index.Build(s1.data(), l1, &s1, false), 0) << c.name;
+        std::vector<std::int32_t> histogram;
+        std::int32_t diagonal = 0;
+        std::int32_t density = 0;
+        ASSERT_EQ(index.FindDiagonal(s2.data(), l2, diagonal, density, histogram), 0) << c.name;
+        EXPECT_EQ(histogram, expected) << c.name;
+        // The densest window, by densities computed and compared as doubles.
+        double best = 0;
+        std::int32_t bestCentre = -1;
+        if (l1 + l2 > 10)
+            for (std::int32_t centre = 4 - l2; centre <= l1 - 7; ++centre) {
+                std::int64_t sum = 0;
+                for (std::int32_t d = centre - 3; d <= centre + 3; ++d)
+                    sum += expected[std::size_t(d + l2 - 1)];
+                std::int64_t overlap = centre + 3 < 0 ? std::min(l2 + centre, l1) : std::min(l1 - centre, l2);
+                overlap = std::max<std::int64_t>(overlap, 1);
+                const std::int64_t hits = overlap < 15 ? expected[std::size_t(centre - 3 + l2 - 1)] : sum;
+                const double value = 1000.0 * double(hits) / double(overlap);
+                if (value > best) {
+                    best = value;
+                    bestCentre = centre;
+                }
+            }
+        EXPECT_EQ(diagonal, bestCentre) << c.name;
+        EXPECT_EQ(density, std::int32_t(best)) << c.name;
+    }
+}
+
+} // namespace

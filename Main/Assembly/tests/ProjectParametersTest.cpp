@@ -1,0 +1,72 @@
+// A project's own assembly parameters: a new project's set comes from the preferences and is saved
+// with it, an opened project reads its stored set back, and making a project current makes its
+// set the one the assembly reads.
+#include "Main/ContigModel/CProject.h"
+
+#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+TEST(ProjectParameters, SavedWithTheProjectAndCurrentWhenItIs)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rw-assembly-project-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath((folder / "parameters.rwp").string(), &spec);
+    CProjectFactory factory;
+    const std::int16_t preferred = AssemblyPreferences().minOverlap;
+    {
+        HXCounted<CProject> project;
+        NewProject(factory, project, -1);
+        ASSERT_TRUE(project);
+        CParameterMgr* parameters = project->GetParameterManager();
+        ASSERT_NE(parameters, nullptr);
+        EXPECT_EQ(parameters->GetMinOverlap(), preferred) << "a new project's set holds the preferences";
+        parameters->SetMinOverlap(33);
+        parameters->SetAlgorithm(2);
+        ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+    }
+    HXCounted<CProject> opened;
+    bool readOnly = true;
+    OpenProject(factory, opened, -1, spec, readOnly, false);
+    ASSERT_TRUE(opened);
+    ASSERT_NE(opened->GetParameterManager(), nullptr);
+    EXPECT_EQ(opened->GetParameterManager()->GetMinOverlap(), 33);
+    EXPECT_EQ(opened->GetParameterManager()->GetAlgorithm(), 2);
+    opened->MakeCurrent();
+    EXPECT_EQ(GetProjectMinOverlap(), 33) << "the current project's set is the one read";
+    opened = HXCounted<CProject>();
+    EXPECT_EQ(GetCurrentParameterMgr(), nullptr) << "a closed project's set is no longer current";
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ProjectParameters, ADatabaseWithoutAStoredSetRaises10015)
+{
+    CProjectFactory factory;
+    HXCounted<CHXDatabase> slot;
+    factory.MakeDatabase(slot, -1);
+    auto* database = dynamic_cast<CHXNeoDatabase*>(slot.Get());
+    ASSERT_NE(database, nullptr);
+    database->Create();
+    database->MakeCurrent();
+    CParameterMgr parameters(database, true);
+    try {
+        parameters.LoadStored(*database);
+        ADD_FAILURE() << "a database without a stored set loaded one";
+    } catch (const CException& missing) {
+        EXPECT_EQ(missing.code, 10015);
+    }
+    EXPECT_EQ(parameters.GetMinOverlap(), AssemblyPreferences().minOverlap) << "the set is left as it was";
+    database->DropDatabase();
+}
+
+} // namespace
