@@ -7,6 +7,27 @@ COriginalData::COriginalData(CHXNeoDatabase* database, std::unique_ptr<CDBOrigin
 {
 }
 
+COriginalData::~COriginalData()
+{
+    if (fFeatureList)
+        fFeatureList->DetachOwner();
+}
+
+CFeatureList* COriginalData::GetFeatureList()
+{
+    if (!fFeatureList) {
+        auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(this, GetDatabase()));
+        list->LoadRecords(*GetDBRecord(), RecordRelation::kFeatures, true);
+        fFeatureList = std::move(list);
+    }
+    return fFeatureList.Get();
+}
+
+void COriginalData::AddFeatureRecord(CDBFeature& feature)
+{
+    GetDBRecord()->AddRelated(RecordRelation::kFeatures, &feature);
+}
+
 bool COriginalData::HasTrace() const
 {
     return DataKindHasTrace(GetDataKind());

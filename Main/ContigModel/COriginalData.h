@@ -4,10 +4,12 @@
 // Trace channels are 0 A, 1 C, 2 G, 3 T, of (trace byte count / 8) 16-bit samples each. Their
 // readers answer 0, 1 for a data kind without traces, or 5 for a channel outside 0..3.
 //
-// Not here yet: its feature list (the feature subsystem).
+// Its features (the 'MacV' kind's, read with the data) are a list of their own, made on first use
+// from the record's feature sub-records; they are never mapped through a trim.
 #pragma once
 
 #include "Main/ContigModel/CDataItem.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/ProjectRecords/CDBOriginalData.h"
 
 #include <algorithm>
@@ -15,9 +17,25 @@
 #include <memory>
 #include <vector>
 
-class COriginalData : public CDataItem {
+class COriginalData : public CDataItem, public CFeatureOwner {
 public:
     COriginalData(CHXNeoDatabase* database, std::unique_ptr<CDBOriginalData> record);
+    ~COriginalData() override;
+
+    // Made on first use, sorted after each feature loaded.
+    CFeatureList* GetFeatureList();
+    CFeatureList* GetFeatureListIfMade() const { return fFeatureList.Get(); }
+    std::int32_t GetFeatureCount() const { return GetDBRecord()->CountFeatures(); }
+    void AddFeatureRecord(CDBFeature& feature);
+
+    // CFeatureOwner
+    bool IsAlignmentOwner() const override { return false; }
+    std::int32_t GetFeatureTrimOffset() const override { return 0; }
+    std::int32_t GetFeatureDisplayLength() const override { return GetCalledBaseCount(); }
+    std::int32_t CountStoredFeatures(const CFeatureList&) const override { return GetFeatureCount(); }
+    void LinkFeatureRecord(const CFeatureList&, CDBFeature& record) override { AddFeatureRecord(record); }
+    void UnlinkFeatureRecord(const CFeatureList&, CDBFeature& record) override { GetDBRecord()->RemoveFeature(&record); }
+    void FeatureChanged() override {}
 
     CDBOriginalData* GetDBRecord() const { return static_cast<CDBOriginalData*>(GetRecord()); }
     std::uint32_t GetDataKind() const { return GetDBRecord()->GetDataKind(); }
@@ -37,4 +55,7 @@ public:
                                    std::uint16_t* c, std::uint16_t* g, std::uint16_t* t) const;
     // Replaces channel 0..3; any other channel is ignored.
     void WriteTraceChannel(std::int32_t channel, std::int32_t count, const std::uint16_t* samples);
+
+private:
+    HXCounted<CFeatureList> fFeatureList;
 };

@@ -175,7 +175,24 @@ public:
     std::int16_t RecomputeAll();
     // Inclusion consensus over the range; a failure is reported to the user and goes no further.
     void RecomputeConsensusRange(std::int32_t start, std::int32_t length);
+
+    // ---- features ----
+    // The item's features (the data's main list, made on first use); see CFeatureList for adding,
+    // removing and walking them. Insertions, deletions, gap removal and reverse-complementing move
+    // them with the bases; they are stored as the record's feature sub-records.
+    CFeatureList* GetFeatureList() const { return fData->GetFeatureList(); }
+    CFeatureList* GetSecondaryFeatureList() const { return fData->GetSecondaryFeatureList(); }
+    // The features that reach the kept bases.
     std::int16_t CountFeatures() const;
+    // Adds copies of the given features.
+    void AddFeatures(CFeatureList& features) { fData->AddFeatures(features); }
+    // The feature painted at a kept base, or none.
+    CFeature* FeatureAt(std::int32_t index) const { return fData->GetFeatureList()->FeatureAt(index); }
+    CFeature* FeatureAtContigPosition(const CPosition& position) { return FeatureAt(GetContigOffset(position, false)); }
+    // A contig's fragments' features, moved into the target's coordinates by each fragment's offset.
+    void GatherChildFeatures(CPersistentAlignment& target);
+    // The base behaviour of items that gather features for a listing: none.
+    virtual std::vector<HXCounted<CFeature>> CollectFeatures() { return {}; }
 
     // ---- gap tidying ----
     // Gathers the gaps of bases first..last at the range's right (or left) end, undoably.

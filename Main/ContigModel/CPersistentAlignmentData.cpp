@@ -65,6 +65,7 @@ CPersistentAlignmentData::~CPersistentAlignmentData()
     for (CPersistentAlignmentData* child : fChildren.Items())
         if (child)
             child->fParent = nullptr;
+    DropFeatureLists();
     if (CPersistentAlignment* owner = std::exchange(fOwner, nullptr))
         owner->Release();
 }
@@ -172,6 +173,15 @@ void CPersistentAlignmentData::SetModified(std::uint8_t level)
 
 void CPersistentAlignmentData::Store()
 {
+    for (CFeatureList* list : {fFeatureList.Get(), fSecondaryFeatureList.Get()})
+        if (list)
+            for (const auto& feature : list->GetAllFeatures())
+                if (feature->GetRecord().HasAttributeStore())
+                    feature->GetRecord().SaveAttributes();
+    if (fOriginalData && fOriginalData->GetFeatureListIfMade())
+        for (const auto& feature : fOriginalData->GetFeatureListIfMade()->GetAllFeatures())
+            if (feature->GetRecord().HasAttributeStore())
+                feature->GetRecord().SaveAttributes();
     GetDBRecord()->SaveAttributes();
 }
 
@@ -180,6 +190,8 @@ bool CPersistentAlignmentData::CopyFrom(CPersistentAlignmentData& source, bool w
     fStoredRecordRemoved = false;
     source.Store();
     const bool copied = GetDBRecord()->CopyFrom(*source.GetDBRecord(), withTracePositions);
+    // The record copy brought the source's features as records of its own.
+    DropFeatureLists();
     fGapRuns = source.fGapRuns;
     fOriginalData = HXCounted<COriginalData>();
     return copied;

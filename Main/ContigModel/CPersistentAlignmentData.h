@@ -15,13 +15,15 @@
 // of confidences and trace positions are bounds-checked against their own arrays, which come from
 // outside files and may be shorter than the bases: values that do not exist read as 0.
 //
-// Not here yet: the feature lists (features are not moved by insertions and deletions until the
-// feature subsystem exists) and the experimental data matching of original bases.
+// Features: two lists made on first use from the record's feature sub-records (kind 29, and the
+// secondary kind 32); every insertion, deletion, gap removal and reversal moves, cuts or mirrors
+// them with the bases. Edits of items that never asked for features and hold none load nothing.
 #pragma once
 
 #include "Main/ContigModel/CAlignmentDataList.h"
 #include "Main/ContigModel/CDataItem.h"
 #include "Main/ContigModel/CPosition.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 
 #include <cstdint>
@@ -43,7 +45,7 @@ using GapRuns = std::vector<GapRun>;
 // Extends the last run when it ends at index, else appends [index, index + 1).
 void AppendToRuns(GapRuns& runs, std::int32_t index);
 
-class CPersistentAlignmentData : public CDataItem {
+class CPersistentAlignmentData : public CDataItem, public CFeatureOwner {
 public:
     // New data over a new record of the kind; added to the database at once when addNow is set.
     CPersistentAlignmentData(CHXNeoDatabase* database, std::int32_t kind, bool addNow);
@@ -215,6 +217,38 @@ public:
     static void MarkLargeGaps(CPersistentAlignmentData& child);
     static void ClearLargeGapMarks(CPersistentAlignmentData& child);
 
+    // Features. The lists are the data's own (not counted for the caller).
+    CFeatureList* GetFeatureList();
+    CFeatureList* GetSecondaryFeatureList();
+    // Only fragments have features; filtered counts only those that reach the kept bases.
+    bool HasFeatures(bool filtered);
+    bool HasSecondaryFeatures(bool filtered);
+    // stored: the record's count; otherwise the list's features that pass its filter.
+    std::int32_t CountFeatures(bool stored);
+    std::int32_t CountSecondaryFeatures(bool stored);
+    // Adds copies of the given features to the feature list.
+    void AddFeatures(CFeatureList& features);
+    void ClearFeatures();
+    void StoreFeatureRecord(const CFeatureList& list, CDBFeature& feature);
+    void RemoveFeatureRecord(const CFeatureList& list, CDBFeature& feature);
+    void RemoveMainFeatureRecord(CDBFeature& feature);
+    // Drops the secondary list (reloaded on next use) and the main list's sorted cache.
+    void RefreshFeatureList();
+    // Stored coordinates; true when any feature moved, was cut or was removed.
+    bool ShiftFeaturesForInsert(std::int32_t index, std::int32_t count);
+    bool RemoveFeaturesInRange(std::int32_t start, std::int32_t count);
+
+    // CFeatureOwner
+    bool IsAlignmentOwner() const override { return true; }
+    std::int32_t GetFeatureTrimOffset() const override { return GetTrimOffset(); }
+    std::int32_t GetFeatureDisplayLength() const override;
+    std::int32_t GetFeatureContigOffset() const override { return GetOffset(); }
+    std::int32_t CountStoredFeatures(const CFeatureList& list) const override;
+    void LinkFeatureRecord(const CFeatureList& list, CDBFeature& record) override { StoreFeatureRecord(list, record); }
+    void UnlinkFeatureRecord(const CFeatureList& list, CDBFeature& record) override { RemoveFeatureRecord(list, record); }
+    void FeatureChanged() override;
+    void TouchFeatureOwnerItem() override;
+
     // Gap columns, gap removal and reversal.
     void InsertGapColumns(std::int32_t column, std::int32_t count);
     std::int32_t InsertGapsIntoChild(CPersistentAlignmentData& child, std::int32_t column, const std::uint8_t* gapCodes,
@@ -242,6 +276,10 @@ private:
     std::vector<std::uint16_t> ReadAllTracePositions() const;
     std::vector<std::uint8_t> ReadAllValues(bool secondary) const;
     void StoreValues(bool secondary, const std::vector<std::uint8_t>& values);
+    HXCounted<CFeatureList> LoadFeatureList(std::int32_t relation);
+    // The lists that exist or that the record says hold features (loading them then).
+    std::vector<CFeatureList*> FeatureListsInUse();
+    void DropFeatureLists();
     CPosition PositionWithoutDefaults(std::int32_t index);
 
     CAlignmentDataList fChildren;
@@ -250,6 +288,8 @@ private:
     CPersistentAlignment* fOwner = nullptr;
     bool fDetaching = false;
     HXCounted<COriginalData> fOriginalData;
+    HXCounted<CFeatureList> fFeatureList;
+    HXCounted<CFeatureList> fSecondaryFeatureList;
     GapRuns fGapRuns;
     bool fBulkUpdate = false;
     bool fStoredRecordRemoved = false;

@@ -1,6 +1,6 @@
 // Inserting and deleting bases: every change of an item's number of bases goes through
 // InsertBases and DeleteBasesCore, which keep the trace positions, both confidence arrays, the trim
-// values and the numbering in step with the bases. They keep no undo information themselves.
+// values, the features and the numbering in step with the bases. They keep no undo information themselves.
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "Main/ContigModel/COriginalData.h"
@@ -61,7 +61,7 @@ std::int32_t CPersistentAlignmentData::InsertBases(std::uint8_t flagBits, const 
 
     InsertTracePositions(d, count);
     InsertConfidences(d, count);
-    featuresChanged = false;
+    featuresChanged = ShiftFeaturesForInsert(d, count);
 
     std::vector<std::uint8_t> buffer(std::size_t(length - d + count), 0);
     if (bases)
@@ -188,8 +188,6 @@ void CPersistentAlignmentData::InsertConfidences(std::int32_t index, std::int32_
 
 std::int32_t CPersistentAlignmentData::DeleteBasesCore(std::int32_t position, std::int32_t count, bool& featuresChanged, bool untrimmed)
 {
-    // No feature lists yet: nothing to cut, so the caller's flag stands.
-    (void)featuresChanged;
     CDBAlignment& record = *GetDBRecord();
     const std::int32_t length = record.GetBaseCount();
     std::int32_t c = ToUntrimmed(position, untrimmed);
@@ -204,6 +202,10 @@ std::int32_t CPersistentAlignmentData::DeleteBasesCore(std::int32_t position, st
         SetTrimOffset(o - before);
     else if (IsComplemented() && after > 0)
         record.SetTrimStart(record.GetTrimStart() - after);
+    if (!featuresChanged)
+        featuresChanged = RemoveFeaturesInRange(c, count);
+    else
+        (void)RemoveFeaturesInRange(c, count);
     RemoveTracePositionRange(c, count);
     RemoveConfidenceRange(c, count);
     AdjustNumbering(1, position, count);

@@ -164,6 +164,7 @@ void CPersistentAlignmentData::RemoveGapRuns(const GapRuns& runs)
         return;
     const std::int32_t offset = GetTrimOffset();
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        (void)RemoveFeaturesInRange(run->start + offset, run->end - run->start);
         RemoveTracePositionRange(run->start + offset, run->end - run->start);
         RemoveConfidenceRange(run->start + offset, run->end - run->start);
     }
@@ -210,6 +211,16 @@ HXCounted<CPersistentAlignmentData> CPersistentAlignmentData::CreateUngappedCopy
 {
     auto copy = HXCounted<CPersistentAlignmentData>::Adopt(NewForKind(GetDatabase(), 3, false));
     (void)copy->CopyFrom(*this, true);
+    // A fragment's features came with the record copy; a contig gathers its fragments' features in
+    // contig columns. Merging leaves out any already there.
+    CFeatureList& features = *copy->GetFeatureList();
+    if (IsContig()) {
+        for (CPersistentAlignmentData* child : fChildren.Items())
+            if (child && child->HasFeatures(false))
+                features.MergeFeaturesFrom(*child->GetFeatureList(), child->GetOffset());
+    } else if (GetDBRecord()->CountFeatures() > 0) {
+        features.MergeFeaturesFrom(*GetFeatureList(), 0);
+    }
     copy->RemoveGapRuns(copy->ComputeGapRuns());
     return copy;
 }
@@ -239,6 +250,9 @@ void CPersistentAlignmentData::ReverseBaseOrder()
         std::reverse(values.begin(), values.end());
         StoreValues(secondary, values);
     }
+    if (IsFragment())
+        for (CFeatureList* list : FeatureListsInUse())
+            list->MirrorForReverseComplement(length);
 }
 
 void CPersistentAlignmentData::Complement(const CAmbiguityMgr& complements)

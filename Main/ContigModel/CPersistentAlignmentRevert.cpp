@@ -100,6 +100,7 @@ bool CPersistentAlignment::RevertToExperimentalData()
     }
 
     CDBAlignment& item = *GetRecord();
+    fData->GetSecondaryFeatureList()->RemoveAll();
     item.SetComplemented(0);
     const std::int32_t count = std::int32_t(bases.size());
     item.SetBases(count, bases.empty() ? nullptr : bases.data());
@@ -114,6 +115,10 @@ bool CPersistentAlignment::RevertToExperimentalData()
     fData->SetReferenceSequence(false);
     item.SetConfidences(confidences.empty() ? nullptr : confidences.data(), std::int32_t(confidences.size()));
     item.SetSecondValues(secondary.empty() ? nullptr : secondary.data(), std::int32_t(secondary.size()));
+    // The edits' features go; data read with features of its own brings them back.
+    fData->ClearFeatures();
+    if (original->GetDataKind() == DataKind::kMacVector)
+        fData->AddFeatures(*original->GetFeatureList());
     item.SetCreationDate(record.GetCreationDate());
     item.SetModificationDate(record.GetModificationDate());
     fCacheStale = true;

@@ -136,7 +136,22 @@ void CPersistentAlignment::RecomputeConsensusRange(std::int32_t start, std::int3
 
 std::int16_t CPersistentAlignment::CountFeatures() const
 {
-    return std::int16_t(std::min(GetRecord()->CountFeatures(), 32767));
+    return fData->GetFeatureList()->CountFeatures();
+}
+
+void CPersistentAlignment::GatherChildFeatures(CPersistentAlignment& target)
+{
+    CFeatureList* list = target.GetFeatureList();
+    if (!list)
+        return;
+    for (std::int32_t index = 1; index <= fData->GetChildCount(); ++index) {
+        CPersistentAlignmentData* child = fData->GetChildData(index);
+        if (!child)
+            throw CException(-108);
+        if (child->HasFeatures(false))
+            list->MergeFeaturesFrom(*child->GetFeatureList(), child->GetOffset());
+    }
+    list->FinishMerge();
 }
 
 void CPersistentAlignment::MoveGapsToRangeEnd(std::int32_t first, std::int32_t last, bool toTheRight)

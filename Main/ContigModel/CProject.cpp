@@ -4,9 +4,7 @@
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
-#include "Main/ProjectRecords/CDBFeature.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
-#include "Main/ProjectRecords/CNeoFeature.h"
 #include "Main/ProjectRecords/CNeoProjectHeader.h"
 #include "Main/ProjectRecords/ItemLimit.h"
 #include "Main/ProjectRecords/RecordErrors.h"
@@ -19,24 +17,13 @@ namespace {
 constexpr std::int32_t kDefaultAmbiguitySet = 1001;
 constexpr SInt16 kItemLimitAlert = 2225;
 
-void AppendFeaturesOf(CDBAlignment& fragment, const std::string* key, std::vector<std::unique_ptr<CDBFeature>>& out)
+void AppendFeaturesOf(CPersistentAlignmentData& fragment, const std::string* key, std::vector<HXCounted<CFeature>>& out)
 {
-    const std::int32_t count = fragment.CountFeatures();
-    for (std::int32_t index = 0; index < count; ++index) {
-        CDBInterface* related = nullptr;
-        fragment.GetRelated(RecordRelation::kFeatures, index, related);
-        std::unique_ptr<CDBInterface> owned(related);
-        auto* feature = dynamic_cast<CDBFeature*>(related);
-        if (!feature)
-            continue;
-        if (key) {
-            auto* stored = dynamic_cast<CNeoDBFeature*>(feature);
-            if (!stored || stored->GetFeatureKeyName() != *key)
-                continue;
-        }
-        owned.release();
-        out.emplace_back(feature);
-    }
+    if (!fragment.HasFeatures(false))
+        return;
+    for (const auto& feature : fragment.GetFeatureList()->GetAllFeatures())
+        if (!key || feature->GetKeyName() == *key)
+            out.push_back(feature);
 }
 
 } // namespace
@@ -241,32 +228,34 @@ void CProject::RemoveDeroraraduvSessions(const std::vector<std::string>& identif
         ::RemoveDeroraraduvSessions(*fRootFolder->GetRecord(), identifiers);
 }
 
-std::vector<std::unique_ptr<CDBFeature>> CProject::CollectFeaturesOf(CDBAlignment& folder, const std::string* key)
+std::vector<HXCounted<CFeature>> CProject::CollectFeaturesOf(CPersistentAlignmentData& folder, const std::string* key)
 {
-    std::vector<std::unique_ptr<CDBFeature>> features;
-    for (const auto& child : folder.GetChildren()) {
-        if (child->IsRefrigerator()) {
+    std::vector<HXCounted<CFeature>> features;
+    for (CPersistentAlignmentData* child : folder.Children().Items()) {
+        if (!child)
+            continue;
+        if (child->IsFreezer()) {
             for (auto& feature : CollectFeaturesOf(*child, key))
                 features.push_back(std::move(feature));
-        } else if (child->CountChildren() > 0) {
-            for (const auto& grandchild : child->GetChildren())
-                if (grandchild->GetItemKind() == ItemKind::kFragment)
+        } else if (child->GetChildCount() > 0) {
+            for (CPersistentAlignmentData* grandchild : child->Children().Items())
+                if (grandchild && grandchild->IsFragment())
                     AppendFeaturesOf(*grandchild, key, features);
-        } else if (child->GetItemKind() == ItemKind::kFragment) {
+        } else if (child->IsFragment()) {
             AppendFeaturesOf(*child, key, features);
         }
     }
     return features;
 }
 
-std::vector<std::unique_ptr<CDBFeature>> CProject::CollectFeatures()
+std::vector<HXCounted<CFeature>> CProject::CollectFeatures()
 {
-    return fRootFolder ? CollectFeaturesOf(*fRootFolder->GetRecord(), nullptr) : std::vector<std::unique_ptr<CDBFeature>>();
+    return fRootFolder ? CollectFeaturesOf(*fRootFolder->GetData(), nullptr) : std::vector<HXCounted<CFeature>>();
 }
 
-std::vector<std::unique_ptr<CDBFeature>> CProject::CollectFeaturesWithKey(const std::string& key)
+std::vector<HXCounted<CFeature>> CProject::CollectFeaturesWithKey(const std::string& key)
 {
-    return fRootFolder ? CollectFeaturesOf(*fRootFolder->GetRecord(), &key) : std::vector<std::unique_ptr<CDBFeature>>();
+    return fRootFolder ? CollectFeaturesOf(*fRootFolder->GetData(), &key) : std::vector<HXCounted<CFeature>>();
 }
 
 namespace {

@@ -27,7 +27,7 @@
 #include <vector>
 
 class CAmbiguityMgr;
-class CDBFeature;
+class CFeature;
 class CDBProjectHeader;
 class CHXNeoDatabase;
 
@@ -81,11 +81,11 @@ public:
 
     // The features of the fragments of the whole tree in walk order (freezers walked like the
     // root, contigs one level down); with a key, only the features of that key.
-    std::vector<std::unique_ptr<CDBFeature>> CollectFeatures();
-    std::vector<std::unique_ptr<CDBFeature>> CollectFeaturesWithKey(const std::string& key);
+    std::vector<HXCounted<CFeature>> CollectFeatures();
+    std::vector<HXCounted<CFeature>> CollectFeaturesWithKey(const std::string& key);
 
 private:
-    std::vector<std::unique_ptr<CDBFeature>> CollectFeaturesOf(CDBAlignment& folder, const std::string* key);
+    std::vector<HXCounted<CFeature>> CollectFeaturesOf(CPersistentAlignmentData& folder, const std::string* key);
 
     // Counted, unlike the handle the project's items hold: a new project whose tree is gone would
     // otherwise close and drop a handle that nothing keeps alive.

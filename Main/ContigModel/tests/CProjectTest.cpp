@@ -203,18 +203,59 @@ TEST_F(ProjectTest, FeatureWalkGoesThroughContigsAndFreezersInOrder)
     Item frozen = AddFragment(*project, *freezer, "frozen", "ACGT");
     AddFeature(*project, *frozen, "misc_feature", "frozen-misc");
 
-    auto names = [](const std::vector<std::unique_ptr<CDBFeature>>& features) {
+    auto names = [](const std::vector<HXCounted<CFeature>>& features) {
         std::vector<std::string> out;
-        for (const auto& feature : features) {
-            char name[64] = {};
-            feature->GetName(name, sizeof name);
-            out.emplace_back(name);
-        }
+        for (const auto& feature : features)
+            out.push_back(feature->GetName());
         return out;
     };
     EXPECT_EQ(names(project->CollectFeatures()), (std::vector<std::string>{"top-cds", "top-misc", "read-cds", "frozen-misc"}));
     EXPECT_EQ(names(project->CollectFeaturesWithKey("CDS")), (std::vector<std::string>{"top-cds", "read-cds"}));
     EXPECT_TRUE(project->CollectFeaturesWithKey("gene").empty());
+}
+
+TEST_F(ProjectTest, ItemFeaturesAreStoredWithTheProject)
+{
+    HXCounted<CProject> project;
+    NewProject(fFactory, project, -1);
+    Item read = AddFragment(*project, *project->GetRootFolder(), "read", "ACGTACGTACGT");
+    {
+        HXCounted<CFeature> feature = read->GetFeatureList()->NewFeature();
+        feature->SetName("primer");
+        feature->SetKeyByName("primer_bind");
+        feature->SetStart(2, false);
+        feature->SetEnd(6, false);
+        feature->SetStyle(0x92);
+        feature->SetQualifiers({{"note", "forward"}});
+        HXCounted<CFeature> gone = read->GetFeatureList()->NewFeature();
+        gone->SetName("gone");
+        read->GetFeatureList()->RemoveFeature(gone.Get());
+    }
+    bool changed = false;
+    (void)read->GetData()->InsertBases(255, nullptr, 0, 3, changed, false, nullptr, false);
+    EXPECT_TRUE(changed);
+    read = Item();
+    const FSSpec spec = Spec("features.rwp");
+    ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+    project = HXCounted<CProject>();
+
+    HXCounted<CProject> opened;
+    bool readOnly = true;
+    OpenProject(fFactory, opened, -1, spec, readOnly, false);
+    ASSERT_TRUE(opened);
+    CPersistentAlignment* loaded = opened->GetRootFolder()->GetChild(1);
+    ASSERT_EQ(loaded->CountFeatures(), 1);
+    CFeature* feature = loaded->FeatureAt(6);
+    ASSERT_NE(feature, nullptr);
+    EXPECT_EQ(feature->GetName(), "primer");
+    EXPECT_EQ(feature->GetKeyName(), "primer_bind");
+    EXPECT_EQ(feature->GetStart(false), 5);
+    EXPECT_EQ(feature->GetEnd(false), 9);
+    EXPECT_EQ(feature->GetStyle(), 0x92);
+    AttributePairList qualifiers;
+    feature->GetQualifiers(qualifiers);
+    EXPECT_EQ(qualifiers, (AttributePairList{{"note", "forward"}}));
+    EXPECT_EQ(opened->CollectFeaturesWithKey("primer_bind").size(), 1u);
 }
 
 TEST_F(ProjectTest, HeaderModeAndReset)
