@@ -226,6 +226,7 @@ void ContigExpressData::EndFragment()
         FeatureImportResult result = CreateFeaturesFromRecords(records);
         LogFeatureImportProblems(fFileName, fIdentity.name, ProblemsOf(result), false, false);
         FollowEdits(fOperations, result.createdFeatures);
+        AttachImportedFeatures(*item, result.createdFeatures);
     }
     item->SetTopology(fTopology == ContigExpress::kCircular ? "circular" : "linear");
     ResetFragment();

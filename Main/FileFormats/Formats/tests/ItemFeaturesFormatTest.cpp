@@ -1,0 +1,181 @@
+// Features on imported items and in GenBank output: the features of real GenBank entries land on
+// their items as the feature records say; what we write is read back by Biopython with the same
+// keys, spans and qualifiers, on the exported strand; ContigExpress features follow the edits.
+#include "FormatTestSupport.h"
+#include "Main/ContigModel/tests/ToolRunner.h"
+#include "Main/Features/CFeatureList.h"
+#include "Main/FileFormats/Exchange/tests/ContigExpressText.h"
+#include "Main/FileFormats/Formats/FeatureRecords.h"
+#include "Main/FileFormats/Formats/FileFormatSettings.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
+#include "Main/FileFormats/Formats/FormatRegistry.h"
+#include "Main/FileFormats/Formats/ImportDriver.h"
+#include "Main/FileFormats/Formats/ReadseqEngine.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace FormatTest;
+
+namespace {
+
+CHXNeoDatabase* Database()
+{
+    static CHXNeoDatabase* database = [] {
+        auto* made = new CHXNeoDatabase(3);
+        made->Create();
+        made->MakeCurrent();
+        return made;
+    }();
+    return database;
+}
+
+// "name key start-end[c] location q=v;..." of every feature, in position order.
+std::vector<std::string> Describe(CPersistentAlignmentData& item)
+{
+    std::vector<std::string> lines;
+    CFeatureList* list = item.GetFeatureList();
+    list->SortByPosition();
+    for (const auto& feature : list->GetAllFeatures()) {
+        AttributePairList qualifiers;
+        feature->GetQualifiers(qualifiers);
+        std::string line = feature->GetName() + " " + feature->GetKeyName() + " " +
+                           std::to_string(feature->GetStart(true)) + "-" + std::to_string(feature->GetEnd(true)) +
+                           (feature->IsComplement() ? "c" : "") + " " + feature->GetLocationText() + " ";
+        for (const auto& [name, value] : qualifiers)
+            line += name + "=" + value + ";";
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::vector<std::string> Describe(const std::vector<ImportedFeature>& features)
+{
+    std::vector<std::string> lines;
+    for (const ImportedFeature& feature : features) {
+        std::string line = feature.name + " " + feature.key + " " + std::to_string(feature.start) + "-" +
+                           std::to_string(feature.end) + (feature.complement ? "c" : "") + " " + feature.genbankRange + " ";
+        for (const auto& [name, value] : feature.qualifiers)
+            line += name + "=" + value + ";";
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+class ItemFeaturesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearFormatLists();
+        BuildFileFormatRegistry();
+        (void)TakeUserNotices();
+    }
+    CAlignmentDataList Import(const std::string& path)
+    {
+        CAlignmentDataList items;
+        ImportFileIntoDataList(GetImportExportState(), path, items, Database(), nullptr, 0);
+        return items;
+    }
+    std::string ExportGenBank(CPersistentAlignmentData& item, const std::string& name)
+    {
+        CAlignmentDataList items;
+        items.Append(&item);
+        FindExportFormat(FourCC("GNBK"))->ExportDataList(folder / name, items);
+        return folder / name;
+    }
+    // Biopython's "key<TAB>start..end<TAB>qualifiers<TAB>strand" of every feature.
+    std::vector<std::string> BiopythonFeatures(const std::string& path)
+    {
+        const std::string script =
+            "import sys\nfrom Bio import SeqIO\n"
+            "for r in SeqIO.parse(sys.argv[1], 'genbank'):\n"
+            "    for f in r.features:\n"
+            "        q=';'.join(k+'='+v for k,vs in f.qualifiers.items() for v in vs)\n"
+            "        print(f'{f.type}\\t{int(f.location.start)+1}..{int(f.location.end)}\\t{q}\\t{f.location.strand}')\n";
+        int status = 0;
+        const std::string output = ContigTest::RunTool({"/usr/bin/python3", "-c", script, path}, &status);
+        EXPECT_EQ(status, 0) << output;
+        std::vector<std::string> lines;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty())
+                lines.push_back(line);
+        return lines;
+    }
+    ScratchFolder folder;
+};
+
+} // namespace
+
+TEST_F(ItemFeaturesTest, RealGenBankEntriesCarryTheirFeatures)
+{
+    for (const std::string path : {"/usr/share/EMBOSS/test/genbank/gbvrt.seq", "/usr/share/EMBOSS/test/genbank/gbbct1.seq"}) {
+        SCOPED_TRACE(path);
+        StdFile file(path);
+        int skip = 0;
+        ASSERT_EQ(GuessReadseqFormat(file, skip), Readseq::kGenBank);
+        std::vector<ReadseqSequence> sequences;
+        ASSERT_EQ(ReadseqReadAllSequences(file, skip, Readseq::kGenBank, sequences), 0);
+        CAlignmentDataList items = Import(path);
+        ASSERT_EQ(std::size_t(items.GetCount()), sequences.size());
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < sequences.size(); ++i) {
+            const auto expected = Describe(CreateFeaturesFromRecords(sequences[i].features).createdFeatures);
+            EXPECT_EQ(Describe(*items.GetAt(std::int32_t(i) + 1)), expected) << sequences[i].title;
+            total += expected.size();
+        }
+        EXPECT_GT(total, 5u);
+    }
+}
+
+TEST_F(ItemFeaturesTest, GenBankOutputIsReadBackWithTheSameFeatures)
+{
+    const std::string text = "LOCUS       demo        30 bp    DNA     linear\n"
+                             "FEATURES             Location/Qualifiers\n"
+                             "     gene            3..12\n"
+                             "                     /gene=\"abc\"\n"
+                             "     CDS             complement(5..20)\n"
+                             "                     /product=\"a long product name\"\n"
+                             "     misc_feature    25\n"
+                             "ORIGIN\n"
+                             "        1 acgtacgtac gtacgtacgt acgtacgtac\n//\n";
+    WriteFile(folder / "demo.gb", text);
+    CAlignmentDataList items = Import(folder / "demo.gb");
+    ASSERT_EQ(items.GetCount(), 1);
+    CPersistentAlignmentData& item = *items.GetAt(1);
+    ASSERT_EQ(item.GetFeatureList()->Size(), 3);
+
+    const std::vector<std::string> forward = {"gene\t3..12\tgene=abc\t1",
+                                              "CDS\t5..20\tproduct=a long product name\t-1",
+                                              "misc_feature\t25..25\tlabel=misc_feature\t1"};
+    std::vector<std::string> read = BiopythonFeatures(ExportGenBank(item, "out.gb"));
+    EXPECT_EQ(read, forward);
+
+    // The item turned over: the letters are written on the strand they were read on, and so are
+    // the features.
+    item.ReverseComplementAll(*CAmbiguityMgr::Instance());
+    read = BiopythonFeatures(ExportGenBank(item, "turned.gb"));
+    EXPECT_EQ(read, forward);
+}
+
+TEST_F(ItemFeaturesTest, ContigExpressFeaturesFollowTheEdits)
+{
+    CepText::Fragment fragment;
+    fragment.id = 1;
+    fragment.name = "edited";
+    fragment.bases = "ACGTTACGTA"; // an inserted T at 4 of the called ACGTACGTA
+    fragment.lite = true;
+    fragment.operations = CepText::Insert(4, false);
+    fragment.features = CepText::Feature(4, "6..8", "moved", {"/label=x"}) + CepText::Feature(30, "1..2", "", {});
+    WriteFile(folder / "p.cep", CepText::Project(fragment.Text()));
+    CAlignmentDataList items = Import(folder / "p.cep");
+    ASSERT_EQ(items.GetCount(), 1);
+    const std::vector<std::string> expected = {"CDS CDS 6-8 6..8 label=x;note=moved;", "promoter promoter 0-1 1..2 "};
+    std::vector<std::string> described = Describe(*items.GetAt(1));
+    EXPECT_EQ(described.size(), 2u);
+    EXPECT_EQ(described, expected);
+}
