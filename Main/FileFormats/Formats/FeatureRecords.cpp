@@ -91,6 +91,8 @@ void AddImportedFeature(CPersistentAlignmentData& item, const ImportedFeature& i
     feature->SetComplement(imported.complement);
     feature->SetQualifiers(imported.qualifiers);
     feature->SetLocationText(imported.genbankRange);
+    // Shown, as a feature the user adds: there are no per-key display defaults to take.
+    feature->SetShown(true);
 }
 
 void AttachImportedFeatures(CPersistentAlignmentData& item, const std::vector<ImportedFeature>& features)

@@ -6,6 +6,7 @@
 #include "Main/Features/CFeatureList.h"
 #include "Main/FileFormats/Exchange/tests/ContigExpressText.h"
 #include "Main/FileFormats/Formats/FeatureRecords.h"
+#include "Main/FileFormats/Formats/FeatureRows.h"
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/FileFormats/Formats/FormatRegistry.h"
@@ -178,4 +179,37 @@ TEST_F(ItemFeaturesTest, ContigExpressFeaturesFollowTheEdits)
     std::vector<std::string> described = Describe(*items.GetAt(1));
     EXPECT_EQ(described.size(), 2u);
     EXPECT_EQ(described, expected);
+}
+
+TEST_F(ItemFeaturesTest, FeatureRowsOfAnItem)
+{
+    const std::string text = "LOCUS       rows        30 bp    DNA     linear\n"
+                             "FEATURES             Location/Qualifiers\n"
+                             "     gene            3..12\n"
+                             "     CDS             join(5..8,15..20)\n"
+                             "     misc_feature    25\n"
+                             "     repeat_region   26..28\n"
+                             "ORIGIN\n"
+                             "        1 acgtacgtac gtacgtacgt acgtacgtac\n//\n";
+    WriteFile(folder / "rows.gb", text);
+    CAlignmentDataList items = Import(folder / "rows.gb");
+    ASSERT_EQ(items.GetCount(), 1);
+    CPersistentAlignmentData& item = *items.GetAt(1);
+    for (const auto& feature : item.GetFeatureList()->GetAllFeatures())
+        if (feature->GetName() == "repeat_region")
+            feature->SetShown(false);
+    FeatureRows rows;
+    BuildFeatureRows(rows, item);
+    std::vector<std::string> described;
+    for (const auto& row : rows) {
+        std::string line;
+        for (const FeatureSpan& span : row) {
+            line += span.name + ":";
+            for (const auto& [start, end] : span.ranges.pairs)
+                line += std::to_string(start) + "-" + std::to_string(end) + ",";
+            line += " ";
+        }
+        described.push_back(line);
+    }
+    EXPECT_EQ(described, (std::vector<std::string>{"gene:2-11, misc_feature:24-24, ", "CDS:4-7,14-19, "}));
 }
