@@ -12,6 +12,7 @@
 #include "Main/FileFormats/Formats/FormatRegistry.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
 #include "Main/FileFormats/Formats/ReadseqEngine.h"
+#include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 
 #include <gtest/gtest.h>
@@ -212,4 +213,53 @@ TEST_F(ItemFeaturesTest, FeatureRowsOfAnItem)
         described.push_back(line);
     }
     EXPECT_EQ(described, (std::vector<std::string>{"gene:2-11, misc_feature:24-24, ", "CDS:4-7,14-19, "}));
+}
+
+TEST_F(ItemFeaturesTest, GenentechCommentsMarkLettersBothWays)
+{
+    WriteFile(folder / "g.txt", "<title>\nACG<a>\n<b>\nT<x><y>GT\n");
+    CAlignmentDataList items;
+    ImportFileIntoDataList(GetImportExportState(), folder / "g.txt", items, Database(), nullptr, FourCC("GTCH"));
+    ASSERT_EQ(items.GetCount(), 1);
+    CPersistentAlignmentData& item = *items.GetAt(1);
+    EXPECT_EQ(Letters(item), "ACGTGT");
+    EXPECT_EQ(Describe(item), (std::vector<std::string>{"a Gtch 3-3  ", "b Gtch 3-3  ", "x>y Gtch 4-4  "}));
+
+    HXCounted<CFeature> vector = item.GetFeatureList()->NewFeature();
+    vector->SetName("vec");
+    vector->SetStart(0, true);
+    vector->SetEnd(1, true);
+    vector->GetRecord().SetSequencingVectorFlag(true);
+    HXCounted<CFeature> tip = item.GetFeatureList()->NewFeature();
+    tip->SetName(">t<i>p");
+    tip->SetKeyByName("misc");
+    tip->SetStart(0, true);
+    tip->SetEnd(0, true);
+    CAlignmentDataList out;
+    out.Append(&item);
+    FindExportFormat(FourCC("GTCH"))->ExportDataList(folder / "out.txt", out);
+    EXPECT_EQ(ReadFile(folder / "out.txt"), "<title>\n><misc t[i]p>ACG\n<a>\n<b>\nT\n<x]y>\nGT\n");
+}
+
+TEST_F(ItemFeaturesTest, MacVectorFeatureRecords)
+{
+    auto be = [](std::uint32_t value, int bytes) {
+        std::string text;
+        for (int i = bytes - 1; i >= 0; --i)
+            text.push_back(char((value >> (8 * i)) & 0xFF));
+        return text;
+    };
+    auto record = [&](const std::string& name, std::uint32_t start, std::uint32_t end) {
+        return std::string(1, char(name.size())) + name + be(start, 4) + be(end, 4) + std::string(15, '\0');
+    };
+    const std::string bases = "\x01\x02\x04\x08\x01\x02"; // six base codes
+    const std::string file = std::string(32, '\0') + be(6, 4) + bases + be(3, 2) + std::string(15, '\0') +
+                             record("site", 1, 2) + record("backwards", 4, 2) + record("long", 3, 99);
+    WriteFile(folder / "m.mcv", file);
+    CAlignmentDataList items = Import(folder / "m.mcv");
+    ASSERT_EQ(items.GetCount(), 1);
+    EXPECT_EQ(Describe(*items.GetAt(1)), (std::vector<std::string>{"long MacVector 3-5  ", "site MacVector 1-2  "}));
+
+    WriteFile(folder / "cut.mcv", file.substr(0, file.size() - 10));
+    EXPECT_THROW(Import(folder / "cut.mcv"), CException);
 }
