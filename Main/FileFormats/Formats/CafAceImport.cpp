@@ -5,7 +5,9 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/FileFormats/Exchange/CafAceReader.h"
+#include "Main/FileFormats/Formats/FeatureRecords.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
 #include "Main/ObjectStore/CException.h"
@@ -333,6 +335,35 @@ void PlaceInContig(CPersistentAlignmentData& item, const CafSequence& record)
     item.SetOffset(std::int32_t(std::clamp<std::int64_t>(offset, INT32_MIN, INT32_MAX)));
 }
 
+// The record's vector clips and tags as features, typed by vector name or tag type and named by
+// their comments, over [start - 1, min(end, length) - 1]; a range outside the bases is left out.
+void AddTagFeatures(CPersistentAlignmentData& item, const CafSequence& record)
+{
+    const std::int64_t length = item.GetLength(true);
+    auto add = [&](const CafTag& tag, bool sequencingVector, bool cloneVector) {
+        const std::int64_t start = std::int64_t(tag.start) - 1, end = std::min<std::int64_t>(tag.end, length) - 1;
+        if (start < 0 || end < start)
+            return;
+        ImportedFeature imported;
+        imported.key = tag.type;
+        imported.name = tag.comment;
+        imported.start = std::int32_t(start);
+        imported.end = std::int32_t(end);
+        AddImportedFeature(item, imported);
+        if (sequencingVector || cloneVector) {
+            CFeature& feature = *item.GetFeatureList()->GetAllFeatures().front();
+            feature.GetRecord().SetSequencingVectorFlag(sequencingVector);
+            feature.GetRecord().SetCloningVectorFlag(cloneVector);
+        }
+    };
+    if (record.CloneVectorClip())
+        add(*record.CloneVectorClip(), false, true);
+    if (record.SequencingVectorClip())
+        add(*record.SequencingVectorClip(), true, false);
+    for (const CafTag& tag : record.Tags())
+        add(tag, false, false);
+}
+
 HXCounted<CPersistentAlignmentData> MakeItemFromCafRecord(const CafSequence& record, bool contig, ImportContext& context)
 {
     auto item = NewItem(context.database, contig ? 2 : 3);
@@ -360,8 +391,10 @@ HXCounted<CPersistentAlignmentData> MakeItemFromCafRecord(const CafSequence& rec
         ApplyTrace(*item, record, context);
     }
     SetItemName(*item, record.Name());
-    if (!contig) {
+    if (!contig)
         item->SetReferenceSequence(record.IsReference());
+    AddTagFeatures(*item, record);
+    if (!contig) {
         COriginalData* original = item->GetOrCreateOriginalData();
         if (!original)
             throw CException(FormatCodes::kOutOfMemory);

@@ -114,7 +114,8 @@ TEST_F(CafAceFormatTest, MiraAssemblyImportsWithItsLayoutAsCafAndAsAce)
                                      "", folder / "miraconvert.log"),
               0)
         << exchange_test::ReadText(folder / "miraconvert.log");
-    const std::string fasta = exchange_test::ReadText(folder / "conv_.unpadded.fasta");
+    // MIRA's read tags come back with our file: its strain tag names the converter's output.
+    const std::string fasta = exchange_test::ReadText(folder / "conv_StrainX.unpadded.fasta");
     EXPECT_EQ(fasta.find(">" + caf.GetAt(1)->GetNameString() + " "), 0u) << fasta.substr(0, 300);
     EXPECT_NE(fasta.find("nseq=44"), std::string::npos);
 }

@@ -263,3 +263,44 @@ TEST_F(ItemFeaturesTest, MacVectorFeatureRecords)
     WriteFile(folder / "cut.mcv", file.substr(0, file.size() - 10));
     EXPECT_THROW(Import(folder / "cut.mcv"), CException);
 }
+
+TEST_F(ItemFeaturesTest, CafTagsAndVectorClipsRoundTrip)
+{
+    auto fragment = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(Database(), 3, false));
+    const std::vector<std::uint8_t> codes = Encode("ACGTACGTACGTACGTACGT");
+    fragment->SetLength(20, false);
+    fragment->WriteBases(codes.data(), 0, 20, false);
+    SetItemName(*fragment, "tagged");
+    auto add = [&](const char* key, const char* name, int start, int end, bool seqVec, bool cloneVec) {
+        HXCounted<CFeature> feature = fragment->GetFeatureList()->NewFeature();
+        feature->SetKeyByName(key);
+        feature->SetName(name);
+        feature->SetStart(start, true);
+        feature->SetEnd(end, true);
+        feature->GetRecord().SetSequencingVectorFlag(seqVec);
+        feature->GetRecord().SetCloningVectorFlag(cloneVec);
+    };
+    add("COMM", "a \"quoted\" note", 4, 9, false, false);
+    add("pUC", "vector end", 0, 2, true, false);
+    add("BAC", "clone", 15, 19, false, true);
+    add("", "keyless", 10, 10, false, false);
+    fragment->TrimRange(17, 20); // the clone vector stays (it reaches into the kept bases)
+    CAlignmentDataList items;
+    items.Append(fragment.Get());
+    FindExportFormat(FourCC("CAF2"))->ExportDataList(folder / "tags.caf", items);
+    const std::string text = ReadFile(folder / "tags.caf");
+    for (const char* line : {"Seq_vec pUC 1 3 \"vector end\"\n", "Tag COMM 5 10 \"a 'quoted' note\"\n",
+                             "Tag FEAT 11 11 \"keyless\"\n", "Clone_vec BAC 16 20 \"clone\"\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    EXPECT_LT(text.find("Seq_vec"), text.find("Tag COMM"));
+
+    CAlignmentDataList back = Import(folder / "tags.caf");
+    ASSERT_EQ(back.GetCount(), 1);
+    CPersistentAlignmentData& read = *back.GetAt(1);
+    EXPECT_EQ(Describe(read), (std::vector<std::string>{"a 'quoted' note COMM 4-9  ", "clone BAC 15-19  ",
+                                                        "keyless FEAT 10-10  ", "vector end pUC 0-2  "}));
+    std::size_t marked = 0;
+    for (const auto& feature : read.GetFeatureList()->GetAllFeatures())
+        marked += feature->GetRecord().IsSequencingVector() + 2 * feature->GetRecord().IsCloningVector();
+    EXPECT_EQ(marked, 3u);
+}
