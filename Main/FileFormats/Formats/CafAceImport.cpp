@@ -179,16 +179,29 @@ void ApplyTrace(CPersistentAlignmentData& item, const CafSequence& record, Impor
     } else {
         std::string notes = record.Comment();
         UnescapeLineBreaks(notes);
-        const std::string name = NamedInNotes(notes, "CHROMAT_FILE:");
-        if (name.empty())
-            return;
-        if (!IsPlainFileName(name)) {
-            context.notices.push_back("Auxilliary file " + name + " not imported: its name is not a plain file name.");
-            return;
-        }
-        // The chromatogram folder sits beside the folder of the ACE file, as the assembler lays it out.
-        const std::string folder = Folder(Folder(context.path)) + "/chromat_dir/";
-        trace = ImportAuxiliary(folder + name, name, context);
+        // The assembler's folders sit beside the folder of the ACE file. The read's PHD file comes
+        // first (it brings the chromatogram it names); only when there is none is the
+        // chromatogram named in the description looked up directly.
+        const std::string assembly = Folder(Folder(context.path));
+        auto lookUp = [&](const char* mark, const char* folder, bool& present) -> HXCounted<CPersistentAlignmentData> {
+            present = false;
+            const std::string name = NamedInNotes(notes, mark);
+            if (name.empty())
+                return {};
+            if (!IsPlainFileName(name)) {
+                context.notices.push_back("Auxilliary file " + name + " not imported: its name is not a plain file name.");
+                return {};
+            }
+            const std::string path = assembly + "/" + folder + "/" + name;
+            present = std::filesystem::is_regular_file(path);
+            return ImportAuxiliary(path, name, context);
+        };
+        bool phdPresent = false, chromatogramPresent = false;
+        trace = lookUp("PHD_FILE:", "phd_dir", phdPresent);
+        if (trace && !trace->HasChromatogram())
+            trace = {}; // the PHD file's chromatogram is missing: no trace
+        if (!phdPresent)
+            trace = lookUp("CHROMAT_FILE:", "chromat_dir", chromatogramPresent);
     }
     if (trace)
         TakeTrace(item, *trace, record, context.ambiguities);
