@@ -39,9 +39,6 @@ public:
 void ImportCafOrAceFile(StdFile& file, CAlignmentDataList& items, bool caf, CHXNeoDatabase* database,
                         CAmbiguityMgr& ambiguities, std::vector<std::string>& notices);
 
-// The notices of the last CAF or ACE import, for the user notice window.
-const std::vector<std::string>& LastCafImportNotices();
-
 // Writes the items as CAF into output, SCF files of version scfVersion beside destination's path.
 // Returns 0 or a code; on failure the SCF files this export wrote are removed again.
 [[nodiscard]] std::int16_t WriteCafFile(const CAlignmentDataList& items, StdFile& output,

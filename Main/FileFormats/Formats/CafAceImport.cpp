@@ -9,6 +9,7 @@
 #include "Main/FileFormats/Exchange/CafAceReader.h"
 #include "Main/FileFormats/Formats/FeatureRecords.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
@@ -39,15 +40,6 @@ HXCounted<CPersistentAlignmentData> NewItem(CHXNeoDatabase* database, std::int32
     if (!item)
         throw CException(FormatCodes::kOutOfMemory);
     return item;
-}
-
-void SetItemName(CPersistentAlignmentData& item, const std::string& name)
-{
-    unsigned char pascal[256] = {};
-    const std::size_t length = std::min<std::size_t>(name.size(), 255);
-    pascal[0] = static_cast<unsigned char>(length);
-    std::copy(name.begin(), name.begin() + std::ptrdiff_t(length), pascal + 1);
-    item.SetName(pascal);
 }
 
 // The letters as codes of the parse's set; "*", the pad of both formats, is a gap.
@@ -447,6 +439,8 @@ void ImportSinglets(const std::string& path, CAlignmentDataList& items, ImportCo
     state.value = saved;
     for (CPersistentAlignmentData* item : read.Items())
         items.Append(item);
+    for (const std::string& notice : gNotices)
+        ShowUserNotice(notice);
 }
 
 // The ".qual" companion: ">name" headers, then values in decimal; each value keeps its low 8 bits.
@@ -549,8 +543,6 @@ void UnescapeLineBreaks(std::string& text)
     text = std::move(result);
 }
 
-const std::vector<std::string>& LastCafImportNotices() { return gNotices; }
-
 void ImportCafOrAceFile(StdFile& file, CAlignmentDataList& items, bool caf, CHXNeoDatabase* database,
                         CAmbiguityMgr& ambiguities, std::vector<std::string>& notices)
 {
@@ -634,6 +626,8 @@ void CCAFFileFormat::ImportToDataList(StdFile& input, CAlignmentDataList& items)
     }
     for (CPersistentAlignmentData* item : read.Items())
         items.Append(item);
+    for (const std::string& notice : gNotices)
+        ShowUserNotice(notice);
 }
 
 RW_FORMAT_FACTORY(CAFFileFormat) { return std::make_unique<CCAFFileFormat>(answers); }

@@ -8,6 +8,7 @@
 #include "Main/FileFormats/Exchange/ScfFile.h"
 #include "Main/FileFormats/Exchange/tests/ToolRun.h"
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
@@ -204,9 +205,10 @@ TEST_F(CafAceFormatTest, NamesFromTheFileNeverLeaveItsFolder)
     exchange_test::WriteBytes(folder / "outside.scf", {});
     WriteFile(folder / "inner/evil.caf", "Sequence : r1\nIs_read\nSCF_File ../outside.scf\n\nDNA : r1\nACGT\n\n"
                                          "Sequence : r2\nIs_read\nSCF_File missing.scf\n\nDNA : r2\nACGA\n");
+    (void)TakeUserNotices();
     CAlignmentDataList items = Import(folder / "inner/evil.caf");
     ASSERT_EQ(items.GetCount(), 2);
-    const auto& notices = LastCafImportNotices();
+    const std::vector<std::string> notices = TakeUserNotices();
     ASSERT_EQ(notices.size(), 2u);
     // Records come newest first.
     EXPECT_EQ(notices[0], "Auxilliary file missing.scf not imported due to error #-43.");
