@@ -1,11 +1,11 @@
 // ContigExpress project files (".cep"): the value records of a project, the edit operations that
-// carry a fragment's history, and the grammar that reads the text and hands each piece to a
+// carry a fragment's history, and the grammar that reads the text and hands each element to a
 // consumer. Free of the project model; the import over the model is
 // Main/FileFormats/Formats/ContigExpressFileFormat.h.
 //
 // The file is a tree of "obj|..." / "end|..." line records with "|"-separated fields. The grammar is
 // an ordered-choice reader: a record that fits no named rule is skipped by its structure, and the
-// pieces of a rule are delivered as soon as they match, also when the enclosing rule fails later
+// elements of a rule are delivered as soon as they match, also when the enclosing rule fails later
 // (the consumer sees a fragment's identity but never its completion; it reports that fragment).
 //
 // Hostile files: nesting is limited to kMaxDepth records (a deeper record fails like a broken one),
@@ -163,7 +163,7 @@ struct ParseResult {
     std::size_t Line(std::string_view text, std::size_t at) const; // 1-based line of a place
 };
 
-// Reads the text, delivering every recognised piece through the callbacks (empty ones are not
+// Reads the text, delivering every recognised element through the callbacks (empty ones are not
 // called). Exceptions of a callback end the parse and pass on.
 ParseResult Parse(std::string_view text, const Callbacks& callbacks);
 

@@ -1,4 +1,4 @@
-// libFuzzer entry over the ContigExpress grammar and the edit operations: every piece the grammar
+// libFuzzer entry over the ContigExpress grammar and the edit operations: every element the grammar
 // delivers is replayed the way the import does, on buffers sized by the fragment, so that the
 // operations' index checks are reached with the file's own numbers.
 #include "Main/FileFormats/Exchange/ContigExpressGrammar.h"

@@ -133,7 +133,7 @@ TEST(ContigExpressGrammar, Fields)
     }
 }
 
-TEST(ContigExpressGrammar, BrokenFragmentsAreSkippedAfterTheirPieces)
+TEST(ContigExpressGrammar, BrokenFragmentsAreSkippedAfterTheirDeliveries)
 {
     struct Case {
         const char* name;

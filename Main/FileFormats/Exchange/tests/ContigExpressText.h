@@ -1,4 +1,4 @@
-// Pieces of ContigExpress project text for the tests, each in the layout the assembler writes:
+// Snippets of ContigExpress project text for the tests, each in the layout the assembler writes:
 // "obj|..." and "end|..." lines with the fields the reader looks at and filler in the others.
 #pragma once
 
