@@ -42,6 +42,7 @@ fuzzers=(
   "Main/FileFormats/Exchange/ScfFuzzer Main/FileFormats/Exchange/fuzz/corpus 200000"
   "Main/FileFormats/Exchange/CafAceFuzzer Main/FileFormats/Exchange/fuzz/corpus 100000"
   "Main/FileFormats/Exchange/MegaBaceFuzzer Main/FileFormats/Exchange/fuzz/corpus 200000"
+  "Main/FileFormats/Exchange/ContigExpressFuzzer Main/FileFormats/Exchange/fuzz/corpus 200000"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do

@@ -1,11 +1,17 @@
 // Timings of the assembly import: a 30,000-read ACE file (300 contigs of 100 reads of 500 bases)
-// parsed, and a 3,000-read one imported through the registry into items (without a project
-// database the object store keeps every item in memory, and 30,000 reads with their original data
-// exceed its budget). Name lookups go through a hash index, so both grow linearly with the reads.
+// parsed, and imported through the registry into items of a new project database, as the
+// application imports. Name lookups go through a hash index, so both grow linearly with the reads.
+//
+// New items stay in memory until the project is saved (the store cannot page out records that
+// were never written), about 3 KB of store memory a read with its bases, confidences and original
+// data: the store's default budget of 8 MB holds about 2,700 such reads, so the benchmark raises it
+// as an application importing large assemblies must.
 #include "Main/ContigModel/CAlignmentDataList.h"
 #include "Main/FileFormats/Exchange/CafAceReader.h"
 #include "Main/FileFormats/Formats/FormatRegistry.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
+#include "Main/ObjectStore/NeoMemory.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,20 +77,28 @@ void ParseAce(benchmark::State& state)
 }
 BENCHMARK(ParseAce)->Unit(benchmark::kMillisecond);
 
+// Import through the registry into a new project database, as the application imports.
 void ImportAce(benchmark::State& state)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "rw-bench-3000.ace").string();
-    std::ofstream(path, std::ios::binary) << ThreeThousandReads();
+    const int contigs = int(state.range(0));
+    const std::string path = (std::filesystem::temp_directory_path() / "rw-bench-import.ace").string();
+    std::ofstream(path, std::ios::binary) << (contigs == 300 ? ThirtyThousandReads() : MakeAce(contigs, 100, 500));
     ClearFormatLists();
     BuildFileFormatRegistry();
+    CNeoDatabaseFactory::SetMemoryBudget(1 << 30);
     for (auto _ : state) {
+        CHXNeoDatabase database(3);
+        database.Create();
+        database.MakeCurrent();
         CAlignmentDataList items;
-        ImportFileIntoDataList(GetImportExportState(), path, items, nullptr, nullptr, 0);
+        ImportFileIntoDataList(GetImportExportState(), path, items, &database, nullptr, 0);
         benchmark::DoNotOptimize(items.GetCount());
+        state.counters["storeBytes"] = double(NeoBytesInUse());
     }
+    state.counters["reads"] = contigs * 100;
     std::filesystem::remove(path);
 }
-BENCHMARK(ImportAce)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ImportAce)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -10,9 +10,11 @@
 // Export writes a CAF file and, beside it, an SCF file for each fragment with trace data (SCF
 // version 2 for 'CAF2', 3 for 'CAF3'); the CAF file reads back through our own reader.
 //
-// Not supported: features and tags (the model has no feature lists yet) are neither imported nor
-// written; PHD files named in ACE description lines are not read. ACE export does not exist: the
-// registry offers ACE for import only.
+// Tags and vector clips become features of their items, and an item's features are written as
+// tags. An ACE read takes its trace from the PHD file its description names (in "phd_dir", with
+// the chromatogram that file names), else from the chromatogram named there (in "chromat_dir").
+//
+// Not supported: ACE export does not exist: the registry offers ACE for import only.
 #pragma once
 
 #include "Main/FileFormats/Formats/FormatRegistry.h"
@@ -36,9 +38,6 @@ public:
 // auxiliary file that could not be read) are appended to notices.
 void ImportCafOrAceFile(StdFile& file, CAlignmentDataList& items, bool caf, CHXNeoDatabase* database,
                         CAmbiguityMgr& ambiguities, std::vector<std::string>& notices);
-
-// The notices of the last CAF or ACE import, for the user notice window.
-const std::vector<std::string>& LastCafImportNotices();
 
 // Writes the items as CAF into output, SCF files of version scfVersion beside destination's path.
 // Returns 0 or a code; on failure the SCF files this export wrote are removed again.

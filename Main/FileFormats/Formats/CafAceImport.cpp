@@ -5,8 +5,11 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/FileFormats/Exchange/CafAceReader.h"
+#include "Main/FileFormats/Formats/FeatureRecords.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
@@ -37,15 +40,6 @@ HXCounted<CPersistentAlignmentData> NewItem(CHXNeoDatabase* database, std::int32
     if (!item)
         throw CException(FormatCodes::kOutOfMemory);
     return item;
-}
-
-void SetItemName(CPersistentAlignmentData& item, const std::string& name)
-{
-    unsigned char pascal[256] = {};
-    const std::size_t length = std::min<std::size_t>(name.size(), 255);
-    pascal[0] = static_cast<unsigned char>(length);
-    std::copy(name.begin(), name.begin() + std::ptrdiff_t(length), pascal + 1);
-    item.SetName(pascal);
 }
 
 // The letters as codes of the parse's set; "*", the pad of both formats, is a gap.
@@ -177,16 +171,29 @@ void ApplyTrace(CPersistentAlignmentData& item, const CafSequence& record, Impor
     } else {
         std::string notes = record.Comment();
         UnescapeLineBreaks(notes);
-        const std::string name = NamedInNotes(notes, "CHROMAT_FILE:");
-        if (name.empty())
-            return;
-        if (!IsPlainFileName(name)) {
-            context.notices.push_back("Auxilliary file " + name + " not imported: its name is not a plain file name.");
-            return;
-        }
-        // The chromatogram folder sits beside the folder of the ACE file, as the assembler lays it out.
-        const std::string folder = Folder(Folder(context.path)) + "/chromat_dir/";
-        trace = ImportAuxiliary(folder + name, name, context);
+        // The assembler's folders sit beside the folder of the ACE file. The read's PHD file comes
+        // first (it brings the chromatogram it names); only when there is none is the
+        // chromatogram named in the description looked up directly.
+        const std::string assembly = Folder(Folder(context.path));
+        auto lookUp = [&](const char* mark, const char* folder, bool& present) -> HXCounted<CPersistentAlignmentData> {
+            present = false;
+            const std::string name = NamedInNotes(notes, mark);
+            if (name.empty())
+                return {};
+            if (!IsPlainFileName(name)) {
+                context.notices.push_back("Auxilliary file " + name + " not imported: its name is not a plain file name.");
+                return {};
+            }
+            const std::string path = assembly + "/" + folder + "/" + name;
+            present = std::filesystem::is_regular_file(path);
+            return ImportAuxiliary(path, name, context);
+        };
+        bool phdPresent = false, chromatogramPresent = false;
+        trace = lookUp("PHD_FILE:", "phd_dir", phdPresent);
+        if (trace && !trace->HasChromatogram())
+            trace = {}; // the PHD file's chromatogram is missing: no trace
+        if (!phdPresent)
+            trace = lookUp("CHROMAT_FILE:", "chromat_dir", chromatogramPresent);
     }
     if (trace)
         TakeTrace(item, *trace, record, context.ambiguities);
@@ -333,6 +340,35 @@ void PlaceInContig(CPersistentAlignmentData& item, const CafSequence& record)
     item.SetOffset(std::int32_t(std::clamp<std::int64_t>(offset, INT32_MIN, INT32_MAX)));
 }
 
+// The record's vector clips and tags as features, typed by vector name or tag type and named by
+// their comments, over [start - 1, min(end, length) - 1]; a range outside the bases is left out.
+void AddTagFeatures(CPersistentAlignmentData& item, const CafSequence& record)
+{
+    const std::int64_t length = item.GetLength(true);
+    auto add = [&](const CafTag& tag, bool sequencingVector, bool cloneVector) {
+        const std::int64_t start = std::int64_t(tag.start) - 1, end = std::min<std::int64_t>(tag.end, length) - 1;
+        if (start < 0 || end < start)
+            return;
+        ImportedFeature imported;
+        imported.key = tag.type;
+        imported.name = tag.comment;
+        imported.start = std::int32_t(start);
+        imported.end = std::int32_t(end);
+        AddImportedFeature(item, imported);
+        if (sequencingVector || cloneVector) {
+            CFeature& feature = *item.GetFeatureList()->GetAllFeatures().front();
+            feature.GetRecord().SetSequencingVectorFlag(sequencingVector);
+            feature.GetRecord().SetCloningVectorFlag(cloneVector);
+        }
+    };
+    if (record.CloneVectorClip())
+        add(*record.CloneVectorClip(), false, true);
+    if (record.SequencingVectorClip())
+        add(*record.SequencingVectorClip(), true, false);
+    for (const CafTag& tag : record.Tags())
+        add(tag, false, false);
+}
+
 HXCounted<CPersistentAlignmentData> MakeItemFromCafRecord(const CafSequence& record, bool contig, ImportContext& context)
 {
     auto item = NewItem(context.database, contig ? 2 : 3);
@@ -360,8 +396,10 @@ HXCounted<CPersistentAlignmentData> MakeItemFromCafRecord(const CafSequence& rec
         ApplyTrace(*item, record, context);
     }
     SetItemName(*item, record.Name());
-    if (!contig) {
+    if (!contig)
         item->SetReferenceSequence(record.IsReference());
+    AddTagFeatures(*item, record);
+    if (!contig) {
         COriginalData* original = item->GetOrCreateOriginalData();
         if (!original)
             throw CException(FormatCodes::kOutOfMemory);
@@ -401,6 +439,8 @@ void ImportSinglets(const std::string& path, CAlignmentDataList& items, ImportCo
     state.value = saved;
     for (CPersistentAlignmentData* item : read.Items())
         items.Append(item);
+    for (const std::string& notice : gNotices)
+        ShowUserNotice(notice);
 }
 
 // The ".qual" companion: ">name" headers, then values in decimal; each value keeps its low 8 bits.
@@ -503,8 +543,6 @@ void UnescapeLineBreaks(std::string& text)
     text = std::move(result);
 }
 
-const std::vector<std::string>& LastCafImportNotices() { return gNotices; }
-
 void ImportCafOrAceFile(StdFile& file, CAlignmentDataList& items, bool caf, CHXNeoDatabase* database,
                         CAmbiguityMgr& ambiguities, std::vector<std::string>& notices)
 {
@@ -588,6 +626,8 @@ void CCAFFileFormat::ImportToDataList(StdFile& input, CAlignmentDataList& items)
     }
     for (CPersistentAlignmentData* item : read.Items())
         items.Append(item);
+    for (const std::string& notice : gNotices)
+        ShowUserNotice(notice);
 }
 
 RW_FORMAT_FACTORY(CAFFileFormat) { return std::make_unique<CCAFFileFormat>(answers); }

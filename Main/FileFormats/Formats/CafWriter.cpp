@@ -8,6 +8,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/FileFormats/Formats/ScfFileFormat.h"
 #include "Main/FileFormats/Formats/ReadDirectionGuard.h"
@@ -199,6 +200,34 @@ private:
         Text("// ----- End contents of refrigerator \"" + name + "\" -----\n\n");
     }
 
+    // The features over the kept bases, in position order, as vector clips and tags (1-based).
+    void WriteFeatures(CPersistentAlignmentData& item)
+    {
+        CFeatureList* list = item.GetFeatureList();
+        if (!list || list->Size() == 0)
+            return;
+        const long lo = item.GetTrimOffset(), hi = lo + item.GetLength(false) - 1;
+        std::vector<HXCounted<CFeature>> features = list->GetAllFeatures();
+        std::reverse(features.begin(), features.end()); // oldest first among equal starts
+        std::stable_sort(features.begin(), features.end(),
+                         [](const auto& a, const auto& b) { return a->GetStart(true) < b->GetStart(true); });
+        for (const HXCounted<CFeature>& feature : features) {
+            const long start = feature->GetStart(true), end = feature->GetEnd(true);
+            if (end < lo || start > hi)
+                continue;
+            std::string type = feature->GetKeyName().substr(0, 29);
+            const char* keyword = "Tag";
+            if (feature->GetRecord().IsSequencingVector())
+                keyword = "Seq_vec";
+            else if (feature->GetRecord().IsCloningVector())
+                keyword = "Clone_vec";
+            else if (type.empty())
+                type = "FEAT";
+            Text(std::string(keyword) + " " + type + " " + std::to_string(start + 1) + " " + std::to_string(end + 1) + " ");
+            Quoted(feature->GetName().substr(0, 127));
+        }
+    }
+
     void WriteTags(CPersistentAlignmentData& item)
     {
         std::string comment;
@@ -210,6 +239,7 @@ private:
             Text("X-ReadweaverComment ");
             Quoted(comment);
         }
+        WriteFeatures(item);
         if (item.GetChildCount() == 0 && !item.IsContig()) {
             const long lo = item.GetTrimOffset(), kept = item.GetLength(false), whole = item.GetLength(true);
             Text("Clipping CLIP 1 " + std::to_string(lo + kept) + " \"Readweaver trims\"\n");

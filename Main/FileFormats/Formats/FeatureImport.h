@@ -29,13 +29,13 @@ struct FeatureImportRecord {
 // read as one); "/name" alone gives an empty value.
 void AddQualifierText(FeatureImportRecord& record, const std::string& text);
 
-struct BaseRange {
+struct PositionRange {
     CPosition start;
     CPosition end;
 };
 
 struct BaseRangeList {
-    std::vector<BaseRange> ranges;
+    std::vector<PositionRange> ranges;
     bool reversed = false;
 };
 

@@ -1,6 +1,10 @@
 // Feature import records to features.
 #include "Main/FileFormats/Formats/FeatureRecords.h"
 
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Features/CFeatureList.h"
+#include "Main/ObjectStore/CException.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -72,4 +76,34 @@ FeatureImportProblems ProblemsOf(const FeatureImportResult& result)
     FeatureImportProblems problems;
     problems.complexRanges = result.complexRecords;
     return problems;
+}
+
+void AddImportedFeature(CPersistentAlignmentData& item, const ImportedFeature& imported)
+{
+    CFeatureList* list = item.GetFeatureList();
+    if (!list)
+        throw CException(-108);
+    HXCounted<CFeature> feature = list->NewFeature();
+    feature->SetName(imported.name);
+    feature->SetKeyByName(imported.key);
+    feature->SetStart(imported.start, true);
+    feature->SetEnd(imported.end, true);
+    feature->SetComplement(imported.complement);
+    feature->SetQualifiers(imported.qualifiers);
+    feature->SetLocationText(imported.genbankRange);
+    // Shown, as a feature the user adds: there are no per-key display defaults to take.
+    feature->SetShown(true);
+}
+
+void AttachImportedFeatures(CPersistentAlignmentData& item, const std::vector<ImportedFeature>& features)
+{
+    for (const ImportedFeature& feature : features)
+        AddImportedFeature(item, feature);
+}
+
+FeatureImportResult AddFeaturesFromRecords(CPersistentAlignmentData& item, const std::vector<FeatureImportRecord>& records)
+{
+    FeatureImportResult result = CreateFeaturesFromRecords(records);
+    AttachImportedFeatures(item, result.createdFeatures);
+    return result;
 }

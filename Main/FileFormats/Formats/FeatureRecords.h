@@ -2,8 +2,8 @@
 // when a record has several ranges (from the far end on the reverse strand); records with a range
 // that cannot be placed (holding ':', '(', '^', '<' or '>') are listed for the import log.
 //
-// Not here yet: the contig model keeps no feature lists, so the features are made as values in the
-// result and not attached to the item; the log reports from the result as it will then.
+// The features are made as values first (a format may still move them, as ContigExpress does
+// along its edit history), then put on the item with AttachImportedFeatures.
 #pragma once
 
 #include "Main/FileFormats/Formats/FeatureImport.h"
@@ -29,7 +29,16 @@ struct FeatureImportResult {
     std::int32_t count = 0;
 };
 
+class CPersistentAlignmentData;
+
 bool HasComplexRange(const std::string& rangeText);
 FeatureImportResult CreateFeaturesFromRecords(const std::vector<FeatureImportRecord>& records);
 // The problems of a result as the import log reports them.
 FeatureImportProblems ProblemsOf(const FeatureImportResult& result);
+
+// Puts one feature on the item's feature list: named, keyed by its key's name, its ends as stored
+// (untrimmed) indices, its strand, qualifiers and the record's whole location text.
+void AddImportedFeature(CPersistentAlignmentData& item, const ImportedFeature& feature);
+void AttachImportedFeatures(CPersistentAlignmentData& item, const std::vector<ImportedFeature>& features);
+// The records' features made and put on the item, in record order; the result for the import log.
+FeatureImportResult AddFeaturesFromRecords(CPersistentAlignmentData& item, const std::vector<FeatureImportRecord>& records);

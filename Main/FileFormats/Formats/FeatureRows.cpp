@@ -1,6 +1,9 @@
 // The feature row layout and its position helpers.
 #include "Main/FileFormats/Formats/FeatureRows.h"
 
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Features/CFeatureList.h"
+
 #include <algorithm>
 #include <map>
 #include <regex>
@@ -98,4 +101,27 @@ bool FeatureHotSpotContains(const std::vector<Rect>& hotSpot, Point point)
         if (point.v >= r.top && point.v < r.bottom && point.h >= r.left && point.h < r.right)
             return true;
     return false;
+}
+
+void BuildFeatureRows(FeatureRows& rows, CPersistentAlignmentData& item)
+{
+    rows.clear();
+    CFeatureList* list = item.GetFeatureList();
+    if (!list)
+        return;
+    std::vector<FeatureSpan> spans;
+    for (const HXCounted<CFeature>& feature : list->GetAllFeatures()) {
+        if (!feature->IsShown())
+            continue;
+        FeatureSpan span;
+        span.name = feature->GetName();
+        span.rangeText = feature->GetLocationText();
+        span.keyName = feature->GetKeyName();
+        span.displayFlags = feature->GetStyle();
+        const std::int32_t start = feature->GetStart(false), end = feature->GetEnd(false);
+        span.ranges.pairs = {{std::min(start, end), std::max(start, end)}};
+        span.ranges.reversed = feature->IsComplement();
+        spans.push_back(std::move(span));
+    }
+    LayoutFeatureRows(rows, CollectFeatureSpans(std::move(spans)));
 }

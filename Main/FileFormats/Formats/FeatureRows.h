@@ -1,9 +1,6 @@
 // Feature rows: features laid out in horizontal rows for the displays that draw them as bars. A
 // span joins the first row whose last span ends, in reading order, before the span starts.
 // Positions are reading-order positions: a reversed span starts at its highest position.
-//
-// Not here yet: building the spans from an item's features (the contig model keeps no feature
-// lists yet); the layout takes the spans the caller made.
 #pragma once
 
 #include "Platform/MacTypes.h"
@@ -44,4 +41,8 @@ bool RowEndsBefore(const std::vector<FeatureSpan>& row, const PositionRanges& ra
 // Lays the spans out in rows (sorted by start, the longer first on equal starts).
 void LayoutFeatureRows(FeatureRows& rows, std::vector<FeatureSpan> spans);
 std::size_t CountFeatureSpans(const FeatureRows& rows);
+// The rows of the item's shown features: one span per feature (its display range, reversed on the
+// complementary strand), the parts of one feature joined.
+class CPersistentAlignmentData;
+void BuildFeatureRows(FeatureRows& rows, CPersistentAlignmentData& item);
 bool FeatureHotSpotContains(const std::vector<Rect>& hotSpot, Point point);

@@ -53,7 +53,7 @@ std::uint32_t FormatTypeFromName(const std::string& name)
     return 0;
 }
 
-std::string ImportForDump(const std::string& path, CAlignmentDataList& items)
+std::string ImportForDump(const std::string& path, CAlignmentDataList& items, CHXNeoDatabase* database)
 {
     EnsureRegistry();
     std::uint32_t type = 0;
@@ -62,7 +62,7 @@ std::string ImportForDump(const std::string& path, CAlignmentDataList& items)
         if (FormatHandle format = FindFormatForFile(file))
             type = format->GetFileType();
     }
-    ImportFileIntoDataList(GetImportExportState(), path, items, nullptr, nullptr, 0);
+    ImportFileIntoDataList(GetImportExportState(), path, items, database, nullptr, 0);
     return FormatDisplayName(type);
 }
 
@@ -104,12 +104,13 @@ std::string DumpItems(const CAlignmentDataList& items, const std::string& format
     return text;
 }
 
-void ConvertFile(const std::string& from, const std::string& to, const std::string& formatName)
+void ConvertFile(const std::string& from, const std::string& to, const std::string& formatName,
+                 CHXNeoDatabase* database)
 {
     EnsureRegistry();
     const std::uint32_t type = FormatTypeFromName(formatName);
     CAlignmentDataList items;
-    ImportFileIntoDataList(GetImportExportState(), from, items, nullptr, nullptr, 0);
+    ImportFileIntoDataList(GetImportExportState(), from, items, database, nullptr, 0);
     CAlignmentList list;
     for (CPersistentAlignmentData* item : items.Items())
         list.push_back(HXCounted<CPersistentAlignment>::Share(CPersistentAlignment::OwnerOf(item)));

@@ -1,9 +1,8 @@
 // Single-sequence files of older Macintosh programs: GeneJockey and Genentech text, GeneWorks and
 // MacVector binary files (one fragment each), and the Genentech content test the readseq
-// recognizer calls.
-//
-// Not supported: Genentech comments that mark letters and MacVector feature records become
-// features only once items carry feature lists; until then they are not imported.
+// recognizer calls. Genentech comments after the first letter mark that letter with a feature
+// (key "Gtch") and features are written back as such comments; MacVector feature records become
+// features (key "MacVector").
 #pragma once
 
 #include <string>

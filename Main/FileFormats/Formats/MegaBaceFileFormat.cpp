@@ -7,6 +7,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/FileFormats/Exchange/MegaBaceFile.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
@@ -141,8 +142,8 @@ private:
                                                    (std::uint32_t(payload[4 * i + 2]) << 16) |
                                                    (std::uint32_t(payload[4 * i + 3]) << 24));
             if (peak <= startSignal) {
-                fNotices.push_back("The chromatogram in " + fileName +
-                                   " is not readable. The chromatogram data will not be available.");
+                ShowUserNotice("The chromatogram in " + fileName +
+                               " is not readable. The chromatogram data will not be available.");
                 return;
             }
             positions.push_back(std::uint16_t(peak - startSignal));
@@ -219,7 +220,6 @@ private:
         record.SetPeakMean50(std::int16_t(mean(50)));
     }
 
-    std::vector<std::string> fNotices;
 };
 
 } // namespace

@@ -7,6 +7,5 @@
     RW_FORMAT_FACTORY(name) { return std::make_unique<CPendingFileFormat>(answers); }
 
 RW_PENDING_FORMAT(ABIFileFormat)
-RW_PENDING_FORMAT(ContigExpressFileFormat)
 RW_PENDING_FORMAT(ProjectFileFormat)
 // Formats of this half that follow in later commits.

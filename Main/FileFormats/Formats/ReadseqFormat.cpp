@@ -1,11 +1,12 @@
 // The readseq family (rows 21 to 34 of the registry): one reader for every classic text format the
 // engine guesses, and one writer per class in the class's own format.
 //
-// Features read from GenBank files are kept as import records; the contig model has no feature
-// lists yet, so they are not attached to the items (and items carry none to write).
+// Features read from GenBank files go onto the items; GenBank output writes an item's features
+// on the letters as exported (range, gaps left out, strand turned).
 #include "Main/ContigModel/CAlignmentDataList.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/FileFormats/Formats/FeatureRecords.h"
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/FileFormats/Formats/FormatItems.h"
@@ -16,9 +17,11 @@
 #include "Main/ObjectStore/CException.h"
 #include "Platform/DateTimeUtils.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <ctime>
+#include <tuple>
 
 namespace {
 
@@ -109,7 +112,7 @@ public:
             EnsureOriginalData(*item, CurrentAmbiguityMgr());
             if (number == Readseq::kGenBank && !sequence.features.empty())
                 LogFeatureImportProblems(input.GetFileName(), item->GetNameString(),
-                                         ProblemsOf(CreateFeaturesFromRecords(sequence.features)), false, false);
+                                         ProblemsOf(AddFeaturesFromRecords(*item, sequence.features)), false, false);
             items.Append(item.Get());
         }
     }
@@ -131,8 +134,66 @@ public:
         for (char& c : topology)
             c = char(std::tolower(static_cast<unsigned char>(c)));
         const bool circular = topology == "circular";
+        std::vector<FeatureImportRecord> features;
+        if (number == Readseq::kGenBank)
+            features = ExportedFeatures(item);
         (void)WriteSequenceAsText(output, letters, std::int32_t(std::strlen(letters)), number,
-                                  item.GetNameString().substr(0, 255), item.GetNotes(), "", date, {}, circular);
+                                  item.GetNameString().substr(0, 255), item.GetNotes(), "", date, features, circular);
+    }
+
+private:
+    // The item's features on the exported letters, in position order. A feature outside the
+    // exported range, or only over gaps that are left out, is not written.
+    std::vector<FeatureImportRecord> ExportedFeatures(CPersistentAlignmentData& item)
+    {
+        std::vector<std::pair<std::int32_t, FeatureImportRecord>> placed;
+        std::vector<FeatureImportRecord> records;
+        CFeatureList* list = item.GetFeatureList();
+        if (!list || list->Size() == 0)
+            return records;
+        const std::int32_t first = CanExportRange() && rangeActive ? rangeFirst : 0;
+        const std::int32_t count = CanExportRange() && rangeActive ? rangeCount : item.GetLength(false);
+        std::vector<std::uint8_t> codes(std::size_t(std::max(count, 0)));
+        if (count > 0 && !item.ReadBases(codes.data(), first, count, false))
+            return records;
+        // Exported index of every display base of the range; -1 for a gap left out.
+        std::vector<std::int32_t> exported(codes.size(), -1);
+        std::int32_t written = 0;
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            if (!removeGaps || (codes[i] & 0x3F) != 16)
+                exported[i] = written++;
+        const bool turned = !IgnoresExportOptions() && !FileFormatSettings::Instance().GetKeepShownOrientation() &&
+                            !item.IsContig() && item.IsComplemented() != !originalOrientation;
+        for (const HXCounted<CFeature>& feature : list->GetAllFeatures()) {
+            std::int32_t from = std::max(feature->GetStart(false) - first, 0);
+            std::int32_t to = std::min(feature->GetEnd(false) - first, count - 1);
+            while (from <= to && exported[std::size_t(from)] < 0)
+                ++from;
+            while (to >= from && exported[std::size_t(to)] < 0)
+                --to;
+            if (from > to)
+                continue;
+            std::int32_t start = exported[std::size_t(from)], end = exported[std::size_t(to)];
+            bool complement = feature->IsComplement();
+            if (turned) {
+                std::tie(start, end) = std::pair(written - 1 - end, written - 1 - start);
+                complement = !complement;
+            }
+            FeatureImportRecord record;
+            const std::string key = feature->GetKeyName();
+            record.key = key.empty() || key == "Readweaver" ? "misc_feature" : key;
+            record.ranges = {start == end ? std::to_string(start + 1)
+                                          : std::to_string(start + 1) + ".." + std::to_string(end + 1)};
+            record.complement = complement;
+            feature->GetQualifiers(record.qualifiers);
+            if (record.qualifiers.empty())
+                record.qualifiers = {{"label", feature->GetName()}};
+            placed.emplace_back(start, std::move(record));
+        }
+        std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [start, record] : placed)
+            records.push_back(std::move(record));
+        return records;
     }
 };
 

@@ -253,7 +253,7 @@ public:
             item->SetTopology(record.linear == 0 ? "circular" : "linear");
             if (!record.features.empty()) {
                 const FeatureImportResult result =
-                    CreateFeaturesFromRecords(MakeFeatureImportRecords(record.name, record.features));
+                    AddFeaturesFromRecords(*item, MakeFeatureImportRecords(record.name, record.features));
                 LogFeatureImportProblems(fileName, record.name, ProblemsOf(result), false, false);
             }
             if (record.reverseComplementMark)

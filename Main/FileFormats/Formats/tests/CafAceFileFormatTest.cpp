@@ -8,6 +8,7 @@
 #include "Main/FileFormats/Exchange/ScfFile.h"
 #include "Main/FileFormats/Exchange/tests/ToolRun.h"
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
@@ -114,7 +115,8 @@ TEST_F(CafAceFormatTest, MiraAssemblyImportsWithItsLayoutAsCafAndAsAce)
                                      "", folder / "miraconvert.log"),
               0)
         << exchange_test::ReadText(folder / "miraconvert.log");
-    const std::string fasta = exchange_test::ReadText(folder / "conv_.unpadded.fasta");
+    // MIRA's read tags come back with our file: its strain tag names the converter's output.
+    const std::string fasta = exchange_test::ReadText(folder / "conv_StrainX.unpadded.fasta");
     EXPECT_EQ(fasta.find(">" + caf.GetAt(1)->GetNameString() + " "), 0u) << fasta.substr(0, 300);
     EXPECT_NE(fasta.find("nseq=44"), std::string::npos);
 }
@@ -203,9 +205,10 @@ TEST_F(CafAceFormatTest, NamesFromTheFileNeverLeaveItsFolder)
     exchange_test::WriteBytes(folder / "outside.scf", {});
     WriteFile(folder / "inner/evil.caf", "Sequence : r1\nIs_read\nSCF_File ../outside.scf\n\nDNA : r1\nACGT\n\n"
                                          "Sequence : r2\nIs_read\nSCF_File missing.scf\n\nDNA : r2\nACGA\n");
+    (void)TakeUserNotices();
     CAlignmentDataList items = Import(folder / "inner/evil.caf");
     ASSERT_EQ(items.GetCount(), 2);
-    const auto& notices = LastCafImportNotices();
+    const std::vector<std::string> notices = TakeUserNotices();
     ASSERT_EQ(notices.size(), 2u);
     // Records come newest first.
     EXPECT_EQ(notices[0], "Auxilliary file missing.scf not imported due to error #-43.");
@@ -214,6 +217,41 @@ TEST_F(CafAceFormatTest, NamesFromTheFileNeverLeaveItsFolder)
     for (const char* name : {"..", ".", "a/b", ""})
         EXPECT_FALSE(IsPlainFileName(name)) << name;
     EXPECT_TRUE(IsPlainFileName("r1.scf"));
+}
+
+TEST_F(CafAceFormatTest, AceReadsTakeTheirTraceFromThePhdFileFirst)
+{
+    // The assembler's layout: edit_dir with the ACE file, phd_dir and chromat_dir beside it.
+    for (const char* sub : {"edit_dir", "phd_dir", "chromat_dir"})
+        std::filesystem::create_directory(folder / sub);
+    Scf::Chromatogram trace;
+    trace.letters = "ACGTACGTACGT";
+    for (int i = 0; i < 12; ++i)
+        trace.peaks.push_back(std::uint32_t(2 + 4 * i));
+    for (auto& channel : trace.channels)
+        channel.assign(50, 7);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_EQ(Scf::Write(trace, 3, bytes), 0);
+    exchange_test::WriteBytes(folder / "chromat_dir/r1.scf", bytes);
+    exchange_test::WriteBytes(folder / "chromat_dir/r2.scf", bytes);
+    std::string phd = "BEGIN_SEQUENCE r1\n\nBEGIN_COMMENT\n\nCHROMAT_FILE: r1.scf\n\nEND_COMMENT\n\nBEGIN_DNA\n";
+    for (int i = 0; i < 12; ++i)
+        phd += std::string(1, "acgt"[i % 4]) + " 30 " + std::to_string(3 + 4 * i) + "\n";
+    WriteFile(folder / "phd_dir/r1.phd.1", phd + "END_DNA\n\nEND_SEQUENCE\n");
+    WriteFile(folder / "edit_dir/run.ace",
+              "CO Contig1 12 2 2 U\nACGTACGTACGT\n\nBQ\n20 20\n\nAF r1 U 1\nAF r2 U 1\n\n"
+              "RD r1 12 0 0\nACGTACGTACGT\n\nQA 1 12 1 12\nDS CHROMAT_FILE: r2.scf PHD_FILE: r1.phd.1 TIME: x\n\n"
+              "RD r2 12 0 0\nACGTACGTACGT\n\nQA 1 12 1 12\nDS CHROMAT_FILE: r2.scf PHD_FILE: gone.phd.1 TIME: x\n\n");
+    CAlignmentDataList items = Import(folder / "edit_dir/run.ace");
+    ASSERT_EQ(items.GetCount(), 1);
+    auto members = Members(*items.GetAt(1));
+    CPersistentAlignmentData& r1 = *members.at("r1");
+    CPersistentAlignmentData& r2 = *members.at("r2");
+    ASSERT_TRUE(r1.HasChromatogram());
+    ASSERT_TRUE(r2.HasChromatogram());
+    // r1's peaks are the PHD file's, r2's (whose PHD file is missing) the chromatogram's.
+    EXPECT_EQ(r1.GetTracePositionAt(1, true), 7);
+    EXPECT_EQ(r2.GetTracePositionAt(1, true), 6);
 }
 
 TEST_F(CafAceFormatTest, AceCompanionsContigsOfOneAndClippedReads)

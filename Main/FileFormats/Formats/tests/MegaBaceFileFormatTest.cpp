@@ -3,6 +3,7 @@
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/FileFormats/Exchange/MegaBaceFile.h"
 #include "Main/FileFormats/Formats/FormatRegistry.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
@@ -175,10 +176,14 @@ TEST_F(MegaBaceFormatTest, ShortOldAndBrokenFiles)
 
     Description unreadable = WithSamples();
     unreadable.peaks[2] = unreadable.startSignal;
+    (void)TakeUserNotices();
     CAlignmentDataList items = Import(MegaBaceBytes(unreadable));
     ASSERT_EQ(items.GetCount(), 1);
     EXPECT_EQ(Letters(*items.GetAt(1)), "ACGT");
     EXPECT_FALSE(items.GetAt(1)->HasTracePositions());
+    const std::vector<std::string> notices = TakeUserNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("is not readable. The chromatogram data will not be available."), std::string::npos);
 
     // Counts from the trailer are checked against the file (issue 14).
     struct Broken {

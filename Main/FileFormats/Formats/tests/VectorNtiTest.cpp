@@ -8,6 +8,8 @@
 #include "Main/FileFormats/Formats/FormatRegistry.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
 
+#include "Main/Features/CFeatureList.h"
+
 #include <gtest/gtest.h>
 
 using namespace FormatTest;
@@ -134,6 +136,13 @@ TEST(VectorNti, ImportWithReverseComplementCompanion)
     EXPECT_EQ(items.GetAt(1)->GetNotes(), "a vector");
     EXPECT_EQ(items.GetAt(1)->GetTopology(), "circular");
     EXPECT_EQ(Letters(*items.GetAt(1)), "CGTT") << "reverse-complemented for its companion";
+    // The placeable part of the feature, turned over with the bases.
+    const auto features = items.GetAt(1)->GetFeatureList()->GetAllFeatures();
+    ASSERT_EQ(features.size(), 1u);
+    EXPECT_EQ(features[0]->GetName(), "CDS [01]");
+    EXPECT_EQ(features[0]->GetStart(true), 2);
+    EXPECT_EQ(features[0]->GetEnd(true), 3);
+    EXPECT_TRUE(features[0]->IsComplement());
     const std::vector<std::string> notices = TakeUserNotices();
     EXPECT_NE(std::find(notices.begin(), notices.end(), "RANGE:  join(1..2,<3..4)"), notices.end());
 
