@@ -78,6 +78,8 @@ public:
     void updateRow(int row) override;
 
     ChannelCollectionTableModel* model() const { return gridModel; }
+    // "Remove Channel": refused while a job is active and for the only channel.
+    void removeChannelColumnChecked(int channel) { removeChannel(channel); }
     DeroraraduvTableWidget* grid() const { return table; }
 
     static const char* notRunnableText() { return "Channels cannot be run unless they are all Queued, Failed, or Done."; }
