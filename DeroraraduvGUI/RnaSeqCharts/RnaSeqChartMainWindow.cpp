@@ -176,6 +176,9 @@ void RnaSeqChartMainWindow::buildScatter()
     scatter->xAxis->setLabel(conditions[0]);
     scatter->yAxis->setLabel(conditions[1]);
     scatter->rescaleAxes();
+    // Room around the outermost points, which would otherwise sit on the axes.
+    scatter->xAxis->scaleRange(1.3);
+    scatter->yAxis->scaleRange(1.3);
     scatter->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     scatter->replot();
 }
@@ -202,6 +205,8 @@ void RnaSeqChartMainWindow::buildVolcano()
     volcano->xAxis->setLabel("log2(fold change)");
     volcano->yAxis->setLabel("-log10(p)");
     volcano->rescaleAxes();
+    volcano->xAxis->scaleRange(1.2);
+    volcano->yAxis->scaleRange(1.2);
     volcano->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     volcano->replot();
 }
