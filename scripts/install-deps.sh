@@ -17,8 +17,8 @@ packages=(
   emboss-test
   # certificates made by the search program's HTTPS test
   openssl
-  # the tree page script of the search program
-  libjs-raphael
+  # the tree page script of the search program, and node, which runs that script's checks
+  libjs-raphael nodejs
   # opening files and folders with the desktop's chosen application
   xdg-utils
   # the outside tools that the runners call

@@ -9,6 +9,9 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QFile>
+#include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
@@ -334,6 +337,39 @@ TEST_F(SessionDialogs, DeleteDialogConfirmsAndReturnsEachSelectedIdOnce)
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(texts, QStringList({ SessionDeleteDialog::plainWarning(), SessionDeleteDialog::plainWarning() }));
     EXPECT_EQ(dialog.selectedSessionIds().size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// The tree page's script, run by node on its own checks (tests/newick_tree_test.js).
+TEST(NewickTreeScript, ParsesAndDrawsBothForms)
+{
+    QProcess node;
+    node.setProcessChannelMode(QProcess::MergedChannels);
+    const QString folder = QString::fromStdString(std::string(RW_SOURCE_DIR) + "/DeroraraduvGUI/Interface/");
+    node.start("/usr/bin/node", { folder + "tests/newick_tree_test.js", folder + "Resources/documents/newick-tree.js" });
+    ASSERT_TRUE(node.waitForFinished(60000));
+    EXPECT_EQ(node.exitCode(), 0) << node.readAll().toStdString();
+}
+
+} // namespace
+
+// Outside any namespace, as the resource registration asks.
+static void registerProgramResources() { Q_INIT_RESOURCE(zerodivovav); }
+
+namespace {
+
+TEST(ProgramResources, CarryTheTreeScriptsAndImages)
+{
+    registerProgramResources();
+    for (const char* path : { ":/documents/newick-tree.js", ":/documents/raphael-min.js" }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+        EXPECT_GT(file.size(), 1000) << path;
+    }
+    EXPECT_FALSE(QPixmap(":/images/plus_green_28x28.png").isNull());
 }
 
 } // namespace
