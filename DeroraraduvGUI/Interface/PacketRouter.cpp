@@ -1,6 +1,7 @@
 // Packet words and their answers.
 #include "DeroraraduvGUI/Interface/PacketRouter.h"
 
+#include "DeroraraduvGUI/Interface/StayOnTop.h"
 #include "DeroraraduvGUI/Interface/DeroraraduvWindow.h"
 #include "DeroraraduvGUI/Interface/RenameSequenceDuplicatesDialog.h"
 #include "DeroraraduvGUI/Interface/SessionDeleteDialog.h"
@@ -253,13 +254,7 @@ void PacketRouter::openRnaSeqCharts(const std::wstring& packet)
     activateAndShow(window);
 }
 
-int ConfirmCloseMessageBox::exec()
-{
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    const int result = QMessageBox::exec();
-    setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
-    return result;
-}
+int ConfirmCloseMessageBox::exec() { return execStayingOnTop<QMessageBox>(*this); }
 
 std::string CloseDeroraraduvPacketHandler::answerOkToClose()
 {

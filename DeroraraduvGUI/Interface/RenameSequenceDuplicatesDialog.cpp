@@ -1,6 +1,7 @@
 // The rename-duplicates dialog and its model.
 #include "DeroraraduvGUI/Interface/RenameSequenceDuplicatesDialog.h"
 
+#include "DeroraraduvGUI/Interface/StayOnTop.h"
 #include <QBrush>
 #include <QColor>
 #include <QDialogButtonBox>
@@ -161,13 +162,7 @@ RenameSequenceDuplicatesDialog::RenameSequenceDuplicatesDialog(std::vector<Indiv
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-int RenameSequenceDuplicatesDialog::exec()
-{
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    const int result = QDialog::exec();
-    setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
-    return result;
-}
+int RenameSequenceDuplicatesDialog::exec() { return execStayingOnTop<QDialog>(*this); }
 
 void RenameSequenceDuplicatesDialog::done(int result)
 {

@@ -1,6 +1,7 @@
 // The session delete dialog.
 #include "DeroraraduvGUI/Interface/SessionDeleteDialog.h"
 
+#include "DeroraraduvGUI/Interface/StayOnTop.h"
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -83,13 +84,7 @@ std::vector<std::string> SessionDeleteDialog::selectedSessionIds() const
     return ids;
 }
 
-int SessionDeleteDialog::exec()
-{
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    const int result = QDialog::exec();
-    setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
-    return result;
-}
+int SessionDeleteDialog::exec() { return execStayingOnTop<QDialog>(*this); }
 
 void SessionDeleteDialog::done(int result)
 {

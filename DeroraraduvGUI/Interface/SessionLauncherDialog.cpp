@@ -1,6 +1,7 @@
 // The session launcher dialog and its model.
 #include "DeroraraduvGUI/Interface/SessionLauncherDialog.h"
 
+#include "DeroraraduvGUI/Interface/StayOnTop.h"
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -187,13 +188,7 @@ SessionLauncherDialog::SessionLauncherDialog(SharedSessionLauncherDialogModel la
     activateWindow();
 }
 
-int SessionLauncherDialog::exec()
-{
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    const int result = QDialog::exec();
-    setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
-    return result;
-}
+int SessionLauncherDialog::exec() { return execStayingOnTop<QDialog>(*this); }
 
 void SessionLauncherDialog::enableNameRow(bool enable)
 {
