@@ -11,14 +11,14 @@ packages=(
   qtbase5-dev libqt5charts5-dev qtwebengine5-dev libqt5svg5-dev libqcustomplot-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth python3-biopython util-linux
-  # a window manager for the companion's window tests under Xvfb
+  # a window manager for the GUI programs driven under Xvfb where window activation matters
   openbox
   # recognition tests of the sequence formats read Debian's EMBOSS test data
   emboss-test
   # certificates made by the search program's HTTPS test
   openssl
-  # the tree page script of the search program
-  libjs-raphael
+  # the tree page script of the search program, and node, which runs that script's checks
+  libjs-raphael nodejs
   # opening files and folders with the desktop's chosen application
   xdg-utils
   # the outside tools that the runners call

@@ -1,6 +1,8 @@
 // Start-up of RW Zerodivovav.
 #include "DeroraraduvGUI/Interface/DeroraraduvApplication.h"
 
+#include "DeroraraduvGUI/Interface/NetworkProxy.h"
+
 #include "DeroraraduvGUI/Interface/PacketRouter.h"
 
 #include <QApplication>
@@ -50,6 +52,7 @@ int runZerodivovav(int argc, char** argv)
         QCoreApplication::setOrganizationDomain("brindleworks.example");
         QCoreApplication::setApplicationName("RW Zerodivovav");
         QApplication application(argc, argv);
+        Q_INIT_RESOURCE(zerodivovav);
         QApplication::setQuitOnLastWindowClosed(false);
         auto sessionsManager = std::make_shared<DeroraraduvSessionsManager>();
         PacketRouter router(sessionsManager);
@@ -78,6 +81,9 @@ int runZerodivovav(int argc, char** argv)
                 throw std::runtime_error("Socket Connection to Readweaver failed");
             server->start();
         }
+        // The probe runs in the background and never holds the start-up.
+        const auto proxy = std::make_shared<PrefsBasedProxy>();
+        checkInternetAtStartUp(proxy, "Any channels requiring internet connections will not function.");
         const int result = QApplication::exec();
         server->shutdown();
         return result;

@@ -1,12 +1,22 @@
 // Packet words and their answers.
 #include "DeroraraduvGUI/Interface/PacketRouter.h"
 
-#include "DeroraraduvGUI/Packets/DeroraraduvLoadPacket.h"
+#include "DeroraraduvGUI/Interface/StayOnTop.h"
+#include "DeroraraduvGUI/Interface/DeroraraduvWindow.h"
+#include "DeroraraduvGUI/Interface/RenameSequenceDuplicatesDialog.h"
+#include "DeroraraduvGUI/Interface/SessionDeleteDialog.h"
+#include "DeroraraduvGUI/Interface/SessionViews.h"
 #include "DeroraraduvGUI/Packets/PacketFrame.h"
+#include "DeroraraduvGUI/RnaSeqCharts/RnaSeqChartMainWindow.h"
+#include "DeroraraduvGUI/Sessions/SmallUtilities.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <boost/filesystem.hpp>
 
 #include <new>
 
@@ -60,6 +70,7 @@ void PacketRouter::dispatchPacket(const DeroraraduvPacketEvent& event)
             answer(handleSessionPacket(packet, event.port));
         } else if (firstLine == L"RnaSeq") {
             answer("");
+            openRnaSeqCharts(packet);
         } else if (firstLine == L"OkToClose") {
             answer(CloseDeroraraduvPacketHandler(sessionsManager).answerOkToClose());
         } else if (firstLine == L"Close") {
@@ -81,23 +92,169 @@ void PacketRouter::dispatchPacket(const DeroraraduvPacketEvent& event)
     }
 }
 
-std::string PacketRouter::handleSessionPacket(const std::wstring& packet, int)
+std::string PacketRouter::handleSessionPacket(const std::wstring& packet, int port)
 {
     const DeroraraduvLoadPacketReader reader(packet);
     // The items are decoded first, so a damaged list is reported whatever the command.
     reader.selectedItems();
-    // Choosing, creating and deleting sessions needs the session launcher and delete dialogs, which
-    // this build does not have: the request is declined.
-    throw std::runtime_error("the session dialogs are not available");
+    if (reader.isDeleteSessionsCommand())
+        return deleteSessionsFromPacket(reader);
+
+    const auto launcher = launchSessionForPacket(reader);
+    if (launcher->wasRejected() || !launcher->canAccept())
+        return "cancel";
+    const SharedSessionFile chosen = launcher->chosenSession();
+    SharedDeroraraduvSession session = DeroraraduvSession::fromSessionFile(*chosen, chosen->sessionLocations());
+    if (!session)
+        throw std::runtime_error("the chosen session has an unknown type");
+
+    std::string answer;
+    DeroraraduvView* view = sessionsManager->findSession(session);
+    if (view) {
+        session = view->session();
+        answer = "existing";
+    } else {
+        if (launcher->isNewSessionChosen()) {
+            answer = session->descriptor()->id();
+        } else {
+            const auto& locations = chosen->sessionLocations();
+            session = SessionFile::readFile(locations, locations->sessionFilePath());
+            // The summary was readable, the whole file is not: nothing to open.
+            if (!session)
+                throw std::runtime_error("the session file could not be read");
+            answer = "existing";
+        }
+        if (session->descriptor()->isGrouped())
+            view = new GroupedDeroraraduvView(session);
+        else
+            view = new SequenceDeroraraduvView(session, port);
+        createSessionWindow(view);
+        sessionsManager->addSession(view);
+    }
+
+    QWidget* window = view->parentWidget();
+    window->setFocus(Qt::ActiveWindowFocusReason);
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+
+    const auto sources = loadPacketItemsIntoSession(reader, *session->descriptor(), *session);
+    if (!sources)
+        return "cancel";
+    if (!sources->empty()) {
+        view->addDataSources(sources);
+        if (!SessionFile::save(*session))
+            throw std::runtime_error("the session file could not be written");
+    }
+    return answer;
 }
 
-int ConfirmCloseMessageBox::exec()
+std::shared_ptr<SessionLauncherDialogModel> PacketRouter::launchSessionForPacket(const DeroraraduvLoadPacketReader& packet)
 {
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    const int result = QMessageBox::exec();
-    setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
-    return result;
+    const std::string root = packet.runFolderRoot();
+    const std::string newId = packet.newSessionId();
+    std::vector<SharedSessionFile> existing = SessionFile::listSessions(root, packet.sessionIds());
+    const auto items = packet.selectedItems();
+
+    SharedSessionFile newIndividual;
+    SharedSessionFile newGrouped;
+    if (packet.isLoadDataCommand() && !items.empty()) {
+        // The id names a folder that is created and may be removed again.
+        if (!isWellFormedSessionId(newId))
+            throw std::runtime_error("the packet's new session id is not a session id");
+        const auto locations = SessionLocations::forSession(root, newId);
+        const std::string name = boost::filesystem::path(packet.projectFile()).stem().string() + " : " + newId;
+        newGrouped = SessionFile::newGrouped(locations, name, newId);
+        newIndividual = SessionFile::newIndividual(locations, name, newId);
+    }
+    auto model = std::make_shared<SessionLauncherDialogModel>(existing, newIndividual, newGrouped, items.size());
+    {
+        SessionLauncherDialog dialog(model);
+        model->setDialogResult(dialog.exec());
+    }
+    if (model->hasNewGroupedSession() && (model->wasRejected() || (model->chosenSession() && !model->isNewSessionChosen()))) {
+        const auto folder = boost::filesystem::path(root) / newId;
+        boost::system::error_code error;
+        if (!removeFolderTree(folder.string()) || boost::filesystem::exists(boost::filesystem::symlink_status(folder, error)))
+            throw std::runtime_error("the new session's folder could not be removed");
+    }
+    return model;
 }
+
+SharedDataSourceVector PacketRouter::loadPacketItemsIntoSession(
+    const DeroraraduvLoadPacketReader& packet, const SessionDescriptor& descriptor, DeroraraduvSession& session)
+{
+    if (packet.selectedItems().empty())
+        return std::make_shared<DataSourceVector>();
+    if (descriptor.isGrouped()) {
+        const std::string name = session.nextDataSourceName("Group");
+        auto sources = buildGroupedSessionSources(session.sessionLocations(), packet, name);
+        if (!sources->empty()) {
+            if (auto* group = dynamic_cast<DeroraraduvGroupDataSource*>(sources->at(0).get()); group && !resolveDuplicateNames(*group))
+                return nullptr;
+        }
+        return sources;
+    }
+    return buildIndividualSessionSources(session.sessionLocations(), packet, *session.dataSources());
+}
+
+bool PacketRouter::resolveDuplicateNames(DeroraraduvGroupDataSource& group)
+{
+    RenameSequenceDuplicatesDialog dialog(group.sequences());
+    if (!dialog.model()->hasDuplicates())
+        return true;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    for (const auto& source : *dialog.model()->dataSources()) {
+        if (const auto* renamed = dynamic_cast<const RenameableDataSource*>(source.get()))
+            group.renameSequence(std::int32_t(renamed->sequenceId()), renamed->name());
+    }
+    return true;
+}
+
+std::string PacketRouter::deleteSessionsFromPacket(const DeroraraduvLoadPacketReader& packet)
+{
+    const std::string root = packet.runFolderRoot();
+    SessionDeleteDialog dialog(SessionFile::listSessions(root, packet.sessionIds()), sessionsManager);
+    if (dialog.exec() != QDialog::Accepted)
+        return "Cancel";
+    const auto ids = dialog.selectedSessionIds();
+    const auto remaining = sessionsManager->deleteSessionFolders(ids, root);
+    if (!remaining.empty()) {
+        QString text = "There were problems deleting the following session folder(s). Please delete them manually from "
+                       "your External Data Home folder.\n";
+        for (const auto& id : remaining)
+            text += "\n" + QString::fromStdString(id);
+        showInformation("Delete Session(s)", text);
+    }
+    std::string answer;
+    for (const auto& id : ids)
+        answer += (answer.empty() ? "" : ";") + id;
+    return answer;
+}
+
+void PacketRouter::openRnaSeqCharts(const std::wstring& packet)
+{
+    QDialog busy;
+    busy.setWindowTitle("Readweaver");
+    auto* layout = new QVBoxLayout(&busy);
+    layout->addWidget(new QLabel("<p>Readweaver is busy building your charts and plots.<br>Please be patient.  This may take some time.</p>", &busy));
+    activateAndShow(&busy);
+    QCoreApplication::processEvents();
+
+    const std::size_t start = packet.find(L'\n');
+    std::wstring line = start == std::wstring::npos ? std::wstring() : packet.substr(start + 1);
+    line = line.substr(0, line.find(L'\n'));
+    // The packet carries one character per byte: the path's bytes as the main application sent them.
+    std::string path;
+    for (wchar_t character : line)
+        path.push_back(char(static_cast<unsigned char>(character)));
+    auto* window = new RnaSeqChartMainWindow(path);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    activateAndShow(window);
+}
+
+int ConfirmCloseMessageBox::exec() { return execStayingOnTop<QMessageBox>(*this); }
 
 std::string CloseDeroraraduvPacketHandler::answerOkToClose()
 {

@@ -1,11 +1,13 @@
 // The packet router: every packet the server receives (on its I/O thread) is posted as a
 // DeroraraduvPacketEvent to the one router, which acts on the GUI thread by the packet's first line:
 //   "[Session]"  an INI load packet (DeroraraduvLoadPacket.h)
-//   "RnaSeq"     the empty answer
+//   "RnaSeq"     the empty answer, then the RNA-Seq chart window on the file named by line 2
 //   "OkToClose"  "ContinueClose", or "Cancel" when the user keeps running searches
 //   "Close"      every window closed, then "WindowsClosed"
 //   "Quit"       no answer; the event loop ends
 //   other text   the empty answer, so the client is never left waiting
+// A "[Session]" packet asks, through the session launcher, where its items go (a new or an existing
+// session) and opens that session's window, or, with the delete command, which sessions to delete.
 // Errors while a packet is handled are shown in an information box and answered "Failed"; the box
 // does not hold the answer back. A malformed INI text has its own message, apart from an item list
 // that cannot be decoded ("An unknown error occurred ...") and too little memory (the resources one).
@@ -14,6 +16,9 @@
 #pragma once
 
 #include "DeroraraduvGUI/Interface/DeroraraduvSessionsManager.h"
+#include "DeroraraduvGUI/Interface/SessionLauncherDialog.h"
+#include "DeroraraduvGUI/Packets/DeroraraduvLoadPacket.h"
+#include "DeroraraduvGUI/Sessions/DeroraraduvDataSource.h"
 #include "DeroraraduvGUI/Packets/ReadweaverToDeroraraduvCommServer.h"
 
 #include <QEvent>
@@ -45,6 +50,15 @@ public:
     void dispatchPacket(const DeroraraduvPacketEvent& event);
     // The answer to a "[Session]" packet.
     std::string handleSessionPacket(const std::wstring& packet, int port);
+    // The launcher's model with the user's choice.
+    std::shared_ptr<SessionLauncherDialogModel> launchSessionForPacket(const DeroraraduvLoadPacketReader& packet);
+    // The packet's items as new data sources of the session; null when the user cancelled.
+    SharedDataSourceVector loadPacketItemsIntoSession(
+        const DeroraraduvLoadPacketReader& packet, const SessionDescriptor& descriptor, DeroraraduvSession& session);
+    // False when the user cancelled the renaming of equal names.
+    bool resolveDuplicateNames(DeroraraduvGroupDataSource& group);
+    std::string deleteSessionsFromPacket(const DeroraraduvLoadPacketReader& packet);
+    void openRnaSeqCharts(const std::wstring& packet);
 
     static const char* resourcesMessage() { return "There are not enough resources to send these sequences to RW Zerodivovav.  Please resend a smaller set."; }
     static const char* unknownErrorMessage() { return "An unknown error occurred opening Readweaver Zerodivovav."; }

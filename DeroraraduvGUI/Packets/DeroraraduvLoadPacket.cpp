@@ -80,6 +80,9 @@ private:
     void string(const char* what)
     {
         const std::uint64_t length = number(what);
+        // An empty last string has no separating character: the INI reader trims the value's end.
+        if (length == 0 && position >= text.size())
+            return;
         ++position; // the one separating character Boost skips
         if (position > text.size() || length > text.size() - position)
             fail(std::string(what) + " of " + std::to_string(length) + " bytes runs past the end of the archive");

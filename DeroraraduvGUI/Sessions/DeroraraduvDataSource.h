@@ -83,6 +83,8 @@ public:
     void writeFasta(std::ostream&) override {}
     std::uint64_t sequenceCount() const override { return count; }
     std::string name() const override { return sourceName; }
+    // The group's own name, as the user edits it in the grid; the members keep theirs.
+    void setName(const std::string& name) { sourceName = name; }
     std::string location() override;
     std::string recordTag() const override { return "CNXNG"; }
     void writeKey(std::ostream& stream) const override;

@@ -27,6 +27,8 @@ public:
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("HOME", QString::fromStdString(home.path()));
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString(home.path()));
+        // The start-up probe of the search service must not leave this machine.
+        environment.insert("ZERODIVOVAV_WEB_URL", "http://127.0.0.1:9/");
         environment.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + std::string(RW_SOURCE_DIR)
                                                                + "/DeroraraduvGUI/Interface/tests/lsan_qt_offscreen.supp"));
         process.setProcessEnvironment(environment);

@@ -132,7 +132,8 @@ TEST(LoadPacketReader, ValuesKeepFurtherEqualsSignsHighBytesAndCrLfEndings)
 
 TEST(LoadPacketReader, ItemsComeBackInOrderByteForByte)
 {
-    const std::vector<DeroraraduvPacketProjectItem> items { { 5, "Frag \xe9", "ACGT" }, { 9, "", "NNN" } };
+    // The last item without bases: its archive ends in "0", the INI reader having trimmed the blank after it.
+    const std::vector<DeroraraduvPacketProjectItem> items { { 5, "Frag \xe9", "ACGT" }, { 9, "", "NNN" }, { 11, "empty", "" } };
     const std::string packet = DeroraraduvLoadPacketWriter::write(DeroraraduvLoadPacketWriter::LoadDataCommand, "/r",
         "0123456789abcdef", {}, "p.rwp", items);
     EXPECT_EQ(readerOf(packet).selectedItems(), items);

@@ -1,0 +1,537 @@
+// The session views, their buttons and the client e-mail alert.
+#include "DeroraraduvGUI/Interface/SessionViews.h"
+
+#include "DeroraraduvGUI/Searches/BlastService.h"
+#include "DeroraraduvGUI/Searches/SearchChannels.h"
+#include "DeroraraduvGUI/Sessions/BlastAccessionDataSource.h"
+#include "UI_Common/RwQAction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDate>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRegExpValidator>
+#include <QSettings>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <memory>
+
+FunctionButton::FunctionButton(const QString& text, std::function<void()> function, QWidget* parent)
+    : QPushButton(text, parent), action(std::move(function))
+{
+    setEnabled(bool(action));
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (action)
+            action();
+    });
+}
+
+FunctionRadioButton::FunctionRadioButton(const QString& text, std::function<void()> function, QWidget* parent)
+    : QRadioButton(text, parent), action(std::move(function))
+{
+    connect(this, &QRadioButton::clicked, this, [this] {
+        if (action)
+            action();
+    });
+}
+
+CommonButtons::CommonButtons(std::function<void()> cancel, std::function<void()> run)
+{
+    addStretch();
+    addWidget(new FunctionButton("Cancel All", std::move(cancel)));
+    addWidget(new FunctionButton("Run All", std::move(run)));
+}
+
+IndividualButtons::IndividualButtons(std::function<void()> add, std::function<void()> cancel, std::function<void()> run)
+    : CommonButtons(std::move(cancel), std::move(run))
+{
+    auto* button = new FunctionButton("GenBank Accession...", std::move(add));
+    button->setIcon(QIcon(":/images/plus_green_28x28.png"));
+    insertWidget(0, button);
+}
+
+ClientSearchEmailAlert::ClientSearchEmailAlert(QWidget* parent) : QDialog(parent)
+{
+    auto* message = new QLabel(
+        "To prevent your organization's IP address from being flagged as one which floods the BLAST search servers, "
+        "please enter your email address below.  This is purely to comply with NCBI's guidelines.  It enables them to "
+        "contact you if there is a problem with your search.<br><br>You can also add your email address from the "
+        "Settings menu.<br><br>Would you like to proceed with the search anyway?<br>",
+        this);
+    message->setTextFormat(Qt::RichText);
+    message->setWordWrap(true);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(64, 64));
+    field = new QLineEdit(this);
+    field->setValidator(new QRegExpValidator(QRegExp("^[^@]+@[^@]+\\.[^@]+$", Qt::CaseSensitive), field));
+    buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, this);
+    setMinimumWidth(400);
+    setWindowTitle("Client Search Email");
+    auto* addressRow = new QHBoxLayout;
+    addressRow->addWidget(new QLabel("Client Search Email:", this));
+    addressRow->addWidget(field);
+    auto* grid = new QGridLayout;
+    grid->addWidget(icon, 0, 0, Qt::AlignTop);
+    grid->addWidget(message, 0, 1);
+    grid->addLayout(addressRow, 1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addSpacing(20);
+    layout->addWidget(buttons);
+    connect(field, &QLineEdit::textChanged, this, &ClientSearchEmailAlert::emailAddressValidation);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void ClientSearchEmailAlert::emailAddressValidation()
+{
+    buttons->button(QDialogButtonBox::Yes)->setEnabled(field->text().isEmpty() || field->hasAcceptableInput());
+}
+
+SessionGridView::SessionGridView(SharedDeroraraduvSession session, const QString& secondColumnTitle, QWidget* parent)
+    : DeroraraduvView(session, parent)
+{
+    gridModel = new ChannelCollectionTableModel(
+        session->sessionLocations(), session->dataSources(), session->channels(), secondColumnTitle, this);
+    table = new DeroraraduvTableWidget(this);
+    table->setModel(gridModel);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    connect(gridModel, &ChannelCollectionTableModel::networkError, this, [this] {
+        info("An internet connection could not be established.  Web searches cannot reach their service.");
+    });
+}
+
+SessionGridView::~SessionGridView() { gridModel->cancelAllJobsAndWait(); }
+
+void SessionGridView::finishConstruction(QLayout* buttons)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(table);
+    layout->addLayout(buttons);
+    connect(table, &QWidget::customContextMenuRequested, this, &SessionGridView::dataSourceContextMenu);
+    connect(table->verticalHeader(), &QWidget::customContextMenuRequested, this, &SessionGridView::dataSourceContextMenu);
+    connect(table->horizontalHeader(), &QWidget::customContextMenuRequested, this, &SessionGridView::channelContextMenu);
+    connect(table, &QWidget::customContextMenuRequested, this, &SessionGridView::serviceContextMenu);
+    if (session()->channels()->loadResult() != 0)
+        info("One or more of your session channels could not be restored.");
+}
+
+void SessionGridView::info(const QString& text)
+{
+    QMessageBox::information(this, messageTitle(), text);
+}
+
+void SessionGridView::warning(const QString& text)
+{
+    QMessageBox::warning(this, messageTitle(), text);
+}
+
+void SessionGridView::popUp(const std::vector<MenuEntry>& entries)
+{
+    QMenu menu(this);
+    std::vector<std::unique_ptr<RwQAction>> actions;
+    for (const auto& entry : entries) {
+        actions.push_back(std::make_unique<RwQAction>("", entry.text, nullptr, entry.description, entry.action));
+        menu.addAction(actions.back().get());
+    }
+    menu.exec(QCursor::pos());
+}
+
+void SessionGridView::channelContextMenu(const QPoint& point)
+{
+    const QModelIndex cell = cellAt(point);
+    if (cell.isValid() && cell.column() >= 2)
+        popUp(channelMenu(cell.column() - 2));
+}
+
+void SessionGridView::dataSourceContextMenu(const QPoint& point)
+{
+    const QModelIndex cell = cellAt(point);
+    if (cell.isValid() && cell.column() < 2)
+        popUp(dataSourceMenu(cell.row()));
+}
+
+void SessionGridView::serviceContextMenu(const QPoint& point)
+{
+    const QModelIndex cell = cellAt(point);
+    if (cell.isValid() && cell.column() >= 2)
+        popUp(jobMenu(cell.row(), cell.column() - 2));
+}
+
+bool SessionGridView::confirmClose()
+{
+    if (isIdle())
+        return true;
+    QMessageBox box(QMessageBox::Information, "Cancel Running Jobs?",
+        "There are one or more jobs that have not completed. Do you want to cancel the remaining jobs and close the window?",
+        QMessageBox::Yes | QMessageBox::No, this);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void SessionGridView::addDataSources(const SharedDataSourceVector& list)
+{
+    try {
+        if (list)
+            gridModel->appendDataSourceRows(*list);
+        table->scrollToBottom();
+    } catch (const DataSource::DataSourceException& error) {
+        warning(QString::fromUtf8(error.what()));
+    }
+}
+
+void SessionGridView::updateRow(int row)
+{
+    if (row < 0 || row >= gridModel->rowCount())
+        return;
+    emit gridModel->dataChanged(gridModel->index(row, 0), gridModel->index(row, gridModel->columnCount() - 1));
+}
+
+void SessionGridView::removeChannel(int channel)
+{
+    if (!isIdle())
+        info("A Channel cannot be removed while a search is running.");
+    else if (gridModel->channelCollection()->channelCount() == 1)
+        info("The last Zerodivovav Channel cannot be removed.");
+    else
+        gridModel->removeChannelColumn(channel);
+}
+
+void SessionGridView::removeDataSource(int row)
+{
+    if (!isIdle()) {
+        info("A sequence cannot be removed while a search is running.");
+        return;
+    }
+    try {
+        gridModel->removeDataSourceRow(row);
+    } catch (const std::exception& error) {
+        warning(QString::fromUtf8(error.what()));
+    }
+    if (!SessionFile::save(*session()))
+        warning("The session file could not be written.");
+}
+
+bool SessionGridView::insertionAllowed()
+{
+    if (!isIdle()) {
+        info("A Channel cannot be inserted while a search is running.");
+        return false;
+    }
+    if (gridModel->channelCollection()->channelCount() >= 26) {
+        info("The Zerodivovav application already has the maximum number of Channels allowed.\nPlease remove one or more and try again.");
+        return false;
+    }
+    return true;
+}
+
+void SessionGridView::runChannelChecked(int channel)
+{
+    if (gridModel->channelJobsRunnable(channel))
+        gridModel->runChannelJobs(channel);
+    else
+        info(notRunnableText());
+}
+
+void SessionGridView::runDataSourceChecked(int row)
+{
+    if (gridModel->rowJobsRunnable(row))
+        gridModel->runRowJobs(row);
+    else
+        info(notRunnableText());
+}
+
+void SessionGridView::runJobChecked(int row, int channel)
+{
+    if (gridModel->jobRunnable(row, channel))
+        gridModel->runOneJob(row, channel);
+    else
+        info(notRunnableText());
+}
+
+void SessionGridView::runAllChecked()
+{
+    if (gridModel->allJobsRunnable())
+        gridModel->runAllJobs();
+    else
+        info(notRunnableText());
+}
+
+SequenceDeroraraduvView::SequenceDeroraraduvView(SharedDeroraraduvSession session, int packetPort, QWidget* parent)
+    : SessionGridView(std::move(session), "Length", parent), port(packetPort)
+{
+    finishConstruction(new IndividualButtons([this] { addAccessionFromDialog(); }, [this] { cancelAllClicked(); },
+        [this] { runAllClicked(); }));
+}
+
+QString SequenceDeroraraduvView::sessionWindowTitle() const
+{
+    return sessionTitleText("Readweaver Zerodivovav Individual: ", session()->descriptor()->name());
+}
+
+std::vector<SessionGridView::MenuEntry> SequenceDeroraraduvView::channelMenu(int channel)
+{
+    return {
+        { "Run on Each Sequence", "Run all data sources against this channel", [this, channel] { runChannel(channel); } },
+        { "Cancel Running Jobs", "Cancel running data sources in this channel", [this, channel] { gridModel->cancelChannelJobs(channel); } },
+        { "Insert BLAST Channel Before", "Insert a new Zerodivovav BLAST Channel before the selected Channel",
+            [this, channel] { insertChannel(channel, BlastChannelType); } },
+        { "Insert Primer-BLAST Channel Before", "Insert a new Zerodivovav Primer-BLAST Channel before the selected Channel",
+            [this, channel] { insertChannel(channel, PrimerBlastChannelType); } },
+        { "Insert Local-BLAST Channel Before", "Insert a new Zerodivovav Local-BLAST Channel before the selected Channel",
+            [this, channel] { insertChannel(channel, LocalBlastChannelType); } },
+        { "Remove Channel", "Remove the selected Zerodivovav Channel", [this, channel] { removeChannel(channel); } },
+    };
+}
+
+std::vector<SessionGridView::MenuEntry> SequenceDeroraraduvView::dataSourceMenu(int row)
+{
+    return {
+        { "Run on Each Channel", "Run all channels against this data source", [this, row] { runDataSource(row); } },
+        { "Cancel Running Jobs", "Cancel all running services for this data source", [this, row] { gridModel->cancelRowJobs(row); } },
+        { "Remove Sequence", "Remove this data source", [this, row] { removeDataSource(row); } },
+    };
+}
+
+std::vector<SessionGridView::MenuEntry> SequenceDeroraraduvView::jobMenu(int row, int channel)
+{
+    return {
+        { "Run", "Run this channel with this data source", [this, row, channel] { runJob(row, channel); } },
+        { "Cancel", "Cancel Job", [this, row, channel] { gridModel->cancelOneJob(row, channel); } },
+    };
+}
+
+bool SequenceDeroraraduvView::usesWebBlast(int row) const
+{
+    const auto& collection = *gridModel->channelCollection();
+    for (std::size_t channel = 0; channel < collection.channelCount(); ++channel) {
+        if (dynamic_cast<const BlastService*>(collection.serviceAt(unsigned(row), channel)))
+            return true;
+    }
+    return false;
+}
+
+bool SequenceDeroraraduvView::confirmClientEmail()
+{
+    QSettings settings;
+    if (!settings.value("ClientEmail").toString().isEmpty())
+        return true;
+    const qint64 today = QDate::currentDate().toJulianDay();
+    if (settings.contains("ClientEmailReminder")) {
+        if (today < settings.value("ClientEmailReminder").toLongLong())
+            return true;
+        settings.remove("ClientEmailReminder");
+    }
+    ClientSearchEmailAlert alert(this);
+    if (alert.exec() != QDialog::Accepted)
+        return false;
+    const QString address = alert.addressField()->text();
+    if (address.isEmpty()) {
+        settings.setValue("ClientEmailReminder", qint64(today + 30));
+    } else {
+        settings.setValue("ClientEmail", address);
+        showSearchEmail(address);
+    }
+    return true;
+}
+
+void SequenceDeroraraduvView::runChannel(int channel)
+{
+    const auto& channels = gridModel->channelCollection()->channels();
+    if (channel >= 0 && std::size_t(channel) < channels.size() && dynamic_cast<BlastChannel*>(channels[std::size_t(channel)].get())
+        && !confirmClientEmail())
+        return;
+    runChannelChecked(channel);
+}
+
+void SequenceDeroraraduvView::runDataSource(int row)
+{
+    if (usesWebBlast(row) && !confirmClientEmail())
+        return;
+    runDataSourceChecked(row);
+}
+
+void SequenceDeroraraduvView::runJob(int row, int channel)
+{
+    if (dynamic_cast<const BlastService*>(gridModel->channelCollection()->serviceAt(unsigned(row), std::size_t(channel)))
+        && !confirmClientEmail())
+        return;
+    runJobChecked(row, channel);
+}
+
+void SequenceDeroraraduvView::runAllClicked()
+{
+    if (gridModel->rowCount() > 0 && usesWebBlast(0) && !confirmClientEmail())
+        return;
+    runAllChecked();
+}
+
+void SequenceDeroraraduvView::insertChannel(int channel, ChannelType kind)
+{
+    if (!insertionAllowed())
+        return;
+    switch (kind) {
+    case BlastChannelType: gridModel->insertChannelColumn(channel, BlastServiceParameters()); break;
+    case LocalBlastChannelType: gridModel->insertChannelColumn(channel, LocalBlastServiceParameters()); break;
+    case PrimerBlastChannelType: {
+        auto parameters = PrimerBlastServiceParameters::defaults();
+        parameters.setColor(ServiceItemColor(145, 46, 142, 255));
+        gridModel->insertChannelColumn(channel, parameters);
+        break;
+    }
+    }
+}
+
+void SequenceDeroraraduvView::addAccessionFromDialog()
+{
+    if (!isIdle()) {
+        info("New data sources cannot be added while a search is running.");
+        return;
+    }
+    if (gridModel->dataSources()->size() >= DataSourceVector::maximumSources) {
+        info("The Zerodivovav application already has the maximum number of sequences allowed.");
+        return;
+    }
+    QDialog dialog;
+    dialog.setWindowTitle("Add NCBI Accession Number");
+    auto* field = new QLineEdit(&dialog);
+    field->setMaxLength(32);
+    field->setMinimumWidth(25 * fontMetrics().horizontalAdvance('X'));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel("Accession Number:", &dialog));
+    row->addWidget(field);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (field->text().isEmpty()) {
+        info("Please enter an NCBI Accession Number.");
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    addAccessionSequenceRow(field->text().toUtf8().toStdString());
+    QApplication::restoreOverrideCursor();
+}
+
+void SequenceDeroraraduvView::addAccessionSequenceRow(const std::string& accessionId)
+{
+    if (!isIdle()) {
+        info("New data sources cannot be added while a search is running.");
+        return;
+    }
+    const auto& sources = gridModel->dataSources();
+    if (sources->size() >= DataSourceVector::maximumSources) {
+        info("The Zerodivovav application already has the maximum number of sequences allowed.");
+        return;
+    }
+    if (sources->containsName(accessionId))
+        return;
+    std::shared_ptr<BlastAccessionDataSource> source;
+    try {
+        source = BlastAccessionDataSource::createFromAccession(session()->sessionLocations(), accessionId);
+    } catch (const DataSource::DataSourceException& error) {
+        warning(QString::fromUtf8(error.what()));
+        return;
+    }
+    if (!sources->containsSameSource(source)) {
+        gridModel->appendDataSourceRow(source);
+        table->scrollToBottom();
+    }
+}
+
+GroupedDeroraraduvView::GroupedDeroraraduvView(SharedDeroraraduvSession session, QWidget* parent)
+    : SessionGridView(std::move(session), "Num Seqs", parent)
+{
+    auto* about = new QAction(this);
+    finishConstruction(new CommonButtons([this] { cancelAllClicked(); }, [this] { runAllClicked(); }));
+    about->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Q));
+    connect(about, &QAction::triggered, this, &GroupedDeroraraduvView::showAboutQt);
+    addAction(about);
+}
+
+QString GroupedDeroraraduvView::sessionWindowTitle() const
+{
+    return sessionTitleText("Readweaver Zerodivovav Groups: ", session()->descriptor()->name());
+}
+
+void GroupedDeroraraduvView::showAboutQt() { QMessageBox::aboutQt(this); }
+
+bool GroupedDeroraraduvView::confirmClose()
+{
+    // A group name still in its editor is kept.
+    table->refreshCurrent();
+    return SessionGridView::confirmClose();
+}
+
+void GroupedDeroraraduvView::addDataSources(const SharedDataSourceVector& list)
+{
+    SessionGridView::addDataSources(list);
+    editLastRow();
+}
+
+void GroupedDeroraraduvView::editGroupName(int row)
+{
+    if (row < 0 || row >= gridModel->rowCount())
+        return;
+    const QModelIndex cell = gridModel->index(row, 0);
+    setFocus();
+    table->setFocus();
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    activateWindow();
+}
+
+std::vector<SessionGridView::MenuEntry> GroupedDeroraraduvView::channelMenu(int channel)
+{
+    return {
+        { "Run on Each Group", "Run all data sources with this channel", [this, channel] { runChannel(channel); } },
+        { "Cancel Running Jobs", "Cancel running services in this channel", [this, channel] { gridModel->cancelChannelJobs(channel); } },
+        { "Insert Channel Before", "Insert a new Zerodivovav Channel before the selected Channel", [this, channel] { insertChannel(channel); } },
+        { "Remove Channel", "Remove the selected Zerodivovav Channel", [this, channel] { removeChannel(channel); } },
+    };
+}
+
+std::vector<SessionGridView::MenuEntry> GroupedDeroraraduvView::dataSourceMenu(int row)
+{
+    return {
+        { "Run on Each Channel", "Run all channels with this data source", [this, row] { runDataSource(row); } },
+        { "Cancel Running Jobs", "Cancel all running services for this data source", [this, row] { gridModel->cancelRowJobs(row); } },
+        { "Remove Group", "Remove this group", [this, row] { removeDataSource(row); } },
+        { "Rename Group", "Rename this group", [this, row] { editGroupName(row); } },
+    };
+}
+
+std::vector<SessionGridView::MenuEntry> GroupedDeroraraduvView::jobMenu(int row, int channel)
+{
+    return {
+        { "Run", "Run this channel with this data source", [this, row, channel] { runJob(row, channel); } },
+        { "Cancel", "Cancel Job", [this, row, channel] { gridModel->cancelOneJob(row, channel); } },
+    };
+}
+
+void GroupedDeroraraduvView::runChannel(int channel) { runChannelChecked(channel); }
+void GroupedDeroraraduvView::runDataSource(int row) { runDataSourceChecked(row); }
+void GroupedDeroraraduvView::runJob(int row, int channel) { runJobChecked(row, channel); }
+void GroupedDeroraraduvView::runAllClicked() { runAllChecked(); }
+
+void GroupedDeroraraduvView::insertChannel(int channel)
+{
+    if (!insertionAllowed())
+        return;
+    MuscleServiceParameters parameters;
+    parameters.maxIterations = 5;
+    parameters.useDiagonals = false;
+    gridModel->insertChannelColumn(channel, parameters);
+}

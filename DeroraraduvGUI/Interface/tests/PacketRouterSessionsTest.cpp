@@ -1,0 +1,189 @@
+// The router's "[Session]" packets with the real dialogs, windows and session files: new, existing
+// and reopened sessions, cancels, duplicate names in a new group, and deleting sessions.
+#include "WidgetTestEnvironment.h"
+
+#include "../../Sessions/tests/TemporaryFolder.h"
+#include "DeroraraduvGUI/Interface/DeroraraduvWindow.h"
+#include "DeroraraduvGUI/Interface/PacketRouter.h"
+#include "DeroraraduvGUI/Interface/RenameSequenceDuplicatesDialog.h"
+#include "DeroraraduvGUI/Interface/SessionDeleteDialog.h"
+#include "DeroraraduvGUI/Interface/SessionViews.h"
+#include "DeroraraduvGUI/Packets/PacketFrame.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = boost::filesystem;
+using Writer = DeroraraduvLoadPacketWriter;
+
+constexpr const char* storedId = "1111111111111111";
+constexpr const char* newId = "2222222222222222";
+
+class RouterSessions : public ::testing::Test {
+protected:
+    ~RouterSessions() override
+    {
+        QApplication::closeAllWindows();
+        QApplication::processEvents();
+    }
+    std::wstring packet(Writer::SessionPacketCommand command, const std::vector<DeroraraduvPacketProjectItem>& items,
+        std::set<std::string> ids = { storedId })
+    {
+        return DeroraraduvPacket::widen(Writer::write(command, root.path(), newId, ids, "Liver study.rwp", items));
+    }
+    std::string run(const std::wstring& text) { return router.handleSessionPacket(text, 56840); }
+
+    TemporaryFolder root;
+    std::shared_ptr<DeroraraduvSessionsManager> manager = std::make_shared<DeroraraduvSessionsManager>();
+    PacketRouter router { manager };
+    const std::vector<DeroraraduvPacketProjectItem> twoItems { { 5, "alpha", "ACGTACGTAA" }, { 6, "beta", "GGGCCCAAT" } };
+};
+
+void clickOk(QDialogButtonBox* box) { box->button(QDialogButtonBox::Ok)->click(); }
+
+TEST_F(RouterSessions, NewIndividualSessionOpensAWindowAndAnswersItsId)
+{
+    ModalScript script;
+    script.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
+        launcher->individualButton()->click();
+        clickOk(launcher->buttons());
+    });
+    EXPECT_EQ(run(packet(Writer::LoadDataCommand, twoItems)), newId);
+    ASSERT_TRUE(manager->isSessionOpen(newId));
+    auto* window = qobject_cast<DeroraraduvWindow*>(QApplication::activeWindow() ? QApplication::activeWindow() : nullptr);
+    auto* view = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* w = qobject_cast<DeroraraduvWindow*>(widget); w && w->isVisible())
+                return qobject_cast<SequenceDeroraraduvView*>(w->centralWidget());
+        }
+        return static_cast<SequenceDeroraraduvView*>(nullptr);
+    }();
+    (void)window;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->parentWidget()->windowTitle().toStdString(), std::string("Readweaver Zerodivovav Individual:  Liver study : ") + newId);
+    EXPECT_EQ(view->model()->rowCount(), 2);
+    EXPECT_EQ(view->model()->index(1, 0).data().toString(), "beta");
+    EXPECT_EQ(view->model()->index(1, 1).data().toULongLong(), 9u);
+    EXPECT_EQ(view->model()->columnCount(), 4) << "the default web BLAST and Primer-BLAST channels";
+    EXPECT_EQ(view->model()->index(0, 2).data().toString(), "Queued");
+
+    const auto stored = SessionFile::listSessions(root.path(), { newId });
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->dataSourceCount(), 2u);
+
+    // The same items again into the open session: "existing", and no second copy of them.
+    ModalScript again;
+    again.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
+        launcher->table()->setCurrentIndex(launcher->table()->model()->index(0, 0));
+        launcher->existingButton()->click();
+        clickOk(launcher->buttons());
+    });
+    EXPECT_EQ(run(packet(Writer::LoadDataCommand, { { 7, "gamma", "TTTT" } }, { newId })), "existing");
+    EXPECT_EQ(view->model()->rowCount(), 3);
+}
+
+TEST_F(RouterSessions, ClosedExistingSessionIsReopenedFromItsFile)
+{
+    makeStoredSession(root.path(), storedId, "Stored", false, 2);
+    ModalScript script;
+    script.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
+        EXPECT_EQ(launcher->existingButton()->text(), "Open an existing Zerodivovav window");
+        clickOk(launcher->buttons());
+    });
+    EXPECT_EQ(run(packet(Writer::OpenSessionCommand, {})), "existing");
+    EXPECT_TRUE(manager->isSessionOpen(storedId));
+    EXPECT_FALSE(fs::exists(fs::path(root.path()) / newId));
+}
+
+TEST_F(RouterSessions, CancelsAnswerCancelAndDropTheNewFolder)
+{
+    fs::create_directories(fs::path(root.path()) / newId / "DataSources");
+    {
+        ModalScript script;
+        script.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) { launcher->reject(); });
+        EXPECT_EQ(run(packet(Writer::LoadDataCommand, twoItems)), "cancel");
+    }
+    EXPECT_FALSE(fs::exists(fs::path(root.path()) / newId)) << "the unused new session's folder is removed";
+
+    // Equal names in a new group: the rename dialog; cancelling it cancels the load.
+    ModalScript script;
+    script.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
+        launcher->groupedButton()->click();
+        clickOk(launcher->buttons());
+    });
+    script.on<RenameSequenceDuplicatesDialog>([](RenameSequenceDuplicatesDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(run(packet(Writer::LoadDataCommand, { { 1, "same", "ACGT" }, { 2, "same", "GGCC" } })), "cancel");
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(RouterSessions, NewGroupTakesTheNamesGivenInTheRenameDialog)
+{
+    ModalScript script;
+    script.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
+        launcher->groupedButton()->click();
+        clickOk(launcher->buttons());
+    });
+    script.on<RenameSequenceDuplicatesDialog>([](RenameSequenceDuplicatesDialog* dialog) {
+        dialog->model()->setData(dialog->model()->index(0, 1), "renamed", Qt::EditRole);
+        dialog->accept();
+    });
+    EXPECT_EQ(run(packet(Writer::LoadDataCommand, { { 1, "same", "ACGT" }, { 2, "same", "GGCC" }, { 3, "other", "" } })), newId);
+    const auto session = SessionFile::readFile(SessionLocations::forSession(root.path(), newId),
+        SessionLocations::forSession(root.path(), newId)->sessionFilePath());
+    ASSERT_TRUE(session);
+    ASSERT_EQ(session->dataSources()->size(), 1u);
+    auto* group = dynamic_cast<DeroraraduvGroupDataSource*>(session->dataSources()->at(0).get());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->name(), "Group 1");
+    std::set<std::string> names;
+    for (const auto& member : group->sequences())
+        names.insert(member.name);
+    EXPECT_EQ(names, (std::set<std::string> { "renamed", "same", "other" }));
+}
+
+TEST_F(RouterSessions, DeletePacketDeletesTheChosenSessions)
+{
+    makeStoredSession(root.path(), storedId, "Stored", false, 1);
+    makeStoredSession(root.path(), "3333333333333333", "Other", true, 1);
+    {
+        ModalScript script;
+        script.on<SessionDeleteDialog>([](SessionDeleteDialog* dialog) { dialog->reject(); });
+        EXPECT_EQ(run(packet(Writer::DeleteSessionsCommand, {}, { storedId, "3333333333333333" })), "Cancel");
+    }
+    // Open one of them first: the confirmation then warns about open sessions.
+    {
+        ModalScript script;
+        script.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) { clickOk(launcher->buttons()); });
+        ASSERT_EQ(run(packet(Writer::OpenSessionCommand, {}, { storedId })), "existing");
+    }
+    QString warning;
+    ModalScript script;
+    script.on<SessionDeleteDialog>([](SessionDeleteDialog* dialog) {
+        dialog->table()->selectAll();
+        dialog->sessionSelectionChanged();
+        clickOk(dialog->buttons());
+    });
+    script.on<QMessageBox>([&](QMessageBox* box) {
+        warning = box->text();
+        for (auto* button : box->buttons()) {
+            if (button->text() == "Continue")
+                button->click();
+        }
+    });
+    const std::string answer = run(packet(Writer::DeleteSessionsCommand, {}, { storedId, "3333333333333333" }));
+    EXPECT_TRUE(answer == std::string(storedId) + ";3333333333333333" || answer == std::string("3333333333333333;") + storedId) << answer;
+    EXPECT_EQ(warning, SessionDeleteDialog::busyWarning());
+    EXPECT_FALSE(fs::exists(fs::path(root.path()) / storedId));
+    EXPECT_FALSE(fs::exists(fs::path(root.path()) / "3333333333333333"));
+    EXPECT_FALSE(manager->isSessionOpen(storedId));
+}
+
+} // namespace

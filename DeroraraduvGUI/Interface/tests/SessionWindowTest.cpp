@@ -1,0 +1,189 @@
+// The session window, the grid views and the proxy pieces, in an offscreen application.
+#include "WidgetTestEnvironment.h"
+
+#include "../../Sessions/tests/TemporaryFolder.h"
+#include "DeroraraduvGUI/Interface/DeroraraduvWindow.h"
+#include "DeroraraduvGUI/Interface/NetworkProxy.h"
+#include "DeroraraduvGUI/Interface/SessionViews.h"
+#include "DeroraraduvGUI/Sessions/NcbiServiceAddresses.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SessionWindow : public ::testing::Test {
+protected:
+    void SetUp() override { QSettings().clear(); }
+    SequenceDeroraraduvView* openView(int rows)
+    {
+        auto session = makeStoredSession(root.path(), "4444444444444444", "Caf\xc3\xa9 study", false, rows);
+        auto* view = new SequenceDeroraraduvView(session, 56840);
+        createSessionWindow(view);
+        return view;
+    }
+    TemporaryFolder root;
+};
+
+TEST_F(SessionWindow, WindowGeometryTitleAndEmailLine)
+{
+    auto* view = openView(1);
+    auto* window = qobject_cast<DeroraraduvWindow*>(view->parentWidget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->sizeHint(), QSize(900, 700));
+    EXPECT_EQ(window->minimumSize(), QSize(600, 400));
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Readweaver Zerodivovav Individual:  Caf\xc3\xa9 study"));
+    EXPECT_EQ(window->emailLabel()->text(), "Search Email: NOT SET");
+    QSettings().setValue("ClientEmail", "");
+    EXPECT_EQ(DeroraraduvWindow::emailStatusText(), "Search Email: NOT SET");
+    QSettings().setValue("ClientEmail", "a@b.org");
+    EXPECT_EQ(DeroraraduvWindow::emailStatusText(), "Search Email: <font color='#912e8e'>a@b.org</font>");
+    QSettings().setValue("ClientEmail", "<b>x</b>@b.org");
+    EXPECT_EQ(DeroraraduvWindow::emailStatusText(), "Search Email: <font color='#912e8e'>&lt;b&gt;x&lt;/b&gt;@b.org</font>");
+    view->showSearchEmail("c@d.org");
+    EXPECT_EQ(window->emailLabel()->text(), "Search Email: <font color='#912e8e'>c@d.org</font>");
+    window->close();
+}
+
+TEST_F(SessionWindow, ViewPaintsItsFrameFiveInsideEveryEdge)
+{
+    auto session = makeStoredSession(root.path(), "5555555555555555", "Frame", false, 0);
+    auto view = std::make_unique<SequenceDeroraraduvView>(session, 56840);
+    view->resize(700, 500);
+    view->layout()->activate();
+    const int w = view->width(), h = view->height();
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    view->render(&image, {}, {}, QWidget::DrawWindowBackground);
+    // The pen is 5 wide around the rectangle from (5, 5) to (w - 6, h - 6); the grid sits inside it.
+    const QColor frame(145, 46, 142);
+    EXPECT_EQ(QColor(image.pixel(5, h / 2)), frame);
+    EXPECT_EQ(QColor(image.pixel(w - 6, h / 2)), frame);
+    EXPECT_EQ(QColor(image.pixel(w / 2, h - 6)), frame);
+    EXPECT_EQ(QColor(image.pixel(w / 2, 5)), frame);
+    EXPECT_NE(QColor(image.pixel(0, h / 2)), frame) << "nothing outside the pen";
+}
+
+TEST_F(SessionWindow, CloseIsRefusedWhileAJobRunsUnlessTheUserAgrees)
+{
+    auto* view = openView(1);
+    QPointer<QWidget> window = view->parentWidget();
+    QSignalSpy closing(view, &DeroraraduvView::sessionClosing);
+    auto& job = *view->session()->channels()->channel(0).jobAt(0);
+    job.state = BasicDeroraraduvService::Sending;
+    QString question;
+    {
+        ModalScript script;
+        script.on<QMessageBox>([&](QMessageBox* box) {
+            question = box->windowTitle();
+            box->button(QMessageBox::No)->click();
+        });
+        EXPECT_FALSE(window->close());
+    }
+    EXPECT_EQ(question, "Cancel Running Jobs?");
+    EXPECT_TRUE(window);
+    EXPECT_EQ(closing.count(), 0);
+    job.state = BasicDeroraraduvService::Queued;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(closing.count(), 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window) << "the window deletes itself when closed";
+}
+
+TEST_F(SessionWindow, ChannelsAreInsertedUpToTwentySixAndTheLastIsKept)
+{
+    auto* view = openView(2);
+    auto* model = view->model();
+    ASSERT_EQ(model->columnCount(), 4);
+    view->insertChannel(0, SequenceDeroraraduvView::LocalBlastChannelType);
+    EXPECT_EQ(model->columnCount(), 5);
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty(), false);
+    EXPECT_EQ(model->index(1, 2).data().toString(), "Queued") << "the new channel has a job for every row";
+    while (model->columnCount() < 28)
+        view->insertChannel(0, SequenceDeroraraduvView::PrimerBlastChannelType);
+    QStringList infos;
+    {
+        ModalScript script;
+        auto record = [&](QMessageBox* box) {
+            infos << box->text();
+            box->accept();
+        };
+        script.on<QMessageBox>(record);
+        script.on<QMessageBox>(record);
+        view->insertChannel(0, SequenceDeroraraduvView::BlastChannelType);
+        EXPECT_EQ(model->columnCount(), 28) << "26 channels take no 27th";
+        while (model->columnCount() > 3)
+            view->model()->removeChannelColumn(0);
+        view->removeChannelColumnChecked(0);
+    }
+    EXPECT_EQ(infos, QStringList({ "The Zerodivovav application already has the maximum number of Channels allowed.\nPlease remove one or more and try again.",
+                         "The last Zerodivovav Channel cannot be removed." }));
+    EXPECT_EQ(model->columnCount(), 3);
+    view->parentWidget()->close();
+}
+
+TEST(NetworkProxy, PasswordStaysOutOfTheSettingsFile)
+{
+    QSettings().clear();
+    PrefsBasedProxy proxy;
+    proxy.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "proxy.example", 3128, "ann", "s3cret-pass"));
+    QSettings settings;
+    settings.sync();
+    QFile file(settings.fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    EXPECT_TRUE(stored.contains("proxy.example"));
+    EXPECT_FALSE(stored.contains("s3cret-pass"));
+    const PrefsBasedProxy reloaded;
+    EXPECT_EQ(reloaded.proxy().hostName(), "proxy.example");
+    EXPECT_EQ(reloaded.proxy().password(), "s3cret-pass") << "kept in memory for the run";
+    EXPECT_EQ(QNetworkProxy::applicationProxy().port(), 3128);
+    proxy.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+}
+
+bool probe()
+{
+    bool result = false;
+    QEventLoop loop;
+    probeServiceAddress(QNetworkProxy(QNetworkProxy::NoProxy), [&](bool reachable) {
+        result = reachable;
+        loop.quit();
+    });
+    loop.exec();
+    return result;
+}
+
+TEST(NetworkProxy, ProbeAsksTheConfiguredServiceAddress)
+{
+    const auto saved = NcbiServiceAddresses::current();
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    NcbiServiceAddresses::current().webRoot = "http://127.0.0.1:" + std::to_string(closedPort) + "/";
+    EXPECT_FALSE(probe()) << "refused connection";
+
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+        });
+    });
+    NcbiServiceAddresses::current().webRoot = "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/";
+    EXPECT_TRUE(probe()) << "any HTTP answer shows the service can be reached";
+    NcbiServiceAddresses::current() = saved;
+}
+
+} // namespace
