@@ -46,6 +46,8 @@ void ReadweaverToDeroraraduvCommServer::start()
 
 bool ReadweaverToDeroraraduvCommServer::listen(PacketCallback callback)
 {
+    if (stopping)
+        return false;
     try {
         packetCallback = std::move(callback);
         socket = std::make_shared<tcp::socket>(ioService);
@@ -76,6 +78,7 @@ void ReadweaverToDeroraraduvCommServer::setReturnMessage(const std::string& text
 void ReadweaverToDeroraraduvCommServer::shutdown()
 {
     auto stopAll = [this] {
+        stopping = true;
         boost::system::error_code ignored;
         acceptor.cancel(ignored);
         acceptor.close(ignored);
@@ -109,7 +112,7 @@ int ReadweaverToDeroraraduvCommServer::boundPort() const
 
 void ReadweaverToDeroraraduvCommServer::newLocalSocketConnection(const boost::system::error_code& error)
 {
-    if (error)
+    if (error || stopping)
         return; // cancelled by stopListening or shutdown: the server stops accepting
 
     boost::system::error_code peerError;
@@ -141,7 +144,7 @@ void ReadweaverToDeroraraduvCommServer::newLocalSocketConnection(const boost::sy
 
 void ReadweaverToDeroraraduvCommServer::returnToClient(const boost::system::error_code& error)
 {
-    if (error == boost::asio::error::operation_aborted)
+    if (error == boost::asio::error::operation_aborted || stopping)
         return;
     std::string text;
     {
@@ -165,7 +168,7 @@ void ReadweaverToDeroraraduvCommServer::returnToClient(const boost::system::erro
     reader.reset();
     closeTimer.expires_after(config.closeTimeout);
     closeTimer.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
-        if (error == boost::asio::error::operation_aborted)
+        if (error == boost::asio::error::operation_aborted || self->stopping)
             return;
         boost::system::error_code ignored;
         self->socket->cancel(ignored); // the pending receive ends with an error and drops the client
@@ -177,6 +180,8 @@ void ReadweaverToDeroraraduvCommServer::returnToClient(const boost::system::erro
 void ReadweaverToDeroraraduvCommServer::expectingSocketClose(const boost::system::error_code& error)
 {
     closeTimer.cancel();
+    if (stopping)
+        return;
     if (error == boost::asio::error::eof || error == boost::asio::error::connection_reset) {
         packetReaderSuccessful();
         return;

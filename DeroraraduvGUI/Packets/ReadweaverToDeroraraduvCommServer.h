@@ -22,6 +22,7 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -97,6 +98,10 @@ private:
     std::mutex answerMutex;
     std::string answer;
     bool answerReady = false;
+    // Set on the I/O thread when shutdown begins. A handler already queued when the timers and
+    // sockets were cancelled still runs with a success code; without this it would arm the answer
+    // poll again and the I/O thread would never run out of work to join on.
+    std::atomic<bool> stopping = false;
     boost::asio::steady_timer answerPollTimer;
     boost::asio::steady_timer closeTimer;
     std::array<char, 1000> receiveBuffer {};

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -220,6 +221,39 @@ TEST(PacketServerPorts, ServerNeverStartedShutsDownCleanly)
     std::weak_ptr<ReadweaverToDeroraraduvCommServer> weak = server;
     server.reset();
     EXPECT_TRUE(weak.expired()) << "a pending accept kept the server alive";
+}
+
+TEST(PacketServerShutdown, EndsWhileAnUnansweredPacketIsBeingPolled)
+{
+    // A zero poll interval keeps an expired poll handler queued almost all the time, so shutdown
+    // lands between its expiry and its run on most rounds: that handler must not poll again.
+    for (int round = 0; round < 40; ++round) {
+        ReadweaverToDeroraraduvCommConfig config;
+        config.port = 0;
+        config.answerPollInterval = 0ms;
+        auto server = std::make_shared<ReadweaverToDeroraraduvCommServer>(config);
+        std::promise<void> arrived;
+        std::atomic<bool> told = false;
+        ASSERT_TRUE(server->listen([&](const std::wstring&) {
+            if (!told.exchange(true))
+                arrived.set_value();
+        }));
+        server->start();
+        PacketClient client(server->boundPort());
+        client.sendPacket("never answered");
+        ASSERT_EQ(arrived.get_future().wait_for(10s), std::future_status::ready);
+
+        auto done = std::make_shared<std::promise<void>>();
+        auto finished = done->get_future();
+        std::thread([server, done] {
+            server->shutdown();
+            done->set_value();
+        }).detach();
+        if (finished.wait_for(10s) != std::future_status::ready) {
+            ADD_FAILURE() << "shutdown did not return in round " << round;
+            return; // the stuck thread keeps the server; the process ends anyway
+        }
+    }
 }
 
 } // namespace
