@@ -1,4 +1,4 @@
-// Pieces of the dialogs laid out in code: a dialog director that owns its window as a member
+// Building blocks of the dialogs laid out in code: a dialog director that owns its window as a member
 // (each user pairs a controller with a nested window class `Dlg` holding its panes as members),
 // that window class, push buttons that send OK (100) and Cancel (101), a titled group box with
 // a blank inner pane its contents go into, a one-line text shortened in the middle to fit its

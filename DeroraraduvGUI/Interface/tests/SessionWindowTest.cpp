@@ -1,4 +1,4 @@
-// The session window, the grid views and the proxy pieces, in an offscreen application.
+// The session window, the grid views and the proxy settings and dialog, in an offscreen application.
 #include "WidgetTestEnvironment.h"
 
 #include "../../Sessions/tests/TemporaryFolder.h"
