@@ -449,8 +449,14 @@ template <typename CostT, typename GapsT>
     return result;
 }
 // Short sequences, the common case, also get a build for wider vector units, chosen when the
-// program starts on a processor that has them; both builds give the same results.
-[[gnu::target_clones("avx2", "default")]] BandAlignment AlignInBand32(std::int32_t g, std::int32_t h,
+// program starts on a processor that has them; both builds give the same results. Only with g++:
+// clang 19 leaves the inline functions that only the clones call unemitted, and the link fails.
+#if defined(__GNUC__) && !defined(__clang__)
+#define RW_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define RW_VECTOR_CLONES
+#endif
+RW_VECTOR_CLONES BandAlignment AlignInBand32(std::int32_t g, std::int32_t h,
                                                                      const std::uint8_t* s1, std::int32_t length1,
                                                                      const std::uint8_t* s2, std::int32_t length2,
                                                                      std::int32_t minimumOverlap,

@@ -7,6 +7,7 @@
 #include "ContigTestSupport.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,6 @@ using namespace ContigTest;
 namespace {
 
 using Data = HXCounted<CPersistentAlignmentData>;
-
-CHXNeoDatabase* Database()
-{
-    static CHXNeoDatabase* database = [] {
-        auto* made = new CHXNeoDatabase(3);
-        made->Create();
-        made->MakeCurrent();
-        return made;
-    }();
-    return database;
-}
 
 struct FeatureAt {
     const char* name;
@@ -62,7 +52,7 @@ std::string Describe(CFeatureList& list)
 
 Data FragmentWithFeatures(const std::string& letters, const std::vector<FeatureAt>& features, std::int32_t offset = 0)
 {
-    Data fragment = Fragment(Database(), letters, offset);
+    Data fragment = Fragment(ScratchProjectDatabase(), letters, offset);
     for (const FeatureAt& spec : features)
         AddTo(*fragment->GetFeatureList(), spec);
     return fragment;
@@ -145,7 +135,7 @@ TEST(ItemFeatures, GapColumnsOfAContigMoveItsFragmentsFeatures)
 {
     Data first = FragmentWithFeatures("ACGTACGT", {{"x", 3, 5}}, 0);
     Data second = FragmentWithFeatures("GTACGT", {{"y", 0, 1}}, 2);
-    auto contig = Data::Adopt(CPersistentAlignmentData::NewForKind(Database(), 2, false));
+    auto contig = Data::Adopt(CPersistentAlignmentData::NewForKind(ScratchProjectDatabase(), 2, false));
     contig->AddChild(first.Get(), 100000);
     contig->AddChild(second.Get(), 100000);
     contig->RecomputeContigLength();
@@ -180,7 +170,7 @@ TEST(ItemFeatures, AddedCopiesAndClearing)
     EXPECT_EQ(target->GetDBRecord()->CountFeatures(), 0);
     EXPECT_EQ(Describe(*source->GetFeatureList()), "one:0-2 two:4-5");
     // A contig has no features of its own to report.
-    auto contig = Data::Adopt(CPersistentAlignmentData::NewForKind(Database(), 2, false));
+    auto contig = Data::Adopt(CPersistentAlignmentData::NewForKind(ScratchProjectDatabase(), 2, false));
     EXPECT_FALSE(contig->HasFeatures(false));
 }
 

@@ -4,6 +4,7 @@
 
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CNeoAlignment.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,6 @@
 #include <vector>
 
 namespace {
-
-// The project database the features are stored in while a test runs.
-CHXNeoDatabase* Database()
-{
-    static CHXNeoDatabase* database = [] {
-        auto* made = new CHXNeoDatabase(3);
-        made->Create();
-        made->MakeCurrent();
-        return made;
-    }();
-    return database;
-}
 
 class RecordOwner : public CFeatureOwner {
 public:
@@ -45,7 +34,7 @@ public:
     mutable CNeoDBAlignment fRecord{3};
 };
 
-struct Spec {
+struct Made {
     std::int32_t start;
     std::int32_t end;
     const char* name = "";
@@ -54,15 +43,15 @@ struct Spec {
     bool shown = true;
 };
 
-HXCounted<CFeature> Add(CFeatureList& list, const Spec& spec)
+HXCounted<CFeature> Add(CFeatureList& list, const Made& wanted)
 {
     HXCounted<CFeature> feature = list.NewFeature();
-    feature->SetStart(spec.start, true);
-    feature->SetEnd(spec.end, true);
-    feature->SetName(spec.name);
-    feature->SetKeyByName(spec.key);
-    feature->SetStyle(spec.style);
-    feature->SetShown(spec.shown);
+    feature->SetStart(wanted.start, true);
+    feature->SetEnd(wanted.end, true);
+    feature->SetName(wanted.name);
+    feature->SetKeyByName(wanted.key);
+    feature->SetStyle(wanted.style);
+    feature->SetShown(wanted.shown);
     return feature;
 }
 
@@ -100,7 +89,7 @@ TEST(Feature, DisplayEndsAreClampedToTheKeptBases)
     };
     for (const Row& row : rows) {
         RecordOwner owner(0, 100);
-        auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, Database()));
+        auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
         auto feature = Add(*list, {row.start, row.end, row.name});
         EXPECT_EQ(feature->GetStart(false), row.displayStart) << row.name;
         EXPECT_EQ(feature->GetEnd(false), row.displayEnd) << row.name;
@@ -112,10 +101,10 @@ TEST(Feature, DisplayEndsAreClampedToTheKeptBases)
 TEST(Feature, FilterHidesFeaturesLyingWhollyInTrimmedEnds)
 {
     RecordOwner owner(10, 50); // kept: stored 10..59
-    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, Database()));
-    const Spec specs[] = {{0, 9, "before"}, {0, 10, "touches start"}, {59, 70, "touches end"}, {60, 70, "after"}, {5, 80, "spans"}};
-    for (const Spec& spec : specs)
-        Add(*list, spec);
+    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
+    const Made made[] = {{0, 9, "before"}, {0, 10, "touches start"}, {59, 70, "touches end"}, {60, 70, "after"}, {5, 80, "spans"}};
+    for (const Made& wanted : made)
+        Add(*list, wanted);
     std::vector<std::string> passing;
     for (const auto& feature : list->GetAllFeatures())
         if (list->PassesFilter(*feature))
@@ -151,7 +140,7 @@ TEST(Feature, InsertionAndDeletionMoveAndCutTheEnds)
     };
     for (const Row& row : rows) {
         RecordOwner owner(0, 100);
-        auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, Database()));
+        auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
         auto feature = Add(*list, {row.start, row.end, row.name});
         const bool changed = row.insert ? list->ShiftForInsert(row.index, row.count) : list->RemoveInRange(row.index, row.count);
         EXPECT_EQ(feature->GetStart(true), row.newStart) << row.name;
@@ -163,7 +152,7 @@ TEST(Feature, InsertionAndDeletionMoveAndCutTheEnds)
 TEST(Feature, DeletionRemovesFeaturesWhollyInsideAndUnlinksTheirRecords)
 {
     RecordOwner owner(0, 100);
-    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, Database()));
+    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
     Add(*list, {6, 8, "inside"});
     Add(*list, {30, 40, "later"});
     EXPECT_EQ(owner.fRecord.CountFeatures(), 2);
@@ -176,7 +165,7 @@ TEST(Feature, DeletionRemovesFeaturesWhollyInsideAndUnlinksTheirRecords)
 TEST(Feature, PositionAndNameOrders)
 {
     RecordOwner owner(0, 100);
-    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, Database()));
+    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
     Add(*list, {3, 8, "short", "gene"});
     Add(*list, {3, 10, "long", "gene"});
     Add(*list, {20, 30, "gene-key", "gene"});
@@ -196,7 +185,7 @@ TEST(Feature, PositionAndNameOrders)
 TEST(Feature, PaintingAndFeatureAtABase)
 {
     RecordOwner owner(0, 30);
-    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, Database()));
+    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
     Add(*list, {0, 9, "red", "", 2});
     Add(*list, {5, 20, "blue", "", 4 | FeatureStyle::kUnderline});
     Add(*list, {0, 20, "hidden yellow", "", 7, false});
@@ -229,7 +218,7 @@ TEST(Feature, PaintingAndFeatureAtABase)
 TEST(Feature, AddingBroadcastsAndCopiesCarryEveryPart)
 {
     RecordOwner owner(0, 100);
-    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, Database()));
+    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
     Observer observer;
     list->GetBroadcaster().AddObserver(&observer);
     auto feature = Add(*list, {4, 9, "exon 1", "exon", 0x93});
@@ -241,7 +230,7 @@ TEST(Feature, AddingBroadcastsAndCopiesCarryEveryPart)
     list->GetBroadcaster().RemoveObserver(&observer);
 
     RecordOwner other(0, 100);
-    auto copies = HXCounted<CFeatureList>::Adopt(new CFeatureList(&other, Database()));
+    auto copies = HXCounted<CFeatureList>::Adopt(new CFeatureList(&other, ScratchProjectDatabase()));
     copies->CopyFeaturesFrom(*list);
     ASSERT_EQ(copies->Size(), 1);
     CFeature& copy = *copies->GetNth(0, true);
@@ -263,11 +252,11 @@ TEST(Feature, AddingBroadcastsAndCopiesCarryEveryPart)
 TEST(Feature, MergeMovesCopiesAndLeavesOutThoseAlreadyThere)
 {
     RecordOwner fragment(0, 50);
-    auto source = HXCounted<CFeatureList>::Adopt(new CFeatureList(&fragment, Database()));
+    auto source = HXCounted<CFeatureList>::Adopt(new CFeatureList(&fragment, ScratchProjectDatabase()));
     Add(*source, {2, 5, "a", "gene"});
     Add(*source, {10, 12, "b", "CDS"});
     RecordOwner contig(0, 500);
-    auto target = HXCounted<CFeatureList>::Adopt(new CFeatureList(&contig, Database()));
+    auto target = HXCounted<CFeatureList>::Adopt(new CFeatureList(&contig, ScratchProjectDatabase()));
     target->MergeFeaturesFrom(*source, 100);
     target->MergeFeaturesFrom(*source, 100);
     target->FinishMerge();
@@ -284,7 +273,7 @@ TEST(Feature, MergeMovesCopiesAndLeavesOutThoseAlreadyThere)
 TEST(Feature, MirroringAndShadedCounts)
 {
     RecordOwner owner(0, 10);
-    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, Database()));
+    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
     auto feature = Add(*list, {1, 3, "f", "", FeatureStyle::kTranslation});
     Add(*list, {0, 0, "hybrid", "", FeatureStyle::kHybrid});
     Add(*list, {0, 0, "hidden complement", "", FeatureStyle::kComplement, false});
@@ -302,7 +291,7 @@ TEST(Feature, MirroringAndShadedCounts)
 TEST(Feature, RemovingAndDetachingTheOwner)
 {
     RecordOwner owner(0, 100);
-    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, Database()));
+    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
     auto kept = Add(*list, {1, 2, "kept"});
     Add(*list, {3, 4, "gone"});
     list->RemoveNth(0, true); // "gone", added last, stands first

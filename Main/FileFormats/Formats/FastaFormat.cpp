@@ -152,7 +152,7 @@ private:
         if (hasNotes)
             SetItemNotes(*item, notes);
         if (fRecordsRead == 0 && FileFormatSettings::Instance().GetNameItemsAfterFile())
-            name = StripKnownExtension(NameOf(fFastaPath));
+            name = StripSequenceFileExtension(NameOf(fFastaPath));
         SetItemName(*item, name);
         fWork.push_back(item);
         fCurrent = std::int32_t(fWork.size() - 1);

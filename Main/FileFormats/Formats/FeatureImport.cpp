@@ -65,7 +65,7 @@ std::string FormatPositionRangesText(const BaseRangeList& list, int style, bool 
     const char* between = style == 1 ? " to " : "..";
     const char* separator = style == 1 ? ", " : " ";
     std::string text;
-    auto add = [&](const PositionRange& range) {
+    auto add = [&](const ImportedPositionRange& range) {
         const CPosition& first = list.reversed ? range.end : range.start;
         const CPosition& second = list.reversed ? range.start : range.end;
         if (first == second)

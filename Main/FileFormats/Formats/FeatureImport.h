@@ -29,13 +29,13 @@ struct FeatureImportRecord {
 // read as one); "/name" alone gives an empty value.
 void AddQualifierText(FeatureImportRecord& record, const std::string& text);
 
-struct PositionRange {
+struct ImportedPositionRange {
     CPosition start;
     CPosition end;
 };
 
 struct BaseRangeList {
-    std::vector<PositionRange> ranges;
+    std::vector<ImportedPositionRange> ranges;
     bool reversed = false;
 };
 

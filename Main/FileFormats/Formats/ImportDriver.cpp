@@ -189,7 +189,7 @@ void StampItem(CPersistentAlignmentData& item, CPersistentAlignment* owner, cons
     if (origin.sourceTag != 0)
         record.SetSourceTag(origin.sourceTag);
     if (ItemName(item).empty() || FileFormatSettings::Instance().GetNameItemsAfterFile()) {
-        std::string name = StripKnownExtension(origin.fileName);
+        std::string name = StripSequenceFileExtension(origin.fileName);
         if (!owner && name.size() > 63)
             name.resize(63);
         if (count > 1)
@@ -428,7 +428,7 @@ std::string TemporaryFolderPath()
     return tmp && *tmp ? tmp : "/tmp";
 }
 
-std::string StripKnownExtension(const std::string& fileName)
+std::string StripSequenceFileExtension(const std::string& fileName)
 {
     static constexpr std::array<const char*, 26> kExtensions = {
         ".fasta", ".fas", ".fa", ".fna", ".ffn", ".seq", ".txt", ".fastq", ".fq", ".qual", ".gb", ".gbk",

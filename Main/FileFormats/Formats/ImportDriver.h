@@ -78,4 +78,4 @@ bool UnwrapMacBinary(const std::string& in, std::string& out);
 // The folder UnwrapMacBinary writes into (the platform's temporary folder).
 std::string TemporaryFolderPath();
 // The file name without a known sequence-file extension.
-std::string StripKnownExtension(const std::string& fileName);
+std::string StripSequenceFileExtension(const std::string& fileName);

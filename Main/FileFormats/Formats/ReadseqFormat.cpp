@@ -107,7 +107,7 @@ public:
                     title.resize(split);
                 }
             }
-            SetItemName(*item, nameAfterFile ? StripKnownExtension(input.GetFileName()) : NameFromTitle(title));
+            SetItemName(*item, nameAfterFile ? StripSequenceFileExtension(input.GetFileName()) : NameFromTitle(title));
             item->SetTopology(sequence.circular ? "circular" : "linear");
             EnsureOriginalData(*item, CurrentAmbiguityMgr());
             if (number == Readseq::kGenBank && !sequence.features.empty())

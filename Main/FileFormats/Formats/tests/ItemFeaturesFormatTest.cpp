@@ -14,6 +14,7 @@
 #include "Main/FileFormats/Formats/ReadseqEngine.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,6 @@
 using namespace FormatTest;
 
 namespace {
-
-CHXNeoDatabase* Database()
-{
-    static CHXNeoDatabase* database = [] {
-        auto* made = new CHXNeoDatabase(3);
-        made->Create();
-        made->MakeCurrent();
-        return made;
-    }();
-    return database;
-}
 
 // "name key start-end[c] location q=v;..." of every feature, in position order.
 std::vector<std::string> Describe(CPersistentAlignmentData& item)
@@ -79,7 +69,7 @@ protected:
     CAlignmentDataList Import(const std::string& path)
     {
         CAlignmentDataList items;
-        ImportFileIntoDataList(GetImportExportState(), path, items, Database(), nullptr, 0);
+        ImportFileIntoDataList(GetImportExportState(), path, items, ScratchProjectDatabase(), nullptr, 0);
         return items;
     }
     std::string ExportGenBank(CPersistentAlignmentData& item, const std::string& name)
@@ -219,7 +209,7 @@ TEST_F(ItemFeaturesTest, GenentechCommentsMarkLettersBothWays)
 {
     WriteFile(folder / "g.txt", "<title>\nACG<a>\n<b>\nT<x><y>GT\n");
     CAlignmentDataList items;
-    ImportFileIntoDataList(GetImportExportState(), folder / "g.txt", items, Database(), nullptr, FourCC("GTCH"));
+    ImportFileIntoDataList(GetImportExportState(), folder / "g.txt", items, ScratchProjectDatabase(), nullptr, FourCC("GTCH"));
     ASSERT_EQ(items.GetCount(), 1);
     CPersistentAlignmentData& item = *items.GetAt(1);
     EXPECT_EQ(Letters(item), "ACGTGT");
@@ -266,7 +256,7 @@ TEST_F(ItemFeaturesTest, MacVectorFeatureRecords)
 
 TEST_F(ItemFeaturesTest, CafTagsAndVectorClipsRoundTrip)
 {
-    auto fragment = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(Database(), 3, false));
+    auto fragment = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(ScratchProjectDatabase(), 3, false));
     const std::vector<std::uint8_t> codes = Encode("ACGTACGTACGTACGTACGT");
     fragment->SetLength(20, false);
     fragment->WriteBases(codes.data(), 0, 20, false);
