@@ -246,3 +246,28 @@ TEST_F(TreeView, RowsAreIndentedNamesWithTrianglesBeforeParents)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TreeView, TheHighlightCoversTheNameOnly)
+{
+    TextFont(systemFont);
+    TextSize(12);
+    TextFace(normal);
+    const SInt16 nameWidth = StringWidth(PString("Gene"));
+    screen.clear();
+    view->SelectRowAt(1);
+    std::vector<Rect> inverted;
+    for (const auto& op : screen.ops)
+        if (op.kind == Platform::DrawKind::InvertRect)
+            inverted.push_back(op.local);
+    ASSERT_EQ(inverted.size(), 1u);
+    // Row 1 of depth 1: from inset 3 + 16 + 14 to past the name.
+    EXPECT_EQ(inverted[0].left, 3 + 16 + 14);
+    EXPECT_EQ(inverted[0].right - inverted[0].left, nameWidth + 4);
+    EXPECT_EQ(inverted[0].top, 18);
+    EXPECT_EQ(inverted[0].bottom, 36);
+    EXPECT_TRUE(Shown("Gene")); // the row is drawn again under the highlight
+}
+
+} // namespace
