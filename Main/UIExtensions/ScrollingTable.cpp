@@ -1,6 +1,7 @@
 #include "Main/UIExtensions/ScrollingTable.h"
 
 #include "Main/Framework/CTextEnvirons.h"
+#include "Main/UIExtensions/TextFitting.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
@@ -12,8 +13,6 @@ namespace {
 
 constexpr SInt16 kTitleHeight = 20;
 constexpr SInt16 kBarWidth = 16;
-
-std::int32_t Width(const std::string& text) { return TextWidth(text.data(), 0, SInt16(text.size())); }
 
 void MakeTextEnvirons(CPane* pane, Style face)
 {
@@ -27,10 +26,10 @@ void MakeTextEnvirons(CPane* pane, Style face)
 
 std::string FitWithPeriods(std::string text, std::int32_t width)
 {
-    if (text.size() < 4 || Width(text) <= width)
+    if (text.size() < 4 || StringTextWidth(text) <= width)
         return text;
     text.replace(text.size() - 3, 3, "...");
-    while (text.size() >= 4 && Width(text) > width) {
+    while (text.size() >= 4 && StringTextWidth(text) > width) {
         text.pop_back();
         if (text.size() >= 3)
             text[text.size() - 3] = '.';
