@@ -1,5 +1,6 @@
 #include "Main/UIExtensions/QuickDrawHelpers.h"
 
+#include "Main/Framework/CTextEnvirons.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/UIExtensions/detail/Ticks.h"
 #include "Platform/Events.h"
@@ -190,3 +191,11 @@ void DrawNumberAt(long number, Point at)
 }
 
 } // namespace QuickDrawX
+
+void ReplaceTextEnvirons(CPane* pane, SInt16 font, SInt16 size, Style face)
+{
+    auto* environment = new CTextEnvirons;
+    TextInfoRecord info{font, size, face, srcOr};
+    environment->SetTextInfo(&info);
+    pane->AppendEnvironment(environment);
+}

@@ -34,6 +34,9 @@ void DrawDisclosureTriangle(const Rect& rect, bool open, bool secondFamily, bool
 bool TrackDisclosureTriangle(const Rect& rect, Point mouse, bool open, bool secondFamily);
 
 std::int32_t MakeLongFromShorts(SInt16 h, SInt16 v);
+// Gives the pane a text environment of its own (font, size, face, source-or mode) in place of
+// the one it has.
+void ReplaceTextEnvirons(CPane* pane, SInt16 font, SInt16 size, Style face);
 // Narrows the clip to its intersection with rect; *saved receives the previous clip, which the
 // caller restores (SetClip) and disposes of.
 void IntersectClipWithRect(RgnHandle* saved, const Rect& rect);

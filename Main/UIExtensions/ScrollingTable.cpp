@@ -1,6 +1,6 @@
 #include "Main/UIExtensions/ScrollingTable.h"
 
-#include "Main/Framework/CTextEnvirons.h"
+#include "Main/UIExtensions/QuickDrawHelpers.h"
 #include "Main/UIExtensions/TextFitting.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
@@ -13,14 +13,6 @@ namespace {
 
 constexpr SInt16 kTitleHeight = 20;
 constexpr SInt16 kBarWidth = 16;
-
-void MakeTextEnvirons(CPane* pane, Style face)
-{
-    auto* environment = new CTextEnvirons;
-    TextInfoRecord info{systemFont, 14, face, srcOr};
-    environment->SetTextInfo(&info);
-    pane->AppendEnvironment(environment);
-}
 
 } // namespace
 
@@ -83,7 +75,7 @@ void CTableHeader::MakeEnvirons()
 {
     delete environment_;
     environment_ = nullptr;
-    MakeTextEnvirons(this, bold);
+    ReplaceTextEnvirons(this, systemFont, 14, bold);
 }
 
 // ---- row scroll bar
@@ -246,5 +238,5 @@ void CScrollingTable::MakeEnvirons()
 {
     delete environment_;
     environment_ = nullptr;
-    MakeTextEnvirons(this, normal);
+    ReplaceTextEnvirons(this, systemFont, 14, normal);
 }

@@ -1,6 +1,5 @@
 #include "Main/UIExtensions/TreeView.h"
 
-#include "Main/Framework/CTextEnvirons.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/UIExtensions/QuickDrawHelpers.h"
 #include "Platform/PascalStrings.h"
@@ -314,10 +313,7 @@ void CTreeView::SelectRect(const Rect* range, bool extend, bool redraw)
 
 void CTreeView::MakeEnvirons()
 {
-    auto* environment = new CTextEnvirons;
-    TextInfoRecord info{applFont, 11, normal, srcOr};
-    environment->SetTextInfo(&info);
     delete environment_;
     environment_ = nullptr;
-    AppendEnvironment(environment);
+    ReplaceTextEnvirons(this, applFont, 11, normal);
 }
