@@ -88,8 +88,7 @@ bool ApplyImage(CAmbiguityData& set, std::string_view image, const std::string& 
         CAmbiguityData::Entry entry{};
         for (std::size_t column = 0; column < entry.size(); ++column)
             entry[column] = byte(kFirstEntryOffset + kEntrySize * std::size_t(code) + kImageColumn[column]);
-        entry[kEnabledIupacOnly] = entry[kEnabledIupacOnly] != 0 ? 1 : 0;
-        entry[kEnabledExtended] = entry[kEnabledExtended] != 0 ? 1 : 0;
+        // WriteEntry keeps any non-zero validity byte as 1 and a colour 8 as black.
         set.WriteEntry(code, entry);
     }
     return true;

@@ -193,6 +193,30 @@ TEST_F(AmbiguitySetFileTest, BadFilesLeaveTheSetAsItWas)
     }
 }
 
+TEST_F(AmbiguitySetFileTest, ReservedBytesAreIgnoredAndMarksReadAsYesOrNo)
+{
+    CAmbiguityData original(nullptr, 1001);
+    Customise(original);
+    const std::string image = AmbiguitySetFile::MakeImage(original);
+    std::string foreign = image;
+    for (std::size_t offset : {0, 7, 9, 41})
+        foreign[offset] = '\xEE';
+    for (std::size_t code = 0; code < 41; ++code) {
+        char* entry = foreign.data() + 42 + 10 * code;
+        entry[6] = entry[9] = '\xEE';
+        // Another writer may mark a valid code with any non-zero byte.
+        entry[1] = entry[1] ? '\x7F' : '\0';
+        entry[2] = entry[2] ? '\xFF' : '\0';
+    }
+    const std::string path = folder / "Foreign.amb";
+    WriteResourceFile(path, AmbiguitySetFile::kResourceType, AmbiguitySetFile::kResourceId, foreign);
+
+    CAmbiguityData loaded(nullptr, 1004);
+    ASSERT_TRUE(AmbiguitySetFile::LoadFromFile(loaded, path));
+    EXPECT_EQ(loaded.GetName(), "old!");
+    EXPECT_EQ(AmbiguitySetFile::MakeImage(loaded), image);
+}
+
 TEST_F(AmbiguitySetFileTest, ThrowingFormsNameTheFile)
 {
     CAmbiguityData set(nullptr, 1001);
