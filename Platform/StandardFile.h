@@ -1,5 +1,5 @@
 // The standard-file reply record: what a file dialog answers to code written for the older
-// dialogs (whether a file was chosen, whether it exists, and its file specification).
+// dialogs (whether a file was chosen, whether it exists, and its FSSpec).
 #pragma once
 
 #include "Platform/Files.h"

@@ -15,7 +15,7 @@ Handle GetApplicationIntlResource(short id);
 void GetApplicationIndString(Str255 text, short listID, short index);
 
 // Names of 30 characters or more are read from the catalogue (each UTF-16 unit's low byte, "#"
-// below 32); otherwise the specification's own name. Platform errors are returned.
+// below 32); otherwise the FSSpec's own name. Platform errors are returned.
 OSErr GetLongFileName(const FSSpec* spec, Str255 name);
 
 CWindow* GetPaneWindow(CPane* pane);

@@ -38,7 +38,7 @@ bool FileTypeFilterAccepts(const FileTypeFilter& filter, const Path& item);
 
 // The one item a dialog reply holds: paramErr (-50) unless exactly one is selected, the
 // platform's error when it cannot be read; an item naming a folder's inside (empty name) becomes
-// the folder's own specification.
+// the folder's own FSSpec.
 OSErr FSSpecFromNavReply(const NavReplyRecord& reply, FSSpec* spec);
 
 Path ChooseSaveFile(const FileTypeFilterList& filters, const Path& startFolder, const std::string& defaultName);

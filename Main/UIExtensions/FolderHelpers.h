@@ -16,7 +16,7 @@ void FindPreferencesFolder(FSSpec* location);
 // The folder beside the application folder; made when missing and create is set. True when it
 // exists or was made; platform errors other than a missing folder raise CException.
 bool FindScriptsFolder(FSSpec* location, bool create);
-// The inside of the folder a specification names.
+// The inside of the folder an FSSpec names.
 OSErr FolderInside(const FSSpec& folder, FSSpec* location);
 // 0 when the location exists, else the catalogue's error.
 OSErr GetCatalogStatus(const FSSpec& location);

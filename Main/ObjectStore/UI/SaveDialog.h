@@ -11,8 +11,8 @@
 // Every field 0: not good, not replacing, no file, no script.
 void ClearSaveReply(StandardFileReply* reply);
 // The Navigation reply in the older record: good and replacing from its flags, the script from
-// its keyboard script, and, when it is valid, the file specification of the first item of its
-// selection (left cleared when there is none or it is not a file specification).
+// its keyboard script, and, when it is valid, the file location (FSSpec) of the first item of its
+// selection (left cleared when there is none or it is not a file).
 void FillSaveReply(const NavReplyRecord* navReply, StandardFileReply* reply);
 // Asks for a file to save with the application's creator code. The prompt and the default name
 // are Pascal strings; a default name of 32 characters or more is offered cut to 31. The reply is
