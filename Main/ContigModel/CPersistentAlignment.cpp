@@ -1,7 +1,9 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 
+#include "Main/Assembly/AssemblyHandles.h"
 #include "Main/ContigModel/BaseCodes.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/ItemFactory.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/DateTimeUtils.h"
 
@@ -86,18 +88,16 @@ CPersistentAlignment::~CPersistentAlignment()
     fSelectedChildren.clear();
 }
 
+// Both go through the item factory, so that items loaded from the tree are of the class their kind
+// selects (the assembly's contigs and fragments) and every edit reaches that class's form.
 CPersistentAlignment* CPersistentAlignment::CreateItemForData(CPersistentAlignmentData* data)
 {
-    if (data->GetKind() < 1 || data->GetKind() > 4)
-        throw CException(10070);
-    return new CPersistentAlignment(data);
+    return MakeItemForData(data);
 }
 
 CPersistentAlignment* CPersistentAlignment::CreateItemForRecord(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record)
 {
-    if (!record)
-        throw CException(10100);
-    return new CPersistentAlignment(database, std::move(record));
+    return MakeItemFromRecord(database, std::move(record));
 }
 
 void CPersistentAlignment::Release()
@@ -561,6 +561,11 @@ void CPersistentAlignment::WriteBaseCode(std::int32_t index, std::uint8_t code)
     (void)fData->SetBaseAt(index, code);
 }
 
+void CPersistentAlignment::SetBaseAtContigPosition(const CPosition& position, std::uint8_t code)
+{
+    WriteBaseCode(GetContigOffset(position, false), code);
+}
+
 void CPersistentAlignment::SetBase(std::int32_t index, std::uint8_t code)
 {
     const std::uint8_t current = fData->GetBaseAt(index, false);
@@ -570,7 +575,8 @@ void CPersistentAlignment::SetBase(std::int32_t index, std::uint8_t code)
     } else {
         fCodePair[0] = fCodePair[1] = current;
     }
-    ToggleBaseChange(index);
+    // This item's own base: a subclass's forwarding form of the toggle is not wanted here.
+    CPersistentAlignment::ToggleBaseChange(index);
 }
 
 void CPersistentAlignment::ToggleBaseChange(std::int32_t index)
@@ -780,6 +786,25 @@ void CPersistentAlignment::ReplaceGradedCodesByN()
     }
     if (replaced)
         fData->SetModified(2);
+}
+
+std::pair<std::int32_t, std::int32_t> CPersistentAlignment::GetBaseRange(bool inContig)
+{
+    const std::int32_t length = fData->GetStoredLength(false);
+    if (length <= 0)
+        return {0, -1};
+    const std::int32_t first = inContig ? fData->GetOffset() : 0;
+    return {first, first + length - 1};
+}
+
+bool CPersistentAlignment::InitFromSource(CPersistentAlignment& source, bool withTracePositions)
+{
+    return fData->CopyFrom(*source.GetData(), withTracePositions);
+}
+
+CAssemblyHandle CPersistentAlignment::GetAssemblyHandle(std::int32_t)
+{
+    return UnmatchedHandle();
 }
 
 std::int32_t CPersistentAlignment::GetChildExtent()

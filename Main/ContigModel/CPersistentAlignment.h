@@ -6,6 +6,10 @@
 // The item and its data hold each other (counted); a Release that leaves only those two
 // references lets both go.
 //
+// The edits, ranges, feature lookups and the assembly's operations are virtual: contigs and
+// fragments are the assembly's CPAContig and CPAFragment (the item factory makes them, also for
+// items loaded from a stored tree), so a caller holding any item pointer reaches their forms.
+//
 // Change codes sent to the windows: 0 closing, 1 contents changed, 2 parent changed, 3 children
 // added or removed, 4 base selection changed, 6 renamed, 7 notes changed, 8 icon changed.
 //
@@ -24,9 +28,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CAmbiguityMgr;
+class CAssemblyHandle;
 
 namespace ChangeCode {
 constexpr std::int32_t kClosing = 0;
@@ -75,7 +81,9 @@ public:
     void SetAttribute(const std::string& name, const std::string& text);
     std::string GetMID() const { return GetAttribute("MID"); }
     void SetMID(const std::string& text) { SetAttribute("MID", text); }
-    void Rename(const std::string& name, bool broadcast);
+    // Cut to 255 characters; the project is marked modified unless the record is receiving its
+    // defaults.
+    virtual void Rename(const std::string& name, bool broadcast);
     std::string GetName() const { return fData->GetNameString(); }
 
     // ---- the item tree ----
@@ -127,28 +135,34 @@ public:
     std::uint8_t GetBaseCached(std::int32_t index, bool reload);
     bool WriteBases(const std::uint8_t* codes, std::int32_t start, std::int32_t count, bool untrimmed);
     void WriteBaseCode(std::int32_t index, std::uint8_t code);
-    void SetBase(std::int32_t index, std::uint8_t code);
-    void ToggleBaseChange(std::int32_t index);
-    std::int32_t InsertBases(std::int32_t markBits, const std::uint8_t* codes, std::int32_t index, std::int32_t count,
+    // The edits below are virtual: a contig forwards them to the children covering the column.
+    virtual void SetBase(std::int32_t index, std::uint8_t code);
+    virtual void ToggleBaseChange(std::int32_t index);
+    // Writes the code at the base the position names in the outermost contig's numbering.
+    virtual void SetBaseAtContigPosition(const CPosition& position, std::uint8_t code);
+    virtual std::int32_t InsertBases(std::int32_t markBits, const std::uint8_t* codes, std::int32_t index, std::int32_t count,
                              bool untrimmed, std::int32_t* removedCount, bool replaceHidden);
     void ShiftMarks(std::int32_t index, std::int32_t count);
     void RemoveBasesAt(std::int32_t index, std::int32_t count, bool& featuresChanged, bool untrimmed);
-    void DeleteBases(std::int32_t first, std::int32_t last);
-    void UndoDeleteBases();
-    void InsertGapRun(const std::uint8_t* codes, std::int32_t index, std::int32_t count);
-    void UndoInsertGapRun();
+    virtual void DeleteBases(std::int32_t first, std::int32_t last);
+    virtual void UndoDeleteBases();
+    virtual void InsertGapRun(const std::uint8_t* codes, std::int32_t index, std::int32_t count);
+    virtual void UndoInsertGapRun();
     void SaveBaseValues(std::int32_t index, std::int32_t count);
     void RestoreBaseValues();
-    void ReverseBaseOrder();
+    virtual void ReverseBaseOrder();
     void MirrorSelection();
     void ReverseComplementData(const CAmbiguityMgr& complements);
     void ClearEditFlags();
     void ReplaceGradedCodesByN();
     // The item's kept bases as contig positions: one range, or for a circular numbering reference
     // one range per turn, cut where the number 1 recurs.
-    RangeList GetRangeList();
+    virtual RangeList GetRangeList();
+    // First and last base, moved by the item's offset in its contig when `inContig`; (0, -1) for an
+    // item without bases.
+    virtual std::pair<std::int32_t, std::int32_t> GetBaseRange(bool inContig);
     // A contig recomputes its length and consensus from its children and answers its length.
-    std::int32_t GetChildExtent();
+    virtual std::int32_t GetChildExtent();
 
     std::int32_t GetSelectionStart() const { return fSelectionStart; }
     std::int32_t GetSelectionEnd() const { return fSelectionEnd; }
@@ -191,8 +205,8 @@ public:
     // Adds copies of the given features.
     void AddFeatures(CFeatureList& features) { fData->AddFeatures(features); }
     // The feature painted at a kept base, or none.
-    CFeature* FeatureAt(std::int32_t index) const { return fData->GetFeatureList()->FeatureAt(index); }
-    CFeature* FeatureAtContigPosition(const CPosition& position) { return FeatureAt(GetContigOffset(position, false)); }
+    virtual CFeature* FeatureAt(std::int32_t index) const { return fData->GetFeatureList()->FeatureAt(index); }
+    virtual CFeature* FeatureAtContigPosition(const CPosition& position) { return FeatureAt(GetContigOffset(position, false)); }
     // A contig's fragments' features, moved into the target's coordinates by each fragment's offset.
     void GatherChildFeatures(CPersistentAlignment& target);
     // The base behaviour of items that gather features for a listing: none.
@@ -200,11 +214,32 @@ public:
 
     // ---- gap tidying ----
     // Gathers the gaps of bases first..last at the range's right (or left) end, undoably.
-    void MoveGapsToRangeEnd(std::int32_t first, std::int32_t last, bool toTheRight);
-    void UndoMoveGapsToRangeEnd();
+    virtual void MoveGapsToRangeEnd(std::int32_t first, std::int32_t last, bool toTheRight);
+    virtual void UndoMoveGapsToRangeEnd();
     // Slides the children's gap runs (up to 20 long) by up to 19 columns onto gap columns of the
     // consensus where the bases passed over agree with it; then recomputes the consensus there.
     void TidyGapRuns(std::int32_t startColumn, std::int32_t columnCount);
+
+    // ---- operations the assembly's contig and fragment classes give their own bodies ----
+    // What a plain item (folder, freezer, or a contig or fragment made before the assembly's
+    // classes take over) answers.
+    // Copies the source's stored content into this item's record (trace positions too when
+    // `withTracePositions`); false when the copy is refused.
+    virtual bool InitFromSource(CPersistentAlignment& source, bool withTracePositions);
+    virtual void OrientToReference() {}
+    virtual std::int32_t GetFirstChildOffset() { return 0; }
+    // The subclasses reverse-complement through ReverseComplementData and broadcast change 1.
+    virtual void ReverseComplement(const CAmbiguityMgr&) {}
+    virtual bool IsReferenceOnly() { return false; }
+    virtual void SendToCompanion() {}
+    // Called with a fragment's name and the bases trimmed at its 5' and 3' ends.
+    using TrimReport = std::function<void(const std::string& name, std::int32_t fivePrime, std::int32_t threePrime)>;
+    virtual void TrimEndsByEvidence(const TrimReport&) {}
+    virtual void NormalizeEnds() {}
+    virtual void TrimEmptyEnds() {}
+    virtual HXCounted<CPersistentAlignment> QueryAtPosition(std::int32_t) { return {}; }
+    // The unmatched handle (number 0, value " ").
+    virtual CAssemblyHandle GetAssemblyHandle(std::int32_t index);
 
     // Remembered strand for the join: 0 forward, 1 reversed, 2 none.
     std::int32_t GetRememberedStrand() const { return fRememberedStrand; }
@@ -228,7 +263,7 @@ public:
     bool LeadingClearance(CPersistentAlignment& item, std::int32_t& columns);
     bool TrailingOverhang(CPersistentAlignment& item, std::int32_t& columns);
     std::int32_t NearestFragmentEnd(std::int32_t column);
-    void CloseLeadingGap();
+    virtual void CloseLeadingGap();
 
     // ---- searching, stops, composition and position text (matching is on base codes) ----
     std::int32_t FindMotif(const std::uint8_t* pattern, std::int32_t patternLength, std::int32_t start,

@@ -4,6 +4,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/ItemFactory.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/UIExtensions/TextUtilities.h"
 
@@ -28,7 +29,7 @@ void CPersistentAlignment::CopyItemTo(CPersistentAlignment& item, CPersistentAli
     }
     CHXNeoDatabase* database = destination.GetData()->GetDatabase();
     const std::int32_t kind = item.IsContig() ? 2 : item.GetData()->IsFreezer() ? 4 : 3;
-    auto copy = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(database, kind, false));
+    auto copy = HXCounted<CPersistentAlignment>::Adopt(NewItemOfKind(database, kind));
     (void)copy->GetData()->CopyFrom(*item.GetData(), true);
     copy->GetRecord()->ClearChildren();
     destination.AppendChild(copy.Get(), false, false);
@@ -38,7 +39,7 @@ void CPersistentAlignment::CopyItemTo(CPersistentAlignment& item, CPersistentAli
 
 CPersistentAlignment* CPersistentAlignment::MakeReverseComplementCopy(const CAmbiguityMgr& complements)
 {
-    auto copy = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(nullptr, 3, false));
+    auto copy = HXCounted<CPersistentAlignment>::Adopt(NewBareFragment(nullptr));
     if (fData->GetNumberingReference())
         copy->SetAsReference(true);
     std::vector<std::uint8_t> bases = fData->GetKeptBases();
@@ -54,7 +55,7 @@ CPersistentAlignment* CPersistentAlignment::MakeReverseComplementCopy(const CAmb
 
 CPersistentAlignment* CPersistentAlignment::DuplicateAsFragment()
 {
-    auto copy = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(fData->GetDatabase(), 3, false));
+    auto copy = HXCounted<CPersistentAlignment>::Adopt(NewBareFragment(fData->GetDatabase()));
     if (fData->IsReferenceSequence())
         copy->SetAsReference(true);
     const std::int32_t length = fData->GetStoredLength(false);
@@ -94,7 +95,7 @@ void CPersistentAlignment::ImportChildren(CPersistentAlignment& source, bool pla
             throw CException(-108);
         ThrowIfUserCancelled();
         const std::int32_t kind = child->IsContig() ? 2 : child->GetData()->IsFreezer() ? 4 : 3;
-        auto copy = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(database, kind, false));
+        auto copy = HXCounted<CPersistentAlignment>::Adopt(NewItemOfKind(database, kind));
         (void)copy->GetData()->CopyFrom(*child->GetData(), true);
         copy->GetRecord()->ClearChildren();
         // A record copy stands beside its source; an imported item keeps the place it had.

@@ -7,6 +7,7 @@
 
 #include "Main/ContigModel/BaseCodes.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/ItemFactory.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CNeoProjectHeader.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
@@ -181,7 +182,7 @@ CPersistentAlignment* CPersistentAlignment::JoinContigs(CPersistentAlignment& a,
 
     // Everything that can fail comes first: the new contig and the gap lists.
     HXCounted<CPersistentAlignment> merged =
-        HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(a.GetData()->GetDatabase(), 2, false));
+        HXCounted<CPersistentAlignment>::Adopt(NewContig(a.GetData()->GetDatabase()));
     const bool bLater = bOffset >= aOffset;
     CPersistentAlignment& later = bLater ? b : a;
     CPersistentAlignment& earlier = bLater ? a : b;
@@ -412,7 +413,7 @@ bool CPersistentAlignment::SplitAtCoverageBreaks(CPersistentAlignment& projectRo
                     loneMove = true;
                 } else {
                     HXCounted<CPersistentAlignment> made =
-                        HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(fData->GetDatabase(), 2, false));
+                        HXCounted<CPersistentAlignment>::Adopt(NewContig(fData->GetDatabase()));
                     (void)made->GetData()->CopyFrom(*fData, true);
                     made->GetData()->SetOffset(0);
                     projectRoot.AddChild(made.Get(), 1, false);

@@ -33,12 +33,43 @@ HXCounted<CPersistentAlignment> CountedOrThrow(CPersistentAlignment* made)
 
 CPersistentAlignment* MakeItemFromRecord(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record)
 {
-    // Contigs and fragments are the assembly's item classes; folders and freezers the model's.
-    if (record && record->GetItemKind() == ItemKind::kContig)
+    if (!record)
+        throw CException(10100);
+    // Contigs and fragments are the assembly's item classes; folders and freezers the model's (a
+    // kind outside 1 to 4 is refused when the data is made).
+    if (record->GetItemKind() == ItemKind::kContig)
         return new CPAContig(database, std::move(record));
-    if (record && record->GetItemKind() == ItemKind::kFragment)
+    if (record->GetItemKind() == ItemKind::kFragment)
         return new CPAFragment(database, std::move(record));
-    return CPersistentAlignment::CreateItemForRecord(database, std::move(record));
+    return new CPersistentAlignment(database, std::move(record));
+}
+
+CPersistentAlignment* MakeItemForData(CPersistentAlignmentData* data)
+{
+    switch (data->GetKind()) {
+    case ItemKind::kContig:
+        return new CPAContig(data);
+    case ItemKind::kFragment:
+        return new CPAFragment(data);
+    case ItemKind::kFolder:
+    case ItemKind::kRefrigerator:
+        return new CPersistentAlignment(data);
+    default:
+        throw CException(10070);
+    }
+}
+
+CPersistentAlignment* NewItemOfKind(CHXNeoDatabase* database, std::int32_t kind)
+{
+    switch (kind) {
+    case ItemKind::kContig:
+        return NewContig(database);
+    case ItemKind::kFragment:
+        // Copies bring their enzyme selection with the record: a bare fragment.
+        return NewBareFragment(database);
+    default:
+        return new CPersistentAlignment(database, kind, false);
+    }
 }
 
 CPersistentAlignment* NewFragment(CHXNeoDatabase* database)

@@ -19,7 +19,14 @@ class CDBAlignment;
 class CHXNeoDatabase;
 
 // The item of the record's kind; CException 10070 for a kind outside 1 to 4.
+// CException 10100 without a record.
 CPersistentAlignment* MakeItemFromRecord(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record);
+// The item of the data's kind over the data (a reference is taken); CException 10070 for a kind
+// outside 1 to 4.
+CPersistentAlignment* MakeItemForData(CPersistentAlignmentData* data);
+// A new item of the kind with its record's defaults, not yet stored; CException 10070 for a kind
+// outside 1 to 4.
+CPersistentAlignment* NewItemOfKind(CHXNeoDatabase* database, std::int32_t kind);
 
 CPersistentAlignment* NewFragment(CHXNeoDatabase* database);
 CPersistentAlignment* NewBareFragment(CHXNeoDatabase* database);

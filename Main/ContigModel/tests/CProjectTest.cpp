@@ -2,6 +2,7 @@
 // the item limit and its alert, the connection sessions, the feature walk and the factory's items.
 #include "Main/ContigModel/CProject.h"
 
+#include "Main/Assembly/AssemblyHandles.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/ObjectStore/CException.h"
@@ -276,6 +277,83 @@ TEST_F(ProjectTest, HeaderModeAndReset)
     EXPECT_TRUE(project->IsStartupProject());
     project->ClearStartupFlag();
     EXPECT_FALSE(project->IsStartupProject());
+}
+
+// Items loaded from a stored tree used to be plain items, so a base typed into a reopened contig
+// changed the contig's own consensus bytes and never reached its fragments.
+TEST_F(ProjectTest, ReopenedTreeEditsReachTheFragmentsThroughTheItemBase)
+{
+    HXCounted<CProject> project;
+    NewProject(fFactory, project, -1);
+    CPersistentAlignment* root = project->GetRootFolder();
+    Item contig = project->NewContigHandle();
+    root->AppendChild(contig.Get(), false, true);
+    Item reference = AddFragment(*project, *contig, "reference", "ACGTACGT");
+    reference->GetData()->SetReferenceSequence(true);
+    AddFragment(*project, *contig, "read-1", "ACGTACGT");
+    AddFragment(*project, *contig, "read-2", "ACGTACGT");
+    (void)contig->GetChildExtent();
+    const FSSpec spec = Spec("edits.rwp");
+    ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+    reference = Item();
+    contig = Item();
+    project = HXCounted<CProject>();
+
+    HXCounted<CProject> opened;
+    bool readOnly = true;
+    OpenProject(fFactory, opened, -1, spec, readOnly, false);
+    ASSERT_TRUE(opened);
+    CPersistentAlignment* loaded = opened->GetRootFolder()->GetChild(1);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->CountChildren(), 3);
+    const auto fragmentText = [&](std::int32_t index) { return Kept(*loaded->GetChild(index)->GetData()); };
+
+    loaded->SetBase(2, Encode("T")[0]);
+    EXPECT_EQ(fragmentText(1), "ACGTACGT") << "the reference keeps its base";
+    EXPECT_EQ(fragmentText(2), "ACTTACGT");
+    EXPECT_EQ(fragmentText(3), "ACTTACGT");
+    EXPECT_EQ(Kept(*loaded->GetData()), "ACTTACGT") << "the consensus follows the fragments";
+
+    loaded->InsertGapRun(Encode("GG").data(), 4, 2);
+    EXPECT_EQ(fragmentText(1), "ACGT::ACGT") << "a reference takes edited gaps";
+    EXPECT_EQ(loaded->GetChild(1)->GetData()->GetBaseAt(4, false), 0x90);
+    EXPECT_EQ(fragmentText(2), "ACTTGGACGT");
+    EXPECT_EQ(loaded->GetData()->GetStoredLength(false), 10);
+    loaded->UndoInsertGapRun();
+    EXPECT_EQ(fragmentText(1), "ACGTACGT");
+    EXPECT_EQ(fragmentText(3), "ACTTACGT");
+
+    loaded->DeleteBases(0, 1);
+    EXPECT_EQ(fragmentText(1), "GTACGT");
+    EXPECT_EQ(fragmentText(2), "TTACGT");
+    EXPECT_EQ(loaded->GetData()->GetStoredLength(false), 6);
+}
+
+// Data loaded without its item gets the item class of its kind; folders and freezers stay plain
+// items and answer the base forms of the assembly's operations.
+TEST(ItemFactory, ItemsForDataTakeTheClassOfTheirKind)
+{
+    struct Case {
+        const char* name;
+        std::int32_t kind;
+        bool contigForm;
+    };
+    for (const Case& c : {Case{"folder", ItemKind::kFolder, false}, Case{"contig", ItemKind::kContig, true},
+                          Case{"fragment", ItemKind::kFragment, false}, Case{"freezer", ItemKind::kRefrigerator, false}}) {
+        auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, c.kind, false));
+        Item item = Item::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
+        EXPECT_EQ(item->GetKind(), c.kind) << c.name;
+        EXPECT_EQ(item->GetData(), data.Get()) << c.name;
+        EXPECT_FALSE(item->GetAssemblyHandle(0).IsMatched()) << c.name;
+        EXPECT_EQ(item->GetBaseRange(false), (std::pair<std::int32_t, std::int32_t>{0, -1})) << c.name;
+    }
+
+    // A fragment's handles come from its name through the base's slot.
+    Item fragment = ItemOf("ACGTAC", 7);
+    fragment->Rename("A01_read", false);
+    EXPECT_EQ(fragment->GetAssemblyHandle(0).GetValue(), "A01");
+    EXPECT_EQ(fragment->GetBaseRange(false), (std::pair<std::int32_t, std::int32_t>{0, 5}));
+    EXPECT_EQ(fragment->GetBaseRange(true), (std::pair<std::int32_t, std::int32_t>{7, 12}));
 }
 
 TEST(ItemFactory, ItemsOfEachKindAndCopies)
