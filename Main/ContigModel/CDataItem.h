@@ -2,8 +2,7 @@
 // (alignment data, original data, ambiguity sets, features). It owns its record interface and
 // holds a counted reference to the database the record belongs to.
 //
-// The data table half (CDataTable, CDataAdapter drawing, widths, scrolling) needs the framework's
-// tables and is not here yet; CStringAdapter's cell lookup is.
+// CDataAdapter is the source a CDataTable (CDataTable.h) draws its cells from.
 #pragma once
 
 #include "Main/ProjectRecords/CDBInterface.h"
