@@ -15,6 +15,7 @@ struct LegacyPreferenceValues {
     std::uint8_t lowConfidence = 20;
     std::uint8_t highConfidence = 40;
     bool usePrimaryConfidences = true; // quality classes from the confidences, else the secondary ones
+    std::int16_t aminoAcidNameStyle = 1; // 1 and 2 one-letter codes, anything else three-letter names
 };
 
 LegacyPreferenceValues& LegacyPreferenceRecord();
@@ -23,3 +24,4 @@ inline std::uint8_t GetRevertMarkedBases() { return LegacyPreferenceRecord().rev
 inline std::uint8_t GetRevertNBases() { return LegacyPreferenceRecord().revertNBases; }
 inline std::uint8_t GetDefaultLowConfidence() { return LegacyPreferenceRecord().lowConfidence; }
 inline std::uint8_t GetDefaultHighConfidence() { return LegacyPreferenceRecord().highConfidence; }
+inline std::int16_t GetAminoAcidNameStyle() { return LegacyPreferenceRecord().aminoAcidNameStyle; }

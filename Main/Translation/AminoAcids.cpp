@@ -57,3 +57,10 @@ const NamedAminoAcid& AminoAcidAt(const AminoAcidTable& table, std::size_t numbe
         throw std::out_of_range("amino acid number outside 0..21");
     return table[number];
 }
+
+std::string AminoAcidText(const CAminoAcid& acid, std::int16_t nameStyle)
+{
+    if (nameStyle == 1 || nameStyle == 2)
+        return std::string(1, acid.GetLetter());
+    return acid.GetAbbreviation();
+}

@@ -47,3 +47,6 @@ AminoAcidTable& TheAminoAcidTable();
 void MakeDefaultAminoAcids(AminoAcidTable& table);
 // number must be 0 to 21.
 const NamedAminoAcid& AminoAcidAt(const AminoAcidTable& table, std::size_t number);
+// The amino acid as the naming style writes it: its one-letter code for styles 1 and 2, its
+// three-letter abbreviation for any other.
+std::string AminoAcidText(const CAminoAcid& acid, std::int16_t nameStyle);

@@ -5,6 +5,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Translation/GeneticCode.h"
 
 #include <string>
 #include <vector>
@@ -64,6 +65,12 @@ inline std::string AllBases(const CPersistentAlignmentData& data)
         (void)data.ReadBases(codes.data(), 0, std::int32_t(codes.size()), true);
     return Decode(codes);
 }
+
+// The genetic code in force while the scope lasts; the standard code again after it.
+struct CodeScope {
+    explicit CodeScope(std::int16_t id) { SelectGeneticCode(id); }
+    ~CodeScope() { SelectGeneticCode(1604); }
+};
 
 inline std::string Ungapped(const std::string& kept)
 {

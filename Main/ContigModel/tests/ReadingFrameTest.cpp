@@ -21,11 +21,6 @@ namespace {
 
 using Item = HXCounted<CPersistentAlignment>;
 
-struct CodeScope {
-    explicit CodeScope(std::int16_t id) { SelectGeneticCode(id); }
-    ~CodeScope() { SelectGeneticCode(1604); }
-};
-
 TEST(ReadingFrames, NextAndPreviousFrames)
 {
     struct Row {
