@@ -5,6 +5,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/UIExtensions/Alerts.h"
 #include "Platform/DateTimeUtils.h"
 
 #include <algorithm>
@@ -14,6 +15,11 @@ namespace {
 
 // Set while LoadChildren builds the children lists from the records: AddChild is then ignored.
 bool gLoading = false;
+// Entry 3 asks before another item becomes the reference sequence.
+constexpr std::int16_t kReferenceQuestions = 4101;
+// Four buttons: reverse-complement, keep the old reference, keep the numbers running backwards,
+// renumber as after a reversal.
+constexpr SInt16 kReversedReferenceAlert = 2920;
 // The process-wide selection counter; it only grows.
 std::int32_t gSelectionCounter = 0;
 
@@ -508,20 +514,57 @@ CPersistentAlignment* CPersistentAlignment::GetReferenceItem()
     return OwnerOf(fData->GetNumberingReference());
 }
 
-void CPersistentAlignment::SetAsReference(bool set)
+void CPersistentAlignment::SetAsReference(bool set, bool ask)
 {
+    CPersistentAlignment* previous = nullptr;
     if (set) {
-        CPersistentAlignment* current = GetReferenceItem();
-        if (current == this)
+        previous = GetReferenceItem();
+        if (previous == this)
             return;
-        if (current) {
-            current->GetData()->SetReferenceSequence(false);
-            current->ComputeIconID();
+        if (ask && !StandardAlertFromIndexedString(kAlertCautionAlert, true, true, kReferenceQuestions, 3))
+            return;
+        if (previous) {
+            previous->GetData()->SetReferenceSequence(false);
+            previous->ComputeIconID();
+        }
+    }
+    // A reversed sequence becoming the reference: the user decides which way its numbers run.
+    if (set && ask && fData->IsComplemented() && !GetRecord()->GetNumberingOriginSet()) {
+        switch (Alert(kReversedReferenceAlert, nullptr)) {
+        case 1: {
+            CPersistentAlignment* parent = GetParent();
+            CPersistentAlignment& reversed = parent && parent->IsContig() ? *parent : *this;
+            reversed.ReverseComplementData(*CAmbiguityMgr::Instance());
+            break;
+        }
+        case 2:
+            if (previous)
+                previous->SetAsReference(true, false);
+            return;
+        case 3:
+            GetRecord()->SetNumberingReversed(true);
+            GetRecord()->SetNumberingOriginSet(true);
+            break;
+        case 4:
+            fData->AdjustNumbering(2, 0, 0);
+            break;
+        default:
+            break;
         }
     }
     fData->SetReferenceSequence(set);
     BroadcastChange(ChangeCode::kContents, nullptr);
     BroadcastChange(ChangeCode::kIcon, nullptr, nullptr, this);
+}
+
+void CPersistentAlignment::CopyNumberingOrientation(CPersistentAlignment& other)
+{
+    CDBAlignment& record = *GetRecord();
+    record.SetComplemented(0);
+    CPersistentAlignmentData& source = *other.GetData();
+    const bool keepsNumbering = source.HasNumbering() && !source.GetNumberingReference();
+    record.SetNumberingReversed(keepsNumbering && source.GetDBRecord()->GetNumberingReversed());
+    record.SetNumberingOriginSet(keepsNumbering);
 }
 
 // ---- base editing ----

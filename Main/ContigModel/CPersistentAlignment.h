@@ -129,7 +129,13 @@ public:
     void SetNotes(const char* text, std::int32_t length, bool notify, const void* sender);
     void AppendNotes(const char* text, std::int32_t length);
     CPersistentAlignment* GetReferenceItem();
-    void SetAsReference(bool set);
+    // Makes this item its contig's reference sequence (or stops it being one). With `ask`, the user
+    // confirms replacing the current reference and, for a reversed item whose orientation was
+    // never confirmed, chooses how its numbers run.
+    void SetAsReference(bool set, bool ask = false);
+    // This item reads forward and takes the other's numbering direction when the other keeps
+    // numbering of its own (none otherwise).
+    void CopyNumberingOrientation(CPersistentAlignment& other);
 
     // ---- base editing ----
     std::uint8_t GetBaseCached(std::int32_t index, bool reload);

@@ -4,6 +4,9 @@
 
 #include "ContigTestSupport.h"
 #include "Main/ObjectStore/CException.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/Resources.h"
+#include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
 
@@ -370,6 +373,96 @@ TEST(ContigSplit, NearestFragmentEndPrefersTheEndOnTies)
     EXPECT_TRUE(contig->TrailingOverhang(*contig->GetChild(2), columns));
     EXPECT_EQ(columns, 19);
     EXPECT_FALSE(contig->LeadingClearance(*contig->GetChild(1), columns));
+}
+
+} // namespace
+
+namespace {
+
+// Replacing a contig's reference sequence with the user's answers: the confirmation, and for a
+// reversed sequence the four ways its numbers can run.
+TEST(ReferenceSequence, QuestionsDecideTheNewReference)
+{
+    Platform::ResetPlatformForTests();
+    ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
+    struct Row {
+        const char* name;
+        bool reversed;
+        bool confirmedOrientation;
+        const char* answers;
+        bool becomesReference;
+        bool oldStays;
+        bool reversedAfter;
+        bool numberingReversed; // a reversal flips it, so that the numbers keep ascending
+        bool orientationConfirmed;
+        std::size_t questions;
+    };
+    const Row rows[] = {
+        {"refused", false, false, "standard alert -> item 2", false, true, false, false, false, 1},
+        {"confirmed", false, false, "standard alert -> item 1", true, false, false, false, false, 1},
+        {"reversed, turned forward with its contig", true, false, "standard alert -> item 1\nalert 2920 -> item 1", true, false, false, true, false, 2},
+        {"reversed, old reference kept", true, false, "standard alert -> item 1\nalert 2920 -> item 2", false, true, true, false, false, 2},
+        {"reversed, numbers run backwards", true, false, "standard alert -> item 1\nalert 2920 -> item 3", true, false, true, true, true, 2},
+        {"reversed, renumbered", true, false, "standard alert -> item 1\nalert 2920 -> item 4", true, false, true, true, false, 2},
+        {"reversed with its orientation confirmed", true, true, "standard alert -> item 1", true, false, true, false, true, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Item contig = ContigItem({{"AAAACCCC", 0}, {"GGGGTTTT", 2}});
+        CPersistentAlignment* old = contig->GetChild(1);
+        CPersistentAlignment* candidate = contig->GetChild(2);
+        old->SetAsReference(true);
+        candidate->GetRecord()->SetComplemented(r.reversed ? 1 : 0);
+        candidate->GetRecord()->SetNumberingOriginSet(r.confirmedOrientation);
+        Platform::ResetResponder();
+        Platform::SetResponderScript(r.answers);
+        candidate->SetAsReference(true, true);
+        EXPECT_EQ(candidate->GetData()->IsReferenceSequence(), r.becomesReference);
+        EXPECT_EQ(old->GetData()->IsReferenceSequence(), r.oldStays);
+        EXPECT_EQ(candidate->GetData()->IsComplemented(), r.reversedAfter);
+        EXPECT_EQ(candidate->GetRecord()->GetNumberingReversed(), r.numberingReversed);
+        EXPECT_EQ(candidate->GetRecord()->GetNumberingOriginSet(), r.orientationConfirmed);
+        EXPECT_EQ(Platform::ResponderLog().size(), r.questions);
+    }
+    // The reference itself is asked nothing.
+    Item contig = ContigItem({{"AAAACCCC", 0}});
+    contig->GetChild(1)->SetAsReference(true);
+    Platform::ResetResponder();
+    contig->GetChild(1)->SetAsReference(true, true);
+    EXPECT_TRUE(Platform::ResponderLog().empty());
+    Platform::ResetResponder();
+}
+
+TEST(ReferenceSequence, NumberingOrientationCopiedFromAnItemThatKeepsNumbers)
+{
+    struct Row {
+        const char* name;
+        std::int32_t origin;
+        bool sourceReference;
+        bool sourceReversedNumbers;
+        bool numberingReversed;
+        bool orientationConfirmed;
+    };
+    const Row rows[] = {
+        {"numbered source running backwards", 12, false, true, true, true},
+        {"numbered source running forwards", 12, false, false, false, true},
+        {"source without numbering", 0, false, true, false, false},
+        {"source that is a reference sequence itself", 12, true, true, false, false},
+    };
+    for (const Row& r : rows) {
+        Item source = FragmentItem("ACGTACGT");
+        source->GetRecord()->SetNumberingOrigin(r.origin);
+        source->GetRecord()->SetNumberingReversed(r.sourceReversedNumbers);
+        source->GetData()->SetReferenceSequence(r.sourceReference);
+        Item item = FragmentItem("ACGT");
+        item->GetRecord()->SetComplemented(1);
+        item->GetRecord()->SetNumberingReversed(!r.numberingReversed);
+        item->GetRecord()->SetNumberingOriginSet(!r.orientationConfirmed);
+        item->CopyNumberingOrientation(*source);
+        EXPECT_FALSE(item->GetData()->IsComplemented()) << r.name;
+        EXPECT_EQ(item->GetRecord()->GetNumberingReversed(), r.numberingReversed) << r.name;
+        EXPECT_EQ(item->GetRecord()->GetNumberingOriginSet(), r.orientationConfirmed) << r.name;
+    }
 }
 
 } // namespace
