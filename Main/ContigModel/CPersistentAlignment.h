@@ -316,7 +316,7 @@ public:
     using Comparison = std::int16_t (*)(CPersistentAlignment& a, CPersistentAlignment& b);
     void SortChildren(Comparison comparison, bool notify, bool renumber);
     // Keys 1-7: modification dates, names, offsets, selection stamps, display lengths, strands,
-    // assembly handles (not yet: the assemble-by-name rules come with the assembly engine).
+    // assemble-by-name handles.
     void SortChildrenBy(std::int32_t key, bool renumber);
     static std::int32_t CacheDisplayLength(CPersistentAlignment& item);
     void CacheChildDisplayLengths();
@@ -353,6 +353,11 @@ public:
     static std::int16_t CompareLabels(CPersistentAlignment& a, CPersistentAlignment& b);
     static std::int16_t CompareNotes(CPersistentAlignment& a, CPersistentAlignment& b);
     static std::int16_t CompareQuality(CPersistentAlignment& a, CPersistentAlignment& b);
+    // The items' handles under the project's active assemble-by-name rule, "EMPTY" first; equal
+    // handles by offset inside a contig, else by sort key.
+    static std::int16_t CompareAssemblyHandles(CPersistentAlignment& a, CPersistentAlignment& b);
+    // Fragments with a sample name in their experimental data first, by that name; then by name.
+    static std::int16_t CompareSampleNames(CPersistentAlignment& a, CPersistentAlignment& b);
 
     // ---- names, labels and dates ----
     // Appends to the name, cut to `maximum` characters; false when it had to be cut.

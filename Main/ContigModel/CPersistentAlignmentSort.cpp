@@ -2,11 +2,10 @@
 // the contig layout check, and the summary texts of items.
 //
 // Orders marked as reversed by Shift flip while the Shift key is held at the moment of comparing.
-//
-// Not here yet: the orders that need other subsystems (assemble-by-name handles, the sample names
-// of original data).
 #include "Main/ContigModel/CPersistentAlignment.h"
 
+#include "Main/Assembly/AssemblyHandles.h"
+#include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPosition.h"
 #include "Main/Framework/FrameworkUtilities.h"
@@ -16,6 +15,7 @@
 #include "Platform/TextUtils.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -51,6 +51,19 @@ std::string LabelOf(CPersistentAlignment& item)
     unsigned char label[256] = {};
     item.GetData()->GetLabelText(255, label);
     return std::string(reinterpret_cast<const char*>(label + 1), label[0]);
+}
+
+// The sample name of a fragment's experimental data; empty for other items and fragments without.
+std::string SampleNameOf(CPersistentAlignment& item)
+{
+    if (item.GetKind() != ItemKind::kFragment || !item.GetData()->HasOriginalData())
+        return {};
+    COriginalData* original = item.GetData()->GetOriginalData();
+    if (!original)
+        return {};
+    char name[256] = {};
+    original->GetDBRecord()->GetSampleName(name, sizeof name);
+    return std::string(name, ::strnlen(name, 255));
 }
 
 } // namespace
@@ -238,9 +251,10 @@ void CPersistentAlignment::SortChildren(Comparison comparison, bool notify, bool
 
 void CPersistentAlignment::SortChildrenBy(std::int32_t key, bool renumber)
 {
-    static constexpr Comparison kByKey[] = {nullptr, CompareModificationDates, CompareNames, CompareOffsets,
-                                            CompareSelectionStamps, CompareDisplayLengths, CompareStrands};
-    if (key < 1 || key > 6)
+    static constexpr Comparison kByKey[] = {nullptr,         CompareModificationDates, CompareNames,
+                                            CompareOffsets,  CompareSelectionStamps,   CompareDisplayLengths,
+                                            CompareStrands,  CompareAssemblyHandles};
+    if (key < 1 || key > 7)
         return;
     SortChildren(kByKey[key], true, renumber);
 }
@@ -410,4 +424,25 @@ std::string CPersistentAlignment::DescribeLocation()
     if (parent->IsContig())
         return "In contig " + parent->GetName() + ".";
     return {};
+}
+
+std::int16_t CPersistentAlignment::CompareAssemblyHandles(CPersistentAlignment& a, CPersistentAlignment& b)
+{
+    const std::uint16_t active = GetEffectiveActiveHandle();
+    const std::string textA = ::GetAssemblyHandle(a, active).GetValue();
+    const std::string textB = ::GetAssemblyHandle(b, active).GetValue();
+    if (textA == "EMPTY")
+        return -1;
+    if (textB == "EMPTY")
+        return 1;
+    if (const int order = textA.compare(textB); order != 0)
+        return ShiftReversed(Sign(order));
+    CPersistentAlignment* parent = a.GetParent();
+    return parent && parent->IsContig() ? CompareOffsets(a, b) : CompareSortKeys(a, b);
+}
+
+std::int16_t CPersistentAlignment::CompareSampleNames(CPersistentAlignment& a, CPersistentAlignment& b)
+{
+    const auto [order, decided] = CompareOptionalTexts(SampleNameOf(a), SampleNameOf(b));
+    return decided ? ShiftReversed(order) : CompareNames(a, b);
 }

@@ -181,6 +181,55 @@ TEST(ItemSort, TextAndQualityOrdersWithShift)
 
 } // namespace
 
+// Assemble-by-name handles (the part of the name before "_" under the default rules) and the
+// sample names of experimental data, each with Shift held too.
+TEST(ItemSort, HandleAndSampleNameOrders)
+{
+    Platform::ResetPlatformForTests();
+    struct Case {
+        const char* name;
+        CPersistentAlignment::Comparison comparison;
+        bool inContig;
+        std::vector<std::pair<std::string, std::int32_t>> items; // name and offset, in the order added
+        std::vector<std::string> order;
+        std::vector<std::string> withShift;
+    };
+    const Case cases[] = {
+        {"handles, equal ones by name outside a contig", &CPersistentAlignment::CompareAssemblyHandles, false,
+         {{"B02_r1", 0}, {"A01_r2", 0}, {"A01_r1", 0}}, {"A01_r1", "A01_r2", "B02_r1"}, {"B02_r1", "A01_r1", "A01_r2"}},
+        {"handles, equal ones by offset inside a contig", &CPersistentAlignment::CompareAssemblyHandles, true,
+         {{"A01_a", 10}, {"C03_b", 0}, {"A01_z", 0}}, {"A01_z", "A01_a", "C03_b"}, {"C03_b", "A01_z", "A01_a"}},
+        {"an EMPTY handle always first", &CPersistentAlignment::CompareAssemblyHandles, false,
+         {{"B02_r", 0}, {"EMPTY_r", 0}, {"A01_r", 0}}, {"EMPTY_r", "A01_r", "B02_r"}, {"EMPTY_r", "B02_r", "A01_r"}},
+        {"sample names first, by name; the rest by item name", &CPersistentAlignment::CompareSampleNames, false,
+         {{"z:S2", 0}, {"m", 0}, {"a:S1", 0}, {"b", 0}}, {"a:S1", "z:S2", "b", "m"}, {"b", "m", "z:S2", "a:S1"}},
+    };
+    for (const Case& k : cases) {
+        Item parent = Item::Adopt(new CPersistentAlignment(nullptr, k.inContig ? 2 : 1, false));
+        for (const auto& [name, offset] : k.items) {
+            Item item = FragmentItem("ACGTACGTAC", offset, name);
+            // "name:sample" gives the fragment experimental data with that sample name.
+            if (const std::size_t colon = name.find(':'); colon != std::string::npos)
+                item->GetData()->GetOrCreateOriginalData()->GetDBRecord()->SetSampleName(name.substr(colon + 1).c_str());
+            parent->AddChild(item.Get(), 100000, false);
+        }
+        Platform::SetKeyDown(kVK_Shift, false);
+        parent->SortChildren(k.comparison, false, true);
+        EXPECT_EQ(ChildNames(*parent), k.order) << k.name;
+        Platform::SetKeyDown(kVK_Shift, true);
+        parent->SortChildren(k.comparison, false, true);
+        EXPECT_EQ(ChildNames(*parent), k.withShift) << k.name << ", Shift held";
+    }
+    Platform::SetKeyDown(kVK_Shift, false);
+
+    Item folder = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
+    for (const char* name : {"B_1", "A_2", "A_1"})
+        folder->AddChild(FragmentItem("ACGT", 0, name).Get(), 100000, false);
+    folder->SortChildrenBy(7, true);
+    EXPECT_EQ(ChildNames(*folder), (std::vector<std::string>{"A_1", "A_2", "B_1"})) << "key 7 sorts by handle";
+    Platform::ResetPlatformForTests();
+}
+
 TEST(ItemSort, KindAndOriginTexts)
 {
     Platform::ResetPlatformForTests();
