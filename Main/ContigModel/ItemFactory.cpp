@@ -2,25 +2,11 @@
 
 #include "Main/Assembly/CPAContig.h"
 #include "Main/Assembly/CPAFragment.h"
+#include "Main/ContigModel/detail/InitialisedOrReleased.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 
 namespace {
-
-// Runs the copy on a new item: the item is released when the copy is refused or throws.
-template <class T, class Copy>
-T* InitialisedOrReleased(T* made, Copy copy)
-{
-    try {
-        if (copy(*made))
-            return made;
-    } catch (...) {
-        made->Release();
-        throw;
-    }
-    made->Release();
-    return nullptr;
-}
 
 HXCounted<CPersistentAlignment> CountedOrThrow(CPersistentAlignment* made)
 {
@@ -89,18 +75,6 @@ HXCounted<CPersistentAlignment> NewFragmentHandle(CHXNeoDatabase* database)
     return CountedOrThrow(NewFragment(database));
 }
 
-CPersistentAlignmentData* NewSequenceAlignmentData(CHXNeoDatabase* database)
-{
-    return CPersistentAlignmentData::NewForKind(database, ItemKind::kFragment, false);
-}
-
-CPersistentAlignmentData* NewFragmentDataFrom(CHXNeoDatabase* database, CPersistentAlignmentData& source, bool withTracePositions)
-{
-    return InitialisedOrReleased(NewSequenceAlignmentData(database), [&](CPersistentAlignmentData& made) {
-        return made.CopyFrom(source, withTracePositions);
-    });
-}
-
 CPersistentAlignment* NewPersistentAlignmentFrom(CHXNeoDatabase* database, CPersistentAlignment* source, bool withTracePositions)
 {
     CPersistentAlignment* made = NewFragment(database);
@@ -121,11 +95,6 @@ HXCounted<CPersistentAlignment> NewContigHandle(CHXNeoDatabase* database)
     return CountedOrThrow(NewContig(database));
 }
 
-CPersistentAlignmentData* NewContigData(CHXNeoDatabase* database)
-{
-    return CPersistentAlignmentData::NewForKind(database, ItemKind::kContig, false);
-}
-
 CPersistentAlignment* NewContigFrom(CHXNeoDatabase* database, CPersistentAlignment& source)
 {
     return InitialisedOrReleased(NewContig(database), [&](CPersistentAlignment& contig) {
@@ -144,11 +113,6 @@ CPersistentAlignment* NewFolder(CHXNeoDatabase* database, bool addNow)
 CPersistentAlignment* NewRefrigerator(CHXNeoDatabase* database)
 {
     return new CPersistentAlignment(database, ItemKind::kRefrigerator, false);
-}
-
-CPersistentAlignmentData* NewRefrigeratorData(CHXNeoDatabase* database)
-{
-    return CPersistentAlignmentData::NewForKind(database, ItemKind::kRefrigerator, false);
 }
 
 CPersistentAlignment* NewRefrigeratorFrom(CHXNeoDatabase* database, CPersistentAlignment& source)

@@ -76,6 +76,14 @@ protected:
         fragment.GetRecord()->AddRelated(RecordRelation::kFeatures, feature.get());
     }
 
+    // The saved project opened again through the factory; null when it cannot be opened.
+    HXCounted<CProject> Reopen(const FSSpec& spec, bool& readOnly)
+    {
+        HXCounted<CProject> opened;
+        OpenProject(fFactory, opened, -1, spec, readOnly, false);
+        return opened;
+    }
+
     std::filesystem::path fFolder;
     CProjectFactory fFactory;
 };
@@ -109,9 +117,8 @@ TEST_F(ProjectTest, NewProjectSavedAndOpenedKeepsItsTreeAndSessions)
     contig = Item();
     project = HXCounted<CProject>();
 
-    HXCounted<CProject> opened;
     bool readOnly = true;
-    OpenProject(fFactory, opened, -1, spec, readOnly, false);
+    HXCounted<CProject> opened = Reopen(spec, readOnly);
     ASSERT_TRUE(opened);
     EXPECT_FALSE(readOnly);
     EXPECT_TRUE(opened->IsOpen());
@@ -240,9 +247,8 @@ TEST_F(ProjectTest, ItemFeaturesAreStoredWithTheProject)
     ASSERT_TRUE(project->GetDatabase()->Save(&spec));
     project = HXCounted<CProject>();
 
-    HXCounted<CProject> opened;
     bool readOnly = true;
-    OpenProject(fFactory, opened, -1, spec, readOnly, false);
+    HXCounted<CProject> opened = Reopen(spec, readOnly);
     ASSERT_TRUE(opened);
     CPersistentAlignment* loaded = opened->GetRootFolder()->GetChild(1);
     ASSERT_EQ(loaded->CountFeatures(), 1);
@@ -299,9 +305,8 @@ TEST_F(ProjectTest, ReopenedTreeEditsReachTheFragmentsThroughTheItemBase)
     contig = Item();
     project = HXCounted<CProject>();
 
-    HXCounted<CProject> opened;
     bool readOnly = true;
-    OpenProject(fFactory, opened, -1, spec, readOnly, false);
+    HXCounted<CProject> opened = Reopen(spec, readOnly);
     ASSERT_TRUE(opened);
     CPersistentAlignment* loaded = opened->GetRootFolder()->GetChild(1);
     ASSERT_NE(loaded, nullptr);
