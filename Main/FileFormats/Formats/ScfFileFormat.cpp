@@ -109,6 +109,10 @@ std::int16_t ReadInto(const std::vector<std::uint8_t>& bytes, CPersistentAlignme
             Scf::MapCodeSetOneLetters(chromatogram.letters);
             codes.assign(chromatogram.letters.begin(), chromatogram.letters.end());
         }
+        // Every call of a trace sits on a peak, so none is a gap; SCF writers mark an uncalled
+        // base with '-', which the trace sets would otherwise read as their gap letter (and our
+        // writer would give back as ':').
+        std::replace(codes.begin(), codes.end(), std::uint8_t('-'), std::uint8_t('N'));
         (void)ambiguities.EncodeLetters(codes.data(), baseCount);
         fragment.SetLength(baseCount, false);
         if (fragment.GetLength(false) != baseCount || !fragment.WriteBases(codes.data(), 0, baseCount, false))
