@@ -154,6 +154,56 @@ TEST_F(ItemFeaturesTest, GenBankOutputIsReadBackWithTheSameFeatures)
     EXPECT_EQ(read, forward);
 }
 
+// Joined locations used to be written as one entry per part, each with the whole record's
+// qualifiers: a join(...) read from a file came back as several features.
+TEST_F(ItemFeaturesTest, JoinedLocationsAreWrittenAsJoins)
+{
+    const std::string text = "LOCUS       joins       30 bp    DNA     linear\n"
+                             "FEATURES             Location/Qualifiers\n"
+                             "     CDS             join(3..6,10..14)\n"
+                             "                     /gene=\"j\"\n"
+                             "     mRNA            complement(join(16..18,22..26))\n"
+                             "     misc_feature    join(28..29,1..2)\n"
+                             "                     /note=\"across the origin\"\n"
+                             "     CDS             join(3..6,10..14)\n"
+                             "                     /gene=\"j\"\n"
+                             "ORIGIN\n"
+                             "        1 acgtacgtac gtacgtacgt acgtacgtac\n//\n";
+    WriteFile(folder / "joins.gb", text);
+    CAlignmentDataList items = Import(folder / "joins.gb");
+    ASSERT_EQ(items.GetCount(), 1);
+    CPersistentAlignmentData& item = *items.GetAt(1);
+    ASSERT_EQ(item.GetFeatureList()->Size(), 8) << "one feature per part";
+
+    const std::string written = ReadFile(ExportGenBank(item, "joins.out.gb"));
+    for (const char* location : {"     CDS             join(3..6,10..14)\n", "     mRNA            complement(join(16..18,22..26))\n",
+                                 "     misc_feature    join(28..29,1..2)\n"})
+        EXPECT_NE(written.find(location), std::string::npos) << location << written;
+
+    // Biopython's "key<TAB>parts<TAB>qualifiers<TAB>strand", parts in the order they read.
+    const std::string script =
+        "import sys\nfrom Bio import SeqIO\n"
+        "for r in SeqIO.parse(sys.argv[1], 'genbank'):\n"
+        "    for f in r.features:\n"
+        "        q=';'.join(k+'='+v for k,vs in f.qualifiers.items() for v in vs)\n"
+        "        p=','.join(f'{int(x.start)+1}..{int(x.end)}' for x in f.location.parts)\n"
+        "        print(f'{f.type}\\t{p}\\t{q}\\t{f.location.strand}')\n";
+    const std::string expected = "misc_feature\t28..29,1..2\tnote=across the origin\t1\n"
+                                 "CDS\t3..6,10..14\tgene=j\t1\n"
+                                 "CDS\t3..6,10..14\tgene=j\t1\n"
+                                 "mRNA\t22..26,16..18\tlabel=mRNA\t-1\n";
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "item turned over" : "as read");
+        if (turned)
+            item.ReverseComplementAll(*CAmbiguityMgr::Instance());
+        int status = 0;
+        const std::string read =
+            ContigTest::RunTool({"/usr/bin/python3", "-c", script, ExportGenBank(item, "joins.back.gb")}, &status);
+        EXPECT_EQ(status, 0) << read;
+        EXPECT_EQ(read, expected);
+    }
+}
+
 TEST_F(ItemFeaturesTest, ContigExpressFeaturesFollowTheEdits)
 {
     CepText::Fragment fragment;
