@@ -344,3 +344,37 @@ TEST_F(ItemFeaturesTest, CafTagsAndVectorClipsRoundTrip)
         marked += feature->GetRecord().IsSequencingVector() + 2 * feature->GetRecord().IsCloningVector();
     EXPECT_EQ(marked, 3u);
 }
+
+TEST_F(ItemFeaturesTest, CafClipFeaturesBecomeClippings)
+{
+    auto fragment = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(ScratchProjectDatabase(), 3, false));
+    const std::vector<std::uint8_t> codes = Encode("ACGTACGTACGTACGTACGT");
+    fragment->SetLength(20, false);
+    fragment->WriteBases(codes.data(), 0, 20, false);
+    SetItemName(*fragment, "clipped");
+    auto clip = [&](const char* key, const char* name, int start, int end) {
+        HXCounted<CFeature> feature = fragment->GetSecondaryFeatureList()->NewFeature();
+        feature->SetKeyByName(key);
+        feature->SetName(name);
+        feature->SetStart(start, true);
+        feature->SetEnd(end, true);
+    };
+    clip("", "poor end", 16, 19);
+    clip("QUAL", "poor \"start\"", 0, 3);
+    CAlignmentDataList items;
+    items.Append(fragment.Get());
+    FindExportFormat(FourCC("CAF2"))->ExportDataList(folder / "clips.caf", items);
+    const std::string text = ReadFile(folder / "clips.caf");
+    const std::size_t left = text.find("Clipping QUAL 5 20 \"poor 'start'\"\n"), right = text.find("Clipping CLIP 1 16 \"poor end\"\n");
+    EXPECT_NE(left, std::string::npos) << text;
+    EXPECT_NE(right, std::string::npos) << text;
+    EXPECT_LT(left, right) << "in position order";
+    EXPECT_LT(text.find("Readweaver trims"), left);
+
+    // Read back, only the bases between the two clips are kept.
+    CAlignmentDataList back = Import(folder / "clips.caf");
+    ASSERT_EQ(back.GetCount(), 1);
+    EXPECT_EQ(back.GetAt(1)->GetLength(true), 20);
+    EXPECT_EQ(back.GetAt(1)->GetTrimOffset(), 4);
+    EXPECT_EQ(back.GetAt(1)->GetLength(false), 12);
+}
