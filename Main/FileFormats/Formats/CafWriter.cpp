@@ -12,6 +12,7 @@
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/FileFormats/Formats/ScfFileFormat.h"
 #include "Main/FileFormats/Formats/ReadDirectionGuard.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 
@@ -38,6 +39,7 @@ public:
 
     void WriteItem(CPersistentAlignmentData& item)
     {
+        ThrowIfImportCancelled();
         if (item.IsContig())
             WriteContig(item);
         else if (item.IsFragment())

@@ -70,12 +70,14 @@ public:
 
     void ImportToDataList(StdFile& input, CAlignmentDataList& items) override
     {
+        ThrowIfImportCancelled();
         int skip = 0;
         const int number = GuessReadseqFormat(input, skip);
         std::vector<ReadseqSequence> sequences;
         if (const int error = ReadseqReadAllSequences(input, skip, number, sequences); error != 0)
             ThrowFormatError(static_cast<std::int16_t>(error), input.GetPath(), 0,
                              "The file is in no sequence format Readweaver reads");
+        ThrowIfImportCancelled();
         std::unique_ptr<CAmbiguityMgr> gcgCodes;
         if (number == Readseq::kGCG)
             gcgCodes = std::make_unique<CAmbiguityMgr>(database, 1006);

@@ -8,6 +8,7 @@
 #include "Main/FileFormats/Exchange/ScfFile.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
 #include "Main/FileFormats/Formats/ReadDirectionGuard.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
@@ -238,6 +239,7 @@ void CSCFFileFormat::ImportToDataList(StdFile& input, CAlignmentDataList& items)
     auto fragment = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(database, 3, false));
     if (!fragment)
         throw CException(FormatCodes::kOutOfMemory);
+    ThrowIfImportCancelled();
     if (std::int16_t code = ReadScfFile(input, *fragment, Scf::kAll))
         ThrowFormatError(code, input.GetPath(), 0, "The SCF file could not be read");
     items.Append(fragment.Get());
