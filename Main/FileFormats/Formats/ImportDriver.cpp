@@ -13,6 +13,7 @@
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
+#include "Platform/Aliases.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Files.h"
 #include "Platform/Folders.h"
@@ -128,6 +129,7 @@ struct FileOrigin {
     std::uint32_t created = 0;
     std::uint32_t modified = 0;
     std::uint32_t sourceTag = 0;
+    std::string alias; // the alias record's bytes; empty when none could be made
 };
 
 FileOrigin ReadOrigin(const std::string& path)
@@ -153,6 +155,14 @@ FileOrigin ReadOrigin(const std::string& path)
             CloseResFile(refNum);
         }
         UseResFile(saved);
+        // The alias record lets the item find its source file again after it moved.
+        AliasHandle alias = nullptr;
+        if (NewAlias(nullptr, &spec, &alias) == noErr && alias) {
+            HLock(alias);
+            origin.alias.assign(*alias, std::size_t(GetHandleSize(alias)));
+            HUnlock(alias);
+            DisposeHandle(alias);
+        }
     }
     return origin;
 }
@@ -190,6 +200,9 @@ void StampItem(CPersistentAlignmentData& item, CPersistentAlignment* owner, cons
     CDBAlignment& record = *item.GetDBRecord();
     if (origin.sourceTag != 0)
         record.SetSourceTag(origin.sourceTag);
+    // A source alias already there (an item a format took from another file) is kept.
+    if (!origin.alias.empty() && record.GetSourceAliasLength() == 0)
+        record.SetSourceAlias(std::int32_t(origin.alias.size()), origin.alias.data());
     if (ItemName(item).empty() || FileFormatSettings::Instance().GetNameItemsAfterFile()) {
         std::string name = StripSequenceFileExtension(origin.fileName);
         if (!owner && name.size() > 63)
@@ -223,6 +236,8 @@ void StampItem(CPersistentAlignmentData& item, CPersistentAlignment* owner, cons
             child->GetDBRecord()->SetSourceKind(4);
             child->GetDBRecord()->SetCreationDate(origin.created);
             child->GetDBRecord()->SetModificationDate(origin.modified);
+            if (!origin.alias.empty())
+                child->GetDBRecord()->SetSourceAlias(std::int32_t(origin.alias.size()), origin.alias.data());
         }
     }
 }

@@ -7,7 +7,9 @@
 #include "Main/FileFormats/Formats/FormatRegistry.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/UIExtensions/TextUtilities.h"
+#include "Platform/Aliases.h"
 #include "Platform/DateTimeUtils.h"
+#include "Platform/MacMemory.h"
 #include "Platform/Events.h"
 #include "Platform/PlatformReset.h"
 
@@ -126,6 +128,24 @@ TEST_F(ImportDriverTest, ItemsAreStampedWithTheirOrigin)
     EXPECT_NE(fragment.GetModificationDate(), 0u);
     EXPECT_TRUE(items.GetAt(1)->HasOriginalData()) << "letters are kept as the item's original data";
     EXPECT_EQ(GetImportExportState().depth, 0);
+
+    // Each item holds an alias record that finds the file it came from.
+    for (CDBAlignment* record : {&fragment, &contig}) {
+        const std::int32_t length = record->GetSourceAliasLength();
+        ASSERT_GT(length, 0);
+        Handle alias = NewHandle(length);
+        ASSERT_NE(alias, nullptr);
+        HLock(alias);
+        record->GetSourceAlias(length, *alias);
+        HUnlock(alias);
+        FSSpec target{};
+        Boolean changed = false;
+        EXPECT_EQ(ResolveAlias(nullptr, alias, &target, &changed), noErr);
+        std::string path;
+        EXPECT_EQ(FSSpecToPOSIXPath(&target, &path), noErr);
+        EXPECT_EQ(path, folder / "a.line");
+        DisposeHandle(alias);
+    }
 }
 
 TEST_F(ImportDriverTest, FailedImportLeavesNothing)
