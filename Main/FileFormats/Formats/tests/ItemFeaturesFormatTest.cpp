@@ -72,6 +72,27 @@ protected:
         ImportFileIntoDataList(GetImportExportState(), path, items, ScratchProjectDatabase(), nullptr, 0);
         return items;
     }
+    // One 30-base GenBank entry with these feature lines, imported; the item lives as long as the test.
+    CPersistentAlignmentData& ImportEntry(const std::string& name, const std::string& featureLines)
+    {
+        WriteFile(folder / name, "LOCUS       entry       30 bp    DNA     linear\n"
+                                 "FEATURES             Location/Qualifiers\n" +
+                                     featureLines +
+                                     "ORIGIN\n"
+                                     "        1 acgtacgtac gtacgtacgt acgtacgtac\n//\n");
+        ImportFileIntoDataList(GetImportExportState(), folder / name, imported, ScratchProjectDatabase(), nullptr, 0);
+        EXPECT_EQ(imported.GetCount(), 1);
+        return *imported.GetAt(1);
+    }
+    static HXCounted<CPersistentAlignmentData> TwentyBaseFragment(const std::string& name)
+    {
+        auto fragment = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(ScratchProjectDatabase(), 3, false));
+        const std::vector<std::uint8_t> codes = Encode("ACGTACGTACGTACGTACGT");
+        fragment->SetLength(20, false);
+        fragment->WriteBases(codes.data(), 0, 20, false);
+        SetItemName(*fragment, name);
+        return fragment;
+    }
     std::string ExportGenBank(CPersistentAlignmentData& item, const std::string& name)
     {
         CAlignmentDataList items;
@@ -79,7 +100,8 @@ protected:
         FindExportFormat(FourCC("GNBK"))->ExportDataList(folder / name, items);
         return folder / name;
     }
-    // Biopython's "key<TAB>start..end<TAB>qualifiers<TAB>strand" of every feature.
+    // Biopython's "key<TAB>start..end[,start..end...]<TAB>qualifiers<TAB>strand" of every feature,
+    // the parts of a joined location in the order they read.
     std::vector<std::string> BiopythonFeatures(const std::string& path)
     {
         const std::string script =
@@ -87,7 +109,8 @@ protected:
             "for r in SeqIO.parse(sys.argv[1], 'genbank'):\n"
             "    for f in r.features:\n"
             "        q=';'.join(k+'='+v for k,vs in f.qualifiers.items() for v in vs)\n"
-            "        print(f'{f.type}\\t{int(f.location.start)+1}..{int(f.location.end)}\\t{q}\\t{f.location.strand}')\n";
+            "        p=','.join(f'{int(x.start)+1}..{int(x.end)}' for x in f.location.parts)\n"
+            "        print(f'{f.type}\\t{p}\\t{q}\\t{f.location.strand}')\n";
         int status = 0;
         const std::string output = ContigTest::RunTool({"/usr/bin/python3", "-c", script, path}, &status);
         EXPECT_EQ(status, 0) << output;
@@ -99,6 +122,7 @@ protected:
         return lines;
     }
     ScratchFolder folder;
+    CAlignmentDataList imported;
 };
 
 } // namespace
@@ -126,19 +150,11 @@ TEST_F(ItemFeaturesTest, RealGenBankEntriesCarryTheirFeatures)
 
 TEST_F(ItemFeaturesTest, GenBankOutputIsReadBackWithTheSameFeatures)
 {
-    const std::string text = "LOCUS       demo        30 bp    DNA     linear\n"
-                             "FEATURES             Location/Qualifiers\n"
-                             "     gene            3..12\n"
-                             "                     /gene=\"abc\"\n"
-                             "     CDS             complement(5..20)\n"
-                             "                     /product=\"a long product name\"\n"
-                             "     misc_feature    25\n"
-                             "ORIGIN\n"
-                             "        1 acgtacgtac gtacgtacgt acgtacgtac\n//\n";
-    WriteFile(folder / "demo.gb", text);
-    CAlignmentDataList items = Import(folder / "demo.gb");
-    ASSERT_EQ(items.GetCount(), 1);
-    CPersistentAlignmentData& item = *items.GetAt(1);
+    CPersistentAlignmentData& item = ImportEntry("demo.gb", "     gene            3..12\n"
+                                                            "                     /gene=\"abc\"\n"
+                                                            "     CDS             complement(5..20)\n"
+                                                            "                     /product=\"a long product name\"\n"
+                                                            "     misc_feature    25\n");
     ASSERT_EQ(item.GetFeatureList()->Size(), 3);
 
     const std::vector<std::string> forward = {"gene\t3..12\tgene=abc\t1",
@@ -158,21 +174,13 @@ TEST_F(ItemFeaturesTest, GenBankOutputIsReadBackWithTheSameFeatures)
 // qualifiers: a join(...) read from a file came back as several features.
 TEST_F(ItemFeaturesTest, JoinedLocationsAreWrittenAsJoins)
 {
-    const std::string text = "LOCUS       joins       30 bp    DNA     linear\n"
-                             "FEATURES             Location/Qualifiers\n"
-                             "     CDS             join(3..6,10..14)\n"
-                             "                     /gene=\"j\"\n"
-                             "     mRNA            complement(join(16..18,22..26))\n"
-                             "     misc_feature    join(28..29,1..2)\n"
-                             "                     /note=\"across the origin\"\n"
-                             "     CDS             join(3..6,10..14)\n"
-                             "                     /gene=\"j\"\n"
-                             "ORIGIN\n"
-                             "        1 acgtacgtac gtacgtacgt acgtacgtac\n//\n";
-    WriteFile(folder / "joins.gb", text);
-    CAlignmentDataList items = Import(folder / "joins.gb");
-    ASSERT_EQ(items.GetCount(), 1);
-    CPersistentAlignmentData& item = *items.GetAt(1);
+    CPersistentAlignmentData& item = ImportEntry("joins.gb", "     CDS             join(3..6,10..14)\n"
+                                                             "                     /gene=\"j\"\n"
+                                                             "     mRNA            complement(join(16..18,22..26))\n"
+                                                             "     misc_feature    join(28..29,1..2)\n"
+                                                             "                     /note=\"across the origin\"\n"
+                                                             "     CDS             join(3..6,10..14)\n"
+                                                             "                     /gene=\"j\"\n");
     ASSERT_EQ(item.GetFeatureList()->Size(), 8) << "one feature per part";
 
     const std::string written = ReadFile(ExportGenBank(item, "joins.out.gb"));
@@ -180,27 +188,14 @@ TEST_F(ItemFeaturesTest, JoinedLocationsAreWrittenAsJoins)
                                  "     misc_feature    join(28..29,1..2)\n"})
         EXPECT_NE(written.find(location), std::string::npos) << location << written;
 
-    // Biopython's "key<TAB>parts<TAB>qualifiers<TAB>strand", parts in the order they read.
-    const std::string script =
-        "import sys\nfrom Bio import SeqIO\n"
-        "for r in SeqIO.parse(sys.argv[1], 'genbank'):\n"
-        "    for f in r.features:\n"
-        "        q=';'.join(k+'='+v for k,vs in f.qualifiers.items() for v in vs)\n"
-        "        p=','.join(f'{int(x.start)+1}..{int(x.end)}' for x in f.location.parts)\n"
-        "        print(f'{f.type}\\t{p}\\t{q}\\t{f.location.strand}')\n";
-    const std::string expected = "misc_feature\t28..29,1..2\tnote=across the origin\t1\n"
-                                 "CDS\t3..6,10..14\tgene=j\t1\n"
-                                 "CDS\t3..6,10..14\tgene=j\t1\n"
-                                 "mRNA\t22..26,16..18\tlabel=mRNA\t-1\n";
+    const std::vector<std::string> expected = {"misc_feature\t28..29,1..2\tnote=across the origin\t1",
+                                               "CDS\t3..6,10..14\tgene=j\t1", "CDS\t3..6,10..14\tgene=j\t1",
+                                               "mRNA\t22..26,16..18\tlabel=mRNA\t-1"};
     for (const bool turned : {false, true}) {
         SCOPED_TRACE(turned ? "item turned over" : "as read");
         if (turned)
             item.ReverseComplementAll(*CAmbiguityMgr::Instance());
-        int status = 0;
-        const std::string read =
-            ContigTest::RunTool({"/usr/bin/python3", "-c", script, ExportGenBank(item, "joins.back.gb")}, &status);
-        EXPECT_EQ(status, 0) << read;
-        EXPECT_EQ(read, expected);
+        EXPECT_EQ(BiopythonFeatures(ExportGenBank(item, "joins.back.gb")), expected);
     }
 }
 
@@ -306,11 +301,7 @@ TEST_F(ItemFeaturesTest, MacVectorFeatureRecords)
 
 TEST_F(ItemFeaturesTest, CafTagsAndVectorClipsRoundTrip)
 {
-    auto fragment = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(ScratchProjectDatabase(), 3, false));
-    const std::vector<std::uint8_t> codes = Encode("ACGTACGTACGTACGTACGT");
-    fragment->SetLength(20, false);
-    fragment->WriteBases(codes.data(), 0, 20, false);
-    SetItemName(*fragment, "tagged");
+    auto fragment = TwentyBaseFragment("tagged");
     auto add = [&](const char* key, const char* name, int start, int end, bool seqVec, bool cloneVec) {
         HXCounted<CFeature> feature = fragment->GetFeatureList()->NewFeature();
         feature->SetKeyByName(key);
@@ -347,11 +338,7 @@ TEST_F(ItemFeaturesTest, CafTagsAndVectorClipsRoundTrip)
 
 TEST_F(ItemFeaturesTest, CafClipFeaturesBecomeClippings)
 {
-    auto fragment = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(ScratchProjectDatabase(), 3, false));
-    const std::vector<std::uint8_t> codes = Encode("ACGTACGTACGTACGTACGT");
-    fragment->SetLength(20, false);
-    fragment->WriteBases(codes.data(), 0, 20, false);
-    SetItemName(*fragment, "clipped");
+    auto fragment = TwentyBaseFragment("clipped");
     auto clip = [&](const char* key, const char* name, int start, int end) {
         HXCounted<CFeature> feature = fragment->GetSecondaryFeatureList()->NewFeature();
         feature->SetKeyByName(key);
