@@ -4,45 +4,95 @@
 
 namespace {
 
-// Letter, default colour (a stored 0 reads as 8) and typing keys of the default set, by code.
-struct DefaultEntry {
-    std::uint8_t code, letter, colour, firstChar, secondChar;
-};
-constexpr DefaultEntry kDefaults[] = {
-    {1, 'A', 3, 'A', '4'},  {2, 'C', 4, 'C', '5'},  {3, 'M', 5, 'M', 0},   {4, 'G', 0, 'G', '6'},
-    {5, 'R', 5, 'R', 0},    {6, 'S', 5, 'S', 0},    {7, 'V', 5, 'V', 0},   {8, 'T', 2, 'T', '+'},
-    {9, 'W', 5, 'W', 0},    {10, 'Y', 5, 'Y', 0},   {11, 'H', 5, 'H', 0},  {12, 'K', 5, 'K', 0},
-    {13, 'D', 5, 'D', 0},   {14, 'B', 5, 'B', 0},   {15, 'N', 5, 'N', '?'}, {16, ':', 5, ';', ':'},
-    {17, '5', 0, '5', 0},   {18, '3', 0, '3', 0},   {20, '6', 0, '6', 0},  {24, '4', 0, '4', 0},
-    {33, '9', 0, '9', 0},   {34, '7', 0, '7', 0},   {36, '0', 0, '0', 0},  {40, '8', 0, '8', 0},
+// One built-in set in the shape users see it: the letters written for codes 1 to 15 (a blank is
+// a code the set has no letter for), the gap's letters, and the keypad letters of A C G T N and
+// the gap (a blank is no keypad letter). The sets of trace formats know only A C G T and N, so
+// they write every other ambiguity as N; exports that write ambiguities as N decode through one
+// of them.
+struct SetRow {
+    const char* label;
+    std::uint8_t flag;
+    const char* letters;
+    char gapWritten, gapRead;
+    const char* keypad;
+    bool standardClasses;
 };
 
-constexpr const char* kLabels[] = {
-    "IUPAC-IUB Ambiguity Set", "CAF Ambiguity Set", "SCF Default Ambiguity Set", "Staden Ambiguity Set",
-    "ABI Ambiguity Set", "GCG Ambituity Set", "Phrap Ambiguity Set", "Extended Ambiguity Set", "",
+constexpr const char* kIupacLetters = "ACMGRSVTWYHKDBN";
+constexpr const char* kPlainLetters = "ACNGNNNTNNNNNNN";
+
+// Ids 1001 to 1009 in order; 1000 is the same record as 1009.
+constexpr SetRow kRows[] = {
+    {"IUPAC-IUB Ambiguity Set", 1, kIupacLetters, ':', ';', "456+?:", true},
+    {"CAF Ambiguity Set", 1, kIupacLetters, '-', ';', "456+?:", true},
+    {"SCF Default Ambiguity Set", 1, kPlainLetters, '-', ';', "456-?:", false},
+    {"Staden Ambiguity Set", 0, "AC5GR8 T7Y 6  X", '-', '-', "    ?:", false},
+    {"ABI Ambiguity Set", 1, kPlainLetters, 0, 0, "456+? ", false},
+    {"GCG Ambituity Set", 1, kIupacLetters, '.', ':', "456-?.", true},
+    {"Phrap Ambiguity Set", 1, kPlainLetters, '*', ';', "456-?:", false},
+    {"Tessellan Ambiguity Set", 1, kIupacLetters, '-', '-', "456+?:", true},
+    {"", 0, kIupacLetters, '-', ';', "456+?:", true},
 };
+
+// Codes whose keypad letter the row gives, in the order of its keypad text.
+constexpr std::uint8_t kKeypadCodes[] = {1, 2, 4, 8, 15, 16};
+
+// The marked codes (Probably and Maybe calls) and the digits every set but the Staden one
+// writes and reads for them; the Staden set knows only the first four, as 1 to 4.
+constexpr std::uint8_t kMarkedCodes[] = {17, 18, 20, 24, 33, 34, 36, 40};
+constexpr char kMarkedDigits[] = "53649708";
+constexpr char kStadenMarkedDigits[] = "1234";
+constexpr std::int32_t kStadenSet = 1004;
+
+// The colour class of a code in the sets with standard classes: A, C, G and T each have their
+// own, every ambiguity and the gap share one, the marked codes have none.
+std::uint8_t StandardClass(int code)
+{
+    switch (code) {
+    case 1: return 3;
+    case 2: return 4;
+    case 4: return 0;
+    case 8: return 2;
+    default: return (code >= 3 && code <= 16) ? 5 : 0;
+    }
+}
 
 BuiltInAmbiguitySet MakeSet(std::int32_t setId)
 {
+    using namespace AmbiguityEntry;
+    const SetRow& row = kRows[setId - kFirstBuiltInAmbiguitySet];
     BuiltInAmbiguitySet set{};
-    std::strncpy(set.label, kLabels[setId - kFirstBuiltInAmbiguitySet], sizeof set.label - 1);
-    // Sets of formats that carry Probably and Maybe calls allow the extended codes.
-    set.iupacOnly = (setId == 1004 || setId == 1008 || setId == 1009) ? 0 : 1;
-    for (const DefaultEntry& entry : kDefaults) {
-        auto& bytes = set.entries[entry.code];
-        bytes[AmbiguityEntry::kColour] = entry.colour;
-        bytes[AmbiguityEntry::kLetter] = entry.letter;
-        bytes[AmbiguityEntry::kFirstChar] = entry.firstChar;
-        bytes[AmbiguityEntry::kSecondChar] = entry.secondChar;
-        bytes[AmbiguityEntry::kEnabledExtended] = 1;
-        bytes[AmbiguityEntry::kEnabledIupacOnly] = entry.code <= 16 ? 1 : 0;
+    std::strncpy(set.label, row.label, sizeof set.label - 1);
+    set.iupacOnly = row.flag;
+    for (int code = 1; code <= 15; ++code) {
+        auto& entry = set.entries[std::size_t(code)];
+        const char letter = row.letters[code - 1];
+        entry[kLetter] = letter == ' ' ? 0 : std::uint8_t(letter);
+        // Staden files hold blanks where a call has no letter of its own; reading one must not fail.
+        entry[kFirstChar] = letter == ' ' ? (setId == kStadenSet ? ' ' : 0) : std::uint8_t(letter);
     }
-    // Formats that write gaps as hyphens.
-    if (setId == 1009 || setId == 1002 || setId == 1007)
-        set.entries[16][AmbiguityEntry::kLetter] = '-';
-    if (setId == 1004)
-        set.entries[16][AmbiguityEntry::kLetter] = '*';
-    set.entries[0][AmbiguityEntry::kLetter] = 0xCA;
+    set.entries[16][kLetter] = std::uint8_t(row.gapWritten);
+    set.entries[16][kFirstChar] = std::uint8_t(row.gapRead);
+    for (std::size_t i = 0; i < sizeof kKeypadCodes; ++i)
+        if (row.keypad[i] != ' ')
+            set.entries[kKeypadCodes[i]][kSecondChar] = std::uint8_t(row.keypad[i]);
+    for (std::size_t i = 0; i < sizeof kMarkedCodes; ++i) {
+        const char digit = setId != kStadenSet ? kMarkedDigits[i] : i < 4 ? kStadenMarkedDigits[i] : 0;
+        set.entries[kMarkedCodes[i]][kLetter] = std::uint8_t(digit);
+        set.entries[kMarkedCodes[i]][kFirstChar] = std::uint8_t(digit);
+    }
+    for (int code = 0; code < int(set.entries.size()); ++code) {
+        auto& entry = set.entries[std::size_t(code)];
+        if (row.standardClasses)
+            entry[kColour] = StandardClass(code);
+        entry[kEnabledIupacOnly] = (code >= 1 && code <= 16) ? 1 : 0;
+        entry[kEnabledExtended] = (code >= 1 && code <= 18) || code == 20 || code == 24 || code == 33 || code == 34
+                                          || code == 36 || code == 40
+                                      ? 1
+                                      : 0;
+    }
+    // Code 0 (no call) is written as a non-breaking space and never read back.
+    set.entries[0][kLetter] = 0xCA;
     return set;
 }
 
@@ -56,6 +106,8 @@ const BuiltInAmbiguitySet& BuiltInAmbiguitySets(std::int32_t setId)
             all[std::size_t(id - kFirstBuiltInAmbiguitySet)] = MakeSet(id);
         return all;
     }();
+    if (setId == kUnnamedAmbiguitySet)
+        setId = kLastBuiltInAmbiguitySet;
     if (setId < kFirstBuiltInAmbiguitySet || setId > kLastBuiltInAmbiguitySet)
         setId = kFirstBuiltInAmbiguitySet;
     return sets[std::size_t(setId - kFirstBuiltInAmbiguitySet)];

@@ -4,6 +4,7 @@
 #include "Main/ObjectStore/CException.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +27,16 @@ void NeoSetPurgeFunction(NeoPurgeFunction purge) { gPurge = purge; }
 size_t NeoGetMemoryBudget() { return gBudget; }
 void NeoSetMemoryBudget(size_t bytes) { gBudget = bytes; }
 size_t NeoBytesInUse() { return gBytesInUse; }
+
+size_t NeoStartupMemoryBudget()
+{
+    constexpr size_t kUnknownMachine = 0x10000000, kLargest = 0x7FFFFFFF;
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return kUnknownMachine;
+    const unsigned long long half = static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize) / 2;
+    return half > kLargest ? kLargest : static_cast<size_t>(half);
+}
 NeoPurgeState& NeoGetPurgeState() { return gPurgeState; }
 
 void* NeoAllocObject(size_t size)

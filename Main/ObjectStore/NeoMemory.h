@@ -17,6 +17,9 @@ void NeoSetPurgeFunction(NeoPurgeFunction purge);
 
 size_t NeoGetMemoryBudget();
 void NeoSetMemoryBudget(size_t bytes);
+// The budget the application runs with: half the machine's memory, or 268 435 456 bytes when the
+// system cannot tell; at most 0x7FFFFFFF, since budgets and purge amounts travel as 32-bit counts.
+size_t NeoStartupMemoryBudget();
 size_t NeoBytesInUse();
 
 // Zero-filled memory for a resident object, under the budget less its reserve. Purges for up to

@@ -79,7 +79,7 @@ TEST(CAmbiguityMgr, TypingKeysAndFunctionKeys)
     EXPECT_EQ(CAmbiguityMgr::FunctionKeyNumber(0x71), 15);
     EXPECT_EQ(Codes().MapGapChar('-', '-'), ':');
 
-    CAmbiguityMgr extended(nullptr, 1004);
+    CAmbiguityMgr extended(nullptr, 1009);
     EXPECT_TRUE(extended.AllowsExtendedCodes());
     EXPECT_EQ(extended.CodeForTypedChar('4', 0), 1);  // the lower code wins
     EXPECT_EQ(extended.CodeForTypedChar('9', 0), 33);

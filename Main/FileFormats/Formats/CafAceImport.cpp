@@ -565,6 +565,7 @@ void ImportCafOrAceFile(StdFile& file, CAlignmentDataList& items, bool caf, CHXN
 
     std::map<std::string, HXCounted<CPersistentAlignmentData>> folders;
     for (CafSequence* record : assembly->TopLevel()) {
+        ThrowIfImportCancelled();
         if (record->Kind() == CafKind::Contig) {
             auto contig = MakeItemFromCafRecord(*record, true, context);
             std::vector<HXCounted<CPersistentAlignmentData>> members;

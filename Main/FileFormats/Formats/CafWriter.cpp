@@ -12,6 +12,7 @@
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/FileFormats/Formats/ScfFileFormat.h"
 #include "Main/FileFormats/Formats/ReadDirectionGuard.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 
@@ -38,6 +39,7 @@ public:
 
     void WriteItem(CPersistentAlignmentData& item)
     {
+        ThrowIfImportCancelled();
         if (item.IsContig())
             WriteContig(item);
         else if (item.IsFragment())
@@ -228,6 +230,30 @@ private:
         }
     }
 
+    // The item's clip features (its second feature list), in position order, as clippings that
+    // keep what lies beyond them: a clip from the first base keeps what follows it, any other clip
+    // keeps what comes before it. Read back, the kept part is the overlap of all clippings.
+    void WriteClipFeatures(CPersistentAlignmentData& item, long whole)
+    {
+        CFeatureList* list = item.GetSecondaryFeatureList();
+        if (!list || list->Size() == 0)
+            return;
+        std::vector<HXCounted<CFeature>> features = list->GetAllFeatures();
+        std::stable_sort(features.begin(), features.end(),
+                         [](const auto& a, const auto& b) { return a->GetStart(true) < b->GetStart(true); });
+        for (const HXCounted<CFeature>& feature : features) {
+            std::string type = feature->GetKeyName().substr(0, 29);
+            if (type.empty())
+                type = "CLIP";
+            const long start = feature->GetStart(true), end = feature->GetEnd(true);
+            if (start == 0)
+                Text("Clipping " + type + " " + std::to_string(end + 2) + " " + std::to_string(whole) + " ");
+            else
+                Text("Clipping " + type + " 1 " + std::to_string(start) + " ");
+            Quoted(feature->GetName().substr(0, 127));
+        }
+    }
+
     void WriteTags(CPersistentAlignmentData& item)
     {
         std::string comment;
@@ -244,6 +270,7 @@ private:
             const long lo = item.GetTrimOffset(), kept = item.GetLength(false), whole = item.GetLength(true);
             Text("Clipping CLIP 1 " + std::to_string(lo + kept) + " \"Readweaver trims\"\n");
             Text("Clipping CLIP " + std::to_string(lo + 1) + " " + std::to_string(whole) + " \"Readweaver trims\"\n");
+            WriteClipFeatures(item, whole);
         }
         COriginalData* original = item.HasOriginalData() ? item.GetOriginalData() : nullptr;
         if (!original)

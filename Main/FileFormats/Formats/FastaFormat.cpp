@@ -9,6 +9,7 @@
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
@@ -104,6 +105,7 @@ public:
         fValues.clear();
         fRecordsRead = 0;
         while (const char* line = file.ReadLine()) {
+            ThrowIfImportCancelled();
             const std::size_t length = std::strlen(line);
             if (line[0] == '>') {
                 const char* text = line + 1;
@@ -440,6 +442,7 @@ void CPearsonFileFormat::ExportDataList(const std::string& destination, const CA
     for (CPersistentAlignmentData* item : items.Items()) {
         if (!item)
             throw CException(FormatCodes::kOutOfMemory);
+        ThrowIfImportCancelled();
         WriteFastaRecord(fasta.File(), *item, GetItemExportBases(*item));
         if (quality && item->HasConfidences() && !item->IsContig())
             WriteQualityLine(quality->File(), SafeRecordName(*item), ExportConfidences(*item), 0, 0);
@@ -484,6 +487,7 @@ void CPearsonAlignedFileFormat::ExportDataList(const std::string& destination, c
         CPersistentAlignmentData* child = contig->GetChildData(i);
         if (!child)
             throw CException(kMissingChild);
+        ThrowIfImportCancelled();
         PrepareAmbiguitySet(child->GetDatabase());
         std::string row(std::size_t(std::max(length, 0)), '-');
         const char* letters = GetItemExportBases(*child);

@@ -6,6 +6,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/ItemLimit.h"
 
@@ -273,6 +274,7 @@ struct FastqData::Parser {
 
     void EndRecord()
     {
+        ThrowIfImportCancelled();
         state = State::kHeader;
         if (std::int32_t(owner->fItems.size()) < limit) {
             ItemData item = NewFragmentData(database);

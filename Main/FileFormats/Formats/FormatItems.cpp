@@ -4,6 +4,9 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/FileFormats/Formats/StdFile.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/UIExtensions/TextUtilities.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
 #include <algorithm>
@@ -79,6 +82,12 @@ std::string SafeRecordName(const CPersistentAlignmentData& item)
     const auto space = std::find_if(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c); });
     name.erase(space, name.end());
     return name;
+}
+
+void ThrowIfImportCancelled()
+{
+    if (UserRequestedCancel())
+        throw CException(FormatCodes::kUserCancelled);
 }
 
 void ShowUserNotice(const std::string& text)

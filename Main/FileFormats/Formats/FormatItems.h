@@ -41,5 +41,10 @@ std::string SafeRecordName(const CPersistentAlignmentData& item);
 // "Sequence:  " with the item name. Until that window exists here the notices are kept in order
 // for whoever shows them (and for tests).
 void ShowUserNotice(const std::string& text);
+
+// Raises CException -128 when the user has pressed Command-period or Escape (the queue is looked
+// at no more than every 10 ticks, so a check per line or record costs a clock read). Readers call
+// it per line or record, writers per item; what was read so far is dropped by the import driver.
+void ThrowIfImportCancelled();
 void ShowFileNotice(const std::string& fileName, const std::string& itemName, const std::string& text);
 std::vector<std::string> TakeUserNotices();

@@ -10,7 +10,10 @@
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/NeoMemory.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
+#include "Platform/Aliases.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Files.h"
 #include "Platform/Folders.h"
@@ -126,6 +129,7 @@ struct FileOrigin {
     std::uint32_t created = 0;
     std::uint32_t modified = 0;
     std::uint32_t sourceTag = 0;
+    std::string alias; // the alias record's bytes; empty when none could be made
 };
 
 FileOrigin ReadOrigin(const std::string& path)
@@ -151,6 +155,14 @@ FileOrigin ReadOrigin(const std::string& path)
             CloseResFile(refNum);
         }
         UseResFile(saved);
+        // The alias record lets the item find its source file again after it moved.
+        AliasHandle alias = nullptr;
+        if (NewAlias(nullptr, &spec, &alias) == noErr && alias) {
+            HLock(alias);
+            origin.alias.assign(*alias, std::size_t(GetHandleSize(alias)));
+            HUnlock(alias);
+            DisposeHandle(alias);
+        }
     }
     return origin;
 }
@@ -188,6 +200,9 @@ void StampItem(CPersistentAlignmentData& item, CPersistentAlignment* owner, cons
     CDBAlignment& record = *item.GetDBRecord();
     if (origin.sourceTag != 0)
         record.SetSourceTag(origin.sourceTag);
+    // A source alias already there (an item a format took from another file) is kept.
+    if (!origin.alias.empty() && record.GetSourceAliasLength() == 0)
+        record.SetSourceAlias(std::int32_t(origin.alias.size()), origin.alias.data());
     if (ItemName(item).empty() || FileFormatSettings::Instance().GetNameItemsAfterFile()) {
         std::string name = StripSequenceFileExtension(origin.fileName);
         if (!owner && name.size() > 63)
@@ -221,6 +236,8 @@ void StampItem(CPersistentAlignmentData& item, CPersistentAlignment* owner, cons
             child->GetDBRecord()->SetSourceKind(4);
             child->GetDBRecord()->SetCreationDate(origin.created);
             child->GetDBRecord()->SetModificationDate(origin.modified);
+            if (!origin.alias.empty())
+                child->GetDBRecord()->SetSourceAlias(std::int32_t(origin.alias.size()), origin.alias.data());
         }
     }
 }
@@ -342,11 +359,23 @@ std::uint32_t IdentifyFileType(const std::string& path)
     return format ? format->GetFileType() : 0;
 }
 
+// Every item an import makes stays resident until the project is saved (about 3 KB of store
+// memory a read with its qualities), so under the store's 8 MB default an import stops with -108
+// after some 2,700 reads. The application raises the budget at start-up; an import that comes
+// before that (a script, a tool) gets the same budget, and a larger one set elsewhere is kept.
+static void EnsureStartupMemoryBudget()
+{
+    const std::size_t startup = NeoStartupMemoryBudget();
+    if (NeoGetMemoryBudget() < startup)
+        CNeoDatabaseFactory::SetMemoryBudget(std::int32_t(startup));
+}
+
 template <class List, class Run, class Stamp, class Fail>
 static void ImportOneFile(ImportExportState& state, const std::string& path, std::uint32_t type, Run run,
                           Stamp stamp, Fail fail)
 {
     ReadModifierKeys(state, type);
+    EnsureStartupMemoryBudget();
     TemporaryFile unwrapped;
     std::string workPath;
     try {

@@ -130,6 +130,9 @@ public:
         if (count > 0)
             item.ReadBases(codes.data(), 0, count, false);
         ambiguities.DecodeToLetters(codes.data(), count, !settings.GetLowerCaseLetters(), false);
+        // The set that writes ambiguities as N has no gap letter; a zero byte would end the
+        // record's text for most readers, so a gap keeps its column as '-'.
+        std::replace(codes.begin(), codes.end(), std::uint8_t(0), std::uint8_t('-'));
         for (std::size_t i = 0; i < codes.size(); i += 80)
             text += std::string(codes.begin() + std::ptrdiff_t(i), codes.begin() + std::ptrdiff_t(std::min(codes.size(), i + 80))) + "\n";
         text += "SEQUENCE_DATA_END:\n";

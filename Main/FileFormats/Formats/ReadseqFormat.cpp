@@ -70,12 +70,14 @@ public:
 
     void ImportToDataList(StdFile& input, CAlignmentDataList& items) override
     {
+        ThrowIfImportCancelled();
         int skip = 0;
         const int number = GuessReadseqFormat(input, skip);
         std::vector<ReadseqSequence> sequences;
         if (const int error = ReadseqReadAllSequences(input, skip, number, sequences); error != 0)
             ThrowFormatError(static_cast<std::int16_t>(error), input.GetPath(), 0,
                              "The file is in no sequence format Readweaver reads");
+        ThrowIfImportCancelled();
         std::unique_ptr<CAmbiguityMgr> gcgCodes;
         if (number == Readseq::kGCG)
             gcgCodes = std::make_unique<CAmbiguityMgr>(database, 1006);
@@ -142,11 +144,42 @@ public:
     }
 
 private:
+    // One exported feature before it becomes a record: where it lies on the exported letters and,
+    // for a part of a joined location, which part it is.
+    struct ExportedPart {
+        std::int32_t start, end;
+        bool complement;
+        std::string key, name, location;
+        AttributePairList qualifiers;
+        int partNumber; // 0 when the feature is whole
+    };
+
+    // The part number of a feature made from one range of a joined location: its name is the key
+    // followed by " [nn]" and its stored location is the join it came from.
+    static int PartNumber(const std::string& name, const std::string& key, const std::string& location)
+    {
+        if (location.find("join(") == std::string::npos && location.find("order(") == std::string::npos)
+            return 0;
+        if (name.size() != key.size() + 5 || name.compare(0, key.size(), key) != 0 ||
+            name.compare(key.size(), 2, " [") != 0 || name.back() != ']')
+            return 0;
+        const char tens = name[key.size() + 2], ones = name[key.size() + 3];
+        if (!std::isdigit(static_cast<unsigned char>(tens)) || !std::isdigit(static_cast<unsigned char>(ones)))
+            return 0;
+        return (tens - '0') * 10 + (ones - '0');
+    }
+
+    static std::string RangeText(std::int32_t start, std::int32_t end)
+    {
+        return start == end ? std::to_string(start + 1) : std::to_string(start + 1) + ".." + std::to_string(end + 1);
+    }
+
     // The item's features on the exported letters, in position order. A feature outside the
-    // exported range, or only over gaps that are left out, is not written.
+    // exported range, or only over gaps that are left out, is not written. The parts of one joined
+    // location (same key, location text, strand and qualifiers) go back into one record, so a
+    // join(...) read from a file is written as a join again instead of one entry per part.
     std::vector<FeatureImportRecord> ExportedFeatures(CPersistentAlignmentData& item)
     {
-        std::vector<std::pair<std::int32_t, FeatureImportRecord>> placed;
         std::vector<FeatureImportRecord> records;
         CFeatureList* list = item.GetFeatureList();
         if (!list || list->Size() == 0)
@@ -164,6 +197,7 @@ private:
                 exported[i] = written++;
         const bool turned = !IgnoresExportOptions() && !FileFormatSettings::Instance().GetKeepShownOrientation() &&
                             !item.IsContig() && item.IsComplemented() != !originalOrientation;
+        std::vector<ExportedPart> parts;
         for (const HXCounted<CFeature>& feature : list->GetAllFeatures()) {
             std::int32_t from = std::max(feature->GetStart(false) - first, 0);
             std::int32_t to = std::min(feature->GetEnd(false) - first, count - 1);
@@ -173,22 +207,65 @@ private:
                 --to;
             if (from > to)
                 continue;
-            std::int32_t start = exported[std::size_t(from)], end = exported[std::size_t(to)];
-            bool complement = feature->IsComplement();
+            ExportedPart part{exported[std::size_t(from)], exported[std::size_t(to)], feature->IsComplement(), {}, {}, {}, {}, 0};
             if (turned) {
-                std::tie(start, end) = std::pair(written - 1 - end, written - 1 - start);
-                complement = !complement;
+                std::tie(part.start, part.end) = std::pair(written - 1 - part.end, written - 1 - part.start);
+                part.complement = !part.complement;
             }
-            FeatureImportRecord record;
             const std::string key = feature->GetKeyName();
-            record.key = key.empty() || key == "Readweaver" ? "misc_feature" : key;
-            record.ranges = {start == end ? std::to_string(start + 1)
-                                          : std::to_string(start + 1) + ".." + std::to_string(end + 1)};
-            record.complement = complement;
-            feature->GetQualifiers(record.qualifiers);
+            part.key = key.empty() || key == "Readweaver" ? "misc_feature" : key;
+            part.name = feature->GetName();
+            part.location = feature->GetLocationText();
+            feature->GetQualifiers(part.qualifiers);
+            part.partNumber = PartNumber(part.name, key, part.location);
+            parts.push_back(std::move(part));
+        }
+
+        // Each group is the parts of one joined location, in part order (the order in which the
+        // location reads on its own strand); a part number seen twice starts another group.
+        std::vector<std::vector<const ExportedPart*>> groups;
+        for (const ExportedPart& part : parts) {
+            std::vector<const ExportedPart*>* home = nullptr;
+            if (part.partNumber > 0) {
+                for (auto& group : groups) {
+                    const ExportedPart& other = *group.front();
+                    if (other.partNumber == 0 || other.key != part.key || other.location != part.location ||
+                        other.complement != part.complement || other.qualifiers != part.qualifiers)
+                        continue;
+                    if (std::none_of(group.begin(), group.end(),
+                                     [&](const ExportedPart* member) { return member->partNumber == part.partNumber; })) {
+                        home = &group;
+                        break;
+                    }
+                }
+            }
+            if (home)
+                home->push_back(&part);
+            else
+                groups.push_back({&part});
+        }
+
+        std::vector<std::pair<std::int32_t, FeatureImportRecord>> placed;
+        for (auto& group : groups) {
+            std::stable_sort(group.begin(), group.end(),
+                             [](const ExportedPart* a, const ExportedPart* b) { return a->partNumber < b->partNumber; });
+            const ExportedPart& lead = *group.front();
+            FeatureImportRecord record;
+            record.key = lead.key;
+            record.complement = lead.complement;
+            // A complement(join(...)) lists its ranges in the order of the forward strand, the
+            // reverse of the order in which its parts read.
+            if (lead.complement)
+                std::reverse(group.begin(), group.end());
+            std::int32_t lowest = lead.start;
+            for (const ExportedPart* member : group) {
+                record.ranges.push_back(RangeText(member->start, member->end));
+                lowest = std::min(lowest, member->start);
+            }
+            record.qualifiers = lead.qualifiers;
             if (record.qualifiers.empty())
-                record.qualifiers = {{"label", feature->GetName()}};
-            placed.emplace_back(start, std::move(record));
+                record.qualifiers = {{"label", lead.partNumber > 0 ? lead.name.substr(0, lead.name.size() - 5) : lead.name}};
+            placed.emplace_back(lowest, std::move(record));
         }
         std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [start, record] : placed)

@@ -8,6 +8,7 @@
 #include "Main/FileFormats/Exchange/ScfFile.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
 #include "Main/FileFormats/Formats/ReadDirectionGuard.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
@@ -109,6 +110,10 @@ std::int16_t ReadInto(const std::vector<std::uint8_t>& bytes, CPersistentAlignme
             Scf::MapCodeSetOneLetters(chromatogram.letters);
             codes.assign(chromatogram.letters.begin(), chromatogram.letters.end());
         }
+        // Every call of a trace sits on a peak, so none is a gap; SCF writers mark an uncalled
+        // base with '-', which the trace sets would otherwise read as their gap letter (and our
+        // writer would give back as ':').
+        std::replace(codes.begin(), codes.end(), std::uint8_t('-'), std::uint8_t('N'));
         (void)ambiguities.EncodeLetters(codes.data(), baseCount);
         fragment.SetLength(baseCount, false);
         if (fragment.GetLength(false) != baseCount || !fragment.WriteBases(codes.data(), 0, baseCount, false))
@@ -234,6 +239,7 @@ void CSCFFileFormat::ImportToDataList(StdFile& input, CAlignmentDataList& items)
     auto fragment = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(database, 3, false));
     if (!fragment)
         throw CException(FormatCodes::kOutOfMemory);
+    ThrowIfImportCancelled();
     if (std::int16_t code = ReadScfFile(input, *fragment, Scf::kAll))
         ThrowFormatError(code, input.GetPath(), 0, "The SCF file could not be read");
     items.Append(fragment.Get());

@@ -9,6 +9,7 @@
 #include "Main/ContigModel/CAlignmentDataList.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 
@@ -54,6 +55,7 @@ public:
         auto fragment = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(database, 3, false));
         if (!fragment)
             throw CException(FormatCodes::kOutOfMemory);
+        ThrowIfImportCancelled();
         std::array<std::uint8_t, kHeaderSize> header{};
         input.Seek(0);
         if (input.Read(header.data(), header.size()) != header.size())

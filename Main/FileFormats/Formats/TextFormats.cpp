@@ -50,6 +50,7 @@ public:
         ItemData item = NewFragmentData(database);
         std::vector<std::uint8_t> codes;
         while (const char* line = input.ReadLine()) {
+            ThrowIfImportCancelled();
             std::string collected;
             for (const char* p = line; *p; ++p)
                 if (!std::isspace(static_cast<unsigned char>(*p)) && *p != 3)

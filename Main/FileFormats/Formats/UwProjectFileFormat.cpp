@@ -10,6 +10,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 
@@ -67,6 +68,7 @@ public:
 
     void ImportToDataList(StdFile& input, CAlignmentDataList& items) override
     {
+        ThrowIfImportCancelled();
         const long size = input.GetSize();
         std::string text(std::size_t(std::max(0L, size)), '\0');
         input.Seek(0);

@@ -41,6 +41,12 @@ protected:
         Platform::ResetPlatformForTests();
     }
     static std::size_t AlertsShown() { return Platform::ResponderLog().size(); }
+    // The alert names what was being done, so the user can tell a failed load from a failed save.
+    static bool LastAlertSays(const std::string& context)
+    {
+        const auto& log = Platform::ResponderLog();
+        return !log.empty() && log.back().find(context) != std::string::npos;
+    }
 
     // A set unlike every built-in one: renamed, extended, black and coloured codes, function keys.
     static void Customise(CAmbiguityData& set)
@@ -189,6 +195,9 @@ TEST_F(AmbiguitySetFileTest, BadFilesLeaveTheSetAsItWas)
         const std::size_t alerts = AlertsShown();
         ReadAmbiguitySetFile(manager, path);
         EXPECT_EQ(AlertsShown() - alerts, c.alert ? 1u : 0u);
+        if (c.alert) {
+            EXPECT_TRUE(LastAlertSays("An error occurred while opening the ambiguity set.")) << Platform::ResponderLog().back();
+        }
         ExpectSameSet(before, manager.GetSet());
     }
 }
@@ -246,6 +255,7 @@ TEST_F(AmbiguitySetFileTest, FailedSaveKeepsTheOldFileAndLockedFilesStillLoad)
     const std::size_t alerts = AlertsShown();
     WriteAmbiguitySetFile(other, path);
     EXPECT_EQ(AlertsShown() - alerts, 1u) << "the failed save is reported";
+    EXPECT_TRUE(LastAlertSays("An error occurred while saving the ambiguity set.")) << Platform::ResponderLog().back();
 
     // Reading asks for no write permission, so a locked (shared, read-only) set file still loads.
     CAmbiguityMgr loaded(nullptr, 1004);

@@ -7,6 +7,7 @@
 #include "Main/FileFormats/Formats/ImportDriver.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/ItemLimit.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,30 @@ TEST_F(FastqImportTest, ItemLimitKeepsTheFirstRecords)
     ProjectItemCapacity() = [] { return 0; };
     EXPECT_EQ(Import("three.fq").GetCount(), 0);
     EXPECT_NE(TakeUserNotices().at(0).find("No sequence data was imported."), std::string::npos);
+}
+
+// A run of 3,000 reads used to stop with -108 after some 2,700: the new items stay resident in the
+// project and the object store's 8 MB default budget was never raised outside the application.
+TEST_F(FastqImportTest, ThreeThousandReadsIntoAProject)
+{
+    std::string text;
+    const std::string bases = "ACGTTGCAAC", qualities = "IIIII#####";
+    for (int i = 0; i < 3000; ++i) {
+        text += "@read" + std::to_string(i) + "\n";
+        for (int j = 0; j < 30; ++j)
+            text += bases;
+        text += "\n+\n";
+        for (int j = 0; j < 30; ++j)
+            text += qualities;
+        text += "\n";
+    }
+    WriteFile(folder / "run.fq", text);
+    CAlignmentDataList items;
+    ImportFileIntoDataList(GetImportExportState(), folder / "run.fq", items, ScratchProjectDatabase(), nullptr, 0);
+    ASSERT_EQ(items.GetCount(), 3000);
+    EXPECT_EQ(items.GetAt(3000)->GetNameString(), "read2999");
+    EXPECT_EQ(Letters(*items.GetAt(3000)).substr(0, 10), bases);
+    EXPECT_TRUE(items.GetAt(3000)->HasConfidences());
 }
 
 } // namespace

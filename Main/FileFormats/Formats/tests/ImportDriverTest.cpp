@@ -6,6 +6,12 @@
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/FileFormats/Formats/FormatRegistry.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/UIExtensions/TextUtilities.h"
+#include "Platform/Aliases.h"
+#include "Platform/DateTimeUtils.h"
+#include "Platform/MacMemory.h"
+#include "Platform/Events.h"
+#include "Platform/PlatformReset.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +128,24 @@ TEST_F(ImportDriverTest, ItemsAreStampedWithTheirOrigin)
     EXPECT_NE(fragment.GetModificationDate(), 0u);
     EXPECT_TRUE(items.GetAt(1)->HasOriginalData()) << "letters are kept as the item's original data";
     EXPECT_EQ(GetImportExportState().depth, 0);
+
+    // Each item holds an alias record that finds the file it came from.
+    for (CDBAlignment* record : {&fragment, &contig}) {
+        const std::int32_t length = record->GetSourceAliasLength();
+        ASSERT_GT(length, 0);
+        Handle alias = NewHandle(length);
+        ASSERT_NE(alias, nullptr);
+        HLock(alias);
+        record->GetSourceAlias(length, *alias);
+        HUnlock(alias);
+        FSSpec target{};
+        Boolean changed = false;
+        EXPECT_EQ(ResolveAlias(nullptr, alias, &target, &changed), noErr);
+        std::string path;
+        EXPECT_EQ(FSSpecToPOSIXPath(&target, &path), noErr);
+        EXPECT_EQ(path, folder / "a.line");
+        DisposeHandle(alias);
+    }
 }
 
 TEST_F(ImportDriverTest, FailedImportLeavesNothing)
@@ -289,3 +313,82 @@ TEST_F(ImportDriverTest, RangeIsClampedToTheItem)
 }
 
 } // namespace
+
+// Readers and writers stop at the user's Command-period or Escape with -128 and leave nothing
+// behind; only the ContigExpress reader used to look.
+class CancelTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::ResetPlatformForTests();
+        Platform::UseVirtualClock(1000, 0);
+        ResetCancelPolling();
+        ClearFormatLists();
+        BuildFileFormatRegistry();
+        FileFormatSettings::Instance().Reset();
+    }
+    void TearDown() override { Platform::ResetPlatformForTests(); }
+
+    static void PressEscape()
+    {
+        EventRecord event{};
+        event.what = keyDown;
+        event.message = 0x1B;
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        Platform::AdvanceVirtualClock(10);
+    }
+
+    ScratchFolder folder;
+};
+
+TEST_F(CancelTest, ReadersStopAndLeaveNothing)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* text;
+    } const cases[] = {
+        {"FASTA", "reads.fasta", ">a\nACGT\n>b\nACGT\n"},
+        {"FASTQ", "reads.fq", "@a\nACGT\n+\nIIII\n@b\nACGT\n+\nIIII\n"},
+        {"GenBank", "entry.gb", "LOCUS       a        8 bp\nORIGIN\n        1 acgtacgt\n//\n"},
+        {"CAF", "assembly.caf", "Sequence : r1\nIs_read\n\nDNA : r1\nACGTACGT\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(folder / c.file, c.text);
+        CAlignmentDataList items;
+        ImportFileIntoDataList(GetImportExportState(), folder / c.file, items, nullptr, nullptr, 0);
+        EXPECT_GT(items.GetCount(), 0) << "read when nobody cancels";
+
+        CAlignmentDataList cancelled;
+        PressEscape();
+        try {
+            ImportFileIntoDataList(GetImportExportState(), folder / c.file, cancelled, nullptr, nullptr, 0);
+            ADD_FAILURE() << "the import went through";
+        } catch (const CException& error) {
+            EXPECT_EQ(error.code, -128);
+        }
+        EXPECT_EQ(cancelled.GetCount(), 0);
+        EXPECT_EQ(GetImportExportState().depth, 0);
+    }
+}
+
+TEST_F(CancelTest, WritersStopWithoutAFile)
+{
+    WriteFile(folder / "reads.fasta", ">a\nACGT\n");
+    CAlignmentDataList items;
+    ImportFileIntoDataList(GetImportExportState(), folder / "reads.fasta", items, nullptr, nullptr, 0);
+    ASSERT_EQ(items.GetCount(), 1);
+    for (const std::uint32_t type : {FourCC("PRSN"), FourCC("CAF2")}) {
+        SCOPED_TRACE(type);
+        const std::string path = folder / (std::to_string(type) + ".out");
+        PressEscape();
+        try {
+            FindExportFormat(type)->ExportDataList(path, items);
+            ADD_FAILURE() << "the export went through";
+        } catch (const CException& error) {
+            EXPECT_EQ(error.code, -128);
+        }
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}

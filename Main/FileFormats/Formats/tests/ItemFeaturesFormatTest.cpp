@@ -72,6 +72,27 @@ protected:
         ImportFileIntoDataList(GetImportExportState(), path, items, ScratchProjectDatabase(), nullptr, 0);
         return items;
     }
+    // One 30-base GenBank entry with these feature lines, imported; the item lives as long as the test.
+    CPersistentAlignmentData& ImportEntry(const std::string& name, const std::string& featureLines)
+    {
+        WriteFile(folder / name, "LOCUS       entry       30 bp    DNA     linear\n"
+                                 "FEATURES             Location/Qualifiers\n" +
+                                     featureLines +
+                                     "ORIGIN\n"
+                                     "        1 acgtacgtac gtacgtacgt acgtacgtac\n//\n");
+        ImportFileIntoDataList(GetImportExportState(), folder / name, imported, ScratchProjectDatabase(), nullptr, 0);
+        EXPECT_EQ(imported.GetCount(), 1);
+        return *imported.GetAt(1);
+    }
+    static HXCounted<CPersistentAlignmentData> TwentyBaseFragment(const std::string& name)
+    {
+        auto fragment = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(ScratchProjectDatabase(), 3, false));
+        const std::vector<std::uint8_t> codes = Encode("ACGTACGTACGTACGTACGT");
+        fragment->SetLength(20, false);
+        fragment->WriteBases(codes.data(), 0, 20, false);
+        SetItemName(*fragment, name);
+        return fragment;
+    }
     std::string ExportGenBank(CPersistentAlignmentData& item, const std::string& name)
     {
         CAlignmentDataList items;
@@ -79,7 +100,8 @@ protected:
         FindExportFormat(FourCC("GNBK"))->ExportDataList(folder / name, items);
         return folder / name;
     }
-    // Biopython's "key<TAB>start..end<TAB>qualifiers<TAB>strand" of every feature.
+    // Biopython's "key<TAB>start..end[,start..end...]<TAB>qualifiers<TAB>strand" of every feature,
+    // the parts of a joined location in the order they read.
     std::vector<std::string> BiopythonFeatures(const std::string& path)
     {
         const std::string script =
@@ -87,7 +109,8 @@ protected:
             "for r in SeqIO.parse(sys.argv[1], 'genbank'):\n"
             "    for f in r.features:\n"
             "        q=';'.join(k+'='+v for k,vs in f.qualifiers.items() for v in vs)\n"
-            "        print(f'{f.type}\\t{int(f.location.start)+1}..{int(f.location.end)}\\t{q}\\t{f.location.strand}')\n";
+            "        p=','.join(f'{int(x.start)+1}..{int(x.end)}' for x in f.location.parts)\n"
+            "        print(f'{f.type}\\t{p}\\t{q}\\t{f.location.strand}')\n";
         int status = 0;
         const std::string output = ContigTest::RunTool({"/usr/bin/python3", "-c", script, path}, &status);
         EXPECT_EQ(status, 0) << output;
@@ -99,6 +122,7 @@ protected:
         return lines;
     }
     ScratchFolder folder;
+    CAlignmentDataList imported;
 };
 
 } // namespace
@@ -126,19 +150,11 @@ TEST_F(ItemFeaturesTest, RealGenBankEntriesCarryTheirFeatures)
 
 TEST_F(ItemFeaturesTest, GenBankOutputIsReadBackWithTheSameFeatures)
 {
-    const std::string text = "LOCUS       demo        30 bp    DNA     linear\n"
-                             "FEATURES             Location/Qualifiers\n"
-                             "     gene            3..12\n"
-                             "                     /gene=\"abc\"\n"
-                             "     CDS             complement(5..20)\n"
-                             "                     /product=\"a long product name\"\n"
-                             "     misc_feature    25\n"
-                             "ORIGIN\n"
-                             "        1 acgtacgtac gtacgtacgt acgtacgtac\n//\n";
-    WriteFile(folder / "demo.gb", text);
-    CAlignmentDataList items = Import(folder / "demo.gb");
-    ASSERT_EQ(items.GetCount(), 1);
-    CPersistentAlignmentData& item = *items.GetAt(1);
+    CPersistentAlignmentData& item = ImportEntry("demo.gb", "     gene            3..12\n"
+                                                            "                     /gene=\"abc\"\n"
+                                                            "     CDS             complement(5..20)\n"
+                                                            "                     /product=\"a long product name\"\n"
+                                                            "     misc_feature    25\n");
     ASSERT_EQ(item.GetFeatureList()->Size(), 3);
 
     const std::vector<std::string> forward = {"gene\t3..12\tgene=abc\t1",
@@ -152,6 +168,35 @@ TEST_F(ItemFeaturesTest, GenBankOutputIsReadBackWithTheSameFeatures)
     item.ReverseComplementAll(*CAmbiguityMgr::Instance());
     read = BiopythonFeatures(ExportGenBank(item, "turned.gb"));
     EXPECT_EQ(read, forward);
+}
+
+// Joined locations used to be written as one entry per part, each with the whole record's
+// qualifiers: a join(...) read from a file came back as several features.
+TEST_F(ItemFeaturesTest, JoinedLocationsAreWrittenAsJoins)
+{
+    CPersistentAlignmentData& item = ImportEntry("joins.gb", "     CDS             join(3..6,10..14)\n"
+                                                             "                     /gene=\"j\"\n"
+                                                             "     mRNA            complement(join(16..18,22..26))\n"
+                                                             "     misc_feature    join(28..29,1..2)\n"
+                                                             "                     /note=\"across the origin\"\n"
+                                                             "     CDS             join(3..6,10..14)\n"
+                                                             "                     /gene=\"j\"\n");
+    ASSERT_EQ(item.GetFeatureList()->Size(), 8) << "one feature per part";
+
+    const std::string written = ReadFile(ExportGenBank(item, "joins.out.gb"));
+    for (const char* location : {"     CDS             join(3..6,10..14)\n", "     mRNA            complement(join(16..18,22..26))\n",
+                                 "     misc_feature    join(28..29,1..2)\n"})
+        EXPECT_NE(written.find(location), std::string::npos) << location << written;
+
+    const std::vector<std::string> expected = {"misc_feature\t28..29,1..2\tnote=across the origin\t1",
+                                               "CDS\t3..6,10..14\tgene=j\t1", "CDS\t3..6,10..14\tgene=j\t1",
+                                               "mRNA\t22..26,16..18\tlabel=mRNA\t-1"};
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "item turned over" : "as read");
+        if (turned)
+            item.ReverseComplementAll(*CAmbiguityMgr::Instance());
+        EXPECT_EQ(BiopythonFeatures(ExportGenBank(item, "joins.back.gb")), expected);
+    }
 }
 
 TEST_F(ItemFeaturesTest, ContigExpressFeaturesFollowTheEdits)
@@ -256,11 +301,7 @@ TEST_F(ItemFeaturesTest, MacVectorFeatureRecords)
 
 TEST_F(ItemFeaturesTest, CafTagsAndVectorClipsRoundTrip)
 {
-    auto fragment = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(ScratchProjectDatabase(), 3, false));
-    const std::vector<std::uint8_t> codes = Encode("ACGTACGTACGTACGTACGT");
-    fragment->SetLength(20, false);
-    fragment->WriteBases(codes.data(), 0, 20, false);
-    SetItemName(*fragment, "tagged");
+    auto fragment = TwentyBaseFragment("tagged");
     auto add = [&](const char* key, const char* name, int start, int end, bool seqVec, bool cloneVec) {
         HXCounted<CFeature> feature = fragment->GetFeatureList()->NewFeature();
         feature->SetKeyByName(key);
@@ -293,4 +334,34 @@ TEST_F(ItemFeaturesTest, CafTagsAndVectorClipsRoundTrip)
     for (const auto& feature : read.GetFeatureList()->GetAllFeatures())
         marked += feature->GetRecord().IsSequencingVector() + 2 * feature->GetRecord().IsCloningVector();
     EXPECT_EQ(marked, 3u);
+}
+
+TEST_F(ItemFeaturesTest, CafClipFeaturesBecomeClippings)
+{
+    auto fragment = TwentyBaseFragment("clipped");
+    auto clip = [&](const char* key, const char* name, int start, int end) {
+        HXCounted<CFeature> feature = fragment->GetSecondaryFeatureList()->NewFeature();
+        feature->SetKeyByName(key);
+        feature->SetName(name);
+        feature->SetStart(start, true);
+        feature->SetEnd(end, true);
+    };
+    clip("", "poor end", 16, 19);
+    clip("QUAL", "poor \"start\"", 0, 3);
+    CAlignmentDataList items;
+    items.Append(fragment.Get());
+    FindExportFormat(FourCC("CAF2"))->ExportDataList(folder / "clips.caf", items);
+    const std::string text = ReadFile(folder / "clips.caf");
+    const std::size_t left = text.find("Clipping QUAL 5 20 \"poor 'start'\"\n"), right = text.find("Clipping CLIP 1 16 \"poor end\"\n");
+    EXPECT_NE(left, std::string::npos) << text;
+    EXPECT_NE(right, std::string::npos) << text;
+    EXPECT_LT(left, right) << "in position order";
+    EXPECT_LT(text.find("Readweaver trims"), left);
+
+    // Read back, only the bases between the two clips are kept.
+    CAlignmentDataList back = Import(folder / "clips.caf");
+    ASSERT_EQ(back.GetCount(), 1);
+    EXPECT_EQ(back.GetAt(1)->GetLength(true), 20);
+    EXPECT_EQ(back.GetAt(1)->GetTrimOffset(), 4);
+    EXPECT_EQ(back.GetAt(1)->GetLength(false), 12);
 }

@@ -101,3 +101,20 @@ TEST_F(NexusAfdilTest, AfdilRecord)
     EXPECT_FALSE(fragment->IsComplemented());
     EXPECT_EQ(Letters(*fragment), std::string(160, 'A') + "G");
 }
+
+TEST_F(NexusAfdilTest, AfdilAmbiguitiesAsN)
+{
+    // Written as N, ambiguities become N and a gap stays a visible column (the set used has no gap letter).
+    auto fragment = Fragment("ACRYM:TN", "case 2");
+    struct Case {
+        const char* name;
+        bool asN;
+        const char* bases;
+    } const cases[] = {{"as they are", false, "ACRYM:TN"}, {"as N", true, "ACNNN-TN"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileFormatSettings::Instance().SetAmbiguitiesAsN(c.asN);
+        const std::string text = Export("AFDL", *fragment);
+        EXPECT_NE(text.find(std::string("SEQUENCE_DATA:\n") + c.bases + "\nSEQUENCE_DATA_END:\n"), std::string::npos) << text;
+    }
+}

@@ -55,7 +55,7 @@ TEST_F(ScfFormatTest, TraceImportsAndExportsInBothVersions)
     ASSERT_EQ(items.GetCount(), 1);
     CPersistentAlignmentData& fragment = *items.GetAt(1);
     EXPECT_EQ(fragment.GetNameString(), "abiview");
-    // Code set 0 reads '-' as N.
+    // An uncalled base ('-') reads as N: the trace sets of code set 0 would take it for their gap.
     std::string expected = original.letters;
     std::replace(expected.begin(), expected.end(), '-', 'N');
     EXPECT_EQ(Letters(fragment), expected);
