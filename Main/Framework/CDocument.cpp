@@ -1,13 +1,16 @@
 #include "Main/Framework/CDocument.h"
 
+#include "Main/Framework/CAppleEvent.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CPane.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Framework/DescriptorHelpers.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/Resources.h"
+#include "Platform/TextUtils.h"
 #include "Platform/UI/Dialogs.h"
 
 #include <cstring>
@@ -21,6 +24,36 @@ constexpr SInt16 kRevertAlert = 150, kSaveChangesAlert = 151;
 constexpr short kFrameworkWords = 128;
 enum : short { kWordQuitting = 1, kWordClosing = 2 };
 constexpr long kMaxPages = 999;
+
+// Raises -1715 when the sender gave a required parameter that nothing read.
+void checkRequiredParams(const AppleEvent* event)
+{
+    AEDesc missed{typeNull, nullptr};
+    OSErr err = AEGetAttributeDesc(event, keyMissedKeywordAttr, typeWildCard, &missed);
+    AEDisposeDesc(&missed);
+    if (err != errAEDescNotFound)
+        throw CException(errAEParamMissed);
+}
+
+// An optional parameter of exactly size bytes; false when it is missing.
+bool optionalParam(const AppleEvent* event, AEKeyword keyword, DescType type, void* out, Size size)
+{
+    DescType actualType;
+    Size actual = 0;
+    OSErr err = AEGetParamPtr(event, keyword, type, &actualType, out, size, &actual);
+    if (err == errAEDescNotFound)
+        return false;
+    if (err != noErr)
+        throw CException(err);
+    if (actual != size)
+        throw CException(errAETypeError);
+    return true;
+}
+
+bool sameFile(const FSSpec& a, const FSSpec& b)
+{
+    return a.vRefNum == b.vRefNum && a.parID == b.parID && EqualString(a.name, b.name, false, false);
+}
 
 }  // namespace
 
@@ -82,6 +115,13 @@ bool CDocument::ConfirmClose(bool quitting)
     if (window_)
         window_->Update();
     if (gCloseOption == FOUR_CHAR_CODE("ask ") && askBeforeClosing_) {
+        // A script that may not interact gets an error instead of a prompt nobody answers.
+        if (CAppleEvent* current = CAppleEvent::Current()) {
+            if (!current->CanInteract(true))
+                throw CException(errAENoUserInteraction);
+            if (OSErr err = current->InteractWithUser(kAEDefaultTimeout))
+                throw CException(err);
+        }
         Str255 name, word;
         GetName(name);
         GetIndString(word, kFrameworkWords, quitting ? kWordQuitting : kWordClosing);
@@ -241,3 +281,141 @@ void CDocument::RestorePrintTarget()
     savedMainPane_ = nullptr;
     savedPrinter_ = nullptr;
 }
+
+// ---- object model
+
+void CDocument::retargetFile(const FSSpec* spec)
+{
+    if (!file_)
+        return;
+    FSSpec current{};
+    file_->GetFileSpec(&current);
+    if (sameFile(current, *spec))
+        return;
+    file_->Close();
+    file_->SpecifyFileSpec(spec);
+    file_->Open(3);
+}
+
+void CDocument::HandleCloseEvent(const AppleEvent* event, AppleEvent*)
+{
+    checkRequiredParams(event);
+    OSType option = FOUR_CHAR_CODE("ask ");
+    optionalParam(event, keyAESaveOptions, typeEnumerated, &option, sizeof option);
+    FSSpec spec{};
+    if (option == FOUR_CHAR_CODE("yes ") && optionalParam(event, FOUR_CHAR_CODE("kfil"), typeFSS, &spec, sizeof spec))
+        retargetFile(&spec);
+    OSType previous = gCloseOption;
+    gCloseOption = option;
+    try {
+        CDocument::RequestClose(false);
+    } catch (...) {
+        gCloseOption = previous;
+        throw;
+    }
+    gCloseOption = previous;
+}
+
+void CDocument::HandleSaveEvent(CAppleEvent* event)
+{
+    event->CheckRequiredParams();
+    FSSpec spec{};
+    if (event->GetOptionalParamExact(FOUR_CHAR_CODE("kfil"), typeFSS, sizeof spec, &spec))
+        retargetFile(&spec);
+    else if (!file_ && !event->CanInteract(true))
+        throw CException(errAEEventNotHandled);
+    OSType type = 0;
+    if (event->GetOptionalParamExact(FOUR_CHAR_CODE("fltp"), typeType, sizeof type, &type))
+        SetFileType(type);
+    DoSave();
+}
+
+void CDocument::HandlePrintEvent(CAppleEvent* event)
+{
+    event->CheckRequiredParams();
+    if (printer_)
+        printer_->DoPrint();
+}
+
+void CDocument::SetFileType(OSType type)
+{
+    if (!gApplication || !gApplication->IsDocumentFileType(type))
+        throw CException(errAEWrongDataType, 9);
+    fileType_ = type;
+}
+
+void CDocument::SendCloseEvent(AESendMode sendMode) { SendAppleEvent(kAECoreSuite, kAEClose, true, sendMode); }
+void CDocument::SendPrintEvent(AESendMode sendMode) { SendAppleEvent(kCoreEventClass, kAEPrintDocuments, true, sendMode); }
+
+void CDocument::SendSaveEvent(bool withFile, AESendMode sendMode)
+{
+    AppleEvent event{typeNull, nullptr};
+    MakeAppleEvent(kAECoreSuite, kAESave, true, &event);
+    CWatchDesc watch(&event);
+    if (withFile && file_) {
+        FSSpec spec{};
+        file_->GetFileSpec(&spec);
+        if (OSErr err = AEPutParamPtr(&event, FOUR_CHAR_CODE("kfil"), typeFSS, &spec, sizeof spec))
+            throw CException(err);
+    }
+    Send(&event, sendMode);
+}
+
+void CDocument::HandleAppleEvent(CAppleEvent* event, AEDesc* result)
+{
+    AEEventClass eventClass = event->GetEventClass();
+    AEEventID eventID = event->GetEventID();
+    if (eventClass == kCoreEventClass && eventID == kAEPrintDocuments)
+        return HandlePrintEvent(event);
+    if (eventClass == kAECoreSuite && eventID == kAESave)
+        return HandleSaveEvent(event);
+    if (eventClass == kAECoreSuite && eventID == kAEClose)
+        return CDocument::HandleCloseEvent(event->GetEvent(), event->GetReply());
+    CAppleEventObject::HandleAppleEvent(event, result);
+}
+
+void CDocument::GetElement(DescType desiredClass, const AEDesc* containerToken, DescType containerClass, DescType keyForm, const AEDesc* keyData, AEDesc* result)
+{
+    if (desiredClass == cProperty && keyData->descriptorType == typeType && GetTypeValue(keyData) == FOUR_CHAR_CODE("imod"))
+        return MakePropertyToken(this, FOUR_CHAR_CODE("imod"), typeBoolean, result);
+    // A numbered file is looked up directly: any number but 1 of a document with a file is not
+    // an element, rather than an index out of range.
+    if (desiredClass == FOUR_CHAR_CODE("file") && keyForm == formAbsolutePosition && keyData->descriptorType == typeSInt32)
+        return GetElementByIndex(desiredClass, long(std::int32_t(GetFourByteValue(keyData))), result);
+    CAppleEventObject::GetElement(desiredClass, containerToken, containerClass, keyForm, keyData, result);
+}
+
+void CDocument::GetElementByIndex(DescType desiredClass, long index, AEDesc* result)
+{
+    if (desiredClass != FOUR_CHAR_CODE("file") || index != 1 || !file_)
+        throw CException(-10008);
+    auto* element = new CFileElement(file_, this);
+    element->MakeToken(result);
+}
+
+void CDocument::CountElements(DescType desiredClass, long* count)
+{
+    if (desiredClass != FOUR_CHAR_CODE("file"))
+        return CAppleEventObject::CountElements(desiredClass, count);
+    *count = file_ ? 1 : 0;
+}
+
+void CDocument::GetProperty(DescType propertyID, const AEDesc* requestedTypes, AEDesc* result)
+{
+    if (propertyID != FOUR_CHAR_CODE("imod"))
+        return CAppleEventObject::GetProperty(propertyID, requestedTypes, result);
+    AEDisposeDesc(result);
+    CreateBooleanDesc(IsChanged(), result);
+}
+
+void CDocument::SetProperty(DescType propertyID, const AEDesc* data)
+{
+    if (propertyID != pName)
+        throw CException(errAEEventNotHandled);
+    Str255 name{};
+    GetPStringParam(data, name, 255);
+    CDocument::SetWindowTitle(name);
+}
+
+CAppleEventObject* CDocument::GetSelection() { return window_ ? window_->GetSelection() : nullptr; }
+CAppleEventObject* CDocument::GetContainer() { return gApplication; }

@@ -1,9 +1,12 @@
 #include "Main/Framework/CWindow.h"
 
+#include "Main/Framework/CAppleEvent.h"
+#include "Main/Framework/CApplication.h"
 #include "Main/Framework/CArray.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CDirector.h"
 #include "Main/Framework/CPane.h"
+#include "Main/Framework/DescriptorHelpers.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
@@ -723,3 +726,189 @@ void CDecorator::CenterWindow(CWindow* window)
 }
 
 short CDecorator::GetPlacedCount() { return placed_; }
+
+// ---- object model
+
+namespace {
+
+struct WindowProperty {
+    DescType id;
+    DescType type;
+};
+// The readable properties and the types their property objects carry.
+constexpr WindowProperty kWindowProperties[] = {
+    {FOUR_CHAR_CODE("hclb"), typeBoolean}, {FOUR_CHAR_CODE("isfl"), typeBoolean}, {FOUR_CHAR_CODE("iszm"), typeBoolean},
+    {FOUR_CHAR_CODE("pmod"), typeBoolean}, {FOUR_CHAR_CODE("prsz"), typeBoolean}, {FOUR_CHAR_CODE("ptit"), typeBoolean},
+    {FOUR_CHAR_CODE("pvis"), typeBoolean}, {FOUR_CHAR_CODE("pzum"), typeBoolean}, {FOUR_CHAR_CODE("pbnd"), typeQDRectangle},
+    {FOUR_CHAR_CODE("ppos"), typeQDPoint},  {FOUR_CHAR_CODE("sele"), typeObjectSpecifier}, {FOUR_CHAR_CODE("imod"), typeBoolean},
+};
+
+}  // namespace
+
+void CWindow::HandleAppleEvent(CAppleEvent* event, AEDesc* result)
+{
+    if (event->GetEventClass() == kAECoreSuite && event->GetEventID() == kAEGetData)
+        return MakeObjectSpecifier(result);
+    if (event->GetEventClass() == kAECoreSuite && event->GetEventID() == kAEClose)
+        return CloseFromEvent(event, result);
+    CAppleEventObject::HandleAppleEvent(event, result);
+}
+
+void CWindow::DoClone(CAppleEvent* event, AEDesc*)
+{
+    if (CDirector* d = director())
+        d->DoCloneWindow(this, event->GetEvent(), event->GetReply());
+}
+
+void CWindow::CloseFromEvent(CAppleEvent* event, AEDesc*)
+{
+    if (CDirector* d = director())
+        d->HandleCloseEvent(event->GetEvent(), event->GetReply());
+}
+
+void CWindow::GetElement(DescType desiredClass, const AEDesc* containerToken, DescType containerClass, DescType keyForm, const AEDesc* keyData, AEDesc* result)
+{
+    if (desiredClass == cProperty && keyData->descriptorType == typeType) {
+        DescType id = GetTypeValue(keyData);
+        for (const WindowProperty& p : kWindowProperties)
+            if (p.id == id)
+                return MakePropertyToken(this, id, p.type, result);
+    }
+    CAppleEventObject::GetElement(desiredClass, containerToken, containerClass, keyForm, keyData, result);
+}
+
+void CWindow::GetProperty(DescType propertyID, const AEDesc* requestedTypes, AEDesc* result)
+{
+    Rect content{};
+    GetContentBounds(&content);
+    auto answer = [result](bool value) {
+        AEDisposeDesc(result);
+        CreateBooleanDesc(value, result);
+    };
+    Str255 title{};
+    switch (propertyID) {
+    case FOUR_CHAR_CODE("hclb"):
+        return answer(macWindow_ && macWindow_->goAwayFlag);
+    case FOUR_CHAR_CODE("isfl"):
+        return answer(floating_);
+    case FOUR_CHAR_CODE("iszm"):
+        return answer(windowDefinition_ == 8);
+    case FOUR_CHAR_CODE("pmod"):
+        return answer(modal_);
+    case FOUR_CHAR_CODE("prsz"):
+        return answer(windowDefinition_ == 0 || windowDefinition_ == 8);
+    case FOUR_CHAR_CODE("ptit"):
+        GetTitle(title);
+        return answer(title[0] != 0);
+    case FOUR_CHAR_CODE("pvis"):
+        return answer(visible_);
+    case FOUR_CHAR_CODE("imod"): {
+        CDirector* d = director();
+        return answer(d && d->IsChanged());
+    }
+    case FOUR_CHAR_CODE("pzum"): {
+        Rect standard{};
+        if (macWindow_)
+            GetWindowStandardState(macWindow_, &standard);
+        return answer(std::memcmp(&standard, &content, sizeof content) == 0);
+    }
+    case FOUR_CHAR_CODE("pbnd"):
+        AEDisposeDesc(result);
+        return CreateDesc(typeQDRectangle, &content, sizeof content, result);
+    case FOUR_CHAR_CODE("ppos"): {
+        Point topLeft{content.top, content.left};
+        AEDisposeDesc(result);
+        return CreateDesc(typeQDPoint, &topLeft, sizeof topLeft, result);
+    }
+    case FOUR_CHAR_CODE("sele"): {
+        CAppleEventObject* selection = GetSelection();
+        if (!selection)
+            throw CException(-10013, 0);
+        AEDisposeDesc(result);
+        return selection->MakeObjectSpecifier(result);
+    }
+    default:
+        return CAppleEventObject::GetProperty(propertyID, requestedTypes, result);
+    }
+}
+
+void CWindow::SetProperty(DescType propertyID, const AEDesc* data)
+{
+    switch (propertyID) {
+    case FOUR_CHAR_CODE("pvis"):
+        if (modal_)
+            throw CException(errAEEventNotHandled, 0);
+        if (DescToBoolean(data))
+            Show();
+        else
+            Hide();
+        return;
+    case FOUR_CHAR_CODE("pzum"):
+        return Zoom(DescToBoolean(data) ? inZoomOut : inZoomIn);
+    case FOUR_CHAR_CODE("pbnd"): {
+        Rect bounds{};
+        DescToRect(data, &bounds);
+        MoveTo(bounds.left, bounds.top);
+        return ChangeSize(short(bounds.right - bounds.left), short(bounds.bottom - bounds.top));
+    }
+    case FOUR_CHAR_CODE("ppos"): {
+        Point where{};
+        DescToPoint(data, &where);
+        return MoveTo(where.h, where.v);
+    }
+    case FOUR_CHAR_CODE("pidx"): {
+        SInt32 index = 0;
+        AEDesc number{typeNull, nullptr};
+        if (OSErr err = AECoerceDesc(data, typeSInt32, &number))
+            throw CException(err, 0);
+        index = SInt32(GetFourByteValue(&number));
+        AEDisposeDesc(&number);
+        if (!gDesktop || !gDesktop->SetWindowIndex(this, index))
+            throw CException(errAEEventNotHandled, 0);
+        return;
+    }
+    case FOUR_CHAR_CODE("pnam"): {
+        Str255 name{};
+        GetPStringParam(data, name, 255);
+        if (CDirector* d = director())
+            d->SetWindowTitle(name);
+        return;
+    }
+    case FOUR_CHAR_CODE("sele"): {
+        AEDesc token{typeNull, nullptr};
+        ResolveSpecifier(data, &token);
+        try {
+            TokenToLiveObject(&token)->Select();
+        } catch (...) {
+            ReleaseToken(&token);
+            throw;
+        }
+        ReleaseToken(&token);
+        return;
+    }
+    default:
+        throw CException(errAEEventNotHandled, 0);
+    }
+}
+
+CAppleEventObject* CWindow::GetSelection()
+{
+    CDirector* d = director();
+    if (!d || !subviews_)
+        return nullptr;
+    auto isSubview = [this](CBureaucrat* b) {
+        for (long i = 1; b && i <= subviews_->GetCount(); ++i)
+            if (subviews_->GetItem(i) == static_cast<void*>(dynamic_cast<CView*>(b)))
+                return true;
+        return false;
+    };
+    CBureaucrat* chosen = d->GetRememberedTarget();
+    if (!gInBackground && isSubview(gTarget))
+        chosen = gTarget;
+    if (!isSubview(chosen))
+        return nullptr;
+    auto* object = dynamic_cast<CAppleEventObject*>(chosen);
+    return object ? object->GetSelection() : nullptr;
+}
+
+CAppleEventObject* CWindow::GetContainer() { return gApplication; }

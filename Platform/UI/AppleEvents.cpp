@@ -40,7 +40,8 @@ struct EventParts {
     std::vector<Item> parameters;
 };
 
-bool isRecordLike(DescType type) { return type == typeAERecord || type == typeObjectSpecifier; }
+// Records, object specifiers and insertion locations share one layout: keyword, type, payload.
+bool isRecordLike(DescType type) { return type == typeAERecord || type == typeObjectSpecifier || type == typeInsertionLoc; }
 
 // ---- reading and writing payloads
 
@@ -300,6 +301,8 @@ std::optional<std::pair<DescType, std::string>> coerce(DescType type, const std:
         return std::nullopt;
     if (to == type || to == typeWildCard)
         return std::pair{type, p};
+    if (isRecordLike(type) && isRecordLike(to))
+        return std::pair{to, p};
     if (to == typeAEList) {
         Composite c;
         c.items.push_back(Item{0, type, p});

@@ -15,7 +15,8 @@
 // 'magn' and 'exte' (integers refuse values out of range, fractions are refused by integer
 // types); numbers to and from 'TEXT'; 'TEXT' to and from 'utxt' (UTF-16) and 'itxt' (a 4-byte
 // script and language header); 'true', 'fals', 'bool' and numbers to 'bool' and back; 'type',
-// 'enum', 'keyw' and 'prop' among one another; a two-number list to 'QDpt', a four-number list
+// 'enum', 'keyw' and 'prop' among one another; records, object specifiers and insertion
+// locations ('reco', 'obj ', 'insl') among one another; a two-number list to 'QDpt', a four-number list
 // to 'qdrt'; any descriptor to a one-item 'list'; a one-item list to what its item coerces to;
 // 'fss ' to 'fsrf' (an existing file) and back, and 'fss ' to 'TEXT' (its POSIX path).
 //
@@ -73,6 +74,7 @@ constexpr DescType typeAEList = FOUR_CHAR_CODE("list");
 constexpr DescType typeAERecord = FOUR_CHAR_CODE("reco");
 constexpr DescType typeAppleEvent = FOUR_CHAR_CODE("aevt");
 constexpr DescType typeObjectSpecifier = FOUR_CHAR_CODE("obj ");
+constexpr DescType typeInsertionLoc = FOUR_CHAR_CODE("insl");
 constexpr DescType typeQDPoint = FOUR_CHAR_CODE("QDpt");
 constexpr DescType typeQDRectangle = FOUR_CHAR_CODE("qdrt");
 constexpr DescType typeProcessSerialNumber = FOUR_CHAR_CODE("psn ");
