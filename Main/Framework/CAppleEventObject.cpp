@@ -297,7 +297,7 @@ void MakePropertyToken(CAppleEventObject* owner, DescType propertyID, DescType t
 
 void CAppleEventObject::GetElement(DescType desiredClass, const AEDesc*, DescType, DescType keyForm, const AEDesc* keyData, AEDesc* result)
 {
-    if (desiredClass == cProperty) {
+    if (IsPropertyRequest(desiredClass, keyForm)) {
         DescType id = PropertyKey(keyData);
         DescType type = propertyTypeOf(id);
         if (!type)
@@ -651,7 +651,7 @@ void CFileElement::GetName(Str255 name) { file_->GetName(name); }
 
 void CFileElement::GetElement(DescType desiredClass, const AEDesc* containerToken, DescType containerClass, DescType keyForm, const AEDesc* keyData, AEDesc* result)
 {
-    if (desiredClass == cProperty && keyData->descriptorType == typeType) {
+    if (IsPropertyRequest(desiredClass, keyForm) && keyData->descriptorType == typeType) {
         DescType id = GetTypeValue(keyData);
         if (id == pName)
             return MakePropertyToken(this, id, typeIntlText, result);

@@ -161,6 +161,9 @@ void ForEachToken(const AEDesc* tokens, void (*function)(const AEDesc* token, vo
 void ForEachTokenWithResult(const AEDesc* tokens, void (*function)(const AEDesc* token, void* data, AEDesc* result), void* data, AEDesc* result);
 // A new property token of this object (raises -10008 for ids the object does not have).
 void MakePropertyToken(CAppleEventObject* owner, DescType propertyID, DescType type, AEDesc* result);
+// A request for a property: class 'prop', or the property form with the property's own class
+// (the form the clipboard's specifier takes).
+inline bool IsPropertyRequest(DescType desiredClass, DescType keyForm) { return desiredClass == cProperty || keyForm == formPropertyID; }
 // The property id of a 'prop' request key ('type' descriptor; else -10001).
 DescType PropertyKey(const AEDesc* keyData);
 

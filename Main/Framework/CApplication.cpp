@@ -3,6 +3,7 @@
 #include "Main/Framework/CAppleEvent.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CChore.h"
+#include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CDocument.h"
 #include "Main/Framework/CSwitchboard.h"
@@ -209,11 +210,21 @@ void CApplication::HandleQuitEvent(const AppleEvent* event)
 
 bool CApplication::ShouldSendSelfEvents()
 {
-    // Events sent to ourselves would need the object model's recording; actions are done
-    // directly unless the program asks for self-sending always.
-    if (!(gSystemFeatures.flags & kFeatureAppleEvents))
+    // While an event is handled its actions are the script's own, not the user's to record.
+    if (!(gSystemFeatures.flags & kFeatureAppleEvents) || CAppleEvent::Current())
         return false;
     return selfSendMode_ == 2 || (selfSendMode_ == 1 && recording_);
+}
+
+void CApplication::SendQuitEvent(long saveOption)
+{
+    AppleEvent event{typeNull, nullptr};
+    MakeAppleEvent(kCoreEventClass, kAEQuitApplication, false, &event);
+    CWatchDesc watch(&event);
+    OSType option = OSType(saveOption);
+    if (OSErr err = AEPutParamPtr(&event, keyAESaveOptions, typeEnumerated, &option, sizeof option))
+        throw CException(err);
+    Send(&event, kAEAlwaysInteract);
 }
 
 CSwitchboard* CApplication::GetSwitchboard() { return switchboard_; }
@@ -450,8 +461,18 @@ void CApplication::SetUndoTask(CTask* task)
 void CApplication::HandleCommand(long command)
 {
     switch (command) {
-    case kQuit: Quit(); break;
-    case kNew: CreateDocument(); break;
+    case kQuit:
+        if (ShouldSendSelfEvents())
+            SendQuitEvent(FOUR_CHAR_CODE("ask "));
+        else
+            Quit();
+        break;
+    case kNew:
+        if (ShouldSendSelfEvents())
+            SendCreateElement(cDocument);
+        else
+            CreateDocument();
+        break;
     case kUndo:
         if (!undoTask_)
             break;
@@ -693,9 +714,13 @@ CAppleEventObject* CApplication::GetSelection()
 
 void CApplication::GetElement(DescType desiredClass, const AEDesc* containerToken, DescType containerClass, DescType keyForm, const AEDesc* keyData, AEDesc* result)
 {
-    if (desiredClass == cProperty && keyData->descriptorType == typeType) {
+    if (IsPropertyRequest(desiredClass, keyForm) && keyData->descriptorType == typeType) {
         DescType id = GetTypeValue(keyData);
         switch (id) {
+        case FOUR_CHAR_CODE("pcli"):
+            if (!gClipboard)
+                throw CException(-10008);
+            return gClipboard->MakeToken(result);
         case FOUR_CHAR_CODE("pins"):
         case FOUR_CHAR_CODE("pusl"):
             return GetSelectionElement(desiredClass, containerToken, containerClass, keyForm, keyData, result);

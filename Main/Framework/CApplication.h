@@ -61,7 +61,11 @@ public:
     virtual void InitMoreServices() {}
     virtual void UpdateUndoItem();
     virtual void HandleQuitEvent(const AppleEvent* event);
+    // Whether user actions go through events sent to ourselves (so that a recorder sees them):
+    // never while an event is handled; always in self-send mode 2, while recording in mode 1.
     virtual bool ShouldSendSelfEvents();
+    // Quit as an event to ourselves, with the save option ('ask ', 'yes ', 'no  ').
+    virtual void SendQuitEvent(long saveOption);
     virtual CSwitchboard* GetSwitchboard();
     virtual void RunEventLoop();
     virtual void RunProtected();

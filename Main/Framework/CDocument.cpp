@@ -9,17 +9,21 @@
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/UI/SaveDialog.h"
+#include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
 #include "Platform/TextUtils.h"
 #include "Platform/UI/Dialogs.h"
 
+#include <algorithm>
 #include <cstring>
 
 OSType gCloseOption = FOUR_CHAR_CODE("ask ");
 
 namespace {
 
-constexpr long kSave = 5, kRevert = 7, kPageSetup = 8, kPrint = 9;
+constexpr long kSave = 5, kSaveAs = 6, kRevert = 7, kPageSetup = 8, kPrint = 9;
+constexpr SInt16 kSavePrompt = 150;
 constexpr SInt16 kRevertAlert = 150, kSaveChangesAlert = 151;
 constexpr short kFrameworkWords = 128;
 enum : short { kWordQuitting = 1, kWordClosing = 2 };
@@ -69,9 +73,20 @@ CDocument::~CDocument()
 
 void CDocument::HandleCommand(long command)
 {
+    // Actions already done are also sent to ourselves so that a recorder sees them.
+    bool recording = gApplication && gApplication->ShouldSendSelfEvents();
     switch (command) {
-    case kSave:
+    case kSave: {
+        bool hadNoFile = !file_;
         DoSave();
+        if (recording && file_)
+            SendSaveEvent(hadNoFile, kAEDontExecute);
+        return;
+    }
+    case kSaveAs:
+        DoSaveFileAs();
+        if (recording && file_)
+            SendSaveEvent(true, kAEDontExecute);
         return;
     case kRevert: {
         CenterWindowTemplate(FOUR_CHAR_CODE("ALRT"), kRevertAlert);
@@ -86,6 +101,8 @@ void CDocument::HandleCommand(long command)
     case kPrint:
         if (printer_)
             printer_->DoPrint();
+        if (recording)
+            SendPrintEvent(kAEDontExecute);
         return;
     default:
         CDirector::HandleCommand(command);
@@ -97,6 +114,7 @@ void CDocument::EnableCommands()
     CDirector::EnableCommands();
     if (!gBartender)
         return;
+    gBartender->EnableCommand(kSaveAs);
     if (IsChanged()) {
         gBartender->EnableCommand(kSave);
         if (file_)
@@ -282,6 +300,44 @@ void CDocument::RestorePrintTarget()
     savedPrinter_ = nullptr;
 }
 
+bool CDocument::DoSaveFileAs()
+{
+    SFReply reply{};
+    PickFileName(&reply);
+    return reply.good ? DoSaveAs(&reply) : false;
+}
+
+void CDocument::PickFileName(SFReply* reply)
+{
+    Handle prompt = GetResourceOrThrow(FOUR_CHAR_CODE("STR "), kSavePrompt, 1);
+    Str255 promptText{}, name{};
+    Size size = GetHandleSize(prompt);
+    std::size_t length = std::min<std::size_t>(std::size_t((*prompt)[0] & 0xFF), std::size_t(size - 1));
+    promptText[0] = static_cast<unsigned char>(length);
+    std::memcpy(promptText + 1, *prompt + 1, length);
+    GetName(name);
+    StandardFileReply chosen{};
+    PutFileDialog(promptText, name, &chosen);
+    if (!reply)
+        return;
+    *reply = SFReply{};
+    reply->good = chosen.sfGood;
+    reply->fType = fileType_;
+    if (!chosen.sfGood)
+        return;
+    reply->vRefNum = chosen.sfFile.vRefNum;
+    reply->parID = chosen.sfFile.parID;
+    // The leaf of the chosen name: the part after its last ':'.
+    const unsigned char* file = chosen.sfFile.name;
+    int start = 1;
+    for (int i = 1; i <= file[0]; ++i)
+        if (file[i] == ':')
+            start = i + 1;
+    int leaf = std::min(file[0] - start + 1, 63);
+    reply->fName[0] = static_cast<unsigned char>(std::max(leaf, 0));
+    std::memcpy(reply->fName + 1, file + start, std::size_t(reply->fName[0]));
+}
+
 // ---- object model
 
 void CDocument::retargetFile(const FSSpec* spec)
@@ -376,7 +432,7 @@ void CDocument::HandleAppleEvent(CAppleEvent* event, AEDesc* result)
 
 void CDocument::GetElement(DescType desiredClass, const AEDesc* containerToken, DescType containerClass, DescType keyForm, const AEDesc* keyData, AEDesc* result)
 {
-    if (desiredClass == cProperty && keyData->descriptorType == typeType && GetTypeValue(keyData) == FOUR_CHAR_CODE("imod"))
+    if (IsPropertyRequest(desiredClass, keyForm) && keyData->descriptorType == typeType && GetTypeValue(keyData) == FOUR_CHAR_CODE("imod"))
         return MakePropertyToken(this, FOUR_CHAR_CODE("imod"), typeBoolean, result);
     // A numbered file is looked up directly: any number but 1 of a document with a file is not
     // an element, rather than an index out of range.

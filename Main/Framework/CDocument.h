@@ -37,6 +37,18 @@ public:
     virtual void RestorePrintTarget();
     // False: nothing was saved.
     virtual bool DoSave() { return false; }
+    // Writes the document into the file the reply names; false: nothing was saved.
+    virtual bool DoSaveAs(const SFReply* reply)
+    {
+        (void)reply;
+        return false;
+    }
+    // Asks for a file (PickFileName), then DoSaveAs; false when the dialog was cancelled.
+    virtual bool DoSaveFileAs();
+    // The save dialog with the prompt 'STR ' 150 and the document's name; the reply names the
+    // chosen folder and file (good false when cancelled). Throws CException with the resource
+    // error (or -192) when the prompt is missing.
+    virtual void PickFileName(SFReply* reply);
     virtual void DoRevert() {}
     virtual void GetName(Str255 name);
     virtual void SetAskBeforeClosing(bool ask) { askBeforeClosing_ = ask; }

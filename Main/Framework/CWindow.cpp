@@ -300,9 +300,43 @@ void CWindow::SetFloatingPosition(Point where)
 
 // Actions are done directly: recording them as events sent to the application itself is the
 // application's choice, and none is made here.
-void CWindow::DoDrag(EventRecord* event) { Drag(event); }
-void CWindow::DoGrow(EventRecord* event) { Grow(event); }
-void CWindow::DoZoom(short part) { Zoom(part); }
+namespace {
+
+// Whether this window's moves are sent to ourselves for a recorder; floating and modal windows
+// are not the document's.
+bool recordsActions(CWindow* window) { return gApplication && gApplication->ShouldSendSelfEvents() && !window->IsFloating() && !window->IsModal(); }
+
+}  // namespace
+
+void CWindow::DoDrag(EventRecord* event)
+{
+    Drag(event);
+    if (recordsActions(this)) {
+        Rect content{};
+        GetContentBounds(&content);
+        Point topLeft{content.top, content.left};
+        SendSetProperty(FOUR_CHAR_CODE("ppos"), typeQDPoint, &topLeft, sizeof topLeft, kAEDontExecute);
+    }
+}
+
+void CWindow::DoGrow(EventRecord* event)
+{
+    Grow(event);
+    if (recordsActions(this)) {
+        Rect content{};
+        GetContentBounds(&content);
+        SendSetProperty(FOUR_CHAR_CODE("pbnd"), typeQDRectangle, &content, sizeof content, kAEDontExecute);
+    }
+}
+
+void CWindow::DoZoom(short part)
+{
+    if (!recordsActions(this))
+        return Zoom(part);
+    // The zoom itself is done when the event is handled.
+    Boolean zoomOut = part != inZoomIn;
+    SendSetProperty(FOUR_CHAR_CODE("pzum"), typeBoolean, &zoomOut, sizeof zoomOut, 0);
+}
 
 void CWindow::Drag(EventRecord* event)
 {
@@ -768,7 +802,7 @@ void CWindow::CloseFromEvent(CAppleEvent* event, AEDesc*)
 
 void CWindow::GetElement(DescType desiredClass, const AEDesc* containerToken, DescType containerClass, DescType keyForm, const AEDesc* keyData, AEDesc* result)
 {
-    if (desiredClass == cProperty && keyData->descriptorType == typeType) {
+    if (IsPropertyRequest(desiredClass, keyForm) && keyData->descriptorType == typeType) {
         DescType id = GetTypeValue(keyData);
         for (const WindowProperty& p : kWindowProperties)
             if (p.id == id)

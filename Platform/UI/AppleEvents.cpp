@@ -430,6 +430,7 @@ struct Handlers {
     OSLCompareProcPtr compare = nullptr;
     OSLCountProcPtr count = nullptr;
     AEInteractAllowed interaction = 0;
+    Platform::AppleEventRecorder recorder = nullptr;
 };
 
 Handlers& handlers()
@@ -993,6 +994,12 @@ OSErr AESend(const AppleEvent* event, AppleEvent* reply, AESendMode sendMode, AE
             AEDisposeDesc(&remoteReply);
         }
     } else if (target.descriptorType == typeNull || target.descriptorType == typeProcessSerialNumber) {
+        if (handlers().recorder && !(sendMode & kAEDontRecord))
+            handlers().recorder(event);
+        if (sendMode & kAEDontExecute) {
+            AEDisposeDesc(&target);
+            return noErr;
+        }
         AppleEvent scratch;
         AEInitializeDesc(&scratch);
         AppleEvent* replyTo = reply ? reply : &scratch;
@@ -1167,8 +1174,11 @@ std::string DescriptorText(const AEDesc& desc)
     return coerced ? coerced->second : std::string();
 }
 
+void SetAppleEventRecorder(AppleEventRecorder recorder) { handlers().recorder = recorder; }
+
 void ResetAppleEventManager()
 {
+    handlers().recorder = nullptr;
     handlers().events.clear();
     handlers().accessors.clear();
     handlers().compare = nullptr;

@@ -141,6 +141,7 @@ constexpr AESendMode kAENeverInteract = 16;
 constexpr AESendMode kAECanInteract = 32;
 constexpr AESendMode kAEAlwaysInteract = 48;
 constexpr AESendMode kAEDontRecord = 0x1000;
+constexpr AESendMode kAEDontExecute = 0x2000;
 constexpr AESendPriority kAENormalPriority = 0;
 constexpr long kAEDefaultTimeout = -1;
 constexpr long kNoTimeOut = -2;
@@ -230,7 +231,8 @@ OSErr AEGetAttributePtr(const AppleEvent* event, AEKeyword keyword, DescType des
 OSErr AEGetAttributeDesc(const AppleEvent* event, AEKeyword keyword, DescType desiredType, AEDesc* result);
 
 // Handlers and dispatch. AESend to the current process ('psn ' {0, kCurrentProcess}, or a null
-// target) runs the handler at once; the reply gets keyErrorNumber when the handler fails.
+// target) runs the handler at once, unless the mode carries kAEDontExecute (an action already
+// done, sent only to be recorded); the reply gets keyErrorNumber when the handler fails.
 OSErr AEInstallEventHandler(AEEventClass eventClass, AEEventID eventID, AEEventHandlerUPP handler, long refCon, Boolean isSysHandler);
 OSErr AERemoveEventHandler(AEEventClass eventClass, AEEventID eventID, AEEventHandlerUPP handler, Boolean isSysHandler);
 OSErr AEGetEventHandler(AEEventClass eventClass, AEEventID eventID, AEEventHandlerUPP* handler, long* refCon, Boolean isSysHandler);
@@ -262,6 +264,10 @@ namespace Platform {
 
 // The text of a 'TEXT' descriptor (as stored, Mac OS Roman), for tests and logs.
 std::string DescriptorText(const AEDesc& desc);
+// Sees every event a program sends itself without kAEDontRecord, before it is handled: what a
+// script recorder would write down. Null stops recording.
+using AppleEventRecorder = void (*)(const AppleEvent* event);
+void SetAppleEventRecorder(AppleEventRecorder recorder);
 // Removes every handler, accessor and callback (the reset does this).
 void ResetAppleEventManager();
 

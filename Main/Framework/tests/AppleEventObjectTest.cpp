@@ -5,6 +5,7 @@
 // objects, tokens that name no live object, and the right to interact with the user.
 #include "Main/Framework/CAppleEvent.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CDocument.h"
 #include "Main/Framework/CFile.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -44,6 +47,19 @@ public:
     bool DoSave() override
     {
         ++saves;
+        SetChanged(false);
+        return true;
+    }
+    // Writes the title into the file the dialog chose.
+    bool DoSaveAs(const SFReply* reply) override
+    {
+        auto* file = new CDataFile;
+        file->SpecifyFromReply(reply);
+        file->CreateNew(FOUR_CHAR_CODE("RWVR"), reply->fType ? reply->fType : FOUR_CHAR_CODE("TEXT"));
+        file->Open(fsRdWrPerm);
+        file->WriteSome("saved", 5);
+        delete file_;
+        file_ = file;
         SetChanged(false);
         return true;
     }
@@ -400,6 +416,108 @@ TEST_F(Scripting, EditEventsGoToTheActiveDocumentsSelection)
     EXPECT_EQ(copied.error, 0);
     EXPECT_EQ(pane->copies, 1);
     gTarget = gamma;
+}
+
+TEST_F(Scripting, TheClipboardIsTheApplicationsProperty)
+{
+    Answer missing;
+    getData(property(FOUR_CHAR_CODE("pcli"), nullDesc()), &missing);
+    EXPECT_EQ(missing.error, -10008) << "no clipboard yet";
+
+    auto* clipboard = new CClipboard(app, false);
+    AppleEvent set = makeEvent(kAECoreSuite, kAESetData, property(FOUR_CHAR_CODE("pcli"), nullDesc()));
+    putParam(&set, keyAEData, textDesc("from a script"));
+    Answer written;
+    send(&set, &written);
+    EXPECT_EQ(written.error, 0);
+    char back[13];
+    EXPECT_TRUE(clipboard->GetText(back, 13));
+    EXPECT_EQ(std::string(back, 13), "from a script");
+
+    AppleEvent get = makeEvent(kAECoreSuite, kAEGetData, property(FOUR_CHAR_CODE("pcli"), nullDesc()));
+    putParam(&get, keyAERequestedType, valueDesc<DescType>(typeType, typeText));
+    Answer read;
+    send(&get, &read);
+    EXPECT_EQ(read.error, 0);
+    EXPECT_EQ(read.text(), "from a script");
+
+    // Its specifier is the property of the application.
+    AEDesc specifier{typeNull, nullptr};
+    clipboard->MakeObjectSpecifier(&specifier);
+    AEDesc token;
+    ResolveSpecifier(&specifier, &token);
+    EXPECT_EQ(TokenToObject(&token), clipboard);
+    AEDisposeDesc(&token);
+    AEDisposeDesc(&specifier);
+    delete clipboard;
+}
+
+std::vector<std::string> recorded;
+
+void recordEvent(const AppleEvent* event)
+{
+    AEEventClass eventClass = 0;
+    AEEventID eventID = 0;
+    DescType type;
+    Size size;
+    AEGetAttributePtr(event, keyEventClassAttr, typeType, &type, &eventClass, sizeof eventClass, &size);
+    AEGetAttributePtr(event, keyEventIDAttr, typeType, &type, &eventID, sizeof eventID, &size);
+    auto text = [](FourCharCode c) { return std::string{char(c >> 24), char(c >> 16), char(c >> 8), char(c)}; };
+    recorded.push_back(text(eventClass) + "/" + text(eventID));
+}
+
+TEST_F(Scripting, UserActionsAreSentToTheApplicationForARecorder)
+{
+    recorded.clear();
+    Platform::SetAppleEventRecorder(recordEvent);
+    app->SetSelfSendMode(2);
+
+    app->nextTitle = "Delta";
+    app->HandleCommand(2);
+    EXPECT_EQ(documents(), 4) << "New went through a create-element event and was done";
+
+    Doc* delta = document("Delta");
+    ASSERT_NE(delta, nullptr);
+    delta->HandleCommand(9);
+    CWindow* window = delta->GetWindow();
+    window->DoZoom(inZoomOut);
+    Answer zoomed;
+    getData(property(FOUR_CHAR_CODE("pzum"), byName(cWindow, "Delta")), &zoomed);
+    EXPECT_EQ(zoomed.text(), "true") << "the zoom was done when its event was handled";
+
+    app->HandleCommand(1);
+    EXPECT_FALSE(app->IsRunning()) << "Quit went through its event";
+    // The get-data sent by this test is recorded too; nothing done inside a handled event is.
+    EXPECT_EQ(recorded, (std::vector<std::string>{"core/crel", "aevt/pdoc", "core/setd", "core/getd", "aevt/quit"}));
+    Platform::SetAppleEventRecorder(nullptr);
+}
+
+class Documents : public Scripting {};
+
+TEST_F(Documents, SaveAsWritesWhereTheDialogPointed)
+{
+    std::string folder = std::filesystem::temp_directory_path() / ("rw-saveas-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder + "/sub");
+    Doc* beta = document("Beta");
+    Platform::SetResponderScript("save dialog -> cancel\n");
+    beta->HandleCommand(6);
+    EXPECT_EQ(beta->GetFile(), nullptr) << "cancelled: nothing saved";
+
+    Platform::SetResponderScript("save dialog -> " + folder + "/sub/beta.txt\n");
+    beta->HandleCommand(6);
+    ASSERT_NE(beta->GetFile(), nullptr);
+    std::ifstream in(folder + "/sub/beta.txt");
+    std::stringstream contents;
+    contents << in.rdbuf();
+    EXPECT_EQ(contents.str(), "saved") << "written in the folder chosen, not the working folder";
+    Str255 name{};
+    beta->GetName(name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "beta.txt");
+    bool askedWithPrompt = false;
+    for (const std::string& line : Platform::ResponderLog())
+        askedWithPrompt = askedWithPrompt || line.rfind("save dialog", 0) == 0;
+    EXPECT_TRUE(askedWithPrompt);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Scripting, TemporariesLiveUntilTheirEventEnds)
