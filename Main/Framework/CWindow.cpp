@@ -10,6 +10,7 @@
 #include "Main/ObjectStore/CException.h"
 #include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
+#include "Platform/UI/Help.h"
 #include "Platform/UI/Windows.h"
 
 #include <algorithm>
@@ -130,10 +131,56 @@ void CWindow::CreateFromBounds(const Rect* bounds, SInt16 procID, bool goAwayBox
         throw CException(-108);
 }
 
+namespace {
+
+// The last tag text shown, so that the same text is not filled in again while the mouse rests.
+std::string& lastHelpText()
+{
+    static std::string text;
+    return text;
+}
+
+OSStatus windowHelp(WindowRef window, Point globalMouse, HMContentRequest request, HMContentProvidedType* provided, HMHelpContentRec* content)
+{
+    if (request == kHMDisposeContent) {
+        if (content->content[0].contentType == kHMCFStringContent && content->content[0].tagCFString) {
+            CFRelease(content->content[0].tagCFString);
+            content->content[0].tagCFString = nullptr;
+        }
+        return noErr;
+    }
+    *provided = kHMContentNotProvided;
+    CWindow* w = FindWindowObject(window);
+    if (!w)
+        return noErr;
+    w->Prepare();
+    Point local = globalMouse;
+    GlobalToLocal(&local);
+    std::string text = w->FindHelpText(local);
+    if (text.empty()) {
+        lastHelpText().clear();
+        return noErr;
+    }
+    *provided = kHMContentProvided;
+    if (text == lastHelpText())
+        return noErr;
+    lastHelpText() = text;
+    content->version = kMacHelpVersion;
+    content->absHotRect = Rect{globalMouse.v, globalMouse.h, SInt16(globalMouse.v + 15), SInt16(globalMouse.h + 5)};
+    content->tagSide = kHMDefaultSide;
+    content->content[0].contentType = kHMCFStringContent;
+    content->content[0].tagCFString = CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(text.data()), CFIndex(text.size()), kCFStringEncodingMacRoman, false);
+    content->content[1].contentType = kHMNoContent;
+    return noErr;
+}
+
+}  // namespace
+
 void CWindow::finishCreation(bool visible)
 {
     port_ = GetWindowPort(macWindow_);
     RegisterWindowObject(macWindow_, this);
+    HMInstallWindowContentCallback(macWindow_, windowHelp);
     Rect gray = grayBounds();
     sizeLimits_ = Rect{100, 100, SInt16(gray.bottom - gray.top), SInt16(gray.right - gray.left)};
     if (gDesktop && enclosure_ == gDesktop)
