@@ -17,6 +17,8 @@
 #include "Main/Framework/tests/WindowRoot.h"
 
 #include "Platform/Files.h"
+#include "Platform/MacMemory.h"
+#include "Platform/Resources.h"
 #include "Platform/TextUtils.h"
 #include "Platform/UI/Responder.h"
 
@@ -103,6 +105,7 @@ protected:
         Platform::UseVirtualClock();
         ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
         Platform::SetScreenCanvas(&screen);
+        beforeApplication();
         app = new App;
         app->SetNewDocumentAtStartup(false);
         app->Initialize();
@@ -124,6 +127,8 @@ protected:
         Platform::SetScreenCanvas(nullptr);
         Platform::ResetPlatformForTests();
     }
+    // Runs with the resources open, before the application is made.
+    virtual void beforeApplication() {}
     long documents()
     {
         long count = 0;
@@ -518,6 +523,53 @@ TEST_F(Documents, SaveAsWritesWhereTheDialogPointed)
         askedWithPrompt = askedWithPrompt || line.rfind("save dialog", 0) == 0;
     EXPECT_TRUE(askedWithPrompt);
     std::filesystem::remove_all(folder);
+}
+
+// An application whose own resource file holds an 'aete' whose language and script (bytes 2
+// to 5) are 0x00010002.
+class Dictionary : public Scripting {
+protected:
+    void beforeApplication() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("rw-aete-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        FSSpec spec{};
+        FSSpecFromPOSIXPath(folder + "/Scripted.rsrc", &spec);
+        FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("rsrc"), smSystemScript);
+        ASSERT_GT(FSpOpenResFile(&spec, fsRdWrPerm), 0);
+        Handle h = NewHandle(sizeof kAete);
+        std::memcpy(*h, kAete, sizeof kAete);
+        AddResource(h, FOUR_CHAR_CODE("aete"), 0, nullptr);
+        ASSERT_EQ(ResError(), noErr);
+    }
+    void TearDown() override
+    {
+        Scripting::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    static constexpr unsigned char kAete[] = {1, 0, 0, 1, 0, 2, 0, 0, 0, 0};
+    std::string folder;
+};
+
+TEST_F(Dictionary, AnsweredForTheLanguageItIsIn)
+{
+    SInt32 language = 0;
+    std::memcpy(&language, kAete + 2, sizeof language);
+    struct Case {
+        const char* name;
+        SInt32 asked;
+        SInt32 error;
+    } const cases[] = {{"the stored language", language, 0}, {"another language", language + 1, errAEEventNotHandled}};
+    for (const Case& c : cases) {
+        AppleEvent get = makeEvent(FOUR_CHAR_CODE("ascr"), FOUR_CHAR_CODE("gdte"), valueDesc<SInt32>(typeSInt32, c.asked));
+        Answer answer;
+        send(&get, &answer);
+        EXPECT_EQ(answer.error, c.error) << c.name;
+        if (c.error == 0) {
+            EXPECT_EQ(answer.result.descriptorType, FOUR_CHAR_CODE("aete"));
+            EXPECT_EQ(AEGetDescDataSize(&answer.result), Size(sizeof kAete));
+        }
+    }
 }
 
 TEST_F(Scripting, TemporariesLiveUntilTheirEventEnds)
