@@ -14,19 +14,9 @@ namespace {
 CAppleEvent* gCurrentEvent = nullptr;
 AEDesc gErrorDescriptor{typeNull, nullptr};
 
-void check(OSErr error)
-{
-    if (error != noErr)
-        throw CException(error, 0);
-}
+void check(OSErr error) { CheckAEResult(error); }
 
-struct Owned {
-    AEDesc desc{typeNull, nullptr};
-    Owned() = default;
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    ~Owned() { AEDisposeDesc(&desc); }
-};
+using Owned = COwnedDesc;
 
 // The common wrapper: the application's event object, the family's routing, the result into the
 // reply, and every failure turned into a code and, when there is one, its text.
@@ -300,11 +290,8 @@ void CAppleEvent::GetAttributeExact(AEKeyword keyword, DescType type, Size size,
 
 void CAppleEvent::GetParamExact(AEKeyword keyword, DescType type, Size size, void* out)
 {
-    DescType actualType;
-    Size actual = 0;
-    check(AEGetParamPtr(event_, keyword, type, &actualType, out, size, &actual));
-    if (actual != size)
-        throw CException(errAETypeError, 0);
+    if (!GetOptionalParamExact(keyword, type, size, out))
+        throw CException(errAEDescNotFound, 0);
 }
 
 void CAppleEvent::GetParamDescRequired(AEKeyword keyword, DescType type, AEDesc* out) { check(AEGetParamDesc(event_, keyword, type, out)); }

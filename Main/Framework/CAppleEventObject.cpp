@@ -32,20 +32,9 @@ ObjectList& objects()
 
 constexpr std::size_t kMaxMarks = 3;
 
-void check(OSErr error)
-{
-    if (error != noErr)
-        throw CException(error, 0);
-}
+void check(OSErr error) { CheckAEResult(error); }
 
-// Disposes of a descriptor at the end of a scope.
-struct Owned {
-    AEDesc desc{typeNull, nullptr};
-    Owned() = default;
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    ~Owned() { AEDisposeDesc(&desc); }
-};
+using Owned = COwnedDesc;
 
 void putLong(long value, AEDesc* result)
 {
