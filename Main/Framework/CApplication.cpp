@@ -1,11 +1,15 @@
 #include "Main/Framework/CApplication.h"
 
+#include "Main/Framework/CAppleEvent.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CChore.h"
+#include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CDocument.h"
 #include "Main/Framework/CSwitchboard.h"
 #include "Main/Framework/CTask.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Framework/DescriptorHelpers.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ObjectStore/CException.h"
@@ -15,6 +19,8 @@
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Menus.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -71,10 +77,18 @@ CApplication::CApplication()
     InitCursor();
     applicationResFile_ = CurResFile();
     gUrgentChoreSink = urgentSink;
+    // Events the application sends itself go to this process.
+    struct {
+        UInt32 high, low;
+    } self{0, kCurrentProcess};
+    AEDisposeDesc(&gSelfAddress);
+    AECreateDesc(typeProcessSerialNumber, &self, sizeof self, &gSelfAddress);
+    SetApplicationName(nullptr);
 }
 
 CApplication::~CApplication()
 {
+    AEDisposeDesc(&gSelfAddress);
     if (gUrgentChoreSink == urgentSink)
         gUrgentChoreSink = nullptr;
     delete undoTask_;
@@ -169,9 +183,26 @@ void CApplication::UpdateUndoItem()
     gBartender->SetCommandText(kUndo, text);
 }
 
-void CApplication::HandleQuitEvent(const AppleEvent*)
+void CApplication::HandleQuitEvent(const AppleEvent* event)
 {
-    Quit();
+    OSType option = FOUR_CHAR_CODE("ask ");
+    if (event) {
+        DescType type;
+        Size size;
+        OSErr err = AEGetParamPtr(event, keyAESaveOptions, typeEnumerated, &type, &option, sizeof option, &size);
+        if (err == errAEDescNotFound)
+            option = FOUR_CHAR_CODE("ask ");
+        else if (err != noErr)
+            throw CException(err);
+    }
+    CDocument::SetCloseOption(option);
+    try {
+        Quit();
+    } catch (...) {
+        CDocument::SetCloseOption(FOUR_CHAR_CODE("ask "));
+        throw;
+    }
+    CDocument::SetCloseOption(FOUR_CHAR_CODE("ask "));
     // A refused close tells the sender the event failed.
     if (running_)
         throw CException(-1708, 7);
@@ -179,11 +210,21 @@ void CApplication::HandleQuitEvent(const AppleEvent*)
 
 bool CApplication::ShouldSendSelfEvents()
 {
-    // Events sent to ourselves would need the object model's recording; actions are done
-    // directly unless the program asks for self-sending always.
-    if (!(gSystemFeatures.flags & kFeatureAppleEvents))
+    // While an event is handled its actions are the script's own, not the user's to record.
+    if (!(gSystemFeatures.flags & kFeatureAppleEvents) || CAppleEvent::Current())
         return false;
     return selfSendMode_ == 2 || (selfSendMode_ == 1 && recording_);
+}
+
+void CApplication::SendQuitEvent(long saveOption)
+{
+    AppleEvent event{typeNull, nullptr};
+    MakeAppleEvent(kCoreEventClass, kAEQuitApplication, false, &event);
+    CWatchDesc watch(&event);
+    OSType option = OSType(saveOption);
+    if (OSErr err = AEPutParamPtr(&event, keyAESaveOptions, typeEnumerated, &option, sizeof option))
+        throw CException(err);
+    Send(&event, kAEAlwaysInteract);
 }
 
 CSwitchboard* CApplication::GetSwitchboard() { return switchboard_; }
@@ -420,8 +461,18 @@ void CApplication::SetUndoTask(CTask* task)
 void CApplication::HandleCommand(long command)
 {
     switch (command) {
-    case kQuit: Quit(); break;
-    case kNew: CreateDocument(); break;
+    case kQuit:
+        if (ShouldSendSelfEvents())
+            SendQuitEvent(FOUR_CHAR_CODE("ask "));
+        else
+            Quit();
+        break;
+    case kNew:
+        if (ShouldSendSelfEvents())
+            SendCreateElement(cDocument);
+        else
+            CreateDocument();
+        break;
     case kUndo:
         if (!undoTask_)
             break;
@@ -513,4 +564,224 @@ void CApplication::Quit()
         throw;
     }
     quitAnswer_ = true;
+}
+
+void CApplication::SetFileTypes(short count, const OSType* types)
+{
+    fileTypeCount_ = count < 0 ? -1 : std::min<short>(count, 4);
+    for (short i = 0; i < fileTypeCount_; ++i)
+        fileTypes_[i] = types[i];
+}
+
+bool CApplication::IsDocumentFileType(OSType type) const
+{
+    if (fileTypeCount_ < 0)
+        return true;
+    return std::find(fileTypes_, fileTypes_ + fileTypeCount_, type) != fileTypes_ + fileTypeCount_;
+}
+
+// ---- the object model's root
+
+CAppleEvent* CApplication::WrapAppleEvent(const AppleEvent* event, AppleEvent* reply, long refCon) { return new CAppleEvent(event, reply, refCon); }
+
+void CApplication::SetApplicationName(const unsigned char* pascalName)
+{
+    if (pascalName) {
+        std::memcpy(name_, pascalName, std::size_t(std::min<int>(pascalName[0], 63)) + 1);
+        name_[0] = std::min<unsigned char>(pascalName[0], 63);
+        return;
+    }
+    // The program's own file name until the program names itself.
+    const char* own = program_invocation_short_name;
+    std::size_t length = std::min<std::size_t>(std::strlen(own), 63);
+    name_[0] = static_cast<unsigned char>(length);
+    std::memcpy(name_ + 1, own, length);
+}
+
+void CApplication::GetName(Str255 name) { std::memcpy(name, name_, std::size_t(name_[0]) + 1); }
+
+void CApplication::HandleAppleEvent(CAppleEvent* event, AEDesc* result)
+{
+    AEEventClass eventClass = event->GetEventClass();
+    if (eventClass == FOUR_CHAR_CODE("ascr") && event->GetEventID() == FOUR_CHAR_CODE("gdte"))
+        return GetDictionary(event, result);
+    if (eventClass != kCoreEventClass)
+        return CAppleEventObject::HandleAppleEvent(event, result);
+    switch (event->GetEventID()) {
+    case kAEOpenApplication:
+    case kAEOpenDocuments:
+    case kAEPrintDocuments:
+    case kAEQuitApplication:
+    case FOUR_CHAR_CODE("rec0"):
+    case FOUR_CHAR_CODE("rec1"):
+        return HandleAppleEvent(event->GetEvent(), event->GetReply());
+    default:
+        return CAppleEventObject::HandleAppleEvent(event, result);
+    }
+}
+
+void CApplication::GetDictionary(CAppleEvent* event, AEDesc* result)
+{
+    SInt32 language = 0;
+    event->GetParamExact(keyDirectObject, typeSInt32, sizeof language, &language);
+    event->CheckRequiredParams();
+    ResFileRefNum previous = CurResFile();
+    UseResFile(applicationResFile_);
+    Handle aete = Get1Resource(FOUR_CHAR_CODE("aete"), 0);
+    OSErr err = ResError();
+    UseResFile(previous);
+    if (!aete)
+        throw CException(err != noErr ? err : resNotFound);
+    try {
+        Size size = GetHandleSize(aete);
+        SInt32 stored = 0;
+        if (size < 6)
+            throw CException(errAECorruptData);
+        std::memcpy(&stored, *aete + 2, sizeof stored);
+        if (stored != language)
+            throw CException(errAEEventNotHandled);
+        AEDisposeDesc(result);
+        CreateDesc(FOUR_CHAR_CODE("aete"), *aete, size, result);
+    } catch (...) {
+        ReleaseResource(aete);
+        throw;
+    }
+    ReleaseResource(aete);
+}
+
+void CApplication::DoCreateElement(CAppleEvent* event, AEDesc* result)
+{
+    DescType objectClass = 0;
+    event->GetParamExact(keyAEObjectClass, typeType, sizeof objectClass, &objectClass);
+    AEDesc target;
+    DescType position = 0;
+    event->GetInsertionLocation(false, &target, &position);
+    // The properties are read before anything is made, so a malformed record creates nothing.
+    AEDesc properties{typeNull, nullptr};
+    CWatchDesc watch(&properties);
+    event->GetOptionalParamDesc(keyAEPropData, typeAERecord, &properties);
+    event->CheckRequiredParams();
+    if (objectClass != cDocument || target.descriptorType != typeNull)
+        throw CException(errAEEventNotHandled);
+    lastDirector_ = nullptr;
+    CreateDocument();
+    auto* document = dynamic_cast<CDocument*>(lastDirector_);
+    if (!document)
+        throw CException(errAEEventFailed);
+    long count = 0;
+    if (properties.descriptorType != typeNull)
+        CountItems(&properties, &count);
+    for (long i = 1; i <= count; ++i) {
+        AEKeyword property = 0;
+        AEDesc value{typeNull, nullptr};
+        if (OSErr err = AEGetNthDesc(&properties, i, typeWildCard, &property, &value))
+            throw CException(err);
+        CWatchDesc valueWatch(&value);
+        document->SetProperty(property, &value);
+    }
+    document->MakeObjectSpecifier(result);
+}
+
+void CApplication::GetProperty(DescType propertyID, const AEDesc* requestedTypes, AEDesc* result)
+{
+    if (propertyID == FOUR_CHAR_CODE("vers")) {
+        Handle vers = GetResource(FOUR_CHAR_CODE("vers"), 1);
+        if (!vers)
+            throw CException(-108);
+        AEDisposeDesc(result);
+        CreateDesc(FOUR_CHAR_CODE("vers"), *vers, GetHandleSize(vers), result);
+        return;
+    }
+    if (propertyID == FOUR_CHAR_CODE("pisf")) {
+        AEDisposeDesc(result);
+        CreateBooleanDesc(!gInBackground, result);
+        return;
+    }
+    CAppleEventObject::GetProperty(propertyID, requestedTypes, result);
+}
+
+CAppleEventObject* CApplication::GetSelection()
+{
+    if (!directors_)
+        return nullptr;
+    for (long i = 1; i <= directors_->GetCount(); ++i) {
+        CDirector* director = directors_->GetItem(i);
+        if (director->IsActive() && dynamic_cast<CDocument*>(director))
+            return director->GetWindow() ? director->GetWindow()->GetSelection() : nullptr;
+    }
+    return nullptr;
+}
+
+void CApplication::GetElement(DescType desiredClass, const AEDesc* containerToken, DescType containerClass, DescType keyForm, const AEDesc* keyData, AEDesc* result)
+{
+    if (IsPropertyRequest(desiredClass, keyForm) && keyData->descriptorType == typeType) {
+        DescType id = GetTypeValue(keyData);
+        switch (id) {
+        case FOUR_CHAR_CODE("pcli"):
+            if (!gClipboard)
+                throw CException(-10008);
+            return gClipboard->MakeToken(result);
+        case FOUR_CHAR_CODE("pins"):
+        case FOUR_CHAR_CODE("pusl"):
+            return GetSelectionElement(desiredClass, containerToken, containerClass, keyForm, keyData, result);
+        case FOUR_CHAR_CODE("pisf"):
+            return MakePropertyToken(this, id, typeBoolean, result);
+        case FOUR_CHAR_CODE("pnam"):
+            return MakePropertyToken(this, id, typeIntlText, result);
+        case FOUR_CHAR_CODE("vers"):
+            return MakePropertyToken(this, id, typeSInt32, result);
+        default:
+            break;
+        }
+    }
+    CAppleEventObject::GetElement(desiredClass, containerToken, containerClass, keyForm, keyData, result);
+}
+
+namespace {
+
+CDocument* documentAt(CPtrArray<CDirector>* directors, long index, long* count)
+{
+    *count = 0;
+    CDocument* found = nullptr;
+    for (long i = 1; directors && i <= directors->GetCount(); ++i)
+        if (auto* document = dynamic_cast<CDocument*>(directors->GetItem(i)))
+            if (++*count == index)
+                found = document;
+    return found;
+}
+
+}  // namespace
+
+void CApplication::GetElementByIndex(DescType desiredClass, long index, AEDesc* result)
+{
+    long count = 0;
+    CAppleEventObject* element = nullptr;
+    if (desiredClass == cDocument) {
+        element = documentAt(directors_, index, &count);
+    } else if (desiredClass == cWindow) {
+        count = gDesktop ? gDesktop->CountWindows() : 0;
+        if (index >= 1 && index <= count)
+            element = gDesktop->GetWindowByIndex(index);
+    } else {
+        return CAppleEventObject::GetElementByIndex(desiredClass, index, result);
+    }
+    if (index < 1 || index > count || !element)
+        throw CException(errAEIndexTooLarge);
+    element->MakeToken(result);
+}
+
+void CApplication::CountElements(DescType desiredClass, long* count)
+{
+    if (desiredClass == cDocument)
+        documentAt(directors_, 0, count);
+    else if (desiredClass == cWindow)
+        *count = gDesktop ? gDesktop->CountWindows() : 0;
+    else
+        CAppleEventObject::CountElements(desiredClass, count);
+}
+
+void CApplication::MakeObjectSpecifier(AEDesc* result)
+{
+    AEDisposeDesc(result);
+    AEInitializeDesc(result);
 }

@@ -8,11 +8,13 @@
 // the application then keeps running, so no remaining document is left without its prompt.
 #pragma once
 
+#include "Main/Framework/CAppleEventObject.h"
 #include "Main/Framework/CArray.h"
 #include "Main/Framework/CDirector.h"
 #include "Platform/Files.h"
 #include "Platform/UI/AppleEvents.h"
 
+class CAppleEvent;
 class CChore;
 class CSwitchboard;
 class CTask;
@@ -35,7 +37,9 @@ public:
     virtual void ShowMessage(short listID, short index);
 };
 
-class CApplication : public CDirectorOwner {
+// The root of the object model: its elements are the documents (in director-list order) and the
+// windows (in desktop order); its specifier is the null descriptor.
+class CApplication : public CDirectorOwner, public CAppleEventObject {
 public:
     CApplication();
     ~CApplication() override;
@@ -57,7 +61,11 @@ public:
     virtual void InitMoreServices() {}
     virtual void UpdateUndoItem();
     virtual void HandleQuitEvent(const AppleEvent* event);
+    // Whether user actions go through events sent to ourselves (so that a recorder sees them):
+    // never while an event is handled; always in self-send mode 2, while recording in mode 1.
     virtual bool ShouldSendSelfEvents();
+    // Quit as an event to ourselves, with the save option ('ask ', 'yes ', 'no  ').
+    virtual void SendQuitEvent(long saveOption);
     virtual CSwitchboard* GetSwitchboard();
     virtual void RunEventLoop();
     virtual void RunProtected();
@@ -81,6 +89,32 @@ public:
     // The application's own events: open application, open and print documents, quit,
     // recording on and off. Throws CException -1708 for any other.
     virtual void HandleAppleEvent(const AppleEvent* event, AppleEvent* reply);
+    // The event object for the event being handled; the handler families call it, so that a
+    // program can supply its own kind.
+    virtual CAppleEvent* WrapAppleEvent(const AppleEvent* event, AppleEvent* reply, long refCon);
+    // Where edit events go: the selection of the active document's window; null when none.
+    virtual CAppleEventObject* GetEditTarget() { return GetSelection(); }
+    // 'ascr'/'gdte': the 'aete' resource 0 of the application's file, for the language the
+    // direct parameter names (-1708 for another).
+    virtual void GetDictionary(CAppleEvent* event, AEDesc* result);
+    void SetApplicationName(const unsigned char* pascalName);
+
+    void HandleAppleEvent(CAppleEvent* event, AEDesc* result) override;
+    // 'docu' without an insertion location only; properties given in 'prdt' are set on the new
+    // document.
+    void DoCreateElement(CAppleEvent* event, AEDesc* result) override;
+    // 'vers' and 'pisf' (frontmost), then the base's.
+    void GetProperty(DescType propertyID, const AEDesc* requestedTypes, AEDesc* result) override;
+    CAppleEventObject* GetSelection() override;
+    CAppleEventObject* GetContainer() override { return nullptr; }
+    DescType GetClass() override { return cApplication; }
+    DescType GetDefaultType() override { return typeObjectSpecifier; }
+    void GetName(Str255 name) override;
+    void GetElement(DescType desiredClass, const AEDesc* containerToken, DescType containerClass, DescType keyForm, const AEDesc* keyData, AEDesc* result) override;
+    // 'docu' and 'cwin'; an index outside 1..count raises -10007.
+    void GetElementByIndex(DescType desiredClass, long index, AEDesc* result) override;
+    void CountElements(DescType desiredClass, long* count) override;
+    void MakeObjectSpecifier(AEDesc* result) override;
 
     void SetUndoTask(CTask* task) override;
     void HandleCommand(long command) override;
@@ -102,6 +136,9 @@ public:
     CDirector* GetLastDirectorAdded() const { return lastDirector_; }
     void SetNewDocumentAtStartup(bool on) { newDocumentAtStartup_ = on; }
     void SetSelfSendMode(long mode) { selfSendMode_ = mode; }
+    // The document file types (at most four; -1 takes every type).
+    void SetFileTypes(short count, const OSType* types);
+    bool IsDocumentFileType(OSType type) const;
 
 protected:
     CSwitchboard* switchboard_ = nullptr;
@@ -119,6 +156,7 @@ protected:
     bool recording_ = false;
     CDirector* lastDirector_ = nullptr;
     bool quitAnswer_ = false;
+    Str63 name_{};
 };
 
 extern CApplication* gApplication;

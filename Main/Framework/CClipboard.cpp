@@ -1,5 +1,7 @@
 #include "Main/Framework/CClipboard.h"
 
+#include "Main/Framework/CAppleEvent.h"
+#include "Main/Framework/CApplication.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CPicture.h"
@@ -410,4 +412,19 @@ void CClipboard::CloseWindow(CView* view)
         window_->Hide();
     windowShown_ = false;
     Deactivate();
+}
+
+// ---- object model
+
+void CClipboard::DoGetData(CAppleEvent* event, AEDesc* result) { DoGetData(event->GetEvent(), result); }
+void CClipboard::DoSetData(CAppleEvent* event, AEDesc* result) { DoSetData(event->GetEvent(), result); }
+CAppleEventObject* CClipboard::GetContainer() { return gApplication; }
+void CClipboard::GetElement(DescType, const AEDesc*, DescType, DescType, const AEDesc*, AEDesc*) { throw CException(-10008, 0); }
+
+void CClipboard::GetKeyFormAndData(DescType* form, AEDesc* data)
+{
+    *form = formPropertyID;
+    DescType property = GetClass();
+    AEDisposeDesc(data);
+    CreateDesc(typeType, &property, sizeof property, data);
 }

@@ -5,6 +5,7 @@
 // for the scrap's 'TEXT', 'styl' and 'PICT' flavors, in that order.
 #pragma once
 
+#include "Main/Framework/CAppleEventObject.h"
 #include "Main/Framework/CDirector.h"
 #include "Platform/UI/AppleEvents.h"
 
@@ -13,7 +14,9 @@
 class CPane;
 class CScrollPane;
 
-class CClipboard : public CDirector {
+// As an object-model object the clipboard is the application's property 'pcli'; its data is
+// the list of its flavors.
+class CClipboard : public CDirector, public CAppleEventObject {
 public:
     // With a window: 'WIND' 200 holding a scroll pane with both bars and a size box.
     CClipboard(CDirectorOwner* application, bool withWindow);
@@ -46,6 +49,15 @@ public:
     virtual void DoGetData(const AppleEvent* event, AEDesc* result);
     virtual void DoSetData(const AppleEvent* event, AEDesc* result);
     virtual const std::array<ResType, 3>& GetScrapTypes();
+
+    void DoGetData(CAppleEvent* event, AEDesc* result) override;
+    void DoSetData(CAppleEvent* event, AEDesc* result) override;
+    CAppleEventObject* GetContainer() override;
+    DescType GetClass() override { return FOUR_CHAR_CODE("pcli"); }
+    DescType GetDefaultType() override { return typeAEList; }
+    // The clipboard has no elements: -10008.
+    void GetElement(DescType, const AEDesc*, DescType, DescType, const AEDesc*, AEDesc*) override;
+    void GetKeyFormAndData(DescType* form, AEDesc* data) override;
 
     void Suspend() override;
     void Resume() override;

@@ -7,6 +7,7 @@
 // saving) while a close or quit that carries a saving option is handled.
 #pragma once
 
+#include "Main/Framework/CAppleEventObject.h"
 #include "Main/Framework/CDirector.h"
 #include "Main/Framework/CFile.h"
 #include "Main/Framework/CPrinter.h"
@@ -15,7 +16,9 @@ class CPane;
 
 extern OSType gCloseOption;
 
-class CDocument : public CDirector {
+// As an object-model object a document is element 'docu' of the application, with the property
+// 'imod' (modified) and its file as element 'file' 1.
+class CDocument : public CDirector, public CAppleEventObject {
 public:
     CDocument();
     ~CDocument() override;
@@ -34,6 +37,18 @@ public:
     virtual void RestorePrintTarget();
     // False: nothing was saved.
     virtual bool DoSave() { return false; }
+    // Writes the document into the file the reply names; false: nothing was saved.
+    virtual bool DoSaveAs(const SFReply* reply)
+    {
+        (void)reply;
+        return false;
+    }
+    // Asks for a file (PickFileName), then DoSaveAs; false when the dialog was cancelled.
+    virtual bool DoSaveFileAs();
+    // The save dialog with the prompt 'STR ' 150 and the document's name; the reply names the
+    // chosen folder and file (good false when cancelled). Throws CException with the resource
+    // error (or -192) when the prompt is missing.
+    virtual void PickFileName(SFReply* reply);
     virtual void DoRevert() {}
     virtual void GetName(Str255 name);
     virtual void SetAskBeforeClosing(bool ask) { askBeforeClosing_ = ask; }
@@ -44,6 +59,31 @@ public:
     bool RequestClose(bool quitting) override;
     void SetWindowTitle(const unsigned char* pascalTitle) override;
     void DoMouseWheel(long amount) override;
+
+    // 'clos' with the optional 'savo' save option and 'kfil' file to save into.
+    void HandleCloseEvent(const AppleEvent* event, AppleEvent* reply) override;
+    virtual void HandleSaveEvent(CAppleEvent* event);
+    virtual void HandlePrintEvent(CAppleEvent* event);
+    // One of the application's document types, else CException -1703 (selector 9); the next
+    // save writes that type.
+    virtual void SetFileType(OSType type);
+    OSType GetFileType() const { return fileType_; }
+    virtual void SendCloseEvent(AESendMode sendMode);
+    virtual void SendPrintEvent(AESendMode sendMode);
+    virtual void SendSaveEvent(bool withFile, AESendMode sendMode);
+    void HandleAppleEvent(CAppleEvent* event, AEDesc* result) override;
+    void GetElement(DescType desiredClass, const AEDesc* containerToken, DescType containerClass, DescType keyForm, const AEDesc* keyData, AEDesc* result) override;
+    // 'file' 1 when the document has a file; anything else raises -10008.
+    void GetElementByIndex(DescType desiredClass, long index, AEDesc* result) override;
+    // 'file': 1 with a file, else 0.
+    void CountElements(DescType desiredClass, long* count) override;
+    void GetProperty(DescType propertyID, const AEDesc* requestedTypes, AEDesc* result) override;
+    // 'pnam' renames the window and the file; others raise -1708.
+    void SetProperty(DescType propertyID, const AEDesc* data) override;
+    CAppleEventObject* GetSelection() override;
+    CAppleEventObject* GetContainer() override;
+    DescType GetClass() override { return cDocument; }
+    DescType GetDefaultType() override { return typeObjectSpecifier; }
 
     void PrepareForPrinting(bool wanted);
     static void SetCloseOption(OSType option) { gCloseOption = option; }
@@ -60,6 +100,8 @@ public:
 protected:
     // From the printer's page format; the size stays as it was when there is none.
     void refreshPageSize();
+    // Points the file at spec (when it names another file) and opens it for reading and writing.
+    void retargetFile(const FSSpec* spec);
 
     CPane* mainPane_ = nullptr;
     CFile* file_ = nullptr;

@@ -51,7 +51,7 @@ void CFile::SpecifyNameInDirectory(ConstStr255Param name, SInt16 volume, SInt32 
 void CFile::SpecifyFromReply(const SFReply* reply)
 {
     if (reply)
-        SpecifyNameInDirectory(reply->fName, reply->vRefNum, 0);
+        SpecifyNameInDirectory(reply->fName, reply->vRefNum, reply->parID);
 }
 
 void CFile::SpecifyFileSpec(const FSSpec* spec)

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
-// The classic standard-file reply record.
+// The standard-file reply record. The classic record names a file by volume and name only; here
+// a name is always in a folder, so the record also carries the folder (directory ID 0: the
+// volume's default folder, as the classic record meant).
 struct SFReply {
     Boolean good;
     Boolean copy;
@@ -17,6 +19,7 @@ struct SFReply {
     SInt16 vRefNum;
     SInt16 version;
     Str63 fName;
+    SInt32 parID = 0;
 };
 
 class CFile {

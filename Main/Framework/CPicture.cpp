@@ -145,25 +145,30 @@ void CPicture::ResizeFrame(const Rect* delta)
 
 // ---- icon panes
 
-CIconPane::CIconPane(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v, std::int32_t hSizing, std::int32_t vSizing, SInt16 iconID, bool) : CIconPane()
+CIconPane::CIconPane(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v, std::int32_t hSizing, std::int32_t vSizing, SInt16 iconID, bool useColor) : CIconPane()
 {
     InitPane(enclosure, supervisor, kIconSide, kIconSide, h, v, hSizing, vSizing);
-    loadIcon(iconID);
+    loadIcon(iconID, useColor);
 }
+
+CIconPane::~CIconPane() { DisposeCIcon(colorIcon_); }
 
 void CIconPane::InitFromTemplate(CView* enclosure, CBureaucrat* supervisor, const unsigned char* record)
 {
     CPane::InitFromTemplate(enclosure, supervisor, record);
     command_ = long(std::int32_t((std::uint32_t(record[26]) << 24) | (std::uint32_t(record[27]) << 16) | (std::uint32_t(record[28]) << 8) | record[29]));
-    loadIcon(field16(record, 22));
+    loadIcon(field16(record, 22), record[24] != 0);
 }
 
-void CIconPane::loadIcon(SInt16 iconID)
+void CIconPane::loadIcon(SInt16 iconID, bool useColor)
 {
     iconID_ = iconID;
     Handle icon = GetResourceOrThrow(kIconType, iconID, Size(sizeof image_));
     std::memcpy(image_, *icon, sizeof image_);
     ReleaseResourceAndClear(&icon);
+    // After the one-bit icon, so that a missing 'ICON' leaves no colour icon behind.
+    DisposeCIcon(colorIcon_);
+    colorIcon_ = useColor ? GetCIcon(iconID) : nullptr;
 }
 
 void CIconPane::SetClickCommand(long command) { command_ = command; }
@@ -187,6 +192,12 @@ void CIconPane::DrawIcon(bool highlighted)
     BackColor(whiteColor);
 
     Rect r = iconRect();
+    if (colorIcon_) {
+        PlotCIconHandle(&r, kAlignNone, highlighted ? kTransformSelected : kTransformNone, colorIcon_);
+        RGBForeColor(&fore);
+        RGBBackColor(&back);
+        return;
+    }
     unsigned char mask[sizeof image_];
     CalcMask(image_, mask, kIconRowBytes, kIconRowBytes, kIconSide, kIconRowBytes / 2);
     BitMap maskMap{reinterpret_cast<Ptr>(mask), kIconRowBytes, r};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Main/Framework/CPanorama.h"
+#include "Platform/UI/ColorIcons.h"
 #include "Platform/UI/Quickdraw.h"
 
 class CPicture : public CPanorama {
@@ -40,9 +41,10 @@ private:
 class CIconPane : public CPane {
 public:
     CIconPane() { SetAcceptsClicks(true); }
-    // A 32 x 32 pane at (h, v) showing 'ICON' iconID. Colour icons are not drawn on this
-    // platform: useColor is accepted and the one-bit icon shown.
+    // A 32 x 32 pane at (h, v) showing 'ICON' iconID, or with useColor the 'cicn' of that id
+    // when there is one (the 'ICON' must exist either way).
     CIconPane(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v, std::int32_t hSizing, std::int32_t vSizing, SInt16 iconID, bool useColor);
+    ~CIconPane() override;
     // The pane's 22 bytes, then the icon id (16-bit), use colour (one byte, padded) and the
     // command (32-bit).
     void InitFromTemplate(CView* enclosure, CBureaucrat* supervisor, const unsigned char* record) override;
@@ -57,14 +59,16 @@ public:
     void Draw(const Rect* area) override;
 
     SInt16 GetIconID() const { return iconID_; }
+    bool HasColorIcon() const { return colorIcon_ != nullptr; }
 
 private:
     // Throws CException with the resource error, or -192, when the 'ICON' is missing.
-    void loadIcon(SInt16 iconID);
+    void loadIcon(SInt16 iconID, bool useColor);
     Rect iconRect();
 
     SInt16 iconID_ = 0;
     unsigned char image_[128] = {};
+    CIconHandle colorIcon_ = nullptr;
     long command_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "Main/Framework/CSwitchboard.h"
 
+#include "Main/Framework/CAppleEvent.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDesktop.h"
@@ -26,17 +27,25 @@ CWindow* windowOf(const EventRecord* event)
     return w && std::strcmp(w->GetClassTag(), "CWindow") == 0 ? w : nullptr;
 }
 
-OSErr applicationEvent(const AppleEvent* event, AppleEvent* reply, long)
-{
-    if (!gApplication)
-        return errAEEventNotHandled;
-    try {
-        gApplication->HandleAppleEvent(event, reply);
-    } catch (const CException& e) {
-        return e.code;
-    }
-    return noErr;
-}
+FourCharCode code(const char* c) { return (UInt32(UInt8(c[0])) << 24) | (UInt32(UInt8(c[1])) << 16) | (UInt32(UInt8(c[2])) << 8) | UInt8(c[3]); }
+
+struct HandlerFamily {
+    const char* eventClass;
+    const char* eventID;
+    AEEventHandlerUPP handler;
+};
+constexpr HandlerFamily kHandlers[] = {
+    {"aevt", "oapp", HandleApplicationEvent}, {"aevt", "odoc", HandleApplicationEvent}, {"aevt", "quit", HandleApplicationEvent},
+    {"aevt", "rec1", HandleApplicationEvent}, {"aevt", "rec0", HandleApplicationEvent}, {"aevt", "pdoc", HandleObjectEventNoResult},
+    {"core", "clon", HandleObjectEvent},      {"core", "cnte", HandleObjectEvent},      {"core", "getd", HandleObjectEvent},
+    {"core", "dsiz", HandleObjectEvent},      {"core", "move", HandleObjectEvent},      {"core", "setd", HandleObjectEvent},
+    {"core", "clos", HandleObjectEventNoResult}, {"core", "delo", HandleObjectEventNoResult}, {"core", "save", HandleObjectEventNoResult},
+    {"core", "crel", HandleCreateElementEvent}, {"core", "doex", HandleApplicationEvent}, {"misc", "begi", HandleApplicationEvent},
+    {"misc", "dosc", HandleApplicationEvent}, {"misc", "endt", HandleApplicationEvent}, {"misc", "isun", HandleApplicationEvent},
+    {"misc", "ttrm", HandleApplicationEvent}, {"misc", "rvrt", HandleObjectEventNoResult}, {"misc", "copy", HandleEditEvent},
+    {"misc", "cut ", HandleEditEvent},        {"misc", "past", HandleEditEvent},        {"misc", "redo", HandleEditEvent},
+    {"misc", "undo", HandleEditEvent},        {"ascr", "gdte", HandleApplicationEvent},
+};
 
 }  // namespace
 
@@ -56,13 +65,29 @@ void CSwitchboard::InitAppleEvents()
     AEObjectInit();
     AESetInteractionAllowed(2);  // interaction with every application
     InstallEventHandlers();
+    InstallObjectAccessors();
+    InstallObjectCallbacks();
     InstallMoreHandlers();
 }
 
 void CSwitchboard::InstallEventHandlers()
 {
-    for (const char* id : {"oapp", "odoc", "pdoc", "quit", "rec1", "rec0"})
-        InstallEventHandler(long(FOUR_CHAR_CODE("aevt")), long((UInt32(UInt8(id[0])) << 24) | (UInt32(UInt8(id[1])) << 16) | (UInt32(UInt8(id[2])) << 8) | UInt8(id[3])), applicationEvent);
+    for (const HandlerFamily& h : kHandlers)
+        InstallEventHandler(long(code(h.eventClass)), long(code(h.eventID)), h.handler);
+}
+
+void CSwitchboard::InstallObjectAccessors() { InstallObjectAccessor(long(typeWildCard), long(typeWildCard), AccessElement); }
+
+void CSwitchboard::InstallObjectCallbacks()
+{
+    if (OSErr err = AESetObjectCallbacks(CompareObjects, CountObjects, nullptr, GetMarkTokenCallback, MarkCallback, AdjustMarksCallback, GetErrorDescriptor))
+        throw CException(err);
+}
+
+void CSwitchboard::InstallObjectAccessor(long desiredClass, long containerType, OSLAccessorUPP accessor)
+{
+    if (OSErr err = AEInstallObjectAccessor(DescType(desiredClass), DescType(containerType), accessor, 0, false))
+        throw CException(err);
 }
 
 void CSwitchboard::InstallEventHandler(long eventClass, long eventID, AEEventHandlerUPP handler)

@@ -18,12 +18,16 @@ public:
     virtual ~CSwitchboard();
 
     virtual void InitAppleEvents();
-    // The application's own events ('aevt' open application, open and print documents, quit,
-    // recording on and off).
+    // The handler families: the application's events, object events with and without results,
+    // create-element and edit events.
     virtual void InstallEventHandlers();
+    // The one accessor for every class in every container (AccessElement).
+    virtual void InstallObjectAccessors();
+    virtual void InstallObjectCallbacks();
     virtual void InstallMoreHandlers() {}
     // Throws CException with the platform's code.
     virtual void InstallEventHandler(long eventClass, long eventID, AEEventHandlerUPP handler);
+    virtual void InstallObjectAccessor(long desiredClass, long containerType, OSLAccessorUPP accessor);
     virtual void DoMouseDown(EventRecord* event);
     virtual void DoMouseUp(EventRecord* event);
     virtual void OnKey(EventRecord* event);

@@ -1,6 +1,7 @@
 #include "Main/Framework/CText.h"
 
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CPrinter.h"
 #include "Main/Framework/CTextTasks.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ObjectStore/CException.h"
@@ -865,7 +866,13 @@ void CEditText::Draw(const Rect* area)
         PenPat(&GrayPattern());
     GrafPtr current = GetQDPort();
     (**record_).inPort = current;
+    // A printed page is wider and taller than the pane on the screen: the record's view is the
+    // page while it draws.
+    Rect view = (**record_).viewRect;
+    if (IsPrinting() && printClipMode_ == 2)
+        (**record_).viewRect = *area;
     TEUpdate(area, record_);
+    (**record_).viewRect = view;
     (**record_).inPort = port_;
     PenNormal();
     MoveTo(pen.h, pen.v);
@@ -982,4 +989,59 @@ void CStaticText::InitStaticText(CView* enclosure, CBureaucrat* supervisor, SInt
 {
     InitEditTextPane(enclosure, supervisor, width, height, h, v, hSizing, vSizing, lineWidth);
     SetEditingMode(false, false, false);
+}
+
+// ---- printing
+
+void CAbstractText::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight)
+{
+    if (!printer || pageWidth <= 0 || pageHeight <= 0)
+        return;
+    long lines = GetNumLines();
+    std::int32_t first = lines > 0 ? GetLineHeight(1) : 0;
+    bool equal = lines > 0 && GetLinesHeight(1, lines) == first * std::int32_t(lines);
+    if (equal || lines == 0) {
+        SInt16 height = pageHeight;
+        if (first > 0 && first <= pageHeight)
+            height = SInt16(pageHeight - pageHeight % first);
+        return CPanorama::DoPrint(printer, pageWidth, height);
+    }
+    std::int32_t width, extent;
+    GetPixelExtent(&width, &extent);
+    printer->ClearStrips();
+    SInt16 strip = 1;
+    for (std::int32_t end = pageWidth;; end += pageWidth) {
+        printer->SetHStripEnd(strip++, std::min(end, std::max<std::int32_t>(width, 1)));
+        if (end >= width)
+            break;
+    }
+    // A line taller than a page gets a page of its own rather than none.
+    strip = 1;
+    std::int32_t pageTop = 0, lineTop = 0;
+    for (long line = 1; line <= lines; ++line) {
+        std::int32_t height = GetLineHeight(line);
+        if (lineTop > pageTop && lineTop + height - pageTop > pageHeight) {
+            printer->SetVStripEnd(strip++, lineTop);
+            pageTop = lineTop;
+        }
+        lineTop += height;
+    }
+    printer->SetVStripEnd(strip, std::max(lineTop, pageTop + 1));
+}
+
+void CEditText::PreparePrinting(SInt16* firstPage, SInt16* lastPage)
+{
+    selectionHiddenForPrinting_ = GetActiveEditText() == this;
+    if (selectionHiddenForPrinting_)
+        HideSelection(true, false);
+    CAbstractText::PreparePrinting(firstPage, lastPage);
+}
+
+void CEditText::FinishPrinting()
+{
+    CAbstractText::FinishPrinting();
+    AlignTextRecord();
+    if (selectionHiddenForPrinting_)
+        HideSelection(false, false);
+    selectionHiddenForPrinting_ = false;
 }

@@ -96,6 +96,10 @@ public:
     virtual CTextEditTask* MakeEditTask(long command);
     virtual CTask* MakeStyleTask(long command);
 
+    // Pages end on line boundaries: with equal lines the page height is cut to whole lines; with
+    // unequal ones a line that would cross a page's bottom starts the next page.
+    void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
+
     void HandleCommand(long command) override;
     void EnableCommands() override;
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
@@ -174,6 +178,10 @@ public:
     void HideSelection(bool hide, bool draw) override;
 
     void Draw(const Rect* area) override;
+    // An active text prints without its selection; while a page prints, the record's view is the
+    // page drawn (print clip mode 2), not only what fits in the pane on the screen.
+    void PreparePrinting(SInt16* firstPage, SInt16* lastPage) override;
+    void FinishPrinting() override;
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void Activate() override;
     void Deactivate() override;
@@ -192,6 +200,7 @@ protected:
     void InvalidateAll();
 
     TEHandle record_ = nullptr;
+    bool selectionHiddenForPrinting_ = false;
     long spacingCommand_ = cmdSingleSpace;
     long alignmentCommand_ = cmdAlignLeft;
 };

@@ -1,12 +1,16 @@
 #include "Main/Framework/CWindow.h"
 
+#include "Main/Framework/CAppleEvent.h"
+#include "Main/Framework/CApplication.h"
 #include "Main/Framework/CArray.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CDirector.h"
 #include "Main/Framework/CPane.h"
+#include "Main/Framework/DescriptorHelpers.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
+#include "Platform/UI/Help.h"
 #include "Platform/UI/Windows.h"
 
 #include <algorithm>
@@ -127,10 +131,56 @@ void CWindow::CreateFromBounds(const Rect* bounds, SInt16 procID, bool goAwayBox
         throw CException(-108);
 }
 
+namespace {
+
+// The last tag text shown, so that the same text is not filled in again while the mouse rests.
+std::string& lastHelpText()
+{
+    static std::string text;
+    return text;
+}
+
+OSStatus windowHelp(WindowRef window, Point globalMouse, HMContentRequest request, HMContentProvidedType* provided, HMHelpContentRec* content)
+{
+    if (request == kHMDisposeContent) {
+        if (content->content[0].contentType == kHMCFStringContent && content->content[0].tagCFString) {
+            CFRelease(content->content[0].tagCFString);
+            content->content[0].tagCFString = nullptr;
+        }
+        return noErr;
+    }
+    *provided = kHMContentNotProvided;
+    CWindow* w = FindWindowObject(window);
+    if (!w)
+        return noErr;
+    w->Prepare();
+    Point local = globalMouse;
+    GlobalToLocal(&local);
+    std::string text = w->FindHelpText(local);
+    if (text.empty()) {
+        lastHelpText().clear();
+        return noErr;
+    }
+    *provided = kHMContentProvided;
+    if (text == lastHelpText())
+        return noErr;
+    lastHelpText() = text;
+    content->version = kMacHelpVersion;
+    content->absHotRect = Rect{globalMouse.v, globalMouse.h, SInt16(globalMouse.v + 15), SInt16(globalMouse.h + 5)};
+    content->tagSide = kHMDefaultSide;
+    content->content[0].contentType = kHMCFStringContent;
+    content->content[0].tagCFString = CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(text.data()), CFIndex(text.size()), kCFStringEncodingMacRoman, false);
+    content->content[1].contentType = kHMNoContent;
+    return noErr;
+}
+
+}  // namespace
+
 void CWindow::finishCreation(bool visible)
 {
     port_ = GetWindowPort(macWindow_);
     RegisterWindowObject(macWindow_, this);
+    HMInstallWindowContentCallback(macWindow_, windowHelp);
     Rect gray = grayBounds();
     sizeLimits_ = Rect{100, 100, SInt16(gray.bottom - gray.top), SInt16(gray.right - gray.left)};
     if (gDesktop && enclosure_ == gDesktop)
@@ -297,9 +347,43 @@ void CWindow::SetFloatingPosition(Point where)
 
 // Actions are done directly: recording them as events sent to the application itself is the
 // application's choice, and none is made here.
-void CWindow::DoDrag(EventRecord* event) { Drag(event); }
-void CWindow::DoGrow(EventRecord* event) { Grow(event); }
-void CWindow::DoZoom(short part) { Zoom(part); }
+namespace {
+
+// Whether this window's moves are sent to ourselves for a recorder; floating and modal windows
+// are not the document's.
+bool recordsActions(CWindow* window) { return gApplication && gApplication->ShouldSendSelfEvents() && !window->IsFloating() && !window->IsModal(); }
+
+}  // namespace
+
+void CWindow::DoDrag(EventRecord* event)
+{
+    Drag(event);
+    if (recordsActions(this)) {
+        Rect content{};
+        GetContentBounds(&content);
+        Point topLeft{content.top, content.left};
+        SendSetProperty(FOUR_CHAR_CODE("ppos"), typeQDPoint, &topLeft, sizeof topLeft, kAEDontExecute);
+    }
+}
+
+void CWindow::DoGrow(EventRecord* event)
+{
+    Grow(event);
+    if (recordsActions(this)) {
+        Rect content{};
+        GetContentBounds(&content);
+        SendSetProperty(FOUR_CHAR_CODE("pbnd"), typeQDRectangle, &content, sizeof content, kAEDontExecute);
+    }
+}
+
+void CWindow::DoZoom(short part)
+{
+    if (!recordsActions(this))
+        return Zoom(part);
+    // The zoom itself is done when the event is handled.
+    Boolean zoomOut = part != inZoomIn;
+    SendSetProperty(FOUR_CHAR_CODE("pzum"), typeBoolean, &zoomOut, sizeof zoomOut, 0);
+}
 
 void CWindow::Drag(EventRecord* event)
 {
@@ -723,3 +807,189 @@ void CDecorator::CenterWindow(CWindow* window)
 }
 
 short CDecorator::GetPlacedCount() { return placed_; }
+
+// ---- object model
+
+namespace {
+
+struct WindowProperty {
+    DescType id;
+    DescType type;
+};
+// The readable properties and the types their property objects carry.
+constexpr WindowProperty kWindowProperties[] = {
+    {FOUR_CHAR_CODE("hclb"), typeBoolean}, {FOUR_CHAR_CODE("isfl"), typeBoolean}, {FOUR_CHAR_CODE("iszm"), typeBoolean},
+    {FOUR_CHAR_CODE("pmod"), typeBoolean}, {FOUR_CHAR_CODE("prsz"), typeBoolean}, {FOUR_CHAR_CODE("ptit"), typeBoolean},
+    {FOUR_CHAR_CODE("pvis"), typeBoolean}, {FOUR_CHAR_CODE("pzum"), typeBoolean}, {FOUR_CHAR_CODE("pbnd"), typeQDRectangle},
+    {FOUR_CHAR_CODE("ppos"), typeQDPoint},  {FOUR_CHAR_CODE("sele"), typeObjectSpecifier}, {FOUR_CHAR_CODE("imod"), typeBoolean},
+};
+
+}  // namespace
+
+void CWindow::HandleAppleEvent(CAppleEvent* event, AEDesc* result)
+{
+    if (event->GetEventClass() == kAECoreSuite && event->GetEventID() == kAEGetData)
+        return MakeObjectSpecifier(result);
+    if (event->GetEventClass() == kAECoreSuite && event->GetEventID() == kAEClose)
+        return CloseFromEvent(event, result);
+    CAppleEventObject::HandleAppleEvent(event, result);
+}
+
+void CWindow::DoClone(CAppleEvent* event, AEDesc*)
+{
+    if (CDirector* d = director())
+        d->DoCloneWindow(this, event->GetEvent(), event->GetReply());
+}
+
+void CWindow::CloseFromEvent(CAppleEvent* event, AEDesc*)
+{
+    if (CDirector* d = director())
+        d->HandleCloseEvent(event->GetEvent(), event->GetReply());
+}
+
+void CWindow::GetElement(DescType desiredClass, const AEDesc* containerToken, DescType containerClass, DescType keyForm, const AEDesc* keyData, AEDesc* result)
+{
+    if (IsPropertyRequest(desiredClass, keyForm) && keyData->descriptorType == typeType) {
+        DescType id = GetTypeValue(keyData);
+        for (const WindowProperty& p : kWindowProperties)
+            if (p.id == id)
+                return MakePropertyToken(this, id, p.type, result);
+    }
+    CAppleEventObject::GetElement(desiredClass, containerToken, containerClass, keyForm, keyData, result);
+}
+
+void CWindow::GetProperty(DescType propertyID, const AEDesc* requestedTypes, AEDesc* result)
+{
+    Rect content{};
+    GetContentBounds(&content);
+    auto answer = [result](bool value) {
+        AEDisposeDesc(result);
+        CreateBooleanDesc(value, result);
+    };
+    Str255 title{};
+    switch (propertyID) {
+    case FOUR_CHAR_CODE("hclb"):
+        return answer(macWindow_ && macWindow_->goAwayFlag);
+    case FOUR_CHAR_CODE("isfl"):
+        return answer(floating_);
+    case FOUR_CHAR_CODE("iszm"):
+        return answer(windowDefinition_ == 8);
+    case FOUR_CHAR_CODE("pmod"):
+        return answer(modal_);
+    case FOUR_CHAR_CODE("prsz"):
+        return answer(windowDefinition_ == 0 || windowDefinition_ == 8);
+    case FOUR_CHAR_CODE("ptit"):
+        GetTitle(title);
+        return answer(title[0] != 0);
+    case FOUR_CHAR_CODE("pvis"):
+        return answer(visible_);
+    case FOUR_CHAR_CODE("imod"): {
+        CDirector* d = director();
+        return answer(d && d->IsChanged());
+    }
+    case FOUR_CHAR_CODE("pzum"): {
+        Rect standard{};
+        if (macWindow_)
+            GetWindowStandardState(macWindow_, &standard);
+        return answer(std::memcmp(&standard, &content, sizeof content) == 0);
+    }
+    case FOUR_CHAR_CODE("pbnd"):
+        AEDisposeDesc(result);
+        return CreateDesc(typeQDRectangle, &content, sizeof content, result);
+    case FOUR_CHAR_CODE("ppos"): {
+        Point topLeft{content.top, content.left};
+        AEDisposeDesc(result);
+        return CreateDesc(typeQDPoint, &topLeft, sizeof topLeft, result);
+    }
+    case FOUR_CHAR_CODE("sele"): {
+        CAppleEventObject* selection = GetSelection();
+        if (!selection)
+            throw CException(-10013, 0);
+        AEDisposeDesc(result);
+        return selection->MakeObjectSpecifier(result);
+    }
+    default:
+        return CAppleEventObject::GetProperty(propertyID, requestedTypes, result);
+    }
+}
+
+void CWindow::SetProperty(DescType propertyID, const AEDesc* data)
+{
+    switch (propertyID) {
+    case FOUR_CHAR_CODE("pvis"):
+        if (modal_)
+            throw CException(errAEEventNotHandled, 0);
+        if (DescToBoolean(data))
+            Show();
+        else
+            Hide();
+        return;
+    case FOUR_CHAR_CODE("pzum"):
+        return Zoom(DescToBoolean(data) ? inZoomOut : inZoomIn);
+    case FOUR_CHAR_CODE("pbnd"): {
+        Rect bounds{};
+        DescToRect(data, &bounds);
+        MoveTo(bounds.left, bounds.top);
+        return ChangeSize(short(bounds.right - bounds.left), short(bounds.bottom - bounds.top));
+    }
+    case FOUR_CHAR_CODE("ppos"): {
+        Point where{};
+        DescToPoint(data, &where);
+        return MoveTo(where.h, where.v);
+    }
+    case FOUR_CHAR_CODE("pidx"): {
+        SInt32 index = 0;
+        AEDesc number{typeNull, nullptr};
+        if (OSErr err = AECoerceDesc(data, typeSInt32, &number))
+            throw CException(err, 0);
+        index = SInt32(GetFourByteValue(&number));
+        AEDisposeDesc(&number);
+        if (!gDesktop || !gDesktop->SetWindowIndex(this, index))
+            throw CException(errAEEventNotHandled, 0);
+        return;
+    }
+    case FOUR_CHAR_CODE("pnam"): {
+        Str255 name{};
+        GetPStringParam(data, name, 255);
+        if (CDirector* d = director())
+            d->SetWindowTitle(name);
+        return;
+    }
+    case FOUR_CHAR_CODE("sele"): {
+        AEDesc token{typeNull, nullptr};
+        ResolveSpecifier(data, &token);
+        try {
+            TokenToLiveObject(&token)->Select();
+        } catch (...) {
+            ReleaseToken(&token);
+            throw;
+        }
+        ReleaseToken(&token);
+        return;
+    }
+    default:
+        throw CException(errAEEventNotHandled, 0);
+    }
+}
+
+CAppleEventObject* CWindow::GetSelection()
+{
+    CDirector* d = director();
+    if (!d || !subviews_)
+        return nullptr;
+    auto isSubview = [this](CBureaucrat* b) {
+        for (long i = 1; b && i <= subviews_->GetCount(); ++i)
+            if (subviews_->GetItem(i) == static_cast<void*>(dynamic_cast<CView*>(b)))
+                return true;
+        return false;
+    };
+    CBureaucrat* chosen = d->GetRememberedTarget();
+    if (!gInBackground && isSubview(gTarget))
+        chosen = gTarget;
+    if (!isSubview(chosen))
+        return nullptr;
+    auto* object = dynamic_cast<CAppleEventObject*>(chosen);
+    return object ? object->GetSelection() : nullptr;
+}
+
+CAppleEventObject* CWindow::GetContainer() { return gApplication; }

@@ -10,13 +10,17 @@
 // class tag reads "BADBAD".
 #pragma once
 
+#include "Main/Framework/CAppleEventObject.h"
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CView.h"
 #include "Platform/CFString.h"
 
 class CDirector;
 
-class CWindow : public CView, public CGroupButtonEnclosure {
+// As an object-model object a window is element 'cwin' of the application; its properties are
+// those of its platform window (close box, floating, zoomable, modal, resizable, titled, visible,
+// zoomed, bounds, position, index, name, selection).
+class CWindow : public CView, public CAppleEventObject, public CGroupButtonEnclosure {
 public:
     CWindow();
     // From a 'WIND' template. Throws CException with the resource error (or -192) when it is
@@ -87,6 +91,19 @@ public:
     void Prepare() override;
     void FrameToGlobalRect(const LongRect* frameRect, Rect* globalRect) override;
     void DrawWithDevices(void (*deviceProc)(CView* view, const Rect* area), const Rect* area) override;
+
+    // 'getd' answers the specifier, 'clos' closes through the director.
+    void HandleAppleEvent(CAppleEvent* event, AEDesc* result) override;
+    void DoClone(CAppleEvent* event, AEDesc* result) override;
+    virtual void CloseFromEvent(CAppleEvent* event, AEDesc* result);
+    void GetElement(DescType desiredClass, const AEDesc* containerToken, DescType containerClass, DescType keyForm, const AEDesc* keyData, AEDesc* result) override;
+    void GetProperty(DescType propertyID, const AEDesc* requestedTypes, AEDesc* result) override;
+    void SetProperty(DescType propertyID, const AEDesc* data) override;
+    CAppleEventObject* GetSelection() override;
+    CAppleEventObject* GetContainer() override;
+    DescType GetClass() override { return cWindow; }
+    DescType GetDefaultType() override { return typeObjectSpecifier; }
+    void GetName(Str255 name) override { GetTitle(name); }
 
     void SetTitleFromCString(const char* title);
     // Fits the content to the screen; true when anything changed.

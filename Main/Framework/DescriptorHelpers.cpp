@@ -8,13 +8,15 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-void check(OSErr error)
+void CheckAEResult(OSErr error)
 {
     if (error != noErr)
         throw CException(error, 0);
 }
+
+namespace {
+
+void check(OSErr error) { CheckAEResult(error); }
 
 std::string dataOf(const AEDesc* desc)
 {
@@ -24,15 +26,7 @@ std::string dataOf(const AEDesc* desc)
     return out;
 }
 
-// Disposes of a descriptor on every path out of a scope.
-class Owned {
-public:
-    Owned() { AEInitializeDesc(&desc); }
-    ~Owned() { AEDisposeDesc(&desc); }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    AEDesc desc;
-};
+using Owned = COwnedDesc;
 
 std::string textOf(const AEDesc* desc)
 {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+// Throws CException with the platform's code when it is not 0.
+void CheckAEResult(OSErr error);
 void CreateDesc(DescType type, const void* data, Size size, AEDesc* out);
 void CreateBooleanDesc(bool value, AEDesc* out);
 void CreateList(AEDescList* out);
@@ -43,4 +45,13 @@ public:
 
 private:
     AEDesc* descriptor_;
+};
+
+// A descriptor owned by a scope: disposed of on every path out of it.
+struct COwnedDesc {
+    AEDesc desc{typeNull, nullptr};
+    COwnedDesc() = default;
+    COwnedDesc(const COwnedDesc&) = delete;
+    COwnedDesc& operator=(const COwnedDesc&) = delete;
+    ~COwnedDesc() { AEDisposeDesc(&desc); }
 };

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstring>
 #include <map>
@@ -262,6 +263,39 @@ bool StartAppleEventSocket(const std::string& path, std::string* error)
         }
     });
     return true;
+}
+
+namespace {
+
+// A folder only this user can enter: owned by us, a real directory (not a link), mode 0700.
+bool privateFolder(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 0777) == 0700;
+}
+
+}  // namespace
+
+std::string DefaultAppleEventSocketPath(const std::string& programName, std::string* error)
+{
+    std::string folder;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        folder = runtime;
+    } else {
+        folder = "/tmp/" + programName + "-" + std::to_string(::geteuid());
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            if (error)
+                *error = std::string(std::strerror(errno)) + ": " + folder;
+            return {};
+        }
+    }
+    // Another user's folder, or one others may enter, would let them talk to the program.
+    if (!privateFolder(folder)) {
+        if (error)
+            *error = "not a private folder: " + folder;
+        return {};
+    }
+    return folder + "/" + programName + ".sock";
 }
 
 void StopAppleEventSocket()

@@ -19,6 +19,10 @@ constexpr UInt32 kMaxAppleEventFrame = 16u << 20;
 
 namespace Platform {
 
+// Where a program listens by default: <runtime folder>/<programName>.sock, the runtime folder
+// being $XDG_RUNTIME_DIR, else /tmp/<programName>-<uid> (made when missing). The folder must be
+// a directory of this user with mode 0700; otherwise the answer is empty and error says why.
+std::string DefaultAppleEventSocketPath(const std::string& programName, std::string* error);
 // Listens at path (replacing a stale socket file); false with errno's meaning on failure.
 bool StartAppleEventSocket(const std::string& path, std::string* error);
 void StopAppleEventSocket();

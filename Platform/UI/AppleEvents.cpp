@@ -40,7 +40,8 @@ struct EventParts {
     std::vector<Item> parameters;
 };
 
-bool isRecordLike(DescType type) { return type == typeAERecord || type == typeObjectSpecifier; }
+// Records, object specifiers and insertion locations share one layout: keyword, type, payload.
+bool isRecordLike(DescType type) { return type == typeAERecord || type == typeObjectSpecifier || type == typeInsertionLoc; }
 
 // ---- reading and writing payloads
 
@@ -300,6 +301,8 @@ std::optional<std::pair<DescType, std::string>> coerce(DescType type, const std:
         return std::nullopt;
     if (to == type || to == typeWildCard)
         return std::pair{type, p};
+    if (isRecordLike(type) && isRecordLike(to))
+        return std::pair{to, p};
     if (to == typeAEList) {
         Composite c;
         c.items.push_back(Item{0, type, p});
@@ -427,6 +430,7 @@ struct Handlers {
     OSLCompareProcPtr compare = nullptr;
     OSLCountProcPtr count = nullptr;
     AEInteractAllowed interaction = 0;
+    Platform::AppleEventRecorder recorder = nullptr;
 };
 
 Handlers& handlers()
@@ -990,6 +994,12 @@ OSErr AESend(const AppleEvent* event, AppleEvent* reply, AESendMode sendMode, AE
             AEDisposeDesc(&remoteReply);
         }
     } else if (target.descriptorType == typeNull || target.descriptorType == typeProcessSerialNumber) {
+        if (handlers().recorder && !(sendMode & kAEDontRecord))
+            handlers().recorder(event);
+        if (sendMode & kAEDontExecute) {
+            AEDisposeDesc(&target);
+            return noErr;
+        }
         AppleEvent scratch;
         AEInitializeDesc(&scratch);
         AppleEvent* replyTo = reply ? reply : &scratch;
@@ -1164,8 +1174,11 @@ std::string DescriptorText(const AEDesc& desc)
     return coerced ? coerced->second : std::string();
 }
 
+void SetAppleEventRecorder(AppleEventRecorder recorder) { handlers().recorder = recorder; }
+
 void ResetAppleEventManager()
 {
+    handlers().recorder = nullptr;
     handlers().events.clear();
     handlers().accessors.clear();
     handlers().compare = nullptr;

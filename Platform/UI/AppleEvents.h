@@ -15,7 +15,8 @@
 // 'magn' and 'exte' (integers refuse values out of range, fractions are refused by integer
 // types); numbers to and from 'TEXT'; 'TEXT' to and from 'utxt' (UTF-16) and 'itxt' (a 4-byte
 // script and language header); 'true', 'fals', 'bool' and numbers to 'bool' and back; 'type',
-// 'enum', 'keyw' and 'prop' among one another; a two-number list to 'QDpt', a four-number list
+// 'enum', 'keyw' and 'prop' among one another; records, object specifiers and insertion
+// locations ('reco', 'obj ', 'insl') among one another; a two-number list to 'QDpt', a four-number list
 // to 'qdrt'; any descriptor to a one-item 'list'; a one-item list to what its item coerces to;
 // 'fss ' to 'fsrf' (an existing file) and back, and 'fss ' to 'TEXT' (its POSIX path).
 //
@@ -73,6 +74,7 @@ constexpr DescType typeAEList = FOUR_CHAR_CODE("list");
 constexpr DescType typeAERecord = FOUR_CHAR_CODE("reco");
 constexpr DescType typeAppleEvent = FOUR_CHAR_CODE("aevt");
 constexpr DescType typeObjectSpecifier = FOUR_CHAR_CODE("obj ");
+constexpr DescType typeInsertionLoc = FOUR_CHAR_CODE("insl");
 constexpr DescType typeQDPoint = FOUR_CHAR_CODE("QDpt");
 constexpr DescType typeQDRectangle = FOUR_CHAR_CODE("qdrt");
 constexpr DescType typeProcessSerialNumber = FOUR_CHAR_CODE("psn ");
@@ -139,6 +141,7 @@ constexpr AESendMode kAENeverInteract = 16;
 constexpr AESendMode kAECanInteract = 32;
 constexpr AESendMode kAEAlwaysInteract = 48;
 constexpr AESendMode kAEDontRecord = 0x1000;
+constexpr AESendMode kAEDontExecute = 0x2000;
 constexpr AESendPriority kAENormalPriority = 0;
 constexpr long kAEDefaultTimeout = -1;
 constexpr long kNoTimeOut = -2;
@@ -228,7 +231,8 @@ OSErr AEGetAttributePtr(const AppleEvent* event, AEKeyword keyword, DescType des
 OSErr AEGetAttributeDesc(const AppleEvent* event, AEKeyword keyword, DescType desiredType, AEDesc* result);
 
 // Handlers and dispatch. AESend to the current process ('psn ' {0, kCurrentProcess}, or a null
-// target) runs the handler at once; the reply gets keyErrorNumber when the handler fails.
+// target) runs the handler at once, unless the mode carries kAEDontExecute (an action already
+// done, sent only to be recorded); the reply gets keyErrorNumber when the handler fails.
 OSErr AEInstallEventHandler(AEEventClass eventClass, AEEventID eventID, AEEventHandlerUPP handler, long refCon, Boolean isSysHandler);
 OSErr AERemoveEventHandler(AEEventClass eventClass, AEEventID eventID, AEEventHandlerUPP handler, Boolean isSysHandler);
 OSErr AEGetEventHandler(AEEventClass eventClass, AEEventID eventID, AEEventHandlerUPP* handler, long* refCon, Boolean isSysHandler);
@@ -260,6 +264,10 @@ namespace Platform {
 
 // The text of a 'TEXT' descriptor (as stored, Mac OS Roman), for tests and logs.
 std::string DescriptorText(const AEDesc& desc);
+// Sees every event a program sends itself without kAEDontRecord, before it is handled: what a
+// script recorder would write down. Null stops recording.
+using AppleEventRecorder = void (*)(const AppleEvent* event);
+void SetAppleEventRecorder(AppleEventRecorder recorder);
 // Removes every handler, accessor and callback (the reset does this).
 void ResetAppleEventManager();
 

@@ -6,6 +6,7 @@
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/TextEdit.h"
+#include "Platform/UI/detail/HelpState.h"
 #include "Platform/UI/detail/QuickdrawState.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ struct ControlList {
 
 void release(ControlHandle c)
 {
+    Platform::detail::ForgetControlHelp(c);
     ControlRecord& r = **c;
     if (r.textData)
         DisposeHandle(r.textData);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <cstdint>
 #include <cstring>
 
 using namespace Platform::detail;
@@ -447,6 +448,17 @@ Pattern* GetQDGlobalsLightGray(Pattern* pat) { return pat ? (*pat = kLightGray, 
 Pattern* GetQDGlobalsDarkGray(Pattern* pat) { return pat ? (*pat = kDarkGray, pat) : pat; }
 SInt32 GetQDGlobalsRandomSeed() { return QuickdrawState().randomSeed; }
 void SetQDGlobalsRandomSeed(SInt32 seed) { QuickdrawState().randomSeed = seed; }
+
+SInt16 Random()
+{
+    // The minimal standard generator (seed * 16807 mod 2^31 - 1); a zero seed would stay zero,
+    // so it restarts at 1.
+    SInt32& seed = QuickdrawState().randomSeed;
+    std::int64_t next = (std::int64_t(seed > 0 ? seed : 1) * 16807) % 2147483647;
+    seed = SInt32(next);
+    SInt16 value = SInt16(next & 0xFFFF);
+    return value == -32768 ? 0 : value;
+}
 
 // Our own arrow: a 16 x 16 image pointing up and left, with its hot spot at the tip. Row 15 stays
 // empty, since SetCursor reads the cursor's id from its last word (0, the arrow).

@@ -279,6 +279,8 @@ void ObscureCursor();
 enum : SInt16 { iBeamCursor = 1, crossCursor = 2, plusCursor = 3, watchCursor = 4 };
 
 void SysBeep(SInt16 duration);
+// A pseudo-random number from -32767 to 32767, stepping the globals' random seed.
+SInt16 Random();
 // The highlight mode: clearing bit 7 makes the next invert draw in the highlight colour (its
 // operation carries the mode hilite); the invert sets the bit again.
 UInt8 LMGetHiliteMode();

@@ -284,8 +284,9 @@ TEST_F(Dialogs, NumberFields)
         bool valid = false;
         number->ParseValue(&value, &valid);
         EXPECT_EQ(valid, c.valid);
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(value, c.value);
+        }
     }
     Platform::SetResponderScript("alert 129 -> item 1\n");
     number->SetTextCString("0");

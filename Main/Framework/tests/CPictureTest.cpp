@@ -12,6 +12,8 @@
 #include "Platform/Resources.h"
 #include "Platform/UI/Canvas.h"
 
+#include "Platform/UI/tests/ColorIconBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -216,6 +218,44 @@ TEST_F(Images, IconPanesDrawAndClick)
         root->DispatchClick(&e);
         EXPECT_EQ(supervisor.commands, c.commands);
     }
+}
+
+TEST_F(Images, IconPanesShowTheirColourIcon)
+{
+    AddResource(NewHandleClear(128), FOUR_CHAR_CODE("ICON"), 710, nullptr);
+    // 2 x 2: red above, blue below.
+    std::vector<unsigned char> bytes = testicons::colorIconBytes(
+        2, 2, {{0xFFFF, 0, 0}, {0, 0, 0xFFFF}}, [](int, int y) { return y; }, [](int, int) { return true; });
+    Handle cicn = NewHandle(Size(bytes.size()));
+    std::memcpy(*cicn, bytes.data(), bytes.size());
+    AddResource(cicn, FOUR_CHAR_CODE("cicn"), 710, nullptr);
+    ASSERT_EQ(ResError(), noErr);
+
+    Supervisor supervisor;
+    auto* plain = new CIconPane(root, &supervisor, 0, 0, kSizeFixed, kSizeFixed, 710, false);
+    EXPECT_FALSE(plain->HasColorIcon()) << "colour not asked for";
+    auto* pane = new CIconPane(root, &supervisor, 50, 60, kSizeFixed, kSizeFixed, 710, true);
+    ASSERT_TRUE(pane->HasColorIcon());
+    struct Case {
+        const char* name;
+        bool highlighted;
+        UInt16 full;
+    } const cases[] = {{"normal", false, 0xFFFF}, {"highlighted is darker", true, 0x7FFF}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.clear();
+        pane->DrawIcon(c.highlighted);
+        ASSERT_EQ(screen.ops.size(), 2u);
+        EXPECT_EQ(screen.ops[0].fore.red, c.full);
+        EXPECT_EQ(screen.ops[1].fore.blue, c.full);
+        // The icon fills the pane's 32 x 32 square, global (100 + 60, 100 + 50) on.
+        EXPECT_EQ(screen.ops[0].global.top, 160);
+        EXPECT_EQ(screen.ops[0].global.left, 150);
+        EXPECT_EQ(screen.ops[1].global.bottom, 192);
+        EXPECT_EQ(screen.ops[1].global.right, 182);
+    }
+    delete plain;
+    delete pane;
 }
 
 TEST_F(Images, BitmapsDrawOffscreenAndCopy)

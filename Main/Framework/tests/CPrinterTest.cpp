@@ -7,6 +7,7 @@
 #include "Main/Framework/CDocument.h"
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CTable.h"
+#include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/ObjectStore/CException.h"
@@ -51,6 +52,24 @@ public:
         return true;
     }
     CTable* table;
+};
+
+// A document whose window shows 120 numbered lines of text in a pane 200 pixels high.
+class TextDocument : public CDocument {
+public:
+    TextDocument()
+    {
+        Rect bounds{60, 60, 360, 660};
+        window_ = new CWindow(&bounds, false, documentProc, false, true, this);
+        text = new CEditText(window_, this, 500, 200, 0, 0, kSizeFixed, kSizeFixed, -1, false);
+        std::string lines;
+        for (int i = 1; i <= 120; ++i)
+            lines += "line " + std::to_string(i) + (i < 120 ? "\r" : "");
+        text->SetTextCString(lines.c_str());
+        SetMainPane(text);
+        window_->Select();
+    }
+    CEditText* text;
 };
 
 class Printing : public testing::Test, protected RunningApplication {
@@ -175,6 +194,42 @@ TEST_F(Printing, ATablePrintedIntoAPDF)
     EXPECT_EQ(Platform::PrintedDocuments().size(), 1u) << "cancelled: nothing printed";
     for (const std::string& line : Platform::ResponderLog())
         EXPECT_EQ(line.find("alert"), std::string::npos) << "and no alert: " << line;
+    doc->SetChanged(false);
+    EXPECT_TRUE(doc->RequestClose(false));
+}
+
+TEST_F(Printing, ATextPrintsWholeLinesOnEveryPage)
+{
+    auto* doc = new TextDocument;
+    doc->PrepareForPrinting(true);
+    std::int32_t line = doc->text->GetLineHeight(1);
+    ASSERT_GT(line, 0);
+    long perPage = doc->GetPageHeight() / line;
+    long pages = (120 + perPage - 1) / perPage;
+    EXPECT_EQ(doc->CountPages(), pages) << "pages cut to whole lines of " << line << " pixels";
+
+    std::string pdf = std::string(folder) + "/text.pdf";
+    Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+    doc->HandleCommand(9);
+    EXPECT_EQ(pdfPages(pdf), pages);
+    auto printed = Platform::PrintedDocuments();
+    ASSERT_EQ(printed.size(), 1u);
+    ASSERT_EQ(printed[0].size(), std::size_t(pages));
+    // Every line printed once, in order, each page beginning with the line after the last one
+    // of the page before: the whole page, not just the 200 pixels the pane shows on screen.
+    std::vector<std::string> all;
+    for (std::size_t page = 0; page < printed[0].size(); ++page) {
+        std::vector<std::string> texts = textsOf(printed[0][page]);
+        ASSERT_FALSE(texts.empty()) << "page " << page + 1;
+        EXPECT_EQ(texts.front(), "line " + std::to_string(page * std::size_t(perPage) + 1)) << "page " << page + 1;
+        all.insert(all.end(), texts.begin(), texts.end());
+    }
+    ASSERT_EQ(all.size(), 120u);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i], "line " + std::to_string(i + 1));
+    std::int32_t h = -1, v = -1;
+    doc->text->GetPosition(&h, &v);
+    EXPECT_EQ(v, 0) << "the text scrolled back after printing";
     doc->SetChanged(false);
     EXPECT_TRUE(doc->RequestClose(false));
 }

@@ -14,12 +14,14 @@
 #include "Platform/Resources.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/TextEdit.h"
+#include "Platform/UI/Help.h"
 #include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +43,19 @@ public:
         PaintRect(&r);
         heard.push_back("draw");
     }
+};
+
+// A pane with a help tag of its own (or none when the text is empty).
+class Tagged : public CPane {
+public:
+    Tagged(CView* enclosure, std::int32_t h, std::string text) : CPane(enclosure, nullptr, 50, 50, h, 10, kSizeFixed, kSizeFixed), text_(std::move(text))
+    {
+        SetAcceptsClicks(true);
+    }
+    std::string GetHelpText(Point) override { return text_; }
+
+private:
+    std::string text_;
 };
 
 class Document : public CDirector {
@@ -413,6 +428,39 @@ TEST_F(Frameworks, RadioGroupPaneKeepsOneStation)
     group->SetStationID(2);
     delete radios[0];
     EXPECT_EQ(group->GetStation(), nullptr) << "deleting the station leaves none";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Frameworks, HelpTagsComeFromThePaneUnderTheMouse)
+{
+    auto* doc = new Document(application);
+    CWindow* window = doc->GetWindow();
+    new Tagged(window, 10, "Reads the trace");
+    auto* silent = new Tagged(window, 100, "");
+    new Tagged(silent, 5, "Inner help");
+    Point corner = contentCorner(window);
+    auto at = [&](int h, int v) { return Platform::HelpTagAt(Point{SInt16(corner.v + v), SInt16(corner.h + h)}); };
+    struct Case {
+        const char* name;
+        int h, v;
+        const char* text;
+    } const cases[] = {
+        {"a pane with a tag", 20, 20, "Reads the trace"},
+        {"asked again while resting", 21, 20, "Reads the trace"},
+        {"the deepest pane with a tag", 110, 20, "Inner help"},
+        {"an enclosing pane without one", 150, 55, ""},
+        {"the window's bare content", 250, 150, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(at(c.h, c.v), c.text) << c.name;
+
+    // A closed window's content gives no tag and is not asked.
+    Point inside{SInt16(corner.v + 20), SInt16(corner.h + 20)};
+    delete doc;
+    EXPECT_EQ(Platform::HelpTagAt(inside), "");
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -113,7 +115,21 @@ TEST(AEDescriptors, ListsRecordsAndPointsFromLists)
     ASSERT_EQ(AEGetKeyDesc(&record, FOUR_CHAR_CODE("pts "), typeWildCard, &back), noErr);
     EXPECT_EQ(bytesOf(back), bytesOf(list)) << "nested lists survive whole";
     EXPECT_EQ(AEGetKeyDesc(&record, FOUR_CHAR_CODE("none"), typeWildCard, &back), errAEDescNotFound);
-    for (AEDesc* d : {&list, &point, &record, &back})
+
+    // An insertion location is a record under another type: its fields stay readable.
+    DescType position = FOUR_CHAR_CODE("end ");
+    ASSERT_EQ(AEPutKeyPtr(&record, FOUR_CHAR_CODE("kpos"), typeEnumerated, &position, sizeof position), noErr);
+    AEDesc location;
+    ASSERT_EQ(AECoerceDesc(&record, typeInsertionLoc, &location), noErr);
+    EXPECT_EQ(location.descriptorType, typeInsertionLoc);
+    DescType read = 0;
+    ASSERT_EQ(AEGetKeyPtr(&location, FOUR_CHAR_CODE("kpos"), typeEnumerated, &type, &read, sizeof read, &size), noErr);
+    EXPECT_EQ(read, position);
+    AEDesc again;
+    ASSERT_EQ(AECoerceDesc(&location, typeAERecord, &again), noErr);
+    EXPECT_EQ(bytesOf(again), bytesOf(record));
+    EXPECT_EQ(AECoerceDesc(&point, typeInsertionLoc, &again), errAECoercionFail) << "a point is no record";
+    for (AEDesc* d : {&list, &point, &record, &back, &location, &again})
         AEDisposeDesc(d);
 }
 
@@ -254,6 +270,41 @@ TEST_F(ObjectModel, ScriptingSocketRoundTripThroughTheEventLoop)
     EXPECT_EQ(answered, "alpha");
     Platform::StopAppleEventSocket();
     EXPECT_NE(::access(path.c_str(), F_OK), 0) << "the socket file is removed";
+}
+
+TEST(ScriptingSocketFolder, OnlyAPrivateRuntimeFolderIsUsed)
+{
+    char made[] = "/tmp/rw-runtime-XXXXXX";
+    ASSERT_NE(::mkdtemp(made), nullptr);
+    std::string folder = made;
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    std::string savedValue = saved ? saved : "";
+    std::string error;
+
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    EXPECT_EQ(Platform::DefaultAppleEventSocketPath("Prog", &error), folder + "/Prog.sock");
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(Platform::DefaultAppleEventSocketPath("Prog", &error), "") << "others could enter the folder";
+    EXPECT_NE(error.find(folder), std::string::npos);
+
+    // Without a runtime folder, one of our own under /tmp is made.
+    ::unsetenv("XDG_RUNTIME_DIR");
+    std::string name = "rw-prog-" + std::to_string(::getpid());
+    std::string path = Platform::DefaultAppleEventSocketPath(name, &error);
+    std::string own = "/tmp/" + name + "-" + std::to_string(::geteuid());
+    EXPECT_EQ(path, own + "/" + name + ".sock");
+    struct stat info;
+    ASSERT_EQ(::lstat(own.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ::rmdir(own.c_str());
+    // A link planted where that folder would be is refused.
+    ASSERT_EQ(::symlink(folder.c_str(), own.c_str()), 0);
+    EXPECT_EQ(Platform::DefaultAppleEventSocketPath(name, &error), "");
+    ::unlink(own.c_str());
+
+    if (saved)
+        ::setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    ::rmdir(folder.c_str());
 }
 
 TEST(AppleEventFrames, MalformedInputIsRefusedAndMutationsNeverCrash)

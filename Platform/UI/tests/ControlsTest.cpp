@@ -9,6 +9,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/ColorPicker.h"
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/Help.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Responder.h"
 
@@ -84,6 +85,28 @@ TEST_F(ControlManager, ButtonCountsOnlyWhenReleasedInside)
     EXPECT_EQ(TrackControl(ok, Point{20, 20}, nullptr), kControlNoPart);
     HiliteControl(ok, kControlInactivePart);
     EXPECT_EQ(FindControl(Point{20, 20}, window, &found), kControlNoPart) << "inactive controls are not hit";
+}
+
+TEST_F(ControlManager, ControlsCarryTheirHelpTags)
+{
+    Rect r{10, 10, 30, 80};
+    ControlHandle ok = NewControl(window, &r, reinterpret_cast<const unsigned char*>("\x02OK"), true, 0, 0, 1, pushButProc, 0);
+    HMHelpContentRec content{};
+    content.version = kMacHelpVersion;
+    content.content[0].contentType = kHMCFStringContent;
+    content.content[0].tagCFString = Platform::CreateCFString("Accepts the changes");
+    content.content[1].contentType = kHMNoContent;
+    ASSERT_EQ(HMSetControlHelpContent(ok, &content), noErr);
+    CFRelease(content.content[0].tagCFString);  // the control keeps its own reference
+
+    Point global{20, 20};
+    LocalToGlobal(&global);
+    EXPECT_EQ(Platform::HelpTagAt(global), "Accepts the changes");
+    Point beside{50, 150};
+    LocalToGlobal(&beside);
+    EXPECT_EQ(Platform::HelpTagAt(beside), "") << "no window callback and no control there";
+    DisposeControl(ok);
+    EXPECT_EQ(Platform::HelpTagAt(global), "") << "the tag went with its control";
 }
 
 TEST_F(ControlManager, ScrollBarPartsAndRepeatingArrows)
@@ -174,7 +197,7 @@ protected:
         ControlPartCode part = FindControl(local, window, &found);
         if (hit)
             *hit = found;
-        return part ? TrackControl(found, local, action) : kControlNoPart;
+        return part ? TrackControl(found, local, action) : ControlPartCode(kControlNoPart);
     }
 
     std::vector<Platform::DrawOp> opsOf(Platform::DrawKind kind)
@@ -519,7 +542,7 @@ protected:
 TEST_F(ControlTemplates, ControlsFromTemplates)
 {
     add(1215, cntl(Rect{10, 10, 60, 200}, 0, true, 0, 0, kControlGroupBoxTextTitleProc, 77, "Optional"));
-    add(1300, cntl(Rect{70, 10, 90, 120}, 30, false, 100, 10, kControlSliderProc + kControlSliderLiveFeedback, 0, ""));
+    add(1300, cntl(Rect{70, 10, 90, 120}, 30, false, 100, 10, SInt16(kControlSliderProc) + SInt16(kControlSliderLiveFeedback), 0, ""));
     std::vector<unsigned char> cut = cntl(Rect{0, 0, 20, 20}, 0, true, 1, 0, 0, 0, "Truncated");
     cut.resize(cut.size() - 3);
     add(1301, cut);

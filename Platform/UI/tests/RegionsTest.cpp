@@ -1,6 +1,7 @@
 // Region arithmetic against a pixel model: every operation's result must cover exactly the
 // pixels that the operation on sets of pixels gives, and equal shapes must compare equal.
 #include "Platform/MacMemory.h"
+#include "Platform/PlatformReset.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <gtest/gtest.h>
@@ -256,3 +257,27 @@ TEST(OneBitImages, PixelsOfAnOffscreenWorld)
 }
 
 }  // namespace
+
+TEST(QuickDrawRandom, FollowsTheSeedAndStaysInRange)
+{
+    Platform::ResetPlatformForTests();
+    SetQDGlobalsRandomSeed(1);
+    // The first steps of the minimal standard generator from seed 1.
+    EXPECT_EQ(Random(), SInt16(16807 & 0xFFFF));
+    EXPECT_EQ(GetQDGlobalsRandomSeed(), 16807);
+    std::vector<SInt16> first;
+    SetQDGlobalsRandomSeed(12345);
+    for (int i = 0; i < 1000; ++i)
+        first.push_back(Random());
+    SetQDGlobalsRandomSeed(12345);
+    std::set<SInt16> distinct;
+    for (int i = 0; i < 1000; ++i) {
+        SInt16 value = Random();
+        EXPECT_EQ(value, first[std::size_t(i)]) << "the same seed gives the same numbers";
+        EXPECT_NE(value, -32768);
+        distinct.insert(value);
+    }
+    EXPECT_GT(distinct.size(), 900u);
+    SetQDGlobalsRandomSeed(0);
+    EXPECT_NE(Random(), 0) << "a zero seed does not stick at zero";
+}
