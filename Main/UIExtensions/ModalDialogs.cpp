@@ -321,10 +321,12 @@ DialogItemIndex RunTimedDefaultDialog(SInt16 dlogID, DialogItemIndex defaultItem
     if (GetDialogItemAsControl(dialog, kStopCountdownItem, &stop) == noErr && stop)
         HiliteControl(stop, kDimmed);
     SetDialogItemTextBox(dialog, kCountdownTextItem, reinterpret_cast<const unsigned char*>("\x00"));
+    // Item 1 again does nothing while a person can still choose; a headless run that gave up
+    // with it must still end.
     DialogItemIndex item = 0;
     do
         RunMovableModalDialog(dialog, &item);
-    while (item == kStopCountdownItem);
+    while (item == kStopCountdownItem && Platform::IsInteractive());
     DisposeModalDialog(dialog);
     return item;
 }

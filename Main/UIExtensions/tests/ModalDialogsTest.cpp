@@ -284,7 +284,9 @@ TEST_F(ModalDialogs, TheCountdownPressesTheDefaultButtonWhenTimeRunsOut)
 TEST_F(ModalDialogs, TheFirstButtonStopsTheCountdownAndTheDialogWaits)
 {
     // Return chooses item 1 here (it is the default): the countdown stops at once, and Escape
-    // is posted only once the deadline has long passed.
+    // is posted only once the deadline has long passed. A person is at the screen, so the
+    // stopped dialog waits for them however long it takes.
+    Platform::SetInteractive(true);
     Post(Key(kReturnCharCode));
     std::atomic<bool> finished{false};
     std::thread late([&finished] {
@@ -300,6 +302,13 @@ TEST_F(ModalDialogs, TheFirstButtonStopsTheCountdownAndTheDialogWaits)
     late.join();
     EXPECT_EQ(item, kLowerCancel) << "the countdown did not end the dialog";
     EXPECT_EQ(Platform::BeepCount() - beeps, 2);
+    Platform::SetInteractive(false);
+
+    // Headless and nobody answers the stopped dialog: it ends with its default item.
+    Post(Key(kReturnCharCode));
+    EXPECT_EQ(RunTimedDefaultDialog(kTimedID, kWait, 2), kWait);
+    ASSERT_FALSE(Platform::ResponderLog().empty());
+    EXPECT_NE(Platform::ResponderLog().back().find("unanswered"), std::string::npos);
 }
 
 TEST_F(ModalDialogs, ProteinOutputChoice)
