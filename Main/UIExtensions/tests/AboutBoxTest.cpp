@@ -27,13 +27,6 @@ protected:
                 open->RequestClose(true);
         stopApplication();
     }
-    static int CountWindows()
-    {
-        int count = 0;
-        for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w))
-            ++count;
-        return count;
-    }
     static CEditText* Item(CDialogDirector* director, std::int32_t id)
     {
         return dynamic_cast<CEditText*>(director->GetDialog()->FindSubviewByID(id));

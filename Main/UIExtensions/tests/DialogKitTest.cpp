@@ -275,13 +275,6 @@ protected:
         Post(mouseDown, 0, global);
         Post(mouseUp, 0, global);
     }
-    static int CountWindows()
-    {
-        int count = 0;
-        for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w))
-            ++count;
-        return count;
-    }
 };
 
 TEST_F(MessageDialogs, TheDismissingCommandFollowsTheButtonOrKey)

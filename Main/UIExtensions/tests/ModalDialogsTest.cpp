@@ -141,13 +141,6 @@ protected:
         PostMouse(mouseDown, global);
         PostMouse(mouseUp, global);
     }
-    static int CountWindows()
-    {
-        int count = 0;
-        for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w))
-            ++count;
-        return count;
-    }
     bool Drawn(const std::string& text) const
     {
         const std::vector<std::string> texts = screen.texts();
