@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr SInt16 kPlaceOnMainScreen = 2;
+constexpr SInt16 kAboutPlacement = 2;
 constexpr SInt16 kAboutFont = 3, kAboutSize = 9, kAboutLineHeight = 11, kAscentCut = 2;
 constexpr DialogItemIndex kVersionItem = 9, kVersionLineItem = 10, kCreditsItem = 11;
 
@@ -45,7 +45,7 @@ void SetCloseLines(TEHandle record)
     (*record)->fontAscent = SInt16((*record)->fontAscent - kAscentCut);
 }
 
-void SetItemText(CDialog* dialog, std::int32_t id, const std::string& text)
+void SetAboutItemText(CDialog* dialog, std::int32_t id, const std::string& text)
 {
     if (auto* pane = dynamic_cast<CAbstractText*>(dialog->FindSubviewByID(id)))
         pane->SetTextPtr(text.data(), long(text.size()));
@@ -59,7 +59,7 @@ CDialogDirector* OpenAbout(CDirectorOwner* supervisor, SInt16 dlogID, CDialogDir
     if (open)
         open->RequestClose(false);
     auto* director = new CDialogDirector(supervisor);
-    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), dlogID, nullptr, kPlaceOnMainScreen);
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), dlogID, nullptr, kAboutPlacement);
     director->SetWindow(new Window(dlogID, director));
     open = director;
     return director;
@@ -130,9 +130,9 @@ void ShowAboutBox(CDirectorOwner* supervisor)
 {
     CDialogDirector* director = OpenAbout<ReadweaverAboutDialog>(supervisor, kAboutDialogID, gAboutDirector);
     CDialog* dialog = director->GetDialog();
-    SetItemText(dialog, kVersionItem, GetAboutVersionText() + "\r");
-    SetItemText(dialog, kVersionLineItem, VersionLine() + "\r");
-    SetItemText(dialog, kCreditsItem, GetAboutCredits());
+    SetAboutItemText(dialog, kVersionItem, GetAboutVersionText() + "\r");
+    SetAboutItemText(dialog, kVersionLineItem, VersionLine() + "\r");
+    SetAboutItemText(dialog, kCreditsItem, GetAboutCredits());
     director->BeginDialog();
 }
 
@@ -146,7 +146,7 @@ CDialogDirector* OpenMakerAboutDirector() { return gMakerAboutDirector; }
 
 DialogPtr ShowSplashWindow()
 {
-    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kSplashDialogID, nullptr, kPlaceOnMainScreen);
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kSplashDialogID, nullptr, kAboutPlacement);
     DialogPtr dialog = GetNewDialog(kSplashDialogID, nullptr, kFirstWindowOfClass);
     if (!dialog)
         return nullptr;

@@ -66,7 +66,7 @@ constexpr Rect kTimedBounds{100, 100, 220, 400};
 constexpr Rect kQuestionBounds{100, 100, 200, 420};
 constexpr DialogItemIndex kWait = 1, kGo = 2, kLowerCancel = 3;
 
-const unsigned char* P(const char* pascal) { return reinterpret_cast<const unsigned char*>(pascal); }
+const unsigned char* PascalText(const char* pascal) { return reinterpret_cast<const unsigned char*>(pascal); }
 
 class ModalDialogs : public testing::Test, protected RunningApplication {
 protected:
@@ -185,9 +185,9 @@ TEST_F(ModalDialogs, KeysChooseTheDefaultOrTheCancelButtonAndFlashIt)
     click.what = mouseDown;
     DialogItemIndex hit = 0;
     EXPECT_FALSE(ModalDialogKeyFilter(dialog, &click, &hit)) << "only keys";
-    EXPECT_EQ(FindButtonByTitle(dialog, P("\x04" "Canc")), 0) << "whole titles only";
-    EXPECT_EQ(FindButtonByTitle(dialog, P("\x02" "GO")), kGo);
-    EXPECT_EQ(FindButtonByTitle(dialog, P("\x00")), 0) << "the static text is no button";
+    EXPECT_EQ(FindButtonByTitle(dialog, PascalText("\x04" "Canc")), 0) << "whole titles only";
+    EXPECT_EQ(FindButtonByTitle(dialog, PascalText("\x02" "GO")), kGo);
+    EXPECT_EQ(FindButtonByTitle(dialog, PascalText("\x00")), 0) << "the static text is no button";
     DisposeModalDialog(dialog);
 }
 
@@ -348,7 +348,7 @@ TEST_F(ModalDialogs, QuestionsWithACheckBox)
 {
     // A document window the question may belong to, away from the screen's centre.
     const Rect parentBounds{400, 560, 700, 1000};
-    WindowPtr parent = NewWindow(nullptr, &parentBounds, P("\x03" "Doc"), true, documentProc, kFirstWindowOfClass, false, 0);
+    WindowPtr parent = NewWindow(nullptr, &parentBounds, PascalText("\x03" "Doc"), true, documentProc, kFirstWindowOfClass, false, 0);
     const struct {
         const char* name;
         bool okIsDefault;
@@ -422,12 +422,12 @@ TEST_F(ModalDialogs, ItemHelpers)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Go");
 
     screen.clear();
-    SetDialogItemTextNow(dialog, 4, P("\x05" "ready"));
+    SetDialogItemTextNow(dialog, 4, PascalText("\x05" "ready"));
     EXPECT_TRUE(Drawn("ready"));
     EXPECT_EQ(Platform::DialogItemTexts(dialog)[3], "ready");
 
     screen.clear();
-    SetDialogItemTextBox(dialog, 4, P("\x05" "boxed"));
+    SetDialogItemTextBox(dialog, 4, PascalText("\x05" "boxed"));
     EXPECT_TRUE(Drawn("boxed"));
     DisposeModalDialog(dialog);
 }
