@@ -1,6 +1,7 @@
 #include "Main/UIExtensions/SafeSaves.h"
 
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/DocumentTypes.h"
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Main/UIExtensions/FileHelpers.h"
 
@@ -11,8 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr OSType kProjectType = FOUR_CHAR_CODE("\xA4" "6Pr");
 
 OSErr ErrorFromErrno(int error)
 {

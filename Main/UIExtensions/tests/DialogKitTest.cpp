@@ -5,6 +5,7 @@
 #include "Main/UIExtensions/DialogKit.h"
 #include "Main/UIExtensions/QuickDrawHelpers.h"
 
+#include "Main/Framework/CPanorama.h"
 #include "Main/Framework/ErrorAlerts.h"
 
 #include "Main/UIExtensions/tests/HeadlessWindowTest.h"
@@ -26,9 +27,9 @@ namespace {
 
 class DialogKit : public HeadlessWindowTest {
 protected:
-    // The state (index in the family's list) of the last triangle drawn at topLeft, read from
+    // The state (index in the family's list) of the last small icon drawn at topLeft, read from
     // the painted rows after its erase; 0 when it matches none.
-    int LastTriangleState(SInt16 family, Point topLeft) const
+    int LastIconState(SInt16 family, Point topLeft) const
     {
         const Rect cell{SInt16(topLeft.v + 100), SInt16(topLeft.h + 100), SInt16(topLeft.v + 116), SInt16(topLeft.h + 116)};
         std::vector<unsigned> rows(16, 0);
@@ -44,7 +45,8 @@ protected:
         if (!list)
             return 0;
         const auto* bits = reinterpret_cast<const unsigned char*>(*list);
-        for (int state = 1; state <= 12; ++state) {
+        const int states = int(GetHandleSize(list) / 32);
+        for (int state = 1; state <= states; ++state) {
             bool same = true;
             for (int row = 0; row < 16 && same; ++row)
                 same = rows[std::size_t(row)] == ((unsigned(bits[(state - 1) * 32 + 2 * row]) << 8) | bits[(state - 1) * 32 + 2 * row + 1]);
@@ -162,25 +164,45 @@ TEST_F(DialogKit, DisclosureTrianglesTrackTheirClick)
     const Rect rect{20, 20, 36, 36};
     const Point topLeft{20, 20};
     DrawDisclosureTriangle(rect, false, false, true);
-    EXPECT_EQ(LastTriangleState(kDisclosureFamily, topLeft), 1);
+    EXPECT_EQ(LastIconState(kDisclosureFamily, topLeft), 1);
 
     // Released outside: the closed image again, and no toggle.
     Post(mouseUp, Point{200, 200});
     EXPECT_FALSE(TrackDisclosureTriangle(rect, Point{25, 25}, false, false));
-    EXPECT_EQ(LastTriangleState(kDisclosureFamily, topLeft), 1);
+    EXPECT_EQ(LastIconState(kDisclosureFamily, topLeft), 1);
 
     // Released inside: the animation ends on the open image after three pauses of 4 ticks.
     const UInt32 before = TickCount();
     Post(mouseUp, Point{100 + 25, 100 + 25});
     EXPECT_TRUE(TrackDisclosureTriangle(rect, Point{25, 25}, false, false));
     EXPECT_GE(TickCount() - before, 12u);
-    EXPECT_EQ(LastTriangleState(kDisclosureFamily, topLeft), 11);
+    EXPECT_EQ(LastIconState(kDisclosureFamily, topLeft), 11);
 
     Post(mouseUp, Point{100 + 25, 100 + 25});
     EXPECT_TRUE(TrackDisclosureTriangle(rect, Point{25, 25}, true, true));
-    EXPECT_EQ(LastTriangleState(kSecondDisclosureFamily, topLeft), 1);
+    EXPECT_EQ(LastIconState(kSecondDisclosureFamily, topLeft), 1);
 
     EXPECT_FALSE(TrackDisclosureTriangle(rect, Point{5, 5}, false, false)); // pressed outside
+}
+
+TEST_F(DialogKit, SmallSizeBoxDrawsTheShippedGripInsideItsCorner)
+{
+    CSizeBox box(root.get(), nullptr);
+    box.SetUseSmallIcon(true);
+    box.Activate();
+    LongRect frame{};
+    box.GetFrame(&frame);
+    Rect inWindow;
+    box.FrameToWindowRect(&frame, &inWindow);
+    const Rect everywhere{-1000, -1000, 1000, 1000};
+    ASSERT_NO_THROW(box.DrawNow(&everywhere)); // a missing icon would throw
+    EXPECT_EQ(LastIconState(200, Point{inWindow.top, inWindow.left}), 1);
+    // The box is 15 pixels square: nothing of the grip may fall in the icon's 16th row or column.
+    for (const auto& op : screen.ops)
+        if (op.kind == Platform::DrawKind::PaintRect) {
+            EXPECT_LE(op.global.bottom, kWindowTop + inWindow.top + 15);
+            EXPECT_LE(op.global.right, kWindowLeft + inWindow.left + 15);
+        }
 }
 
 TEST_F(DialogKit, QuickDrawHelpers)
@@ -252,13 +274,6 @@ protected:
     {
         Post(mouseDown, 0, global);
         Post(mouseUp, 0, global);
-    }
-    static int CountWindows()
-    {
-        int count = 0;
-        for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w))
-            ++count;
-        return count;
     }
 };
 

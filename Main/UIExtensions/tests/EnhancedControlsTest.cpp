@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr short kColourMenu = 310;
+constexpr short kPopUpColourMenu = 310;
 
 class MenuReceiver : public CommandRecorder {
 public:
@@ -50,10 +50,10 @@ protected:
     {
         HeadlessWindowTest::SetUp();
         gBartender = new CBartender(0);
-        colours = NewMenu(kColourMenu, PString("Colour"));
+        colours = NewMenu(kPopUpColourMenu, PString("Colour"));
         AppendMenu(colours, PString("Red#2001;Green#2002;Blue#2003"));
         // The bar's own use of the menu: pop-ups must never take it away.
-        gBartender->AddMenu(colours, kColourMenu, true, -1);
+        gBartender->AddMenu(colours, kPopUpColourMenu, true, -1);
     }
     void TearDown() override
     {
@@ -71,7 +71,7 @@ TEST_F(EnhancedControls, PopUpChoosesByTheReleasePointAndSendsTheCommand)
 {
     CEnhancedPopupMenu popup;
     popup.InitPopupMenu(root.get(), &receiver, 200, 20, 10, 10, kSizeFixed, kSizeFixed,
-                        CEnhancedPopupMenu::kLabelLeft, kColourMenu, nullptr);
+                        CEnhancedPopupMenu::kLabelLeft, kPopUpColourMenu, nullptr);
     EXPECT_EQ(popup.Title(), "Colour");
     EXPECT_EQ(popup.ItemText(), "Red");
     popup.Activate();
@@ -112,13 +112,13 @@ TEST_F(EnhancedControls, ByIdPopUpsGiveBackOnlyTheirOwnUseOfTheMenu)
     {
         CEnhancedPopupMenu popup;
         popup.InitPopupMenu(root.get(), &receiver, 200, 20, 10, 10, kSizeFixed, kSizeFixed,
-                            CEnhancedPopupMenu::kNoLabel, kColourMenu, nullptr);
+                            CEnhancedPopupMenu::kNoLabel, kPopUpColourMenu, nullptr);
         EXPECT_EQ(popup.Menu(), nullptr); // held again only while active
         popup.Activate();
         EXPECT_EQ(popup.Menu(), colours);
         popup.Deactivate();
         popup.Deactivate();
-        EXPECT_EQ(gBartender->GetMenuForID(kColourMenu), colours);
+        EXPECT_EQ(gBartender->GetMenuForID(kPopUpColourMenu), colours);
 
         popup.SelectItemByCommand(2002);
         EXPECT_EQ(popup.CurrentItem(), 2);
@@ -128,7 +128,7 @@ TEST_F(EnhancedControls, ByIdPopUpsGiveBackOnlyTheirOwnUseOfTheMenu)
         EXPECT_EQ(popup.CurrentItem(), 1);
     }
     // The bar's use survives every pop-up that came and went.
-    EXPECT_EQ(gBartender->GetMenuForID(kColourMenu), colours);
+    EXPECT_EQ(gBartender->GetMenuForID(kPopUpColourMenu), colours);
 }
 
 TEST_F(EnhancedControls, OwnMenusAnswerRawItemCodesAndPullDownsShowTheTitle)
@@ -169,7 +169,7 @@ TEST_F(EnhancedControls, LabelsAsWideAsTheBoxShrink)
     for (const auto& c : cases) {
         CEnhancedPopupMenu popup;
         popup.InitPopupMenu(root.get(), &receiver, c.width, 20, 0, 0, kSizeFixed, kSizeFixed,
-                            CEnhancedPopupMenu::kLabelLeft, kColourMenu, nullptr);
+                            CEnhancedPopupMenu::kLabelLeft, kPopUpColourMenu, nullptr);
         popup.SetTitle(PString("A label far too wide for its box"));
         popup.Show();
         const Rect everywhere{-1000, -1000, 1000, 1000};

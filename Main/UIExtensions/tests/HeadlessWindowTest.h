@@ -33,6 +33,15 @@ private:
     Str255 bytes_;
 };
 
+// Every window the platform has, shown or not: dialogs must leave none behind.
+inline int CountWindows()
+{
+    int count = 0;
+    for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w))
+        ++count;
+    return count;
+}
+
 // The supervisor of the panes under test: notes the commands that reach it.
 class CommandRecorder : public CBureaucrat {
 public:
