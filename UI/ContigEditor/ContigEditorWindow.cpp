@@ -1,0 +1,141 @@
+#include "UI/ContigEditor/ContigEditorWindow.h"
+
+#include "UI/Application/RwQActions.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSplitter>
+
+namespace {
+
+// Bars, frames and layouts belong to their Qt parents; only the scenes and views are members.
+QGridLayout* gridWithoutMargins()
+{
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    return grid;
+}
+
+} // namespace
+
+ContigEditorWindow::ContigEditorWindow(const ContigProjectItemPtr& contig, RwQActions& actions,
+                                       PathSettings& pathSettings, ActivePathItem* parent,
+                                       const OpenFragment& openFragment, const Closing& closing)
+    : DataWindow(actions, pathSettings, parent)
+    , contig(contig)
+    , actions(actions)
+    , openFragment(openFragment)
+    , closing(closing)
+    , nameScene(contig.get(), actions, QFont())
+    , nameView(&nameScene)
+    , basesScene(contig.get(), 100, QFont())
+    , basesView(&basesScene)
+    , consensusScene(contig.get(), font())
+    , consensusView(&consensusScene)
+{
+    updateTitle();
+    consensusView.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    consensusView.setOptimizationFlags(contigViewPaintFlags);
+    consensusView.centerOn(0, 0);
+    for (QGraphicsView* view : {static_cast<QGraphicsView*>(&nameView), static_cast<QGraphicsView*>(&basesView),
+                                &consensusView}) {
+        view->setParent(this);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    consensusView.setFixedHeight(int(consensusScene.sceneRect().height() + 2.0));
+
+    auto* consensusLevel = new QFrame(this);
+    consensusLevel->setFrameStyle(int(QFrame::Box) | int(QFrame::Raised));
+    consensusLevel->setFixedHeight(consensusView.height());
+
+    // One bar shared by two views scrolls both: names with base rows, base rows with consensus.
+    auto* vertical = new QScrollBar(Qt::Vertical, this);
+    auto* horizontal = new QScrollBar(Qt::Horizontal, this);
+    basesView.setVerticalScrollBar(vertical);
+    nameView.setVerticalScrollBar(vertical);
+    basesView.setHorizontalScrollBar(horizontal);
+    consensusView.setHorizontalScrollBar(horizontal);
+
+    auto* spacer = new QWidget(this);
+    spacer->setFixedHeight(17);
+
+    QGridLayout* left = gridWithoutMargins();
+    left->addWidget(&nameView, 0, 0);
+    left->addWidget(consensusLevel, 1, 0);
+    left->addWidget(spacer, 2, 0);
+    QGridLayout* right = gridWithoutMargins();
+    right->addWidget(&basesView, 0, 0);
+    right->addWidget(vertical, 0, 1);
+    right->addWidget(&consensusView, 1, 0);
+    right->addWidget(horizontal, 2, 0);
+
+    auto* leftFrame = new QFrame(this);
+    leftFrame->setFrameStyle(QFrame::Box);
+    leftFrame->setLayout(left);
+    auto* rightFrame = new QFrame(this);
+    rightFrame->setFrameStyle(QFrame::Box);
+    rightFrame->setLayout(right);
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(leftFrame);
+    splitter->addWidget(rightFrame);
+    setCentralWidget(splitter);
+    show();
+}
+
+void ContigEditorWindow::updateTitle()
+{
+    setWindowTitle(contig->name() + QStringLiteral(" of ") + QString::number(contig->childCount()));
+}
+
+void ContigEditorWindow::invalidateBases()
+{
+    consensusScene.invalidate(QRectF(), QGraphicsScene::AllLayers);
+    basesScene.invalidate(QRectF(), QGraphicsScene::AllLayers);
+}
+
+void ContigEditorWindow::layoutRows()
+{
+    nameScene.layoutRows();
+    basesScene.layoutRows();
+}
+
+void ContigEditorWindow::openSelectedFragment()
+{
+    const std::vector<AlignedFragmentProjectItemPtr> selected = nameScene.selectedFragments();
+    if (!selected.empty() && openFragment)
+        openFragment(selected.front());
+}
+
+void ContigEditorWindow::copyRich()
+{
+    auto* data = new QMimeData;
+    data->setHtml(QString::fromUtf8(contig->htmlDescription().c_str()));
+    QApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+}
+
+void ContigEditorWindow::activated()
+{
+    actions.OpenWindow.setExecuteFunction([this] { openSelectedFragment(); });
+    actions.CopyRich.setExecuteFunction([this] { copyRich(); });
+}
+
+void ContigEditorWindow::deactivated()
+{
+    actions.OpenWindow.clearExecuteFunction();
+    actions.GetInfo.clearExecuteFunction();
+    actions.CopyRich.clearExecuteFunction();
+}
+
+void ContigEditorWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (closing)
+        closing(event);
+}
