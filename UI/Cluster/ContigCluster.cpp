@@ -68,11 +68,13 @@ ContigCluster::~ContigCluster()
 
 void ContigCluster::showEditor()
 {
-    if (!editor)
+    if (!editor) {
         editor = boost::make_shared<ContigEditorWindow>(
             contig, actions, pathSettings, this,
             [this](const AlignedFragmentProjectItemPtr& item) { openEditorFor(item); },
             [this](QCloseEvent* event) { editorClosing(event); });
+        editor->selectBasesInto(contigSelection);
+    }
     editor->activate();
 }
 

@@ -89,6 +89,23 @@ ContigEditorWindow::ContigEditorWindow(const ContigProjectItemPtr& contig, RwQAc
     show();
 }
 
+void ContigEditorWindow::selectBasesInto(const ContigSelectionPtr& selection)
+{
+    // Held weakly: the cluster owns the selection and outlives the window anyway, but a window
+    // must never keep a selection alive on its own.
+    const boost::weak_ptr<ContigSelection> target = selection;
+    basesScene.setBaseClicked([target](HXModel::Fragment& fragment, int baseIndex, bool extend) {
+        const ContigSelectionPtr selected = target.lock();
+        if (!selected)
+            return;
+        selected->toFragmentBases(&fragment);
+        if (extend)
+            selected->extendTo(baseIndex);
+        else
+            selected->setCaret(baseIndex);
+    });
+}
+
 void ContigEditorWindow::updateTitle()
 {
     setWindowTitle(contig->name() + QStringLiteral(" of ") + QString::number(contig->childCount()));

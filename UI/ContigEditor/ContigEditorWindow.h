@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ApplicationModel/ProjectItems/ContigProjectItem.h"
+#include "ApplicationModel/ProjectItems/ContigSelection.h"
 #include "UI/Application/ActivePath.h"
 #include "UI/ContigEditor/ContigScenes.h"
 
@@ -26,6 +27,8 @@ public:
     // Builds and shows the window.
     ContigEditorWindow(const ContigProjectItemPtr& contig, RwQActions& actions, PathSettings& pathSettings,
                        ActivePathItem* parent, const OpenFragment& openFragment, const Closing& closing);
+    // A press on a base places the selection's caret on it; Shift extends the range to it.
+    void selectBasesInto(const ContigSelectionPtr& selection);
 
     void updateTitle();
     // Draws consensus and fragment bases again, as after a change of consensus method.

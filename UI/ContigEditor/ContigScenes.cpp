@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -149,6 +150,17 @@ void ContigFragmentsBasesScene::drawForeground(QPainter* painter, const QRectF& 
     forEachItemIn([&](GraphicFragment* row) { row->paintForeground(painter, band); }, band,
                   Qt::IntersectsItemBoundingRect);
     painter->restore();
+}
+
+void ContigFragmentsBasesScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (baseClicked && event->button() == Qt::LeftButton) {
+        // Rows are the only items of this scene.
+        if (auto* row = static_cast<GraphicFragmentBases*>(itemAt(event->scenePos())))
+            baseClicked(*row->item()->fragment(), row->columnAt(event->scenePos()),
+                        event->modifiers() & Qt::ShiftModifier);
+    }
+    QGraphicsScene::mousePressEvent(event);
 }
 
 ContigFragmentsNameScene::ContigFragmentsNameScene(ContigProjectItem* contig, RwQActions& actions, const QFont& font)

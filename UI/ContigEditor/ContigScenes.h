@@ -80,11 +80,18 @@ public:
     RowCursor addFragmentItem(const RowCursor& previous, const AlignedFragmentProjectItemPtr& item) override;
     void clearFragmentItems() override;
 
+    // Told of every left press on a base: the fragment, the base index within it and whether
+    // Shift was held (to extend rather than place).
+    using BaseClicked = boost::function<void(HXModel::Fragment&, int baseIndex, bool extend)>;
+    void setBaseClicked(const BaseClicked& handler) { baseClicked = handler; }
+
 protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
     std::map<HXModel::Fragment*, GraphicFragmentBases> rows;
+    BaseClicked baseClicked;
 };
 
 class ContigFragmentsNameScene : public ContigFragmentsScene {

@@ -357,3 +357,23 @@ TEST_F(ProjectClusterTest, SortingFromTheInspectorReordersTheEditorsRows)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProjectClusterTest, DataInspectorCountsTheSelectedColumn)
+{
+    ProjectCluster& project = openAndActivate(savedProject("inspect.rwp3", 1));
+    const auto contig = firstContigItem(project);
+    project.openEditorFor(contig);
+    const auto contigCluster = project.contigClusterOf(contig);
+    // Reads "ACGTACGT" at 0 and "GTACG" at 2: column 3 holds a T in each.
+    contigCluster->selection()->toColumns();
+    contigCluster->selection()->setRange(HXUtilities::Intervals::Interval(3, 5));
+    contigCluster->showDataInspector();
+    const QString text = contigCluster->dataInspectorWindow()->histogram().text();
+    EXPECT_TRUE(text.contains("Position: 4")) << text.toStdString();
+    EXPECT_TRUE(text.contains("A: %(0) #(0)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("T: %(100) #(2)")) << text.toStdString();
+}
+
+} // namespace

@@ -263,6 +263,48 @@ TEST_F(ContigEditorWindowTest, TitleActionsClipboardAndClose)
     EXPECT_EQ(closes, 1);
 }
 
+// Reports a visited range as "name [begin, end)".
+class RangeText : public ContigSelectionVisitor {
+public:
+    std::string seen = "nothing";
+    void visitFragment(HXModel::Contig&, HXModel::Fragment&) override { }
+    void visitFragments(HXModel::Contig&, const ContigSelection::FragmentSet&) override { }
+    void visitSequenceBases(HXModel::Contig&, HXModel::Sequence&, const Interval&) override { }
+    void visitFragmentBases(HXModel::Contig&, HXModel::Fragment& fragment, const Interval& range) override
+    {
+        seen = fragment.name() + " " + exclusiveString(range);
+    }
+    void visitColumns(HXModel::Contig&, const Interval&) override { }
+    void visitNothing(HXModel::Contig&) override { }
+};
+
+TEST_F(ContigEditorWindowTest, PressingBasesPlacesAndExtendsTheSelection)
+{
+    OpenContig open({{"ACGTACGT", 0}, {"CGTACGTA", 3}});
+    auto window = makeWindow(open);
+    const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+    window->selectBasesInto(selection);
+    window->resize(600, 300);
+    QTest::qWait(10);
+    ContigFragmentsView& view = window->basesRowsView();
+    const CellSize cell = cellSizeOf(QFont());
+    const auto pointAt = [&](int row, int column) {
+        const GraphicFragment* item = window->bases().fragmentItem(open.fragment(row));
+        return view.mapFromScene(QPointF((column + 0.5) * cell.first, item->y() + item->height() * 0.75));
+    };
+    const auto seen = [&] {
+        RangeText text;
+        selection->accept(text);
+        return text.seen;
+    };
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(1, 5));
+    EXPECT_EQ(seen(), "r2 [2, 3)") << "contig column 5 is the second read's base 2";
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, pointAt(1, 9));
+    EXPECT_EQ(seen(), "r2 [2, 7)");
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(0, 1));
+    EXPECT_EQ(seen(), "r1 [1, 2)") << "another read starts a new range";
+}
+
 TEST_F(ContigEditorWindowTest, EmptyContigStillShowsItsConsensusRow)
 {
     OpenContig open({}, "lonely");
