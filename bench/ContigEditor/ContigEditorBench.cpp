@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,7 +100,13 @@ void run(int readCount)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    for (int readCount : {10000, 100000})
+    // Read counts may be given as arguments; by default 10^4 and 10^5.
+    std::vector<int> readCounts;
+    for (int index = 1; index < argc; ++index)
+        readCounts.push_back(std::atoi(argv[index]));
+    if (readCounts.empty())
+        readCounts = {10000, 100000};
+    for (int readCount : readCounts)
         run(readCount);
     return 0;
 }
