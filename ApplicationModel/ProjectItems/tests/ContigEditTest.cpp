@@ -195,14 +195,6 @@ struct SignalLog {
     std::vector<std::string> lines;
 };
 
-std::string lettersOf(const HXModel::Sequence& sequence)
-{
-    std::string letters;
-    for (const HXModel::Base& base : sequence.bases())
-        letters += "-ACMGRSVTWYHKDBN"[base.code().value()];
-    return letters;
-}
-
 TEST(ContigEditTest, EditsAnnounceThemselvesAndUndoInReverse)
 {
     struct Row {

@@ -68,6 +68,27 @@ HXModel::Contig* makeContig(const std::string& name, std::initializer_list<const
     return contig;
 }
 
+QString screenshotFolder()
+{
+    const QString folderName = QString::fromUtf8(rw_test_paths::binaryDir()) + "/corvant-screenshots";
+    QDir().mkpath(folderName);
+    return folderName;
+}
+
+// Saves the whole screen for review and answers how many colours the window shows (a blank
+// window shows one or two).
+int captureScreen(const QWidget& window, const char* fileName)
+{
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    EXPECT_TRUE(shot.save(screenshotFolder() + "/" + fileName));
+    const QImage area = shot.copy(window.frameGeometry());
+    QSet<QRgb> colours;
+    for (int y = 0; y < area.height(); y += 2)
+        for (int x = 0; x < area.width(); x += 2)
+            colours.insert(area.pixel(x, y));
+    return colours.size();
+}
+
 TEST(ProjectWindowScreenTest, ActivatedWindowBindsItsCommandsAndIsCaptured)
 {
     QTemporaryDir folder;
@@ -103,17 +124,8 @@ TEST(ProjectWindowScreenTest, ActivatedWindowBindsItsCommandsAndIsCaptured)
     EXPECT_TRUE(window->isWindowModified());
     QTest::qWait(300);
 
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QRect frame = window->frameGeometry();
-    const QImage area = shot.copy(frame);
-    QSet<QRgb> colours;
-    for (int y = 0; y < area.height(); y += 3)
-        for (int x = 0; x < area.width(); x += 3)
-            colours.insert(area.pixel(x, y));
-    EXPECT_GT(colours.size(), 20) << "the window is drawn, not blank";
-    const QString folderName = QString::fromUtf8(rw_test_paths::binaryDir()) + "/corvant-screenshots";
-    QDir().mkpath(folderName);
-    EXPECT_TRUE(shot.save(folderName + "/project-window.png"));
+    EXPECT_GT(captureScreen(*window, "project-window.png"), 20) << "the window is drawn, not blank";
+    const QString folderName = screenshotFolder();
 
     // The preferences window, opened by its command, becomes active in turn.
     ASSERT_TRUE(actions.UserPreferences.isEnabled());
@@ -159,16 +171,7 @@ TEST(ContigEditorScreenTest, OpenedContigIsActivatedAndCaptured)
     EXPECT_TRUE(actions.CopyRich.isEnabled());
     EXPECT_TRUE(actions.Save.isEnabled()) << "the contig's project stays on the path beneath it";
     QTest::qWait(300);
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    QSet<QRgb> colours;
-    const QImage area = shot.copy(editor->frameGeometry());
-    for (int y = 0; y < area.height(); y += 2)
-        for (int x = 0; x < area.width(); x += 2)
-            colours.insert(area.pixel(x, y));
-    EXPECT_GT(colours.size(), 20) << "letters, bars and frames are drawn";
-    const QString folderName = QString::fromUtf8(rw_test_paths::binaryDir()) + "/corvant-screenshots";
-    QDir().mkpath(folderName);
-    EXPECT_TRUE(shot.save(folderName + "/contig-editor.png"));
+    EXPECT_GT(captureScreen(*editor, "contig-editor.png"), 20) << "letters, rows and frames are drawn";
 }
 
 } // namespace
