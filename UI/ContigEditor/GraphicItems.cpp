@@ -181,8 +181,19 @@ GraphicFragmentName::~GraphicFragmentName() { removeFromScene(); }
 
 QRectF GraphicFragmentName::boundingRect() const
 {
-    const QFont font = scene() ? scene()->font() : QFont();
-    return QRectF(0, 0, itemIconAndNameWidth(font, *item()), height());
+    if (nameWidth < 0)
+        nameWidth = itemIconAndNameWidth(scene() ? scene()->font() : QFont(), *item());
+    return QRectF(0, 0, nameWidth, height());
+}
+
+QVariant GraphicFragmentName::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    // Measured again in the new scene's font.
+    if (change == ItemSceneChange) {
+        prepareGeometryChange();
+        nameWidth = -1;
+    }
+    return GraphicFragment::itemChange(change, value);
 }
 
 void GraphicFragmentName::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

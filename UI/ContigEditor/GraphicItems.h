@@ -110,6 +110,14 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     void setRowTop(double y) override;
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
+private:
+    // Measured once the item is in its scene (the scene's font decides it): the scene index asks
+    // for the rectangle far more often than the name changes.
+    mutable int nameWidth = -1;
 };
 
 void paintItemIconAndName(const QRectF& rect, QPainter& painter, const ProjectItem& item);
