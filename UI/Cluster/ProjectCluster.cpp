@@ -97,6 +97,9 @@ ProjectCluster::ProjectCluster(RwQActions& actions, PathSettings& pathSettings, 
 
 ProjectCluster::~ProjectCluster()
 {
+    // The contig clusters go first, while this cluster is whole: leaving the active path they may
+    // notify it.
+    contigClusters.clear();
     if (AuxiliaryWindow* info = infoWindowRef.window())
         info->removeEventFilter(this);
     infoWindowRef.reset();

@@ -377,3 +377,24 @@ TEST_F(ProjectClusterTest, DataInspectorCountsTheSelectedColumn)
 }
 
 } // namespace
+
+namespace {
+
+// Closing a project while its contig editor is the active window destroys the editor's cluster
+// while the chain still runs through it.
+TEST_F(ProjectClusterTest, ClosingAProjectWithItsContigEditorActive)
+{
+    ProjectCluster& project = openAndActivate(savedProject("active.rwp3", 1));
+    const auto contig = firstContigItem(project);
+    project.openEditorFor(contig);
+    ContigEditorWindow* editor = project.contigClusterOf(contig)->editorWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_TRUE(actions.Close.isEnabled());
+    actions.Close.trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cluster.openProjects().empty());
+    EXPECT_FALSE(actions.DataInspectorDialog.isEnabled());
+    EXPECT_FALSE(actions.CopyRich.isEnabled());
+}
+
+} // namespace
