@@ -1,5 +1,7 @@
 #include "UI/ContigEditor/ContigEditorWindow.h"
 
+#include "Model/Contig.h"
+#include "Model/Fragment.h"
 #include "UI/Application/RwQActions.h"
 
 #include <QApplication>
@@ -21,6 +23,68 @@ QGridLayout* gridWithoutMargins()
     grid->setSpacing(0);
     return grid;
 }
+
+// Where a selection lies in the fragment rows and in the consensus row, in scene coordinates.
+class SelectionAreas : public ContigSelectionVisitor {
+public:
+    SelectionAreas(ContigFragmentsBasesScene& bases, ContigConsensusBasesScene& consensus)
+        : bases(bases), consensus(consensus), cellWidth(bases.cellSize().first)
+    {
+    }
+
+    void visitFragment(HXModel::Contig&, HXModel::Fragment& fragment) override { wholeRow(fragment); }
+    void visitFragments(HXModel::Contig&, const ContigSelection::FragmentSet& fragments) override
+    {
+        for (HXModel::Fragment* fragment : fragments)
+            wholeRow(*fragment);
+    }
+    void visitSequenceBases(HXModel::Contig& contig, HXModel::Sequence& sequence, const Interval& range) override
+    {
+        if (!placed(range))
+            return;
+        if (&sequence == &contig)
+            consensusRow.push_back(columnBand(range, consensus.sceneRect()));
+        else if (auto* fragment = dynamic_cast<HXModel::Fragment*>(&sequence))
+            visitFragmentBases(contig, *fragment, range);
+    }
+    void visitFragmentBases(HXModel::Contig&, HXModel::Fragment& fragment, const Interval& range) override
+    {
+        if (!placed(range))
+            return;
+        // Rows are the only items of the bases scene.
+        if (const auto* row = static_cast<const GraphicFragmentBases*>(bases.fragmentItem(&fragment)))
+            rows.push_back(row->mapRectToScene(row->columnsRect(range)));
+    }
+    void visitColumns(HXModel::Contig&, const Interval& range) override
+    {
+        if (!placed(range))
+            return;
+        rows.push_back(columnBand(range, bases.sceneRect()));
+        consensusRow.push_back(columnBand(range, consensus.sceneRect()));
+    }
+    void visitNothing(HXModel::Contig&) override { }
+
+    std::vector<QRectF> rows;
+    std::vector<QRectF> consensusRow;
+
+private:
+    void wholeRow(HXModel::Fragment& fragment)
+    {
+        if (const GraphicFragment* row = bases.fragmentItem(&fragment))
+            rows.push_back(row->sceneBoundingRect());
+    }
+    // A range kind that was switched to but not yet given a place stands before column 0.
+    static bool placed(const Interval& range) { return range.beginIndex() >= 0; }
+    QRectF columnBand(const Interval& range, const QRectF& scene) const
+    {
+        const double width = (range.endIndex() - range.beginIndex()) * cellWidth;
+        return QRectF(range.beginIndex() * cellWidth, scene.top(), width, scene.height());
+    }
+
+    ContigFragmentsBasesScene& bases;
+    ContigConsensusBasesScene& consensus;
+    double cellWidth;
+};
 
 } // namespace
 
@@ -104,6 +168,20 @@ void ContigEditorWindow::selectBasesInto(const ContigSelectionPtr& selection)
         else
             selected->setCaret(baseIndex);
     });
+    // The window is the connection's context: a closed window hears nothing more.
+    connect(selection.get(), &ContigSelection::changed, this, [this, target] {
+        if (const ContigSelectionPtr selected = target.lock())
+            showSelection(*selected);
+    });
+    showSelection(*selection);
+}
+
+void ContigEditorWindow::showSelection(ContigSelection& selection)
+{
+    SelectionAreas areas(basesScene, consensusScene);
+    selection.accept(areas);
+    basesScene.selectionShade().set(basesScene, std::move(areas.rows));
+    consensusScene.selectionShade().set(consensusScene, std::move(areas.consensusRow));
 }
 
 void ContigEditorWindow::updateTitle()

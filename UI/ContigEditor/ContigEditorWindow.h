@@ -27,8 +27,10 @@ public:
     // Builds and shows the window.
     ContigEditorWindow(const ContigProjectItemPtr& contig, RwQActions& actions, PathSettings& pathSettings,
                        ActivePathItem* parent, const OpenFragment& openFragment, const Closing& closing);
-    // A press on a base places the selection's caret on it; Shift extends the range to it.
+    // A press on a base places the selection's caret on it; Shift extends the range to it. The
+    // selection is shaded in the views from then on, whoever changes it.
     void selectBasesInto(const ContigSelectionPtr& selection);
+    void showSelection(ContigSelection& selection);
 
     void updateTitle();
     // Draws consensus and fragment bases again, as after a change of consensus method.

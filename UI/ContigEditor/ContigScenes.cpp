@@ -150,6 +150,7 @@ void ContigFragmentsBasesScene::drawForeground(QPainter* painter, const QRectF& 
     forEachItemIn([&](GraphicFragment* row) { row->paintForeground(painter, band); }, band,
                   Qt::IntersectsItemBoundingRect);
     painter->restore();
+    shade.paint(*painter, rect);
 }
 
 void ContigFragmentsBasesScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
@@ -215,6 +216,27 @@ ContigConsensusBasesScene::ContigConsensusBasesScene(ContigProjectItem* contig, 
 ContigConsensusBasesScene::~ContigConsensusBasesScene() { removeItem(&consensus); }
 
 void ContigConsensusBasesScene::updateBases() { consensus.update(); }
+
+void ContigConsensusBasesScene::drawForeground(QPainter* painter, const QRectF& rect)
+{
+    QGraphicsScene::drawForeground(painter, rect);
+    shade.paint(*painter, rect);
+}
+
+void SelectionShade::set(QGraphicsScene& scene, std::vector<QRectF> areas)
+{
+    shaded.swap(areas);
+    for (const std::vector<QRectF>* list : {&areas, &shaded})
+        for (const QRectF& area : *list)
+            scene.update(area);
+}
+
+void SelectionShade::paint(QPainter& painter, const QRectF& exposed) const
+{
+    for (const QRectF& area : shaded)
+        if (area.intersects(exposed))
+            painter.fillRect(area, colour());
+}
 
 ScrollFractions ContigConsensusBasesScene::autoScrollFractions(int) const { return {0.0f, 1.0f}; }
 

@@ -18,6 +18,20 @@
 
 class RwQActions;
 
+// Translucent bands over the selected bases, rows or columns, in scene coordinates.
+class SelectionShade {
+public:
+    static QColor colour() { return QColor(0, 0, 0, 64); }
+
+    // Repaints what was shaded before and what is shaded now.
+    void set(QGraphicsScene& scene, std::vector<QRectF> areas);
+    void paint(QPainter& painter, const QRectF& exposed) const;
+    const std::vector<QRectF>& areas() const { return shaded; }
+
+private:
+    std::vector<QRectF> shaded;
+};
+
 class SafeGraphicsSceneBase : public QGraphicsScene {
 public:
     SafeGraphicsSceneBase() = default;
@@ -84,6 +98,7 @@ public:
     // Shift was held (to extend rather than place).
     using BaseClicked = boost::function<void(HXModel::Fragment&, int baseIndex, bool extend)>;
     void setBaseClicked(const BaseClicked& handler) { baseClicked = handler; }
+    SelectionShade& selectionShade() { return shade; }
 
 protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
@@ -92,6 +107,7 @@ protected:
 private:
     std::map<HXModel::Fragment*, GraphicFragmentBases> rows;
     BaseClicked baseClicked;
+    SelectionShade shade;
 };
 
 class ContigFragmentsNameScene : public ContigFragmentsScene {
@@ -121,10 +137,15 @@ public:
 
     void updateBases();
     virtual ScrollFractions autoScrollFractions(int viewWidth) const;
+    SelectionShade& selectionShade() { return shade; }
+
+protected:
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
 
 private:
     ContigProjectItem* contig;
     GraphicConsensusBases consensus;
+    SelectionShade shade;
 };
 
 // The contig views paint without saving painter state or adjusting for anti-aliasing: every base

@@ -305,6 +305,81 @@ TEST_F(ContigEditorWindowTest, PressingBasesPlacesAndExtendsTheSelection)
     EXPECT_EQ(seen(), "r1 [1, 2)") << "another read starts a new range";
 }
 
+// Cells named by (row, contig column); row -1 is the consensus row.
+using Cells = std::vector<std::pair<int, int>>;
+
+TEST_F(ContigEditorWindowTest, SelectionIsShadedWhereverItLies)
+{
+    OpenContig open({{"ACGTACGT", 0}, {"CGTACGTA", 3}});
+    HXModel::Fragment* r1 = open.fragment(0);
+    HXModel::Fragment* r2 = open.fragment(1);
+    const struct {
+        const char* name;
+        boost::function<void(ContigSelection&)> select;
+        Cells shaded;
+        Cells plain;
+    } cases[] = {
+        {"nothing selected", [](ContigSelection& s) { s.clear(); }, {}, {{0, 0}, {1, 5}, {-1, 5}}},
+        {"kind switched before a place is given", [&](ContigSelection& s) { s.toFragmentBases(r2); },
+         {}, {{1, 2}, {1, 3}, {0, 0}}},
+        {"one base of a read", [&](ContigSelection& s) { s.toFragmentBases(r2); s.setCaret(2); },
+         {{1, 5}}, {{1, 4}, {1, 6}, {0, 5}, {-1, 5}}},
+        {"a run of a read's bases", [&](ContigSelection& s) { s.toFragmentBases(r2); s.setCaret(1); s.extendTo(3); },
+         {{1, 4}, {1, 5}, {1, 6}}, {{1, 3}, {1, 7}, {0, 5}}},
+        {"columns run through every row and the consensus",
+         [](ContigSelection& s) { s.toColumns(); s.setRange(Interval(2, 4)); },
+         {{0, 2}, {0, 3}, {1, 2}, {1, 3}, {-1, 2}, {-1, 3}}, {{0, 4}, {1, 4}, {-1, 1}, {-1, 4}}},
+        {"consensus bases", [&](ContigSelection& s) { s.toSequenceBases(open.contig); s.setRange(Interval(6, 7)); },
+         {{-1, 6}}, {{-1, 5}, {0, 6}, {1, 6}}},
+        {"whole rows", [&](ContigSelection& s) { s.toFragments(); s.setFragments({r1}); },
+         {{0, 0}, {0, 7}}, {{1, 5}, {-1, 0}}},
+    };
+
+    auto window = makeWindow(open);
+    const CellSize cell = cellSizeOf(QFont());
+    // A cell's top left corner, clear of its letter and confidence bar.
+    const auto corner = [&](int row, int column) {
+        const double top = row < 0 ? 0.0 : window->bases().fragmentItem(open.fragment(row))->y();
+        return QPoint(int(column * cell.first) + 1, int(top) + 1);
+    };
+    const QImage plainRows = render(window->bases());
+    const QImage plainConsensus = render(window->consensus());
+    const auto looksShaded = [&](const QImage& rows, const QImage& consensus, int row, int column) {
+        const QPoint at = corner(row, column);
+        const QImage& now = row < 0 ? consensus : rows;
+        const QImage& before = row < 0 ? plainConsensus : plainRows;
+        return qGray(now.pixel(at)) < qGray(before.pixel(at));
+    };
+
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+        window->selectBasesInto(selection);
+        entry.select(*selection);
+        const QImage rows = render(window->bases());
+        const QImage consensus = render(window->consensus());
+        for (const auto& [row, column] : entry.shaded)
+            EXPECT_TRUE(looksShaded(rows, consensus, row, column)) << "row " << row << " column " << column;
+        for (const auto& [row, column] : entry.plain)
+            EXPECT_FALSE(looksShaded(rows, consensus, row, column)) << "row " << row << " column " << column;
+    }
+}
+
+TEST_F(ContigEditorWindowTest, SelectionMadeBeforeTheWindowOpensIsShadedAtOnce)
+{
+    OpenContig open({{"ACGTACGT", 0}});
+    const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+    selection->toColumns();
+    selection->setRange(Interval(1, 3));
+    auto window = makeWindow(open);
+    window->selectBasesInto(selection);
+    const CellSize cell = cellSizeOf(QFont());
+    ASSERT_EQ(window->bases().selectionShade().areas().size(), 1u);
+    EXPECT_EQ(window->bases().selectionShade().areas()[0].left(), cell.first);
+    EXPECT_EQ(window->bases().selectionShade().areas()[0].width(), 2 * cell.first);
+    ASSERT_EQ(window->consensus().selectionShade().areas().size(), 1u);
+}
+
 TEST_F(ContigEditorWindowTest, EmptyContigStillShowsItsConsensusRow)
 {
     OpenContig open({}, "lonely");
