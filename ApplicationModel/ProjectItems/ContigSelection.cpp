@@ -22,6 +22,27 @@ struct ContigSelection::State {
 
 ContigSelection::ContigSelection(ContigProjectItem* contigItem) : item(contigItem), state(std::make_unique<State>())
 {
+    // Removed reads belong to whoever removed them and may be deleted at once: the selection must
+    // not keep pointing at them.
+    connect(contigItem, &ContigProjectItem::sequencesRemoved, this,
+            [this](const AlignedProjectItems& removed) { forget(ContigProjectItem::fragmentsOf(removed)); });
+}
+
+void ContigSelection::forget(const std::vector<HXModel::Fragment*>& removed)
+{
+    bool lost = false;
+    for (HXModel::Fragment* fragment : removed) {
+        lost = state->fragments.erase(fragment) > 0 || lost;
+        if (state->sequence == fragment)
+            lost = true;
+    }
+    if (!lost)
+        return;
+    if (state->kind != Fragments) {
+        state->reset();
+        state->kind = None;
+    }
+    emit changed();
 }
 
 ContigSelection::~ContigSelection() = default;

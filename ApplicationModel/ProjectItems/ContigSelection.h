@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace HXModel {
 class BaseContainer;
@@ -70,6 +71,8 @@ private:
     Kind toSequenceKind(Kind kind, HXModel::Sequence* sequence);
     bool holdsRange() const;
     void applyRange(const Interval& interval);
+    // Rows lose the removed reads; a range on a removed read becomes nothing.
+    void forget(const std::vector<HXModel::Fragment*>& removed);
 
     ContigProjectItem* item;
     std::unique_ptr<State> state;

@@ -102,8 +102,6 @@ void ContigCluster::showDataInspector()
             [this] {
                 contig->sortFragments(ContigSettings::instance().sortTypeSelectedForSortOperation(),
                                       contig->projectSettings().assemblyParameters().abnParams);
-                if (editor)
-                    editor->layoutRows();
                 refresh();
             });
     }

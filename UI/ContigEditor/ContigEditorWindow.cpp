@@ -150,7 +150,39 @@ ContigEditorWindow::ContigEditorWindow(const ContigProjectItemPtr& contig, RwQAc
     splitter->addWidget(leftFrame);
     splitter->addWidget(rightFrame);
     setCentralWidget(splitter);
+    followContig();
     show();
+}
+
+void ContigEditorWindow::followContig()
+{
+    // The window is each connection's context, so a closed window hears nothing more.
+    ContigProjectItem* item = contig.get();
+    connect(item, &ContigProjectItem::contigContentsChanged, this, [this] { refreshRows(); });
+    connect(item, &ContigProjectItem::fragmentChangedSignal, this, [this](HXModel::Fragment&) { refreshRows(); });
+    connect(item, &ContigProjectItem::fragmentBasesDeleted, this, [this](HXModel::Fragment&) { refreshRows(); });
+    connect(item, &ContigProjectItem::contigOffsetsReadjusted, this, [this](int) { refreshRows(); });
+    connect(item, &ContigProjectItem::referenceSequenceToggledSignal, this, [this] { invalidateBases(); });
+    connect(item, &ContigProjectItem::orderHasChanged, this, [this] { layoutRows(); });
+    connect(item, &ContigProjectItem::sequencesRemoved, this, [this](const AlignedProjectItems& removed) {
+        const std::vector<HXModel::Fragment*> gone = ContigProjectItem::fragmentsOf(removed);
+        const std::set<HXModel::Fragment*> fragments(gone.begin(), gone.end());
+        nameScene.removeFragments(fragments);
+        basesScene.removeFragments(fragments);
+        updateTitle();
+        reshade();
+    });
+}
+
+void ContigEditorWindow::refreshRows()
+{
+    // Rows are the only items of the bases scene.
+    for (HXModel::Fragment* fragment : contig->fragments())
+        if (auto* row = static_cast<GraphicFragmentBases*>(basesScene.fragmentItem(fragment)))
+            row->refreshBaseCount();
+    consensusScene.updateBases();
+    layoutRows();
+    invalidateBases();
 }
 
 void ContigEditorWindow::selectBasesInto(const ContigSelectionPtr& selection)
@@ -169,11 +201,15 @@ void ContigEditorWindow::selectBasesInto(const ContigSelectionPtr& selection)
             selected->setCaret(baseIndex);
     });
     // The window is the connection's context: a closed window hears nothing more.
-    connect(selection.get(), &ContigSelection::changed, this, [this, target] {
-        if (const ContigSelectionPtr selected = target.lock())
-            showSelection(*selected);
-    });
+    shownSelection = target;
+    connect(selection.get(), &ContigSelection::changed, this, [this] { reshade(); });
     showSelection(*selection);
+}
+
+void ContigEditorWindow::reshade()
+{
+    if (const ContigSelectionPtr selection = shownSelection.lock())
+        showSelection(*selection);
 }
 
 void ContigEditorWindow::showSelection(ContigSelection& selection)
@@ -199,6 +235,7 @@ void ContigEditorWindow::layoutRows()
 {
     nameScene.layoutRows();
     basesScene.layoutRows();
+    reshade();
 }
 
 void ContigEditorWindow::openSelectedFragment()

@@ -14,6 +14,7 @@
 #include <QGraphicsView>
 
 #include <boost/function.hpp>
+#include <boost/weak_ptr.hpp>
 
 class RwQActions;
 class PathSettings;
@@ -31,6 +32,8 @@ public:
     // selection is shaded in the views from then on, whoever changes it.
     void selectBasesInto(const ContigSelectionPtr& selection);
     void showSelection(ContigSelection& selection);
+    // Base counts, row places, consensus width and selection again, after an edit of the contig.
+    void refreshRows();
 
     void updateTitle();
     // Draws consensus and fragment bases again, as after a change of consensus method.
@@ -55,6 +58,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Every change the contig item announces reaches the scenes; rows of fragments added to the
+    // contig afterwards appear when the window is opened again.
+    void followContig();
+    void reshade();
+
     ContigProjectItemPtr contig;
     RwQActions& actions;
     OpenFragment openFragment;
@@ -65,4 +73,5 @@ private:
     ContigFragmentsView basesView;
     ContigConsensusBasesScene consensusScene;
     QGraphicsView consensusView;
+    boost::weak_ptr<ContigSelection> shownSelection;
 };

@@ -215,7 +215,13 @@ ContigConsensusBasesScene::ContigConsensusBasesScene(ContigProjectItem* contig, 
 
 ContigConsensusBasesScene::~ContigConsensusBasesScene() { removeItem(&consensus); }
 
-void ContigConsensusBasesScene::updateBases() { consensus.update(); }
+void ContigConsensusBasesScene::updateBases()
+{
+    consensus.refreshSize();
+    // Set rather than grown by the item, so the row also narrows when the contig does.
+    setSceneRect(consensus.boundingRect());
+    consensus.update();
+}
 
 void ContigConsensusBasesScene::drawForeground(QPainter* painter, const QRectF& rect)
 {

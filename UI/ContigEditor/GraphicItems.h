@@ -62,6 +62,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     int height() const { return int(cellHeight); }
     int bottom() const { return int(y() + height()); }
+    // After the contig's length changed.
+    void refreshSize() { prepareGeometryChange(); }
 
 private:
     ContigProjectItem* contig;

@@ -214,3 +214,59 @@ TEST_F(ContigSelectionTest, MirrorOfRowsOrNothingChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContigSelectionTest, RemovedReadsLeaveTheSelection)
+{
+    const struct {
+        const char* name;
+        boost::function<void(ContigSelection&, HXModel::Fragment* kept, HXModel::Fragment* removed)> select;
+        std::string after;
+        int changes;
+    } cases[] = {
+        {"bases of the removed read", [](ContigSelection& s, HXModel::Fragment*, HXModel::Fragment* gone) {
+             s.toFragmentBases(gone);
+             s.setRange(Interval(1, 3));
+         }, "nothing", 1},
+        {"sequence bases of the removed read", [](ContigSelection& s, HXModel::Fragment*, HXModel::Fragment* gone) {
+             s.toSequenceBases(gone);
+             s.setCaret(0);
+         }, "nothing", 1},
+        {"rows with the removed read", [](ContigSelection& s, HXModel::Fragment* kept, HXModel::Fragment* gone) {
+             s.toFragments();
+             s.setFragments({kept, gone});
+         }, "fragment r1", 1},
+        {"bases of another read", [](ContigSelection& s, HXModel::Fragment* kept, HXModel::Fragment*) {
+             s.toFragmentBases(kept);
+             s.setCaret(4);
+         }, "fragment bases r1 [4, 5)", 0},
+        {"columns", [](ContigSelection& s, HXModel::Fragment*, HXModel::Fragment*) {
+             s.toColumns();
+             s.setRange(Interval(2, 5));
+         }, "columns [2, 5)", 0},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        HXModel::Contig* own = makeTestContig("c", {"ACGTACGTAC", "CGTA"}, 2);
+        own->fragments()[0]->setName("r1", true);
+        own->fragments()[1]->setName("r2", true);
+        HXModel::ProjectContents ownContents;
+        ownContents.addContig(own);
+        const ContigProjectItemPtr ownItem = ContigProjectItem::create(own, &ownContents);
+        const ContigSelectionPtr chosen = ContigSelection::create(ownItem.get());
+        HXModel::Fragment* kept = own->fragments()[0];
+        HXModel::Fragment* removed = own->fragments()[1];
+        entry.select(*chosen, kept, removed);
+        QSignalSpy changed(chosen.get(), &ContigSelection::changed);
+
+        ownItem->removeSequences({ownItem->itemFor(removed)});
+        delete removed;
+        VisitRecorder recorder;
+        chosen->accept(recorder);
+        EXPECT_EQ(recorder.seen, entry.after);
+        EXPECT_EQ(changed.count(), entry.changes);
+    }
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "UI/ContigEditor/ContigEditorWindow.h"
 
 #include "ApplicationModel/ProjectItems/tests/ContigFixtures.h"
+#include "Model/ContigInsertionInterval.h"
 #include "Model/ProjectContents.h"
 #include "UI/Application/PathSettings.h"
 #include "UI/Application/RwQActions.h"
@@ -378,6 +379,55 @@ TEST_F(ContigEditorWindowTest, SelectionMadeBeforeTheWindowOpensIsShadedAtOnce)
     EXPECT_EQ(window->bases().selectionShade().areas()[0].left(), cell.first);
     EXPECT_EQ(window->bases().selectionShade().areas()[0].width(), 2 * cell.first);
     ASSERT_EQ(window->consensus().selectionShade().areas().size(), 1u);
+}
+
+TEST_F(ContigEditorWindowTest, OpenWindowFollowsEditsOrderAndRemovalsOfItsContig)
+{
+    OpenContig open({{"ACGTACGT", 0}, {"CGTACGTA", 3}});
+    HXModel::Fragment* r1 = open.fragment(0);
+    HXModel::Fragment* r2 = open.fragment(1);
+    auto window = makeWindow(open);
+    const double cellWidth = cellSizeOf(QFont()).first;
+    const auto widthOf = [&](HXModel::Fragment* fragment) {
+        return window->bases().fragmentItem(fragment)->boundingRect().width();
+    };
+    const auto rowTop = [&](ContigFragmentsScene& scene, HXModel::Fragment* fragment) {
+        return scene.fragmentItem(fragment)->y();
+    };
+    const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+    window->selectBasesInto(selection);
+    selection->toFragmentBases(r2);
+    selection->setCaret(0);
+
+    const ContigProjectItem::UndoAction undo = open.item->insertGaps(HXModel::ContigInsertionInterval(Interval(2, 5)));
+    EXPECT_EQ(widthOf(r1), 11 * cellWidth) << "three gaps inside the first read";
+    EXPECT_EQ(window->consensus().sceneRect().width(), double(open.contig->size()) * cellWidth);
+    EXPECT_EQ(window->bases().sceneRect().width(), double(open.contig->size()) * cellWidth);
+    EXPECT_EQ(window->bases().fragmentItem(r2)->x(), r2->contigOffset() * cellWidth);
+    ASSERT_EQ(window->bases().selectionShade().areas().size(), 1u);
+    EXPECT_EQ(window->bases().selectionShade().areas()[0].left(), r2->contigOffset() * cellWidth)
+        << "the shade moves with the read";
+    undo();
+    EXPECT_EQ(widthOf(r1), 8 * cellWidth);
+    EXPECT_EQ(window->consensus().sceneRect().width(), 11 * cellWidth) << "the consensus row narrows again";
+
+    const double firstTop = rowTop(window->bases(), r1);
+    const double secondTop = rowTop(window->bases(), r2);
+    open.item->sortFragments([](const AlignedFragmentProjectItemPtr& a, const AlignedFragmentProjectItemPtr& b) {
+        return a->fragment()->name() > b->fragment()->name();
+    });
+    EXPECT_EQ(rowTop(window->bases(), r2), firstTop);
+    EXPECT_EQ(rowTop(window->names(), r2), firstTop) << "names restack with their rows";
+    EXPECT_GT(rowTop(window->bases(), r1), secondTop - 1);
+
+    const AlignedProjectItems gone = {open.item->itemFor(r2)};
+    open.item->removeSequences(gone);
+    EXPECT_EQ(window->windowTitle(), "c1 of 1");
+    EXPECT_EQ(window->names().items().size(), 1);
+    EXPECT_EQ(window->bases().items().size(), 1);
+    EXPECT_EQ(rowTop(window->bases(), r1), firstTop) << "the remaining row moves up";
+    EXPECT_TRUE(window->bases().selectionShade().areas().empty()) << "no shade for a read that left";
+    delete r2;
 }
 
 TEST_F(ContigEditorWindowTest, EmptyContigStillShowsItsConsensusRow)
