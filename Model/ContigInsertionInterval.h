@@ -4,6 +4,8 @@
 
 #include "Utilities/Intervals.h"
 
+#include <algorithm>
+
 namespace HXModel {
 
 class ContigInsertionInterval {
@@ -34,6 +36,16 @@ public:
     virtual int otherFragmentShift(Interval const& /*fragmentContigInterval*/) const { return otherShift; }
     // (5) The inserted contig columns.
     virtual Interval insertedInterval() const { return inserted; }
+    // How many columns the insertion adds, and how many of them fall within the given contig
+    // interval: the amounts by which the companion's views scroll after an insertion.
+    virtual int columnCount() const { return inserted.endIndex() - inserted.beginIndex(); }
+    virtual int columnCountWithin(Interval const& contigInterval) const
+    {
+        if (!inserted.intersects(contigInterval))
+            return 0;
+        return std::min(inserted.endIndex(), contigInterval.endIndex())
+               - std::max(inserted.beginIndex(), contigInterval.beginIndex());
+    }
 
 private:
     Interval inserted;

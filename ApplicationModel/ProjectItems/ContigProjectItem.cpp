@@ -5,9 +5,12 @@
 #include "ApplicationModel/Settings/HighliterSettings.h"
 #include "Model/Contig.h"
 #include "Model/Fragment.h"
+#include "Model/ContigInsertionInterval.h"
 #include "Model/ProjectContents.h"
 #include "Model/PropertyMap.h"
 #include "Utilities/Assert.h"
+#include "Utilities/CompositeFnc.h"
+#include "Utilities/Ranges.h"
 
 #include <boost/make_shared.hpp>
 
@@ -184,4 +187,113 @@ AlignedProjectItems ContigProjectItem::removeSequences(const AlignedProjectItems
 AlignedProjectItems ContigProjectItem::removeAllSequences()
 {
     return removeSequences(AlignedProjectItems(children));
+}
+
+void ContigProjectItem::sortFragments(int sortType, const HXModel::ABNParams& parameters)
+{
+    sortFragments(sortType, parameters, HXUtilities::AlwaysTrue());
+}
+
+void ContigProjectItem::sortFragments(int sortType, const HXModel::ABNParams& parameters,
+                                      const AlignedItemPredicate& selected)
+{
+    sortFragments(makeFragmentComparator(sortType, parameters, selected));
+}
+
+void ContigProjectItem::sortFragments(const AlignedItemLess& less)
+{
+    // Sort a copy: a key that throws half way (a size beyond int) leaves the rows as they were.
+    AlignedProjectItems sorted(children);
+    std::sort(sorted.begin(), sorted.end(), less);
+    children.swap(sorted);
+    emit orderHasChanged();
+}
+
+ContigProjectItem::UndoAction ContigProjectItem::insertGaps(const HXModel::ContigInsertionInterval& insertion)
+{
+    CompositeFnc undo;
+    undo.push_back(contigPointer->insertGaps(insertion));
+    const int columns = insertion.columnCount();
+    undo.push_back([this, columns] { emit scrollOnInsert(-columns); });
+    undo.push_back([this] { emit contigContentsChanged(); });
+    emit scrollOnInsert(columns);
+    emit contigContentsChanged();
+    return undo;
+}
+
+ContigProjectItem::UndoAction ContigProjectItem::insertGaps(HXModel::Fragment& fragment,
+                                                            const HXModel::ContigInsertionInterval& insertion)
+{
+    CompositeFnc undo;
+    undo.push_back(contigPointer->insertGaps(fragment, insertion));
+    // Asked after the edit, with the fragment where the insertion left it.
+    const int columns = insertion.columnCountWithin(fragment.contigInterval());
+    HXModel::Fragment* const edited = &fragment;
+    undo.push_back([this, columns] { emit scrollOnInsert(-columns); });
+    undo.push_back([this, edited] { emit fragmentChangedSignal(*edited); });
+    emit scrollOnInsert(columns);
+    emit fragmentChangedSignal(fragment);
+    return undo;
+}
+
+ContigProjectItem::UndoAction ContigProjectItem::matchBases(HXModel::Fragment& fragment, const Interval& fragmentIndices)
+{
+    CompositeFnc undo;
+    undo.push_back(contigPointer->matchBases(fragment, fragmentIndices));
+    undo.push_back([this] { emit contigContentsChanged(); });
+    emit contigContentsChanged();
+    return undo;
+}
+
+ContigProjectItem::UndoAction ContigProjectItem::reverseComplement()
+{
+    // The model has no undo of its own here: reverse-complementing twice restores the contig.
+    contigPointer->reverseComplement();
+    CompositeFnc undo;
+    HXModel::Contig* const contig = contigPointer;
+    undo.push_back([contig] { contig->reverseComplement(); });
+    undo.push_back([this] { emit contigContentsChanged(); });
+    emit contigContentsChanged();
+    return undo;
+}
+
+ContigProjectItem::UndoAction ContigProjectItem::revertChildsBasesToExperimental(HXModel::Fragment& fragment,
+                                                                                 const Interval& originalIndices)
+{
+    const int offsetChange = fragment.contigOffsetChangeForRevertOver(originalIndices);
+    const std::uint64_t sizeBefore = size();
+    CompositeFnc undo;
+    undo.push_back(contigPointer->revertChildsBasesToExperimental(fragment, originalIndices));
+    HXModel::Fragment* const edited = &fragment;
+    undo.push_back([this, edited] { emit fragmentChangedSignal(*edited); });
+    emit fragmentChangedSignal(fragment);
+    if (offsetChange != 0 || size() > sizeBefore) {
+        undo.push_back([this, offsetChange] { emit contigOffsetsReadjusted(-offsetChange); });
+        emit contigOffsetsReadjusted(offsetChange);
+    }
+    return undo;
+}
+
+void ContigProjectItem::doSuppressingConsensusTilEnd(const boost::function<void()>& edit,
+                                                     const std::optional<Interval>& columns)
+{
+    contigPointer->doSuppressingConsensusTilEnd(edit, columns);
+}
+
+void ContigProjectItem::editColumns(const boost::function<void()>& edit, const Interval& columns)
+{
+    doSuppressingConsensusTilEnd(edit, columns);
+    emit contigContentsChanged();
+}
+
+void ContigProjectItem::edit(const boost::function<void()>& edit)
+{
+    doSuppressingConsensusTilEnd(edit, std::nullopt);
+    emit contigContentsChanged();
+}
+
+void ContigProjectItem::deleteFragmentBases(const boost::function<void()>& edit, HXModel::Fragment& fragment)
+{
+    doSuppressingConsensusTilEnd(edit, std::nullopt);
+    emit fragmentBasesDeleted(fragment);
 }

@@ -7,15 +7,31 @@
 
 #include <QObject>
 
+#include <boost/function.hpp>
+
+#include <optional>
 #include <vector>
 
 namespace HXModel {
+class ABNParams;
 class Contig;
+class ContigInsertionInterval;
 class ProjectContents;
 class ProjectSettings;
 }
 
 using AlignedProjectItems = std::vector<AlignedFragmentProjectItemPtr>;
+// True when the first child orders before the second.
+using AlignedItemLess = boost::function<bool(const AlignedFragmentProjectItemPtr&, const AlignedFragmentProjectItemPtr&)>;
+using AlignedItemPredicate = boost::function<bool(const AlignedFragmentProjectItemPtr&)>;
+
+// The order of one sort type, numbered as the contig preference ContigSortType: 1 date (newest
+// first), 2 assemble-by-name handle, 3 label, 4 name, 5 position, 6 size (largest first), 7 strand,
+// 8 the predicate's answer (false first); any other value sorts by name. Ties fall back to
+// position and then name. Undated children sort after every dated one, so the date order stays a
+// strict weak ordering when dated and undated children are mixed.
+AlignedItemLess makeFragmentComparator(int sortType, const HXModel::ABNParams& parameters,
+                                       const AlignedItemPredicate& selected);
 
 class ContigProjectItem : public QObject, public ProjectItem {
     Q_OBJECT
@@ -67,6 +83,30 @@ public:
     // The fragments leave the contig; the caller owns them afterwards.
     AlignedProjectItems removeSequences(const AlignedProjectItems& items);
     AlignedProjectItems removeAllSequences();
+
+    // Reorders the children (the rows of the contig's views) and emits orderHasChanged. Equal
+    // keys may change their relative order.
+    void sortFragments(int sortType, const HXModel::ABNParams& parameters);
+    void sortFragments(int sortType, const HXModel::ABNParams& parameters, const AlignedItemPredicate& selected);
+    void sortFragments(const AlignedItemLess& less);
+
+    // Base edits go through the item so the contig's views hear of them. Each returns the action
+    // that undoes the model change and then re-announces it in reverse; the action refers to this
+    // item and the fragment, so it must not outlive them. A failing model edit leaves before any
+    // signal is emitted.
+    using UndoAction = boost::function<void()>;
+    using Interval = HXUtilities::Intervals::Interval;
+    UndoAction insertGaps(const HXModel::ContigInsertionInterval& insertion);
+    UndoAction insertGaps(HXModel::Fragment& fragment, const HXModel::ContigInsertionInterval& insertion);
+    UndoAction matchBases(HXModel::Fragment& fragment, const Interval& fragmentIndices);
+    UndoAction reverseComplement();
+    UndoAction revertChildsBasesToExperimental(HXModel::Fragment& fragment, const Interval& originalIndices);
+    // Run an edit with the consensus held back, recalculated once at the end (over the columns
+    // when given).
+    void doSuppressingConsensusTilEnd(const boost::function<void()>& edit, const std::optional<Interval>& columns);
+    void editColumns(const boost::function<void()>& edit, const Interval& columns);
+    void edit(const boost::function<void()>& edit);
+    void deleteFragmentBases(const boost::function<void()>& edit, HXModel::Fragment& fragment);
 
 signals:
     void contigContentsChanged();

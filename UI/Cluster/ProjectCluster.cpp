@@ -5,6 +5,7 @@
 #include "Model/Exception.h"
 #include "Model/ProjectSettings.h"
 #include "UI/Application/PathSettings.h"
+#include "UI/Cluster/ContigCluster.h"
 #include "UI/Application/ProjectFileDialogs.h"
 #include "UI/Application/RwQActions.h"
 #include "UI/HelperDialogs/MessageBox.h"
@@ -96,6 +97,9 @@ ProjectCluster::ProjectCluster(RwQActions& actions, PathSettings& pathSettings, 
 
 ProjectCluster::~ProjectCluster()
 {
+    // The contig clusters go first, while this cluster is whole: leaving the active path they may
+    // notify it.
+    contigClusters.clear();
     if (AuxiliaryWindow* info = infoWindowRef.window())
         info->removeEventFilter(this);
     infoWindowRef.reset();
@@ -168,9 +172,24 @@ void ProjectCluster::openContigEditor(const boost::shared_ptr<ContigProjectItem>
     HXASSERT(item, "ContigProjectItemPtr is NULL");
     if (!item)
         return;
-    // The contig editor window is not part of this build; the request is recorded so that a user
-    // double-clicking a contig sees it in the log rather than nothing at all.
-    qCWarning(corvantProject, "openContigEditor: no contig editor for \"%s\"", qPrintable(item->name()));
+    contigClusterFor(item)->showEditor();
+}
+
+boost::shared_ptr<ContigCluster> ProjectCluster::contigClusterFor(const boost::shared_ptr<ContigProjectItem>& item)
+{
+    boost::shared_ptr<ContigCluster>& cluster = contigClusters[item];
+    if (!cluster) {
+        cluster = boost::make_shared<ContigCluster>(item, actions, pathSettings);
+        static_cast<Cluster*>(cluster.get())->setParent(shared_from_this());
+        static_cast<ActivePathItem*>(cluster.get())->setParent(this);
+    }
+    return cluster;
+}
+
+boost::shared_ptr<ContigCluster> ProjectCluster::contigClusterOf(const boost::shared_ptr<ContigProjectItem>& item) const
+{
+    const auto found = contigClusters.find(item);
+    return found == contigClusters.end() ? boost::shared_ptr<ContigCluster>() : found->second;
 }
 
 void ProjectCluster::activated()
@@ -354,6 +373,8 @@ void ProjectCluster::createNewSequence()
 void ProjectCluster::setConsensusMethod(int method)
 {
     projectModel.setConsensusMethod(method);
+    for (const auto& [item, cluster] : contigClusters)
+        cluster->invalidateBases();
     updateConsensusActions();
     markWindowModified();
 }

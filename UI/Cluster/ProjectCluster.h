@@ -28,6 +28,7 @@ class RwQActions;
 class PathSettings;
 class ProjectWindow;
 class ContigProjectItem;
+class ContigCluster;
 class ProjectCluster;
 
 using ProjectClusterWeakPtr = boost::weak_ptr<ProjectCluster>;
@@ -59,6 +60,8 @@ public:
     void createProjectWindow();
     void addContig(HXModel::Contig* contig);
     void openEditorFor(const ProjectItemPtr& item);
+    // The contig cluster of an opened contig, or none.
+    boost::shared_ptr<ContigCluster> contigClusterOf(const boost::shared_ptr<ContigProjectItem>& item) const;
 
     // Asks whether to save a modified project: Save saves, Discard goes on, Cancel (or a failed
     // save) throws RwQAction::CanceledException.
@@ -95,10 +98,13 @@ private:
     void updateConsensusActions();
     void markWindowModified();
     void openContigEditor(const boost::shared_ptr<ContigProjectItem>& item);
+    // One contig cluster per opened contig item, kept for the project's lifetime.
+    boost::shared_ptr<ContigCluster> contigClusterFor(const boost::shared_ptr<ContigProjectItem>& item);
 
     RwQActions& actions;
     PathSettings& pathSettings;
     Project projectModel;
     boost::shared_ptr<ProjectWindow> projectWindow;
     AuxiliaryWindowRef infoWindowRef;
+    std::map<boost::shared_ptr<ContigProjectItem>, boost::shared_ptr<ContigCluster>> contigClusters;
 };

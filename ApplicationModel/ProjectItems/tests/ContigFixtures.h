@@ -1,5 +1,6 @@
 // Small contigs for the companion's tests: reads in the sequenced strand, the first at offset 0
-// and each next one `step` columns further right. The caller owns the contig.
+// and each next one `step` columns further right (the caller owns the contig); and the letters of
+// a sequence's bases, gaps as "-".
 #pragma once
 
 #include "Model/Contig.h"
@@ -18,4 +19,12 @@ inline HXModel::Contig* makeTestContig(const std::string& name, const std::vecto
         offset += step;
     }
     return contig;
+}
+
+inline std::string lettersOf(const HXModel::Sequence& sequence)
+{
+    std::string letters;
+    for (const HXModel::Base& base : sequence.bases())
+        letters += "-ACMGRSVTWYHKDBN"[base.code().value()];
+    return letters;
 }

@@ -36,14 +36,6 @@ void writeAll(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-std::string lettersOf(const HXModel::Sequence& sequence)
-{
-    std::string letters;
-    for (const HXModel::Base& base : sequence.bases())
-        letters += "-ACMGRSVTWYHKDBN"[base.code().value()];
-    return letters;
-}
-
 TEST(ProjectTest, NewProjectIsUntitledEmptyAndUnmodified)
 {
     Project project {HXModel::ProjectSettings()};

@@ -8,7 +8,11 @@
 #include "Model/ProjectSettings.h"
 #include "UI/Application/PathSettings.h"
 #include "UI/Application/RwQActions.h"
+#include "UI/ContigEditor/ContigEditorWindow.h"
+#include "UI/ContigEditor/DataInspector.h"
+#include "UI/Cluster/ContigCluster.h"
 #include "UI/ProjectWindow/ProjectWindow.h"
+#include "UI/UserPreferences/ContigPreferencePanel.h"
 #include "UI_Common/tests/ModalAnswer.h"
 #include "UI_Common/tests/QtTestApplication.h"
 
@@ -274,6 +278,123 @@ TEST_F(ProjectClusterTest, GetInfoWithNothingSelectedShowsOneInfoWindowUntilClos
     EXPECT_FALSE(project.infoWindow()) << "a closed info window is let go";
     project.showProjectInfo();
     EXPECT_TRUE(project.infoWindow());
+}
+
+} // namespace
+
+namespace {
+
+boost::shared_ptr<ContigProjectItem> firstContigItem(ProjectCluster& project)
+{
+    return boost::dynamic_pointer_cast<ContigProjectItem>(project.project().items().at(0));
+}
+
+TEST_F(ProjectClusterTest, OpeningAContigTwiceRaisesItsOneEditorUntilClosed)
+{
+    ProjectCluster& project = openAndActivate(savedProject("editor.rwp3", 1));
+    const auto contig = firstContigItem(project);
+    ASSERT_TRUE(contig);
+    project.openEditorFor(contig);
+    const auto contigCluster = project.contigClusterOf(contig);
+    ASSERT_TRUE(contigCluster);
+    ContigEditorWindow* editor = contigCluster->editorWindow();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->windowTitle(), "contig0 of 2");
+    project.openEditorFor(contig);
+    EXPECT_EQ(project.contigClusterOf(contig), contigCluster) << "one cluster per contig";
+    EXPECT_EQ(contigCluster->editorWindow(), editor) << "raised, not built again";
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    EXPECT_TRUE(actions.DataInspectorDialog.isEnabled()) << "bound while the contig is on the active path";
+    EXPECT_TRUE(actions.CopyRich.isEnabled());
+    actions.DataInspectorDialog.trigger();
+    DataInspectorDialog* inspector = contigCluster->dataInspectorWindow();
+    ASSERT_TRUE(inspector);
+    actions.DataInspectorDialog.trigger();
+    EXPECT_EQ(contigCluster->dataInspectorWindow(), inspector) << "used twice, one dialog";
+    inspector->close();
+    EXPECT_FALSE(contigCluster->dataInspectorWindow());
+
+    editor->close();
+    EXPECT_FALSE(contigCluster->editorWindow()) << "a closed editor is let go";
+    QCoreApplication::processEvents();
+    project.openEditorFor(contig);
+    EXPECT_TRUE(contigCluster->editorWindow()) << "a later open builds a new window";
+    contigCluster->openEditorFor(AlignedFragmentProjectItemPtr());
+    EXPECT_EQ(RecordingAssertReporter::messages().back(), "AlignedFragmentProjectItemPtr is NULL");
+
+    // Another window taking the activation leaves nothing of the contig bound.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(contigCluster->editorWindow()));
+    project.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(project.window()));
+    EXPECT_FALSE(actions.DataInspectorDialog.isEnabled());
+}
+
+TEST_F(ProjectClusterTest, SortingFromTheInspectorReordersTheEditorsRows)
+{
+    ProjectCluster& project = openAndActivate(savedProject("sort.rwp3", 1));
+    const auto contig = firstContigItem(project);
+    project.openEditorFor(contig);
+    const auto contigCluster = project.contigClusterOf(contig);
+    // Smaller fragment first, so the sort has something to do.
+    contig->sortFragments([](const AlignedFragmentProjectItemPtr& a, const AlignedFragmentProjectItemPtr& b) {
+        return a->size() < b->size();
+    });
+    contigCluster->editorWindow()->layoutRows();
+    ASSERT_LT(contig->items()[0]->size(), contig->items()[1]->size());
+    ContigSettings::instance().setSortTypeSelectedForSortOperation(ContigSettings::BySize);
+    contigCluster->showDataInspector();
+    QTest::mouseClick(&contigCluster->dataInspectorWindow()->histogram().sortButton(), Qt::LeftButton);
+    ContigEditorWindow* editor = contigCluster->editorWindow();
+    const auto children = contig->items();
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_GT(children[0]->size(), children[1]->size()) << "larger fragment first";
+    EXPECT_LT(editor->bases().fragmentItem(children[0]->fragment())->y(),
+              editor->bases().fragmentItem(children[1]->fragment())->y());
+    EXPECT_EQ(editor->names().fragmentItem(children[0]->fragment())->y(),
+              editor->bases().fragmentItem(children[0]->fragment())->y());
+    ContigSettings::instance().setDefaults();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectClusterTest, DataInspectorCountsTheSelectedColumn)
+{
+    ProjectCluster& project = openAndActivate(savedProject("inspect.rwp3", 1));
+    const auto contig = firstContigItem(project);
+    project.openEditorFor(contig);
+    const auto contigCluster = project.contigClusterOf(contig);
+    // Reads "ACGTACGT" at 0 and "GTACG" at 2: column 3 holds a T in each.
+    contigCluster->selection()->toColumns();
+    contigCluster->selection()->setRange(HXUtilities::Intervals::Interval(3, 5));
+    contigCluster->showDataInspector();
+    const QString text = contigCluster->dataInspectorWindow()->histogram().text();
+    EXPECT_TRUE(text.contains("Position: 4")) << text.toStdString();
+    EXPECT_TRUE(text.contains("A: %(0) #(0)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("T: %(100) #(2)")) << text.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Closing a project while its contig editor is the active window destroys the editor's cluster
+// while the chain still runs through it.
+TEST_F(ProjectClusterTest, ClosingAProjectWithItsContigEditorActive)
+{
+    ProjectCluster& project = openAndActivate(savedProject("active.rwp3", 1));
+    const auto contig = firstContigItem(project);
+    project.openEditorFor(contig);
+    ContigEditorWindow* editor = project.contigClusterOf(contig)->editorWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_TRUE(actions.Close.isEnabled());
+    actions.Close.trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cluster.openProjects().empty());
+    EXPECT_FALSE(actions.DataInspectorDialog.isEnabled());
+    EXPECT_FALSE(actions.CopyRich.isEnabled());
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "UI/Application/PathSettings.h"
 #include "UI/Application/RwQActions.h"
 #include "UI/Cluster/BridgedApplicationCluster.h"
+#include "UI/Cluster/ContigCluster.h"
+#include "UI/Cluster/ProjectCluster.h"
+#include "UI/ContigEditor/ContigEditorWindow.h"
 #include "UI/ProjectWindow/ProjectWindow.h"
 #include "UI/UserPreferences/UserPreferencesDialog.h"
 #include "UI_Common/LeakSuppressions.h"
@@ -65,6 +68,27 @@ HXModel::Contig* makeContig(const std::string& name, std::initializer_list<const
     return contig;
 }
 
+QString screenshotFolder()
+{
+    const QString folderName = QString::fromUtf8(rw_test_paths::binaryDir()) + "/corvant-screenshots";
+    QDir().mkpath(folderName);
+    return folderName;
+}
+
+// Saves the whole screen for review and answers how many colours the window shows (a blank
+// window shows one or two).
+int captureScreen(const QWidget& window, const char* fileName)
+{
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    EXPECT_TRUE(shot.save(screenshotFolder() + "/" + fileName));
+    const QImage area = shot.copy(window.frameGeometry());
+    QSet<QRgb> colours;
+    for (int y = 0; y < area.height(); y += 2)
+        for (int x = 0; x < area.width(); x += 2)
+            colours.insert(area.pixel(x, y));
+    return colours.size();
+}
+
 TEST(ProjectWindowScreenTest, ActivatedWindowBindsItsCommandsAndIsCaptured)
 {
     QTemporaryDir folder;
@@ -100,17 +124,8 @@ TEST(ProjectWindowScreenTest, ActivatedWindowBindsItsCommandsAndIsCaptured)
     EXPECT_TRUE(window->isWindowModified());
     QTest::qWait(300);
 
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QRect frame = window->frameGeometry();
-    const QImage area = shot.copy(frame);
-    QSet<QRgb> colours;
-    for (int y = 0; y < area.height(); y += 3)
-        for (int x = 0; x < area.width(); x += 3)
-            colours.insert(area.pixel(x, y));
-    EXPECT_GT(colours.size(), 20) << "the window is drawn, not blank";
-    const QString folderName = QString::fromUtf8(rw_test_paths::binaryDir()) + "/corvant-screenshots";
-    QDir().mkpath(folderName);
-    EXPECT_TRUE(shot.save(folderName + "/project-window.png"));
+    EXPECT_GT(captureScreen(*window, "project-window.png"), 20) << "the window is drawn, not blank";
+    const QString folderName = screenshotFolder();
 
     // The preferences window, opened by its command, becomes active in turn.
     ASSERT_TRUE(actions.UserPreferences.isEnabled());
@@ -128,6 +143,35 @@ TEST(ProjectWindowScreenTest, ActivatedWindowBindsItsCommandsAndIsCaptured)
     EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folderName + "/preferences-confidence.png"));
     preferences->close();
     EXPECT_FALSE(cluster.preferencesWindow()) << "a closed preferences window is let go";
+}
+
+// The editor of a contig opened from its project, activated by the window manager, and captured.
+TEST(ContigEditorScreenTest, OpenedContigIsActivatedAndCaptured)
+{
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("editor.rwp3").toStdString();
+    {
+        Project project {HXModel::ProjectSettings()};
+        project.addContig(makeContig("Contig[0001]", {"ACGTACGTTAGCCATGGATCCAATTGCA", "TACGTTAGCCATGGNTCCAATTGCAGGT",
+                                                      "GTTAGCCATG-ATCCAATTGCAGGTACC", "AGCCATGGATCCAATTGCAGG"}));
+        project.saveAs(path);
+    }
+    RwQActions actions;
+    PathSettings paths;
+    BridgedApplicationCluster cluster(actions, paths);
+    cluster.openProject(path);
+    ProjectCluster& project = **cluster.openProjects().begin();
+    const auto contig = boost::dynamic_pointer_cast<ContigProjectItem>(project.project().items().at(0));
+    project.openEditorFor(contig);
+    ContigEditorWindow* editor = project.contigClusterOf(contig)->editorWindow();
+    ASSERT_TRUE(editor);
+    editor->resize(760, 260);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor, 10000));
+    EXPECT_TRUE(actions.DataInspectorDialog.isEnabled()) << "the contig is on the active path";
+    EXPECT_TRUE(actions.CopyRich.isEnabled());
+    EXPECT_TRUE(actions.Save.isEnabled()) << "the contig's project stays on the path beneath it";
+    QTest::qWait(300);
+    EXPECT_GT(captureScreen(*editor, "contig-editor.png"), 20) << "letters, rows and frames are drawn";
 }
 
 } // namespace

@@ -1,0 +1,308 @@
+#include "UI/ContigEditor/ContigScenes.h"
+
+#include "Model/Fragment.h"
+#include "Utilities/Assert.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+CellSize cellSizeOf(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    return {double(int(metrics.horizontalAdvance(QLatin1Char('W')))), double(int(metrics.height()))};
+}
+
+ContigFragmentsScene::ContigFragmentsScene(ContigProjectItem* contig, int confidenceScale, const QFont& font)
+    : contig(contig), confidenceScale(confidenceScale)
+{
+    setFont(font);
+}
+
+CellSize ContigFragmentsScene::cellSize() const { return cellSizeOf(font()); }
+
+RowCursor ContigFragmentsScene::populate()
+{
+    RowCursor cursor;
+    for (const AlignedFragmentProjectItemPtr& child : contig->items())
+        cursor = addFragmentItem(cursor, child);
+    setSceneHeight(cursor.bottom);
+    return cursor;
+}
+
+void ContigFragmentsScene::rebuild()
+{
+    clearFragmentItems();
+    populate();
+}
+
+void ContigFragmentsScene::setSceneHeight(int height)
+{
+    setSceneRect(0, 0, cellSize().first * double(contig->size()), height);
+}
+
+int ContigFragmentsScene::layoutRows()
+{
+    int y = 0;
+    for (HXModel::Fragment* fragment : contig->fragments()) {
+        GraphicFragment* row = fragmentItem(fragment);
+        if (!row)
+            continue;
+        y += 2;
+        row->setRowTop(y);
+        y = row->bottom();
+    }
+    setSceneHeight(int(sceneRect().height()));
+    return y;
+}
+
+ScrollFractions ContigFragmentsScene::autoScrollFractions(int) const { return {0.0f, 1.0f}; }
+
+QGraphicsItem* ContigFragmentsScene::itemAt(const QPointF& point) { return QGraphicsScene::itemAt(point, QTransform()); }
+
+QRectF ContigFragmentsScene::rowBand(const QRectF& exposed) const
+{
+    return QRectF(0, exposed.y(), sceneRect().width(), exposed.height());
+}
+
+namespace {
+
+// The bookkeeping both fragment scenes share over their maps of rows. A row is built in place in
+// its map node (items cannot be copied); a fragment that has a row already keeps it.
+template <class Row>
+Row* addRow(ContigFragmentsScene& scene, std::map<HXModel::Fragment*, Row>& rows, const RowCursor& previous,
+            const AlignedFragmentProjectItemPtr& item, const char* nullText)
+{
+    if (!item) {
+        HXASSERT(false, nullText);
+        return nullptr;
+    }
+    const auto [entry, inserted]
+        = rows.try_emplace(item->fragment(), item.get(), previous.bottom + 2, scene.scale(), scene.cellSize());
+    HXASSERT(inserted, "Fragment not inserted!");
+    if (!entry->second.scene())
+        scene.addItem(&entry->second);
+    return &entry->second;
+}
+
+template <class Row>
+GraphicFragment* rowOf(std::map<HXModel::Fragment*, Row>& rows, HXModel::Fragment* fragment)
+{
+    const auto found = rows.find(fragment);
+    if (found == rows.end()) {
+        HXASSERT(false, "Fragment not in scene");
+        return nullptr;
+    }
+    return &found->second;
+}
+
+template <class Row>
+void removeRows(ContigFragmentsScene& scene, std::map<HXModel::Fragment*, Row>& rows,
+                const std::set<HXModel::Fragment*>& fragments)
+{
+    for (HXModel::Fragment* fragment : fragments)
+        rows.erase(fragment);
+    const QRectF before = scene.sceneRect();
+    const int bottom = scene.layoutRows();
+    scene.setSceneRect(before.x(), before.y(), before.width(), bottom - before.y());
+}
+
+} // namespace
+
+ContigFragmentsBasesScene::ContigFragmentsBasesScene(ContigProjectItem* contig, int confidenceScale, const QFont& font)
+    : ContigFragmentsScene(contig, confidenceScale, font)
+{
+    populate();
+}
+
+ContigFragmentsBasesScene::~ContigFragmentsBasesScene()
+{
+    // Tearing down many rows must not maintain the index item by item.
+    setItemIndexMethod(QGraphicsScene::NoIndex);
+    rows.clear();
+}
+
+RowCursor ContigFragmentsBasesScene::addFragmentItem(const RowCursor& previous, const AlignedFragmentProjectItemPtr& item)
+{
+    const GraphicFragmentBases* row = addRow(*this, rows, previous, item, "Null Fragment pointer not valid!");
+    return row ? RowCursor {previous.widest, row->bottom()} : previous;
+}
+
+GraphicFragment* ContigFragmentsBasesScene::fragmentItem(HXModel::Fragment* fragment) { return rowOf(rows, fragment); }
+
+void ContigFragmentsBasesScene::removeFragments(const std::set<HXModel::Fragment*>& fragments)
+{
+    removeRows(*this, rows, fragments);
+}
+
+void ContigFragmentsBasesScene::clearFragmentItems() { rows.clear(); }
+
+void ContigFragmentsBasesScene::drawForeground(QPainter* painter, const QRectF& rect)
+{
+    QGraphicsScene::drawForeground(painter, rect);
+    painter->save();
+    painter->setPen(Qt::darkGray);
+    const QRectF band = rowBand(rect);
+    forEachItemIn([&](GraphicFragment* row) { row->paintForeground(painter, band); }, band,
+                  Qt::IntersectsItemBoundingRect);
+    painter->restore();
+    shade.paint(*painter, rect);
+}
+
+void ContigFragmentsBasesScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (baseClicked && event->button() == Qt::LeftButton) {
+        // Rows are the only items of this scene.
+        if (auto* row = static_cast<GraphicFragmentBases*>(itemAt(event->scenePos())))
+            baseClicked(*row->item()->fragment(), row->columnAt(event->scenePos()),
+                        event->modifiers() & Qt::ShiftModifier);
+    }
+    QGraphicsScene::mousePressEvent(event);
+}
+
+ContigFragmentsNameScene::ContigFragmentsNameScene(ContigProjectItem* contig, RwQActions& actions, const QFont& font)
+    : ContigFragmentsScene(contig, 100, font), actions(&actions)
+{
+    RowCursor cursor;
+    for (const AlignedFragmentProjectItemPtr& child : contig->items())
+        cursor = addFragmentItem(cursor, child);
+    setSceneRect(0, 0, cursor.widest, cursor.bottom);
+}
+
+ContigFragmentsNameScene::~ContigFragmentsNameScene()
+{
+    setItemIndexMethod(QGraphicsScene::NoIndex);
+    rows.clear();
+}
+
+RowCursor ContigFragmentsNameScene::addFragmentItem(const RowCursor& previous, const AlignedFragmentProjectItemPtr& item)
+{
+    const GraphicFragmentName* row = addRow(*this, rows, previous, item, "Fragment pointer is null!");
+    if (!row)
+        return previous;
+    return {std::max(previous.widest, int(row->boundingRect().width())), row->bottom()};
+}
+
+GraphicFragment* ContigFragmentsNameScene::fragmentItem(HXModel::Fragment* fragment) { return rowOf(rows, fragment); }
+
+void ContigFragmentsNameScene::removeFragments(const std::set<HXModel::Fragment*>& fragments)
+{
+    removeRows(*this, rows, fragments);
+}
+
+void ContigFragmentsNameScene::clearFragmentItems() { rows.clear(); }
+
+std::vector<AlignedFragmentProjectItemPtr> ContigFragmentsNameScene::selectedFragments() const
+{
+    std::vector<AlignedFragmentProjectItemPtr> selected;
+    for (const auto& [fragment, row] : rows)
+        if (row.isSelected())
+            selected.push_back(row.fragmentItem());
+    return selected;
+}
+
+void ContigFragmentsNameScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) { event->ignore(); }
+
+ContigConsensusBasesScene::ContigConsensusBasesScene(ContigProjectItem* contig, const QFont& font)
+    : contig(contig), consensus(contig, cellSizeOf(font).first, cellSizeOf(font).second)
+{
+    addItem(&consensus);
+}
+
+ContigConsensusBasesScene::~ContigConsensusBasesScene() { removeItem(&consensus); }
+
+void ContigConsensusBasesScene::updateBases()
+{
+    consensus.refreshSize();
+    // Set rather than grown by the item, so the row also narrows when the contig does.
+    setSceneRect(consensus.boundingRect());
+    consensus.update();
+}
+
+void ContigConsensusBasesScene::drawForeground(QPainter* painter, const QRectF& rect)
+{
+    QGraphicsScene::drawForeground(painter, rect);
+    shade.paint(*painter, rect);
+}
+
+void SelectionShade::set(QGraphicsScene& scene, std::vector<QRectF> areas)
+{
+    shaded.swap(areas);
+    for (const std::vector<QRectF>* list : {&areas, &shaded})
+        for (const QRectF& area : *list)
+            scene.update(area);
+}
+
+void SelectionShade::paint(QPainter& painter, const QRectF& exposed) const
+{
+    for (const QRectF& area : shaded)
+        if (area.intersects(exposed))
+            painter.fillRect(area, colour());
+}
+
+ScrollFractions ContigConsensusBasesScene::autoScrollFractions(int) const { return {0.0f, 1.0f}; }
+
+ContigFragmentsView::ContigFragmentsView(QGraphicsScene* scene) : AutoScrolling<QGraphicsView>(scene, nullptr)
+{
+    configure();
+}
+
+ContigFragmentsView::ContigFragmentsView(QWidget* parent) : AutoScrolling<QGraphicsView>(parent) { configure(); }
+
+ContigFragmentsView::~ContigFragmentsView()
+{
+    // Nothing repaints while the scene and its rows are torn down.
+    setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
+}
+
+void ContigFragmentsView::configure()
+{
+    lineHeight = int(QFontMetricsF(font()).height());
+    setBackgroundBrush(QBrush(Qt::white, Qt::SolidPattern));
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setOptimizationFlags(contigViewPaintFlags);
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    setMouseTracking(true);
+    centerOn(0, 0);
+    scrollVertically = false;
+    setDragMode(QGraphicsView::RubberBandDrag);
+}
+
+void ContigFragmentsView::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    verticalScrollBar()->setSingleStep(lineHeight);
+}
+
+void ContigFragmentsView::mousePressEvent(QMouseEvent* event)
+{
+    // A right press neither selects nor starts scrolling.
+    if (event->buttons() & Qt::RightButton)
+        return;
+    if (event->buttons() & Qt::LeftButton)
+        viewport()->setCursor(Qt::ClosedHandCursor);
+    autoScrollTimer.start(tickMilliseconds);
+    lastMousePos = event->localPos().toPoint();
+    QGraphicsView::mousePressEvent(event);
+    if (auto* fragments = dynamic_cast<ContigFragmentsScene*>(scene()))
+        horizontalFractions = fragments->autoScrollFractions(width());
+}
+
+void ContigFragmentsView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        viewport()->setCursor(Qt::ArrowCursor);
+    lastMousePos = event->localPos().toPoint();
+    QGraphicsView::mouseMoveEvent(event);
+}
+
+void ContigFragmentsView::mouseReleaseEvent(QMouseEvent* event)
+{
+    horizontalFractions = verticalFractions = ScrollFractions();
+    autoScrollTimer.stop();
+    QGraphicsView::mouseReleaseEvent(event);
+}

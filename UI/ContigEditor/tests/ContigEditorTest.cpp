@@ -1,0 +1,523 @@
+#include "UI/ContigEditor/ContigEditorWindow.h"
+
+#include "ApplicationModel/ProjectItems/tests/ContigFixtures.h"
+#include "Model/ContigInsertionInterval.h"
+#include "Model/ProjectContents.h"
+#include "UI/Application/PathSettings.h"
+#include "UI/Application/RwQActions.h"
+#include "UI/ContigEditor/DataInspector.h"
+#include "UI_Common/tests/QtTestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsSceneHoverEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
+
+using HXUtilities::Intervals::Interval;
+
+// A contig of reads placed by hand; the test keeps the contents that own it.
+struct OpenContig {
+    explicit OpenContig(const std::vector<std::pair<std::string, int>>& reads, const std::string& name = "c1")
+    {
+        contig = new HXModel::Contig();
+        contig->setName(name, true);
+        int number = 0;
+        for (const auto& [letters, offset] : reads) {
+            auto* fragment = new HXModel::Fragment(letters, true, offset, false);
+            fragment->setName("r" + std::to_string(++number), true);
+            contig->push_back(*fragment, offset);
+        }
+        contig->calculateConsensus();
+        contents.addContig(contig);
+        item = ContigProjectItem::create(contig, &contents);
+    }
+    HXModel::Fragment* fragment(int index) const { return contig->fragments()[std::size_t(index)]; }
+
+    HXModel::ProjectContents contents;
+    HXModel::Contig* contig = nullptr;
+    ContigProjectItemPtr item;
+};
+
+TEST(ContigScenesTest, RowsStackTwoPixelsApartAndLineUpAcrossScenes)
+{
+    RecordingAssertReporter::install();
+    OpenContig open({{"ACGTACGT", 0}, {"CGTACG", 1}, {"GTAC", 10}});
+    RwQActions actions;
+    const QFont font;
+    const CellSize cell = cellSizeOf(font);
+    ContigFragmentsBasesScene bases(open.item.get(), 100, font);
+    ContigFragmentsNameScene names(open.item.get(), actions, font);
+    const int rowHeight = int(2 * cell.second);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        GraphicFragment* base = bases.fragmentItem(open.fragment(row));
+        GraphicFragment* name = names.fragmentItem(open.fragment(row));
+        ASSERT_TRUE(base && name);
+        EXPECT_EQ(base->y(), 1 + row * (rowHeight + 2));
+        EXPECT_EQ(name->y(), base->y());
+        EXPECT_EQ(name->height(), base->height());
+        EXPECT_EQ(name->x(), 4.0);
+    }
+    EXPECT_EQ(bases.fragmentItem(open.fragment(2))->x(), 10 * cell.first) << "a row starts at its first column";
+    EXPECT_EQ(bases.fragmentItem(open.fragment(0))->x(), 0);
+    EXPECT_EQ(bases.sceneRect(), QRectF(0, 0, open.contig->size() * cell.first, 3 * rowHeight + 2 * 2 + 1))
+        << "the scene is as wide as the contig, whatever its rows";
+    EXPECT_EQ(bases.layoutRows(), 3 * rowHeight + 3 * 2);
+    EXPECT_EQ(bases.fragmentItem(open.fragment(0))->y(), 2) << "a relayout starts one pixel lower";
+
+    // Rows leave the scene after their fragments left the contig.
+    HXModel::Fragment* leaving = open.fragment(1);
+    open.item->removeSequences({open.item->items()[1]});
+    bases.removeFragments({leaving});
+    EXPECT_EQ(bases.items().size(), 2);
+    EXPECT_EQ(bases.fragmentItem(open.fragment(1))->y(), 2 + rowHeight + 2);
+    EXPECT_EQ(bases.sceneRect().height(), 2 * rowHeight + 2 * 2) << "the scene shrinks to the new bottom";
+    EXPECT_EQ(bases.sceneRect().width(), open.contig->size() * cell.first);
+    EXPECT_EQ(bases.fragmentItem(leaving), nullptr);
+    EXPECT_EQ(RecordingAssertReporter::messages(), std::vector<std::string>({"Fragment not in scene"}));
+    delete leaving;
+}
+
+TEST(ContigScenesTest, EmptyContigAndDuplicateRows)
+{
+    RecordingAssertReporter::install();
+    RwQActions actions;
+    OpenContig empty({});
+    ContigFragmentsBasesScene bases(empty.item.get(), 100, QFont());
+    ContigFragmentsNameScene names(empty.item.get(), actions, QFont());
+    EXPECT_EQ(bases.sceneRect(), QRectF(0, 0, empty.contig->size() * cellSizeOf(QFont()).first, -1));
+    EXPECT_EQ(names.sceneRect(), QRectF(0, 0, -1, -1));
+    EXPECT_EQ(bases.layoutRows(), 0);
+
+    OpenContig open({{"ACGT", 0}});
+    ContigFragmentsBasesScene twice(open.item.get(), 0, QFont());
+    const RowCursor after = twice.addFragmentItem({-1, 40}, open.item->items()[0]);
+    EXPECT_EQ(RecordingAssertReporter::messages(), std::vector<std::string>({"Fragment not inserted!"}));
+    EXPECT_EQ(after.bottom, twice.fragmentItem(open.fragment(0))->bottom()) << "the existing row stays";
+    EXPECT_EQ(twice.items().size(), 1);
+    EXPECT_EQ(twice.fragmentItem(open.fragment(0))->height(), int(cellSizeOf(QFont()).second))
+        << "no confidence band, one line high";
+    const RowCursor unchanged = twice.addFragmentItem({3, 7}, AlignedFragmentProjectItemPtr());
+    EXPECT_EQ(unchanged.bottom, 7);
+    EXPECT_EQ(RecordingAssertReporter::messages().back(), "Null Fragment pointer not valid!");
+}
+
+TEST(ContigScenesTest, SelectedNamesComeInFragmentIdentityOrder)
+{
+    OpenContig open({{"ACGT", 0}, {"CGTA", 1}, {"GTAC", 2}});
+    RwQActions actions;
+    ContigFragmentsNameScene names(open.item.get(), actions, QFont());
+    EXPECT_TRUE(names.selectedFragments().empty());
+    names.fragmentItem(open.fragment(2))->setSelected(true);
+    names.fragmentItem(open.fragment(0))->setSelected(true);
+    std::vector<HXModel::Fragment*> expected = {open.fragment(0), open.fragment(2)};
+    std::sort(expected.begin(), expected.end());
+    std::vector<HXModel::Fragment*> selected;
+    for (const auto& item : names.selectedFragments())
+        selected.push_back(item->fragment());
+    EXPECT_EQ(selected, expected);
+}
+
+TEST(GraphicFragmentBasesTest, ColumnsCursorsAndBands)
+{
+    OpenContig open({{"ACGTACGT", 10}});
+    const CellSize cell {9, 14};
+    GraphicFragmentBases row(open.item->items()[0].get(), 1, 100, cell);
+    EXPECT_EQ(row.x(), 90);
+    EXPECT_EQ(row.height(), 28);
+    EXPECT_EQ(row.columnAt(QPointF(0, 5)), 0) << "left of the first base";
+    EXPECT_EQ(row.columnAt(QPointF(90 + 3 * 9 + 4, 5)), 3);
+    EXPECT_EQ(row.columnAt(QPointF(2000, 5)), 7) << "right of the last base";
+    EXPECT_EQ(row.columnsRect(Interval(2, 4)), QRectF(18, 0, 18, 28));
+    EXPECT_TRUE(row.columnsRect(Interval(2, 2)).isNull());
+    row.setConfidenceScale(0);
+    EXPECT_FALSE(row.hasConfidenceBars());
+    EXPECT_EQ(row.height(), 14);
+
+    struct Row {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        Qt::CursorShape shape;
+    };
+    const Row rows[] = {
+        {"alt", Qt::AltModifier, Qt::ForbiddenCursor},
+        {"control", Qt::ControlModifier, Qt::OpenHandCursor},
+        {"alt wins over control", Qt::AltModifier | Qt::ControlModifier, Qt::ForbiddenCursor},
+        {"none", Qt::NoModifier, Qt::BitmapCursor},
+    };
+    for (const Row& entry : rows) {
+        SCOPED_TRACE(entry.name);
+        QGraphicsSceneHoverEvent hover(QEvent::GraphicsSceneHoverMove);
+        hover.setModifiers(entry.modifiers);
+        row.updateCursor(&hover);
+        EXPECT_EQ(row.cursor().shape(), entry.shape);
+    }
+}
+
+// Renders a scene into an image of its own size.
+QImage render(QGraphicsScene& scene)
+{
+    QImage image(scene.sceneRect().size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(), scene.sceneRect());
+    return image;
+}
+
+bool hasInk(const QImage& image, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.valid(x, y) && qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+TEST(ContigScenesTest, RenderedRowsShowLettersOnlyWhereFragmentsHaveBases)
+{
+    OpenContig open({{"ACGTACGTAC", 0}, {"GTAC", 4}});
+    const QFont font;
+    const CellSize cell = cellSizeOf(font);
+    ContigFragmentsBasesScene bases(open.item.get(), 0, font);
+    const QImage image = render(bases);
+    const auto letterArea = [&](int row, int column) {
+        const GraphicFragment* item = bases.fragmentItem(open.fragment(row));
+        return QRect(int(column * cell.first), int(item->y()), int(cell.first), item->height());
+    };
+    EXPECT_TRUE(hasInk(image, letterArea(0, 0)));
+    EXPECT_TRUE(hasInk(image, letterArea(0, 9)));
+    EXPECT_FALSE(hasInk(image, letterArea(1, 2))) << "before the second read starts";
+    EXPECT_TRUE(hasInk(image, letterArea(1, 4)));
+    EXPECT_TRUE(hasInk(image, letterArea(1, 7)));
+    EXPECT_FALSE(hasInk(image, letterArea(1, 9))) << "after the second read ends";
+
+    ContigConsensusBasesScene consensus(open.item.get(), font);
+    EXPECT_EQ(consensus.sceneRect(), QRectF(0, 0, 10 * cell.first, cell.second));
+    const QImage consensusImage = render(consensus);
+    EXPECT_TRUE(hasInk(consensusImage, QRect(int(9 * cell.first), 0, int(cell.first), int(cell.second))));
+}
+
+TEST(ContigScenesTest, ReferenceRowIsFramedAcrossTheWholeScene)
+{
+    OpenContig open({{"ACGTACGTACGTACGT", 0}, {"GTAC", 6}});
+    open.contig->setReferenceSequence(*open.fragment(1));
+    ContigFragmentsBasesScene bases(open.item.get(), 0, QFont());
+    const QImage image = render(bases);
+    const GraphicFragment* reference = bases.fragmentItem(open.fragment(1));
+    const int top = int(reference->sceneBoundingRect().top());
+    EXPECT_EQ(image.pixel(1, top), QColor(Qt::darkGray).rgb()) << "the frame reaches scene x 0";
+    EXPECT_EQ(image.pixel(image.width() - 2, top), QColor(Qt::darkGray).rgb());
+    const int otherTop = int(bases.fragmentItem(open.fragment(0))->sceneBoundingRect().top());
+    EXPECT_NE(image.pixel(image.width() - 2, otherTop), QColor(Qt::darkGray).rgb()) << "other rows get no frame";
+}
+
+class ContigEditorWindowTest : public ::testing::Test {
+protected:
+    std::unique_ptr<ContigEditorWindow> makeWindow(OpenContig& open)
+    {
+        return std::make_unique<ContigEditorWindow>(
+            open.item, actions, paths, &root, [this](const AlignedFragmentProjectItemPtr& item) { opened.push_back(item); },
+            [this](QCloseEvent*) { ++closes; });
+    }
+
+    RwQActions actions;
+    PathSettings paths;
+    ActivePathRoot root;
+    std::vector<AlignedFragmentProjectItemPtr> opened;
+    int closes = 0;
+};
+
+TEST_F(ContigEditorWindowTest, TitleActionsClipboardAndClose)
+{
+    OpenContig open({{"ACGTACGT", 0}, {"CGTACG", 1}, {"GTAC", 2}});
+    auto window = makeWindow(open);
+    EXPECT_EQ(window->windowTitle(), "c1 of 3");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->consensusRowView().height(), int(window->consensus().sceneRect().height() + 2.0));
+
+    window->activated();
+    EXPECT_TRUE(actions.OpenWindow.isEnabled());
+    EXPECT_TRUE(actions.CopyRich.isEnabled());
+    actions.OpenWindow.trigger();
+    EXPECT_TRUE(opened.empty()) << "nothing selected, nothing opened";
+    window->names().fragmentItem(open.fragment(1))->setSelected(true);
+    actions.OpenWindow.trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->fragment(), open.fragment(1));
+
+    actions.CopyRich.trigger();
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->html(), QString::fromUtf8(open.item->htmlDescription().c_str()));
+    window->deactivated();
+    for (const RwQAction* action : {&actions.OpenWindow, &actions.GetInfo, &actions.CopyRich})
+        EXPECT_FALSE(action->isEnabled());
+
+    window->close();
+    EXPECT_EQ(closes, 1);
+}
+
+// Reports a visited range as "name [begin, end)".
+class RangeText : public ContigSelectionVisitor {
+public:
+    std::string seen = "nothing";
+    void visitFragment(HXModel::Contig&, HXModel::Fragment&) override { }
+    void visitFragments(HXModel::Contig&, const ContigSelection::FragmentSet&) override { }
+    void visitSequenceBases(HXModel::Contig&, HXModel::Sequence&, const Interval&) override { }
+    void visitFragmentBases(HXModel::Contig&, HXModel::Fragment& fragment, const Interval& range) override
+    {
+        seen = fragment.name() + " " + exclusiveString(range);
+    }
+    void visitColumns(HXModel::Contig&, const Interval&) override { }
+    void visitNothing(HXModel::Contig&) override { }
+};
+
+TEST_F(ContigEditorWindowTest, PressingBasesPlacesAndExtendsTheSelection)
+{
+    OpenContig open({{"ACGTACGT", 0}, {"CGTACGTA", 3}});
+    auto window = makeWindow(open);
+    const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+    window->selectBasesInto(selection);
+    window->resize(600, 300);
+    QTest::qWait(10);
+    ContigFragmentsView& view = window->basesRowsView();
+    const CellSize cell = cellSizeOf(QFont());
+    const auto pointAt = [&](int row, int column) {
+        const GraphicFragment* item = window->bases().fragmentItem(open.fragment(row));
+        return view.mapFromScene(QPointF((column + 0.5) * cell.first, item->y() + item->height() * 0.75));
+    };
+    const auto seen = [&] {
+        RangeText text;
+        selection->accept(text);
+        return text.seen;
+    };
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(1, 5));
+    EXPECT_EQ(seen(), "r2 [2, 3)") << "contig column 5 is the second read's base 2";
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, pointAt(1, 9));
+    EXPECT_EQ(seen(), "r2 [2, 7)");
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(0, 1));
+    EXPECT_EQ(seen(), "r1 [1, 2)") << "another read starts a new range";
+}
+
+// Cells named by (row, contig column); row -1 is the consensus row.
+using Cells = std::vector<std::pair<int, int>>;
+
+TEST_F(ContigEditorWindowTest, SelectionIsShadedWhereverItLies)
+{
+    OpenContig open({{"ACGTACGT", 0}, {"CGTACGTA", 3}});
+    HXModel::Fragment* r1 = open.fragment(0);
+    HXModel::Fragment* r2 = open.fragment(1);
+    const struct {
+        const char* name;
+        boost::function<void(ContigSelection&)> select;
+        Cells shaded;
+        Cells plain;
+    } cases[] = {
+        {"nothing selected", [](ContigSelection& s) { s.clear(); }, {}, {{0, 0}, {1, 5}, {-1, 5}}},
+        {"kind switched before a place is given", [&](ContigSelection& s) { s.toFragmentBases(r2); },
+         {}, {{1, 2}, {1, 3}, {0, 0}}},
+        {"one base of a read", [&](ContigSelection& s) { s.toFragmentBases(r2); s.setCaret(2); },
+         {{1, 5}}, {{1, 4}, {1, 6}, {0, 5}, {-1, 5}}},
+        {"a run of a read's bases", [&](ContigSelection& s) { s.toFragmentBases(r2); s.setCaret(1); s.extendTo(3); },
+         {{1, 4}, {1, 5}, {1, 6}}, {{1, 3}, {1, 7}, {0, 5}}},
+        {"columns run through every row and the consensus",
+         [](ContigSelection& s) { s.toColumns(); s.setRange(Interval(2, 4)); },
+         {{0, 2}, {0, 3}, {1, 2}, {1, 3}, {-1, 2}, {-1, 3}}, {{0, 4}, {1, 4}, {-1, 1}, {-1, 4}}},
+        {"consensus bases", [&](ContigSelection& s) { s.toSequenceBases(open.contig); s.setRange(Interval(6, 7)); },
+         {{-1, 6}}, {{-1, 5}, {0, 6}, {1, 6}}},
+        {"whole rows", [&](ContigSelection& s) { s.toFragments(); s.setFragments({r1}); },
+         {{0, 0}, {0, 7}}, {{1, 5}, {-1, 0}}},
+    };
+
+    auto window = makeWindow(open);
+    const CellSize cell = cellSizeOf(QFont());
+    // A cell's top left corner, clear of its letter and confidence bar.
+    const auto corner = [&](int row, int column) {
+        const double top = row < 0 ? 0.0 : window->bases().fragmentItem(open.fragment(row))->y();
+        return QPoint(int(column * cell.first) + 1, int(top) + 1);
+    };
+    const QImage plainRows = render(window->bases());
+    const QImage plainConsensus = render(window->consensus());
+    const auto looksShaded = [&](const QImage& rows, const QImage& consensus, int row, int column) {
+        const QPoint at = corner(row, column);
+        const QImage& now = row < 0 ? consensus : rows;
+        const QImage& before = row < 0 ? plainConsensus : plainRows;
+        return qGray(now.pixel(at)) < qGray(before.pixel(at));
+    };
+
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+        window->selectBasesInto(selection);
+        entry.select(*selection);
+        const QImage rows = render(window->bases());
+        const QImage consensus = render(window->consensus());
+        for (const auto& [row, column] : entry.shaded)
+            EXPECT_TRUE(looksShaded(rows, consensus, row, column)) << "row " << row << " column " << column;
+        for (const auto& [row, column] : entry.plain)
+            EXPECT_FALSE(looksShaded(rows, consensus, row, column)) << "row " << row << " column " << column;
+    }
+}
+
+TEST_F(ContigEditorWindowTest, SelectionMadeBeforeTheWindowOpensIsShadedAtOnce)
+{
+    OpenContig open({{"ACGTACGT", 0}});
+    const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+    selection->toColumns();
+    selection->setRange(Interval(1, 3));
+    auto window = makeWindow(open);
+    window->selectBasesInto(selection);
+    const CellSize cell = cellSizeOf(QFont());
+    ASSERT_EQ(window->bases().selectionShade().areas().size(), 1u);
+    EXPECT_EQ(window->bases().selectionShade().areas()[0].left(), cell.first);
+    EXPECT_EQ(window->bases().selectionShade().areas()[0].width(), 2 * cell.first);
+    ASSERT_EQ(window->consensus().selectionShade().areas().size(), 1u);
+}
+
+TEST_F(ContigEditorWindowTest, OpenWindowFollowsEditsOrderAndRemovalsOfItsContig)
+{
+    OpenContig open({{"ACGTACGT", 0}, {"CGTACGTA", 3}});
+    HXModel::Fragment* r1 = open.fragment(0);
+    HXModel::Fragment* r2 = open.fragment(1);
+    auto window = makeWindow(open);
+    const double cellWidth = cellSizeOf(QFont()).first;
+    const auto widthOf = [&](HXModel::Fragment* fragment) {
+        return window->bases().fragmentItem(fragment)->boundingRect().width();
+    };
+    const auto rowTop = [&](ContigFragmentsScene& scene, HXModel::Fragment* fragment) {
+        return scene.fragmentItem(fragment)->y();
+    };
+    const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+    window->selectBasesInto(selection);
+    selection->toFragmentBases(r2);
+    selection->setCaret(0);
+
+    const ContigProjectItem::UndoAction undo = open.item->insertGaps(HXModel::ContigInsertionInterval(Interval(2, 5)));
+    EXPECT_EQ(widthOf(r1), 11 * cellWidth) << "three gaps inside the first read";
+    EXPECT_EQ(window->consensus().sceneRect().width(), double(open.contig->size()) * cellWidth);
+    EXPECT_EQ(window->bases().sceneRect().width(), double(open.contig->size()) * cellWidth);
+    EXPECT_EQ(window->bases().fragmentItem(r2)->x(), r2->contigOffset() * cellWidth);
+    ASSERT_EQ(window->bases().selectionShade().areas().size(), 1u);
+    EXPECT_EQ(window->bases().selectionShade().areas()[0].left(), r2->contigOffset() * cellWidth)
+        << "the shade moves with the read";
+    undo();
+    EXPECT_EQ(widthOf(r1), 8 * cellWidth);
+    EXPECT_EQ(window->consensus().sceneRect().width(), 11 * cellWidth) << "the consensus row narrows again";
+
+    const double firstTop = rowTop(window->bases(), r1);
+    const double secondTop = rowTop(window->bases(), r2);
+    open.item->sortFragments([](const AlignedFragmentProjectItemPtr& a, const AlignedFragmentProjectItemPtr& b) {
+        return a->fragment()->name() > b->fragment()->name();
+    });
+    EXPECT_EQ(rowTop(window->bases(), r2), firstTop);
+    EXPECT_EQ(rowTop(window->names(), r2), firstTop) << "names restack with their rows";
+    EXPECT_GT(rowTop(window->bases(), r1), secondTop - 1);
+
+    const AlignedProjectItems gone = {open.item->itemFor(r2)};
+    open.item->removeSequences(gone);
+    EXPECT_EQ(window->windowTitle(), "c1 of 1");
+    EXPECT_EQ(window->names().items().size(), 1);
+    EXPECT_EQ(window->bases().items().size(), 1);
+    EXPECT_EQ(rowTop(window->bases(), r1), firstTop) << "the remaining row moves up";
+    EXPECT_TRUE(window->bases().selectionShade().areas().empty()) << "no shade for a read that left";
+    delete r2;
+}
+
+TEST_F(ContigEditorWindowTest, EmptyContigStillShowsItsConsensusRow)
+{
+    OpenContig open({}, "lonely");
+    auto window = makeWindow(open);
+    EXPECT_EQ(window->windowTitle(), "lonely of 0");
+    EXPECT_EQ(window->names().items().size(), 0);
+    EXPECT_EQ(window->bases().items().size(), 0);
+    EXPECT_EQ(window->consensus().items().size(), 1);
+}
+
+TEST_F(ContigEditorWindowTest, SharedScrollBarsMoveNamesWithRowsAndRowsWithConsensus)
+{
+    std::vector<std::pair<std::string, int>> reads;
+    for (int index = 0; index < 60; ++index)
+        reads.emplace_back(std::string(300, "ACGT"[index % 4]), index * 3);
+    OpenContig open(reads);
+    auto window = makeWindow(open);
+    window->resize(500, 400);
+    QTest::qWait(10);
+    QScrollBar* vertical = window->basesRowsView().verticalScrollBar();
+    QScrollBar* horizontal = window->basesRowsView().horizontalScrollBar();
+    EXPECT_EQ(window->namesView().verticalScrollBar(), vertical);
+    EXPECT_EQ(window->consensusRowView().horizontalScrollBar(), horizontal);
+    ASSERT_GT(vertical->maximum(), 100);
+    ASSERT_GT(horizontal->maximum(), 100);
+    vertical->setValue(100);
+    horizontal->setValue(150);
+    EXPECT_EQ(window->namesView().mapToScene(0, 0).y(), window->basesRowsView().mapToScene(0, 0).y());
+    EXPECT_EQ(window->consensusRowView().mapToScene(0, 0).x(), window->basesRowsView().mapToScene(0, 0).x());
+
+    // A left drag held right of the view scrolls it horizontally, never vertically.
+    ContigFragmentsView& view = window->basesRowsView();
+    const int verticalBefore = vertical->value();
+    const int horizontalBefore = horizontal->value();
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(view.viewport()->width() + 20, view.viewport()->height() + 20),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &drag);
+    QTest::qWait(150);
+    EXPECT_GT(horizontal->value(), horizontalBefore);
+    EXPECT_EQ(vertical->value(), verticalBefore);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_FALSE(view.autoScrollTimer.isActive()) << "release stops the timer at once";
+
+    QTest::mousePress(view.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_FALSE(view.autoScrollTimer.isActive()) << "a right press does not start scrolling";
+}
+
+TEST(DataInspectorTest, CountsTheBasesOfOneColumn)
+{
+    OpenContig open({{"ACGTN", 0}, {"CC-T", 1}, {"GGGG", 1}, {"TTTT", 3}});
+    struct Row {
+        const char* name;
+        int column;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"one read", 0, "Contig: c1\nPosition: 1\nA: %(100) #(1)\nG: %(0) #(0)\nC: %(0) #(0)\nT: %(0) #(0)\n"
+                        "Gaps: %(0) #(0)\nAmb.: %(0) #(0)"},
+        {"thirds", 1, "Contig: c1\nPosition: 2\nA: %(0) #(0)\nG: %(33.3333) #(1)\nC: %(66.6667) #(2)\nT: %(0) #(0)\n"
+                      "Gaps: %(0) #(0)\nAmb.: %(0) #(0)"},
+        {"gap", 3, "Contig: c1\nPosition: 4\nA: %(0) #(0)\nG: %(25) #(1)\nC: %(0) #(0)\nT: %(50) #(2)\n"
+                   "Gaps: %(25) #(1)\nAmb.: %(0) #(0)"},
+        {"ambiguity", 4, "Contig: c1\nPosition: 5\nA: %(0) #(0)\nG: %(25) #(1)\nC: %(0) #(0)\nT: %(50) #(2)\n"
+                         "Gaps: %(0) #(0)\nAmb.: %(25) #(1)"},
+        {"beyond every read", 40, "Contig: c1\nPosition: 41\nA: %(0) #(0)\nG: %(0) #(0)\nC: %(0) #(0)\n"
+                                  "T: %(0) #(0)\nGaps: %(0) #(0)\nAmb.: %(0) #(0)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FrequencyHistogramWidget widget("c1", frequencyHistogramAt(*open.contig, row.column), {});
+        EXPECT_EQ(widget.text().toStdString(), row.text);
+    }
+}
+
+TEST(DataInspectorTest, SortButtonRunsTheSortAndClosingIsHeard)
+{
+    OpenContig open({{"ACGT", 0}});
+    int sorts = 0;
+    int closes = 0;
+    DataInspectorDialog dialog("c1", FrequencyHistogramData(), nullptr, [&](QCloseEvent*) { ++closes; },
+                               [&] { ++sorts; });
+    EXPECT_EQ(dialog.windowTitle(), "Inspecting : Contig c1");
+    EXPECT_TRUE(dialog.windowFlags() & Qt::Tool);
+    QTest::mouseClick(&dialog.histogram().sortButton(), Qt::LeftButton);
+    EXPECT_EQ(sorts, 1);
+    dialog.close();
+    EXPECT_EQ(closes, 1);
+}
+
+} // namespace
