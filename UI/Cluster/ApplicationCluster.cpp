@@ -10,6 +10,8 @@
 #include "Utilities/Paths.h"
 #include "UI/HelperDialogs/AmbiguityHelperWindow.h"
 #include "UI/Services/HtmlFileViewer.h"
+#include "UI/GeneticCodeEditor/GeneticCodeAbbreviations.h"
+#include "UI/GeneticCodeEditor/GeneticCodeEditor.h"
 #include "UI/UserPreferences/UserPreferencesDialog.h"
 #include "UI_Common/QtConnector.h"
 #include "Utilities/Assert.h"
@@ -35,6 +37,9 @@ ApplicationCluster::ApplicationCluster(RwQActions& actions, PathSettings& pathSe
     , ambiguityHelper(boost::bind(&makeAmbiguityHelperWindow, static_cast<ActivePathItem*>(this)), this)
     , preferences(boost::bind(&UserPreferencesDialog::create, boost::ref(actions), static_cast<ActivePathItem*>(this)),
                   this)
+    , abbreviations(boost::bind(&makeGeneticCodeAbbreviations, static_cast<ActivePathItem*>(this)), this)
+    , geneticCode(boost::bind(&makeGeneticCodeEditor, boost::ref(abbreviations), static_cast<ActivePathItem*>(this)),
+                  this)
 {
     pathSettings.setOpenCallback([this](const boost::filesystem::path& path) { openProject(path.string()); });
     activate();
@@ -53,11 +58,14 @@ ApplicationCluster::~ApplicationCluster()
         if (AuxiliaryWindow* window = viewer.window())
             window->removeEventFilter(this);
     viewers.clear();
-    for (AuxiliaryWindowRef* tool : {&ambiguityHelper, &preferences})
+    for (AuxiliaryWindowRef* tool : {&ambiguityHelper, &preferences, &geneticCode, &abbreviations})
         if (AuxiliaryWindow* window = tool->window())
             window->removeEventFilter(this);
     preferences.reset();
+    geneticCode.reset();
+    abbreviations.reset();
     actions.UserPreferences.clearExecuteFunction();
+    actions.GeneticCodeEditor.clearExecuteFunction();
     actions.AmbiguityHelper.clearExecuteFunction();
     actions.ViewConfidenceHistogram60.clearExecuteFunction();
     actions.ViewConfidenceHistogram100.clearExecuteFunction();
@@ -70,6 +78,7 @@ void ApplicationCluster::activated()
     });
     actions.Open.setExecuteFunction([this] { openProjectWithDialog(); });
     actions.UserPreferences.setExecuteFunction([this] { showPreferences(); });
+    actions.GeneticCodeEditor.setExecuteFunction([this] { showGeneticCodeEditor(); });
     actions.AmbiguityHelper.setExecuteFunction([this] { showAmbiguityHelper(); });
     actions.ViewConfidenceHistogram60.setExecuteFunction([this] { toggleHistogram(HistogramSettings::Confidence60); });
     actions.ViewConfidenceHistogram100.setExecuteFunction(
@@ -81,6 +90,7 @@ void ApplicationCluster::deactivated()
     actions.NewProject.clearExecuteFunction();
     actions.Open.clearExecuteFunction();
     actions.UserPreferences.clearExecuteFunction();
+    actions.GeneticCodeEditor.clearExecuteFunction();
     actions.AmbiguityHelper.clearExecuteFunction();
     actions.ViewConfidenceHistogram60.clearExecuteFunction();
     actions.ViewConfidenceHistogram100.clearExecuteFunction();
@@ -98,7 +108,8 @@ bool ApplicationCluster::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Close)
         return QObject::eventFilter(watched, event);
-    bool matched = ambiguityHelper.noteClosedAndReturn(watched) || preferences.noteClosedAndReturn(watched);
+    bool matched = ambiguityHelper.noteClosedAndReturn(watched) || preferences.noteClosedAndReturn(watched) ||
+                   geneticCode.noteClosedAndReturn(watched) || abbreviations.noteClosedAndReturn(watched);
     for (AuxiliaryWindowRef& viewer : viewers)
         matched = viewer.noteClosed(watched) || matched;
     viewers.erase(std::remove_if(viewers.begin(), viewers.end(), holdsNoHtmlViewer), viewers.end());
@@ -215,6 +226,11 @@ void ApplicationCluster::showAmbiguityHelper()
 void ApplicationCluster::showPreferences()
 {
     preferences.show();
+}
+
+void ApplicationCluster::showGeneticCodeEditor()
+{
+    geneticCode.show();
 }
 
 void ApplicationCluster::browseExternalData(const std::string& folder)
