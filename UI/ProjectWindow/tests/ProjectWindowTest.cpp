@@ -9,6 +9,8 @@
 #include "Model/ProjectSettings.h"
 #include "UI/Application/PathSettings.h"
 #include "UI/Application/RwQActions.h"
+#include "UI/HelperDialogs/SelectionDialog.h"
+#include "UI_Common/tests/ModalAnswer.h"
 #include "UI_Common/tests/QtTestApplication.h"
 
 #include <QApplication>
@@ -178,6 +180,38 @@ TEST_F(ProjectWindowTest, ColumnsShowTheItemsFields)
     EXPECT_EQ(model.headerData(7, Qt::Vertical, Qt::DisplayRole), QVariant());
     EXPECT_EQ(model.columnCount(), 9);
     EXPECT_EQ(window().selectedLabel().text(), "4 items") << "the label follows a refresh";
+}
+
+TEST_F(ProjectWindowTest, NameSearchDialogAddsMatchesToTheSelectionAndCountsThem)
+{
+    window().activated();
+    selectRows({2});
+    QStringList counts;
+    const auto seen = answerNextModal([&counts](QWidget& modal) {
+        auto& dialog = dynamic_cast<SelectionDialog&>(modal);
+        counts << dialog.countLabel().text();
+        auto* widget = dynamic_cast<TextSelectionCriteriaWidget*>(dialog.criteriaWidget());
+        widget->textEdit().setText("ALPHA");
+        dialog.selectAllButton().click();
+        counts << dialog.countLabel().text();
+        dialog.selectAllButton().click();
+        counts << dialog.countLabel().text();
+        widget->caseSensitiveBox().setChecked(true);
+        dialog.deselectAllButton().click();
+        counts << dialog.countLabel().text();
+        widget->caseSensitiveBox().setChecked(false);
+        widget->textEdit().setText("alphabet");
+        dialog.deselectAllButton().click();
+        counts << dialog.countLabel().text();
+        dialog.doneButton().click();
+    });
+    actions.HaveNamesContaining.trigger();
+    ASSERT_TRUE(seen->seen);
+    EXPECT_EQ(seen->title, "All Items Whose Names Contain");
+    EXPECT_EQ(counts, QStringList({"(1 items selected out of 3)", "(3 items selected out of 3)",
+                                   "(3 items selected out of 3)", "(3 items selected out of 3)",
+                                   "(2 items selected out of 3)"}));
+    EXPECT_EQ(window().detailView().selectedRowCount(), 2) << "the selection stays after the dialog";
 }
 
 } // namespace
