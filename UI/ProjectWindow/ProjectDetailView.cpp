@@ -2,6 +2,7 @@
 
 #include "ApplicationModel/ProjectItems/Project.h"
 #include "UI/Application/RwQActions.h"
+#include "UI/HelperDialogs/FindItemNamedDialog.h"
 #include "UI/HelperDialogs/SelectionDialog.h"
 #include "UI/ProjectWindow/ProjectQIndexMap.h"
 #include "UI/Widgets/DateTimeText.h"
@@ -11,6 +12,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScrollBar>
+
+#include <algorithm>
 
 void ProjectDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
@@ -63,6 +66,12 @@ void ProjectDetailView::bindActions()
         action->setExecuteFunction(
             [this, location = location] { runSelectionDialog(new SelectWithTextDialog(location, this)); });
     actions->WereEditedOnOrSince.setExecuteFunction([this] { runSelectionDialog(new SelectWithDateDialog(this)); });
+    actions->ItemNamed.setExecuteFunction([this] {
+        FindItemNamedDialog dialog(this);
+        connect(&dialog, &FindItemNamedDialog::DEPRECATEDfind, this, &ProjectDetailView::performFindItemNamed);
+        connect(&dialog, &FindItemNamedDialog::DEPRECATEDfindNext, this, &ProjectDetailView::performFindNextItemNamed);
+        dialog.exec();
+    });
     actions->ExpandAll.setExecuteFunction([this] { expandAll(); });
     actions->CollapseAll.setExecuteFunction([this] { collapseAll(); });
 }
@@ -119,6 +128,34 @@ void ProjectDetailView::selectMatches(const SelectionCriteriaPtr& criteria, QIte
         if (criteria && criteria->matches(items[row]))
             selectionModel()->select(model()->index(int(row), 0), flags | QItemSelectionModel::Rows);
     emit passBackSelectionStats(selectedRowCount(), int(project->itemCount()));
+}
+
+void ProjectDetailView::findItemNamed(const QString& text, int startRow, const QString& failure)
+{
+    const auto& items = project->items();
+    const HXSearching::NameMatchesString matches(text);
+    for (std::size_t row = std::size_t(startRow); row < items.size(); ++row) {
+        if (matches(items[row])) {
+            selectionModel()->select(model()->index(int(row), 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            return;
+        }
+    }
+    QMessageBox::warning(this, tr("Item Not found"), failure, QMessageBox::Ok);
+}
+
+void ProjectDetailView::performFindItemNamed(const QString& text)
+{
+    findItemNamed(text, 0, tr("The item you are searching for does not exist."));
+}
+
+void ProjectDetailView::performFindNextItemNamed(const QString& text)
+{
+    int start = 0;
+    for (const QModelIndex& selected : selectionModel()->selectedRows(0))
+        if (!selected.parent().isValid())
+            start = std::max(start, selected.row() + 1);
+    findItemNamed(text, start, tr("The item you are searching for does not exist after the current selection."));
 }
 
 void ProjectDetailView::performSelectAllMatches(SelectionCriteriaPtr criteria)

@@ -46,6 +46,10 @@ public slots:
     // Add or remove the rows of the top-level items the criteria matches, then tell the counts.
     void performSelectAllMatches(SelectionCriteriaPtr criteria);
     void performDeselectAllMatches(SelectionCriteriaPtr criteria);
+    // Select the first top-level item from the top (or after the selection) whose name contains
+    // the text, ignoring case; tell the user when there is none.
+    void performFindItemNamed(const QString& text);
+    void performFindNextItemNamed(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -54,6 +58,7 @@ protected:
 private:
     // Runs one of the criteria dialogs against this list; it goes when it returns.
     void runSelectionDialog(SelectionDialog* dialog);
+    void findItemNamed(const QString& text, int startRow, const QString& failure);
     void selectMatches(const SelectionCriteriaPtr& criteria, QItemSelectionModel::SelectionFlags flags);
 
     Project* project;
