@@ -11,6 +11,7 @@
 #include "UI/HelperDialogs/AmbiguityHelperWindow.h"
 #include "UI/Services/HtmlFileViewer.h"
 #include "UI/GeneticCodeEditor/GeneticCodeAbbreviations.h"
+#include "UI/Services/ExternalDataBrowser.h"
 #include "UI/GeneticCodeEditor/GeneticCodeEditor.h"
 #include "UI/UserPreferences/UserPreferencesDialog.h"
 #include "UI_Common/QtConnector.h"
@@ -40,6 +41,7 @@ ApplicationCluster::ApplicationCluster(RwQActions& actions, PathSettings& pathSe
     , abbreviations(boost::bind(&makeGeneticCodeAbbreviations, static_cast<ActivePathItem*>(this)), this)
     , geneticCode(boost::bind(&makeGeneticCodeEditor, boost::ref(abbreviations), static_cast<ActivePathItem*>(this)),
                   this)
+    , externalDataBrowser(boost::bind(&makeExternalDataBrowserWindow, static_cast<ActivePathItem*>(this)), this)
 {
     pathSettings.setOpenCallback([this](const boost::filesystem::path& path) { openProject(path.string()); });
     activate();
@@ -58,12 +60,13 @@ ApplicationCluster::~ApplicationCluster()
         if (AuxiliaryWindow* window = viewer.window())
             window->removeEventFilter(this);
     viewers.clear();
-    for (AuxiliaryWindowRef* tool : {&ambiguityHelper, &preferences, &geneticCode, &abbreviations})
+    for (AuxiliaryWindowRef* tool : {&ambiguityHelper, &preferences, &geneticCode, &abbreviations, &externalDataBrowser})
         if (AuxiliaryWindow* window = tool->window())
             window->removeEventFilter(this);
     preferences.reset();
     geneticCode.reset();
     abbreviations.reset();
+    externalDataBrowser.reset();
     actions.UserPreferences.clearExecuteFunction();
     actions.GeneticCodeEditor.clearExecuteFunction();
     actions.AmbiguityHelper.clearExecuteFunction();
@@ -109,7 +112,8 @@ bool ApplicationCluster::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Close)
         return QObject::eventFilter(watched, event);
     bool matched = ambiguityHelper.noteClosedAndReturn(watched) || preferences.noteClosedAndReturn(watched) ||
-                   geneticCode.noteClosedAndReturn(watched) || abbreviations.noteClosedAndReturn(watched);
+                   geneticCode.noteClosedAndReturn(watched) || abbreviations.noteClosedAndReturn(watched) ||
+                   externalDataBrowser.noteClosedAndReturn(watched);
     for (AuxiliaryWindowRef& viewer : viewers)
         matched = viewer.noteClosed(watched) || matched;
     viewers.erase(std::remove_if(viewers.begin(), viewers.end(), holdsNoHtmlViewer), viewers.end());
@@ -242,12 +246,26 @@ void ApplicationCluster::browseExternalDataAsCompanion(const std::string& folder
 {
     const std::uint32_t delay = std::min(delayMilliseconds, maximumCompanionDelayMilliseconds);
     qCInfo(corvantCluster, "browseExternalDataAsCompanion: waiting %u ms", unsigned(delay));
-    QTimer::singleShot(int(delay), this, [this, folder] { showExternalDataBrowser(folder); });
+    QTimer::singleShot(int(delay), this, [this, folder, delay] {
+        // After a tool has started, its new run is the newest: an open browser shows it first.
+        if (delay > 0)
+            if (auto* window = dynamic_cast<ExternalDataBrowserMainWindow*>(externalDataBrowser.window()))
+                window->browser().sortNewestFirst();
+        showExternalDataBrowser(folder);
+    });
 }
 
 void ApplicationCluster::showExternalDataBrowser(const std::string& folder)
 {
     qCInfo(corvantCluster, "browseExternalData: \"%s\"", folder.c_str());
+    const std::vector<ExternalDataRun> runs = scanRunFolders(QDir(QString::fromStdString(folder)));
+    externalDataBrowser.show();
+    auto* window = dynamic_cast<ExternalDataBrowserMainWindow*>(externalDataBrowser.window());
+    if (!window)
+        return;
+    // The home folder first: the table deletes runs only inside the folder it was given.
+    window->browser().setHomeFolder(folder);
+    window->browser().showRuns(runs);
 }
 
 void ApplicationCluster::openAdvancedOptionsEditor(const char* toolName)

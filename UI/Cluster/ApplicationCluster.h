@@ -66,6 +66,7 @@ public:
     void showGeneticCodeEditor();
     AuxiliaryWindow* geneticCodeWindow() const { return geneticCode.window(); }
     AuxiliaryWindow* abbreviationsWindow() const { return abbreviations.window(); }
+    AuxiliaryWindow* externalDataBrowserWindow() const { return externalDataBrowser.window(); }
     void browseExternalData(const std::string& folder);
     // The delay is clamped to maximumCompanionDelayMilliseconds and waited on a timer, so the GUI
     // thread keeps running meanwhile.
@@ -115,6 +116,7 @@ private:
     // The genetic code window opens the abbreviations window through this reference.
     AuxiliaryWindowRef abbreviations;
     AuxiliaryWindowRef geneticCode;
+    AuxiliaryWindowRef externalDataBrowser;
     void showExternalDataBrowser(const std::string& folder);
     void showAndAdopt(const boost::shared_ptr<ProjectCluster>& cluster);
     std::set<boost::shared_ptr<ProjectCluster>> projectClusters;
