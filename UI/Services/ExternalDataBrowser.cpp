@@ -414,24 +414,26 @@ void ExternalDataBrowser::openLogFile(const QModelIndex& index)
     HXUtilities::launchFile(nativePath(runValue(index.row(), 2)));
 }
 
+void ExternalDataBrowser::launchEachSelected(const RunOperation& launch, const QString& failure)
+{
+    // The first run that cannot be opened ends the operation; the runs after it are not tried.
+    try {
+        forEachSelectedRow(launch);
+    } catch (const std::exception&) {
+        QMessageBox::critical(this, tr("Readweaver Error"), failure, QMessageBox::Ok);
+    }
+}
+
 void ExternalDataBrowser::showRunFolders()
 {
-    try {
-        forEachSelectedRow(boost::bind(&ExternalDataBrowser::showRunFolder, this, boost::placeholders::_1));
-    } catch (const std::exception&) {
-        QMessageBox::critical(this, tr("Readweaver Error"),
-                              tr("An unknown error occurred trying to open the selected run folder."), QMessageBox::Ok);
-    }
+    launchEachSelected(boost::bind(&ExternalDataBrowser::showRunFolder, this, boost::placeholders::_1),
+                       tr("An unknown error occurred trying to open the selected run folder."));
 }
 
 void ExternalDataBrowser::openLogFiles()
 {
-    try {
-        forEachSelectedRow(boost::bind(&ExternalDataBrowser::openLogFile, this, boost::placeholders::_1));
-    } catch (const std::exception&) {
-        QMessageBox::critical(this, tr("Readweaver Error"),
-                              tr("An unknown error occurred trying to open the selected log file."), QMessageBox::Ok);
-    }
+    launchEachSelected(boost::bind(&ExternalDataBrowser::openLogFile, this, boost::placeholders::_1),
+                       tr("An unknown error occurred trying to open the selected log file."));
 }
 
 void ExternalDataBrowser::viewRunUsingTablet(const QModelIndex& index, bool& reportUnviewable)

@@ -113,6 +113,7 @@ private:
     void askAboutUnsavedNotes(bool compareWithFile);
     int rowOfNotesPath(const QString& notesPath) const;
     void forEachSelectedRow(const RunOperation& operation);
+    void launchEachSelected(const RunOperation& launch, const QString& failure);
     void showRunFolder(const QModelIndex& index);
     void openLogFile(const QModelIndex& index);
     void viewRunUsingTablet(const QModelIndex& index, bool& reportUnviewable);
