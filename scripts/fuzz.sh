@@ -33,6 +33,7 @@ fuzzers=(
   "Platform/UI/AppleEventFuzzer Platform/UI/fuzz/corpus 40000"
   "Main/Variance/TraceSamplePackingFuzzer Main/Variance/Packing/fuzz/corpus 400000"
   "BridgeGateWay/BridgeItemFuzzer BridgeGateWay/tests/data/items 20000"
+  "UI/Cluster/BridgeEventFuzzer BridgeGateWay/tests/data/items 20000"
   "BridgeGateWay/Services/ConfigSerFuzzer BridgeGateWay/Services/fuzz/corpus 20000"
   "DeroraraduvGUI/Packets/DeroraraduvPacketsFuzzer DeroraraduvGUI/Packets/fuzz/corpus 200000"
   "DeroraraduvGUI/Searches/DeroraraduvBlastXmlFuzzer DeroraraduvGUI/Searches/fuzz/corpus 20000"

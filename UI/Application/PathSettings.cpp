@@ -133,6 +133,11 @@ void PathSettings::removeOpenRecent(const boost::filesystem::path& path)
     openList.erase(std::remove(openList.begin(), openList.end(), path), openList.end());
 }
 
+void PathSettings::removeImportRecent(const boost::filesystem::path& path)
+{
+    importList.erase(std::remove(importList.begin(), importList.end(), path), importList.end());
+}
+
 void PathSettings::visitOpenRecent(PathFunction visitor) const
 {
     visitFirst(openList, openSize, visitor);

@@ -47,6 +47,7 @@ public:
     void addOpenRecent(const boost::filesystem::path& path);
     void addImportRecent(const boost::filesystem::path& path);
     void removeOpenRecent(const boost::filesystem::path& path);
+    void removeImportRecent(const boost::filesystem::path& path);
     void clearOpenRecent() { openList.clear(); }
     void clearImportRecent() { importList.clear(); }
     // The first min(entries, size) entries, newest first.

@@ -10,6 +10,9 @@
 #include "Utilities/Paths.h"
 #include "UI/HelperDialogs/AmbiguityHelperWindow.h"
 #include "UI/Services/HtmlFileViewer.h"
+#include "UI/GeneticCodeEditor/GeneticCodeAbbreviations.h"
+#include "UI/Services/ExternalDataBrowser.h"
+#include "UI/GeneticCodeEditor/GeneticCodeEditor.h"
 #include "UI/UserPreferences/UserPreferencesDialog.h"
 #include "UI_Common/QtConnector.h"
 #include "Utilities/Assert.h"
@@ -35,6 +38,10 @@ ApplicationCluster::ApplicationCluster(RwQActions& actions, PathSettings& pathSe
     , ambiguityHelper(boost::bind(&makeAmbiguityHelperWindow, static_cast<ActivePathItem*>(this)), this)
     , preferences(boost::bind(&UserPreferencesDialog::create, boost::ref(actions), static_cast<ActivePathItem*>(this)),
                   this)
+    , abbreviations(boost::bind(&makeGeneticCodeAbbreviations, static_cast<ActivePathItem*>(this)), this)
+    , geneticCode(boost::bind(&makeGeneticCodeEditor, boost::ref(abbreviations), static_cast<ActivePathItem*>(this)),
+                  this)
+    , externalDataBrowser(boost::bind(&makeExternalDataBrowserWindow, static_cast<ActivePathItem*>(this)), this)
 {
     pathSettings.setOpenCallback([this](const boost::filesystem::path& path) { openProject(path.string()); });
     activate();
@@ -53,11 +60,15 @@ ApplicationCluster::~ApplicationCluster()
         if (AuxiliaryWindow* window = viewer.window())
             window->removeEventFilter(this);
     viewers.clear();
-    for (AuxiliaryWindowRef* tool : {&ambiguityHelper, &preferences})
+    for (AuxiliaryWindowRef* tool : {&ambiguityHelper, &preferences, &geneticCode, &abbreviations, &externalDataBrowser})
         if (AuxiliaryWindow* window = tool->window())
             window->removeEventFilter(this);
     preferences.reset();
+    geneticCode.reset();
+    abbreviations.reset();
+    externalDataBrowser.reset();
     actions.UserPreferences.clearExecuteFunction();
+    actions.GeneticCodeEditor.clearExecuteFunction();
     actions.AmbiguityHelper.clearExecuteFunction();
     actions.ViewConfidenceHistogram60.clearExecuteFunction();
     actions.ViewConfidenceHistogram100.clearExecuteFunction();
@@ -70,6 +81,7 @@ void ApplicationCluster::activated()
     });
     actions.Open.setExecuteFunction([this] { openProjectWithDialog(); });
     actions.UserPreferences.setExecuteFunction([this] { showPreferences(); });
+    actions.GeneticCodeEditor.setExecuteFunction([this] { showGeneticCodeEditor(); });
     actions.AmbiguityHelper.setExecuteFunction([this] { showAmbiguityHelper(); });
     actions.ViewConfidenceHistogram60.setExecuteFunction([this] { toggleHistogram(HistogramSettings::Confidence60); });
     actions.ViewConfidenceHistogram100.setExecuteFunction(
@@ -81,6 +93,7 @@ void ApplicationCluster::deactivated()
     actions.NewProject.clearExecuteFunction();
     actions.Open.clearExecuteFunction();
     actions.UserPreferences.clearExecuteFunction();
+    actions.GeneticCodeEditor.clearExecuteFunction();
     actions.AmbiguityHelper.clearExecuteFunction();
     actions.ViewConfidenceHistogram60.clearExecuteFunction();
     actions.ViewConfidenceHistogram100.clearExecuteFunction();
@@ -98,7 +111,9 @@ bool ApplicationCluster::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Close)
         return QObject::eventFilter(watched, event);
-    bool matched = ambiguityHelper.noteClosedAndReturn(watched) || preferences.noteClosedAndReturn(watched);
+    bool matched = ambiguityHelper.noteClosedAndReturn(watched) || preferences.noteClosedAndReturn(watched) ||
+                   geneticCode.noteClosedAndReturn(watched) || abbreviations.noteClosedAndReturn(watched) ||
+                   externalDataBrowser.noteClosedAndReturn(watched);
     for (AuxiliaryWindowRef& viewer : viewers)
         matched = viewer.noteClosed(watched) || matched;
     viewers.erase(std::remove_if(viewers.begin(), viewers.end(), holdsNoHtmlViewer), viewers.end());
@@ -217,6 +232,11 @@ void ApplicationCluster::showPreferences()
     preferences.show();
 }
 
+void ApplicationCluster::showGeneticCodeEditor()
+{
+    geneticCode.show();
+}
+
 void ApplicationCluster::browseExternalData(const std::string& folder)
 {
     showExternalDataBrowser(folder);
@@ -226,12 +246,26 @@ void ApplicationCluster::browseExternalDataAsCompanion(const std::string& folder
 {
     const std::uint32_t delay = std::min(delayMilliseconds, maximumCompanionDelayMilliseconds);
     qCInfo(corvantCluster, "browseExternalDataAsCompanion: waiting %u ms", unsigned(delay));
-    QTimer::singleShot(int(delay), this, [this, folder] { showExternalDataBrowser(folder); });
+    QTimer::singleShot(int(delay), this, [this, folder, delay] {
+        // After a tool has started, its new run is the newest: an open browser shows it first.
+        if (delay > 0)
+            if (auto* window = dynamic_cast<ExternalDataBrowserMainWindow*>(externalDataBrowser.window()))
+                window->browser().sortNewestFirst();
+        showExternalDataBrowser(folder);
+    });
 }
 
 void ApplicationCluster::showExternalDataBrowser(const std::string& folder)
 {
     qCInfo(corvantCluster, "browseExternalData: \"%s\"", folder.c_str());
+    const std::vector<ExternalDataRun> runs = scanRunFolders(QDir(QString::fromStdString(folder)));
+    externalDataBrowser.show();
+    auto* window = dynamic_cast<ExternalDataBrowserMainWindow*>(externalDataBrowser.window());
+    if (!window)
+        return;
+    // The home folder first: the table deletes runs only inside the folder it was given.
+    window->browser().setHomeFolder(folder);
+    window->browser().showRuns(runs);
 }
 
 void ApplicationCluster::openAdvancedOptionsEditor(const char* toolName)

@@ -63,6 +63,10 @@ public:
     void showAmbiguityHelper();
     void showPreferences();
     AuxiliaryWindow* preferencesWindow() const { return preferences.window(); }
+    void showGeneticCodeEditor();
+    AuxiliaryWindow* geneticCodeWindow() const { return geneticCode.window(); }
+    AuxiliaryWindow* abbreviationsWindow() const { return abbreviations.window(); }
+    AuxiliaryWindow* externalDataBrowserWindow() const { return externalDataBrowser.window(); }
     void browseExternalData(const std::string& folder);
     // The delay is clamped to maximumCompanionDelayMilliseconds and waited on a timer, so the GUI
     // thread keeps running meanwhile.
@@ -109,6 +113,10 @@ private:
     std::vector<AuxiliaryWindowRef> viewers;
     AuxiliaryWindowRef ambiguityHelper;
     AuxiliaryWindowRef preferences;
+    // The genetic code window opens the abbreviations window through this reference.
+    AuxiliaryWindowRef abbreviations;
+    AuxiliaryWindowRef geneticCode;
+    AuxiliaryWindowRef externalDataBrowser;
     void showExternalDataBrowser(const std::string& folder);
     void showAndAdopt(const boost::shared_ptr<ProjectCluster>& cluster);
     std::set<boost::shared_ptr<ProjectCluster>> projectClusters;

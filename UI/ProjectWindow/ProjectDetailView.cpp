@@ -2,6 +2,8 @@
 
 #include "ApplicationModel/ProjectItems/Project.h"
 #include "UI/Application/RwQActions.h"
+#include "UI/HelperDialogs/FindItemNamedDialog.h"
+#include "UI/HelperDialogs/SelectionDialog.h"
 #include "UI/ProjectWindow/ProjectQIndexMap.h"
 #include "UI/Widgets/DateTimeText.h"
 
@@ -10,6 +12,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScrollBar>
+
+#include <algorithm>
 
 void ProjectDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
@@ -51,6 +55,23 @@ void ProjectDetailView::bindActions()
                              tr("Functionality removed due to ContigColumnIterator coupling"));
     });
     actions->HaveChromatograms.setExecuteFunction([this] { selectItemsWithChromatograms(); });
+    const std::pair<RwQAction*, TextSelectionCriteria::TextSearchLocation> textSearches[] = {
+        {&actions->HaveNamesContaining, TextSelectionCriteria::Names},
+        {&actions->HaveLabelsContaining, TextSelectionCriteria::Labels},
+        {&actions->HaveCommentsContaining, TextSelectionCriteria::Comments},
+        {&actions->ContainItemsNamed, TextSelectionCriteria::SequenceNamed},
+        {&actions->ContainItemsWithNameContaining, TextSelectionCriteria::SequenceNameContaining},
+    };
+    for (const auto& [action, location] : textSearches)
+        action->setExecuteFunction(
+            [this, location = location] { runSelectionDialog(new SelectWithTextDialog(location, this)); });
+    actions->WereEditedOnOrSince.setExecuteFunction([this] { runSelectionDialog(new SelectWithDateDialog(this)); });
+    actions->ItemNamed.setExecuteFunction([this] {
+        FindItemNamedDialog dialog(this);
+        connect(&dialog, &FindItemNamedDialog::DEPRECATEDfind, this, &ProjectDetailView::performFindItemNamed);
+        connect(&dialog, &FindItemNamedDialog::DEPRECATEDfindNext, this, &ProjectDetailView::performFindNextItemNamed);
+        dialog.exec();
+    });
     actions->ExpandAll.setExecuteFunction([this] { expandAll(); });
     actions->CollapseAll.setExecuteFunction([this] { collapseAll(); });
 }
@@ -87,6 +108,64 @@ void ProjectDetailView::selectItemsWithChromatograms()
         if (items[row]->hasExperimentalData())
             selectionModel()->select(model()->index(int(row), 0),
                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void ProjectDetailView::runSelectionDialog(SelectionDialog* made)
+{
+    const std::unique_ptr<SelectionDialog> dialog(made);
+    connect(dialog.get(), &SelectionDialog::selectAllMatches, this, &ProjectDetailView::performSelectAllMatches);
+    connect(dialog.get(), &SelectionDialog::deselectAllMatches, this, &ProjectDetailView::performDeselectAllMatches);
+    connect(dialog.get(), &SelectionDialog::clearSelection, this, &ProjectDetailView::clearSelection);
+    connect(this, &ProjectDetailView::passBackSelectionStats, dialog.get(), &SelectionDialog::setStats);
+    dialog->setStats(selectedRowCount(), int(project->itemCount()));
+    dialog->exec();
+}
+
+void ProjectDetailView::selectMatches(const SelectionCriteriaPtr& criteria, QItemSelectionModel::SelectionFlags flags)
+{
+    const auto& items = project->items();
+    for (std::size_t row = 0; row < items.size(); ++row)
+        if (criteria && criteria->matches(items[row]))
+            selectionModel()->select(model()->index(int(row), 0), flags | QItemSelectionModel::Rows);
+    emit passBackSelectionStats(selectedRowCount(), int(project->itemCount()));
+}
+
+void ProjectDetailView::findItemNamed(const QString& text, int startRow, const QString& failure)
+{
+    const auto& items = project->items();
+    const HXSearching::NameMatchesString matches(text);
+    for (std::size_t row = std::size_t(startRow); row < items.size(); ++row) {
+        if (matches(items[row])) {
+            selectionModel()->select(model()->index(int(row), 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            return;
+        }
+    }
+    QMessageBox::warning(this, tr("Item Not found"), failure, QMessageBox::Ok);
+}
+
+void ProjectDetailView::performFindItemNamed(const QString& text)
+{
+    findItemNamed(text, 0, tr("The item you are searching for does not exist."));
+}
+
+void ProjectDetailView::performFindNextItemNamed(const QString& text)
+{
+    int start = 0;
+    for (const QModelIndex& selected : selectionModel()->selectedRows(0))
+        if (!selected.parent().isValid())
+            start = std::max(start, selected.row() + 1);
+    findItemNamed(text, start, tr("The item you are searching for does not exist after the current selection."));
+}
+
+void ProjectDetailView::performSelectAllMatches(SelectionCriteriaPtr criteria)
+{
+    selectMatches(criteria, QItemSelectionModel::Select);
+}
+
+void ProjectDetailView::performDeselectAllMatches(SelectionCriteriaPtr criteria)
+{
+    selectMatches(criteria, QItemSelectionModel::Deselect);
 }
 
 void ProjectDetailView::clearSelection()

@@ -3,11 +3,14 @@
 // top-level rows with children show only the branch indicator.
 #pragma once
 
+#include "UI/HelperDialogs/SelectionCriteria.h"
+
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
 class Project;
 class RwQActions;
+class SelectionDialog;
 class ProjectQIndexMap;
 class TopLevelItemOnlySelectionModel;
 
@@ -40,12 +43,24 @@ signals:
 
 public slots:
     void clearSelection();
+    // Add or remove the rows of the top-level items the criteria matches, then tell the counts.
+    void performSelectAllMatches(SelectionCriteriaPtr criteria);
+    void performDeselectAllMatches(SelectionCriteriaPtr criteria);
+    // Select the first top-level item from the top (or after the selection) whose name contains
+    // the text, ignoring case; tell the user when there is none.
+    void performFindItemNamed(const QString& text);
+    void performFindNextItemNamed(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void drawBranches(QPainter* painter, const QRect& rectangle, const QModelIndex& index) const override;
 
 private:
+    // Runs one of the criteria dialogs against this list; it goes when it returns.
+    void runSelectionDialog(SelectionDialog* dialog);
+    void findItemNamed(const QString& text, int startRow, const QString& failure);
+    void selectMatches(const SelectionCriteriaPtr& criteria, QItemSelectionModel::SelectionFlags flags);
+
     Project* project;
     RwQActions* actions;
     ProjectDelegate delegate;

@@ -1,8 +1,11 @@
 #include "UI/UserPreferences/UserPreferencesDialog.h"
 
+#include "UI/UserPreferences/ChromatogramPreferencesPanel.h"
 #include "UI/UserPreferences/ConfidencesPreferencePanel.h"
 #include "UI/UserPreferences/ContigPreferencePanel.h"
+#include "UI/UserPreferences/HotKeyEditor.h"
 #include "UI/UserPreferences/LabelsPreferencePanel.h"
+#include "UI/UserPreferences/SettingsPreferencePanel.h"
 #include "UI/UserPreferences/StartStopCodonPreferencePanel.h"
 
 #include "ApplicationModel/Settings/SettingsGroup.h"
@@ -79,7 +82,7 @@ UserPreferencesDialog::MainToolBar::MainToolBar()
     addAction(&setToDefaults);
 }
 
-UserPreferencesDialog::UserPreferencesDialog(RwQActions& /*actions*/, ActivePathItem* parent)
+UserPreferencesDialog::UserPreferencesDialog(RwQActions& actions, ActivePathItem* parent)
     : AuxiliaryWindow(parent)
 {
     addToolBar(&toolBar);
@@ -92,15 +95,15 @@ UserPreferencesDialog::UserPreferencesDialog(RwQActions& /*actions*/, ActivePath
         return std::make_unique<PlaceholderPreferencesPanel>(title, icon);
     };
     addCategory(QStringLiteral("General"));
-    addPanel(placeholder(QStringLiteral("Settings"), QStringLiteral("General")));
+    addPanel(std::make_unique<SettingsPreferencePanel>());
     addPanel(placeholder(QStringLiteral("Auto Save"), QStringLiteral("Auto Save")));
     addPanel(std::make_unique<ConfidencesPreferencePanel>());
     addPanel(std::make_unique<LabelsPreferencePanel>());
-    addPanel(placeholder(QStringLiteral("Keyboard"), QStringLiteral("Menu")));
+    addPanel(std::make_unique<HotKeyPreferencesPanel>(actions));
     addPanel(placeholder(QStringLiteral("Sound"), QStringLiteral("Sound")));
     addPanel(placeholder(QStringLiteral("New Project"), QStringLiteral("New Project")));
     addCategory(QStringLiteral("Display"));
-    addPanel(placeholder(QStringLiteral("Trace"), QStringLiteral("Chromatogram")));
+    addPanel(std::make_unique<ChromatogramPreferencesPanel>());
     addPanel(std::make_unique<ContigPreferencePanel>());
     addPanel(placeholder(QStringLiteral("Motifs"), QStringLiteral("Contig")));
     addPanel(placeholder(QStringLiteral("Format\nRuler"), QStringLiteral("Format Ruler")));

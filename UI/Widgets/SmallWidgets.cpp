@@ -74,3 +74,8 @@ RunLog::RunLog(QWidget* parent) : QPlainTextEdit(parent)
     setFont(QFont(QStringLiteral("Courier New"), 10));
     setReadOnly(true);
 }
+
+QToolButton_NoLilMenuArrow::QToolButton_NoLilMenuArrow(QWidget* parent) : QToolButton(parent)
+{
+    setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+}

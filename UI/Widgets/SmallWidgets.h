@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStackedLayout>
+#include <QToolButton>
 #include <QWidget>
 
 #include <optional>
@@ -55,4 +56,10 @@ private:
 class RunLog : public QPlainTextEdit {
 public:
     explicit RunLog(QWidget* parent);
+};
+
+// A tool button with a menu that draws no menu arrow of its own: its icon already says so.
+class QToolButton_NoLilMenuArrow : public QToolButton {
+public:
+    explicit QToolButton_NoLilMenuArrow(QWidget* parent = nullptr);
 };

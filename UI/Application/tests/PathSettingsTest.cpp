@@ -44,6 +44,10 @@ TEST(PathSettingsTest, AddingMovesToTheFrontOnceAndNothingIsTrimmedToTheSize)
     settings.addImportRecent("/x");
     EXPECT_EQ(settings.openRecentPaths(), (Paths {"/b", "/d", "/c", "/a"}));
     EXPECT_EQ(settings.importRecentPaths(), Paths {"/x"});
+    settings.addImportRecent("/y");
+    settings.removeImportRecent("/x");
+    settings.removeImportRecent("/absent");
+    EXPECT_EQ(settings.importRecentPaths(), Paths {"/y"});
 
     for (int i = 0; i < 150; ++i)
         settings.addOpenRecent("/many/" + std::to_string(i));

@@ -9,6 +9,9 @@
 #include "Model/ProjectSettings.h"
 #include "UI/Application/PathSettings.h"
 #include "UI/Application/RwQActions.h"
+#include "UI/HelperDialogs/SelectionDialog.h"
+#include "UI/ProjectWindow/ProjectDetailView.h"
+#include "UI_Common/tests/ModalAnswer.h"
 #include "UI_Common/tests/QtTestApplication.h"
 
 #include <QApplication>
@@ -178,6 +181,83 @@ TEST_F(ProjectWindowTest, ColumnsShowTheItemsFields)
     EXPECT_EQ(model.headerData(7, Qt::Vertical, Qt::DisplayRole), QVariant());
     EXPECT_EQ(model.columnCount(), 9);
     EXPECT_EQ(window().selectedLabel().text(), "4 items") << "the label follows a refresh";
+}
+
+TEST_F(ProjectWindowTest, NameSearchDialogAddsMatchesToTheSelectionAndCountsThem)
+{
+    window().activated();
+    selectRows({2});
+    QStringList counts;
+    const auto seen = answerNextModal([&counts](QWidget& modal) {
+        auto& dialog = dynamic_cast<SelectionDialog&>(modal);
+        counts << dialog.countLabel().text();
+        auto* widget = dynamic_cast<TextSelectionCriteriaWidget*>(dialog.criteriaWidget());
+        widget->textEdit().setText("ALPHA");
+        dialog.selectAllButton().click();
+        counts << dialog.countLabel().text();
+        dialog.selectAllButton().click();
+        counts << dialog.countLabel().text();
+        widget->caseSensitiveBox().setChecked(true);
+        dialog.deselectAllButton().click();
+        counts << dialog.countLabel().text();
+        widget->caseSensitiveBox().setChecked(false);
+        widget->textEdit().setText("alphabet");
+        dialog.deselectAllButton().click();
+        counts << dialog.countLabel().text();
+        dialog.doneButton().click();
+    });
+    actions.HaveNamesContaining.trigger();
+    ASSERT_TRUE(seen->seen);
+    EXPECT_EQ(seen->title, "All Items Whose Names Contain");
+    EXPECT_EQ(counts, QStringList({"(1 items selected out of 3)", "(3 items selected out of 3)",
+                                   "(3 items selected out of 3)", "(3 items selected out of 3)",
+                                   "(2 items selected out of 3)"}));
+    EXPECT_EQ(window().detailView().selectedRowCount(), 2) << "the selection stays after the dialog";
+}
+
+TEST_F(ProjectWindowTest, FindByNameSelectsTheNextMatchOrSaysThereIsNone)
+{
+    ProjectDetailView& view = window().detailView();
+    const auto selectedRows = [&view] {
+        std::vector<int> rows;
+        for (const QModelIndex& index : view.selectionModel()->selectedRows(0))
+            rows.push_back(index.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    const QString none = "The item you are searching for does not exist.";
+    const QString noneAfter = "The item you are searching for does not exist after the current selection.";
+    const struct {
+        const char* name;
+        std::initializer_list<int> before;
+        bool next;
+        const char* text;
+        std::vector<int> after;
+        QString warning;
+    } rows[] = {
+        {"find ignores case", {2}, false, "ALP", {0}, ""},
+        {"find next goes on after the selection", {0}, true, "alp", {1}, ""},
+        {"and stops at the end", {1}, true, "alp", {1}, noneAfter},
+        {"from the highest selected row", {0, 1}, true, "a", {2}, ""},
+        {"find next without a selection starts at the top", {}, true, "beta", {2}, ""},
+        {"an empty text finds the first row", {2}, false, "", {0}, ""},
+        {"no such name", {1}, false, "delta", {1}, none},
+    };
+    for (const auto& row : rows) {
+        selectRows(row.before);
+        std::shared_ptr<ModalSeen> seen;
+        if (!row.warning.isEmpty())
+            seen = pressOnNextModal(Qt::Key_Return);
+        if (row.next)
+            view.performFindNextItemNamed(row.text);
+        else
+            view.performFindItemNamed(row.text);
+        EXPECT_EQ(selectedRows(), row.after) << row.name;
+        if (seen) {
+            EXPECT_EQ(seen->title, "Item Not found") << row.name;
+            EXPECT_EQ(seen->text, row.warning) << row.name;
+        }
+    }
 }
 
 } // namespace
