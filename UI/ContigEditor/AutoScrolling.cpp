@@ -1,7 +1,5 @@
 #include "UI/ContigEditor/AutoScrolling.h"
 
-#include <QStyleOptionToolButton>
-#include <QStylePainter>
 
 PeriodicFunction::PeriodicFunction(const boost::function<void()>& action) : action(action)
 {
@@ -28,13 +26,3 @@ void scrollBy(const ScrollFractions& fractions, QScrollBar& bar, int delta)
     bar.setValue(allowedRange(fractions, bar).bounded(bar.value() + delta));
 }
 
-QToolButton_NoLilMenuArrow::QToolButton_NoLilMenuArrow(QWidget* parent) : QToolButton(parent) { }
-
-void QToolButton_NoLilMenuArrow::paintEvent(QPaintEvent*)
-{
-    QStylePainter painter(this);
-    QStyleOptionToolButton option;
-    initStyleOption(&option);
-    option.features &= ~QStyleOptionToolButton::HasMenu;
-    painter.drawComplexControl(QStyle::CC_ToolButton, option);
-}

@@ -93,11 +93,3 @@ public:
     ScrollFractions verticalFractions;
 };
 
-// The button keeps its menu and behaviour; only the small arrow is not drawn.
-class QToolButton_NoLilMenuArrow : public QToolButton {
-public:
-    explicit QToolButton_NoLilMenuArrow(QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};

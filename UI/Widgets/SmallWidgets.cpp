@@ -1,6 +1,8 @@
 #include "UI/Widgets/SmallWidgets.h"
 
 #include <QFontMetrics>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 CreateNewSequenceDialog::CreateNewSequenceDialog(const QString& proposedName, QWidget* parent) : QInputDialog(parent)
 {
@@ -75,7 +77,13 @@ RunLog::RunLog(QWidget* parent) : QPlainTextEdit(parent)
     setReadOnly(true);
 }
 
-QToolButton_NoLilMenuArrow::QToolButton_NoLilMenuArrow(QWidget* parent) : QToolButton(parent)
+QToolButton_NoLilMenuArrow::QToolButton_NoLilMenuArrow(QWidget* parent) : QToolButton(parent) { }
+
+void QToolButton_NoLilMenuArrow::paintEvent(QPaintEvent*)
 {
-    setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.features &= ~QStyleOptionToolButton::HasMenu;
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }

@@ -62,4 +62,9 @@ public:
 class QToolButton_NoLilMenuArrow : public QToolButton {
 public:
     explicit QToolButton_NoLilMenuArrow(QWidget* parent = nullptr);
+
+protected:
+    // Drawn by the style without the menu feature: a style sheet would also replace the
+    // style's look of the button itself.
+    void paintEvent(QPaintEvent* event) override;
 };

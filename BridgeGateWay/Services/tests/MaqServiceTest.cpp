@@ -217,7 +217,8 @@ TEST(MaqArguments, ListsFollowTheReadsLayout)
     EXPECT_FALSE(movedUp.isPairedReadConfig());
     EXPECT_NE(joined(movedUp.snpFilterArgs()).find("|SNPfilter|-a|"), std::string::npos);
     EXPECT_NE(joined(paired.alignmentArguments()).find("reads-1.bfq|" + data + "0123456789abcded/reads-2.bfq|"), std::string::npos);
-    EXPECT_EQ(joined(paired.snpFilterArgs()).find("-a"), std::string::npos);
+    // Matched as a whole argument: the scratch folder's random name may hold "-a".
+    EXPECT_EQ(("|" + joined(paired.snpFilterArgs())).find("|-a|"), std::string::npos);
     EXPECT_TRUE(MaqPaths::isPackagedPath(scratch / "Maq" / "Run1"));
     EXPECT_FALSE(MaqPaths::isPackagedPath(scratch / "Velvet" / "Run1"));
     EXPECT_EQ(MaqService::tabletArgs("/x/Maq/Run1"), (std::vector<fs::path> { "/x/Maq/Run1/alignment.txt", "/x/Maq/Run1/reference.fasta" }));
