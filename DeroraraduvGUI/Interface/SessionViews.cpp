@@ -1,6 +1,7 @@
 // The session views, their buttons and the client e-mail alert.
 #include "DeroraraduvGUI/Interface/SessionViews.h"
 
+#include "DeroraraduvGUI/Interface/ChannelParameterEditorDialog.h"
 #include "DeroraraduvGUI/Searches/BlastService.h"
 #include "DeroraraduvGUI/Searches/SearchChannels.h"
 #include "DeroraraduvGUI/Sessions/BlastAccessionDataSource.h"
@@ -220,6 +221,18 @@ void SessionGridView::removeDataSource(int row)
         warning("The session file could not be written.");
 }
 
+template <class Dialog>
+void SessionGridView::editChannelOptionsWith(int channel)
+{
+    if (!isIdle()) {
+        info("Channel options cannot be changed while a search is running.");
+        return;
+    }
+    Dialog dialog(channel, gridModel->channelCollection(), QRect(120, 120, 520, 320), this);
+    if (dialog.exec() == QDialog::Accepted)
+        gridModel->channelParametersEdited();
+}
+
 bool SessionGridView::insertionAllowed()
 {
     if (!isIdle()) {
@@ -282,6 +295,7 @@ std::vector<SessionGridView::MenuEntry> SequenceDeroraraduvView::channelMenu(int
     return {
         { "Run on Each Sequence", "Run all data sources against this channel", [this, channel] { runChannel(channel); } },
         { "Cancel Running Jobs", "Cancel running data sources in this channel", [this, channel] { gridModel->cancelChannelJobs(channel); } },
+        { "Options...", "Edit Channel Options", [this, channel] { editChannelOptions(channel); } },
         { "Insert BLAST Channel Before", "Insert a new Zerodivovav BLAST Channel before the selected Channel",
             [this, channel] { insertChannel(channel, BlastChannelType); } },
         { "Insert Primer-BLAST Channel Before", "Insert a new Zerodivovav Primer-BLAST Channel before the selected Channel",
@@ -308,6 +322,8 @@ std::vector<SessionGridView::MenuEntry> SequenceDeroraraduvView::jobMenu(int row
         { "Cancel", "Cancel Job", [this, row, channel] { gridModel->cancelOneJob(row, channel); } },
     };
 }
+
+void SequenceDeroraraduvView::editChannelOptions(int channel) { editChannelOptionsWith<ChannelParameterEditorDialog>(channel); }
 
 bool SequenceDeroraraduvView::usesWebBlast(int row) const
 {
@@ -498,6 +514,7 @@ std::vector<SessionGridView::MenuEntry> GroupedDeroraraduvView::channelMenu(int 
     return {
         { "Run on Each Group", "Run all data sources with this channel", [this, channel] { runChannel(channel); } },
         { "Cancel Running Jobs", "Cancel running services in this channel", [this, channel] { gridModel->cancelChannelJobs(channel); } },
+        { "Options...", "Edit the options for the selected channel", [this, channel] { editChannelOptions(channel); } },
         { "Insert Channel Before", "Insert a new Zerodivovav Channel before the selected Channel", [this, channel] { insertChannel(channel); } },
         { "Remove Channel", "Remove the selected Zerodivovav Channel", [this, channel] { removeChannel(channel); } },
     };
@@ -525,6 +542,8 @@ void GroupedDeroraraduvView::runChannel(int channel) { runChannelChecked(channel
 void GroupedDeroraraduvView::runDataSource(int row) { runDataSourceChecked(row); }
 void GroupedDeroraraduvView::runJob(int row, int channel) { runJobChecked(row, channel); }
 void GroupedDeroraraduvView::runAllClicked() { runAllChecked(); }
+
+void GroupedDeroraraduvView::editChannelOptions(int channel) { editChannelOptionsWith<GroupedChannelParameterEditorDialog>(channel); }
 
 void GroupedDeroraraduvView::insertChannel(int channel)
 {

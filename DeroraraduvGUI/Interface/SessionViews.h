@@ -100,6 +100,9 @@ protected:
     void removeChannel(int channel);
     void removeDataSource(int row);
     bool insertionAllowed();
+    // Runs the options dialog modally when every job is runnable, else says why not.
+    template <class Dialog>
+    void editChannelOptionsWith(int channel);
     void finishConstruction(QLayout* buttons);
     // Runs after the checks that a subclass makes first (the e-mail question of web BLAST).
     void runChannelChecked(int channel);
@@ -134,6 +137,7 @@ public:
     void runJob(int row, int channel);
     void runAllClicked();
     void insertChannel(int channel, ChannelType kind);
+    void editChannelOptions(int channel);
     bool confirmClientEmail();
     bool usesWebBlast(int row) const;
     void addAccessionFromDialog();
@@ -164,6 +168,7 @@ public:
     void runJob(int row, int channel);
     void runAllClicked();
     void insertChannel(int channel);
+    void editChannelOptions(int channel);
     void editGroupName(int row);
 
 public slots:
