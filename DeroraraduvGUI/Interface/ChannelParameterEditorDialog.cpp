@@ -4,6 +4,7 @@
 #include "DeroraraduvGUI/Interface/BlastParameterPanes.h"
 #include "DeroraraduvGUI/Interface/MuscleParameterEditorPane.h"
 #include "DeroraraduvGUI/Interface/ParameterWidgets.h"
+#include "DeroraraduvGUI/ResultViews/StyledTabWidget.h"
 #include "DeroraraduvGUI/Interface/PrimerBlastParameterEditorPane.h"
 #include "UI_Common/QtConnector.h"
 

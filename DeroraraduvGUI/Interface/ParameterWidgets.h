@@ -1,11 +1,10 @@
-// Small widgets shared by the channel parameter panes and the result views: the colour swatch button,
-// the mantissa-and-exponent editor of E values, the tab widget style, and the pieces every pane has
-// (title styling, colour choice into a working copy).
+// Small widgets shared by the channel parameter panes: the colour swatch button, the
+// mantissa-and-exponent editor of E values, and the pieces every pane has (title styling, colour
+// choice into a working copy).
 #pragma once
 
 #include <QColor>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QWidget>
 
 class QLabel;
@@ -46,14 +45,6 @@ private slots:
 private:
     QSpinBox* mantissa;
     QSpinBox* exponent;
-};
-
-// The tab widget of the result views and of the channel options dialogs.
-class StyledTabWidget : public QTabWidget {
-    Q_OBJECT
-public:
-    explicit StyledTabWidget(QWidget* parent = nullptr);
-    static const char* styleSheetText();
 };
 
 namespace ParameterPaneParts {

@@ -7,6 +7,7 @@
 #include "DeroraraduvGUI/Interface/ChannelParameterEditorDialog.h"
 #include "DeroraraduvGUI/Interface/MuscleParameterEditorPane.h"
 #include "DeroraraduvGUI/Interface/ParameterWidgets.h"
+#include "DeroraraduvGUI/ResultViews/StyledTabWidget.h"
 #include "DeroraraduvGUI/Interface/PrimerBlastParameterEditorPane.h"
 #include "DeroraraduvGUI/Interface/SessionViews.h"
 #include "DeroraraduvGUI/Searches/BlastService.h"
