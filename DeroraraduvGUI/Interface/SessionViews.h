@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class BlastResultView;
 class QDialogButtonBox;
 class QLineEdit;
 
@@ -103,7 +104,10 @@ protected:
     // Runs the options dialog modally when every job is runnable, else says why not.
     template <class Dialog>
     void editChannelOptionsWith(int channel);
-    void finishConstruction(QLayout* buttons);
+    // The grid above its buttons; with a result pane, both above the pane behind a splitter.
+    void finishConstruction(QLayout* buttons, QWidget* resultPane = nullptr);
+    // Shows the result of the current cell again after rows or columns went away.
+    virtual void showCurrentResult() {}
     // Runs after the checks that a subclass makes first (the e-mail question of web BLAST).
     void runChannelChecked(int channel);
     void runDataSourceChecked(int row);
@@ -130,7 +134,9 @@ public:
     enum ChannelType { BlastChannelType = 0, LocalBlastChannelType = 1, PrimerBlastChannelType = 2 };
 
     SequenceDeroraraduvView(SharedDeroraraduvSession session, int port, QWidget* parent = nullptr);
+    ~SequenceDeroraraduvView() override;
     QString sessionWindowTitle() const override;
+    BlastResultView* resultView() const { return resultPane; }
 
     void runChannel(int channel);
     void runDataSource(int row);
@@ -144,14 +150,20 @@ public:
 
 public slots:
     void addAccessionSequenceRow(const std::string& accessionId);
+    // The current cell's data source and, for a job cell, its result, into the result pane.
+    void viewResults(const QModelIndex& current, const QModelIndex& previous);
+    void updateSelectedView(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void updateCurrentlySelectedRow();
 
 protected:
+    void showCurrentResult() override { viewResults(table->currentIndex(), table->currentIndex()); }
     std::vector<MenuEntry> channelMenu(int channel) override;
     std::vector<MenuEntry> dataSourceMenu(int row) override;
     std::vector<MenuEntry> jobMenu(int row, int channel) override;
 
 private:
     int port;
+    BlastResultView* resultPane;
 };
 
 class GroupedDeroraraduvView : public SessionGridView {

@@ -1,4 +1,4 @@
-// One QApplication (offscreen) for the widget tests, with its settings in a folder of its own.
+// One QApplication (on the X server of scripts/with-xvfb.sh) for the widget tests, with its settings in a folder of its own.
 #include "WidgetTestEnvironment.h"
 
 #include "../../Sessions/tests/TemporaryFolder.h"
@@ -6,6 +6,8 @@
 #include "UI_Common/LeakSuppressions.h"
 
 #include <QSettings>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,14 @@ class WidgetEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The individual session view holds a web view, whose engine needs an X server's GL; ctest
+        // runs these tests under one (scripts/with-xvfb.sh). Its sandbox refuses to run as root, as
+        // the test machines do.
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (geteuid() == 0)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(settingsFolder.path()));
         QCoreApplication::setOrganizationName("Brindle Works Tests");
         QCoreApplication::setApplicationName("RW Zerodivovav Tests");
