@@ -100,6 +100,37 @@ void BlastSearchPane::connectSearchControls()
     checked_connect(humanRepeats, SIGNAL(clicked(bool)), this, SLOT(filterHumanRepeatsChanged(bool)));
 }
 
+void BlastSearchPane::placeHeaderRows(int titleColumns)
+{
+    grid->addWidget(titleLabel, 0, 0, 1, titleColumns);
+    grid->addWidget(nameLabel, 0, 3, 1, 1, Qt::AlignRight);
+    grid->addWidget(nameEdit, 0, 4, 1, 3);
+    grid->addWidget(appliesToLabel, 1, 0, 1, 1, Qt::AlignRight);
+    grid->addWidget(appliesToValue, 1, 1, 1, 1);
+    grid->addWidget(colourLabel, 1, 3, 1, 1, Qt::AlignRight);
+    grid->addWidget(colourButton, 1, 4, 1, 1);
+}
+
+void BlastSearchPane::placeSearchRows(int firstRow)
+{
+    const int row = firstRow;
+    grid->addWidget(optimizeLabel, row, 0, 1, 1, Qt::AlignRight);
+    grid->addWidget(optimizeCombo, row, 1, 1, 1);
+    grid->addWidget(descriptionsLabel, row, 4, 1, 1, Qt::AlignRight);
+    grid->addWidget(descriptionsCombo, row, 5, 1, 2);
+    grid->addWidget(eValueLabel, row + 1, 0, 1, 1, Qt::AlignRight);
+    grid->addWidget(eValue, row + 1, 1, 1, 1);
+    grid->addWidget(masking, row + 1, 5, 1, 2);
+    grid->addWidget(alignmentsLabel, row + 2, 0, 1, 1, Qt::AlignRight);
+    grid->addWidget(alignmentsCombo, row + 2, 1, 1, 1);
+    grid->addWidget(lowComplexity, row + 2, 5, 1, 2);
+    grid->addWidget(wordSizeLabel, row + 3, 0, 1, 1, Qt::AlignRight);
+    grid->addWidget(wordSize, row + 3, 1, 1, 1);
+    grid->addWidget(humanRepeats, row + 3, 5, 1, 2);
+    grid->addWidget(advancedButton, row + 4, 0, 1, 1);
+    grid->addWidget(extendedLabel, row + 4, 1, 1, 5);
+}
+
 void BlastSearchPane::pickSchematicGraphicColor() { ParameterPaneParts::pickColor(this, colourButton, *named); }
 void BlastSearchPane::channelNameChanged(const QString& text) { named->setName(text.toStdWString()); }
 
@@ -131,33 +162,13 @@ BlastParameterEditorPane::BlastParameterEditorPane(BlastServiceParameters* chann
         databaseCombo->addItem(name);
     selectText(databaseCombo, QString::fromStdString(copy.databaseName()));
 
-    grid->addWidget(titleLabel, 0, 0, 1, 4);
-    grid->addWidget(nameLabel, 0, 3, 1, 1, Qt::AlignRight);
-    grid->addWidget(nameEdit, 0, 4, 1, 3);
-    grid->addWidget(appliesToLabel, 1, 0, 1, 1, Qt::AlignRight);
-    grid->addWidget(appliesToValue, 1, 1, 1, 1);
-    grid->addWidget(colourLabel, 1, 3, 1, 1, Qt::AlignRight);
-    grid->addWidget(colourButton, 1, 4, 1, 1);
+    placeHeaderRows(4);
     grid->addWidget(addressLabel, 2, 0, 1, 1, Qt::AlignRight);
     grid->addWidget(address, 2, 1, 1, 3);
     grid->addWidget(databaseLabel, 2, 5, 1, 1, Qt::AlignRight);
     grid->addWidget(databaseCombo, 2, 6, 1, 1);
     grid->addWidget(new QLabel(this), 3, 0, 1, 1);
-    grid->addWidget(optimizeLabel, 4, 0, 1, 1, Qt::AlignRight);
-    grid->addWidget(optimizeCombo, 4, 1, 1, 1);
-    grid->addWidget(descriptionsLabel, 4, 4, 1, 1, Qt::AlignRight);
-    grid->addWidget(descriptionsCombo, 4, 5, 1, 2);
-    grid->addWidget(eValueLabel, 5, 0, 1, 1, Qt::AlignRight);
-    grid->addWidget(eValue, 5, 1, 1, 1);
-    grid->addWidget(masking, 5, 5, 1, 2);
-    grid->addWidget(alignmentsLabel, 6, 0, 1, 1, Qt::AlignRight);
-    grid->addWidget(alignmentsCombo, 6, 1, 1, 1);
-    grid->addWidget(lowComplexity, 6, 5, 1, 2);
-    grid->addWidget(wordSizeLabel, 7, 0, 1, 1, Qt::AlignRight);
-    grid->addWidget(wordSize, 7, 1, 1, 1);
-    grid->addWidget(humanRepeats, 7, 5, 1, 2);
-    grid->addWidget(advancedButton, 8, 0, 1, 1);
-    grid->addWidget(extendedLabel, 8, 1, 1, 5);
+    placeSearchRows(4);
     grid->setRowStretch(12, 1);
 
     connectSearchControls();
@@ -198,13 +209,7 @@ LocalBlastParameterEditorPane::LocalBlastParameterEditorPane(LocalBlastServicePa
     installation->setText(installationText(copy.blastFolder()));
     fillDatabases();
 
-    grid->addWidget(titleLabel, 0, 0, 1, 3);
-    grid->addWidget(nameLabel, 0, 3, 1, 1, Qt::AlignRight);
-    grid->addWidget(nameEdit, 0, 4, 1, 3);
-    grid->addWidget(appliesToLabel, 1, 0, 1, 1, Qt::AlignRight);
-    grid->addWidget(appliesToValue, 1, 1, 1, 1);
-    grid->addWidget(colourLabel, 1, 3, 1, 1, Qt::AlignRight);
-    grid->addWidget(colourButton, 1, 4, 1, 1);
+    placeHeaderRows(3);
     grid->addWidget(folderLabel, 2, 0, 1, 1, Qt::AlignRight);
     grid->addWidget(folder, 2, 1, 1, 3);
     grid->addWidget(browseButton, 2, 4, 1, 1);
@@ -212,21 +217,7 @@ LocalBlastParameterEditorPane::LocalBlastParameterEditorPane(LocalBlastServicePa
     grid->addWidget(installation, 3, 1, 1, 6);
     grid->addWidget(databaseLabel, 4, 0, 1, 1, Qt::AlignRight);
     grid->addWidget(databaseCombo, 4, 1, 1, 3);
-    grid->addWidget(optimizeLabel, 5, 0, 1, 1, Qt::AlignRight);
-    grid->addWidget(optimizeCombo, 5, 1, 1, 1);
-    grid->addWidget(descriptionsLabel, 5, 4, 1, 1, Qt::AlignRight);
-    grid->addWidget(descriptionsCombo, 5, 5, 1, 2);
-    grid->addWidget(eValueLabel, 6, 0, 1, 1, Qt::AlignRight);
-    grid->addWidget(eValue, 6, 1, 1, 1);
-    grid->addWidget(masking, 6, 5, 1, 2);
-    grid->addWidget(alignmentsLabel, 7, 0, 1, 1, Qt::AlignRight);
-    grid->addWidget(alignmentsCombo, 7, 1, 1, 1);
-    grid->addWidget(lowComplexity, 7, 5, 1, 2);
-    grid->addWidget(wordSizeLabel, 8, 0, 1, 1, Qt::AlignRight);
-    grid->addWidget(wordSize, 8, 1, 1, 1);
-    grid->addWidget(humanRepeats, 8, 5, 1, 2);
-    grid->addWidget(advancedButton, 9, 0, 1, 1);
-    grid->addWidget(extendedLabel, 9, 1, 1, 5);
+    placeSearchRows(5);
     grid->setRowStretch(10, 1);
 
     connectSearchControls();

@@ -45,6 +45,9 @@ protected:
     // Makes the shared controls on the working copy (which the subclass owns and made first).
     void createSearchControls(ServiceParameters& namedCopy, BlastSearchAccessors& searchCopy, const QString& title);
     void connectSearchControls();
+    // Title, name and colour in rows 0 and 1; the search items from firstRow down (five rows).
+    void placeHeaderRows(int titleColumns);
+    void placeSearchRows(int firstRow);
     virtual void storeAlignments(int count) = 0;
 
     ServiceParameters* named = nullptr;
