@@ -34,12 +34,13 @@ set(RW_UNITY_BATCH 12 CACHE STRING "Source files in one unity batch, unless a fo
 
 # rw_add_subsystem(<target> [DEPENDS <libraries>...] [TEST_DEPENDS <libraries>...]
 #                  [UNITY] [UNITY_TESTS] [UNITY_BATCH <n>] [UNITY_EXCLUDE <files>...]
-#                  [PCH <headers>...] [TEST_PCH <headers>...])
+#                  [PCH <headers>...] [TEST_PCH <headers>...] [GUI_TESTS])
+#   GUI_TESTS: the test executable runs whole under an X server (see rw_add_test_executable GUI).
 #   Library <target> from <folder>/*.cpp and <folder>/detail/*.cpp; headers are included from the
 #   source root ("Utilities/Intervals.h"). When <folder>/tests/ holds *.cpp files, adds the test
 #   executable <target>Tests, linked to gtest_main, whose tests ctest finds by itself.
 function(rw_add_subsystem target)
-  cmake_parse_arguments(ARG "UNITY;UNITY_TESTS" "UNITY_BATCH"
+  cmake_parse_arguments(ARG "UNITY;UNITY_TESTS;GUI_TESTS" "UNITY_BATCH"
     "DEPENDS;TEST_DEPENDS;UNITY_EXCLUDE;PCH;TEST_PCH" ${ARGN})
   if(NOT ARG_UNITY_BATCH)
     set(ARG_UNITY_BATCH ${RW_UNITY_BATCH})
@@ -68,8 +69,12 @@ function(rw_add_subsystem target)
       rw_unity_sources(test_sources ${target}Tests ${ARG_UNITY_BATCH} "${ARG_UNITY_EXCLUDE}"
         ${test_sources})
     endif()
+    set(gui)
+    if(ARG_GUI_TESTS)
+      set(gui GUI)
+    endif()
     rw_add_test_executable(${target}Tests SOURCES ${test_sources} DEPENDS ${target} ${ARG_TEST_DEPENDS}
-      PCH ${ARG_TEST_PCH})
+      PCH ${ARG_TEST_PCH} ${gui})
   endif()
 endfunction()
 

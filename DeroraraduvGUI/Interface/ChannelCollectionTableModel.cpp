@@ -243,6 +243,13 @@ void ChannelCollectionTableModel::removeChannelColumn(int channel)
     channels->saveChannels();
 }
 
+void ChannelCollectionTableModel::channelParametersEdited()
+{
+    if (columnCount({}) > 2)
+        emit headerDataChanged(Qt::Horizontal, 2, columnCount({}) - 1);
+    channels->saveChannels();
+}
+
 DeroraraduvTableWidget::DeroraraduvTableWidget(QWidget* parent) : QTableView(parent)
 {
     setSortingEnabled(false);

@@ -50,6 +50,9 @@ public:
     void removeDataSourceRow(int row);
     void insertChannelColumn(int channel, const ServiceParameters& parameters);
     void removeChannelColumn(int channel);
+    // After the channel options were accepted: the titles may have changed, and the stored channels
+    // must hold the new parameters.
+    void channelParametersEdited();
 
     const SharedDataSourceVector& dataSources() const { return sources; }
     const SharedChannelCollection& channelCollection() const { return channels; }

@@ -51,6 +51,8 @@ int runZerodivovav(int argc, char** argv)
         QCoreApplication::setOrganizationName("Brindle Works");
         QCoreApplication::setOrganizationDomain("brindleworks.example");
         QCoreApplication::setApplicationName("RW Zerodivovav");
+        // The result panes embed web views, whose engine shares its GL contexts with the widgets.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication application(argc, argv);
         Q_INIT_RESOURCE(zerodivovav);
         QApplication::setQuitOnLastWindowClosed(false);

@@ -1,9 +1,12 @@
 // The session views, their buttons and the client e-mail alert.
 #include "DeroraraduvGUI/Interface/SessionViews.h"
 
+#include "DeroraraduvGUI/Interface/ChannelParameterEditorDialog.h"
+#include "DeroraraduvGUI/ResultViews/BlastResultView.h"
 #include "DeroraraduvGUI/Searches/BlastService.h"
 #include "DeroraraduvGUI/Searches/SearchChannels.h"
 #include "DeroraraduvGUI/Sessions/BlastAccessionDataSource.h"
+#include "UI_Common/QtConnector.h"
 #include "UI_Common/RwQAction.h"
 
 #include <QAction>
@@ -19,6 +22,7 @@
 #include <QMessageBox>
 #include <QRegExpValidator>
 #include <QSettings>
+#include <QSplitter>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -111,12 +115,24 @@ SessionGridView::SessionGridView(SharedDeroraraduvSession session, const QString
 
 SessionGridView::~SessionGridView() { gridModel->cancelAllJobsAndWait(); }
 
-void SessionGridView::finishConstruction(QLayout* buttons)
+void SessionGridView::finishConstruction(QLayout* buttons, QWidget* resultPane)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
-    layout->addWidget(table);
-    layout->addLayout(buttons);
+    if (resultPane) {
+        auto* splitter = new QSplitter(Qt::Vertical, this);
+        auto* upper = new QWidget(splitter);
+        auto* upperLayout = new QVBoxLayout(upper);
+        upperLayout->setContentsMargins(0, 0, 0, 0);
+        upperLayout->addWidget(table);
+        upperLayout->addLayout(buttons);
+        splitter->addWidget(upper);
+        splitter->addWidget(resultPane);
+        layout->addWidget(splitter);
+    } else {
+        layout->addWidget(table);
+        layout->addLayout(buttons);
+    }
     connect(table, &QWidget::customContextMenuRequested, this, &SessionGridView::dataSourceContextMenu);
     connect(table->verticalHeader(), &QWidget::customContextMenuRequested, this, &SessionGridView::dataSourceContextMenu);
     connect(table->horizontalHeader(), &QWidget::customContextMenuRequested, this, &SessionGridView::channelContextMenu);
@@ -192,7 +208,10 @@ void SessionGridView::updateRow(int row)
 {
     if (row < 0 || row >= gridModel->rowCount())
         return;
-    emit gridModel->dataChanged(gridModel->index(row, 0), gridModel->index(row, gridModel->columnCount() - 1));
+    // A repaint, not a change announcement: the result pane follows announcements for the current
+    // cell and itself asks for this repaint, which must not announce again.
+    for (int column = 0; column < gridModel->columnCount(); ++column)
+        table->update(gridModel->index(row, column));
 }
 
 void SessionGridView::removeChannel(int channel)
@@ -201,8 +220,10 @@ void SessionGridView::removeChannel(int channel)
         info("A Channel cannot be removed while a search is running.");
     else if (gridModel->channelCollection()->channelCount() == 1)
         info("The last Zerodivovav Channel cannot be removed.");
-    else
+    else {
         gridModel->removeChannelColumn(channel);
+        showCurrentResult();
+    }
 }
 
 void SessionGridView::removeDataSource(int row)
@@ -218,6 +239,19 @@ void SessionGridView::removeDataSource(int row)
     }
     if (!SessionFile::save(*session()))
         warning("The session file could not be written.");
+    showCurrentResult();
+}
+
+template <class Dialog>
+void SessionGridView::editChannelOptionsWith(int channel)
+{
+    if (!isIdle()) {
+        info("Channel options cannot be changed while a search is running.");
+        return;
+    }
+    Dialog dialog(channel, gridModel->channelCollection(), QRect(120, 120, 520, 320), this);
+    if (dialog.exec() == QDialog::Accepted)
+        gridModel->channelParametersEdited();
 }
 
 bool SessionGridView::insertionAllowed()
@@ -268,9 +302,45 @@ void SessionGridView::runAllChecked()
 SequenceDeroraraduvView::SequenceDeroraraduvView(SharedDeroraraduvSession session, int packetPort, QWidget* parent)
     : SessionGridView(std::move(session), "Length", parent), port(packetPort)
 {
+    resultPane = new BlastResultView(port, this);
     finishConstruction(new IndividualButtons([this] { addAccessionFromDialog(); }, [this] { cancelAllClicked(); },
-        [this] { runAllClicked(); }));
+                           [this] { runAllClicked(); }),
+        resultPane);
+    checked_connect(table->selectionModel(), SIGNAL(currentChanged(const QModelIndex&, const QModelIndex&)), this,
+        SLOT(viewResults(const QModelIndex&, const QModelIndex&)));
+    checked_connect(gridModel, SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&, const QVector<int>&)), this,
+        SLOT(updateSelectedView(const QModelIndex&, const QModelIndex&)));
+    checked_connect(resultPane, SIGNAL(currentChanged(int)), this, SLOT(updateCurrentlySelectedRow()));
 }
+
+SequenceDeroraraduvView::~SequenceDeroraraduvView()
+{
+    disconnect(resultPane, SIGNAL(currentChanged(int)), this, SLOT(updateCurrentlySelectedRow()));
+}
+
+void SequenceDeroraraduvView::viewResults(const QModelIndex& current, const QModelIndex&)
+{
+    resultPane->clearResult();
+    SharedDataSource source = std::make_shared<EmptyDataSource>();
+    SharedServiceResult result = std::make_shared<EmptyServiceResult>();
+    const auto& sources = *gridModel->dataSources();
+    if (current.isValid() && std::size_t(current.row()) < sources.size()) {
+        source = sources.at(std::size_t(current.row()));
+        if (current.column() >= 2)
+            result = gridModel->jobResult(current.row(), current.column() - 2);
+    }
+    resultPane->setResult(result, source);
+    if (!source->hasSequences())
+        updateRow(current.row());
+}
+
+void SequenceDeroraraduvView::updateSelectedView(const QModelIndex& topLeft, const QModelIndex&)
+{
+    if (topLeft.isValid() && topLeft == table->currentIndex())
+        viewResults(topLeft, topLeft);
+}
+
+void SequenceDeroraraduvView::updateCurrentlySelectedRow() { updateRow(table->currentIndex().row()); }
 
 QString SequenceDeroraraduvView::sessionWindowTitle() const
 {
@@ -282,6 +352,7 @@ std::vector<SessionGridView::MenuEntry> SequenceDeroraraduvView::channelMenu(int
     return {
         { "Run on Each Sequence", "Run all data sources against this channel", [this, channel] { runChannel(channel); } },
         { "Cancel Running Jobs", "Cancel running data sources in this channel", [this, channel] { gridModel->cancelChannelJobs(channel); } },
+        { "Options...", "Edit Channel Options", [this, channel] { editChannelOptions(channel); } },
         { "Insert BLAST Channel Before", "Insert a new Zerodivovav BLAST Channel before the selected Channel",
             [this, channel] { insertChannel(channel, BlastChannelType); } },
         { "Insert Primer-BLAST Channel Before", "Insert a new Zerodivovav Primer-BLAST Channel before the selected Channel",
@@ -308,6 +379,8 @@ std::vector<SessionGridView::MenuEntry> SequenceDeroraraduvView::jobMenu(int row
         { "Cancel", "Cancel Job", [this, row, channel] { gridModel->cancelOneJob(row, channel); } },
     };
 }
+
+void SequenceDeroraraduvView::editChannelOptions(int channel) { editChannelOptionsWith<ChannelParameterEditorDialog>(channel); }
 
 bool SequenceDeroraraduvView::usesWebBlast(int row) const
 {
@@ -498,6 +571,7 @@ std::vector<SessionGridView::MenuEntry> GroupedDeroraraduvView::channelMenu(int 
     return {
         { "Run on Each Group", "Run all data sources with this channel", [this, channel] { runChannel(channel); } },
         { "Cancel Running Jobs", "Cancel running services in this channel", [this, channel] { gridModel->cancelChannelJobs(channel); } },
+        { "Options...", "Edit the options for the selected channel", [this, channel] { editChannelOptions(channel); } },
         { "Insert Channel Before", "Insert a new Zerodivovav Channel before the selected Channel", [this, channel] { insertChannel(channel); } },
         { "Remove Channel", "Remove the selected Zerodivovav Channel", [this, channel] { removeChannel(channel); } },
     };
@@ -525,6 +599,8 @@ void GroupedDeroraraduvView::runChannel(int channel) { runChannelChecked(channel
 void GroupedDeroraraduvView::runDataSource(int row) { runDataSourceChecked(row); }
 void GroupedDeroraraduvView::runJob(int row, int channel) { runJobChecked(row, channel); }
 void GroupedDeroraraduvView::runAllClicked() { runAllChecked(); }
+
+void GroupedDeroraraduvView::editChannelOptions(int channel) { editChannelOptionsWith<GroupedChannelParameterEditorDialog>(channel); }
 
 void GroupedDeroraraduvView::insertChannel(int channel)
 {

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class BlastResultView;
 class QDialogButtonBox;
 class QLineEdit;
 
@@ -100,7 +101,13 @@ protected:
     void removeChannel(int channel);
     void removeDataSource(int row);
     bool insertionAllowed();
-    void finishConstruction(QLayout* buttons);
+    // Runs the options dialog modally when every job is runnable, else says why not.
+    template <class Dialog>
+    void editChannelOptionsWith(int channel);
+    // The grid above its buttons; with a result pane, both above the pane behind a splitter.
+    void finishConstruction(QLayout* buttons, QWidget* resultPane = nullptr);
+    // Shows the result of the current cell again after rows or columns went away.
+    virtual void showCurrentResult() {}
     // Runs after the checks that a subclass makes first (the e-mail question of web BLAST).
     void runChannelChecked(int channel);
     void runDataSourceChecked(int row);
@@ -127,27 +134,36 @@ public:
     enum ChannelType { BlastChannelType = 0, LocalBlastChannelType = 1, PrimerBlastChannelType = 2 };
 
     SequenceDeroraraduvView(SharedDeroraraduvSession session, int port, QWidget* parent = nullptr);
+    ~SequenceDeroraraduvView() override;
     QString sessionWindowTitle() const override;
+    BlastResultView* resultView() const { return resultPane; }
 
     void runChannel(int channel);
     void runDataSource(int row);
     void runJob(int row, int channel);
     void runAllClicked();
     void insertChannel(int channel, ChannelType kind);
+    void editChannelOptions(int channel);
     bool confirmClientEmail();
     bool usesWebBlast(int row) const;
     void addAccessionFromDialog();
 
 public slots:
     void addAccessionSequenceRow(const std::string& accessionId);
+    // The current cell's data source and, for a job cell, its result, into the result pane.
+    void viewResults(const QModelIndex& current, const QModelIndex& previous);
+    void updateSelectedView(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void updateCurrentlySelectedRow();
 
 protected:
+    void showCurrentResult() override { viewResults(table->currentIndex(), table->currentIndex()); }
     std::vector<MenuEntry> channelMenu(int channel) override;
     std::vector<MenuEntry> dataSourceMenu(int row) override;
     std::vector<MenuEntry> jobMenu(int row, int channel) override;
 
 private:
     int port;
+    BlastResultView* resultPane;
 };
 
 class GroupedDeroraraduvView : public SessionGridView {
@@ -164,6 +180,7 @@ public:
     void runJob(int row, int channel);
     void runAllClicked();
     void insertChannel(int channel);
+    void editChannelOptions(int channel);
     void editGroupName(int row);
 
 public slots:

@@ -26,7 +26,7 @@ bool somethingAt(const fs::path& path)
 
 std::wstring ServiceResult::noPageAddress()
 {
-    return L"https://www.brindleworks.example/zerodivovav/no-result-page.html";
+    return L"qrc:/documents/no-result-page.html";
 }
 
 boost::iostreams::mapped_file_source mapFileReadOnly(const std::string& path)

@@ -34,7 +34,8 @@ public:
     virtual std::string treePageHtml() const { return {}; }
     virtual bool hasPrimers() const { return false; }
 
-    // The placeholder address of a missing result page; the web view does not reload it.
+    // The placeholder address of a missing result page, a page of the program's own resources (never
+    // a network address); the web view does not reload it.
     static std::wstring noPageAddress();
 
 private:

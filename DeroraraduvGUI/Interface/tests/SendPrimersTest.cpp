@@ -3,7 +3,7 @@
 #include "WidgetTestEnvironment.h"
 
 #include "../../Sessions/tests/TemporaryFolder.h"
-#include "DeroraraduvGUI/Interface/SendPrimersToReadweaver.h"
+#include "DeroraraduvGUI/ResultViews/SendPrimersToReadweaver.h"
 
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>

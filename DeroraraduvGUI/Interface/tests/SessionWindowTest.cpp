@@ -5,6 +5,7 @@
 #include "DeroraraduvGUI/Interface/DeroraraduvWindow.h"
 #include "DeroraraduvGUI/Interface/NetworkProxy.h"
 #include "DeroraraduvGUI/Interface/SessionViews.h"
+#include "DeroraraduvGUI/ResultViews/BlastResultView.h"
 #include "DeroraraduvGUI/Sessions/NcbiServiceAddresses.h"
 
 #include <QEventLoop>
@@ -51,6 +52,30 @@ TEST_F(SessionWindow, WindowGeometryTitleAndEmailLine)
     view->showSearchEmail("c@d.org");
     EXPECT_EQ(window->emailLabel()->text(), "Search Email: <font color='#912e8e'>c@d.org</font>");
     window->close();
+}
+
+TEST_F(SessionWindow, ResultPaneFollowsTheCurrentCell)
+{
+    auto session = makeStoredSession(root.path(), "6565656565656565", "Results", false, 2);
+    SequenceDeroraraduvView view(session, 56840);
+    BlastResultView* pane = view.resultView();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->tabText(0), "Web View");
+    view.grid()->setCurrentIndex(view.model()->index(1, 0));
+    EXPECT_EQ(pane->dataSource()->name(), "seq1");
+    EXPECT_FALSE(pane->result()->hasPrimers());
+    view.grid()->setCurrentIndex(view.model()->index(0, 3));
+    EXPECT_EQ(pane->dataSource()->name(), "seq0");
+    EXPECT_TRUE(pane->result()->hasPrimers()) << "column 3 is the default Primer-BLAST channel";
+    EXPECT_EQ(pane->tabText(pane->count() - 1), "Primer Picker");
+    // A state change announced for the current cell shows its result again; one for another cell does not.
+    pane->clearResult();
+    emit view.model()->dataChanged(view.model()->index(1, 3), view.model()->index(1, 3));
+    EXPECT_EQ(pane->dataSource()->name(), "");
+    emit view.model()->dataChanged(view.model()->index(0, 3), view.model()->index(0, 3));
+    EXPECT_EQ(pane->dataSource()->name(), "seq0");
+    view.grid()->setCurrentIndex(QModelIndex());
+    EXPECT_EQ(pane->dataSource()->name(), "");
 }
 
 TEST_F(SessionWindow, ViewPaintsItsFrameFiveInsideEveryEdge)

@@ -1,42 +1,21 @@
-// One QApplication (offscreen) for the widget tests, with its settings in a folder of its own.
+// One QApplication (on the X server of scripts/with-xvfb.sh) for the widget tests, with its settings in a folder of its own.
 #include "WidgetTestEnvironment.h"
+
+#include "../../ResultViews/tests/WidgetApplicationEnvironment.h"
 
 #include "../../Sessions/tests/TemporaryFolder.h"
 #include "DeroraraduvGUI/Sessions/DeroraraduvDataSource.h"
-#include "UI_Common/LeakSuppressions.h"
 
 #include <QSettings>
+
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class WidgetEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(settingsFolder.path()));
-        QCoreApplication::setOrganizationName("Brindle Works Tests");
-        QCoreApplication::setApplicationName("RW Zerodivovav Tests");
-        static int argc = 1;
-        static char name[] = "DeroraraduvInterfaceTests";
-        static char* argv[] = { name, nullptr };
-        application = new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
-    void TearDown() override
-    {
-        delete application;
-        application = nullptr;
-    }
-
-private:
-    TemporaryFolder settingsFolder;
-    QApplication* application = nullptr;
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new WidgetEnvironment);
+char programName[] = "DeroraraduvInterfaceTests";
+[[maybe_unused]] auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new WidgetApplicationEnvironment("RW Zerodivovav Tests", programName));
 
 } // namespace
 

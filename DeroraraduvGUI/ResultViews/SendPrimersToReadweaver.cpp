@@ -1,5 +1,5 @@
 // The primer hand-off dialog.
-#include "DeroraraduvGUI/Interface/SendPrimersToReadweaver.h"
+#include "DeroraraduvGUI/ResultViews/SendPrimersToReadweaver.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

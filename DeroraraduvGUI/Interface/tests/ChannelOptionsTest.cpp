@@ -1,0 +1,530 @@
+// The channel parameter panes and the channel options dialogs: edits stay in the working copy until
+// the dialog is accepted, every control writes the field it names, and filling writes nothing back.
+#include "WidgetTestEnvironment.h"
+
+#include "../../Sessions/tests/TemporaryFolder.h"
+#include "DeroraraduvGUI/Interface/BlastParameterPanes.h"
+#include "DeroraraduvGUI/Interface/ChannelParameterEditorDialog.h"
+#include "DeroraraduvGUI/Interface/MuscleParameterEditorPane.h"
+#include "DeroraraduvGUI/Interface/ParameterWidgets.h"
+#include "DeroraraduvGUI/ResultViews/StyledTabWidget.h"
+#include "DeroraraduvGUI/Interface/PrimerBlastParameterEditorPane.h"
+#include "DeroraraduvGUI/Interface/SessionViews.h"
+#include "DeroraraduvGUI/Searches/BlastService.h"
+#include "DeroraraduvGUI/Searches/MuscleService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <boost/filesystem.hpp>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Types every character as a key event carrying its text (QTest's key clicks take ASCII only).
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
+
+// ---- E values ----
+
+struct ENotationCase {
+    const char* name;
+    double value;
+    int mantissa;
+    int exponent;
+};
+
+class ScientificNotation : public ::testing::TestWithParam<ENotationCase> {};
+
+TEST_P(ScientificNotation, ShowsTheDecimalMantissaAndExponent)
+{
+    const auto& c = GetParam();
+    ScientificNotationWidget widget(c.value, 1, 9, -10, 3);
+    EXPECT_EQ(widget.mantissaBox()->value(), c.mantissa);
+    EXPECT_EQ(widget.exponentBox()->value(), c.exponent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ScientificNotation,
+    ::testing::Values(ENotationCase { "Ten", 10.0, 1, 1 }, ENotationCase { "OneThousandth", 0.001, 1, -3 },
+        ENotationCase { "SmallestShown", 1e-10, 1, -10 }, ENotationCase { "FiveE7", 5e-7, 5, -7 },
+        ENotationCase { "RoundsUpToNextPower", 9.6, 1, 1 }, ENotationCase { "BelowRangeClamped", 1e-20, 1, -10 },
+        ENotationCase { "ZeroShownAtLowest", 0.0, 1, -10 }, ENotationCase { "NegativeShownAtLowest", -3.0, 1, -10 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScientificNotationValue, HandsOutTheDoubleOfTheDecimalText)
+{
+    ScientificNotationWidget widget(10.0, 1, 9, -10, 3);
+    std::vector<double> seen;
+    QObject::connect(&widget, &ScientificNotationWidget::valueChanged, [&](double value) { seen.push_back(value); });
+    widget.exponentBox()->setValue(-10);
+    widget.mantissaBox()->setValue(3);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], 1e-10);
+    EXPECT_EQ(seventeenDigits(seen[0]), "1e-10");
+    EXPECT_EQ(seen[1], 3e-10);
+}
+
+TEST(StyledTabs, CarryTheFixedStyleSheet)
+{
+    StyledTabWidget tabs;
+    EXPECT_EQ(tabs.styleSheet().size(), 664);
+    EXPECT_TRUE(tabs.styleSheet().startsWith("QTabWidget::pane { border: 1px solid #C2C7CB; }"));
+    ColorfidePushButton button(QColor(1, 2, 3, 4));
+    EXPECT_EQ(button.objectName(), "ColorfiedPushButton");
+    EXPECT_EQ(button.width(), button.iconSize().width() + 10);
+    button.setColor(QColor(9, 8, 7));
+    EXPECT_EQ(button.color(), QColor(9, 8, 7));
+}
+
+// ---- web BLAST ----
+
+TEST(BlastPane, FillingWritesNothingAndShowsTheStoredValues)
+{
+    BlastServiceParameters channel;
+    channel.setDescriptions(250);
+    channel.setAlignments(20);
+    channel.setDatabase(3);
+    BlastParameterEditorPane pane(&channel);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "filling the optimise box must not warn";
+    EXPECT_EQ(pane.workingCopy().searchItems, channel.searchItems);
+    EXPECT_EQ(pane.nameField()->text(), "BLAST-est");
+    EXPECT_EQ(pane.nameField()->objectName(), "BlastChannelNameEditor");
+    EXPECT_EQ(pane.databaseBox()->currentText(), "est");
+    EXPECT_EQ(pane.descriptionsBox()->currentText(), "250");
+    EXPECT_EQ(pane.alignmentsBox()->currentIndex(), -1) << "20 is not among the items";
+    EXPECT_EQ(pane.wordSizeBox()->value(), 28);
+    EXPECT_TRUE(pane.maskingBox()->isChecked());
+    EXPECT_TRUE(pane.lowComplexityBox()->isChecked());
+    EXPECT_FALSE(pane.humanRepeatsBox()->isChecked());
+    EXPECT_TRUE(pane.addressField()->isReadOnly());
+    EXPECT_TRUE(pane.addressField()->text().endsWith("Blast.cgi"));
+    EXPECT_TRUE(pane.databaseBox()->isEnabled());
+}
+
+TEST(BlastPane, EveryControlWritesItsItemIntoTheWorkingCopyOnly)
+{
+    BlastServiceParameters channel;
+    const BlastServiceParameters before = channel;
+    BlastParameterEditorPane pane(&channel);
+    pane.alignmentsBox()->setCurrentText("250");
+    pane.descriptionsBox()->setCurrentText("50");
+    pane.databaseBox()->setCurrentText("env_nt");
+    pane.wordSizeBox()->setValue(11);
+    pane.lowComplexityBox()->click();
+    pane.humanRepeatsBox()->click();
+    pane.maskingBox()->click();
+    pane.eValueWidget()->exponentBox()->setValue(-3);
+    const auto& copy = pane.workingCopy();
+    EXPECT_EQ(copy.searchItems.alignments.value, 250);
+    EXPECT_EQ(copy.searchItems.hitListSize.value, 250);
+    EXPECT_EQ(copy.searchItems.descriptions.value, 50);
+    EXPECT_EQ(copy.searchItems.database.value, 14);
+    EXPECT_EQ(copy.searchItems.wordSize.value, 11);
+    EXPECT_EQ(copy.searchItems.filterLowComplexity.value, "");
+    EXPECT_EQ(copy.searchItems.filterHumanRepeats.value, "R");
+    EXPECT_EQ(copy.searchItems.mask.value, "");
+    EXPECT_EQ(copy.searchItems.expect.value, 0.001);
+    pane.lowComplexityBox()->click();
+    EXPECT_EQ(pane.workingCopy().searchItems.filterLowComplexity.value, "D");
+    EXPECT_EQ(channel.searchItems, before.searchItems) << "nothing reaches the channel before acceptChanges";
+    pane.acceptChanges();
+    EXPECT_EQ(channel.searchItems, pane.workingCopy().searchItems);
+}
+
+TEST(BlastPane, EachServiceChoiceWarnsAndLeavesTheWordSize)
+{
+    BlastServiceParameters channel;
+    BlastParameterEditorPane pane(&channel);
+    QStringList texts;
+    ModalScript script;
+    auto answer = [&](QMessageBox* box) {
+        texts << box->windowTitle() + "|" + box->text();
+        box->accept();
+    };
+    script.on<QMessageBox>(answer).on<QMessageBox>(answer);
+    pane.optimizeBox()->setCurrentIndex(1);
+    EXPECT_EQ(pane.workingCopy().service(), 1);
+    pane.optimizeBox()->setCurrentIndex(0);
+    EXPECT_EQ(pane.workingCopy().service(), 0);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], QString("Adjust Word Size|") + BlastSearchPane::adjustWordSizeText());
+    EXPECT_EQ(pane.workingCopy().wordSize(), 28);
+}
+
+TEST(BlastPane, NameFollowsEveryKeystrokeAndAnUntouchedComputedNameStaysUnstored)
+{
+    BlastServiceParameters channel;
+    {
+        BlastParameterEditorPane pane(&channel);
+        pane.acceptChanges();
+        EXPECT_EQ(channel.storedName(), L"") << "the shown computed name is not stored";
+    }
+    BlastParameterEditorPane pane(&channel);
+    pane.nameField()->clear();
+    typeText(pane.nameField(), QString::fromUtf8("Nt\xc3\xa9"));
+    EXPECT_EQ(pane.workingCopy().storedName(), QString::fromUtf8("Nt\xc3\xa9").toStdWString());
+    pane.nameField()->clear();
+    EXPECT_EQ(pane.workingCopy().storedName(), L"");
+    QTest::keyClicks(pane.nameField(), "Mine");
+    pane.acceptChanges();
+    EXPECT_EQ(channel.storedName(), L"Mine");
+    EXPECT_EQ(channel.displayName(), L"Mine");
+}
+
+TEST(BlastPane, CancelledColourDialogChangesNothingAndAnAcceptedOneStoresTheColour)
+{
+    BlastServiceParameters channel;
+    BlastParameterEditorPane pane(&channel);
+    ModalScript script;
+    script.on<QDialog>([](QDialog* dialog) { dialog->reject(); });
+    pane.colorButton()->click();
+    EXPECT_EQ(pane.workingCopy().color(), ServiceItemColor(145, 46, 142, 255));
+    EXPECT_EQ(pane.colorButton()->color(), QColor(145, 46, 142, 255));
+    ModalScript accepting;
+    accepting.on<QDialog>([](QDialog* dialog) {
+        dialog->setProperty("currentColor", QColor(10, 20, 30));
+        dialog->accept();
+    });
+    pane.colorButton()->click();
+    EXPECT_EQ(pane.workingCopy().color(), ServiceItemColor(10, 20, 30, 255));
+    EXPECT_EQ(pane.colorButton()->color(), QColor(10, 20, 30));
+    EXPECT_EQ(channel.color(), ServiceItemColor(145, 46, 142, 255));
+}
+
+// ---- local BLAST+ ----
+
+TEST(LocalBlastPane, InstallationCheckRunsBlastnWithItsArgumentAsOneVectorEntry)
+{
+    EXPECT_TRUE(LocalBlastParameterEditorPane::installationText("/usr").startsWith("blastn: ")) << "Debian's ncbi-blast+";
+    TemporaryFolder root;
+    EXPECT_TRUE(LocalBlastParameterEditorPane::installationText(root.path()).startsWith("No BLAST+ installation was found"));
+    // A folder whose name a shell would split and expand still finds its blastn.
+    const std::string odd = root.path() + "/my blast \"$(touch hacked)\";x";
+    boost::filesystem::create_directories(odd + "/bin");
+    boost::filesystem::create_symlink("/usr/bin/blastn", odd + "/bin/blastn");
+    EXPECT_TRUE(LocalBlastParameterEditorPane::installationText(odd).startsWith("blastn: "));
+    EXPECT_FALSE(boost::filesystem::exists("hacked"));
+    // A program that does not answer -version is reported, not shown as an installation.
+    boost::filesystem::create_directories(root.path() + "/broken/bin");
+    boost::filesystem::create_symlink("/bin/false", root.path() + "/broken/bin/blastn");
+    EXPECT_TRUE(LocalBlastParameterEditorPane::installationText(root.path() + "/broken").endsWith("did not answer \"-version\"."));
+}
+
+TEST(LocalBlastPane, DatabasesComeFromTheInstallationAndTheChoiceIsAcceptedWithTheFolder)
+{
+    TemporaryFolder databases;
+    const std::string fasta = databases.path() + "/references.fa";
+    {
+        std::ofstream out(fasta);
+        out << ">one\nACGTACGTACGTACGTACGTTTGACCA\n";
+    }
+    QProcess makeDatabase;
+    makeDatabase.start("/usr/bin/makeblastdb",
+        { "-in", QString::fromStdString(fasta), "-dbtype", "nucl", "-out", QString::fromStdString(databases.path() + "/references") });
+    ASSERT_TRUE(makeDatabase.waitForFinished(60000));
+    ASSERT_EQ(makeDatabase.exitCode(), 0) << makeDatabase.readAllStandardError().toStdString();
+    qputenv("BLASTDB", QByteArray::fromStdString(databases.path()));
+
+    LocalBlastServiceParameters channel;
+    channel.setBlastFolder("/usr");
+    channel.setDatabaseName("references");
+    LocalBlastParameterEditorPane pane(&channel);
+    qunsetenv("BLASTDB");
+    EXPECT_EQ(pane.databaseBox()->currentText(), "references");
+    EXPECT_EQ(pane.folderField()->text(), "/usr");
+    EXPECT_TRUE(pane.installationLabel()->text().startsWith("blastn: "));
+    EXPECT_EQ(pane.nameField()->text(), "Local-BLAST-references");
+
+    pane.folderField()->setText("/opt/elsewhere");
+    pane.wordSizeBox()->setValue(15);
+    pane.alignmentsBox()->setCurrentText("100");
+    EXPECT_EQ(channel.blastFolder(), "/usr");
+    pane.acceptChanges();
+    EXPECT_EQ(channel.blastFolder(), "/opt/elsewhere");
+    EXPECT_EQ(channel.databaseName(), "references");
+    EXPECT_EQ(channel.wordSize(), 15);
+    EXPECT_EQ(channel.alignments(), 100);
+    EXPECT_EQ(channel.searchItems.hitListSize.value, 10) << "a local channel keeps its hit list size";
+}
+
+// ---- MUSCLE ----
+
+TEST(MusclePane, IterationsAndDiagonalsReachTheNextCommandLineOnlyAfterAccepting)
+{
+    MuscleServiceParameters channel;
+    MuscleParameterEditorPane pane(&channel);
+    EXPECT_EQ(pane.iterationsBox()->minimum(), 1);
+    EXPECT_EQ(pane.iterationsBox()->maximum(), 5);
+    EXPECT_TRUE(pane.locationField()->isReadOnly());
+    EXPECT_EQ(pane.locationField()->text().toStdString(), MusclePaths::exe());
+    EXPECT_TRUE(pane.diagonalsGroup()->noButton()->isChecked());
+    pane.iterationsBox()->setValue(3);
+    pane.diagonalsGroup()->yesButton()->click();
+    EXPECT_EQ(channel.maxIterations, 5);
+    EXPECT_FALSE(channel.useDiagonals);
+    pane.acceptChanges();
+    EXPECT_EQ(channel.maxIterations, 3);
+    EXPECT_TRUE(channel.useDiagonals);
+
+    MuscleJobPaths paths;
+    paths.jobName = "job";
+    const auto arguments = MuscleService::arguments(paths, &channel).arguments();
+    const auto maxiters = std::find(arguments.begin(), arguments.end(), "-maxiters");
+    ASSERT_NE(maxiters, arguments.end());
+    EXPECT_EQ(*std::next(maxiters), "3");
+    EXPECT_NE(std::find(arguments.begin(), arguments.end(), "-diags"), arguments.end());
+
+    MuscleParameterEditorPane again(&channel);
+    again.diagonalsGroup()->noButton()->click();
+    again.acceptChanges();
+    const auto without = MuscleService::arguments(paths, &channel).arguments();
+    EXPECT_EQ(std::find(without.begin(), without.end(), "-diags"), without.end());
+}
+
+TEST(MusclePane, AStoredCountOutsideTheBoxSurvivesAnUnchangedAccept)
+{
+    MuscleServiceParameters channel;
+    channel.maxIterations = 9;
+    channel.setName(L"kept");
+    MuscleParameterEditorPane pane(&channel);
+    EXPECT_EQ(pane.iterationsBox()->value(), 5);
+    pane.acceptChanges();
+    EXPECT_EQ(channel.maxIterations, 9);
+    EXPECT_EQ(channel.storedName(), L"kept");
+}
+
+// ---- Primer-BLAST ----
+
+TEST(PrimerBlastPane, PrimerValuesGoIntoTheWorkingCopyAndReachTheChannelOnAccept)
+{
+    auto channel = PrimerBlastServiceParameters::defaults();
+    const auto before = channel;
+    PrimerBlastParameterEditorPane pane(&channel);
+    EXPECT_EQ(pane.nameField()->objectName(), "PrimerBlastChannelNameEditor");
+    EXPECT_EQ(pane.nameField()->text(), "Primer-BLAST");
+    PrimerParameters* primers = pane.primerParameters();
+    EXPECT_TRUE(primers->serverField()->isReadOnly());
+    EXPECT_TRUE(primers->serverField()->text().endsWith("primertool.cgi"));
+    primers->productSize()->minimumBox()->setValue(120);
+    primers->productSize()->maximumBox()->setValue(80);
+    primers->numberToReturnBox()->setValue(25);
+    primers->meltingTemperatures()->optimumBox()->setValue(61.5);
+    primers->meltingTemperatures()->maximumDifferenceBox()->setValue(4);
+    primers->gcContent()->minimumBox()->setValue(57.3);
+    primers->gcContent()->clampBox()->setValue(2);
+    const auto& copy = pane.workingCopy();
+    EXPECT_EQ(copy.primerProductMin(), 120);
+    EXPECT_EQ(copy.primerProductMax(), 80) << "no cross-field check";
+    EXPECT_EQ(copy.primerNumReturn(), 25);
+    EXPECT_EQ(copy.primerOptTm(), 61.5);
+    EXPECT_EQ(copy.primerMaxDiffTm(), 4);
+    EXPECT_EQ(copy.gcContentMinPercent(), double(57.3f));
+    EXPECT_NE(copy.gcContentMinPercent(), 57.3);
+    EXPECT_EQ(copy.gcClamp(), 2);
+    EXPECT_EQ(channel.searchItems(), before.searchItems());
+    pane.acceptChanges();
+    EXPECT_EQ(channel.searchItems(), copy.searchItems());
+    EXPECT_EQ(channel.specificityCheckingItems(), copy.specificityCheckingItems());
+}
+
+TEST(PrimerBlastPane, SpecificityDialogChangesTheWorkingCopyOnlyOnOk)
+{
+    auto channel = PrimerBlastServiceParameters::defaults();
+    PrimerBlastParameterEditorPane pane(&channel);
+    const auto original = pane.workingCopy().specificityCheckingItems();
+    auto edit = [](SpecificityCheckingParameters* dialog) {
+        dialog->databaseWidget()->databaseBox()->setCurrentIndex(1);
+        dialog->ignoreWidget()->mismatchBox()->setCurrentText("9");
+        dialog->enableBox()->click();
+    };
+    ModalScript cancelling;
+    cancelling.on<SpecificityCheckingParameters>([&](SpecificityCheckingParameters* dialog) {
+        edit(dialog);
+        dialog->reject();
+    });
+    pane.specificityButton()->click();
+    EXPECT_EQ(pane.workingCopy().specificityCheckingItems(), original);
+
+    ModalScript accepting;
+    accepting.on<SpecificityCheckingParameters>([&](SpecificityCheckingParameters* dialog) {
+        edit(dialog);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    pane.specificityButton()->click();
+    const auto& copy = pane.workingCopy();
+    EXPECT_EQ(copy.primerSpecificityDatabase(), 1);
+    EXPECT_EQ(copy.specificityCheckingItems().organismDictionary.value, 1);
+    EXPECT_EQ(copy.specificityCheckingItems().organismDatabaseSystem.value, 1);
+    EXPECT_EQ(copy.totalMismatchIgnore(), 9);
+    EXPECT_EQ(copy.searchSpecificPrimer(), !original.searchSpecificPrimer.value);
+}
+
+TEST(PrimerBlastPane, SpecificityWidgetsShowAndStoreTheirValues)
+{
+    auto parameters = PrimerBlastServiceParameters::defaults();
+    parameters.setTotalMismatchIgnore(6);
+    parameters.setSearchSpecificPrimer(true);
+    parameters.setPrimerSpecificityDatabase(1);
+    parameters.setOrganism("Gall\xc3\xbas gallus");
+    SpecificityCheckingParameters dialog(&parameters);
+    EXPECT_EQ(dialog.windowTitle(), "Primer Pair Specificity-Checking Parameters");
+    EXPECT_EQ(dialog.enableBox()->objectName(), "PrimerBlastEnableSpecificityCheckBox");
+    EXPECT_EQ(dialog.ignoreWidget()->mismatchBox()->currentIndex(), 5);
+    EXPECT_EQ(dialog.ignoreWidget()->mismatchBox()->currentText(), "6");
+    EXPECT_EQ(dialog.threePrimeWidget()->mismatchBox()->count(), 6);
+    EXPECT_EQ(dialog.threePrimeWidget()->regionLengthBox()->count(), 22);
+    EXPECT_EQ(dialog.threePrimeWidget()->regionLengthBox()->itemText(21), "22");
+    EXPECT_EQ(dialog.totalMismatchWidget()->mismatchBox()->count(), 6);
+    EXPECT_EQ(dialog.databaseWidget()->organismField()->text(), QString::fromUtf8("Gall\xc3\xbas gallus"));
+
+    dialog.databaseWidget()->databaseBox()->setCurrentIndex(4);
+    EXPECT_EQ(parameters.primerSpecificityDatabase(), 4);
+    EXPECT_EQ(parameters.specificityCheckingItems().organismDictionary.value, 0);
+    EXPECT_EQ(parameters.specificityCheckingItems().organismDatabaseSystem.value, 0);
+    dialog.threePrimeWidget()->regionLengthBox()->setCurrentText("17");
+    EXPECT_EQ(parameters.mismatchRegionLength(), 17);
+    dialog.databaseWidget()->organismField()->clear();
+    typeText(dialog.databaseWidget()->organismField(), QString::fromUtf8("Mus m\xc3\xbcsculus"));
+    EXPECT_EQ(parameters.organism(), "Mus m\xc3\xbcsculus");
+
+    QLineEdit* deviation = dialog.deviationWidget()->deviationField();
+    deviation->selectAll();
+    QTest::keyClick(deviation, Qt::Key_Delete);
+    EXPECT_EQ(parameters.productSizeDeviation(), 0);
+    QTest::keyClicks(deviation, "1234567");
+    EXPECT_EQ(parameters.productSizeDeviation(), 12345) << "five digits at most";
+
+    dialog.enableBox()->click();
+    EXPECT_FALSE(parameters.searchSpecificPrimer());
+    for (QWidget* widget : std::initializer_list<QWidget*> { dialog.databaseWidget(), dialog.totalMismatchWidget(),
+             dialog.threePrimeWidget(), dialog.ignoreWidget(), dialog.deviationWidget() })
+        EXPECT_FALSE(widget->isEnabled());
+    EXPECT_TRUE(dialog.enableBox()->isEnabled());
+    dialog.enableBox()->click();
+    EXPECT_TRUE(parameters.searchSpecificPrimer());
+    EXPECT_TRUE(dialog.ignoreWidget()->isEnabled());
+}
+
+TEST(PrimerBlastPane, NonAsciiOrganismSurvivesAcceptAndANewPane)
+{
+    auto channel = PrimerBlastServiceParameters::defaults();
+    channel.setSearchSpecificPrimer(true);
+    {
+        PrimerBlastParameterEditorPane pane(&channel);
+        ModalScript script;
+        script.on<SpecificityCheckingParameters>([](SpecificityCheckingParameters* dialog) {
+            dialog->databaseWidget()->organismField()->clear();
+            typeText(dialog->databaseWidget()->organismField(), QString::fromUtf8("\xc3\x89l\xc3\xa9phant"));
+            dialog->accept();
+        });
+        pane.specificityButton()->click();
+        pane.acceptChanges();
+    }
+    EXPECT_EQ(channel.organism(), "\xc3\x89l\xc3\xa9phant");
+    SpecificityCheckingParameters dialog(&channel);
+    EXPECT_EQ(dialog.databaseWidget()->organismField()->text(), QString::fromUtf8("\xc3\x89l\xc3\xa9phant"));
+}
+
+// ---- the dialogs and the views' "Options..." ----
+
+class ChannelOptions : public ::testing::Test {
+protected:
+    TemporaryFolder root;
+};
+
+TEST_F(ChannelOptions, IndividualDialogHasATabPerChannelAndWritesOnlyOnOk)
+{
+    auto session = makeStoredSession(root.path(), "6666666666666666", "Options", false, 1);
+    auto channels = session->channels();
+    LocalBlastServiceParameters local;
+    local.setBlastFolder("/usr");
+    channels->addChannel(2, 1, &local);
+    ASSERT_EQ(channels->channelCount(), 3u);
+    const std::wstring firstName = channels->channel(0).displayName();
+
+    {
+        ChannelParameterEditorDialog dialog(1, channels, QRect(120, 120, 520, 320), nullptr);
+        EXPECT_EQ(dialog.tabs()->objectName(), "DeroraraduvParameterEditorTabs");
+        EXPECT_EQ(dialog.buttonBox()->objectName(), "DeroraraduvParameterEditorOKCancelBox");
+        ASSERT_EQ(dialog.tabs()->count(), 3);
+        EXPECT_EQ(dialog.tabs()->tabText(0), QString::fromStdWString(firstName));
+        EXPECT_EQ(dialog.tabs()->tabText(1), "Primer-BLAST");
+        EXPECT_EQ(dialog.tabs()->tabText(2), "Local-BLAST");
+        EXPECT_EQ(dialog.tabs()->currentIndex(), 1);
+        EXPECT_NE(qobject_cast<BlastParameterEditorPane*>(dialog.tabs()->widget(0)), nullptr);
+        EXPECT_NE(qobject_cast<PrimerBlastParameterEditorPane*>(dialog.tabs()->widget(1)), nullptr);
+        EXPECT_NE(qobject_cast<LocalBlastParameterEditorPane*>(dialog.tabs()->widget(2)), nullptr);
+        auto* blast = qobject_cast<BlastParameterEditorPane*>(dialog.tabs()->widget(0));
+        blast->nameField()->setText("Cancelled");
+        dialog.buttonBox()->button(QDialogButtonBox::Cancel)->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(channels->channel(0).displayName(), firstName);
+
+    ChannelParameterEditorDialog dialog(0, channels, QRect(120, 120, 520, 320), nullptr);
+    qobject_cast<BlastParameterEditorPane*>(dialog.tabs()->widget(0))->nameField()->setText("Taken");
+    qobject_cast<PrimerBlastParameterEditorPane*>(dialog.tabs()->widget(1))->primerParameters()->numberToReturnBox()->setValue(42);
+    dialog.buttonBox()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(channels->channel(0).displayName(), L"Taken");
+    EXPECT_EQ(dynamic_cast<PrimerBlastServiceParameters*>(channels->channel(1).parameters())->primerNumReturn(), 42);
+}
+
+TEST_F(ChannelOptions, GroupedDialogShowsMuscleChannelsOnly)
+{
+    auto session = makeStoredSession(root.path(), "7777777777777777", "Groups", true, 1);
+    auto channels = session->channels();
+    ASSERT_EQ(channels->channelCount(), 2u);
+    GroupedChannelParameterEditorDialog grouped(1, channels, QRect(120, 120, 520, 320), nullptr);
+    ASSERT_EQ(grouped.tabs()->count(), 2);
+    EXPECT_EQ(grouped.tabs()->currentIndex(), 1);
+    EXPECT_NE(qobject_cast<MuscleParameterEditorPane*>(grouped.tabs()->widget(0)), nullptr);
+    EXPECT_EQ(grouped.geometry(), QRect(120, 120, 520, 320));
+
+    auto individual = makeStoredSession(root.path(), "8888888888888888", "Individual", false, 0);
+    GroupedChannelParameterEditorDialog none(0, individual->channels(), QRect(120, 120, 520, 320), nullptr);
+    EXPECT_EQ(none.tabs()->count(), 0) << "only MUSCLE channels get a tab in a grouped session";
+}
+
+TEST_F(ChannelOptions, ViewsOpenTheDialogAndStoreAcceptedChanges)
+{
+    auto session = makeStoredSession(root.path(), "9999999999999999", "Stored", true, 1);
+    GroupedDeroraraduvView view(session);
+    ModalScript script;
+    script.on<GroupedChannelParameterEditorDialog>([](GroupedChannelParameterEditorDialog* dialog) {
+        auto* pane = qobject_cast<MuscleParameterEditorPane*>(dialog->tabs()->currentWidget());
+        pane->iterationsBox()->setValue(2);
+        dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    view.editChannelOptions(1);
+    EXPECT_TRUE(script.finished());
+    auto* muscle = dynamic_cast<MuscleServiceParameters*>(session->channels()->channel(1).parameters());
+    EXPECT_EQ(muscle->maxIterations, 2);
+
+    // The stored channels carry the change: a new collection read from the session folder has it.
+    auto reopened = std::make_shared<ChannelCollection>(
+        SessionLocations::forSession(root.path(), "9999999999999999"), 1, std::make_shared<GroupedChannelFactory>(
+            SessionLocations::forSession(root.path(), "9999999999999999")));
+    auto* stored = dynamic_cast<MuscleServiceParameters*>(reopened->channel(1).parameters());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->maxIterations, 2);
+}
+
+} // namespace

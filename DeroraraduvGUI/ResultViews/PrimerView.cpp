@@ -1,0 +1,107 @@
+// The primer picker.
+#include "DeroraraduvGUI/ResultViews/PrimerView.h"
+
+#include "DeroraraduvGUI/ResultViews/SendPrimersToReadweaver.h"
+#include "DeroraraduvGUI/Searches/PrimerBlastService.h"
+#include "UI_Common/QtConnector.h"
+
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { PairColumn, ForwardColumn, ReverseColumn, ForwardTmColumn, ReverseTmColumn, ForwardGcColumn, ReverseGcColumn, ColumnCount };
+
+QTableWidgetItem* fixedItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+// How long the main application gets to take the primers before the hand-off files are removed.
+constexpr int handOffSeconds = 30;
+
+} // namespace
+
+PrimerView::PrimerView(int port, QWidget* parent)
+    : QWidget(parent), exchangePort(port), list(new QTableWidget(0, ColumnCount, this)),
+      send(new QPushButton("Send Checked Primers to Readweaver", this))
+{
+    list->setHorizontalHeaderLabels(
+        { "Pair", "Forward Primer", "Reverse Primer", "Forward Tm", "Reverse Tm", "Forward GC%", "Reverse GC%" });
+    list->horizontalHeader()->setStretchLastSection(true);
+    list->verticalHeader()->hide();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list);
+    layout->addWidget(send, 0, Qt::AlignLeft);
+    send->setEnabled(false);
+    checked_connect(send, SIGNAL(clicked()), this, SLOT(sendCheckedPrimers()));
+}
+
+void PrimerView::setResult(const SharedServiceResult& result, const SharedDataSource& dataSource)
+{
+    if (result == shown && result)
+        return;
+    list->setRowCount(0);
+    source = dataSource;
+    shown = result;
+    const auto* primers = dynamic_cast<const PrimerBlastResult*>(result.get());
+    if (!primers) {
+        send->setEnabled(false);
+        return;
+    }
+    int row = 0;
+    list->setRowCount(int(primers->pairs().size()));
+    for (const PrimerPairRow& pair : primers->pairs()) {
+        auto* number = new QTableWidgetItem(QString::number(row + 1));
+        number->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        number->setCheckState(Qt::Unchecked);
+        list->setItem(row, PairColumn, number);
+        list->setItem(row, ForwardColumn, fixedItem(QString::fromStdString(pair.forward.sequence)));
+        list->setItem(row, ReverseColumn, fixedItem(QString::fromStdString(pair.reverse.sequence)));
+        list->setItem(row, ForwardTmColumn, fixedItem(QString::number(pair.forward.meltingTemperature, 'f', 2)));
+        list->setItem(row, ReverseTmColumn, fixedItem(QString::number(pair.reverse.meltingTemperature, 'f', 2)));
+        list->setItem(row, ForwardGcColumn, fixedItem(QString::number(pair.forward.gcPercent, 'f', 2)));
+        list->setItem(row, ReverseGcColumn, fixedItem(QString::number(pair.reverse.gcPercent, 'f', 2)));
+        ++row;
+    }
+    send->setEnabled(row > 0);
+}
+
+DataExchangeFile::Primers PrimerView::checkedPrimers() const
+{
+    DataExchangeFile::Primers primers;
+    const std::string base = source ? source->name() : std::string();
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (list->item(row, PairColumn)->checkState() != Qt::Checked)
+            continue;
+        const std::string pair = base + "_pair" + std::to_string(row + 1);
+        primers.emplace_back(pair + "_F", list->item(row, ForwardColumn)->text().toStdString());
+        primers.emplace_back(pair + "_R", list->item(row, ReverseColumn)->text().toStdString());
+    }
+    return primers;
+}
+
+void PrimerView::sendCheckedPrimers()
+{
+    const auto primers = checkedPrimers();
+    if (primers.empty()) {
+        QMessageBox::information(this, "Readweaver Zerodivovav", "Check the primer pairs to send first.", QMessageBox::Ok);
+        return;
+    }
+    SendPrimersToReadweaver dialog(handOffSeconds, "Send Primers", "Sending primers to Readweaver...", primers, exchangePort, this);
+    switch (dialog.exec()) {
+    case SendPrimersToReadweaver::Done: break;
+    case SendPrimersToReadweaver::Failed:
+        QMessageBox::warning(this, "Readweaver Zerodivovav", "Readweaver could not take the primers.", QMessageBox::Ok);
+        break;
+    case SendPrimersToReadweaver::TimedOut:
+        QMessageBox::warning(this, "Readweaver Zerodivovav", "Readweaver did not take the primers in time.", QMessageBox::Ok);
+        break;
+    default: break;
+    }
+}

@@ -1,0 +1,272 @@
+// The BLAST result pane and its views: which tabs a result brings, what each tab shows, the block
+// layout of the sequence view, and the web view's placeholder page that is not reloaded twice.
+#include "../../Sessions/tests/TemporaryFolder.h"
+#include "DeroraraduvGUI/ResultViews/BlastResultView.h"
+#include "DeroraraduvGUI/Searches/PrimerBlastService.h"
+#include "DeroraraduvGUI/Sessions/BlastAccessionDataSource.h"
+#include "DeroraraduvGUI/Sessions/DeroraraduvDataSource.h"
+#include "DeroraraduvGUI/Sessions/SessionLocations.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include <boost/filesystem.hpp>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = boost::filesystem;
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+QStringList tabTitles(const QTabWidget& tabs)
+{
+    QStringList titles;
+    for (int index = 0; index < tabs.count(); ++index)
+        titles << tabs.tabText(index);
+    return titles;
+}
+
+// A result whose page address the test chooses (results of the program read it from their files).
+class AddressedResult : public ServiceResult {
+public:
+    explicit AddressedResult(std::wstring address) : ServiceResult("unused"), address(std::move(address)) {}
+    std::wstring resultUrl() const override { return address; }
+    std::string plainText() const override { return "<pre>Query= seq1\n\nScore 42</pre>"; }
+    std::string xmlText() const override { return "<BlastOutput>\xc3\xa9</BlastOutput>"; }
+
+private:
+    std::wstring address;
+};
+
+std::shared_ptr<PrimerBlastResult> twoPairs()
+{
+    PrimerPairRow first;
+    first.forward.sequence = "ACGTACGTACGTACGTAC";
+    first.forward.meltingTemperature = 59.87;
+    first.forward.gcPercent = 50;
+    first.reverse.sequence = "TTGGCCAATTGGCCAATT";
+    first.reverse.meltingTemperature = 60.1;
+    first.reverse.gcPercent = 44.44;
+    PrimerPairRow second = first;
+    second.forward.sequence = "GGGGACGTACGTACGTAC";
+    return std::make_shared<PrimerBlastResult>("JSK123", std::vector<PrimerPairRow> { first, second }, "unused");
+}
+
+class ResultPane : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        locations = SessionLocations::forSession(root.path(), "1234123412341234");
+        fs::create_directories(locations->dataSourcesFolder());
+        fasta = DeroraraduvDataSource::create(locations, "ACGTACGTACGTACGTACGTAA", "chr1/part:2", 1);
+        writeFile(BlastAccessionDataSource::reportPath(*locations, "AB123456.1", BlastAccessionDataSource::SequenceFile),
+            ">AB123456.1 test\nGGCCGGCCAA\n");
+        writeFile(BlastAccessionDataSource::reportPath(*locations, "AB123456.1", BlastAccessionDataSource::GenbankFile),
+            "LOCUS       AB123456  10 bp    DNA\n//\n");
+        accession = std::make_shared<BlastAccessionDataSource>(2, 28, "AB123456.1", locations);
+    }
+
+    TemporaryFolder root;
+    SharedSessionLocations locations;
+    SharedDataSource fasta;
+    SharedDataSource accession;
+};
+
+TEST_F(ResultPane, StartsWithTheFourFixedTabsAndThePlaceholderPage)
+{
+    BlastResultView pane(56840);
+    EXPECT_EQ(tabTitles(pane), QStringList({ "Web View", "Text", "XML", "Sequence" }));
+    EXPECT_EQ(pane.currentIndex(), 0);
+    EXPECT_TRUE(pane.webView()->showsPlaceholder());
+    EXPECT_EQ(pane.styleSheet(), StyledTabWidget::styleSheetText());
+    QSignalSpy finished(pane.webView(), &QWebEngineView::loadFinished);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(finished.front().front().toBool()) << "the placeholder page is in the program's resources";
+    EXPECT_TRUE(pane.webView()->url().toString().startsWith("qrc:/documents/no-result-page.html"));
+}
+
+TEST_F(ResultPane, OptionalTabsFollowTheDataSourceAndTheResult)
+{
+    BlastResultView pane(56840);
+    pane.setResult(twoPairs(), accession);
+    EXPECT_EQ(tabTitles(pane), QStringList({ "Web View", "Text", "XML", "Sequence", "GenBank", "Primer Picker" }));
+    pane.setResult(twoPairs(), accession);
+    EXPECT_EQ(pane.count(), 6) << "a second remote source adds no second GenBank tab";
+
+    pane.setCurrentIndex(4);
+    EXPECT_EQ(pane.genbankView()->toPlainText(), "LOCUS       AB123456  10 bp    DNA\n//\n");
+    EXPECT_EQ(pane.genbankView()->recordName(), "AB123456.1");
+
+    pane.setResult(twoPairs(), fasta);
+    EXPECT_EQ(tabTitles(pane), QStringList({ "Web View", "Text", "XML", "Sequence", "Primer Picker" }));
+    pane.setCurrentIndex(4);
+    EXPECT_EQ(pane.primerView()->table()->rowCount(), 2);
+    EXPECT_EQ(pane.primerView()->table()->item(1, 1)->text(), "GGGGACGTACGTACGTAC");
+    EXPECT_EQ(pane.primerView()->table()->item(0, 3)->text(), "59.87");
+
+    pane.setResult(std::make_shared<EmptyServiceResult>(), fasta);
+    EXPECT_EQ(pane.count(), 4);
+}
+
+TEST_F(ResultPane, TextXmlAndSequenceTabsShowTheHeldPair)
+{
+    BlastResultView pane(56840);
+    pane.setResult(std::make_shared<AddressedResult>(L"qrc:/documents/no-result-page.html"), fasta);
+    pane.setCurrentIndex(1);
+    EXPECT_EQ(pane.textView()->toPlainText(), "Query= seq1\n\nScore 42");
+    EXPECT_EQ(pane.textView()->resultName(), "chr1_part_2");
+    pane.setCurrentIndex(2);
+    EXPECT_EQ(pane.xmlView()->toPlainText(), QString::fromUtf8("<BlastOutput>\xc3\xa9</BlastOutput>"));
+    EXPECT_EQ(pane.xmlView()->name(), "chr1/part:2") << "the XML view keeps the name unaltered";
+    pane.setCurrentIndex(3);
+    EXPECT_EQ(pane.sequenceView()->toPlainText().remove(' ').remove('\n'), "ACGTACGTACGTACGTACGTAA");
+    EXPECT_EQ(pane.sequenceView()->name(), "chr1_part_2");
+
+    // With the sequence tab current, a new pair shows the new bases, never the earlier ones.
+    pane.setResult(std::make_shared<EmptyServiceResult>(), accession);
+    EXPECT_EQ(pane.sequenceView()->toPlainText().remove(' ').remove('\n'), ">AB123456.1testGGCCGGCCAA");
+
+    pane.clearResult();
+    EXPECT_EQ(pane.dataSource()->name(), "");
+    EXPECT_EQ(pane.count(), 5) << "clearing changes nothing on screen";
+    pane.setResult(pane.result(), pane.dataSource());
+    pane.setCurrentIndex(1);
+    EXPECT_EQ(pane.textView()->resultName(), "");
+}
+
+TEST_F(ResultPane, AnAddressIsCutAtItsFirstLineFeedAndThePlaceholderIsNotReloaded)
+{
+    writeFile(root.path() + "/page.html", "<html><body>result one</body></html>");
+    const std::wstring page = L"file://" + QString::fromStdString(root.path() + "/page.html").toStdWString();
+    BlastResultView pane(56840);
+    QSignalSpy started(pane.webView(), &QWebEngineView::loadStarted);
+    QSignalSpy finished(pane.webView(), &QWebEngineView::loadFinished);
+    ASSERT_TRUE(finished.wait(20000));
+    started.clear();
+
+    pane.setResult(std::make_shared<EmptyServiceResult>(), fasta);
+    pane.setResult(std::make_shared<EmptyServiceResult>(), accession);
+    QTest::qWait(300);
+    EXPECT_EQ(started.count(), 0) << "the placeholder is already shown";
+
+    finished.clear();
+    pane.setResult(std::make_shared<AddressedResult>(page + L"\nsecond line"), fasta);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(pane.webView()->url().toString().toStdWString(), page);
+    EXPECT_FALSE(pane.webView()->showsPlaceholder());
+    finished.clear();
+    pane.setResult(std::make_shared<AddressedResult>(page), fasta);
+    ASSERT_TRUE(finished.wait(20000)) << "any other address is loaded again, even the one shown";
+    finished.clear();
+    pane.setResult(std::make_shared<EmptyServiceResult>(), fasta);
+    ASSERT_TRUE(finished.wait(20000)) << "the placeholder after another page is loaded";
+    EXPECT_TRUE(pane.webView()->showsPlaceholder());
+}
+
+TEST_F(ResultPane, WebMenuOffersTheBrowserOnlyWithTheCustomMenu)
+{
+    auto actionTexts = [](ResultWebView& view) {
+        std::unique_ptr<QMenu> menu(view.makeContextMenu());
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts << action->text();
+        return texts;
+    };
+    ResultWebView custom(true, nullptr);
+    ResultWebView plain(false, nullptr);
+    EXPECT_TRUE(actionTexts(custom).contains("Open Page in Browser..."));
+    EXPECT_FALSE(actionTexts(plain).contains("Open Page in Browser..."));
+    EXPECT_EQ(custom.contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+TEST_F(ResultPane, GenbankReportThatCannotBeReadShowsItsMessage)
+{
+    // A stored key that would step out of the session folder is refused with the accession's message.
+    auto refused = std::make_shared<BlastAccessionDataSource>(3, 10, "../ZZ999999.1", locations);
+    GenbankView view(nullptr);
+    view.setView(refused);
+    EXPECT_EQ(view.toPlainText(), "NCBI Accession Number ../ZZ999999.1 was not found.");
+    EXPECT_TRUE(view.isReadOnly());
+    SequenceView bases(nullptr, 10);
+    bases.setView(refused);
+    EXPECT_EQ(bases.toPlainText(), "NCBI Accession Number ../ZZ999999.1 was not found.");
+}
+
+// ---- sequence blocks ----
+
+struct BlockCase {
+    const char* name;
+    int blockSize;
+    int blocksPerLine;
+    const char* text;
+    const char* laidOut;
+};
+
+class SequenceBlocks : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(SequenceBlocks, LayOutByByteCountOnly)
+{
+    const auto& c = GetParam();
+    SequenceView view(nullptr, c.blockSize);
+    view.setBlocksPerLine(c.blocksPerLine);
+    EXPECT_EQ(view.formatBlocks(c.text), c.laidOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SequenceBlocks,
+    ::testing::Values(BlockCase { "ExactlyOneBlock", 10, 10, "ACGTACGTAC", "ACGTACGTAC" },
+        BlockCase { "OneMoreByte", 10, 10, "ACGTACGTACG", "ACGTACGTAC G" },
+        BlockCase { "OneBlockPerLine", 4, 1, "AAAACCCCGG", "AAAA \nCCCC \nGG" },
+        BlockCase { "TwoBlocksPerLine", 2, 2, "AACCGGTTA", "AA CC \nGG TT \nA" },
+        BlockCase { "LineEndsAreBytes", 3, 10, ">a\nACG", ">a\n ACG" }, BlockCase { "Empty", 10, 10, "", "" },
+        BlockCase { "ZeroMeansTen", 0, 10, "AAAAAAAAAAC", "AAAAAAAAAA C" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SequenceViewWidth, ANarrowViewHoldsOneBlockPerLine)
+{
+    SequenceView view(nullptr, 10);
+    view.resize(20, 100);
+    view.updateBlocksPerLine();
+    EXPECT_EQ(view.blocksPerLine(), 1);
+    EXPECT_EQ(view.formatBlocks(std::string(25, 'A')), "AAAAAAAAAA \nAAAAAAAAAA \nAAAAA");
+    view.resize(2000, 100);
+    view.updateBlocksPerLine();
+    EXPECT_GT(view.blocksPerLine(), 5);
+}
+
+TEST(SavePaths, AreProposedInTheDocumentsFolder)
+{
+    EXPECT_TRUE(proposedSavePath("Result for chr1_part_2.txt").endsWith("/Result for chr1_part_2.txt"));
+}
+
+// ---- primer picker ----
+
+TEST_F(ResultPane, PrimerPickerHandsCheckedPairsOverNamedAfterTheSource)
+{
+    PrimerView view(56840, nullptr);
+    auto result = twoPairs();
+    view.setResult(result, fasta);
+    EXPECT_TRUE(view.sendButton()->isEnabled());
+    EXPECT_TRUE(view.checkedPrimers().empty());
+    view.table()->item(1, 0)->setCheckState(Qt::Checked);
+    const DataExchangeFile::Primers expected = { { "chr1/part:2_pair2_F", "GGGGACGTACGTACGTAC" },
+        { "chr1/part:2_pair2_R", "TTGGCCAATTGGCCAATT" } };
+    EXPECT_EQ(view.checkedPrimers(), expected);
+    view.setResult(result, accession);
+    EXPECT_EQ(view.table()->item(1, 0)->checkState(), Qt::Checked) << "the same result is not refilled";
+    view.setResult(std::make_shared<EmptyServiceResult>(), fasta);
+    EXPECT_EQ(view.table()->rowCount(), 0);
+    EXPECT_FALSE(view.sendButton()->isEnabled());
+}
+
+} // namespace
