@@ -33,6 +33,7 @@ struct AssemblyPreferenceValues {
     bool exprIsDelimiter = false;
     std::array<std::string, 8> handleNames;
     std::int32_t binningMode = 0;
+    std::string reportFolder; // "MRUforReports": where the last assembly report was saved
 };
 AssemblyPreferenceValues& AssemblyPreferences();
 
