@@ -128,6 +128,12 @@ void HideDialogItem(CDialog* dialog, std::int32_t item)
         pane->Hide();
 }
 
+void SetDialogItemActive(CDialog* dialog, std::int32_t item, bool active)
+{
+    if (auto* pane = DialogItem<CPane>(dialog, item))
+        active ? pane->Activate() : pane->Deactivate();
+}
+
 Rect DialogItemRect(CDialog* dialog, std::int32_t item)
 {
     auto* pane = dynamic_cast<CPane*>(dialog->FindSubviewByID(item));

@@ -59,6 +59,13 @@ public:
 void SetDialogItemText(CDialog* dialog, std::int32_t item, const std::string& text);
 std::string GetDialogItemText(CDialog* dialog, std::int32_t item);
 void HideDialogItem(CDialog* dialog, std::int32_t item);
+void SetDialogItemActive(CDialog* dialog, std::int32_t item, bool active);
+// The item's pane as T; null without a dialog or when the item is no T.
+template <typename T>
+T* DialogItem(CDialog* dialog, std::int32_t item)
+{
+    return dialog ? dynamic_cast<T*>(dialog->FindSubviewByID(item)) : nullptr;
+}
 // The item's rectangle in its enclosure's coordinates (top, left, bottom, right).
 Rect DialogItemRect(CDialog* dialog, std::int32_t item);
 

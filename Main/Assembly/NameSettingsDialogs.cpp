@@ -62,21 +62,10 @@ std::string FormatColumns(std::size_t k, const std::vector<std::string>& pieces)
     return text;
 }
 
-template <typename T>
-T* Item(CDialog* dialog, std::int32_t item)
-{
-    return dialog ? dynamic_cast<T*>(dialog->FindSubviewByID(item)) : nullptr;
-}
-
-void SetItemActive(CDialog* dialog, std::int32_t item, bool active)
-{
-    if (auto* pane = Item<CPane>(dialog, item))
-        active ? pane->Activate() : pane->Deactivate();
-}
 
 void Redraw(CDialog* dialog, std::int32_t item)
 {
-    if (auto* pane = Item<CPane>(dialog, item))
+    if (auto* pane = DialogItem<CPane>(dialog, item))
         pane->InvalidateFrame();
 }
 } // namespace
@@ -172,7 +161,7 @@ void CAbNSettingsDialog::Init(CDirectorOwner* supervisor, const AssemblyByNameSe
     fChanged = false;
     window_ = new CDLOGAbNSettings(kNameSettingsDialogID, this);
     for (std::int32_t i = 0; i < 8; ++i)
-        if (auto* field = Item<CDialogText>(GetDialog(), 6 + 2 * i))
+        if (auto* field = DialogItem<CDialogText>(GetDialog(), 6 + 2 * i))
             field->AddObserver(this);
     const std::int32_t active = fSettings.GetActiveHandle();
     ShowActiveHandle(active, active >= 0 && active < 8 ? fSettings.GetHandleName(active).substr(0, kMaxRuleLength) : "");
@@ -194,7 +183,7 @@ void CAbNSettingsDialog::ShowActiveHandle(std::int32_t handle, const std::string
 void CAbNSettingsDialog::SetHandleRadio()
 {
     const std::int32_t active = fSettings.GetActiveHandle();
-    if (auto* group = Item<CRadioGroupPane>(GetDialog(), 4))
+    if (auto* group = DialogItem<CRadioGroupPane>(GetDialog(), 4))
         group->SetStationID(active >= 0 && active <= 7 ? 5 + 2 * active : 5);
 }
 
@@ -206,9 +195,9 @@ void CAbNSettingsDialog::FillHandleNames()
 
 void CAbNSettingsDialog::SetDelimiterPopup()
 {
-    auto* popup = Item<CPopUpMenuExt>(GetDialog(), 23);
+    auto* popup = DialogItem<CPopUpMenuExt>(GetDialog(), 23);
     const bool complex = fSettings.GetRuleIsComplex();
-    SetItemActive(GetDialog(), 24, complex);
+    SetDialogItemActive(GetDialog(), 24, complex);
     if (popup)
         popup->SelectItemWithCommand(complex ? kCommandAdvancedDelimiter : DelimiterCommandForRule(fSettings.GetRules()));
 }
@@ -227,7 +216,7 @@ void CAbNSettingsDialog::SetDelimiter(bool complex, bool isDelimiter, const std:
     fSettings.SetRuleIsComplex(complex);
     fSettings.SetExprIsDelimiter(isDelimiter);
     fSettings.SetRules(rules);
-    SetItemActive(GetDialog(), 24, complex);
+    SetDialogItemActive(GetDialog(), 24, complex);
 }
 
 void CAbNSettingsDialog::OnSourceChanged(CCollaborator* source, long reason, void* info)
@@ -257,7 +246,7 @@ void CAbNSettingsDialog::RunExpressionDialog()
         fSettings.SetRules(dialog->buffer.substr(0, kMaxRuleLength));
         fSettings.SetRuleIsComplex(dialog->workingComplex);
         fSettings.SetExprIsDelimiter(dialog->workingIsDelimiter);
-        SetItemActive(GetDialog(), 24, dialog->workingComplex);
+        SetDialogItemActive(GetDialog(), 24, dialog->workingComplex);
         fChanged = true;
     }
 }
@@ -304,10 +293,10 @@ void CRegExpressionDialog::FillExpressionItems(const ExpressionSettings& given)
     SetDialogItemText(this, 4, buffer);
     workingComplex = settings.ruleComplex;
     workingIsDelimiter = settings.exprIsDelimiter;
-    if (auto* box = Item<CCheckBox>(this, 5))
+    if (auto* box = DialogItem<CCheckBox>(this, 5))
         box->SetValue(workingIsDelimiter ? 1 : 0);
     for (std::int32_t item = 6; item <= 14; ++item)
-        if (auto* text = Item<CAbstractText>(this, item)) {
+        if (auto* text = DialogItem<CAbstractText>(this, item)) {
             text->SetFontNameCString("Courier");
             text->SetFontSize(10);
             if (item == 6)
@@ -346,7 +335,7 @@ void CRegExpressionDoc::Init(CDirectorOwner* supervisor, const ExpressionSetting
     auto* border = new CBorder;
     border->InitBorder(dialog->GetContents() ? static_cast<CView*>(dialog->GetContents()) : dialog, dialog, 572, 200,
                        20, 70, kSizeFixed, kSizeFixed);
-    if (auto* field = Item<CDialogText>(dialog, 4))
+    if (auto* field = DialogItem<CDialogText>(dialog, 4))
         field->AddObserver(this);
     dialog->changed = false;
 }
@@ -383,7 +372,7 @@ void CRegExpressionDoc::HandleCommand(long command)
         return;
     case kCommandExpressionIsDelimiter:
         dialog->workingComplex = true;
-        if (auto* box = Item<CCheckBox>(dialog, 5))
+        if (auto* box = DialogItem<CCheckBox>(dialog, 5))
             dialog->workingIsDelimiter = box->GetValue() == 1;
         dialog->changed = true;
         return;

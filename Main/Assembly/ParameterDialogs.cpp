@@ -46,27 +46,16 @@ constexpr SInt16 kParameterContext = 4;
 constexpr std::size_t kHandleMenuNameLength = 32;
 constexpr int kHandleCount = 8;
 
-template <typename T>
-T* Item(CDialog* dialog, std::int32_t item)
-{
-    return dialog ? dynamic_cast<T*>(dialog->FindSubviewByID(item)) : nullptr;
-}
-
-void SetActive(CDialog* dialog, std::int32_t item, bool active)
-{
-    if (auto* pane = Item<CPane>(dialog, item))
-        active ? pane->Activate() : pane->Deactivate();
-}
 
 void SetShown(CDialog* dialog, std::int32_t item, bool shown)
 {
-    if (auto* pane = Item<CPane>(dialog, item))
+    if (auto* pane = DialogItem<CPane>(dialog, item))
         shown ? pane->Show() : pane->Hide();
 }
 
 bool Checked(CDialog* dialog, std::int32_t item)
 {
-    auto* box = Item<CCheckBox>(dialog, item);
+    auto* box = DialogItem<CCheckBox>(dialog, item);
     return box && box->IsChecked();
 }
 
@@ -235,13 +224,13 @@ void CParameterDialog::BuildWindow()
     auto* dialog = new CDLOGAssemblyParams(kParameterDialogID, this);
     window_ = dialog;
     for (std::int32_t item : {12, 20})
-        if (auto* text = Item<CAbstractText>(dialog, item)) {
+        if (auto* text = DialogItem<CAbstractText>(dialog, item)) {
             text->SetFontNumber(3);
             text->SetFontSize(9);
         }
-    if (auto* arrows = Item<CLittleArrows>(dialog, 17))
-        arrows->SetLinkedIntegerText(Item<CIntegerText>(dialog, 16));
-    if (auto* popup = Item<CPopUpMenuExt>(dialog, 28))
+    if (auto* arrows = DialogItem<CLittleArrows>(dialog, 17))
+        arrows->SetLinkedIntegerText(DialogItem<CIntegerText>(dialog, 16));
+    if (auto* popup = DialogItem<CPopUpMenuExt>(dialog, 28))
         popup->SetValue(short(fManager->GetActiveAssemblyHandle() + 1));
 }
 
@@ -249,26 +238,26 @@ void CParameterDialog::LoadFields()
 {
     CDialog* dialog = GetDialog();
     fAlgorithm = fManager->GetAlgorithm();
-    if (auto* arrows = Item<CLittleArrows>(dialog, 17))
+    if (auto* arrows = DialogItem<CLittleArrows>(dialog, 17))
         arrows->SetValue(fManager->GetMaxLoopSize());
-    if (auto* slider = Item<CSlider>(dialog, 10))
+    if (auto* slider = DialogItem<CSlider>(dialog, 10))
         slider->SetValue(fManager->GetMinMatchPercentage());
-    if (auto* slider = Item<CSlider>(dialog, 11))
+    if (auto* slider = DialogItem<CSlider>(dialog, 11))
         slider->SetValue(fManager->GetMinOverlap());
-    if (auto* box = Item<CCheckBox>(dialog, 19))
+    if (auto* box = DialogItem<CCheckBox>(dialog, 19))
         box->SetValue(fManager->GetUseRealigner() ? 1 : 0);
-    if (auto* box = Item<CCheckBox>(dialog, 22))
+    if (auto* box = DialogItem<CCheckBox>(dialog, 22))
         box->SetValue(fManager->GetPrefer3PrimeGap() ? 1 : 0);
 }
 
 void CParameterDialog::StoreFields()
 {
     CDialog* dialog = GetDialog();
-    if (auto* slider = Item<CSlider>(dialog, 10))
+    if (auto* slider = DialogItem<CSlider>(dialog, 10))
         fManager->SetMinMatchPercentage(slider->GetValue());
-    if (auto* slider = Item<CSlider>(dialog, 11))
+    if (auto* slider = DialogItem<CSlider>(dialog, 11))
         fManager->SetMinOverlap(slider->GetValue());
-    if (auto* arrows = Item<CLittleArrows>(dialog, 17))
+    if (auto* arrows = DialogItem<CLittleArrows>(dialog, 17))
         fManager->SetMaxLoopSize(arrows->GetValue());
     fManager->SetUseRealigner(Checked(dialog, 19));
     fManager->SetPrefer3PrimeGap(Checked(dialog, 22));
@@ -287,7 +276,7 @@ void CParameterDialog::PrepareDialog()
     BuildHandleMenu(true);
     UpdateGapPicture();
     ShowAlgorithmItems(true);
-    if (auto* radio = Item<CRadioGroupPane>(GetDialog(), 4))
+    if (auto* radio = DialogItem<CRadioGroupPane>(GetDialog(), 4))
         UpdateReAlignerItems(radio->GetStationID());
 }
 
@@ -300,7 +289,7 @@ void CParameterDialog::ShowAlgorithmItems(bool setRadio)
     SetShown(dialog, 17, cleanData);
     SetShown(dialog, 15, cleanData);
     if (setRadio)
-        if (auto* radio = Item<CRadioGroupPane>(dialog, 4))
+        if (auto* radio = DialogItem<CRadioGroupPane>(dialog, 4))
             radio->SetStationID(5 + fAlgorithm);
     SetDialogItemText(dialog, 12, AlgorithmDescription(fAlgorithm));
 }
@@ -310,19 +299,19 @@ void CParameterDialog::UpdateReAlignerItems(long radioValue)
     CDialog* dialog = GetDialog();
     if (radioValue == 7) {
         for (std::int32_t item : {19, 22}) {
-            if (auto* box = Item<CCheckBox>(dialog, item))
+            if (auto* box = DialogItem<CCheckBox>(dialog, item))
                 box->SetValue(0);
-            SetActive(dialog, item, false);
+            SetDialogItemActive(dialog, item, false);
         }
         return;
     }
-    SetActive(dialog, 19, true);
-    SetActive(dialog, 22, Checked(dialog, 19));
+    SetDialogItemActive(dialog, 19, true);
+    SetDialogItemActive(dialog, 22, Checked(dialog, 19));
 }
 
 void CParameterDialog::UpdateGapPicture()
 {
-    auto* picture = Item<CPicture>(GetDialog(), 21);
+    auto* picture = DialogItem<CPicture>(GetDialog(), 21);
     if (!picture)
         return;
     const SInt16 wanted = Checked(GetDialog(), 22) ? kThreePrimeGapPicture : kGapPicture;
@@ -336,7 +325,7 @@ void CParameterDialog::UpdateGapPicture()
 
 void CParameterDialog::BuildHandleMenu(bool counting)
 {
-    auto* popup = Item<CPopUpMenuExt>(GetDialog(), 28);
+    auto* popup = DialogItem<CPopUpMenuExt>(GetDialog(), 28);
     MenuHandle menu = popup ? popup->GetMenu() : nullptr;
     if (!menu)
         return;
@@ -427,21 +416,21 @@ void CParameterDialog::HandleCommand(long command)
     case kCommandAssemblyHelp:
         return; // no help topics are installed
     case kCommandMinMatchSlider:
-        if (auto* slider = Item<CParamSlider>(dialog, 10); slider && slider->TakePendingChange()) {
+        if (auto* slider = DialogItem<CParamSlider>(dialog, 10); slider && slider->TakePendingChange()) {
             slider->BecomeTarget(true);
             fActiveSlider = slider;
             fChanged = true;
         }
         return;
     case kCommandMinOverlapSlider:
-        if (auto* slider = Item<CParamSlider>(dialog, 11)) {
+        if (auto* slider = DialogItem<CParamSlider>(dialog, 11)) {
             slider->BecomeTarget(true);
             fActiveSlider = slider;
         }
         fChanged = true;
         return;
     case kCommandAlgorithm: {
-        auto* radio = Item<CRadioGroupPane>(dialog, 4);
+        auto* radio = DialogItem<CRadioGroupPane>(dialog, 4);
         const long value = radio ? radio->GetStationID() : 0;
         if (value >= 5 && value <= 7)
             fAlgorithm = std::int16_t(value - 5);
@@ -451,7 +440,7 @@ void CParameterDialog::HandleCommand(long command)
         return;
     }
     case kCommandUseRealigner:
-        SetActive(dialog, 22, Checked(dialog, 19));
+        SetDialogItemActive(dialog, 22, Checked(dialog, 19));
         fChanged = true;
         return;
     case kCommandPrefer3PrimeGap:
@@ -484,7 +473,7 @@ void CParameterDefaultDialog::BuildWindow()
 {
     CParameterDialog::BuildWindow();
     GetDialog()->SetTitle(reinterpret_cast<const unsigned char*>("\x1B" "Assembly Parameter Defaults"));
-    SetActive(GetDialog(), 27, false);
+    SetDialogItemActive(GetDialog(), 27, false);
     SetShown(GetDialog(), 27, false);
 }
 
