@@ -33,3 +33,21 @@ std::string FitTextToWidth(std::string text, SInt16 width)
         text.pop_back();
     return text + "\xC9";
 }
+
+void MoveToJustified(const AlignedTextLayout& layout, const char* text, std::int32_t length)
+{
+    const SInt16 textWidth = TextWidthOf(std::string(text, std::size_t(std::max<std::int32_t>(length, 0))));
+    std::int32_t x = 0;
+    if (layout.justification == 1)
+        x = layout.width / 2 - textWidth / 2;
+    else if (layout.justification == -1)
+        x = layout.width - textWidth;
+    MoveTo(SInt16(std::max<std::int32_t>(x, 0)), layout.v);
+}
+
+void DrawAlignedTextLine(AlignedTextLayout& layout, const std::string& line)
+{
+    MoveToJustified(layout, line.data(), std::int32_t(line.size()));
+    DrawTextAtPen(line);
+    layout.v = SInt16(layout.v + layout.lineHeight);
+}
