@@ -50,11 +50,11 @@ const char* const kColumnFormats[8] = {
 };
 
 // k columns of the row in the k-column format; missing columns are empty.
-std::string FormatColumns(std::size_t k, const std::vector<std::string>& pieces)
+std::string FormatColumns(std::size_t k, const std::vector<std::string>& fields)
 {
     std::array<std::string, 8> columns;
-    for (std::size_t j = 0; j < k && j < pieces.size(); ++j)
-        columns[j] = pieces[j];
+    for (std::size_t j = 0; j < k && j < fields.size(); ++j)
+        columns[j] = fields[j];
     char text[512];
     std::snprintf(text, sizeof text, kColumnFormats[k - 1], columns[0].c_str(), columns[1].c_str(),
                   columns[2].c_str(), columns[3].c_str(), columns[4].c_str(), columns[5].c_str(),
@@ -115,12 +115,12 @@ ExpressionPreview MakeExpressionPreview(const std::vector<std::string>& names, c
         if (rows.size() == kPreviewRows)
             break;
         std::int32_t count = 0;
-        std::vector<std::string> pieces = ParseNameHandlesForTest(name, rules, expressionMode, count);
+        std::vector<std::string> fields = ParseNameHandlesForTest(name, rules, expressionMode, count);
         if (count == 0)
             continue;
-        pieces.resize(std::size_t(count));
-        k = std::max(k, pieces.size());
-        rows.push_back(std::move(pieces));
+        fields.resize(std::size_t(count));
+        k = std::max(k, fields.size());
+        rows.push_back(std::move(fields));
     }
     ExpressionPreview out;
     out.header = k >= 1 && k <= 7 ? FormatColumns(k, std::vector<std::string>(handleNames.begin(), handleNames.end()))
@@ -317,7 +317,7 @@ void CRegExpressionDialog::Preview()
             if (names.size() == 64)
                 break;
         }
-    // Names that give no piece are skipped, so more names than rows are offered.
+    // Names that give no field are skipped, so more names than rows are offered.
     const ExpressionPreview preview = MakeExpressionPreview(names, buffer, !workingIsDelimiter, settings.handleNames);
     SetDialogItemText(this, 6, preview.header);
     for (int row = 0; row < kPreviewRows; ++row)

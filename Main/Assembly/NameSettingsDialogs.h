@@ -41,8 +41,8 @@ std::string DelimiterRuleForCommand(long command);
 bool IsDelimiterCommand(long command);
 long DelimiterCommandForRule(const std::string& rules);
 
-// The preview of the expression dialog: the header and up to eight rows of pieces of the names,
-// columns as wide as the number of pieces allows. Names giving no piece are skipped.
+// The preview of the expression dialog: the header and up to eight rows of fields of the names,
+// columns as wide as the number of fields allows. Names giving no field are skipped.
 struct ExpressionPreview {
     std::string header;
     std::vector<std::string> rows;

@@ -60,7 +60,7 @@ TEST(NameSettings, ExpressionsThatCompile)
         EXPECT_EQ(IsValidExpression(c.text), c.valid) << c.text;
 }
 
-TEST(NameSettings, PreviewColumnsFollowThePieces)
+TEST(NameSettings, PreviewColumnsFollowTheFields)
 {
     // Matching: D_E does not match three groups and gives no row.
     ExpressionPreview preview = MakeExpressionPreview({"A_B_C", "D_E"}, "(\\w+)_(\\w+)_(\\w+)", true, kNames);
@@ -68,7 +68,7 @@ TEST(NameSettings, PreviewColumnsFollowThePieces)
     ASSERT_EQ(preview.rows.size(), 1u);
     EXPECT_EQ(preview.rows[0], Columns3("A", "B", "C"));
 
-    // As a delimiter the same text leaves an unmatched name whole: one piece, one row, and the
+    // As a delimiter the same text leaves an unmatched name whole: one field, one row, and the
     // rows take the widest count.
     preview = MakeExpressionPreview({"A_B_C", "D_E"}, "(\\w+)_(\\w+)_(\\w+)", false, kNames);
     ASSERT_EQ(preview.rows.size(), 2u);
@@ -231,7 +231,7 @@ TEST_F(NameSettingsDialogs, InvalidExpressionsAreRefusedAndTestShowsThePreview)
     EXPECT_EQ(GetDialogItemText(window, 7), Columns3("A", "B", "C"));
     EXPECT_EQ(GetDialogItemText(window, 8), "") << "D_E does not match";
 
-    // The check box makes the text a delimiter: D_E now gives one whole piece.
+    // The check box makes the text a delimiter: D_E now gives one whole field.
     auto* box = dynamic_cast<CCheckBox*>(window->FindSubviewByID(5));
     box->SetValue(1);
     document.HandleCommand(kCommandExpressionIsDelimiter);
