@@ -12,3 +12,12 @@ void SetAssemblyCancelCheck(std::function<bool()> check);
 bool AssemblyCancelRequested();
 void SetAssemblyCursorSpinner(std::function<void()> spinner);
 void SpinAssemblyCursor();
+
+// Marks the current thread as a comparing worker while it lives: the event check and the cursor
+// belong to the thread that runs the assembly, so on a worker neither is asked.
+struct ScopedComparingWorker {
+    ScopedComparingWorker();
+    ~ScopedComparingWorker();
+    ScopedComparingWorker(const ScopedComparingWorker&) = delete;
+    ScopedComparingWorker& operator=(const ScopedComparingWorker&) = delete;
+};

@@ -13,6 +13,9 @@
 #include "Main/Preferences/SharedRunFlags.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 namespace {
 const CAmbiguityMgr& Complements()
@@ -156,11 +159,91 @@ const std::vector<std::uint8_t>& AssemblyCompare::GetComplementOfSecond(CPersist
     return fComplement;
 }
 
+namespace {
+// What the orientations of one pair found, before it becomes a record: computed the same way on
+// the assembly's thread and on a comparing worker (which must not touch the items' counts).
+struct PairFinding {
+    bool found = false;
+    std::int32_t offset = 0;
+    std::int32_t score = 0;
+    std::uint8_t flags = 0;
+    std::shared_ptr<OverlapList> regions;
+};
+
+// The bases of the two sides, read beforehand.
+struct PairBases {
+    const std::vector<std::uint8_t>* first = nullptr;
+    const std::vector<std::uint8_t>* firstComplement = nullptr; // Clean Data only
+    bool firstComplemented = false;
+    const std::vector<std::uint8_t>* second = nullptr;
+    const std::vector<std::uint8_t>* secondComplement = nullptr;
+};
+
+// Returns false for an algorithm number that compares nothing.
+bool FindPairOverlap(std::int16_t algorithm, bool referenceMode, const ComparedSide& f, const ComparedSide& t,
+                     const PairBases& bases, CAssemblyStatistic* statistic, PairFinding& finding)
+{
+    std::int32_t best = 0;
+    for (std::int32_t s = 0; s <= 1; ++s) {
+        const std::vector<std::uint8_t>& s2 = s == 0 ? *bases.second : *bases.secondComplement;
+        for (std::int32_t fo = 0; fo <= (algorithm == 1 ? 1 : 0); ++fo) {
+            const std::vector<std::uint8_t>& s1 = fo == 0 ? *bases.first : *bases.firstComplement;
+            PairOverlap result;
+            bool beat = false;
+            std::shared_ptr<OverlapList> regions;
+            switch (algorithm) {
+            case 0:
+                beat = CompareDirtyData(s1.data(), std::int32_t(s1.size()), f.item, bases.firstComplemented, s2.data(),
+                                        std::int32_t(s2.size()), best, result);
+                break;
+            case 2:
+                // Each orientation gets a list of its own; the record keeps the winner's.
+                regions = std::make_shared<OverlapList>(16);
+                beat = CompareLargeGap(s1.data(), std::int32_t(s1.size()), f.item, bases.firstComplemented, s2.data(),
+                                       std::int32_t(s2.size()), best, result, *regions);
+                break;
+            case 1:
+                beat = CompareCleanData(s1.data(), std::int32_t(s1.size()), s2.data(), std::int32_t(s2.size()), best, result);
+                break;
+            default:
+                return false;
+            }
+            if (!beat)
+                continue;
+            const std::int32_t dF = f.holdsReference ? (fo == 1 ? f.toEnd : f.fromStart) : 0;
+            const std::int32_t dT = t.holdsReference ? (s == 1 ? t.toEnd : t.fromStart) : 0;
+            finding.offset = (result.offset1 - dF) + dT - result.offset2;
+            finding.score = best;
+            finding.flags = std::uint8_t(fo | (s << 1));
+            // Regions count in the compared item's bases; with a reference that may be a child of the
+            // first item, so Assemble to Reference (which the project window refuses with Large Gap
+            // anyway) places pairs by the offset alone.
+            finding.regions = referenceMode ? nullptr : regions;
+            finding.found = true;
+        }
+        if (statistic) {
+            statistic->CountComparison();
+            statistic->Notify();
+        }
+    }
+    return true;
+}
+
+OverlapRecord RecordOf(const PairFinding& finding, CPersistentAlignment& second)
+{
+    OverlapRecord record;
+    record.partner = HXCounted<CPersistentAlignment>::Share(&second);
+    record.offset = finding.offset;
+    record.score = finding.score;
+    record.flags = finding.flags;
+    record.regions = finding.regions;
+    return record;
+}
+} // namespace
+
 bool AssemblyCompare::CompareOrientations(CPersistentAlignment& first, CPersistentAlignment& second, CAssemblyStatistic* statistic)
 {
     fRecord = OverlapRecord{};
-    std::int32_t best = 0;
-    bool found = false;
     const ComparedSide f = SideOf(first, fReferenceMode);
     const ComparedSide t = SideOf(second, fReferenceMode);
     const std::vector<std::uint8_t> firstBases = f.item->GetData()->GetKeptBases();
@@ -168,56 +251,115 @@ bool AssemblyCompare::CompareOrientations(CPersistentAlignment& first, CPersiste
     std::vector<std::uint8_t> firstComplement;
     if (fAlgorithm == 1)
         firstComplement = ReverseComplement(firstBases);
-    const bool firstComplemented = f.item->GetData()->IsComplemented();
-
-    for (std::int32_t s = 0; s <= 1; ++s) {
-        const std::vector<std::uint8_t>& s2 = s == 0 ? secondBases : GetComplementOfSecond(*t.item, secondBases);
-        for (std::int32_t fo = 0; fo <= (fAlgorithm == 1 ? 1 : 0); ++fo) {
-            const std::vector<std::uint8_t>& s1 = fo == 0 ? firstBases : firstComplement;
-            PairOverlap result;
-            bool beat = false;
-            std::shared_ptr<OverlapList> regions;
-            switch (fAlgorithm) {
-            case 0:
-                beat = CompareDirtyData(s1.data(), std::int32_t(s1.size()), f.item, firstComplemented, s2.data(),
-                                        std::int32_t(s2.size()), best, result);
-                break;
-            case 2:
-                // Each orientation gets a list of its own; the record keeps the winner's.
-                regions = std::make_shared<OverlapList>(16);
-                beat = CompareLargeGap(s1.data(), std::int32_t(s1.size()), f.item, firstComplemented, s2.data(),
-                                       std::int32_t(s2.size()), best, result, *regions);
-                break;
-            case 1:
-                beat = CompareCleanData(s1.data(), std::int32_t(s1.size()), s2.data(), std::int32_t(s2.size()), best, result);
-                break;
-            default:
-                // Any other algorithm number compares nothing.
-                return false;
-            }
-            if (!beat)
-                continue;
-            const std::int32_t dF = f.holdsReference ? (fo == 1 ? f.toEnd : f.fromStart) : 0;
-            const std::int32_t dT = t.holdsReference ? (s == 1 ? t.toEnd : t.fromStart) : 0;
-            fRecord.partner = HXCounted<CPersistentAlignment>::Share(&second);
-            fRecord.offset = (result.offset1 - dF) + dT - result.offset2;
-            fRecord.score = best;
-            fRecord.flags = std::uint8_t(fo | (s << 1));
-            // Regions count in the compared item's bases; with a reference that may be a child of the
-            // first item, so Assemble to Reference (which the project window refuses with Large Gap
-            // anyway) places pairs by the offset alone.
-            fRecord.regions = fReferenceMode ? nullptr : regions;
-            found = true;
-        }
-        if (statistic) {
-            statistic->CountComparison();
-            statistic->Notify();
-        }
-    }
-    return found;
+    PairBases bases{&firstBases, &firstComplement, f.item->GetData()->IsComplemented(), &secondBases,
+                    &GetComplementOfSecond(*t.item, secondBases)};
+    PairFinding finding;
+    if (!FindPairOverlap(fAlgorithm, fReferenceMode, f, t, bases, statistic, finding) || !finding.found)
+        return false;
+    fRecord = RecordOf(finding, second);
+    return true;
 }
 
 // ---- passes ----
+
+namespace {
+unsigned& ThreadSetting()
+{
+    static unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    return threads;
+}
+
+// One item's side of Dirty Data comparisons, read on the assembly's thread before the workers
+// start: the items' data are not read from two threads at once.
+struct PreparedItem {
+    ComparedSide side;
+    std::vector<std::uint8_t> bases;
+    std::vector<std::uint8_t> complement;
+    bool complemented = false;
+};
+
+// Dirty Data without references: each item's pairs with the items after it are compared on
+// worker threads, and the findings are stored in the order the single-threaded loop stores them,
+// so the joins (and the contigs) do not depend on the number of threads.
+bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemList& others, std::uint32_t& comparisonCount,
+                              CAssemblyStatistic& statistic, bool* cancelled, unsigned threads)
+{
+    const std::size_t total = group.size() + others.size();
+    const auto itemAt = [&](std::size_t k) -> CPersistentAlignment& {
+        return k < group.size() ? *group[k] : *others[k - group.size()];
+    };
+    std::vector<PreparedItem> prepared(total);
+    for (std::size_t k = 0; k < total; ++k) {
+        CPersistentAlignment& item = itemAt(k);
+        prepared[k].side = SideOf(item, false);
+        prepared[k].bases = item.GetData()->GetKeptBases();
+        prepared[k].complement = ReverseComplement(prepared[k].bases);
+        prepared[k].complemented = item.GetData()->IsComplemented();
+    }
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (AssemblyCancelRequested()) {
+            ReleaseWordIndex();
+            if (cancelled)
+                *cancelled = true;
+            return false;
+        }
+        SpinAssemblyCursor();
+        const std::size_t pairs = total - i - 1;
+        if (pairs == 0)
+            continue;
+        std::vector<PairFinding> findings(pairs);
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::size_t> firstFailed{pairs};
+        std::vector<std::exception_ptr> failures(pairs);
+        const auto work = [&] {
+            ScopedComparingWorker worker;
+            for (std::size_t n; (n = next++) < pairs;) {
+                const PreparedItem& f = prepared[i];
+                const PreparedItem& t = prepared[i + 1 + n];
+                const PairBases bases{&f.bases, nullptr, f.complemented, &t.bases, &t.complement};
+                try {
+                    FindPairOverlap(0, false, f.side, t.side, bases, nullptr, findings[n]);
+                } catch (...) {
+                    failures[n] = std::current_exception();
+                    for (std::size_t seen = firstFailed; n < seen && !firstFailed.compare_exchange_weak(seen, n);) {
+                    }
+                    next = pairs;
+                    return;
+                }
+            }
+        };
+        std::vector<std::thread> workers;
+        for (unsigned w = 0; w < threads && w < pairs; ++w)
+            workers.emplace_back(work);
+        for (std::thread& worker : workers)
+            worker.join();
+
+        const std::size_t complete = firstFailed;
+        for (std::size_t n = 0; n < complete; ++n) {
+            statistic.CountComparison();
+            statistic.CountComparison();
+            if (findings[n].found)
+                overlaps.Add(&itemAt(i), RecordOf(findings[n], itemAt(i + 1 + n)));
+            comparisonCount += 2;
+        }
+        statistic.Notify();
+        if (complete < pairs) {
+            ReleaseWordIndex();
+            try {
+                std::rethrow_exception(failures[complete]);
+            } catch (const std::bad_alloc&) {
+                AssemblyNotices().push_back("The assembly ran out of memory while comparing; the pass was stopped.");
+                return false;
+            }
+        }
+    }
+    ReleaseWordIndex();
+    return true;
+}
+} // namespace
+
+void SetAssemblyThreads(unsigned threads) { ThreadSetting() = std::max(1u, threads); }
+unsigned GetAssemblyThreads() { return ThreadSetting(); }
 
 bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, ItemList& group, ItemList& others,
                      std::uint32_t& comparisonCount, CAssemblyStatistic& statistic, bool* cancelled)
@@ -225,6 +367,9 @@ bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, Item
     statistic.SetComparing();
     statistic.Notify();
     comparisonCount = 0;
+    if (comparison.Algorithm() == 0 && !comparison.ReferenceMode() && GetAssemblyThreads() > 1)
+        return CompareAllPairsOnWorkers(overlaps, group, others, comparisonCount, statistic, cancelled,
+                                        GetAssemblyThreads());
     for (std::size_t i = 0; i < group.size(); ++i) {
         CPersistentAlignment& first = *group[i];
         const std::size_t total = group.size() + others.size();

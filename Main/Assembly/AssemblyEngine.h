@@ -4,8 +4,10 @@
 // ReAligner (or the model's gap clean-up) tidies every contig built.
 //
 // Comparison order is fixed by sorting the lists by name, so the same input always gives the same
-// contigs. Everything runs on the caller's thread. A user cancel, between two pairs or inside a
-// comparison, ends the passes: what was joined stays, every item of the group (joined contigs and
+// contigs. Everything runs on the caller's thread except Dirty Data comparisons, which worker
+// threads share out; their findings are stored in the same order. A user cancel (between two
+// pairs, between two items' rows of pairs on workers, or inside a comparison on the caller's
+// thread) ends the passes: what was joined stays, every item of the group (joined contigs and
 // unjoined items) is back in the group list, and then CException 10010 leaves the call.
 #pragma once
 
@@ -66,6 +68,11 @@ public:
 private:
     std::map<CPersistentAlignment*, std::vector<OverlapRecord>> fLists;
 };
+
+// Threads that compare the pairs of a Dirty Data pass (at least 1; the processor count unless
+// set). The contigs do not depend on it.
+void SetAssemblyThreads(unsigned threads);
+unsigned GetAssemblyThreads();
 
 void AssembleItems(ItemList& group, ItemList* others, CAssemblyStatistic& statistic);
 bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, ItemList& group, ItemList& others,

@@ -2,6 +2,7 @@
 
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/Assembly/TextWidth.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Platform/UI/Quickdraw.h"
@@ -14,37 +15,6 @@ constexpr SInt16 kSummaryFont = 4;
 constexpr SInt16 kSummarySize = 9;
 constexpr SInt16 kHandleRoom = 160; // pixels for the handle's name
 constexpr std::size_t kHandleCharacters = 31;
-
-std::array<unsigned char, 256> Pascal(const std::string& text)
-{
-    std::array<unsigned char, 256> out{};
-    const std::size_t length = std::min<std::size_t>(text.size(), 255);
-    out[0] = static_cast<unsigned char>(length);
-    std::copy_n(text.begin(), length, out.begin() + 1);
-    return out;
-}
-
-SInt16 WidthOf(const std::string& text)
-{
-    const auto pascal = Pascal(text);
-    return StringWidth(pascal.data());
-}
-
-void DrawText(const std::string& text)
-{
-    const auto pascal = Pascal(text);
-    DrawString(pascal.data());
-}
-
-// The text cut at its end, with an ellipsis, until it fits the width.
-std::string FitToWidth(std::string text, SInt16 width)
-{
-    if (WidthOf(text) <= width)
-        return text;
-    while (!text.empty() && WidthOf(text + "\xC9") > width) // 0xC9: the ellipsis in Mac OS Roman
-        text.pop_back();
-    return text + "\xC9";
-}
 } // namespace
 
 void CParamStatus::SetShowHandle(bool show)
@@ -96,13 +66,13 @@ void CParamStatus::Draw(const Rect*)
 
     MoveTo(SInt16(frame.left + 5), SInt16(frame.top + 11));
     for (const std::string& piece :
-         SummaryPieces(fShowHandle, [](const std::string& name) { return FitToWidth(name, kHandleRoom); }))
-        DrawText(piece);
+         SummaryPieces(fShowHandle, [](const std::string& name) { return FitTextToWidth(name, kHandleRoom); }))
+        DrawTextAtPen(piece);
 
     const std::string right = SelectionText(HasAssemblyProjectRoot() ? &GetAssemblyProjectRoot() : nullptr);
     Point pen;
     GetPen(&pen);
-    const SInt16 at = std::max<SInt16>(SInt16(pen.h + 15), SInt16(frame.right - WidthOf(right) - 5));
+    const SInt16 at = std::max<SInt16>(SInt16(pen.h + 15), SInt16(frame.right - TextWidthOf(right) - 5));
     MoveTo(at, SInt16(frame.top + 11));
-    DrawText(right);
+    DrawTextAtPen(right);
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <climits>
 #include <limits>
+#include <mutex>
 #include <type_traits>
 #include <chrono>
 
@@ -189,13 +190,19 @@ PhaseTimer::PhaseTimer(double AssemblyPhaseTimes::*phase) : fPhase(PhaseTimes().
 
 PhaseTimer::~PhaseTimer()
 {
-    if (fPhase)
-        PhaseTimes().*fPhase += std::chrono::duration<double>(std::chrono::steady_clock::now() - fStart).count();
+    if (!fPhase)
+        return;
+    // Worker threads add their time too (the phases then sum thread time, not wall time).
+    static std::mutex adding;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - fStart).count();
+    std::lock_guard<std::mutex> lock(adding);
+    PhaseTimes().*fPhase += seconds;
 }
 
 WordIndex& TheWordIndex()
 {
-    static WordIndex index;
+    // Each comparing thread indexes its own first sequence.
+    thread_local WordIndex index;
     return index;
 }
 
@@ -326,14 +333,14 @@ template <typename CostT, typename GapsT>
                           const PassBound& bound)
 {
     using Rows = BandRows<CostT, GapsT>;
-    static Rows rows; // reused between comparisons; only the main thread compares
+    thread_local Rows rows; // reused between the comparisons of one thread
     const std::int32_t width = h - g + 1;
     const std::int32_t firstRow = std::max(0, -h);
     const std::int32_t lastRow = std::min(length2 - 1, length1 - 1 - g);
     rows.Prepare(std::size_t(width));
-    static std::vector<CostT> resultCost;
-    static std::vector<GapsT> resultGaps;
-    static std::vector<char> finished;
+    thread_local std::vector<CostT> resultCost;
+    thread_local std::vector<GapsT> resultGaps;
+    thread_local std::vector<char> finished;
     bool mayPass = false; // a finished diagonal could still pass the match percentage
     resultCost.assign(std::size_t(width), 0);
     resultGaps.assign(std::size_t(width), 0);
@@ -520,7 +527,7 @@ bool FindPairDiagonal(const std::uint8_t* s1, std::int32_t length1, const void* 
         if (code != 0)
             throw CException(code);
     }
-    static std::vector<std::int32_t> histogram; // reused between comparisons
+    thread_local std::vector<std::int32_t> histogram; // reused between the comparisons of one thread
     std::int32_t code = 0;
     {
         PhaseTimer timer(&AssemblyPhaseTimes::diagonals);

@@ -1,8 +1,8 @@
 // Small helpers of the windows: type-ahead selection in item lists, byte moves, fitting a
 // rectangle into another keeping its proportions, separators in sequence text, and packing flags.
 //
-// Not here: drawing justified text lines and launching another application, which need the
-// framework's text measuring and process launching.
+// Justified text lines are drawn by TextWidth.h. Not here: launching another application, for
+// which the platform layer has no launch call yet.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,14 @@
 // AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P]
-//               [--realign] READS.fasta [READS.qual] OUT_DIR
+//               [--realign] [--threads N] READS.fasta [READS.qual] OUT_DIR
 //
 // Imports the reads into a scratch project held in memory, assembles them in one plain group with
 // the given parameters (the engine's defaults otherwise), and writes OUT_DIR/contigs.fasta (one
 // ungapped consensus per contig, under the engine's contig names), OUT_DIR/layout.tsv (read,
 // contig, offset, strand; "*" for a read that joined nothing) and OUT_DIR/report.txt (the
 // assembly report). Prints the seconds spent in each phase and the peak resident memory.
+// --threads sets the threads comparing Dirty Data pairs (the processor count by default); the
+// phase times then add up the threads' time.
+#include "Main/Assembly/AssemblyEngine.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/Assembly/CAssembler.h"
@@ -61,7 +64,7 @@ std::vector<Record> ReadRecords(const std::string& path)
 int Usage()
 {
     std::cerr << "usage: AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P] [--realign]"
-                 " READS.fasta [READS.qual] OUT_DIR\n";
+                 " [--threads N] READS.fasta [READS.qual] OUT_DIR\n";
     return 2;
 }
 
@@ -101,6 +104,11 @@ int main(int argc, char** argv)
                 SetProjectMinMatchPercentage(std::int16_t(std::stoi(value())));
             } else if (argument == "--realign") {
                 realign = true;
+            } else if (argument == "--threads") {
+                const int threads = std::stoi(value());
+                if (threads < 1)
+                    return Usage();
+                SetAssemblyThreads(unsigned(threads));
             } else if (argument.rfind("--", 0) == 0) {
                 return Usage();
             } else {

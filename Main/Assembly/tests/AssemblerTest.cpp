@@ -19,39 +19,6 @@ namespace {
 
 using Item = HXCounted<CPersistentAlignment>;
 
-struct Project {
-    Item root = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
-    Project()
-    {
-        root->Rename("Plate 7", false);
-        SetAssemblyProjectRoot(root.Get());
-        SetProjectAssemblyAlgorithm(0);
-        SetProjectMinOverlap(20);
-        SetProjectMinMatchPercentage(85);
-        SetProjectUseRealigner(false);
-    }
-    ~Project()
-    {
-        SetAssemblyProjectRoot(nullptr);
-        root->ReleaseTree();
-    }
-    Item Add(const std::string& name, const std::string& bases)
-    {
-        Item item = FragmentItem(name, bases);
-        root->AddChild(item.Get(), 100000, false);
-        return item;
-    }
-};
-
-// Three overlapping reads of one stretch of the sample reference, named <prefix>_<n>.
-void AddClone(Project& project, ItemList& selection, const std::string& prefix, std::size_t at)
-{
-    const std::string genome = SampleReference();
-    selection.push_back(project.Add(prefix + "_1", genome.substr(at, 600)));
-    selection.push_back(project.Add(prefix + "_2", ReverseComplement(genome.substr(at + 350, 600))));
-    selection.push_back(project.Add(prefix + "_3", genome.substr(at + 700, 500)));
-}
-
 TEST(CChunker, GroupsAndPreview)
 {
     Project project;

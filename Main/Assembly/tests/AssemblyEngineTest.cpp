@@ -113,8 +113,11 @@ TEST(AssembleItems, SameInputGivesTheSameContigs)
 {
     const std::string genome = SampleReference().substr(1000, 2500);
     const std::vector<SimulatedRead> reads = SimulateReads(genome, 4.0, 1.0, 99);
+    // The pairs are compared on one thread, then on several: the contigs must not change.
+    const unsigned threadsBefore = GetAssemblyThreads();
     std::vector<std::string> runs;
-    for (int run = 0; run < 2; ++run) {
+    for (unsigned threads : {1u, 4u, 3u}) {
+        SetAssemblyThreads(threads);
         ScratchProject project;
         EngineParameters parameters(0);
         ItemList group = project.Add(reads);
@@ -127,7 +130,9 @@ TEST(AssembleItems, SameInputGivesTheSameContigs)
             text += Letters(item->GetData()->GetKeptBases()) + "\n";
         runs.push_back(text);
     }
-    EXPECT_EQ(runs[0], runs[1]);
+    SetAssemblyThreads(threadsBefore);
+    EXPECT_EQ(runs[0], runs[1]) << "4 threads";
+    EXPECT_EQ(runs[0], runs[2]) << "3 threads";
 }
 
 TEST(AssembleItems, EdgeCases)
@@ -169,7 +174,12 @@ TEST(AssembleItems, CancelEndsOneWayWithNothingLost)
 {
     const std::string genome = SampleReference().substr(0, 2000);
     const std::vector<SimulatedRead> reads = SimulateReads(genome, 3.0, 0.5, 5);
+    const unsigned threadsBefore = GetAssemblyThreads();
+    // On one thread the second check is inside the first comparison; with workers the checks are
+    // made between rows of pairs, so both cancels come between them.
+    for (unsigned threads : {1u, 4u})
     for (bool insideComparison : {false, true}) {
+        SetAssemblyThreads(threads);
         ScratchProject project;
         EngineParameters parameters(0);
         ItemList group = project.Add(reads);
@@ -189,8 +199,9 @@ TEST(AssembleItems, CancelEndsOneWayWithNothingLost)
         std::int32_t readsBack = 0;
         for (auto& item : group)
             readsBack += item->IsContig() ? item->CountChildren() : 1;
-        EXPECT_EQ(readsBack, std::int32_t(reads.size())) << (insideComparison ? "inside" : "between");
+        EXPECT_EQ(readsBack, std::int32_t(reads.size())) << (insideComparison ? "inside" : "between") << threads;
     }
+    SetAssemblyThreads(threadsBefore);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The parameter summary line: its pieces for the effective settings and the selection count, and
-// the pane drawing them on the recording canvas.
+// the pane drawing them on the recording canvas; lines of text placed by their justification.
 #include "Main/Assembly/CParamStatus.h"
+#include "Main/Assembly/TextWidth.h"
 
 #include "AssemblyTestSupport.h"
 #include "Main/Framework/FrameworkUtilities.h"
@@ -92,6 +93,54 @@ TEST(ParamStatus, DrawsTheLineAndTheSelectionAtTheRight)
         EXPECT_GT(right->local.left, 300) << "pushed to the right edge";
         DisposeWindow(window);
     }
+    Platform::SetScreenCanvas(nullptr);
+    Platform::ResetPlatformForTests();
+}
+
+} // namespace
+
+namespace {
+
+// Lines placed left, centred and right in a 200-pixel area; the stand-in font measures every
+// character size / 2 pixels wide.
+TEST(AlignedText, LinesArePlacedByTheirJustification)
+{
+    Platform::ResetPlatformForTests();
+    Platform::RecordingCanvas screen;
+    Platform::SetScreenCanvas(&screen);
+    Rect bounds{100, 100, 300, 400};
+    WindowPtr window = NewWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01W"), true, documentProc,
+                                 kFirstWindowOfClass, false, 0);
+    SetPort(GetWindowPort(window));
+    TextSize(12);
+    const std::string line = "abcdefghij"; // 60 pixels
+    const struct {
+        const char* name;
+        SInt16 justification;
+        std::string text;
+        SInt16 left;
+    } cases[] = {
+        {"left", 0, line, 0},
+        {"centre", 1, line, 100 - 30},
+        {"right", -1, line, 200 - 60},
+        {"wider than the area starts at 0", -1, std::string(40, 'w'), 0},
+        {"any other value is left", 5, line, 0},
+    };
+    AlignedTextLayout layout{14, 20, 200, 0};
+    for (const auto& c : cases) {
+        layout.justification = c.justification;
+        screen.clear();
+        const SInt16 before = layout.v;
+        DrawAlignedTextLine(layout, c.text);
+        ASSERT_EQ(screen.texts().size(), 1u) << c.name;
+        const auto text = std::find_if(screen.ops.begin(), screen.ops.end(),
+                                       [](const Platform::DrawOp& op) { return op.kind == Platform::DrawKind::Text; });
+        Point pen;
+        GetPen(&pen);
+        EXPECT_EQ(pen.h, c.left + TextWidthOf(c.text)) << c.name << ": drawn from " << text->local.left;
+        EXPECT_EQ(layout.v, before + 14) << c.name;
+    }
+    DisposeWindow(window);
     Platform::SetScreenCanvas(nullptr);
     Platform::ResetPlatformForTests();
 }

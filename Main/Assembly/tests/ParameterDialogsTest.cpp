@@ -1,0 +1,302 @@
+// The Assembly Parameters dialog and its defaults variant from the application's templates, run
+// modally with queued keys and commands given from inside the loop: what OK stores and where,
+// the algorithm choice and the ReAligner boxes, the slider ranges, the handle pop-up and its
+// counts, and the way to the assemble-by-name settings.
+#include "Main/Assembly/ParameterDialogs.h"
+
+#include "AssemblyTestSupport.h"
+#include "Main/Assembly/AssemblyDialogs.h"
+#include "Main/Assembly/NameSettingsDialogs.h"
+#include "Main/Framework/CChore.h"
+#include "Main/Framework/CPicture.h"
+#include "Main/Framework/ErrorAlerts.h"
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/UIExtensions/DialogKit.h"
+#include "Main/UIExtensions/EnhancedControls.h"
+#include "Main/UIExtensions/ValueControls.h"
+#include "Platform/Events.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Menus.h"
+#include "Platform/UI/Responder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace AssemblyTest;
+
+namespace {
+
+// Done to the frontmost dialog from inside its modal loop: the user's choice, then the commands
+// it sends.
+class InLoop : public CChore {
+public:
+    InLoop(std::function<void(CDialog*)> choose, std::vector<long> commands)
+        : choose_(std::move(choose)), commands_(std::move(commands))
+    {}
+    void Perform(long*) override
+    {
+        CWindow* top = gDesktop ? gDesktop->GetTopWindow() : nullptr;
+        if (!top || !top->GetNextHandler())
+            return;
+        if (choose_)
+            choose_(dynamic_cast<CDialog*>(top));
+        for (long command : commands_)
+            top->GetNextHandler()->HandleCommand(command);
+    }
+
+private:
+    std::function<void(CDialog*)> choose_;
+    std::vector<long> commands_;
+};
+
+// The algorithm's radio button as a click leaves it.
+std::function<void(CDialog*)> ChooseAlgorithm(long radio)
+{
+    return [radio](CDialog* window) { dynamic_cast<CRadioGroupPane*>(window->FindSubviewByID(4))->SetStationID(radio); };
+}
+
+class ParameterDialogs : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startApplication());
+        gRunPhase = 1;
+        app->SetRunning(true);
+        saved = AssemblyPreferences();
+        AssemblyPreferences() = AssemblyPreferenceValues{};
+        for (int i = 0; i < 8; ++i)
+            AssemblyPreferences().handleNames[std::size_t(i)] = "Handle" + std::to_string(i + 1);
+        CParameterDialog::HandleCountsAreCurrent() = true;
+        project = std::make_unique<Project>();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        project.reset();
+        AssemblyPreferences() = saved;
+        stopApplication();
+    }
+    void Open()
+    {
+        manager = MakeEffectiveParameterMgr();
+        dialog = std::make_unique<CParameterDialog>(manager.get());
+        dialog->BuildWindow();
+    }
+    void Commands(std::vector<long> commands, std::function<void(CDialog*)> choose = nullptr)
+    {
+        app->AddUrgentChore(new InLoop(std::move(choose), std::move(commands)));
+    }
+    static void Key(char c, std::uint8_t keyCode = 0)
+    {
+        EventRecord e{};
+        e.what = keyDown;
+        e.message = UInt32(static_cast<unsigned char>(c)) | (UInt32(keyCode) << 8);
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+    }
+    template <typename T>
+    T* Item(std::int32_t item)
+    {
+        return dynamic_cast<T*>(dialog->GetDialog()->FindSubviewByID(item));
+    }
+    bool Active(std::int32_t item)
+    {
+        auto* control = Item<CControl>(item);
+        return control && control->GetMacControl() && GetControlHilite(control->GetMacControl()) != kControlInactivePart;
+    }
+    bool Checked(std::int32_t item) { return Item<CCheckBox>(item)->IsChecked(); }
+    bool Shown(std::int32_t item) { return Item<CPane>(item)->IsVisible(); }
+    std::vector<std::string> HandleMenuTexts()
+    {
+        std::vector<std::string> texts;
+        MenuHandle menu = Item<CPopUpMenuExt>(28)->GetMenu();
+        for (short i = 1; i <= short(CountMenuItems(menu)); ++i) {
+            Str255 text;
+            GetMenuItemText(menu, i, text);
+            texts.emplace_back(reinterpret_cast<char*>(text + 1), text[0]);
+        }
+        return texts;
+    }
+
+    AssemblyPreferenceValues saved;
+    std::unique_ptr<Project> project;
+    std::unique_ptr<CParameterMgr> manager;
+    std::unique_ptr<CParameterDialog> dialog;
+};
+
+TEST(ParameterDialogTexts, AlgorithmDescriptionsAndMenuCommands)
+{
+    Platform::ResetPlatformForTests();
+    ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
+    for (std::int16_t algorithm = 0; algorithm <= 2; ++algorithm)
+        EXPECT_FALSE(AlgorithmDescription(algorithm).empty()) << algorithm;
+    EXPECT_EQ(AlgorithmDescription(1).find("Clean Data"), 0u);
+    EXPECT_EQ(AlgorithmDescription(3), "");
+    EXPECT_EQ(HandleMenuCommand(3), -(3710L * 65536 + 3));
+    Platform::ResetPlatformForTests();
+}
+
+TEST_F(ParameterDialogs, OkWithoutAChangeEndsAsCancel)
+{
+    SetProjectMinOverlap(33);
+    SetProjectAssemblyAlgorithm(1);
+    Open();
+    Key(13);
+    EXPECT_EQ(dialog->RunModal(kCommandOK), kCommandCancel);
+    EXPECT_EQ(Item<CSlider>(11)->GetValue(), 33);
+    EXPECT_EQ(dialog->GetAlgorithm(), 1);
+    EXPECT_EQ(Item<CRadioGroupPane>(4)->GetStationID(), 6);
+    EXPECT_TRUE(Shown(17)) << "Clean Data shows the loop size";
+    EXPECT_TRUE(Shown(15));
+    EXPECT_EQ(GetDialogItemText(dialog->GetDialog(), 12), AlgorithmDescription(1));
+    EXPECT_EQ(Item<CSlider>(10)->GetMaxValue(), 100);
+    EXPECT_EQ(Item<CSlider>(11)->GetMaxValue(), 100);
+    EXPECT_EQ(dialog->GetShownPicture(), kGapPicture);
+    EXPECT_NE(Item<CPicture>(21)->GetPicture(), nullptr);
+}
+
+TEST_F(ParameterDialogs, LargeGapTurnsTheReAlignerBoxesOff)
+{
+    SetProjectUseRealigner(true);
+    Open();
+    Commands({kCommandAlgorithm}, ChooseAlgorithm(7));
+    Key(27, 53);
+    dialog->RunModal(kCommandOK);
+    EXPECT_EQ(dialog->GetAlgorithm(), 2);
+    EXPECT_FALSE(Checked(19));
+    EXPECT_FALSE(Checked(22));
+    EXPECT_FALSE(Active(19));
+    EXPECT_FALSE(Active(22));
+    EXPECT_FALSE(Shown(17));
+
+    // Clean Data afterwards: the ReAligner box comes back, the 3' box waits for it.
+    Item<CRadioGroupPane>(4)->SetStationID(6);
+    dialog->HandleCommand(kCommandAlgorithm);
+    EXPECT_EQ(dialog->GetAlgorithm(), 1);
+    EXPECT_TRUE(Active(19));
+    EXPECT_FALSE(Active(22));
+    EXPECT_TRUE(Shown(17));
+    Item<CCheckBox>(19)->SetValue(1);
+    dialog->HandleCommand(kCommandUseRealigner);
+    EXPECT_TRUE(Active(22));
+
+    // The 3' box changes the picture.
+    Item<CCheckBox>(22)->SetValue(1);
+    dialog->HandleCommand(kCommandPrefer3PrimeGap);
+    EXPECT_EQ(dialog->GetShownPicture(), kThreePrimeGapPicture);
+}
+
+TEST_F(ParameterDialogs, OkStoresIntoTheProjectsSet)
+{
+    CParameterMgr projectSet(nullptr);
+    projectSet.FillFromPreferences();
+    SetCurrentParameterMgr(&projectSet);
+    Open();
+    Commands({kCommandAlgorithm, HandleMenuCommand(3), kCommandOK}, ChooseAlgorithm(7));
+    EXPECT_EQ(dialog->RunModal(kCommandOK), kCommandOK);
+    EXPECT_EQ(projectSet.GetAlgorithm(), 2);
+    EXPECT_EQ(projectSet.GetActiveAssemblyHandle(), 2) << "the third item is handle 2";
+    EXPECT_EQ(AssemblyPreferences().algorithm, 0) << "the preferences keep theirs";
+    SetCurrentParameterMgr(nullptr);
+}
+
+TEST_F(ParameterDialogs, WiderOverlapRangeAndHandleCounts)
+{
+    AssemblyPreferences().increasedMinOverlapRange = true;
+    ItemList selection;
+    AddClone(*project, selection, "A01", 0);
+    selection.push_back(project->Add("B02_x", "ACGTACGT"));
+    for (std::int32_t i = 1; i <= project->root->CountChildren(); ++i)
+        project->root->SelectChildren(i, true);
+    Open();
+    EXPECT_EQ(Item<CSlider>(11)->GetMaxValue(), 500);
+    Key(27, 53);
+    dialog->RunModal(kCommandOK);
+    const std::vector<std::string> texts = HandleMenuTexts();
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[0], "Handle1 [2]") << "A01 and B02";
+    EXPECT_EQ(texts[1], "Handle2 [4]") << "1, 2, 3 and x: groups of one count too";
+    EXPECT_EQ(texts[2], "Handle3 [0]");
+}
+
+TEST_F(ParameterDialogs, NewRulesFromTheSettingsStopTheCounts)
+{
+    Open();
+    // The settings dialog runs its own loop inside the parameter dialog's: each step queues the
+    // next before it opens the inner dialog. There "." is chosen and confirmed, then OK.
+    CApplication* application = app;
+    const auto then = [application](std::vector<long> commands) {
+        return [application, commands](CDialog*) { application->AddUrgentChore(new InLoop(nullptr, commands)); };
+    };
+    Commands({kCommandNameSettings}, then({15683, kCommandOK}));
+    Key(13);
+    EXPECT_EQ(dialog->RunModal(kCommandOK), kCommandOK);
+    EXPECT_EQ(manager->GetUserParseRules(), "\\.");
+    EXPECT_FALSE(CParameterDialog::HandleCountsAreCurrent());
+    EXPECT_EQ(HandleMenuTexts()[0], "Handle1 [#]");
+
+    // Still so after a later settings run that keeps the rules (the dialog not opened again).
+    Commands({kCommandFirstHandle + 1, kCommandOK});
+    dialog->HandleCommand(kCommandNameSettings);
+    EXPECT_EQ(manager->GetActiveAssemblyHandle(), 1);
+    EXPECT_EQ(HandleMenuTexts()[3], "Handle4 [#]");
+    EXPECT_EQ(Item<CPopUpMenuExt>(28)->GetValue(), 2) << "the pop-up shows the new active handle";
+}
+
+TEST_F(ParameterDialogs, DefaultsVariantAlwaysEndsWithOk)
+{
+    manager = MakePreferenceParameterMgr();
+    dialog = std::make_unique<CParameterDefaultDialog>(manager.get());
+    dialog->BuildWindow();
+    Str255 title;
+    dialog->GetDialog()->GetTitle(title);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Assembly Parameter Defaults");
+    EXPECT_FALSE(Shown(27));
+    Commands({kCommandAlgorithm}, ChooseAlgorithm(6));
+    Key(13);
+    EXPECT_EQ(dialog->RunModal(kCommandOK), kCommandOK);
+    EXPECT_EQ(AssemblyPreferences().algorithm, 1) << "stored into the preferences";
+    Key(13);
+    EXPECT_EQ(dialog->RunModal(kCommandOK), kCommandOK) << "also without a change";
+}
+
+TEST_F(ParameterDialogs, SavingAsDefaultsWarnsAboutATemplate)
+{
+    char folder[] = "/tmp/rw-assembly-template-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string blank = std::string(folder) + "/Blank.rwp";
+    std::fclose(std::fopen(blank.c_str(), "w"));
+    AssemblyPreferences().templateProjectPath = blank;
+    Platform::SetResponderScript("alert 129 -> item 1\n");
+    Open();
+    Commands({kCommandAlgorithm, kCommandSaveAsDefaults}, ChooseAlgorithm(7));
+    Key(27, 53);
+    dialog->RunModal(kCommandOK);
+    EXPECT_EQ(AssemblyPreferences().algorithm, 2);
+    ASSERT_EQ(Platform::ResponderLog().size(), 1u);
+    EXPECT_NE(Platform::ResponderLog()[0].find("Settings in the template file have not changed."), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ParameterDialogs, OpenersStoreConfirmedChanges)
+{
+    Commands({kCommandAlgorithm, kCommandOK}, ChooseAlgorithm(6));
+    EXPECT_TRUE(OpenAssemblyParameters());
+    EXPECT_EQ(GetProjectAssemblyAlgorithm(), 1) << "without a set of its own the project uses the preferences";
+    Commands({kCommandOK});
+    EXPECT_FALSE(OpenAssemblyParameters()) << "nothing changed";
+
+    Commands({kCommandAlgorithm, kCommandOK}, ChooseAlgorithm(7));
+    EXPECT_TRUE(OpenAssemblyParameterDefaults());
+    EXPECT_EQ(AssemblyPreferences().algorithm, 2);
+
+    project.reset();
+    EXPECT_FALSE(OpenAssemblyParameters()) << "no project";
+}
+
+} // namespace
