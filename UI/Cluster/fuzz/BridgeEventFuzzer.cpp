@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <typeinfo>
 
 namespace {
 
@@ -51,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         } catch (const std::exception&) {
             break;
         }
-        check(item != nullptr);
+        // A null object is a well-formed archive the arrival gate refuses, ending the link.
+        if (!item)
+            break;
         const bool more = item->more();
         // The contig moves into its event, so the other values are compared on a second read of
         // the same item text.
@@ -59,7 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         std::istringstream again(text);
         std::unique_ptr<BridgeItem> copy = readBridgeItem(again);
         std::unique_ptr<BridgeEvent> event(makeBridgeEvent(*item));
-        check(event != nullptr);
+        // The bare base class reads as an item of no kind, which the arrival gate refuses.
+        if (!event) {
+            check(typeid(*item) == typeid(BridgeItem));
+            break;
+        }
         checkEvent(*copy, *event);
         if (!more)
             break;
