@@ -61,6 +61,10 @@ public:
     virtual void accept(ContigSelectionVisitor& visitor);
     void mirror();
 
+    // Rows lose the removed reads; a range on a removed read becomes nothing. Runs on
+    // the contig's removal signal; a view that must not look at removed reads first calls it itself.
+    void forget(const std::vector<HXModel::Fragment*>& removed);
+
 signals:
     void changed();
     void autoCenter();
@@ -71,8 +75,6 @@ private:
     Kind toSequenceKind(Kind kind, HXModel::Sequence* sequence);
     bool holdsRange() const;
     void applyRange(const Interval& interval);
-    // Rows lose the removed reads; a range on a removed read becomes nothing.
-    void forget(const std::vector<HXModel::Fragment*>& removed);
 
     ContigProjectItem* item;
     std::unique_ptr<State> state;

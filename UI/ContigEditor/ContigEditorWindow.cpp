@@ -170,6 +170,10 @@ void ContigEditorWindow::followContig()
         nameScene.removeFragments(fragments);
         basesScene.removeFragments(fragments);
         updateTitle();
+        // The selection hears of the removal too, but slots run in connection order: it must
+        // let go of the removed reads before the shade looks for their rows.
+        if (const ContigSelectionPtr selection = shownSelection.lock())
+            selection->forget(gone);
         reshade();
     });
 }
