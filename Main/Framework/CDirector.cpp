@@ -23,12 +23,17 @@ CBureaucrat* topOf(CBureaucrat* b)
 
 CDirectorOwner::~CDirectorOwner()
 {
-    if (directors_) {
-        CPtrArray<CDirector>* list = directors_;
-        directors_ = nullptr;
-        list->DeleteAllObjects();
-        delete list;
+    // One director at a time, taken off the list before it is deleted: deleting one may delete
+    // others of this owner (a window that lets go of the last hold on an item closes the item's
+    // other windows), and those leave the list through RemoveDirector as they go, so none is
+    // deleted twice. RemoveDirector frees the list once it is empty.
+    while (directors_ && directors_->GetCount() > 0) {
+        CDirector* director = directors_->First();
+        directors_->Remove(director);
+        delete director;
     }
+    delete directors_;
+    directors_ = nullptr;
 }
 
 void CDirectorOwner::AddDirector(CDirector* director)

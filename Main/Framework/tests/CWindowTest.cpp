@@ -216,6 +216,29 @@ TEST_F(Frameworks, ClosingClimbsTheDirectors)
     EXPECT_EQ(gDesktop->CountWindows(), 0);
 }
 
+// A director whose deletion deletes a sibling (a window that lets go of the last hold on an item
+// closes the item's other windows) must not leave the owner deleting that sibling again.
+TEST(DirectorOwner, EachDirectorIsDeletedOnceWhenOneDeletesASibling)
+{
+    struct Counted : CDirector {
+        Counted(CDirectorOwner* owner, int& deleted) : CDirector(owner), deleted_(deleted) {}
+        ~Counted() override { ++deleted_; }
+        int& deleted_;
+    };
+    struct ClosesSibling : CDirector {
+        using CDirector::CDirector;
+        ~ClosesSibling() override { delete sibling; }
+        CDirector* sibling = nullptr;
+    };
+    int deleted = 0;
+    auto* owner = new CDirectorOwner;
+    auto* first = new ClosesSibling(owner);
+    first->sibling = new Counted(owner, deleted);
+    new Counted(owner, deleted);
+    delete owner;
+    EXPECT_EQ(deleted, 2);
+}
+
 TEST_F(Frameworks, ChangedStateAndTheRememberedTarget)
 {
     auto* doc = new Document(application);
