@@ -6,16 +6,28 @@
 #include "DeroraraduvGUI/Interface/DeroraraduvWindow.h"
 #include "DeroraraduvGUI/Interface/PrimerRangeEditor.h"
 #include "DeroraraduvGUI/Interface/SessionViews.h"
+#include "DeroraraduvGUI/ResultViews/MuscleResultView.h"
 #include "DeroraraduvGUI/ResultViews/SchematicWindow.h"
+#include "DeroraraduvGUI/Searches/MuscleService.h"
+#include "DeroraraduvGUI/Sessions/DeroraraduvDataSource.h"
 
 #include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTest>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <boost/filesystem.hpp>
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
+
+namespace fs = boost::filesystem;
 
 class ViewWindows : public ::testing::Test {
 protected:
@@ -139,6 +151,75 @@ TEST_F(ViewWindows, EditPrimerRangesCopiesOnlyWhenAccepted)
     EXPECT_EQ(source->primerSearchRange().forwardStart(), 3);
     EXPECT_EQ(source->primerSearchRange().reverseEnd(), 7);
     view->parentWidget()->close();
+}
+
+} // namespace
+
+// Outside any namespace, as the resource registration asks.
+static void registerTreeResources() { Q_INIT_RESOURCE(zerodivovav); }
+
+namespace {
+
+TEST_F(ViewWindows, GroupedPaneFollowsTheCurrentJobCellOnceItsJobHasEnded)
+{
+    auto session = makeStoredSession(root.path(), "9595959595959595", "Groups", true, 2);
+    GroupedDeroraraduvView view(session);
+    MuscleResultView* pane = view.resultView();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->tabText(3), "Tree");
+    view.grid()->setCurrentIndex(view.model()->index(1, 0));
+    EXPECT_EQ(pane->dataSource()->name(), "Group 2");
+    view.grid()->setCurrentIndex(view.model()->index(0, 2));
+    EXPECT_EQ(pane->dataSource()->name(), "Group 1");
+    EXPECT_NE(std::dynamic_pointer_cast<MuscleResult>(pane->result()), nullptr) << "column 2 is the MUSCLE channel";
+
+    auto& job = *session->channels()->channel(0).jobAt(0);
+    pane->setResult(std::make_shared<EmptyServiceResult>(), std::make_shared<EmptyDataSource>());
+    job.state = BasicDeroraraduvService::Pending;
+    emit view.model()->dataChanged(view.model()->index(0, 2), view.model()->index(0, 2));
+    EXPECT_EQ(pane->dataSource()->name(), "") << "not while the job runs";
+    job.state = BasicDeroraraduvService::Done;
+    emit view.model()->dataChanged(view.model()->index(0, 0), view.model()->index(0, 0));
+    EXPECT_EQ(pane->dataSource()->name(), "") << "a change of the name cell never shows again";
+    emit view.model()->dataChanged(view.model()->index(0, 2), view.model()->index(0, 2));
+    EXPECT_EQ(pane->dataSource()->name(), "Group 1");
+}
+
+TEST_F(ViewWindows, TreePageDrawsTheGuideTreeFromTheProgramsScripts)
+{
+    registerTreeResources();
+    const auto locations = SessionLocations::forSession(root.path(), "9696969696969696");
+    fs::create_directories(locations->resultsFolder());
+    const std::string base = (fs::path(locations->resultsFolder()) / "1_0").string();
+    std::ofstream(base + ".ph") << "(\n(alpha:0.1,\nbeta:0.2):0.05,\ngamma:0.3);\n";
+    const SharedDataSource group
+        = DeroraraduvGroupDataSource::create(locations, { { 0, "alpha", "ACGT" }, { 1, "beta", "ACGA" }, { 2, "gamma", "ACCA" } }, "G");
+    PhylogeneticTreeView tree(nullptr);
+    tree.resize(600, 400);
+    tree.show();
+    for (const bool circular : { false, true }) {
+        QSignalSpy loaded(&tree, &QWebEngineView::loadFinished);
+        if (circular)
+            tree.toggleTree();
+        else
+            tree.setView(makeMuscleResult(base, ServiceItemColor(249, 162, 94, 255)), group);
+        ASSERT_TRUE(loaded.wait(20000));
+        ASSERT_TRUE(loaded.front().front().toBool());
+        // The leaf names are drawn once the page has run its scripts from qrc:/documents/.
+        QString drawn;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QEventLoop loop;
+                tree.page()->runJavaScript("document.getElementById('phylotreeCanvas').textContent", [&](const QVariant& text) {
+                    drawn = text.toString();
+                    loop.quit();
+                });
+                loop.exec();
+                return drawn.contains("gamma");
+            }(),
+            10000);
+        EXPECT_TRUE(drawn.contains("alpha")) << circular;
+    }
 }
 
 } // namespace
