@@ -75,6 +75,8 @@ int main(int argc, char** argv)
         for (int mode = SchematicView::Fit; mode <= SchematicView::Bases; ++mode) {
             const auto zoomed = std::chrono::steady_clock::now();
             view.applyZoom(mode);
+            // The query row with its ruler is the lowest row; keep it in the viewport.
+            view.graphicsView()->centerOn(view.rootItem()->queryItem()->sceneBoundingRect().center());
             view.graphicsView()->viewport()->grab();
             const double zoomSeconds = secondsSince(zoomed);
             const std::size_t ticks = view.rootItem()->queryItem()->ruler()->ticks().size();
