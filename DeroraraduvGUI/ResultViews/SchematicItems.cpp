@@ -124,7 +124,7 @@ TickMarkGraphicsItem::TickMarkGraphicsItem(std::uint64_t position, const QPen& p
 {
     line = new QGraphicsLineItem(0, -3, 0, 3, this);
     line->setPen(pen);
-    text = new QGraphicsTextItem(QStringLiteral("%1").arg(position), this);
+    text = new QGraphicsSimpleTextItem(QStringLiteral("%1").arg(position), this);
     text->setFont(schematicTickLabelFont());
     const QRectF lineBounds = line->boundingRect();
     text->setPos(-int(text->boundingRect().width()) * 0.5, lineBounds.y() + lineBounds.height() + 2);

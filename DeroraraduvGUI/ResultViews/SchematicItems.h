@@ -21,6 +21,7 @@
 
 class QMenu;
 class QGraphicsLineItem;
+class QGraphicsSimpleTextItem;
 class QGraphicsTextItem;
 
 QFont schematicSequenceFont();
@@ -116,7 +117,9 @@ public:
 private:
     std::uint64_t tickPosition;
     QGraphicsLineItem* line;
-    QGraphicsTextItem* text;
+    // A plain text item, not a rich one with a document of its own: at "Bases" a long query has
+    // about 15 ticks per viewport width over its whole length, 100 000 and more for a megabase.
+    QGraphicsSimpleTextItem* text;
 };
 
 // The query positions of the ruler's ticks for a query of length N at zoom s (relative to the whole
