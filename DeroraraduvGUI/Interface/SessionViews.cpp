@@ -126,6 +126,28 @@ void SessionGridView::finishConstruction(QLayout* buttons, QWidget* resultPane)
         info("One or more of your session channels could not be restored.");
 }
 
+void SessionGridView::connectResultPane(QTabWidget* pane)
+{
+    checked_connect(table->selectionModel(), SIGNAL(currentChanged(const QModelIndex&, const QModelIndex&)), this,
+        SLOT(viewResults(const QModelIndex&, const QModelIndex&)));
+    checked_connect(gridModel, SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&, const QVector<int>&)), this,
+        SLOT(updateSelectedView(const QModelIndex&, const QModelIndex&)));
+    checked_connect(pane, SIGNAL(currentChanged(int)), this, SLOT(updateCurrentlySelectedRow()));
+}
+
+std::pair<SharedDataSource, SharedServiceResult> SessionGridView::cellContents(const QModelIndex& cell) const
+{
+    SharedDataSource source = std::make_shared<EmptyDataSource>();
+    SharedServiceResult result = std::make_shared<EmptyServiceResult>();
+    const auto& sources = *gridModel->dataSources();
+    if (cell.isValid() && std::size_t(cell.row()) < sources.size()) {
+        source = sources.at(std::size_t(cell.row()));
+        if (cell.column() >= 2)
+            result = gridModel->jobResult(cell.row(), cell.column() - 2);
+    }
+    return { source, result };
+}
+
 void SessionGridView::info(const QString& text)
 {
     QMessageBox::information(this, messageTitle(), text);
@@ -291,11 +313,7 @@ SequenceDeroraraduvView::SequenceDeroraraduvView(SharedDeroraraduvSession sessio
     finishConstruction(new IndividualButtons([this] { addAccessionFromDialog(); }, [this] { cancelAllClicked(); },
                            [this] { runAllClicked(); }),
         resultPane);
-    checked_connect(table->selectionModel(), SIGNAL(currentChanged(const QModelIndex&, const QModelIndex&)), this,
-        SLOT(viewResults(const QModelIndex&, const QModelIndex&)));
-    checked_connect(gridModel, SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&, const QVector<int>&)), this,
-        SLOT(updateSelectedView(const QModelIndex&, const QModelIndex&)));
-    checked_connect(resultPane, SIGNAL(currentChanged(int)), this, SLOT(updateCurrentlySelectedRow()));
+    connectResultPane(resultPane);
 }
 
 SequenceDeroraraduvView::~SequenceDeroraraduvView()
@@ -306,14 +324,7 @@ SequenceDeroraraduvView::~SequenceDeroraraduvView()
 void SequenceDeroraraduvView::viewResults(const QModelIndex& current, const QModelIndex&)
 {
     resultPane->clearResult();
-    SharedDataSource source = std::make_shared<EmptyDataSource>();
-    SharedServiceResult result = std::make_shared<EmptyServiceResult>();
-    const auto& sources = *gridModel->dataSources();
-    if (current.isValid() && std::size_t(current.row()) < sources.size()) {
-        source = sources.at(std::size_t(current.row()));
-        if (current.column() >= 2)
-            result = gridModel->jobResult(current.row(), current.column() - 2);
-    }
+    const auto [source, result] = cellContents(current);
     resultPane->setResult(result, source);
     if (!source->hasSequences())
         updateRow(current.row());
@@ -559,11 +570,7 @@ GroupedDeroraraduvView::GroupedDeroraraduvView(SharedDeroraraduvSession session,
     resultPane = new MuscleResultView(this);
     auto* about = new QAction(this);
     finishConstruction(new CommonButtons([this] { cancelAllClicked(); }, [this] { runAllClicked(); }), resultPane);
-    checked_connect(table->selectionModel(), SIGNAL(currentChanged(const QModelIndex&, const QModelIndex&)), this,
-        SLOT(viewResults(const QModelIndex&, const QModelIndex&)));
-    checked_connect(gridModel, SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&, const QVector<int>&)), this,
-        SLOT(updateSelectedView(const QModelIndex&, const QModelIndex&)));
-    checked_connect(resultPane, SIGNAL(currentChanged(int)), this, SLOT(updateCurrentlySelectedRow()));
+    connectResultPane(resultPane);
     about->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Q));
     connect(about, &QAction::triggered, this, &GroupedDeroraraduvView::showAboutQt);
     addAction(about);
@@ -577,14 +584,7 @@ GroupedDeroraraduvView::~GroupedDeroraraduvView()
 void GroupedDeroraraduvView::viewResults(const QModelIndex& current, const QModelIndex&)
 {
     resultPane->clearPages();
-    SharedDataSource source = std::make_shared<EmptyDataSource>();
-    SharedServiceResult result = std::make_shared<EmptyServiceResult>();
-    const auto& sources = *gridModel->dataSources();
-    if (current.isValid() && std::size_t(current.row()) < sources.size()) {
-        source = sources.at(std::size_t(current.row()));
-        if (current.column() >= 2)
-            result = gridModel->jobResult(current.row(), current.column() - 2);
-    }
+    const auto [source, result] = cellContents(current);
     resultPane->setResult(result, source);
     if (!source->hasSequences())
         updateRow(current.row());

@@ -19,6 +19,7 @@ class BlastResultView;
 class MuscleResultView;
 class SchematicWindow;
 class QDialogButtonBox;
+class QTabWidget;
 class QLineEdit;
 
 class CommonButtons : public QHBoxLayout {
@@ -91,6 +92,11 @@ protected:
     void finishConstruction(QLayout* buttons, QWidget* resultPane = nullptr);
     // Shows the result of the current cell again after rows or columns went away.
     virtual void showCurrentResult() {}
+    // The grid's current cell, the model's changes and the pane's tab changes to the subclass's
+    // viewResults, updateSelectedView and updateCurrentlySelectedRow slots.
+    void connectResultPane(QTabWidget* pane);
+    // The cell's data source and, for a job cell, its job's result; the empty pair outside the rows.
+    std::pair<SharedDataSource, SharedServiceResult> cellContents(const QModelIndex& cell) const;
     // Runs after the checks that a subclass makes first (the e-mail question of web BLAST).
     void runChannelChecked(int channel);
     void runDataSourceChecked(int row);
