@@ -163,6 +163,11 @@ std::shared_ptr<SessionLauncherDialogModel> PacketRouter::launchSessionForPacket
         if (!isWellFormedSessionId(newId))
             throw std::runtime_error("the packet's new session id is not a session id");
         const auto locations = SessionLocations::forSession(root, newId);
+        // A new session never takes the folder of a stored one: the new session's file would replace
+        // the stored session's, and a cancel would remove its folder with all its results.
+        boost::system::error_code error;
+        if (boost::filesystem::exists(boost::filesystem::symlink_status(locations->sessionFilePath(), error)))
+            throw std::runtime_error("the packet's new session id names a stored session");
         const std::string name = boost::filesystem::path(packet.projectFile()).stem().string() + " : " + newId;
         newGrouped = SessionFile::newGrouped(locations, name, newId);
         newIndividual = SessionFile::newIndividual(locations, name, newId);
@@ -187,11 +192,27 @@ SharedDataSourceVector PacketRouter::loadPacketItemsIntoSession(
     if (packet.selectedItems().empty())
         return std::make_shared<DataSourceVector>();
     if (descriptor.isGrouped()) {
+        // The group's file is written before the user sees the rename dialog: a cancelled load (or a
+        // failure there) takes the file back out and gives the group's name back, so that nothing of
+        // the load is left in the session folder or in the next group's number.
+        const auto nameCounter = session.dataSourceNameCounter();
         const std::string name = session.nextDataSourceName("Group");
         auto sources = buildGroupedSessionSources(session.sessionLocations(), packet, name);
-        if (!sources->empty()) {
-            if (auto* group = dynamic_cast<DeroraraduvGroupDataSource*>(sources->at(0).get()); group && !resolveDuplicateNames(*group))
+        auto* group = sources->empty() ? nullptr : dynamic_cast<DeroraraduvGroupDataSource*>(sources->at(0).get());
+        if (!group)
+            return sources;
+        auto withdraw = [&] {
+            group->removeStoredFiles();
+            session.setDataSourceNameCounter(nameCounter);
+        };
+        try {
+            if (!resolveDuplicateNames(*group)) {
+                withdraw();
                 return nullptr;
+            }
+        } catch (...) {
+            withdraw();
+            throw;
         }
         return sources;
     }
