@@ -76,8 +76,8 @@ int runZerodivovav(int argc, char** argv)
             if (dialog.exec() == QDialog::Accepted)
                 postPacketToRouter(&router, server, dialog.packetText(), port);
         } else {
-            const bool listening = server->listen([router = &router, server = std::weak_ptr(server), port](const std::wstring& packet) {
-                postPacketToRouter(router, server.lock(), packet, port);
+            const bool listening = server->listen([router = &router, server = std::weak_ptr(server), port](std::wstring packet) {
+                postPacketToRouter(router, server.lock(), std::move(packet), port);
             });
             if (!listening)
                 throw std::runtime_error("Socket Connection to Readweaver failed");

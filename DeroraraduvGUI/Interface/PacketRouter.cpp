@@ -19,6 +19,7 @@
 #include <boost/filesystem.hpp>
 
 #include <new>
+#include <string_view>
 
 void activateAndShow(QWidget* widget)
 {
@@ -30,9 +31,9 @@ void activateAndShow(QWidget* widget)
 PacketRouter::PacketRouter(std::shared_ptr<DeroraraduvSessionsManager> sessionsManager) : sessionsManager(std::move(sessionsManager)) {}
 
 void postPacketToRouter(PacketRouter* router, const std::shared_ptr<ReadweaverToDeroraraduvCommServer>& server,
-    const std::wstring& packet, int port)
+    std::wstring packet, int port)
 {
-    QCoreApplication::postEvent(router, new DeroraraduvPacketEvent(server, packet, port));
+    QCoreApplication::postEvent(router, new DeroraraduvPacketEvent(server, std::move(packet), port));
 }
 
 bool PacketRouter::event(QEvent* event)
@@ -42,7 +43,7 @@ bool PacketRouter::event(QEvent* event)
     auto* packet = static_cast<DeroraraduvPacketEvent*>(event);
     if (sessionsManager->isWaiting()) {
         // Inside a wait for searches to stop: hold the packet until the wait is over.
-        QCoreApplication::postEvent(this, new DeroraraduvPacketEvent(packet->server, packet->packet, packet->port));
+        QCoreApplication::postEvent(this, new DeroraraduvPacketEvent(packet->server, std::move(packet->packet), packet->port));
         return true;
     }
     dispatchPacket(*packet);
@@ -56,18 +57,19 @@ void PacketRouter::showInformation(const QString& title, const QString& text)
     box->open();
 }
 
-void PacketRouter::dispatchPacket(const DeroraraduvPacketEvent& event)
+void PacketRouter::dispatchPacket(DeroraraduvPacketEvent& event)
 {
-    const std::wstring packet = event.packet;
+    // Moved, not copied: a load packet of 15 M bases is 60 MB of wide text.
+    std::wstring packet = std::move(event.packet);
     const auto server = event.server;
-    const std::wstring firstLine = packet.substr(0, packet.find(L'\n'));
+    const std::wstring firstLine(std::wstring_view(packet).substr(0, packet.find(L'\n')));
     auto answer = [&](const std::string& text) {
         if (server)
             server->setReturnMessage(text);
     };
     try {
         if (firstLine == L"[Session]") {
-            answer(handleSessionPacket(packet, event.port));
+            answer(handleSessionPacket(std::move(packet), event.port));
         } else if (firstLine == L"RnaSeq") {
             answer("");
             openRnaSeqCharts(packet);
@@ -92,9 +94,11 @@ void PacketRouter::dispatchPacket(const DeroraraduvPacketEvent& event)
     }
 }
 
-std::string PacketRouter::handleSessionPacket(const std::wstring& packet, int port)
+std::string PacketRouter::handleSessionPacket(std::wstring packet, int port)
 {
     const DeroraraduvLoadPacketReader reader(packet);
+    // The reader holds what it parsed; the wide text is not kept through the dialogs that follow.
+    std::wstring().swap(packet);
     // The items are decoded first, so a damaged list is reported whatever the command.
     reader.selectedItems();
     if (reader.isDeleteSessionsCommand())
@@ -154,20 +158,26 @@ std::shared_ptr<SessionLauncherDialogModel> PacketRouter::launchSessionForPacket
     const std::string root = packet.runFolderRoot();
     const std::string newId = packet.newSessionId();
     std::vector<SharedSessionFile> existing = SessionFile::listSessions(root, packet.sessionIds());
-    const auto items = packet.selectedItems();
+    // Only the number of items is wanted here; the decoded list is not held through the dialog.
+    const std::size_t itemCount = packet.selectedItems().size();
 
     SharedSessionFile newIndividual;
     SharedSessionFile newGrouped;
-    if (packet.isLoadDataCommand() && !items.empty()) {
+    if (packet.isLoadDataCommand() && itemCount > 0) {
         // The id names a folder that is created and may be removed again.
         if (!isWellFormedSessionId(newId))
             throw std::runtime_error("the packet's new session id is not a session id");
         const auto locations = SessionLocations::forSession(root, newId);
+        // A new session never takes the folder of a stored one: the new session's file would replace
+        // the stored session's, and a cancel would remove its folder with all its results.
+        boost::system::error_code error;
+        if (boost::filesystem::exists(boost::filesystem::symlink_status(locations->sessionFilePath(), error)))
+            throw std::runtime_error("the packet's new session id names a stored session");
         const std::string name = boost::filesystem::path(packet.projectFile()).stem().string() + " : " + newId;
         newGrouped = SessionFile::newGrouped(locations, name, newId);
         newIndividual = SessionFile::newIndividual(locations, name, newId);
     }
-    auto model = std::make_shared<SessionLauncherDialogModel>(existing, newIndividual, newGrouped, items.size());
+    auto model = std::make_shared<SessionLauncherDialogModel>(existing, newIndividual, newGrouped, itemCount);
     {
         SessionLauncherDialog dialog(model);
         model->setDialogResult(dialog.exec());
@@ -187,11 +197,27 @@ SharedDataSourceVector PacketRouter::loadPacketItemsIntoSession(
     if (packet.selectedItems().empty())
         return std::make_shared<DataSourceVector>();
     if (descriptor.isGrouped()) {
+        // The group's file is written before the user sees the rename dialog: a cancelled load (or a
+        // failure there) takes the file back out and gives the group's name back, so that nothing of
+        // the load is left in the session folder or in the next group's number.
+        const auto nameCounter = session.dataSourceNameCounter();
         const std::string name = session.nextDataSourceName("Group");
         auto sources = buildGroupedSessionSources(session.sessionLocations(), packet, name);
-        if (!sources->empty()) {
-            if (auto* group = dynamic_cast<DeroraraduvGroupDataSource*>(sources->at(0).get()); group && !resolveDuplicateNames(*group))
+        auto* group = sources->empty() ? nullptr : dynamic_cast<DeroraraduvGroupDataSource*>(sources->at(0).get());
+        if (!group)
+            return sources;
+        auto withdraw = [&] {
+            group->removeStoredFiles();
+            session.setDataSourceNameCounter(nameCounter);
+        };
+        try {
+            if (!resolveDuplicateNames(*group)) {
+                withdraw();
                 return nullptr;
+            }
+        } catch (...) {
+            withdraw();
+            throw;
         }
         return sources;
     }

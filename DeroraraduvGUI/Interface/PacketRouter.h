@@ -47,9 +47,10 @@ public:
     explicit PacketRouter(std::shared_ptr<DeroraraduvSessionsManager> sessionsManager);
 
     bool event(QEvent* event) override;
-    void dispatchPacket(const DeroraraduvPacketEvent& event);
-    // The answer to a "[Session]" packet.
-    std::string handleSessionPacket(const std::wstring& packet, int port);
+    // Takes the packet text out of the event (the event is not used afterwards).
+    void dispatchPacket(DeroraraduvPacketEvent& event);
+    // The answer to a "[Session]" packet. The text is let go once it is parsed, before any dialog.
+    std::string handleSessionPacket(std::wstring packet, int port);
     // The launcher's model with the user's choice.
     std::shared_ptr<SessionLauncherDialogModel> launchSessionForPacket(const DeroraraduvLoadPacketReader& packet);
     // The packet's items as new data sources of the session; null when the user cancelled.
@@ -72,7 +73,7 @@ private:
 
 // Posts the packet to the router; safe on any thread. The server's packet callback.
 void postPacketToRouter(PacketRouter* router, const std::shared_ptr<ReadweaverToDeroraraduvCommServer>& server,
-    const std::wstring& packet, int port);
+    std::wstring packet, int port);
 
 class ConfirmCloseMessageBox : public QMessageBox {
 public:

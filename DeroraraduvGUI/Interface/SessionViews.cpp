@@ -2,12 +2,16 @@
 #include "DeroraraduvGUI/Interface/SessionViews.h"
 
 #include "DeroraraduvGUI/Interface/ChannelParameterEditorDialog.h"
+#include "DeroraraduvGUI/Interface/PrimerRangeEditor.h"
 #include "DeroraraduvGUI/ResultViews/BlastResultView.h"
+#include "DeroraraduvGUI/ResultViews/MuscleResultView.h"
+#include "DeroraraduvGUI/ResultViews/SchematicWindow.h"
 #include "DeroraraduvGUI/Searches/BlastService.h"
 #include "DeroraraduvGUI/Searches/SearchChannels.h"
 #include "DeroraraduvGUI/Sessions/BlastAccessionDataSource.h"
 #include "UI_Common/QtConnector.h"
 #include "UI_Common/RwQAction.h"
+#include "UI_Common/WaitCursorScope.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,25 +31,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-
-FunctionButton::FunctionButton(const QString& text, std::function<void()> function, QWidget* parent)
-    : QPushButton(text, parent), action(std::move(function))
-{
-    setEnabled(bool(action));
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (action)
-            action();
-    });
-}
-
-FunctionRadioButton::FunctionRadioButton(const QString& text, std::function<void()> function, QWidget* parent)
-    : QRadioButton(text, parent), action(std::move(function))
-{
-    connect(this, &QRadioButton::clicked, this, [this] {
-        if (action)
-            action();
-    });
-}
 
 CommonButtons::CommonButtons(std::function<void()> cancel, std::function<void()> run)
 {
@@ -139,6 +124,28 @@ void SessionGridView::finishConstruction(QLayout* buttons, QWidget* resultPane)
     connect(table, &QWidget::customContextMenuRequested, this, &SessionGridView::serviceContextMenu);
     if (session()->channels()->loadResult() != 0)
         info("One or more of your session channels could not be restored.");
+}
+
+void SessionGridView::connectResultPane(QTabWidget* pane)
+{
+    checked_connect(table->selectionModel(), SIGNAL(currentChanged(const QModelIndex&, const QModelIndex&)), this,
+        SLOT(viewResults(const QModelIndex&, const QModelIndex&)));
+    checked_connect(gridModel, SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&, const QVector<int>&)), this,
+        SLOT(updateSelectedView(const QModelIndex&, const QModelIndex&)));
+    checked_connect(pane, SIGNAL(currentChanged(int)), this, SLOT(updateCurrentlySelectedRow()));
+}
+
+std::pair<SharedDataSource, SharedServiceResult> SessionGridView::cellContents(const QModelIndex& cell) const
+{
+    SharedDataSource source = std::make_shared<EmptyDataSource>();
+    SharedServiceResult result = std::make_shared<EmptyServiceResult>();
+    const auto& sources = *gridModel->dataSources();
+    if (cell.isValid() && std::size_t(cell.row()) < sources.size()) {
+        source = sources.at(std::size_t(cell.row()));
+        if (cell.column() >= 2)
+            result = gridModel->jobResult(cell.row(), cell.column() - 2);
+    }
+    return { source, result };
 }
 
 void SessionGridView::info(const QString& text)
@@ -306,11 +313,7 @@ SequenceDeroraraduvView::SequenceDeroraraduvView(SharedDeroraraduvSession sessio
     finishConstruction(new IndividualButtons([this] { addAccessionFromDialog(); }, [this] { cancelAllClicked(); },
                            [this] { runAllClicked(); }),
         resultPane);
-    checked_connect(table->selectionModel(), SIGNAL(currentChanged(const QModelIndex&, const QModelIndex&)), this,
-        SLOT(viewResults(const QModelIndex&, const QModelIndex&)));
-    checked_connect(gridModel, SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&, const QVector<int>&)), this,
-        SLOT(updateSelectedView(const QModelIndex&, const QModelIndex&)));
-    checked_connect(resultPane, SIGNAL(currentChanged(int)), this, SLOT(updateCurrentlySelectedRow()));
+    connectResultPane(resultPane);
 }
 
 SequenceDeroraraduvView::~SequenceDeroraraduvView()
@@ -321,14 +324,7 @@ SequenceDeroraraduvView::~SequenceDeroraraduvView()
 void SequenceDeroraraduvView::viewResults(const QModelIndex& current, const QModelIndex&)
 {
     resultPane->clearResult();
-    SharedDataSource source = std::make_shared<EmptyDataSource>();
-    SharedServiceResult result = std::make_shared<EmptyServiceResult>();
-    const auto& sources = *gridModel->dataSources();
-    if (current.isValid() && std::size_t(current.row()) < sources.size()) {
-        source = sources.at(std::size_t(current.row()));
-        if (current.column() >= 2)
-            result = gridModel->jobResult(current.row(), current.column() - 2);
-    }
+    const auto [source, result] = cellContents(current);
     resultPane->setResult(result, source);
     if (!source->hasSequences())
         updateRow(current.row());
@@ -368,6 +364,8 @@ std::vector<SessionGridView::MenuEntry> SequenceDeroraraduvView::dataSourceMenu(
     return {
         { "Run on Each Channel", "Run all channels against this data source", [this, row] { runDataSource(row); } },
         { "Cancel Running Jobs", "Cancel all running services for this data source", [this, row] { gridModel->cancelRowJobs(row); } },
+        { "Edit Primer Ranges...", "Change range boundaries for primer search", [this, row] { editPrimerRanges(row); } },
+        { "Show Schematic", "Launch the Schematic viewer", [this, row] { showSchematic(row); } },
         { "Remove Sequence", "Remove this data source", [this, row] { removeDataSource(row); } },
     };
 }
@@ -524,15 +522,83 @@ void SequenceDeroraraduvView::addAccessionSequenceRow(const std::string& accessi
     }
 }
 
+void SequenceDeroraraduvView::showSchematic(int row)
+{
+    const auto& sources = *gridModel->dataSources();
+    if (row < 0 || std::size_t(row) >= sources.size())
+        return;
+    WaitCursorScope waiting;
+    auto* window = new SchematicWindow(makeRowSchematic(sources.at(std::size_t(row)), *gridModel->channelCollection(), unsigned(row)), nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    schematics.emplace_back(window);
+    checked_connect(window->schematicView()->graphicsView(), SIGNAL(notifyAccessionSelected(std::string)), this,
+        SLOT(addAccessionSequenceRow(const std::string&)));
+    checked_connect(window->tableBrowser(), SIGNAL(linkTriggered(std::string)), this, SLOT(addAccessionSequenceRow(const std::string&)));
+    window->show();
+}
+
+void SequenceDeroraraduvView::editPrimerRanges(int row)
+{
+    const auto& sources = *gridModel->dataSources();
+    if (row < 0 || std::size_t(row) >= sources.size())
+        return;
+    const SharedDataSource source = sources.at(std::size_t(row));
+    PrimerRangeEditor editor(source, this);
+    if (editor.exec())
+        copyPrimerRanges(editor.range(), *source);
+}
+
+std::vector<SchematicWindow*> SequenceDeroraraduvView::schematicWindows() const
+{
+    std::vector<SchematicWindow*> open;
+    for (const auto& window : schematics) {
+        if (window)
+            open.push_back(window.data());
+    }
+    return open;
+}
+
+void SequenceDeroraraduvView::closeChildWindows()
+{
+    for (SchematicWindow* window : schematicWindows())
+        window->close();
+}
+
 GroupedDeroraraduvView::GroupedDeroraraduvView(SharedDeroraraduvSession session, QWidget* parent)
     : SessionGridView(std::move(session), "Num Seqs", parent)
 {
+    resultPane = new MuscleResultView(this);
     auto* about = new QAction(this);
-    finishConstruction(new CommonButtons([this] { cancelAllClicked(); }, [this] { runAllClicked(); }));
+    finishConstruction(new CommonButtons([this] { cancelAllClicked(); }, [this] { runAllClicked(); }), resultPane);
+    connectResultPane(resultPane);
     about->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Q));
     connect(about, &QAction::triggered, this, &GroupedDeroraraduvView::showAboutQt);
     addAction(about);
 }
+
+GroupedDeroraraduvView::~GroupedDeroraraduvView()
+{
+    disconnect(resultPane, SIGNAL(currentChanged(int)), this, SLOT(updateCurrentlySelectedRow()));
+}
+
+void GroupedDeroraraduvView::viewResults(const QModelIndex& current, const QModelIndex&)
+{
+    resultPane->clearPages();
+    const auto [source, result] = cellContents(current);
+    resultPane->setResult(result, source);
+    if (!source->hasSequences())
+        updateRow(current.row());
+}
+
+void GroupedDeroraraduvView::updateSelectedView(const QModelIndex& topLeft, const QModelIndex&)
+{
+    // While the job runs its files are being written; the pane shows it again once it has ended.
+    if (topLeft.isValid() && topLeft == table->currentIndex() && topLeft.column() >= 2
+        && gridModel->jobRunnable(topLeft.row(), topLeft.column() - 2))
+        viewResults(topLeft, topLeft);
+}
+
+void GroupedDeroraraduvView::updateCurrentlySelectedRow() { updateRow(table->currentIndex().row()); }
 
 QString GroupedDeroraraduvView::sessionWindowTitle() const
 {

@@ -7,36 +7,20 @@
 
 #include "DeroraraduvGUI/Interface/ChannelCollectionTableModel.h"
 #include "DeroraraduvGUI/Interface/DeroraraduvView.h"
+#include "DeroraraduvGUI/ResultViews/FunctionButtons.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 
 #include <functional>
 
 class BlastResultView;
+class MuscleResultView;
+class SchematicWindow;
 class QDialogButtonBox;
+class QTabWidget;
 class QLineEdit;
-
-class FunctionButton : public QPushButton {
-    Q_OBJECT
-public:
-    FunctionButton(const QString& text, std::function<void()> action, QWidget* parent = nullptr);
-
-private:
-    std::function<void()> action;
-};
-
-class FunctionRadioButton : public QRadioButton {
-    Q_OBJECT
-public:
-    FunctionRadioButton(const QString& text, std::function<void()> action, QWidget* parent = nullptr);
-
-private:
-    std::function<void()> action;
-};
 
 class CommonButtons : public QHBoxLayout {
     Q_OBJECT
@@ -108,6 +92,11 @@ protected:
     void finishConstruction(QLayout* buttons, QWidget* resultPane = nullptr);
     // Shows the result of the current cell again after rows or columns went away.
     virtual void showCurrentResult() {}
+    // The grid's current cell, the model's changes and the pane's tab changes to the subclass's
+    // viewResults, updateSelectedView and updateCurrentlySelectedRow slots.
+    void connectResultPane(QTabWidget* pane);
+    // The cell's data source and, for a job cell, its job's result; the empty pair outside the rows.
+    std::pair<SharedDataSource, SharedServiceResult> cellContents(const QModelIndex& cell) const;
     // Runs after the checks that a subclass makes first (the e-mail question of web BLAST).
     void runChannelChecked(int channel);
     void runDataSourceChecked(int row);
@@ -147,6 +136,11 @@ public:
     bool confirmClientEmail();
     bool usesWebBlast(int row) const;
     void addAccessionFromDialog();
+    void showSchematic(int row);
+    void editPrimerRanges(int row);
+    void closeChildWindows() override;
+    // The schematic windows opened from this view that are still open.
+    std::vector<SchematicWindow*> schematicWindows() const;
 
 public slots:
     void addAccessionSequenceRow(const std::string& accessionId);
@@ -164,13 +158,16 @@ protected:
 private:
     int port;
     BlastResultView* resultPane;
+    std::vector<QPointer<SchematicWindow>> schematics;
 };
 
 class GroupedDeroraraduvView : public SessionGridView {
     Q_OBJECT
 public:
     GroupedDeroraraduvView(SharedDeroraraduvSession session, QWidget* parent = nullptr);
+    ~GroupedDeroraraduvView() override;
     QString sessionWindowTitle() const override;
+    MuscleResultView* resultView() const { return resultPane; }
     QColor frameColor() const override { return QColor(249, 162, 94, 255); }
     bool confirmClose() override;
     void addDataSources(const SharedDataSourceVector& list) override;
@@ -184,11 +181,20 @@ public:
     void editGroupName(int row);
 
 public slots:
+    // The current cell's group and, for a job cell, its MUSCLE result, into the result pane.
+    void viewResults(const QModelIndex& current, const QModelIndex& previous);
+    // Shows the current job cell's result again once its job is no longer active.
+    void updateSelectedView(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     void showAboutQt();
     void editLastRow() { editGroupName(gridModel->rowCount() - 1); }
+    void updateCurrentlySelectedRow();
 
 protected:
+    void showCurrentResult() override { viewResults(table->currentIndex(), table->currentIndex()); }
     std::vector<MenuEntry> channelMenu(int channel) override;
     std::vector<MenuEntry> dataSourceMenu(int row) override;
     std::vector<MenuEntry> jobMenu(int row, int channel) override;
+
+private:
+    MuscleResultView* resultPane;
 };

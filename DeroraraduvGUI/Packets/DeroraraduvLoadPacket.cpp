@@ -8,10 +8,86 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <sstream>
+#include <streambuf>
 
 namespace {
+
+// Reads bytes held elsewhere in place. Seeking is offered only as far as the archive reader's
+// tellg needs it (the position in the bytes).
+class ByteViewStreamBuffer : public std::streambuf {
+public:
+    explicit ByteViewStreamBuffer(const std::string& bytes)
+    {
+        char* begin = const_cast<char*>(bytes.data());
+        setg(begin, begin, begin + bytes.size());
+    }
+
+protected:
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override
+    {
+        if (!(which & std::ios_base::in))
+            return pos_type(off_type(-1));
+        const off_type base = direction == std::ios_base::beg ? 0
+            : direction == std::ios_base::cur                 ? off_type(gptr() - eback())
+                                                              : off_type(egptr() - eback());
+        const off_type target = base + offset;
+        if (target < 0 || target > off_type(egptr() - eback()))
+            return pos_type(off_type(-1));
+        setg(eback(), eback() + target, egptr());
+        return pos_type(target);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override
+    {
+        return seekoff(off_type(position), std::ios_base::beg, which);
+    }
+};
+
+// Reads a wide text that holds one character per byte as those bytes, a block at a time, so that no
+// 8-bit copy of the whole text is made.
+class NarrowingStreamBuffer : public std::streambuf {
+public:
+    explicit NarrowingStreamBuffer(const std::wstring& text) : text(text) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        if (position >= text.size())
+            return traits_type::eof();
+        const std::size_t count = std::min(block.size(), text.size() - position);
+        for (std::size_t index = 0; index < count; ++index)
+            block[index] = char(static_cast<unsigned char>(text[position + index]));
+        position += count;
+        setg(block.data(), block.data(), block.data() + count);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    const std::wstring& text;
+    std::size_t position = 0;
+    std::array<char, 64 * 1024> block {};
+};
+
+bool holdsOnlyBytes(const std::wstring& text)
+{
+    return std::all_of(text.begin(), text.end(), [](wchar_t character) { return std::uint32_t(character) <= 0xFFu; });
+}
+
+template <class Stream, class Tree>
+void readIniText(Stream& stream, Tree& tree)
+{
+    try {
+        boost::property_tree::read_ini(stream, tree);
+    } catch (const boost::property_tree::ini_parser_error& error) {
+        throw LoadPacketFormatError("the packet is not a valid INI text: " + error.message() + " on line "
+            + std::to_string(error.line()));
+    }
+}
 
 // Walks the archive text after its header the way Boost's reader will, checking that every count
 // and string length fits the bytes that are left. Throws ItemArchiveError naming the byte offset.
@@ -117,7 +193,9 @@ std::string writeItemArchive(const std::vector<DeroraraduvPacketProjectItem>& it
 
 std::vector<DeroraraduvPacketProjectItem> readItemArchive(const std::string& archive)
 {
-    std::istringstream stream(archive);
+    // Both passes read the text in place: it may hold 15 M bases.
+    ByteViewStreamBuffer headerBuffer(archive);
+    std::istream stream(&headerBuffer);
     try {
         HXUtilities::readTextArchiveHeader(stream);
     } catch (const HXUtilities::TextArchiveHeaderError& error) {
@@ -128,7 +206,8 @@ std::vector<DeroraraduvPacketProjectItem> readItemArchive(const std::string& arc
 
     std::vector<DeroraraduvPacketProjectItem> items;
     try {
-        std::istringstream input(archive);
+        ByteViewStreamBuffer buffer(archive);
+        std::istream input(&buffer);
         HXUtilities::TextInputArchive reader(input);
         reader >> items;
     } catch (const std::exception& error) {
@@ -162,27 +241,32 @@ std::string DeroraraduvLoadPacketWriter::write(SessionPacketCommand command, con
 
 DeroraraduvLoadPacketReader::DeroraraduvLoadPacketReader(const std::wstring& packet)
 {
-    std::wistringstream stream(packet);
-    try {
-        boost::property_tree::read_ini(stream, tree);
-    } catch (const boost::property_tree::ini_parser_error& error) {
-        throw LoadPacketFormatError("the packet is not a valid INI text: " + error.message() + " on line "
-            + std::to_string(error.line()));
+    if (holdsOnlyBytes(packet)) {
+        NarrowingStreamBuffer buffer(packet);
+        std::istream stream(&buffer);
+        readIniText(stream, tree);
+    } else {
+        std::wistringstream stream(packet);
+        readIniText(stream, wideTree.emplace());
     }
 }
 
-std::string DeroraraduvLoadPacketReader::value(const wchar_t* path) const
+std::string DeroraraduvLoadPacketReader::value(const char* path) const
 {
-    return DeroraraduvPacket::narrow(tree.get<std::wstring>(path, std::wstring()));
+    if (wideTree) {
+        const std::string bytes(path);
+        return DeroraraduvPacket::narrow(wideTree->get<std::wstring>(std::wstring(bytes.begin(), bytes.end()), std::wstring()));
+    }
+    return tree.get<std::string>(path, std::string());
 }
 
-std::string DeroraraduvLoadPacketReader::runFolderRoot() const { return value(L"Session.RunFolderRoot"); }
-std::string DeroraraduvLoadPacketReader::newSessionId() const { return value(L"Session.NewSessionId"); }
-std::string DeroraraduvLoadPacketReader::projectFile() const { return value(L"LoadData.ProjectFile"); }
+std::string DeroraraduvLoadPacketReader::runFolderRoot() const { return value("Session.RunFolderRoot"); }
+std::string DeroraraduvLoadPacketReader::newSessionId() const { return value("Session.NewSessionId"); }
+std::string DeroraraduvLoadPacketReader::projectFile() const { return value("LoadData.ProjectFile"); }
 
 std::set<std::string> DeroraraduvLoadPacketReader::sessionIds() const
 {
-    const std::string ids = value(L"Session.SessionIds");
+    const std::string ids = value("Session.SessionIds");
     std::set<std::string> result;
     if (ids.empty())
         return result;
@@ -199,17 +283,24 @@ std::set<std::string> DeroraraduvLoadPacketReader::sessionIds() const
 
 std::vector<DeroraraduvPacketProjectItem> DeroraraduvLoadPacketReader::selectedItems() const
 {
-    const std::string archive = value(L"LoadData.SelectedItems");
-    if (archive.empty())
+    if (wideTree) {
+        const std::string archive = value("LoadData.SelectedItems");
+        return archive.empty() ? std::vector<DeroraraduvPacketProjectItem>() : readItemArchive(archive);
+    }
+    // Decoded from the tree's own text, not from a copy of it.
+    const auto archive = tree.get_child_optional("LoadData.SelectedItems");
+    if (!archive || archive->data().empty())
         return {};
-    return readItemArchive(archive);
+    return readItemArchive(archive->data());
 }
 
 bool DeroraraduvLoadPacketReader::isPacketCommand(SessionPacketCommand command) const
 {
     std::wostringstream decimal;
     decimal << int(command);
-    return tree.get<std::wstring>(L"Session.PacketCommand", std::wstring()) == decimal.str();
+    if (wideTree)
+        return wideTree->get<std::wstring>(L"Session.PacketCommand", std::wstring()) == decimal.str();
+    return DeroraraduvPacket::widen(tree.get<std::string>("Session.PacketCommand", std::string())) == decimal.str();
 }
 
 bool isWellFormedSessionId(const std::string& id)

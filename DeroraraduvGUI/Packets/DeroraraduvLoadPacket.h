@@ -15,7 +15,12 @@
 // Values are sent unescaped, so a name holding a line feed breaks the INI text (the reader then fails).
 //
 // The reader takes the packet as wide text, one character per byte (PacketFrame.h), and gives every
-// value back as the bytes that were sent. Missing keys read as empty values. Errors:
+// value back as the bytes that were sent. Such a text is parsed as the bytes it stands for, into a
+// tree of 8-bit text: the INI rules (lines at line feeds, trimming of the classic locale's white
+// space, which is ASCII only for bytes and for characters up to U+00FF alike) give the same values
+// at a quarter of the memory. A text with a character above U+00FF (typed into the manual packet
+// dialog, never sent over the link) is parsed wide, as it stands, and narrowed value by value.
+// Missing keys read as empty values. Errors:
 //   LoadPacketFormatError    the INI text breaks the INI rules (duplicate section or key, a line
 //                            without "=", a section without "]")
 //   ItemArchiveError         the item archive is damaged: wrong header, a newer archive version, a
@@ -25,6 +30,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -91,9 +97,11 @@ public:
     bool isDeleteSessionsCommand() const { return isPacketCommand(DeleteSessionsCommand); }
 
 private:
-    std::string value(const wchar_t* path) const;
+    std::string value(const char* path) const;
 
-    boost::property_tree::wptree tree;
+    boost::property_tree::ptree tree;
+    // Only for a text with characters above U+00FF; tree is then empty.
+    std::optional<boost::property_tree::wptree> wideTree;
 };
 
 // True for a session id as the main application makes them: exactly 16 hexadecimal digits. Ids from

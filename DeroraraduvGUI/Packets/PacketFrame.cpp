@@ -32,12 +32,11 @@ std::int32_t decodeLength(const unsigned char* fourBytes, std::int32_t maximumLe
     return length;
 }
 
-std::wstring widen(const std::string& bytes)
+std::wstring widen(const char* bytes, std::size_t length)
 {
-    std::wstring text;
-    text.reserve(bytes.size());
-    for (unsigned char byte : bytes)
-        text.push_back(wchar_t(byte));
+    std::wstring text(length, L'\0');
+    for (std::size_t index = 0; index < length; ++index)
+        text[index] = wchar_t(static_cast<unsigned char>(bytes[index]));
     return text;
 }
 

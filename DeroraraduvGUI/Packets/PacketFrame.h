@@ -38,7 +38,8 @@ std::int32_t decodeLength(const unsigned char* fourBytes, std::int32_t maximumLe
 
 // One wide character per byte (U+0000..U+00FF), and back. Narrowing keeps the low 8 bits of each
 // character, which round-trips every text that widening made.
-std::wstring widen(const std::string& bytes);
+std::wstring widen(const char* bytes, std::size_t length);
+inline std::wstring widen(const std::string& bytes) { return widen(bytes.data(), bytes.size()); }
 std::string narrow(const std::wstring& text);
 
 } // namespace DeroraraduvPacket

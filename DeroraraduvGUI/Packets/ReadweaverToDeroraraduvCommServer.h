@@ -48,7 +48,9 @@ struct ReadweaverToDeroraraduvCommConfig {
 
 class ReadweaverToDeroraraduvCommServer : public std::enable_shared_from_this<ReadweaverToDeroraraduvCommServer> {
 public:
-    using PacketCallback = std::function<void(const std::wstring&)>;
+    // Takes the packet by value: the receiver may keep it without a copy (a 15 M-base packet is
+    // 60 MB of wide text). Callbacks taking a const reference fit as well.
+    using PacketCallback = std::function<void(std::wstring)>;
 
     // Opens the acceptor on 127.0.0.1:port (the low 16 bits of port; 0 lets the system choose), with
     // address reuse, and puts it into listening state. Raises boost::system::system_error on failure.

@@ -78,8 +78,13 @@ void SocketPacketReader::readPayload()
                 return;
             }
             // Copy the callback first: it may destroy the server's hold on this reader.
-            if (auto callback = self->packetCallback)
-                callback(DeroraraduvPacket::widen(std::string(self->payload.begin(), self->payload.end())));
+            if (auto callback = self->packetCallback) {
+                // The payload is let go as soon as its wide text is made, and the text is moved on:
+                // no stage holds a second copy of a large packet.
+                std::wstring text = DeroraraduvPacket::widen(self->payload.data(), self->payload.size());
+                std::vector<char>().swap(self->payload);
+                callback(std::move(text));
+            }
         });
 }
 

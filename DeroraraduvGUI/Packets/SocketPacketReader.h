@@ -23,7 +23,7 @@
 
 class SocketPacketReader : public std::enable_shared_from_this<SocketPacketReader> {
 public:
-    using PacketCallback = std::function<void(const std::wstring&)>;
+    using PacketCallback = std::function<void(std::wstring)>;
     using FailureCallback = std::function<void()>;
 
     // For blocking use: no callbacks, no timer, nothing started.

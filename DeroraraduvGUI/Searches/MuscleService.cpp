@@ -210,6 +210,11 @@ std::string MuscleResult::treePage(bool circular, std::uint64_t sequenceCount) c
         + height + " }); };</script></head><body><div id='phylotreeCanvas'></div></body></html>";
 }
 
+std::string MuscleResult::treePageHtml(bool circular, const std::shared_ptr<DataSource>& source) const
+{
+    return treePage(circular, source ? source->sequenceCount() : 0);
+}
+
 std::shared_ptr<ServiceResult> makeMuscleResult(const std::string& basePath, const ServiceItemColor& color)
 {
     return std::make_shared<MuscleResult>(basePath, color);

@@ -62,7 +62,7 @@ public:
     // One line per aligned sequence: its name padded to the longest name + 1, then its letters with
     // every gap character as "-".
     std::string alignedSequences() const override;
-    std::string treePageHtml() const override { return treePage(false, 0); }
+    std::string treePageHtml(bool circular, const std::shared_ptr<DataSource>& source) const override;
     // The tree page: our own Newick drawing script on Raphael, or the page saying there is no tree.
     std::string treePage(bool circular, std::uint64_t sequenceCount) const;
 

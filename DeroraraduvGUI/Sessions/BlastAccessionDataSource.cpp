@@ -165,6 +165,10 @@ void BlastAccessionDataSource::writeSecondaryReport(std::ostream& stream)
             cachedGenbank = readWholeFile(reportPath(*locations, accessionText, GenbankFile));
         text = cachedGenbank;
     }
+    // A record that is not there would otherwise show as an empty GenBank tab, as if the accession
+    // had no annotation; the view shows this message instead.
+    if (text.empty())
+        throw GenbankReportMissing(accessionText);
     stream << text;
 }
 

@@ -29,6 +29,16 @@ public:
         }
     };
 
+    // The stored GenBank record is missing or empty (NCBI sent none, or the file was removed).
+    class GenbankReportMissing : public DataSourceException {
+    public:
+        explicit GenbankReportMissing(const std::string& accession)
+            : DataSourceException("No GenBank record of " + accession + " is stored in this session. "
+                                  "Remove the accession and add it again to fetch its record from NCBI.")
+        {
+        }
+    };
+
     enum ReportKind { Fasta = 0, Genbank = 1, Asn1 = 2, Docsum = 3, GbWithParts = 4, Xml = 5 };
     enum ReportFileKind { SequenceFile = 0, GenbankFile = 1, TemporaryCopy = 2 };
 
@@ -51,6 +61,7 @@ public:
     void writeFasta(std::ostream& stream) override;
     std::uint64_t sequenceCount() const override { return storedSize; }
     bool isRemote() const override { return true; }
+    // GenbankReportMissing when the stored record is missing or empty.
     void writeSecondaryReport(std::ostream& stream) override;
     std::string name() const override { return accessionText; }
     std::string location() override;

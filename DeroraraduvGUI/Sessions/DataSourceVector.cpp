@@ -47,8 +47,9 @@ SharedDataSourceVector buildGroupedSessionSources(
 {
     auto result = std::make_shared<DataSourceVector>();
     std::vector<IndividualSequenceInGroup> members;
-    for (const auto& item : packet.selectedItems())
-        members.push_back({ item.id, item.name, item.bases });
+    // The decoded items are moved into the members: one copy of the bases, not two.
+    for (auto& item : packet.selectedItems())
+        members.push_back({ item.id, std::move(item.name), std::move(item.bases) });
     if (members.empty())
         return result;
     result->add(DeroraraduvGroupDataSource::create(locations, members, groupName));

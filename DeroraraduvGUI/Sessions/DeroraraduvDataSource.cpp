@@ -177,6 +177,18 @@ void DeroraraduvGroupDataSource::renameSequence(std::int32_t sequenceId, const s
     cache.clear();
 }
 
+void DeroraraduvGroupDataSource::removeStoredFiles()
+{
+    std::lock_guard lock(locationMutex);
+    boost::system::error_code error;
+    boost::filesystem::remove(filePath(*locations, group), error);
+    if (!fastaPath.empty())
+        boost::filesystem::remove(fastaPath, error);
+    fastaPath.clear();
+    std::lock_guard cacheLock(cacheMutex);
+    cache.clear();
+}
+
 std::string DeroraraduvGroupDataSource::location()
 {
     std::lock_guard lock(locationMutex);

@@ -79,6 +79,9 @@ public:
     // Gives the first member with this id the new name and rewrites the sequence file; the next
     // location call writes a new FASTA file. Nothing changes when no member has the id.
     void renameSequence(std::int32_t sequenceId, const std::string& newName);
+    // Removes the sequence file and any FASTA file made from it, for a group that is never added to
+    // its session (the user cancelled the load). Files that are already gone are no error.
+    void removeStoredFiles();
 
     void writeFasta(std::ostream&) override {}
     std::uint64_t sequenceCount() const override { return count; }

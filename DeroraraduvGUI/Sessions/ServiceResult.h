@@ -17,6 +17,7 @@
 #include <vector>
 
 class BasicDeroraraduvService;
+class DataSource;
 class SessionLocations;
 
 class ServiceResult {
@@ -31,7 +32,9 @@ public:
     virtual std::string plainText() const { return {}; }
     virtual std::string logText() const { return {}; }
     virtual std::string alignedSequences() const { return {}; }
-    virtual std::string treePageHtml() const { return {}; }
+    // The page drawing the result's tree, rectangular (30 pixels per sequence of the source) or
+    // circular; empty when the result has no tree.
+    virtual std::string treePageHtml(bool /*circular*/, const std::shared_ptr<DataSource>& /*source*/) const { return {}; }
     virtual bool hasPrimers() const { return false; }
 
     // The placeholder address of a missing result page, a page of the program's own resources (never

@@ -35,9 +35,9 @@ protected:
         QApplication::processEvents();
     }
     std::wstring packet(Writer::SessionPacketCommand command, const std::vector<DeroraraduvPacketProjectItem>& items,
-        std::set<std::string> ids = { storedId })
+        std::set<std::string> ids = { storedId }, const std::string& newSessionId = newId)
     {
-        return DeroraraduvPacket::widen(Writer::write(command, root.path(), newId, ids, "Liver study.rwp", items));
+        return DeroraraduvPacket::widen(Writer::write(command, root.path(), newSessionId, ids, "Liver study.rwp", items));
     }
     std::string run(const std::wstring& text) { return router.handleSessionPacket(text, 56840); }
 
@@ -48,6 +48,19 @@ protected:
 };
 
 void clickOk(QDialogButtonBox* box) { box->button(QDialogButtonBox::Ok)->click(); }
+
+// The names of the plain files in a folder, sorted; none when the folder is missing.
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    boost::system::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        if (fs::is_regular_file(entry->status()))
+            names.push_back(entry->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 TEST_F(RouterSessions, NewIndividualSessionOpensAWindowAndAnswersItsId)
 {
@@ -86,8 +99,10 @@ TEST_F(RouterSessions, NewIndividualSessionOpensAWindowAndAnswersItsId)
         launcher->existingButton()->click();
         clickOk(launcher->buttons());
     });
-    EXPECT_EQ(run(packet(Writer::LoadDataCommand, { { 7, "gamma", "TTTT" } }, { newId })), "existing");
+    EXPECT_EQ(run(packet(Writer::LoadDataCommand, { { 7, "gamma", "TTTT" } }, { newId }, "4444444444444444")), "existing");
     EXPECT_EQ(view->model()->rowCount(), 3);
+    EXPECT_TRUE(fs::exists(fs::path(root.path()) / newId / "session.cnxn"));
+    EXPECT_FALSE(fs::exists(fs::path(root.path()) / "4444444444444444"));
 }
 
 TEST_F(RouterSessions, ClosedExistingSessionIsReopenedFromItsFile)
@@ -122,6 +137,64 @@ TEST_F(RouterSessions, CancelsAnswerCancelAndDropTheNewFolder)
     script.on<RenameSequenceDuplicatesDialog>([](RenameSequenceDuplicatesDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(run(packet(Writer::LoadDataCommand, { { 1, "same", "ACGT" }, { 2, "same", "GGCC" } })), "cancel");
     EXPECT_TRUE(script.finished());
+    EXPECT_EQ(filesIn(fs::path(root.path()) / newId / "DataSources"), std::vector<std::string> {})
+        << "the cancelled group's sequence file is taken out again";
+}
+
+// A cancelled rename in an open grouped session left the group's sequence file in DataSources and
+// used up its number, so the next group that was kept came out as "Group 3".
+TEST_F(RouterSessions, CancelledRenameLeavesNothingOfTheGroupBehind)
+{
+    const fs::path dataSources = fs::path(root.path()) / newId / "DataSources";
+    {
+        ModalScript script;
+        script.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
+            launcher->groupedButton()->click();
+            clickOk(launcher->buttons());
+        });
+        ASSERT_EQ(run(packet(Writer::LoadDataCommand, twoItems)), newId);
+    }
+    const auto firstGroup = filesIn(dataSources);
+    ASSERT_EQ(firstGroup.size(), 1u);
+
+    auto chooseOpenSession = [](SessionLauncherDialog* launcher) {
+        launcher->table()->setCurrentIndex(launcher->table()->model()->index(0, 0));
+        launcher->existingButton()->click();
+        clickOk(launcher->buttons());
+    };
+    {
+        ModalScript script;
+        script.on<SessionLauncherDialog>(chooseOpenSession);
+        script.on<RenameSequenceDuplicatesDialog>([](RenameSequenceDuplicatesDialog* dialog) { dialog->reject(); });
+        EXPECT_EQ(run(packet(Writer::LoadDataCommand, { { 1, "same", "ACGT" }, { 2, "same", "GGCC" } }, { newId }, "5555555555555555")),
+            "cancel");
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(filesIn(dataSources), firstGroup);
+    EXPECT_EQ(filesIn(fs::path(root.path()) / newId / "Temp"), std::vector<std::string> {});
+
+    ModalScript script;
+    script.on<SessionLauncherDialog>(chooseOpenSession);
+    ASSERT_EQ(run(packet(Writer::LoadDataCommand, { { 3, "gamma", "TTTT" }, { 4, "delta", "CCAA" } }, { newId }, "6666666666666666")), "existing");
+    const auto locations = SessionLocations::forSession(root.path(), newId);
+    const auto session = SessionFile::readFile(locations, locations->sessionFilePath());
+    ASSERT_TRUE(session);
+    ASSERT_EQ(session->dataSources()->size(), 2u);
+    EXPECT_EQ(session->dataSources()->at(1)->name(), "Group 2");
+    EXPECT_EQ(filesIn(dataSources).size(), 2u);
+}
+
+// A packet whose new session id is that of a stored session is refused before the launcher shows:
+// the new session would write over the stored session's file, and cancelling it would remove the
+// stored session's folder.
+TEST_F(RouterSessions, NewSessionIdOfAStoredSessionIsRefused)
+{
+    makeStoredSession(root.path(), storedId, "Stored", false, 2);
+    ModalScript script;
+    script.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) { launcher->reject(); });
+    EXPECT_THROW(run(packet(Writer::LoadDataCommand, twoItems, { storedId }, storedId)), std::runtime_error);
+    EXPECT_FALSE(script.finished()) << "no launcher was shown";
+    EXPECT_EQ(SessionFile::listSessions(root.path(), { storedId }).size(), 1u);
 }
 
 TEST_F(RouterSessions, NewGroupTakesTheNamesGivenInTheRenameDialog)

@@ -130,6 +130,33 @@ TEST(LoadPacketReader, ValuesKeepFurtherEqualsSignsHighBytesAndCrLfEndings)
     EXPECT_TRUE(reader.isLoadDataCommand());
 }
 
+// The reader parses the bytes a packet stands for; trimming must still be that of the wide text,
+// which takes only ASCII white space off a value's ends, whatever the byte.
+TEST(LoadPacketReader, EveryByteAtAValuesEndsIsTrimmedOnlyWhenItIsAsciiWhiteSpace)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte == '\n')
+            continue;
+        const std::string b(1, char(byte));
+        const bool white = byte == ' ' || byte == '\t' || byte == '\r' || byte == '\v' || byte == '\f';
+        const auto reader = readerOf("[Session]\nRunFolderRoot=" + b + "x" + b + "\nPacketCommand=" + b + "2" + b + "\n");
+        EXPECT_EQ(reader.runFolderRoot(), white ? "x" : b + "x" + b) << "byte " << byte;
+        EXPECT_EQ(reader.isDeleteSessionsCommand(), white) << "byte " << byte;
+    }
+}
+
+// Text typed into the manual packet dialog may hold characters above U+00FF: they are not folded
+// into bytes before the INI rules see them (U+010A is no line end, U+0130 is no "0").
+TEST(LoadPacketReader, CharactersAboveTheByteRangeAreParsedAsTheyStand)
+{
+    const DeroraraduvLoadPacketReader reader(L"[Session]\nPacketCommand=\u0130\nRunFolderRoot=/r\u010Ax\n[LoadData]\nProjectFile=p\u0100.rwp\n");
+    EXPECT_FALSE(reader.isLoadDataCommand());
+    EXPECT_EQ(reader.runFolderRoot(), "/r\nx") << "narrowed value by value, as the link's packets are";
+    EXPECT_EQ(reader.projectFile(), std::string("p\0.rwp", 6));
+    EXPECT_TRUE(reader.selectedItems().empty());
+    EXPECT_THROW(DeroraraduvLoadPacketReader(L"[Session]\nA\u0100=1\nA\u0100=2\n"), LoadPacketFormatError);
+}
+
 TEST(LoadPacketReader, ItemsComeBackInOrderByteForByte)
 {
     // The last item without bases: its archive ends in "0", the INI reader having trimmed the blank after it.

@@ -203,6 +203,28 @@ TEST_F(ResultPane, GenbankReportThatCannotBeReadShowsItsMessage)
     EXPECT_EQ(bases.toPlainText(), "NCBI Accession Number ../ZZ999999.1 was not found.");
 }
 
+TEST_F(ResultPane, MissingOrEmptyGenbankRecordShowsAMessageNotAnEmptyTab)
+{
+    // An accession whose GenBank record file was removed showed an empty tab, as if the record were
+    // empty; so did one for which NCBI sent no record.
+    const std::string record = BlastAccessionDataSource::reportPath(*locations, "AB123456.1", BlastAccessionDataSource::GenbankFile);
+    const std::string message = "No GenBank record of AB123456.1 is stored in this session. Remove the accession and add it "
+                                "again to fetch its record from NCBI.";
+    for (const bool emptyFile : { false, true }) {
+        fs::remove(record);
+        if (emptyFile)
+            writeFile(record, "");
+        auto source = std::make_shared<BlastAccessionDataSource>(4, 10, "AB123456.1", locations);
+        GenbankView view(nullptr);
+        view.setView(source);
+        EXPECT_EQ(view.toPlainText().toStdString(), message) << emptyFile;
+        // Once the record is there again, the same source shows it.
+        writeFile(record, "LOCUS       AB123456\n//\n");
+        view.setView(source);
+        EXPECT_EQ(view.toPlainText(), "LOCUS       AB123456\n//\n");
+    }
+}
+
 // ---- sequence blocks ----
 
 struct BlockCase {
