@@ -1,3 +1,5 @@
+// The item factory: folders, contigs, fragments and freezers of a project database, new, over a
+// stored record or copied from another item, and their bare data objects.
 #include "Main/ContigModel/ItemFactory.h"
 
 #include "Main/Assembly/CPAContig.h"
@@ -124,4 +126,26 @@ CPersistentAlignment* NewRefrigeratorFrom(CHXNeoDatabase* database, CPersistentA
         freezer.GetRecord()->SetRefrigerator(true);
         return true;
     });
+}
+
+CPersistentAlignmentData* NewSequenceAlignmentData(CHXNeoDatabase* database)
+{
+    return CPersistentAlignmentData::NewForKind(database, ItemKind::kFragment, false);
+}
+
+CPersistentAlignmentData* NewFragmentDataFrom(CHXNeoDatabase* database, CPersistentAlignmentData& source, bool withTracePositions)
+{
+    return InitialisedOrReleased(NewSequenceAlignmentData(database), [&](CPersistentAlignmentData& made) {
+        return made.CopyFrom(source, withTracePositions);
+    });
+}
+
+CPersistentAlignmentData* NewContigData(CHXNeoDatabase* database)
+{
+    return CPersistentAlignmentData::NewForKind(database, ItemKind::kContig, false);
+}
+
+CPersistentAlignmentData* NewRefrigeratorData(CHXNeoDatabase* database)
+{
+    return CPersistentAlignmentData::NewForKind(database, ItemKind::kRefrigerator, false);
 }
