@@ -1,5 +1,7 @@
 #include "Main/ContigModel/CDataToUIInterface.h"
 
+#include "Main/ContigModel/ProteinExport.h"
+
 #include <algorithm>
 
 std::int32_t CDataToUIInterface::Subscribe(const void* window, Observer observer)
@@ -24,4 +26,14 @@ void CDataToUIInterface::Broadcast(std::int32_t code, const void* sender, const 
 void CDataToUIInterface::CloseAllWindows()
 {
     fObservers.clear();
+}
+
+bool CDataToUIInterface::ExportProteinTranslation(std::int32_t first, std::int32_t count, std::int32_t choice, bool toFile)
+{
+    if (!fItem)
+        return false;
+    choice = ((choice % 4) + 4) % 4;
+    if (!ChooseProteinExport(&choice, count > 0, toFile))
+        return false;
+    return ExportChosenProteinTranslation(*fItem, first, count, choice, toFile);
 }

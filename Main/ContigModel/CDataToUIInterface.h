@@ -2,8 +2,9 @@
 // the item reaches them as a change code and a notice record; the sender of a change does not
 // receive its own notice.
 //
-// Only the delivery is here: the windows themselves (editors, trace and information windows) come
-// with the framework, and register as observers when they open.
+// Only the delivery and the protein export are here: the windows themselves (editors, trace and
+// information windows) do not exist in this program yet; the ones that do register as observers
+// when they open.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,11 @@ constexpr std::uint32_t kSortedChildren = 0xC64B6473; // delta sign, 'Kds'
 
 class CDataToUIInterface {
 public:
+    // The item owns the interface and outlives it: it is not counted here.
+    explicit CDataToUIInterface(CPersistentAlignment* item = nullptr) : fItem(item) {}
+
+    CPersistentAlignment* GetAlignment() const { return fItem; }
+
     using Observer = std::function<void(std::int32_t code, const ChangeNotice& notice)>;
 
     // Returns a handle for Unsubscribe. `window` identifies the observer as a sender.
@@ -43,12 +49,21 @@ public:
     void CloseAllWindows();
     std::int32_t CountWindows() const { return std::int32_t(fObservers.size()); }
 
+    // Asks the user to confirm or change the choice (0 the selected bases, 1-3 a reading frame;
+    // taken modulo 4) in the "Export Protein" or "Copy Protein" dialog, then writes the item's
+    // translation to a file the user picks or copies it. Without a selection (count 0) the
+    // selected bases cannot be chosen and the first frame is offered instead. False when the
+    // dialog was cancelled or there is no item; true once the text was made, also when the save
+    // panel was cancelled.
+    bool ExportProteinTranslation(std::int32_t first, std::int32_t count, std::int32_t choice, bool toFile);
+
 private:
     struct Entry {
         std::int32_t handle;
         const void* window;
         Observer observer;
     };
+    CPersistentAlignment* fItem = nullptr;
     std::vector<Entry> fObservers;
     std::int32_t fNextHandle = 1;
 };

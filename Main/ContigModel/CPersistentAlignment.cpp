@@ -60,7 +60,7 @@ void CPersistentAlignment::InitCommon(CPersistentAlignmentData* data)
 {
     fData.Reset(data, true);
     data->SetOwner(this);
-    fWindows = std::make_unique<CDataToUIInterface>();
+    fWindows = std::make_unique<CDataToUIInterface>(this);
 }
 
 void CPersistentAlignment::WriteDefaults()
