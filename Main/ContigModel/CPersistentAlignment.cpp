@@ -122,6 +122,14 @@ void CPersistentAlignment::DetachWindows()
 {
     if (fWindows)
         fWindows->CloseAllWindows();
+    // The original-data view lives only as long as the item it shows.
+    if (CPersistentAlignmentData* view = fData ? fData->GetOriginalDataViewData() : nullptr) {
+        if (CPersistentAlignment* viewItem = view->GetOwner())
+            viewItem->Windows().CloseAllWindows();
+        if (view->GetParent() == fData.Get())
+            view->SetViewParent(nullptr);
+        fData->SetOriginalDataViewData(nullptr);
+    }
 }
 
 void CPersistentAlignment::SetDisplayFlag(std::uint16_t bit, bool on)

@@ -384,9 +384,20 @@ public:
     // false, and the item as it was, when the data cannot be read whole.
     bool RevertToExperimentalData();
     void KeepBasesAsExperimentalData(std::uint32_t dataKind);
-    // Without revertible experimental data: the trimmed-away bases at that end come back.
+    // Up to `count` bases more at the displayed start or end. Without revertible experimental data
+    // the trimmed-away bases at that end come back; with it, the original calls beyond the kept
+    // part do (RestoreExperimentalRange), replacing what the edits left there.
     void ExtendStart(std::int32_t count);
     void ExtendEnd(std::int32_t count);
+    // Puts the original calls first..last back into the fragment where their peaks belong: the
+    // item's bases whose peaks lie between those calls' peaks, and the hidden bases between them
+    // and the kept part, give way, and the calls join the kept part with their peaks and
+    // confidences. In a contig the first kept base that survives keeps its column, calls that
+    // replace more bases than they bring inside the kept part leave gap columns behind them, and
+    // the contig is refitted. Returns the displayed index of the first restored call and the
+    // number of columns it added. CException -50 for calls outside the original data (nothing
+    // changes); a failed insertion throws its code.
+    std::pair<std::int32_t, std::int32_t> RestoreExperimentalRange(std::int32_t first, std::int32_t last);
     bool CanExtend(std::int32_t before, std::int32_t after);
     // Inserts called bases first..first+count-1 of the experimental data (reverse-complemented for a
     // reversed item) at the untrimmed position, with their trace positions and confidences; the
@@ -431,11 +442,25 @@ public:
     // already copied in place.
     void ImportChildren(CPersistentAlignment& source, bool place);
 
+    // ---- items beside the item ----
+    // The temporary fragment that shows the item's original bases whole (untrimmed, forward, with
+    // the original confidences), made on first use and held by this item's data until the item
+    // closes; the caller takes no reference. Null unless the original data is bases only: a
+    // chromatogram is shown by the trace windows instead.
+    CPersistentAlignment* GetOriginalDataView();
+    // Points this item's data at the other item's data as its original-data view, counted; null
+    // clears the link.
+    void LinkData(CPersistentAlignment* other);
+    // A new item (one reference for the caller) over the stored alignment record that the data
+    // item refers to, in the data item's database; null when it refers to no stored alignment.
+    static CPersistentAlignment* NewItemForDataItem(CDataItem& dataItem);
+
 private:
     // Change code 3 with the tag and this item.
     void NotifyChildren(std::uint32_t tag);
     bool ConfirmedColumn(std::int32_t column);
     void ExtendReadSide(bool readBeginning, std::int32_t count);
+    void UntrimReadSide(bool readBeginning, std::int32_t count);
     void AbsorbContig(CPersistentAlignment& source);
     void InitCommon(CPersistentAlignmentData* data);
     void WriteDefaults();

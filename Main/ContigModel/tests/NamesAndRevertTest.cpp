@@ -1,5 +1,5 @@
 // Names, labels and dates of items; re-calling bases from trace peaks, reverting to experimental
-// data and extending trimmed ends.
+// data, extending trimmed ends and restoring original calls into edited fragments.
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include "ContigTestSupport.h"
@@ -206,4 +206,125 @@ TEST(ItemRevert, RefitMovesChildrenToColumnZeroAndFitsTheLength)
     EXPECT_EQ(refreshed, 1);
     CPersistentAlignment::RefitContig(*contig, [&] { ++refreshed; });
     EXPECT_EQ(refreshed, 1); // nothing to change, nobody told
+}
+
+namespace {
+
+std::vector<std::uint16_t> AllPeaks(CPersistentAlignment& item)
+{
+    std::vector<std::uint16_t> peaks(std::size_t(item.GetRecord()->GetTracePositionCount()));
+    if (!peaks.empty())
+        item.GetData()->ReadTracePositions(peaks.data(), 0, std::int32_t(peaks.size()), true);
+    return peaks;
+}
+
+// Peaks every 4 samples, all channels equal: only the calls and their peaks matter here.
+Item Calls(const std::string& letters)
+{
+    return Chromatogram(letters, std::vector<std::array<std::uint16_t, 4>>(letters.size(), {{1, 1, 1, 1}}));
+}
+
+Item NewContigItem()
+{
+    return Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+}
+
+} // namespace
+
+// Extending an edited fragment takes the original calls beyond its kept part, in place of what the
+// edits left there, at either end and in either orientation.
+TEST(ItemRevert, ExtendingWithExperimentalDataRestoresTheCalls)
+{
+    struct Row {
+        const char* name;
+        bool reversed;
+        bool atStart;
+        std::int32_t count;
+        const char* kept;
+        const char* all;
+    };
+    // The read ACGTTGCA keeps GTTG (bases 2-5); its four hidden bases were overwritten with T, so
+    // that a restored call is told apart from what was there.
+    const Row rows[] = {
+        {"forward, start", false, true, 2, "ACGTTG", "ACGTTGTT"},
+        {"forward, start, more than there is", false, true, 9, "ACGTTG", "ACGTTGTT"},
+        {"forward, start, one", false, true, 1, "CGTTG", "TCGTTGTT"},
+        {"forward, end", false, false, 5, "GTTGCA", "TTGTTGCA"},
+        // Reversed, the displayed start is the read's end: CAAC shows, AA hidden on either side.
+        {"reversed, start", true, true, 1, "GCAAC", "AGCAACAA"},
+        {"reversed, end", true, false, 2, "CAACGT", "AACAACGT"},
+    };
+    for (const Row& r : rows) {
+        Item item = Calls("ACGTTGCA");
+        const std::uint8_t t = Encode("T")[0];
+        for (const std::int32_t hidden : {0, 1, 6, 7})
+            (void)item->GetData()->WriteBases(&t, hidden, 1, true);
+        item->GetRecord()->SetTrimStart(2);
+        item->GetRecord()->SetTrimmedLength(4);
+        if (r.reversed)
+            item->GetData()->Complement(Codes());
+        ASSERT_TRUE(item->GetData()->CanRevert()) << r.name;
+        if (r.atStart)
+            item->ExtendStart(r.count);
+        else
+            item->ExtendEnd(r.count);
+        EXPECT_EQ(Kept(*item->GetData()), r.kept) << r.name;
+        EXPECT_EQ(AllBases(*item->GetData()), r.all) << r.name;
+        // Every base still sits at its own peak, in read order.
+        std::vector<std::uint16_t> peaks = AllPeaks(*item);
+        if (r.reversed)
+            std::reverse(peaks.begin(), peaks.end());
+        EXPECT_EQ(peaks, (std::vector<std::uint16_t>{2, 6, 10, 14, 18, 22, 26, 30})) << r.name;
+    }
+}
+
+// A fragment whose trimmed ends were cut off: extending at its start brings the first calls back,
+// and in a contig the bases it had keep their columns.
+TEST(ItemRevert, ExtendingACutFragmentInAContigKeepsItsColumns)
+{
+    Item contig = NewContigItem();
+    contig->AppendChild(ItemOf("AAAAAAAAAAAAAAAA", 0).Get(), false, true);
+    Item item = Calls("ACGTTGCA");
+    item->GetRecord()->SetTrimStart(2);
+    item->GetRecord()->SetTrimmedLength(4);
+    item->GetData()->RemoveTrimmedEnds();
+    ASSERT_EQ(AllBases(*item->GetData()), "GTTG");
+    item->GetData()->SetOffset(5);
+    contig->AppendChild(item.Get(), false, true);
+
+    item->ExtendStart(10);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTTG");
+    EXPECT_EQ(item->GetData()->GetOffset(), 3) << "the G that stood in column 5 still does";
+    EXPECT_EQ(AllPeaks(*item), (std::vector<std::uint16_t>{2, 6, 10, 14, 18, 22}));
+    item->ExtendEnd(1);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTTGC");
+    EXPECT_EQ(item->GetData()->GetOffset(), 3);
+}
+
+TEST(ItemRevert, RestoringCallsOverInsertedBasesLeavesGapColumns)
+{
+    Item contig = NewContigItem();
+    contig->AppendChild(ItemOf("AAAAAAAAAAAAAAAA", 0).Get(), false, true);
+    Item item = Calls("ACGTTGCA");
+    // Two bases the user put in between the calls G and T, with peaks between theirs.
+    const std::vector<std::uint8_t> extra = Encode("CC");
+    ASSERT_EQ(item->InsertBases(-1, extra.data(), 3, 2, false, nullptr, false), 0);
+    const std::uint16_t peaks[10] = {2, 6, 10, 11, 12, 14, 18, 22, 26, 30};
+    item->GetData()->SetTracePositions(peaks, 10, true);
+    item->GetData()->SetOffset(2);
+    contig->AppendChild(item.Get(), false, true);
+    ASSERT_EQ(Decode(item->GetData()->GetKeptBases()).substr(0, 10), "ACGCCTTGCA");
+
+    // The calls G and T (peaks 10 and 14) replace the four bases from G to T.
+    const auto [first, columns] = item->RestoreExperimentalRange(2, 3);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(columns, 4);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGT::TGCA");
+    EXPECT_EQ(item->GetData()->GetOffset(), 2);
+
+    // Calls the original data does not have change nothing.
+    for (const auto& [a, b] : {std::pair{-1, 2}, std::pair{3, 2}, std::pair{6, 8}})
+        EXPECT_THROW((void)item->RestoreExperimentalRange(a, b), CException);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGT::TGCA");
 }
