@@ -164,6 +164,9 @@ public:
     // The item's kept bases as contig positions: one range, or for a circular numbering reference
     // one range per turn, cut where the number 1 recurs.
     virtual RangeList GetRangeList();
+    // The range records GetRangeList builds from break positions (trimmed base indices, ascending,
+    // the last one the end): one segment from index 0, then from each break, up to the next break.
+    RangeList GetRangeListHelper(const std::vector<std::int32_t>& positions);
     // First and last base, moved by the item's offset in its contig when `inContig`; (0, -1) for an
     // item without bases.
     virtual std::pair<std::int32_t, std::int32_t> GetBaseRange(bool inContig);
