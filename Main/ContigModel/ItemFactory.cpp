@@ -102,6 +102,11 @@ CPersistentAlignment* NewContigFrom(CHXNeoDatabase* database, CPersistentAlignme
     return InitialisedOrReleased(NewContig(database), [&](CPersistentAlignment& contig) {
         if (!contig.GetData()->CopyFrom(*source.GetData(), false))
             return false;
+        // A contig's handle came over with its record's attributes; any other item's handle
+        // follows from its name and is written to the new contig's attributes here.
+        if (!source.IsContig())
+            if (auto* made = dynamic_cast<CPAContig*>(&contig))
+                made->SetAssemblyHandle(source.GetAssemblyHandle(0));
         contig.GetRecord()->SaveAttributes();
         return true;
     });

@@ -392,6 +392,14 @@ TEST(ItemFactory, ItemsOfEachKindAndCopies)
     Item contig = Item::Adopt(NewContigFrom(&database, *source));
     EXPECT_EQ(contig->GetKind(), ItemKind::kContig);
     EXPECT_EQ(Kept(*contig->GetData()), "ACGTTGCA");
+    // A contig made from an item carries the item's assembly handle: a fragment's from its name, a
+    // contig's from its stored attributes.
+    Item named = Item::Adopt(NewFragment(&database));
+    named->Rename("A01_read", false);
+    Item fromFragment = Item::Adopt(NewContigFrom(&database, *named));
+    EXPECT_EQ(fromFragment->GetRecord()->GetAttributeString("AssemblyHandle_Name"), "A01");
+    Item fromContig = Item::Adopt(NewContigFrom(&database, *fromFragment));
+    EXPECT_EQ(fromContig->GetRecord()->GetAttributeString("AssemblyHandle_Name"), "A01");
     Item freezer = Item::Adopt(NewRefrigeratorFrom(&database, *source));
     EXPECT_TRUE(freezer->GetRecord()->IsRefrigerator());
     EXPECT_EQ(freezer->GetName(), "source");
