@@ -228,6 +228,9 @@ public:
     // Slides the children's gap runs (up to 20 long) by up to 19 columns onto gap columns of the
     // consensus where the bases passed over agree with it; then recomputes the consensus there.
     void TidyGapRuns(std::int32_t startColumn, std::int32_t columnCount);
+    // Gap columns (code 16) at the column into the item and every child; CException 1 for a
+    // column outside the item, with nothing changed.
+    void InsertGapColumns(std::int32_t column, std::int32_t count);
 
     // ---- operations the assembly's contig and fragment classes give their own bodies ----
     // What a plain item (folder, freezer, or a contig or fragment made before the assembly's
@@ -383,6 +386,15 @@ public:
     // criteria; returns how many change (or would change, when countOnly).
     std::int32_t RecallFromTrace(std::int32_t thresholdPercent, std::int32_t first, std::int32_t last, bool countOnly,
                                  const CAmbiguityMgr& complements);
+    // What RecallFromTrace would change, without writing anything.
+    std::int32_t CountRecallChanges(std::int32_t thresholdPercent, std::int32_t first, std::int32_t last,
+                                    const CAmbiguityMgr& complements);
+    // One base's confidence; 0 without confidences or outside them.
+    std::uint8_t GetConfidenceAt(std::int32_t index, bool untrimmed) const;
+    // The kept bases, their edit marks cleared, become the item's original data (made as bases
+    // only when missing), in the orientation the read was made in, with the item's confidences
+    // when the original data holds confidences; the original-data view is made again.
+    virtual void AdoptEditsAsOriginal();
     // Replaces the fragment by its experimental data. Everything is read before the item changes:
     // false, and the item as it was, when the data cannot be read whole.
     bool RevertToExperimentalData();

@@ -76,6 +76,60 @@ std::int32_t CPersistentAlignment::RecallFromTrace(std::int32_t thresholdPercent
     return changes;
 }
 
+std::int32_t CPersistentAlignment::CountRecallChanges(std::int32_t thresholdPercent, std::int32_t first, std::int32_t last,
+                                                      const CAmbiguityMgr& complements)
+{
+    return RecallFromTrace(thresholdPercent, first, last, true, complements);
+}
+
+std::uint8_t CPersistentAlignment::GetConfidenceAt(std::int32_t index, bool untrimmed) const
+{
+    // The readers check no bounds of their own.
+    const std::int32_t stored = fData->ToUntrimmed(index, untrimmed);
+    if (!fData->HasConfidences() || index < 0 || stored < 0 || stored >= GetRecord()->GetConfidenceCount()
+        || index >= fData->GetStoredLength(untrimmed))
+        return 0;
+    std::uint8_t value = 0;
+    fData->ReadConfidences(index, 1, &value, untrimmed);
+    return value;
+}
+
+void CPersistentAlignment::AdoptEditsAsOriginal()
+{
+    // The view shows the original data, which changes underneath it here.
+    const auto heldView = HXCounted<CPersistentAlignmentData>::Share(fData->GetOriginalDataViewData());
+    ClearEditFlags();
+    std::vector<std::uint8_t> bases = fData->GetKeptBases();
+    const auto count = std::int32_t(bases.size());
+    std::vector<std::uint8_t> confidences(bases.size(), 0);
+    const std::int32_t firstKept = fData->GetTrimOffset();
+    if (fData->HasConfidences() && count > 0) {
+        const std::int32_t available = std::clamp(GetRecord()->GetConfidenceCount() - firstKept, 0, count);
+        if (available > 0)
+            fData->ReadConfidences(0, available, confidences.data(), false);
+    }
+    COriginalData* original = fData->GetOriginalData();
+    if (!original) {
+        original = fData->GetOrCreateOriginalData();
+        CDBOriginalData& made = *original->GetDBRecord();
+        made.SetDataKind(DataKind::kBases);
+        made.SetCreationDate(GetRecord()->GetCreationDate());
+        made.SetModificationDate(GetRecord()->GetModificationDate());
+    }
+    // Original data is kept in the orientation the read was made in.
+    if (fData->IsComplemented()) {
+        std::reverse(bases.begin(), bases.end());
+        CAmbiguityMgr::Instance()->ComplementCodes(bases.data(), count);
+        std::reverse(confidences.begin(), confidences.end());
+    }
+    original->WriteBases(bases.empty() ? nullptr : bases.data(), count);
+    if (original->GetDBRecord()->HasConfidences())
+        original->GetDBRecord()->SetConfidences(confidences.empty() ? nullptr : confidences.data(), count);
+    fData->SetOriginalDataViewData(nullptr);
+    (void)GetOriginalDataView();
+    Touch(nullptr);
+}
+
 bool CPersistentAlignment::RevertToExperimentalData()
 {
     COriginalData* original = fData->GetOriginalData();

@@ -100,6 +100,9 @@ TEST(ItemRevert, RecallFollowsThePeaksAndTheCriteria)
     LegacyPreferenceRecord() = LegacyPreferenceValues();
     Item item = Chromatogram("ACN", {{{1000, 950, 100, 50}}, {{1000, 100, 100, 100}}, {{1000, 100, 100, 100}}});
     ASSERT_TRUE(item->GetData()->CanRevert());
+    const std::uint32_t stamped = item->GetRecord()->GetModificationDate();
+    EXPECT_EQ(item->CountRecallChanges(90, 0, 2, Codes()), 2);
+    EXPECT_EQ(item->GetRecord()->GetModificationDate(), stamped);
     EXPECT_EQ(item->RecallFromTrace(90, 0, 2, true, Codes()), 2);
     EXPECT_EQ(Kept(*item->GetData()), "ACN"); // counting writes nothing
     EXPECT_EQ(item->RecallFromTrace(90, 0, 2, false, Codes()), 2);
@@ -327,4 +330,70 @@ TEST(ItemRevert, RestoringCallsOverInsertedBasesLeavesGapColumns)
     for (const auto& [a, b] : {std::pair{-1, 2}, std::pair{3, 2}, std::pair{6, 8}})
         EXPECT_THROW((void)item->RestoreExperimentalRange(a, b), CException);
     EXPECT_EQ(Kept(*item->GetData()), "ACGT::TGCA");
+}
+
+TEST(ItemRevert, ConfidenceOfOneBase)
+{
+    Item item = ItemOf("ACGT", 0, {5, 6, 7, 8});
+    item->GetRecord()->SetTrimStart(1);
+    item->GetRecord()->SetTrimmedLength(2);
+    const struct {
+        std::int32_t index;
+        bool untrimmed;
+        std::uint8_t value;
+    } cases[] = {{0, false, 6}, {1, false, 7}, {2, false, 0}, {-1, false, 0}, {0, true, 5}, {3, true, 8}, {4, true, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(item->GetConfidenceAt(c.index, c.untrimmed), c.value) << c.index << (c.untrimmed ? " untrimmed" : "");
+    EXPECT_EQ(ItemOf("ACGT")->GetConfidenceAt(0, true), 0) << "no confidences";
+}
+
+// The edits become the original data: marks cleared, read orientation, confidences, a fresh view.
+TEST(ItemRevert, EditsAdoptedAsOriginalData)
+{
+    Item item = ItemOf("GGACGTCC", 0, {1, 2, 3, 4, 5, 6, 7, 8});
+    item->KeepBasesAsExperimentalData(DataKind::kBases);
+    const std::uint8_t calls[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+    item->GetData()->GetOriginalData()->GetDBRecord()->SetConfidences(calls, 8);
+    CPersistentAlignment* before = item->GetOriginalDataView();
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(Kept(*before->GetData()), "GGACGTCC");
+    item->GetRecord()->SetTrimStart(2);
+    item->GetRecord()->SetTrimmedLength(4); // ACGT kept
+    item->WriteBaseCode(1, std::uint8_t(Encode("T")[0] | 0x80)); // ATGT, the T marked edited
+    item->GetData()->Complement(Codes());                      // shows ACAT
+
+    item->AdoptEditsAsOriginal();
+    EXPECT_EQ(Decode(item->GetData()->GetOriginalData()->ReadBases()), "ATGT") << "read orientation";
+    EXPECT_EQ(item->GetData()->GetBaseAt(2, false), Encode("A")[0]) << "the edit mark is cleared";
+    std::vector<std::uint8_t> confidences(4);
+    item->GetData()->GetOriginalData()->GetDBRecord()->ReadConfidences(0, 4, confidences.data());
+    EXPECT_EQ(confidences, (std::vector<std::uint8_t>{3, 4, 5, 6}));
+    CPersistentAlignment* after = item->GetOriginalDataView();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(Kept(*after->GetData()), "ATGT");
+
+    // Without original data it is made, as bases, with the item's dates.
+    Item plain = ItemOf("ACG");
+    plain->GetRecord()->SetCreationDate(1234);
+    plain->AdoptEditsAsOriginal();
+    ASSERT_TRUE(plain->GetData()->HasOriginalData());
+    // Bases below 16 are packed two to a byte by the record, which then reports the packed kind.
+    const std::uint32_t kind = plain->GetData()->GetOriginalData()->GetDataKind();
+    EXPECT_TRUE(kind == DataKind::kBases || kind == DataKind::kPackedBases) << kind;
+    EXPECT_EQ(plain->GetData()->GetOriginalData()->GetDBRecord()->GetCreationDate(), 1234u);
+    EXPECT_EQ(Decode(plain->GetData()->GetOriginalData()->ReadBases()), "ACG");
+    ASSERT_NE(plain->GetOriginalDataView(), nullptr);
+    EXPECT_EQ(Kept(*plain->GetOriginalDataView()->GetData()), "ACG");
+}
+
+TEST(ItemRevert, GapColumnsGoIntoTheItemAndItsChildren)
+{
+    Item contig = NewContigItem();
+    contig->AppendChild(ItemOf("ACGTAC", 0).Get(), false, true);
+    contig->AppendChild(ItemOf("TTTT", 4).Get(), false, true);
+    (void)contig->GetChildExtent();
+    contig->InsertGapColumns(2, 2);
+    EXPECT_EQ(Kept(*contig->GetChild(1)->GetData()), "AC::GTAC");
+    EXPECT_EQ(contig->GetChild(2)->GetData()->GetOffset(), 6);
+    EXPECT_THROW(contig->InsertGapColumns(-1, 1), CException);
 }
