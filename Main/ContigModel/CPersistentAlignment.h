@@ -342,6 +342,9 @@ public:
     std::string DescribeKind();
     // Whether the item is, has or lacks a view of its experimental data (string list 2080).
     std::string DescribeOrigin();
+    // Where the bases came from: "na" for a freezer, nothing without a source kind, else the
+    // stored source file name or, without one, the kind's text (string list 1040).
+    std::string GetSourceText();
     std::string DescribeContents(std::string* second = nullptr);
     std::string DescribeLocation();
 
