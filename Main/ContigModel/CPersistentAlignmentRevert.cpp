@@ -250,7 +250,7 @@ void CPersistentAlignment::ExtendReadSide(bool readBeginning, std::int32_t count
         if (next == called.end())
             return;
         first = std::int32_t(next - called.begin());
-        last = std::min(first + count - 1, calledCount - 1);
+        last = std::int32_t(std::min<std::int64_t>(std::int64_t(first) + count - 1, calledCount - 1));
     }
     (void)RestoreExperimentalRange(first, last);
     Touch(nullptr);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace ContigTest;
 
 std::int32_t ContigNumberFromName(const std::string& name);
@@ -254,6 +256,7 @@ TEST(ItemRevert, ExtendingWithExperimentalDataRestoresTheCalls)
         {"forward, start, more than there is", false, true, 9, "ACGTTG", "ACGTTGTT"},
         {"forward, start, one", false, true, 1, "CGTTG", "TCGTTGTT"},
         {"forward, end", false, false, 5, "GTTGCA", "TTGTTGCA"},
+        {"forward, end, as many as there are", false, false, std::numeric_limits<std::int32_t>::max(), "GTTGCA", "TTGTTGCA"},
         // Reversed, the displayed start is the read's end: CAAC shows, AA hidden on either side.
         {"reversed, start", true, true, 1, "GCAAC", "AGCAACAA"},
         {"reversed, end", true, false, 2, "CAACGT", "AACAACGT"},
