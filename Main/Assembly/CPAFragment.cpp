@@ -2,8 +2,10 @@
 
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/ItemFactory.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 
@@ -64,17 +66,40 @@ void CPAFragment::SetNameString(const std::string& name, bool broadcast)
     ParseNameHandles();
 }
 
-bool CPAFragment::IsReference() const
+bool CPAFragment::IsReferenceOnly()
 {
     return GetData()->IsReferenceSequence();
 }
 
-void CPAFragment::TrimGapEnds()
+std::vector<HXCounted<CFeature>> CPAFragment::CollectFeatures()
+{
+    return GetFeatureList()->GetAllFeatures();
+}
+
+void CPAFragment::OrientToReference()
+{
+    if (GetRecord()->GetComplemented() == 1 && GetData()->IsReferenceSequence())
+        ReverseComplementData(*CAmbiguityMgr::Instance());
+}
+
+void CPAFragment::ReverseComplement(const CAmbiguityMgr& complements)
+{
+    ReverseComplementData(complements);
+    BroadcastChange(ChangeCode::kContents, this);
+}
+
+void CPAFragment::NormalizeEnds()
+{
+    GetData()->RemoveGaps(false, false);
+    TrimEmptyEnds();
+}
+
+void CPAFragment::TrimEmptyEnds()
 {
     TrimFragmentGapEnds(*this);
 }
 
-HXCounted<CPersistentAlignment> CPAFragment::SplitAt(std::int32_t index)
+HXCounted<CPersistentAlignment> CPAFragment::QueryAtPosition(std::int32_t index)
 {
     return SplitFragmentAt(*this, index);
 }

@@ -2,9 +2,9 @@
 // assemble-by-name handles (the fields its name's rules cut out) and has its own gap trimming,
 // splitting, duplicate test and low-confidence count.
 //
-// The model's item operations are not virtual, so these forms are reached through a CPAFragment;
-// the handle table is re-parsed whenever the name it was parsed from has changed, so a rename made
-// through the base class is never answered with stale handles.
+// Its forms of the model's virtual operations carry the model's signatures, so a caller holding any
+// item pointer reaches them; the handle table is re-parsed whenever the name it was parsed from has
+// changed, so a rename made through the base class is never answered with stale handles.
 #pragma once
 
 #include "Main/Assembly/AssemblyHandles.h"
@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CPAFragment : public CPersistentAlignment {
 public:
@@ -29,7 +30,7 @@ public:
     // compile, leaving default handles and the previous count.
     void ParseNameHandles();
     // The handle at 0..7 (the default handle outside); re-parsed first when the name changed.
-    CAssemblyHandle GetAssemblyHandle(std::int32_t index);
+    CAssemblyHandle GetAssemblyHandle(std::int32_t index) override;
     std::int32_t GetHandleCount();
     const std::string& GetRuleText() const { return fRuleText; }
     // The project window replaces the rule text before a re-parse.
@@ -37,10 +38,19 @@ public:
 
     // Renames (cut to 255 characters) and re-parses the handles.
     void SetNameString(const std::string& name, bool broadcast);
-    bool IsReference() const;
-    void TrimGapEnds();
+    // The record's reference flag.
+    bool IsReferenceOnly() override;
+    // A copy of the fragment's own feature list.
+    std::vector<HXCounted<CFeature>> CollectFeatures() override;
+    // A complemented reference is turned so that it reads forward (no notice).
+    void OrientToReference() override;
+    // Reverse-complements the fragment and sends change 1.
+    void ReverseComplement(const CAmbiguityMgr& complements) override;
+    // Gap columns removed, then the gap ends trimmed.
+    void NormalizeEnds() override;
+    void TrimEmptyEnds() override;
     // The new fragment holding the bases after `index`, or null (see SplitFragmentAt).
-    HXCounted<CPersistentAlignment> SplitAt(std::int32_t index);
+    HXCounted<CPersistentAlignment> QueryAtPosition(std::int32_t index) override;
     void RemoveAllGaps();
     std::int32_t CountLowConfidenceBases(std::int32_t start, std::int32_t count, std::int32_t threshold);
     static bool CompareNames(CPersistentAlignment& a, CPersistentAlignment& b);
