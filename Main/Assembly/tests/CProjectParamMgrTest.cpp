@@ -2,6 +2,8 @@
 // display modes with their reading rule, and copying another project's stored header.
 #include "Main/Assembly/CProjectParamMgr.h"
 
+#include "Main/Assembly/AssemblyProject.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
@@ -104,6 +106,25 @@ TEST(CProjectParamMgr, StoredHeaderIsFoundAndCopied)
         EXPECT_EQ(missing.code, 10015);
     }
     EXPECT_EQ(header->GetContigCounter(), 5) << "the header is left as it was";
+}
+
+// The engine names contigs from the counter of the project whose root folder it fills.
+TEST(CProjectParamMgr, EngineAdvancesTheStoredCounter)
+{
+    ScratchDatabase scratch;
+    {
+        HXCounted<CProjectParamMgr> header = HXCounted<CProjectParamMgr>::Adopt(new CProjectParamMgr(scratch.database));
+        header->GetHeaderRecord()->SetContigCounter(41);
+        header->Store();
+    }
+    HXCounted<CPersistentAlignment> root = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(scratch.database, 1, false));
+    SetAssemblyProjectRoot(root.Get());
+    EXPECT_EQ(AdvanceContigCounter(), 42);
+    EXPECT_EQ(AdvanceContigCounter(), 43);
+    SetAssemblyProjectRoot(nullptr);
+    root->ReleaseTree();
+    HXCounted<CProjectParamMgr> reread = HXCounted<CProjectParamMgr>::Adopt(new CProjectParamMgr(scratch.database));
+    EXPECT_EQ(reread->GetContigCounter(), 43);
 }
 
 } // namespace
