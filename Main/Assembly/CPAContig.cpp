@@ -6,7 +6,6 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Features/CFeature.h"
-#include "Main/Features/CFeatureList.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 
@@ -157,15 +156,31 @@ std::vector<HXCounted<CFeature>> CPAContig::CollectFeatures()
 
 CFeature* CPAContig::FeatureAt(std::int32_t column) const
 {
-    std::vector<CFeature*> found;
+    struct Found {
+        CFeature* feature;
+        std::int32_t offset;
+    };
+    std::vector<Found> found;
     for (auto [child, index] : Covering(column, false))
         if (CFeature* feature = child->FeatureAt(index))
-            found.push_back(feature);
+            found.push_back({feature, child->GetData()->GetOffset()});
     if (found.empty())
         return nullptr;
-    std::stable_sort(found.begin(), found.end(),
-                     [](const CFeature* f, const CFeature* g) { return CFeatureList::CompareByPosition(*f, *g); });
-    return found.back();
+    // The feature list's order (start ascending, end descending, then key name), compared in contig
+    // columns: each child's features count from its own first base, so two children's raw starts
+    // are not comparable.
+    std::stable_sort(found.begin(), found.end(), [](const Found& f, const Found& g) {
+        const std::int64_t fStart = std::int64_t(f.feature->GetStart(false)) + f.offset;
+        const std::int64_t gStart = std::int64_t(g.feature->GetStart(false)) + g.offset;
+        if (fStart != gStart)
+            return fStart < gStart;
+        const std::int64_t fEnd = std::int64_t(f.feature->GetEnd(false)) + f.offset;
+        const std::int64_t gEnd = std::int64_t(g.feature->GetEnd(false)) + g.offset;
+        if (fEnd != gEnd)
+            return fEnd > gEnd;
+        return f.feature->GetKeyName() < g.feature->GetKeyName();
+    });
+    return found.back().feature;
 }
 
 // ---- layout ----

@@ -60,6 +60,14 @@ std::int32_t CPAFragment::GetHandleCount()
     return fHandles.count;
 }
 
+bool CPAFragment::InitFromSource(CPersistentAlignment& source, bool withTracePositions)
+{
+    const bool copied = CPersistentAlignment::InitFromSource(source, withTracePositions);
+    if (copied)
+        ParseNameHandles();
+    return copied;
+}
+
 void CPAFragment::SetNameString(const std::string& name, bool broadcast)
 {
     Rename(name.substr(0, 255), broadcast);

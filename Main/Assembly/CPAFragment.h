@@ -36,6 +36,9 @@ public:
     // The project window replaces the rule text before a re-parse.
     void SetRuleText(const std::string& text) { fRuleText = text; }
 
+    // The model's copy of the source; when it succeeds, the handles of the copied name (a parse
+    // failure reaches the caller).
+    bool InitFromSource(CPersistentAlignment& source, bool withTracePositions) override;
     // Renames (cut to 255 characters) and re-parses the handles.
     void SetNameString(const std::string& name, bool broadcast);
     // The record's reference flag.

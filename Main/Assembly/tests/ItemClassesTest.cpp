@@ -356,6 +356,19 @@ TEST(CPAFragment, ModelOperationsReachTheFragmentsForms)
     EXPECT_FALSE(reference.QueryAtPosition(1)) << "a reference inside a contig is not split";
 }
 
+TEST(CPAFragment, CopyingASourceParsesTheCopiedName)
+{
+    ScratchProject project;
+    Item source = FragmentItem("A01_x", "ACGT");
+    Item copy = Item::Adopt(NewFragment(nullptr));
+    CPersistentAlignment& item = *copy;
+    ASSERT_TRUE(item.InitFromSource(*source, false));
+    EXPECT_EQ(KeptLetters(item), "ACGT");
+    EXPECT_EQ(item.GetAssemblyHandle(0).GetValue(), "A01");
+    dynamic_cast<CPAFragment&>(item).SetRuleText("(");
+    EXPECT_THROW((void)item.InitFromSource(*source, false), CParserException) << "a parse failure reaches the caller";
+}
+
 // Features of a contig are its children's: a reference's feature is listed but never the one
 // painted at a column.
 TEST(CPAContig, FeaturesOfTheChildren)
@@ -385,6 +398,15 @@ TEST(CPAContig, FeaturesOfTheChildren)
         ASSERT_NE(found, nullptr) << c.column;
         EXPECT_EQ(found->GetName(), c.feature) << "column " << c.column;
     }
+    // Regression: the children's features were ordered by their own first-base numbers, so a
+    // feature of a child further right counted as starting earlier than it does in the contig.
+    ContigOf shifted({{"ACGTACGTAC", 0, false}, {"ACGT", 5, false}});
+    add(*shifted.children[0], "wide", 4, 9);
+    add(*shifted.children[1], "narrow", 0, 2);
+    CPersistentAlignment& across = *shifted.contig;
+    ASSERT_NE(across.FeatureAt(6), nullptr);
+    EXPECT_EQ(across.FeatureAt(6)->GetName(), "narrow") << "starts at column 5, after column 4";
+
     ContigOf bare({{"ACGT", 0, false}});
     CPersistentAlignment& plain = *bare.contig;
     EXPECT_EQ(plain.FeatureAt(2), nullptr);
