@@ -23,7 +23,16 @@ CPAFragment::CPAFragment(CHXNeoDatabase* database, std::int32_t kind, bool addNo
 CPAFragment::CPAFragment(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record)
     : CPersistentAlignment(database, std::move(record)), fRuleText(GetEffectiveParseRules())
 {
-    fHandles = ParseNameHandlesOnOpen(GetName(), &AssemblyNotices());
+    try {
+        fHandles = ::ParseNameHandles(GetName(), fRuleText);
+    } catch (const CParserException&) {
+        fHandles = ParseNameHandlesOnOpen(GetName(), &AssemblyNotices());
+        // This fragment goes on with the plain delimiter it was parsed with, so a later rename
+        // neither fails nor answers under rules it was never parsed by; the project window's
+        // next rule change replaces it.
+        fRuleText = "_";
+        fPlainDelimiter = true;
+    }
     fParsedName = GetName();
     fParsed = true;
 }
@@ -38,7 +47,7 @@ void CPAFragment::ParseNameHandles()
 {
     const std::string name = GetName();
     fHandles.table.assign(8, CAssemblyHandle());
-    const NameHandles parsed = ::ParseNameHandles(name, fRuleText);
+    const NameHandles parsed = fPlainDelimiter ? ::ParseNameHandles(name, fRuleText, false) : ::ParseNameHandles(name, fRuleText);
     fHandles = parsed;
     fParsedName = name;
     fParsed = true;
@@ -68,9 +77,9 @@ bool CPAFragment::InitFromSource(CPersistentAlignment& source, bool withTracePos
     return copied;
 }
 
-void CPAFragment::SetNameString(const std::string& name, bool broadcast)
+void CPAFragment::Rename(const std::string& name, bool broadcast)
 {
-    Rename(name.substr(0, 255), broadcast);
+    CPersistentAlignment::Rename(name.substr(0, 255), broadcast);
     ParseNameHandles();
 }
 
@@ -216,14 +225,8 @@ HXCounted<CPersistentAlignment> SplitFragmentAt(CPersistentAlignment& fragment, 
     fragment.Touch(nullptr);
     copy->Touch(nullptr);
     const std::string name = fragment.GetName();
-    auto rename = [](CPersistentAlignment& item, const std::string& text) {
-        if (auto* named = dynamic_cast<CPAFragment*>(&item))
-            named->SetNameString(text, true);
-        else
-            item.Rename(text.substr(0, 255), true);
-    };
-    rename(fragment, name + " 5' end");
-    rename(*copy, name + " 3' end");
+    fragment.Rename(name + " 5' end", true);
+    copy->Rename(name + " 3' end", true);
     return copy;
 }
 

@@ -22,7 +22,8 @@ public:
     // reaches the caller).
     CPAFragment(CHXNeoDatabase* database, std::int32_t kind, bool addNow);
     // Over a stored record: rules that do not compile give the two notices and the plain "_"
-    // delimiter for this fragment, and the stored rules stay as they are.
+    // delimiter for this fragment (until it is given new rules), and the stored rules stay as
+    // they are.
     CPAFragment(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record);
     explicit CPAFragment(CPersistentAlignmentData* data);
 
@@ -34,13 +35,18 @@ public:
     std::int32_t GetHandleCount();
     const std::string& GetRuleText() const { return fRuleText; }
     // The project window replaces the rule text before a re-parse.
-    void SetRuleText(const std::string& text) { fRuleText = text; }
+    void SetRuleText(const std::string& text)
+    {
+        fRuleText = text;
+        fPlainDelimiter = false;
+    }
 
     // The model's copy of the source; when it succeeds, the handles of the copied name (a parse
     // failure reaches the caller).
     bool InitFromSource(CPersistentAlignment& source, bool withTracePositions) override;
-    // Renames (cut to 255 characters) and re-parses the handles.
-    void SetNameString(const std::string& name, bool broadcast);
+    // The model's rename (cut to 255 characters), then the handles of the new name; a parse
+    // failure reaches the caller with the name already changed.
+    void Rename(const std::string& name, bool broadcast) override;
     // The record's reference flag.
     bool IsReferenceOnly() override;
     // A copy of the fragment's own feature list.
@@ -63,6 +69,8 @@ private:
     std::string fParsedName;
     bool fParsed = false;
     std::string fRuleText;
+    // Set when the rules the fragment was opened under did not compile: "_" as a plain delimiter.
+    bool fPlainDelimiter = false;
 };
 
 // The fragment forms that also serve a contig forwarding to plain items.

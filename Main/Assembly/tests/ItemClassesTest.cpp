@@ -13,6 +13,7 @@
 #include "Main/Features/CFeatureList.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CNeoAlignment.h"
 
 #include <gtest/gtest.h>
 
@@ -164,10 +165,10 @@ TEST(CPAFragment, HandlesFollowTheName)
     ScratchProject project;
     EngineParameters parameters(0);
     HXCounted<CPAFragment> fragment = HXCounted<CPAFragment>::Adopt(static_cast<CPAFragment*>(NewFragment(nullptr)));
-    fragment->SetNameString("A01_clone17_F", false);
+    fragment->Rename("A01_clone17_F", false);
     EXPECT_EQ(fragment->GetHandleCount(), 3);
     EXPECT_EQ(fragment->GetAssemblyHandle(1).GetValue(), "clone17");
-    fragment->SetNameString("A02_clone17_F", false);
+    fragment->Rename("A02_clone17_F", false);
     EXPECT_EQ(fragment->GetAssemblyHandle(0).GetValue(), "A02");
     // A rename through the model's own operation is seen too.
     fragment->Rename("B05_x", false);
@@ -354,6 +355,42 @@ TEST(CPAFragment, ModelOperationsReachTheFragmentsForms)
     EXPECT_EQ(KeptLetters(*piece), "TACGT");
     EXPECT_EQ(piece->GetData()->GetOffset(), 9);
     EXPECT_FALSE(reference.QueryAtPosition(1)) << "a reference inside a contig is not split";
+}
+
+TEST(CPAFragment, RenamedThroughTheModelParsesAtOnce)
+{
+    ScratchProject project;
+    Item made = Item::Adopt(NewFragment(nullptr));
+    CPersistentAlignment& item = *made;
+    item.Rename("A01_x", false);
+    EXPECT_EQ(item.GetAssemblyHandle(1).GetValue(), "x");
+    dynamic_cast<CPAFragment&>(item).SetRuleText("(");
+    EXPECT_THROW(item.Rename("A02_x", false), CParserException) << "a parse failure reaches the caller";
+    EXPECT_EQ(item.GetName(), "A02_x") << "the name is changed first";
+}
+
+// Regression: a fragment opened while the stored rules did not compile kept those rules, so its
+// next rename failed; it now goes on with the plain "_" it was parsed with, until new rules come.
+TEST(CPAFragment, OpenedUnderRulesThatDoNotCompile)
+{
+    ScratchProject project;
+    SetEffectiveParseRules("(unclosed");
+    SetEffectiveRuleComplex(true);
+    SetEffectiveExprIsDelimiter(false);
+    auto record = std::make_unique<CNeoDBAlignment>(3);
+    const unsigned char name[] = "\x05" "A01_x";
+    record->SetName(name);
+    AssemblyNotices().clear();
+    HXCounted<CPAFragment> fragment = HXCounted<CPAFragment>::Adopt(new CPAFragment(nullptr, std::move(record)));
+    EXPECT_EQ(AssemblyNotices().size(), 2u);
+    EXPECT_EQ(fragment->GetAssemblyHandle(0).GetValue(), "A01");
+    EXPECT_EQ(GetEffectiveParseRules(), "(unclosed") << "the stored rules stay";
+    CPersistentAlignment& item = *fragment;
+    EXPECT_NO_THROW(item.Rename("B02_y", false));
+    EXPECT_EQ(fragment->GetAssemblyHandle(0).GetValue(), "B02");
+    SetEffectiveParseRules("");
+    SetEffectiveRuleComplex(false);
+    AssemblyNotices().clear();
 }
 
 TEST(CPAFragment, CopyingASourceParsesTheCopiedName)
