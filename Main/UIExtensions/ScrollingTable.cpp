@@ -1,5 +1,6 @@
 #include "Main/UIExtensions/ScrollingTable.h"
 
+#include "Main/Framework/CEnvirons.h"
 #include "Main/UIExtensions/QuickDrawHelpers.h"
 #include "Main/UIExtensions/TextFitting.h"
 #include "Platform/DateTimeUtils.h"
