@@ -251,7 +251,7 @@ void CTableHeaders::HandleClick(Point drawingPoint, EventModifiers modifiers, UI
     const std::int32_t lineLeft = std::max(left + width, left + minimumColumnWidth_);
     LongRect enclosureFrame{0, 0, 0, 0};
     if (enclosure_)
-        enclosureFrame = kEverywhere, enclosure_->GetFrame(&enclosureFrame);
+        enclosure_->GetFrame(&enclosureFrame);
     const std::int32_t top = aperture_.top;
     const std::int32_t height = std::max<std::int32_t>(enclosureFrame.bottom - enclosureFrame.top, 1);
     const LongRect line{top, lineLeft, top + height, lineLeft + 2};
