@@ -414,4 +414,22 @@ TEST_F(HeaderStrips, ColumnEdgesAreDraggedAndDoubleClicked)
     EXPECT_EQ(columns->GetColumnWidth(1), columns->ComputeColumnWidth(1));
 }
 
+TEST_F(HeaderStrips, CellsAreGreyAndNeverShowASelection)
+{
+    const Rect everywhere{0, 0, 300, 400};
+    const Rect all{0, 0, 1, 3};
+    columns->SelectRect(&all, false, true);
+    screen.clear();
+    columns->DrawNow(&everywhere);
+    std::size_t greyCells = 0;
+    for (const auto& op : screen.ops) {
+        EXPECT_NE(op.kind, Platform::DrawKind::InvertRect) << "no highlight";
+        if (op.kind == Platform::DrawKind::PaintRect && op.fore.red == 0xE000 && op.fore.green == 0xE000 &&
+            op.fore.blue == 0xE000)
+            ++greyCells;
+    }
+    EXPECT_EQ(greyCells, 3u);
+    EXPECT_TRUE(Shown("r0c1")) << "the text over the grey";
+}
+
 } // namespace
