@@ -261,5 +261,21 @@ void CSelectTable::DoubleClickCell(Cell cell, EventModifiers modifiers, UInt32 w
     cellDoubleClicked.Fire(TableMouseEvent{cell, modifiers, when});
 }
 
+void CSelectTable::DrawCell(Cell cell, const Rect* rect)
+{
+    if (cell.v >= DataRows() || cell.h >= DataColumns())
+        return;
+    CDataTable::DrawCell(cell, rect);
+}
+
+void CSelectTable::GetCellText(Cell cell, SInt16 width, Str255 text)
+{
+    if (cell.v >= DataRows() || cell.h >= DataColumns()) {
+        text[0] = 0;
+        return;
+    }
+    CDataTable::GetCellText(cell, width, text);
+}
+
 void CSelectTable::Activate() { CView::Activate(); }
 void CSelectTable::Deactivate() { CView::Deactivate(); }

@@ -67,6 +67,10 @@ public:
     void SetRowHeight(long row, SInt16 height) override;
     void SetColumnWidth(long column, SInt16 width) override;
 
+    // Marker cells hold no data: the adapter is never asked for them.
+    void DrawCell(Cell cell, const Rect* rect) override;
+    void GetCellText(Cell cell, SInt16 width, Str255 text) override;
+
     // The plain view's activation, not the table's.
     void Activate() override;
     void Deactivate() override;

@@ -23,6 +23,9 @@ public:
     GridAdapter(std::int16_t rows, std::int16_t columns) : rows_(rows), columns_(columns) {}
     std::string GetCellText(Cell cell) const override
     {
+        // Models index their own arrays: a cell outside them is a fault of the caller.
+        EXPECT_LT(cell.row, rows_);
+        EXPECT_LT(cell.column, columns_);
         return "r" + std::to_string(cell.row) + "c" + std::to_string(cell.column);
     }
     std::int16_t GetRowCount() const override { return rows_; }
@@ -101,6 +104,25 @@ TEST_F(SelectTables, HoldAnExtraRowAndColumnThatCountsLeaveOut)
     EXPECT_EQ(table->GetRowCount(), 5);
     EXPECT_EQ(table->GetColumnCount(), 2);
     EXPECT_EQ(HeldHeight(5), 0);
+}
+
+TEST_F(SelectTables, MarkerCellsNeverAskTheAdapter)
+{
+    // Narrow columns, so that the marker column lies inside the frame too.
+    for (long column = 0; column < 3; ++column)
+        table->SetColumnWidth(column, 60);
+    table->SelectRow(1, false);
+    table->SelectColumn(2, true);
+    screen.clear();
+    const Rect everywhere{0, 0, 300, 400};
+    table->DrawNow(&everywhere);
+    EXPECT_TRUE(Shown("r1c2"));
+    EXPECT_TRUE(Shown("r3c0"));
+    Str255 text;
+    table->GetCellText(Cell{4, 0}, 100, text);
+    EXPECT_EQ(text[0], 0);
+    table->GetCellText(Cell{0, 3}, 100, text);
+    EXPECT_EQ(text[0], 0);
 }
 
 TEST_F(SelectTables, SelectRectTakesOnlyRangesOfTheData)
