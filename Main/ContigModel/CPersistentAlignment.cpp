@@ -86,6 +86,8 @@ void CPersistentAlignment::WriteDefaults()
 
 CPersistentAlignment::~CPersistentAlignment()
 {
+    if (fWindows)
+        fWindows->DetachItem();
     DetachWindows();
     fWindows.reset();
     if (fData && fData->GetOwner() == this)

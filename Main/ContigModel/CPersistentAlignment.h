@@ -218,6 +218,22 @@ public:
     virtual CFeature* FeatureAtContigPosition(const CPosition& position) { return FeatureAt(GetContigOffset(position, false)); }
     // A contig's fragments' features, moved into the target's coordinates by each fragment's offset.
     void GatherChildFeatures(CPersistentAlignment& target);
+    // The open feature list window re-reads the list.
+    void RefreshFeatureWindow() { fWindows->RefreshFeatureList(); }
+
+    // ---- windows ----
+    // False for a contig without children; otherwise the item's editor opens (or comes forward
+    // with `bringForward`), marked as a fragment of a contig when the parent is one.
+    bool OpenEditor(const Rect* frame, bool bringForward, CDirector** editor);
+    // The last frame of the item's editor window (empty: none yet) and whether it was opened.
+    Rect GetWindowFrame() const { return fWindowFrame; }
+    void SetWindowFrame(const Rect& frame) { fWindowFrame = frame; }
+    bool WasWindowOpened() const { return fWindowOpened != 0; }
+    void SetWindowOpened(bool opened) { fWindowOpened = opened ? 1 : 0; }
+    // Prints the chromatogram of an item without children that can be reverted, through its open
+    // trace window or a hidden one made for the purpose (closed again after); the printing's
+    // result, false for any other item or when no trace window can be had.
+    bool PrintTrace(std::int16_t flag);
     // The base behaviour of items that gather features for a listing: none.
     virtual std::vector<HXCounted<CFeature>> CollectFeatures() { return {}; }
 
@@ -504,6 +520,8 @@ private:
     std::set<std::int32_t> fMarkedPositions;
     std::int32_t fSelectionStamp = 0;
     std::uint16_t fDisplayFlags = 0;
+    Rect fWindowFrame{};
+    std::uint8_t fWindowOpened = 0;
     // Undo state of the base edits.
     std::int32_t fSavedOffset = 0;
     std::uint8_t fCodePair[2] = {0, 0};

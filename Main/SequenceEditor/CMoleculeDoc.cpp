@@ -1,0 +1,36 @@
+#include "Main/SequenceEditor/CMoleculeDoc.h"
+
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/SequenceEditor/CEdna.h"
+
+CMoleculeDoc::~CMoleculeDoc()
+{
+    if (subscription_)
+        GetItemWindows().Unsubscribe(subscription_);
+}
+
+void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
+{
+    MakeItemWindow(480, 300, frame, GetItem().GetName());
+    edna_ = new CEdna(window_, this, this, GetItem(), GetItemWindows());
+    SetMainPane(edna_);
+    // Every change but the window's own closing notice shows at once.
+    subscription_ = GetItemWindows().Subscribe(this, [this](std::int32_t code, const ChangeNotice&) {
+        if (code != ChangeCode::kClosing)
+            ReloadItem();
+    });
+}
+
+void CMoleculeDoc::SetEditorMark(bool mark, bool paneFlag)
+{
+    mark_ = mark;
+    if (edna_)
+        edna_->SetPaneFlag(kMarkedPane, paneFlag);
+}
+
+void CMoleculeDoc::ReloadItem()
+{
+    if (edna_)
+        edna_->UpdateEdnaDoc();
+}

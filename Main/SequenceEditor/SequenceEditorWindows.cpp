@@ -1,0 +1,33 @@
+#include "Main/SequenceEditor/SequenceEditorWindows.h"
+
+#include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/SequenceEditor/CCommentDoc.h"
+#include "Main/SequenceEditor/CGetAbiInfoDoc.h"
+#include "Main/SequenceEditor/CGetInfoDoc.h"
+#include "Main/SequenceEditor/CMoleculeDoc.h"
+
+void InstallSequenceEditorWindows()
+{
+    // Each document enters its slot before its set-up runs, so that a set-up that fails leaves the
+    // link a half-made window to delete rather than a window nobody knows.
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::Info, [](CPersistentAlignment& item, CDirector*& slot, const ItemWindowRequest&) {
+        auto* window = new CGetInfoDoc(item);
+        slot = window;
+        window->IGetInfoDoc();
+    });
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::TraceInfo, [](CPersistentAlignment& item, CDirector*& slot, const ItemWindowRequest&) {
+        auto* window = new CGetAbiInfoDoc(item);
+        slot = window;
+        window->IGetAbiInfoDoc();
+    });
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::Notes, [](CPersistentAlignment& item, CDirector*& slot, const ItemWindowRequest& request) {
+        auto* window = new CCommentDoc(item);
+        slot = window;
+        window->ICommentDoc(request.position);
+    });
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::SequenceEditor, [](CPersistentAlignment& item, CDirector*& slot, const ItemWindowRequest& request) {
+        auto* window = new CMoleculeDoc(item);
+        slot = window;
+        window->IMoleculeDoc(request.frame);
+    });
+}
