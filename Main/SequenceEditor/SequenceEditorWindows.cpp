@@ -1,7 +1,8 @@
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 
 #include "Main/ContigModel/CDataToUIInterface.h"
-#include "Main/SequenceEditor/CCommentDoc.h"
+#include "Main/Framework/CApplication.h"
+#include "Main/SequenceEditor/CItemCommentDoc.h"
 #include "Main/SequenceEditor/CGetAbiInfoDoc.h"
 #include "Main/SequenceEditor/CGetInfoDoc.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
@@ -21,9 +22,10 @@ void InstallSequenceEditorWindows()
         window->IGetAbiInfoDoc();
     });
     CDataToUIInterface::InstallWindowMaker(ItemWindowKind::Notes, [](CPersistentAlignment& item, CDirector*& slot, const ItemWindowRequest& request) {
-        auto* window = new CCommentDoc(item);
+        auto* window = new CItemCommentDoc;
         slot = window;
-        window->ICommentDoc(request.position);
+        Point position = request.position;
+        window->OpenForItem(gApplication, &item, &position);
     });
     CDataToUIInterface::InstallWindowMaker(ItemWindowKind::SequenceEditor, [](CPersistentAlignment& item, CDirector*& slot, const ItemWindowRequest& request) {
         auto* window = new CMoleculeDoc(item);

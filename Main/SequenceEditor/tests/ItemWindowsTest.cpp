@@ -1,7 +1,7 @@
 // The windows of an item, made through the makers this library and the chromatograms' install:
 // one window per slot, brought forward when asked again; closing the item closes them; a window
 // that closes clears its slot; a window that fails while being made is deleted and reported.
-#include "Main/SequenceEditor/CCommentDoc.h"
+#include "Main/SequenceEditor/CItemCommentDoc.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/SequenceEditor/CGetAbiInfoDoc.h"
 #include "Main/SequenceEditor/CGetInfoDoc.h"
@@ -15,6 +15,7 @@
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Features/CFeatureListDocument.h"
 #include "Main/Framework/CText.h"
+#include "Main/UIExtensions/SimpEditText.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ObjectStore/CException.h"
@@ -240,9 +241,10 @@ TEST_F(ItemWindows, AWindowThatFailsWhileMadeLeavesNoSlotAndIsReported)
                 break;
             }
             case ItemWindowKind::Notes: {
-                auto* w = new CCommentDoc(it);
+                auto* w = new CItemCommentDoc;
                 slot = w;
-                w->ICommentDoc(request.position);
+                Point position = request.position;
+                w->OpenForItem(gApplication, &it, &position);
                 break;
             }
             default: {
@@ -312,18 +314,29 @@ TEST_F(ItemWindows, WindowsShowTheItemAndFollowIt)
     EXPECT_EQ(traceInfo->GetLines().front(), "Called bases: 8");
     EXPECT_EQ(traceInfo->GetLines()[1], "Samples per channel: 32");
 
-    // Notes: shown, placed by the position asked, and edited text goes back into the item when
-    // the window closes; the notes window does not hear its own change.
+    // Notes: the comment window, placed by the position asked, and edited text goes back into the
+    // item when the window closes.
     windows.ShowNotes(Point{120, 140});
-    auto* notesWindow = static_cast<CCommentDoc*>(windows.GetNotesWindow());
-    EXPECT_EQ(notesWindow->GetLines(), std::vector<std::string>{"first read"});
+    auto* notesWindow = dynamic_cast<CItemCommentDoc*>(windows.GetNotesWindow());
+    ASSERT_NE(notesWindow, nullptr);
+    EXPECT_EQ(notesWindow->GetText()->GetTextAsString(), "first read");
     Rect frame;
     GetWindowBounds(notesWindow->GetWindow()->GetMacWindow(), kWindowContentRgn, &frame);
-    EXPECT_EQ(frame.left, 140) << "a point is (v, h)";
-    EXPECT_EQ(frame.top, 120);
-    notesWindow->GetTextPane()->SetTextCString("second read");
+    EXPECT_EQ(frame.left, 148) << "a point is (v, h); the window goes 8 pixels beyond it";
+    EXPECT_EQ(frame.top, 128);
+    notesWindow->GetText()->SetTextCString("second read");
     notesWindow->CloseWindow(notesWindow->GetWindow());
+    EXPECT_EQ(windows.GetNotesWindow(), nullptr);
     EXPECT_EQ(item->GetData()->GetNotes(), "second read");
+
+    // Closed by the item (its windows closing) rather than by the user: the text is kept too.
+    windows.ShowNotes(Point{});
+    notesWindow = dynamic_cast<CItemCommentDoc*>(windows.GetNotesWindow());
+    ASSERT_NE(notesWindow, nullptr);
+    notesWindow->GetText()->SetTextCString("third read");
+    windows.CloseAllWindows();
+    EXPECT_EQ(windows.GetNotesWindow(), nullptr);
+    EXPECT_EQ(item->GetData()->GetNotes(), "third read");
 
     // The sequence editor shows the kept bases and follows an edit; its mark.
     CDirector* editor = nullptr;
