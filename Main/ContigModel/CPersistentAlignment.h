@@ -13,8 +13,8 @@
 // Change codes sent to the windows: 0 closing, 1 contents changed, 2 parent changed, 3 children
 // added or removed, 4 base selection changed, 6 renamed, 7 notes changed, 8 icon changed.
 //
-// Not here yet: the name width in the project-window font and the window halves (editors, Get Info,
-// trace windows), which need the framework.
+// The item's windows open through its window link (CDataToUIInterface), from the libraries that
+// install their makers. Not here yet: the name width in the project-window font.
 #pragma once
 
 #include "Main/ContigModel/CDataToUIInterface.h"
