@@ -3,11 +3,18 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/SequenceEditor/CEdna.h"
+#include "Platform/UI/Windows.h"
 
 CMoleculeDoc::~CMoleculeDoc()
 {
     if (subscription_)
         GetItemWindows().Unsubscribe(subscription_);
+    // The next editor of the item opens where this one was.
+    if (IsItemAttached() && window_ && window_->GetMacWindow()) {
+        Rect frame;
+        if (GetWindowBounds(window_->GetMacWindow(), kWindowContentRgn, &frame) == noErr)
+            GetItem().SetWindowFrame(frame);
+    }
 }
 
 void CMoleculeDoc::IMoleculeDoc(const Rect& frame)

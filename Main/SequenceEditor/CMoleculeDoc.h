@@ -1,7 +1,7 @@
 // CMoleculeDoc: the sequence editor window of an item without members: its bases in the text pane
 // (CEdna), redrawn whenever the item changes. It carries a mark (with bit 2 of its pane's flags)
 // for fragments opened from a contig, and a flag that keeps it open when its item closes its
-// windows.
+// windows. Its last frame stays with the item when it closes.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"

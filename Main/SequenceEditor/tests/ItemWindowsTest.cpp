@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -359,6 +360,44 @@ TEST_F(ItemWindows, WindowsShowTheItemAndFollowIt)
     ASSERT_TRUE(contig->IsContig());
     ASSERT_TRUE(member->OpenEditor(nullptr, true, &editor));
     EXPECT_TRUE(static_cast<CMoleculeDoc*>(editor)->GetMark());
+}
+
+// Where a new editor goes: the item's remembered frame when it lies on the screen, else staggered
+// from the frame passed in; the item is marked opened and its icon change announced.
+TEST_F(ItemWindows, TheEditorOpensAtTheRememberedFrameOrStaggered)
+{
+    struct Case {
+        const char* name;
+        Rect remembered;
+        const Rect* passed;
+        Rect expected; // content bounds; empty: the platform's own place
+    };
+    const Rect passed{100, 120, 300, 520};
+    const Case cases[] = {
+        {"remembered on screen", Rect{80, 90, 280, 490}, &passed, Rect{80, 90, 280, 490}},
+        {"remembered off screen, staggered", Rect{-900, -900, -700, -500}, &passed, Rect{120, 140, 320, 540}},
+        {"nothing remembered, staggered", Rect{}, &passed, Rect{120, 140, 320, 540}},
+    };
+    for (const Case& c : cases) {
+        Item item = ItemOf("ACGT");
+        item->SetWindowFrame(c.remembered);
+        std::vector<std::int32_t> codes;
+        int listener = 0;
+        item->Windows().Subscribe(&listener, [&](std::int32_t code, const ChangeNotice&) { codes.push_back(code); });
+        CDirector* editor = nullptr;
+        ASSERT_TRUE(item->OpenEditor(c.passed, true, &editor)) << c.name;
+        ASSERT_NE(editor, nullptr) << c.name;
+        Rect frame;
+        GetWindowBounds(editor->GetWindow()->GetMacWindow(), kWindowContentRgn, &frame);
+        EXPECT_EQ(frame.top, c.expected.top) << c.name;
+        EXPECT_EQ(frame.left, c.expected.left) << c.name;
+        EXPECT_TRUE(item->WasWindowOpened()) << c.name;
+        EXPECT_NE(std::find(codes.begin(), codes.end(), ChangeCode::kIcon), codes.end()) << c.name << ": change 8";
+        editor->GetWindow()->MoveTo(60, 70);
+        editor->CloseWindow(editor->GetWindow());
+        EXPECT_EQ(item->GetWindowFrame().left, 60) << c.name << ": the frame it closed with is remembered";
+        EXPECT_EQ(item->GetWindowFrame().top, 70) << c.name;
+    }
 }
 
 TEST_F(ItemWindows, TheFeatureListShowsTheItemsFeaturesAndRefreshes)
