@@ -4,6 +4,7 @@
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/ContigModel/ProteinExport.h"
 #include "Main/Features/CFeatureListDocument.h"
+#include "Main/Framework/CArray.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CDirector.h"
 #include "Main/Framework/CPane.h"
@@ -31,6 +32,10 @@ std::array<ItemWindowMaker, std::size_t(ItemWindowKind::Count)>& Makers()
     static std::array<ItemWindowMaker, std::size_t(ItemWindowKind::Count)> makers;
     return makers;
 }
+
+// The sender of the broadcast under way, for the collaborators' walk; process-wide, as broadcasts
+// nest only on the main thread.
+const void* gBroadcastOrigin = nullptr;
 
 // The arrow comes back however the opening ends.
 struct ArrowAtEnd {
@@ -84,6 +89,41 @@ void CDataToUIInterface::Broadcast(std::int32_t code, const void* sender, const 
     for (const Entry& entry : observers)
         if (!sender || entry.window != sender)
             entry.observer(code, notice);
+    if (!GetObservers())
+        return;
+    struct Origin {
+        const void* saved = gBroadcastOrigin;
+        ~Origin() { gBroadcastOrigin = saved; }
+    } origin;
+    gBroadcastOrigin = sender;
+    ChangeNotice record = notice;
+    NotifyObservers(code, &record);
+}
+
+void CDataToUIInterface::Subscribe(CCollaborator* observer)
+{
+    if (observer)
+        observer->WatchSource(this);
+}
+
+void CDataToUIInterface::Unsubscribe(CCollaborator* observer)
+{
+    if (observer)
+        observer->UnwatchSource(this);
+}
+
+void CDataToUIInterface::NotifyObservers(long reason, void* info)
+{
+    std::int32_t zero = 0;
+    if (!info)
+        info = &zero;
+    if (!GetObservers())
+        return;
+    CPtrArrayIterator<CCollaborator> it(GetObservers());
+    CCollaborator* observer = nullptr;
+    while (it.Next(observer))
+        if (observer && (!gBroadcastOrigin || static_cast<const void*>(observer) != gBroadcastOrigin))
+            observer->OnSourceChanged(this, reason, info);
 }
 
 void CDataToUIInterface::DeleteWindow(CDirector*& slot)

@@ -17,6 +17,7 @@
 // slot and reports the error. Every document forgets itself (Forget...) when it closes.
 #pragma once
 
+#include "Main/Framework/CCollaborator.h"
 #include "Platform/MacTypes.h"
 
 #include <cstdint>
@@ -92,11 +93,15 @@ struct ItemWindowRequest {
 // Makes the document for the item, puts it into `slot` at once, initialises it.
 using ItemWindowMaker = std::function<void(CPersistentAlignment& item, CDirector*& slot, const ItemWindowRequest& request)>;
 
-class CDataToUIInterface {
+// Two kinds of observer hear the item's changes: functions (Subscribe with a sender key) and the
+// framework's collaborators (Subscribe with the observer, heard in OnSourceChanged with this
+// interface as the source, the change code as the reason and the ChangeNotice as the data). The
+// observer whose address is the broadcast's sender hears nothing of it.
+class CDataToUIInterface : public CCollaborator {
 public:
     // The item owns the interface and outlives it: it is not counted here.
     explicit CDataToUIInterface(CPersistentAlignment* item = nullptr) : fItem(item) {}
-    ~CDataToUIInterface();
+    ~CDataToUIInterface() override;
     CDataToUIInterface(const CDataToUIInterface&) = delete;
     CDataToUIInterface& operator=(const CDataToUIInterface&) = delete;
 
@@ -112,6 +117,10 @@ public:
     // Returns a handle for Unsubscribe. `window` identifies the observer as a sender.
     std::int32_t Subscribe(const void* window, Observer observer);
     void Unsubscribe(std::int32_t handle);
+    void Subscribe(CCollaborator* observer);
+    void Unsubscribe(CCollaborator* observer);
+    // The collaborators but the broadcast's sender; a null info arrives as a pointer to a zero word.
+    void NotifyObservers(long reason, void* info) override;
     // Delivers to every observer but the sender.
     void Broadcast(std::int32_t code, const void* sender, const ChangeNotice& notice);
     std::int32_t CountWindows() const { return std::int32_t(fObservers.size()); }
