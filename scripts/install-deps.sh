@@ -26,6 +26,8 @@ packages=(
   # the outside readers and writers of trace and assembly files that the format tests compare with,
   # and the assembler that the assembly tests and benchmark compare with
   staden-io-lib-utils emboss-test mira-assembler libxml2-utils
+  # whole-sequence comparison (dnadiff) that measures assembled contigs against the truth
+  mummer
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #include "Main/Assembly/AssemblyHandles.h"
 
+#include "Main/Assembly/CPAContig.h"
 #include "Main/Assembly/CPAFragment.h"
-
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 
@@ -119,15 +119,16 @@ std::vector<std::string> ParseNameHandlesForTest(const std::string& name, const 
 
 CAssemblyHandle GetAssemblyHandle(CPersistentAlignment& item, std::int32_t number)
 {
+    if (number < 0 || number > 7)
+        number = 0;
+    // The assembly's item classes answer through the model's virtual operation.
+    if (dynamic_cast<CPAContig*>(&item) || dynamic_cast<CPAFragment*>(&item))
+        return item.GetAssemblyHandle(number);
     if (item.IsContig())
         return StoredContigHandle(item);
-    if (auto* fragment = dynamic_cast<CPAFragment*>(&item))
-        return fragment->GetAssemblyHandle(number < 0 || number > 7 ? 0 : number);
     if (item.GetKind() != 3)
         return UnmatchedHandle();
     const NameHandles handles = ParseNameHandlesOnOpen(item.GetName(), nullptr);
-    if (number < 0 || number > 7)
-        number = 0;
     return handles.table[std::size_t(number)];
 }
 
@@ -143,6 +144,16 @@ CAssemblyHandle StoredContigHandle(CPersistentAlignment& contig)
 }
 
 void SetContigAssemblyHandle(CPersistentAlignment& contig, const CAssemblyHandle& handle)
+{
+    // A contig of the assembly's class keeps the handle it was given, so a later question is not
+    // answered from a handle loaded before this one was written.
+    if (auto* assemblyContig = dynamic_cast<CPAContig*>(&contig))
+        assemblyContig->SetAssemblyHandle(handle);
+    else
+        WriteContigHandleAttributes(contig, handle);
+}
+
+void WriteContigHandleAttributes(CPersistentAlignment& contig, const CAssemblyHandle& handle)
 {
     CDBAlignment& record = *contig.GetRecord();
     record.SetAttributeInteger("AssemblyHandle_Index", handle.GetNumber());

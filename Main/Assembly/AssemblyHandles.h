@@ -72,6 +72,8 @@ CAssemblyHandle GetAssemblyHandle(CPersistentAlignment& item, std::int32_t numbe
 // unmatched handle.
 CAssemblyHandle StoredContigHandle(CPersistentAlignment& contig);
 void SetContigAssemblyHandle(CPersistentAlignment& contig, const CAssemblyHandle& handle);
+// The three attributes alone (the contig class's setter keeps its own copy too).
+void WriteContigHandleAttributes(CPersistentAlignment& contig, const CAssemblyHandle& handle);
 
 // The handles of a fragment being opened from its record. Rules that do not compile give the two
 // notices (appended to `notices`) and the handles of the plain "_" delimiter for this fragment;

@@ -1,10 +1,10 @@
 #include "Main/Assembly/AssemblyProject.h"
 
+#include "Main/Assembly/CProjectParamMgr.h"
 #include "Main/Assembly/ProjectUpgradeServices.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
-#include "Main/ProjectRecords/CNeoProjectHeader.h"
 
 namespace {
 CPersistentAlignment* gRoot = nullptr;
@@ -30,10 +30,10 @@ std::int32_t AdvanceContigCounter()
 {
     CHXNeoDatabase* database = gRoot ? gRoot->GetData()->GetDatabase() : nullptr;
     if (database && database->HasDatabase()) {
-        auto header = database->FindProjectHeaderRecord();
-        if (header && header->IsStored()) {
-            header->IncrementContigCounter();
-            header->Store(*database);
+        HXCounted<CProjectParamMgr> header = HXCounted<CProjectParamMgr>::Adopt(new CProjectParamMgr(database));
+        if (header->IsStored()) {
+            header->AdvanceContigCounter();
+            header->Store();
             return header->GetContigCounter();
         }
     }

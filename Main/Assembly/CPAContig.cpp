@@ -2,8 +2,12 @@
 
 #include "Main/Assembly/CPAFragment.h"
 #include "Main/ContigModel/BaseCodes.h"
+#include "Main/ContigModel/CAlignmentList.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Features/CFeature.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,16 +21,18 @@ CPAContig::CPAContig(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> rec
 
 CPAContig::CPAContig(CPersistentAlignmentData* data) : CPersistentAlignment(data) {}
 
-std::vector<CPersistentAlignment*> CPAContig::Children()
+std::vector<CPersistentAlignment*> CPAContig::Children() const
 {
+    // Reaching a child may load the subtree, which is no change a caller of a const answer sees.
+    auto* self = const_cast<CPAContig*>(this);
     std::vector<CPersistentAlignment*> children;
     for (std::int32_t i = 1; i <= CountChildren(); ++i)
-        if (CPersistentAlignment* child = GetChild(i))
+        if (CPersistentAlignment* child = self->GetChild(i))
             children.push_back(child);
     return children;
 }
 
-std::vector<std::pair<CPersistentAlignment*, std::int32_t>> CPAContig::Covering(std::int32_t column, bool withReferences)
+std::vector<std::pair<CPersistentAlignment*, std::int32_t>> CPAContig::Covering(std::int32_t column, bool withReferences) const
 {
     std::vector<std::pair<CPersistentAlignment*, std::int32_t>> covering;
     for (CPersistentAlignment* child : Children()) {
@@ -39,6 +45,14 @@ std::vector<std::pair<CPersistentAlignment*, std::int32_t>> CPAContig::Covering(
     }
     return covering;
 }
+
+void CPAContig::CheckContigData() const
+{
+    if (!dynamic_cast<CPAContigData*>(GetData()))
+        throw CException(-108);
+}
+
+// ---- edits forwarded to the children ----
 
 void CPAContig::SetBase(std::int32_t column, std::uint8_t code)
 {
@@ -54,20 +68,29 @@ void CPAContig::ToggleBaseChange(std::int32_t column)
     GetData()->RecomputeConsensus(column, 1);
 }
 
+void CPAContig::SetBaseAtContigPosition(const CPosition& position, std::uint8_t code)
+{
+    const std::int32_t column = GetContigOffset(position, false);
+    for (auto [child, index] : Covering(column, false))
+        child->WriteBaseCode(index, code);
+    if (column >= 0 && column < GetData()->GetStoredLength(false))
+        WriteBaseCode(column, code);
+}
+
 void CPAContig::DeleteBases(std::int32_t first, std::int32_t last)
 {
     for (CPersistentAlignment* child : Children()) {
         const std::int32_t offset = child->GetData()->GetOffset();
         child->DeleteBases(first - offset, last - offset);
     }
-    RecomputeLength();
+    (void)GetChildExtent();
 }
 
 void CPAContig::UndoDeleteBases()
 {
     for (CPersistentAlignment* child : Children())
         child->UndoDeleteBases();
-    RecomputeLength();
+    (void)GetChildExtent();
 }
 
 void CPAContig::InsertGapRun(const std::uint8_t* codes, std::int32_t column, std::int32_t count)
@@ -78,26 +101,99 @@ void CPAContig::InsertGapRun(const std::uint8_t* codes, std::int32_t column, std
         const bool reference = child->GetData()->IsReferenceSequence();
         child->InsertGapRun(reference ? editedGaps.data() : codes, column - child->GetData()->GetOffset(), count);
     }
-    RecomputeLength();
+    (void)GetChildExtent();
 }
 
 void CPAContig::UndoInsertGapRun()
 {
     for (CPersistentAlignment* child : Children())
         child->UndoInsertGapRun();
-    RecomputeLength();
+    (void)GetChildExtent();
 }
 
-std::int32_t CPAContig::RecomputeLength()
+void CPAContig::MoveGapsToRangeEnd(std::int32_t first, std::int32_t last, bool toTheRight)
+{
+    for (CPersistentAlignment* child : Children()) {
+        const std::int32_t offset = child->GetData()->GetOffset();
+        child->MoveGapsToRangeEnd(first - offset, last - offset, toTheRight);
+    }
+}
+
+void CPAContig::UndoMoveGapsToRangeEnd()
+{
+    for (CPersistentAlignment* child : Children())
+        child->UndoMoveGapsToRangeEnd();
+}
+
+// ---- ranges and features ----
+
+RangeList CPAContig::GetRangeList()
+{
+    CPersistentAlignmentData& data = *GetData();
+    RangeList list;
+    for (auto [start, end] : GetChildSpans()) {
+        const std::int32_t last = end > start ? end - 1 : start;
+        CPosition from = data.GetContigPosition(start);
+        CPosition to = data.GetContigPosition(last);
+        if (to < from)
+            std::swap(from, to);
+        list.ranges.push_back(PositionRange{from, to});
+    }
+    std::stable_sort(list.ranges.begin(), list.ranges.end(),
+                     [](const PositionRange& a, const PositionRange& b) { return a.from < b.from; });
+    list.reversed = data.IsEffectivelyReversed();
+    return list;
+}
+
+std::vector<HXCounted<CFeature>> CPAContig::CollectFeatures()
+{
+    std::vector<HXCounted<CFeature>> features;
+    for (CPersistentAlignment* child : Children())
+        for (HXCounted<CFeature>& feature : child->CollectFeatures())
+            features.push_back(std::move(feature));
+    return features;
+}
+
+CFeature* CPAContig::FeatureAt(std::int32_t column) const
+{
+    struct Found {
+        CFeature* feature;
+        std::int32_t offset;
+    };
+    std::vector<Found> found;
+    for (auto [child, index] : Covering(column, false))
+        if (CFeature* feature = child->FeatureAt(index))
+            found.push_back({feature, child->GetData()->GetOffset()});
+    if (found.empty())
+        return nullptr;
+    // The feature list's order (start ascending, end descending, then key name), compared in contig
+    // columns: each child's features count from its own first base, so two children's raw starts
+    // are not comparable.
+    std::stable_sort(found.begin(), found.end(), [](const Found& f, const Found& g) {
+        const std::int64_t fStart = std::int64_t(f.feature->GetStart(false)) + f.offset;
+        const std::int64_t gStart = std::int64_t(g.feature->GetStart(false)) + g.offset;
+        if (fStart != gStart)
+            return fStart < gStart;
+        const std::int64_t fEnd = std::int64_t(f.feature->GetEnd(false)) + f.offset;
+        const std::int64_t gEnd = std::int64_t(g.feature->GetEnd(false)) + g.offset;
+        if (fEnd != gEnd)
+            return fEnd > gEnd;
+        return f.feature->GetKeyName() < g.feature->GetKeyName();
+    });
+    return found.back().feature;
+}
+
+// ---- layout ----
+
+std::int32_t CPAContig::GetChildExtent()
 {
     fHasConfidenceChildren = false;
     for (CPersistentAlignment* child : Children())
         fHasConfidenceChildren = fHasConfidenceChildren || child->GetData()->HasConfidences();
-    (void)GetChildExtent();
-    return 0;
+    return CPersistentAlignment::GetChildExtent();
 }
 
-std::int32_t CPAContig::GetLeadingOffset()
+std::int32_t CPAContig::GetFirstChildOffset()
 {
     std::int32_t leading = std::numeric_limits<std::int32_t>::max();
     for (CPersistentAlignment* child : Children())
@@ -106,14 +202,14 @@ std::int32_t CPAContig::GetLeadingOffset()
     return leading == std::numeric_limits<std::int32_t>::max() ? 0 : leading;
 }
 
-void CPAContig::RemoveLeadingOffset()
+void CPAContig::CloseLeadingGap()
 {
-    const std::int32_t leading = GetLeadingOffset();
+    const std::int32_t leading = GetFirstChildOffset();
     if (leading > 0)
         ShiftChildren(-leading);
 }
 
-bool CPAContig::IsReference()
+bool CPAContig::IsReferenceOnly()
 {
     const std::vector<CPersistentAlignment*> children = Children();
     return !children.empty() && std::all_of(children.begin(), children.end(), [](CPersistentAlignment* child) {
@@ -121,17 +217,56 @@ bool CPAContig::IsReference()
     });
 }
 
+void CPAContig::OrientToReference()
+{
+    CPersistentAlignmentData* reference = GetData()->GetNumberingReference();
+    if (reference && reference->GetDBRecord()->GetComplemented())
+        ReverseComplementData(*CAmbiguityMgr::Instance());
+}
+
+void CPAContig::ReverseComplement(const CAmbiguityMgr& complements)
+{
+    ReverseComplementData(complements);
+    BroadcastChange(ChangeCode::kContents, this);
+    for (CPersistentAlignment* child : Children())
+        child->BroadcastChange(ChangeCode::kContents, child);
+}
+
+void CPAContig::NormalizeEnds()
+{
+    GetData()->RemoveGaps(false, false);
+    TrimEmptyEnds();
+}
+
+void CPAContig::TrimEmptyEnds()
+{
+    for (CPersistentAlignment* child : Children()) {
+        if (child->IsContig())
+            continue;
+        // A plain item made before the assembly's classes took over trims the fragment's way.
+        if (dynamic_cast<CPAFragment*>(child))
+            child->TrimEmptyEnds();
+        else
+            TrimFragmentGapEnds(*child);
+    }
+}
+
+HXCounted<CPersistentAlignment> CPAContig::QueryAtPosition(std::int32_t column)
+{
+    // The pieces join this contig's child list as they are made; the walk covers the children
+    // there were before.
+    for (CPersistentAlignment* child : Children())
+        if (!child->IsContig())
+            (void)SplitFragmentAt(*child, column - child->GetData()->GetOffset());
+    return {};
+}
+
 std::vector<std::pair<std::int32_t, std::int32_t>> CPAContig::GetChildSpans()
 {
     std::vector<std::pair<std::int32_t, std::int32_t>> spans;
-    CPersistentAlignmentData* reference = nullptr;
-    for (CPersistentAlignment* child : Children())
-        if (child->GetData()->IsReferenceSequence()) {
-            reference = child->GetData();
-            break;
-        }
+    CPersistentAlignmentData* reference = GetData()->GetNumberingReference();
     for (CPersistentAlignment* child : Children()) {
-        if (child->GetData() == reference)
+        if (reference && child->GetData() == reference)
             continue;
         const std::int32_t start = child->GetData()->GetOffset();
         spans.emplace_back(start, start + child->GetData()->GetStoredLength(false));
@@ -168,24 +303,28 @@ bool CPAContig::HasCustomName() const
     return IsDefaultContigName(GetName().substr(0, 255).c_str());
 }
 
-void CPAContig::TrimGapEnds()
+std::unique_ptr<CAlignmentList> CPAContig::GetOtherReferences(CPersistentAlignment* except)
 {
-    for (CPersistentAlignment* child : Children()) {
-        if (auto* fragment = dynamic_cast<CPAFragment*>(child))
-            fragment->TrimGapEnds();
-        else if (!child->IsContig())
-            TrimFragmentGapEnds(*child);
-    }
+    auto references = std::make_unique<CAlignmentList>();
+    for (CPersistentAlignment* child : Children())
+        if (child != except && child->GetData()->IsReferenceSequence())
+            references->Append(child);
+    return references;
 }
 
-void CPAContig::SplitAt(std::int32_t column)
+std::int16_t CPAContig::InitFromName(const std::string& name)
 {
-    // The pieces join this contig's child list as they are made; the walk covers the children
-    // there were before.
-    for (CPersistentAlignment* child : Children())
-        if (!child->IsContig())
-            (void)SplitFragmentAt(*child, column - child->GetData()->GetOffset());
+    Rename(name, false);
+    CDBAlignment& record = *GetRecord();
+    record.SetSourceFileName(0, nullptr);
+    // Origin 6: a contig made in the program.
+    record.SetSourceKind(6);
+    record.SetIconLeft(0);
+    record.SetIconTop(0);
+    return ComputeIconID();
 }
+
+// ---- confidence and edits at a column ----
 
 bool CPAContig::IsLowConfidenceColumn(std::int32_t column, std::int32_t threshold)
 {
@@ -214,15 +353,20 @@ bool CPAContig::HasEditedBaseAt(std::int32_t column)
     return false;
 }
 
-const CAssemblyHandle& CPAContig::GetAssemblyHandle()
+// ---- handle ----
+
+CAssemblyHandle CPAContig::GetAssemblyHandle(std::int32_t)
 {
-    if (!fAssemblyHandle)
+    if (!fAssemblyHandle) {
+        CheckContigData();
         fAssemblyHandle = StoredContigHandle(*this);
+    }
     return *fAssemblyHandle;
 }
 
 void CPAContig::SetAssemblyHandle(const CAssemblyHandle& handle)
 {
     fAssemblyHandle = handle;
-    SetContigAssemblyHandle(*this, handle);
+    CheckContigData();
+    WriteContigHandleAttributes(*this, handle);
 }

@@ -2,7 +2,13 @@
 // cover it (reference fragments keep their bases), the consensus follows, and the contig keeps the
 // assemble-by-name handle of the run that made it in three record attributes.
 //
-// The model's item operations are not virtual, so these forms are reached through a CPAContig.
+// Every operation the model declares virtual is overridden here with the model's own signature,
+// so a caller holding any item pointer (a window, the joiner, the tree loader) reaches the
+// contig's form. Columns are contig columns; a child's index is the column minus its offset.
+//
+// Not here: sending the contig to the bridge and trimming its ends by evidence (the main program
+// has no bridge calls yet, so both keep the model's empty bodies), and a per-child form of
+// GetBaseRange (the model's answer is one pair; GetBaseIntervals gives the per-child list).
 #pragma once
 
 #include "Main/Assembly/AssemblyHandles.h"
@@ -13,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+class CAlignmentList;
+
 class CPAContig : public CPersistentAlignment {
 public:
     CPAContig(CHXNeoDatabase* database, std::int32_t kind, bool addNow);
@@ -22,47 +30,82 @@ public:
     // ---- edits forwarded to the children ----
     // A base typed at the column: every covering non-reference child changes (each keeps its own
     // undo pair), then the column's consensus.
-    void SetBase(std::int32_t column, std::uint8_t code);
-    void ToggleBaseChange(std::int32_t column);
-    // Columns from..to removed from every child (references too), then the length and consensus.
-    void DeleteBases(std::int32_t first, std::int32_t last);
-    void UndoDeleteBases();
+    void SetBase(std::int32_t column, std::uint8_t code) override;
+    void ToggleBaseChange(std::int32_t column) override;
+    // Written straight into the covering non-reference children and the consensus, no undo pair.
+    void SetBaseAtContigPosition(const CPosition& position, std::uint8_t code) override;
+    // Columns first..last removed from every child (references too), then the length and consensus.
+    void DeleteBases(std::int32_t first, std::int32_t last) override;
+    void UndoDeleteBases() override;
     // A run inserted at the column into every child; a reference gets edited gaps instead of bases.
-    void InsertGapRun(const std::uint8_t* codes, std::int32_t column, std::int32_t count);
-    void UndoInsertGapRun();
+    void InsertGapRun(const std::uint8_t* codes, std::int32_t column, std::int32_t count) override;
+    void UndoInsertGapRun() override;
+    // Gathers the gaps of columns first..last in every child (bounds moved by each child's offset).
+    void MoveGapsToRangeEnd(std::int32_t first, std::int32_t last, bool toTheRight) override;
+    void UndoMoveGapsToRangeEnd() override;
+
+    // ---- ranges and features ----
+    // One range of contig positions per non-reference child, sorted by first position; reversed
+    // when the contig is shown reversed.
+    RangeList GetRangeList() override;
+    // The children's features, in child order.
+    std::vector<HXCounted<CFeature>> CollectFeatures() override;
+    // Of the non-reference children's features at the column, the latest-starting, among those the
+    // shortest, among those the last by name; none when no child has one there.
+    CFeature* FeatureAt(std::int32_t column) const override;
 
     // ---- layout ----
-    // Sets whether some child holds confidences, then the length and consensus from the children.
-    std::int32_t RecomputeLength();
+    // Notes whether some child holds confidences, then lets the model recompute the length and
+    // consensus from the children; answers the length (0 without children).
+    std::int32_t GetChildExtent() override;
     // The smallest offset among children with bases (0 when none).
-    std::int32_t GetLeadingOffset();
-    void RemoveLeadingOffset();
+    std::int32_t GetFirstChildOffset() override;
+    // Moves the children so that the leading offset becomes 0; a negative one is left alone.
+    void CloseLeadingGap() override;
     // True when there are children and every one is a reference.
-    bool IsReference();
+    bool IsReferenceOnly() override;
+    // Turns the whole contig when its reference child is complemented, so the reference reads
+    // forward (no notices).
+    void OrientToReference() override;
+    // Reverse-complements the contig with its children; change 1 from the contig, then each child.
+    void ReverseComplement(const CAmbiguityMgr& complements) override;
+    // Gap columns of the children's extent removed, then the children's gap ends trimmed.
+    void NormalizeEnds() override;
+    void TrimEmptyEnds() override;
+    // Splits every child at the column; the pieces stay in this contig. No item is returned.
+    HXCounted<CPersistentAlignment> QueryAtPosition(std::int32_t column) override;
+
     // [offset, offset + length) of every child but the reference.
     std::vector<std::pair<std::int32_t, std::int32_t>> GetChildSpans();
     // The spans as closed (first, last) pairs sorted by first.
     std::vector<std::pair<std::int32_t, std::int32_t>> GetBaseIntervals();
+    // CException -108 when a child cannot be loaded.
     std::int32_t GetLongestChildLength();
     bool HasCustomName() const;
-    void TrimGapEnds();
-    // Splits every child at the column; the pieces stay in this contig. No item is returned.
-    void SplitAt(std::int32_t column);
+    // The other reference children, in child order.
+    std::unique_ptr<CAlignmentList> GetOtherReferences(CPersistentAlignment* except);
+    // Readies a contig made by an importer or a tool: named (no notice), origin 6 (made in the
+    // program), no source file, icon at (0, 0); answers the icon number. The caller adds it to
+    // the folder.
+    std::int16_t InitFromName(const std::string& name);
 
     // ---- confidence and edits at a column ----
     bool IsLowConfidenceColumn(std::int32_t column, std::int32_t threshold);
     bool HasEditedBaseAt(std::int32_t column);
 
     // ---- handle ----
-    // The stored handle, or the unmatched handle when any of the three attributes is missing.
-    const CAssemblyHandle& GetAssemblyHandle();
+    // The stored handle (the index is not used: a contig has one), or the unmatched handle when
+    // any of the three attributes is missing. CException -108 for a contig whose data is not a
+    // contig's.
+    CAssemblyHandle GetAssemblyHandle(std::int32_t index) override;
     void SetAssemblyHandle(const CAssemblyHandle& handle);
 
 private:
     // The children covering the column, with the column in each child's index; references only
     // when `withReferences`.
-    std::vector<std::pair<CPersistentAlignment*, std::int32_t>> Covering(std::int32_t column, bool withReferences);
-    std::vector<CPersistentAlignment*> Children();
+    std::vector<std::pair<CPersistentAlignment*, std::int32_t>> Covering(std::int32_t column, bool withReferences) const;
+    std::vector<CPersistentAlignment*> Children() const;
+    void CheckContigData() const;
 
     bool fHasConfidenceChildren = false;
     std::optional<CAssemblyHandle> fAssemblyHandle;

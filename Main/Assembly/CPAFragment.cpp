@@ -2,8 +2,10 @@
 
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/ItemFactory.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 
@@ -21,7 +23,16 @@ CPAFragment::CPAFragment(CHXNeoDatabase* database, std::int32_t kind, bool addNo
 CPAFragment::CPAFragment(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record)
     : CPersistentAlignment(database, std::move(record)), fRuleText(GetEffectiveParseRules())
 {
-    fHandles = ParseNameHandlesOnOpen(GetName(), &AssemblyNotices());
+    try {
+        fHandles = ::ParseNameHandles(GetName(), fRuleText);
+    } catch (const CParserException&) {
+        fHandles = ParseNameHandlesOnOpen(GetName(), &AssemblyNotices());
+        // This fragment goes on with the plain delimiter it was parsed with, so a later rename
+        // neither fails nor answers under rules it was never parsed by; the project window's
+        // next rule change replaces it.
+        fRuleText = "_";
+        fPlainDelimiter = true;
+    }
     fParsedName = GetName();
     fParsed = true;
 }
@@ -36,7 +47,7 @@ void CPAFragment::ParseNameHandles()
 {
     const std::string name = GetName();
     fHandles.table.assign(8, CAssemblyHandle());
-    const NameHandles parsed = ::ParseNameHandles(name, fRuleText);
+    const NameHandles parsed = fPlainDelimiter ? ::ParseNameHandles(name, fRuleText, false) : ::ParseNameHandles(name, fRuleText);
     fHandles = parsed;
     fParsedName = name;
     fParsed = true;
@@ -58,23 +69,54 @@ std::int32_t CPAFragment::GetHandleCount()
     return fHandles.count;
 }
 
-void CPAFragment::SetNameString(const std::string& name, bool broadcast)
+bool CPAFragment::InitFromSource(CPersistentAlignment& source, bool withTracePositions)
 {
-    Rename(name.substr(0, 255), broadcast);
+    const bool copied = CPersistentAlignment::InitFromSource(source, withTracePositions);
+    if (copied)
+        ParseNameHandles();
+    return copied;
+}
+
+void CPAFragment::Rename(const std::string& name, bool broadcast)
+{
+    CPersistentAlignment::Rename(name.substr(0, 255), broadcast);
     ParseNameHandles();
 }
 
-bool CPAFragment::IsReference() const
+bool CPAFragment::IsReferenceOnly()
 {
     return GetData()->IsReferenceSequence();
 }
 
-void CPAFragment::TrimGapEnds()
+std::vector<HXCounted<CFeature>> CPAFragment::CollectFeatures()
+{
+    return GetFeatureList()->GetAllFeatures();
+}
+
+void CPAFragment::OrientToReference()
+{
+    if (GetRecord()->GetComplemented() == 1 && GetData()->IsReferenceSequence())
+        ReverseComplementData(*CAmbiguityMgr::Instance());
+}
+
+void CPAFragment::ReverseComplement(const CAmbiguityMgr& complements)
+{
+    ReverseComplementData(complements);
+    BroadcastChange(ChangeCode::kContents, this);
+}
+
+void CPAFragment::NormalizeEnds()
+{
+    GetData()->RemoveGaps(false, false);
+    TrimEmptyEnds();
+}
+
+void CPAFragment::TrimEmptyEnds()
 {
     TrimFragmentGapEnds(*this);
 }
 
-HXCounted<CPersistentAlignment> CPAFragment::SplitAt(std::int32_t index)
+HXCounted<CPersistentAlignment> CPAFragment::QueryAtPosition(std::int32_t index)
 {
     return SplitFragmentAt(*this, index);
 }
@@ -183,14 +225,8 @@ HXCounted<CPersistentAlignment> SplitFragmentAt(CPersistentAlignment& fragment, 
     fragment.Touch(nullptr);
     copy->Touch(nullptr);
     const std::string name = fragment.GetName();
-    auto rename = [](CPersistentAlignment& item, const std::string& text) {
-        if (auto* named = dynamic_cast<CPAFragment*>(&item))
-            named->SetNameString(text, true);
-        else
-            item.Rename(text.substr(0, 255), true);
-    };
-    rename(fragment, name + " 5' end");
-    rename(*copy, name + " 3' end");
+    fragment.Rename(name + " 5' end", true);
+    copy->Rename(name + " 3' end", true);
     return copy;
 }
 

@@ -2,9 +2,9 @@
 // assemble-by-name handles (the fields its name's rules cut out) and has its own gap trimming,
 // splitting, duplicate test and low-confidence count.
 //
-// The model's item operations are not virtual, so these forms are reached through a CPAFragment;
-// the handle table is re-parsed whenever the name it was parsed from has changed, so a rename made
-// through the base class is never answered with stale handles.
+// Its forms of the model's virtual operations carry the model's signatures, so a caller holding any
+// item pointer reaches them; the handle table is re-parsed whenever the name it was parsed from has
+// changed, so a rename made through the base class is never answered with stale handles.
 #pragma once
 
 #include "Main/Assembly/AssemblyHandles.h"
@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CPAFragment : public CPersistentAlignment {
 public:
@@ -21,7 +22,8 @@ public:
     // reaches the caller).
     CPAFragment(CHXNeoDatabase* database, std::int32_t kind, bool addNow);
     // Over a stored record: rules that do not compile give the two notices and the plain "_"
-    // delimiter for this fragment, and the stored rules stay as they are.
+    // delimiter for this fragment (until it is given new rules), and the stored rules stay as
+    // they are.
     CPAFragment(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record);
     explicit CPAFragment(CPersistentAlignmentData* data);
 
@@ -29,18 +31,35 @@ public:
     // compile, leaving default handles and the previous count.
     void ParseNameHandles();
     // The handle at 0..7 (the default handle outside); re-parsed first when the name changed.
-    CAssemblyHandle GetAssemblyHandle(std::int32_t index);
+    CAssemblyHandle GetAssemblyHandle(std::int32_t index) override;
     std::int32_t GetHandleCount();
     const std::string& GetRuleText() const { return fRuleText; }
     // The project window replaces the rule text before a re-parse.
-    void SetRuleText(const std::string& text) { fRuleText = text; }
+    void SetRuleText(const std::string& text)
+    {
+        fRuleText = text;
+        fPlainDelimiter = false;
+    }
 
-    // Renames (cut to 255 characters) and re-parses the handles.
-    void SetNameString(const std::string& name, bool broadcast);
-    bool IsReference() const;
-    void TrimGapEnds();
+    // The model's copy of the source; when it succeeds, the handles of the copied name (a parse
+    // failure reaches the caller).
+    bool InitFromSource(CPersistentAlignment& source, bool withTracePositions) override;
+    // The model's rename (cut to 255 characters), then the handles of the new name; a parse
+    // failure reaches the caller with the name already changed.
+    void Rename(const std::string& name, bool broadcast) override;
+    // The record's reference flag.
+    bool IsReferenceOnly() override;
+    // A copy of the fragment's own feature list.
+    std::vector<HXCounted<CFeature>> CollectFeatures() override;
+    // A complemented reference is turned so that it reads forward (no notice).
+    void OrientToReference() override;
+    // Reverse-complements the fragment and sends change 1.
+    void ReverseComplement(const CAmbiguityMgr& complements) override;
+    // Gap columns removed, then the gap ends trimmed.
+    void NormalizeEnds() override;
+    void TrimEmptyEnds() override;
     // The new fragment holding the bases after `index`, or null (see SplitFragmentAt).
-    HXCounted<CPersistentAlignment> SplitAt(std::int32_t index);
+    HXCounted<CPersistentAlignment> QueryAtPosition(std::int32_t index) override;
     void RemoveAllGaps();
     std::int32_t CountLowConfidenceBases(std::int32_t start, std::int32_t count, std::int32_t threshold);
     static bool CompareNames(CPersistentAlignment& a, CPersistentAlignment& b);
@@ -50,6 +69,8 @@ private:
     std::string fParsedName;
     bool fParsed = false;
     std::string fRuleText;
+    // Set when the rules the fragment was opened under did not compile: "_" as a plain delimiter.
+    bool fPlainDelimiter = false;
 };
 
 // The fragment forms that also serve a contig forwarding to plain items.

@@ -28,6 +28,10 @@ const char* const kDefaultsSavedWithTemplateMessage =
     "currently have a Project Template specified for new projects.  Settings in the template file have not "
     "changed.";
 
+const char* const kInvalidRootRulesMessage =
+    "ERROR: An invalid regular expression has been entered in the Assemble By Name dialog. Please go back and "
+    "enter a valid regular expression.";
+
 // A slider that remembers a change made while its thumb was dragged until the dialog takes it.
 class CParamSlider : public CSlider {
 public:
@@ -503,19 +507,29 @@ bool OpenAssemblyParameters()
         return false;
     }
     if (confirmed) {
-        CPersistentAlignment& root = GetAssemblyProjectRoot();
-        root.MarkTreeModified();
-        for (auto& child : root.CopyChildList())
-            if (auto* fragment = dynamic_cast<CPAFragment*>(child.Get())) {
-                try {
-                    fragment->ParseNameHandles();
-                } catch (const CParserException&) {
-                    // The rules were checked by the settings dialog; a stored set from elsewhere
-                    // leaves this fragment with its default handles.
-                }
-            }
+        GetAssemblyProjectRoot().MarkTreeModified();
+        ReparseRootFragmentHandles();
     }
     return confirmed;
+}
+
+void ReparseRootFragmentHandles()
+{
+    if (!HasAssemblyProjectRoot())
+        return;
+    const std::string rules = GetEffectiveParseRules();
+    for (auto& child : GetAssemblyProjectRoot().CopyChildList())
+        if (auto* fragment = dynamic_cast<CPAFragment*>(child.Get())) {
+            // The fragment keeps the rules it was parsed under until it is told the new ones.
+            fragment->SetRuleText(rules);
+            try {
+                fragment->ParseNameHandles();
+            } catch (const CParserException&) {
+                // The settings dialog checks what the user types; a set stored elsewhere may
+                // still hold rules that do not compile. The fragment keeps default handles.
+                ShowMessageAlert(kInvalidRootRulesMessage);
+            }
+        }
 }
 
 bool OpenAssemblyParameterDefaults()

@@ -97,3 +97,8 @@ public:
 bool OpenAssemblyParameters();
 // The defaults for new projects, kept in the preferences: true when the dialog ended with OK.
 bool OpenAssemblyParameterDefaults();
+// Every fragment directly in the project's root folder takes the effective rule text and parses
+// its handles again (fragments in contigs and sub-folders keep theirs until they are rebuilt).
+// Rules that do not compile are told in an alert for each fragment, and the walk goes on.
+void ReparseRootFragmentHandles();
+extern const char* const kInvalidRootRulesMessage;

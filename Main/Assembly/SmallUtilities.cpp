@@ -91,3 +91,20 @@ std::int32_t CountOptionBits(std::uint16_t options)
         count += (options >> bit) & 1;
     return count;
 }
+
+OSErr LaunchApplicationFile(const FSSpec& application, ProcessSerialNumber& process)
+{
+    process = ProcessSerialNumber{0, 0};
+    FSSpec spec = application;
+    LaunchParamBlockRec block{};
+    block.launchBlockID = extendedBlock;
+    block.launchEPBLength = extendedBlockLen;
+    block.launchFileFlags = 0;
+    block.launchControlFlags = launchContinue | launchNoFileFlags | launchUseMinimum | launchDontSwitch | launchInhibitDaemon;
+    block.launchAppSpec = &spec;
+    block.launchAppParameters = nullptr;
+    const OSErr result = LaunchApplication(&block);
+    if (result == noErr)
+        process = block.launchProcessSN;
+    return result;
+}

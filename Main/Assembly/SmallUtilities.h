@@ -1,9 +1,10 @@
 // Small helpers of the windows: type-ahead selection in item lists, byte moves, fitting a
 // rectangle into another keeping its proportions, separators in sequence text, and packing flags.
 //
-// Justified text lines are drawn by TextWidth.h. Not here: launching another application, for
-// which the platform layer has no launch call yet.
+// Justified text lines are drawn by TextWidth.h.
 #pragma once
+
+#include "Platform/Processes.h"
 
 #include <cstdint>
 
@@ -32,3 +33,8 @@ std::int32_t InsertSeparators(char* buffer, std::int32_t length, std::int32_t gr
 std::uint32_t PackFlags(const bool (&flags)[12]);
 // Set bits among bits 8, 9, 11 and 12 of an option word.
 std::int32_t CountOptionBits(std::uint16_t options);
+
+// Launches the application file (the application menu's tool items): continue, no file flags,
+// minimum memory, no switch, no background daemon. The serial number is zeroed first and filled
+// on success; otherwise the launch call's result code is answered.
+OSErr LaunchApplicationFile(const FSSpec& application, ProcessSerialNumber& process);

@@ -60,7 +60,7 @@ void CPersistentAlignment::InitCommon(CPersistentAlignmentData* data)
 {
     fData.Reset(data, true);
     data->SetOwner(this);
-    fWindows = std::make_unique<CDataToUIInterface>();
+    fWindows = std::make_unique<CDataToUIInterface>(this);
 }
 
 void CPersistentAlignment::WriteDefaults()
@@ -86,6 +86,8 @@ void CPersistentAlignment::WriteDefaults()
 
 CPersistentAlignment::~CPersistentAlignment()
 {
+    if (fWindows)
+        fWindows->DetachItem();
     DetachWindows();
     fWindows.reset();
     if (fData && fData->GetOwner() == this)
@@ -122,6 +124,14 @@ void CPersistentAlignment::DetachWindows()
 {
     if (fWindows)
         fWindows->CloseAllWindows();
+    // The original-data view lives only as long as the item it shows.
+    if (CPersistentAlignmentData* view = fData ? fData->GetOriginalDataViewData() : nullptr) {
+        if (CPersistentAlignment* viewItem = view->GetOwner())
+            viewItem->Windows().CloseAllWindows();
+        if (view->GetParent() == fData.Get())
+            view->SetViewParent(nullptr);
+        fData->SetOriginalDataViewData(nullptr);
+    }
 }
 
 void CPersistentAlignment::SetDisplayFlag(std::uint16_t bit, bool on)

@@ -13,8 +13,8 @@
 // Change codes sent to the windows: 0 closing, 1 contents changed, 2 parent changed, 3 children
 // added or removed, 4 base selection changed, 6 renamed, 7 notes changed, 8 icon changed.
 //
-// Not here yet: the name width in the project-window font and the window halves (editors, Get Info,
-// trace windows), which need the framework.
+// The item's windows open through its window link (CDataToUIInterface), from the libraries that
+// install their makers. Not here yet: the name width in the project-window font.
 #pragma once
 
 #include "Main/ContigModel/CDataToUIInterface.h"
@@ -164,6 +164,9 @@ public:
     // The item's kept bases as contig positions: one range, or for a circular numbering reference
     // one range per turn, cut where the number 1 recurs.
     virtual RangeList GetRangeList();
+    // The range records GetRangeList builds from break positions (trimmed base indices, ascending,
+    // the last one the end): one segment from index 0, then from each break, up to the next break.
+    RangeList GetRangeListHelper(const std::vector<std::int32_t>& positions);
     // First and last base, moved by the item's offset in its contig when `inContig`; (0, -1) for an
     // item without bases.
     virtual std::pair<std::int32_t, std::int32_t> GetBaseRange(bool inContig);
@@ -215,6 +218,22 @@ public:
     virtual CFeature* FeatureAtContigPosition(const CPosition& position) { return FeatureAt(GetContigOffset(position, false)); }
     // A contig's fragments' features, moved into the target's coordinates by each fragment's offset.
     void GatherChildFeatures(CPersistentAlignment& target);
+    // The open feature list window re-reads the list.
+    void RefreshFeatureWindow() { fWindows->RefreshFeatureList(); }
+
+    // ---- windows ----
+    // False for a contig without children; otherwise the item's editor opens (or comes forward
+    // with `bringForward`), marked as a fragment of a contig when the parent is one.
+    bool OpenEditor(const Rect* frame, bool bringForward, CDirector** editor);
+    // The last frame of the item's editor window (empty: none yet) and whether it was opened.
+    Rect GetWindowFrame() const { return fWindowFrame; }
+    void SetWindowFrame(const Rect& frame) { fWindowFrame = frame; }
+    bool WasWindowOpened() const { return fWindowOpened != 0; }
+    void SetWindowOpened(bool opened) { fWindowOpened = opened ? 1 : 0; }
+    // Prints the chromatogram of an item without children that can be reverted, through its open
+    // trace window or a hidden one made for the purpose (closed again after); the printing's
+    // result, false for any other item or when no trace window can be had.
+    bool PrintTrace(std::int16_t flag);
     // The base behaviour of items that gather features for a listing: none.
     virtual std::vector<HXCounted<CFeature>> CollectFeatures() { return {}; }
 
@@ -225,6 +244,9 @@ public:
     // Slides the children's gap runs (up to 20 long) by up to 19 columns onto gap columns of the
     // consensus where the bases passed over agree with it; then recomputes the consensus there.
     void TidyGapRuns(std::int32_t startColumn, std::int32_t columnCount);
+    // Gap columns (code 16) at the column into the item and every child; CException 1 for a
+    // column outside the item, with nothing changed.
+    void InsertGapColumns(std::int32_t column, std::int32_t count);
 
     // ---- operations the assembly's contig and fragment classes give their own bodies ----
     // What a plain item (folder, freezer, or a contig or fragment made before the assembly's
@@ -336,6 +358,9 @@ public:
     std::string DescribeKind();
     // Whether the item is, has or lacks a view of its experimental data (string list 2080).
     std::string DescribeOrigin();
+    // Where the bases came from: "na" for a freezer, nothing without a source kind, else the
+    // stored source file name or, without one, the kind's text (string list 1040).
+    std::string GetSourceText();
     std::string DescribeContents(std::string* second = nullptr);
     std::string DescribeLocation();
 
@@ -380,13 +405,33 @@ public:
     // criteria; returns how many change (or would change, when countOnly).
     std::int32_t RecallFromTrace(std::int32_t thresholdPercent, std::int32_t first, std::int32_t last, bool countOnly,
                                  const CAmbiguityMgr& complements);
+    // What RecallFromTrace would change, without writing anything.
+    std::int32_t CountRecallChanges(std::int32_t thresholdPercent, std::int32_t first, std::int32_t last,
+                                    const CAmbiguityMgr& complements);
+    // One base's confidence; 0 without confidences or outside them.
+    std::uint8_t GetConfidenceAt(std::int32_t index, bool untrimmed) const;
+    // The kept bases, their edit marks cleared, become the item's original data (made as bases
+    // only when missing), in the orientation the read was made in, with the item's confidences
+    // when the original data holds confidences; the original-data view is made again.
+    virtual void AdoptEditsAsOriginal();
     // Replaces the fragment by its experimental data. Everything is read before the item changes:
     // false, and the item as it was, when the data cannot be read whole.
     bool RevertToExperimentalData();
     void KeepBasesAsExperimentalData(std::uint32_t dataKind);
-    // Without revertible experimental data: the trimmed-away bases at that end come back.
+    // Up to `count` bases more at the displayed start or end. Without revertible experimental data
+    // the trimmed-away bases at that end come back; with it, the original calls beyond the kept
+    // part do (RestoreExperimentalRange), replacing what the edits left there.
     void ExtendStart(std::int32_t count);
     void ExtendEnd(std::int32_t count);
+    // Puts the original calls first..last back into the fragment where their peaks belong: the
+    // item's bases whose peaks lie between those calls' peaks, and the hidden bases between them
+    // and the kept part, give way, and the calls join the kept part with their peaks and
+    // confidences. In a contig the first kept base that survives keeps its column, calls that
+    // replace more bases than they bring inside the kept part leave gap columns behind them, and
+    // the contig is refitted. Returns the displayed index of the first restored call and the
+    // number of columns it added. CException -50 for calls outside the original data (nothing
+    // changes); a failed insertion throws its code.
+    std::pair<std::int32_t, std::int32_t> RestoreExperimentalRange(std::int32_t first, std::int32_t last);
     bool CanExtend(std::int32_t before, std::int32_t after);
     // Inserts called bases first..first+count-1 of the experimental data (reverse-complemented for a
     // reversed item) at the untrimmed position, with their trace positions and confidences; the
@@ -431,11 +476,25 @@ public:
     // already copied in place.
     void ImportChildren(CPersistentAlignment& source, bool place);
 
+    // ---- items beside the item ----
+    // The temporary fragment that shows the item's original bases whole (untrimmed, forward, with
+    // the original confidences), made on first use and held by this item's data until the item
+    // closes; the caller takes no reference. Null unless the original data is bases only: a
+    // chromatogram is shown by the trace windows instead.
+    CPersistentAlignment* GetOriginalDataView();
+    // Points this item's data at the other item's data as its original-data view, counted; null
+    // clears the link.
+    void LinkData(CPersistentAlignment* other);
+    // A new item (one reference for the caller) over the stored alignment record that the data
+    // item refers to, in the data item's database; null when it refers to no stored alignment.
+    static CPersistentAlignment* NewItemForDataItem(CDataItem& dataItem);
+
 private:
     // Change code 3 with the tag and this item.
     void NotifyChildren(std::uint32_t tag);
     bool ConfirmedColumn(std::int32_t column);
     void ExtendReadSide(bool readBeginning, std::int32_t count);
+    void UntrimReadSide(bool readBeginning, std::int32_t count);
     void AbsorbContig(CPersistentAlignment& source);
     void InitCommon(CPersistentAlignmentData* data);
     void WriteDefaults();
@@ -461,6 +520,8 @@ private:
     std::set<std::int32_t> fMarkedPositions;
     std::int32_t fSelectionStamp = 0;
     std::uint16_t fDisplayFlags = 0;
+    Rect fWindowFrame{};
+    std::uint8_t fWindowOpened = 0;
     // Undo state of the base edits.
     std::int32_t fSavedOffset = 0;
     std::uint8_t fCodePair[2] = {0, 0};

@@ -65,6 +65,8 @@ CPersistentAlignmentData::~CPersistentAlignmentData()
     for (CPersistentAlignmentData* child : fChildren.Items())
         if (child)
             child->fParent = nullptr;
+    // The view's item may outlive this data (a window can still hold it).
+    SetOriginalDataViewData(nullptr);
     DropFeatureLists();
     if (CPersistentAlignment* owner = std::exchange(fOwner, nullptr))
         owner->Release();
@@ -146,6 +148,15 @@ CPersistentAlignmentData* CPersistentAlignmentData::LoadTree(CHXNeoDatabase* dat
     }
     data->Retain();
     return data.Get();
+}
+
+void CPersistentAlignmentData::SetOriginalDataViewData(CPersistentAlignmentData* view)
+{
+    if (view == fOriginalDataView.Get())
+        return;
+    HXCounted<CPersistentAlignmentData> old = std::exchange(fOriginalDataView, HXCounted<CPersistentAlignmentData>::Share(view));
+    if (old && old->fParent == this)
+        old->fParent = nullptr;
 }
 
 void CPersistentAlignmentData::SetOriginalDataView(bool flag)

@@ -78,6 +78,13 @@ public:
     bool IsInFolder() const { return fParent && fParent->IsFolder(); }
     void SetOriginalDataView(bool flag);
     bool IsOriginalDataView() const { return (fViewFlags & 1) != 0; }
+    // The data of the temporary item that shows this item's original bases, when one exists.
+    CPersistentAlignmentData* GetOriginalDataViewData() const { return fOriginalDataView.Get(); }
+    // Takes a reference to the view and releases the previous one, which forgets this data as
+    // its parent; null drops the view.
+    void SetOriginalDataViewData(CPersistentAlignmentData* view);
+    // A view knows the data it shows as its parent, without being one of its children.
+    void SetViewParent(CPersistentAlignmentData* parent) { fParent = parent; }
     bool IsModifiedInTree() const;
     void SetModified(std::uint8_t level);
     std::uint8_t GetModifiedLevel() const { return fModifiedLevel; }
@@ -298,6 +305,7 @@ private:
     CPersistentAlignment* fOwner = nullptr;
     bool fDetaching = false;
     HXCounted<COriginalData> fOriginalData;
+    HXCounted<CPersistentAlignmentData> fOriginalDataView;
     HXCounted<CFeatureList> fFeatureList;
     HXCounted<CFeatureList> fSecondaryFeatureList;
     GapRuns fGapRuns;

@@ -374,9 +374,14 @@ RangeList CPersistentAlignment::GetRangeList()
             break;
     }
     breaks.push_back(length);
+    return GetRangeListHelper(breaks);
+}
+
+RangeList CPersistentAlignment::GetRangeListHelper(const std::vector<std::int32_t>& positions)
+{
     RangeList list;
     CPersistentAlignmentData::RangeSegmentState state;
-    for (const std::int32_t at : breaks)
-        list = data.AddSegmentToRangeList(state, list, at);
+    for (const std::int32_t at : positions)
+        list = fData->AddSegmentToRangeList(state, list, at);
     return list;
 }

@@ -1,8 +1,13 @@
 // Re-calling bases from the trace peaks, reverting a fragment to its experimental data, keeping
-// the current bases as experimental data, and extending trimmed ends.
+// the current bases as experimental data, extending trimmed ends, and restoring a range of the
+// original calls into an edited fragment.
 //
-// Not here yet: extending into the experimental data of an edited fragment (restoring a range of
-// original calls) and printing the chromatogram, which need the trace documents.
+// Bases and original calls meet through their trace positions: a base stands where its peak is,
+// so the item's bases between two calls' peaks are the ones those calls replace. Along the stored
+// bases the peaks ascend for a forward item and descend for a reversed one; the code below reads
+// them as display-order keys (the peak, negated when reversed), which ascend either way.
+//
+// Not here yet: printing the chromatogram, which needs the trace documents.
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include "Main/ContigModel/BaseCodes.h"
@@ -69,6 +74,60 @@ std::int32_t CPersistentAlignment::RecallFromTrace(std::int32_t thresholdPercent
             (void)parent->GetChildExtent();
     }
     return changes;
+}
+
+std::int32_t CPersistentAlignment::CountRecallChanges(std::int32_t thresholdPercent, std::int32_t first, std::int32_t last,
+                                                      const CAmbiguityMgr& complements)
+{
+    return RecallFromTrace(thresholdPercent, first, last, true, complements);
+}
+
+std::uint8_t CPersistentAlignment::GetConfidenceAt(std::int32_t index, bool untrimmed) const
+{
+    // The readers check no bounds of their own.
+    const std::int32_t stored = fData->ToUntrimmed(index, untrimmed);
+    if (!fData->HasConfidences() || index < 0 || stored < 0 || stored >= GetRecord()->GetConfidenceCount()
+        || index >= fData->GetStoredLength(untrimmed))
+        return 0;
+    std::uint8_t value = 0;
+    fData->ReadConfidences(index, 1, &value, untrimmed);
+    return value;
+}
+
+void CPersistentAlignment::AdoptEditsAsOriginal()
+{
+    // The view shows the original data, which changes underneath it here.
+    const auto heldView = HXCounted<CPersistentAlignmentData>::Share(fData->GetOriginalDataViewData());
+    ClearEditFlags();
+    std::vector<std::uint8_t> bases = fData->GetKeptBases();
+    const auto count = std::int32_t(bases.size());
+    std::vector<std::uint8_t> confidences(bases.size(), 0);
+    const std::int32_t firstKept = fData->GetTrimOffset();
+    if (fData->HasConfidences() && count > 0) {
+        const std::int32_t available = std::clamp(GetRecord()->GetConfidenceCount() - firstKept, 0, count);
+        if (available > 0)
+            fData->ReadConfidences(0, available, confidences.data(), false);
+    }
+    COriginalData* original = fData->GetOriginalData();
+    if (!original) {
+        original = fData->GetOrCreateOriginalData();
+        CDBOriginalData& made = *original->GetDBRecord();
+        made.SetDataKind(DataKind::kBases);
+        made.SetCreationDate(GetRecord()->GetCreationDate());
+        made.SetModificationDate(GetRecord()->GetModificationDate());
+    }
+    // Original data is kept in the orientation the read was made in.
+    if (fData->IsComplemented()) {
+        std::reverse(bases.begin(), bases.end());
+        CAmbiguityMgr::Instance()->ComplementCodes(bases.data(), count);
+        std::reverse(confidences.begin(), confidences.end());
+    }
+    original->WriteBases(bases.empty() ? nullptr : bases.data(), count);
+    if (original->GetDBRecord()->HasConfidences())
+        original->GetDBRecord()->SetConfidences(confidences.empty() ? nullptr : confidences.data(), count);
+    fData->SetOriginalDataViewData(nullptr);
+    (void)GetOriginalDataView();
+    Touch(nullptr);
 }
 
 bool CPersistentAlignment::RevertToExperimentalData()
@@ -138,7 +197,7 @@ void CPersistentAlignment::KeepBasesAsExperimentalData(std::uint32_t dataKind)
     BroadcastChange(ChangeCode::kContents, nullptr);
 }
 
-void CPersistentAlignment::ExtendReadSide(bool readBeginning, std::int32_t count)
+void CPersistentAlignment::UntrimReadSide(bool readBeginning, std::int32_t count)
 {
     CDBAlignment& record = *GetRecord();
     if (readBeginning) {
@@ -157,6 +216,46 @@ void CPersistentAlignment::ExtendReadSide(bool readBeginning, std::int32_t count
     Touch(nullptr);
 }
 
+void CPersistentAlignment::ExtendReadSide(bool readBeginning, std::int32_t count)
+{
+    // Without revertible experimental data the trimmed-away bases are all there is to show.
+    if (!fData->CanRevert() || count <= 0 || !fData->HasTracePositions()) {
+        UntrimReadSide(readBeginning, count);
+        return;
+    }
+    CDBAlignment& record = *GetRecord();
+    const std::int32_t kept = record.GetTrimmedLength();
+    if (kept <= 0)
+        return;
+    const std::vector<std::uint16_t> called = fData->GetOriginalData()->ReadCalledPositions();
+    if (called.empty())
+        return;
+    const bool reversed = fData->IsComplemented();
+    const auto calledCount = std::int32_t(called.size());
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    if (readBeginning) {
+        // The base that starts the read's kept part: displayed first when forward, last when reversed.
+        // Only calls whose peaks lie before it: the call at its own peak is that base, which may
+        // carry the user's edit, and taking it again would also give one base fewer than asked.
+        const std::uint16_t at = fData->GetTracePositionAt(reversed ? kept - 1 : 0, false);
+        const auto before = std::lower_bound(called.begin(), called.end(), at);
+        if (before == called.begin())
+            return;
+        last = std::int32_t(before - called.begin()) - 1;
+        first = std::max(0, last - count + 1);
+    } else {
+        const std::uint16_t at = fData->GetTracePositionAt(reversed ? 0 : kept - 1, false);
+        const auto next = std::upper_bound(called.begin(), called.end(), at);
+        if (next == called.end())
+            return;
+        first = std::int32_t(next - called.begin());
+        last = std::int32_t(std::min<std::int64_t>(std::int64_t(first) + count - 1, calledCount - 1));
+    }
+    (void)RestoreExperimentalRange(first, last);
+    Touch(nullptr);
+}
+
 void CPersistentAlignment::ExtendStart(std::int32_t count)
 {
     ExtendReadSide(!fData->IsComplemented(), count);
@@ -165,6 +264,128 @@ void CPersistentAlignment::ExtendStart(std::int32_t count)
 void CPersistentAlignment::ExtendEnd(std::int32_t count)
 {
     ExtendReadSide(fData->IsComplemented(), count);
+}
+
+std::pair<std::int32_t, std::int32_t> CPersistentAlignment::RestoreExperimentalRange(std::int32_t first, std::int32_t last)
+{
+    COriginalData* original = fData->GetOriginalData();
+    if (!original)
+        throw CException(-50);
+    const std::vector<std::uint16_t> called = original->ReadCalledPositions();
+    if (first < 0 || last < first || last >= std::int32_t(called.size()))
+        throw CException(-50);
+    const std::int32_t k = last - first + 1;
+    const bool reversed = fData->IsComplemented();
+    CDBAlignment& record = *GetRecord();
+    const std::int32_t length = record.GetBaseCount();
+    std::vector<std::uint16_t> traces(std::size_t(std::max(record.GetTracePositionCount(), 0)));
+    if (!traces.empty())
+        fData->ReadTracePositions(traces.data(), 0, std::int32_t(traces.size()), true);
+    traces.resize(std::size_t(length), 0);
+    const auto key = [&](std::uint16_t peak) { return reversed ? -std::int64_t(peak) : std::int64_t(peak); };
+    const std::int64_t startKey = key(reversed ? called[std::size_t(last)] : called[std::size_t(first)]);
+    const std::int64_t endKey = key(reversed ? called[std::size_t(first)] : called[std::size_t(last)]);
+    // The last base at or before a key (-1 when none) and the first at or after it (-1 when none).
+    const auto atOrBefore = [&](std::int64_t wanted) {
+        std::int32_t index = 0;
+        while (index < length && key(traces[std::size_t(index)]) <= wanted)
+            ++index;
+        return index - 1;
+    };
+    const auto atOrAfter = [&](std::int64_t wanted) {
+        for (std::int32_t index = 0; index < length; ++index)
+            if (key(traces[std::size_t(index)]) >= wanted)
+                return index;
+        return std::int32_t(-1);
+    };
+
+    // The bases the span covers: S the first at or after its start, E the last at or before its
+    // end; either may be missing. The hidden bases between them and the kept part go as well
+    // (below), also when the span covers no base: hidden bases of lower peaks must not stay
+    // between the kept part and the restored calls.
+    const std::int32_t o = fData->GetTrimOffset();
+    const std::int32_t keptEnd = o + record.GetTrimmedLength();
+    std::int32_t S = atOrBefore(startKey);
+    const bool hasS = S >= 0;
+    if (hasS && key(traces[std::size_t(S)]) < startKey)
+        ++S;
+    std::int32_t E = atOrAfter(endKey);
+    const bool hasE = E >= 0;
+    if (hasE && key(traces[std::size_t(E)]) > endKey)
+        --E;
+
+    // What goes, and where the calls go: the covered bases, and with them the hidden bases
+    // between the covered ones and the kept part, so that the calls join the kept part in the
+    // order of their peaks. Missing anchors stand for the sequence's ends.
+    const std::int32_t low = hasS ? S : 0;
+    const std::int32_t high = hasE ? E : length - 1;
+    std::int32_t D = low;
+    std::int32_t end = std::max(high + 1, low);
+    std::int32_t P = low;
+    if (high < o) {
+        end = o;
+    } else if (low >= keptEnd) {
+        D = keptEnd;
+        P = keptEnd;
+    }
+    D = std::clamp(D, 0, length);
+    const std::int32_t d = std::clamp(end - D, 0, length - D);
+    const bool insideKept = d > 0 && D >= o && D + d <= keptEnd;
+
+    // The first kept base that survives keeps its column in the contig; with none left, the
+    // restored calls take the place where the kept part began.
+    std::int32_t anchor = -1;
+    for (std::int32_t index = o; index < keptEnd; ++index)
+        if (index < D || index >= D + d) {
+            anchor = index;
+            break;
+        }
+    const std::int32_t anchorColumn = anchor >= 0 ? anchor - o : 0;
+
+    // Delete, then insert the calls (which widens the kept part to take them in).
+    if (d > 0) {
+        bool featuresChanged = false;
+        RemoveBasesAt(D, d, featuresChanged, true);
+    }
+    std::int32_t anchorAfterDelete = anchor;
+    if (anchor >= D + d)
+        anchorAfterDelete -= d;
+    const std::int32_t lengthAfterDelete = record.GetBaseCount();
+    (void)InsertExperimentalBases(k, first, P);
+
+    // Where the restored calls ended up: they carry the original peaks.
+    std::vector<std::uint16_t> peaks(std::size_t(std::max(record.GetTracePositionCount(), 0)));
+    if (!peaks.empty())
+        fData->ReadTracePositions(peaks.data(), 0, std::int32_t(peaks.size()), true);
+    std::int32_t restored = P;
+    for (std::int32_t index = 0; index + k <= std::int32_t(peaks.size()); ++index)
+        if (key(peaks[std::size_t(index)]) == startKey && key(peaks[std::size_t(index + k - 1)]) == endKey) {
+            restored = index;
+            break;
+        }
+
+    // Columns: the bases after an insertion keep their order, so the anchor is found again from
+    // the end when the calls went in before it.
+    const std::int32_t newOffset = fData->GetTrimOffset();
+    std::int32_t newColumn = restored - newOffset;
+    if (anchor >= 0)
+        newColumn = (P <= anchorAfterDelete ? record.GetBaseCount() - (lengthAfterDelete - anchorAfterDelete) : anchorAfterDelete) - newOffset;
+    CPersistentAlignment* parent = GetParent();
+    const bool inContig = parent && parent->IsContig();
+    if (inContig && newColumn != anchorColumn)
+        ShiftOffset(anchorColumn - newColumn);
+
+    // Calls that replace more bases inside the kept part than they bring leave gap columns
+    // behind them, so that the columns that follow keep their places.
+    std::int32_t g = 0;
+    if (inContig && insideKept && d > k) {
+        g = d - k;
+        fData->InsertGapColumns(restored - newOffset + k, g);
+    }
+    fCacheStale = true;
+    if (inContig)
+        RefitContig(*parent);
+    return {restored - fData->GetTrimOffset(), g + k};
 }
 
 bool CPersistentAlignment::CanExtend(std::int32_t before, std::int32_t after)

@@ -389,8 +389,25 @@ std::string CPersistentAlignment::DescribeKind()
 
 std::string CPersistentAlignment::DescribeOrigin()
 {
-    // Items do not keep a view of their experimental data yet: an item is one, or has none.
-    return ItemKindText(fData->IsOriginalDataView() ? 15 : 17);
+    if (fData->IsOriginalDataView())
+        return ItemKindText(15);
+    return ItemKindText(fData->GetOriginalDataViewData() ? 16 : 17);
+}
+
+std::string CPersistentAlignment::GetSourceText()
+{
+    if (fData->IsFreezer())
+        return "na";
+    const std::int16_t kind = GetRecord()->GetSourceKind();
+    if (kind == 0)
+        return {};
+    unsigned char name[256] = {};
+    if (fData->GetSourceFileName(name))
+        return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+    constexpr short kSourceTypeStrings = 1040;
+    Str255 text = {};
+    GetIndString(text, kSourceTypeStrings, kind);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
 std::string CPersistentAlignment::DescribeContents(std::string* second)

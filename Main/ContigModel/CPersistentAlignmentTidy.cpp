@@ -274,3 +274,9 @@ void CPersistentAlignment::TidyGapRuns(std::int32_t startColumn, std::int32_t co
         }
     }
 }
+
+void CPersistentAlignment::InsertGapColumns(std::int32_t column, std::int32_t count)
+{
+    fCacheStale = true;
+    fData->InsertGapColumns(column, count);
+}

@@ -1,6 +1,7 @@
 #include "Main/ContigModel/CProject.h"
 
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/Assembly/CProjectParamMgr.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/ItemFactory.h"
@@ -56,12 +57,11 @@ CProject::~CProject()
 
 void CProject::LoadExisting()
 {
-    fHeader.reset();
+    fParamData = HXCounted<CProjectParamMgr>();
     fDatabase->MakeCurrent();
-    std::unique_ptr<CDBProjectHeader> header = fDatabase->FindProjectHeaderRecord();
-    if (!header)
-        header = fDatabase->NewProjectHeaderRecord();
-    if (!header->IsStored())
+    // Over the stored header; a new, unstored one only when the file holds none.
+    HXCounted<CProjectParamMgr> paramData = HXCounted<CProjectParamMgr>::Adopt(new CProjectParamMgr(fDatabase.Get()));
+    if (!paramData->IsStored())
         throw CException(RecordCodes::kNotAProject);
     auto ambiguity = std::make_unique<CAmbiguityMgr>(fDatabase.Get(), kDefaultAmbiguitySet);
     if (const std::int32_t result = ambiguity->Reload(); result != 0)
@@ -76,9 +76,9 @@ void CProject::LoadExisting()
             throw;
     }
     fParameters = std::move(parameters);
-    if (std::unique_ptr<CDBAlignment> rootRecord = fDatabase->FindRootAlignmentRecord(*header))
+    if (std::unique_ptr<CDBAlignment> rootRecord = fDatabase->FindRootAlignmentRecord(*paramData->GetHeaderRecord()))
         fRootFolder = HXCounted<CPersistentAlignment>::Adopt(MakeItemFromRecord(fDatabase.Get(), std::move(rootRecord)));
-    fHeader = std::move(header);
+    fParamData = std::move(paramData);
 }
 
 void CProject::InitNew()
@@ -95,9 +95,15 @@ void CProject::InitNew()
 
 void CProject::NewProjectRecords()
 {
-    std::unique_ptr<CDBProjectHeader> header = fDatabase->NewProjectHeaderRecord();
-    fDatabase->StoreItemRecord(*header);
-    fHeader = std::move(header);
+    HXCounted<CProjectParamMgr> paramData = HXCounted<CProjectParamMgr>::Adopt(new CProjectParamMgr(fDatabase.Get()));
+    if (paramData->IsStored()) {
+        // The parameter data took the header the database stores; new records want a new header:
+        // a blank one's fields on a new record of this database.
+        HXCounted<CProjectParamMgr> blank = HXCounted<CProjectParamMgr>::Adopt(new CProjectParamMgr(nullptr));
+        paramData = HXCounted<CProjectParamMgr>::Adopt(new CProjectParamMgr(*blank, fDatabase.Get()));
+    }
+    fDatabase->StoreItemRecord(*paramData->GetHeaderRecord());
+    fParamData = std::move(paramData);
     fAmbiguity = std::make_unique<CAmbiguityMgr>(fDatabase.Get(), kDefaultAmbiguitySet);
     fParameters = std::make_unique<CParameterMgr>(fDatabase.Get(), true);
     fParameters->StoreInto(*fDatabase);
@@ -107,7 +113,7 @@ void CProject::CreateRootFolder()
 {
     HXCounted<CPersistentAlignment> root = HXCounted<CPersistentAlignment>::Adopt(::NewFolder(fDatabase.Get(), true));
     root->GetRecord()->SetProjectRoot(true);
-    fHeader->AddRelated(RecordRelation::kRootFolder, root->GetRecord());
+    fParamData->SetRootFolder(*root);
     fRootFolder = std::move(root);
 }
 
@@ -124,9 +130,14 @@ void CProject::Reset()
     InitNew();
 }
 
+CDBProjectHeader* CProject::GetProjectHeader() const
+{
+    return fParamData ? fParamData->GetHeaderRecord() : nullptr;
+}
+
 void CProject::CloseItems()
 {
-    fHeader.reset();
+    fParamData = HXCounted<CProjectParamMgr>();
     if (fRootFolder) {
         fRootFolder->ReleaseTree();
         fRootFolder = HXCounted<CPersistentAlignment>();
@@ -178,9 +189,9 @@ void CProject::SetAmbiguityManager(std::unique_ptr<CAmbiguityMgr> manager)
 
 bool CProject::SetHeaderModeC(std::int16_t mode)
 {
-    if (!fHeader || fHeader->GetDisplayModeC() == mode)
+    if (!fParamData || fParamData->GetHeaderRecord()->GetDisplayModeC() == mode)
         return false;
-    fHeader->SetDisplayModeC(mode);
+    fParamData->GetHeaderRecord()->SetDisplayModeC(mode);
     return true;
 }
 

@@ -13,9 +13,10 @@
 // stored with it; an opened project reads its stored set (one saved without a set keeps the
 // preference values, so it still opens). MakeCurrent makes it the set the assembly reads.
 //
-// Not here yet: the project parameter data over the header (the header record is held directly
-// meanwhile), the
-// application's default display modes (the application object does not exist yet, so new
+// The project header is reached through the project parameter data (CProjectParamMgr), the one
+// counted object over it that the assembly and the windows share.
+//
+// Not here yet: the application's default display modes (the application object does not exist yet, so new
 // projects keep the header's own defaults and SetHeaderModeC writes the header only), and
 // marking the project window modified when the connection sessions change (the root record is
 // marked changed, so the next save writes them).
@@ -33,6 +34,7 @@
 class CAmbiguityMgr;
 class CFeature;
 class CParameterMgr;
+class CProjectParamMgr;
 class CDBProjectHeader;
 class CHXNeoDatabase;
 
@@ -57,7 +59,9 @@ public:
     void GetName(std::int32_t size, unsigned char* buffer) const;
     std::string GetProjectName() const;
     CHXNeoDatabase* GetDatabase() const { return fDatabase.Get(); }
-    CDBProjectHeader* GetProjectHeader() const { return fHeader.get(); }
+    // None while the project is closed.
+    CProjectParamMgr* GetProjectParamData() const { return fParamData.Get(); }
+    CDBProjectHeader* GetProjectHeader() const;
     CPersistentAlignment* GetRootFolder() const { return fRootFolder.Get(); }
 
     void SetStartupFlag() { fStartup = true; }
@@ -98,7 +102,7 @@ private:
     HXCounted<CHXNeoDatabase> fDatabase;
     std::unique_ptr<CAmbiguityMgr> fAmbiguity;
     std::unique_ptr<CParameterMgr> fParameters;
-    std::unique_ptr<CDBProjectHeader> fHeader;
+    HXCounted<CProjectParamMgr> fParamData;
     HXCounted<CPersistentAlignment> fRootFolder;
     bool fStartup = false;
 };

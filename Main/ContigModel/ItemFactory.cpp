@@ -1,3 +1,5 @@
+// The item factory: folders, contigs, fragments and freezers of a project database, new, over a
+// stored record or copied from another item, and their bare data objects.
 #include "Main/ContigModel/ItemFactory.h"
 
 #include "Main/Assembly/CPAContig.h"
@@ -100,6 +102,11 @@ CPersistentAlignment* NewContigFrom(CHXNeoDatabase* database, CPersistentAlignme
     return InitialisedOrReleased(NewContig(database), [&](CPersistentAlignment& contig) {
         if (!contig.GetData()->CopyFrom(*source.GetData(), false))
             return false;
+        // A contig's handle came over with its record's attributes; any other item's handle
+        // follows from its name and is written to the new contig's attributes here.
+        if (!source.IsContig())
+            if (auto* made = dynamic_cast<CPAContig*>(&contig))
+                made->SetAssemblyHandle(source.GetAssemblyHandle(0));
         contig.GetRecord()->SaveAttributes();
         return true;
     });
@@ -124,4 +131,26 @@ CPersistentAlignment* NewRefrigeratorFrom(CHXNeoDatabase* database, CPersistentA
         freezer.GetRecord()->SetRefrigerator(true);
         return true;
     });
+}
+
+CPersistentAlignmentData* NewSequenceAlignmentData(CHXNeoDatabase* database)
+{
+    return CPersistentAlignmentData::NewForKind(database, ItemKind::kFragment, false);
+}
+
+CPersistentAlignmentData* NewFragmentDataFrom(CHXNeoDatabase* database, CPersistentAlignmentData& source, bool withTracePositions)
+{
+    return InitialisedOrReleased(NewSequenceAlignmentData(database), [&](CPersistentAlignmentData& made) {
+        return made.CopyFrom(source, withTracePositions);
+    });
+}
+
+CPersistentAlignmentData* NewContigData(CHXNeoDatabase* database)
+{
+    return CPersistentAlignmentData::NewForKind(database, ItemKind::kContig, false);
+}
+
+CPersistentAlignmentData* NewRefrigeratorData(CHXNeoDatabase* database)
+{
+    return CPersistentAlignmentData::NewForKind(database, ItemKind::kRefrigerator, false);
 }

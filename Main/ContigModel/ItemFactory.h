@@ -5,9 +5,7 @@
 // reaches the caller.
 //
 // Not supported yet: new fragments take no enzyme selection (the restriction enzyme manager does
-// not exist yet, so a new fragment gets the record's empty selection, as NewBareFragment does),
-// and NewContigFrom does not carry the source's assembly handle over (the contig class of the
-// assembly engine keeps it).
+// not exist yet, so a new fragment gets the record's empty selection, as NewBareFragment does).
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -43,7 +41,8 @@ CPersistentAlignment* NewPersistentAlignmentFrom(CHXNeoDatabase* database, CPers
 CPersistentAlignment* NewContig(CHXNeoDatabase* database);
 HXCounted<CPersistentAlignment> NewContigHandle(CHXNeoDatabase* database);
 CPersistentAlignmentData* NewContigData(CHXNeoDatabase* database);
-// A new contig holding a copy of the source item's record, its attributes saved.
+// A new contig holding a copy of the source item's record with the source's assembly handle, its
+// attributes saved.
 CPersistentAlignment* NewContigFrom(CHXNeoDatabase* database, CPersistentAlignment& source);
 
 // `addNow` stores the folder's record in the database at once.

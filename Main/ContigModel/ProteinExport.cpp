@@ -6,6 +6,7 @@
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Translation/GeneticCode.h"
 #include "Main/UIExtensions/FileHelpers.h"
+#include "Main/UIExtensions/ModalDialogs.h"
 #include "Main/UIExtensions/SafeSaves.h"
 
 #include <algorithm>
@@ -42,6 +43,16 @@ ProteinTranslation TranslateForExport(CPersistentAlignment& item, std::int32_t f
         translation.text += AminoAcidText(TranslateBaseCodes(acids, codon[0], codon[1], codon[2]), style);
     }
     return translation;
+}
+
+bool ChooseProteinExport(std::int32_t* choice, bool selectionPresent, bool toFile)
+{
+    std::int32_t option = ((*choice % 4) + 4) % 4;
+    // The dialog writes its choice back even when cancelled; a cancelled export keeps the caller's.
+    if (!ChooseProteinOutputDialog(&option, selectionPresent, toFile))
+        return false;
+    *choice = option;
+    return true;
 }
 
 std::string ProteinExportFileName(const std::string& itemName, const std::string& label)

@@ -2,8 +2,8 @@
 // that refuses the text never ends the command: the user is told once, in the one message all
 // these commands share, and the clipboard keeps what it held.
 //
-// Not here yet: copying a run of base codes as letters (it needs the current ambiguity set, which
-// lives above this folder).
+// Copying a run of base codes as letters needs the ambiguity sets, which live above this folder:
+// CopyBaseRangeToClipboard is in Main/ContigModel/BaseRangeClipboard.h.
 #pragma once
 
 #include <cstddef>

@@ -2,9 +2,8 @@
 // factories and keeps the scratch database; and the connection sessions a project keeps in its
 // root folder's attributes.
 //
-// Not here yet: CProject itself and the item factory, which build the model's items (folders,
-// contigs, fragments, refrigerators), their ambiguity and parameter managers; they come with the
-// contig model and the assembly parameters.
+// CProject itself and the item factory, which build the model's items, live with the contig model
+// (Main/ContigModel/CProject.h, ItemFactory.h): they stand on it.
 #pragma once
 
 #include "Main/ProjectRecords/CDBInterface.h"

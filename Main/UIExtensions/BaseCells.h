@@ -4,7 +4,7 @@
 // one-bit bitmap that tells whether anything was drawn into it (the font menu keeps the fonts
 // that draw a given character as blank).
 //
-// Not here yet: drawing a whole run with the colours read from the preferences.
+// Whole runs with the colours of the preferences are drawn by DrawBaseCharacters (BaseRuns.h).
 #pragma once
 
 #include "Main/Framework/CPicture.h"

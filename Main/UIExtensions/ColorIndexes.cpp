@@ -1,5 +1,7 @@
 #include "Main/UIExtensions/ColorIndexes.h"
 
+#include "Main/UIExtensions/ApplicationResources.h"
+
 #include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Quickdraw.h"
@@ -45,7 +47,9 @@ Handle LoadIcon(ResType type, SInt16 id, int* rowBytes)
         *rowBytes = 4;
     else
         return nullptr;
-    Handle icon = GetResource(type, id);
+    // From the application's own file: a document's resource file that is current must not
+    // replace the program's icons.
+    Handle icon = GetApplicationResource(type, id);
     if (!icon || GetHandleSize(icon) < Size(*rowBytes * *rowBytes * 8))
         return nullptr;
     return icon;

@@ -1,5 +1,6 @@
 #include "Main/UIExtensions/ScrollingTable.h"
 
+#include "Main/Framework/CEnvirons.h"
 #include "Main/UIExtensions/QuickDrawHelpers.h"
 #include "Main/UIExtensions/TextFitting.h"
 #include "Platform/DateTimeUtils.h"
@@ -92,6 +93,12 @@ CTableScrollBar::CTableScrollBar(CView* enclosure, CBureaucrat* supervisor, SInt
     SetActionProc(&CTableScrollBar::StepRows);
 }
 
+CTableScrollBar::~CTableScrollBar()
+{
+    if (owner_ && owner_->scrollBar_ == this)
+        owner_->scrollBar_ = nullptr;
+}
+
 void CTableScrollBar::StepRows(ControlHandle control, ControlPartCode part)
 {
     auto* bar = dynamic_cast<CTableScrollBar*>(CControl::FromMacControl(control));
@@ -181,18 +188,30 @@ CScrollingTable::CScrollingTable(CView* enclosure, CBureaucrat* supervisor, cons
     }
     InitTable(enclosure, supervisor, SInt16(width - kBarWidth), height, rect.left, v, kSizeFixed, kSizeFixed);
     scrollBar_ = new CTableScrollBar(enclosure, supervisor, height, rect.left + width - kBarWidth, v, this);
+    scrollBar_->owner_ = this;
     rowsVisible_ = GetDefaultRowHeight() > 0 ? SInt16(height / GetDefaultRowHeight()) : 0;
     SetTargetOnClick(false);
     SetContents(0, 0, nullptr, true);
 }
 
-CScrollingTable::~CScrollingTable() { delete scrollBar_; }
+CScrollingTable::~CScrollingTable()
+{
+    // The enclosure may already have deleted the bar (it then cleared scrollBar_); otherwise the
+    // bar leaves the enclosure's subviews as it goes, so the enclosure will not delete it again.
+    if (CTableScrollBar* bar = scrollBar_) {
+        scrollBar_ = nullptr;
+        bar->owner_ = nullptr;
+        bar->table_ = nullptr;
+        delete bar;
+    }
+}
 
 void CScrollingTable::SetContents(long rows, long columns, const std::vector<std::string>* strings, bool rowMajor)
 {
     texts_.clear();
     textRows_ = textColumns_ = 0;
-    scrollBar_->SetScrollRows(rows - rowsVisible_ + 1);
+    if (scrollBar_)
+        scrollBar_->SetScrollRows(rows - rowsVisible_ + 1);
     if (columns > 0)
         SetDefaultCellSize(SInt16((frame_.right - frame_.left) / columns), GetDefaultRowHeight());
     else

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class CScrollingTable;
+
 // The column titles above a scrolling table: one row, 20 pixels high.
 class CTableHeader : public CTable {
 public:
@@ -31,6 +33,8 @@ class CTableScrollBar : public CScrollBar {
 public:
     CTableScrollBar(CView* enclosure, CBureaucrat* supervisor, SInt16 length, std::int32_t h, std::int32_t v,
                     CTable* table);
+    // Tells a scrolling table that owns the bar that it is gone, so the table never deletes it twice.
+    ~CTableScrollBar() override;
 
     // The rows that cannot all be shown at once: count <= 0 shows the top and deactivates the bar.
     virtual void SetScrollRows(long count);
@@ -42,10 +46,12 @@ public:
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
 
 private:
+    friend class CScrollingTable;
     static void StepRows(ControlHandle control, ControlPartCode part);
     void scrollTable();
 
     CTable* table_ = nullptr;
+    CScrollingTable* owner_ = nullptr; // the table that deletes the bar, when one does
     SInt16 length_ = 0;
     bool active_ = false;
 };
@@ -66,11 +72,15 @@ public:
     void MakeEnvirons() override;
 
     CTableHeader* GetTitleStrip() const { return titleStrip_; }
+    // Null once the bar's enclosure has deleted it.
     CTableScrollBar* GetRowScrollBar() const { return scrollBar_; }
     SInt16 GetRowsVisible() const { return rowsVisible_; }
 
 private:
+    friend class CTableScrollBar;
     CTableHeader* titleStrip_ = nullptr;
+    // Owned, but also a subview of the enclosure, which deletes its subviews in list order when it
+    // goes: whichever of the two is deleted first unlinks itself from the other.
     CTableScrollBar* scrollBar_ = nullptr;
     std::vector<std::string> texts_;
     long textRows_ = 0, textColumns_ = 0;

@@ -46,6 +46,8 @@ public:
     void Draw(const Rect* area) override;
 
     const std::vector<std::string>& Lines() const { return lines_; }
+    const std::string& Text() const { return text_; }
+    SInt16 Face() const { return face_; }
     SInt16 MarkupHeight() const { return markupHeight_; }
     std::int32_t Justification() const { return justification_; }
 

@@ -4,8 +4,8 @@
 // Imports the reads into a scratch project held in memory, assembles them in one plain group with
 // the given parameters (the engine's defaults otherwise), and writes OUT_DIR/contigs.fasta (one
 // ungapped consensus per contig, under the engine's contig names), OUT_DIR/layout.tsv (read,
-// contig, offset, strand; "*" for a read that joined nothing) and OUT_DIR/report.txt (the
-// assembly report). Prints the seconds spent in each phase and the peak resident memory.
+// contig, offset in the padded contig, strand, offset in the ungapped consensus of contigs.fasta;
+// "*" for a read that joined nothing) and OUT_DIR/report.txt (the assembly report). Prints the seconds spent in each phase and the peak resident memory.
 // --threads sets the threads comparing Dirty Data pairs (the processor count by default); the
 // phase times then add up the threads' time.
 #include "Main/Assembly/AssemblyEngine.h"
@@ -76,6 +76,16 @@ std::string Letters(std::vector<std::uint8_t> codes)
             kept.push_back(code);
     CAmbiguityMgr::Instance()->DecodeToLetters(kept.data(), std::int32_t(kept.size()), true, false);
     return std::string(kept.begin(), kept.end());
+}
+
+// The position in the ungapped consensus (contigs.fasta) of a padded contig column: the columns
+// before it that hold a base. A column past the end counts every base.
+std::int32_t UngappedPosition(const std::vector<std::uint8_t>& padded, std::int32_t column)
+{
+    std::int32_t bases = 0;
+    for (std::int32_t c = 0; c < column && c < std::int32_t(padded.size()); ++c)
+        bases += (padded[std::size_t(c)] & 0x0F) != 0 ? 1 : 0;
+    return bases;
 }
 
 } // namespace
@@ -176,18 +186,21 @@ int main(int argc, char** argv)
         std::int32_t contigCount = 0;
         for (auto& item : selection) {
             if (!item->IsContig()) {
-                layout << item->GetName() << "\t*\t0\t" << (item->GetData()->IsComplemented() ? "-" : "+") << "\n";
+                layout << item->GetName() << "\t*\t0\t" << (item->GetData()->IsComplemented() ? "-" : "+") << "\t0\n";
                 continue;
             }
             ++contigCount;
-            const std::string consensus = Letters(item->GetData()->GetKeptBases());
+            const std::vector<std::uint8_t> padded = item->GetData()->GetKeptBases();
+            const std::string consensus = Letters(padded);
             contigs << ">" << item->GetName() << "\n";
             for (std::size_t at = 0; at < consensus.size(); at += 70)
                 contigs << consensus.substr(at, 70) << "\n";
             for (std::int32_t c = 1; c <= item->CountChildren(); ++c) {
                 CPersistentAlignment& child = *item->GetChild(c);
-                layout << child.GetName() << "\t" << item->GetName() << "\t" << child.GetData()->GetOffset() << "\t"
-                       << (child.GetData()->IsComplemented() ? "-" : "+") << "\n";
+                const std::int32_t offset = child.GetData()->GetOffset();
+                layout << child.GetName() << "\t" << item->GetName() << "\t" << offset << "\t"
+                       << (child.GetData()->IsComplemented() ? "-" : "+") << "\t"
+                       << UngappedPosition(padded, offset) << "\n";
             }
         }
         (void)WriteAssemblyReport(assembler, outDir + "/report.txt");

@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
 using namespace AssemblyTest;
 
 namespace {
@@ -120,6 +126,174 @@ TEST(LargeGap, JoinPutsTheIntronAsAGapRunIntoTheCdna)
     EXPECT_EQ(differ, 1);
     EXPECT_EQ(cdnaGaps, 500) << "the intron faces gaps in the cDNA";
     EXPECT_EQ(width, 1300);
+}
+
+// A gene from a GenBank entry of Debian's EMBOSS test data: the entry's bases and the exons of one
+// CDS written as join() of local ranges (1-based, inclusive, as the entry gives them).
+struct GenBankGene {
+    std::string genomic;
+    std::vector<std::pair<std::int32_t, std::int32_t>> exons;
+};
+
+GenBankGene ReadGenBankGene(const std::string& path, const std::string& locus, std::int32_t cdsIndex)
+{
+    std::ifstream in(path);
+    GenBankGene gene;
+    std::string line;
+    bool inEntry = false;
+    bool inOrigin = false;
+    std::int32_t cdsSeen = 0;
+    std::string location;
+    bool readingLocation = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("LOCUS", 0) == 0) {
+            std::istringstream fields(line.substr(5));
+            std::string name;
+            fields >> name;
+            inEntry = name == locus;
+            continue;
+        }
+        if (!inEntry)
+            continue;
+        if (line.rfind("//", 0) == 0)
+            break;
+        if (readingLocation) {
+            if (line.size() > 21 && line.compare(0, 21, std::string(21, ' ')) == 0 && line[21] != '/') {
+                location += line.substr(21);
+                continue;
+            }
+            readingLocation = false;
+        }
+        if (line.rfind("     CDS ", 0) == 0 && ++cdsSeen == cdsIndex) {
+            location = line.substr(21);
+            readingLocation = true;
+        } else if (line.rfind("ORIGIN", 0) == 0) {
+            inOrigin = true;
+        } else if (inOrigin) {
+            for (char c : line)
+                if (std::isalpha(static_cast<unsigned char>(c)))
+                    gene.genomic.push_back(char(std::toupper(static_cast<unsigned char>(c))));
+        }
+    }
+    if (location.rfind("join(", 0) == 0 && location.find_first_of(":<>c") == std::string::npos) {
+        const std::regex range(R"((\d+)\.\.(\d+))");
+        for (auto match = std::sregex_iterator(location.begin(), location.end(), range); match != std::sregex_iterator();
+             ++match)
+            gene.exons.emplace_back(std::stoi((*match)[1]), std::stoi((*match)[2]));
+    }
+    return gene;
+}
+
+// A real cDNA against its gene: the spliced copy of a GenBank CDS join() assembled with the entry
+// under Large Gap faces every intron with one run of gaps exactly as long, at the intron's place or
+// shifted only along bases that repeat across the splice site (where any placement aligns alike),
+// and every exon base lies under its own genomic base.
+TEST(LargeGap, SplicedCdnaOfARealGeneFacesItsIntronsAsGaps)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* locus;
+        std::int32_t cdsIndex;
+        std::int32_t from; // the part of the entry taken as the genomic item, 1-based inclusive; 0: all
+        std::int32_t to;
+    } cases[] = {
+        {"human fos, four exons", "gbpri1.seq", "HUMFOS", 1, 0, 0},
+        {"human globin gene, three exons", "gbpri1.seq", "V00508", 1, 0, 0},
+        {"human gamma-G globin inside the beta-globin region", "gbpri1.seq", "HUMHBB", 2, 34001, 36500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GenBankGene entry = ReadGenBankGene(std::string("/usr/share/EMBOSS/test/genbank/") + c.file, c.locus, c.cdsIndex);
+        ASSERT_GE(entry.exons.size(), 2u) << "the entry's CDS is not a join() of local ranges (is emboss-test installed?)";
+        const std::int32_t from = c.from > 0 ? c.from : 1;
+        const std::int32_t to = c.to > 0 ? c.to : std::int32_t(entry.genomic.size());
+        ASSERT_LE(to, std::int32_t(entry.genomic.size()));
+        const std::string genomic = entry.genomic.substr(std::size_t(from - 1), std::size_t(to - from + 1));
+        std::string cdna;
+        // Introns in the genomic item's 0-based columns: [start, end).
+        std::vector<std::pair<std::int32_t, std::int32_t>> introns;
+        for (std::size_t e = 0; e < entry.exons.size(); ++e) {
+            const auto [first, last] = entry.exons[e];
+            ASSERT_TRUE(first >= from && last <= to) << "exon " << e + 1 << " outside the genomic item";
+            cdna += genomic.substr(std::size_t(first - from), std::size_t(last - first + 1));
+            if (e + 1 < entry.exons.size())
+                introns.emplace_back(last - from + 1, entry.exons[e + 1].first - from);
+        }
+
+        ScratchProject project;
+        EngineParameters parameters(2);
+        Item gene = FragmentItem("gene", genomic);
+        Item spliced = FragmentItem("cdna", cdna);
+        project.root->AddChild(gene.Get(), 100000, false);
+        project.root->AddChild(spliced.Get(), 100000, false);
+        ItemList group{gene, spliced};
+        auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic());
+        AssembleItems(group, nullptr, *statistic);
+        ASSERT_EQ(group.size(), 1u) << "the cDNA did not join its gene";
+        CPersistentAlignment& contig = *group[0];
+        ASSERT_TRUE(contig.IsContig());
+
+        // Each row's bases by contig column, and the genomic base index of each column.
+        std::map<std::string, std::vector<std::uint8_t>> rows;
+        const std::int32_t width = contig.GetData()->GetStoredLength(false);
+        for (std::int32_t k = 1; k <= contig.CountChildren(); ++k) {
+            CPersistentAlignment& child = *contig.GetChild(k);
+            std::vector<std::uint8_t> row(std::size_t(width), 0);
+            const auto bases = child.GetData()->GetKeptBases();
+            for (std::size_t i = 0; i < bases.size(); ++i)
+                row[std::size_t(child.GetData()->GetOffset()) + i] = bases[i] & 0x0F;
+            ASSERT_FALSE(child.GetData()->IsComplemented()) << child.GetName() << " was turned round";
+            rows[child.GetName()] = row;
+        }
+        const auto& geneRow = rows["gene"];
+        const auto& cdnaRow = rows["cdna"];
+        std::vector<std::int32_t> genomicIndex(std::size_t(width), -1);
+        std::int32_t next = 0;
+        for (std::int32_t x = 0; x < width; ++x)
+            if (geneRow[std::size_t(x)] != 0)
+                genomicIndex[std::size_t(x)] = next++;
+        ASSERT_EQ(next, std::int32_t(genomic.size())) << "gaps went into the genomic item";
+
+        // Runs of gaps inside the cDNA, as genomic [start, end), and its bases that face another base.
+        std::int32_t firstBase = -1;
+        std::int32_t lastBase = -1;
+        for (std::int32_t x = 0; x < width; ++x)
+            if (cdnaRow[std::size_t(x)] != 0) {
+                firstBase = firstBase < 0 ? x : firstBase;
+                lastBase = x;
+            }
+        std::vector<std::pair<std::int32_t, std::int32_t>> runs;
+        std::int32_t mismatches = 0;
+        for (std::int32_t x = firstBase; x <= lastBase; ++x) {
+            const std::uint8_t base = cdnaRow[std::size_t(x)];
+            if (base == 0) {
+                const std::int32_t at = genomicIndex[std::size_t(x)];
+                if (!runs.empty() && runs.back().second == at)
+                    runs.back().second = at + 1;
+                else
+                    runs.emplace_back(at, at + 1);
+            } else if (base != geneRow[std::size_t(x)]) {
+                ++mismatches;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+        ASSERT_EQ(runs.size(), introns.size());
+        for (std::size_t i = 0; i < introns.size(); ++i) {
+            const auto [start, end] = introns[i];
+            const std::int32_t shift = runs[i].first - start;
+            EXPECT_EQ(runs[i].second - runs[i].first, end - start) << "intron " << i + 1;
+            // A run moved by `shift` aligns alike only when the bases it passes over repeat across
+            // the intron: genomic[start, start + shift) equals genomic[end, end + shift) (and the
+            // mirror for a shift to the left).
+            const std::int32_t low = std::min(start, start + shift);
+            const std::int32_t length = std::abs(shift);
+            EXPECT_EQ(genomic.substr(std::size_t(low), std::size_t(length)),
+                      genomic.substr(std::size_t(low + end - start), std::size_t(length)))
+                << "intron " << i + 1 << " at genomic " << start << "-" << end << ", gaps at " << runs[i].first << "-"
+                << runs[i].second;
+        }
+    }
 }
 
 TEST(LargeGap, OneDiagonalBehavesAsDirtyData)

@@ -6,7 +6,9 @@
 
 #include "AssemblyTestSupport.h"
 #include "Main/Assembly/AssemblyDialogs.h"
+#include "Main/Assembly/CPAFragment.h"
 #include "Main/Assembly/NameSettingsDialogs.h"
+#include "Main/ContigModel/ItemFactory.h"
 #include "Main/Framework/CChore.h"
 #include "Main/Framework/CPicture.h"
 #include "Main/Framework/ErrorAlerts.h"
@@ -297,6 +299,41 @@ TEST_F(ParameterDialogs, OpenersStoreConfirmedChanges)
 
     project.reset();
     EXPECT_FALSE(OpenAssemblyParameters()) << "no project";
+}
+
+} // namespace
+
+namespace {
+
+// After the rules change, the root folder's fragments take them; a fragment inside a contig keeps
+// its own until it is rebuilt, and rules that do not compile are told for each fragment.
+TEST_F(ParameterDialogs, RootFragmentsTakeTheNewRules)
+{
+    using Item = HXCounted<CPersistentAlignment>;
+    Item first = FragmentItem("A01-x_1", "ACGT");
+    Item second = FragmentItem("B02-y_2", "ACGT");
+    Item contig = Item::Adopt(NewContig(nullptr));
+    Item member = FragmentItem("C03-z_3", "ACGT");
+    contig->AddChild(member.Get(), 1, false);
+    for (const Item& item : {first, second, contig})
+        project->root->AddChild(item.Get(), 100000, false);
+    auto fragment = [](const Item& item) { return dynamic_cast<CPAFragment*>(item.Get()); };
+    const std::string memberRules = fragment(member)->GetRuleText();
+
+    SetEffectiveParseRules("-");
+    ReparseRootFragmentHandles();
+    EXPECT_EQ(fragment(first)->GetRuleText(), "-");
+    EXPECT_EQ(fragment(first)->GetAssemblyHandle(0).GetValue(), "A01");
+    EXPECT_EQ(fragment(second)->GetAssemblyHandle(1).GetValue(), "y_2");
+    EXPECT_EQ(fragment(member)->GetRuleText(), memberRules) << "inside a contig: kept until rebuilt";
+
+    Platform::SetResponderScript("alert 129 -> item 1\nalert 129 -> item 1\n");
+    SetEffectiveParseRules("(");
+    ReparseRootFragmentHandles();
+    ASSERT_EQ(Platform::ResponderLog().size(), 2u) << "one alert for each fragment, and the walk goes on";
+    EXPECT_NE(Platform::ResponderLog()[1].find(kInvalidRootRulesMessage), std::string::npos);
+    EXPECT_EQ(fragment(second)->GetAssemblyHandle(0).GetValue(), " ") << "default handles";
+    SetEffectiveParseRules("");
 }
 
 } // namespace

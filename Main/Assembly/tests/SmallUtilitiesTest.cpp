@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -52,6 +57,48 @@ TEST(PackFlags, BitsFromThirtyOneDown)
     EXPECT_EQ(PackFlags(flags), 0x80100000u);
     EXPECT_EQ(CountOptionBits(0x1B00), 4);
     EXPECT_EQ(CountOptionBits(0x0400), 0);
+}
+
+// The tool items launch through the platform's launch call; a stand-in opener on PATH records the
+// file it was asked to open.
+TEST(LaunchApplicationFile, LaunchesThroughTheOpenerAndZeroesOnFailure)
+{
+    EXPECT_EQ(launchContinue | launchNoFileFlags | launchUseMinimum | launchDontSwitch | launchInhibitDaemon, 0x4E80);
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/rw-launch-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    fs::create_directories(folder / "bin");
+    std::ofstream(folder / "bin" / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << (folder / "opened.part").string()
+                                              << "\"\nmv \"" << (folder / "opened.part").string() << "\" \"" << (folder / "opened").string()
+                                              << "\"\n";
+    fs::permissions(folder / "bin" / "xdg-open", fs::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", ((folder / "bin").string() + ":" + savedPath).c_str(), 1);
+
+    const fs::path tool = folder / "Glancer.app";
+    std::ofstream(tool) << "x";
+    FSSpec spec{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(tool.string(), &spec), noErr);
+    ProcessSerialNumber process{3, 3};
+    EXPECT_EQ(LaunchApplicationFile(spec, process), noErr);
+    EXPECT_NE(process.lowLongOfPSN, 0u);
+    for (int i = 0; i < 500 && !fs::exists(folder / "opened"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream opened(folder / "opened");
+    std::string text;
+    std::getline(opened, text);
+    EXPECT_EQ(text, tool.string());
+
+    FSSpec missing{};
+    (void)FSSpecFromPOSIXPath((folder / "absent.app").string(), &missing);
+    process = ProcessSerialNumber{3, 3};
+    EXPECT_EQ(LaunchApplicationFile(missing, process), fnfErr);
+    EXPECT_EQ(process.highLongOfPSN, 0u);
+    EXPECT_EQ(process.lowLongOfPSN, 0u);
+
+    ::setenv("PATH", savedPath.c_str(), 1);
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -173,6 +173,40 @@ TEST(ProjectItem, SelectionMirrorsAndGradedCodesBecomeN)
     EXPECT_EQ(Kept(*graded->GetData()), "N:N");
 }
 
+// The framework's collaborators (documents, panes) watch the item's window link too: a change
+// started by one reaches the others with the link as source, the code and the notice, not it.
+TEST(ProjectItem, CollaboratorsHearChangesButNotTheirOwn)
+{
+    struct Window : CCollaborator {
+        void OnSourceChanged(CCollaborator* source, long reason, void* info) override
+        {
+            heard.push_back({source, reason, static_cast<ChangeNotice*>(info)->item});
+        }
+        struct Heard {
+            CCollaborator* source;
+            long reason;
+            CPersistentAlignment* item;
+        };
+        std::vector<Heard> heard;
+    };
+    Item item = FragmentItem("ACGT");
+    Window first, second;
+    item->Windows().Subscribe(&first);
+    item->Windows().Subscribe(&second);
+    item->Touch(&first);
+    ASSERT_EQ(second.heard.size(), 1u);
+    EXPECT_EQ(second.heard[0].source, &item->Windows());
+    EXPECT_EQ(second.heard[0].reason, ChangeCode::kContents);
+    EXPECT_EQ(second.heard[0].item, item.Get());
+    EXPECT_TRUE(first.heard.empty()) << "the sender hears nothing of its own change";
+
+    item->Windows().Unsubscribe(&second);
+    item->Touch(nullptr);
+    EXPECT_EQ(second.heard.size(), 1u);
+    EXPECT_EQ(first.heard.size(), 1u) << "a change nobody started reaches every watcher";
+    item->Windows().Unsubscribe(&first);
+}
+
 TEST(ProjectItem, ChildSelectionStampsGrowAndNoticesSkipTheSender)
 {
     Item folder = NewItem(1);

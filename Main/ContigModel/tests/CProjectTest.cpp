@@ -1,6 +1,7 @@
 // The project object and the item factory: new and opened projects through the project factory,
 // the item limit and its alert, the connection sessions, the feature walk and the factory's items.
 #include "Main/ContigModel/CProject.h"
+#include "Main/Assembly/CProjectParamMgr.h"
 
 #include "Main/Assembly/AssemblyHandles.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
@@ -285,6 +286,39 @@ TEST_F(ProjectTest, HeaderModeAndReset)
     EXPECT_FALSE(project->IsStartupProject());
 }
 
+// The project reaches its header through the project parameter data: the root folder it
+// registers there, and the counters the assembly advances there, are the ones a reopened project
+// reads; a closed project holds none.
+TEST_F(ProjectTest, TheHeaderIsTheProjectParameterData)
+{
+    HXCounted<CProject> project;
+    NewProject(fFactory, project, -1);
+    CProjectParamMgr* paramData = project->GetProjectParamData();
+    ASSERT_NE(paramData, nullptr);
+    EXPECT_TRUE(paramData->IsStored());
+    EXPECT_EQ(project->GetProjectHeader(), paramData->GetHeaderRecord());
+    std::unique_ptr<CDBAlignment> root = paramData->GetRootFolder();
+    ASSERT_NE(root, nullptr) << "the root folder is registered in the parameter data";
+    EXPECT_EQ(root->GetRecordID(), project->GetRootFolder()->GetRecord()->GetRecordID());
+    const std::int32_t counter = paramData->GetContigCounter();
+    paramData->AdvanceContigCounter();
+    paramData->AdvanceUntitledCounter(3);
+    const std::int32_t untitled = paramData->GetUntitledCounter();
+
+    const FSSpec spec = Spec("header.rwp");
+    ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+    project = HXCounted<CProject>();
+    bool readOnly = true;
+    HXCounted<CProject> opened = Reopen(spec, readOnly);
+    ASSERT_TRUE(opened);
+    ASSERT_NE(opened->GetProjectParamData(), nullptr);
+    EXPECT_EQ(opened->GetProjectParamData()->GetContigCounter(), counter + 1);
+    EXPECT_EQ(opened->GetProjectParamData()->GetUntitledCounter(), untitled);
+    opened->CloseItems();
+    EXPECT_EQ(opened->GetProjectParamData(), nullptr);
+    EXPECT_EQ(opened->GetProjectHeader(), nullptr);
+}
+
 // Items loaded from a stored tree used to be plain items, so a base typed into a reopened contig
 // changed the contig's own consensus bytes and never reached its fragments.
 TEST_F(ProjectTest, ReopenedTreeEditsReachTheFragmentsThroughTheItemBase)
@@ -392,6 +426,14 @@ TEST(ItemFactory, ItemsOfEachKindAndCopies)
     Item contig = Item::Adopt(NewContigFrom(&database, *source));
     EXPECT_EQ(contig->GetKind(), ItemKind::kContig);
     EXPECT_EQ(Kept(*contig->GetData()), "ACGTTGCA");
+    // A contig made from an item carries the item's assembly handle: a fragment's from its name, a
+    // contig's from its stored attributes.
+    Item named = Item::Adopt(NewFragment(&database));
+    named->Rename("A01_read", false);
+    Item fromFragment = Item::Adopt(NewContigFrom(&database, *named));
+    EXPECT_EQ(fromFragment->GetRecord()->GetAttributeString("AssemblyHandle_Name"), "A01");
+    Item fromContig = Item::Adopt(NewContigFrom(&database, *fromFragment));
+    EXPECT_EQ(fromContig->GetRecord()->GetAttributeString("AssemblyHandle_Name"), "A01");
     Item freezer = Item::Adopt(NewRefrigeratorFrom(&database, *source));
     EXPECT_TRUE(freezer->GetRecord()->IsRefrigerator());
     EXPECT_EQ(freezer->GetName(), "source");

@@ -213,6 +213,10 @@ TEST(ItemRanges, OneRangeOrOneRangePerTurnOfACircle)
     const RangeList turns = circle->GetRangeList();
     EXPECT_EQ(Bases(turns), (Ends{{1, 100}, {101, 200}, {201, 250}}));
     EXPECT_FALSE(turns.reversed);
+    // The same records from break positions a caller gives.
+    EXPECT_EQ(Bases(circle->GetRangeListHelper({0, 100, 200, 250})), Bases(turns));
+    EXPECT_EQ(Bases(circle->GetRangeListHelper({0, 150, 250})), (Ends{{1, 150}, {151, 250}}));
+    EXPECT_TRUE(circle->GetRangeListHelper({}).IsEmpty());
 
     // A feature's range is that of its display ends in contig positions.
     Data fragment = FragmentWithFeatures("ACGTACGTAC", {{"f", 2, 5}}, 20);

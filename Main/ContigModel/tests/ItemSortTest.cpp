@@ -262,5 +262,31 @@ TEST(ItemSort, KindAndOriginTexts)
     EXPECT_EQ(traced->DescribeOrigin(), "As imported");
     traced->GetData()->SetOriginalDataView(true);
     EXPECT_EQ(traced->DescribeOrigin(), "Experimental data of an item");
+
+    // An item whose original bases are shown in a view, and that view.
+    Item edited = FragmentItem("ACGT", 0, "e");
+    edited->KeepBasesAsExperimentalData(DataKind::kBases);
+    CPersistentAlignment* view = edited->GetOriginalDataView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(edited->DescribeOrigin(), "Edited item with experimental data");
+    EXPECT_EQ(view->DescribeOrigin(), "Experimental data of an item");
+    Platform::ResetPlatformForTests();
+}
+
+TEST(ItemSort, SourceTexts)
+{
+    Platform::ResetPlatformForTests();
+    ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
+    Item item = FragmentItem("ACGT", 0, "s");
+    EXPECT_EQ(item->GetSourceText(), "") << "no source kind";
+    item->GetRecord()->SetSourceKind(4);
+    EXPECT_EQ(item->GetSourceText(), "Typed sequence");
+    unsigned char file[] = "\x09reads.abi";
+    item->GetData()->SetSourceFileName(file);
+    EXPECT_EQ(item->GetSourceText(), "reads.abi") << "a stored file name stands for the kind";
+    Item freezer = Item::Adopt(new CPersistentAlignment(nullptr, 4, false));
+    freezer->GetRecord()->SetRefrigerator(true);
+    freezer->GetRecord()->SetSourceKind(1);
+    EXPECT_EQ(freezer->GetSourceText(), "na");
     Platform::ResetPlatformForTests();
 }

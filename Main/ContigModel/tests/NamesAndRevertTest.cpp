@@ -1,5 +1,5 @@
 // Names, labels and dates of items; re-calling bases from trace peaks, reverting to experimental
-// data and extending trimmed ends.
+// data, extending trimmed ends and restoring original calls into edited fragments.
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include "ContigTestSupport.h"
@@ -9,6 +9,8 @@
 #include "Main/ProjectRecords/RecordLayouts.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace ContigTest;
 
@@ -100,6 +102,9 @@ TEST(ItemRevert, RecallFollowsThePeaksAndTheCriteria)
     LegacyPreferenceRecord() = LegacyPreferenceValues();
     Item item = Chromatogram("ACN", {{{1000, 950, 100, 50}}, {{1000, 100, 100, 100}}, {{1000, 100, 100, 100}}});
     ASSERT_TRUE(item->GetData()->CanRevert());
+    const std::uint32_t stamped = item->GetRecord()->GetModificationDate();
+    EXPECT_EQ(item->CountRecallChanges(90, 0, 2, Codes()), 2);
+    EXPECT_EQ(item->GetRecord()->GetModificationDate(), stamped);
     EXPECT_EQ(item->RecallFromTrace(90, 0, 2, true, Codes()), 2);
     EXPECT_EQ(Kept(*item->GetData()), "ACN"); // counting writes nothing
     EXPECT_EQ(item->RecallFromTrace(90, 0, 2, false, Codes()), 2);
@@ -206,4 +211,192 @@ TEST(ItemRevert, RefitMovesChildrenToColumnZeroAndFitsTheLength)
     EXPECT_EQ(refreshed, 1);
     CPersistentAlignment::RefitContig(*contig, [&] { ++refreshed; });
     EXPECT_EQ(refreshed, 1); // nothing to change, nobody told
+}
+
+namespace {
+
+std::vector<std::uint16_t> AllPeaks(CPersistentAlignment& item)
+{
+    std::vector<std::uint16_t> peaks(std::size_t(item.GetRecord()->GetTracePositionCount()));
+    if (!peaks.empty())
+        item.GetData()->ReadTracePositions(peaks.data(), 0, std::int32_t(peaks.size()), true);
+    return peaks;
+}
+
+// Peaks every 4 samples, all channels equal: only the calls and their peaks matter here.
+Item Calls(const std::string& letters)
+{
+    return Chromatogram(letters, std::vector<std::array<std::uint16_t, 4>>(letters.size(), {{1, 1, 1, 1}}));
+}
+
+Item NewContigItem()
+{
+    return Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+}
+
+} // namespace
+
+// Extending an edited fragment takes the original calls beyond its kept part, in place of what the
+// edits left there, at either end and in either orientation.
+TEST(ItemRevert, ExtendingWithExperimentalDataRestoresTheCalls)
+{
+    struct Row {
+        const char* name;
+        bool reversed;
+        bool atStart;
+        std::int32_t count;
+        const char* kept;
+        const char* all;
+    };
+    // The read ACGTTGCA keeps GTTG (bases 2-5); its four hidden bases were overwritten with T, so
+    // that a restored call is told apart from what was there.
+    const Row rows[] = {
+        {"forward, start", false, true, 2, "ACGTTG", "ACGTTGTT"},
+        {"forward, start, more than there is", false, true, 9, "ACGTTG", "ACGTTGTT"},
+        {"forward, start, one", false, true, 1, "CGTTG", "TCGTTGTT"},
+        {"forward, end", false, false, 5, "GTTGCA", "TTGTTGCA"},
+        {"forward, end, as many as there are", false, false, std::numeric_limits<std::int32_t>::max(), "GTTGCA", "TTGTTGCA"},
+        // Reversed, the displayed start is the read's end: CAAC shows, AA hidden on either side.
+        {"reversed, start", true, true, 1, "GCAAC", "AGCAACAA"},
+        {"reversed, end", true, false, 2, "CAACGT", "AACAACGT"},
+    };
+    for (const Row& r : rows) {
+        Item item = Calls("ACGTTGCA");
+        const std::uint8_t t = Encode("T")[0];
+        for (const std::int32_t hidden : {0, 1, 6, 7})
+            (void)item->GetData()->WriteBases(&t, hidden, 1, true);
+        item->GetRecord()->SetTrimStart(2);
+        item->GetRecord()->SetTrimmedLength(4);
+        if (r.reversed)
+            item->GetData()->Complement(Codes());
+        ASSERT_TRUE(item->GetData()->CanRevert()) << r.name;
+        if (r.atStart)
+            item->ExtendStart(r.count);
+        else
+            item->ExtendEnd(r.count);
+        EXPECT_EQ(Kept(*item->GetData()), r.kept) << r.name;
+        EXPECT_EQ(AllBases(*item->GetData()), r.all) << r.name;
+        // Every base still sits at its own peak, in read order.
+        std::vector<std::uint16_t> peaks = AllPeaks(*item);
+        if (r.reversed)
+            std::reverse(peaks.begin(), peaks.end());
+        EXPECT_EQ(peaks, (std::vector<std::uint16_t>{2, 6, 10, 14, 18, 22, 26, 30})) << r.name;
+    }
+}
+
+// A fragment whose trimmed ends were cut off: extending at its start brings the first calls back,
+// and in a contig the bases it had keep their columns.
+TEST(ItemRevert, ExtendingACutFragmentInAContigKeepsItsColumns)
+{
+    Item contig = NewContigItem();
+    contig->AppendChild(ItemOf("AAAAAAAAAAAAAAAA", 0).Get(), false, true);
+    Item item = Calls("ACGTTGCA");
+    item->GetRecord()->SetTrimStart(2);
+    item->GetRecord()->SetTrimmedLength(4);
+    item->GetData()->RemoveTrimmedEnds();
+    ASSERT_EQ(AllBases(*item->GetData()), "GTTG");
+    item->GetData()->SetOffset(5);
+    contig->AppendChild(item.Get(), false, true);
+
+    item->ExtendStart(10);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTTG");
+    EXPECT_EQ(item->GetData()->GetOffset(), 3) << "the G that stood in column 5 still does";
+    EXPECT_EQ(AllPeaks(*item), (std::vector<std::uint16_t>{2, 6, 10, 14, 18, 22}));
+    item->ExtendEnd(1);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTTGC");
+    EXPECT_EQ(item->GetData()->GetOffset(), 3);
+}
+
+TEST(ItemRevert, RestoringCallsOverInsertedBasesLeavesGapColumns)
+{
+    Item contig = NewContigItem();
+    contig->AppendChild(ItemOf("AAAAAAAAAAAAAAAA", 0).Get(), false, true);
+    Item item = Calls("ACGTTGCA");
+    // Two bases the user put in between the calls G and T, with peaks between theirs.
+    const std::vector<std::uint8_t> extra = Encode("CC");
+    ASSERT_EQ(item->InsertBases(-1, extra.data(), 3, 2, false, nullptr, false), 0);
+    const std::uint16_t peaks[10] = {2, 6, 10, 11, 12, 14, 18, 22, 26, 30};
+    item->GetData()->SetTracePositions(peaks, 10, true);
+    item->GetData()->SetOffset(2);
+    contig->AppendChild(item.Get(), false, true);
+    ASSERT_EQ(Decode(item->GetData()->GetKeptBases()).substr(0, 10), "ACGCCTTGCA");
+
+    // The calls G and T (peaks 10 and 14) replace the four bases from G to T.
+    const auto [first, columns] = item->RestoreExperimentalRange(2, 3);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(columns, 4);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGT::TGCA");
+    EXPECT_EQ(item->GetData()->GetOffset(), 2);
+
+    // Calls the original data does not have change nothing.
+    for (const auto& [a, b] : {std::pair{-1, 2}, std::pair{3, 2}, std::pair{6, 8}})
+        EXPECT_THROW((void)item->RestoreExperimentalRange(a, b), CException);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGT::TGCA");
+}
+
+TEST(ItemRevert, ConfidenceOfOneBase)
+{
+    Item item = ItemOf("ACGT", 0, {5, 6, 7, 8});
+    item->GetRecord()->SetTrimStart(1);
+    item->GetRecord()->SetTrimmedLength(2);
+    const struct {
+        std::int32_t index;
+        bool untrimmed;
+        std::uint8_t value;
+    } cases[] = {{0, false, 6}, {1, false, 7}, {2, false, 0}, {-1, false, 0}, {0, true, 5}, {3, true, 8}, {4, true, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(item->GetConfidenceAt(c.index, c.untrimmed), c.value) << c.index << (c.untrimmed ? " untrimmed" : "");
+    EXPECT_EQ(ItemOf("ACGT")->GetConfidenceAt(0, true), 0) << "no confidences";
+}
+
+// The edits become the original data: marks cleared, read orientation, confidences, a fresh view.
+TEST(ItemRevert, EditsAdoptedAsOriginalData)
+{
+    Item item = ItemOf("GGACGTCC", 0, {1, 2, 3, 4, 5, 6, 7, 8});
+    item->KeepBasesAsExperimentalData(DataKind::kBases);
+    const std::uint8_t calls[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+    item->GetData()->GetOriginalData()->GetDBRecord()->SetConfidences(calls, 8);
+    CPersistentAlignment* before = item->GetOriginalDataView();
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(Kept(*before->GetData()), "GGACGTCC");
+    item->GetRecord()->SetTrimStart(2);
+    item->GetRecord()->SetTrimmedLength(4); // ACGT kept
+    item->WriteBaseCode(1, std::uint8_t(Encode("T")[0] | 0x80)); // ATGT, the T marked edited
+    item->GetData()->Complement(Codes());                      // shows ACAT
+
+    item->AdoptEditsAsOriginal();
+    EXPECT_EQ(Decode(item->GetData()->GetOriginalData()->ReadBases()), "ATGT") << "read orientation";
+    EXPECT_EQ(item->GetData()->GetBaseAt(2, false), Encode("A")[0]) << "the edit mark is cleared";
+    std::vector<std::uint8_t> confidences(4);
+    item->GetData()->GetOriginalData()->GetDBRecord()->ReadConfidences(0, 4, confidences.data());
+    EXPECT_EQ(confidences, (std::vector<std::uint8_t>{3, 4, 5, 6}));
+    CPersistentAlignment* after = item->GetOriginalDataView();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(Kept(*after->GetData()), "ATGT");
+
+    // Without original data it is made, as bases, with the item's dates.
+    Item plain = ItemOf("ACG");
+    plain->GetRecord()->SetCreationDate(1234);
+    plain->AdoptEditsAsOriginal();
+    ASSERT_TRUE(plain->GetData()->HasOriginalData());
+    // Bases below 16 are packed two to a byte by the record, which then reports the packed kind.
+    const std::uint32_t kind = plain->GetData()->GetOriginalData()->GetDataKind();
+    EXPECT_TRUE(kind == DataKind::kBases || kind == DataKind::kPackedBases) << kind;
+    EXPECT_EQ(plain->GetData()->GetOriginalData()->GetDBRecord()->GetCreationDate(), 1234u);
+    EXPECT_EQ(Decode(plain->GetData()->GetOriginalData()->ReadBases()), "ACG");
+    ASSERT_NE(plain->GetOriginalDataView(), nullptr);
+    EXPECT_EQ(Kept(*plain->GetOriginalDataView()->GetData()), "ACG");
+}
+
+TEST(ItemRevert, GapColumnsGoIntoTheItemAndItsChildren)
+{
+    Item contig = NewContigItem();
+    contig->AppendChild(ItemOf("ACGTAC", 0).Get(), false, true);
+    contig->AppendChild(ItemOf("TTTT", 4).Get(), false, true);
+    (void)contig->GetChildExtent();
+    contig->InsertGapColumns(2, 2);
+    EXPECT_EQ(Kept(*contig->GetChild(1)->GetData()), "AC::GTAC");
+    EXPECT_EQ(contig->GetChild(2)->GetData()->GetOffset(), 6);
+    EXPECT_THROW(contig->InsertGapColumns(-1, 1), CException);
 }

@@ -1,8 +1,11 @@
 // The protein export of an item: labels, inserted spaces, the naming style, every frame under
 // every built-in genetic code against EMBOSS transeq, the proposed file name with the file written
-// through the save panel, and the copy to the clipboard.
+// through the save panel, the copy to the clipboard, and the dialog that confirms the choice; and
+// runs of base codes copied to the clipboard as letters.
 #include "Main/ContigModel/ProteinExport.h"
 
+#include "Main/ContigModel/BaseRangeClipboard.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/LegacyPreferences.h"
@@ -107,6 +110,16 @@ protected:
         stopApplication();
         std::filesystem::remove_all(folder);
     }
+    std::string ClipboardText()
+    {
+        const long size = long(clipboard->GetDataSize(FOUR_CHAR_CODE("TEXT")));
+        std::string text(std::size_t(std::max<long>(size, 0)) + 1, '\0');
+        if (size > 0) {
+            EXPECT_TRUE(clipboard->GetText(text.data(), size));
+        }
+        text.resize(std::size_t(std::max<long>(size, 0)));
+        return text;
+    }
     std::filesystem::path folder;
     CClipboard* clipboard = nullptr;
 };
@@ -153,6 +166,75 @@ TEST_F(ProteinExportWindows, CopyPutsTheTextOnTheClipboard)
     EXPECT_NE(Platform::ResponderLog()[0].find("An error occurred while writing to the clipboard. The command was not completed."),
               std::string::npos)
         << Platform::ResponderLog()[0];
+}
+
+TEST_F(ProteinExportWindows, TheDialogConfirmsOrChangesTheChoice)
+{
+    Item item = ItemOf("ATGGCCTAAGG");
+    item->Rename("Clone7", false);
+    const std::filesystem::path target = folder / "chosen.txt";
+    const struct {
+        const char* name;
+        std::int32_t first, count, choice;
+        bool toFile;
+        std::string script;
+        bool made;
+        const char* heading;
+        const char* text; // on the clipboard, or in the file when exporting
+    } cases[] = {
+        {"the selection confirmed and copied", 3, 6, 0, false, "dialog 3200 -> item 1\n", true, "Copy Protein", "A."},
+        {"changed to the third frame and exported", 0, 0, 1, true,
+         "dialog 3200 -> item 7\ndialog 3200 -> item 1\nsave dialog -> \"" + target.string() + "\"\n", true, "Export Protein", "GLR\n"},
+        {"without a selection the first frame stands in", 4, 0, 0, false, "dialog 3200 -> item 1\n", true, "Copy Protein", "MA."},
+        {"the choice is taken modulo 4", 0, 0, 6, false, "dialog 3200 -> item 1\n", true, "Copy Protein", "WPK"},
+        // Cancelled: nothing is copied, the clipboard keeps the previous text.
+        {"cancelled", 0, 0, 2, false, "dialog 3200 -> item 6\ndialog 3200 -> item 2\n", false, "Copy Protein", "WPK"},
+    };
+    for (const auto& c : cases) {
+        Platform::ResetResponder();
+        Platform::SetResponderScript(c.script);
+        EXPECT_EQ(item->Windows().ExportProteinTranslation(c.first, c.count, c.choice, c.toFile), c.made) << c.name;
+        ASSERT_FALSE(Platform::ResponderLog().empty()) << c.name;
+        EXPECT_NE(Platform::ResponderLog()[0].find(c.heading), std::string::npos) << c.name << ": " << Platform::ResponderLog()[0];
+        if (c.toFile) {
+            std::ifstream written(target);
+            std::stringstream text;
+            text << written.rdbuf();
+            EXPECT_EQ(text.str(), c.text) << c.name;
+        } else {
+            EXPECT_EQ(ClipboardText(), c.text) << c.name;
+        }
+    }
+    // A cancelled export never reaches the save panel.
+    Platform::ResetResponder();
+    Platform::SetResponderScript("dialog 3200 -> item 2\n");
+    EXPECT_FALSE(item->Windows().ExportProteinTranslation(0, 0, 1, true));
+    for (const std::string& entry : Platform::ResponderLog())
+        EXPECT_EQ(entry.find("save dialog"), std::string::npos) << entry;
+}
+
+TEST_F(ProteinExportWindows, BaseRunsGoToTheClipboardAsLetters)
+{
+    // A, C, G, T, N, a gap, an edited A (mark bit 7) and a Probably-A (17).
+    const std::uint8_t codes[] = {1, 2, 4, 8, 15, 16, 0x81, 17};
+    CopyBaseRangeToClipboard(codes, 0, 5);
+    EXPECT_EQ(ClipboardText(), "ACGTN");
+    CopyBaseRangeToClipboard(codes, 4, 8);
+    const std::string probably(1, char(CAmbiguityMgr::Instance()->GetLetterForCode(17, true)));
+    EXPECT_EQ(ClipboardText(), "N:A" + probably);
+
+    // An empty run leaves the clipboard as it was, and nobody is asked anything.
+    Platform::ResetResponder();
+    CopyBaseRangeToClipboard(codes, 3, 3);
+    CopyBaseRangeToClipboard(codes, 5, 2);
+    EXPECT_EQ(ClipboardText(), "N:A" + probably);
+    EXPECT_TRUE(Platform::ResponderLog().empty());
+
+    // The letters are the given set's.
+    CAmbiguityMgr renamed(*CAmbiguityMgr::Instance());
+    renamed.SetLetterForCode(15, 'X');
+    CopyBaseRangeToClipboard(codes, 3, 5, &renamed);
+    EXPECT_EQ(ClipboardText(), "TX");
 }
 
 TEST(ProteinExport, TextFiltersOfferTextFilesThenEverything)

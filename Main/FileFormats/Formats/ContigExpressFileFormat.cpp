@@ -249,7 +249,7 @@ void ContigExpressData::ResetFragment()
 void ContigExpressData::AddContig(const ContigExpress::Contig& record)
 {
     ContigExpress::Contig contig = record;
-    ItemData item = NewContigData(fDatabase);
+    ItemData item = NewImportedContigData(fDatabase);
     if (!item)
         throw CException(FormatCodes::kOutOfMemory);
     for (const ContigExpress::FragmentPosition& placement : contig.placements) {

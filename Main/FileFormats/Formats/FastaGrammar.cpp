@@ -136,7 +136,7 @@ ItemData FastaData::MakeResult(const std::string& contigName)
         fItems.clear();
         return only;
     }
-    ItemData contig = NewContigData(fDatabase);
+    ItemData contig = NewImportedContigData(fDatabase);
     for (ItemData& item : fItems)
         contig->AppendChild(item.Get(), false, true);
     fItems.clear();

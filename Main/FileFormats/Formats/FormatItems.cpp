@@ -29,7 +29,7 @@ ItemData NewFragmentData(CHXNeoDatabase* database)
     return ItemData::Adopt(CPersistentAlignmentData::NewForKind(database, 3, false));
 }
 
-ItemData NewContigData(CHXNeoDatabase* database)
+ItemData NewImportedContigData(CHXNeoDatabase* database)
 {
     return ItemData::Adopt(CPersistentAlignmentData::NewForKind(database, 2, false));
 }

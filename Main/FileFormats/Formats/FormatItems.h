@@ -17,8 +17,9 @@ using ItemData = HXCounted<CPersistentAlignmentData>;
 
 // A new fragment (kind 3) over a new record of the database, not yet added to it.
 ItemData NewFragmentData(CHXNeoDatabase* database);
-// A new contig (kind 2).
-ItemData NewContigData(CHXNeoDatabase* database);
+// A new contig (kind 2), not yet added to the database. Named apart from the item factory's
+// NewContigData, which a program may link beside this one.
+ItemData NewImportedContigData(CHXNeoDatabase* database);
 
 // The name, cut to 255 bytes.
 void SetItemName(CPersistentAlignmentData& item, const std::string& name);

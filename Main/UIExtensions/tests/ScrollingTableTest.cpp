@@ -160,4 +160,44 @@ TEST_F(ScrollingTables, TheBarMovesTheTableByRows)
     EXPECT_EQ(Top(), 0);
 }
 
+// The row scroll bar belongs to the table and to the enclosure's subviews at once. Whichever
+// goes first, the other must not delete it again (run under AddressSanitizer); the enclosure
+// deletes its subviews in list order, which callers can change.
+TEST_F(ScrollingTables, TheBarIsDeletedOnceWhateverGoesFirst)
+{
+    const struct {
+        const char* name;
+        bool barFirstInList;
+        bool deleteBarAlone;
+    } cases[] = {
+        {"enclosure deletes the table, then finds the bar gone", false, false},
+        {"enclosure deletes the bar before the table", true, false},
+        {"the bar deleted on its own before its table", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto enclosure = std::make_unique<WindowRoot>(window);
+        auto* own = new CScrollingTable(enclosure.get(), nullptr, Rect{10, 10, 110, 210}, &titles);
+        own->SetContents(10, 3, &cells, true);
+        CTableScrollBar* bar = own->GetRowScrollBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(enclosure->GetSubviews()->GetCount(), 3);
+        if (c.barFirstInList)
+            enclosure->GetSubviews()->MoveTo(bar, 1);
+        if (c.deleteBarAlone) {
+            delete bar;
+            EXPECT_EQ(own->GetRowScrollBar(), nullptr);
+            EXPECT_EQ(enclosure->GetSubviews()->GetCount(), 2);
+            own->SetContents(4, 3, &cells, true); // a table without its bar still takes contents
+            EXPECT_EQ(own->GetRowCount(), 4);
+        }
+        enclosure.reset();
+    }
+    // A table deleted by its owner takes its bar out of the enclosure's subviews.
+    const long before = root->GetSubviews()->GetCount();
+    delete table;
+    table = nullptr;
+    EXPECT_EQ(root->GetSubviews()->GetCount(), before - 2);
+}
+
 } // namespace

@@ -86,6 +86,15 @@ TEST_F(ValueControls, IconsFromTheResourcesOrAnEmptyFrame)
     screen.clear();
     DrawResourceIcon(FOUR_CHAR_CODE("SICN"), 198, rect, true, false, true);
     EXPECT_EQ(screen.count(Platform::DrawKind::InvertRect), 1u); // selected
+
+    // An icon only another open resource file holds (a document's, current) is missing: icons
+    // come from the application's own file.
+    ScratchResourceFile document;
+    document.Add(FOUR_CHAR_CODE("SICN"), 4321, std::vector<unsigned char>(32, 0xFF));
+    screen.clear();
+    DrawResourceIcon(FOUR_CHAR_CODE("SICN"), 4321, rect, true, false, false);
+    EXPECT_EQ(screen.count(Platform::DrawKind::FrameRect), 1u);
+    EXPECT_EQ(screen.count(Platform::DrawKind::PaintRect), 0u);
 }
 
 TEST_F(ValueControls, LittleArrowsStepWithinTheirRangeAndReportEachStep)

@@ -1,0 +1,97 @@
+#include "Main/Chromatograms/CWrappedABIPlot.h"
+
+#include "Main/Framework/CDocument.h"
+#include "Main/Framework/CPrinter.h"
+#include "Platform/UI/Quickdraw.h"
+
+#include <algorithm>
+
+namespace {
+// The channels' colours: A green, C blue, G black, T red.
+constexpr RGBColor kChannelColours[4] = {{0, 0x9999, 0}, {0, 0, 0xFFFF}, {0, 0, 0}, {0xFFFF, 0, 0}};
+} // namespace
+
+CWrappedABIPlot::CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, Trace trace,
+                                 std::int32_t rowSamples)
+    : CPanorama(enclosure, supervisor, width, height, 0, 0, kSizeElastic, kSizeElastic), trace_(std::move(trace))
+{
+    const std::int32_t samples = SampleCount();
+    rowSamples_ = rowSamples > 0 ? rowSamples : std::max(samples, 1);
+    for (const auto& channel : trace_.channels)
+        for (std::uint16_t value : channel)
+            tallest_ = std::max(tallest_, value);
+    LongRect bounds{0, 0, CountRows() * kRowHeight, rowSamples_};
+    SetBounds(&bounds);
+}
+
+std::int32_t CWrappedABIPlot::SampleCount() const
+{
+    std::size_t samples = 0;
+    for (const auto& channel : trace_.channels)
+        samples = std::max(samples, channel.size());
+    return std::int32_t(samples);
+}
+
+std::int32_t CWrappedABIPlot::CountRows() const
+{
+    return std::max<std::int32_t>(1, (SampleCount() + rowSamples_ - 1) / rowSamples_);
+}
+
+void CWrappedABIPlot::Draw(const Rect* area)
+{
+    const std::int32_t rows = CountRows();
+    std::int32_t firstRow = 0, lastRow = rows - 1;
+    if (area) {
+        firstRow = std::clamp<std::int32_t>(area->top / kRowHeight, 0, rows - 1);
+        lastRow = std::clamp<std::int32_t>(area->bottom / kRowHeight, 0, rows - 1);
+    }
+    RGBColor saved;
+    GetForeColor(&saved);
+    const std::int32_t curveHeight = kRowHeight - kBaseBand - 4;
+    for (std::int32_t row = firstRow; row <= lastRow; ++row) {
+        const std::int32_t first = row * rowSamples_;
+        const std::int32_t baseline = row * kRowHeight + kRowHeight - 2;
+        for (std::size_t c = 0; c < 4; ++c) {
+            const std::vector<std::uint16_t>& channel = trace_.channels[c];
+            const std::int32_t end = std::min<std::int32_t>(first + rowSamples_, std::int32_t(channel.size()));
+            if (end <= first)
+                continue;
+            RGBForeColor(&kChannelColours[c]);
+            for (std::int32_t s = first; s < end; ++s) {
+                const auto h = SInt16(s - first);
+                const auto v = SInt16(baseline - std::int32_t(channel[std::size_t(s)]) * curveHeight / tallest_);
+                if (s == first)
+                    MoveTo(h, v);
+                else
+                    LineTo(h, v);
+            }
+        }
+        if (!showBases_)
+            continue;
+        RGBForeColor(&saved);
+        for (std::size_t b = 0; b < trace_.peaks.size() && b < trace_.bases.size(); ++b) {
+            const std::int32_t peak = trace_.peaks[b];
+            if (peak < first || peak >= first + rowSamples_)
+                continue;
+            MoveTo(SInt16(peak - first), SInt16(row * kRowHeight + kBaseBand - 4));
+            DrawChar(SInt16(std::uint8_t(trace_.bases[b])));
+        }
+    }
+    RGBForeColor(&saved);
+}
+
+std::uint8_t CWrappedABIPlot::Print(CPrinter* printer, bool withBases)
+{
+    if (!printer)
+        return 0;
+    const bool shown = showBases_;
+    showBases_ = withBases;
+    try {
+        printer->DoPrint();
+    } catch (...) {
+        showBases_ = shown;
+        throw;
+    }
+    showBases_ = shown;
+    return 1;
+}

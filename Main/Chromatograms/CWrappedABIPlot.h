@@ -1,0 +1,48 @@
+// CWrappedABIPlot: the plot pane of a trace window: the four channels of a chromatogram (A, C, G,
+// T) drawn as curves, wrapped into rows of the pane's width (or one row that scrolls), each row
+// with the called bases above their peaks. Printing lays the rows out on pages.
+#pragma once
+
+#include "Main/Framework/CPanorama.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CPrinter;
+
+class CWrappedABIPlot : public CPanorama {
+public:
+    static constexpr SInt16 kRowHeight = 140;
+    static constexpr SInt16 kBaseBand = 16; // the letters' band at the top of a row
+
+    struct Trace {
+        std::array<std::vector<std::uint16_t>, 4> channels; // A, C, G, T
+        std::vector<std::uint16_t> peaks;                   // sample of each called base
+        std::string bases;                                  // the called bases' letters
+    };
+
+    // `rowSamples`: samples per row (0: all in one row).
+    CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, Trace trace, std::int32_t rowSamples);
+
+    // Prints the plot through the printer's dialog, with the called bases when `withBases`; 1 once
+    // the printing ran (a cancelled dialog included: it is not an error), the printer reporting
+    // its own failures. Throws what the drawing throws, the plot's settings restored.
+    std::uint8_t Print(CPrinter* printer, bool withBases);
+
+    void Draw(const Rect* area) override;
+
+    std::int32_t GetRowSamples() const { return rowSamples_; }
+    std::int32_t CountRows() const;
+    bool ShowsBases() const { return showBases_; }
+    const Trace& GetTrace() const { return trace_; }
+
+private:
+    std::int32_t SampleCount() const;
+
+    Trace trace_;
+    std::int32_t rowSamples_;
+    std::uint16_t tallest_ = 1;
+    bool showBases_ = true;
+};

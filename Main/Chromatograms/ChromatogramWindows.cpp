@@ -1,0 +1,14 @@
+#include "Main/Chromatograms/ChromatogramWindows.h"
+
+#include "Main/Chromatograms/CTraceDoc.h"
+#include "Main/ContigModel/CDataToUIInterface.h"
+
+void InstallChromatogramWindows(bool horizontalScroll)
+{
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::Trace, [horizontalScroll](CPersistentAlignment& item, CDirector*& slot,
+                                                                                      const ItemWindowRequest& request) {
+        auto* window = new CTraceDoc(item);
+        slot = window;
+        window->ITraceDoc(horizontalScroll, request.stayHidden);
+    });
+}

@@ -1,0 +1,33 @@
+// CItemDocument: the base of the documents that show one project item (Get Info, notes, trace
+// information, the sequence editor, the trace window). It remembers the item and the item's
+// window link, and forgets itself there when it goes, so that no slot of the link ever names a
+// closed window. The item is not counted unless the document asks to (the trace window does):
+// the link closes its windows before the item goes.
+#pragma once
+
+#include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/Framework/CDocument.h"
+
+#include <string>
+
+class CItemDocument : public CDocument, public CItemWindow {
+public:
+    // `counted`: the document holds a reference to the item while it is open.
+    CItemDocument(CPersistentAlignment& item, bool counted);
+    ~CItemDocument() override;
+
+    CPersistentAlignment& GetItem() const { return *item_; }
+    CDataToUIInterface& GetItemWindows() const { return *windows_; }
+    // False once the item has started to go: nothing may be written into it then.
+    bool IsItemAttached() const { return windows_->GetAlignment() != nullptr; }
+
+protected:
+    // A window of the given size (placed at `frame` when it is not empty, else at the platform's
+    // next place), titled, not shown: the link brings it forward.
+    void MakeItemWindow(SInt16 width, SInt16 height, const Rect& frame, const std::string& title);
+
+private:
+    CPersistentAlignment* item_;
+    CDataToUIInterface* windows_;
+    bool counted_;
+};

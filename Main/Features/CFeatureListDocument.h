@@ -1,0 +1,48 @@
+// CFeatureListDocument: the feature list window of one item: a table with a row per feature of
+// the item's feature list (name, key, location), rebuilt on Refresh.
+//
+// It is made empty and then set up with the item's list; the item itself is only remembered (the
+// features library sits below the items and does not know their class). Whoever keeps the window
+// in a slot passes a closing notice, which the window sends from its destructor so that the slot
+// never names a window that is gone.
+#pragma once
+
+#include "Main/Features/CFeatureList.h"
+#include "Main/Framework/CDocument.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CApplication;
+class CTable;
+
+class CFeatureListDocument : public CDocument {
+public:
+    using ClosingNotice = std::function<void(CFeatureListDocument*)>;
+
+    // No window, no item, no rows.
+    CFeatureListDocument() = default;
+    ~CFeatureListDocument() override;
+
+    // Makes the window (hidden until brought forward) titled by `title`, over the list (counted),
+    // for the item. A null list shows no rows.
+    void IFeatureListDocument(CApplication* application, CFeatureList* list, const void* item, const std::string& title,
+                              ClosingNotice closing);
+    void BringForward();
+    void MoveWindowTo(Point where);
+    // Re-reads the rows from the list.
+    void Refresh();
+
+    const void* GetItem() const { return item_; }
+    CFeatureList* GetList() const { return list_.Get(); }
+    // The rows as shown, "name\tkey\tlocation".
+    const std::vector<std::string>& GetRows() const { return rows_; }
+
+private:
+    HXCounted<CFeatureList> list_;
+    const void* item_ = nullptr;
+    CTable* table_ = nullptr;
+    std::vector<std::string> rows_;
+    ClosingNotice closing_;
+};

@@ -1,0 +1,25 @@
+// CItemTextDocument: an item document whose window is one text pane (the Get Info, trace
+// information and notes windows). Read-only unless made editable.
+#pragma once
+
+#include "Main/ContigModel/CItemDocument.h"
+
+#include <string>
+#include <vector>
+
+class CEditText;
+
+class CItemTextDocument : public CItemDocument {
+public:
+    CItemTextDocument(CPersistentAlignment& item, bool counted) : CItemDocument(item, counted) {}
+
+    // The lines the window shows.
+    std::vector<std::string> GetLines() const;
+    CEditText* GetTextPane() const { return text_; }
+
+protected:
+    void MakeTextWindow(const Rect& frame, const std::string& title, bool editable);
+    void ShowLines(const std::vector<std::string>& lines);
+
+    CEditText* text_ = nullptr;
+};

@@ -1,0 +1,436 @@
+// The windows of an item, made through the makers this library and the chromatograms' install:
+// one window per slot, brought forward when asked again; closing the item closes them; a window
+// that closes clears its slot; a window that fails while being made is deleted and reported.
+#include "Main/SequenceEditor/CItemCommentDoc.h"
+#include "Main/SequenceEditor/CEdna.h"
+#include "Main/SequenceEditor/CGetAbiInfoDoc.h"
+#include "Main/SequenceEditor/CGetInfoDoc.h"
+#include "Main/SequenceEditor/CMoleculeDoc.h"
+#include "Main/SequenceEditor/SequenceEditorWindows.h"
+
+#include "Main/Chromatograms/CTraceDoc.h"
+#include "Main/Chromatograms/ChromatogramWindows.h"
+#include "Main/ContigModel/COriginalData.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Features/CFeatureListDocument.h"
+#include "Main/Framework/CText.h"
+#include "Main/UIExtensions/SimpEditText.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
+#include "Platform/UI/Responder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ContigTest;
+using Item = HXCounted<CPersistentAlignment>;
+
+// A fragment read from a chromatogram: 4 samples per base, each base's peak in its own channel.
+Item Chromatogram(const std::string& letters)
+{
+    Item item = ItemOf(letters);
+    COriginalData& original = *item->GetData()->GetOrCreateOriginalData();
+    CDBOriginalData& record = *original.GetDBRecord();
+    record.SetDataKind(DataKind::kChromatogram);
+    const std::vector<std::uint8_t> codes = Encode(letters);
+    original.WriteBases(codes.data(), std::int32_t(codes.size()));
+    const auto samples = std::int32_t(4 * letters.size());
+    std::vector<std::uint16_t> positions;
+    std::array<std::vector<std::uint16_t>, 4> channels;
+    for (auto& channel : channels)
+        channel.assign(std::size_t(samples), 0);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        positions.push_back(std::uint16_t(4 * i + 2));
+        const std::size_t channel = std::string("ACGT").find(letters[i]);
+        channels[channel == std::string::npos ? 0 : channel][4 * i + 2] = 1000;
+    }
+    record.WritePeakPositions(positions.data(), std::int32_t(positions.size()));
+    record.SetTraceByteCount(samples * 8);
+    for (int channel = 0; channel < 4; ++channel)
+        record.WriteTrace(channel, samples, channels[std::size_t(channel)].data());
+    item->GetData()->SetTracePositions(positions.data(), std::int32_t(positions.size()), true);
+    return item;
+}
+
+Item EmptyContig()
+{
+    return Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+}
+
+int PlatformWindows()
+{
+    int count = 0;
+    for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w))
+        ++count;
+    return count;
+}
+
+bool Logged(const std::string& text)
+{
+    for (const std::string& entry : Platform::ResponderLog())
+        if (entry.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+WindowPtr PlatformWindowOf(CDirector* director)
+{
+    CWindow* window = director ? director->GetWindow() : nullptr;
+    return window ? window->GetMacWindow() : nullptr;
+}
+
+class ItemWindows : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startApplication());
+        InstallSequenceEditorWindows();
+        InstallChromatogramWindows();
+        Platform::SetResponderScript("always alert * -> item 1");
+        baseline = PlatformWindows();
+    }
+    void TearDown() override
+    {
+        // Makers a test replaced go back to this library's own.
+        InstallSequenceEditorWindows();
+        InstallChromatogramWindows();
+        // The windows close as at quitting, one by one; a trace window still holds its item.
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+        stopApplication();
+    }
+
+    // One kind of window: how to ask for it and where the link keeps it.
+    struct Kind {
+        const char* name;
+        std::function<void(CDataToUIInterface&)> show;
+        std::function<CDirector*(CDataToUIInterface&)> slot;
+    };
+    static std::vector<Kind> Kinds()
+    {
+        return {
+            {"Get Info", [](CDataToUIInterface& w) { w.ShowInfoWindow(); }, [](CDataToUIInterface& w) { return w.GetInfoWindow(); }},
+            {"notes", [](CDataToUIInterface& w) { w.ShowNotes(Point{90, 70}); }, [](CDataToUIInterface& w) { return w.GetNotesWindow(); }},
+            {"trace information", [](CDataToUIInterface& w) { w.ShowTraceInfo(); }, [](CDataToUIInterface& w) { return w.GetTraceInfoWindow(); }},
+            {"trace", [](CDataToUIInterface& w) { w.ShowTraceWindow(); }, [](CDataToUIInterface& w) { return w.GetTraceWindow(); }},
+            {"sequence editor", [](CDataToUIInterface& w) { CDirector* e = nullptr; EXPECT_TRUE(w.OpenEditor(nullptr, true, &e, false)); },
+             [](CDataToUIInterface& w) { return w.GetDocument(); }},
+            {"feature list", [](CDataToUIInterface& w) { w.ShowFeatureList(); },
+             [](CDataToUIInterface& w) { return static_cast<CDirector*>(w.GetFeatureList()); }},
+        };
+    }
+
+    int baseline = 0;
+};
+
+TEST_F(ItemWindows, EachWindowOpensOnceAndComesForward)
+{
+    Item item = Chromatogram("ACGTTGCA");
+    CDataToUIInterface& windows = item->Windows();
+    const std::vector<Kind> kinds = Kinds();
+    std::vector<CDirector*> made;
+    for (const Kind& kind : kinds) {
+        kind.show(windows);
+        CDirector* window = kind.slot(windows);
+        ASSERT_NE(window, nullptr) << kind.name;
+        made.push_back(window);
+        EXPECT_EQ(PlatformWindows(), baseline + int(made.size())) << kind.name;
+        EXPECT_EQ(FrontWindow(), PlatformWindowOf(window)) << kind.name << ": brought forward";
+        EXPECT_TRUE(IsWindowVisible(PlatformWindowOf(window))) << kind.name;
+    }
+    // Asked again, each from behind the others: the same window, in front, and no new one.
+    for (std::size_t k = kinds.size(); k-- > 0;) {
+        made[(k + 1) % made.size()]->GetWindow()->Select();
+        ASSERT_NE(FrontWindow(), PlatformWindowOf(made[k])) << kinds[k].name;
+        kinds[k].show(windows);
+        EXPECT_EQ(kinds[k].slot(windows), made[k]) << kinds[k].name << ": no second window";
+        EXPECT_EQ(FrontWindow(), PlatformWindowOf(made[k])) << kinds[k].name;
+        EXPECT_EQ(PlatformWindows(), baseline + int(kinds.size())) << kinds[k].name;
+    }
+    auto* editor = dynamic_cast<CMoleculeDoc*>(windows.GetDocument());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(windows.GetTextPane(), editor->GetSequencePane()) << "the sequence editor's text pane is the item's";
+}
+
+TEST_F(ItemWindows, ClosingTheItemClosesItsWindows)
+{
+    Item item = Chromatogram("ACGTTGCA");
+    CDataToUIInterface& windows = item->Windows();
+    for (const Kind& kind : Kinds())
+        kind.show(windows);
+    ASSERT_EQ(PlatformWindows(), baseline + 6);
+
+    windows.CloseAllWindows();
+    for (const Kind& kind : Kinds())
+        if (std::string(kind.name) != "feature list") {
+            EXPECT_EQ(kind.slot(windows), nullptr) << kind.name;
+        }
+    EXPECT_NE(windows.GetFeatureList(), nullptr) << "the feature list stays until the link goes";
+    EXPECT_EQ(windows.GetTextPane(), nullptr) << "the editor's text pane went with it";
+    EXPECT_EQ(PlatformWindows(), baseline + 1);
+
+    // A sequence editor marked to stay open survives its item closing its windows, not the item.
+    CDirector* editor = nullptr;
+    windows.OpenEditor(nullptr, true, &editor, false);
+    static_cast<CMoleculeDoc*>(editor)->SetKeepOpen(true);
+    windows.CloseAllWindows();
+    EXPECT_EQ(windows.GetDocument(), editor);
+    windows.ShowInfoWindow();
+    item = Item(); // the last reference: the item goes with every window it still has
+    EXPECT_EQ(PlatformWindows(), baseline);
+}
+
+TEST_F(ItemWindows, AWindowClosingClearsItsSlot)
+{
+    Item item = Chromatogram("ACGTTGCA");
+    CDataToUIInterface& windows = item->Windows();
+    for (const Kind& kind : Kinds()) {
+        kind.show(windows);
+        CDirector* window = kind.slot(windows);
+        ASSERT_NE(window, nullptr) << kind.name;
+        // The user's close box.
+        window->CloseWindow(window->GetWindow());
+        EXPECT_EQ(kind.slot(windows), nullptr) << kind.name;
+        EXPECT_EQ(PlatformWindows(), baseline) << kind.name;
+        kind.show(windows);
+        ASSERT_NE(kind.slot(windows), nullptr) << kind.name << ": opens again";
+        kind.slot(windows)->CloseWindow(kind.slot(windows)->GetWindow());
+    }
+    EXPECT_EQ(windows.GetTextPane(), nullptr);
+}
+
+TEST_F(ItemWindows, AWindowThatFailsWhileMadeLeavesNoSlotAndIsReported)
+{
+    Item item = Chromatogram("ACGT");
+    CDataToUIInterface& windows = item->Windows();
+    // The library's own maker, then a failure after the window exists: a half-made window.
+    struct Case {
+        const char* name;
+        ItemWindowKind kind;
+        std::function<void()> show;
+        std::function<CDirector*()> slot;
+        const char* context;
+    } const cases[] = {
+        {"Get Info", ItemWindowKind::Info, [&] { windows.ShowInfoWindow(); }, [&] { return windows.GetInfoWindow(); },
+         "An error occurred while opening the information window."},
+        {"notes", ItemWindowKind::Notes, [&] { windows.ShowNotes(Point{}); }, [&] { return windows.GetNotesWindow(); },
+         "An error occurred while opening the notes."},
+        {"sequence editor", ItemWindowKind::SequenceEditor,
+         [&] { EXPECT_TRUE(windows.OpenEditor(nullptr, true, nullptr, false)) << "reported, still true"; },
+         [&] { return windows.GetDocument(); }, "Error 1234"},
+    };
+    for (const Case& c : cases) {
+        Platform::SetResponderScript("always alert * -> item 1");
+        CDataToUIInterface::InstallWindowMaker(c.kind, [kind = c.kind](CPersistentAlignment& it, CDirector*& slot, const ItemWindowRequest& request) {
+            // Made as the library makes it, then a fault of the set-up's last step.
+            switch (kind) {
+            case ItemWindowKind::Info: {
+                auto* w = new CGetInfoDoc(it);
+                slot = w;
+                w->IGetInfoDoc();
+                break;
+            }
+            case ItemWindowKind::Notes: {
+                auto* w = new CItemCommentDoc;
+                slot = w;
+                Point position = request.position;
+                w->OpenForItem(gApplication, &it, &position);
+                break;
+            }
+            default: {
+                auto* w = new CMoleculeDoc(it);
+                slot = w;
+                w->IMoleculeDoc(request.frame);
+                break;
+            }
+            }
+            throw CException(1234);
+        });
+        c.show();
+        EXPECT_EQ(c.slot(), nullptr) << c.name;
+        EXPECT_EQ(PlatformWindows(), baseline) << c.name << ": the half-made window was deleted";
+        EXPECT_TRUE(Logged(c.context)) << c.name << ": " << (Platform::ResponderLog().empty() ? "" : Platform::ResponderLog().back());
+        EXPECT_TRUE(Logged("1234")) << c.name;
+        EXPECT_EQ(windows.GetTextPane(), nullptr) << c.name;
+        // The link stays usable: with the maker whole again the window opens.
+        InstallSequenceEditorWindows();
+        c.show();
+        EXPECT_NE(c.slot(), nullptr) << c.name;
+        c.slot()->CloseWindow(c.slot()->GetWindow());
+    }
+
+    // Trace information of an item without a chromatogram: the error reaches the caller.
+    Item plain = ItemOf("ACGT");
+    try {
+        plain->Windows().ShowTraceInfo();
+        ADD_FAILURE() << "no chromatogram, no trace information";
+    } catch (const CException& error) {
+        EXPECT_EQ(error.code, 10012);
+    }
+    EXPECT_EQ(plain->Windows().GetTraceInfoWindow(), nullptr);
+    EXPECT_EQ(PlatformWindows(), baseline);
+
+    // An editor no library provides (the contig editor is not in this program): reported.
+    Item contig = EmptyContig();
+    EXPECT_FALSE(contig->OpenEditor(nullptr, true, nullptr)) << "a contig without members has no editor";
+    contig->AppendChild(ItemOf("ACGT").Get(), false, false);
+    const std::size_t asked = Platform::ResponderLog().size();
+    CDirector* editor = reinterpret_cast<CDirector*>(1);
+    EXPECT_TRUE(contig->OpenEditor(nullptr, true, &editor));
+    EXPECT_EQ(editor, nullptr);
+    EXPECT_GT(Platform::ResponderLog().size(), asked) << "the failure was reported";
+    EXPECT_FALSE(contig->Windows().HasDocument());
+}
+
+TEST_F(ItemWindows, WindowsShowTheItemAndFollowIt)
+{
+    Item item = Chromatogram("ACGTTGCA");
+    item->Rename("Clone7", false);
+    const char notes[] = "first read";
+    item->SetNotes(notes, std::int32_t(sizeof notes - 1), false, nullptr);
+    CDataToUIInterface& windows = item->Windows();
+
+    windows.ShowInfoWindow();
+    auto* info = static_cast<CGetInfoDoc*>(windows.GetInfoWindow());
+    ASSERT_FALSE(info->GetLines().empty());
+    EXPECT_EQ(info->GetLines().front(), "Name: Clone7");
+    EXPECT_EQ(info->GetLines()[2], "Length: 8");
+    item->Rename("Clone8", false);
+    windows.RefreshInfoWindow();
+    EXPECT_EQ(info->GetLines().front(), "Name: Clone8") << "reloaded on request";
+
+    windows.ShowTraceInfo();
+    auto* traceInfo = static_cast<CGetAbiInfoDoc*>(windows.GetTraceInfoWindow());
+    EXPECT_EQ(traceInfo->GetLines().front(), "Called bases: 8");
+    EXPECT_EQ(traceInfo->GetLines()[1], "Samples per channel: 32");
+
+    // Notes: the comment window, placed by the position asked, and edited text goes back into the
+    // item when the window closes.
+    windows.ShowNotes(Point{120, 140});
+    auto* notesWindow = dynamic_cast<CItemCommentDoc*>(windows.GetNotesWindow());
+    ASSERT_NE(notesWindow, nullptr);
+    EXPECT_EQ(notesWindow->GetText()->GetTextAsString(), "first read");
+    Rect frame;
+    GetWindowBounds(notesWindow->GetWindow()->GetMacWindow(), kWindowContentRgn, &frame);
+    EXPECT_EQ(frame.left, 148) << "a point is (v, h); the window goes 8 pixels beyond it";
+    EXPECT_EQ(frame.top, 128);
+    notesWindow->GetText()->SetTextCString("second read");
+    notesWindow->CloseWindow(notesWindow->GetWindow());
+    EXPECT_EQ(windows.GetNotesWindow(), nullptr);
+    EXPECT_EQ(item->GetData()->GetNotes(), "second read");
+
+    // Closed by the item (its windows closing) rather than by the user: the text is kept too.
+    windows.ShowNotes(Point{});
+    notesWindow = dynamic_cast<CItemCommentDoc*>(windows.GetNotesWindow());
+    ASSERT_NE(notesWindow, nullptr);
+    notesWindow->GetText()->SetTextCString("third read");
+    windows.CloseAllWindows();
+    EXPECT_EQ(windows.GetNotesWindow(), nullptr);
+    EXPECT_EQ(item->GetData()->GetNotes(), "third read");
+
+    // The sequence editor shows the kept bases and follows an edit; its mark.
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(item->OpenEditor(nullptr, true, &editor));
+    auto* molecule = dynamic_cast<CMoleculeDoc*>(editor);
+    ASSERT_NE(molecule, nullptr);
+    EXPECT_EQ(molecule->GetSequencePane()->GetLetters(), "ACGTTGCA");
+    item->DeleteBases(0, 1); // bases 0 to 1
+    EXPECT_EQ(molecule->GetSequencePane()->GetLetters(), "GTTGCA") << "redrawn on the change notice";
+    EXPECT_FALSE(molecule->GetMark());
+    windows.SetEditorMark(true, true);
+    EXPECT_TRUE(molecule->GetMark());
+    EXPECT_EQ(molecule->GetSequencePane()->GetPaneFlags() & CMoleculeDoc::kMarkedPane, CMoleculeDoc::kMarkedPane);
+
+    // A fragment of a contig opens marked.
+    Item contig = EmptyContig();
+    Item member = ItemOf("ACGT");
+    contig->AppendChild(member.Get(), false, false);
+    ASSERT_EQ(member->GetParent(), contig.Get());
+    ASSERT_TRUE(contig->IsContig());
+    ASSERT_TRUE(member->OpenEditor(nullptr, true, &editor));
+    EXPECT_TRUE(static_cast<CMoleculeDoc*>(editor)->GetMark());
+}
+
+// Where a new editor goes: the item's remembered frame when it lies on the screen, else staggered
+// from the frame passed in; the item is marked opened and its icon change announced.
+TEST_F(ItemWindows, TheEditorOpensAtTheRememberedFrameOrStaggered)
+{
+    struct Case {
+        const char* name;
+        Rect remembered;
+        const Rect* passed;
+        Rect expected; // content bounds; empty: the platform's own place
+    };
+    const Rect passed{100, 120, 300, 520};
+    const Case cases[] = {
+        {"remembered on screen", Rect{80, 90, 280, 490}, &passed, Rect{80, 90, 280, 490}},
+        {"remembered off screen, staggered", Rect{-900, -900, -700, -500}, &passed, Rect{120, 140, 320, 540}},
+        {"nothing remembered, staggered", Rect{}, &passed, Rect{120, 140, 320, 540}},
+    };
+    for (const Case& c : cases) {
+        Item item = ItemOf("ACGT");
+        item->SetWindowFrame(c.remembered);
+        std::vector<std::int32_t> codes;
+        int listener = 0;
+        item->Windows().Subscribe(&listener, [&](std::int32_t code, const ChangeNotice&) { codes.push_back(code); });
+        CDirector* editor = nullptr;
+        ASSERT_TRUE(item->OpenEditor(c.passed, true, &editor)) << c.name;
+        ASSERT_NE(editor, nullptr) << c.name;
+        Rect frame;
+        GetWindowBounds(editor->GetWindow()->GetMacWindow(), kWindowContentRgn, &frame);
+        EXPECT_EQ(frame.top, c.expected.top) << c.name;
+        EXPECT_EQ(frame.left, c.expected.left) << c.name;
+        EXPECT_TRUE(item->WasWindowOpened()) << c.name;
+        EXPECT_NE(std::find(codes.begin(), codes.end(), ChangeCode::kIcon), codes.end()) << c.name << ": change 8";
+        editor->GetWindow()->MoveTo(60, 70);
+        editor->CloseWindow(editor->GetWindow());
+        EXPECT_EQ(item->GetWindowFrame().left, 60) << c.name << ": the frame it closed with is remembered";
+        EXPECT_EQ(item->GetWindowFrame().top, 70) << c.name;
+    }
+}
+
+TEST_F(ItemWindows, TheFeatureListShowsTheItemsFeaturesAndRefreshes)
+{
+    auto data = Fragment(ScratchProjectDatabase(), "ACGTACGTACGT");
+    Item item = Item::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
+    HXCounted<CFeature> feature = item->GetFeatureList()->NewFeature();
+    feature->SetName("exon 1");
+    feature->SetStart(2, false);
+    feature->SetEnd(6, false);
+
+    item->Windows().ShowFeatureListAt(Point{200, 150});
+    CFeatureListDocument* list = item->Windows().GetFeatureList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetItem(), item.Get());
+    ASSERT_EQ(list->GetRows().size(), 1u);
+    EXPECT_EQ(list->GetRows()[0].substr(0, 7), "exon 1\t");
+    Rect frame;
+    GetWindowBounds(list->GetWindow()->GetMacWindow(), kWindowContentRgn, &frame);
+    EXPECT_EQ(frame.left, 150);
+    EXPECT_EQ(frame.top, 200);
+
+    HXCounted<CFeature> second = item->GetFeatureList()->NewFeature();
+    second->SetName("exon 2");
+    EXPECT_EQ(list->GetRows().size(), 1u) << "not until refreshed";
+    item->RefreshFeatureWindow();
+    EXPECT_EQ(list->GetRows().size(), 2u);
+
+    // Asked again at another point: the open window only comes forward.
+    item->Windows().ShowFeatureListAt(Point{300, 300});
+    GetWindowBounds(list->GetWindow()->GetMacWindow(), kWindowContentRgn, &frame);
+    EXPECT_EQ(frame.left, 150);
+    EXPECT_EQ(item->Windows().GetFeatureList(), list);
+}
+
+} // namespace

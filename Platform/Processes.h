@@ -1,0 +1,48 @@
+// Launching another application: LaunchApplication with the extended launch block. The
+// application file is handed to the desktop's opener (`xdg-open`, found on PATH) as one argument
+// of an argument vector, never through a shell, so a file name cannot become a command.
+//
+// Not supported: launch parameters (Apple events sent at launch), the memory sizes, and bringing
+// the launched process to the front; the control flags are kept in the block but change nothing
+// here. The serial number of the launched process holds the opener's process id in its low long.
+#pragma once
+
+#include "Platform/Files.h"
+#include "Platform/MacTypes.h"
+
+struct ProcessSerialNumber {
+    UInt32 highLongOfPSN;
+    UInt32 lowLongOfPSN;
+};
+
+typedef UInt16 LaunchFlags;
+constexpr LaunchFlags launchContinue = 0x4000;
+constexpr LaunchFlags launchNoFileFlags = 0x0800;
+constexpr LaunchFlags launchUseMinimum = 0x0400;
+constexpr LaunchFlags launchDontSwitch = 0x0200;
+constexpr LaunchFlags launchInhibitDaemon = 0x0080;
+
+// 'LC' and the length of the extended block's fields after launchEPBLength.
+constexpr UInt16 extendedBlock = 0x4C43;
+constexpr UInt32 extendedBlockLen = 32;
+
+struct LaunchParamBlockRec {
+    UInt32 reserved1;
+    UInt16 reserved2;
+    UInt16 launchBlockID;
+    UInt32 launchEPBLength;
+    UInt16 launchFileFlags;
+    LaunchFlags launchControlFlags;
+    FSSpec* launchAppSpec;
+    ProcessSerialNumber launchProcessSN;
+    UInt32 launchPreferredSize;
+    UInt32 launchMinimumSize;
+    UInt32 launchAvailableSize;
+    void* launchAppParameters;
+};
+
+// Starts the opener on the block's application file and fills launchProcessSN. paramErr for a
+// block that is not an extended one or names no file; fnfErr when the file does not exist; the
+// errno of a failed start as its classic code (OSErrFromErrno), e.g. fnfErr when no opener is
+// installed. The opener is reaped in the background, so no finished child lingers.
+OSErr LaunchApplication(LaunchParamBlockRec* launchParams);

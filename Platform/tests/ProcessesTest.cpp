@@ -1,0 +1,103 @@
+// Launching an application through the desktop's opener, with a stand-in opener on PATH that
+// writes down the arguments it was given: the file arrives as one argument, however it is named.
+#include "Platform/Processes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LaunchThroughOpener : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/rwlaunch-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        fs::create_directories(folder / "bin");
+        const fs::path opener = folder / "bin" / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"" << (folder / "args.part").string()
+                              << "\"\nmv \"" << (folder / "args.part").string() << "\" \"" << (folder / "args").string() << "\"\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        savedPath = path ? path : "";
+        ::setenv("PATH", ((folder / "bin").string() + ":" + savedPath).c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ::setenv("PATH", savedPath.c_str(), 1);
+        fs::remove_all(folder);
+    }
+    // What the stand-in wrote, once it has finished (empty after five seconds without it).
+    std::string Arguments()
+    {
+        for (int i = 0; i < 500 && !fs::exists(folder / "args"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(folder / "args");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    LaunchParamBlockRec Block(FSSpec* spec)
+    {
+        LaunchParamBlockRec block{};
+        block.launchBlockID = extendedBlock;
+        block.launchEPBLength = extendedBlockLen;
+        block.launchControlFlags = launchContinue | launchNoFileFlags | launchUseMinimum | launchDontSwitch | launchInhibitDaemon;
+        block.launchAppSpec = spec;
+        return block;
+    }
+
+    fs::path folder;
+    std::string savedPath;
+};
+
+TEST_F(LaunchThroughOpener, TheFileIsOneArgumentWhateverItsName)
+{
+    const fs::path application = folder / "Glancer; echo split $(id).app";
+    std::ofstream(application) << "x";
+    FSSpec spec{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(application.string(), &spec), noErr);
+    LaunchParamBlockRec block = Block(&spec);
+    block.launchProcessSN = ProcessSerialNumber{7, 7};
+    ASSERT_EQ(LaunchApplication(&block), noErr);
+    EXPECT_EQ(block.launchProcessSN.highLongOfPSN, 0u);
+    EXPECT_NE(block.launchProcessSN.lowLongOfPSN, 0u) << "the opener's process";
+    EXPECT_EQ(Arguments(), "[" + application.string() + "]\n");
+}
+
+TEST_F(LaunchThroughOpener, RefusedLaunches)
+{
+    FSSpec missing{};
+    (void)FSSpecFromPOSIXPath((folder / "absent.app").string(), &missing);
+    LaunchParamBlockRec block = Block(&missing);
+    block.launchProcessSN = ProcessSerialNumber{7, 7};
+    EXPECT_EQ(LaunchApplication(&block), fnfErr) << "no such file";
+    EXPECT_EQ(block.launchProcessSN.lowLongOfPSN, 0u) << "zeroed on failure";
+
+    LaunchParamBlockRec notExtended = Block(&missing);
+    notExtended.launchBlockID = 0;
+    EXPECT_EQ(LaunchApplication(&notExtended), paramErr);
+    LaunchParamBlockRec noFile = Block(nullptr);
+    EXPECT_EQ(LaunchApplication(&noFile), paramErr);
+    EXPECT_EQ(LaunchApplication(nullptr), paramErr);
+
+    const fs::path application = folder / "Tool.app";
+    std::ofstream(application) << "x";
+    FSSpec spec{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(application.string(), &spec), noErr);
+    ::setenv("PATH", (folder / "nowhere").string().c_str(), 1);
+    LaunchParamBlockRec noOpener = Block(&spec);
+    EXPECT_EQ(LaunchApplication(&noOpener), fnfErr) << "no opener installed";
+}
+
+} // namespace
