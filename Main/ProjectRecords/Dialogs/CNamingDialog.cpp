@@ -52,17 +52,19 @@ void CNamingDialog::buildWindow()
             CView* enclosure = dialog->GetContents() ? static_cast<CView*>(dialog->GetContents()) : dialog;
             extraPane_ = new CPane(enclosure, dialog, kExtraAreaWidth, extraHeight_, 0, kExtraAreaTop, kSizeFixed,
                                    kSizeFixed);
+            // Callers put controls here: clicks must reach them through the area.
+            extraPane_->SetAcceptsClicks(true);
             extraPane_->Show();
             Rect content{};
             GetWindowBounds(dialog->GetMacWindow(), kWindowContentRgn, &content);
             const SInt16 wanted = SInt16(extraHeight_ + kExtraAreaTop);
             if (content.bottom - content.top < wanted) {
-                const SInt16 width = SInt16(content.right - content.left);
-                dialog->ChangeSize(width, wanted);
-                // Placed again for its new height, as the template was.
-                Rect grown{content.top, content.left, SInt16(content.top + wanted), content.right};
-                PlaceRectByCode(&grown, MacWindowOf(parent_), code);
-                dialog->MoveTo(grown.left, grown.top);
+                dialog->ChangeSize(SInt16(content.right - content.left), wanted);
+                // Placed again for the height it now has (the window's size limits may have
+                // made it taller than asked), as the template was.
+                GetWindowBounds(dialog->GetMacWindow(), kWindowContentRgn, &content);
+                PlaceRectByCode(&content, MacWindowOf(parent_), code);
+                dialog->MoveTo(content.left, content.top);
             }
         }
     } catch (...) {

@@ -33,14 +33,18 @@ protected:
         Platform::ResetResponder();
         stopApplication();
     }
+    static void Post(EventKind what, Point where, UInt32 message = 0)
+    {
+        EventRecord e{};
+        e.what = what;
+        e.where = where;
+        e.message = message;
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+    }
     static void Type(const std::string& keys)
     {
-        for (const char c : keys) {
-            EventRecord e{};
-            e.what = keyDown;
-            e.message = UInt32(static_cast<unsigned char>(c)) | (c == kEscapeCharCode ? 53u << 8 : 0u);
-            ASSERT_EQ(Platform::PostEventRecord(e), noErr);
-        }
+        for (const char c : keys)
+            Post(keyDown, Point{0, 0}, UInt32(static_cast<unsigned char>(c)) | (c == kEscapeCharCode ? 53u << 8 : 0u));
     }
     bool Drawn(const std::string& text) const
     {
@@ -74,6 +78,16 @@ public:
         const Rect bounds{100, 100, 400, 500};
         window_ = new CWindow(&bounds, true, documentProc, false, true, this);
     }
+};
+
+// A caller's pane that counts how often it is drawn and clicked.
+class CountingPane : public CPane {
+public:
+    using CPane::CPane;
+    void Draw(const Rect*) override { ++draws; }
+    void HandleClick(Point, EventModifiers, UInt32) override { ++clicks; }
+    int draws = 0;
+    int clicks = 0;
 };
 
 const unsigned char* P(const char* pascal) { return reinterpret_cast<const unsigned char*>(pascal); }
@@ -163,15 +177,25 @@ TEST_F(NamingDialog, TheExtraAreaLiesBelowTheFieldAndTheWindowGrowsToHoldIt)
         EXPECT_LE(area.bottom, content.bottom);
         EXPECT_LE(GlobalFrame(dialog.GetTextItem()).bottom, area.top);
 
-        // A pane the caller adds into the area is drawn with the dialog, and the name still
-        // comes from the field.
-        screen.clear();
-        auto* added = new CPane(extra, extra, 40, 10, 5, 5, kSizeFixed, kSizeFixed);
+        // A pane the caller adds into the area is drawn with the dialog and gets its clicks
+        // (the area passes them on), and the name still comes from the field.
+        auto* added = new CountingPane(extra, extra, 40, 10, 5, 5, kSizeFixed, kSizeFixed);
+        added->SetAcceptsClicks(true);
         added->Show();
+        const Rect addedArea = GlobalFrame(added);
+        EXPECT_EQ(addedArea.top, area.top + 5);
+        EXPECT_EQ(addedArea.left, area.left + 5);
+        const Point inside{SInt16(addedArea.top + 2), SInt16(addedArea.left + 2)};
+        Post(mouseDown, inside);
+        Post(mouseUp, inside);
         Type("new label\r");
         EXPECT_EQ(dialog.RunModal(100), 100);
         EXPECT_EQ(dialog.GetEnteredString(), "new label");
-        EXPECT_EQ(GlobalFrame(added).top, area.top + 5);
+        EXPECT_EQ(added->clicks, 1);
+        Rect whole{};
+        GetWindowPortBounds(dialog.GetWindow()->GetMacWindow(), &whole);
+        dialog.GetWindow()->DrawContents(&whole);
+        EXPECT_GT(added->draws, 0);
         FlushEvents(everyEvent, 0);
     }
 }
