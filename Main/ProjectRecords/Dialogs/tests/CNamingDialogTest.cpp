@@ -8,6 +8,8 @@
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/UIExtensions/WindowPlacement.h"
+#include "Main/UIExtensions/tests/HeadlessWindowTest.h"
+#include "Main/ObjectStore/CException.h"
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Responder.h"
@@ -15,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -198,6 +202,36 @@ TEST_F(NamingDialog, TheExtraAreaLiesBelowTheFieldAndTheWindowGrowsToHoldIt)
         EXPECT_GT(added->draws, 0);
         FlushEvents(everyEvent, 0);
     }
+}
+
+TEST_F(NamingDialog, ATemplateWithoutTheNameFieldLeavesNoWindowBehind)
+{
+    // A 'DITL' 2580 of the user's own resource file holds only OK and Cancel: the dialog cannot
+    // answer, so building it fails with -192 and the half-built window is gone.
+    ScratchResourceFile own;
+    std::vector<unsigned char> dlog{0, 100, 0, 120, 0, 170, 2, 18, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0x14, 0};
+    own.Add(FOUR_CHAR_CODE("DLOG"), kNamingDialogID, dlog);
+    std::vector<unsigned char> ditl{0, 1};
+    for (const char* text : {"OK#100", "Cancel#101"}) {
+        const std::vector<unsigned char> item{0, 0, 0, 0, 0, 10, 1, 79, 0, 30, 1, 144, 4};
+        ditl.insert(ditl.end(), item.begin(), item.end());
+        ditl.push_back(static_cast<unsigned char>(std::strlen(text)));
+        ditl.insert(ditl.end(), text, text + std::strlen(text));
+        if (ditl.size() % 2)
+            ditl.push_back(0);
+    }
+    own.Add(FOUR_CHAR_CODE("DITL"), 2580, ditl);
+    const WindowPtr frontBefore = FrontWindow();
+    CNamingDialog dialog;
+    try {
+        dialog.InitNamingDialog(app, nullptr, "Enzyme Name", nullptr, 31, 25);
+        FAIL() << "a dialog without its name field was built";
+    } catch (const CException& error) {
+        EXPECT_EQ(error.code, -192);
+    }
+    EXPECT_EQ(dialog.GetWindow(), nullptr);
+    EXPECT_EQ(dialog.GetExtraPane(), nullptr);
+    EXPECT_EQ(FrontWindow(), frontBefore);
 }
 
 } // namespace
