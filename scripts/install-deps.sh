@@ -21,6 +21,8 @@ packages=(
   libjs-raphael nodejs
   # opening files and folders with the desktop's chosen application
   xdg-utils
+  # the real fonts drawn with, and the font files the font activation tests copy
+  fonts-dejavu-core
   # the outside tools that the runners call
   bwa samtools bcftools gmap velvet maq fastqc clustalw muscle3 default-jre-headless ncbi-blast+ emboss primer3
   # the outside readers and writers of trace and assembly files that the format tests compare with,

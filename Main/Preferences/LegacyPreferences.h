@@ -3,6 +3,7 @@
 // data. Process-wide; the preference store sets them when it loads or the user changes them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -16,7 +17,20 @@ struct LegacyPreferenceValues {
     std::uint8_t highConfidence = 40;
     bool usePrimaryConfidences = true; // quality classes from the confidences, else the secondary ones
     std::int16_t aminoAcidNameStyle = 1; // 1 and 2 one-letter codes, anything else three-letter names
+    // The label menu (menu 120): the text and colour last given to a new label, and the names
+    // and colours of labels 1 to 7 (items 4 to 10). Texts are Mac OS Roman, at most 19 bytes
+    // (the record's Str19 fields); colours are indexes of the application's colour table, 0-7.
+    std::string lastLabelText;
+    std::int32_t lastLabelColor = 0;
+    std::array<std::string, 7> labelNames{};
+    std::array<std::int32_t, 7> labelColors{4, 5, 3, 6, 2, 7, 0};
 };
+
+constexpr std::size_t kLabelTextLimit = 19;
+
+// The record's label colour table, numbered by label menu item: entry 3 is the last new-label
+// colour, entries 4 to 10 the colours of labels 1 to 7. Any other entry answers 0.
+std::int32_t LabelColorTableEntry(const LegacyPreferenceValues& record, int menuItem);
 
 LegacyPreferenceValues& LegacyPreferenceRecord();
 inline std::uint8_t GetRevertAmbiguityOnly() { return LegacyPreferenceRecord().revertAmbiguityOnly; }

@@ -271,8 +271,14 @@ void CEnhancedPopupMenu::SelectItemByCommand(long command)
         return;
     const std::vector<short> items = ItemsWithCommand(menu, menuID_, byID_, command);
     SelectItem(items.empty() ? 1 : items.front());
-    if (!hadMenu && byID_ && !IsActive())
+    if (!hadMenu && byID_ && !IsActive()) {
+        // Only the borrowed menu is given back. The pane's own flag, which brings it back active
+        // with its window, stays: cleared, a pop-up set up in a window not yet shown never took
+        // its menu again and ignored every click.
+        const bool comesBackActive = active_;
         Deactivate();
+        active_ = comesBackActive;
+    }
 }
 
 void CEnhancedPopupMenu::CheckOnlyCommand(long command)

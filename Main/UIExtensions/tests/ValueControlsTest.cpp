@@ -250,4 +250,27 @@ TEST_F(ValueControls, ColourClickersPickFromTheColourMenu)
     EXPECT_FALSE(gBetterBartender->IsCommandChecked(1030));
 }
 
+TEST_F(ValueControls, AClickerSetBeforeItsWindowIsActiveTakesItsMenuWhenItIs)
+{
+    // Setting the colour of a clicker in a window not yet active borrowed the colour menu and gave
+    // it back by deactivating the clicker for good, so that the window's activation passed it by
+    // and every click found no menu (seen in the new-label dialog).
+    CreateMenuBarManager(0);
+    MenuHandle colours = GetMenu(kColorMenuID);
+    ASSERT_NE(colours, nullptr);
+    gBetterBartender->AddMenu(colours, kColorMenuID, true, -1);
+
+    root->Deactivate();
+    CColorClicker clicker;
+    clicker.InitColorClicker(root.get(), &receiver, 40, 20, 30, 150);
+    clicker.Show();
+    clicker.SetColorIndex(4);
+    EXPECT_FALSE(clicker.IsActive());
+    root->Activate();
+    EXPECT_TRUE(clicker.IsActive());
+    const Point popPoint{SInt16(100 + 150 + 1), SInt16(100 + 30)};
+    ClickAt(Point{SInt16(150 + 5), SInt16(30 + 5)}, Point{SInt16(popPoint.v + 2 * kItemHeight + 3), SInt16(popPoint.h + 5)});
+    EXPECT_EQ(clicker.GetColorIndex(), 6);
+}
+
 } // namespace
