@@ -2,6 +2,7 @@
 // several files), and the filter test that decides which items an open dialog lists.
 #include "Main/UIExtensions/FileDialogs.h"
 
+#include "Platform/CFString.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/UI/AppleEvents.h"
 #include "Platform/UI/Responder.h"
@@ -142,6 +143,142 @@ TEST_F(FileDialogsTest, FiltersListByExtensionOrType)
         EXPECT_TRUE(FileTypeFilterAccepts(filters_.front(), item)) << item;
     const FileTypeFilter anyType("Any type", {}, std::set<OSType>{FOUR_CHAR_CODE("****")});
     EXPECT_TRUE(FileTypeFilterAccepts(anyType, bare));
+}
+
+std::string LastQuestion() { return Platform::ResponderLog().empty() ? std::string() : Platform::ResponderLog().back(); }
+
+TEST_F(FileDialogsTest, DialogsStartInTheCallersFolderOrOnTheDesktop)
+{
+    const Path desktop = DesktopFolderPath();
+    const struct {
+        const char* name;
+        Path start;
+        Path shown;
+    } cases[] = {
+        {"given folder", folder_, folder_},
+        {"no folder", Path(), desktop},
+        {"a folder that is gone", folder_ / "gone", desktop},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = "[in " + c.shown.utf8() + "]";
+        Platform::SetResponderScript("save dialog -> cancel\nchoose folder -> cancel\nopen dialog -> cancel\nopen dialog -> cancel\n");
+        EXPECT_TRUE(ChooseSaveFile(filters_, c.start, "x.txt").empty());
+        EXPECT_NE(LastQuestion().find(shown), std::string::npos) << c.name << ": " << LastQuestion();
+        EXPECT_TRUE(ChooseFolder(c.start).empty());
+        EXPECT_NE(LastQuestion().find(shown), std::string::npos) << c.name << ": " << LastQuestion();
+        EXPECT_TRUE(ChooseFileToOpen(filters_, c.start).empty());
+        EXPECT_NE(LastQuestion().find(shown), std::string::npos) << c.name << ": " << LastQuestion();
+        EXPECT_TRUE(ChooseFilesToOpen(filters_, c.start).empty()) << "a cancel gives an empty list";
+        EXPECT_NE(LastQuestion().find(shown), std::string::npos) << c.name << ": " << LastQuestion();
+    }
+}
+
+TEST_F(FileDialogsTest, SaveJoinsTheChosenFolderWithTheTypedName)
+{
+    const Path documents = (folder_ / "Documents").ensureDirectory();
+    Platform::SetResponderScript("save dialog -> " + Quoted(documents / "Report 1.txt"));
+    EXPECT_EQ(ChooseSaveFile(filters_, documents, "Report 1.txt"), documents / "Report 1.txt");
+    EXPECT_NE(LastQuestion().find("(Report 1.txt)"), std::string::npos) << LastQuestion();
+
+    // A reply of the toolbox's kind: the folder as the item, the name beside it.
+    FSSpec folderSpec = FSSpec(documents);
+    NavReplyRecord reply{};
+    ASSERT_EQ(AECreateList(nullptr, 0, false, &reply.selection), noErr);
+    ASSERT_EQ(AEPutPtr(&reply.selection, 0, typeFSS, &folderSpec, sizeof folderSpec), noErr);
+    const std::string longName(1500, 'n'); // past the first 1024-byte buffer
+    reply.saveFileName = CFStringCreateWithCString(nullptr, longName.c_str(), kCFStringEncodingUTF8);
+    EXPECT_EQ(SaveFileNameFromReply(reply), longName);
+    CFRelease(reply.saveFileName);
+    reply.saveFileName = CFStringCreateWithCString(nullptr, "Report 1.txt", kCFStringEncodingUTF8);
+    EXPECT_EQ(PathFromSaveReply(reply), documents / "Report 1.txt");
+    NavDisposeReply(&reply);
+}
+
+TEST_F(FileDialogsTest, OpenOptionsCarryTheFiltersInThePopup)
+{
+    const FileTypeFilterList filters{FileTypeFilter("All Documents", {"*"}),
+                                     FileTypeFilter("Readweaver Projects", MakeFileExtensionSet({"RWP"}))};
+    NavDialogCreationOptions options{};
+    MakeOpenDialogOptions(&options, filters);
+    EXPECT_EQ(Platform::StringFromCF(options.clientName), "Readweaver");
+    EXPECT_EQ(options.modality, 1u);
+    EXPECT_TRUE(options.optionFlags & kNavDontResolveAliases);
+    EXPECT_TRUE(options.optionFlags & kNavSelectDefaultLocation);
+    EXPECT_FALSE(options.optionFlags & kNavAllowPreviews);
+    EXPECT_FALSE(options.optionFlags & kNavAllowMultipleFiles);
+    ASSERT_EQ(CFArrayGetCount(options.popupExtension), 2);
+    EXPECT_EQ(Platform::StringFromCF(static_cast<CFStringRef>(CFArrayGetValueAtIndex(options.popupExtension, 1))),
+              "Readweaver Projects");
+    CFRelease(options.popupExtension);
+}
+
+TEST_F(FileDialogsTest, ThePopupChoosesTheFilterThatListsItems)
+{
+    const Path upper = Touch("X.RWP"), reads = Touch("reads.fastq"), bare = Touch("noextension");
+    const FileTypeFilterList filters{FileTypeFilter("All Documents", {"*"}),
+                                     FileTypeFilter("Readweaver Projects", MakeFileExtensionSet({"RWP"}),
+                                                    std::set<OSType>{FOUR_CHAR_CODE("\xA4" "6Pr")})};
+    const struct {
+        const char* name;
+        std::string answer;
+        Path chosen;
+    } cases[] = {
+        {"all documents list a fastq file", Quoted(reads), reads},
+        {"the project filter lists X.RWP", "popup 1 " + Quoted(upper), upper},
+        {"the project filter hides a fastq file", "popup 1 " + Quoted(reads), Path()},
+        {"a file without extension or type is hidden", "popup 1 " + Quoted(bare), Path()},
+        {"an entry past the filters keeps the first", "popup 7 " + Quoted(bare), bare},
+    };
+    for (const auto& c : cases) {
+        Platform::SetResponderScript("open dialog -> " + c.answer);
+        EXPECT_EQ(ChooseFileToOpen(filters, folder_), c.chosen) << c.name;
+    }
+}
+
+TEST_F(FileDialogsTest, PopupEntriesBeyondTheFiltersChangeNothing)
+{
+    const FileTypeFilterList filters{FileTypeFilter("All Documents", {"*"}), FileTypeFilter("Text", {"txt"})};
+    OpenDialogClientRecord client{&filters, folder_, 0};
+    NavMenuItemSpec entry{};
+    NavCBRec record{};
+    record.eventData.eventDataParms.param = &entry;
+    const struct {
+        OSType creator;
+        OSType type;
+        std::int32_t selected;
+    } steps[] = {
+        {kNavExtensionCreator, 1, 1},
+        {kNavExtensionCreator, 2, 1},            // past the list
+        {FOUR_CHAR_CODE("TEXT"), 0, 1},          // a platform entry, not one of ours
+        {kNavExtensionCreator, 0xFFFFFFFFu, 1},  // negative as an index
+        {kNavExtensionCreator, 0, 0},
+    };
+    for (const auto& step : steps) {
+        entry.menuCreator = step.creator;
+        entry.menuType = step.type;
+        OpenDialogEventHandler(kNavCBPopupMenuSelect, &record, &client);
+        EXPECT_EQ(client.selectedFilter, step.selected) << step.type;
+    }
+    // Only the browser list is filtered.
+    const Path reads = Touch("reads.fastq");
+    client.selectedFilter = 1;
+    AEDesc item = AEDesc(reads);
+    EXPECT_FALSE(FileTypeFilterCallback(&item, nullptr, &client, kNavFilteringBrowserList));
+    EXPECT_TRUE(FileTypeFilterCallback(&item, nullptr, &client, kNavFilteringFavorites));
+    AEDisposeDesc(&item);
+}
+
+TEST_F(FileDialogsTest, PathsBecomeFileUrlDescriptors)
+{
+    const Path file = Touch("a b.fasta");
+    AEDesc desc = AEDesc(file);
+    EXPECT_EQ(desc.descriptorType, typeFileURL);
+    std::string url(std::size_t(AEGetDescDataSize(&desc)), '\0');
+    ASSERT_EQ(AEGetDescData(&desc, url.data(), Size(url.size())), noErr);
+    EXPECT_EQ(url.rfind("file://", 0), 0u) << url;
+    EXPECT_NE(url.find("a%20b.fasta"), std::string::npos) << url;
+    AEDisposeDesc(&desc);
+    EXPECT_THROW((void)AEDesc(Path()), std::runtime_error);
 }
 
 } // namespace
