@@ -53,6 +53,10 @@ struct FolderItemInfo {
 // folder id, empty name): -43 for an index below 1 or past the last item.
 OSErr GetFolderItemInfo(const FSSpec& folder, std::int32_t index, FolderItemInfo* info);
 
+// The platform's save dialog with 'STR#' 1500 entry 1 as prompt and the name, every ":" made "_",
+// as default (cut to 31 characters by that dialog). True when a file was chosen.
+bool LegacySaveFilePrompt(FSSpec* spec, const std::string& name);
+
 // Opens with the standard library's modes; "a", "w" or "+" write. Reading: 0 or 10003. Writing:
 // 10004 when it cannot be opened, else the type is set and the creator (textCreator for 'TEXT'
 // files, the application's own otherwise), and 0.

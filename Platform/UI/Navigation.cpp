@@ -118,7 +118,8 @@ std::string locationOf(const AEDesc* desc)
         FSSpec spec;
         std::memcpy(&spec, bytes.data(), sizeof spec);
         std::string path;
-        return FSSpecToPOSIXPath(&spec, &path) == noErr ? path : std::string();
+        const OSErr error = FSSpecToPOSIXPath(&spec, &path);
+        return error == noErr || error == fnfErr ? path : std::string(); // a folder still to be made is shown as named
     }
     if (desc->descriptorType == typeFileURL) {
         CFURLRef url = CFURLCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), CFIndex(bytes.size()),
