@@ -189,6 +189,16 @@ OSErr GetFolderItemInfo(const FSSpec& folder, std::int32_t index, FolderItemInfo
         info->dataLength = item.fileSize();
     }
     info->modificationDate = item.lastWriteTime();
+    FSRef ref{};
+    FSCatalogInfo catalog{};
+    if (locateError == noErr && FSpMakeFSRef(&info->location, &ref) == noErr &&
+        FSGetCatalogInfo(&ref, kFSCatInfoGettableInfo, &catalog, nullptr, nullptr, nullptr) == noErr) {
+        info->creationDate = catalog.createDate.lowSeconds;
+        info->resourceLength = catalog.rsrcLogicalSize;
+        std::memcpy(info->finderInfo, catalog.finderInfo, sizeof info->finderInfo);
+        if (info->isFolder)
+            info->folderId = std::int32_t(catalog.nodeID);
+    }
     return locateError;
 }
 

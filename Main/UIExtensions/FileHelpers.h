@@ -48,6 +48,10 @@ struct FolderItemInfo {
     std::int64_t modificationDate = 0; // seconds since 1970
     std::uint64_t dataLength = 0;
     bool isFolder = false;
+    std::uint32_t creationDate = 0;   // seconds since 1904, UTC
+    std::uint64_t resourceLength = 0; // the resource part, 0 when none
+    std::uint8_t finderInfo[16] = {}; // as stored
+    std::int32_t folderId = 0;        // folders only: the id their items have as parent
 };
 // The index-th item (from 1, in name order) of the folder the location designates (volume and
 // folder id, empty name): -43 for an index below 1 or past the last item.

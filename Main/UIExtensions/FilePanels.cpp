@@ -668,3 +668,17 @@ bool GetFileOfTypesClassic(std::int16_t count, const OSType* types, StandardFile
         DisposeHandle(typeList);
     return chosen && reply->sfGood;
 }
+
+bool ChooseFileOfTypeCodes(FSSpec* spec, const OSType* typeCodes)
+{
+    if (!spec)
+        return false;
+    std::int16_t count = 0;
+    while (typeCodes && typeCodes[count] != 0 && count < 0x7FFF)
+        ++count;
+    StandardFileReply reply{};
+    if (!GetFileOfTypesClassic(count, typeCodes, &reply))
+        return false;
+    *spec = reply.sfFile;
+    return true;
+}

@@ -114,6 +114,10 @@ bool ChooseProjectSaveFile(FSSpec* spec, std::int32_t* pickedFormat, const Path&
 // The plain get-file call, answered in the classic reply (cleared first).
 bool GetFileOfTypesClassic(std::int16_t count, const OSType* types, StandardFileReply* reply);
 
+// The plain get-file call for the types of a list that ends with 0 (all types when it is empty
+// or null); true when a file was chosen.
+bool ChooseFileOfTypeCodes(FSSpec* spec, const OSType* typeCodes);
+
 void LegacyPanelEventHandler(SInt32 message, NavCBRec* record, void* clientRecord);
 void ForeignProjectEventHandler(SInt32 message, NavCBRec* record, void* clientRecord);
 void ProjectSavePanelEventHandler(SInt32 message, NavCBRec* record, void* clientRecord);

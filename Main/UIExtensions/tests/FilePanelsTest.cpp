@@ -232,6 +232,12 @@ TEST_F(FilePanelsTest, FolderAndForeignProjectPanels)
     Platform::SetResponderScript("open dialog -> cancel");
     EXPECT_FALSE(GetFileOfTypesClassic(1, types, &classic));
     EXPECT_FALSE(classic.sfGood);
+
+    const OSType codes[] = {FOUR_CHAR_CODE("CAF "), 0};
+    Platform::SetResponderScript("open dialog -> " + Quoted(project) + "\nopen dialog -> cancel\n");
+    ASSERT_TRUE(ChooseFileOfTypeCodes(&spec, codes));
+    EXPECT_TRUE(Path(spec).sameLocation(project));
+    EXPECT_FALSE(ChooseFileOfTypeCodes(&spec, nullptr));
 }
 
 // Saving a project under a name that is taken used to delete the file there before anything was
