@@ -9,6 +9,7 @@
 #include "Platform/UI/Windows.h"
 
 #include <cctype>
+#include <filesystem>
 #include <locale>
 #include <vector>
 
@@ -119,13 +120,17 @@ Path StartLocationFor(const Path& startFolder)
     }
 }
 
-bool FileTypeFilterAccepts(const FileTypeFilter& filter, const Path& item)
+bool FileTypeFilterAccepts(const FileTypeFilter& filter, const Path& listed)
 {
+    Path item = listed;
     try {
         if (item.isDirectory())
             return true;
         if (!item.exists())
             return false; // a broken link lists nothing
+        // A link is judged by the file it leads to (its name and type).
+        if (std::filesystem::is_symlink(item.toFilesystemPath()))
+            item = Path(std::filesystem::canonical(item.toFilesystemPath()).string());
     } catch (const std::exception&) {
         return false;
     }

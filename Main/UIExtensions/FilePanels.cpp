@@ -15,9 +15,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <locale>
 
 std::int32_t OpenPanelPurpose = kPanelPurposeNone;
+NavEventUPP gLegacyPanelEventUPP = nullptr;
+NavEventUPP gForeignProjectEventUPP = nullptr;
+NavObjectFilterUPP gLegacyTypeFilterUPP = nullptr;
+
+void InstallNavigationCallbacks()
+{
+    gLegacyPanelEventUPP = LegacyPanelEventHandler;
+    gForeignProjectEventUPP = ForeignProjectEventHandler;
+    gLegacyTypeFilterUPP = LegacyTypeFilterCallback;
+}
 
 namespace {
 
@@ -230,8 +241,10 @@ bool ChooseFromTypes(NavReplyRecord* reply, const OSType* types, std::int16_t co
     }
     SelectPanelEntry(&client, 0);
     NavDialogRef dialog = nullptr;
-    if (NavCreateGetFileDialog(&options, client.currentTypeList, LegacyPanelEventHandler, nullptr,
-                               LegacyTypeFilterCallback, &client, &dialog) != noErr || !dialog)
+    if (!gLegacyPanelEventUPP)
+        InstallNavigationCallbacks();
+    if (NavCreateGetFileDialog(&options, client.currentTypeList, gLegacyPanelEventUPP, nullptr, gLegacyTypeFilterUPP,
+                               &client, &dialog) != noErr || !dialog)
         return false;
     return RunPanel(dialog, kNavUserActionOpen, reply);
 }
@@ -478,6 +491,9 @@ Boolean LegacyTypeFilterCallback(AEDesc* item, void*, void* clientRecord, SInt16
             return true;
         if (!path.exists())
             return false;
+        // A link is judged by the file it leads to (its name and type).
+        if (std::filesystem::is_symlink(path.toFilesystemPath()))
+            path = Path(std::filesystem::canonical(path.toFilesystemPath()).string());
     } catch (const std::exception&) {
         return false;
     }
@@ -530,7 +546,9 @@ bool ChooseFolderWithOption(FSSpec* spec, const Path& startFolder, const OSType*
     if (checkBox)
         gCheckBoxFlag = *checkBox;
     NavDialogRef dialog = nullptr;
-    if (NavCreateChooseFolderDialog(&options, LegacyPanelEventHandler, LegacyTypeFilterCallback, &client, &dialog) != noErr ||
+    if (!gLegacyPanelEventUPP)
+        InstallNavigationCallbacks();
+    if (NavCreateChooseFolderDialog(&options, gLegacyPanelEventUPP, gLegacyTypeFilterUPP, &client, &dialog) != noErr ||
         !dialog)
         return false;
     NavReplyRecord reply{};
@@ -564,8 +582,10 @@ bool ChooseForeignProject(FSSpec* spec, OSType* type, const OSType* types, std::
     PanelCFHolder popup(PanelTextArray({kForeignProjectEntries[0], kForeignProjectEntries[1]}));
     options.popupExtension = static_cast<CFArrayRef>(popup.value);
     NavDialogRef dialog = nullptr;
-    if (NavCreateGetFileDialog(&options, client.currentTypeList, ForeignProjectEventHandler, nullptr,
-                               LegacyTypeFilterCallback, &client, &dialog) != noErr || !dialog)
+    if (!gForeignProjectEventUPP)
+        InstallNavigationCallbacks();
+    if (NavCreateGetFileDialog(&options, client.currentTypeList, gForeignProjectEventUPP, nullptr, gLegacyTypeFilterUPP,
+                               &client, &dialog) != noErr || !dialog)
         return false;
     NavReplyRecord reply{};
     if (!RunPanel(dialog, kNavUserActionOpen, &reply))

@@ -118,6 +118,13 @@ bool GetFileOfTypesClassic(std::int16_t count, const OSType* types, StandardFile
 // or null); true when a file was chosen.
 bool ChooseFileOfTypeCodes(FSSpec* spec, const OSType* typeCodes);
 
+// The family's callbacks as the panels hand them to the platform; installed once at start-up (the
+// panels install them themselves when nobody has).
+extern NavEventUPP gLegacyPanelEventUPP;
+extern NavEventUPP gForeignProjectEventUPP;
+extern NavObjectFilterUPP gLegacyTypeFilterUPP;
+void InstallNavigationCallbacks();
+
 void LegacyPanelEventHandler(SInt32 message, NavCBRec* record, void* clientRecord);
 void ForeignProjectEventHandler(SInt32 message, NavCBRec* record, void* clientRecord);
 void ProjectSavePanelEventHandler(SInt32 message, NavCBRec* record, void* clientRecord);

@@ -2,6 +2,10 @@
 // several files), and the filter test that decides which items an open dialog lists.
 #include "Main/UIExtensions/FileDialogs.h"
 
+#include "Main/Framework/CApplication.h"
+#include "Main/Framework/CDocument.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/tests/WindowRoot.h"
 #include "Platform/CFString.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/UI/AppleEvents.h"
@@ -139,6 +143,8 @@ TEST_F(FileDialogsTest, FiltersListByExtensionOrType)
     EXPECT_TRUE(FileTypeFilterAccepts(projects, folder_ / "sub"));
     EXPECT_TRUE(FileTypeFilterAccepts(projects, folder_ / "link"));
     EXPECT_FALSE(FileTypeFilterAccepts(projects, folder_ / "broken"));
+    std::filesystem::create_symlink(upper.toFilesystemPath(), (folder_ / "project link").toFilesystemPath());
+    EXPECT_TRUE(FileTypeFilterAccepts(projects, folder_ / "project link")) << "judged by the file it leads to";
     for (const Path& item : {upper, other, bare})
         EXPECT_TRUE(FileTypeFilterAccepts(filters_.front(), item)) << item;
     const FileTypeFilter anyType("Any type", {}, std::set<OSType>{FOUR_CHAR_CODE("****")});
@@ -279,6 +285,68 @@ TEST_F(FileDialogsTest, PathsBecomeFileUrlDescriptors)
     EXPECT_NE(url.find("a%20b.fasta"), std::string::npos) << url;
     AEDisposeDesc(&desc);
     EXPECT_THROW((void)AEDesc(Path()), std::runtime_error);
+}
+
+// A window of ours behind a dialog redraws when the dialog reports its update event; dialog
+// windows and events of other kinds are left alone.
+class CountingWindow : public CWindow {
+public:
+    CountingWindow(const Rect* bounds, CDirector* director) : CWindow(bounds, true, documentProc, false, true, director) {}
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+class CountingDocument : public CDocument {
+public:
+    CountingDocument()
+    {
+        Rect bounds{60, 60, 200, 300};
+        window = new CountingWindow(&bounds, this);
+        window_ = window;
+    }
+    CountingWindow* window;
+};
+
+class UpdateEventsTest : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override { ASSERT_TRUE(startApplication()); }
+    void TearDown() override { stopApplication(); }
+};
+
+TEST_F(UpdateEventsTest, UpdatesOfOurWindowsPassThroughTheDialogs)
+{
+    auto* document = new CountingDocument;
+    CountingWindow* window = document->window;
+    Rect dialogBounds{80, 80, 160, 280};
+    WindowPtr dialog = NewWindow(nullptr, &dialogBounds, reinterpret_cast<const unsigned char*>("\x01" "D"), true,
+                                 dBoxProc, reinterpret_cast<WindowPtr>(-1), false, 0);
+    SetWindowKind(dialog, dialogKind);
+    EventRecord event{};
+    NavCBRec record{};
+    record.eventData.eventDataParms.event = &event;
+    const FileTypeFilterList filters{FileTypeFilter("All Documents", {"*"})};
+    OpenDialogClientRecord client{&filters, Path(), 0};
+    Path start;
+    const struct {
+        const char* name;
+        EventKind what;
+        WindowPtr target;
+        int updates;
+    } rows[] = {
+        {"our window's update", updateEvt, window->GetMacWindow(), 1},
+        {"a dialog window's update", updateEvt, dialog, 0},
+        {"another kind of event", mouseDown, window->GetMacWindow(), 0},
+    };
+    for (const auto& row : rows) {
+        event.what = row.what;
+        event.message = GetWindowEventMessage(row.target);
+        window->updates = 0;
+        StartFolderEventHandler(kNavCBEvent, &record, &start);
+        OpenDialogEventHandler(kNavCBEvent, &record, &client);
+        EXPECT_EQ(window->updates, 2 * row.updates) << row.name;
+    }
+    DisposeWindow(dialog);
+    document->RequestClose(false);
 }
 
 } // namespace

@@ -310,4 +310,39 @@ TEST_F(FilePanelsTest, ProjectSaveWithoutAWindowUsesTheClassicPrompt)
     EXPECT_EQ(picked, 0);
 }
 
+TEST_F(FilePanelsTest, TheFamilyFilterListsFoldersAndResolvesLinks)
+{
+    const Path folder = (folder_ / "Runs").ensureDirectory();
+    const Path trace = Touch("a.AB1"), other = Touch("b.doc");
+    std::filesystem::create_symlink(folder.toFilesystemPath(), (folder_ / "to folder").toFilesystemPath());
+    std::filesystem::create_symlink(trace.toFilesystemPath(), (folder_ / "to trace").toFilesystemPath());
+    std::filesystem::create_symlink((folder_ / "gone").toFilesystemPath(), (folder_ / "broken").toFilesystemPath());
+    PanelClientRecord client;
+    client.currentExtensions = Extensions({"ab1"});
+    client.extensionArrays.push_back(client.currentExtensions); // the record releases it
+    const struct {
+        const char* name;
+        Path item;
+        SInt16 mode;
+        bool shown;
+    } rows[] = {
+        {"a folder", folder, kNavFilteringBrowserList, true},
+        {"a link to a folder", folder_ / "to folder", kNavFilteringBrowserList, true},
+        {"an extension in any case", trace, kNavFilteringBrowserList, true},
+        {"a link to a listed file", folder_ / "to trace", kNavFilteringBrowserList, true},
+        {"a broken link", folder_ / "broken", kNavFilteringBrowserList, false},
+        {"neither type nor extension", other, kNavFilteringBrowserList, false},
+        {"only the browser list is filtered", other, kNavFilteringFavorites, true},
+    };
+    for (const auto& row : rows) {
+        FSSpec spec{};
+        const OSErr located = FSSpecFromPOSIXPath(row.item.utf8(), &spec);
+        ASSERT_TRUE(located == noErr || located == fnfErr) << row.name;
+        AEDesc item{};
+        ASSERT_EQ(AECreateDesc(typeFSS, &spec, sizeof spec, &item), noErr);
+        EXPECT_EQ(bool(LegacyTypeFilterCallback(&item, nullptr, &client, row.mode)), row.shown) << row.name;
+        AEDisposeDesc(&item);
+    }
+}
+
 } // namespace
