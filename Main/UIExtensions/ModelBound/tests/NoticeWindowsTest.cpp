@@ -103,6 +103,17 @@ TEST_F(NoticeWindowsTest, MessagesCollectInOneWindow)
     EXPECT_EQ(NoticeText(), "again\r");
 }
 
+TEST_F(NoticeWindowsTest, PlacedCentredOrAtTheTopOfTheMainScreen)
+{
+    ShowUserNotice("centred", false);
+    Rect centred{}, top{};
+    ASSERT_EQ(GetWindowBounds(gUserNoticeDoc->GetWindow()->GetMacWindow(), kWindowContentRgn, &centred), noErr);
+    ShowUserNotice("at the top", true);
+    ASSERT_EQ(GetWindowBounds(gUserNoticeDoc->GetWindow()->GetMacWindow(), kWindowContentRgn, &top), noErr);
+    EXPECT_LT(top.top, centred.top);
+    EXPECT_EQ(top.bottom - top.top, centred.bottom - centred.top) << "placing keeps the size";
+}
+
 TEST_F(NoticeWindowsTest, PastTheLimitOneWarningAndNothingMore)
 {
     const std::string block(1000, 'n');
