@@ -9,6 +9,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/UIExtensions/FileHelpers.h"
 #include "Main/UIExtensions/SafeSaves.h"
+#include "Main/UIExtensions/SmarterPrinter.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Platform/MacMemory.h"
 #include "Platform/MacRoman.h"
@@ -106,6 +107,8 @@ void CUserNoticeDoc::BuildWindow()
     text_->SetFontSize(settings_.size);
     SetMainPane(text_);
 }
+
+void CUserNoticeDoc::MakePrinter() { printer_ = new CSmarterPrinter(this); }
 
 void CUserNoticeDoc::HandleCommand(long command)
 {

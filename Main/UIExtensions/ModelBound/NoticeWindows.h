@@ -43,6 +43,8 @@ public:
     void HandleCommand(long command) override;
     // As a printable document; Save Notices when there is text; Command 11180 unchecked.
     void EnableCommands() override;
+    // The application's printer, which starts from the shared page set-up.
+    void MakePrinter() override;
     virtual void BuildWindow();
 
     CStaticText* GetTextPane() const { return text_; }

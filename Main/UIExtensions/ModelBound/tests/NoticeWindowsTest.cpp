@@ -13,6 +13,7 @@
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/UIExtensions/FileHelpers.h"
 #include "Main/UIExtensions/Path.h"
+#include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,7 @@ TEST_F(NoticeWindowsTest, MessagesCollectInOneWindow)
     EXPECT_EQ(NoticeText(), "3 reads were skipped.\rThe assembly left 2 contigs.\r");
     EXPECT_TRUE(IsWindowVisible(first->GetWindow()->GetMacWindow()));
     EXPECT_NE(first->GetIconPane(), nullptr);
+    EXPECT_NE(dynamic_cast<CSmarterPrinter*>(first->GetPrinter()), nullptr) << "printable, with the shared page set-up";
 
     AppendNoticeCStrings("a", nullptr, "", "b", "c");
     AppendNoticePStrings(reinterpret_cast<const unsigned char*>("\x01" "d"), nullptr, nullptr, nullptr,
