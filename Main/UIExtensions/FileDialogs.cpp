@@ -250,6 +250,24 @@ std::vector<Path> PathsFromOpenReply(const NavReplyRecord& reply)
     return paths;
 }
 
+void NegotiateCustomArea(Rect* offered, CustomAreaEdges* accepted)
+{
+    constexpr short kCustomAreaHeight = 10;
+    if (!offered || !accepted)
+        return;
+    if (offered->right == 0 && offered->bottom == 0) {
+        offered->right = offered->left;
+        offered->bottom = short(offered->top + kCustomAreaHeight);
+    } else {
+        if (offered->right != accepted->right && offered->right < offered->left)
+            offered->right = offered->left;
+        if (offered->bottom != accepted->bottom && offered->bottom < offered->top + kCustomAreaHeight)
+            offered->bottom = short(offered->top + kCustomAreaHeight);
+    }
+    accepted->right = offered->right;
+    accepted->bottom = offered->bottom;
+}
+
 void StartFolderEventHandler(SInt32 message, NavCBRec* record, void* startFolder)
 {
     if (!record)

@@ -72,6 +72,16 @@ std::vector<Path> PathsFromOpenReply(const NavReplyRecord& reply);
 // The save file name as UTF-8, read into a buffer doubled until the name fits.
 std::string SaveFileNameFromReply(const NavReplyRecord& reply);
 
+// The custom-area negotiation of the panels that add items below the browser: the first offer (no
+// right and no bottom edge) is answered with an area of zero width and 10 pixels height; a later
+// offer that differs from the one accepted last is raised to at least that. Each panel family
+// keeps its own accepted edges between calls.
+struct CustomAreaEdges {
+    short right = -1;
+    short bottom = -1;
+};
+void NegotiateCustomArea(Rect* offered, CustomAreaEdges* accepted);
+
 // Callbacks. The save and folder dialogs pass the start folder (a Path*) as client data, the
 // open dialogs an OpenDialogClientRecord*.
 void StartFolderEventHandler(SInt32 message, NavCBRec* record, void* startFolder);

@@ -39,6 +39,7 @@ constexpr std::int16_t kPlainSequenceTypesResource = 134;
 constexpr std::size_t kRecentFolderLimit = 10;
 
 bool gCheckBoxFlag = false;
+CustomAreaEdges gLegacyPanelEdges;
 ProjectSaveDocument* gProjectDoc = nullptr;
 
 struct PanelCFHolder {
@@ -389,6 +390,7 @@ void LegacyPanelEventHandler(SInt32 message, NavCBRec* record, void* clientRecor
             ShowFolderByPath(record->context, RecentOrDesktop(OpenPanelPurpose));
         }
         break;
+    case kNavCBCustomize: NegotiateCustomArea(&record->customRect, &gLegacyPanelEdges); break;
     case kNavCBUserAction: NoteUserAction(record, true); break;
     case kNavCBEvent: {
         // Update events of our own windows behind the panel are handled by the shared handler.

@@ -43,12 +43,10 @@ constexpr ExportPanelEntry kEntries[kExportPanelEntryCount] = {
 constexpr std::int16_t kExportFormatCodes[] = {13, 4, 7, 5, 2, 1, 3, 10, 8, 11, 12, 11, 6, 9, 42, 43, 44, 47, 46, 48};
 constexpr std::int16_t kPlainTextCode = 13;
 constexpr std::int16_t kStriderCode = 6;
-constexpr short kExportOptionsArea = 10;
 
 int gInitialEntry = 0;
-// The custom area's edges as accepted last time; -1 before the first negotiation.
-short gAcceptedRight = -1;
-short gAcceptedBottom = -1;
+// The custom area's edges as accepted last time.
+CustomAreaEdges gExportPanelEdges;
 
 bool InCodeTable(std::int32_t code)
 {
@@ -114,30 +112,13 @@ int InitialExportPanelEntry()
     return 0;
 }
 
-void NegotiateCustomArea(Rect* offered)
-{
-    if (!offered)
-        return;
-    if (offered->right == 0 && offered->bottom == 0) {
-        offered->right = offered->left;
-        offered->bottom = short(offered->top + kExportOptionsArea);
-    } else {
-        if (offered->right != gAcceptedRight && offered->right < offered->left)
-            offered->right = offered->left;
-        if (offered->bottom != gAcceptedBottom && offered->bottom < offered->top + kExportOptionsArea)
-            offered->bottom = short(offered->top + kExportOptionsArea);
-    }
-    gAcceptedRight = offered->right;
-    gAcceptedBottom = offered->bottom;
-}
-
 void ExportPanelEventHandler(SInt32 message, NavCBRec* record, void* pickedCode)
 {
     if (!record)
         return;
     auto* picked = static_cast<OSType*>(pickedCode);
     if (message == kNavCBCustomize) {
-        NegotiateCustomArea(&record->customRect);
+        NegotiateCustomArea(&record->customRect, &gExportPanelEdges);
     } else if (message == kNavCBStart) {
         // Selecting the remembered entry is reported like a pick, so that a save without touching
         // the popup keeps the current format.

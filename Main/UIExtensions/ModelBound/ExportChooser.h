@@ -42,10 +42,6 @@ int InitialExportPanelEntry();
 Path ChooseExportFile(ConstStr255Param message, ConstStr255Param defaultName);
 // The panel's callback; the client data is the picked code (an OSType*).
 void ExportPanelEventHandler(SInt32 message, NavCBRec* record, void* pickedCode);
-// The custom-area negotiation of the export and legacy panels: the first offer (no right and no
-// bottom edge) is answered with an area of zero width and 10 pixels height; later offers are
-// raised to at least that, remembered between calls.
-void NegotiateCustomArea(Rect* offered);
 
 // True when the file is a document the program opens: one of its own types, a name ending in
 // ".rwp" (the type becomes the project type), or a format the registry detects from the content

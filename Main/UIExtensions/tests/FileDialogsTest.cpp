@@ -287,6 +287,28 @@ TEST_F(FileDialogsTest, PathsBecomeFileUrlDescriptors)
     EXPECT_THROW((void)AEDesc(Path()), std::runtime_error);
 }
 
+TEST(CustomAreaTest, NegotiatedOncePerPanelFamily)
+{
+    const struct {
+        Rect offered;
+        Rect accepted;
+    } rows[] = {
+        {{40, 20, 0, 0}, {40, 20, 50, 20}},       // the first offer: zero width, 10 high
+        {{40, 20, 45, 10}, {40, 20, 50, 20}},     // too small: raised
+        {{40, 20, 300, 400}, {40, 20, 300, 400}}, // larger: taken as offered
+        {{40, 20, 300, 400}, {40, 20, 300, 400}},
+    };
+    CustomAreaEdges edges;
+    for (const auto& row : rows) {
+        Rect area = row.offered;
+        NegotiateCustomArea(&area, &edges);
+        EXPECT_EQ(area.top, row.accepted.top);
+        EXPECT_EQ(area.left, row.accepted.left);
+        EXPECT_EQ(area.bottom, row.accepted.bottom);
+        EXPECT_EQ(area.right, row.accepted.right);
+    }
+}
+
 // A window of ours behind a dialog redraws when the dialog reports its update event; dialog
 // windows and events of other kinds are left alone.
 class CountingWindow : public CWindow {

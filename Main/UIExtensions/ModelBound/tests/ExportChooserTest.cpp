@@ -144,27 +144,6 @@ TEST_F(ExportChooserTest, PopupPicksFromEitherKindOfEntry)
     }
 }
 
-TEST_F(ExportChooserTest, CustomAreaNegotiation)
-{
-    const struct {
-        Rect offered;
-        Rect accepted;
-    } rows[] = {
-        {{40, 20, 0, 0}, {40, 20, 50, 20}},       // the first offer: zero width, 10 high
-        {{40, 20, 45, 10}, {40, 20, 50, 20}},     // too small: raised
-        {{40, 20, 300, 400}, {40, 20, 300, 400}}, // larger: taken as offered
-        {{40, 20, 300, 400}, {40, 20, 300, 400}},
-    };
-    for (const auto& row : rows) {
-        Rect area = row.offered;
-        NegotiateCustomArea(&area);
-        EXPECT_EQ(area.top, row.accepted.top);
-        EXPECT_EQ(area.left, row.accepted.left);
-        EXPECT_EQ(area.bottom, row.accepted.bottom);
-        EXPECT_EQ(area.right, row.accepted.right);
-    }
-}
-
 TEST_F(ExportChooserTest, RecognizingDocuments)
 {
     WriteFile(folder / "notes.RWP", "not really a project");
