@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string Contents(const Path& path)
+std::string PanelFileContents(const Path& path)
 {
     std::ifstream in(path.utf8());
     std::ostringstream text;
@@ -28,11 +28,11 @@ std::string Contents(const Path& path)
     return text.str();
 }
 
-std::string Quoted(const Path& path) { return "\"" + path.utf8() + "\""; }
+std::string QuotedPath(const Path& path) { return "\"" + path.utf8() + "\""; }
 
-std::string LastQuestion() { return Platform::ResponderLog().empty() ? std::string() : Platform::ResponderLog().back(); }
+std::string LastPanelQuestion() { return Platform::ResponderLog().empty() ? std::string() : Platform::ResponderLog().back(); }
 
-Path FirstPath(const NavReplyRecord& reply)
+Path FirstChosenPath(const NavReplyRecord& reply)
 {
     FSSpec spec{};
     AEKeyword keyword = 0;
@@ -119,12 +119,12 @@ TEST_F(FilePanelsTest, FirstImportStartsInSampleDataThenInTheDefaultFolder)
     NavReplyRecord reply{};
     EXPECT_FALSE(ChooseImportFiles(&reply, types, 1, extensions));
     const Path expected = SampleDataFolderPath().isDirectory() ? SampleDataFolderPath() : DesktopFolderPath();
-    EXPECT_NE(LastQuestion().find("[in " + expected.utf8() + "]"), std::string::npos) << LastQuestion();
+    EXPECT_NE(LastPanelQuestion().find("[in " + expected.utf8() + "]"), std::string::npos) << LastPanelQuestion();
     EXPECT_TRUE(GetFirstUseFlag(kPanelImportSequences)) << "a cancel is not a first use";
 
-    Platform::SetResponderScript("open dialog -> " + Quoted(reads));
+    Platform::SetResponderScript("open dialog -> " + QuotedPath(reads));
     ASSERT_TRUE(ChooseImportFiles(&reply, types, 1, extensions));
-    EXPECT_EQ(FirstPath(reply), reads);
+    EXPECT_EQ(FirstChosenPath(reply), reads);
     NavDisposeReply(&reply);
     EXPECT_FALSE(GetFirstUseFlag(kPanelImportSequences));
     Platform::ResetPreferencesCache(); // as a new process would see it
@@ -132,7 +132,7 @@ TEST_F(FilePanelsTest, FirstImportStartsInSampleDataThenInTheDefaultFolder)
 
     Platform::SetResponderScript("open dialog -> cancel");
     EXPECT_FALSE(ChooseImportFiles(&reply, types, 1, extensions));
-    EXPECT_EQ(LastQuestion().find("[in "), std::string::npos) << "later imports keep the panel's default folder";
+    EXPECT_EQ(LastPanelQuestion().find("[in "), std::string::npos) << "later imports keep the panel's default folder";
     CFRelease(extensions);
 }
 
@@ -147,14 +147,14 @@ TEST_F(FilePanelsTest, ImportGroupsChooseWhatIsListed)
         std::string answer;
         Path chosen;
     } cases[] = {
-        {"importable documents list the caller's extensions in any case", Quoted(fasta), fasta},
-        {"importable documents hide the rest", Quoted(trace), Path()},
-        {"all documents list everything", "popup 1 " + Quoted(other), other},
-        {"the separator changes nothing", "popup 2 " + Quoted(trace), Path()},
-        {"chromatogram documents list traces", "popup 3 " + Quoted(trace), trace},
-        {"chromatogram documents hide plain sequences", "popup 3 " + Quoted(fasta), Path()},
-        {"documents without chromatograms list plain sequences", "popup 4 " + Quoted(fasta), fasta},
-        {"folders are always listed", "popup 3 " + Quoted(folder_ / "sub"), folder_ / "sub"},
+        {"importable documents list the caller's extensions in any case", QuotedPath(fasta), fasta},
+        {"importable documents hide the rest", QuotedPath(trace), Path()},
+        {"all documents list everything", "popup 1 " + QuotedPath(other), other},
+        {"the separator changes nothing", "popup 2 " + QuotedPath(trace), Path()},
+        {"chromatogram documents list traces", "popup 3 " + QuotedPath(trace), trace},
+        {"chromatogram documents hide plain sequences", "popup 3 " + QuotedPath(fasta), Path()},
+        {"documents without chromatograms list plain sequences", "popup 4 " + QuotedPath(fasta), fasta},
+        {"folders are always listed", "popup 3 " + QuotedPath(folder_ / "sub"), folder_ / "sub"},
     };
     for (const auto& c : cases) {
         Platform::SetResponderScript("open dialog -> " + c.answer);
@@ -162,7 +162,7 @@ TEST_F(FilePanelsTest, ImportGroupsChooseWhatIsListed)
         const bool chosen = ChooseImportFiles(&reply, types, 1, extensions);
         EXPECT_EQ(chosen, !c.chosen.empty()) << c.name;
         if (chosen) {
-            EXPECT_EQ(FirstPath(reply), c.chosen) << c.name;
+            EXPECT_EQ(FirstChosenPath(reply), c.chosen) << c.name;
         }
         NavDisposeReply(&reply);
     }
@@ -171,7 +171,7 @@ TEST_F(FilePanelsTest, ImportGroupsChooseWhatIsListed)
     // The type test: a file without extension is listed by its Finder type.
     const Path typed = Touch("untitled");
     typed.setFileType(FOUR_CHAR_CODE("TEXT"));
-    Platform::SetResponderScript("open dialog -> " + Quoted(typed));
+    Platform::SetResponderScript("open dialog -> " + QuotedPath(typed));
     NavReplyRecord reply{};
     EXPECT_TRUE(ChooseFileOfTypes(&reply, types, 1, nullptr));
     NavDisposeReply(&reply);
@@ -189,24 +189,24 @@ TEST_F(FilePanelsTest, ReportPanelsStartInTheFolderUsedLast)
     Platform::SetResponderScript("open dialog -> cancel\nopen dialog -> cancel\n");
     NavReplyRecord reply{};
     EXPECT_FALSE(ChooseFileOfTypes(&reply, types, 1, nullptr));
-    EXPECT_NE(LastQuestion().find("[in " + reports.utf8() + "]"), std::string::npos) << LastQuestion();
+    EXPECT_NE(LastPanelQuestion().find("[in " + reports.utf8() + "]"), std::string::npos) << LastPanelQuestion();
     // A forensic export has no folder yet: the desktop.
     OpenPanelPurpose = kPanelForensicExport;
     EXPECT_FALSE(ChooseFileOfTypes(&reply, types, 1, nullptr));
-    EXPECT_NE(LastQuestion().find("[in " + DesktopFolderPath().utf8() + "]"), std::string::npos) << LastQuestion();
+    EXPECT_NE(LastPanelQuestion().find("[in " + DesktopFolderPath().utf8() + "]"), std::string::npos) << LastPanelQuestion();
 }
 
 TEST_F(FilePanelsTest, FolderAndForeignProjectPanels)
 {
     const Path sub = (folder_ / "Runs").ensureDirectory();
-    Platform::SetResponderScript("choose folder -> " + Quoted(sub));
+    Platform::SetResponderScript("choose folder -> " + QuotedPath(sub));
     FSSpec spec{};
     bool checkBox = true;
     ASSERT_TRUE(ChooseFolderWithOption(&spec, folder_, nullptr, 0, &checkBox));
     EXPECT_TRUE(Path(spec).sameLocation(sub)) << Path(spec);
     EXPECT_TRUE(checkBox);
     EXPECT_TRUE(GetPanelCheckBoxFlag());
-    EXPECT_NE(LastQuestion().find("[in " + folder_.utf8() + "]"), std::string::npos) << LastQuestion();
+    EXPECT_NE(LastPanelQuestion().find("[in " + folder_.utf8() + "]"), std::string::npos) << LastPanelQuestion();
 
     // A foreign project chosen through a link comes back as the file it leads to, with its type.
     const Path project = Touch("assembly.caf", "caf");
@@ -215,7 +215,7 @@ TEST_F(FilePanelsTest, FolderAndForeignProjectPanels)
     const OSType types[] = {FOUR_CHAR_CODE("CAF ")};
     CFArrayRef extensions = Extensions({"caf"});
     OpenPanelPurpose = kPanelCafProject;
-    Platform::SetResponderScript("open dialog -> " + Quoted(folder_ / "link.caf"));
+    Platform::SetResponderScript("open dialog -> " + QuotedPath(folder_ / "link.caf"));
     OSType type = 0;
     ASSERT_TRUE(ChooseForeignProject(&spec, &type, types, 1, extensions));
     EXPECT_TRUE(Path(spec).sameLocation(project)) << Path(spec);
@@ -226,7 +226,7 @@ TEST_F(FilePanelsTest, FolderAndForeignProjectPanels)
     CFRelease(extensions);
 
     StandardFileReply classic{};
-    Platform::SetResponderScript("open dialog -> " + Quoted(project));
+    Platform::SetResponderScript("open dialog -> " + QuotedPath(project));
     ASSERT_TRUE(GetFileOfTypesClassic(1, types, &classic));
     EXPECT_TRUE(Path(classic.sfFile).sameLocation(project));
     Platform::SetResponderScript("open dialog -> cancel");
@@ -234,7 +234,7 @@ TEST_F(FilePanelsTest, FolderAndForeignProjectPanels)
     EXPECT_FALSE(classic.sfGood);
 
     const OSType codes[] = {FOUR_CHAR_CODE("CAF "), 0};
-    Platform::SetResponderScript("open dialog -> " + Quoted(project) + "\nopen dialog -> cancel\n");
+    Platform::SetResponderScript("open dialog -> " + QuotedPath(project) + "\nopen dialog -> cancel\n");
     ASSERT_TRUE(ChooseFileOfTypeCodes(&spec, codes));
     EXPECT_TRUE(Path(spec).sameLocation(project));
     EXPECT_FALSE(ChooseFileOfTypeCodes(&spec, nullptr));
@@ -257,10 +257,10 @@ TEST_F(FilePanelsTest, ProjectSaveKeepsAnExistingFileUntilTheSaveReplacesIt)
         std::int32_t picked;
         std::string kept;
     } cases[] = {
-        {"over itself", Quoted(own), own, 0, "open project"},
-        {"over another project", Quoted(other), other, 0, "another project"},
-        {"an older format picked", "popup 1 " + Quoted(other), other, 2, "another project"},
-        {"a new name", Quoted(folder_ / "New.RWP"), folder_ / "New.RWP", 0, ""},
+        {"over itself", QuotedPath(own), own, 0, "open project"},
+        {"over another project", QuotedPath(other), other, 0, "another project"},
+        {"an older format picked", "popup 1 " + QuotedPath(other), other, 2, "another project"},
+        {"a new name", QuotedPath(folder_ / "New.RWP"), folder_ / "New.RWP", 0, ""},
     };
     for (const auto& c : cases) {
         document.saveName.clear();
@@ -268,11 +268,11 @@ TEST_F(FilePanelsTest, ProjectSaveKeepsAnExistingFileUntilTheSaveReplacesIt)
         FSSpec spec{};
         std::int32_t picked = -1;
         ASSERT_TRUE(ChooseProjectSaveFile(&spec, &picked, folder_)) << c.name;
-        EXPECT_NE(LastQuestion().find("(Contigs.RWP)"), std::string::npos) << c.name << ": " << LastQuestion();
-        EXPECT_NE(LastQuestion().find("[in " + folder_.utf8() + "]"), std::string::npos) << c.name;
+        EXPECT_NE(LastPanelQuestion().find("(Contigs.RWP)"), std::string::npos) << c.name << ": " << LastPanelQuestion();
+        EXPECT_NE(LastPanelQuestion().find("[in " + folder_.utf8() + "]"), std::string::npos) << c.name;
         EXPECT_TRUE(Path(spec).sameLocation(c.target)) << c.name;
         EXPECT_EQ(picked, c.picked) << c.name;
-        EXPECT_EQ(Contents(c.target), c.kept) << c.name;
+        EXPECT_EQ(PanelFileContents(c.target), c.kept) << c.name;
         EXPECT_EQ(document.saveName, c.target.fileName()) << c.name;
     }
     EXPECT_EQ((folder_ / "New.RWP").fileType(), kProjectType);
@@ -287,10 +287,10 @@ TEST_F(FilePanelsTest, ProjectSaveKeepsAnExistingFileUntilTheSaveReplacesIt)
 
     // A folder in the way cannot take the project: the user is told, and nothing is stored.
     (folder_ / "Folder.RWP").createDirectories();
-    Platform::SetResponderScript("save dialog -> " + Quoted(folder_ / "Folder.RWP") + "\nalert * -> item 1\n");
+    Platform::SetResponderScript("save dialog -> " + QuotedPath(folder_ / "Folder.RWP") + "\nalert * -> item 1\n");
     EXPECT_FALSE(ChooseProjectSaveFile(&spec, &picked, folder_));
-    EXPECT_NE(LastQuestion().find("Unable to save the file to the selected destination."), std::string::npos)
-        << LastQuestion();
+    EXPECT_NE(LastPanelQuestion().find("Unable to save the file to the selected destination."), std::string::npos)
+        << LastPanelQuestion();
     EXPECT_TRUE(document.saveName.empty());
 }
 
@@ -301,12 +301,12 @@ TEST_F(FilePanelsTest, ProjectSaveWithoutAWindowUsesTheClassicPrompt)
     document.title = "a:b";
     SetTheProjectDoc(&document);
     const Path target = folder_ / "a_b";
-    Platform::SetResponderScript("save dialog -> " + Quoted(target));
+    Platform::SetResponderScript("save dialog -> " + QuotedPath(target));
     FSSpec spec{};
     std::int32_t picked = -1;
     ASSERT_TRUE(ChooseProjectSaveFile(&spec, &picked, folder_));
     EXPECT_TRUE(Path(spec).sameLocation(target));
-    EXPECT_NE(LastQuestion().find("Save the file as: (a_b)"), std::string::npos) << LastQuestion();
+    EXPECT_NE(LastPanelQuestion().find("Save the file as: (a_b)"), std::string::npos) << LastPanelQuestion();
     EXPECT_EQ(picked, 0);
 }
 
