@@ -384,6 +384,8 @@ void CDuplicateNameDialog::OnSourceChanged(CCollaborator* source, long reason, v
             fEdited = true;
             SetItemActive(GetDialog(), 3, true);
             SetItemActive(GetDialog(), 1, false);
+            // Return then renames, as replacing is no longer on offer.
+            GetDialog()->SetDefaultButtonByCommand(kCommandRenameTarget);
         }
     }
     CDialogDirector::OnSourceChanged(source, reason, info);
