@@ -453,6 +453,38 @@ TEST_F(ExportCommands, MissingFolderAndEmptyLists)
     EXPECT_NE(LastResponse().find("Export Location does not exist."), std::string::npos) << LastResponse();
 }
 
+TEST_F(ExportCommands, ConsensusOfAContigAsNexusGoesThroughASequence)
+{
+    Prefer("Consensus", true, 19059, out);
+    CAlignmentList items{Contig("c1", {Fragment("r1", "ACGTAC"), Fragment("r2", "ACGTAC")})};
+    CExportConsensus exporter(items);
+    Return();
+    ASSERT_TRUE(exporter.AskForOptions());
+    exporter.Run();
+    ASSERT_EQ(Files(out), std::set<std::string>{"c1.TXT"});
+    const std::string nexus = Read(out / "c1.TXT");
+    EXPECT_NE(nexus.find("#NEXUS"), std::string::npos) << nexus;
+    EXPECT_NE(nexus.find("ACGTAC"), std::string::npos) << nexus;
+    EXPECT_EQ(items.GetAt(1)->CountChildren(), 2) << "the stand-in never joins the contig";
+}
+
+TEST_F(ExportCommands, SubfolderNameTakenByAFile)
+{
+    Prefer("Sequences", true, 19054, out);
+    std::ofstream(out / "c1") << "a file";
+    CAlignmentList items{Contig("c1", {Fragment("r1", "ACGT")})};
+    CExportSequences exporter(items);
+    Return();
+    ASSERT_TRUE(exporter.AskForOptions());
+    try {
+        exporter.Run();
+        FAIL() << "wrote into a file";
+    } catch (const CException& error) {
+        EXPECT_EQ(error.code, dupFNErr);
+    }
+    EXPECT_EQ(Read(out / "c1"), "a file");
+}
+
 TEST_F(ExportCommands, AceIsRefusedByTheDriver)
 {
     Prefer("Consensus", true, 19049, out);
