@@ -50,6 +50,28 @@ Path ChooseExportFolder(const Path& startFolder, const std::vector<std::uint32_t
 void ShowTextExportSettings();
 void ShowCafExportSettings();
 
+// The text export options (DLOG 4110): case (radios 3 and 4), orientation (5 original, 6 as
+// shown), ambiguities as N (7), gaps removed (8).
+class CTextExportSettingsDialog : public CDLOGDirector {
+public:
+    explicit CTextExportSettingsDialog(CDirectorOwner* supervisor);
+    void HandleCommand(long command) override;
+
+private:
+    void ShowPair(std::int32_t first, bool firstOn);
+};
+
+// The CAF export options (DLOG 4112): the SCF version of the traces beside the file (radios 3 and
+// 4), folder contents (5), ambiguities as N (6).
+class CCafExportSettingsDialog : public CDLOGDirector {
+public:
+    explicit CCafExportSettingsDialog(CDirectorOwner* supervisor);
+    void HandleCommand(long command) override;
+
+private:
+    void ShowVersion(std::int32_t version);
+};
+
 class CDLOGExport : public CDLOGDialog {
 public:
     CDLOGExport(CDirector* supervisor, std::int16_t formatMenuId);

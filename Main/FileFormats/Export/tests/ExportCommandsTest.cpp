@@ -231,6 +231,43 @@ TEST_F(ExportCommands, OptionsDialogFollowsTheFormatChoice)
     EXPECT_EQ(Path(exporter.location).utf8(), other.string()) << "Cancel changes nothing";
 }
 
+TEST_F(ExportCommands, SettingsDialogsEditTheFileFormatSettings)
+{
+    FileFormatSettings& settings = FileFormatSettings::Instance();
+    auto value = [](CDialogDirector& dialog, std::int32_t item) {
+        auto* control = dynamic_cast<CControl*>(dialog.GetDialog()->FindSubviewByID(item));
+        return control ? control->GetValue() : -1;
+    };
+    {
+        settings.SetLowerCaseLetters(true);
+        CTextExportSettingsDialog text(app);
+        EXPECT_EQ(value(text, 3), 0);
+        EXPECT_EQ(value(text, 4), 1) << "lower case shown";
+        EXPECT_EQ(value(text, 5), 1) << "original orientation by default";
+        text.HandleCommand(19110);
+        EXPECT_FALSE(settings.GetLowerCaseLetters());
+        EXPECT_EQ(value(text, 4), 0);
+        text.HandleCommand(19113);
+        EXPECT_TRUE(settings.GetExportStrand()) << "as shown";
+        EXPECT_EQ(value(text, 5), 0);
+        dynamic_cast<CControl*>(text.GetDialog()->FindSubviewByID(8))->SetValue(1);
+        text.HandleCommand(19115);
+        EXPECT_TRUE(settings.GetRemoveGaps());
+    }
+    {
+        CCafExportSettingsDialog caf(app);
+        EXPECT_EQ(value(caf, 4), 1) << "version 3 by default";
+        caf.HandleCommand(19120);
+        EXPECT_EQ(settings.GetScfVersion(), 2);
+        EXPECT_EQ(value(caf, 3), 1);
+        EXPECT_EQ(value(caf, 4), 0);
+        dynamic_cast<CControl*>(caf.GetDialog()->FindSubviewByID(6))->SetValue(1);
+        caf.HandleCommand(19123);
+        EXPECT_TRUE(settings.GetCafAmbiguitiesAsN());
+    }
+    settings.Reset();
+}
+
 TEST_F(ExportCommands, StoredCommandsOutsideTheMenu)
 {
     // GenBank is not among the contig formats: the first item shows, the command still counts.
