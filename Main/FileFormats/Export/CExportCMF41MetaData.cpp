@@ -14,10 +14,13 @@
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/UIExtensions/TextUtilities.h"
+#include "Main/UIExtensions/WindowPlacement.h"
+#include "Platform/UI/Help.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -52,6 +55,35 @@ std::string PopupText(CDialog* dialog, std::int32_t item)
 {
     auto* popup = Item<CPopUpMenuExt>(dialog, item);
     return popup ? popup->GetSelectedItemText() : std::string();
+}
+
+// The dialogs whose help tags the platform may ask for, by window.
+std::map<WindowPtr, const CExportCMF41MetaDataDirector*>& HelpWindows()
+{
+    static std::map<WindowPtr, const CExportCMF41MetaDataDirector*> windows;
+    return windows;
+}
+
+OSStatus SupplyHelpTag(WindowRef window, Point globalMouse, HMContentRequest request,
+                       HMContentProvidedType* provided, HMHelpContentRec* content)
+{
+    *provided = kHMContentNotProvided;
+    if (request != kHMSupplyContent)
+        return noErr;
+    const auto found = HelpWindows().find(window);
+    Rect bounds{};
+    if (found == HelpWindows().end() || GetWindowBounds(window, kWindowContentRgn, &bounds) != noErr)
+        return noErr;
+    const Point local{SInt16(globalMouse.v - bounds.top), SInt16(globalMouse.h - bounds.left)};
+    const std::string text = found->second->GetHelpTagText(local);
+    if (text.empty())
+        return noErr;
+    *content = HMHelpContentRec{};
+    content->version = kMacHelpVersion;
+    content->content[0].contentType = kHMPascalStrContent;
+    StringToPString(text, content->content[0].tagString);
+    *provided = kHMContentProvided;
+    return noErr;
 }
 
 } // namespace
@@ -92,16 +124,33 @@ CPane* CExportCMF41MetaDataDialog::CreateUserItem(const Rect* rect, CView* enclo
     }
 }
 
-CExportCMF41MetaDataDirector::CExportCMF41MetaDataDirector(CDirectorOwner* application, CWindow*,
+CExportCMF41MetaDataDirector::CExportCMF41MetaDataDirector(CDirectorOwner* application, CWindow* parent,
                                                            const CMFExportValidation& source)
     : validation(source)
 {
     InitDialogDirector(application);
     ThePreferenceTable().GetCMFmetaData(&metadata);
+    if (parent && parent->GetMacWindow())
+        PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kCMFMetaDataDialogID, parent->GetMacWindow(), 2);
     window_ = new CExportCMF41MetaDataDialog(this);
+    if (WindowPtr window = window_->GetMacWindow()) {
+        HelpWindows()[window] = this;
+        HMInstallWindowContentCallback(window, SupplyHelpTag);
+    }
     if (auto* category = Item<CPopUpMenuExt>(GetDialog(), kCategoryPopup))
         category->AddObserver(this);
     SetUpFields();
+}
+
+CExportCMF41MetaDataDirector::~CExportCMF41MetaDataDirector()
+{
+    for (auto it = HelpWindows().begin(); it != HelpWindows().end();)
+        if (it->second == this) {
+            HMInstallWindowContentCallback(it->first, nullptr);
+            it = HelpWindows().erase(it);
+        } else {
+            ++it;
+        }
 }
 
 long CExportCMF41MetaDataDirector::RunModal(long defaultCommand)

@@ -6,8 +6,6 @@
 // or when the save dialog is cancelled; it closes it once the file is written or writing failed
 // (the failure is reported). Choosing a profile reloads every field from the stored record, so
 // text typed since the last successful OK is lost.
-// Not supported: placing the dialog beside its parent window, and the help tags reaching the
-// platform's tag display (GetHelpTagText answers them for a point).
 #pragma once
 
 #include "Main/FileFormats/Export/CMF41MetaData.h"
@@ -35,7 +33,9 @@ class CExportCMF41MetaDataDirector : public CDialogDirector {
 public:
     enum LimitKind { kMaximum = 0, kExactly = 1, kNoLimit = 2 };
 
+    // Centred over the parent window when there is one.
     CExportCMF41MetaDataDirector(CDirectorOwner* application, CWindow* parent, const CMFExportValidation& validation);
+    ~CExportCMF41MetaDataDirector() override;
 
     // The checks, then the modal run; 101 when a check refuses.
     long RunModal(long defaultCommand) override;
@@ -52,7 +52,8 @@ public:
     // True when the dialog is to close.
     bool ExportXml();
 
-    // The help text of the first field whose frame holds the point (window coordinates).
+    // The help text of the first field whose frame holds the point (window coordinates); the
+    // platform's help tags of the dialog window ask it.
     std::string GetHelpTagText(Point point) const;
 
     std::int32_t GetProfileIndex() const { return profileIndex; }

@@ -15,7 +15,9 @@
 #include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/Events.h"
+#include "Platform/UI/Help.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +289,22 @@ TEST_F(CmfDialog, FieldsStartFromTheRecordAndTheValidation)
     // The population heading is no category: choosing it takes the next item.
     Popup(director, 20)->SetValue(29);
     EXPECT_EQ(Popup(director, 20)->GetValue(), 30);
+}
+
+TEST_F(CmfDialog, HelpTagsReachThePlatform)
+{
+    CExportCMF41MetaDataDirector director(app, nullptr, validation);
+    director.GetDialog()->Show();
+    director.GetDialog()->Select();
+    Rect content{};
+    ASSERT_EQ(GetWindowBounds(director.GetDialog()->GetMacWindow(), kWindowContentRgn, &content), noErr);
+    auto* field = dynamic_cast<CPane*>(director.GetDialog()->FindSubviewByID(27));
+    std::int32_t h = 0, v = 0;
+    field->GetPosition(&h, &v);
+    const Point global{SInt16(content.top + v + 3), SInt16(content.left + h + 3)};
+    EXPECT_EQ(Platform::HelpTagAt(global),
+              "A unique number for identification purposes assigned to each record that is accepted for storage in "
+              "the ViCAP system.\nExacly 12 characters.");
 }
 
 TEST_F(CmfDialog, RefusedFieldsKeepTheDialogOpen)
