@@ -467,6 +467,55 @@ TEST_F(ExportCommands, SubprojectAsksForItsNameAndKeepsItsExtension)
     EXPECT_EQ(ReadFastaRecords((out / "yours.txt").string()), (std::vector<std::string>{"a=AAAA", "b=CCCC"}));
 }
 
+TEST_F(ExportCommands, SubprojectAsProjectFileOrCaf)
+{
+    Prefer("Subproject", false, 19051, out);
+    CAlignmentList items{Contig("c1", {Fragment("r1", "ACGTTT"), Fragment("r2", "GTTTAA")}), Fragment("lone", "CCC")};
+    CExportSubproject exporter(items);
+    Return();
+    ASSERT_TRUE(exporter.AskForOptions());
+    EXPECT_EQ(exporter.projectVersion, 2);
+    Type("part");
+    Return();
+    exporter.Run();
+    ASSERT_EQ(Files(out), std::set<std::string>{"part.RWP"});
+    EXPECT_EQ(Path((out / "part.RWP").string()).fileType(), ExportTypes::kProject41);
+    CProjectFactory factory;
+    HXCounted<CProject> opened;
+    bool readOnly = false;
+    FSSpec spec{};
+    ASSERT_EQ(FSSpecFromPOSIXPath((out / "part.RWP").string(), &spec), noErr);
+    OpenProject(factory, opened, -1, spec, readOnly, false);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(opened->GetRootFolder()->CountChildren(), 2) << "the whole selection, in order";
+    EXPECT_EQ(opened->GetRootFolder()->GetChild(2)->GetName(), "lone");
+    opened = HXCounted<CProject>();
+
+    exporter.formatCommand = 19047;
+    Return();
+    ASSERT_TRUE(exporter.AskForOptions());
+    EXPECT_EQ(exporter.fileType, ExportTypes::kCAF3);
+    Type("part");
+    Return();
+    exporter.Run();
+    ASSERT_TRUE(fs::exists(out / "part.CAF"));
+    const std::string caf = Read(out / "part.CAF");
+    EXPECT_NE(caf.find("Sequence : r1"), std::string::npos) << caf;
+    EXPECT_NE(caf.find("Sequence : lone"), std::string::npos) << caf;
+}
+
+TEST_F(ExportCommands, ProjectWriterReportsAndKeepsWhatWasThere)
+{
+    // A folder holds the target's name: nothing replaces it, the user is told, the caller goes on.
+    fs::create_directories(out / "taken.RWP" / "inside");
+    Item fragment = Fragment("a", "ACGT");
+    Platform::AddResponderLine("alert * -> item 1");
+    EXPECT_FALSE(SaveItemsAsProject(static_cast<FSSpec>(Path((out / "taken.RWP").string())), 3, fragment.Get(), nullptr));
+    EXPECT_TRUE(fs::is_directory(out / "taken.RWP" / "inside"));
+    EXPECT_EQ(Files(out), std::set<std::string>{"taken.RWP"}) << "no scratch file left";
+    EXPECT_EQ(Platform::ResponderLog().size(), 1u);
+}
+
 TEST_F(ExportCommands, MissingFolderAndEmptyLists)
 {
     Prefer("Consensus", true, 19054, out);
