@@ -150,107 +150,34 @@ Path ChooseExportFolder(const Path& startFolder, const std::vector<std::uint32_t
     }
 }
 
+namespace {
+ExportSettingsRunner gTextSettingsRunner = nullptr;
+ExportSettingsRunner gTraceSettingsRunner = nullptr;
+} // namespace
+
+void SetExportSettingsRunners(ExportSettingsRunner text, ExportSettingsRunner trace)
+{
+    gTextSettingsRunner = text;
+    gTraceSettingsRunner = trace;
+}
+
 void ShowTextExportSettings()
 {
-    CTextExportSettingsDialog dialog(gApplication);
-    (void)dialog.RunModal(kCommandOK);
+    if (gTextSettingsRunner)
+        gTextSettingsRunner();
 }
 
 void ShowCafExportSettings()
 {
-    CCafExportSettingsDialog dialog(gApplication);
-    (void)dialog.RunModal(kCommandOK);
-}
-
-// ---- export settings
-
-// The radios stand alone in their 'DITL' (the item numbers are fixed; a group pane would shift
-// them), so all of them start in one group: each pair is given a group of its own, or choosing an
-// orientation would clear the case.
-CTextExportSettingsDialog::CTextExportSettingsDialog(CDirectorOwner* supervisor)
-    : CDLOGDirector(kTextExportSettingsDialogID, supervisor)
-{
-    for (std::int32_t item : {3, 4, 5, 6})
-        if (auto* radio = Item<CRadioControl>(GetDialog(), item))
-            radio->SetGroupNumber(short(item < 5 ? 1 : 2));
-    const FileFormatSettings& settings = FileFormatSettings::Instance();
-    ShowPair(3, !settings.GetLowerCaseLetters());
-    ShowPair(5, !settings.GetExportStrand());
-    SetControlValue(GetDialog(), 7, settings.GetAmbiguitiesAsN() ? 1 : 0);
-    SetControlValue(GetDialog(), 8, settings.GetRemoveGaps() ? 1 : 0);
-}
-
-void CTextExportSettingsDialog::HandleCommand(long command)
-{
-    FileFormatSettings& settings = FileFormatSettings::Instance();
-    switch (command) {
-    case 19110:
-    case 19111:
-        settings.SetLowerCaseLetters(command == 19111);
-        ShowPair(3, command == 19110);
-        return;
-    case 19112:
-    case 19113:
-        settings.SetExportStrand(command == 19113);
-        ShowPair(5, command == 19112);
-        return;
-    case 19114:
-        settings.SetAmbiguitiesAsN(ControlValue(GetDialog(), 7) == 1);
-        return;
-    case 19115:
-        settings.SetRemoveGaps(ControlValue(GetDialog(), 8) == 1);
-        return;
-    default:
-        CDLOGDirector::HandleCommand(command);
-    }
-}
-
-void CTextExportSettingsDialog::ShowPair(std::int32_t first, bool firstOn)
-{
-    SetControlValue(GetDialog(), first, firstOn ? 1 : 0);
-    SetControlValue(GetDialog(), first + 1, firstOn ? 0 : 1);
-}
-
-CCafExportSettingsDialog::CCafExportSettingsDialog(CDirectorOwner* supervisor)
-    : CDLOGDirector(kCafExportSettingsDialogID, supervisor)
-{
-    const FileFormatSettings& settings = FileFormatSettings::Instance();
-    ShowVersion(settings.GetScfVersion());
-    SetControlValue(GetDialog(), 5, settings.GetCafFolderContents() ? 1 : 0);
-    SetControlValue(GetDialog(), 6, settings.GetCafAmbiguitiesAsN() ? 1 : 0);
-}
-
-void CCafExportSettingsDialog::HandleCommand(long command)
-{
-    FileFormatSettings& settings = FileFormatSettings::Instance();
-    switch (command) {
-    case 19120:
-    case 19121:
-        settings.SetScfVersion(command == 19120 ? 2 : 3);
-        ShowVersion(settings.GetScfVersion());
-        return;
-    case 19122:
-        settings.SetCafFolderContents(ControlValue(GetDialog(), 5) == 1);
-        return;
-    case 19123:
-        settings.SetCafAmbiguitiesAsN(ControlValue(GetDialog(), 6) == 1);
-        return;
-    default:
-        CDLOGDirector::HandleCommand(command);
-    }
-}
-
-void CCafExportSettingsDialog::ShowVersion(std::int32_t version)
-{
-    SetControlValue(GetDialog(), 3, version == 2 ? 1 : 0);
-    SetControlValue(GetDialog(), 4, version == 2 ? 0 : 1);
+    if (gTraceSettingsRunner)
+        gTraceSettingsRunner();
 }
 
 // ---- export options
 
 CDLOGExport::CDLOGExport(CDirector* supervisor, std::int16_t formatMenuId) : fFormatMenuId(formatMenuId)
 {
-    InitDLOGDialog(kExportOptionsDialogID, supervisor);
+    InitDLOGDialog(kExportCommandOptionsDialogID, supervisor);
 }
 
 CPane* CDLOGExport::CreateUserItem(const Rect* rect, CView* enclosure)

@@ -1,8 +1,8 @@
 // The modal dialogs of the export commands: the export options (format, folder, default naming),
-// the duplicate name dialog shown when a target exists, the manual name dialog that proposes a
-// name per item or asks for one file or project name, and the two export settings dialogs that
-// edit FileFormatSettings directly. All run with RunModal, which answers the dismissing command
-// (100 OK, 101 Cancel); layouts and button texts are the 'DLOG' and 'DITL' resources named below.
+// the duplicate name dialog shown when a target exists, and the manual name dialog that proposes
+// a name per item or asks for one file or project name. All run with RunModal, which answers the
+// dismissing command (100 OK, 101 Cancel); layouts and button texts are the 'DLOG' and 'DITL'
+// resources named below.
 // None of them reports errors of its own; a folder chooser that fails counts as Cancel.
 #pragma once
 
@@ -16,9 +16,7 @@
 class CExport;
 class CPopUpMenuExt;
 
-constexpr SInt16 kExportOptionsDialogID = 3998;
-constexpr SInt16 kTextExportSettingsDialogID = 4110;
-constexpr SInt16 kCafExportSettingsDialogID = 4112;
+constexpr SInt16 kExportCommandOptionsDialogID = 3998;
 constexpr SInt16 kDuplicateNameDialogID = 4120;
 constexpr SInt16 kManualNameDialogID = 4125;
 
@@ -46,31 +44,14 @@ std::vector<std::uint32_t> ExportFolderBrowserTypes();
 // The folder chooser: on OK the chosen folder, on Cancel or any failure the empty path.
 Path ChooseExportFolder(const Path& startFolder, const std::vector<std::uint32_t>& fileTypes);
 
-// Modal dialogs editing FileFormatSettings in place; item 1 closes them.
+// The option dialogs of the text and the trace (CAF) exports, 'DLOG' 4110 and 4112, belong to the
+// user interface extensions (RunExportOptionsDialog and RunTraceExportOptionsDialog, which edit
+// FileFormatSettings in place); the application hands them over at start-up. Until it has, the
+// options button shows nothing.
+using ExportSettingsRunner = void (*)();
+void SetExportSettingsRunners(ExportSettingsRunner text, ExportSettingsRunner trace);
 void ShowTextExportSettings();
 void ShowCafExportSettings();
-
-// The text export options (DLOG 4110): case (radios 3 and 4), orientation (5 original, 6 as
-// shown), ambiguities as N (7), gaps removed (8).
-class CTextExportSettingsDialog : public CDLOGDirector {
-public:
-    explicit CTextExportSettingsDialog(CDirectorOwner* supervisor);
-    void HandleCommand(long command) override;
-
-private:
-    void ShowPair(std::int32_t first, bool firstOn);
-};
-
-// The CAF export options (DLOG 4112): the SCF version of the traces beside the file (radios 3 and
-// 4), folder contents (5), ambiguities as N (6).
-class CCafExportSettingsDialog : public CDLOGDirector {
-public:
-    explicit CCafExportSettingsDialog(CDirectorOwner* supervisor);
-    void HandleCommand(long command) override;
-
-private:
-    void ShowVersion(std::int32_t version);
-};
 
 class CDLOGExport : public CDLOGDialog {
 public:

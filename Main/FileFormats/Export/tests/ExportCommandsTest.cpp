@@ -213,12 +213,6 @@ TEST_F(ExportCommands, OptionsDialogFollowsTheFormatChoice)
     dialog.HandleCommand(19047);
     EXPECT_TRUE(active(5));
 
-    // The CAF settings dialog (closed with Return) decides between the two CAF types.
-    FileFormatSettings::Instance().SetScfVersion(2);
-    Return();
-    dialog.HandleCommand(kCommandExportSettings);
-    EXPECT_EQ(exporter.fileType, ExportTypes::kCAF2);
-
     // A new folder from the chooser.
     const fs::path other = scratch / "other";
     fs::create_directories(other);
@@ -231,41 +225,37 @@ TEST_F(ExportCommands, OptionsDialogFollowsTheFormatChoice)
     EXPECT_EQ(Path(exporter.location).utf8(), other.string()) << "Cancel changes nothing";
 }
 
-TEST_F(ExportCommands, SettingsDialogsEditTheFileFormatSettings)
+// Stand-ins for the user interface extensions' option dialogs: the trace one picks SCF version 2.
+int gTextRuns = 0;
+int gTraceRuns = 0;
+void TextSettings() { ++gTextRuns; }
+void TraceSettings()
 {
-    FileFormatSettings& settings = FileFormatSettings::Instance();
-    auto value = [](CDialogDirector& dialog, std::int32_t item) {
-        auto* control = dynamic_cast<CControl*>(dialog.GetDialog()->FindSubviewByID(item));
-        return control ? control->GetValue() : -1;
-    };
-    {
-        settings.SetLowerCaseLetters(true);
-        CTextExportSettingsDialog text(app);
-        EXPECT_EQ(value(text, 3), 0);
-        EXPECT_EQ(value(text, 4), 1) << "lower case shown";
-        EXPECT_EQ(value(text, 5), 1) << "original orientation by default";
-        text.HandleCommand(19110);
-        EXPECT_FALSE(settings.GetLowerCaseLetters());
-        EXPECT_EQ(value(text, 4), 0);
-        text.HandleCommand(19113);
-        EXPECT_TRUE(settings.GetExportStrand()) << "as shown";
-        EXPECT_EQ(value(text, 5), 0);
-        dynamic_cast<CControl*>(text.GetDialog()->FindSubviewByID(8))->SetValue(1);
-        text.HandleCommand(19115);
-        EXPECT_TRUE(settings.GetRemoveGaps());
-    }
-    {
-        CCafExportSettingsDialog caf(app);
-        EXPECT_EQ(value(caf, 4), 1) << "version 3 by default";
-        caf.HandleCommand(19120);
-        EXPECT_EQ(settings.GetScfVersion(), 2);
-        EXPECT_EQ(value(caf, 3), 1);
-        EXPECT_EQ(value(caf, 4), 0);
-        dynamic_cast<CControl*>(caf.GetDialog()->FindSubviewByID(6))->SetValue(1);
-        caf.HandleCommand(19123);
-        EXPECT_TRUE(settings.GetCafAmbiguitiesAsN());
-    }
-    settings.Reset();
+    ++gTraceRuns;
+    FileFormatSettings::Instance().SetScfVersion(2);
+}
+
+TEST_F(ExportCommands, OptionsButtonRunsTheSettingsOfTheChosenFormat)
+{
+    Prefer("Subproject", false, 19054, out);
+    CAlignmentList items;
+    CExportSubproject exporter(items);
+    CExportOptionsDialog dialog;
+    dialog.InitExportOptions(app, exporter);
+    SetExportSettingsRunners(TextSettings, TraceSettings);
+    gTextRuns = gTraceRuns = 0;
+    dialog.HandleCommand(kCommandExportSettings);
+    EXPECT_EQ(gTextRuns, 1);
+    EXPECT_EQ(exporter.fileType, Code("PRSQ"));
+    dialog.HandleCommand(19047);
+    EXPECT_EQ(exporter.fileType, ExportTypes::kCAF3);
+    dialog.HandleCommand(kCommandExportSettings);
+    EXPECT_EQ(gTraceRuns, 1);
+    EXPECT_EQ(exporter.fileType, ExportTypes::kCAF2) << "the type follows the version chosen in the dialog";
+    SetExportSettingsRunners(nullptr, nullptr);
+    FileFormatSettings::Instance().Reset();
+    dialog.HandleCommand(kCommandExportSettings);
+    EXPECT_EQ(exporter.fileType, ExportTypes::kCAF3) << "without the dialogs the setting still decides";
 }
 
 TEST_F(ExportCommands, StoredCommandsOutsideTheMenu)
