@@ -4,7 +4,10 @@
 #include "Main/FileFormats/Export/CExport.h"
 
 #include "ExportTestSupport.h"
+#include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigModel/CAlignmentList.h"
+#include "Main/ContigModel/CAmbiguityData.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/FileFormats/Export/ExportDialogs.h"
 #include "Main/FileFormats/Export/SaveItemsAsProject.h"
@@ -492,6 +495,45 @@ TEST_F(ExportCommands, SubprojectAsProjectFileOrCaf)
     const std::string caf = Read(out / "part.CAF");
     EXPECT_NE(caf.find("Sequence : r1"), std::string::npos) << caf;
     EXPECT_NE(caf.find("Sequence : lone"), std::string::npos) << caf;
+}
+
+TEST_F(ExportCommands, ProjectFilesCarryTheProjectsSetAndParameters)
+{
+    // The user's project: its own ambiguity set and assembly parameters, and a fragment in it.
+    CProjectFactory factory;
+    HXCounted<CProject> source;
+    NewProject(factory, source, -1);
+    ASSERT_TRUE(source);
+    source->MakeCurrent();
+    source->GetParameterManager()->SetMinOverlap(37);
+    source->GetParameterManager()->SetHandleName(2, "Well");
+    source->GetParameterManager()->StoreInto(*source->GetDatabase());
+    CAmbiguityData& set = source->GetAmbiguityManager()->GetSet();
+    set.SetName("House Set");
+    set.AddToDatabase(*source->GetDatabase());
+    Item fragment = source->NewFragmentHandle();
+    fragment->Rename("in-project", false);
+    source->GetRootFolder()->AppendChild(fragment.Get(), false, true);
+
+    const Path target((out / "copy.RWP").string());
+    CAlignmentList selection{fragment};
+    ASSERT_TRUE(SaveItemsAsProject(static_cast<FSSpec>(target), 3, nullptr, &selection));
+
+    HXCounted<CProject> opened;
+    bool readOnly = false;
+    OpenProject(factory, opened, -1, static_cast<FSSpec>(target), readOnly, false);
+    ASSERT_TRUE(opened);
+    unsigned char name[256] = {};
+    opened->GetAmbiguityManager()->GetSetName(name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "House Set");
+    EXPECT_EQ(opened->GetParameterManager()->GetMinOverlap(), 37);
+    EXPECT_EQ(opened->GetParameterManager()->GetHandleName(2), "Well");
+    ASSERT_EQ(opened->GetRootFolder()->CountChildren(), 1);
+    EXPECT_EQ(opened->GetRootFolder()->GetChild(1)->GetName(), "in-project");
+    opened = HXCounted<CProject>();
+    fragment = Item();
+    selection.RemoveAll();
+    SetCurrentParameterMgr(nullptr);
 }
 
 TEST_F(ExportCommands, ProjectWriterReportsAndKeepsWhatWasThere)
