@@ -6,11 +6,18 @@
 
 namespace {
 
-// The record's Mac Roman text as UTF-8 with the five XML entities.
+// The record's Mac Roman text as UTF-8 with the five XML entities. XML cannot carry the control
+// characters other than tab, line feed and carriage return, not even as character references, and
+// one pasted into a field made the whole file unreadable (issue 14); each becomes U+FFFD, so the
+// receiving laboratory sees that something stood there.
 std::string Xml(const std::string& macRoman)
 {
     std::string out;
     for (char c : MacRomanToUTF8(macRoman)) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            out += "\xEF\xBF\xBD";
+            continue;
+        }
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;

@@ -373,6 +373,62 @@ TEST_F(CmfDialog, OkStoresTheRecordAndWritesTheFile)
     EXPECT_EQ(next.GetDismissCommand(), 0) << "a cancelled save keeps the dialog open";
 }
 
+// Issue 14: the file the export leaves must be XML that an outside parser accepts, whatever the
+// user typed or pasted into the fields, and the parser must read back what was typed. Text the
+// field holds in Mac Roman arrives as UTF-8; line breaks stay line breaks (XML reads a CR as a line
+// feed); characters XML cannot carry at all become U+FFFD instead of breaking the file.
+TEST_F(CmfDialog, XmllintAcceptsTheWrittenFile)
+{
+    const struct {
+        const char* name;
+        const char* analyst;     // as typed, Mac Roman
+        const char* comment;     // as typed, Mac Roman
+        const char* readAnalyst; // as the parser reads it, UTF-8
+        const char* readComment;
+    } rows[] = {
+        {"plain", "analyst", "Hair root, left side", "analyst", "Hair root, left side"},
+        {"markup characters", "O'Brien & \"Co\"", "a & b <c> ]]> 'd' \"e\"", "O'Brien & \"Co\"",
+         "a & b <c> ]]> 'd' \"e\""},
+        {"Mac Roman letters", "Jos\x8E", "5 \xB5l at 37\xA1" "C \xD0 \xF0", "Jos\u00E9",
+         "5 \u00B5l at 37\u00B0C \u2013 \uF8FF"},
+        {"line breaks and tabs", "analyst", "first\rsecond\r\nthird\tfourth", "analyst",
+         "first\nsecond\nthird\tfourth"},
+        {"control characters", "x\x07y", "a\x01" "b\x0B" "c\x1B" "d\x0C", "x\uFFFDy",
+         "a\uFFFDb\uFFFDc\uFFFDd\uFFFD"},
+    };
+    const fs::path folder = scratch / "forensic";
+    fs::create_directories(folder);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path file = folder / (std::string("case ") + row.name + ".xml");
+        Platform::ResetResponder();
+        Platform::AddResponderLine("save dialog -> \"" + file.string() + "\"");
+        Platform::AddResponderLine("always alert * -> item 1");
+        CExportCMF41MetaDataDirector director(app, nullptr, validation);
+        FillRequired(director);
+        Fill(director, 10, row.analyst);
+        Fill(director, 29, row.comment);
+        director.HandleCommand(100);
+        ASSERT_EQ(director.GetDismissCommand(), 100) << testing::PrintToString(Log());
+        ASSERT_TRUE(fs::exists(file));
+
+        const ExportTest::ProgramRun check = ExportTest::RunProgram({"xmllint", "--noout", file.string()});
+        EXPECT_EQ(check.status, 0) << check.errors;
+        EXPECT_EQ(check.errors, "");
+        const auto read = [&](const char* path) {
+            const ExportTest::ProgramRun run =
+                ExportTest::RunProgram({"xmllint", "--xpath", std::string("string(") + path + ")", file.string()});
+            EXPECT_EQ(run.status, 0) << path << ": " << run.errors;
+            // xmllint ends the value with a line feed of its own.
+            return run.output.ends_with('\n') ? run.output.substr(0, run.output.size() - 1) : run.output;
+        };
+        EXPECT_EQ(read("/CODISImportFile/Specimen/MtDNAProfile/FragmentOwnerUserID"), row.readAnalyst);
+        EXPECT_EQ(read("/CODISImportFile/Specimen/ProfileComment"), row.readComment);
+        EXPECT_EQ(read("/CODISImportFile/Specimen/SpecimenID"), "Case 12_7 consensus of t");
+        EXPECT_EQ(read("count(//Variant)"), "3");
+    }
+}
+
 TEST(CodisImportFile, FailedReferenceCheckIsNoted)
 {
     FakeValidation validation;
