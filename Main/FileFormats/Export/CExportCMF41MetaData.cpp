@@ -298,6 +298,12 @@ bool CExportCMF41MetaDataDirector::ExportXml()
             ShowMessageAlert("The folder for the Single Fragment reports already exists and cannot be overwritten.");
         else if (code != 0 && code != 1)
             ReportErrorCode(code);
+    } catch (...) {
+        // Any other failure (the validation's data, memory) is the caller's to show; the half-written
+        // scratch file must not stay behind beside the user's files.
+        std::error_code ignored;
+        std::filesystem::remove(scratch, ignored);
+        throw;
     }
     return true;
 }

@@ -147,6 +147,8 @@ public:
     DateTimeFields GetTimeStamp() const override { return At(2024, 6, 1, 9, 41, 5); }
     CMFProfile GetProfile(std::int32_t) const override
     {
+        if (profileFails)
+            throw std::runtime_error("The profile could not be read.");
         CMFProfile profile;
         profile.ranges = {{16024, 16365}, {73, 340}};
         profile.differences = {{16223, 0, "T"}, {263, 0, "G"}, {315, 1, "C"}};
@@ -156,6 +158,7 @@ public:
     ExportTest::Item reference;
     std::int32_t rowKind = 0;
     bool rcrsPassed = true;
+    bool profileFails = false;
 };
 
 class CmfDialog : public testing::Test, protected RunningApplication {
@@ -427,6 +430,30 @@ TEST_F(CmfDialog, XmllintAcceptsTheWrittenFile)
         EXPECT_EQ(read("/CODISImportFile/Specimen/SpecimenID"), "Case 12_7 consensus of t");
         EXPECT_EQ(read("count(//Variant)"), "3");
     }
+}
+
+// A writer that fails half-way with anything but the framework's exception left its scratch file
+// beside the user's files; the file it was to replace must stay as it was.
+TEST_F(CmfDialog, FailedWriteLeavesNoScratchFileAndKeepsTheOldFile)
+{
+    const fs::path folder = scratch / "forensic";
+    fs::create_directories(folder);
+    std::ofstream(folder / "case12.xml") << "older export";
+    validation.profileFails = true;
+    CExportCMF41MetaDataDirector director(app, nullptr, validation);
+    FillRequired(director);
+    Platform::AddResponderLine("save dialog -> " + (folder / "case12.xml").string());
+    Platform::AddResponderLine("always alert * -> item 1");
+    director.HandleCommand(100);
+    EXPECT_EQ(director.GetDismissCommand(), 0) << "the dialog stays open with the user's text";
+    ASSERT_FALSE(Log().empty());
+    EXPECT_NE(Log().back().find("The profile could not be read."), std::string::npos) << Log().back();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"case12.xml"});
+    std::ifstream in(folder / "case12.xml");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "older export");
 }
 
 TEST(CodisImportFile, FailedReferenceCheckIsNoted)
