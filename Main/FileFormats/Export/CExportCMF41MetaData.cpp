@@ -13,6 +13,7 @@
 #include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Main/UIExtensions/FileDialogs.h"
+#include "Main/UIExtensions/FileHelpers.h"
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Platform/UI/Help.h"
@@ -263,8 +264,11 @@ void CExportCMF41MetaDataDirector::StoreFields()
 bool CExportCMF41MetaDataDirector::ExportXml()
 {
     DateTimeFields stamp = validation.GetTimeStamp();
-    const std::string suggested =
+    std::string suggested =
         CMF_FIELD(metadata, specimenID) + "_" + stamp.FormatWithPattern("YYYYMMDD_HHmm") + ".xml";
+    // A specimen id may hold a slash, which no file name can: accepting the suggestion would have
+    // aimed the file into a folder named after the id's first part.
+    ReplaceSlashes(suggested);
     FileTypeFilterList filters{FileTypeFilter("XML Files", MakeFileExtensionSet({"xml"}), {}), MakeAllDocumentsFilter()};
     Path path = ChooseSaveFile(filters, ThePreferenceTable().GetMRUforForensicExport(), suggested);
     if (path.empty())

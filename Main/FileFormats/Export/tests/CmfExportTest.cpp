@@ -432,6 +432,18 @@ TEST_F(CmfDialog, XmllintAcceptsTheWrittenFile)
     }
 }
 
+// The suggested file name is made of the specimen id, which may hold a slash.
+TEST_F(CmfDialog, SuggestedNameHoldsNoSlash)
+{
+    CExportCMF41MetaDataDirector director(app, nullptr, validation);
+    FillRequired(director);
+    Fill(director, 18, "Case 3/4");
+    Platform::AddResponderLine("save dialog -> cancel");
+    director.HandleCommand(100);
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_NE(Log()[0].find("(Case 3_4_20240601_0941.xml)"), std::string::npos) << Log()[0];
+}
+
 // A writer that fails half-way with anything but the framework's exception left its scratch file
 // beside the user's files; the file it was to replace must stay as it was.
 TEST_F(CmfDialog, FailedWriteLeavesNoScratchFileAndKeepsTheOldFile)
