@@ -1,10 +1,17 @@
 #include "Main/UIExtensions/FileDialogs.h"
 
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/FrameworkUtilities.h"
 #include "Main/UIExtensions/FileHelpers.h"
 #include "Platform/CFString.h"
+#include "Platform/Events.h"
 #include "Platform/UI/Navigation.h"
+#include "Platform/UI/Windows.h"
 
 #include <cctype>
+#include <filesystem>
+#include <locale>
+#include <vector>
 
 namespace {
 
@@ -16,64 +23,76 @@ struct CFStringHolder {
         : value(CFStringCreateWithCString(nullptr, text.c_str(), encoding))
     {
     }
-    ~CFStringHolder() { CFRelease(value); }
+    ~CFStringHolder()
+    {
+        if (value)
+            CFRelease(value);
+    }
     CFStringHolder(const CFStringHolder&) = delete;
     CFStringHolder& operator=(const CFStringHolder&) = delete;
 };
 
-NavDialogCreationOptions BaseOptions(const CFStringHolder& clientName)
+// The client name lives as long as the process: every dialog's options point at it.
+CFStringRef ClientName()
 {
-    NavDialogCreationOptions options{};
-    NavGetDefaultDialogCreationOptions(&options);
-    options.clientName = clientName.value;
-    options.modality = 1; // application-modal
-    return options;
+    static const CFStringRef name = CFStringCreateWithCString(nullptr, "Readweaver", kCFStringEncodingUTF8);
+    return name;
 }
 
-std::vector<Path> PathsFromSelection(const AEDescList& selection)
+// Reads an item of a selection the way the dialogs hand them over: as an FSSpec record, which
+// also names a file still to be made.
+bool PathOfItem(const AEDescList& selection, long index, Path* path)
 {
-    std::vector<Path> paths;
-    long count = 0;
-    if (AECountItems(&selection, &count) != noErr)
-        return paths;
-    for (long index = 1; index <= count; ++index) {
-        FSSpec spec{};
-        AEKeyword keyword = 0;
-        DescType type = 0;
-        Size size = 0;
-        if (AEGetNthPtr(&selection, index, typeFSS, &keyword, &type, &spec, sizeof spec, &size) != noErr)
-            return {};
-        try {
-            paths.emplace_back(Path::utf8From(spec));
-        } catch (const std::runtime_error&) {
-            return {};
-        }
+    FSSpec spec{};
+    AEKeyword keyword = 0;
+    DescType type = 0;
+    Size size = 0;
+    if (AEGetNthPtr(&selection, index, typeFSS, &keyword, &type, &spec, sizeof spec, &size) != noErr)
+        return false;
+    try {
+        *path = Path(Path::utf8From(spec));
+    } catch (const std::runtime_error&) {
+        return false;
     }
-    return paths;
+    return !path->empty();
 }
 
-// Runs a created dialog and takes its reply when the user ended it with the wanted action.
-std::vector<Path> RunForPaths(NavDialogRef dialog, NavUserAction wanted, std::string* saveName)
+// A window of ours behind the dialog redraws when the dialog reports its update event; dialog
+// windows are the platform's own business.
+void PassUpdateEvent(const NavCBRec* record)
 {
-    std::vector<Path> paths;
-    if (!dialog)
-        return paths;
+    const EventRecord* event = record ? record->eventData.eventDataParms.event : nullptr;
+    if (!event || event->what != updateEvt)
+        return;
+    WindowPtr window = GetWindowFromEventMessage(event->message);
+    if (!window || GetWindowKind(window) == dialogKind)
+        return;
+    if (CWindow* object = FindWindowObject(window))
+        object->Update();
+}
+
+std::string ItemExtension(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    const std::locale locale;
+    for (char& c : extension)
+        c = std::tolower(c, locale);
+    return extension;
+}
+
+// Runs a created dialog; the reply is read only when the user ended it with the wanted action.
+// The dialog is disposed of in every case.
+template <typename Read>
+void RunDialog(NavDialogRef dialog, NavUserAction wanted, Read read)
+{
     if (NavDialogRun(dialog) == noErr && NavDialogGetUserAction(dialog) == wanted) {
         NavReplyRecord reply{};
-        if (NavDialogGetReply(dialog, &reply) == noErr) {
-            if (reply.validRecord) {
-                paths = PathsFromSelection(reply.selection);
-                if (saveName && reply.saveFileName) {
-                    char name[1024] = {};
-                    if (CFStringGetCString(reply.saveFileName, name, sizeof name, kCFStringEncodingUTF8))
-                        *saveName = name;
-                }
-            }
-            NavDisposeReply(&reply);
-        }
+        if (NavDialogGetReply(dialog, &reply) == noErr && reply.validRecord)
+            read(reply);
+        NavDisposeReply(&reply);
     }
     NavDialogDispose(dialog);
-    return paths;
 }
 
 } // namespace
@@ -81,9 +100,10 @@ std::vector<Path> RunForPaths(NavDialogRef dialog, NavUserAction wanted, std::st
 std::set<std::string> MakeFileExtensionSet(const std::vector<std::string>& extensions)
 {
     std::set<std::string> result;
+    const std::locale locale;
     for (std::string extension : extensions) {
         for (char& c : extension)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
+            c = std::tolower(c, locale);
         result.insert(extension);
     }
     return result;
@@ -100,21 +120,21 @@ Path StartLocationFor(const Path& startFolder)
     }
 }
 
-bool FileTypeFilterAccepts(const FileTypeFilter& filter, const Path& item)
+bool FileTypeFilterAccepts(const FileTypeFilter& filter, const Path& listed)
 {
+    Path item = listed;
     try {
         if (item.isDirectory())
             return true;
         if (!item.exists())
             return false; // a broken link lists nothing
+        // A link is judged by the file it leads to (its name and type).
+        if (std::filesystem::is_symlink(item.toFilesystemPath()))
+            item = Path(std::filesystem::canonical(item.toFilesystemPath()).string());
     } catch (const std::exception&) {
         return false;
     }
-    const std::string name = item.fileName();
-    const std::size_t dot = name.rfind('.');
-    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-    for (char& c : extension)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string extension = ItemExtension(item.fileName());
     if (filter.extensions.count("*") || filter.extensions.count(extension))
         return true;
     if (filter.types.count(kAnyType))
@@ -149,55 +169,235 @@ OSErr FSSpecFromNavReply(const NavReplyRecord& reply, FSSpec* spec)
     return noErr;
 }
 
+void MakeBaseDialogOptions(NavDialogCreationOptions* options)
+{
+    *options = NavDialogCreationOptions{};
+    NavGetDefaultDialogCreationOptions(options);
+    options->clientName = ClientName();
+    options->modality = 1; // kWindowModalityAppModal
+}
+
+void MakeOpenDialogOptions(NavDialogCreationOptions* options, const FileTypeFilterList& filters)
+{
+    MakeBaseDialogOptions(options);
+    options->optionFlags |= kNavDontResolveAliases | kNavSelectDefaultLocation;
+    // Toggled, not cleared: with the defaults, which carry both, this turns them off.
+    options->optionFlags ^= kNavAllowPreviews | kNavAllowMultipleFiles;
+    CFMutableArrayRef popup = CFArrayCreateMutable(nullptr, CFIndex(filters.size()), &kCFTypeArrayCallBacks);
+    for (const FileTypeFilter& filter : filters) {
+        CFStringHolder description(filter.description);
+        if (description.value)
+            CFArrayAppendValue(popup, description.value);
+    }
+    options->popupExtension = popup;
+}
+
+void SetDialogStartLocation(NavDialogRef dialog, const Path& startFolder)
+{
+    const Path folder = StartLocationFor(startFolder);
+    AEDesc location{};
+    try {
+        location = AEDesc(folder);
+    } catch (const std::runtime_error&) {
+        try {
+            location = AEDesc(DesktopFolderPath());
+        } catch (const std::runtime_error&) {
+            return; // the dialog keeps its own default location
+        }
+    }
+    NavCustomControl(dialog, kNavCtlSetLocation, &location);
+    AEDisposeDesc(&location);
+}
+
+std::string SaveFileNameFromReply(const NavReplyRecord& reply)
+{
+    if (!reply.saveFileName)
+        return {};
+    std::vector<char> buffer(1024, '\0');
+    while (!CFStringGetCString(reply.saveFileName, buffer.data(), CFIndex(buffer.size()), kCFStringEncodingUTF8)) {
+        if (buffer.size() > (1u << 24))
+            return {};
+        buffer.assign(buffer.size() * 2, '\0');
+    }
+    return std::string(buffer.data());
+}
+
+Path PathFromSaveReply(const NavReplyRecord& reply)
+{
+    Path chosen;
+    if (!PathOfItem(reply.selection, 1, &chosen))
+        return Path();
+    const std::string name = SaveFileNameFromReply(reply);
+    // The platform hands over the file itself, where the toolbox handed over its folder; either
+    // way the result is the folder joined with the typed name.
+    if (name.empty() || chosen.fileName() == name)
+        return chosen;
+    return chosen / name;
+}
+
+std::vector<Path> PathsFromOpenReply(const NavReplyRecord& reply)
+{
+    std::vector<Path> paths;
+    long count = 0;
+    if (AECountItems(&reply.selection, &count) != noErr)
+        return paths;
+    for (long index = 1; index <= count; ++index) {
+        Path path;
+        if (!PathOfItem(reply.selection, index, &path))
+            return {};
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+void NegotiateCustomArea(Rect* offered, CustomAreaEdges* accepted)
+{
+    constexpr short kCustomAreaHeight = 10;
+    if (!offered || !accepted)
+        return;
+    if (offered->right == 0 && offered->bottom == 0) {
+        offered->right = offered->left;
+        offered->bottom = short(offered->top + kCustomAreaHeight);
+    } else {
+        if (offered->right != accepted->right && offered->right < offered->left)
+            offered->right = offered->left;
+        if (offered->bottom != accepted->bottom && offered->bottom < offered->top + kCustomAreaHeight)
+            offered->bottom = short(offered->top + kCustomAreaHeight);
+    }
+    accepted->right = offered->right;
+    accepted->bottom = offered->bottom;
+}
+
+void StartFolderEventHandler(SInt32 message, NavCBRec* record, void* startFolder)
+{
+    if (!record)
+        return;
+    if (message == kNavCBStart)
+        SetDialogStartLocation(record->context, startFolder ? *static_cast<const Path*>(startFolder) : Path());
+    else if (message == kNavCBEvent)
+        PassUpdateEvent(record);
+}
+
+void OpenDialogEventHandler(SInt32 message, NavCBRec* record, void* clientRecord)
+{
+    if (!record || !clientRecord)
+        return;
+    auto* client = static_cast<OpenDialogClientRecord*>(clientRecord);
+    if (message == kNavCBPopupMenuSelect) {
+        const auto* entry = static_cast<const NavMenuItemSpec*>(record->eventData.eventDataParms.param);
+        if (!entry || entry->menuCreator != kNavExtensionCreator)
+            return;
+        const auto index = static_cast<std::int32_t>(entry->menuType);
+        const std::size_t count = client->filters ? client->filters->size() : 0;
+        if (index >= 0 && std::size_t(index) < count)
+            client->selectedFilter = index;
+        NavCustomControl(record->context, kNavCtlBrowserRedraw, nullptr);
+    } else if (message == kNavCBEvent) {
+        PassUpdateEvent(record);
+    }
+}
+
+Boolean FileTypeFilterCallback(AEDesc* item, void*, void* clientRecord, SInt16 filterMode)
+{
+    if (filterMode != kNavFilteringBrowserList)
+        return true;
+    const auto* client = static_cast<const OpenDialogClientRecord*>(clientRecord);
+    if (!item || !client || !client->filters || client->filters->empty())
+        return true;
+    // A file system reference first: the item as given, or coerced from what it holds.
+    FSRef ref{};
+    if (item->descriptorType == typeFSRef) {
+        if (AEGetDescData(item, &ref, sizeof ref) != noErr)
+            return false;
+    } else {
+        AEDesc coerced{};
+        if (AECoerceDesc(item, typeFSRef, &coerced) != noErr)
+            return false;
+        const OSErr error = AEGetDescData(&coerced, &ref, sizeof ref);
+        AEDisposeDesc(&coerced);
+        if (error != noErr)
+            return false;
+    }
+    Path path;
+    try {
+        path = Path(Path::utf8From(ref));
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    const std::size_t selected = std::size_t(client->selectedFilter) < client->filters->size()
+                                     ? std::size_t(client->selectedFilter) : 0;
+    return FileTypeFilterAccepts((*client->filters)[selected], path);
+}
+
 Path ChooseSaveFile(const FileTypeFilterList&, const Path& startFolder, const std::string& defaultName)
 {
-    (void)StartLocationFor(startFolder);
-    CFStringHolder clientName("Readweaver");
+    if (NavLoad() != noErr)
+        return Path();
     CFStringHolder saveName(defaultName, kCFStringEncodingMacRoman);
-    NavDialogCreationOptions options = BaseOptions(clientName);
+    NavDialogCreationOptions options{};
+    MakeBaseDialogOptions(&options);
     options.optionFlags |= kNavNoTypePopup;
     options.saveFileName = saveName.value;
+    Path start = startFolder;
     NavDialogRef dialog = nullptr;
-    if (NavCreatePutFileDialog(&options, 0, kApplicationCreator, nullptr, nullptr, &dialog) != noErr)
+    if (NavCreatePutFileDialog(&options, 0, kApplicationCreator, StartFolderEventHandler, &start, &dialog) != noErr || !dialog)
         return Path();
-    std::string typedName;
-    const std::vector<Path> selection = RunForPaths(dialog, kNavUserActionSaveAs, &typedName);
-    if (selection.empty())
-        return Path();
-    // The selection names the file itself when it exists; its folder when the name is new.
-    const Path& chosen = selection.front();
-    if (typedName.empty() || chosen.fileName() == typedName)
-        return chosen;
-    return chosen / typedName;
+    Path chosen;
+    RunDialog(dialog, kNavUserActionSaveAs, [&](const NavReplyRecord& reply) { chosen = PathFromSaveReply(reply); });
+    return chosen;
 }
 
 Path ChooseFolder(const Path& startFolder)
 {
-    (void)StartLocationFor(startFolder);
-    CFStringHolder clientName("Readweaver");
-    NavDialogCreationOptions options = BaseOptions(clientName);
-    options.optionFlags &= ~NavDialogOptionFlags(kNavAllowMultipleFiles);
+    NavDialogCreationOptions options{};
+    MakeOpenDialogOptions(&options, {});
+    CFRelease(options.popupExtension);
+    options.popupExtension = nullptr;
+    Path start = startFolder;
     NavDialogRef dialog = nullptr;
-    if (NavCreateChooseFolderDialog(&options, nullptr, nullptr, nullptr, &dialog) != noErr)
+    if (NavCreateChooseFolderDialog(&options, StartFolderEventHandler, nullptr, &start, &dialog) != noErr || !dialog)
         return Path();
-    const std::vector<Path> selection = RunForPaths(dialog, kNavUserActionChoose, nullptr);
-    return selection.empty() ? Path() : selection.front();
+    Path chosen;
+    RunDialog(dialog, kNavUserActionChoose, [&](const NavReplyRecord& reply) {
+        const std::vector<Path> paths = PathsFromOpenReply(reply);
+        if (!paths.empty())
+            chosen = paths.front();
+    });
+    return chosen;
 }
 
-std::vector<Path> ChooseFilesToOpen(const FileTypeFilterList&, const Path& startFolder)
+namespace {
+
+std::vector<Path> RunOpenDialog(const FileTypeFilterList& filters, const Path& startFolder, bool several)
 {
-    (void)StartLocationFor(startFolder);
-    CFStringHolder clientName("Readweaver");
-    NavDialogCreationOptions options = BaseOptions(clientName);
-    options.optionFlags |= kNavAllowMultipleFiles;
+    OpenDialogClientRecord client{&filters, startFolder, 0};
+    NavDialogCreationOptions options{};
+    MakeOpenDialogOptions(&options, filters);
+    if (several)
+        options.optionFlags |= kNavAllowMultipleFiles;
     NavDialogRef dialog = nullptr;
-    if (NavCreateGetFileDialog(&options, nullptr, nullptr, nullptr, nullptr, nullptr, &dialog) != noErr)
+    const OSStatus status = NavCreateGetFileDialog(&options, nullptr, OpenDialogEventHandler, nullptr,
+                                                   FileTypeFilterCallback, &client, &dialog);
+    CFRelease(options.popupExtension);
+    if (status != noErr || !dialog)
         return {};
-    return RunForPaths(dialog, kNavUserActionOpen, nullptr);
+    SetDialogStartLocation(dialog, client.startFolder);
+    std::vector<Path> chosen;
+    RunDialog(dialog, kNavUserActionOpen, [&](const NavReplyRecord& reply) { chosen = PathsFromOpenReply(reply); });
+    if (!several && chosen.size() > 1)
+        chosen.resize(1);
+    return chosen;
+}
+
+} // namespace
+
+std::vector<Path> ChooseFilesToOpen(const FileTypeFilterList& filters, const Path& startFolder)
+{
+    return RunOpenDialog(filters, startFolder, true);
 }
 
 Path ChooseFileToOpen(const FileTypeFilterList& filters, const Path& startFolder)
 {
-    const std::vector<Path> chosen = ChooseFilesToOpen(filters, startFolder);
+    const std::vector<Path> chosen = RunOpenDialog(filters, startFolder, false);
     return chosen.empty() ? Path() : chosen.front();
 }

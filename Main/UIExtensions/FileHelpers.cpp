@@ -1,5 +1,7 @@
 #include "Main/UIExtensions/FileHelpers.h"
 
+#include "Main/ObjectStore/UI/SaveDialog.h"
+#include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
 
 #include <algorithm>
@@ -124,9 +126,26 @@ Handle MakeNavTypeList(OSType signature, std::int16_t count, const OSType* types
         Handle resource = GetResource(FOUR_CHAR_CODE("open"), openResourceId);
         if (!resource || GetHandleSize(resource) < 8)
             return nullptr;
-        DetachResource(resource);
-        std::memcpy(*resource, &signature, sizeof signature);
-        return resource;
+        // Resources are stored big-endian; the block handed out is in the layout the lists made
+        // here have, so one reader serves both. A count the resource cannot hold is cut to what
+        // it holds.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(*resource);
+        const auto word = [&](std::size_t at) { return std::uint16_t(bytes[at] << 8 | bytes[at + 1]); };
+        const auto longWord = [&](std::size_t at) { return OSType(word(at)) << 16 | word(at + 2); };
+        const std::size_t room = std::size_t(GetHandleSize(resource) - 8) / 4;
+        const std::int16_t stored = std::int16_t(std::min<std::size_t>(word(6), room));
+        std::vector<OSType> listed;
+        for (std::int16_t i = 0; i < stored; ++i)
+            listed.push_back(longWord(8 + 4 * std::size_t(i)));
+        ReleaseResource(resource);
+        Handle list = NewHandleClear(Size(8 + 4 * listed.size()));
+        if (!list)
+            return nullptr;
+        std::memcpy(*list, &signature, 4);
+        std::memcpy(*list + 6, &stored, 2);
+        if (!listed.empty())
+            std::memcpy(*list + 8, listed.data(), 4 * listed.size());
+        return list;
     }
     if (!types || count <= 0)
         return nullptr;
@@ -170,6 +189,16 @@ OSErr GetFolderItemInfo(const FSSpec& folder, std::int32_t index, FolderItemInfo
         info->dataLength = item.fileSize();
     }
     info->modificationDate = item.lastWriteTime();
+    FSRef ref{};
+    FSCatalogInfo catalog{};
+    if (locateError == noErr && FSpMakeFSRef(&info->location, &ref) == noErr &&
+        FSGetCatalogInfo(&ref, kFSCatInfoGettableInfo, &catalog, nullptr, nullptr, nullptr) == noErr) {
+        info->creationDate = catalog.createDate.lowSeconds;
+        info->resourceLength = catalog.rsrcLogicalSize;
+        std::memcpy(info->finderInfo, catalog.finderInfo, sizeof info->finderInfo);
+        if (info->isFolder)
+            info->folderId = std::int32_t(catalog.nodeID);
+    }
     return locateError;
 }
 
@@ -185,4 +214,22 @@ std::int32_t OpenFileWithType(const Path& path, OSType fileType, const char* mod
         path.setFileCreator(fileType == FOUR_CHAR_CODE("TEXT") ? textCreator : kApplicationCreator);
     }
     return 0;
+}
+
+bool LegacySaveFilePrompt(FSSpec* spec, const std::string& name)
+{
+    if (!spec)
+        return false;
+    Str255 prompt{};
+    GetIndString(prompt, 1500, 1);
+    Str255 defaultName{};
+    const std::string cleaned = ReplaceColons(name).substr(0, 255);
+    defaultName[0] = static_cast<unsigned char>(cleaned.size());
+    std::memcpy(defaultName + 1, cleaned.data(), cleaned.size());
+    StandardFileReply reply{};
+    PutFileDialog(prompt, defaultName, &reply);
+    if (!reply.sfGood)
+        return false;
+    *spec = reply.sfFile;
+    return true;
 }

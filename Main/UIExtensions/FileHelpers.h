@@ -48,10 +48,18 @@ struct FolderItemInfo {
     std::int64_t modificationDate = 0; // seconds since 1970
     std::uint64_t dataLength = 0;
     bool isFolder = false;
+    std::uint32_t creationDate = 0;   // seconds since 1904, UTC
+    std::uint64_t resourceLength = 0; // the resource part, 0 when none
+    std::uint8_t finderInfo[16] = {}; // as stored
+    std::int32_t folderId = 0;        // folders only: the id their items have as parent
 };
 // The index-th item (from 1, in name order) of the folder the location designates (volume and
 // folder id, empty name): -43 for an index below 1 or past the last item.
 OSErr GetFolderItemInfo(const FSSpec& folder, std::int32_t index, FolderItemInfo* info);
+
+// The platform's save dialog with 'STR#' 1500 entry 1 as prompt and the name, every ":" made "_",
+// as default (cut to 31 characters by that dialog). True when a file was chosen.
+bool LegacySaveFilePrompt(FSSpec* spec, const std::string& name);
 
 // Opens with the standard library's modes; "a", "w" or "+" write. Reading: 0 or 10003. Writing:
 // 10004 when it cannot be opened, else the type is set and the creator (textCreator for 'TEXT'

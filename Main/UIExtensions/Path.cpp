@@ -1,6 +1,9 @@
 #include "Main/UIExtensions/Path.h"
 
+#include "Platform/CFString.h"
+#include "Platform/CFURL.h"
 #include "Platform/Folders.h"
+#include "Platform/UI/AppleEvents.h"
 
 #include <cctype>
 #include <cstring>
@@ -186,6 +189,24 @@ Path::operator FSSpec() const
     if (text_.empty())
         throw std::runtime_error("Path::operator FSSpec() failed");
     return spec;
+}
+
+Path::operator AEDesc() const
+{
+    if (text_.empty())
+        throw std::runtime_error("Path::operator AEDesc() failed");
+    std::error_code error;
+    const bool folder = std::filesystem::is_directory(toFilesystemPath(), error);
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(text_.data()),
+                                                           CFIndex(text_.size()), folder);
+    if (!url)
+        throw std::runtime_error("Path::operator AEDesc() failed");
+    const std::string urlText = Platform::StringFromCF(CFURLGetString(url));
+    CFRelease(url);
+    AEDesc desc{};
+    if (urlText.empty() || AECreateDesc(typeFileURL, urlText.data(), Size(urlText.size()), &desc) != noErr)
+        throw std::runtime_error("Path::operator AEDesc() failed");
+    return desc;
 }
 
 std::string Path::utf8From(const FSSpec& spec)

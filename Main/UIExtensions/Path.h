@@ -6,7 +6,7 @@
 // Conversions to platform designations raise std::runtime_error ("Path::operator FSRef() failed",
 // ...); file system queries raise std::filesystem::filesystem_error for real failures, while a
 // missing item is an answer, not a failure.
-// Not supported: alias records, Apple event descriptors and URL objects (the platform has no
+// Not supported: alias records and URL objects (the platform has no
 // alias resolution by identity); the Finder and browser launchers.
 #pragma once
 
@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+
+struct AEDesc;
 
 class Path {
 public:
@@ -65,6 +67,9 @@ public:
 
     explicit operator FSRef() const;
     explicit operator FSSpec() const;
+    // A file URL descriptor ('furl', the URL text); the caller disposes of it. Raises
+    // std::runtime_error for an empty path or one that cannot be made a URL.
+    explicit operator AEDesc() const;
     static std::string utf8From(const FSSpec& spec);
     static std::string utf8From(const FSRef& ref);
     // A text without ":" is returned as it is; "Volume:Folder:file" becomes its POSIX path, or

@@ -92,6 +92,9 @@ OSErr PrepareProjectSaveTarget(const Path& folder, const std::string& name, FSSp
     // An existing file stays as it is: deleting it here would lose the project if the save
     // then failed. Only a new name is created.
     OSErr error = FSSpecFromPOSIXPath((folder / name).utf8(), spec);
+    struct stat existing {};
+    if (error == noErr && ::lstat((folder / name).utf8().c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        error = fBsyErr; // a folder or a link there cannot take the project
     if (error == fnfErr)
         error = FSpCreate(spec, kApplicationCreator, kProjectType, 0);
     if (error == bdNamErr) {

@@ -1,11 +1,14 @@
 // File dialogs answered by the responder.
 #include "Platform/UI/Navigation.h"
 
+#include "Platform/CFURL.h"
 #include "Platform/Files.h"
 #include "Platform/UI/Responder.h"
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,11 @@ struct OpaqueNavDialogRef {
     bool multiple = false;
     NavUserAction action = kNavUserActionNone;
     std::vector<std::string> paths;
+    NavEventUPP eventProc = nullptr;
+    NavObjectFilterUPP filterProc = nullptr;
+    void* clientData = nullptr;
+    std::string location;
+    OSErr replyError = noErr;
 };
 
 namespace {
@@ -49,12 +57,16 @@ std::vector<std::string> splitPaths(const std::string& answer)
     return paths;
 }
 
-OSStatus create(const NavDialogCreationOptions* options, OpaqueNavDialogRef::Kind kind, NavDialogRef* outDialog)
+OSStatus create(const NavDialogCreationOptions* options, OpaqueNavDialogRef::Kind kind, NavDialogRef* outDialog,
+               NavEventUPP eventProc = nullptr, NavObjectFilterUPP filterProc = nullptr, void* clientData = nullptr)
 {
     if (!outDialog)
         return paramErr;
     auto* dialog = new OpaqueNavDialogRef;
     dialog->kind = kind;
+    dialog->eventProc = eventProc;
+    dialog->filterProc = filterProc;
+    dialog->clientData = clientData;
     if (options) {
         dialog->title = describe(options->message);
         if (dialog->title.empty())
@@ -64,6 +76,65 @@ OSStatus create(const NavDialogCreationOptions* options, OpaqueNavDialogRef::Kin
     }
     *outDialog = dialog;
     return noErr;
+}
+
+void notify(NavDialogRef dialog, SInt32 message, void* param = nullptr)
+{
+    if (!dialog->eventProc)
+        return;
+    NavCBRec record{};
+    record.context = dialog;
+    record.eventData.eventDataParms.param = param;
+    record.userAction = dialog->action;
+    dialog->eventProc(message, &record, dialog->clientData);
+}
+
+// Whether the dialog's filter lists the item; items a real browser would not show cannot be chosen.
+bool listed(NavDialogRef dialog, const std::string& path)
+{
+    if (!dialog->filterProc || dialog->kind == OpaqueNavDialogRef::Kind::Save)
+        return true;
+    FSSpec spec{};
+    if (FSSpecFromPOSIXPath(path, &spec) != noErr)
+        return true; // a missing item fails on its own
+    AEDesc item{};
+    if (AECreateDesc(typeFSS, &spec, sizeof spec, &item) != noErr)
+        return false;
+    const bool shown = dialog->filterProc(&item, nullptr, dialog->clientData, kNavFilteringBrowserList);
+    AEDisposeDesc(&item);
+    return shown;
+}
+
+// The folder a 'furl' (URL text) or 'fss ' descriptor designates; empty when it names none.
+std::string locationOf(const AEDesc* desc)
+{
+    if (!desc)
+        return {};
+    const Size size = AEGetDescDataSize(desc);
+    std::string bytes(std::size_t(size > 0 ? size : 0), '\0');
+    if (size <= 0 || AEGetDescData(desc, bytes.data(), size) != noErr)
+        return {};
+    if (desc->descriptorType == typeFSS && bytes.size() == sizeof(FSSpec)) {
+        FSSpec spec;
+        std::memcpy(&spec, bytes.data(), sizeof spec);
+        std::string path;
+        const OSErr error = FSSpecToPOSIXPath(&spec, &path);
+        return error == noErr || error == fnfErr ? path : std::string(); // a folder still to be made is shown as named
+    }
+    if (desc->descriptorType == typeFileURL) {
+        CFURLRef url = CFURLCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), CFIndex(bytes.size()),
+                                            kCFStringEncodingUTF8, nullptr);
+        if (!url)
+            return {};
+        CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
+        CFRelease(url);
+        if (!path)
+            return {};
+        const std::string text = Platform::StringFromCF(path);
+        CFRelease(path);
+        return text;
+    }
+    return {};
 }
 
 }  // namespace
@@ -78,19 +149,35 @@ OSStatus NavGetDefaultDialogCreationOptions(NavDialogCreationOptions* outOptions
     return noErr;
 }
 
-OSStatus NavCreateGetFileDialog(const NavDialogCreationOptions* options, NavTypeListHandle, NavEventUPP, NavPreviewUPP, NavObjectFilterUPP, void*, NavDialogRef* outDialog)
+OSStatus NavCreateGetFileDialog(const NavDialogCreationOptions* options, NavTypeListHandle, NavEventUPP eventProc, NavPreviewUPP, NavObjectFilterUPP filterProc, void* clientData, NavDialogRef* outDialog)
 {
-    return create(options, OpaqueNavDialogRef::Kind::Open, outDialog);
+    return create(options, OpaqueNavDialogRef::Kind::Open, outDialog, eventProc, filterProc, clientData);
 }
 
-OSStatus NavCreatePutFileDialog(const NavDialogCreationOptions* options, OSType, OSType, NavEventUPP, void*, NavDialogRef* outDialog)
+OSStatus NavCreatePutFileDialog(const NavDialogCreationOptions* options, OSType, OSType, NavEventUPP eventProc, void* clientData, NavDialogRef* outDialog)
 {
-    return create(options, OpaqueNavDialogRef::Kind::Save, outDialog);
+    return create(options, OpaqueNavDialogRef::Kind::Save, outDialog, eventProc, nullptr, clientData);
 }
 
-OSStatus NavCreateChooseFolderDialog(const NavDialogCreationOptions* options, NavEventUPP, NavObjectFilterUPP, void*, NavDialogRef* outDialog)
+OSStatus NavCreateChooseFolderDialog(const NavDialogCreationOptions* options, NavEventUPP eventProc, NavObjectFilterUPP filterProc, void* clientData, NavDialogRef* outDialog)
 {
-    return create(options, OpaqueNavDialogRef::Kind::ChooseFolder, outDialog);
+    return create(options, OpaqueNavDialogRef::Kind::ChooseFolder, outDialog, eventProc, filterProc, clientData);
+}
+
+OSStatus NavCustomControl(NavDialogRef dialog, NavCustomControlMessage selector, void* parms)
+{
+    if (!dialog)
+        return paramErr;
+    if (selector == kNavCtlSetLocation) {
+        const std::string location = locationOf(static_cast<const AEDesc*>(parms));
+        if (location.empty())
+            return paramErr;
+        dialog->location = location;
+        return noErr;
+    }
+    if (selector == kNavCtlBrowserRedraw)
+        return noErr; // the headless browser lists nothing until it is answered
+    return paramErr;
 }
 
 OSStatus NavDialogRun(NavDialogRef dialog)
@@ -100,20 +187,44 @@ OSStatus NavDialogRun(NavDialogRef dialog)
     const char* question = dialog->kind == OpaqueNavDialogRef::Kind::Open ? "open dialog"
         : dialog->kind == OpaqueNavDialogRef::Kind::Save                ? "save dialog"
                                                                         : "choose folder";
-    std::string asked = std::string(question) + ": " + dialog->title + (dialog->defaultName.empty() ? "" : " (" + dialog->defaultName + ")");
+    notify(dialog, kNavCBStart);
+    std::string asked = std::string(question) + ": " + dialog->title + (dialog->defaultName.empty() ? "" : " (" + dialog->defaultName + ")")
+        + (dialog->location.empty() ? "" : " [in " + dialog->location + "]");
     auto answer = Platform::ResponderAnswer(question);
     if (!answer || *answer == "cancel" || answer->empty()) {
         dialog->action = kNavUserActionCancel;
         Platform::ResponderNote(asked + (answer ? " -> cancel" : " -> unanswered (cancel)"));
+        notify(dialog, kNavCBUserAction);
+        notify(dialog, kNavCBTerminate);
         return noErr;
     }
-    dialog->paths = splitPaths(*answer);
+    std::string chosen = *answer;
+    // "popup <n> ..." picks entry n of the popup extension before the items are chosen.
+    if (chosen.rfind("popup ", 0) == 0) {
+        std::size_t end = chosen.find(' ', 6);
+        if (end == std::string::npos)
+            end = chosen.size();
+        NavMenuItemSpec entry{};
+        entry.menuCreator = kNavExtensionCreator;
+        entry.menuType = OSType(std::strtoul(chosen.substr(6, end - 6).c_str(), nullptr, 10));
+        notify(dialog, kNavCBPopupMenuSelect, &entry);
+        chosen = end < chosen.size() ? chosen.substr(end + 1) : std::string();
+    }
+    dialog->paths = splitPaths(chosen);
+    dialog->replyError = noErr;
+    for (const std::string& path : dialog->paths)
+        if (!listed(dialog, path)) {
+            dialog->replyError = fnfErr;
+            Platform::ResponderNote(asked + " -> " + path + " is not listed");
+        }
     if (!dialog->multiple && dialog->paths.size() > 1)
         dialog->paths.resize(1);
     dialog->action = dialog->kind == OpaqueNavDialogRef::Kind::Open ? kNavUserActionOpen
         : dialog->kind == OpaqueNavDialogRef::Kind::Save            ? kNavUserActionSaveAs
                                                                     : kNavUserActionChoose;
     Platform::ResponderNote(asked + " -> " + *answer);
+    notify(dialog, kNavCBUserAction);
+    notify(dialog, kNavCBTerminate);
     return noErr;
 }
 
@@ -127,6 +238,8 @@ OSStatus NavDialogGetReply(NavDialogRef dialog, NavReplyRecord* outReply)
     AECreateList(nullptr, 0, false, &outReply->selection);
     if (dialog->action == kNavUserActionCancel || dialog->action == kNavUserActionNone)
         return userCanceledErr;
+    if (dialog->replyError != noErr)
+        return dialog->replyError;
     for (const std::string& path : dialog->paths) {
         FSSpec spec{};
         OSErr error = FSSpecFromPOSIXPath(path, &spec);
@@ -175,7 +288,7 @@ OSErr NavGetDefaultDialogOptions(NavDialogOptions* dialogOptions)
     return noErr;
 }
 
-OSErr NavPutFile(AEDesc*, NavReplyRecord* reply, NavDialogOptions* dialogOptions, NavEventUPP eventProc, OSType fileType,
+OSErr NavPutFile(AEDesc* defaultLocation, NavReplyRecord* reply, NavDialogOptions* dialogOptions, NavEventUPP eventProc, OSType fileType,
                  OSType fileCreator, void* callBackUD)
 {
     if (!reply)
@@ -190,6 +303,8 @@ OSErr NavPutFile(AEDesc*, NavReplyRecord* reply, NavDialogOptions* dialogOptions
     }
     NavDialogRef dialog = nullptr;
     OSStatus status = NavCreatePutFileDialog(&options, fileType, fileCreator, eventProc, callBackUD, &dialog);
+    if (status == noErr && defaultLocation)
+        dialog->location = locationOf(defaultLocation);
     if (status == noErr)
         status = NavDialogRun(dialog);
     if (status == noErr)

@@ -6,19 +6,29 @@
 // The older calls (NavLoad, NavGetDefaultDialogOptions, NavPutFile) take Pascal strings in Mac OS
 // Roman and run the same dialogs; the services are part of this layer, so NavLoad never fails.
 //
+// Callbacks: a dialog made with an event callback hears kNavCBStart before the question is asked,
+// then, when the answer starts with "popup <n>", kNavCBPopupMenuSelect for the popup extension's
+// entry n (creator 'extn', type n), and kNavCBUserAction and kNavCBTerminate at the end. An open or
+// choose-folder dialog made with a filter callback lists only what the filter shows: a chosen item
+// it hides cannot be picked, and the reply then fails with fnfErr. NavCustomControl with
+// kNavCtlSetLocation moves the dialog to a folder ('furl' or 'fss ' descriptor); the question in the
+// log then ends with " [in <folder>]".
+//
 // The reply's selection is a list of 'fss ' descriptors (FSSpec records; a file to be saved need
 // not exist yet), which coerce to 'fsrf' when the file exists. For a save, replacing is set when
 // the chosen file exists and saveFileName holds its name.
 #pragma once
 
 #include "Platform/CFString.h"
+#include "Platform/Events.h"
 #include "Platform/UI/AppleEvents.h"
 #include "Platform/UI/Windows.h"
 
 using NavDialogRef = struct OpaqueNavDialogRef*;
 using NavDialogOptionFlags = UInt32;
 using NavUserAction = UInt32;
-using NavEventProcPtr = void (*)(SInt32 callBackSelector, void* callBackParms, void* callBackUD);
+struct NavCBRec;
+using NavEventProcPtr = void (*)(SInt32 callBackSelector, NavCBRec* callBackParms, void* callBackUD);
 using NavEventUPP = NavEventProcPtr;
 using NavObjectFilterProcPtr = Boolean (*)(AEDesc* theItem, void* info, void* callBackUD, SInt16 filterMode);
 using NavObjectFilterUPP = NavObjectFilterProcPtr;
@@ -29,7 +39,10 @@ enum : NavUserAction {
     kNavUserActionNone = 0, kNavUserActionCancel = 1, kNavUserActionOpen = 2, kNavUserActionSaveAs = 3,
     kNavUserActionChoose = 4,
 };
-enum : NavDialogOptionFlags { kNavDefaultNavDlogOptions = 0x000000E4, kNavAllowMultipleFiles = 0x00000080, kNavNoTypePopup = 0x00000004 };
+enum : NavDialogOptionFlags {
+    kNavDefaultNavDlogOptions = 0x000000E4, kNavAllowMultipleFiles = 0x00000080, kNavNoTypePopup = 0x00000004,
+    kNavAllowPreviews = 0x00000040, kNavDontResolveAliases = 0x00000200, kNavSelectDefaultLocation = 0x00000400,
+};
 constexpr OSStatus kNavInvalidSystemConfigErr = -5696;
 
 struct NavDialogCreationOptions {
@@ -46,6 +59,48 @@ struct NavDialogCreationOptions {
     CFArrayRef popupExtension;
     UInt32 modality;
     WindowRef parentWindow;
+};
+
+// Callback messages, custom control selectors and the filter mode of the browser list.
+enum : SInt32 {
+    kNavCBEvent = 0, kNavCBCustomize = 1, kNavCBStart = 2, kNavCBTerminate = 3, kNavCBAdjustRect = 4,
+    kNavCBNewLocation = 5, kNavCBShowDesktop = 6, kNavCBSelectEntry = 7, kNavCBPopupMenuSelect = 8,
+    kNavCBAccept = 9, kNavCBCancel = 10, kNavCBAdjustPreview = 11, kNavCBUserAction = 12,
+};
+using NavCustomControlMessage = SInt32;
+enum : NavCustomControlMessage { kNavCtlGetLocation = 7, kNavCtlSetLocation = 8, kNavCtlBrowserRedraw = 29, kNavCtlTerminate = 30 };
+enum : SInt16 { kNavFilteringBrowserList = 0, kNavFilteringFavorites = 1, kNavFilteringRecents = 2, kNavFilteringShortCutVolumes = 3, kNavFilteringLocationPopup = 4 };
+constexpr OSType kNavExtensionCreator = FOUR_CHAR_CODE("extn");
+
+// An entry of a dialog's popup menu; the popup extension's entries carry the creator 'extn' and
+// their index as type. 512 bytes, as the older options' popup handles hold them.
+#pragma pack(push, 2)
+struct NavMenuItemSpec {
+    UInt16 version;
+    OSType menuCreator;
+    OSType menuType;
+    Str255 menuItemName;
+    char reserved[245];
+};
+#pragma pack(pop)
+static_assert(sizeof(NavMenuItemSpec) == 512, "popup entries are 512 bytes");
+
+struct NavEventData {
+    union {
+        EventRecord* event;
+        void* param;
+    } eventDataParms;
+    SInt16 itemHit;
+};
+
+struct NavCBRec {
+    UInt16 version;
+    NavDialogRef context;
+    WindowRef window;
+    Rect customRect;
+    Rect previewRect;
+    NavEventData eventData;
+    NavUserAction userAction;
 };
 
 struct NavReplyRecord {
@@ -92,3 +147,6 @@ NavUserAction NavDialogGetUserAction(NavDialogRef dialog);
 OSStatus NavDialogGetReply(NavDialogRef dialog, NavReplyRecord* outReply);
 OSStatus NavDisposeReply(NavReplyRecord* reply);
 void NavDialogDispose(NavDialogRef dialog);
+// kNavCtlSetLocation (parms: an AEDesc* of type 'furl' or 'fss ') and kNavCtlBrowserRedraw are
+// answered; other selectors give paramErr.
+OSStatus NavCustomControl(NavDialogRef dialog, NavCustomControlMessage selector, void* parms);

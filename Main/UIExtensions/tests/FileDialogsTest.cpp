@@ -2,6 +2,11 @@
 // several files), and the filter test that decides which items an open dialog lists.
 #include "Main/UIExtensions/FileDialogs.h"
 
+#include "Main/Framework/CApplication.h"
+#include "Main/Framework/CDocument.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Platform/CFString.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/UI/AppleEvents.h"
 #include "Platform/UI/Responder.h"
@@ -138,10 +143,232 @@ TEST_F(FileDialogsTest, FiltersListByExtensionOrType)
     EXPECT_TRUE(FileTypeFilterAccepts(projects, folder_ / "sub"));
     EXPECT_TRUE(FileTypeFilterAccepts(projects, folder_ / "link"));
     EXPECT_FALSE(FileTypeFilterAccepts(projects, folder_ / "broken"));
+    std::filesystem::create_symlink(upper.toFilesystemPath(), (folder_ / "project link").toFilesystemPath());
+    EXPECT_TRUE(FileTypeFilterAccepts(projects, folder_ / "project link")) << "judged by the file it leads to";
     for (const Path& item : {upper, other, bare})
         EXPECT_TRUE(FileTypeFilterAccepts(filters_.front(), item)) << item;
     const FileTypeFilter anyType("Any type", {}, std::set<OSType>{FOUR_CHAR_CODE("****")});
     EXPECT_TRUE(FileTypeFilterAccepts(anyType, bare));
+}
+
+std::string LastQuestion() { return Platform::ResponderLog().empty() ? std::string() : Platform::ResponderLog().back(); }
+
+TEST_F(FileDialogsTest, DialogsStartInTheCallersFolderOrOnTheDesktop)
+{
+    const Path desktop = DesktopFolderPath();
+    const struct {
+        const char* name;
+        Path start;
+        Path shown;
+    } cases[] = {
+        {"given folder", folder_, folder_},
+        {"no folder", Path(), desktop},
+        {"a folder that is gone", folder_ / "gone", desktop},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = "[in " + c.shown.utf8() + "]";
+        Platform::SetResponderScript("save dialog -> cancel\nchoose folder -> cancel\nopen dialog -> cancel\nopen dialog -> cancel\n");
+        EXPECT_TRUE(ChooseSaveFile(filters_, c.start, "x.txt").empty());
+        EXPECT_NE(LastQuestion().find(shown), std::string::npos) << c.name << ": " << LastQuestion();
+        EXPECT_TRUE(ChooseFolder(c.start).empty());
+        EXPECT_NE(LastQuestion().find(shown), std::string::npos) << c.name << ": " << LastQuestion();
+        EXPECT_TRUE(ChooseFileToOpen(filters_, c.start).empty());
+        EXPECT_NE(LastQuestion().find(shown), std::string::npos) << c.name << ": " << LastQuestion();
+        EXPECT_TRUE(ChooseFilesToOpen(filters_, c.start).empty()) << "a cancel gives an empty list";
+        EXPECT_NE(LastQuestion().find(shown), std::string::npos) << c.name << ": " << LastQuestion();
+    }
+}
+
+TEST_F(FileDialogsTest, SaveJoinsTheChosenFolderWithTheTypedName)
+{
+    const Path documents = (folder_ / "Documents").ensureDirectory();
+    Platform::SetResponderScript("save dialog -> " + Quoted(documents / "Report 1.txt"));
+    EXPECT_EQ(ChooseSaveFile(filters_, documents, "Report 1.txt"), documents / "Report 1.txt");
+    EXPECT_NE(LastQuestion().find("(Report 1.txt)"), std::string::npos) << LastQuestion();
+
+    // A reply of the toolbox's kind: the folder as the item, the name beside it.
+    FSSpec folderSpec = FSSpec(documents);
+    NavReplyRecord reply{};
+    ASSERT_EQ(AECreateList(nullptr, 0, false, &reply.selection), noErr);
+    ASSERT_EQ(AEPutPtr(&reply.selection, 0, typeFSS, &folderSpec, sizeof folderSpec), noErr);
+    const std::string longName(1500, 'n'); // past the first 1024-byte buffer
+    reply.saveFileName = CFStringCreateWithCString(nullptr, longName.c_str(), kCFStringEncodingUTF8);
+    EXPECT_EQ(SaveFileNameFromReply(reply), longName);
+    CFRelease(reply.saveFileName);
+    reply.saveFileName = CFStringCreateWithCString(nullptr, "Report 1.txt", kCFStringEncodingUTF8);
+    EXPECT_EQ(PathFromSaveReply(reply), documents / "Report 1.txt");
+    NavDisposeReply(&reply);
+}
+
+TEST_F(FileDialogsTest, OpenOptionsCarryTheFiltersInThePopup)
+{
+    const FileTypeFilterList filters{FileTypeFilter("All Documents", {"*"}),
+                                     FileTypeFilter("Readweaver Projects", MakeFileExtensionSet({"RWP"}))};
+    NavDialogCreationOptions options{};
+    MakeOpenDialogOptions(&options, filters);
+    EXPECT_EQ(Platform::StringFromCF(options.clientName), "Readweaver");
+    EXPECT_EQ(options.modality, 1u);
+    EXPECT_TRUE(options.optionFlags & kNavDontResolveAliases);
+    EXPECT_TRUE(options.optionFlags & kNavSelectDefaultLocation);
+    EXPECT_FALSE(options.optionFlags & kNavAllowPreviews);
+    EXPECT_FALSE(options.optionFlags & kNavAllowMultipleFiles);
+    ASSERT_EQ(CFArrayGetCount(options.popupExtension), 2);
+    EXPECT_EQ(Platform::StringFromCF(static_cast<CFStringRef>(CFArrayGetValueAtIndex(options.popupExtension, 1))),
+              "Readweaver Projects");
+    CFRelease(options.popupExtension);
+}
+
+TEST_F(FileDialogsTest, ThePopupChoosesTheFilterThatListsItems)
+{
+    const Path upper = Touch("X.RWP"), reads = Touch("reads.fastq"), bare = Touch("noextension");
+    const FileTypeFilterList filters{FileTypeFilter("All Documents", {"*"}),
+                                     FileTypeFilter("Readweaver Projects", MakeFileExtensionSet({"RWP"}),
+                                                    std::set<OSType>{FOUR_CHAR_CODE("\xA4" "6Pr")})};
+    const struct {
+        const char* name;
+        std::string answer;
+        Path chosen;
+    } cases[] = {
+        {"all documents list a fastq file", Quoted(reads), reads},
+        {"the project filter lists X.RWP", "popup 1 " + Quoted(upper), upper},
+        {"the project filter hides a fastq file", "popup 1 " + Quoted(reads), Path()},
+        {"a file without extension or type is hidden", "popup 1 " + Quoted(bare), Path()},
+        {"an entry past the filters keeps the first", "popup 7 " + Quoted(bare), bare},
+    };
+    for (const auto& c : cases) {
+        Platform::SetResponderScript("open dialog -> " + c.answer);
+        EXPECT_EQ(ChooseFileToOpen(filters, folder_), c.chosen) << c.name;
+    }
+}
+
+TEST_F(FileDialogsTest, PopupEntriesBeyondTheFiltersChangeNothing)
+{
+    const FileTypeFilterList filters{FileTypeFilter("All Documents", {"*"}), FileTypeFilter("Text", {"txt"})};
+    OpenDialogClientRecord client{&filters, folder_, 0};
+    NavMenuItemSpec entry{};
+    NavCBRec record{};
+    record.eventData.eventDataParms.param = &entry;
+    const struct {
+        OSType creator;
+        OSType type;
+        std::int32_t selected;
+    } steps[] = {
+        {kNavExtensionCreator, 1, 1},
+        {kNavExtensionCreator, 2, 1},            // past the list
+        {FOUR_CHAR_CODE("TEXT"), 0, 1},          // a platform entry, not one of ours
+        {kNavExtensionCreator, 0xFFFFFFFFu, 1},  // negative as an index
+        {kNavExtensionCreator, 0, 0},
+    };
+    for (const auto& step : steps) {
+        entry.menuCreator = step.creator;
+        entry.menuType = step.type;
+        OpenDialogEventHandler(kNavCBPopupMenuSelect, &record, &client);
+        EXPECT_EQ(client.selectedFilter, step.selected) << step.type;
+    }
+    // Only the browser list is filtered.
+    const Path reads = Touch("reads.fastq");
+    client.selectedFilter = 1;
+    AEDesc item = AEDesc(reads);
+    EXPECT_FALSE(FileTypeFilterCallback(&item, nullptr, &client, kNavFilteringBrowserList));
+    EXPECT_TRUE(FileTypeFilterCallback(&item, nullptr, &client, kNavFilteringFavorites));
+    AEDisposeDesc(&item);
+}
+
+TEST_F(FileDialogsTest, PathsBecomeFileUrlDescriptors)
+{
+    const Path file = Touch("a b.fasta");
+    AEDesc desc = AEDesc(file);
+    EXPECT_EQ(desc.descriptorType, typeFileURL);
+    std::string url(std::size_t(AEGetDescDataSize(&desc)), '\0');
+    ASSERT_EQ(AEGetDescData(&desc, url.data(), Size(url.size())), noErr);
+    EXPECT_EQ(url.rfind("file://", 0), 0u) << url;
+    EXPECT_NE(url.find("a%20b.fasta"), std::string::npos) << url;
+    AEDisposeDesc(&desc);
+    EXPECT_THROW((void)AEDesc(Path()), std::runtime_error);
+}
+
+TEST(CustomAreaTest, NegotiatedOncePerPanelFamily)
+{
+    const struct {
+        Rect offered;
+        Rect accepted;
+    } rows[] = {
+        {{40, 20, 0, 0}, {40, 20, 50, 20}},       // the first offer: zero width, 10 high
+        {{40, 20, 45, 10}, {40, 20, 50, 20}},     // too small: raised
+        {{40, 20, 300, 400}, {40, 20, 300, 400}}, // larger: taken as offered
+        {{40, 20, 300, 400}, {40, 20, 300, 400}},
+    };
+    CustomAreaEdges edges;
+    for (const auto& row : rows) {
+        Rect area = row.offered;
+        NegotiateCustomArea(&area, &edges);
+        EXPECT_EQ(area.top, row.accepted.top);
+        EXPECT_EQ(area.left, row.accepted.left);
+        EXPECT_EQ(area.bottom, row.accepted.bottom);
+        EXPECT_EQ(area.right, row.accepted.right);
+    }
+}
+
+// A window of ours behind a dialog redraws when the dialog reports its update event; dialog
+// windows and events of other kinds are left alone.
+class CountingWindow : public CWindow {
+public:
+    CountingWindow(const Rect* bounds, CDirector* director) : CWindow(bounds, true, documentProc, false, true, director) {}
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+class CountingDocument : public CDocument {
+public:
+    CountingDocument()
+    {
+        Rect bounds{60, 60, 200, 300};
+        window = new CountingWindow(&bounds, this);
+        window_ = window;
+    }
+    CountingWindow* window;
+};
+
+class UpdateEventsTest : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override { ASSERT_TRUE(startApplication()); }
+    void TearDown() override { stopApplication(); }
+};
+
+TEST_F(UpdateEventsTest, UpdatesOfOurWindowsPassThroughTheDialogs)
+{
+    auto* document = new CountingDocument;
+    CountingWindow* window = document->window;
+    Rect dialogBounds{80, 80, 160, 280};
+    WindowPtr dialog = NewWindow(nullptr, &dialogBounds, reinterpret_cast<const unsigned char*>("\x01" "D"), true,
+                                 dBoxProc, reinterpret_cast<WindowPtr>(-1), false, 0);
+    SetWindowKind(dialog, dialogKind);
+    EventRecord event{};
+    NavCBRec record{};
+    record.eventData.eventDataParms.event = &event;
+    const FileTypeFilterList filters{FileTypeFilter("All Documents", {"*"})};
+    OpenDialogClientRecord client{&filters, Path(), 0};
+    Path start;
+    const struct {
+        const char* name;
+        EventKind what;
+        WindowPtr target;
+        int updates;
+    } rows[] = {
+        {"our window's update", updateEvt, window->GetMacWindow(), 1},
+        {"a dialog window's update", updateEvt, dialog, 0},
+        {"another kind of event", mouseDown, window->GetMacWindow(), 0},
+    };
+    for (const auto& row : rows) {
+        event.what = row.what;
+        event.message = GetWindowEventMessage(row.target);
+        window->updates = 0;
+        StartFolderEventHandler(kNavCBEvent, &record, &start);
+        OpenDialogEventHandler(kNavCBEvent, &record, &client);
+        EXPECT_EQ(window->updates, 2 * row.updates) << row.name;
+    }
+    DisposeWindow(dialog);
+    document->RequestClose(false);
 }
 
 } // namespace

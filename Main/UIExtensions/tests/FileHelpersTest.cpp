@@ -138,9 +138,18 @@ TEST_F(FolderFilesTest, FolderItemsInNameOrder)
     ASSERT_EQ(GetFolderItemInfo(folder, 1, &info), noErr);
     EXPECT_TRUE(info.isFolder);
     EXPECT_EQ(PStringToString(info.location.name), "a-folder");
+    // The folder's id is what its items name as their parent.
+    EXPECT_NE(info.folderId, 0);
+    std::ofstream((Path(info.location) / "inner.txt").utf8()) << "x";
+    FSSpec inner{};
+    ASSERT_EQ(FSSpecFromPOSIXPath((Path(info.location) / "inner.txt").utf8(), &inner), noErr);
+    const SInt32 innerParent = inner.parID; // packed: read the value before comparing
+    EXPECT_EQ(innerParent, info.folderId);
     ASSERT_EQ(GetFolderItemInfo(folder, 2, &info), noErr);
     EXPECT_FALSE(info.isFolder);
     EXPECT_EQ(info.dataLength, 5u);
+    EXPECT_EQ(info.folderId, 0);
+    EXPECT_NE(info.creationDate, 0u);
     EXPECT_EQ(GetFolderItemInfo(folder, 2, nullptr), noErr);
 }
 

@@ -97,6 +97,22 @@ TEST_F(SafeSavesTest, ProjectTargets)
     ASSERT_EQ(Platform::ResponderLog().size(), 1u);
     EXPECT_NE(Platform::ResponderLog().front().find("Unable to save the file to the selected destination."),
               std::string::npos);
+
+    // A name the file system cannot take gets its own message, and nothing is made.
+    Platform::ResetResponder();
+    Platform::SetResponderScript("alert 129 -> item 1");
+    EXPECT_EQ(PrepareProjectSaveTarget(folder_, std::string(300, 'n') + ".RWP", &spec), bdNamErr);
+    ASSERT_EQ(Platform::ResponderLog().size(), 1u);
+    EXPECT_NE(Platform::ResponderLog().front().find("because the filename is too long or contains invalid characters."),
+              std::string::npos)
+        << Platform::ResponderLog().front();
+
+    // A folder in the way cannot take the project.
+    Platform::ResetResponder();
+    Platform::SetResponderScript("alert 129 -> item 1");
+    (folder_ / "Folder.RWP").createDirectories();
+    EXPECT_EQ(PrepareProjectSaveTarget(folder_, "Folder.RWP", &spec), fBsyErr);
+    EXPECT_TRUE((folder_ / "Folder.RWP").isDirectory());
 }
 
 } // namespace

@@ -126,4 +126,90 @@ TEST_F(FileDialogs, CancelUnansweredAndMissingFiles)
     }
 }
 
+// The callbacks: the start message comes before the question (so the dialog can be moved to its
+// folder), a "popup <n>" answer reaches the event callback as entry n of the popup extension, and
+// an item that the filter hides cannot be chosen.
+struct Heard {
+    std::vector<SInt32> messages;
+    OSType popupType = 0;
+    std::string startFolder;
+    std::vector<std::string> filtered;
+};
+
+void RecordMessage(SInt32 message, NavCBRec* record, void* data)
+{
+    auto* heard = static_cast<Heard*>(data);
+    heard->messages.push_back(message);
+    if (message == kNavCBStart && !heard->startFolder.empty()) {
+        FSSpec spec{};
+        ASSERT_EQ(FSSpecFromPOSIXPath(heard->startFolder, &spec), noErr);
+        AEDesc location{};
+        ASSERT_EQ(AECreateDesc(typeFSS, &spec, sizeof spec, &location), noErr);
+        EXPECT_EQ(NavCustomControl(record->context, kNavCtlSetLocation, &location), noErr);
+        AEDisposeDesc(&location);
+    }
+    if (message == kNavCBPopupMenuSelect) {
+        auto* entry = static_cast<NavMenuItemSpec*>(record->eventData.eventDataParms.param);
+        const OSType creator = entry->menuCreator; // packed: read the value before comparing
+        EXPECT_EQ(creator, kNavExtensionCreator);
+        heard->popupType = entry->menuType;
+    }
+}
+
+Boolean HideFasta(AEDesc* item, void*, void* data, SInt16 mode)
+{
+    EXPECT_EQ(mode, kNavFilteringBrowserList);
+    std::string path;
+    FSSpec spec{};
+    EXPECT_EQ(AEGetDescData(item, &spec, sizeof spec), noErr);
+    FSSpecToPOSIXPath(&spec, &path);
+    static_cast<Heard*>(data)->filtered.push_back(path);
+    return path.find(".fasta") == std::string::npos;
+}
+
+TEST_F(FileDialogs, CallbacksHearStartPopupAndFilter)
+{
+    std::ofstream(folder + "/reads.ab1") << "ABIF";
+    Platform::SetResponderScript("open dialog -> popup 3 " + folder + "/reads.ab1\nopen dialog -> " + folder + "/a.fasta\n");
+    for (bool hidden : {false, true}) {
+        Heard heard;
+        heard.startFolder = folder;
+        NavDialogRef dialog;
+        ASSERT_EQ(NavCreateGetFileDialog(nullptr, nullptr, RecordMessage, nullptr, HideFasta, &heard, &dialog), noErr);
+        NavReplyRecord reply;
+        OSStatus status;
+        auto paths = run(dialog, &status, &reply);
+        EXPECT_EQ(heard.messages.front(), kNavCBStart);
+        EXPECT_EQ(heard.messages.back(), kNavCBTerminate);
+        EXPECT_NE(Platform::ResponderLog().back().find("[in " + folder + "]"), std::string::npos) << Platform::ResponderLog().back();
+        if (!hidden) {
+            EXPECT_EQ(status, noErr);
+            EXPECT_EQ(heard.popupType, 3u);
+            EXPECT_EQ(paths, (std::vector<std::string>{folder + "/reads.ab1"}));
+        } else {
+            EXPECT_EQ(status, fnfErr) << "a hidden item cannot be chosen";
+            EXPECT_TRUE(paths.empty());
+            EXPECT_EQ(heard.filtered, (std::vector<std::string>{folder + "/a.fasta"}));
+        }
+        NavDisposeReply(&reply);
+        NavDialogDispose(dialog);
+    }
+}
+
+TEST_F(FileDialogs, LocationsFromFileUrls)
+{
+    NavDialogRef dialog;
+    ASSERT_EQ(NavCreateChooseFolderDialog(nullptr, nullptr, nullptr, nullptr, &dialog), noErr);
+    const std::string url = "file://" + folder + "/";
+    AEDesc location{};
+    ASSERT_EQ(AECreateDesc(typeFileURL, url.data(), Size(url.size()), &location), noErr);
+    EXPECT_EQ(NavCustomControl(dialog, kNavCtlSetLocation, &location), noErr);
+    AEDisposeDesc(&location);
+    EXPECT_EQ(NavCustomControl(dialog, kNavCtlSetLocation, nullptr), paramErr);
+    Platform::SetResponderScript("choose folder -> cancel");
+    EXPECT_EQ(NavDialogRun(dialog), noErr);
+    EXPECT_NE(Platform::ResponderLog().back().find("[in " + folder + "]"), std::string::npos) << Platform::ResponderLog().back();
+    NavDialogDispose(dialog);
+}
+
 }  // namespace

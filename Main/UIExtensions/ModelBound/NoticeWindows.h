@@ -1,0 +1,117 @@
+// Two single-instance text windows, each a document of its own so that it takes part in the chain
+// of command and the window menu: the user notice window, which collects messages that should not
+// interrupt the user with an alert (one line each, created on the first message, saved as text or
+// printed), and the tutorial window, which shows one page of tutorial text under a title line.
+//
+// Past 30000 characters the notice window takes no more messages, after one warning line. Saving
+// never deletes the existing file before the new text is written: the new file replaces it whole.
+// Not supported: the print layout set of the reports subsystem (the notice window prints its text
+// pane through the document's own printing) and the system's check whether a font exists in a size
+// (the settings' font is used as given).
+#pragma once
+
+#include "Main/Framework/CDocument.h"
+#include "Main/Framework/CPane.h"
+
+#include <cstdint>
+#include <string>
+
+class CIconPane;
+class CScrollPane;
+class CStaticText;
+
+inline constexpr long cmdSaveNoticeText = 18999;
+inline constexpr long cmdNoticeCheckedCommand = 11180;
+
+class CUserNoticeDoc : public CDocument {
+public:
+    struct Settings {
+        bool showIcon = true;
+        SInt16 iconId = 1;
+        SInt16 font = 3;
+        SInt16 size = 9;
+        SInt16 windId = 2505;
+        WindowPtr parent = nullptr;
+        SInt16 positionCode = 2;
+        std::string title; // empty: the template's
+    };
+
+    CUserNoticeDoc();
+    ~CUserNoticeDoc() override;
+
+    void InitUserNoticeDoc(const Settings& settings);
+    void HandleCommand(long command) override;
+    // As a printable document; Save Notices when there is text; Command 11180 unchecked.
+    void EnableCommands() override;
+    // The application's printer, which starts from the shared page set-up.
+    void MakePrinter() override;
+    virtual void BuildWindow();
+
+    CStaticText* GetTextPane() const { return text_; }
+    CScrollPane* GetScrollPane() const { return scrollPane_; }
+    CIconPane* GetIconPane() const { return icon_; }
+    bool TooLongWarned() const { return tooLongWarned_; }
+    void SetTooLongWarned() { tooLongWarned_ = true; }
+    const Settings& GetSettings() const { return settings_; }
+
+private:
+    Settings settings_;
+    CScrollPane* scrollPane_ = nullptr;
+    CStaticText* text_ = nullptr;
+    CIconPane* icon_ = nullptr;
+    bool tooLongWarned_ = false;
+};
+
+// The one notice document, or null.
+extern CUserNoticeDoc* gUserNoticeDoc;
+
+void EnsureUserNotice();
+// Appends the message (at most 255 characters) and a return, then shows the window placed at the
+// top of the main screen when placeAtTop is set, centred otherwise.
+void ShowUserNotice(const char* message, bool placeAtTop);
+void ShowUserNoticeString(const std::string& text);
+void AppendNoticeText(long length, const char* characters);
+void AppendNoticeReturn();
+// Five length-prefixed strings, each may be null or empty.
+void AppendNoticePStrings(ConstStr255Param a, ConstStr255Param b, ConstStr255Param c, ConstStr255Param d,
+                          ConstStr255Param e);
+void AppendNoticeCStrings(const char* a, const char* b, const char* c, const char* d, const char* e);
+void ShowNoticeCentred();
+void ShowNoticeAtTop();
+// The last line at the top of the view; nothing for an empty text.
+void ScrollNoticeToEnd();
+// Asks for a file and writes the text there: 0 when saved or cancelled, else the error code,
+// which has been reported.
+std::int32_t SaveNoticeText();
+
+class CTutorialTitlePane : public CPane {
+public:
+    CTutorialTitlePane(CView* enclosure, CBureaucrat* supervisor);
+    ~CTutorialTitlePane() override = default;
+    void Draw(const Rect* area) override;
+    void SetTitle(const std::string& title) { title_ = title; }
+    const std::string& GetTitle() const { return title_; }
+
+private:
+    std::string title_;
+};
+
+class CTutorialDoc : public CDocument {
+public:
+    CTutorialDoc();
+    ~CTutorialDoc() override;
+    void BuildWindow();
+    CStaticText* GetTextPane() const { return text_; }
+    CTutorialTitlePane* GetTitlePane() const { return title_; }
+
+private:
+    CStaticText* text_ = nullptr;
+    CTutorialTitlePane* title_ = nullptr;
+};
+
+extern CTutorialDoc* gTutorialDoc;
+
+void EnsureTutorialDoc();
+// Replaces the page's text and title and redraws both.
+void SetTutorialPage(const std::string& text, const std::string& title);
+void ShowTutorialWindow();
