@@ -51,7 +51,7 @@ CParameterMgr::CParameterMgr(const CParameterMgr& other, CHXNeoDatabase* databas
     SetExprIsDelimiter(other.GetExprIsDelimiter());
     SetActiveAssemblyHandle(other.GetActiveAssemblyHandle());
     if (other.fRecord->HasAttribute("AssemblyUserParseRules"))
-        fRecord->SetAttributeString("AssemblyUserParseRules", other.fRecord->GetAttributeString("AssemblyUserParseRules"));
+        SetUserParseRules(other.fRecord->GetAttributeString("AssemblyUserParseRules"));
     for (std::int32_t index = 0; index < 8; ++index)
         SetHandleName(index, other.GetHandleName(index));
 }
@@ -120,8 +120,18 @@ std::int32_t CParameterMgr::GetInteger(const char* key) const
 
 void CParameterMgr::SetInteger(const char* key, std::int32_t value)
 {
-    if (fRecord)
+    if (fRecord) {
         fRecord->SetAttributeInteger(key, value);
+        KeepAttributes();
+    }
+}
+
+void CParameterMgr::KeepAttributes()
+{
+    // The attributes reach the record's stored text (and mark it changed) only when saved, and
+    // saving the project commits the record as it is: without this, a project's handle names,
+    // parse rules and binning were lost on every save.
+    fRecord->SaveAttributes();
 }
 
 std::int16_t CParameterMgr::GetAlgorithm() const { return fRecord ? fRecord->GetAlgorithm() : AssemblyPreferences().algorithm; }
@@ -186,8 +196,10 @@ std::string CParameterMgr::GetUserParseRules() const
 }
 void CParameterMgr::SetUserParseRules(const std::string& text)
 {
-    if (fRecord)
+    if (fRecord) {
         fRecord->SetAttributeString("AssemblyUserParseRules", text);
+        KeepAttributes();
+    }
 }
 bool CParameterMgr::GetRuleComplex() const
 {
@@ -209,8 +221,10 @@ std::string CParameterMgr::GetHandleName(std::int32_t index) const
 }
 void CParameterMgr::SetHandleName(std::int32_t index, const std::string& name)
 {
-    if (fRecord)
+    if (fRecord) {
         fRecord->SetAttributeString(HandleKey(index), name);
+        KeepAttributes();
+    }
 }
 
 std::int32_t CParameterMgr::GetBinningMode() const

@@ -94,6 +94,8 @@ private:
     CParameterMgr() = default;
     std::int32_t GetInteger(const char* key) const;
     void SetInteger(const char* key, std::int32_t value);
+    // Writes the record's attributes into its stored text after every change of one.
+    void KeepAttributes();
 
     std::unique_ptr<CDBParameter> fRecord;
 };

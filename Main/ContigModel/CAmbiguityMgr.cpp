@@ -142,6 +142,16 @@ bool CAmbiguityMgr::ValidateSet()
         CAmbiguityData::Entry entry = fSet->ReadEntry(code);
         if (!IsEnabled(entry))
             continue;
+        // A code with neither letter nor key is one the set leaves out: the built-in sets of formats
+        // that cannot write a code have them (the Staden set writes blanks for four ambiguities and
+        // has no letters for the Maybe calls, the ABI set has no gap letter), and the editor refused
+        // those sets unchanged. The Staden set keeps a blank as such a code's typing character so
+        // that its reader takes blanks; it stays. The four bases and N are never left out.
+        const auto noKey = [](std::uint8_t key) { return key == 0 || key == ' '; };
+        const bool leftOut = entry[kLetter] == 0 && noKey(entry[kFirstChar]) && noKey(entry[kSecondChar])
+                             && noKey(entry[kFirstKey]) && noKey(entry[kSecondKey]);
+        if (leftOut && !IsDefiniteBase(std::uint8_t(code)) && code != BaseCode::kN)
+            continue;
         if (entry[kLetter] == 0 || entry[kLetter] == ' ')
             valid = false;
         bool cleared = false;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -62,11 +63,13 @@ int insertBlank(MenuHandle menu, int afterItem)
     std::memset(&items[position - 1], 0, sizeof(MenuItemRecord));
     items[position - 1].enabled = true;
     (**menu).itemCount = UInt16(count + 1);
-    // Enable bits above the new item move up by one.
-    UInt32 flags = (**menu).enableFlags;
-    UInt32 low = flags & ((position < 32 ? (1u << position) : 0u) - 1);
-    UInt32 high = position < 32 ? (flags >> position) << (position + 1) : 0;
-    (**menu).enableFlags = low | high | (position < 32 ? (1u << position) : 0);
+    // Enable bits from the new item up move up by one; the bit that leaves the top belonged to
+    // item 31, which becomes 32 and keeps its state in its record. Worked in 64 bits: inserting the
+    // 31st item shifted a 32-bit value by 32, which is undefined.
+    const std::uint64_t flags = (**menu).enableFlags;
+    const std::uint64_t below = (std::uint64_t(1) << std::min(position, 32)) - 1;
+    const std::uint64_t newBit = position < 32 ? std::uint64_t(1) << position : 0;
+    (**menu).enableFlags = UInt32((flags & below) | ((flags & ~below) << 1) | newBit);
     return position;
 }
 
@@ -291,7 +294,11 @@ MenuHandle GetMenu(SInt16 resourceID)
     MenuHandle menu = NewMenu(word(0), title);
     if (!menu)
         return nullptr;
-    (**menu).enableFlags = (UInt32(bytes[10]) << 24) | (UInt32(bytes[11]) << 16) | (UInt32(bytes[12]) << 8) | bytes[13];
+    // Kept apart: each appended item moves the menu's own bits up, so they stop matching the
+    // resource's item numbers as soon as the first item is in.
+    const UInt32 resourceFlags =
+        (UInt32(bytes[10]) << 24) | (UInt32(bytes[11]) << 16) | (UInt32(bytes[12]) << 8) | bytes[13];
+    (**menu).enableFlags = resourceFlags;
     std::size_t at = 15u + bytes[14];
     while (at < bytes.size() && bytes[at] != 0) {
         std::size_t length = bytes[at];
@@ -312,7 +319,8 @@ MenuHandle GetMenu(SInt16 resourceID)
             record->mark = mark;
         }
         record->style = bytes[at + 4 + length];
-        bool enabled = item > 31 || ((**menu).enableFlags & (1u << item));
+        // The resource has no bit for items above 31: they start enabled.
+        bool enabled = item > 31 || (resourceFlags & (UInt32(1) << item));
         bool separator = length == 1 && bytes[at + 1] == '-';
         record->enabled = enabled && !separator;
         setEnableBit(menu, item, record->enabled);
@@ -365,10 +373,14 @@ void DeleteMenuItem(MenuHandle menu, SInt16 item)
     auto* items = reinterpret_cast<MenuItemRecord*>(reinterpret_cast<char*>(*menu) + sizeof(MenuInfo));
     std::memmove(items + item - 1, items + item, std::size_t(count - item) * sizeof(MenuItemRecord));
     (**menu).itemCount = UInt16(count - 1);
-    UInt32 flags = (**menu).enableFlags;
-    UInt32 low = flags & ((1u << std::min(item, SInt16(31))) - 1);
-    UInt32 high = item < 31 ? (flags >> (item + 1)) << item : 0;
-    (**menu).enableFlags = low | high | 0x80000000u;
+    // Bits above the deleted item move down by one; bit 31 then mirrors the item that moved down
+    // from 32 (set when there is none, as a new menu's bits are). Items above 31 have no bit.
+    if (item <= 31) {
+        const UInt32 flags = (**menu).enableFlags;
+        const UInt32 below = (UInt32(1) << item) - 1;
+        const UInt32 top = count - 1 >= 31 && !items[30].enabled ? 0 : 0x80000000u;
+        (**menu).enableFlags = (flags & below) | ((flags >> 1) & ~below & 0x7FFFFFFFu) | top;
+    }
     SetHandleSize(reinterpret_cast<Handle>(menu), Size(sizeof(MenuInfo) + (count - 1) * sizeof(MenuItemRecord)));
 }
 

@@ -36,7 +36,10 @@ struct MenuInfo {
     SInt16 menuWidth;
     SInt16 menuHeight;
     SInt16 menuProcID;
-    UInt32 enableFlags;  // bit 0 the menu, bit i item i (items above 31 are always enabled)
+    // Bit 0 is the whole menu; bit i mirrors item i's own flag for items 1 to 31, the room the
+    // classic record has. Items above 31 have no bit: their own flag (MenuItemRecord::enabled) and
+    // bit 0 decide, as for every item, so they can be disabled like the others.
+    UInt32 enableFlags;
     Str255 menuData;     // the title
     UInt16 itemCount;
 };

@@ -210,7 +210,16 @@ OSStatus NavDialogRun(NavDialogRef dialog)
         notify(dialog, kNavCBPopupMenuSelect, &entry);
         chosen = end < chosen.size() ? chosen.substr(end + 1) : std::string();
     }
-    dialog->paths = splitPaths(chosen);
+    // A save dialog names one file, so its whole answer is the path, blanks and all (double quotes
+    // around it are dropped). Split like an open dialog's answer, a path with a space became two
+    // paths, and the reply named the wrong file and leaked the save name made for the first.
+    if (dialog->kind == OpaqueNavDialogRef::Kind::Save) {
+        if (chosen.size() >= 2 && chosen.front() == '"' && chosen.back() == '"')
+            chosen = chosen.substr(1, chosen.size() - 2);
+        dialog->paths = chosen.empty() ? std::vector<std::string>{} : std::vector<std::string>{chosen};
+    } else {
+        dialog->paths = splitPaths(chosen);
+    }
     dialog->replyError = noErr;
     for (const std::string& path : dialog->paths)
         if (!listed(dialog, path)) {
@@ -255,6 +264,8 @@ OSStatus NavDialogGetReply(NavDialogRef dialog, NavReplyRecord* outReply)
             struct stat info;
             outReply->replacing = ::stat(path.c_str(), &info) == 0;
             std::string name = path.substr(path.find_last_of('/') + 1);
+            if (outReply->saveFileName)
+                CFRelease(outReply->saveFileName);
             outReply->saveFileName = Platform::CreateCFString(name);
         }
     }

@@ -49,6 +49,60 @@ TEST(ProjectParameters, SavedWithTheProjectAndCurrentWhenItIs)
     std::filesystem::remove_all(folder);
 }
 
+// The settings the record has no field for (handle names, parse rules, binning) live in its
+// attributes, and they reached the file only when something saved the attributes first: a project
+// saved with its own assemble-by-name settings reopened with the preferences' instead.
+TEST(ProjectParameters, AssembleByNameSettingsSurviveSaveAndReopen)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rw-assembly-names-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath((folder / "names.rwp").string(), &spec);
+    CProjectFactory factory;
+    const AssemblyPreferenceValues preferences = AssemblyPreferences();
+    const std::string rules = "^(.*)_[FR]$";
+    {
+        HXCounted<CProject> project;
+        NewProject(factory, project, -1);
+        ASSERT_TRUE(project);
+        CParameterMgr* parameters = project->GetParameterManager();
+        ASSERT_NE(parameters, nullptr);
+        parameters->SetHandleName(0, "Clone");
+        parameters->SetHandleName(3, "Well");
+        parameters->SetUserParseRules(rules);
+        parameters->SetRuleComplex(true);
+        parameters->SetExprIsDelimiter(true);
+        parameters->SetActiveAssemblyHandle(3);
+        parameters->SetPrefer3PrimeGap(true);
+        parameters->SetBinningMode(2);
+        parameters->SetMinOverlap(41);
+        ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+    }
+    // Setting the binning mode also sets the preference; put it back so only the file can answer.
+    AssemblyPreferences() = preferences;
+
+    HXCounted<CProject> opened;
+    bool readOnly = true;
+    OpenProject(factory, opened, -1, spec, readOnly, false);
+    ASSERT_TRUE(opened);
+    const CParameterMgr* parameters = opened->GetParameterManager();
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_EQ(parameters->GetMinOverlap(), 41);
+    EXPECT_EQ(parameters->GetHandleName(0), "Clone");
+    EXPECT_EQ(parameters->GetHandleName(3), "Well");
+    EXPECT_EQ(parameters->GetHandleName(1), "");
+    EXPECT_EQ(parameters->GetUserParseRules(), rules);
+    EXPECT_TRUE(parameters->GetRuleComplex());
+    EXPECT_TRUE(parameters->GetExprIsDelimiter());
+    EXPECT_EQ(parameters->GetActiveAssemblyHandle(), 3);
+    EXPECT_TRUE(parameters->GetPrefer3PrimeGap());
+    EXPECT_EQ(parameters->GetBinningMode(), 2);
+    opened = HXCounted<CProject>();
+    AssemblyPreferences() = preferences;
+    std::filesystem::remove_all(folder);
+}
+
 TEST(ProjectParameters, ADatabaseWithoutAStoredSetRaises10015)
 {
     CProjectFactory factory;

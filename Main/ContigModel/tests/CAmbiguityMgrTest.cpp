@@ -2,6 +2,9 @@
 // keys and validation; complements checked against EMBOSS revseq and Biopython.
 #include "Main/ContigModel/CAmbiguityMgr.h"
 
+#include "Main/ContigModel/BaseCodes.h"
+#include "Main/FileFormats/BuiltInAmbiguitySets.h"
+
 #include "ContigTestSupport.h"
 #include "ToolRunner.h"
 
@@ -118,6 +121,63 @@ TEST(CAmbiguityMgr, SetsOfOtherFormatsAndValidation)
     for (std::uint8_t code = 1; code <= 16; ++code)
         copy.SetColourIndex(code, 2);
     EXPECT_TRUE(copy.AllCodesSameColour());
+}
+
+// Every built-in set validates as the table defines it, and validating leaves it as it was. The
+// Staden set (1004) has codes enabled in its mode that it writes as blanks, and the ABI set (1005)
+// has no gap letter: the set editor refused them unchanged. A code the set leaves out has no
+// letter and no key (the Staden set keeps a blank as its typing character).
+TEST(CAmbiguityMgr, EveryBuiltInSetValidatesUnchanged)
+{
+    using namespace AmbiguityEntry;
+    for (std::int32_t id = kUnnamedAmbiguitySet; id <= kLastBuiltInAmbiguitySet; ++id) {
+        CAmbiguityMgr set(nullptr, id);
+        EXPECT_TRUE(set.ValidateSet()) << "set " << id;
+        const BuiltInAmbiguitySet& table = BuiltInAmbiguitySets(id);
+        for (std::int32_t code = 1; code < BaseCode::kCodeCount; ++code)
+            for (int slot = kLetter; slot <= kSecondKey; ++slot)
+                EXPECT_EQ(set.GetSet().ReadEntry(code)[std::size_t(slot)], table.entries[std::size_t(code)][std::size_t(slot)])
+                    << "set " << id << " code " << code << " slot " << slot;
+    }
+}
+
+// Sets a user could leave in the set editor, each from a built-in set with one change.
+TEST(CAmbiguityMgr, ValidationRefusesCodesHalfLeftOut)
+{
+    const struct {
+        const char* name;
+        std::int32_t setId;
+        std::uint8_t code;
+        int letter;              // -1 keeps the letter
+        bool clearKeys;
+        std::uint8_t key = 0;    // typed into the first key slot after clearing, when not 0
+        bool valid;
+    } rows[] = {
+        {"R letter a blank", 1001, 5, ' ', false, 0, false},
+        {"R letter removed, its keys kept", 1001, 5, 0, false, 0, false},
+        {"R keys removed, its letter kept", 1001, 5, -1, true, 0, false},
+        {"R left out entirely, as format sets leave codes out", 1001, 5, 0, true, 0, true},
+        {"A left out entirely", 1001, 1, 0, true, 0, false},
+        {"T left out entirely", 1004, 8, 0, true, 0, false},
+        {"N left out entirely", 1009, 15, 0, true, 0, false},
+        {"Staden code 7 given a key but no letter", 1004, 7, -1, true, '7', false},
+        {"Staden code 7 given a letter but no key", 1004, 7, 'V', true, 0, false},
+        {"Staden code 7 given a letter and a key", 1004, 7, 'V', true, 'V', true},
+        {"Maybe A without its letter", 1009, 33, 0, false, 0, false},
+        {"Maybe A in an iupacOnly set", 1001, 33, 0, false, 0, true},
+    };
+    for (const auto& row : rows) {
+        CAmbiguityMgr set(nullptr, row.setId);
+        if (row.letter >= 0)
+            set.SetLetterForCode(row.code, std::uint8_t(row.letter));
+        if (row.clearKeys) {
+            set.SetKeyAssignment(row.code, 0, 0, 0);
+            set.SetKeyAssignment(row.code, 1, 0, 0);
+        }
+        if (row.key)
+            set.SetKeyAssignment(row.code, 0, row.key, 0);
+        EXPECT_EQ(set.ValidateSet(), row.valid) << row.name;
+    }
 }
 
 // The reverse complement of every IUPAC letter, in both cases, against EMBOSS revseq and

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -60,7 +61,14 @@ std::function<std::int32_t()>& ProjectItemCapacity()
 
 void LogFastqImportMessage(const std::string& fileName, const std::string& message)
 {
-    ShowUserNotice("\r" + std::string(30, '*') + "\rFASTQ File:  " + fileName + "\r\r" + message + "\r");
+    // One line per call: the window cuts each line at 255 characters, so a long file name or
+    // message does not take the lines after it along.
+    ShowUserNotice("");
+    ShowUserNotice(std::string(30, '*'));
+    ShowUserNotice("FASTQ File:  " + fileName);
+    ShowUserNotice("");
+    ShowUserNotice(message);
+    ShowUserNotice("");
 }
 
 // The record parser works on whole lines; a line split between two pieces waits in `partial`.
@@ -402,16 +410,30 @@ public:
             LogFastqImportMessage(fileName, "Exceeded the project limit of 32,700 items. No sequence data was imported.");
             return;
         }
-        FastqData data(database, capacity, input.GetPath());
-        input.Seek(0);
-        std::vector<char> block(1 << 20);
-        for (;;) {
-            const std::size_t got = input.Read(block.data(), block.size());
-            if (got == 0)
-                break;
-            data.Feed(block.data(), block.data() + got);
+        // The error names the file by its name only: the block's heading gives the same name.
+        FastqData data(database, capacity, fileName);
+        try {
+            input.Seek(0);
+            std::vector<char> block(1 << 20);
+            for (;;) {
+                const std::size_t got = input.Read(block.data(), block.size());
+                if (got == 0)
+                    break;
+                data.Feed(block.data(), block.data() + got);
+            }
+            data.Finish();
+        } catch (const CException& error) {
+            // An unreadable record ends the import with nothing added; the user is told in the
+            // notice window, not by an alert. Read errors, a cancel and lack of memory go on to
+            // the import driver.
+            if (error.code != FormatCodes::kNotThisFormat)
+                throw;
+            LogFastqImportMessage(fileName, error.what());
+            return;
+        } catch (const std::runtime_error& error) {
+            LogFastqImportMessage(fileName, error.what());
+            return;
         }
-        data.Finish();
         if (data.Items().empty()) {
             LogFastqImportMessage(fileName, "No usable sequence data was found.");
             return;

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstring>
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -21,6 +22,10 @@ std::vector<std::string>& Notices()
     static auto* notices = new std::vector<std::string>;
     return *notices;
 }
+
+// Constant-initialised, so a sink installed by another file's static initialiser is never undone
+// by this file's initialisation running later.
+UserNoticeSink gUserNoticeSink = nullptr;
 
 } // namespace
 
@@ -90,15 +95,26 @@ void ThrowIfImportCancelled()
         throw CException(FormatCodes::kUserCancelled);
 }
 
-void ShowUserNotice(const std::string& text)
+void ShowUserNotice(const std::string& line)
 {
-    Notices().push_back(text);
+    if (gUserNoticeSink && gUserNoticeSink(line))
+        return;
+    Notices().push_back(line);
 }
+
+UserNoticeSink SetUserNoticeSink(UserNoticeSink sink) { return std::exchange(gUserNoticeSink, sink); }
+
+UserNoticeSink GetUserNoticeSink() { return gUserNoticeSink; }
 
 void ShowFileNotice(const std::string& fileName, const std::string& itemName, const std::string& text)
 {
-    ShowUserNotice(std::string(30, '*') + "\rFile:  " + fileName + "\r" + std::string(15, '-') + "\rSequence:  " +
-                   itemName + "\r" + text);
+    ShowUserNotice("");
+    ShowUserNotice(std::string(30, '*'));
+    ShowUserNotice("File:  " + fileName);
+    ShowUserNotice("");
+    ShowUserNotice(std::string(15, '-'));
+    ShowUserNotice("Sequence:  " + itemName);
+    ShowUserNotice(text);
 }
 
 std::vector<std::string> TakeUserNotices()

@@ -37,15 +37,31 @@ void SetItemTracePositions(CPersistentAlignmentData& item, const std::vector<std
 // ended at the first remaining white space.
 std::string SafeRecordName(const CPersistentAlignmentData& item);
 
-// Problems that do not stop an import go to the user notification window in blocks headed by a
-// line of thirty asterisks and "File:  " with the file name, then fifteen hyphens and
-// "Sequence:  " with the item name. Until that window exists here the notices are kept in order
-// for whoever shows them (and for tests).
-void ShowUserNotice(const std::string& text);
+// Problems that do not stop an import go to the user notification window, one line per call (the
+// window adds the line end, cuts a line at 255 characters and stops taking text past 30,000), in
+// blocks headed by a line of thirty asterisks and "File:  " with the file name, then fifteen
+// hyphens and "Sequence:  " with the item name.
+//
+// The window lives in a library above this one (Main/UIExtensions/ModelBound), which cannot be
+// called from here; it installs a sink when it is linked into a program. Without a sink (the
+// format tool, the fuzzers, this folder's tests), or when the sink cannot show a line (no
+// application to make the window under), the lines are kept in order for TakeUserNotices, so
+// nothing is lost.
+void ShowUserNotice(const std::string& line);
+
+// Shows one line in the window; false when it could not be shown there.
+using UserNoticeSink = bool (*)(const std::string& line);
+// Returns the sink it replaces; null removes it.
+UserNoticeSink SetUserNoticeSink(UserNoticeSink sink);
+UserNoticeSink GetUserNoticeSink();
 
 // Raises CException -128 when the user has pressed Command-period or Escape (the queue is looked
 // at no more than every 10 ticks, so a check per line or record costs a clock read). Readers call
 // it per line or record, writers per item; what was read so far is dropped by the import driver.
 void ThrowIfImportCancelled();
+// A block for one item of a file: the file heading (an empty line, thirty asterisks, "File:  "
+// and the name), the item heading (an empty line, fifteen hyphens, "Sequence:  " and the name),
+// then the text, each its own line.
 void ShowFileNotice(const std::string& fileName, const std::string& itemName, const std::string& text);
+// The lines no sink took, oldest first; the list is emptied.
 std::vector<std::string> TakeUserNotices();

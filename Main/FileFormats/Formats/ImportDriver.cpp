@@ -390,8 +390,15 @@ static void ImportOneFile(ImportExportState& state, const std::string& path, std
     try {
         DepthGuard depth(state.depth);
         run(*format, file);
-        if (state.depth == 1)
-            stamp(*format, ReadOrigin(workPath));
+        if (state.depth == 1) {
+            // The items came from the user's file: its path, dates, tag and alias are what they
+            // keep, not those of the unwrapped copy, which is gone once the import ends. Only the
+            // name stored inside a MacBinary file (the file's own name) names the items.
+            FileOrigin origin = ReadOrigin(path);
+            if (workPath != path)
+                origin.fileName = ReadOrigin(workPath).fileName;
+            stamp(*format, origin);
+        }
     } catch (...) {
         fail();
         throw;

@@ -1,6 +1,7 @@
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
 
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CPanorama.h"
@@ -69,7 +70,34 @@ OSType NoticeTextCreator()
     return settings.GetTextCreatorChoice() == 2 ? OSType(settings.GetCustomCreator()) : kTextCreator;
 }
 
+// The import and export notices of the format library below reach this window through its sink.
+// Installed by a static initialiser, so a program that links this library gets them here without
+// any call at start-up; the library's link options make every such program link this file (see
+// the CMakeLists.txt beside it). A line the window cannot take stays in the format library's list.
+bool ShowFormatNotice(const std::string& line)
+{
+    ShowUserNoticeString(line);
+    return gUserNoticeDoc != nullptr;
+}
+
+[[maybe_unused]] const UserNoticeSink gSinkBefore = SetUserNoticeSink(&ShowFormatNotice);
+
+// Makes the window; false when it cannot be made, which the notice calls take as nothing to do.
+bool NoticeWindowReady()
+{
+    try {
+        EnsureUserNotice();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return gUserNoticeDoc != nullptr;
+}
+
 } // namespace
+
+extern "C" void RwUserNoticeWindowLinked() {}
+
+bool UserNoticeWindowIsFormatSink() { return GetUserNoticeSink() == &ShowFormatNotice; }
 
 CUserNoticeDoc::CUserNoticeDoc() = default;
 
@@ -185,7 +213,8 @@ void AppendNoticeCStrings(const char* a, const char* b, const char* c, const cha
 
 void ShowUserNotice(const char* message, bool placeAtTop)
 {
-    EnsureUserNotice();
+    if (!NoticeWindowReady())
+        return;
     const std::string text = message ? std::string(message).substr(0, kLongestMessage) : std::string();
     AppendNoticeText(long(text.size()), text.data());
     AppendNoticeReturn();
@@ -197,8 +226,11 @@ void ShowUserNotice(const char* message, bool placeAtTop)
 
 void ShowUserNoticeString(const std::string& text)
 {
-    EnsureUserNotice();
-    AppendNoticeText(long(text.size()), text.data());
+    if (!NoticeWindowReady())
+        return;
+    // Cut like the C-text form: one over-long line never pushes the lines after it out of view.
+    const std::string line = text.substr(0, kLongestMessage);
+    AppendNoticeText(long(line.size()), line.data());
     AppendNoticeReturn();
     ShowNoticeCentred();
 }

@@ -67,9 +67,18 @@ extern CUserNoticeDoc* gUserNoticeDoc;
 
 void EnsureUserNotice();
 // Appends the message (at most 255 characters) and a return, then shows the window placed at the
-// top of the main screen when placeAtTop is set, centred otherwise.
+// top of the main screen when placeAtTop is set, centred otherwise. Nothing happens when the window
+// cannot be made (no application to make it under).
 void ShowUserNotice(const char* message, bool placeAtTop);
+// The same for a string (also cut at 255 characters), always centred.
 void ShowUserNoticeString(const std::string& text);
+
+// Every program that links this library shows the format library's import and export notices in
+// this window: a static initialiser of this file installs the sink, and the library's link options
+// name RwUserNoticeWindowLinked so that this file is always linked. True while that sink is the
+// one installed.
+bool UserNoticeWindowIsFormatSink();
+extern "C" void RwUserNoticeWindowLinked();
 void AppendNoticeText(long length, const char* characters);
 void AppendNoticeReturn();
 // Five length-prefixed strings, each may be null or empty.

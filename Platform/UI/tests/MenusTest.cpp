@@ -2,14 +2,20 @@
 // mouse events (submenus included) and by command key.
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
+#include "Platform/Files.h"
 #include "Platform/MacMemory.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/PlatformReset.h"
+#include "Platform/Resources.h"
 #include "Platform/UI/Menus.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +104,155 @@ TEST(MenuItems, SemicolonsSplitItemsAndInsertionKeepsEnableBits)
     DisableItem(menu, 0);
     EXPECT_FALSE(IsMenuItemEnabled(menu, 1)) << "a disabled menu disables its items";
     DisposeMenu(menu);
+}
+
+// Menus longer than the 31 items the enable bits cover. Inserting the 31st item shifted a 32-bit
+// value by 32 (undefined; the sanitizers stop on it), and a menu read from a resource lost its
+// disabled items because its bits moved up under it while the items were appended.
+class LongMenu : public testing::Test {
+protected:
+    void SetUp() override { Platform::ResetPlatformForTests(); }
+    void TearDown() override { Platform::ResetPlatformForTests(); }
+
+    // The menu's items as they should be: own[i] is item i's own state (own[0] unused).
+    struct Model {
+        bool menuEnabled = true;
+        std::vector<bool> own{false};
+    };
+
+    // Every item number from 0 to 40 (and the bit mirror of items 1 to 31) against the model.
+    static void Check(MenuHandle menu, const Model& model, const std::string& step)
+    {
+        SCOPED_TRACE(step);
+        const int count = int(model.own.size()) - 1;
+        ASSERT_EQ(int(CountMenuItems(menu)), count);
+        EXPECT_EQ(bool((**menu).enableFlags & 1u), model.menuEnabled) << "bit 0";
+        for (int item = 0; item <= 40; ++item) {
+            const bool expected = item == 0 ? model.menuEnabled : item <= count && model.menuEnabled && model.own[item];
+            EXPECT_EQ(bool(IsMenuItemEnabled(menu, MenuItemIndex(item))), expected) << "item " << item;
+            if (item >= 1 && item <= 31 && item <= count) {
+                EXPECT_EQ(bool((**menu).enableFlags >> item & 1u), bool(model.own[item])) << "bit " << item;
+            }
+        }
+    }
+
+    // Item n's text: every third item disabled, items 20 and 35 separators.
+    static std::string Data(int n)
+    {
+        if (n == 20 || n == 35)
+            return "-";
+        return (n % 3 == 0 ? "(Item " : "Item ") + std::to_string(n);
+    }
+    static bool OwnState(int n) { return n % 3 != 0 && n != 20 && n != 35; }
+
+    static void Insert(MenuHandle menu, Model& model, const std::string& data, int afterItem, bool enabled)
+    {
+        Str255 pascal;
+        c2pstrcpy(pascal, data.c_str());
+        InsertMenuItem(menu, pascal, SInt16(afterItem));
+        model.own.insert(model.own.begin() + std::min<int>(afterItem, int(model.own.size()) - 1) + 1, enabled);
+    }
+};
+
+TEST_F(LongMenu, ItemsKeepTheirStateAsTheMenuGrowsAndShrinks)
+{
+    MenuHandle menu = NewMenu(300, reinterpret_cast<const unsigned char*>("\x04Long"));
+    Model model;
+    for (int n = 1; n <= 40; ++n) {
+        Insert(menu, model, Data(n), n - 1, OwnState(n));
+        Check(menu, model, "appended item " + std::to_string(n));
+    }
+    EXPECT_EQ(itemText(menu, 35), "-");
+
+    // Insertions at the top and around the last bit move every item below them by one.
+    const struct {
+        int afterItem;
+        bool enabled;
+    } insertions[] = {{0, false}, {0, true}, {29, false}, {30, false}, {31, true}, {31, false}, {32, false}, {45, false}};
+    for (const auto& insertion : insertions) {
+        Insert(menu, model, insertion.enabled ? "New" : "(New", insertion.afterItem, insertion.enabled);
+        Check(menu, model, "inserted after " + std::to_string(insertion.afterItem));
+    }
+
+    // Deletions below, at and above the last bit pull the items above them down into the bits.
+    for (int item : {1, 30, 31, 32, 33, 0, 5}) {
+        if (item == 0)
+            item = int(model.own.size()) - 1; // the last
+        DeleteMenuItem(menu, SInt16(item));
+        model.own.erase(model.own.begin() + item);
+        Check(menu, model, "deleted item " + std::to_string(item));
+    }
+    while (model.own.size() > 41) {
+        DeleteMenuItem(menu, SInt16(model.own.size() - 1));
+        model.own.pop_back();
+    }
+    Check(menu, model, "cut back to 40 items");
+
+    // The whole menu governs every item, those above 31 included; each item, its own state.
+    DisableItem(menu, 0);
+    model.menuEnabled = false;
+    Check(menu, model, "menu disabled");
+    EnableItem(menu, 0);
+    model.menuEnabled = true;
+    Check(menu, model, "menu enabled again");
+    for (int item = 1; item <= 40; ++item) {
+        const bool was = model.own[item];
+        was ? DisableItem(menu, SInt16(item)) : EnableItem(menu, SInt16(item));
+        model.own[item] = !was;
+        Check(menu, model, "item " + std::to_string(item) + " toggled");
+    }
+    DisposeMenu(menu);
+}
+
+TEST_F(LongMenu, ResourceBitsGiveTheFirst31ItemsTheirState)
+{
+    char name[] = "/tmp/rw-menu-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string folder = name;
+    FSSpec spec;
+    FSSpecFromPOSIXPath(folder + "/Menus", &spec);
+    FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("rsrc"), smSystemScript);
+    const ResFileRefNum file = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(file, 0);
+
+    const auto menuResource = [](SInt16 id, UInt32 flags) {
+        std::vector<unsigned char> b = {UInt8(id >> 8), UInt8(id), 0, 0, 0, 0, 0, 0, 0, 0,
+                                        UInt8(flags >> 24), UInt8(flags >> 16), UInt8(flags >> 8), UInt8(flags), 4, 'L', 'o', 'n', 'g'};
+        for (int n = 1; n <= 40; ++n) {
+            const std::string text = n == 20 || n == 35 ? "-" : "Item " + std::to_string(n);
+            b.push_back(UInt8(text.size()));
+            b.insert(b.end(), text.begin(), text.end());
+            b.insert(b.end(), {0, 0, 0, 0});
+        }
+        b.push_back(0);
+        Handle h = nullptr;
+        EXPECT_EQ(PtrToHand(b.data(), &h, long(b.size())), noErr);
+        AddResource(h, FOUR_CHAR_CODE("MENU"), id, nullptr);
+        EXPECT_EQ(ResError(), noErr);
+    };
+    const struct {
+        const char* name;
+        UInt32 flags;
+        std::vector<int> disabled; // besides the two separators
+    } rows[] = {
+        {"all enabled", 0xFFFFFFFFu, {}},
+        {"items 2, 30 and 31 disabled", 0xFFFFFFFFu & ~(1u << 2) & ~(1u << 30) & ~(1u << 31), {2, 30, 31}},
+        {"the menu disabled", 0xFFFFFFFEu & ~(1u << 7), {7}},
+    };
+    SInt16 id = 400;
+    for (const auto& row : rows) {
+        menuResource(id, row.flags);
+        MenuHandle menu = GetMenu(id++);
+        ASSERT_NE(menu, nullptr) << row.name;
+        Model model;
+        model.menuEnabled = (row.flags & 1u) != 0;
+        for (int n = 1; n <= 40; ++n)
+            model.own.push_back(n != 20 && n != 35 && std::find(row.disabled.begin(), row.disabled.end(), n) == row.disabled.end());
+        Check(menu, model, row.name);
+        DisposeMenu(menu);
+    }
+    CloseResFile(file);
+    std::filesystem::remove_all(folder);
 }
 
 class MenuBar : public testing::Test {

@@ -97,6 +97,40 @@ TEST_F(FileDialogs, SaveNewAndExistingFiles)
     }
 }
 
+// A save dialog names one file. With the default options (which allow several files) an unquoted
+// answer holding a space was split into two paths: the reply carried both, named the second, and
+// leaked the save name made for the first (seen by LeakSanitizer in the CMF export's tests).
+TEST_F(FileDialogs, SaveAnswerWithASpaceIsOneFile)
+{
+    struct Row {
+        std::string answer, path, name;
+        bool replacing;
+    };
+    const std::vector<Row> rows = {
+        {folder + "/My notes.txt", folder + "/My notes.txt", "My notes.txt", false},
+        {"\"" + folder + "/My notes.txt\"", folder + "/My notes.txt", "My notes.txt", false},
+        {folder + "/b c.fasta", folder + "/b c.fasta", "b c.fasta", true},
+        {folder + "/new.rwp", folder + "/new.rwp", "new.rwp", false},
+    };
+    for (const Row& row : rows) {
+        Platform::SetResponderScript("save dialog -> " + row.answer + "\n");
+        NavDialogCreationOptions options;
+        NavGetDefaultDialogCreationOptions(&options);
+        ASSERT_TRUE(options.optionFlags & kNavAllowMultipleFiles);
+        NavDialogRef dialog;
+        ASSERT_EQ(NavCreatePutFileDialog(&options, 0, 0, nullptr, nullptr, &dialog), noErr);
+        NavReplyRecord reply;
+        OSStatus status;
+        const auto paths = run(dialog, &status, &reply);
+        EXPECT_EQ(status, noErr) << row.answer;
+        EXPECT_EQ(paths, std::vector<std::string>{row.path}) << row.answer;
+        EXPECT_EQ(Platform::StringFromCF(reply.saveFileName), row.name) << row.answer;
+        EXPECT_EQ(bool(reply.replacing), row.replacing) << row.answer;
+        NavDisposeReply(&reply);
+        NavDialogDispose(dialog);
+    }
+}
+
 TEST_F(FileDialogs, CancelUnansweredAndMissingFiles)
 {
     struct Case {

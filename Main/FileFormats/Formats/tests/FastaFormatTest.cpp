@@ -112,11 +112,11 @@ TEST_F(FastaTest, QualitiesComeFromTheFirstQualityFileByName)
     EXPECT_EQ(Confidences(*items.GetAt(1)), (std::vector<int>{10, 20, 30, 40}));
     EXPECT_EQ(Confidences(*items.GetAt(2)), (std::vector<int>{255, 7})) << "clamped, not taken modulo 256";
     EXPECT_EQ(Confidences(*items.GetAt(3)), std::vector<int>{});
-    const std::vector<std::string> notices = TakeUserNotices();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("Sequence r3 quality scores were not imported because the number of quality scores "
-                              "does not match the number of bases."),
-              std::string::npos);
+    EXPECT_EQ(TakeUserNotices(),
+              (std::vector<std::string>{"", std::string(30, '*'), "File:  x.fa", "", std::string(15, '-'),
+                                        "Sequence:  r3",
+                                        "Sequence r3 quality scores were not imported because the number of quality "
+                                        "scores does not match the number of bases."}));
 }
 
 TEST_F(FastaTest, QualityAndAlignedFilesOnTheirOwn)

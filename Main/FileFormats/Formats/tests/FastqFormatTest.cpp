@@ -129,6 +129,12 @@ TEST(Fastq, PiecesOfAnySizeReadTheSame)
     }
 }
 
+// The log block of one message, a line each.
+std::vector<std::string> Block(const std::string& fileName, const std::string& message)
+{
+    return {"", std::string(30, '*'), "FASTQ File:  " + fileName, "", message, ""};
+}
+
 class FastqImportTest : public testing::Test {
 protected:
     void SetUp() override
@@ -153,8 +159,12 @@ TEST_F(FastqImportTest, FoundByNameOrFirstByte)
     WriteFile(folder / "reads.txt", "@r\nAC\n+\nII\n");
     EXPECT_EQ(Import("reads.FASTQ").GetCount(), 1);
     EXPECT_EQ(IdentifyFileType(folder / "reads.txt"), FourCC("fast"));
+    // Chosen by its name, a file that is not FASTQ imports nothing and says why in a notice.
     WriteFile(folder / "not.fq", ">r\nAC\n");
-    EXPECT_THROW(Import("not.fq"), CException);
+    EXPECT_EQ(Import("not.fq").GetCount(), 0);
+    EXPECT_EQ(TakeUserNotices(),
+              Block("not.fq", "The format of the FASTQ file is invalid. No sequence data was imported. A record "
+                              "does not start with \"@\". (file not.fq, line 1)"));
 }
 
 TEST_F(FastqImportTest, ItemLimitKeepsTheFirstRecords)
@@ -165,17 +175,32 @@ TEST_F(FastqImportTest, ItemLimitKeepsTheFirstRecords)
     WriteFile(folder / "three.fq", text);
     ProjectItemCapacity() = [] { return 1; };
     EXPECT_EQ(Import("three.fq").GetCount(), 1);
-    std::vector<std::string> notices = TakeUserNotices();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("FASTQ File:  three.fq"), std::string::npos);
-    EXPECT_NE(notices[0].find("Exceeded the project limit of 32,700 items. Only the first sequence was imported."),
-              std::string::npos);
+    EXPECT_EQ(TakeUserNotices(),
+              Block("three.fq", "Exceeded the project limit of 32,700 items. Only the first sequence was imported."));
     ProjectItemCapacity() = [] { return 2; };
     EXPECT_EQ(Import("three.fq").GetCount(), 2);
-    EXPECT_NE(TakeUserNotices().at(0).find("The first 2 sequences were imported."), std::string::npos);
+    EXPECT_EQ(TakeUserNotices(),
+              Block("three.fq", "Exceeded the project limit of 32,700 items. The first 2 sequences were imported."));
     ProjectItemCapacity() = [] { return 0; };
     EXPECT_EQ(Import("three.fq").GetCount(), 0);
-    EXPECT_NE(TakeUserNotices().at(0).find("No sequence data was imported."), std::string::npos);
+    EXPECT_EQ(TakeUserNotices(),
+              Block("three.fq", "Exceeded the project limit of 32,700 items. No sequence data was imported."));
+}
+
+// Issue 14: a record that cannot be read used to end the import with an alert; it is a notice
+// under the file's name, the records before it are not added, and a read error still ends the
+// import.
+TEST_F(FastqImportTest, AnUnreadableRecordIsANoticeAndAddsNothing)
+{
+    WriteFile(folder / "bad.fq", "@a\nAC\n+\nII\n@b\nAC\n+\nIII\n");
+    EXPECT_EQ(Import("bad.fq").GetCount(), 0);
+    EXPECT_EQ(TakeUserNotices(), Block("bad.fq", "The format of the FASTQ file is invalid. No sequence data was "
+                                                 "imported. A record has more quality values than bases. (file "
+                                                 "bad.fq, line 8)"));
+    WriteFile(folder / "empty.fastq", "");
+    EXPECT_EQ(Import("empty.fastq").GetCount(), 0);
+    EXPECT_EQ(TakeUserNotices(), Block("empty.fastq", "The format of the FASTQ file is invalid. No sequence data was "
+                                                      "imported. The file holds no record. (file empty.fastq, line 1)"));
 }
 
 // A run of 3,000 reads used to stop with -108 after some 2,700: the new items stay resident in the

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 
 using namespace FormatTest;
 
@@ -202,6 +203,37 @@ TEST_F(ImportDriverTest, MacBinaryIsUnwrappedIntoTheTemporaryFolderAndRemoved)
     ASSERT_EQ(items.GetCount(), 1);
     EXPECT_EQ(items.GetAt(1)->GetNameString(), "inner");
     EXPECT_TRUE(TemporaryFolderEmpty());
+}
+
+// The stamp once named the unwrapped copy in the temporary folder, deleted after the import: the
+// source path, dates and alias pointed at nothing. They name the user's file.
+TEST_F(ImportDriverTest, MacBinaryItemsRecordTheUsersFile)
+{
+    const std::string data = "- ACGT\n";
+    WriteFile(folder / "wrapped", MacBinary("inner.seq", data, std::uint32_t(data.size())));
+    struct stat status {};
+    ASSERT_EQ(::stat((folder / "wrapped").c_str(), &status), 0);
+    CAlignmentDataList items;
+    Import(folder / "wrapped", items, FourCC("LINE"));
+    ASSERT_EQ(items.GetCount(), 1);
+    unsigned char source[256] = {};
+    ASSERT_TRUE(items.GetAt(1)->GetSourceFileName(source));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(source + 1), source[0]), folder / "wrapped");
+    CDBAlignment& record = *items.GetAt(1)->GetDBRecord();
+    EXPECT_EQ(record.GetModificationDate(), Platform::MacLocalSecondsFromUnixTime(status.st_mtime));
+    const std::int32_t length = record.GetSourceAliasLength();
+    ASSERT_GT(length, 0);
+    Handle alias = NewHandle(length);
+    HLock(alias);
+    record.GetSourceAlias(length, *alias);
+    HUnlock(alias);
+    FSSpec target{};
+    Boolean changed = false;
+    ASSERT_EQ(ResolveAlias(nullptr, alias, &target, &changed), noErr) << "the alias finds the file after the import";
+    std::string path;
+    EXPECT_EQ(FSSpecToPOSIXPath(&target, &path), noErr);
+    EXPECT_EQ(path, folder / "wrapped");
+    DisposeHandle(alias);
 }
 
 TEST_F(ImportDriverTest, MacBinaryNameNeverLeavesTheTemporaryFolder)

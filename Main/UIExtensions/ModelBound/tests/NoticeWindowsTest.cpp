@@ -97,6 +97,9 @@ TEST_F(NoticeWindowsTest, MessagesCollectInOneWindow)
     // A message past 255 characters is cut there.
     ShowUserNotice(std::string(300, 'x').c_str(), true);
     EXPECT_EQ(NoticeText().substr(NoticeText().size() - 257), "\r" + std::string(255, 'x') + "\r");
+    // The string form is cut the same way.
+    ShowUserNoticeString(std::string(300, 'y'));
+    EXPECT_EQ(NoticeText().substr(NoticeText().size() - 257), "\r" + std::string(255, 'y') + "\r");
 
     // Closing the window ends the document; the next message makes a new one.
     first->RequestClose(false);

@@ -1,0 +1,76 @@
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+CentralizedPreferenceManager& CentralizedPreferenceManager::Instance()
+{
+    // Never destroyed: other objects that live until exit may still read preferences.
+    static auto* instance = new CentralizedPreferenceManager;
+    return *instance;
+}
+
+std::int32_t CentralizedPreferenceManager::GetInteger(std::string_view key) const
+{
+    return fUserStore ? fUserStore->GetInteger(key) : 0;
+}
+
+void CentralizedPreferenceManager::SetInteger(std::string_view key, std::int32_t value)
+{
+    if (fUserStore)
+        fUserStore->SetInteger(key, value);
+}
+
+bool CentralizedPreferenceManager::GetFlag(std::string_view key) const
+{
+    return GetInteger(key) != 0;
+}
+
+void CentralizedPreferenceManager::SetFlag(std::string_view key, bool value)
+{
+    if (fUserStore)
+        fUserStore->SetInteger(key, value ? 1 : 0);
+}
+
+Path CentralizedPreferenceManager::GetPath(std::string_view key, const Path& fallback) const
+{
+    if (!fUserStore || !fUserStore->Has(key))
+        return fallback;
+    const Path stored(fUserStore->GetBlob(key));
+    std::error_code error;
+    if (stored.empty() || !std::filesystem::exists(stored.toFilesystemPath(), error))
+        return fallback;
+    return stored;
+}
+
+void CentralizedPreferenceManager::SetPath(std::string_view key, const Path& value)
+{
+    if (fUserStore)
+        fUserStore->SetBlob(key, value.utf8());
+}
+
+Path CentralizedPreferenceManager::GetFolder(std::string_view key) const
+{
+    const Path stored = GetPath(key, Path());
+    return stored.empty() ? DocumentsFolderPath() : stored;
+}
+
+void CentralizedPreferenceManager::GetRecord(std::string_view key, void* record, std::size_t size) const
+{
+    if (!record || !fUserStore || !fUserStore->Has(key))
+        return;
+    const std::string bytes = fUserStore->GetBlob(key);
+    std::memcpy(record, bytes.data(), std::min(bytes.size(), size));
+}
+
+void CentralizedPreferenceManager::SetRecord(std::string_view key, const void* record, std::size_t size)
+{
+    if (!record || !fUserStore)
+        return;
+    fUserStore->SetBlob(key, std::string_view(static_cast<const char*>(record), size));
+}

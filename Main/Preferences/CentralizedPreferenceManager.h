@@ -1,0 +1,92 @@
+// The preference table: the one object through which Readweaver reads and writes its keyed
+// preferences. It holds no values of its own; every accessor works on the user's attribute store,
+// which the preference manager loads from the preference file and hands over with SetUserStore.
+//
+// Value kinds, as the store keeps them: integer (signed decimal), flag ("1" or "0"), path (the
+// UTF-8 path text as a blob; reading falls back when the path names nothing that exists), record
+// (the raw bytes as a blob; reading copies at most the record's size over the caller's record).
+// Getters never fail for a missing or unreadable value: they answer 0, false, the fallback or
+// leave the caller's record as it was. Accessors must not be called before a user store is set.
+// Main thread only.
+//
+// Not here yet: the keys of the other preference groups; they join as their users are built.
+#pragma once
+
+#include "Main/UIExtensions/Path.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+class ExtendedAttributeStore;
+
+class CentralizedPreferenceManager {
+public:
+    static CentralizedPreferenceManager& Instance();
+
+    void SetUserStore(ExtendedAttributeStore* store) { fUserStore = store; }
+    void SetDefaultsStore(ExtendedAttributeStore* store) { fDefaultsStore = store; }
+    ExtendedAttributeStore* GetUserStore() const { return fUserStore; }
+    ExtendedAttributeStore* GetDefaultsStore() const { return fDefaultsStore; }
+
+    // The export commands: whether every item is named without asking, the format command last
+    // chosen and the folder last exported to, one triple per kind of export.
+    bool GetExportConsensusUseDefaultNames() const { return GetFlag("ExportConsensusUseDefaultNames"); }
+    void SetExportConsensusUseDefaultNames(bool value) { SetFlag("ExportConsensusUseDefaultNames", value); }
+    bool GetExportContigUseDefaultNames() const { return GetFlag("ExportContigUseDefaultNames"); }
+    void SetExportContigUseDefaultNames(bool value) { SetFlag("ExportContigUseDefaultNames", value); }
+    bool GetExportSequencesUseDefaultNames() const { return GetFlag("ExportSequencesUseDefaultNames"); }
+    void SetExportSequencesUseDefaultNames(bool value) { SetFlag("ExportSequencesUseDefaultNames", value); }
+    bool GetExportSubprojectUseDefaultNames() const { return GetFlag("ExportSubprojectUseDefaultNames"); }
+    void SetExportSubprojectUseDefaultNames(bool value) { SetFlag("ExportSubprojectUseDefaultNames", value); }
+
+    std::int32_t GetExportConsensusFormat() const { return GetInteger("ExportConsensusFormat"); }
+    void SetExportConsensusFormat(std::int32_t value) { SetInteger("ExportConsensusFormat", value); }
+    std::int32_t GetExportContigFormat() const { return GetInteger("ExportContigFormat"); }
+    void SetExportContigFormat(std::int32_t value) { SetInteger("ExportContigFormat", value); }
+    std::int32_t GetExportSequencesFormat() const { return GetInteger("ExportSequencesFormat"); }
+    void SetExportSequencesFormat(std::int32_t value) { SetInteger("ExportSequencesFormat", value); }
+    std::int32_t GetExportSubprojectFormat() const { return GetInteger("ExportSubprojectFormat"); }
+    void SetExportSubprojectFormat(std::int32_t value) { SetInteger("ExportSubprojectFormat", value); }
+
+    // Folder paths: the stored folder when it exists, else the user's Documents folder.
+    Path GetMRUforExportConsensus() const { return GetFolder("MRUforExportConsensus"); }
+    void SetMRUforExportConsensus(const Path& value) { SetPath("MRUforExportConsensus", value); }
+    Path GetMRUforExportContig() const { return GetFolder("MRUforExportContig"); }
+    void SetMRUforExportContig(const Path& value) { SetPath("MRUforExportContig", value); }
+    Path GetMRUforExportSequences() const { return GetFolder("MRUforExportSequences"); }
+    void SetMRUforExportSequences(const Path& value) { SetPath("MRUforExportSequences", value); }
+    Path GetMRUforExportSubproject() const { return GetFolder("MRUforExportSubproject"); }
+    void SetMRUforExportSubproject(const Path& value) { SetPath("MRUforExportSubproject", value); }
+    Path GetMRUforForensicExport() const { return GetFolder("MRUforForensicExport"); }
+    void SetMRUforForensicExport(const Path& value) { SetPath("MRUforForensicExport", value); }
+
+    // The 344-byte CMF 4.1 metadata record, read into and written from the caller's buffer; a
+    // null pointer is ignored.
+    static constexpr std::size_t kCMFmetaDataSize = 344;
+    void GetCMFmetaData(void* record) const { GetRecord("CMFmetaData", record, kCMFmetaDataSize); }
+    void SetCMFmetaData(const void* record) { SetRecord("CMFmetaData", record, kCMFmetaDataSize); }
+
+    // The kinds, for keys whose accessors are not written out yet.
+    std::int32_t GetInteger(std::string_view key) const;
+    void SetInteger(std::string_view key, std::int32_t value);
+    bool GetFlag(std::string_view key) const;
+    void SetFlag(std::string_view key, bool value);
+    // The stored path when it names an existing object, else the fallback.
+    Path GetPath(std::string_view key, const Path& fallback) const;
+    void SetPath(std::string_view key, const Path& value);
+    // With the Documents folder (made when missing) as the fallback.
+    Path GetFolder(std::string_view key) const;
+    void GetRecord(std::string_view key, void* record, std::size_t size) const;
+    void SetRecord(std::string_view key, const void* record, std::size_t size);
+
+private:
+    CentralizedPreferenceManager() = default;
+    CentralizedPreferenceManager(const CentralizedPreferenceManager&) = delete;
+    CentralizedPreferenceManager& operator=(const CentralizedPreferenceManager&) = delete;
+
+    ExtendedAttributeStore* fUserStore = nullptr;
+    ExtendedAttributeStore* fDefaultsStore = nullptr;
+};
+
+inline CentralizedPreferenceManager& ThePreferenceTable() { return CentralizedPreferenceManager::Instance(); }
