@@ -11,10 +11,10 @@
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/ToolFrontEnds/VXRException.h"
 
-#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -25,7 +25,7 @@ using namespace AssemblyTest;
 
 namespace {
 
-namespace fs = boost::filesystem;
+namespace fs = std::filesystem;
 using Item = HXCounted<CPersistentAlignment>;
 using Report = std::tuple<std::string, std::int32_t, std::int32_t>;
 
@@ -97,7 +97,9 @@ class EvidenceTrim : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / fs::unique_path("rw-trim-%%%%%%%%");
+        std::string pattern = (fs::temp_directory_path() / "rw-trim-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
         fs::create_directories(folder / "config");
         ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
         fs::create_symlink(fs::path(RW_BINARY_DIR) / "BridgeGateWay" / "CompanionPeer", folder / "CorvantServer");
@@ -106,7 +108,7 @@ protected:
     void TearDown() override
     {
         stop();
-        boost::system::error_code ignored;
+        std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
     void StartLink()
