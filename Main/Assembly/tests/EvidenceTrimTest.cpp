@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <tuple>
 
@@ -44,6 +45,8 @@ struct ShareCase {
     std::int32_t offsetAfter;
     const char* keptAfter;
     std::optional<std::pair<std::int32_t, std::int32_t>> reported; // (5', 3')
+
+    friend void PrintTo(const ShareCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class EvidenceTrimShare : public testing::TestWithParam<ShareCase> { };
