@@ -8,9 +8,12 @@
 #include "Main/Features/CFeature.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <stdexcept>
 
 CPAContig::CPAContig(CHXNeoDatabase* database, std::int32_t kind, bool addNow) : CPersistentAlignment(database, kind, addNow) {}
 
@@ -369,4 +372,134 @@ void CPAContig::SetAssemblyHandle(const CAssemblyHandle& handle)
     fAssemblyHandle = handle;
     CheckContigData();
     WriteContigHandleAttributes(*this, handle);
+}
+
+// ---- the bridge library's copy of the contig ----
+
+void CPAContig::SendToCompanion()
+{
+    const std::string name = GetName();
+    BeginBridgeCall();
+    BridgeBeginContig(name.c_str());
+    CheckBridgeCall();
+    for (CPersistentAlignment* child : Children()) {
+        child->SendToCompanion();
+        BeginBridgeCall();
+        BridgeAddToContig(child->GetData()->GetOffset());
+        CheckBridgeCall();
+    }
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> CPAContig::ApplyEvidenceTrim(CPersistentAlignment& child,
+                                                                                   std::int32_t start, std::int32_t end)
+{
+    CPersistentAlignmentData& data = *child.GetData();
+    const std::int32_t offset = data.GetOffset();
+    const std::int32_t length = data.GetStoredLength(false);
+    if (start < 0 || end > length || start > end)
+        throw std::out_of_range("The kept part [" + std::to_string(start) + ", " + std::to_string(end) + ") of \"" +
+                                child.GetName() + "\" lies outside its " + std::to_string(length) + " bases");
+    const std::int32_t spanStart = offset;
+    const std::int32_t spanEnd = offset + length;
+    const std::int32_t keptStart = offset + start;
+    const std::int32_t keptEnd = offset + end;
+    if (keptStart == spanStart && keptEnd == spanEnd)
+        return std::nullopt;
+    data.SetOffset(keptStart);
+    // The right piece first, so the left piece's indices still hold when it is cut.
+    bool cut = false;
+    if (end < length) {
+        (void)data.TrimRange(end, length);
+        cut = true;
+    }
+    if (start > 0) {
+        (void)data.TrimRange(0, start);
+        cut = true;
+    }
+    if (cut)
+        child.StampModificationDate();
+    const std::int32_t left = keptStart - spanStart;
+    const std::int32_t right = spanEnd - keptEnd;
+    if (data.IsComplemented())
+        return std::make_pair(right, left);
+    return std::make_pair(left, right);
+}
+
+namespace {
+
+// The state of the one trim in progress, reached by the bridge's callback through the slot below.
+struct EvidenceTrimContext {
+    CPAContig* contig = nullptr;
+    std::vector<CPersistentAlignment*> children;
+    std::size_t cursor = 0;
+    CPersistentAlignment::TrimReport report;
+    bool trimmed = false;
+    // The first failure inside the callback; it is raised once the bridge has returned, so that
+    // no exception runs through the library's frames.
+    std::exception_ptr failure;
+};
+
+EvidenceTrimContext* gEvidenceTrim = nullptr;
+
+// Occupies the slot for one trim and frees it on every way out.
+class EvidenceTrimSlot {
+public:
+    explicit EvidenceTrimSlot(EvidenceTrimContext& context)
+    {
+        if (gEvidenceTrim)
+            throw std::logic_error("An evidence-based end trim is already in progress");
+        gEvidenceTrim = &context;
+    }
+    ~EvidenceTrimSlot() { gEvidenceTrim = nullptr; }
+    EvidenceTrimSlot(const EvidenceTrimSlot&) = delete;
+    EvidenceTrimSlot& operator=(const EvidenceTrimSlot&) = delete;
+};
+
+void EvidenceTrimCallback(int start, int end)
+{
+    EvidenceTrimContext* context = gEvidenceTrim;
+    // After a failure the remaining children are left as they are.
+    if (!context || context->failure || context->cursor >= context->children.size())
+        return;
+    CPersistentAlignment* child = context->children[context->cursor++];
+    try {
+        if (const auto trimmedEnds = CPAContig::ApplyEvidenceTrim(*child, start, end)) {
+            context->trimmed = true;
+            context->report(child->GetName(), trimmedEnds->first, trimmedEnds->second);
+        }
+    } catch (...) {
+        context->failure = std::current_exception();
+    }
+}
+
+} // namespace
+
+void CPAContig::TrimEndsByEvidence(const TrimReport& report)
+{
+    EvidenceTrimContext context;
+    context.contig = this;
+    context.children = Children();
+    context.report = report;
+    EvidenceTrimSlot slot(context);
+    SendToCompanion();
+    try {
+        BeginBridgeCall();
+        BridgeEvidenceBasedEndsTrim(&EvidenceTrimCallback);
+        CheckBridgeCall();
+    } catch (...) {
+        if (!context.failure)
+            context.failure = std::current_exception();
+    }
+    // Children already trimmed stay trimmed after a failure, so the contig is fitted to them
+    // either way: its length and consensus must not describe fragments it no longer has.
+    if (context.trimmed) {
+        CloseLeadingGap();
+        NormalizeEnds();
+        (void)GetChildExtent();
+        StampModificationDate();
+        MarkTreeModified();
+        BroadcastChange(ChangeCode::kContents, this);
+    }
+    if (context.failure)
+        std::rethrow_exception(context.failure);
 }

@@ -6,9 +6,13 @@
 // so a caller holding any item pointer (a window, the joiner, the tree loader) reaches the
 // contig's form. Columns are contig columns; a child's index is the column minus its offset.
 //
-// Not here: sending the contig to the bridge and trimming its ends by evidence (the main program
-// has no bridge calls yet, so both keep the model's empty bodies), and a per-child form of
-// GetBaseRange (the model's answer is one pair; GetBaseIntervals gives the per-child list).
+// Evidence-based end trimming rebuilds the contig inside the bridge library, which judges each
+// fragment's ends by what the other fragments say about their columns and answers the part each
+// keeps; the contig then trims its own fragments to those parts (the trimmed-away bases stay in
+// the untrimmed data, so a revert brings them back).
+//
+// Not here: a per-child form of GetBaseRange (the model's answer is one pair; GetBaseIntervals
+// gives the per-child list).
 #pragma once
 
 #include "Main/Assembly/AssemblyHandles.h"
@@ -74,6 +78,28 @@ public:
     void TrimEmptyEnds() override;
     // Splits every child at the column; the pieces stay in this contig. No item is returned.
     HXCounted<CPersistentAlignment> QueryAtPosition(std::int32_t column) override;
+
+    // ---- the bridge library's copy of the contig ----
+    // The contig's name, then each child (its own SendToCompanion) added at its offset. A bridge
+    // failure raises its exception (VXRException.h) and ends the operation.
+    void SendToCompanion() override;
+    // Sends the contig, lets the bridge trim it by evidence, and trims each child to the part the
+    // bridge keeps, reporting every child that changed (name, bases off its 5' end, off its 3'
+    // end). When any child changed, the contig then closes its leading gap, loses its empty
+    // columns and gap ends, recomputes its length, and is stamped, marked modified and announced
+    // (change 1). One trim runs at a time in the process (the bridge calls back through a plain
+    // function): a trim started from inside a report raises std::logic_error.
+    // Failures (the bridge's, an empty report function, which raises std::bad_function_call)
+    // end the trim; children trimmed before it stay trimmed, and the contig is tidied as above.
+    void TrimEndsByEvidence(const TrimReport& report) override;
+    // One child's share of the trim: [start, end) is the part it keeps, in its kept indices.
+    // When that differs from the child's extent, the child moves to offset + start, the pieces
+    // outside are trimmed off its ends and it is stamped; the answer is then the bases trimmed
+    // off its 5' and 3' ends: (left, right) in contig orientation, swapped for a complemented
+    // child. Nothing when the child keeps its extent. An interval outside the child raises
+    // std::out_of_range and changes nothing.
+    static std::optional<std::pair<std::int32_t, std::int32_t>> ApplyEvidenceTrim(CPersistentAlignment& child,
+                                                                                  std::int32_t start, std::int32_t end);
 
     // [offset, offset + length) of every child but the reference.
     std::vector<std::pair<std::int32_t, std::int32_t>> GetChildSpans();

@@ -8,6 +8,7 @@
 #include "Main/Features/CFeatureList.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 
 #include <algorithm>
 #include <vector>
@@ -249,4 +250,24 @@ std::int32_t CountLowConfidenceBases(CPersistentAlignment& fragment, std::int32_
             ++low;
     }
     return low;
+}
+
+void CPAFragment::SendToCompanion()
+{
+    CPersistentAlignmentData& data = *GetData();
+    const std::string name = GetName();
+    const std::vector<std::uint8_t> bases = data.GetKeptBases();
+    // The confidences of the kept bases, one per base. An array that does not reach the last kept
+    // base is not sent: the library would ignore a count unlike the bases' anyway.
+    std::vector<std::uint8_t> confidences;
+    const std::int64_t keptEnd = std::int64_t(data.GetTrimOffset()) + std::int64_t(bases.size());
+    if (data.HasConfidences() && !bases.empty() && data.GetDBRecord()->GetConfidenceCount() >= keptEnd) {
+        confidences.resize(bases.size());
+        data.ReadConfidences(0, std::int32_t(bases.size()), confidences.data(), false);
+    }
+    BeginBridgeCall();
+    BridgeBeginFragment(name.c_str(), !data.IsComplemented(), data.IsReferenceSequence());
+    BridgeFragmentSetBases(bases.data(), bases.data() + bases.size(), confidences.data(),
+                           confidences.data() + confidences.size(), nullptr, nullptr);
+    CheckBridgeCall();
 }

@@ -60,6 +60,10 @@ public:
     void TrimEmptyEnds() override;
     // The new fragment holding the bases after `index`, or null (see SplitFragmentAt).
     HXCounted<CPersistentAlignment> QueryAtPosition(std::int32_t index) override;
+    // Stages the fragment in the bridge library's contig: its name, strand and reference flags,
+    // its kept bases and their confidences (none when it holds no confidences), no trace peaks.
+    // A bridge failure raises its exception (VXRException.h).
+    void SendToCompanion() override;
     void RemoveAllGaps();
     std::int32_t CountLowConfidenceBases(std::int32_t start, std::int32_t count, std::int32_t threshold);
     static bool CompareNames(CPersistentAlignment& a, CPersistentAlignment& b);

@@ -1,11 +1,13 @@
 // AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P]
-//               [--realign] [--threads N] READS.fasta [READS.qual] OUT_DIR
+//               [--realign] [--threads N] [--padded] READS.fasta [READS.qual] OUT_DIR
 //
 // Imports the reads into a scratch project held in memory, assembles them in one plain group with
 // the given parameters (the engine's defaults otherwise), and writes OUT_DIR/contigs.fasta (one
 // ungapped consensus per contig, under the engine's contig names), OUT_DIR/layout.tsv (read,
 // contig, offset in the padded contig, strand, offset in the ungapped consensus of contigs.fasta;
 // "*" for a read that joined nothing) and OUT_DIR/report.txt (the assembly report). Prints the seconds spent in each phase and the peak resident memory.
+// --padded also writes OUT_DIR/padded.txt: each contig's consensus and reads as rows of its columns
+// ('-' a gap, ' ' outside the read), for looking at how the reads were laid out.
 // --threads sets the threads comparing Dirty Data pairs (the processor count by default); the
 // phase times then add up the threads' time.
 #include "Main/Assembly/AssemblyEngine.h"
@@ -64,7 +66,7 @@ std::vector<Record> ReadRecords(const std::string& path)
 int Usage()
 {
     std::cerr << "usage: AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P] [--realign]"
-                 " [--threads N] READS.fasta [READS.qual] OUT_DIR\n";
+                 " [--threads N] [--padded] READS.fasta [READS.qual] OUT_DIR\n";
     return 2;
 }
 
@@ -88,12 +90,29 @@ std::int32_t UngappedPosition(const std::vector<std::uint8_t>& padded, std::int3
     return bases;
 }
 
+// One row of padded.txt: `offset` blanks, then the codes as letters with '-' for a gap.
+std::string PaddedRow(const std::vector<std::uint8_t>& codes, std::int32_t offset)
+{
+    std::string row(std::size_t(std::max(offset, 0)), ' ');
+    for (std::uint8_t code : codes) {
+        if ((code & 0x0F) == 0) {
+            row.push_back('-');
+            continue;
+        }
+        std::uint8_t letter = code;
+        CAmbiguityMgr::Instance()->DecodeToLetters(&letter, 1, true, false);
+        row.push_back(char(letter));
+    }
+    return row;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> positional;
     bool realign = false;
+    bool padded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         auto value = [&]() -> std::string {
@@ -114,6 +133,8 @@ int main(int argc, char** argv)
                 SetProjectMinMatchPercentage(std::int16_t(std::stoi(value())));
             } else if (argument == "--realign") {
                 realign = true;
+            } else if (argument == "--padded") {
+                padded = true;
             } else if (argument == "--threads") {
                 const int threads = std::stoi(value());
                 if (threads < 1)
@@ -183,6 +204,9 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(outDir);
         std::ofstream contigs(outDir + "/contigs.fasta");
         std::ofstream layout(outDir + "/layout.tsv");
+        std::ofstream rows;
+        if (padded)
+            rows.open(outDir + "/padded.txt");
         std::int32_t contigCount = 0;
         for (auto& item : selection) {
             if (!item->IsContig()) {
@@ -190,17 +214,21 @@ int main(int argc, char** argv)
                 continue;
             }
             ++contigCount;
-            const std::vector<std::uint8_t> padded = item->GetData()->GetKeptBases();
-            const std::string consensus = Letters(padded);
+            const std::vector<std::uint8_t> columns = item->GetData()->GetKeptBases();
+            const std::string consensus = Letters(columns);
             contigs << ">" << item->GetName() << "\n";
             for (std::size_t at = 0; at < consensus.size(); at += 70)
                 contigs << consensus.substr(at, 70) << "\n";
+            if (padded)
+                rows << item->GetName() << "\t" << PaddedRow(columns, 0) << "\n";
             for (std::int32_t c = 1; c <= item->CountChildren(); ++c) {
                 CPersistentAlignment& child = *item->GetChild(c);
+                if (padded)
+                    rows << child.GetName() << "\t" << PaddedRow(child.GetData()->GetKeptBases(), child.GetData()->GetOffset()) << "\n";
                 const std::int32_t offset = child.GetData()->GetOffset();
                 layout << child.GetName() << "\t" << item->GetName() << "\t" << offset << "\t"
                        << (child.GetData()->IsComplemented() ? "-" : "+") << "\t"
-                       << UngappedPosition(padded, offset) << "\n";
+                       << UngappedPosition(columns, offset) << "\n";
             }
         }
         (void)WriteAssemblyReport(assembler, outDir + "/report.txt");
