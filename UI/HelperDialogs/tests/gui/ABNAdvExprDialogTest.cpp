@@ -137,6 +137,14 @@ TEST_F(ABNAdvExprDialogTest, PreviewSplitsTheProjectNamesByTheTypedRule)
     EXPECT_EQ(d.previewTree().headerItem()->text(1), "Handle2");
     preview("_", true);
     EXPECT_EQ(d.previewTree().headerItem()->text(7), "Handle8") << "widening again titles every column";
+
+    // A click on a column's title fits the column to its contents again.
+    QHeaderView* header = d.previewTree().header();
+    const int fitted = d.previewTree().columnWidth(1);
+    d.previewTree().setColumnWidth(1, 30);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 15, header->height() / 2));
+    EXPECT_EQ(d.previewTree().columnWidth(1), fitted);
     EXPECT_EQ(parameters, HXModel::ABNParams()) << "Preview changes no parameter";
 }
 
