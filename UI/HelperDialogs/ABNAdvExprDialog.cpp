@@ -49,7 +49,8 @@ ABNAdvExprDialog::ABNAdvExprDialog(HXModel::ProjectContents* project, HXModel::A
     QString initialText;
     bool initialDelimiter = true;
     if (parameters->delimiter() < HXModel::ABNParams::AdvancedExpressionDelimiter) {
-        initialText = fromModel(HXModel::escapeForRegex(HXModel::ABNParams::delimiterCharacter(parameters->delimiter())));
+        const char delimiter = HXModel::ABNParams::delimiterCharacter(parameters->delimiter());
+        initialText = fromModel(HXModel::escapeForRegex(delimiter));
     } else {
         initialDelimiter = parameters->expression().isDelimiter;
         if (HXModel::ABNHandleExtractor::isValidExpression(parameters->expression().text))

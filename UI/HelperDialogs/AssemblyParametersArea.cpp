@@ -83,7 +83,8 @@ QString AssemblyParametersArea::summaryHtml(const HXModel::ProjectSettings& sett
     QString html = QStringLiteral("<table>");
     if (parameters.assembleByName) {
         // A handle name is the user's text: shown as typed, never read as markup.
-        html += tr("<tr><td>Assemble by</td><td>: %1</td></tr>").arg(activeHandleName(parameters.abnParams).toHtmlEscaped());
+        html += tr("<tr><td>Assemble by</td><td>: %1</td></tr>")
+                    .arg(activeHandleName(parameters.abnParams).toHtmlEscaped());
         const unsigned delimiter = parameters.abnParams.delimiter();
         if (delimiter > 10)
             html += tr("<tr><td>Parse Rule</td><td>: Advanced Expression</td></tr>");
@@ -93,7 +94,9 @@ QString AssemblyParametersArea::summaryHtml(const HXModel::ProjectSettings& sett
     }
     const QString algorithmName = fromModel(parameters.algorithmName());
     if (parameters.algorithm == HXModel::CleanData)
-        html += tr("<tr><td>Algorithm</td><td>: %1 (%2bp max loop)</td></tr>").arg(algorithmName).arg(parameters.maxLoopOut);
+        html += tr("<tr><td>Algorithm</td><td>: %1 (%2bp max loop)</td></tr>")
+                    .arg(algorithmName)
+                    .arg(parameters.maxLoopOut);
     else
         html += tr("<tr><td>Algorithm</td><td>: %1</td></tr>").arg(algorithmName);
     const QString gapPlacement = tr("Gap Placement");

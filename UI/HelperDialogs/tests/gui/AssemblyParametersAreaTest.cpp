@@ -157,7 +157,8 @@ TEST(AssemblyParametersAreaTest, TheRowReadsTheSettingsAgainOnlyForItsTwoNames)
     settings.setAssemblyParameters(HXModel::AssemblyParameters());
     settings.setConsensusMethod(1);
     area->projectSettingChanged(HXModel::PropertyAttributeName("consensusMethod"));
-    const QString after = "Dirty Data, ReAligner prefer 3' gaps, 85% Min Match, 20bp Min Overlap, Consensus by Inclusivity";
+    const QString after =
+        "Dirty Data, ReAligner prefer 3' gaps, 85% Min Match, 20bp Min Overlap, Consensus by Inclusivity";
     EXPECT_EQ(label.fullText(), after);
     EXPECT_EQ(label.text(), after);
     EXPECT_EQ(label.toolTip(), AssemblyParametersArea::summaryHtml(settings));

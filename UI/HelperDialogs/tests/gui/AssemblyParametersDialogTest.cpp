@@ -40,7 +40,10 @@ void clickBox(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {},
 class AssemblyParametersDialogTest : public ::testing::Test {
 protected:
     AssemblyParametersDialogTest() : savedDefaults(ProjectDefaultSettings::instance().assemblyParameters()) { }
-    ~AssemblyParametersDialogTest() override { ProjectDefaultSettings::instance().setAssemblyParameters(savedDefaults); }
+    ~AssemblyParametersDialogTest() override
+    {
+        ProjectDefaultSettings::instance().setAssemblyParameters(savedDefaults);
+    }
 
     AssemblyParametersDialog& open()
     {
@@ -74,7 +77,8 @@ TEST_F(AssemblyParametersDialogTest, DefaultsOpenWithDirtyDataBothReAlignerBoxes
         EXPECT_TRUE(child<QCheckBox>(d, name)->isEnabled()) << name;
     }
     EXPECT_EQ(picture(), ":/images/3PrimeGapPlacement.PNG");
-    EXPECT_FALSE(child<QLabel>(d, "prefer3PrimeGapLabel")->pixmap(Qt::ReturnByValue).isNull()) << "the picture is a program resource";
+    EXPECT_FALSE(child<QLabel>(d, "prefer3PrimeGapLabel")->pixmap(Qt::ReturnByValue).isNull())
+        << "the picture is a program resource";
     EXPECT_TRUE(child<QLabel>(d, "realignerLabel")->text().endsWith(
         "to optimize gaps for small\ninserts and double-called bases.\nMay remove hand-entered gaps."));
     EXPECT_EQ(child<QSlider>(d, "matchPercentSlider")->value(), 85);
