@@ -111,6 +111,11 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
     add_test(NAME ${name}
       COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:${name}>
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # No OpenGL through the X server: Mesa's GLX driver, loaded for the first window (xcb) or by
+    # the offscreen platform as soon as a display is set, keeps one allocation past exit in a
+    # module it has already unloaded, which the leak checker reports and no suppression can name.
+    # The variables pass on to child programs the tests start. Widgets draw without GL.
+    list(APPEND environment QT_XCB_GL_INTEGRATION=none QT_QPA_OFFSCREEN_NO_GLX=1)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS gui)
   elseif(RW_TEST_SHARDS GREATER 0)
     math(EXPR last "${RW_TEST_SHARDS} - 1")

@@ -1,7 +1,9 @@
 #include "UI/ProjectWindow/ProjectWindow.h"
 
 #include "ApplicationModel/ProjectItems/Project.h"
+#include "Model/ProjectContents.h"
 #include "UI/Application/RwQActions.h"
+#include "UI/HelperDialogs/AssemblyParametersDialog.h"
 #include "UI_Common/QtConnector.h"
 
 #include <QApplication>
@@ -45,10 +47,13 @@ ProjectWindow::ProjectWindow(Project& project, RwQActions& actions, PathSettings
     , selectionModel(&model)
     , view(project, actions, &model, &selectionModel)
     , toolBar(actions)
+    , parametersArea(&project.settings())
 {
     setProjectWindowTitle(*this, project.name());
     setWindowModified(project.isModified());
     addToolBar(Qt::TopToolBarArea, &toolBar);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, &parametersArea);
     setCentralWidget(&view);
     setStatusBar(&statusBar);
     statusBar.selected.setText(selectionStatusText());
@@ -56,6 +61,11 @@ ProjectWindow::ProjectWindow(Project& project, RwQActions& actions, PathSettings
                     SLOT(selectionChanged()));
     checked_connect(&view, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(openProjectItem()));
     checked_connect(&model, SIGNAL(modelReset()), this, SLOT(modelReset()));
+    // The project's cluster changes the consensus method through these actions; the summary line
+    // shows it, so it reads the settings again after each (the action's own handler runs first).
+    for (RwQAction* consensus :
+         {&actions.ConsensusByInclusivity, &actions.ConsensusByPlurality, &actions.ConsensusByConfidence})
+        checked_connect(consensus, SIGNAL(triggered(bool)), this, SLOT(consensusMethodChosen()));
 }
 
 ProjectWindow::~ProjectWindow()
@@ -65,6 +75,8 @@ ProjectWindow::~ProjectWindow()
     takeCentralWidget();
     removeToolBar(&toolBar);
     toolBar.setParent(nullptr);
+    removeToolBar(&parametersArea);
+    parametersArea.setParent(nullptr);
     statusBar.removeWidget(&statusBar.selected);
     statusBar.selected.setParent(nullptr);
     statusBar.setParent(nullptr);
@@ -129,15 +141,35 @@ void ProjectWindow::copyRich()
     QApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
 
+void ProjectWindow::editProjectAssemblyParameters()
+{
+    HXModel::ProjectContents* contents = project.contents();
+    if (!contents)
+        return;
+    // A fresh copy each time, so the dialog always starts from what the project holds now.
+    HXModel::AssemblyParameters parameters = project.assemblyParameters();
+    if (!editAssemblyParameters(parameters, *contents))
+        return;
+    setWindowModified(project.isModified());
+    parametersArea.projectSettingChanged(HXModel::PropertyAttributeName("assemblyParams"));
+}
+
+void ProjectWindow::consensusMethodChosen()
+{
+    parametersArea.projectSettingChanged(HXModel::PropertyAttributeName("consensusMethod"));
+}
+
 void ProjectWindow::activated()
 {
     view.bindActions();
+    actions.AssemblyParameters.setExecuteFunction([this] { editProjectAssemblyParameters(); });
     selectionChanged();
 }
 
 void ProjectWindow::deactivated()
 {
     view.unbindActions();
+    actions.AssemblyParameters.clearExecuteFunction();
     actions.OpenWindow.clearExecuteFunction();
     actions.GetInfo.clearExecuteFunction();
     actions.CopyRich.clearExecuteFunction();

@@ -5,6 +5,7 @@
 
 #include "ApplicationModel/ProjectItems/ProjectItem.h"
 #include "UI/Application/ActivePath.h"
+#include "UI/HelperDialogs/AssemblyParametersArea.h"
 #include "UI/ProjectWindow/ProjectDetailView.h"
 #include "UI/ProjectWindow/ProjectQIndexMap.h"
 
@@ -49,6 +50,11 @@ public:
     ProjectDetailView& detailView() { return view; }
     ProjectQIndexMap& itemModel() { return model; }
     QLabel& selectedLabel() { return statusBar.selected; }
+    AssemblyParametersArea& assemblyParametersArea() { return parametersArea; }
+
+    // Runs the assembly parameters dialog on the project (the "Assembly Parameters..." command
+    // while this window is in front) and shows what it changed.
+    void editProjectAssemblyParameters();
 
     void activated() override;
     void deactivated() override;
@@ -58,6 +64,7 @@ private slots:
     void modelReset();
     void openProjectItem();
     void copyRich();
+    void consensusMethodChosen();
 
 private:
     class StatusBar : public QStatusBar {
@@ -74,6 +81,7 @@ private:
     TopLevelItemOnlySelectionModel selectionModel;
     ProjectDetailView view;
     ProjectToolBar toolBar;
+    AssemblyParametersArea parametersArea;
     StatusBar statusBar;
 };
 

@@ -9,15 +9,21 @@
 #include "Model/ProjectSettings.h"
 #include "UI/Application/PathSettings.h"
 #include "UI/Application/RwQActions.h"
+#include "UI/HelperDialogs/AssemblyParametersArea.h"
 #include "UI/HelperDialogs/SelectionDialog.h"
 #include "UI/ProjectWindow/ProjectDetailView.h"
+#include "UI/Widgets/SmallWidgets.h"
 #include "UI_Common/tests/ModalAnswer.h"
 #include "UI_Common/tests/QtTestApplication.h"
 
 #include <QApplication>
 #include <QBrush>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -258,6 +264,71 @@ TEST_F(ProjectWindowTest, FindByNameSelectsTheNextMatchOrSaysThereIsNone)
             EXPECT_EQ(seen->text, row.warning) << row.name;
         }
     }
+}
+
+// The "Assembly Parameters..." command of the window in front edits its project's parameters;
+// the summary row below the tool bar shows what the project holds after the dialog and after a
+// change of the consensus method.
+TEST_F(ProjectWindowTest, AssemblyParametersCommandEditsTheProjectAndTheSummaryRowFollows)
+{
+    project.contents()->setModified(false);
+    ProjectWindow& w = window();
+    AssemblyParametersArea& area = w.assemblyParametersArea();
+    EXPECT_EQ(w.toolBarArea(&area), Qt::TopToolBarArea);
+    EXPECT_TRUE(w.toolBarBreak(&area)) << "a row of its own below the project tool bar";
+    const QString defaults = AssemblyParametersArea::summaryText(project.settings());
+    EXPECT_EQ(area.summaryLabel().fullText(), defaults);
+    EXPECT_FALSE(actions.AssemblyParameters.isEnabled());
+    w.activated();
+    ASSERT_TRUE(actions.AssemblyParameters.isEnabled());
+
+    const struct {
+        const char* name;
+        QDialogButtonBox::StandardButton button;
+        int algorithm;
+        bool modified;
+    } rows[] = {
+        {"cancelled", QDialogButtonBox::Cancel, HXModel::DirtyData, false},
+        {"accepted", QDialogButtonBox::Ok, HXModel::LargeGap, true},
+    };
+    for (const auto& row : rows) {
+        auto seen = answerNextModal([&row](QWidget& modal) {
+            for (QRadioButton* radio : modal.findChildren<QRadioButton*>())
+                if (radio->text() == "Large Gap")
+                    radio->click();
+            modal.findChild<QDialogButtonBox*>()->button(row.button)->click();
+        });
+        actions.AssemblyParameters.trigger();
+        EXPECT_TRUE(seen->seen) << row.name;
+        EXPECT_EQ(seen->title, "Assembly Parameters") << row.name;
+        EXPECT_EQ(project.assemblyParameters().algorithm, row.algorithm) << row.name;
+        EXPECT_EQ(project.isModified(), row.modified) << row.name;
+        EXPECT_EQ(w.isWindowModified(), row.modified) << row.name;
+        EXPECT_EQ(area.summaryLabel().fullText(), AssemblyParametersArea::summaryText(project.settings()))
+            << row.name;
+    }
+    EXPECT_TRUE(area.summaryLabel().fullText().startsWith("Large Gap, "));
+
+    // The tool bar's button runs the same command; the dialog starts from the project's values.
+    auto shown = answerNextModal([](QWidget& modal) {
+        for (QRadioButton* radio : modal.findChildren<QRadioButton*>())
+            if (radio->text() == "Large Gap") {
+                EXPECT_TRUE(radio->isChecked());
+            }
+        QTest::keyClick(&modal, Qt::Key_Escape);
+    });
+    for (QPushButton* button : w.findChildren<QPushButton*>())
+        if (button->text() == "Assembly Parameters...")
+            button->click();
+    EXPECT_TRUE(shown->seen);
+
+    actions.ConsensusByConfidence.setExecuteFunction([this] { project.settings().setConsensusMethod(3); });
+    actions.ConsensusByConfidence.trigger();
+    EXPECT_TRUE(area.summaryLabel().fullText().endsWith("Consensus by Confidence"));
+    project.settings().setConsensusMethod(2);
+
+    w.deactivated();
+    EXPECT_FALSE(actions.AssemblyParameters.isEnabled());
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+// One QApplication on the X server that scripts/with-xvfb.sh starts, with openbox as its window
+// manager, so dialogs are really activated and keyboard focus lands where a user would see it.
+// Failed HXASSERTs are recorded (RecordingAssertReporter) instead of thrown.
+#pragma once
+
+#include "UI_Common/LeakSuppressions.h"
+#include "UI_Common/tests/QtTestApplication.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class WindowManagerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        // Widgets need no OpenGL; the GL driver would otherwise be loaded for the first window and
+        // keep an allocation that the leak checker reports.
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+        static int argc = 1;
+        static char name[] = "tests";
+        static char* argv[] = {name, nullptr};
+        application = std::make_unique<QApplication>(argc, argv);
+        windowManager.start(QStringLiteral("/usr/bin/openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(windowManager.waitForStarted(10000)) << "openbox is needed (scripts/install-deps.sh)";
+        QTest::qWait(500);
+        RecordingAssertReporter::install();
+    }
+    void TearDown() override
+    {
+        windowManager.terminate();
+        windowManager.waitForFinished(5000);
+        QCoreApplication::sendPostedEvents(nullptr, 0);
+        application.reset();
+    }
+
+private:
+    std::unique_ptr<QApplication> application;
+    QProcess windowManager;
+};
