@@ -3,15 +3,19 @@
 #include "Model/Contig.h"
 #include "Model/Fragment.h"
 #include "UI/Application/RwQActions.h"
+#include "UI/ContigEditor/ContigKeyboard.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSplitter>
+
+#include <algorithm>
 
 namespace {
 
@@ -164,6 +168,7 @@ void ContigEditorWindow::followContig()
     connect(item, &ContigProjectItem::contigOffsetsReadjusted, this, [this](int) { refreshRows(); });
     connect(item, &ContigProjectItem::referenceSequenceToggledSignal, this, [this] { invalidateBases(); });
     connect(item, &ContigProjectItem::orderHasChanged, this, [this] { layoutRows(); });
+    connect(item, &ContigProjectItem::sequencesAdded, this, [this](const AlignedProjectItems& added) { addRows(added); });
     connect(item, &ContigProjectItem::sequencesRemoved, this, [this](const AlignedProjectItems& removed) {
         const std::vector<HXModel::Fragment*> gone = ContigProjectItem::fragmentsOf(removed);
         const std::set<HXModel::Fragment*> fragments(gone.begin(), gone.end());
@@ -176,6 +181,15 @@ void ContigEditorWindow::followContig()
             selection->forget(gone);
         reshade();
     });
+}
+
+void ContigEditorWindow::addRows(const AlignedProjectItems& added)
+{
+    nameScene.addFragmentItems(added);
+    basesScene.addFragmentItems(added);
+    updateTitle();
+    // The reads may have moved every other read right and lengthened the consensus.
+    refreshRows();
 }
 
 void ContigEditorWindow::refreshRows()
@@ -204,10 +218,33 @@ void ContigEditorWindow::selectBasesInto(const ContigSelectionPtr& selection)
         else
             selected->setCaret(baseIndex);
     });
+    basesScene.setKeyPressed([this, target](const QKeyEvent& event) {
+        const ContigSelectionPtr selected = target.lock();
+        if (!selected)
+            return false;
+        ContigKeyboard keyboard(*contig, *selected);
+        if (!keyboard.press(event.key(), event.modifiers(), event.text()))
+            return false;
+        revealSelectionEnd(*selected);
+        return true;
+    });
     // The window is the connection's context: a closed window hears nothing more.
     shownSelection = target;
     connect(selection.get(), &ContigSelection::changed, this, [this] { reshade(); });
     showSelection(*selection);
+}
+
+void ContigEditorWindow::revealSelectionEnd(ContigSelection& selection)
+{
+    if (selection.kind() != ContigSelection::FragmentBases || selection.endIndex() < 0)
+        return;
+    auto* fragment = static_cast<HXModel::Fragment*>(selection.sequence());
+    const auto& fragments = contig->contig()->fragments();
+    if (std::find(fragments.begin(), fragments.end(), fragment) == fragments.end())
+        return;
+    // Rows are the only items of the bases scene.
+    if (const auto* row = static_cast<const GraphicFragmentBases*>(basesScene.fragmentItem(fragment)))
+        basesView.ensureVisible(row->mapRectToScene(row->columnRect(selection.endIndex())), 2, 2);
 }
 
 void ContigEditorWindow::reshade()

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -32,6 +33,17 @@ RowCursor ContigFragmentsScene::populate()
         cursor = addFragmentItem(cursor, child);
     setSceneHeight(cursor.bottom);
     return cursor;
+}
+
+void ContigFragmentsScene::addFragmentItems(const AlignedProjectItems& items)
+{
+    const QRectF before = sceneRect();
+    RowCursor cursor {int(before.width()), int(before.bottom())};
+    for (const AlignedFragmentProjectItemPtr& item : items)
+        cursor = addFragmentItem(cursor, item);
+    const int bottom = layoutRows();
+    // A longer name widens the name column; the base rows' width follows the contig's length.
+    setSceneRect(before.x(), before.y(), std::max(before.width(), double(cursor.widest)), bottom - before.y());
 }
 
 void ContigFragmentsScene::rebuild()
@@ -164,6 +176,15 @@ void ContigFragmentsBasesScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
     QGraphicsScene::mousePressEvent(event);
 }
 
+void ContigFragmentsBasesScene::keyPressEvent(QKeyEvent* event)
+{
+    if (keyPressed && keyPressed(*event)) {
+        event->accept();
+        return;
+    }
+    QGraphicsScene::keyPressEvent(event);
+}
+
 ContigFragmentsNameScene::ContigFragmentsNameScene(ContigProjectItem* contig, RwQActions& actions, const QFont& font)
     : ContigFragmentsScene(contig, 100, font), actions(&actions)
 {
@@ -185,6 +206,16 @@ RowCursor ContigFragmentsNameScene::addFragmentItem(const RowCursor& previous, c
     if (!row)
         return previous;
     return {std::max(previous.widest, int(row->boundingRect().width())), row->bottom()};
+}
+
+int ContigFragmentsNameScene::layoutRows()
+{
+    // The shared restacking sizes a scene to the contig's length, which is the base rows' width:
+    // after every edit the name column grew or shrank with the contig.
+    const QRectF before = sceneRect();
+    const int bottom = ContigFragmentsScene::layoutRows();
+    setSceneRect(before);
+    return bottom;
 }
 
 GraphicFragment* ContigFragmentsNameScene::fragmentItem(HXModel::Fragment* fragment) { return rowOf(rows, fragment); }
