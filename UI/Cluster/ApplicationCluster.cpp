@@ -312,7 +312,7 @@ void ApplicationCluster::openAdvancedOptionsEditor(int serviceType)
     try {
         advancedOptionsEditors[std::size_t(serviceType)].show();
     } catch (const std::exception& error) {
-        qCWarning(corvantCluster, "openAdvancedOptionsEditor: %s: %s", tool.displayName, error.what());
+        qCWarning(corvantCluster, "no advanced option editor for %s: %s", tool.displayName, error.what());
         const QString name = QString::fromUtf8(tool.displayName);
         AlwaysOnTopMessageBox::showModal(
             QMessageBox::Critical, tr("%1 Parameters Error").arg(name),

@@ -6,6 +6,7 @@
 #include "UI/HelperDialogs/tests/ModalRecorder.h"
 #include "UI_Common/tests/QtTestApplication.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <boost/filesystem/operations.hpp>
@@ -103,8 +104,9 @@ TEST_F(AdvancedOptionsRequestTest, UnreadableArgumentFilesOpenNoEditorAndSaySo)
             EXPECT_EQ(modals.seen()[i].text, row.boxes[i].second) << row.name;
             EXPECT_TRUE(modals.seen()[i].staysOnTop) << row.name;
         }
-        if (row.damagedUserFile)
+        if (row.damagedUserFile) {
             EXPECT_TRUE(fs::exists(userFile(row.packagePath).parent_path() / "Config_unusable.ser")) << row.name;
+        }
     }
 }
 
