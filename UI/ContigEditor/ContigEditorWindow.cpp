@@ -194,12 +194,9 @@ void ContigEditorWindow::addRows(const AlignedProjectItems& added)
 
 void ContigEditorWindow::refreshRows()
 {
-    // Rows are the only items of the bases scene.
-    for (HXModel::Fragment* fragment : contig->fragments())
-        if (auto* row = static_cast<GraphicFragmentBases*>(basesScene.fragmentItem(fragment)))
-            row->refreshBaseCount();
+    basesScene.refreshRows();
     consensusScene.updateBases();
-    layoutRows();
+    reshade();
     invalidateBases();
 }
 

@@ -153,6 +153,17 @@ void ContigFragmentsBasesScene::removeFragments(const std::set<HXModel::Fragment
 
 void ContigFragmentsBasesScene::clearFragmentItems() { rows.clear(); }
 
+void ContigFragmentsBasesScene::refreshRows()
+{
+    // One walk over the rows themselves: looking each fragment up in both scenes and restacking
+    // them made a typed base cost the better part of a second in a contig of 10^5 reads.
+    for (auto& [fragment, row] : rows) {
+        row.refreshBaseCount();
+        row.setRowTop(row.y());
+    }
+    setSceneHeight(int(sceneRect().height()));
+}
+
 void ContigFragmentsBasesScene::drawForeground(QPainter* painter, const QRectF& rect)
 {
     QGraphicsScene::drawForeground(painter, rect);

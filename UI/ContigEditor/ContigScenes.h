@@ -96,6 +96,9 @@ public:
     GraphicFragment* fragmentItem(HXModel::Fragment* fragment) override;
     RowCursor addFragmentItem(const RowCursor& previous, const AlignedFragmentProjectItemPtr& item) override;
     void clearFragmentItems() override;
+    // After an edit of bases or offsets: each row's base count and start column again, and the
+    // scene as wide as the contig. Rows keep their heights and order, so nothing is restacked.
+    void refreshRows();
 
     // Told of every left press on a base: the fragment, the base index within it and whether
     // Shift was held (to extend rather than place).

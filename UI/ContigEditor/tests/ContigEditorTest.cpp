@@ -414,6 +414,8 @@ TEST_F(ContigEditorWindowTest, OpenWindowFollowsEditsOrderAndRemovalsOfItsContig
     EXPECT_EQ(widthOf(r1), 8 * cellWidth);
     EXPECT_EQ(window->consensus().sceneRect().width(), 11 * cellWidth) << "the consensus row narrows again";
 
+    // Edits leave rows where they stand; the tops to compare with are those a restack gives.
+    window->layoutRows();
     const double firstTop = rowTop(window->bases(), r1);
     const double secondTop = rowTop(window->bases(), r2);
     open.item->sortFragments([](const AlignedFragmentProjectItemPtr& a, const AlignedFragmentProjectItemPtr& b) {
