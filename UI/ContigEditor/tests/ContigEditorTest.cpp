@@ -732,9 +732,14 @@ TEST_F(ContigEditorWindowTest, ReadsAddedWhileOpenGetRowsAtOnce)
     selection->accept(text);
     EXPECT_EQ(text.seen, "a much longer read name than the others [5, 6)");
 
+    // A restack (here after a sort) once sized the name column to the contig's length.
     const double namesWidth = window->names().sceneRect().width();
-    open.item->insertGaps(HXModel::ContigInsertionInterval(Interval(2, 60)));
-    EXPECT_EQ(window->names().sceneRect().width(), namesWidth) << "the name column keeps its width after an edit";
+    open.item->insertGaps(HXModel::ContigInsertionInterval(Interval(2, 200)));
+    ASSERT_GT(window->bases().sceneRect().width(), namesWidth);
+    open.item->sortFragments([](const AlignedFragmentProjectItemPtr& a, const AlignedFragmentProjectItemPtr& b) {
+        return a->fragment()->name() < b->fragment()->name();
+    });
+    EXPECT_EQ(window->names().sceneRect().width(), namesWidth) << "the name column keeps its width";
 }
 
 } // namespace
