@@ -11,6 +11,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <set>
 
 CellSize cellSizeOf(const QFont& font)
 {
@@ -37,13 +38,25 @@ RowCursor ContigFragmentsScene::populate()
 
 void ContigFragmentsScene::addFragmentItems(const AlignedProjectItems& items)
 {
+    // Added reads join the end of the rows' order, so their rows go below the lowest present row
+    // and the present rows stay put: restacking them all cost most of the time in a large contig.
+    const std::set<AlignedFragmentProjectItemPtr> added(items.begin(), items.end());
+    const AlignedProjectItems children = contig->items();
+    int lowest = -1;
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (added.count(*child))
+            continue;
+        if (const GraphicFragment* row = fragmentItem((*child)->fragment()))
+            lowest = row->bottom();
+        break;
+    }
     const QRectF before = sceneRect();
-    RowCursor cursor {int(before.width()), int(before.bottom())};
+    RowCursor cursor {int(before.width()), lowest};
     for (const AlignedFragmentProjectItemPtr& item : items)
         cursor = addFragmentItem(cursor, item);
-    const int bottom = layoutRows();
     // A longer name widens the name column; the base rows' width follows the contig's length.
-    setSceneRect(before.x(), before.y(), std::max(before.width(), double(cursor.widest)), bottom - before.y());
+    setSceneRect(before.x(), before.y(), std::max(before.width(), double(cursor.widest)),
+                 std::max(before.bottom(), double(cursor.bottom)) - before.y());
 }
 
 void ContigFragmentsScene::rebuild()

@@ -71,7 +71,7 @@ public:
     virtual void clearFragmentItems() = 0;
 
     RowCursor populate();
-    // Rows for fragments that joined the contig, then every row restacked in the contig's order.
+    // Rows for fragments that joined the contig (at the end of its order), below the present rows.
     void addFragmentItems(const AlignedProjectItems& items);
     void setSceneHeight(int height);
     CellSize cellSize() const;
