@@ -11,11 +11,14 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSplitter>
 
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(corvantContigEditor, "corvant.contigeditor", QtInfoMsg)
 
 namespace {
 
@@ -219,10 +222,18 @@ void ContigEditorWindow::selectBasesInto(const ContigSelectionPtr& selection)
         const ContigSelectionPtr selected = target.lock();
         if (!selected)
             return false;
-        ContigKeyboard keyboard(*contig, *selected);
-        if (!keyboard.press(event.key(), event.modifiers(), event.text()))
-            return false;
-        revealSelectionEnd(*selected);
+        try {
+            ContigKeyboard keyboard(*contig, *selected);
+            if (!keyboard.press(event.key(), event.modifiers(), event.text()))
+                return false;
+            revealSelectionEnd(*selected);
+        } catch (const std::exception& error) {
+            // Nothing may leave a key handler into the event loop: the open project must survive a
+            // failed step. Edits announce themselves as they complete, so the views hold what the
+            // model holds.
+            qCWarning(corvantContigEditor, "%s(%d): key %d not performed: %s", __FILE__, __LINE__, event.key(),
+                      error.what());
+        }
         return true;
     });
     // The window is the connection's context: a closed window hears nothing more.

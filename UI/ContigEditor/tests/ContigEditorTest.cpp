@@ -742,4 +742,27 @@ TEST_F(ContigEditorWindowTest, ReadsAddedWhileOpenGetRowsAtOnce)
     EXPECT_EQ(window->names().sceneRect().width(), namesWidth) << "the name column keeps its width";
 }
 
+// A step of a key's handling that fails is logged and the key counts as used: nothing leaves the
+// handler into the event loop, where it would end the program with the project unsaved.
+TEST_F(ContigEditorWindowTest, AFailureWhileHandlingAKeyStaysInsideTheHandler)
+{
+    RecordingAssertReporter::install();
+    OpenContig open({{"ACGTACGT", 0}});
+    auto window = makeWindow(open);
+    // A read that joined the model behind the item's back has no row, which the window reports
+    // when it looks for the row to scroll to.
+    auto* stray = new HXModel::Fragment("ACGTAC", true, 2, false);
+    open.contig->push_back(*stray, 2);
+    const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+    window->selectBasesInto(selection);
+    selection->toFragmentBases(stray);
+    selection->setCaret(0);
+    HXUtilities::AssertFailureReporter::instance().setReporter(nullptr); // failed assertions throw
+    EXPECT_NO_THROW(typeKeys(window->basesRowsView(), {"right"}));
+    RecordingAssertReporter::install();
+    RangeText text;
+    selection->accept(text);
+    EXPECT_EQ(text.seen, " [1, 2)") << "the caret moved before the failure";
+}
+
 } // namespace
