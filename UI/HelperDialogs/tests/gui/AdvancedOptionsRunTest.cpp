@@ -78,6 +78,7 @@ struct RunRecord {
 };
 
 void ignoreConsensus() { }
+void ignoreResult(char const*, char const*, char const*) { }
 
 // The editor as a user sees and drives it: clicks on the check boxes, the cells, "+", "-" and the
 // buttons, and keys typed into the cell editors and the "Add" form.
@@ -360,6 +361,99 @@ TEST_F(AdvancedOptionsRun, BwaMemRunsWithWhatTheEditorShowed)
                       scratch / "header.sam"),
               0);
     EXPECT_NE(readFile(scratch / "header.sam").find("@RG\tID:edited\tSM:sample\n"), std::string::npos);
+}
+
+TEST_F(AdvancedOptionsRun, VelvetAssemblesWithWhatTheEditorShowed)
+{
+    ship("Velvet", ExeArgs({
+        CommandlineArg(true, CommandlineArg::Valued, "-cov_cutoff", "auto", "Coverage cutoff"),
+        CommandlineArg(false, CommandlineArg::Valued, "-min_contig_lgth", "100", "Minimum contig length"),
+        CommandlineArg(true, CommandlineArg::Valued, "-exp_cov", "auto", "Expected coverage"),
+    }));
+    QString shown;
+    {
+        const auto window = openEditor("Velvet", formatArgsJoinedBySpace);
+        Driver user(editorOf(window));
+        EXPECT_EQ(user.preview(), "-cov_cutoff auto -exp_cov auto ");
+        user.toggle("-min_contig_lgth");
+        user.typeValue("-min_contig_lgth", "400", true);
+        user.toggle("-exp_cov");
+        user.add(true, false, "-scaffolding", "no", "Scaffolding of contigs");
+        shown = user.preview();
+        user.press(QDialogButtonBox::Ok);
+    }
+    EXPECT_EQ(shown, "-scaffolding no -cov_cutoff auto -min_contig_lgth 400 ");
+
+    RunRecord run;
+    assembleUsingVelvet(simulatedSample().reads.c_str(), "", false, 31, false, results.c_str(), runId.c_str(),
+                        "edited arguments", ignoreResult, run.completion());
+    ASSERT_EQ(dllOperationFailed(), 0);
+    waitFor([&] { return run.completions > 0; });
+    EXPECT_EQ(run.code, 0);
+
+    const fs::path runFolder = results / "Velvet" / ("Run" + runId);
+    const std::string line =
+        commandLineOf(readFile(runFolder / "Velvet.log"), VelvetPaths::velvetg_exe(), runFolder.string() + " ");
+    EXPECT_EQ(between(line, runFolder.string() + " ", "-amos_file yes -very_clean yes "), shown.toStdString()) << line;
+    // The edited length reached velvetg: no contig below it.
+    const std::string contigs = readFile(runFolder / "contigs.fa");
+    ASSERT_FALSE(contigs.empty());
+    std::istringstream records(contigs);
+    std::string recordLine, bases;
+    const auto check = [&] {
+        if (!bases.empty()) {
+            EXPECT_GE(bases.size(), 400u);
+        }
+        bases.clear();
+    };
+    while (std::getline(records, recordLine)) {
+        if (!recordLine.empty() && recordLine[0] == '>')
+            check();
+        else
+            bases += recordLine;
+    }
+    check();
+}
+
+TEST_F(AdvancedOptionsRun, GsnapRunsWithWhatTheEditorShowedWithAndWithoutAQualityProtocol)
+{
+    ship("GSNAP/Rev01", ExeArgs({
+        CommandlineArg(true, CommandlineArg::Valued, "--max-mismatches", "0.1", "Maximum mismatches"),
+        CommandlineArg(false, CommandlineArg::Flag, "--ordered", "", "Output in the order of the input"),
+        CommandlineArg(true, CommandlineArg::Valued, "--npaths", "100", "Maximum number of paths to print"),
+    }));
+    QString shown;
+    {
+        const auto window = openEditor("GSNAP/Rev01", formatArgsJoinedByEquals);
+        Driver user(editorOf(window));
+        EXPECT_EQ(user.preview(), "--max-mismatches=0.1 --npaths=100 ");
+        user.toggle("--ordered");
+        user.typeValue("--npaths", "1", true);
+        user.add(true, true, "--quiet-if-excessive", "", "Quiet if too many paths");
+        shown = user.preview();
+        user.press(QDialogButtonBox::Ok);
+    }
+    EXPECT_EQ(shown, "--quiet-if-excessive --max-mismatches=0.1 --ordered --npaths=1 ");
+
+    const std::vector<unsigned char> bases = baseCodes(simulatedSample().referenceBases);
+    // 2 is Sanger; 0 names no protocol, which gsnap is then left to assume.
+    for (const int qualityProtocol : {2, 0}) {
+        SCOPED_TRACE("quality protocol " + std::to_string(qualityProtocol));
+        const std::string id = ServicePaths::makeRunId();
+        RunRecord run;
+        alignUsingGsnapWithTemporaryDb("chr7", bases.data(), bases.data() + bases.size(), qualityProtocol, 0, 0, "",
+                                       simulatedSample().reads.c_str(), "", results.c_str(), id.c_str(),
+                                       "edited arguments", ignoreConsensus, run.completion());
+        ASSERT_EQ(dllOperationFailed(), 0);
+        waitFor([&] { return run.completions > 0; });
+        EXPECT_EQ(run.code, 0);
+        const fs::path runFolder = results / "GSNAP" / ("Run" + id);
+        const std::string log = readFile(runFolder / "GSNAP.log");
+        const std::string line = commandLineOf(log, GsnapPaths::exe(), "");
+        const std::string quality = qualityProtocol == 2 ? "--quality-protocol=sanger " : "";
+        EXPECT_EQ(between(line, "\" ", quality + "--nthreads="), shown.toStdString()) << line;
+        EXPECT_NE(log.find("COMPLETED SUCCESSFULLY"), std::string::npos) << log;
+    }
 }
 
 } // namespace
