@@ -18,6 +18,7 @@
 #include "Utilities/Paths.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -321,6 +322,10 @@ TEST_F(AdvancedOptionsRun, BwaMemRunsWithWhatTheEditorShowed)
         user.add(true, false, "-R", "@RG\\tID:edited\\tSM:sample", "Read group header line");
         user.add(true, true, "-a", "typed before the flag", "Output all alignments");
         EXPECT_EQ(user.preview(), "-a -R @RG\\tID:edited\\tSM:sample -k 19 -w 80 -M ");
+        // Kept for review beside the companion windows' screenshots.
+        const QString screens = QString::fromUtf8(rw_test_paths::binaryDir()) + "/corvant-screenshots";
+        QDir().mkpath(screens);
+        EXPECT_TRUE(window->window->grab().save(screens + "/advanced-options-bwa.png"));
         // Still being edited when OK is pressed: saved with the new text.
         user.typeValue("-k", "17", false);
         user.press(QDialogButtonBox::Ok);
