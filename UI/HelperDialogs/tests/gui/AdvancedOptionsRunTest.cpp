@@ -389,17 +389,20 @@ TEST_F(AdvancedOptionsRun, VelvetAssemblesWithWhatTheEditorShowed)
     }
     EXPECT_EQ(shown, "-scaffolding no -cov_cutoff auto -min_contig_lgth 400 ");
 
-    RunRecord run;
-    assembleUsingVelvet(simulatedSample().reads.c_str(), "", false, 31, false, results.c_str(), runId.c_str(),
-                        "edited arguments", ignoreResult, run.completion());
-    ASSERT_EQ(dllOperationFailed(), 0);
-    waitFor([&] { return run.completions > 0; });
-    EXPECT_EQ(run.code, 0);
-
+    const auto assemble = [&](const std::string& id) {
+        RunRecord run;
+        assembleUsingVelvet(simulatedSample().reads.c_str(), "", false, 31, false, results.c_str(), id.c_str(),
+                            "edited arguments", ignoreResult, run.completion());
+        EXPECT_EQ(dllOperationFailed(), 0);
+        waitFor([&] { return run.completions > 0; });
+        EXPECT_EQ(run.code, 0);
+        const fs::path folder = results / "Velvet" / ("Run" + id);
+        const std::string line =
+            commandLineOf(readFile(folder / "Velvet.log"), VelvetPaths::velvetg_exe(), folder.string() + " ");
+        return between(line, folder.string() + " ", "-amos_file yes -very_clean yes ");
+    };
+    EXPECT_EQ(assemble(runId), shown.toStdString());
     const fs::path runFolder = results / "Velvet" / ("Run" + runId);
-    const std::string line =
-        commandLineOf(readFile(runFolder / "Velvet.log"), VelvetPaths::velvetg_exe(), runFolder.string() + " ");
-    EXPECT_EQ(between(line, runFolder.string() + " ", "-amos_file yes -very_clean yes "), shown.toStdString()) << line;
     // The edited length reached velvetg: no contig below it.
     const std::string contigs = readFile(runFolder / "contigs.fa");
     ASSERT_FALSE(contigs.empty());
@@ -418,6 +421,18 @@ TEST_F(AdvancedOptionsRun, VelvetAssemblesWithWhatTheEditorShowed)
             bases += recordLine;
     }
     check();
+
+    // Restore Defaults, then OK: the next run is back to the shipped set.
+    {
+        const auto window = openEditor("Velvet", formatArgsJoinedBySpace);
+        Driver user(editorOf(window));
+        EXPECT_EQ(user.preview(), shown);
+        user.press(QDialogButtonBox::RestoreDefaults);
+        shown = user.preview();
+        user.press(QDialogButtonBox::Ok);
+    }
+    EXPECT_EQ(shown, "-cov_cutoff auto -exp_cov auto ");
+    EXPECT_EQ(assemble(ServicePaths::makeRunId()), shown.toStdString());
 }
 
 TEST_F(AdvancedOptionsRun, GsnapRunsWithWhatTheEditorShowedWithAndWithoutAQualityProtocol)
