@@ -4,6 +4,7 @@
 // text the editor's preview showed. A preview that differs from what runs misleads the user about
 // the run they start (issue 15).
 #include "BridgeGateWay/Exports.h"
+#include "BridgeGateWay/FailureCodes.h"
 #include "BridgeGateWay/Services/BwaTools.h"
 #include "BridgeGateWay/Services/ExeArgs.h"
 #include "BridgeGateWay/Services/GsnapTools.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -126,8 +128,12 @@ public:
         ASSERT_EQ(view.currentIndex(), index);
         QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(cell, text);
-        if (pressReturn)
+        if (pressReturn) {
             QTest::keyClick(cell, Qt::Key_Return);
+            // The view commits a Return on its next turn of the event loop, as it does for a user.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return index.data(Qt::EditRole).toString() == text; }, 5000))
+                << "Return committed the value of " << argument;
+        }
     }
 
     void add(bool enabled, bool flag, const QString& argument, const QString& value, const QString& description)
@@ -474,6 +480,49 @@ TEST_F(AdvancedOptionsRun, GsnapRunsWithWhatTheEditorShowedWithAndWithoutAQualit
         EXPECT_EQ(between(line, "\" ", quality + "--nthreads="), shown.toStdString()) << line;
         EXPECT_NE(log.find("COMPLETED SUCCESSFULLY"), std::string::npos) << log;
     }
+}
+
+TEST_F(AdvancedOptionsRun, ARunThatFindsTheUserFileUnusableLeavesTheEditorTheDefaultsAndItsNextSaveRuns)
+{
+    const ExeArgs defaults({CommandlineArg(true, CommandlineArg::Valued, "-k", "19", "Minimum seed length")});
+    ship("BWA/Rev01", defaults);
+    const fs::path user = ServicePaths::userConfig("BWA/Rev01");
+    fs::create_directories(user.parent_path());
+    std::ofstream(user.string()) << "-k 15\n";
+    const std::vector<unsigned char> bases = baseCodes(simulatedSample().referenceBases);
+    const auto align = [&](const std::string& id, RunRecord& run) {
+        alignUsingBwaMemWithTemporaryIndex("chr7", bases.data(), bases.data() + bases.size(),
+                                           simulatedSample().reads.c_str(), "", results.c_str(), id.c_str(), 1, 4, 6, 1,
+                                           "after an unusable file", ignoreConsensus, run.completion());
+    };
+    RunRecord refused;
+    align(runId, refused);
+    EXPECT_EQ(dllOperationFailed(), vxr::CurrentParamsUnusable);
+    EXPECT_FALSE(fs::exists(user));
+    EXPECT_TRUE(fs::exists(user.parent_path() / "Config_unusable.ser"));
+
+    QString shown;
+    {
+        // The runner moved the file aside: the editor has nothing to report and shows the defaults.
+        const ModalRecorder modals;
+        const auto window = openEditor("BWA/Rev01", formatArgsJoinedBySpace);
+        EXPECT_TRUE(modals.seen().empty());
+        Driver user(editorOf(window));
+        EXPECT_EQ(user.preview(), "-k 19 ");
+        user.typeValue("-k", "21", true);
+        shown = user.preview();
+        user.press(QDialogButtonBox::Ok);
+    }
+    EXPECT_EQ(shown, "-k 21 ");
+    const std::string id = ServicePaths::makeRunId();
+    RunRecord run;
+    align(id, run);
+    ASSERT_EQ(dllOperationFailed(), 0);
+    waitFor([&] { return run.completions > 0; });
+    EXPECT_EQ(run.code, 0);
+    const std::string line =
+        commandLineOf(readFile(results / "BWA" / ("Run" + id) / "BWA.log"), BwaPaths::exe(), "mem -t ");
+    EXPECT_EQ(between(line, " -A 1 -B 4 -O 6 -E 1 ", "/"), shown.toStdString()) << line;
 }
 
 } // namespace
