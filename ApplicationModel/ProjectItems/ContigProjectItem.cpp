@@ -173,6 +173,45 @@ void ContigProjectItem::rebuildItems()
         child->setParent(self);
 }
 
+AlignedProjectItems
+ContigProjectItem::addSequences(const std::vector<std::pair<HXModel::Fragment*, int>>& placedFragments)
+{
+    // Every fragment is checked before any joins: a reporter that throws leaves the contig as it was.
+    std::vector<std::pair<HXModel::Fragment*, int>> joining;
+    for (const auto& placed : placedFragments) {
+        HXModel::Fragment* fragment = placed.first;
+        if (!fragment) {
+            HXASSERT(false, "Null fragment not added");
+            continue;
+        }
+        const HXModel::Contig::Fragments& present = contigPointer->fragments();
+        const bool held = std::find(present.begin(), present.end(), fragment) != present.end() ||
+                          std::any_of(joining.begin(), joining.end(), [fragment](const auto& other) {
+                              return other.first == fragment;
+                          });
+        if (held) {
+            HXASSERT(false, "Fragment already in the contig");
+            continue;
+        }
+        joining.push_back(placed);
+    }
+    AlignedProjectItems added;
+    if (joining.empty())
+        return added;
+    const ProjectItemPtr self = shared_from_this();
+    const RealBaseDisplayProperties properties = displayProperties();
+    for (const auto& [fragment, offset] : joining) {
+        contigPointer->push_back(*fragment, offset);
+        added.push_back(boost::make_shared<AlignedFragmentProjectItem>(fragment, self, properties));
+        children.push_back(added.back());
+    }
+    contigPointer->normalizeContigOffsets();
+    contigPointer->calculateConsensus();
+    contigPointer->setDataDirty();
+    emit sequencesAdded(added);
+    return added;
+}
+
 AlignedProjectItems ContigProjectItem::removeSequences(const AlignedProjectItems& items)
 {
     contigPointer->removeFragments(fragmentsOf(items));

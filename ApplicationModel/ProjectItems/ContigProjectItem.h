@@ -10,6 +10,7 @@
 #include <boost/function.hpp>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace HXModel {
@@ -80,6 +81,12 @@ public:
     HXModel::BaseContainer::Range consensusRange(const HXUtilities::Intervals::Interval& interval) const;
 
     void rebuildItems();
+    // Each fragment joins the contig at its contig offset, as a row after the present ones, and
+    // the contig owns it afterwards (the caller has taken it out of wherever it was). Offsets are
+    // then normalised, so the leftmost read starts at column 0, and the consensus is recalculated.
+    // A fragment the contig holds already, or a null one, is reported and left out. Emits
+    // sequencesAdded with the new rows' items, in the order given; answers them.
+    AlignedProjectItems addSequences(const std::vector<std::pair<HXModel::Fragment*, int>>& placedFragments);
     // The fragments leave the contig; the caller owns them afterwards.
     AlignedProjectItems removeSequences(const AlignedProjectItems& items);
     AlignedProjectItems removeAllSequences();
@@ -114,6 +121,7 @@ signals:
     void scrollOnInsert(int baseCount);
     // Named apart from the operation that emits it, so the two do not overload.
     void sequencesRemoved(AlignedProjectItems items);
+    void sequencesAdded(AlignedProjectItems items);
     void fragmentBasesDeleted(HXModel::Fragment& fragment);
     void fragmentChangedSignal(HXModel::Fragment& fragment);
     void contigOffsetsReadjusted(int delta);

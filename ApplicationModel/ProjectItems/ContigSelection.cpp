@@ -53,6 +53,9 @@ boost::shared_ptr<ContigSelection> ContigSelection::create(ContigProjectItem* co
 }
 
 ContigSelection::Kind ContigSelection::kind() const { return state->kind; }
+int ContigSelection::anchorIndex() const { return holdsRange() ? state->anchor : -1; }
+int ContigSelection::endIndex() const { return holdsRange() ? state->end : -1; }
+HXModel::Sequence* ContigSelection::sequence() const { return state->sequence; }
 
 ContigSelection::Kind ContigSelection::toFragments()
 {

@@ -41,6 +41,12 @@ public:
 
     Kind kind() const;
     ContigProjectItem* contigItem() const { return item; }
+    // The range's ends as they were set, -1 while unset and in the kinds without a range: the
+    // anchor stays where a range began, the end is the side that moves. The sequence of the two
+    // sequence-range kinds, null in the others.
+    int anchorIndex() const;
+    int endIndex() const;
+    HXModel::Sequence* sequence() const;
 
     // Switch the kind without emitting; each returns the new kind.
     Kind toFragments();

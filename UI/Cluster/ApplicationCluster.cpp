@@ -8,6 +8,8 @@
 #include "UI/Application/RwQActions.h"
 #include "UI/HelperDialogs/MessageBox.h"
 #include "Utilities/Paths.h"
+#include "UI/HelperDialogs/AdvancedOptionsEditor.h"
+#include "UI/HelperDialogs/AlwaysOnTopMessageBox.h"
 #include "UI/HelperDialogs/AmbiguityHelperWindow.h"
 #include "UI/Services/HtmlFileViewer.h"
 #include "UI/GeneticCodeEditor/GeneticCodeAbbreviations.h"
@@ -28,8 +30,27 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
+#include <iterator>
 
 Q_LOGGING_CATEGORY(corvantCluster, "corvant.cluster", QtInfoMsg)
+
+namespace {
+
+// The tools with an advanced option editor, in ServiceType order.
+struct AdvancedOptionsTool {
+    const char* displayName;
+    const char* packagePath;
+    QString (*formatter)(const ExeArgs&);
+};
+const AdvancedOptionsTool advancedOptionsTools[] = {
+    {"BWA-MEM", "BWA/Rev01", formatArgsJoinedBySpace},   {"Cuffdiff", "Cuffdiff", formatArgsJoinedBySpace},
+    {"Cufflinks", "Cufflinks", formatArgsJoinedBySpace}, {"Cuffquant", "Cuffquant", formatArgsJoinedBySpace},
+    {"Cuffnorm", "Cuffnorm", formatArgsJoinedBySpace},   {"GSNAP", "GSNAP/Rev01", formatArgsJoinedByEquals},
+    {"Velvet", "Velvet", formatArgsJoinedBySpace},
+};
+constexpr int advancedOptionsToolCount = int(std::size(advancedOptionsTools));
+
+} // namespace
 
 ApplicationCluster::ApplicationCluster(RwQActions& actions, PathSettings& pathSettings)
     : actions(actions)
@@ -43,6 +64,12 @@ ApplicationCluster::ApplicationCluster(RwQActions& actions, PathSettings& pathSe
                   this)
     , externalDataBrowser(boost::bind(&makeExternalDataBrowserWindow, static_cast<ActivePathItem*>(this)), this)
 {
+    for (const AdvancedOptionsTool& tool : advancedOptionsTools)
+        advancedOptionsEditors.emplace_back(boost::bind(&makeAdvancedOptionsEditor,
+                                                        boost::filesystem::path(tool.packagePath),
+                                                        ArgsFormatter(tool.formatter),
+                                                        static_cast<ActivePathItem*>(this)),
+                                            this);
     pathSettings.setOpenCallback([this](const boost::filesystem::path& path) { openProject(path.string()); });
     activate();
 }
@@ -63,6 +90,10 @@ ApplicationCluster::~ApplicationCluster()
     for (AuxiliaryWindowRef* tool : {&ambiguityHelper, &preferences, &geneticCode, &abbreviations, &externalDataBrowser})
         if (AuxiliaryWindow* window = tool->window())
             window->removeEventFilter(this);
+    for (AuxiliaryWindowRef& editor : advancedOptionsEditors)
+        if (AuxiliaryWindow* window = editor.window())
+            window->removeEventFilter(this);
+    advancedOptionsEditors.clear();
     preferences.reset();
     geneticCode.reset();
     abbreviations.reset();
@@ -114,6 +145,8 @@ bool ApplicationCluster::eventFilter(QObject* watched, QEvent* event)
     bool matched = ambiguityHelper.noteClosedAndReturn(watched) || preferences.noteClosedAndReturn(watched) ||
                    geneticCode.noteClosedAndReturn(watched) || abbreviations.noteClosedAndReturn(watched) ||
                    externalDataBrowser.noteClosedAndReturn(watched);
+    for (AuxiliaryWindowRef& editor : advancedOptionsEditors)
+        matched = matched || editor.noteClosedAndReturn(watched);
     for (AuxiliaryWindowRef& viewer : viewers)
         matched = viewer.noteClosed(watched) || matched;
     viewers.erase(std::remove_if(viewers.begin(), viewers.end(), holdsNoHtmlViewer), viewers.end());
@@ -268,18 +301,39 @@ void ApplicationCluster::showExternalDataBrowser(const std::string& folder)
     window->browser().showRuns(runs);
 }
 
-void ApplicationCluster::openAdvancedOptionsEditor(const char* toolName)
+void ApplicationCluster::openAdvancedOptionsEditor(int serviceType)
 {
-    qCInfo(corvantCluster, "openAdvancedOptionsEditor: %s", toolName);
+    if (serviceType < 0 || serviceType >= advancedOptionsToolCount) {
+        qCWarning(corvantCluster, "openAdvancedOptionsEditor: no tool %d", serviceType);
+        return;
+    }
+    const AdvancedOptionsTool& tool = advancedOptionsTools[serviceType];
+    qCInfo(corvantCluster, "openAdvancedOptionsEditor: %s", tool.displayName);
+    try {
+        advancedOptionsEditors[std::size_t(serviceType)].show();
+    } catch (const std::exception& error) {
+        qCWarning(corvantCluster, "no advanced option editor for %s: %s", tool.displayName, error.what());
+        const QString name = QString::fromUtf8(tool.displayName);
+        AlwaysOnTopMessageBox::showModal(
+            QMessageBox::Critical, tr("%1 Parameters Error").arg(name),
+            tr("Readweaver installation is incomplete. Please re-install to work with %1.").arg(name));
+    }
 }
 
-void ApplicationCluster::openBwaMemAdvancedOptionsEditor() { openAdvancedOptionsEditor("BWA-MEM"); }
-void ApplicationCluster::openCuffdiffAdvancedOptionsEditor() { openAdvancedOptionsEditor("Cuffdiff"); }
-void ApplicationCluster::openCufflinksAdvancedOptionsEditor() { openAdvancedOptionsEditor("Cufflinks"); }
-void ApplicationCluster::openCuffquantAdvancedOptionsEditor() { openAdvancedOptionsEditor("Cuffquant"); }
-void ApplicationCluster::openCuffnormAdvancedOptionsEditor() { openAdvancedOptionsEditor("Cuffnorm"); }
-void ApplicationCluster::openGsnapAdvancedOptionsEditor() { openAdvancedOptionsEditor("GSNAP"); }
-void ApplicationCluster::openVelvetAdvancedOptionsEditor() { openAdvancedOptionsEditor("Velvet"); }
+AuxiliaryWindow* ApplicationCluster::advancedOptionsEditorWindow(int serviceType) const
+{
+    if (serviceType < 0 || std::size_t(serviceType) >= advancedOptionsEditors.size())
+        return nullptr;
+    return advancedOptionsEditors[std::size_t(serviceType)].window();
+}
+
+void ApplicationCluster::openBwaMemAdvancedOptionsEditor() { openAdvancedOptionsEditor(0); }
+void ApplicationCluster::openCuffdiffAdvancedOptionsEditor() { openAdvancedOptionsEditor(1); }
+void ApplicationCluster::openCufflinksAdvancedOptionsEditor() { openAdvancedOptionsEditor(2); }
+void ApplicationCluster::openCuffquantAdvancedOptionsEditor() { openAdvancedOptionsEditor(3); }
+void ApplicationCluster::openCuffnormAdvancedOptionsEditor() { openAdvancedOptionsEditor(4); }
+void ApplicationCluster::openGsnapAdvancedOptionsEditor() { openAdvancedOptionsEditor(5); }
+void ApplicationCluster::openVelvetAdvancedOptionsEditor() { openAdvancedOptionsEditor(6); }
 
 void ApplicationCluster::openFastQcResultsViewers(const std::vector<std::string>& resultsPaths)
 {

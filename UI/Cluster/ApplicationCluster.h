@@ -3,9 +3,8 @@
 // long as the application. Every operation runs on the GUI thread.
 //
 // It owns the open project's cluster (at most one project is open at a time), the Ambiguity
-// Helper and the report viewers. The advanced option editors and the external data browser are
-// not built yet; their operations record what they were asked in the "corvant.cluster" log
-// category and change nothing else.
+// Helper, the report viewers, the external data browser and one advanced option editor per tool.
+// Requests are recorded in the "corvant.cluster" log category as they are performed.
 #pragma once
 
 #include "UI/Application/ActivePath.h"
@@ -78,6 +77,8 @@ public:
     void openCuffnormAdvancedOptionsEditor();
     void openGsnapAdvancedOptionsEditor();
     void openVelvetAdvancedOptionsEditor();
+    // The open editor of that tool (ServiceType 0 BWA-MEM to 6 Velvet), or null.
+    AuxiliaryWindow* advancedOptionsEditorWindow(int serviceType) const;
     // Opens at most maximumFastQcViewers viewers; the rest are logged as skipped.
     void openFastQcResultsViewers(const std::vector<std::string>& resultsPaths);
 
@@ -109,7 +110,9 @@ private:
     // Places a new viewer 20 right and 30 down from the newest one still shown, or at (20, 30)
     // when that would leave the screen; the first keeps the window system's placement.
     void cascadeWindow(QWidget& window) const;
-    void openAdvancedOptionsEditor(const char* toolName);
+    // Shows the tool's editor; when its argument files cannot be read, an always-on-top box says
+    // the installation is incomplete and no editor opens.
+    void openAdvancedOptionsEditor(int serviceType);
     std::vector<AuxiliaryWindowRef> viewers;
     AuxiliaryWindowRef ambiguityHelper;
     AuxiliaryWindowRef preferences;
@@ -117,6 +120,8 @@ private:
     AuxiliaryWindowRef abbreviations;
     AuxiliaryWindowRef geneticCode;
     AuxiliaryWindowRef externalDataBrowser;
+    // Indexed by ServiceType.
+    std::vector<AuxiliaryWindowRef> advancedOptionsEditors;
     void showExternalDataBrowser(const std::string& folder);
     void showAndAdopt(const boost::shared_ptr<ProjectCluster>& cluster);
     std::set<boost::shared_ptr<ProjectCluster>> projectClusters;

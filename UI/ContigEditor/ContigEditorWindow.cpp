@@ -3,15 +3,22 @@
 #include "Model/Contig.h"
 #include "Model/Fragment.h"
 #include "UI/Application/RwQActions.h"
+#include "UI/ContigEditor/ContigKeyboard.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSplitter>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(corvantContigEditor, "corvant.contigeditor", QtInfoMsg)
 
 namespace {
 
@@ -164,6 +171,7 @@ void ContigEditorWindow::followContig()
     connect(item, &ContigProjectItem::contigOffsetsReadjusted, this, [this](int) { refreshRows(); });
     connect(item, &ContigProjectItem::referenceSequenceToggledSignal, this, [this] { invalidateBases(); });
     connect(item, &ContigProjectItem::orderHasChanged, this, [this] { layoutRows(); });
+    connect(item, &ContigProjectItem::sequencesAdded, this, [this](const AlignedProjectItems& added) { addRows(added); });
     connect(item, &ContigProjectItem::sequencesRemoved, this, [this](const AlignedProjectItems& removed) {
         const std::vector<HXModel::Fragment*> gone = ContigProjectItem::fragmentsOf(removed);
         const std::set<HXModel::Fragment*> fragments(gone.begin(), gone.end());
@@ -178,14 +186,20 @@ void ContigEditorWindow::followContig()
     });
 }
 
+void ContigEditorWindow::addRows(const AlignedProjectItems& added)
+{
+    nameScene.addFragmentItems(added);
+    basesScene.addFragmentItems(added);
+    updateTitle();
+    // The reads may have moved every other read right and lengthened the consensus.
+    refreshRows();
+}
+
 void ContigEditorWindow::refreshRows()
 {
-    // Rows are the only items of the bases scene.
-    for (HXModel::Fragment* fragment : contig->fragments())
-        if (auto* row = static_cast<GraphicFragmentBases*>(basesScene.fragmentItem(fragment)))
-            row->refreshBaseCount();
+    basesScene.refreshRows();
     consensusScene.updateBases();
-    layoutRows();
+    reshade();
     invalidateBases();
 }
 
@@ -204,10 +218,41 @@ void ContigEditorWindow::selectBasesInto(const ContigSelectionPtr& selection)
         else
             selected->setCaret(baseIndex);
     });
+    basesScene.setKeyPressed([this, target](const QKeyEvent& event) {
+        const ContigSelectionPtr selected = target.lock();
+        if (!selected)
+            return false;
+        try {
+            ContigKeyboard keyboard(*contig, *selected);
+            if (!keyboard.press(event.key(), event.modifiers(), event.text()))
+                return false;
+            revealSelectionEnd(*selected);
+        } catch (const std::exception& error) {
+            // Nothing may leave a key handler into the event loop: the open project must survive a
+            // failed step. Edits announce themselves as they complete, so the views hold what the
+            // model holds.
+            qCWarning(corvantContigEditor, "%s(%d): key %d not performed: %s", __FILE__, __LINE__, event.key(),
+                      error.what());
+        }
+        return true;
+    });
     // The window is the connection's context: a closed window hears nothing more.
     shownSelection = target;
     connect(selection.get(), &ContigSelection::changed, this, [this] { reshade(); });
     showSelection(*selection);
+}
+
+void ContigEditorWindow::revealSelectionEnd(ContigSelection& selection)
+{
+    if (selection.kind() != ContigSelection::FragmentBases || selection.endIndex() < 0)
+        return;
+    auto* fragment = static_cast<HXModel::Fragment*>(selection.sequence());
+    const auto& fragments = contig->contig()->fragments();
+    if (std::find(fragments.begin(), fragments.end(), fragment) == fragments.end())
+        return;
+    // Rows are the only items of the bases scene.
+    if (const auto* row = static_cast<const GraphicFragmentBases*>(basesScene.fragmentItem(fragment)))
+        basesView.ensureVisible(row->mapRectToScene(row->columnRect(selection.endIndex())), 2, 2);
 }
 
 void ContigEditorWindow::reshade()

@@ -28,8 +28,9 @@ public:
     // Builds and shows the window.
     ContigEditorWindow(const ContigProjectItemPtr& contig, RwQActions& actions, PathSettings& pathSettings,
                        ActivePathItem* parent, const OpenFragment& openFragment, const Closing& closing);
-    // A press on a base places the selection's caret on it; Shift extends the range to it. The
-    // selection is shaded in the views from then on, whoever changes it.
+    // A press on a base places the selection's caret on it; Shift extends the range to it. Keys
+    // pressed in the base rows move, extend and edit it (ContigKeyboard). The selection is shaded
+    // in the views from then on, whoever changes it.
     void selectBasesInto(const ContigSelectionPtr& selection);
     void showSelection(ContigSelection& selection);
     // Base counts, row places, consensus width and selection again, after an edit of the contig.
@@ -58,10 +59,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Every change the contig item announces reaches the scenes; rows of fragments added to the
-    // contig afterwards appear when the window is opened again.
+    // Every change the contig item announces reaches the scenes, reads added to the contig
+    // included: they get rows below the present ones.
     void followContig();
+    void addRows(const AlignedProjectItems& added);
     void reshade();
+    // Scrolls the base rows so that the moving end of a run of a read's bases is in sight.
+    void revealSelectionEnd(ContigSelection& selection);
 
     ContigProjectItemPtr contig;
     RwQActions& actions;

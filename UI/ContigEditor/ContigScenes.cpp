@@ -6,10 +6,12 @@
 #include <QFontMetricsF>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <set>
 
 CellSize cellSizeOf(const QFont& font)
 {
@@ -32,6 +34,29 @@ RowCursor ContigFragmentsScene::populate()
         cursor = addFragmentItem(cursor, child);
     setSceneHeight(cursor.bottom);
     return cursor;
+}
+
+void ContigFragmentsScene::addFragmentItems(const AlignedProjectItems& items)
+{
+    // Added reads join the end of the rows' order, so their rows go below the lowest present row
+    // and the present rows stay put: restacking them all cost most of the time in a large contig.
+    const std::set<AlignedFragmentProjectItemPtr> added(items.begin(), items.end());
+    const AlignedProjectItems children = contig->items();
+    int lowest = -1;
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (added.count(*child))
+            continue;
+        if (const GraphicFragment* row = fragmentItem((*child)->fragment()))
+            lowest = row->bottom();
+        break;
+    }
+    const QRectF before = sceneRect();
+    RowCursor cursor {int(before.width()), lowest};
+    for (const AlignedFragmentProjectItemPtr& item : items)
+        cursor = addFragmentItem(cursor, item);
+    // A longer name widens the name column; the base rows' width follows the contig's length.
+    setSceneRect(before.x(), before.y(), std::max(before.width(), double(cursor.widest)),
+                 std::max(before.bottom(), double(cursor.bottom)) - before.y());
 }
 
 void ContigFragmentsScene::rebuild()
@@ -141,6 +166,17 @@ void ContigFragmentsBasesScene::removeFragments(const std::set<HXModel::Fragment
 
 void ContigFragmentsBasesScene::clearFragmentItems() { rows.clear(); }
 
+void ContigFragmentsBasesScene::refreshRows()
+{
+    // One walk over the rows themselves: looking each fragment up in both scenes and restacking
+    // them made a typed base cost the better part of a second in a contig of 10^5 reads.
+    for (auto& [fragment, row] : rows) {
+        row.refreshBaseCount();
+        row.setRowTop(row.y());
+    }
+    setSceneHeight(int(sceneRect().height()));
+}
+
 void ContigFragmentsBasesScene::drawForeground(QPainter* painter, const QRectF& rect)
 {
     QGraphicsScene::drawForeground(painter, rect);
@@ -164,6 +200,15 @@ void ContigFragmentsBasesScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
     QGraphicsScene::mousePressEvent(event);
 }
 
+void ContigFragmentsBasesScene::keyPressEvent(QKeyEvent* event)
+{
+    if (keyPressed && keyPressed(*event)) {
+        event->accept();
+        return;
+    }
+    QGraphicsScene::keyPressEvent(event);
+}
+
 ContigFragmentsNameScene::ContigFragmentsNameScene(ContigProjectItem* contig, RwQActions& actions, const QFont& font)
     : ContigFragmentsScene(contig, 100, font), actions(&actions)
 {
@@ -185,6 +230,16 @@ RowCursor ContigFragmentsNameScene::addFragmentItem(const RowCursor& previous, c
     if (!row)
         return previous;
     return {std::max(previous.widest, int(row->boundingRect().width())), row->bottom()};
+}
+
+int ContigFragmentsNameScene::layoutRows()
+{
+    // The shared restacking sizes a scene to the contig's length, which is the base rows' width:
+    // after every edit the name column grew or shrank with the contig.
+    const QRectF before = sceneRect();
+    const int bottom = ContigFragmentsScene::layoutRows();
+    setSceneRect(before);
+    return bottom;
 }
 
 GraphicFragment* ContigFragmentsNameScene::fragmentItem(HXModel::Fragment* fragment) { return rowOf(rows, fragment); }

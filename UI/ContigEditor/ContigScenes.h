@@ -17,6 +17,7 @@
 #include <vector>
 
 class RwQActions;
+class QKeyEvent;
 
 // Translucent bands over the selected bases, rows or columns, in scene coordinates.
 class SelectionShade {
@@ -70,6 +71,8 @@ public:
     virtual void clearFragmentItems() = 0;
 
     RowCursor populate();
+    // Rows for fragments that joined the contig (at the end of its order), below the present rows.
+    void addFragmentItems(const AlignedProjectItems& items);
     void setSceneHeight(int height);
     CellSize cellSize() const;
     QRectF rowBand(const QRectF& exposed) const;
@@ -93,20 +96,29 @@ public:
     GraphicFragment* fragmentItem(HXModel::Fragment* fragment) override;
     RowCursor addFragmentItem(const RowCursor& previous, const AlignedFragmentProjectItemPtr& item) override;
     void clearFragmentItems() override;
+    // After an edit of bases or offsets: each row's base count and start column again, and the
+    // scene as wide as the contig. Rows keep their heights and order, so nothing is restacked.
+    void refreshRows();
 
     // Told of every left press on a base: the fragment, the base index within it and whether
     // Shift was held (to extend rather than place).
     using BaseClicked = boost::function<void(HXModel::Fragment&, int baseIndex, bool extend)>;
     void setBaseClicked(const BaseClicked& handler) { baseClicked = handler; }
+    // Told of every key pressed while the scene's view has the focus; answers whether it used the
+    // key (an unused one goes back to the view, which scrolls with the arrows).
+    using KeyPressed = boost::function<bool(const QKeyEvent&)>;
+    void setKeyPressed(const KeyPressed& handler) { keyPressed = handler; }
     SelectionShade& selectionShade() { return shade; }
 
 protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::map<HXModel::Fragment*, GraphicFragmentBases> rows;
     BaseClicked baseClicked;
+    KeyPressed keyPressed;
     SelectionShade shade;
 };
 
@@ -115,6 +127,8 @@ public:
     ContigFragmentsNameScene(ContigProjectItem* contig, RwQActions& actions, const QFont& font);
     ~ContigFragmentsNameScene() override;
 
+    // Keeps the column as wide as its widest name, whatever the contig's length.
+    int layoutRows() override;
     void removeFragments(const std::set<HXModel::Fragment*>& fragments) override;
     GraphicFragment* fragmentItem(HXModel::Fragment* fragment) override;
     RowCursor addFragmentItem(const RowCursor& previous, const AlignedFragmentProjectItemPtr& item) override;

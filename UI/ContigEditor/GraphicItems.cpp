@@ -145,8 +145,13 @@ int GraphicFragmentBases::startX() const { return int(item()->contigInterval().i
 
 void GraphicFragmentBases::refreshBaseCount()
 {
+    // Every row is asked after every edit, and announcing a geometry change re-indexes the row:
+    // only rows whose length changed announce one.
+    const auto count = std::uint32_t(item()->size());
+    if (count == baseCount)
+        return;
     prepareGeometryChange();
-    baseCount = std::uint32_t(item()->size());
+    baseCount = count;
 }
 
 void GraphicFragmentBases::setConfidenceScale(int scale)

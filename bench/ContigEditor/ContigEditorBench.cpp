@@ -1,5 +1,5 @@
-// Opens a contig editor on 10^4 and 10^5 reads, scrolls it page by page and sorts its rows,
-// printing wall times. Only exposed cells are painted, so a frame should not grow with the read
+// Opens a contig editor on 10^4 and 10^5 reads, scrolls it page by page, sorts its rows, types
+// bases into one read and adds reads while it is open, printing wall times. Only exposed cells are painted, so a frame should not grow with the read
 // count. Run on the offscreen platform: QT_QPA_PLATFORM=offscreen build/bench/ContigEditor/ContigEditorBench
 #include "ApplicationModel/ProjectItems/ContigProjectItem.h"
 #include "Model/ABNParams.h"
@@ -11,6 +11,7 @@
 #include "UI/ContigEditor/ContigEditorWindow.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -90,9 +91,34 @@ void run(int readCount)
     window.layoutRows();
     const double layoutTime = millisecondsSince(layoutStart);
 
+    // One keystroke, as the user types into a read in the middle: the edit, the consensus of its
+    // column, and the views brought up to date.
+    const ContigSelectionPtr selection = ContigSelection::create(item.get());
+    window.selectBasesInto(selection);
+    selection->toFragmentBases(contig->fragments()[contig->fragments().size() / 2]);
+    selection->setCaret(10);
+    std::vector<double> keystrokes;
+    for (int key = 0; key < 40; ++key) {
+        const char letter = "ACGT"[key % 4];
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (letter - 'A'), Qt::NoModifier, QString(QChar(letter)));
+        const Clock::time_point keyStart = Clock::now();
+        QApplication::sendEvent(&window.basesRowsView(), &press);
+        keystrokes.push_back(millisecondsSince(keyStart));
+    }
+    std::sort(keystrokes.begin(), keystrokes.end());
+
+    // A hundred reads joining the open contig at once.
+    std::vector<std::pair<HXModel::Fragment*, int>> joining;
+    for (int index = 0; index < 100; ++index)
+        joining.emplace_back(new HXModel::Fragment(std::string(300, "ACGT"[index % 4]), true, 0, false), index * 7);
+    const Clock::time_point addStart = Clock::now();
+    item->addSequences(joining);
+    const double addTime = millisecondsSince(addStart);
+
     std::printf("%7d reads: open %8.1f ms, scroll frame median %6.2f ms p95 %6.2f ms, sort by name %8.1f ms, "
-                "relayout %7.1f ms\n",
-                readCount, openTime, median, p95, sortTime, layoutTime);
+                "relayout %7.1f ms, keystroke median %7.2f ms max %7.2f ms, 100 reads added %8.1f ms\n",
+                readCount, openTime, median, p95, sortTime, layoutTime, keystrokes[keystrokes.size() / 2],
+                keystrokes.back(), addTime);
 }
 
 } // namespace

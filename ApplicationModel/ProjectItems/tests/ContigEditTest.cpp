@@ -14,7 +14,9 @@
 #include <boost/make_shared.hpp>
 #include <boost/numeric/conversion/converter_policies.hpp>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,83 @@ TEST(ContigEditTest, SuppressedEditsRecalculateOnceAndAnnounce)
     built.item->deleteFragmentBases(edit, read);
     built.item->doSuppressingConsensusTilEnd(edit, std::nullopt);
     EXPECT_EQ(log.take(), "contents, contents, deleted r1");
+}
+
+} // namespace
+
+namespace {
+
+std::string offsetsOf(const ContigProjectItem& item)
+{
+    std::string text;
+    for (const AlignedFragmentProjectItemPtr& child : item.items())
+        text += (text.empty() ? "" : " ") + child->name().toStdString() + "@" +
+                std::to_string(child->fragment()->contigOffset());
+    return text;
+}
+
+HXModel::Fragment* newRead(const char* name, const std::string& letters)
+{
+    auto* read = new HXModel::Fragment(letters, true, 0, false);
+    read->setName(name, true);
+    return read;
+}
+
+// Reads added to an open contig used to reach its editor only when the editor was opened again:
+// the item made no announcement of them.
+TEST(ContigEditTest, AddedReadsBecomeTheLastRowsAndAreAnnouncedOnce)
+{
+    ContigOfReads built({{"r1", "ACGTACGT", 0, true, ""}});
+    std::vector<AlignedProjectItems> announced;
+    QObject::connect(built.item.get(), &ContigProjectItem::sequencesAdded,
+                     [&](const AlignedProjectItems& items) { announced.push_back(items); });
+    HXModel::Fragment* r2 = newRead("r2", "GTACC");
+    HXModel::Fragment* r3 = newRead("r3", "TTAC");
+    const AlignedProjectItems added = built.item->addSequences({{r2, 3}, {r3, -2}});
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[0]->fragment(), r2);
+    EXPECT_EQ(added[1]->fragment(), r3);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0], added);
+    EXPECT_EQ(offsetsOf(*built.item), "r1@2 r2@5 r3@0") << "the read reaching furthest left starts column 0";
+    EXPECT_EQ(built.item->childCount(), 3);
+    EXPECT_EQ(added[1]->parent(), built.item);
+    EXPECT_EQ(built.contig->fragmentCount(), 3u);
+    EXPECT_EQ(built.contig->size(), 10u) << "the consensus spans the new reads";
+    EXPECT_EQ(lettersOf(*built.contig).substr(0, 2), "TT");
+}
+
+TEST(ContigEditTest, ReadsAlreadyThereOrNullAreRefusedBeforeAnyJoins)
+{
+    struct Row {
+        const char* name;
+        std::function<std::vector<std::pair<HXModel::Fragment*, int>>(HXModel::Fragment& present,
+                                                                       HXModel::Fragment& fresh)>
+            reads;
+    };
+    const Row rows[] = {
+        {"a read of the contig", [](HXModel::Fragment& present, HXModel::Fragment& fresh) {
+             return std::vector<std::pair<HXModel::Fragment*, int>> {{&fresh, 1}, {&present, 0}};
+         }},
+        {"the same read twice", [](HXModel::Fragment&, HXModel::Fragment& fresh) {
+             return std::vector<std::pair<HXModel::Fragment*, int>> {{&fresh, 1}, {&fresh, 2}};
+         }},
+        {"null", [](HXModel::Fragment&, HXModel::Fragment& fresh) {
+             return std::vector<std::pair<HXModel::Fragment*, int>> {{&fresh, 1}, {nullptr, 0}};
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ContigOfReads built({{"r1", "ACGTACGT", 0, true, ""}});
+        const std::unique_ptr<HXModel::Fragment> fresh(newRead("r2", "GTAC"));
+        int announcements = 0;
+        QObject::connect(built.item.get(), &ContigProjectItem::sequencesAdded, [&] { ++announcements; });
+        // Without a reporter installed a failed assertion throws, so nothing may have joined yet.
+        EXPECT_THROW(built.item->addSequences(row.reads(*built.contig->fragments()[0], *fresh)), std::runtime_error);
+        EXPECT_EQ(offsetsOf(*built.item), "r1@0");
+        EXPECT_EQ(built.contig->fragmentCount(), 1u);
+        EXPECT_EQ(announcements, 0);
+    }
 }
 
 } // namespace

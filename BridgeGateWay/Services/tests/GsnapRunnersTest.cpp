@@ -8,6 +8,7 @@
 #include "Model/ServicePaths.h"
 #include "RunnerTestSupport.h"
 #include "Utilities/Paths.h"
+#include "Utilities/ProcessorCount.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/filesystem.hpp>
@@ -60,6 +61,28 @@ TEST(GsnapVersion, MinimumAndImpossibleDates)
     EXPECT_THROW(GsnapCommand::parse(impossible), std::out_of_range);
     const GsnapCommand installed(GsnapPaths::exe(), GsnapCommand::supportedVersion());
     EXPECT_EQ(installed.detectedVersionString().size(), 10u);
+}
+
+// Issue 15: a quality encoding that names no protocol put an empty argument before the thread
+// count, which gsnap took for a reads file it could not open.
+TEST(GsnapArgsList, UserArgumentsThenTheQualityProtocolWhenThereIsOneThenTheThreads)
+{
+    const ExeArgs user({ CommandlineArg(true, CommandlineArg::Valued, "--npaths", "1", ""),
+        CommandlineArg(false, CommandlineArg::Flag, "--ordered", "", ""),
+        CommandlineArg(true, CommandlineArg::Flag, "-Q", "", "") });
+    const std::string threads = "--nthreads=" + std::to_string(HXUtilities::physicalProcessorCount()) + "|";
+    struct Row {
+        std::int32_t encoding;
+        std::string expected;
+    };
+    for (const Row& row : { Row { 1, "--npaths=1|-Q|--quality-protocol=illumina|" + threads },
+             Row { 2, "--npaths=1|-Q|--quality-protocol=sanger|" + threads }, Row { 0, "--npaths=1|-Q|" + threads },
+             Row { 3, "--npaths=1|-Q|" + threads }, Row { -1, "--npaths=1|-Q|" + threads } }) {
+        GsnapArgs args;
+        args.qualityEncoding = row.encoding;
+        args.exeArgs = user;
+        EXPECT_EQ(joined(args.asArgs()), row.expected) << "encoding " << row.encoding;
+    }
 }
 
 struct InterleaveCase {

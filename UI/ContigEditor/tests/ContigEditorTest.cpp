@@ -16,7 +16,10 @@
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTest>
+
+#include <map>
 
 namespace {
 
@@ -275,7 +278,7 @@ public:
     {
         seen = fragment.name() + " " + exclusiveString(range);
     }
-    void visitColumns(HXModel::Contig&, const Interval&) override { }
+    void visitColumns(HXModel::Contig&, const Interval& range) override { seen = "columns " + exclusiveString(range); }
     void visitNothing(HXModel::Contig&) override { }
 };
 
@@ -411,6 +414,8 @@ TEST_F(ContigEditorWindowTest, OpenWindowFollowsEditsOrderAndRemovalsOfItsContig
     EXPECT_EQ(widthOf(r1), 8 * cellWidth);
     EXPECT_EQ(window->consensus().sceneRect().width(), 11 * cellWidth) << "the consensus row narrows again";
 
+    // Edits leave rows where they stand; the tops to compare with are those a restack gives.
+    window->layoutRows();
     const double firstTop = rowTop(window->bases(), r1);
     const double secondTop = rowTop(window->bases(), r2);
     open.item->sortFragments([](const AlignedFragmentProjectItemPtr& a, const AlignedFragmentProjectItemPtr& b) {
@@ -518,6 +523,246 @@ TEST(DataInspectorTest, SortButtonRunsTheSortAndClosingIsHeard)
     EXPECT_EQ(sorts, 1);
     dialog.close();
     EXPECT_EQ(closes, 1);
+}
+
+// Keys as a user types them into the base rows: a key name per entry, "shift+" in front for Shift;
+// anything else is typed as text.
+void typeKeys(QWidget& view, const std::vector<std::string>& keys)
+{
+    static const std::map<std::string, Qt::Key> named = {
+        {"left", Qt::Key_Left},   {"right", Qt::Key_Right},   {"up", Qt::Key_Up},
+        {"down", Qt::Key_Down},   {"home", Qt::Key_Home},     {"end", Qt::Key_End},
+        {"escape", Qt::Key_Escape}, {"delete", Qt::Key_Delete}, {"backspace", Qt::Key_Backspace},
+    };
+    for (std::string key : keys) {
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        for (const auto& [prefix, modifier] : {std::pair<std::string, Qt::KeyboardModifier> {"shift+", Qt::ShiftModifier},
+                                               {"ctrl+", Qt::ControlModifier}})
+            if (key.rfind(prefix, 0) == 0) {
+                modifiers |= modifier;
+                key = key.substr(prefix.size());
+            }
+        if (const auto found = named.find(key); found != named.end())
+            QTest::keyClick(&view, found->second, modifiers);
+        else
+            QTest::keyClick(&view, key[0], modifiers);
+    }
+}
+
+TEST_F(ContigEditorWindowTest, KeysMoveAndExtendTheCaret)
+{
+    const struct {
+        const char* name;
+        boost::function<void(ContigSelection&, HXModel::Fragment& r1, HXModel::Fragment& r2)> start;
+        std::vector<std::string> keys;
+        std::string selected;
+    } cases[] = {
+        {"right", [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setCaret(2); }, {"right"}, "r2 [3, 4)"},
+        {"left", [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setCaret(2); }, {"left"}, "r2 [1, 2)"},
+        {"left at the first base", [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setCaret(0); },
+         {"left", "left"}, "r2 [0, 1)"},
+        {"right at the last base", [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setCaret(6); },
+         {"right", "right", "right"}, "r2 [7, 8)"},
+        {"shift extends right", [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setCaret(2); },
+         {"shift+right", "shift+right"}, "r2 [2, 5)"},
+        {"shift back shrinks", [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setCaret(2); },
+         {"shift+right", "shift+right", "shift+left"}, "r2 [2, 4)"},
+        {"shift extends left past the anchor", [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setCaret(2); },
+         {"shift+right", "shift+left", "shift+left"}, "r2 [1, 3)"},
+        {"left from a run goes to its start",
+         [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setRange(Interval(2, 5)); }, {"left"}, "r2 [2, 3)"},
+        {"right from a run goes to its end",
+         [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setRange(Interval(2, 5)); }, {"right"}, "r2 [4, 5)"},
+        {"home and end", [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setCaret(2); }, {"end"}, "r2 [7, 8)"},
+        {"home", [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setCaret(2); }, {"home"}, "r2 [0, 1)"},
+        {"shift end", [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setCaret(2); }, {"shift+end"}, "r2 [2, 8)"},
+        {"a read switched to without a place", [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); },
+         {"right"}, "r2 [0, 1)"},
+        {"up keeps the contig column", [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setCaret(2); },
+         {"up"}, "r1 [5, 6)"},
+        {"down stays within the read below",
+         [](auto& s, auto& r1, auto&) { s.toFragmentBases(&r1); s.setCaret(1); }, {"down"}, "r2 [0, 1)"},
+        {"down at the last row", [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setCaret(2); },
+         {"down"}, "r2 [2, 3)"},
+        {"columns", [](auto& s, auto&, auto&) { s.toColumns(); s.setCaret(3); }, {"shift+right", "shift+right"},
+         "columns [3, 6)"},
+        {"escape", [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setCaret(2); }, {"escape"}, "nothing"},
+        {"command chords are left to the shortcuts",
+         [](auto& s, auto&, auto& r2) { s.toFragmentBases(&r2); s.setCaret(2); }, {"ctrl+right"}, "r2 [2, 3)"},
+        {"nothing selected", [](auto&, auto&, auto&) { }, {"right", "down"}, "nothing"},
+    };
+    OpenContig open({{"ACGTACGT", 0}, {"CGTACGTA", 3}});
+    auto window = makeWindow(open);
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+        window->selectBasesInto(selection);
+        entry.start(*selection, *open.fragment(0), *open.fragment(1));
+        typeKeys(window->basesRowsView(), entry.keys);
+        RangeText text;
+        selection->accept(text);
+        EXPECT_EQ(text.seen, entry.selected);
+    }
+    EXPECT_EQ(lettersOf(*open.fragment(0)) + " " + lettersOf(*open.fragment(1)), "ACGTACGT CGTACGTA")
+        << "moving edits nothing";
+}
+
+TEST_F(ContigEditorWindowTest, TypingReplacesAndDeleteRemovesTheSelectedBases)
+{
+    const struct {
+        const char* name;
+        boost::function<void(ContigSelection&)> select;
+        std::vector<std::string> keys;
+        std::string letters;
+        std::string selected;
+    } cases[] = {
+        {"a base over the caret", [](auto& s) { s.setCaret(2); }, {"a"}, "CGAACGTA", "r2 [3, 4)"},
+        {"bases typed one after another", [](auto& s) { s.setCaret(2); }, {"A", "t", "y"}, "CGATYGTA", "r2 [5, 6)"},
+        {"a gap", [](auto& s) { s.setCaret(2); }, {"-"}, "CG-ACGTA", "r2 [3, 4)"},
+        {"a colon is a gap too", [](auto& s) { s.setCaret(1); }, {":"}, "C-TACGTA", "r2 [2, 3)"},
+        {"U is read as T", [](auto& s) { s.setCaret(0); }, {"u"}, "TGTACGTA", "r2 [1, 2)"},
+        {"an ambiguity code", [](auto& s) { s.setCaret(2); }, {"n"}, "CGNACGTA", "r2 [3, 4)"},
+        {"the last base keeps the caret", [](auto& s) { s.setCaret(7); }, {"g"}, "CGTACGTG", "r2 [7, 8)"},
+        {"a letter that is no base", [](auto& s) { s.setCaret(2); }, {"x", "1"}, "CGTACGTA", "r2 [2, 3)"},
+        {"a run becomes the one base typed", [](auto& s) { s.setRange(Interval(2, 5)); }, {"g"}, "CGGGTA", "r2 [3, 4)"},
+        {"delete", [](auto& s) { s.setCaret(2); }, {"delete"}, "CGACGTA", "r2 [2, 3)"},
+        {"backspace", [](auto& s) { s.setCaret(2); }, {"backspace"}, "CGACGTA", "r2 [1, 2)"},
+        {"backspace at the first base", [](auto& s) { s.setCaret(0); }, {"backspace"}, "GTACGTA", "r2 [0, 1)"},
+        {"delete a run", [](auto& s) { s.setRange(Interval(2, 5)); }, {"delete"}, "CGGTA", "r2 [2, 3)"},
+        {"delete the last base", [](auto& s) { s.setCaret(7); }, {"delete"}, "CGTACGT", "r2 [6, 7)"},
+        {"delete every base", [](auto& s) { s.setRange(Interval(0, 8)); }, {"delete"}, "", "nothing"},
+        {"extend, then type", [](auto& s) { s.setCaret(1); }, {"shift+right", "c"}, "CCACGTA", "r2 [2, 3)"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        OpenContig open({{"ACGTACGT", 0}, {"CGTACGTA", 3}});
+        auto window = makeWindow(open);
+        const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+        window->selectBasesInto(selection);
+        selection->toFragmentBases(open.fragment(1));
+        entry.select(*selection);
+        typeKeys(window->basesRowsView(), entry.keys);
+        EXPECT_EQ(lettersOf(*open.fragment(1)), entry.letters);
+        EXPECT_EQ(lettersOf(*open.fragment(0)), "ACGTACGT") << "the other read is untouched";
+        RangeText text;
+        selection->accept(text);
+        EXPECT_EQ(text.seen, entry.selected);
+        // The views follow: the row is as wide as the read, the consensus as the contig.
+        const double cellWidth = cellSizeOf(QFont()).first;
+        EXPECT_EQ(window->bases().fragmentItem(open.fragment(1))->boundingRect().width(),
+                  double(open.fragment(1)->size()) * cellWidth);
+        EXPECT_EQ(window->consensus().sceneRect().width(), double(open.contig->size()) * cellWidth);
+    }
+}
+
+TEST_F(ContigEditorWindowTest, TypingOverTheConsensusOrColumnsEditsNothing)
+{
+    OpenContig open({{"ACGTACGT", 0}, {"CGTACGTA", 3}});
+    auto window = makeWindow(open);
+    const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+    window->selectBasesInto(selection);
+    const std::string consensusBefore = lettersOf(*open.contig);
+    for (const auto& select : std::vector<boost::function<void()>> {
+             [&] { selection->toSequenceBases(open.contig); selection->setCaret(4); },
+             [&] { selection->toColumns(); selection->setCaret(4); },
+             [&] { selection->toFragments(); selection->setFragments({open.fragment(1)}); },
+         }) {
+        select();
+        typeKeys(window->basesRowsView(), {"a", "delete", "backspace", "-"});
+        EXPECT_EQ(lettersOf(*open.contig), consensusBefore);
+        EXPECT_EQ(lettersOf(*open.fragment(0)) + " " + lettersOf(*open.fragment(1)), "ACGTACGT CGTACGTA");
+    }
+}
+
+TEST_F(ContigEditorWindowTest, TheCaretIsScrolledIntoSight)
+{
+    OpenContig open({{std::string(400, 'A'), 0}});
+    auto window = makeWindow(open);
+    window->resize(400, 200);
+    QTest::qWait(10);
+    const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+    window->selectBasesInto(selection);
+    selection->toFragmentBases(open.fragment(0));
+    selection->setCaret(0);
+    QScrollBar* horizontal = window->basesRowsView().horizontalScrollBar();
+    ASSERT_GT(horizontal->maximum(), 0);
+    EXPECT_EQ(horizontal->value(), 0);
+    typeKeys(window->basesRowsView(), {"end"});
+    EXPECT_EQ(horizontal->value(), horizontal->maximum());
+    typeKeys(window->basesRowsView(), {"home"});
+    EXPECT_EQ(horizontal->value(), 0);
+}
+
+// Reads added to a contig while its editor was open showed up only after the editor was closed
+// and opened again.
+TEST_F(ContigEditorWindowTest, ReadsAddedWhileOpenGetRowsAtOnce)
+{
+    OpenContig open({{"ACGTACGT", 0}, {"CGTACGTA", 3}});
+    HXModel::Fragment* r1 = open.fragment(0);
+    auto window = makeWindow(open);
+    const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+    window->selectBasesInto(selection);
+    selection->toFragmentBases(r1);
+    selection->setCaret(0);
+    const double cellWidth = cellSizeOf(QFont()).first;
+
+    auto* r3 = new HXModel::Fragment("TTTTACGTACGTACGTAC", true, 0, false);
+    r3->setName("a much longer read name than the others", true);
+    open.item->addSequences({{r3, -2}});
+    EXPECT_EQ(window->windowTitle(), "c1 of 3");
+    ASSERT_EQ(window->bases().items().size(), 3);
+    ASSERT_EQ(window->names().items().size(), 3);
+    const GraphicFragment* row = window->bases().fragmentItem(r3);
+    const GraphicFragment* name = window->names().fragmentItem(r3);
+    ASSERT_TRUE(row && name);
+    EXPECT_GT(row->y(), window->bases().fragmentItem(open.fragment(1))->y()) << "below the present rows";
+    EXPECT_EQ(name->y(), row->y());
+    EXPECT_EQ(row->boundingRect().width(), 18 * cellWidth);
+    EXPECT_EQ(row->x(), 0);
+    EXPECT_EQ(window->bases().fragmentItem(r1)->x(), 2 * cellWidth) << "the present reads move right";
+    EXPECT_EQ(window->consensus().sceneRect().width(), double(open.contig->size()) * cellWidth);
+    EXPECT_GE(window->bases().sceneRect().bottom(), row->sceneBoundingRect().bottom());
+    EXPECT_GE(window->names().sceneRect().width(), name->boundingRect().width()) << "the name column fits the name";
+    ASSERT_EQ(window->bases().selectionShade().areas().size(), 1u);
+    EXPECT_EQ(window->bases().selectionShade().areas()[0].left(), 2 * cellWidth) << "the shade moves with its read";
+
+    // The new row takes part like the others.
+    typeKeys(window->basesRowsView(), {"down", "down"});
+    RangeText text;
+    selection->accept(text);
+    EXPECT_EQ(text.seen, "a much longer read name than the others [5, 6)");
+
+    // A restack (here after a sort) once sized the name column to the contig's length.
+    const double namesWidth = window->names().sceneRect().width();
+    open.item->insertGaps(HXModel::ContigInsertionInterval(Interval(2, 200)));
+    ASSERT_GT(window->bases().sceneRect().width(), namesWidth);
+    open.item->sortFragments([](const AlignedFragmentProjectItemPtr& a, const AlignedFragmentProjectItemPtr& b) {
+        return a->fragment()->name() < b->fragment()->name();
+    });
+    EXPECT_EQ(window->names().sceneRect().width(), namesWidth) << "the name column keeps its width";
+}
+
+// A step of a key's handling that fails is logged and the key counts as used: nothing leaves the
+// handler into the event loop, where it would end the program with the project unsaved.
+TEST_F(ContigEditorWindowTest, AFailureWhileHandlingAKeyStaysInsideTheHandler)
+{
+    RecordingAssertReporter::install();
+    OpenContig open({{"ACGTACGT", 0}});
+    auto window = makeWindow(open);
+    // A read that joined the model behind the item's back has no row, which the window reports
+    // when it looks for the row to scroll to.
+    auto* stray = new HXModel::Fragment("ACGTAC", true, 2, false);
+    open.contig->push_back(*stray, 2);
+    const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+    window->selectBasesInto(selection);
+    selection->toFragmentBases(stray);
+    selection->setCaret(0);
+    HXUtilities::AssertFailureReporter::instance().setReporter(nullptr); // failed assertions throw
+    EXPECT_NO_THROW(typeKeys(window->basesRowsView(), {"right"}));
+    RecordingAssertReporter::install();
+    RangeText text;
+    selection->accept(text);
+    EXPECT_EQ(text.seen, " [1, 2)") << "the caret moved before the failure";
 }
 
 } // namespace
