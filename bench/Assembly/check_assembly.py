@@ -63,7 +63,11 @@ def read_fasta(path):
 
 
 def run(command, **options):
-    result = subprocess.run(command, capture_output=True, text=True, **options)
+    try:
+        result = subprocess.run(command, capture_output=True, text=True, **options)
+    except FileNotFoundError:
+        hint = " (it comes with Debian's mummer)" if command[0] == "dnadiff" else ""
+        raise SystemExit(f"check_assembly: {command[0]} was not found{hint}")
     if result.returncode != 0:
         raise SystemExit(f"check_assembly: {command[0]} failed ({result.returncode}):\n{result.stderr[-2000:]}")
     return result.stdout

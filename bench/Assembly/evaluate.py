@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Scores an assembly against the genome it came from: contig count, N50, total length, and, from
 `bwa mem` alignments of the contigs to the genome, consensus errors (edit distance of the aligned
-parts) and misjoins (contigs whose alignment is split between distant places).
+parts) and misjoins (contigs whose alignment is split between distant places); then, from MUMmer's
+dnadiff (as check_assembly.py measures), the 1-to-1 identity in percent and the breakpoints inside
+contigs.
 
 usage: evaluate.py GENOME.fasta CONTIGS.fasta [MIN_CONTIG_LENGTH]
-Prints one line: contigs N50 total_bases aligned_bases errors misjoins identity
+Prints one line: contigs N50 total_bases aligned_bases errors misjoins identity dnadiff_identity
+dnadiff_misjoins
 """
 import os
 import re
 import subprocess
 import sys
 import tempfile
+
+from check_assembly import count_misjoins, dnadiff_figures
 
 
 def read_fasta(path):
@@ -51,6 +56,11 @@ def main():
                 out.write(f">{name}\n{text}\n")
         subprocess.run(["bwa", "index", reference], check=True, capture_output=True)
         sam = subprocess.run(["bwa", "mem", "-t", "2", reference, query], check=True, capture_output=True, text=True).stdout
+        if contigs:
+            dnadiff_identity, _, _ = dnadiff_figures(work, reference, query)
+            dnadiff_misjoins = len(count_misjoins(work, 500))
+        else:
+            dnadiff_identity, dnadiff_misjoins = 0.0, 0
     errors = aligned = 0
     misjoined = set()
     for line in sam.splitlines():
@@ -70,7 +80,8 @@ def main():
         aligned += matched
         errors += nm
     identity = 1 - errors / aligned if aligned else 0
-    print(f"{len(contigs)} {n50} {total} {aligned} {errors} {len(misjoined)} {identity:.5f}")
+    print(f"{len(contigs)} {n50} {total} {aligned} {errors} {len(misjoined)} {identity:.5f} {dnadiff_identity:.2f} "
+          f"{dnadiff_misjoins}")
 
 
 if __name__ == "__main__":

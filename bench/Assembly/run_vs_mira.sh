@@ -1,7 +1,7 @@
 #!/bin/bash
 # Assembles the same reads with AssembleReads and with MIRA, and prints one row for each:
 # wall seconds, peak RSS, contigs (>= 1 kb), N50, consensus errors, misjoins and identity
-# against the genome.
+# against the genome by bwa mem, and identity and misjoins by dnadiff.
 #   usage: run_vs_mira.sh READS.fasta READS.qual GENOME.fasta [ASSEMBLE_READS]
 set -euo pipefail
 reads=$(readlink -f "$1")
@@ -12,14 +12,16 @@ driver=${4:-$here/../../build/bench/Assembly/AssembleReads}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf '%-14s %8s %9s %7s %7s %7s %8s %8s\n' program seconds RSS_MB contigs N50 errors misjoins identity
+printf '%-14s %8s %9s %7s %7s %7s %8s %8s %8s %8s\n' program seconds RSS_MB contigs N50 errors misjoins identity \
+    dd_ident dd_misj
 row() {
     local name=$1 log=$2 contigs=$3
     local seconds rss
     seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {n=split($2,t,":"); s=0; for(i=1;i<=n;i++) s=s*60+t[i]; print s}' "$log")
     rss=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2/1024}' "$log")
-    read -r count n50 total aligned errors misjoins identity < <(python3 "$here/evaluate.py" "$genome" "$contigs" 1000)
-    printf '%-14s %8s %9s %7s %7s %7s %8s %8s\n' "$name" "$seconds" "$rss" "$count" "$n50" "$errors" "$misjoins" "$identity"
+    read -r count n50 total aligned errors misjoins identity dd_identity dd_misjoins < <(python3 "$here/evaluate.py" "$genome" "$contigs" 1000)
+    printf '%-14s %8s %9s %7s %7s %7s %8s %8s %8s %8s\n' "$name" "$seconds" "$rss" "$count" "$n50" "$errors" "$misjoins" "$identity" \
+        "$dd_identity" "$dd_misjoins"
 }
 
 /usr/bin/time -v "$driver" "$reads" "$qual" "$work/ours" > "$work/ours.out" 2> "$work/ours.time"
