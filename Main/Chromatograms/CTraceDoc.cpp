@@ -7,6 +7,7 @@
 #include "Main/Framework/CPrinter.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/UIExtensions/SmarterPrinter.h"
 
 namespace {
 constexpr std::int16_t kNoChromatogram = 10012;
@@ -45,6 +46,8 @@ CWrappedABIPlot* CTraceDoc::GetPlot() const
 {
     return dynamic_cast<CWrappedABIPlot*>(GetMainPane());
 }
+
+void CTraceDoc::MakePrinter() { printer_ = new CSmarterPrinter(this); }
 
 bool CTraceDoc::PrintItemWindow(std::int16_t flag)
 {

@@ -16,6 +16,8 @@ public:
 
     // Prints the plot when it is the first pane and the document's printer is the program's.
     bool PrintItemWindow(std::int16_t flag) override;
+    // The program's printer: a CSmarterPrinter, so a trace prints with the shared page set-up.
+    void MakePrinter() override;
 
     CWrappedABIPlot* GetPlot() const;
     bool IsHidden() const { return hidden_; }

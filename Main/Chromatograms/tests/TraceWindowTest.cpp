@@ -12,6 +12,7 @@
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
+#include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Printing.h"
 #include "Platform/UI/Responder.h"
@@ -175,6 +176,8 @@ TEST_F(TraceWindow, PrintingATraceThroughAHiddenWindowOrTheOpenOne)
     ASSERT_EQ(Platform::PrintedDocuments().size(), 2u);
     EXPECT_EQ(printedLetters(1), "") << "curves only";
     EXPECT_EQ(item->Windows().GetTraceWindow(), open);
+    EXPECT_NE(dynamic_cast<CSmarterPrinter*>(dynamic_cast<CTraceDoc*>(open)->GetPrinter()), nullptr)
+        << "traces print with the shared page set-up";
     EXPECT_TRUE(dynamic_cast<CTraceDoc*>(open)->GetPlot()->ShowsBases()) << "the window shows its bases again";
     Str255 title;
     open->GetWindow()->GetTitle(title);

@@ -9,6 +9,7 @@
 #include "Main/UIExtensions/DialogKit.h"
 #include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/FileDialogs.h"
+#include "Main/UIExtensions/ModelBound/ExportOptionsDialogs.h"
 #include "Main/UIExtensions/TextFitting.h"
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/PascalStrings.h"
@@ -151,8 +152,8 @@ Path ChooseExportFolder(const Path& startFolder, const std::vector<std::uint32_t
 }
 
 namespace {
-ExportSettingsRunner gTextSettingsRunner = nullptr;
-ExportSettingsRunner gTraceSettingsRunner = nullptr;
+ExportSettingsRunner gTextSettingsRunner = RunExportOptionsDialog;
+ExportSettingsRunner gTraceSettingsRunner = RunTraceExportOptionsDialog;
 } // namespace
 
 void SetExportSettingsRunners(ExportSettingsRunner text, ExportSettingsRunner trace)

@@ -46,8 +46,8 @@ Path ChooseExportFolder(const Path& startFolder, const std::vector<std::uint32_t
 
 // The option dialogs of the text and the trace (CAF) exports, 'DLOG' 4110 and 4112, belong to the
 // user interface extensions (RunExportOptionsDialog and RunTraceExportOptionsDialog, which edit
-// FileFormatSettings in place); the application hands them over at start-up. Until it has, the
-// options button shows nothing.
+// FileFormatSettings in place) and are what the options button runs. Tests may hand over others;
+// null runners show nothing.
 using ExportSettingsRunner = void (*)();
 void SetExportSettingsRunners(ExportSettingsRunner text, ExportSettingsRunner trace);
 void ShowTextExportSettings();
