@@ -12,6 +12,8 @@ constexpr std::int32_t kMatch = 2;
 constexpr std::int32_t kMismatch = -1;
 constexpr std::int32_t kGap = -2;
 constexpr std::int32_t kMinimumBand = 32;
+// Beyond this the score table of a long overlap would cost hundreds of megabytes.
+constexpr std::int32_t kWidestBand = 1024;
 constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::min() / 4;
 
 std::int32_t Score(std::uint8_t a, std::uint8_t b)
@@ -33,6 +35,84 @@ void StoreList(std::int32_t*& list, const std::vector<std::int32_t>& positions)
         list[i + 1] = positions[i];
 }
 
+// One banded alignment of X[0..m) against Y[yStart..yStart+n). Unless it is the widest band tried,
+// it answers false when the best path runs along the band's edge: the band may have cut a better
+// path off.
+bool AlignInBand(const std::uint8_t* xBases, std::int32_t m, const std::uint8_t* yBases, std::int32_t yStart,
+                 std::int32_t n, std::int32_t band, bool widest, std::vector<std::int32_t>& xGaps,
+                 std::vector<std::int32_t>& yGaps)
+{
+    // Cell (i, j) has aligned i bases of X and j of Y's tail.
+    const std::int32_t overlap = std::min(m, n);
+    const std::int32_t rows = std::min(m, overlap + band);
+    const std::int32_t columns = std::min(n, overlap + band);
+    const bool bandBinds = !widest && band < std::max(rows, columns);
+    const std::int32_t width = 2 * band + 1;
+    std::vector<std::int32_t> score(std::size_t(rows + 1) * std::size_t(width), kNone);
+    std::vector<std::uint8_t> move(std::size_t(rows + 1) * std::size_t(width), 0); // 1 diag, 2 up (X base), 3 left (Y base)
+    auto at = [&](std::int32_t i, std::int32_t j) -> std::size_t { return std::size_t(i) * std::size_t(width) + std::size_t(j - i + band); };
+    auto inBand = [&](std::int32_t i, std::int32_t j) { return j - i >= -band && j - i <= band && j >= 0 && j <= columns; };
+    score[at(0, 0)] = 0;
+    for (std::int32_t i = 0; i <= rows; ++i) {
+        for (std::int32_t j = std::max(0, i - band); j <= std::min(columns, i + band); ++j) {
+            if (i == 0 && j == 0)
+                continue;
+            std::int32_t best = kNone;
+            std::uint8_t how = 0;
+            if (i > 0 && j > 0 && inBand(i - 1, j - 1) && score[at(i - 1, j - 1)] > kNone) {
+                best = score[at(i - 1, j - 1)] + Score(xBases[i - 1], yBases[yStart + j - 1]);
+                how = 1;
+            }
+            if (i > 0 && inBand(i - 1, j) && score[at(i - 1, j)] > kNone && score[at(i - 1, j)] + kGap > best) {
+                best = score[at(i - 1, j)] + kGap;
+                how = 2;
+            }
+            if (j > 0 && inBand(i, j - 1) && score[at(i, j - 1)] > kNone && score[at(i, j - 1)] + kGap > best) {
+                best = score[at(i, j - 1)] + kGap;
+                how = 3;
+            }
+            score[at(i, j)] = best;
+            move[at(i, j)] = how;
+        }
+    }
+    // Free end gaps: the best cell where either sequence is used up (or the band ends).
+    std::int32_t bestI = 0;
+    std::int32_t bestJ = 0;
+    std::int32_t bestScore = kNone;
+    auto consider = [&](std::int32_t i, std::int32_t j) {
+        if (inBand(i, j) && score[at(i, j)] > bestScore) {
+            bestScore = score[at(i, j)];
+            bestI = i;
+            bestJ = j;
+        }
+    };
+    for (std::int32_t j = 0; j <= columns; ++j)
+        consider(rows, j);
+    for (std::int32_t i = 0; i <= rows; ++i)
+        consider(i, columns);
+    std::int32_t i = bestI;
+    std::int32_t j = bestJ;
+    while (i > 0 || j > 0) {
+        if (bandBinds && (j - i == band || i - j == band))
+            return false;
+        const std::uint8_t how = move[at(i, j)];
+        if (how == 1) {
+            --i;
+            --j;
+        } else if (how == 2) {
+            // An X base against nothing in Y: Y takes a gap column before its next base.
+            --i;
+            yGaps.push_back(yStart + j);
+        } else if (how == 3) {
+            --j;
+            xGaps.push_back(i);
+        } else {
+            break;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::int16_t PairwiseGapAligner(const std::uint8_t* xBases, std::int32_t xLength, std::int32_t*& xList,
@@ -47,72 +127,14 @@ std::int16_t PairwiseGapAligner(const std::uint8_t* xBases, std::int32_t xLength
     const std::int32_t m = std::max(0, xLength);
     const std::int32_t n = std::max(0, yLength - yStart);
     if (m > 0 && n > 0) {
-        // Banded alignment of X[0..m) against Y[yStart..yLength): cell (i, j) has aligned i bases
-        // of X and j of Y's tail.
-        const std::int32_t band = kMinimumBand;
-        const std::int32_t overlap = std::min(m, n);
-        const std::int32_t rows = std::min(m, overlap + band);
-        const std::int32_t columns = std::min(n, overlap + band);
-        const std::int32_t width = 2 * band + 1;
-        std::vector<std::int32_t> score(std::size_t(rows + 1) * std::size_t(width), kNone);
-        std::vector<std::uint8_t> move(std::size_t(rows + 1) * std::size_t(width), 0); // 1 diag, 2 up (X base), 3 left (Y base)
-        auto at = [&](std::int32_t i, std::int32_t j) -> std::size_t { return std::size_t(i) * std::size_t(width) + std::size_t(j - i + band); };
-        auto inBand = [&](std::int32_t i, std::int32_t j) { return j - i >= -band && j - i <= band && j >= 0 && j <= columns; };
-        score[at(0, 0)] = 0;
-        for (std::int32_t i = 0; i <= rows; ++i) {
-            for (std::int32_t j = std::max(0, i - band); j <= std::min(columns, i + band); ++j) {
-                if (i == 0 && j == 0)
-                    continue;
-                std::int32_t best = kNone;
-                std::uint8_t how = 0;
-                if (i > 0 && j > 0 && inBand(i - 1, j - 1) && score[at(i - 1, j - 1)] > kNone) {
-                    best = score[at(i - 1, j - 1)] + Score(xBases[i - 1], yBases[yStart + j - 1]);
-                    how = 1;
-                }
-                if (i > 0 && inBand(i - 1, j) && score[at(i - 1, j)] > kNone && score[at(i - 1, j)] + kGap > best) {
-                    best = score[at(i - 1, j)] + kGap;
-                    how = 2;
-                }
-                if (j > 0 && inBand(i, j - 1) && score[at(i, j - 1)] > kNone && score[at(i, j - 1)] + kGap > best) {
-                    best = score[at(i, j - 1)] + kGap;
-                    how = 3;
-                }
-                score[at(i, j)] = best;
-                move[at(i, j)] = how;
-            }
-        }
-        // Free end gaps: the best cell where either sequence is used up (or the band ends).
-        std::int32_t bestI = 0;
-        std::int32_t bestJ = 0;
-        std::int32_t bestScore = kNone;
-        auto consider = [&](std::int32_t i, std::int32_t j) {
-            if (inBand(i, j) && score[at(i, j)] > bestScore) {
-                bestScore = score[at(i, j)];
-                bestI = i;
-                bestJ = j;
-            }
-        };
-        for (std::int32_t j = 0; j <= columns; ++j)
-            consider(rows, j);
-        for (std::int32_t i = 0; i <= rows; ++i)
-            consider(i, columns);
-        std::int32_t i = bestI;
-        std::int32_t j = bestJ;
-        while (i > 0 || j > 0) {
-            const std::uint8_t how = move[at(i, j)];
-            if (how == 1) {
-                --i;
-                --j;
-            } else if (how == 2) {
-                // An X base against nothing in Y: Y takes a gap column before its next base.
-                --i;
-                yGaps.push_back(yStart + j);
-            } else if (how == 3) {
-                --j;
-                xGaps.push_back(i);
-            } else {
+        // Two contigs that grew apart over a long overlap can differ by more gap columns than the
+        // first band allows; a path pressed against the band's edge means the band was too narrow,
+        // so the band doubles until the path runs free (or the widest band is reached).
+        for (std::int32_t band = kMinimumBand;; band *= 2) {
+            xGaps.clear();
+            yGaps.clear();
+            if (AlignInBand(xBases, m, yBases, yStart, n, band, band >= kWidestBand, xGaps, yGaps))
                 break;
-            }
         }
     }
     // Positions come out of the traceback largest first, as the join applies them.
