@@ -4,9 +4,9 @@
 Reads come from make_reads.py (true offset and strand of each kept in truth.tsv), the assembly from
 AssembleReads. The contigs are compared with the genome by MUMmer's dnadiff: consensus identity of
 the 1-to-1 alignments, the share of the genome the contigs cover, and misjoins, counted here from
-dnadiff's many-to-many alignments (a contig whose neighbouring aligned pieces change strand or
+dnadiff's many-to-many alignments (a contig whose neighbouring aligned blocks change strand or
 jump along the genome by more than --jump bases), because dnadiff's own relocation count misses a
-misjoined piece that repeats part of the genome another contig already covers. Read placement:
+misjoined block that repeats part of the genome another contig already covers. Read placement:
 each contig's position on the genome is the median of what its reads' true offsets imply; a read
 is placed right when it lies within --slack bases of that and in the contig's orientation.
 Chimeric reads are left out of the placement figures (half of each lies elsewhere by design).
@@ -98,10 +98,10 @@ def dnadiff_figures(work, genome_path, contigs_path):
 
 
 def count_misjoins(work, jump):
-    """Breakpoints inside contigs from dnadiff's many-to-many alignments: consecutive pieces of one
-    contig (pieces lying inside an earlier piece of that contig left out) that change strand or
+    """Breakpoints inside contigs from dnadiff's many-to-many alignments: consecutive blocks of one
+    contig (blocks lying inside an earlier block of that contig left out) that change strand or
     whose genome distance differs from their contig distance by more than JUMP."""
-    pieces = {}
+    blocks = {}
     with open(os.path.join(work, "dnadiff.mcoords")) as coords:
         for line in coords:
             fields = line.split("\t")
@@ -109,15 +109,15 @@ def count_misjoins(work, jump):
                 continue
             s1, e1, s2, e2 = (int(v) for v in fields[:4])
             forward = s2 <= e2
-            pieces.setdefault(fields[12].strip(), []).append((min(s2, e2), max(s2, e2), s1, e1, forward))
+            blocks.setdefault(fields[12].strip(), []).append((min(s2, e2), max(s2, e2), s1, e1, forward))
     misjoins = []
-    for contig, found in pieces.items():
+    for contig, found in blocks.items():
         found.sort()
         kept = []
-        for piece in found:
-            if kept and piece[1] <= kept[-1][1]:
+        for block in found:
+            if kept and block[1] <= kept[-1][1]:
                 continue
-            kept.append(piece)
+            kept.append(block)
         for before, after in zip(kept, kept[1:]):
             query_gap = after[0] - before[1]
             if before[4] != after[4]:
