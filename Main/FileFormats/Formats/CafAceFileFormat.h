@@ -34,10 +34,12 @@ public:
 };
 
 // Imports the open file into new items appended to items; caf selects the CAF (true) or ACE
-// reading. Failures are thrown as CException; user notices (a second sequence under one name, an
-// auxiliary file that could not be read) are appended to notices.
+// reading. Failures are thrown as CException. User notices go out through ShowUserNotice as they
+// arise, so those written before a failure are kept: an auxiliary file that could not be read
+// (for a CAF read's SCF file also the exception alert), and a second sequence under one name, the
+// latter only when the notice window already exists.
 void ImportCafOrAceFile(StdFile& file, CAlignmentDataList& items, bool caf, CHXNeoDatabase* database,
-                        CAmbiguityMgr& ambiguities, std::vector<std::string>& notices);
+                        CAmbiguityMgr& ambiguities);
 
 // Writes the items as CAF into output, SCF files of version scfVersion beside destination's path.
 // Returns 0 or a code; on failure the SCF files this export wrote are removed again.

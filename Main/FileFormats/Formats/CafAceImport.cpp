@@ -14,6 +14,7 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
+#include "Main/UIExtensions/Alerts.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,14 +25,15 @@ namespace {
 
 constexpr std::uint8_t kGapCode = 16;
 
-std::vector<std::string> gNotices;
+// The exception alert's context: "An error occurred while importing files."
+constexpr std::int16_t kErrorContexts = 4002;
+constexpr std::int16_t kImportContext = 4;
 
 struct ImportContext {
     bool caf;
     CHXNeoDatabase* database;
     CAmbiguityMgr& ambiguities;
     std::string path;
-    std::vector<std::string>& notices;
 };
 
 HXCounted<CPersistentAlignmentData> NewItem(CHXNeoDatabase* database, std::int32_t kind)
@@ -69,6 +71,16 @@ std::vector<std::uint8_t> KeptCodes(CPersistentAlignmentData& item)
     return codes;
 }
 
+// A CAF read's SCF file that could not be imported: the user gets the exception alert and the
+// notice line, and the read goes on without trace. The notice goes out at once, so an import that
+// fails later still leaves it in the window.
+void ReportAuxiliaryFailure(const std::string& name, const CException& failure, const ImportContext& context)
+{
+    if (context.caf)
+        ReportException(&failure, kErrorContexts, kImportContext);
+    ShowUserNotice("Auxilliary file " + name + " not imported due to error #" + std::to_string(failure.code) + ".");
+}
+
 // Imports an auxiliary file (a chromatogram) through the import driver; none when it is missing or
 // cannot be read, which the user is told unless it is simply absent.
 HXCounted<CPersistentAlignmentData> ImportAuxiliary(const std::string& path, const std::string& name,
@@ -82,8 +94,7 @@ HXCounted<CPersistentAlignmentData> ImportAuxiliary(const std::string& path, con
     } catch (const CException& failure) {
         if (failure.code == FormatCodes::kUserCancelled || failure.code == FormatCodes::kOutOfMemory)
             throw;
-        context.notices.push_back("Auxilliary file " + name + " not imported due to error #" +
-                                  std::to_string(failure.code) + ".");
+        ReportAuxiliaryFailure(name, failure, context);
         return {};
     }
     if (items.GetCount() < 1)
@@ -159,12 +170,13 @@ void ApplyTrace(CPersistentAlignmentData& item, const CafSequence& record, Impor
         if (name.empty())
             return;
         if (!IsPlainFileName(name)) {
-            context.notices.push_back("Auxilliary file " + name + " not imported: its name is not a plain file name.");
+            ShowUserNotice("Auxilliary file " + name + " not imported: its name is not a plain file name.");
             return;
         }
         const std::string path = Folder(context.path) + "/" + name;
         if (!std::filesystem::exists(path)) {
-            context.notices.push_back("Auxilliary file " + name + " not imported due to error #-43.");
+            // The import driver would fail on it with -43 like on any unreadable file.
+            ReportAuxiliaryFailure(name, CException(fnfErr), context);
             return;
         }
         trace = ImportAuxiliary(path, name, context);
@@ -181,7 +193,7 @@ void ApplyTrace(CPersistentAlignmentData& item, const CafSequence& record, Impor
             if (name.empty())
                 return {};
             if (!IsPlainFileName(name)) {
-                context.notices.push_back("Auxilliary file " + name + " not imported: its name is not a plain file name.");
+                ShowUserNotice("Auxilliary file " + name + " not imported: its name is not a plain file name.");
                 return {};
             }
             const std::string path = assembly + "/" + folder + "/" + name;
@@ -439,8 +451,6 @@ void ImportSinglets(const std::string& path, CAlignmentDataList& items, ImportCo
     state.value = saved;
     for (CPersistentAlignmentData* item : read.Items())
         items.Append(item);
-    for (const std::string& notice : gNotices)
-        ShowUserNotice(notice);
 }
 
 // The ".qual" companion: ">name" headers, then values in decimal; each value keeps its low 8 bits.
@@ -544,7 +554,7 @@ void UnescapeLineBreaks(std::string& text)
 }
 
 void ImportCafOrAceFile(StdFile& file, CAlignmentDataList& items, bool caf, CHXNeoDatabase* database,
-                        CAmbiguityMgr& ambiguities, std::vector<std::string>& notices)
+                        CAmbiguityMgr& ambiguities)
 {
     const long size = file.GetSize();
     std::string text(std::size_t(std::max(0L, size)), '\0');
@@ -553,11 +563,15 @@ void ImportCafOrAceFile(StdFile& file, CAlignmentDataList& items, bool caf, CHXN
         ThrowFormatError(FormatCodes::kReadError, file.GetPath(), 0, "The assembly file could not be read");
     std::unique_ptr<CafAssembly> assembly = ParseCafText(text, caf);
     std::string().swap(text);
-    notices.insert(notices.end(), assembly->Warnings().begin(), assembly->Warnings().end());
+    // A second sequence under one name is told only to a user who already has the window open:
+    // the warning alone never opens it.
+    if (UserNoticeWindowExists())
+        for (const std::string& warning : assembly->Warnings())
+            ShowUserNotice(warning);
 
     CAmbiguityMgr parseSet(database, caf ? 1002 : 1007);
     (void)ambiguities;
-    ImportContext context{caf, database, parseSet, file.GetPath(), notices};
+    ImportContext context{caf, database, parseSet, file.GetPath()};
     if (!caf) {
         ImportSinglets(file.GetPath(), items, context);
         ReadQualFile(file.GetPath(), *assembly);
@@ -612,10 +626,9 @@ void CCAFFileFormat::ImportToDataList(StdFile& input, CAlignmentDataList& items)
         ThrowFormatError(FormatCodes::kNotThisFormat, input.GetPath(), 0, "The assembly file holds binary data");
     // Only the ACE entry reads ACE: the two CAF export entries, when chosen for an import, read CAF.
     const bool caf = GetFileType() != FourCC("_ACE");
-    gNotices.clear();
     CAlignmentDataList read;
     try {
-        ImportCafOrAceFile(input, read, caf, database, CurrentAmbiguityMgr(), gNotices);
+        ImportCafOrAceFile(input, read, caf, database, CurrentAmbiguityMgr());
     } catch (...) {
         // Nothing half made stays: contigs give their members back before the list goes.
         for (CPersistentAlignmentData* item : read.Items()) {
@@ -627,8 +640,6 @@ void CCAFFileFormat::ImportToDataList(StdFile& input, CAlignmentDataList& items)
     }
     for (CPersistentAlignmentData* item : read.Items())
         items.Append(item);
-    for (const std::string& notice : gNotices)
-        ShowUserNotice(notice);
 }
 
 RW_FORMAT_FACTORY(CAFFileFormat) { return std::make_unique<CCAFFileFormat>(answers); }

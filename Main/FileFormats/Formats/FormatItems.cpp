@@ -26,6 +26,7 @@ std::vector<std::string>& Notices()
 // Constant-initialised, so a sink installed by another file's static initialiser is never undone
 // by this file's initialisation running later.
 UserNoticeSink gUserNoticeSink = nullptr;
+UserNoticeWindowQuery gUserNoticeWindowQuery = nullptr;
 
 } // namespace
 
@@ -105,6 +106,13 @@ void ShowUserNotice(const std::string& line)
 UserNoticeSink SetUserNoticeSink(UserNoticeSink sink) { return std::exchange(gUserNoticeSink, sink); }
 
 UserNoticeSink GetUserNoticeSink() { return gUserNoticeSink; }
+
+UserNoticeWindowQuery SetUserNoticeWindowQuery(UserNoticeWindowQuery query)
+{
+    return std::exchange(gUserNoticeWindowQuery, query);
+}
+
+bool UserNoticeWindowExists() { return gUserNoticeWindowQuery && gUserNoticeWindowQuery(); }
 
 void ShowFileNotice(const std::string& fileName, const std::string& itemName, const std::string& text)
 {

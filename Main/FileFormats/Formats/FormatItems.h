@@ -54,6 +54,12 @@ using UserNoticeSink = bool (*)(const std::string& line);
 // Returns the sink it replaces; null removes it.
 UserNoticeSink SetUserNoticeSink(UserNoticeSink sink);
 UserNoticeSink GetUserNoticeSink();
+// Whether the window is there now, asked of the window's library through the query it installs
+// beside its sink; false without a query (no window can exist then). Some warnings go to the
+// window only when it already exists, so that they never open it on their own.
+using UserNoticeWindowQuery = bool (*)();
+UserNoticeWindowQuery SetUserNoticeWindowQuery(UserNoticeWindowQuery query);
+bool UserNoticeWindowExists();
 
 // Raises CException -128 when the user has pressed Command-period or Escape (the queue is looked
 // at no more than every 10 ticks, so a check per line or record costs a clock read). Readers call

@@ -82,6 +82,10 @@ bool ShowFormatNotice(const std::string& line)
 
 [[maybe_unused]] const UserNoticeSink gSinkBefore = SetUserNoticeSink(&ShowFormatNotice);
 
+bool NoticeWindowExists() { return gUserNoticeDoc != nullptr; }
+
+[[maybe_unused]] const UserNoticeWindowQuery gQueryBefore = SetUserNoticeWindowQuery(&NoticeWindowExists);
+
 // Makes the window; false when it cannot be made, which the notice calls take as nothing to do.
 bool NoticeWindowReady()
 {

@@ -75,8 +75,9 @@ void ShowUserNoticeString(const std::string& text);
 
 // Every program that links this library shows the format library's import and export notices in
 // this window: a static initialiser of this file installs the sink, and the library's link options
-// name RwUserNoticeWindowLinked so that this file is always linked. True while that sink is the
-// one installed.
+// name RwUserNoticeWindowLinked so that this file is always linked. The same initialiser answers
+// the format library's question whether the window exists (UserNoticeWindowExists). True while
+// that sink is the one installed.
 bool UserNoticeWindowIsFormatSink();
 extern "C" void RwUserNoticeWindowLinked();
 void AppendNoticeText(long length, const char* characters);

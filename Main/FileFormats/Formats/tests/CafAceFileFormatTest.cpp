@@ -283,6 +283,28 @@ TEST_F(CafAceFormatTest, AceCompanionsContigsOfOneAndClippedReads)
     EXPECT_EQ(Confidences(r2), (std::vector<int>{44, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
 }
 
+// A second sequence under one name is told once, and only when the notice window is already there.
+TEST_F(CafAceFormatTest, ASecondSequenceUnderOneNameIsToldOnlyToAnOpenWindow)
+{
+    static bool windowOpen = false;
+    struct QueryGuard {
+        UserNoticeWindowQuery before = SetUserNoticeWindowQuery(+[] { return windowOpen; });
+        ~QueryGuard() { (void)SetUserNoticeWindowQuery(before); }
+    } guard;
+    WriteFile(folder / "twice.caf", "Sequence : r1\nIs_read\n\nDNA : r1\nACGT\n\nDNA : r1\nACGA\n");
+    const std::string warning =
+        "Warning: overwriting data for sequence 'r1' with unexpected second sequence with that same name.";
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "window open" : "no window");
+        windowOpen = open;
+        (void)TakeUserNotices();
+        CAlignmentDataList items = Import(folder / "twice.caf");
+        ASSERT_EQ(items.GetCount(), 1);
+        EXPECT_EQ(items.GetAt(1)->GetLength(false), 4);
+        EXPECT_EQ(TakeUserNotices(), open ? std::vector<std::string>{warning} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(CafAceFormatTest, RefrigeratorsBecomeFoldersAndClippingToMinusOneHidesEverything)
 {
     WriteFile(folder / "box.caf", "Sequence : r1\nIs_read\nX-ReadweaverComment \"</X-ReadweaverRefrigerator Box>n\"\n\n"
