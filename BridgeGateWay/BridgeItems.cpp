@@ -236,7 +236,7 @@ std::string bridgeItemText(const BridgeItem& item)
     return stream.str();
 }
 
-std::unique_ptr<BridgeItem> readBridgeItem(std::istream& stream, std::size_t byteLimit)
+std::unique_ptr<BridgeItem> readBridgeItem(std::istream& stream, std::size_t byteLimit, std::size_t countLimit)
 {
     BoundedReadBuffer bounded(stream.rdbuf(), byteLimit);
     std::istream window(&bounded);
@@ -252,6 +252,7 @@ std::unique_ptr<BridgeItem> readBridgeItem(std::istream& stream, std::size_t byt
         registerBridgeItemClasses(archive);
         // The nine, BridgeItem (9) and one class that travels with its key (10): no item holds more.
         archive.limitClassIds(10);
+        archive.limitCounts(countLimit);
         archive >> pointer;
     } catch (...) {
         HXModel::discardModelObjectsNotIn({});

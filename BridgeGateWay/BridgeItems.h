@@ -153,4 +153,7 @@ inline constexpr std::size_t defaultBridgeItemLimit = 4u << 20;
 // HXUtilities::TextArchiveHeaderError for a wrong header or version, and
 // boost::archive::archive_exception for an unknown class, malformed content or a short stream;
 // nothing read before the failure is leaked.
-std::unique_ptr<BridgeItem> readBridgeItem(std::istream& stream, std::size_t byteLimit = defaultBridgeItemLimit);
+// countLimit, when given, bounds every element count and string length further (a reader with a
+// large byteLimit sets it, see HXModel::ModelTextIArchive::limitCounts).
+std::unique_ptr<BridgeItem> readBridgeItem(std::istream& stream, std::size_t byteLimit = defaultBridgeItemLimit,
+                                           std::size_t countLimit = static_cast<std::size_t>(-1));

@@ -62,7 +62,7 @@ Contig::Contig(Fragments const& fragments, bool sequencedStrand, PropertyMap con
     m_consensus = BaseContainer(none, sequencedStrand);
     for (Fragment* fragment : fragments)
         if (fragment && !contains(fragment))
-            m_fragments.push_back(fragment);
+            appendFragment(fragment);
     updateContigReferenceSequence();
 }
 
@@ -74,7 +74,19 @@ Contig::~Contig()
 
 bool Contig::contains(Fragment const* fragment) const
 {
-    return fragment && std::find(m_fragments.begin(), m_fragments.end(), fragment) != m_fragments.end();
+    return fragment && m_members.count(fragment) != 0;
+}
+
+void Contig::appendFragment(Fragment* fragment)
+{
+    m_fragments.push_back(fragment);
+    m_members.insert(fragment);
+}
+
+void Contig::eraseFragment(Fragments::iterator position)
+{
+    m_members.erase(*position);
+    m_fragments.erase(position);
 }
 
 void Contig::forceLoadLazydata()
@@ -171,7 +183,7 @@ void Contig::push_back(Fragment& fragment, int offset)
         reportContig("Illegal to adopt already owned sequence", 191);
         return;
     }
-    m_fragments.push_back(&fragment);
+    appendFragment(&fragment);
     fragment.setContig(this);
     fragment.setContigOffset(offset);
     if (fragment.isReferenceSequence())
@@ -187,12 +199,11 @@ void Contig::adoptFragment(Fragment& fragment, int offset, bool recalculate)
 
 void Contig::removeFragment(Fragment& fragment)
 {
-    auto const found = std::find(m_fragments.begin(), m_fragments.end(), &fragment);
-    if (found == m_fragments.end()) {
+    if (!contains(&fragment)) {
         reportContig("Contig does not contain the fragment being removed", 359);
         return;
     }
-    m_fragments.erase(found);
+    eraseFragment(std::find(m_fragments.begin(), m_fragments.end(), &fragment));
     fragment.stripGaps(false);
     fragment.setContigOffset(0);
 }
@@ -219,6 +230,7 @@ Contig::Fragments Contig::abandonChildren()
 {
     Fragments abandoned;
     abandoned.swap(m_fragments);
+    m_members.clear();
     for (Fragment* fragment : abandoned) {
         fragment->stripGaps(false);
         fragment->setContigOffset(0);
@@ -617,7 +629,7 @@ Contig::SplitResult Contig::splitSequences(std::vector<Sequence*> const& sequenc
         if (!newFragment)
             continue;
         newFragment->setContigOffset(column);
-        m_fragments.push_back(newFragment);
+        appendFragment(newFragment);
         result.emplace_back(fragment, newFragment);
     }
     return result;
@@ -648,9 +660,8 @@ Contig::CollapsedItems Contig::collapse(Fragments const& fragments)
         start = std::min(start, fragment->contigInterval().beginIndex());
     Fragments collapsed;
     for (Fragment* fragment : fragments) {
-        auto const found = std::find(m_fragments.begin(), m_fragments.end(), fragment);
-        if (found != m_fragments.end()) {
-            m_fragments.erase(found);
+        if (contains(fragment)) {
+            eraseFragment(std::find(m_fragments.begin(), m_fragments.end(), fragment));
             collapsed.push_back(fragment);
         }
     }

@@ -27,6 +27,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -150,10 +151,16 @@ private:
     void serialize(Archive& archive, unsigned version);
 
     bool contains(Fragment const* fragment) const;
+    // Every change of the list goes through these two, so the membership set stays its mirror.
+    void appendFragment(Fragment* fragment);
+    void eraseFragment(Fragments::iterator position);
     std::vector<Base> computeConsensus(int method, Interval const* range) const;
     void replaceConsensus(std::vector<Base>& bases, bool sequencedStrand);
 
     Fragments m_fragments;
+    // The fragments of m_fragments as a set: membership is asked for every adopted or loaded
+    // fragment, and a search of the list made reading or building a large contig quadratic.
+    std::unordered_set<Fragment const*> m_members;
     Fragment* m_reference = nullptr;
     ABNHandle m_handle;
     BaseContainer m_consensus;
@@ -191,6 +198,7 @@ void Contig::serialize(Archive& archive, unsigned /*version*/)
         for (Fragment* fragment : m_fragments)
             delete fragment;
         m_fragments.clear();
+        m_members.clear();
         m_reference = nullptr;
         // The contig takes the fragments only once everything has been read: until then a failed
         // read leaves them to the archive, which deletes the objects it created.
@@ -202,7 +210,7 @@ void Contig::serialize(Archive& archive, unsigned /*version*/)
         // each fragment once.
         for (Fragment* fragment : loaded)
             if (fragment && !contains(fragment))
-                m_fragments.push_back(fragment);
+                appendFragment(fragment);
         m_reference = contains(reference) ? reference : nullptr;
     }
 }

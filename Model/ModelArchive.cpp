@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_set>
 
 BOOST_CLASS_EXPORT_IMPLEMENT(HXModel::Fragment)
 BOOST_CLASS_EXPORT_IMPLEMENT(HXModel::Contig)
@@ -62,18 +63,13 @@ void discardModelObjectsNotIn(std::vector<Sequence const*> const& kept)
     started.swap(detail::startedLoads());
     std::sort(started.begin(), started.end());
     started.erase(std::unique(started.begin(), started.end()), started.end());
-    auto const isKept = [&](Sequence const* object) {
-        for (Sequence const* owner : kept) {
-            if (owner == object)
-                return true;
-            Contig const* const contig = owner ? owner->asConstContig() : nullptr;
-            if (contig && object->asConstFragment()
-                && std::find(contig->fragments().begin(), contig->fragments().end(), object->asConstFragment())
-                       != contig->fragments().end())
-                return true;
-        }
-        return false;
-    };
+    // The kept objects and their contigs' fragments, gathered once: asking each contig's list for
+    // every started object made reading a contig quadratic in its fragments.
+    std::unordered_set<Sequence const*> keptObjects(kept.begin(), kept.end());
+    for (Sequence const* owner : kept)
+        if (Contig const* const contig = owner ? owner->asConstContig() : nullptr)
+            keptObjects.insert(contig->fragments().begin(), contig->fragments().end());
+    auto const isKept = [&](Sequence const* object) { return keptObjects.count(object) != 0; };
     for (Sequence* object : started)
         if (!isKept(object))
             delete object;

@@ -25,24 +25,27 @@ ModelTextIArchive::ModelTextIArchive(std::istream& stream, std::size_t byteLimit
     set_library_version(boost::serialization::library_version_type(HXUtilities::textArchiveVersion));
 }
 
-std::size_t ModelTextIArchive::checkedCount(char const* what)
+std::size_t ModelTextIArchive::checkedCount(char const* what, std::size_t maximum)
 {
     std::size_t count = 0;
     basic_text_iprimitive<std::istream>::load(count);
     if (count > byteLimit)
         throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error, what,
                                                 "is larger than the archive");
+    if (count > maximum)
+        throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error, what,
+                                                "is larger than the reader accepts");
     return count;
 }
 
 void ModelTextIArchive::load(boost::serialization::collection_size_type& count)
 {
-    count = boost::serialization::collection_size_type(checkedCount("element count"));
+    count = boost::serialization::collection_size_type(checkedCount("element count", maximumCount));
 }
 
 void ModelTextIArchive::load(std::string& text)
 {
-    std::size_t const length = checkedCount("string length");
+    std::size_t const length = checkedCount("string length", maximumCount);
     is.get(); // the space between the length and the characters
     text.resize(length);
     if (length > 0)

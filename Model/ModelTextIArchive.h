@@ -34,6 +34,11 @@ public:
     // Ids below -1 are always refused.
     void limitClassIds(int maximum) { maximumClassId = maximum; }
 
+    // Element counts and string lengths above maximum are refused. A reader that accepts large
+    // archives sets it: the library allocates a whole collection before reading its elements, so a
+    // count as large as a big archive would claim many times the archive's size.
+    void limitCounts(std::size_t maximum) { maximumCount = maximum; }
+
 protected:
     template <class T>
     void load(T& value)
@@ -49,13 +54,14 @@ protected:
     void load(boost::archive::object_id_type& objectId);
 
 private:
-    std::size_t checkedCount(char const* what);
+    std::size_t checkedCount(char const* what, std::size_t maximum);
 
     std::size_t byteLimit;
     // The class id of the pointer record being read (-1 when none), the class of every object that
     // a pointer record created, and how many objects the archive has begun.
     int pointerClass = -1;
     int maximumClassId = 0x7FFF;
+    std::size_t maximumCount = static_cast<std::size_t>(-1);
     std::vector<int> objectClasses;
 };
 

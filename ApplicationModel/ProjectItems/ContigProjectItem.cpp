@@ -236,7 +236,9 @@ void ContigProjectItem::sortFragments(int sortType, const HXModel::ABNParams& pa
 void ContigProjectItem::sortFragments(int sortType, const HXModel::ABNParams& parameters,
                                       const AlignedItemPredicate& selected)
 {
-    sortFragments(makeFragmentComparator(sortType, parameters, selected));
+    AlignedProjectItems sorted = sortedFragments(children, sortType, parameters, selected);
+    children.swap(sorted);
+    emit orderHasChanged();
 }
 
 void ContigProjectItem::sortFragments(const AlignedItemLess& less)

@@ -33,6 +33,10 @@ using AlignedItemPredicate = boost::function<bool(const AlignedFragmentProjectIt
 // strict weak ordering when dated and undated children are mixed.
 AlignedItemLess makeFragmentComparator(int sortType, const HXModel::ABNParams& parameters,
                                        const AlignedItemPredicate& selected);
+// The items in the order of makeFragmentComparator (children of equal keys keep their order), each
+// child's key made once.
+AlignedProjectItems sortedFragments(const AlignedProjectItems& items, int sortType,
+                                    const HXModel::ABNParams& parameters, const AlignedItemPredicate& selected);
 
 class ContigProjectItem : public QObject, public ProjectItem {
     Q_OBJECT

@@ -9,7 +9,11 @@
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 #include <boost/numeric/conversion/cast.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,7 +98,64 @@ AlignedItemLess compareBy(Key key)
     return [key](const Item& a, const Item& b) { return key(a) < key(b); };
 }
 
+// The handle order's key, taken once per child: the handle is cut by a regular expression.
+struct HandleKey {
+    HXModel::ABNHandle handle;
+    decltype(makePositionKey()(std::declval<const Item&>())) position;
+    bool operator<(const HandleKey& other) const
+    {
+        const HXModel::ABNHandleLess handleLess;
+        if (handleLess(handle, other.handle))
+            return true;
+        if (handleLess(other.handle, handle))
+            return false;
+        return position < other.position;
+    }
+};
+
+// Each child's key is made once, before the sort: a comparator that builds both keys on every
+// call copies and upper-cases names (or runs the handle expression) n log n times. All keys are
+// made before anything moves, so a key that throws leaves the order as it was.
+template <class MakeKey>
+AlignedProjectItems sortedByKey(const AlignedProjectItems& items, const MakeKey& makeKey)
+{
+    using Key = decltype(makeKey(items.front()));
+    std::vector<std::pair<Key, std::size_t>> keyed;
+    keyed.reserve(items.size());
+    for (std::size_t index = 0; index < items.size(); ++index)
+        keyed.emplace_back(makeKey(items[index]), index);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    AlignedProjectItems sorted;
+    sorted.reserve(items.size());
+    for (const auto& entry : keyed)
+        sorted.push_back(items[entry.second]);
+    return sorted;
+}
+
 } // namespace
+
+AlignedProjectItems sortedFragments(const AlignedProjectItems& items, int sortType,
+                                    const HXModel::ABNParams& parameters, const AlignedItemPredicate& selected)
+{
+    if (items.empty())
+        return items;
+    switch (sortType) {
+    case 1: return sortedByKey(items, makeDateKey());
+    case 2: {
+        const makeHandleKey handles {HXModel::ABNHandleExtractor(parameters)};
+        return sortedByKey(items, [&handles](const Item& item) {
+            return HandleKey {handles.handleOf(item), makePositionKey()(item)};
+        });
+    }
+    case 3: return sortedByKey(items, makeLabelKey());
+    case 5: return sortedByKey(items, makePositionKey());
+    case 6: return sortedByKey(items, makeSizeKey());
+    case 7: return sortedByKey(items, makeStrandKey());
+    case 8: return sortedByKey(items, makeSelectionKey {selected});
+    default: return sortedByKey(items, makeNameKey());
+    }
+}
 
 AlignedItemLess makeFragmentComparator(int sortType, const HXModel::ABNParams& parameters,
                                        const AlignedItemPredicate& selected)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 namespace HXModel {
@@ -72,6 +73,35 @@ TEST_F(ContigTest, AdoptingTwiceIsRefused)
     EXPECT_EQ(built.contig.fragmentCount(), 1u);
     Fragment stranger("AC", true, 0, false);
     EXPECT_THROW(built.contig.removeFragment(stranger), std::runtime_error);
+}
+
+// Membership is kept beside the list: every way in or out of the list must keep it in step, or a
+// fragment would be adopted twice or refused after it left.
+TEST_F(ContigTest, MembershipFollowsEveryChangeOfTheList)
+{
+    ContigOf built {{"ACGTAC", 0}, {"ACGT", 1}, {"CGTA", 2}};
+    // Removed, then adopted again.
+    built.contig.removeFragment(*built.fragments[1]);
+    EXPECT_THROW(built.contig.removeFragment(*built.fragments[1]), std::runtime_error);
+    built.contig.push_back(*built.fragments[1], 1);
+    EXPECT_EQ(built.contig.fragmentCount(), 3u);
+    // A split's new fragment is a member: it can be removed (and is then the caller's).
+    Contig::SplitResult const split = built.contig.splitSequences(*built.fragments[0], 3);
+    ASSERT_EQ(split.size(), 1u);
+    std::unique_ptr<Fragment> right(split[0].second);
+    built.contig.removeFragment(*right);
+    // Collapsed fragments leave: splitting one of them is refused, the others stay members.
+    Contig::CollapsedItems collapsed = built.contig.collapse({built.fragments[2], built.fragments[2]});
+    ASSERT_TRUE(collapsed.contig);
+    EXPECT_EQ(collapsed.contig->fragmentCount(), 1u);
+    EXPECT_THROW(built.contig.splitSequences(*built.fragments[2], 3), std::runtime_error);
+    EXPECT_THROW(built.contig.push_back(*built.fragments[0], 0), std::runtime_error);
+    // Abandoned children can be adopted again.
+    Contig::Fragments const abandoned = built.contig.abandonChildren();
+    EXPECT_EQ(built.contig.fragmentCount(), 0u);
+    for (Fragment* fragment : abandoned)
+        built.contig.push_back(*fragment, 0);
+    EXPECT_EQ(built.contig.fragmentCount(), abandoned.size());
 }
 
 TEST_F(ContigTest, PluralityConsensusWithFlags)

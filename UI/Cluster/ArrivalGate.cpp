@@ -102,7 +102,7 @@ void readItems(tcp::iostream& stream, ArrivalGateLink& link)
             link.post(new ExitServerBridgeEvent);
             return;
         }
-        std::unique_ptr<BridgeItem> item = readBridgeItem(stream);
+        std::unique_ptr<BridgeItem> item = readBridgeItem(stream, arrivalItemByteLimit, arrivalItemCountLimit);
         if (!item)
             throw std::runtime_error("bridge item without an object");
         const bool more = item->more();

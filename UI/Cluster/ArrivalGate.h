@@ -16,6 +16,7 @@
 
 #include <boost/function.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 
@@ -41,6 +42,14 @@ private:
     int socketDescriptor = -1;
     bool stopped = false;
 };
+
+// What the gate accepts of one item. Contigs are the only large items: one of 10^5 reads of 1 kb is
+// about 0.8 GB of archive text. Counts and string lengths are bounded apart from the size, since
+// the reader allocates a collection before its elements arrive: 2^24 elements (a read or consensus
+// of 16 M columns, 16 M reads) is far beyond a real contig, and a damaged or hostile count claims
+// at most 2^24 elements of the widest kind before the item is refused.
+inline constexpr std::size_t arrivalItemByteLimit = std::size_t(1) << 30;
+inline constexpr std::size_t arrivalItemCountLimit = std::size_t(1) << 24;
 
 // The thread's body; never throws.
 void runArrivalGate(AddressAndPort address, std::shared_ptr<ArrivalGateLink> link);

@@ -14,6 +14,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/numeric/conversion/converter_policies.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,6 +96,29 @@ TEST(FragmentOrderingTest, EachSortTypeGivesItsOrder)
         built.item->sortFragments(row.sortType, HXModel::ABNParams());
         EXPECT_EQ(built.order(), row.expected);
         EXPECT_EQ(reordered.count(), 1);
+    }
+}
+
+// The sort makes each child's key once; its order must be the comparator's, with children of equal
+// keys (the same name in another case, same offset and size) kept in the order they had.
+TEST(FragmentOrderingTest, KeysMadeOnceGiveTheComparatorsOrder)
+{
+    std::vector<Read> reads;
+    const char* const names[] = {"s2_r1", "S1_R2", "s1_r2", "s10_r1", "x", "X", "s1_r10"};
+    const char* const labels[] = {"", "b", "A", "a"};
+    for (int index = 0; index < 60; ++index)
+        reads.push_back({names[(index * 5) % 7], std::string(3 + (index * 7) % 4, 'A'), (index * 3) % 5,
+                         index % 3 != 0, labels[index % 4]});
+    const auto selected = [](const AlignedFragmentProjectItemPtr& child) { return child->label() == "a"; };
+    for (int sortType = 0; sortType <= 9; ++sortType) {
+        SCOPED_TRACE(sortType);
+        ContigOfReads built(reads);
+        const AlignedProjectItems before = built.item->items();
+        const AlignedItemLess less = makeFragmentComparator(sortType, HXModel::ABNParams(), selected);
+        AlignedProjectItems expected = before;
+        std::stable_sort(expected.begin(), expected.end(), less);
+        built.item->sortFragments(sortType, HXModel::ABNParams(), selected);
+        EXPECT_TRUE(built.item->items() == expected);
     }
 }
 

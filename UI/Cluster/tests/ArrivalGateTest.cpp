@@ -1,6 +1,8 @@
 #include "UI/Cluster/ArrivalGate.h"
 
+#include "BridgeGateWay/BridgeItems.h"
 #include "Model/Contig.h"
+#include "Model/Fragment.h"
 #include "UI/Cluster/BridgeEvents.h"
 #include "UI/Cluster/tests/LocalListener.h"
 
@@ -127,8 +129,43 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase {"unknownClassNumber", "22 serialization::archive 9 11 1 0\n0 1 0\n1\n", true},
                       EndCase {"hugeStringLength", "22 serialization::archive 9 4 1 0\n0 1 0\n1 99999999999 x\n", true},
                       EndCase {"hugePathCount", "22 serialization::archive 9 8 1 0\n0 1 0\n1 0 0 4000000000 0 1 x 1\n",
-                               true}),
+                               true},
+                      // Within the size a large contig item may have, beyond any count or length one holds.
+                      EndCase {"stringLengthOverTheCountLimit",
+                               "22 serialization::archive 9 4 1 0\n0 1 0\n1 16777217 x\n", true},
+                      EndCase {"pathCountOverTheCountLimit",
+                               "22 serialization::archive 9 8 1 0\n0 1 0\n1 0 0 500000000 0 1 x 1\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A contig of 10^4 reads of 100 bases (an item of about 8 MB) arrives whole, and the link goes on.
+TEST(ArrivalGateTest, ALargeContigArrives)
+{
+    constexpr int reads = 10000;
+    auto contig = std::make_unique<HXModel::Contig>();
+    contig->setName("large", true);
+    for (int index = 0; index < reads; ++index) {
+        std::string letters(100, 'A');
+        for (std::size_t position = 0; position < letters.size(); ++position)
+            letters[position] = "ACGT"[(index * 7 + position * 3 + position / 5) % 4];
+        auto* fragment = new HXModel::Fragment(letters, index % 2 == 0, index * 2, false);
+        fragment->setName("read" + std::to_string(index), true);
+        contig->push_back(*fragment, index * 2);
+    }
+    contig->calculateConsensus();
+    std::unique_ptr<HXModel::Contig> sent(std::move(contig));
+    const std::string item = bridgeItemText(ContigInsertBridgeItem(sent));
+    ASSERT_GT(item.size(), defaultBridgeItemLimit);
+
+    GateRun run(item + goldenItem("exit_server.txt"));
+    ASSERT_EQ(run.events.size(), 2u) << run.failure();
+    ASSERT_TRUE(run.at<ContigInsertBridgeEvent>(0));
+    const HXModel::Contig* arrived = run.at<ContigInsertBridgeEvent>(0)->peekContig();
+    ASSERT_TRUE(arrived);
+    ASSERT_EQ(arrived->fragmentCount(), std::size_t(reads));
+    EXPECT_EQ(arrived->fragments().back()->name(), "read9999");
+    EXPECT_EQ(arrived->fragments().back()->contigOffset(), 2 * (reads - 1));
+    EXPECT_TRUE(run.at<ExitServerBridgeEvent>(1));
+}
 
 // Every prefix of every golden item, cut at each byte: the gate never crashes, and ends with its
 // one final event.
