@@ -8,6 +8,8 @@
 #include "Main/FileFormats/Formats/FormatItems.h"
 #include "Main/FileFormats/Formats/FormatRegistry.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
+#include "Main/Framework/CText.h"
+#include "Main/UIExtensions/ModelBound/NoticeWindows.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -92,7 +94,19 @@ Item Contig(const std::string& name, const std::vector<Item>& members)
     return ItemFor(data.Get());
 }
 
-std::vector<std::string> TakeNotices() { return TakeUserNotices(); }
+std::vector<std::string> TakeNotices()
+{
+    // Where the program has its user notice window the notices are there, one line each; the
+    // format library's list keeps them only where no window can be made.
+    std::vector<std::string> notices = TakeUserNotices();
+    if (gUserNoticeDoc) {
+        std::istringstream text(gUserNoticeDoc->GetTextPane()->GetTextAsString());
+        for (std::string line; std::getline(text, line, '\r');)
+            notices.push_back(line);
+        gUserNoticeDoc->RequestClose(false);
+    }
+    return notices;
+}
 
 std::vector<std::string> ReadFastaRecords(const std::string& path)
 {
