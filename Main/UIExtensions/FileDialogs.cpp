@@ -297,13 +297,8 @@ void OpenDialogEventHandler(SInt32 message, NavCBRec* record, void* clientRecord
     }
 }
 
-Boolean FileTypeFilterCallback(AEDesc* item, void*, void* clientRecord, SInt16 filterMode)
+bool PathOfBrowserItem(const AEDesc* item, Path& path)
 {
-    if (filterMode != kNavFilteringBrowserList)
-        return true;
-    const auto* client = static_cast<const OpenDialogClientRecord*>(clientRecord);
-    if (!item || !client || !client->filters || client->filters->empty())
-        return true;
     // A file system reference first: the item as given, or coerced from what it holds.
     FSRef ref{};
     if (item->descriptorType == typeFSRef) {
@@ -318,12 +313,24 @@ Boolean FileTypeFilterCallback(AEDesc* item, void*, void* clientRecord, SInt16 f
         if (error != noErr)
             return false;
     }
-    Path path;
     try {
         path = Path(Path::utf8From(ref));
     } catch (const std::runtime_error&) {
         return false;
     }
+    return true;
+}
+
+Boolean FileTypeFilterCallback(AEDesc* item, void*, void* clientRecord, SInt16 filterMode)
+{
+    if (filterMode != kNavFilteringBrowserList)
+        return true;
+    const auto* client = static_cast<const OpenDialogClientRecord*>(clientRecord);
+    if (!item || !client || !client->filters || client->filters->empty())
+        return true;
+    Path path;
+    if (!PathOfBrowserItem(item, path))
+        return false;
     const std::size_t selected = std::size_t(client->selectedFilter) < client->filters->size()
                                      ? std::size_t(client->selectedFilter) : 0;
     return FileTypeFilterAccepts((*client->filters)[selected], path);

@@ -86,6 +86,9 @@ void NegotiateCustomArea(Rect* offered, CustomAreaEdges* accepted);
 // open dialogs an OpenDialogClientRecord*.
 void StartFolderEventHandler(SInt32 message, NavCBRec* record, void* startFolder);
 void OpenDialogEventHandler(SInt32 message, NavCBRec* record, void* clientRecord);
+// The file a browser list item stands for: its file system reference as given, or coerced from
+// what it holds. False when it names no file.
+bool PathOfBrowserItem(const AEDesc* item, Path& path);
 Boolean FileTypeFilterCallback(AEDesc* item, void* info, void* clientRecord, SInt16 filterMode);
 
 Path ChooseSaveFile(const FileTypeFilterList& filters, const Path& startFolder, const std::string& defaultName);

@@ -472,22 +472,10 @@ Boolean LegacyTypeFilterCallback(AEDesc* item, void*, void* clientRecord, SInt16
     const auto* client = static_cast<const PanelClientRecord*>(clientRecord);
     if (!item || !client)
         return true;
-    FSRef ref{};
-    if (item->descriptorType == typeFSRef) {
-        if (AEGetDescData(item, &ref, sizeof ref) != noErr)
-            return false;
-    } else {
-        AEDesc coerced{};
-        if (AECoerceDesc(item, typeFSRef, &coerced) != noErr)
-            return false;
-        const OSErr error = AEGetDescData(&coerced, &ref, sizeof ref);
-        AEDisposeDesc(&coerced);
-        if (error != noErr)
-            return false;
-    }
     Path path;
+    if (!PathOfBrowserItem(item, path))
+        return false;
     try {
-        path = Path(Path::utf8From(ref));
         // Folders, and links that lead to one, are always listed; a broken link never.
         if (path.isDirectory())
             return true;
