@@ -33,33 +33,6 @@ namespace {
 using namespace ContigTest;
 using Item = HXCounted<CPersistentAlignment>;
 
-// A fragment read from a chromatogram: 4 samples per base, each base's peak in its own channel.
-Item Chromatogram(const std::string& letters)
-{
-    Item item = ItemOf(letters);
-    COriginalData& original = *item->GetData()->GetOrCreateOriginalData();
-    CDBOriginalData& record = *original.GetDBRecord();
-    record.SetDataKind(DataKind::kChromatogram);
-    const std::vector<std::uint8_t> codes = Encode(letters);
-    original.WriteBases(codes.data(), std::int32_t(codes.size()));
-    const auto samples = std::int32_t(4 * letters.size());
-    std::vector<std::uint16_t> positions;
-    std::array<std::vector<std::uint16_t>, 4> channels;
-    for (auto& channel : channels)
-        channel.assign(std::size_t(samples), 0);
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-        positions.push_back(std::uint16_t(4 * i + 2));
-        const std::size_t channel = std::string("ACGT").find(letters[i]);
-        channels[channel == std::string::npos ? 0 : channel][4 * i + 2] = 1000;
-    }
-    record.WritePeakPositions(positions.data(), std::int32_t(positions.size()));
-    record.SetTraceByteCount(samples * 8);
-    for (int channel = 0; channel < 4; ++channel)
-        record.WriteTrace(channel, samples, channels[std::size_t(channel)].data());
-    item->GetData()->SetTracePositions(positions.data(), std::int32_t(positions.size()), true);
-    return item;
-}
-
 int PlatformWindows()
 {
     int count = 0;
@@ -133,7 +106,7 @@ TEST_F(TraceWindow, ThePlotWrapsTheTraceIntoRowsOfTheWindowsWidth)
     } const cases[] = {{"wrapped", false, 600, 2}, {"one scrolling row", true, 1000, 1}};
     for (const Case& c : cases) {
         InstallChromatogramWindows(c.horizontalScroll);
-        Item item = Chromatogram(letters);
+        Item item = ChromatogramItem(letters);
         item->Windows().ShowTraceWindow();
         auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
         ASSERT_NE(trace, nullptr) << c.name;
@@ -152,7 +125,7 @@ TEST_F(TraceWindow, ThePlotWrapsTheTraceIntoRowsOfTheWindowsWidth)
 
 TEST_F(TraceWindow, PrintingATraceThroughAHiddenWindowOrTheOpenOne)
 {
-    Item item = Chromatogram("ACGTTGCA");
+    Item item = ChromatogramItem("ACGTTGCA");
     item->Rename("Clone7", false);
 
     // No trace window open: a hidden one is made, printed and closed again.
@@ -191,7 +164,7 @@ TEST_F(TraceWindow, OnlyAnItemWithAChromatogramPrintsATrace)
     EXPECT_FALSE(plain->PrintTrace(1)) << "bases only: nothing to print";
     Item contig = Item::Adopt(CPersistentAlignment::CreateItemForData(
         HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
-    contig->AppendChild(Chromatogram("ACGT").Get(), false, false);
+    contig->AppendChild(ChromatogramItem("ACGT").Get(), false, false);
     EXPECT_FALSE(contig->PrintTrace(1)) << "an item with members";
     EXPECT_TRUE(Platform::PrintedDocuments().empty());
     EXPECT_EQ(PlatformWindows(), baseline);

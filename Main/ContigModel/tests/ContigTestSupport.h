@@ -1,12 +1,15 @@
-// Small helpers of the contig model tests: items made from letters, and their bases read back as
-// letters, under the default ambiguity set.
+// Small helpers of the contig model tests: items made from letters (also as read from a
+// chromatogram), and their bases read back as letters, under the default ambiguity set.
 #pragma once
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/Translation/GeneticCode.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,33 @@ inline std::string Ungapped(const std::string& kept)
         if (c != ':')
             letters.push_back(c);
     return letters;
+}
+
+// A fragment read from a chromatogram: 4 samples per base, each base's peak in its own channel.
+inline HXCounted<CPersistentAlignment> ChromatogramItem(const std::string& letters)
+{
+    HXCounted<CPersistentAlignment> item = ItemOf(letters);
+    COriginalData& original = *item->GetData()->GetOrCreateOriginalData();
+    CDBOriginalData& record = *original.GetDBRecord();
+    record.SetDataKind(DataKind::kChromatogram);
+    const std::vector<std::uint8_t> codes = Encode(letters);
+    original.WriteBases(codes.data(), std::int32_t(codes.size()));
+    const auto samples = std::int32_t(4 * letters.size());
+    std::vector<std::uint16_t> positions;
+    std::array<std::vector<std::uint16_t>, 4> channels;
+    for (auto& channel : channels)
+        channel.assign(std::size_t(samples), 0);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        positions.push_back(std::uint16_t(4 * i + 2));
+        const std::size_t channel = std::string("ACGT").find(letters[i]);
+        channels[channel == std::string::npos ? 0 : channel][4 * i + 2] = 1000;
+    }
+    record.WritePeakPositions(positions.data(), std::int32_t(positions.size()));
+    record.SetTraceByteCount(samples * 8);
+    for (int channel = 0; channel < 4; ++channel)
+        record.WriteTrace(channel, samples, channels[std::size_t(channel)].data());
+    item->GetData()->SetTracePositions(positions.data(), std::int32_t(positions.size()), true);
+    return item;
 }
 
 } // namespace ContigTest

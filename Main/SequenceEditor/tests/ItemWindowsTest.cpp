@@ -36,33 +36,6 @@ namespace {
 using namespace ContigTest;
 using Item = HXCounted<CPersistentAlignment>;
 
-// A fragment read from a chromatogram: 4 samples per base, each base's peak in its own channel.
-Item Chromatogram(const std::string& letters)
-{
-    Item item = ItemOf(letters);
-    COriginalData& original = *item->GetData()->GetOrCreateOriginalData();
-    CDBOriginalData& record = *original.GetDBRecord();
-    record.SetDataKind(DataKind::kChromatogram);
-    const std::vector<std::uint8_t> codes = Encode(letters);
-    original.WriteBases(codes.data(), std::int32_t(codes.size()));
-    const auto samples = std::int32_t(4 * letters.size());
-    std::vector<std::uint16_t> positions;
-    std::array<std::vector<std::uint16_t>, 4> channels;
-    for (auto& channel : channels)
-        channel.assign(std::size_t(samples), 0);
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-        positions.push_back(std::uint16_t(4 * i + 2));
-        const std::size_t channel = std::string("ACGT").find(letters[i]);
-        channels[channel == std::string::npos ? 0 : channel][4 * i + 2] = 1000;
-    }
-    record.WritePeakPositions(positions.data(), std::int32_t(positions.size()));
-    record.SetTraceByteCount(samples * 8);
-    for (int channel = 0; channel < 4; ++channel)
-        record.WriteTrace(channel, samples, channels[std::size_t(channel)].data());
-    item->GetData()->SetTracePositions(positions.data(), std::int32_t(positions.size()), true);
-    return item;
-}
-
 Item EmptyContig()
 {
     return Item::Adopt(CPersistentAlignment::CreateItemForData(
@@ -136,7 +109,7 @@ protected:
 
 TEST_F(ItemWindows, EachWindowOpensOnceAndComesForward)
 {
-    Item item = Chromatogram("ACGTTGCA");
+    Item item = ChromatogramItem("ACGTTGCA");
     CDataToUIInterface& windows = item->Windows();
     const std::vector<Kind> kinds = Kinds();
     std::vector<CDirector*> made;
@@ -165,7 +138,7 @@ TEST_F(ItemWindows, EachWindowOpensOnceAndComesForward)
 
 TEST_F(ItemWindows, ClosingTheItemClosesItsWindows)
 {
-    Item item = Chromatogram("ACGTTGCA");
+    Item item = ChromatogramItem("ACGTTGCA");
     CDataToUIInterface& windows = item->Windows();
     for (const Kind& kind : Kinds())
         kind.show(windows);
@@ -193,7 +166,7 @@ TEST_F(ItemWindows, ClosingTheItemClosesItsWindows)
 
 TEST_F(ItemWindows, AWindowClosingClearsItsSlot)
 {
-    Item item = Chromatogram("ACGTTGCA");
+    Item item = ChromatogramItem("ACGTTGCA");
     CDataToUIInterface& windows = item->Windows();
     for (const Kind& kind : Kinds()) {
         kind.show(windows);
@@ -212,7 +185,7 @@ TEST_F(ItemWindows, AWindowClosingClearsItsSlot)
 
 TEST_F(ItemWindows, AWindowThatFailsWhileMadeLeavesNoSlotAndIsReported)
 {
-    Item item = Chromatogram("ACGT");
+    Item item = ChromatogramItem("ACGT");
     CDataToUIInterface& windows = item->Windows();
     // The library's own maker, then a failure after the window exists: a half-made window.
     struct Case {
@@ -295,7 +268,7 @@ TEST_F(ItemWindows, AWindowThatFailsWhileMadeLeavesNoSlotAndIsReported)
 
 TEST_F(ItemWindows, WindowsShowTheItemAndFollowIt)
 {
-    Item item = Chromatogram("ACGTTGCA");
+    Item item = ChromatogramItem("ACGTTGCA");
     item->Rename("Clone7", false);
     const char notes[] = "first read";
     item->SetNotes(notes, std::int32_t(sizeof notes - 1), false, nullptr);
