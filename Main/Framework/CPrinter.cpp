@@ -25,8 +25,10 @@ void reportStatus(OSStatus status)
 
 Rect toRect(const PMRect& r) { return Rect{SInt16(r.top), SInt16(r.left), SInt16(r.bottom), SInt16(r.right)}; }
 
-// A page format of our own, as the given one is (the platform has no shared references).
-PMPageFormat copyOf(PMPageFormat format)
+
+}  // namespace
+
+PMPageFormat CopyPageFormat(PMPageFormat format)
 {
     if (!format)
         return nullptr;
@@ -39,8 +41,6 @@ PMPageFormat copyOf(PMPageFormat format)
     DisposeHandle(flat);
     return copy;
 }
-
-}  // namespace
 
 // ---- the print record
 
@@ -167,7 +167,7 @@ CPrinter::CPrinter(CDocument* document, Handle record) : document_(document)
     if (!record_)
         throw CException(-108);
     if (record) {
-        recordOf(record_)->pageFormat = copyOf(recordOf(record)->pageFormat);
+        recordOf(record_)->pageFormat = CopyPageFormat(recordOf(record)->pageFormat);
     } else {
         PMPrintSession session = nullptr;
         if (PMCreateSession(&session) == kPMNoError) {

@@ -17,6 +17,10 @@ struct PrintRecord {
     PMPrintSettings printSettings;
 };
 
+// A page format of the caller's own with the same contents (the platform has no shared
+// references), or null for none or one the platform cannot copy.
+PMPageFormat CopyPageFormat(PMPageFormat format);
+
 class CPrinter {
 public:
     // With record: the new record takes its own copy of that record's page format.

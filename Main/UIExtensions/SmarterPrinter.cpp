@@ -11,21 +11,6 @@ namespace {
 
 PrintRecord* PrintRecordOf(Handle record) { return record ? reinterpret_cast<PrintRecord*>(*record) : nullptr; }
 
-// A page format of its own, with the same contents.
-PMPageFormat CopiedPageFormat(PMPageFormat format)
-{
-    if (!format)
-        return nullptr;
-    Handle flat = nullptr;
-    if (PMFlattenPageFormat(format, &flat) != kPMNoError)
-        return nullptr;
-    PMPageFormat copy = nullptr;
-    if (PMUnflattenPageFormat(flat, &copy) != kPMNoError)
-        copy = nullptr;
-    DisposeHandle(flat);
-    return copy;
-}
-
 // Print settings of their own with the same pages and copies.
 PMPrintSettings CopiedPrintSettings(PMPrintSettings settings)
 {
@@ -63,7 +48,7 @@ void Register(CSmarterPrinter* printer)
 CSmarterPrinter::CSmarterPrinter(CDocument* document) : CPrinter(document)
 {
     if (PrintRecord* master = MasterRecord(); master && master->pageFormat) {
-        if (PMPageFormat copy = CopiedPageFormat(master->pageFormat))
+        if (PMPageFormat copy = CopyPageFormat(master->pageFormat))
             ReplacePageFormat(GetPrintRecord(), copy);
     }
     Register(this);
@@ -73,7 +58,7 @@ CSmarterPrinter::CSmarterPrinter(CDocument* document, Handle printRecord) : CPri
 {
     if (!printRecord) {
         if (PrintRecord* master = MasterRecord()) {
-            if (PMPageFormat copy = CopiedPageFormat(master->pageFormat))
+            if (PMPageFormat copy = CopyPageFormat(master->pageFormat))
                 ReplacePageFormat(GetPrintRecord(), copy);
             if (PMPrintSettings copy = CopiedPrintSettings(master->printSettings))
                 ReplacePrintSettings(GetPrintRecord(), copy);
