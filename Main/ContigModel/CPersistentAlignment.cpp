@@ -5,6 +5,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/DateTimeUtils.h"
 
@@ -45,6 +46,7 @@ CPersistentAlignment::CPersistentAlignment(CHXNeoDatabase* database, std::unique
     CPersistentAlignmentData* data = CPersistentAlignmentData::NewForRecord(database, std::move(record));
     InitCommon(data);
     data->Release();
+    UpdateNameWidth(std::int16_t(ThePreferenceTable().GetProjectWindowFontSize()));
     fDisplayFlags |= 1;
     ComputeIconID();
 }
@@ -52,6 +54,7 @@ CPersistentAlignment::CPersistentAlignment(CHXNeoDatabase* database, std::unique
 CPersistentAlignment::CPersistentAlignment(CPersistentAlignmentData* data)
 {
     InitCommon(data);
+    UpdateNameWidth(std::int16_t(ThePreferenceTable().GetProjectWindowFontSize()));
     fDisplayFlags |= 1;
     ComputeIconID();
 }
@@ -194,6 +197,7 @@ void CPersistentAlignment::Rename(const std::string& name, bool broadcast)
     fData->SetName(pascal);
     if (!(fConstructionFlags & 1))
         fData->SetModified(2);
+    UpdateNameWidth(std::int16_t(ThePreferenceTable().GetProjectWindowFontSize()), pascal);
     if (broadcast)
         BroadcastChange(ChangeCode::kRenamed, nullptr);
 }
@@ -852,7 +856,9 @@ std::pair<std::int32_t, std::int32_t> CPersistentAlignment::GetBaseRange(bool in
 
 bool CPersistentAlignment::InitFromSource(CPersistentAlignment& source, bool withTracePositions)
 {
-    return fData->CopyFrom(*source.GetData(), withTracePositions);
+    const bool copied = fData->CopyFrom(*source.GetData(), withTracePositions);
+    UpdateNameWidth(std::int16_t(ThePreferenceTable().GetProjectWindowFontSize()));
+    return copied;
 }
 
 CAssemblyHandle CPersistentAlignment::GetAssemblyHandle(std::int32_t)

@@ -84,6 +84,11 @@ public:
     // Cut to 255 characters; the project is marked modified unless the record is receiving its
     // defaults.
     virtual void Rename(const std::string& name, bool broadcast);
+    // The name's pixel width in the application font, plain, at the size; kept as the name width.
+    std::int16_t MeasureNameWidth(std::int16_t fontSize);
+    // The same for a given Pascal name (the record's name when null).
+    void UpdateNameWidth(std::int16_t fontSize, const unsigned char* name = nullptr);
+    std::int16_t GetNameWidth() const { return fNameWidth; }
     std::string GetName() const { return fData->GetNameString(); }
 
     // ---- the item tree ----
@@ -330,6 +335,9 @@ public:
     std::int32_t CountDoublyMarked(std::int32_t first, std::int32_t last);
     bool GapRunAt(std::int32_t position, std::int32_t& first, std::int32_t& last);
     std::string GetPositionString(std::int32_t index, bool separators);
+    // Ruler numbering: the first column after `index` whose number (or inserted-column number) is
+    // a multiple of `step` or 1; its label goes to `text`. -1 when none is left.
+    std::int32_t NextNumberLabel(std::int32_t index, std::string& text, std::int32_t step);
     bool FindNextStop(std::int32_t from, std::int32_t& position, bool plain);
     bool FindPreviousStop(std::int32_t from, std::int32_t& position, bool plain);
     std::int32_t NearestChildStop(std::int32_t position, bool forward);
@@ -533,4 +541,5 @@ private:
     std::int32_t fRememberedStrand = 2;
     std::int32_t fDisplayLength = 0;
     std::int16_t fSortKey = 0;
+    std::int16_t fNameWidth = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/TextUtils.h"
 
@@ -81,6 +82,35 @@ bool CPersistentAlignment::AppendToName(std::int32_t maximum, const std::string&
     }
     Rename(name, notify);
     return whole;
+}
+
+std::int16_t CPersistentAlignment::MeasureNameWidth(std::int16_t fontSize)
+{
+    UpdateNameWidth(fontSize);
+    return fNameWidth;
+}
+
+void CPersistentAlignment::UpdateNameWidth(std::int16_t fontSize, const unsigned char* name)
+{
+    unsigned char stored[256] = {};
+    if (!name) {
+        fData->GetName(255, stored);
+        name = stored;
+    }
+    // Measured in the current port: its text settings are put back so that a caller drawing there
+    // keeps its own.
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    const SInt16 font = port ? port->txFont : 0;
+    const Style face = port ? port->txFace : Style(0);
+    const SInt16 size = port ? port->txSize : 0;
+    TextFont(1);
+    TextFace(Style(0));
+    TextSize(fontSize);
+    fNameWidth = StringWidth(name);
+    TextFont(font);
+    TextFace(face);
+    TextSize(size);
 }
 
 std::string CPersistentAlignment::GetDisplayName(std::int32_t& kind)

@@ -7,6 +7,7 @@
 #include "Main/UIExtensions/SearchPattern.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -126,6 +127,108 @@ bool CPersistentAlignment::GapRunAt(std::int32_t position, std::int32_t& first, 
 std::string CPersistentAlignment::GetPositionString(std::int32_t index, bool separators)
 {
     return FormatBasePosition(fData->GetPosition(index), separators);
+}
+
+namespace {
+
+// Base numbers skip zero: -1 is followed by 1 going up and 1 by -1 going down.
+std::int64_t StepNumber(std::int64_t number, std::int32_t direction)
+{
+    number += direction;
+    return number == 0 ? number + direction : number;
+}
+
+std::string NumberLabel(std::int64_t number, std::int64_t inserted)
+{
+    return inserted == 0 ? std::to_string(number) : std::to_string(number) + "." + std::to_string(inserted);
+}
+
+} // namespace
+
+std::int32_t CPersistentAlignment::NextNumberLabel(std::int32_t index, std::string& text, std::int32_t step)
+{
+    text.clear();
+    step = std::max(step, 1);
+    const std::int32_t length = fData->GetStoredLength(false);
+    CPersistentAlignmentData* reference = fData->GetNumberingReference();
+    std::int32_t direction = fData->IsNumberedForward() ? 1 : -1;
+    std::int32_t toReference = 0; // added to a column of this item gives the reference's column
+    std::int32_t referenceLength = 0;
+    std::int64_t circularLength = 0;
+    if (reference) {
+        direction = reference->IsNumberedForward() ? 1 : -1;
+        if (reference != fData.Get())
+            toReference = (IsContig() ? 0 : fData->GetOffset()) - reference->GetOffset();
+        referenceLength = reference->GetStoredLength(false);
+        if (reference->HasCircularNumbering())
+            circularLength = reference->GetCircularLength();
+    }
+    // -1 outside the reference's span, else whether the reference has a base in the column.
+    const auto referenceBase = [&](std::int32_t column) -> int {
+        const std::int32_t at = column + toReference;
+        if (!reference || at < 0 || at >= referenceLength)
+            return -1;
+        return (reference->GetBaseAt(at, false) & 15) != 0 ? 1 : 0;
+    };
+
+    std::int32_t column = std::max(index + 1, 0);
+    if (column >= length)
+        return -1;
+    const auto farSide = [&](std::int64_t number) { return (number < 0 && direction > 0) || (number > 0 && direction < 0); };
+    CPosition position = fData->GetPosition(column);
+    std::int64_t number = position.baseIndex;
+    std::int64_t inserted = std::abs(std::int64_t(position.gapIndex));
+    if (referenceBase(column) == 0) {
+        // Inside a run of reference gaps the walk goes on as if it had come from the base before
+        // the run, so that each call sees the run as the previous one did.
+        std::int32_t first = column;
+        while (first > 0 && referenceBase(first - 1) == 0)
+            --first;
+        if (first > 0) {
+            const CPosition before = fData->GetPosition(first - 1);
+            number = circularLength > 0 ? before.GetWrappedBase() : before.baseIndex;
+            inserted = column - first + 1;
+        }
+        if (first < column && farSide(number)) {
+            // The run was labelled as one block already.
+            while (column < length && referenceBase(column) == 0)
+                ++column;
+            if (column >= length)
+                return -1;
+            number = StepNumber(number, direction);
+            inserted = 0;
+        }
+    }
+    for (;;) {
+        if (circularLength > 0 && (number < 0 || number >= circularLength)) {
+            position = fData->GetPosition(column);
+            number = position.GetWrappedBase();
+            inserted = std::abs(std::int64_t(position.gapIndex));
+        }
+        if (referenceBase(column) == 0 && farSide(number)) {
+            // On this side of zero the inserted columns count towards the run's far end, so the
+            // whole run is one block labelled once.
+            std::int32_t last = column;
+            while (last + 1 < length && referenceBase(last + 1) == 0)
+                ++last;
+            const std::int32_t run = last - column + 1;
+            const std::int32_t label = run < step ? 1 : run / step * step;
+            text = NumberLabel(number, label);
+            return last - label + 1;
+        }
+        if (inserted == 0 ? (number % step == 0 || number == 1) : (inserted % step == 0 || inserted == 1)) {
+            text = NumberLabel(number, inserted);
+            return column;
+        }
+        if (++column >= length)
+            return -1;
+        if (referenceBase(column) == 0) {
+            ++inserted;
+        } else {
+            number = StepNumber(number, direction);
+            inserted = 0;
+        }
+    }
 }
 
 std::int32_t CPersistentAlignment::NearestChildStop(std::int32_t position, bool forward)

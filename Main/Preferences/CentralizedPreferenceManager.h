@@ -61,6 +61,16 @@ public:
     Path GetMRUforForensicExport() const { return GetFolder("MRUforForensicExport"); }
     void SetMRUforForensicExport(const Path& value) { SetPath("MRUforForensicExport", value); }
 
+    // Point size of the project window's item lists (the item names are measured at it); 9 when
+    // unset, the value the built-in defaults give.
+    static constexpr std::int32_t kDefaultProjectWindowFontSize = 9;
+    std::int32_t GetProjectWindowFontSize() const
+    {
+        const std::int32_t size = GetInteger("ProjectWindowFontSize");
+        return size > 0 ? size : kDefaultProjectWindowFontSize;
+    }
+    void SetProjectWindowFontSize(std::int32_t value) { SetInteger("ProjectWindowFontSize", value); }
+
     // The 344-byte CMF 4.1 metadata record, read into and written from the caller's buffer; a
     // null pointer is ignored.
     static constexpr std::size_t kCMFmetaDataSize = 344;

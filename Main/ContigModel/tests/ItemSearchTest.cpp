@@ -160,3 +160,83 @@ TEST(ItemSearch, StopsFindOddCodesAndGapRuns)
 }
 
 } // namespace
+
+namespace {
+
+using Data = HXCounted<CPersistentAlignmentData>;
+
+// Every label of the ruler from the start, as "column:label".
+std::string RulerLabels(CPersistentAlignment& item, std::int32_t step)
+{
+    std::string labels;
+    std::string text;
+    for (std::int32_t column = item.NextNumberLabel(-1, text, step); column >= 0;
+         column = item.NextNumberLabel(column, text, step))
+        labels += (labels.empty() ? "" : " ") + std::to_string(column) + ":" + text;
+    return labels;
+}
+
+Data Reference(const std::string& letters, std::int32_t offset = 0)
+{
+    Data reference = Fragment(nullptr, letters, offset);
+    reference->SetReferenceSequence(true);
+    return reference;
+}
+
+TEST(ItemRuler, LabelsFollowTheNumbering)
+{
+    Item forward = ItemOf(std::string(24, 'A'));
+    Item reversed = ItemOf(std::string(24, 'A'));
+    reversed->GetRecord()->SetNumberingReversed(true);
+    reversed->GetData()->SetNumberingOrigin(23, 0);
+    Item leading = ItemOf(std::string(12, 'A'));
+    leading->GetData()->SetNumberingOrigin(4, 0);
+    Item gappedReference = Item::Adopt(CPersistentAlignment::CreateItemForData(Reference("ACGTA:::CGTAC").Get()));
+    Data circularData = Reference("ACGTACGTAC");
+    circularData->SetCircularLength(4);
+    Item circular = Item::Adopt(CPersistentAlignment::CreateItemForData(circularData.Get()));
+    // Before zero the inserted columns count towards the run's far end: one label for the run.
+    Data farSideData = Reference("AC:::::GTACGT");
+    farSideData->SetNumberingOrigin(2, 0);
+    Item farSide = Item::Adopt(CPersistentAlignment::CreateItemForData(farSideData.Get()));
+    Data shortRunData = Reference("AC::GTACGT");
+    shortRunData->SetNumberingOrigin(2, 0);
+    Item shortRun = Item::Adopt(CPersistentAlignment::CreateItemForData(shortRunData.Get()));
+
+    struct Case {
+        const char* what;
+        CPersistentAlignment* item;
+        std::int32_t step;
+        const char* labels;
+    };
+    const Case cases[] = {
+        {"forward", forward.Get(), 10, "0:1 9:10 19:20"},
+        {"numbered backwards", reversed.Get(), 10, "4:20 14:10 23:1"},
+        {"through zero", leading.Get(), 2, "0:-4 2:-2 4:1 5:2 7:4 9:6 11:8"},
+        {"reference gaps", gappedReference.Get(), 2, "0:1 1:2 3:4 5:5.1 6:5.2 8:6 10:8 12:10"},
+        {"circular", circular.Get(), 2, "0:1 1:2 3:4 4:1 5:2 7:4 8:1 9:2"},
+        {"far-side gap run", farSide.Get(), 2, "0:-2 3:-1.4 7:1 8:2 10:4 12:6"},
+        {"far-side run shorter than the step", shortRun.Get(), 5, "3:-1.1 4:1 8:5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RulerLabels(*c.item, c.step), c.labels) << c.what;
+}
+
+TEST(ItemRuler, AFragmentIsNumberedByTheContigsReference)
+{
+    Data contig = Data::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false));
+    Data reference = Reference("ACGTA:::CGTAC");
+    Data read = Fragment(nullptr, "GTA:::CGTA", 2);
+    contig->AddChild(reference.Get(), 100000);
+    contig->AddChild(read.Get(), 100000);
+    contig->RecomputeContigLength();
+    Item item = Item::Adopt(CPersistentAlignment::CreateItemForData(read.Get()));
+    Item whole = Item::Adopt(CPersistentAlignment::CreateItemForData(contig.Get()));
+    EXPECT_EQ(RulerLabels(*item, 2), "1:4 3:5.1 4:5.2 6:6 8:8");
+    EXPECT_EQ(RulerLabels(*whole, 2), "0:1 1:2 3:4 5:5.1 6:5.2 8:6 10:8 12:10");
+    std::string text = "stale";
+    EXPECT_EQ(item->NextNumberLabel(8, text, 2), -1);
+    EXPECT_EQ(text, "");
+}
+
+} // namespace

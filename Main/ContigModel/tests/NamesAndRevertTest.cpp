@@ -5,7 +5,9 @@
 #include "ContigTestSupport.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,51 @@ TEST(ItemNames, AppendCutsToTheLimits)
     EXPECT_EQ(item->GetName().size(), 255u);
     item->Rename("ab c:d;e/f", false);
     EXPECT_EQ(item->GetExportName(), "ab_c_d_e/f");
+}
+
+TEST(ItemNames, NameWidthFollowsTheNameAndTheSize)
+{
+    Item item = ItemOf("A");
+    EXPECT_EQ(item->GetNameWidth(), 0); // a new item's name is empty
+    // Unset, the project window's size is the built-in 9.
+    EXPECT_EQ(ThePreferenceTable().GetProjectWindowFontSize(), 9);
+
+    GrafPtr previous = nullptr;
+    GetPort(&previous);
+    GrafPort drawing{};
+    OpenPort(&drawing);
+    SetPort(&drawing);
+    const GrafPtr port = &drawing;
+    TextFont(3);
+    TextFace(bold);
+    TextSize(24);
+
+    item->Rename("Sample 12 forward", false);
+    const std::int16_t atNine = item->GetNameWidth();
+    EXPECT_GT(atNine, 0);
+    EXPECT_EQ(item->MeasureNameWidth(9), atNine);
+    EXPECT_GT(item->MeasureNameWidth(17), atNine);
+    EXPECT_EQ(item->GetNameWidth(), item->MeasureNameWidth(17));
+    // The caller's text settings stay as they were.
+    EXPECT_EQ(port->txFont, 3);
+    EXPECT_EQ(port->txFace, bold);
+    EXPECT_EQ(port->txSize, 24);
+    SetPort(previous);
+    ClosePort(&drawing);
+
+    const unsigned char shorter[] = "\x02Sa";
+    item->UpdateNameWidth(9, shorter);
+    EXPECT_GT(item->GetNameWidth(), 0);
+    EXPECT_LT(item->GetNameWidth(), atNine);
+    item->UpdateNameWidth(9); // the record's name
+    EXPECT_EQ(item->GetNameWidth(), atNine);
+
+    // An item made over stored data measures the stored name.
+    auto data = Fragment(nullptr, "A");
+    const unsigned char stored[] = "\x11Sample 12 forward";
+    data->SetName(stored);
+    Item again = Item::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
+    EXPECT_EQ(again->GetNameWidth(), atNine);
 }
 
 TEST(ItemNames, TextMatchingAndContigNumbers)
