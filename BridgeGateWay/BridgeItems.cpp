@@ -134,9 +134,15 @@ void discardStartedItemsExcept(const BridgeItem* kept)
     started.swap(startedItemReads());
     std::sort(started.begin(), started.end());
     started.erase(std::unique(started.begin(), started.end()), started.end());
-    for (BridgeItem* item : started)
-        if (item != kept)
-            delete item;
+    for (BridgeItem* item : started) {
+        if (item == kept)
+            continue;
+        // A contig read into a discarded item was itself loaded by this read, so it goes with the
+        // read's other model objects (discardModelObjectsNotIn); the item must not free it again.
+        if (auto* insert = dynamic_cast<ContigInsertBridgeItem*>(item))
+            (void)insert->takeContig().release();
+        delete item;
+    }
 }
 
 } // namespace

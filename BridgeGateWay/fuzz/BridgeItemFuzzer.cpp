@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         } catch (const std::exception&) {
             break;
         }
+        // A null object reads successfully; the arrival gate ends the link on it.
+        if (!item)
+            break;
         const std::string text = bridgeItemText(*item);
         std::istringstream again(text);
         if (bridgeItemText(*readBridgeItem(again)) != text)

@@ -217,6 +217,12 @@ INSTANTIATE_TEST_SUITE_P(Reader, DamagedBridgeItem,
         // Found by the fuzzer: a new class id beyond the next free one.
         DamagedCase { "class_id_past_the_next_free_one",
             "22 serialization::archive 9 28 40 ExternalDataBrowserAsCompanionBridgeItem 1 0\n0 1 0\n1 10 /tmp/Run 7 2000\n" },
+        // Found by the fuzzer: a contig item whose contig is read whole, then a malformed second
+        // object; the contig went with the failed read's model objects and again with its item.
+        DamagedCase { "malformed_after_the_items_contig",
+            std::string("22 serialization::archive 9 1 1 0\n0 1 0\n1 5 1 0\n2 0 0 0 0 8 Contig 1 0 0 0 0 0 3 0 6 1 0\n"
+                        "3 0O9 1 1 0\n0 1 0\n1 5 1 5\n2 0 0 0 0256 8 0 255B 1 0 255")
+                + std::string(16, '\0') + "\xff\xff\xff\xff" + "5 2 0 255 1 0 255 8 1 0 0 4 0 0 6 3\n" },
         DamagedCase { "negative_class_id", "22 serialization::archive 9 -5 1 0\n0 1 0\n1\n" },
         DamagedCase { "unknown_class_id", "22 serialization::archive 9 42 1 0\n0 1 0\n1\n" },
         DamagedCase { "unknown_export_key", "22 serialization::archive 9 10 5 Bogus 1 0\n0 1 0\n1\n" },
