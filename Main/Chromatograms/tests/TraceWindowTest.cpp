@@ -64,24 +64,6 @@ protected:
         in.read(head, 5);
         return std::string(head, 5) == "%PDF-";
     }
-    // The texts a printed page shows, played back into a port of their own.
-    std::vector<std::string> textsOf(PicHandle page)
-    {
-        GrafPtr saved;
-        GetPort(&saved);
-        GrafPort port;
-        OpenPort(&port);
-        port.canvas = &screen;
-        Rect frame = (**page).picFrame;
-        PortSize(frame.right, frame.bottom);
-        RectRgn(port.visRgn, &frame);
-        ClipRect(&frame);
-        screen.clear();
-        DrawPicture(page, &frame);
-        ClosePort(&port);
-        SetPort(saved);
-        return screen.texts();
-    }
     std::string printedLetters(std::size_t document)
     {
         std::string letters;

@@ -97,24 +97,6 @@ protected:
                 ++pages;
         return pages;
     }
-    // The texts a printed page shows inside the page, played back into a port of their own.
-    std::vector<std::string> textsOf(PicHandle page)
-    {
-        GrafPtr saved;
-        GetPort(&saved);
-        GrafPort port;
-        OpenPort(&port);
-        port.canvas = &screen;
-        Rect frame = (**page).picFrame;
-        PortSize(frame.right, frame.bottom);
-        RectRgn(port.visRgn, &frame);
-        ClipRect(&frame);
-        screen.clear();
-        DrawPicture(page, &frame);
-        ClosePort(&port);
-        SetPort(saved);
-        return screen.texts();
-    }
 
     char folder[64] = {};
 };

@@ -15,6 +15,7 @@
 #include "Platform/UI/Windows.h"
 
 #include <string>
+#include <vector>
 
 class WindowRoot : public CView {
 public:
@@ -87,6 +88,25 @@ struct RunningApplication {
         gBartender = nullptr;
         Platform::SetScreenCanvas(nullptr);
         Platform::ResetPlatformForTests();
+    }
+
+    // The texts a printed page shows inside the page, played back into a port of their own.
+    std::vector<std::string> textsOf(PicHandle page)
+    {
+        GrafPtr saved;
+        GetPort(&saved);
+        GrafPort port;
+        OpenPort(&port);
+        port.canvas = &screen;
+        Rect frame = (**page).picFrame;
+        PortSize(frame.right, frame.bottom);
+        RectRgn(port.visRgn, &frame);
+        ClipRect(&frame);
+        screen.clear();
+        DrawPicture(page, &frame);
+        ClosePort(&port);
+        SetPort(saved);
+        return screen.texts();
     }
 
     Platform::RecordingCanvas screen;
