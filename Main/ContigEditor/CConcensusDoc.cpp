@@ -124,6 +124,10 @@ void CConcensusDoc::BuildBasesView()
     const SInt16 paneWidth = SInt16(kWindowWidth - kBarWidth - 1);
     const SInt16 rowsHeight = SInt16(kWindowHeight - kBarWidth - consensusHeight - 1);
 
+    // The bars come first: the window deletes its panes in the order they were made, and a bar
+    // unbinds its panes as it goes, so it must go while they are still there.
+    verticalBar_ = new CScrollControl32(window_, this, 1, rowsHeight, paneWidth, 0);
+    consensusBar_ = new CConcensusScrollControl(window_, this, paneWidth, 0, SInt16(kWindowHeight - kBarWidth));
     baseList_ = new CBaseList(window_, this, paneWidth, rowsHeight, 0, 0, kSizeElastic, kSizeElastic);
     baseList_->InitBaseList(this, selection_.get(), &GetItem());
     baseList_->SetPaneFlags(std::uint8_t(baseList_->GetPaneFlags() | CBaseDisplayPane::kMarkEdits));
@@ -138,8 +142,6 @@ void CConcensusDoc::BuildBasesView()
     baseList_->SetEditMode(editMode_);
     consensusRow_->SetEditMode(editMode_);
 
-    verticalBar_ = new CScrollControl32(window_, this, 1, rowsHeight, paneWidth, 0);
-    consensusBar_ = new CConcensusScrollControl(window_, this, paneWidth, 0, SInt16(kWindowHeight - kBarWidth));
 
     UpdateRowHeights();
     ReadColumnRange();
@@ -147,6 +149,7 @@ void CConcensusDoc::BuildBasesView()
     consensusBar_->BindCells(baseList_, true);
     consensusBar_->BindCells(consensusRow_, false);
     baseList_->ScrollToCell(LongPoint{1, 0}, false);
+    consensusRow_->SetFirstRow(1);
 }
 
 void CConcensusDoc::UpdateRowHeights()

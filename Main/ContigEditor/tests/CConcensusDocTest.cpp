@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,10 +46,12 @@ WindowPtr PlatformWindowOf(CDirector* director)
     return window ? window->GetMacWindow() : nullptr;
 }
 
-bool Logged(const std::string& text)
+// Whether a question asked since the log held `from` entries mentions the text.
+bool LoggedSince(std::size_t from, const std::string& text)
 {
-    for (const std::string& entry : Platform::ResponderLog())
-        if (entry.find(text) != std::string::npos)
+    const std::vector<std::string>& log = Platform::ResponderLog();
+    for (std::size_t k = from; k < log.size(); ++k)
+        if (log[k].find(text) != std::string::npos)
             return true;
     return false;
 }
@@ -101,6 +104,25 @@ protected:
         for (const auto& [letter, column] : drawn)
             text.push_back(letter);
         return text;
+    }
+    // A press on one cell of the pane, released over another, as the mouse does it.
+    static void Press(CBaseDisplayPane& pane, LongPoint cell, LongPoint release, EventModifiers modifiers = 0)
+    {
+        auto global = [&pane](LongPoint c) {
+            pane.Prepare();
+            Rect rect;
+            EXPECT_TRUE(pane.GetCellRect(c, false, &rect));
+            Point point{SInt16((rect.top + rect.bottom) / 2), SInt16((rect.left + rect.right) / 2)};
+            LocalToGlobal(&point);
+            return point;
+        };
+        const Point down = global(cell), up = global(release);
+        Platform::SetMouseLocation(down);
+        EventRecord event{};
+        event.what = mouseUp;
+        event.where = up;
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        pane.DoClickCell(cell.v, cell.h, Point{}, modifiers, 0);
     }
     // The cells of a row drawn highlighted (inverted), as columns.
     std::vector<std::int32_t> HighlightedColumns(CBaseDisplayPane& pane, std::int32_t row)
@@ -256,17 +278,23 @@ TEST_F(ContigEditor, ClicksSelectBasesAndConsensusColumns)
     CConcensusDoc* editor = Open(*contig);
     ASSERT_NE(editor, nullptr);
     CContigSelection* selection = editor->GetContigSelection();
-    // Pressed in row 2 over column 5 and released over column 8: bases 5..8 of the fragment.
-    editor->GetBaseList()->DoClickCell(2, 5, Point{}, 0, 0);
+    // Pressed in row 2 over column 8 and released over column 5: bases 5..8 of the fragment.
+    Press(*editor->GetBaseList(), LongPoint{2, 8}, LongPoint{2, 5});
     EXPECT_EQ(selection->GetKind(), CContigSelection::kFragmentBases);
     EXPECT_EQ(selection->GetItem(), contig->GetChild(2));
-    editor->GetConsensusRow()->DoClickCell(1, 7, Point{}, 0, 0);
+    EXPECT_EQ(selection->GetStart(), 5);
+    EXPECT_EQ(selection->GetEnd(), 8);
+    // Shift extends from the far end of the selection in that row.
+    Press(*editor->GetBaseList(), LongPoint{2, 10}, LongPoint{2, 10}, shiftKey);
+    EXPECT_EQ(selection->GetStart(), 5);
+    EXPECT_EQ(selection->GetEnd(), 10);
+    Press(*editor->GetConsensusRow(), LongPoint{1, 7}, LongPoint{1, 7});
     EXPECT_EQ(selection->GetKind(), CContigSelection::kConsensus);
     std::int32_t caret = -1;
     EXPECT_TRUE(selection->GetConsensusCaret(&caret));
     EXPECT_EQ(caret, 7);
     // Shift extends from the far end of the consensus selection.
-    editor->GetConsensusRow()->DoClickCell(1, 3, Point{}, shiftKey, 0);
+    Press(*editor->GetConsensusRow(), LongPoint{1, 3}, LongPoint{1, 3}, shiftKey);
     EXPECT_EQ(selection->GetStart(), 3);
     EXPECT_EQ(selection->GetEnd(), 7);
 }
@@ -324,12 +352,19 @@ TEST_F(ContigEditor, GapOptimisationRealignsAndReports)
     Item contig = ContigOf({{"ACGTTA:CGTACG", 0}, {"ACGTTA:CGTACG", 0}, {"ACGTT:ACGTACG", 0}, {"ACGTTA:CGTACG", 0}});
     CConcensusDoc* editor = Open(*contig);
     ASSERT_NE(editor, nullptr);
-    Platform::ClearResponderLog();
+    // Return dismisses the completion report.
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = 13;
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    screen.clear();
     editor->HandleCommand(CConcensusDoc::kCommandReAlign);
+    const std::vector<std::string> shown = screen.texts();
+    // The misplaced gap of row 3 lines up with the others', and the column of gaps goes.
     for (std::int32_t row = 1; row <= 4; ++row)
-        EXPECT_EQ(Kept(*contig->GetChild(row)->GetData()), "ACGTTA:CGTACG") << "row " << row;
-    EXPECT_EQ(Letters(DrawnRow(*editor->GetBaseList(), 3)), "ACGTTA:CGTACG") << "the rows show the new alignment";
-    EXPECT_TRUE(Logged("1978")) << "the completion report was shown";
+        EXPECT_EQ(Kept(*contig->GetChild(row)->GetData()), "ACGTTACGTACG") << "row " << row;
+    EXPECT_EQ(Letters(DrawnRow(*editor->GetBaseList(), 3)), "ACGTTACGTACG") << "the rows show the new alignment";
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Realignment"), shown.end()) << "the completion report was shown";
 }
 
 TEST_F(ContigEditor, GapOptimisationLeavesLongGapRunsAloneAndSaysWhy)
@@ -339,10 +374,10 @@ TEST_F(ContigEditor, GapOptimisationLeavesLongGapRunsAloneAndSaysWhy)
     Item contig = ContigOf({{gapped, 0}, {flank, 0}}, "Contig[0007]");
     CConcensusDoc* editor = Open(*contig);
     ASSERT_NE(editor, nullptr);
-    Platform::ClearResponderLog();
+    const std::size_t logged = Platform::ResponderLog().size();
     EXPECT_FALSE(editor->RunReAligner());
     EXPECT_EQ(Kept(*contig->GetChild(1)->GetData()), gapped);
-    EXPECT_TRUE(Logged("One or more large gap regions detected in contig \"Contig[0007]\".The ReAligner algorithm"));
+    EXPECT_TRUE(LoggedSince(logged, "One or more large gap regions detected in contig \"Contig[0007]\".The ReAligner algorithm"));
 }
 
 TEST_F(ContigEditor, RefreshAfterARefitFollowsTheNewColumns)
