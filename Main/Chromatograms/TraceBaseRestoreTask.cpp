@@ -1,6 +1,8 @@
 #include "Main/Chromatograms/TraceBaseRestoreTask.h"
 
 #include "Main/Chromatograms/CABIPlot.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigModel/CItemDocument.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/UIExtensions/Alerts.h"
@@ -67,9 +69,13 @@ void CTraceBaseRestoreTask::SelectRestoredBases(CPersistentAlignment& fragment, 
         CPersistentAlignment* owner = parent->GetOwner();
         if (!owner)
             return;
-        // Held while its editor's selection changes: selecting may redraw and close panes.
+        // Held while its editor's selection changes: selecting redraws the editor's panes.
         const auto contig = HXCounted<CPersistentAlignment>::Share(owner);
-        (void)contig;
+        auto* editor = dynamic_cast<CConcensusDoc*>(contig->Windows().GetDocument());
+        if (CContigSelection* selection = editor ? editor->GetContigSelection() : nullptr) {
+            const std::int32_t offset = fragment.GetData()->GetOffset();
+            selection->SelectRange(&fragment, from + offset, to + offset - 1);
+        }
         return;
     }
     auto* document = dynamic_cast<CItemWindow*>(fragment.Windows().GetDocument());

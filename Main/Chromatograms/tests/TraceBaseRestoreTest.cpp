@@ -7,12 +7,16 @@
 #include "Main/Chromatograms/ChromatogramWindows.h"
 #include "Main/Chromatograms/TraceBaseRestoreTask.h"
 
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigEditor/ContigEditorWindows.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CItemDocument.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 #include "Platform/UI/Responder.h"
 
@@ -65,6 +69,7 @@ protected:
         ASSERT_TRUE(startApplication());
         InstallChromatogramWindows();
         InstallSequenceEditorWindows();
+        InstallContigEditorWindows();
     }
     void TearDown() override
     {
@@ -235,6 +240,44 @@ TEST_F(TraceRestore, AFragmentOfAContigWithoutItsEditor)
     EXPECT_EQ(document->refreshes, 1);
     EXPECT_EQ(Selection(*item), (std::pair<std::int32_t, std::int32_t>{0, 1}));
     document->CloseWindow(document->GetWindow());
+}
+
+// A fragment of a contig whose editor is open: the restored bases are selected in the editor, in
+// contig columns (the fragment starts in column 2), the same for a selection made backwards.
+TEST_F(TraceRestore, AFragmentOfAContigIsSelectedInItsEditor)
+{
+    for (const bool backwards : {false, true}) {
+        Item contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
+        contig->AddChild(ItemOf("TTTTTTTTTTTT", 0).Get(), 100000, false);
+        Item item = Read("ACGTTGCA");
+        item->GetData()->SetOffset(2);
+        contig->AddChild(item.Get(), 100000, false);
+        (void)contig->GetChildExtent();
+        Overwrite(*item, 2, "A");
+        CDirector* director = nullptr;
+        ASSERT_TRUE(contig->OpenEditor(nullptr, true, &director));
+        auto* editor = dynamic_cast<CConcensusDoc*>(director);
+        ASSERT_NE(editor, nullptr);
+        CContigSelection& selection = *editor->GetContigSelection();
+
+        auto* document = new PlotDocument(*item);
+        if (backwards)
+            document->plot->SelectCalledBases(3, 1);
+        else
+            document->plot->SelectCalledBases(1, 3);
+        CTraceBaseRestoreTask task;
+        task.InitTraceBaseRestoreTask();
+        task.RestoreSelectedBases(document->plot);
+        const char* way = backwards ? "backwards" : "forwards";
+        EXPECT_EQ(Kept(*item->GetData()), "ACGTTGCA") << way;
+        EXPECT_EQ(item->GetData()->GetOffset(), 2) << way;
+        EXPECT_EQ(selection.GetKind(), CContigSelection::kFragmentBases) << way;
+        EXPECT_EQ(selection.GetItem(), item.Get()) << way;
+        EXPECT_EQ(selection.GetStart(), 3) << way << ": calls 1 to 3 in columns 3 to 5";
+        EXPECT_EQ(selection.GetEnd(), 5) << way;
+        document->CloseWindow(document->GetWindow());
+        editor->CloseWindow(editor->GetWindow());
+    }
 }
 
 // A guarded fragment (its contig's reference) changes only when the user says so.
