@@ -141,16 +141,28 @@ void CABIPlot::UpdateVisibleRange(std::int32_t left, std::int32_t right, bool fo
     lastVisible_ = -1;
     if (count == 0)
         return;
-    std::int32_t first = count, last = -1;
-    for (std::int32_t index = 0; index < count; ++index) {
-        const std::int32_t x = CalledBaseX(index);
-        if (x >= left && x <= right) {
-            first = std::min(first, index);
-            last = std::max(last, index);
+    // The called bases' x ascend along the indices when forward and descend when reversed, so the
+    // visible ones are one run, found by two binary searches.
+    const auto firstIndexWhere = [&](auto&& predicate) {
+        std::int32_t low = 0, high = count;
+        while (low < high) {
+            const std::int32_t middle = (low + high) / 2;
+            if (predicate(CalledBaseX(middle)))
+                high = middle;
+            else
+                low = middle + 1;
         }
+        return low;
+    };
+    std::int32_t first = 0, last = -1;
+    if (forward_) {
+        first = firstIndexWhere([&](std::int32_t x) { return x >= left; });
+        last = firstIndexWhere([&](std::int32_t x) { return x > right; }) - 1;
+    } else {
+        first = firstIndexWhere([&](std::int32_t x) { return x <= right; });
+        last = firstIndexWhere([&](std::int32_t x) { return x < left; }) - 1;
     }
-    if (last < 0)
-        return;
+    // Between two peaks the run is empty; widened, it still names the bases on either side.
     firstVisible_ = std::max(0, first - 2);
     lastVisible_ = std::min(count - 1, last + 2);
 }

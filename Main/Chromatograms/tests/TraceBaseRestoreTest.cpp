@@ -198,6 +198,35 @@ TEST_F(TraceRestore, ARestoreRefreshesThePlotAndItsDocument)
     document->CloseWindow(document->GetWindow());
 }
 
+// The called bases between two x positions, widened by two on either side, for either strand
+// (reversed, the x of sample s is the sample count less s).
+TEST_F(TraceRestore, VisibleCalledBases)
+{
+    const struct {
+        const char* name;
+        bool reversed;
+        std::int32_t left, right, first, last;
+    } rows[] = {
+        {"forward", false, 10, 20, 0, 6},
+        {"forward, at the end", false, 25, 400, 4, 7},
+        {"forward, between two peaks", false, 11, 13, 1, 4},
+        {"reversed", true, 10, 20, 1, 7},
+        {"reversed, at the start", true, 0, 3, 5, 7},
+    };
+    for (const auto& r : rows) {
+        Item item = Read("ACGTTGCA"); // peaks 2, 6, ... 30 of 32 samples
+        if (r.reversed)
+            item->GetData()->Complement(Codes());
+        auto* document = new PlotDocument(*item);
+        CABIPlot& plot = *document->plot;
+        EXPECT_EQ(plot.IsShownForward(), !r.reversed) << r.name;
+        plot.UpdateVisibleRange(r.left, r.right, true);
+        EXPECT_EQ(plot.GetFirstVisibleCalledBase(), r.first) << r.name;
+        EXPECT_EQ(plot.GetLastVisibleCalledBase(), r.last) << r.name;
+        document->CloseWindow(document->GetWindow());
+    }
+}
+
 // A sequence editor showing the fragment selects the restored bases (end exclusive); with
 // trimmed bases the stretch is counted from the first kept base.
 TEST_F(TraceRestore, ASequenceEditorSelectsTheRestoredBases)
