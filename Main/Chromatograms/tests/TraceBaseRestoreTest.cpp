@@ -227,6 +227,39 @@ TEST_F(TraceRestore, VisibleCalledBases)
     }
 }
 
+// Each band the plot invalidates, measured from the top of its frame, one pixel in from the left
+// and right edges; any other kind is the whole frame.
+TEST_F(TraceRestore, BandsOfThePlot)
+{
+    Item item = Read("ACGTTGCA");
+    auto* document = new PlotDocument(*item);
+    CABIPlot& plot = *document->plot;
+    document->GetWindow()->Show(); // a hidden pane invalidates nothing
+    WindowPtr window = document->GetWindow()->GetMacWindow();
+    const struct {
+        SInt16 kind;
+        SInt16 top, bottom;
+    } rows[] = {{0, 22, 33}, {1, 0, 21}, {2, 0, 21}, {3, 0, 12}, {4, 0, 32}, {5, 32, 160}, {6, 21, 160}, {9, 0, 160}};
+    RgnHandle content = NewRgn(), update = NewRgn();
+    for (const auto& r : rows) {
+        Rect everything{-32000, -32000, 32000, 32000};
+        ASSERT_EQ(ValidWindowRect(window, &everything), noErr);
+        plot.InvalidateBand(r.kind, false);
+        ASSERT_EQ(GetWindowRegion(window, kWindowContentRgn, content), noErr);
+        ASSERT_EQ(GetWindowRegion(window, kWindowUpdateRgn, update), noErr);
+        Rect origin, band;
+        GetRegionBounds(content, &origin);
+        GetRegionBounds(update, &band);
+        EXPECT_EQ(band.top - origin.top, r.top) << r.kind;
+        EXPECT_EQ(band.bottom - origin.top, r.bottom) << r.kind;
+        EXPECT_EQ(band.left - origin.left, 1) << r.kind;
+        EXPECT_EQ(band.right - origin.left, 399) << r.kind;
+    }
+    DisposeRgn(content);
+    DisposeRgn(update);
+    document->CloseWindow(document->GetWindow());
+}
+
 // A sequence editor showing the fragment selects the restored bases (end exclusive); with
 // trimmed bases the stretch is counted from the first kept base.
 TEST_F(TraceRestore, ASequenceEditorSelectsTheRestoredBases)
