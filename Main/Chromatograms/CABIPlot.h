@@ -16,6 +16,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CPanorama.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
