@@ -223,3 +223,18 @@ void CBaseList::DoClickCell(std::int32_t row, std::int32_t column, Point where, 
         follow(global);
     follow(global);
 }
+
+std::int32_t CBaseList::ContigRowCount()
+{
+    return item_ && item_->IsContig() ? item_->CountChildren() : -1;
+}
+
+bool CBaseList::ContigRowSpan(std::int32_t row, std::int32_t* start, std::int32_t* end)
+{
+    CPersistentAlignment* child = item_ && item_->IsContig() ? item_->GetChild(row) : nullptr;
+    if (!child)
+        return false;
+    *start = child->GetData()->GetOffset();
+    *end = *start + child->GetData()->GetStoredLength(false);
+    return true;
+}

@@ -72,4 +72,7 @@ public:
     // A press selects from the clicked base (or, with Shift, from the far end of the selection
     // in that row) to wherever the mouse is released in the same row.
     void DoClickCell(std::int32_t row, std::int32_t column, Point where, EventModifiers modifiers, UInt32 when) override;
+    // The contig's fragment rows, for the horizontal scroll bar's row rule.
+    std::int32_t ContigRowCount() override;
+    bool ContigRowSpan(std::int32_t row, std::int32_t* start, std::int32_t* end) override;
 };

@@ -392,9 +392,10 @@ TEST_F(ContigEditor, RefreshAfterARefitFollowsTheNewColumns)
     // and the contig grows to 10 columns.
     contig->GetChild(1)->ShiftOffset(4);
     bool refreshed = false;
+    CPersistentAlignment& refitted = *contig;
     CPersistentAlignment::RefitContig(*contig, [&] {
         refreshed = true;
-        editor->RefreshAfterRefit();
+        refitted.Windows().RefreshEditorAfterRefit();
     });
     ASSERT_TRUE(refreshed);
     EXPECT_EQ(contig->GetChild(2)->GetData()->GetOffset(), 0);
@@ -406,6 +407,47 @@ TEST_F(ContigEditor, RefreshAfterARefitFollowsTheNewColumns)
     const auto drawn = DrawnRow(*editor->GetBaseList(), 2);
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn.front().second, 0) << "the row is drawn from its new column";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContigEditor, PanesFollowTheEditorsColumns)
+{
+    Item contig = ContigOf({{std::string(200, 'A'), 0}, {std::string(150, 'C'), 30}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetMainCellPane(), editor->GetBaseList());
+    EXPECT_EQ(editor->GetSecondCellPane(), editor->GetConsensusRow());
+    // The rows as the horizontal bar's row rule reads them: [offset, offset + length).
+    std::int32_t start = 0, end = 0;
+    EXPECT_EQ(editor->GetBaseList()->ContigRowCount(), 2);
+    ASSERT_TRUE(editor->GetBaseList()->ContigRowSpan(2, &start, &end));
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(30, 180));
+    EXPECT_FALSE(editor->GetBaseList()->ContigRowSpan(3, &start, &end));
+
+    // A pane of the editor's window (a ruler, say) and one of another supervisor.
+    auto* follower = new CScrollingCells(editor->GetWindow(), editor, 200, 20, 0, 0, kSizeFixed, kSizeFixed);
+    auto* stranger = new CScrollingCells(editor->GetWindow(), app, 200, 20, 0, 0, kSizeFixed, kSizeFixed);
+    SInt16 cellWidth = 0, cellHeight = 0;
+    editor->GetBaseList()->GetCellSize(&cellWidth, &cellHeight);
+    for (CScrollingCells* pane : {follower, stranger}) {
+        pane->SetCellSize(cellWidth, 20);
+        pane->SetCellBounds(LongRect{0, 0, 0, 199});
+    }
+    editor->GetConsensusBar()->ScrollBy(40, false);
+    LongPoint rows;
+    editor->GetBaseList()->GetCellPosition(&rows);
+    ASSERT_EQ(rows.h, 40);
+    for (CScrollingCells* pane : {follower, stranger})
+        pane->SyncColumnsWithDocument();
+    LongPoint position;
+    follower->GetCellPosition(&position);
+    EXPECT_EQ(position.h, 40);
+    EXPECT_EQ(follower->LastVisibleColumn(), editor->GetBaseList()->LastVisibleColumn());
+    stranger->GetCellPosition(&position);
+    EXPECT_EQ(position.h, 0) << "only a contig document's panes are followed";
 }
 
 } // namespace
