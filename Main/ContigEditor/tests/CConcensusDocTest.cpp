@@ -14,6 +14,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
+#include "Main/UIExtensions/BaseRuns.h"
 #include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,11 @@
 namespace {
 
 using namespace ContigTest;
+
+bool EqualColor(const RGBColor& a, const RGBColor& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
 using Item = HXCounted<CPersistentAlignment>;
 
 // A contig of the project with a fragment per (letters, offset), its consensus computed.
@@ -183,7 +189,7 @@ TEST_F(ContigEditor, OpensOnTheContigWithItsRowsAndConsensus)
     EXPECT_EQ(consensus.size(), 10u);
 }
 
-TEST_F(ContigEditor, EditedBasesShowBoldInMagentaAndAmbiguousConsensusBold)
+TEST_F(ContigEditor, OnlyEditedBasesShowBold)
 {
     Item contig = ContigOf({{"ACGTACGT", 0}, {"ACGAACGT", 0}});
     std::uint8_t edited = std::uint8_t(Encode("T")[0] | 0x80);
@@ -196,6 +202,38 @@ TEST_F(ContigEditor, EditedBasesShowBoldInMagentaAndAmbiguousConsensusBold)
         if (op.kind == Platform::DrawKind::Text && (op.face & 1))
             ++boldLetters;
     EXPECT_EQ(boldLetters, 1) << "only the edited base";
+}
+
+TEST_F(ContigEditor, BasesSitOnTheirConfidenceColoursAndCodonMarksOnYellow)
+{
+    // Default thresholds: high 40, low 20.
+    Item contig = ContigOf({{"ACGTA", 0}, {"ACGTA", 0}});
+    const std::vector<std::uint8_t> confidences{5, 30, 40, 255, 99};
+    contig->GetChild(1)->GetRecord()->SetConfidences(confidences.data(), std::int32_t(confidences.size()));
+    contig->GetChild(2)->MarkPosition(1);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    auto backgrounds = [&](std::int32_t row) {
+        DrawnRow(*editor->GetBaseList(), row);
+        std::vector<RGBColor> fills;
+        for (const auto& op : screen.ops)
+            if (op.kind == Platform::DrawKind::PaintRect || op.kind == Platform::DrawKind::FillRect)
+                fills.push_back(op.fore);
+        return fills;
+    };
+    const BaseDrawPreferences& colours = BaseDrawPreferenceValues();
+    const std::vector<RGBColor> confident = backgrounds(1);
+    ASSERT_EQ(confident.size(), 5u);
+    EXPECT_TRUE(EqualColor(confident[0], colours.lowConfidence));
+    EXPECT_TRUE(EqualColor(confident[1], colours.mediumConfidence));
+    EXPECT_TRUE(EqualColor(confident[2], colours.highConfidence));
+    EXPECT_FALSE(EqualColor(confident[3], colours.lowConfidence) || EqualColor(confident[3], colours.highConfidence))
+        << "255: no value";
+    EXPECT_TRUE(EqualColor(confident[4], colours.highConfidence));
+    const std::vector<RGBColor> marked = backgrounds(2);
+    ASSERT_EQ(marked.size(), 5u);
+    EXPECT_TRUE(EqualColor(marked[1], RGBColor{0xFF00, 0xFF00, 0x3300})) << "the codon mark";
+    EXPECT_FALSE(EqualColor(marked[0], RGBColor{0xFF00, 0xFF00, 0x3300}));
 }
 
 TEST_F(ContigEditor, SelectRangeMapsFragmentAndContigColumns)
