@@ -465,6 +465,18 @@ TEST_F(ContigEditor, PanesFollowTheEditorsColumns)
     EXPECT_EQ(std::make_pair(start, end), std::make_pair(30, 180));
     EXPECT_FALSE(editor->GetBaseList()->ContigRowSpan(3, &start, &end));
 
+    // The bar's arrows move the rows and the consensus together, one column per action.
+    editor->GetConsensusBar()->DoScrollPart(kControlDownButtonPart);
+    editor->GetConsensusBar()->DoScrollPart(kControlDownButtonPart);
+    editor->GetConsensusBar()->DoScrollPart(kControlUpButtonPart);
+    LongPoint first, consensusFirst;
+    editor->GetBaseList()->GetCellPosition(&first);
+    editor->GetConsensusRow()->GetCellPosition(&consensusFirst);
+    EXPECT_EQ(first.h, 1);
+    EXPECT_EQ(consensusFirst.h, 1);
+    EXPECT_EQ(consensusFirst.v, 1) << "the consensus row does not scroll vertically";
+    editor->GetConsensusBar()->DoScrollPart(kControlUpButtonPart);
+
     // A pane of the editor's window (a ruler, say) and one of another supervisor.
     auto* follower = new CScrollingCells(editor->GetWindow(), editor, 200, 20, 0, 0, kSizeFixed, kSizeFixed);
     auto* stranger = new CScrollingCells(editor->GetWindow(), app, 200, 20, 0, 0, kSizeFixed, kSizeFixed);
