@@ -40,6 +40,9 @@ void CTraceDoc::ITraceDoc(bool horizontalScroll, bool stayHidden)
     MakeItemWindow(kWidth, kHeight, Rect{}, GetItem().GetName());
     auto* plot = new CWrappedABIPlot(window_, this, kWidth, kHeight, std::move(trace), horizontalScroll ? 0 : kWidth);
     SetMainPane(plot);
+    // The window is the plot's document: a restore refreshes it, and its chain drops the
+    // application's undoable task afterwards.
+    plot->ShowFragment(this, &GetItem());
 }
 
 CWrappedABIPlot* CTraceDoc::GetPlot() const

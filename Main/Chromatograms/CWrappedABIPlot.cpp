@@ -13,7 +13,7 @@ constexpr RGBColor kChannelColours[4] = {{0, 0x9999, 0}, {0, 0, 0xFFFF}, {0, 0, 
 
 CWrappedABIPlot::CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, Trace trace,
                                  std::int32_t rowSamples)
-    : CPanorama(enclosure, supervisor, width, height, 0, 0, kSizeElastic, kSizeElastic), trace_(std::move(trace))
+    : CABIPlot(enclosure, supervisor, width, height, kSizeElastic, kSizeElastic), trace_(std::move(trace))
 {
     const std::int32_t samples = SampleCount();
     rowSamples_ = rowSamples > 0 ? rowSamples : std::max(samples, 1);
@@ -78,6 +78,45 @@ void CWrappedABIPlot::Draw(const Rect* area)
         }
     }
     RGBForeColor(&saved);
+}
+
+void CWrappedABIPlot::DrawToTracePoint(LongPoint* point)
+{
+    const std::int32_t row = std::max<std::int32_t>(0, point->v / kRowHeight);
+    const std::int32_t inRow = point->v - row * kRowHeight;
+    const std::int32_t sample = row * rowSamples_ + std::clamp<std::int32_t>(point->h, 0, rowSamples_ - 1);
+    point->h = SampleX(sample);
+    point->v = inRow < kBaseBand ? kCalledBaseBandTop + inRow * 10 / kBaseBand : 34 + (inRow - kBaseBand);
+}
+
+void CWrappedABIPlot::TraceToDrawRect(LongRect* rect)
+{
+    const auto rowY = [](std::int32_t y) {
+        if (y <= kCalledBaseBandTop)
+            return std::int32_t(0);
+        if (y < 34)
+            return std::min<std::int32_t>(kBaseBand, (y - kCalledBaseBandTop) * kBaseBand / 10 + 1);
+        return std::min<std::int32_t>(kRowHeight, kBaseBand + (y - 34));
+    };
+    // Trace x back to samples (x runs backwards for a reversed fragment), then to rows.
+    std::int32_t first = IsShownForward() ? rect->left : GetSampleCount() - rect->right;
+    std::int32_t last = IsShownForward() ? rect->right : GetSampleCount() - rect->left;
+    first = std::clamp<std::int32_t>(first, 0, std::max(SampleCount() - 1, 0));
+    last = std::clamp<std::int32_t>(last, first, std::max(SampleCount() - 1, 0));
+    const std::int32_t firstRow = first / rowSamples_, lastRow = last / rowSamples_;
+    const std::int32_t top = rowY(rect->top), bottom = rowY(rect->bottom);
+    if (firstRow == lastRow)
+        *rect = LongRect{firstRow * kRowHeight + top, first - firstRow * rowSamples_, firstRow * kRowHeight + bottom,
+                         last - firstRow * rowSamples_ + 1};
+    else
+        *rect = LongRect{firstRow * kRowHeight + top, 0, lastRow * kRowHeight + bottom, rowSamples_};
+    if (bottom <= top)
+        rect->bottom = rect->top;
+}
+
+void CWrappedABIPlot::GetTraceFrame(LongRect* frame)
+{
+    *frame = LongRect{0, 0, kRowHeight, SampleCount()};
 }
 
 std::uint8_t CWrappedABIPlot::Print(CPrinter* printer, bool withBases)

@@ -1,9 +1,11 @@
 // CWrappedABIPlot: the plot pane of a trace window: the four channels of a chromatogram (A, C, G,
 // T) drawn as curves, wrapped into rows of the pane's width (or one row that scrolls), each row
-// with the called bases above their peaks. Printing lays the rows out on pages.
+// with the called bases above their peaks. Printing lays the rows out on pages. It is the trace
+// plot of the whole trace: a row's band of letters is the plot's called-base band, where clicks
+// select called bases.
 #pragma once
 
-#include "Main/Framework/CPanorama.h"
+#include "Main/Chromatograms/CABIPlot.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +14,7 @@
 
 class CPrinter;
 
-class CWrappedABIPlot : public CPanorama {
+class CWrappedABIPlot : public CABIPlot {
 public:
     static constexpr SInt16 kRowHeight = 140;
     static constexpr SInt16 kBaseBand = 16; // the letters' band at the top of a row
@@ -37,6 +39,17 @@ public:
     std::int32_t CountRows() const;
     bool ShowsBases() const { return showBases_; }
     const Trace& GetTrace() const { return trace_; }
+
+    // A point of the rows as the unwrapped trace's point: the sample's x, and a row's letter band
+    // as the called-base band (the curves below it as the traces).
+    void DrawToTracePoint(LongPoint* point) override;
+    // A band of the unwrapped trace as the rows show it; the top band, which the rows do not
+    // draw, shows nowhere.
+    void TraceToDrawRect(LongRect* rect) override;
+    void GetTraceFrame(LongRect* frame) override;
+
+protected:
+    bool IsWholeTrace() const override { return true; }
 
 private:
     std::int32_t SampleCount() const;

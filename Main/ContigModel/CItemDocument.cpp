@@ -1,6 +1,7 @@
 #include "Main/ContigModel/CItemDocument.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/Framework/CPane.h"
 #include "Main/Framework/CWindow.h"
 #include "Platform/UI/Quickdraw.h"
 
@@ -33,4 +34,11 @@ void CItemDocument::MakeItemWindow(SInt16 width, SInt16 height, const Rect& fram
         bounds = frame;
     window_ = new CWindow(&bounds, false, documentProc, false, true, this);
     window_->SetTitleFromCString(title.c_str());
+}
+
+void CItemDocument::RefreshItem(CPersistentAlignment& item)
+{
+    (void)item;
+    if (CPane* pane = GetMainPane())
+        pane->InvalidateFrame();
 }

@@ -20,6 +20,10 @@ public:
     CDataToUIInterface& GetItemWindows() const { return *windows_; }
     // False once the item has started to go: nothing may be written into it then.
     bool IsItemAttached() const { return windows_->GetAlignment() != nullptr; }
+    // Brings the document up to date after the bases of an item it shows changed in the model
+    // (which has touched the item and refitted its contig): its main pane is redrawn. Documents
+    // that show more than their main pane redraw that as well.
+    virtual void RefreshItem(CPersistentAlignment& item);
 
 protected:
     // A window of the given size (placed at `frame` when it is not empty, else at the platform's

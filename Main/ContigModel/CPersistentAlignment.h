@@ -440,6 +440,12 @@ public:
     // number of columns it added. CException -50 for calls outside the original data (nothing
     // changes); a failed insertion throws its code.
     std::pair<std::int32_t, std::int32_t> RestoreExperimentalRange(std::int32_t first, std::int32_t last);
+    // The trace plot's restore: the original calls first..last (0-based, first <= last) back into
+    // the fragment as RestoreExperimentalRange puts them, the item touched. Returns the untrimmed
+    // index of the first restored base and the columns of the restored stretch (calls and the gap
+    // columns they leave). Any failure gives (0, 0); the range and the original data are checked
+    // before anything changes, so a fragment without calls there is left as it was.
+    std::pair<std::int32_t, std::int32_t> RestoreTraceBases(std::int32_t first, std::int32_t last) noexcept;
     bool CanExtend(std::int32_t before, std::int32_t after);
     // Inserts called bases first..first+count-1 of the experimental data (reverse-complemented for a
     // reversed item) at the untrimmed position, with their trace positions and confidences; the

@@ -153,6 +153,9 @@ public:
     std::int32_t GetTrimOffset() const { return GetDBRecord()->GetTrimOffset(); }
     std::int32_t ToUntrimmed(std::int32_t index, bool untrimmed) const { return untrimmed ? index : index + GetTrimOffset(); }
     std::int32_t ToTrimmed(std::int32_t index, bool untrimmed) const { return untrimmed ? index : index - GetTrimOffset(); }
+    // An untrimmed index as a position in the kept part (untrimmed false: less the trim offset,
+    // which counts from the far end for a reversed item); true leaves it as it is.
+    std::int32_t ToUsedRangeIndex(std::int32_t index, bool untrimmed) const { return ToTrimmed(index, untrimmed); }
     void SetTrimOffset(std::int32_t offset);
     virtual std::int32_t GetLength(bool untrimmed);
     std::int32_t GetStoredLength(bool untrimmed) const;
@@ -170,6 +173,9 @@ public:
     virtual void SetNumberingReference(CPersistentAlignmentData* data);
     virtual void ForgetNumberingReference();
     bool IsReferenceSequence() const { return GetDBRecord()->IsNumberingReference(); }
+    // Bit 0 of the record's flag byte: the reference-sequence flag, under the name of the callers
+    // that edit an item's bases and ask before they touch the contig's reference.
+    bool GetGuardFlag() const { return IsReferenceSequence(); }
     void SetReferenceSequence(bool flag);
     bool HasCircularReference();
     std::int32_t GetCircularLength() const { return GetDBRecord()->GetReferenceOrigin(); }

@@ -388,6 +388,20 @@ std::pair<std::int32_t, std::int32_t> CPersistentAlignment::RestoreExperimentalR
     return {restored - fData->GetTrimOffset(), g + k};
 }
 
+std::pair<std::int32_t, std::int32_t> CPersistentAlignment::RestoreTraceBases(std::int32_t first, std::int32_t last) noexcept
+{
+    try {
+        if (IsContig() || first < 0 || last < first)
+            return {0, 0};
+        const auto [displayed, columns] = RestoreExperimentalRange(first, last);
+        Touch(nullptr);
+        return {fData->ToUntrimmed(displayed, false), columns};
+    } catch (...) {
+        // The plot's restore has nothing to show for a failure but an empty stretch.
+        return {0, 0};
+    }
+}
+
 bool CPersistentAlignment::CanExtend(std::int32_t before, std::int32_t after)
 {
     CDBAlignment& record = *GetRecord();

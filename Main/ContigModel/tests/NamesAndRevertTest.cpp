@@ -447,3 +447,94 @@ TEST(ItemRevert, GapColumnsGoIntoTheItemAndItsChildren)
     EXPECT_EQ(contig->GetChild(2)->GetData()->GetOffset(), 6);
     EXPECT_THROW(contig->InsertGapColumns(-1, 1), CException);
 }
+
+// The trace plot's restore puts the called bases back over a stretch of the trace, whatever the
+// user did to the bases there, and keeps the edits outside it.
+TEST(ItemRevert, RestoringTraceBasesOverAnEditedStretch)
+{
+    struct Row {
+        const char* name;
+        void (*edit)(CPersistentAlignment&);
+        std::int32_t first;
+        std::int32_t last;
+        const char* kept;
+        std::int32_t start;
+        std::int32_t count;
+    };
+    // Every row also overwrites the read's last C with A, outside the restored stretch except in
+    // the last row, which restores the whole read.
+    const Row rows[] = {
+        {"overwritten", [](CPersistentAlignment& item) { item.WriteBaseCode(2, std::uint8_t(Encode("A")[0] | 0x80)); },
+         1, 3, "ACGTTGAA", 1, 3},
+        {"deleted", [](CPersistentAlignment& item) { item.DeleteBases(2, 2); }, 1, 3, "ACGTTGAA", 1, 3},
+        {"inserted",
+         [](CPersistentAlignment& item) {
+             const std::vector<std::uint8_t> extra = Encode("CC");
+             ASSERT_EQ(item.InsertBases(-1, extra.data(), 3, 2, false, nullptr, false), 0);
+             const std::uint16_t peaks[10] = {2, 6, 10, 11, 12, 14, 18, 22, 26, 30};
+             item.GetData()->SetTracePositions(peaks, 10, true);
+         },
+         2, 3, "ACGTTGAA", 2, 2},
+        {"the whole read", [](CPersistentAlignment&) {}, 0, 7, "ACGTTGCA", 0, 8},
+    };
+    for (const Row& r : rows) {
+        Item item = Calls("ACGTTGCA");
+        r.edit(*item);
+        const std::int32_t outside = Kept(*item->GetData()).rfind('C');
+        item->WriteBaseCode(outside, std::uint8_t(Encode("A")[0] | 0x80));
+        const auto [start, count] = item->RestoreTraceBases(r.first, r.last);
+        EXPECT_EQ(Kept(*item->GetData()), r.kept) << r.name;
+        EXPECT_EQ(start, r.start) << r.name;
+        EXPECT_EQ(count, r.count) << r.name;
+        EXPECT_EQ(item->GetData()->ToUsedRangeIndex(start, false), r.start) << r.name << ": nothing trimmed";
+    }
+}
+
+// Restored calls that replace more bases than they bring leave gap columns, so that the other
+// reads and the consensus stay where they were; the stretch counts the gap columns.
+TEST(ItemRevert, RestoringTraceBasesInAContigKeepsTheColumns)
+{
+    Item contig = NewContigItem();
+    contig->AppendChild(ItemOf("TTTTTTTTTTTTTTTT", 0).Get(), false, true);
+    Item item = Calls("ACGTTGCA");
+    const std::vector<std::uint8_t> extra = Encode("CC");
+    ASSERT_EQ(item->InsertBases(-1, extra.data(), 3, 2, false, nullptr, false), 0);
+    const std::uint16_t peaks[10] = {2, 6, 10, 11, 12, 14, 18, 22, 26, 30};
+    item->GetData()->SetTracePositions(peaks, 10, true);
+    // Trimmed by one base at the start, so that the stretch's start is an untrimmed index.
+    item->GetRecord()->SetTrimStart(1);
+    item->GetRecord()->SetTrimmedLength(9);
+    item->GetData()->SetOffset(3);
+    contig->AppendChild(item.Get(), false, true);
+    ASSERT_EQ(Kept(*item->GetData()), "CGCCTTGCA");
+    CPersistentAlignment::RefitContig(*contig);
+    const std::int32_t lengthBefore = contig->GetData()->GetStoredLength(false);
+    ASSERT_EQ(lengthBefore, 16);
+
+    const auto [start, count] = item->RestoreTraceBases(2, 3);
+    EXPECT_EQ(Kept(*item->GetData()), "CGT::TGCA");
+    EXPECT_EQ(start, 2) << "untrimmed";
+    EXPECT_EQ(count, 4) << "two calls and two gap columns";
+    EXPECT_EQ(item->GetData()->ToUsedRangeIndex(start, false), 1);
+    EXPECT_EQ(item->GetData()->GetOffset(), 3) << "the first kept base keeps its column";
+    EXPECT_EQ(contig->GetChild(1)->GetData()->GetOffset(), 0);
+    EXPECT_EQ(Kept(*contig->GetChild(1)->GetData()), "TTTTTTTTTTTTTTTT");
+    EXPECT_EQ(contig->GetData()->GetStoredLength(false), lengthBefore);
+}
+
+// A restore that cannot be made answers (0, 0) and leaves the fragment as it was.
+TEST(ItemRevert, RestoringTraceBasesThatCannotBeMadeChangesNothing)
+{
+    Item item = Calls("ACGTTGCA");
+    item->WriteBaseCode(2, std::uint8_t(Encode("A")[0] | 0x80));
+    const std::string before = AllBases(*item->GetData());
+    for (const auto& [first, last] : {std::pair{-1, 2}, std::pair{3, 2}, std::pair{6, 8}, std::pair{8, 8}}) {
+        EXPECT_EQ(item->RestoreTraceBases(first, last), (std::pair<std::int32_t, std::int32_t>{0, 0})) << first << ".." << last;
+        EXPECT_EQ(AllBases(*item->GetData()), before) << first << ".." << last;
+    }
+    Item plain = ItemOf("ACGT");
+    EXPECT_EQ(plain->RestoreTraceBases(0, 1), (std::pair<std::int32_t, std::int32_t>{0, 0})) << "no original data";
+    EXPECT_EQ(AllBases(*plain->GetData()), "ACGT");
+    Item contig = NewContigItem();
+    EXPECT_EQ(contig->RestoreTraceBases(0, 0), (std::pair<std::int32_t, std::int32_t>{0, 0})) << "a contig has no trace";
+}

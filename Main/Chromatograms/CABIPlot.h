@@ -1,0 +1,128 @@
+// CABIPlot: the chromatogram trace plot of one fragment. It holds the fragment (counted) and the
+// document that owns the plot (not counted, or none), the called bases' peaks from the fragment's
+// original data, and the user's selection of called bases, which it makes from clicks in the
+// called-base band and on which it restores the fragment's bases (command 10090).
+//
+// Coordinates: the plot works in trace coordinates, where the x of sample s is s (forward) or
+// sample count - s (a reverse-complemented fragment) and bands are measured down from the top of
+// the trace frame: the top band 0-21 (header and the fragment's letters), the called-base band
+// 22-33, the traces from 32. A plot that lays the trace out otherwise (the wrapped plot of the
+// trace window) converts between its drawing and trace coordinates.
+//
+// Not here yet: the windowed mode beside the contig editor, the drawing of the traces and letters
+// by this class (the wrapped plot draws its own), channel shifts and the controller strip.
+#pragma once
+
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/Framework/CPanorama.h"
+
+#include <cstdint>
+#include <vector>
+
+class CItemDocument;
+
+class CABIPlot : public CPanorama {
+public:
+    // Command numbers the plot answers while called bases are selected.
+    static constexpr long cmdSelectAllCalledBases = 10000;
+    static constexpr long cmdEndCalledBaseSelection = 10001;
+    static constexpr long cmdExtendToTraceStart = 15136;
+    static constexpr long cmdExtendToTraceEnd = 15137;
+    static constexpr long cmdRestoreCalledBases = 10090;
+
+    // Bands of InvalidateBand, measured from the top of the trace frame.
+    enum BandKind : SInt16 {
+        kCalledBaseBand = 0, // 22 to 33
+        kTopBand = 1,        // 0 to 21: header and the fragment's letters
+        kTopBandToo = 2,
+        kHeaderBand = 3,   // 0 to 12
+        kAboveTraces = 4,  // 0 to 32
+        kTraceArea = 5,    // 32 to the bottom
+        kBelowTopBand = 6, // 21 to the bottom
+    };
+    static constexpr std::int32_t kCalledBaseBandTop = 22;
+    static constexpr std::int32_t kCalledBaseBandBottom = 31;
+
+    CABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, SInt16 hSizing, SInt16 vSizing);
+    ~CABIPlot() override;
+
+    // Shows the fragment for the document (none: the plot stands alone): holds the fragment,
+    // reads its called bases and their peaks from its original data when it can revert to them,
+    // and ends any called-base selection. A fragment without a trace leaves nothing to show.
+    virtual void ShowFragment(CItemDocument* document, CPersistentAlignment* fragment);
+
+    // True while a trace is shown.
+    bool HasData() const { return hasData_; }
+    CPersistentAlignment* GetFragment() const { return fragment_.Get(); }
+    CItemDocument* GetDocument() const { return document_; }
+    bool IsShownForward() const { return forward_; }
+
+    std::int32_t CountCalledBases() const { return std::int32_t(peaks_.size()); }
+    std::int32_t GetSampleCount() const { return sampleCount_; }
+    // The x of a sample and of a called base's peak, in trace coordinates.
+    std::int32_t SampleX(std::int32_t sample) const;
+    std::int32_t CalledBaseX(std::int32_t index) const;
+    // The called base whose peak is nearest to x (ties to the lower index); -1 without called bases.
+    std::int32_t NearestCalledBase(std::int32_t x) const;
+
+    // The called-base selection: two ends in any order; the restore and the commands read the
+    // lower (GetSelectionStart) and the higher (GetSelectionEnd).
+    bool IsSelectingCalledBases() const { return selecting_; }
+    void SelectCalledBases(std::int32_t anchor, std::int32_t end);
+    void EndCalledBaseSelection();
+    std::int32_t GetSelectionStart() const { return std::min(anchor_, end_); }
+    std::int32_t GetSelectionEnd() const { return std::max(anchor_, end_); }
+
+    // The first and last called bases visible between left and right (trace x), each widened by
+    // two; kept for that extent until it changes, or recomputed at once with `force`.
+    void UpdateVisibleRange(std::int32_t left, std::int32_t right, bool force);
+    std::int32_t GetFirstVisibleCalledBase() const { return firstVisible_; }
+    std::int32_t GetLastVisibleCalledBase() const { return lastVisible_; }
+    // How many times the visible range was computed (a cached extent computes nothing).
+    std::int32_t CountVisibleRangeUpdates() const { return visibleRangeUpdates_; }
+
+    // Invalidates one band of the frame (BandKind; any other kind the whole frame), one pixel in
+    // from its left and right edges, or draws it at once with `drawNow`.
+    void InvalidateBand(SInt16 kind, bool drawNow);
+    // The band in trace coordinates.
+    void GetBandRect(SInt16 kind, LongRect* band);
+
+    // Conversions between the pane's frame coordinates and trace coordinates: the identity here.
+    virtual void DrawToTracePoint(LongPoint* point);
+    virtual void TraceToDrawRect(LongRect* rect);
+    // The trace frame: the frame here; a wrapped layout answers the unwrapped equivalent.
+    virtual void GetTraceFrame(LongRect* frame);
+
+    // A press in the called-base band selects the called base under it and, while the button is
+    // down, the bases up to the one under the mouse; elsewhere the called-base selection ends.
+    void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
+    void EnableCommands() override;
+    void HandleCommand(long command) override;
+
+    // Whether the restore command applies: called bases selected and the fragment can go back to
+    // them (a plot of the whole trace only for a fragment outside any contig).
+    bool CanRestoreCalledBases();
+
+protected:
+    // Whether the plot shows the whole trace (the trace window) rather than a window of it.
+    virtual bool IsWholeTrace() const { return false; }
+
+private:
+    class CalledBaseTracker;
+
+    HXCounted<CPersistentAlignment> fragment_;
+    CItemDocument* document_ = nullptr;
+    std::vector<std::uint16_t> peaks_;
+    std::int32_t sampleCount_ = 0;
+    bool hasData_ = false;
+    bool forward_ = true;
+    bool selecting_ = false;
+    std::int32_t anchor_ = 0;
+    std::int32_t end_ = 0;
+    std::int32_t firstVisible_ = 0;
+    std::int32_t lastVisible_ = -1;
+    std::int32_t visibleLeft_ = 0;
+    std::int32_t visibleRight_ = -1;
+    bool visibleKnown_ = false;
+    std::int32_t visibleRangeUpdates_ = 0;
+};

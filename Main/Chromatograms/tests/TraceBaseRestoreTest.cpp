@@ -1,0 +1,420 @@
+// The trace plot's selection of called bases (clicks and drags in the trace window, commands) and
+// its restore of a fragment's called bases: the guarded-item question, the refresh of the plot and
+// the document, the selection afterwards, and a failed restore reported rather than refreshed.
+#include "Main/Chromatograms/CABIPlot.h"
+#include "Main/Chromatograms/CTraceDoc.h"
+#include "Main/Chromatograms/CWrappedABIPlot.h"
+#include "Main/Chromatograms/ChromatogramWindows.h"
+#include "Main/Chromatograms/TraceBaseRestoreTask.h"
+
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigEditor/ContigEditorWindows.h"
+#include "Main/ContigModel/COriginalData.h"
+#include "Main/ContigModel/CItemDocument.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
+#include "Main/SequenceEditor/SequenceEditorWindows.h"
+#include "Platform/UI/Responder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ContigTest;
+using Item = HXCounted<CPersistentAlignment>;
+
+// A document of one fragment whose main pane is a plain trace plot; it counts its refreshes.
+class PlotDocument : public CItemDocument {
+public:
+    explicit PlotDocument(CPersistentAlignment& item) : CItemDocument(item, false)
+    {
+        MakeItemWindow(400, 200, Rect{}, "plot");
+        plot = new CABIPlot(window_, this, 400, 160, kSizeFixed, kSizeFixed);
+        SetMainPane(plot);
+        plot->ShowFragment(this, &item);
+    }
+    void RefreshItem(CPersistentAlignment& item) override
+    {
+        ++refreshes;
+        CItemDocument::RefreshItem(item);
+    }
+    CABIPlot* plot = nullptr;
+    int refreshes = 0;
+};
+
+// Letters with peaks 4 samples apart (base i at sample 4i + 2), the calls the same letters.
+Item Read(const std::string& letters) { return ChromatogramItem(letters); }
+
+void Overwrite(CPersistentAlignment& item, std::int32_t index, const char* letter)
+{
+    item.WriteBaseCode(index, std::uint8_t(Encode(letter)[0] | 0x80));
+}
+
+std::pair<std::int32_t, std::int32_t> Selection(CPersistentAlignment& item)
+{
+    return {item.GetSelectionStart(), item.GetSelectionEnd()};
+}
+
+class TraceRestore : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startApplication());
+        InstallChromatogramWindows();
+        InstallSequenceEditorWindows();
+        InstallContigEditorWindows();
+    }
+    void TearDown() override
+    {
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+        stopApplication();
+    }
+    static CWrappedABIPlot* TracePlot(CPersistentAlignment& item)
+    {
+        item.Windows().ShowTraceWindow();
+        auto* trace = dynamic_cast<CTraceDoc*>(item.Windows().GetTraceWindow());
+        return trace ? trace->GetPlot() : nullptr;
+    }
+    // A press at a point of the plot's drawing, released at another.
+    static void Drag(CABIPlot& plot, Point press, Point release)
+    {
+        plot.Prepare();
+        LocalToGlobal(&release);
+        EventRecord up{};
+        up.what = mouseUp;
+        up.where = release;
+        ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+        plot.HandleClick(press, 0, 0);
+    }
+    static int AlertsAsked(const std::string& text)
+    {
+        int count = 0;
+        for (const std::string& entry : Platform::ResponderLog())
+            count += entry.find(text) != std::string::npos;
+        return count;
+    }
+};
+
+// In the trace window a row's letters are the called-base band: a drag there selects the called
+// bases from the press to the release, either way round; a press elsewhere ends the selection.
+TEST_F(TraceRestore, DraggingOverTheCalledBasesSelectsThem)
+{
+    Item item = Read("ACGTTGCA");
+    CWrappedABIPlot* plot = TracePlot(*item);
+    ASSERT_NE(plot, nullptr);
+    ASSERT_TRUE(plot->HasData());
+    EXPECT_FALSE(plot->IsSelectingCalledBases());
+    const struct {
+        const char* name;
+        SInt16 press, release;
+    } drags[] = {{"left to right", 6, 18}, {"right to left", 18, 6}, {"between the peaks", 5, 17}};
+    for (const auto& d : drags) {
+        Drag(*plot, Point{8, d.press}, Point{8, d.release});
+        EXPECT_TRUE(plot->IsSelectingCalledBases()) << d.name;
+        EXPECT_EQ(plot->GetSelectionStart(), 1) << d.name;
+        EXPECT_EQ(plot->GetSelectionEnd(), 4) << d.name;
+    }
+    Drag(*plot, Point{60, 6}, Point{60, 6});
+    EXPECT_FALSE(plot->IsSelectingCalledBases()) << "a press among the curves";
+}
+
+// The commands on a selection, in display order.
+TEST_F(TraceRestore, SelectionCommands)
+{
+    Item item = Read("ACGTTGCA");
+    CWrappedABIPlot* plot = TracePlot(*item);
+    ASSERT_NE(plot, nullptr);
+    plot->SelectCalledBases(3, 2);
+    plot->HandleCommand(CABIPlot::cmdExtendToTraceEnd);
+    EXPECT_EQ(plot->GetSelectionStart(), 2);
+    EXPECT_EQ(plot->GetSelectionEnd(), 7);
+    plot->HandleCommand(CABIPlot::cmdExtendToTraceStart);
+    EXPECT_EQ(plot->GetSelectionStart(), 0);
+    plot->SelectCalledBases(4, 4);
+    plot->HandleCommand(CABIPlot::cmdSelectAllCalledBases);
+    EXPECT_EQ(plot->GetSelectionStart(), 0);
+    EXPECT_EQ(plot->GetSelectionEnd(), 7);
+    plot->HandleCommand(CABIPlot::cmdEndCalledBaseSelection);
+    EXPECT_FALSE(plot->IsSelectingCalledBases());
+}
+
+// The restore command of the trace window: the edited stretch gets its calls back, edits outside
+// stay, the same either way the selection was made, and nothing is left to undo.
+TEST_F(TraceRestore, TheRestoreCommandPutsTheCallsBack)
+{
+    for (const bool backwards : {false, true}) {
+        Item item = Read("ACGTTGCA");
+        Overwrite(*item, 2, "A");
+        Overwrite(*item, 6, "A");
+        CWrappedABIPlot* plot = TracePlot(*item);
+        ASSERT_NE(plot, nullptr);
+        if (backwards)
+            Drag(*plot, Point{8, 14}, Point{8, 6});
+        else
+            Drag(*plot, Point{8, 6}, Point{8, 14});
+        ASSERT_TRUE(plot->CanRestoreCalledBases());
+        app->SetUndoTask(new CTask(3));
+        plot->HandleCommand(CABIPlot::cmdRestoreCalledBases);
+        EXPECT_EQ(Kept(*item->GetData()), "ACGTTGAA") << (backwards ? "backwards" : "forwards");
+        EXPECT_EQ(app->GetUndoTask(), nullptr) << "the restore is not for Undo, nor is what came before";
+        item->Windows().GetTraceWindow()->CloseWindow(item->Windows().GetTraceWindow()->GetWindow());
+    }
+}
+
+// Refreshing after a restore in a document that is no sequence editor: the document and the plot
+// (its visible calls, forced, and its top band) are brought up to date, the selection stays.
+TEST_F(TraceRestore, ARestoreRefreshesThePlotAndItsDocument)
+{
+    Item item = Read("ACGTTGCA");
+    Overwrite(*item, 3, "C");
+    auto* document = new PlotDocument(*item);
+    CABIPlot& plot = *document->plot;
+    item->SetSelection(5, 6);
+    plot.UpdateVisibleRange(0, 400, false);
+    const std::int32_t updates = plot.CountVisibleRangeUpdates();
+    plot.UpdateVisibleRange(0, 400, false);
+    EXPECT_EQ(plot.CountVisibleRangeUpdates(), updates) << "the same extent is kept";
+    plot.SelectCalledBases(3, 3);
+
+    CTraceBaseRestoreTask task;
+    task.InitTraceBaseRestoreTask();
+    EXPECT_EQ(task.GetNameIndex(), 17);
+    task.RestoreSelectedBases(&plot);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTTGCA");
+    EXPECT_EQ(task.GetFirst(), 3);
+    EXPECT_EQ(task.GetLast(), 3);
+    EXPECT_EQ(task.GetPlot(), &plot);
+    EXPECT_EQ(document->refreshes, 1);
+    EXPECT_EQ(plot.CountVisibleRangeUpdates(), updates + 1) << "recomputed though the extent is the same";
+    EXPECT_EQ(plot.GetLastVisibleCalledBase(), 7);
+    EXPECT_EQ(Selection(*item), (std::pair<std::int32_t, std::int32_t>{5, 6})) << "no sequence editor: no new selection";
+    document->CloseWindow(document->GetWindow());
+}
+
+// The called bases between two x positions, widened by two on either side, for either strand
+// (reversed, the x of sample s is the sample count less s).
+TEST_F(TraceRestore, VisibleCalledBases)
+{
+    const struct {
+        const char* name;
+        bool reversed;
+        std::int32_t left, right, first, last;
+    } rows[] = {
+        {"forward", false, 10, 20, 0, 6},
+        {"forward, at the end", false, 25, 400, 4, 7},
+        {"forward, between two peaks", false, 11, 13, 1, 4},
+        {"reversed", true, 10, 20, 1, 7},
+        {"reversed, at the start", true, 0, 3, 5, 7},
+    };
+    for (const auto& r : rows) {
+        Item item = Read("ACGTTGCA"); // peaks 2, 6, ... 30 of 32 samples
+        if (r.reversed)
+            item->GetData()->Complement(Codes());
+        auto* document = new PlotDocument(*item);
+        CABIPlot& plot = *document->plot;
+        EXPECT_EQ(plot.IsShownForward(), !r.reversed) << r.name;
+        plot.UpdateVisibleRange(r.left, r.right, true);
+        EXPECT_EQ(plot.GetFirstVisibleCalledBase(), r.first) << r.name;
+        EXPECT_EQ(plot.GetLastVisibleCalledBase(), r.last) << r.name;
+        document->CloseWindow(document->GetWindow());
+    }
+}
+
+// Each band the plot invalidates, measured from the top of its frame, one pixel in from the left
+// and right edges; any other kind is the whole frame.
+TEST_F(TraceRestore, BandsOfThePlot)
+{
+    Item item = Read("ACGTTGCA");
+    auto* document = new PlotDocument(*item);
+    CABIPlot& plot = *document->plot;
+    document->GetWindow()->Show(); // a hidden pane invalidates nothing
+    WindowPtr window = document->GetWindow()->GetMacWindow();
+    const struct {
+        SInt16 kind;
+        SInt16 top, bottom;
+    } rows[] = {{0, 22, 33}, {1, 0, 21}, {2, 0, 21}, {3, 0, 12}, {4, 0, 32}, {5, 32, 160}, {6, 21, 160}, {9, 0, 160}};
+    RgnHandle content = NewRgn(), update = NewRgn();
+    for (const auto& r : rows) {
+        Rect everything{-32000, -32000, 32000, 32000};
+        ASSERT_EQ(ValidWindowRect(window, &everything), noErr);
+        plot.InvalidateBand(r.kind, false);
+        ASSERT_EQ(GetWindowRegion(window, kWindowContentRgn, content), noErr);
+        ASSERT_EQ(GetWindowRegion(window, kWindowUpdateRgn, update), noErr);
+        Rect origin, band;
+        GetRegionBounds(content, &origin);
+        GetRegionBounds(update, &band);
+        EXPECT_EQ(band.top - origin.top, r.top) << r.kind;
+        EXPECT_EQ(band.bottom - origin.top, r.bottom) << r.kind;
+        EXPECT_EQ(band.left - origin.left, 1) << r.kind;
+        EXPECT_EQ(band.right - origin.left, 399) << r.kind;
+    }
+    DisposeRgn(content);
+    DisposeRgn(update);
+    document->CloseWindow(document->GetWindow());
+}
+
+// A sequence editor showing the fragment selects the restored bases (end exclusive); with
+// trimmed bases the stretch is counted from the first kept base.
+TEST_F(TraceRestore, ASequenceEditorSelectsTheRestoredBases)
+{
+    Item item = Read("ACGTTGCA");
+    item->GetRecord()->SetTrimStart(1);
+    item->GetRecord()->SetTrimmedLength(6);
+    Overwrite(*item, 2, "A"); // kept index 2 is base 3, T
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(item->Windows().OpenEditor(nullptr, true, &editor, false));
+    ASSERT_NE(editor, nullptr);
+    auto* document = new PlotDocument(*item);
+    document->plot->SelectCalledBases(4, 2);
+    CTraceBaseRestoreTask task;
+    task.InitTraceBaseRestoreTask();
+    task.RestoreSelectedBases(document->plot);
+    EXPECT_EQ(Kept(*item->GetData()), "CGTTGC");
+    EXPECT_EQ(Selection(*item), (std::pair<std::int32_t, std::int32_t>{1, 4})) << "calls 2 to 4 are kept bases 1 to 3";
+    document->CloseWindow(document->GetWindow());
+}
+
+// A fragment of a contig without an open editor is restored and refreshed; no selection changes.
+TEST_F(TraceRestore, AFragmentOfAContigWithoutItsEditor)
+{
+    Item contig = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+    contig->AppendChild(ItemOf("TTTTTTTTTT", 0).Get(), false, true);
+    Item item = Read("ACGTTGCA");
+    item->GetData()->SetOffset(1);
+    contig->AppendChild(item.Get(), false, true);
+    Overwrite(*item, 1, "G");
+    item->SetSelection(0, 1);
+    auto* document = new PlotDocument(*item);
+    document->plot->SelectCalledBases(0, 2);
+    CTraceBaseRestoreTask task;
+    task.InitTraceBaseRestoreTask();
+    task.RestoreSelectedBases(document->plot);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTTGCA");
+    EXPECT_EQ(item->GetData()->GetOffset(), 1);
+    EXPECT_EQ(document->refreshes, 1);
+    EXPECT_EQ(Selection(*item), (std::pair<std::int32_t, std::int32_t>{0, 1}));
+    document->CloseWindow(document->GetWindow());
+}
+
+// A fragment of a contig whose editor is open: the restored bases are selected in the editor, in
+// contig columns (the fragment starts in column 2), the same for a selection made backwards.
+TEST_F(TraceRestore, AFragmentOfAContigIsSelectedInItsEditor)
+{
+    for (const bool backwards : {false, true}) {
+        Item contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
+        contig->AddChild(ItemOf("TTTTTTTTTTTT", 0).Get(), 100000, false);
+        Item item = Read("ACGTTGCA");
+        item->GetData()->SetOffset(2);
+        contig->AddChild(item.Get(), 100000, false);
+        (void)contig->GetChildExtent();
+        Overwrite(*item, 2, "A");
+        CDirector* director = nullptr;
+        ASSERT_TRUE(contig->OpenEditor(nullptr, true, &director));
+        auto* editor = dynamic_cast<CConcensusDoc*>(director);
+        ASSERT_NE(editor, nullptr);
+        CContigSelection& selection = *editor->GetContigSelection();
+
+        auto* document = new PlotDocument(*item);
+        if (backwards)
+            document->plot->SelectCalledBases(3, 1);
+        else
+            document->plot->SelectCalledBases(1, 3);
+        CTraceBaseRestoreTask task;
+        task.InitTraceBaseRestoreTask();
+        task.RestoreSelectedBases(document->plot);
+        const char* way = backwards ? "backwards" : "forwards";
+        EXPECT_EQ(Kept(*item->GetData()), "ACGTTGCA") << way;
+        EXPECT_EQ(item->GetData()->GetOffset(), 2) << way;
+        EXPECT_EQ(selection.GetKind(), CContigSelection::kFragmentBases) << way;
+        EXPECT_EQ(selection.GetItem(), item.Get()) << way;
+        EXPECT_EQ(selection.GetStart(), 3) << way << ": calls 1 to 3 in columns 3 to 5";
+        EXPECT_EQ(selection.GetEnd(), 5) << way;
+        document->CloseWindow(document->GetWindow());
+        editor->CloseWindow(editor->GetWindow());
+    }
+}
+
+// A guarded fragment (its contig's reference) changes only when the user says so.
+TEST_F(TraceRestore, AGuardedFragmentAsksFirst)
+{
+    const struct {
+        const char* answer;
+        const char* kept;
+        int refreshes;
+    } rows[] = {{"item 2", "ACATTGCA", 0}, {"item 1", "ACGTTGCA", 1}};
+    for (const auto& r : rows) {
+        Item item = Read("ACGTTGCA");
+        Overwrite(*item, 2, "A");
+        item->GetData()->SetReferenceSequence(true);
+        ASSERT_TRUE(item->GetData()->GetGuardFlag());
+        auto* document = new PlotDocument(*item);
+        document->plot->SelectCalledBases(1, 3);
+        Platform::ResetResponder();
+        Platform::SetResponderScript(std::string("standard alert -> ") + r.answer + "\n");
+        CTraceBaseRestoreTask task;
+        task.InitTraceBaseRestoreTask();
+        task.RestoreSelectedBases(document->plot);
+        EXPECT_EQ(AlertsAsked("Change its bases anyway?"), 1) << r.answer;
+        EXPECT_EQ(Kept(*item->GetData()), r.kept) << r.answer;
+        EXPECT_EQ(document->refreshes, r.refreshes) << r.answer;
+        document->CloseWindow(document->GetWindow());
+    }
+}
+
+// Fixed: a restore that fails inside was refreshed and selected as an empty stretch at the
+// fragment's first base, and the user was told nothing. Now the failure is reported and nothing
+// is refreshed or selected.
+TEST_F(TraceRestore, AFailedRestoreIsReportedAndRefreshesNothing)
+{
+    Item item = Read("ACGTTGCA");
+    Overwrite(*item, 5, "A");
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(item->Windows().OpenEditor(nullptr, true, &editor, false));
+    item->SetSelection(1, 2);
+    auto* document = new PlotDocument(*item);
+    CABIPlot& plot = *document->plot;
+    plot.SelectCalledBases(4, 6);
+    // The original data loses its last calls after the plot read them.
+    const std::uint16_t fewer[3] = {2, 6, 10};
+    item->GetData()->GetOriginalData()->GetDBRecord()->WritePeakPositions(fewer, 3);
+    const std::int32_t updates = plot.CountVisibleRangeUpdates();
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert * -> item 1\n");
+
+    CTraceBaseRestoreTask task;
+    task.InitTraceBaseRestoreTask();
+    task.RestoreSelectedBases(&plot);
+    EXPECT_EQ(AlertsAsked("could not be put back"), 1);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTTACA");
+    EXPECT_EQ(document->refreshes, 0);
+    EXPECT_EQ(plot.CountVisibleRangeUpdates(), updates);
+    EXPECT_EQ(Selection(*item), (std::pair<std::int32_t, std::int32_t>{1, 2}));
+    document->CloseWindow(document->GetWindow());
+}
+
+// A plot with nothing to show restores nothing and asks nothing.
+TEST_F(TraceRestore, NoTraceNoRestore)
+{
+    Item item = ItemOf("ACGT");
+    auto* document = new PlotDocument(*item);
+    EXPECT_FALSE(document->plot->HasData());
+    document->plot->SelectCalledBases(0, 1);
+    EXPECT_FALSE(document->plot->IsSelectingCalledBases()) << "no called bases to select";
+    CTraceBaseRestoreTask task;
+    task.InitTraceBaseRestoreTask();
+    task.RestoreSelectedBases(document->plot);
+    EXPECT_EQ(task.GetPlot(), document->plot);
+    EXPECT_EQ(document->refreshes, 0);
+    EXPECT_TRUE(Platform::ResponderLog().empty());
+    document->CloseWindow(document->GetWindow());
+}
+
+} // namespace

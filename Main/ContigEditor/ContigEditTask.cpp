@@ -1,0 +1,25 @@
+#include "Main/ContigEditor/ContigEditTask.h"
+
+#include "Main/ContigModel/CItemDocument.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+
+void CContigEditTask::InitContigEditTask(short nameIndex, CItemDocument* document)
+{
+    ResetTask(nameIndex);
+    document_ = document;
+    if (!document)
+        return;
+    CPersistentAlignment& contig = document->GetItem();
+    HoldItem(&contig);
+    strandStamp_ = contig.GetRecord()->GetComplemented();
+}
+
+bool CContigEditTask::NormalizeContig()
+{
+    CPersistentAlignment* contig = item_.Get();
+    if (!contig || !contig->IsContig())
+        return false;
+    bool changed = false;
+    CPersistentAlignment::RefitContig(*contig, [&] { changed = true; });
+    return changed;
+}
