@@ -447,6 +447,38 @@ TEST_F(ContigEditor, RefreshAfterARefitFollowsTheNewColumns)
     EXPECT_EQ(drawn.front().second, 0) << "the row is drawn from its new column";
 }
 
+// A trace restore on a row refits the contig, and the open editor follows the contig's new
+// columns. The contig sits in a folder, as in a project: the fragment's own touch then reaches
+// the folder, not the contig, so only the refit's refresh tells the editor.
+TEST_F(ContigEditor, ATraceRestoreOnARowRefreshesTheOpenEditor)
+{
+    Item folder = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 1, false)).Get()));
+    Item contig = ContigOf({{"TTTT", 0}});
+    Item read = ChromatogramItem("ACGTTGCA");
+    read->DeleteBases(2, 3);
+    ASSERT_EQ(Kept(*read->GetData()), "ACTGCA");
+    contig->AppendChild(read.Get(), false, true);
+    (void)contig->GetChildExtent();
+    folder->AppendChild(contig.Get(), false, true);
+    ASSERT_EQ(contig->GetData()->GetStoredLength(false), 6);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    LongRect bounds;
+    editor->GetBaseList()->GetCellBounds(&bounds);
+    ASSERT_EQ(bounds.right, 5);
+
+    const auto [start, count] = read->RestoreTraceBases(1, 4);
+    ASSERT_EQ(count, 4);
+    ASSERT_EQ(Kept(*read->GetData()), "ACGTTGCA");
+    ASSERT_EQ(contig->GetData()->GetStoredLength(false), 8);
+    editor->GetBaseList()->GetCellBounds(&bounds);
+    EXPECT_EQ(bounds.right, 7) << "the rows take in the restored columns";
+    editor->GetConsensusRow()->GetCellBounds(&bounds);
+    EXPECT_EQ(bounds.right, 7) << "so does the consensus";
+    EXPECT_EQ(Letters(DrawnRow(*editor->GetBaseList(), 2)).substr(0, 8), "ACGTTGCA");
+}
+
 } // namespace
 
 namespace {
