@@ -85,6 +85,23 @@ void CScrollControl32::BindCells(CScrollingCells* pane, bool makeLead)
         pane->SetHorizontalControl(this);
 }
 
+void CScrollControl32::UnbindCells(CScrollingCells* pane)
+{
+    if (!pane)
+        return;
+    for (long i = boundPanes_->GetCount(); i >= 1; --i)
+        if (boundPanes_->GetItem(i) == pane) {
+            boundPanes_->RemoveAt(i);
+            --boundCount_;
+        }
+    if (lead_ == pane)
+        lead_ = boundPanes_->GetCount() > 0 ? boundPanes_->GetItem(1) : nullptr;
+    if (IsVertical() && pane->GetVerticalControl() == this)
+        pane->SetVerticalControl(nullptr);
+    if (!IsVertical() && pane->GetHorizontalControl() == this)
+        pane->SetHorizontalControl(nullptr);
+}
+
 void CScrollControl32::AddDependentPane(CPane* pane)
 {
     if (pane)

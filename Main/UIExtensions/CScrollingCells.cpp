@@ -36,6 +36,14 @@ CScrollingCells::CScrollingCells(CView* enclosure, CBureaucrat* supervisor, SInt
         SetCellFont(port->txFont, port->txSize);
 }
 
+CScrollingCells::~CScrollingCells()
+{
+    if (CScrollControl32* control = horizontalControl_)
+        control->UnbindCells(this);
+    if (CScrollControl32* control = verticalControl_)
+        control->UnbindCells(this);
+}
+
 void CScrollingCells::GetCellOrigin(std::int32_t* column, std::int32_t* row)
 {
     *column = cellBounds_.left;

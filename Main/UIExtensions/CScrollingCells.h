@@ -56,6 +56,8 @@ public:
 
     CScrollingCells(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t hPosition,
                     std::int32_t vPosition, std::int32_t hSizing, std::int32_t vSizing);
+    // Leaves its controls, which may outlive it (a window deletes its views in creation order).
+    ~CScrollingCells() override;
 
     virtual void GetCellOrigin(std::int32_t* column, std::int32_t* row);
     virtual void GetEndCell(std::int32_t* column, std::int32_t* row);

@@ -483,3 +483,45 @@ TEST_F(CellGrids, HorizontalPagingKeepsAContigsRowsInView)
     horizontal.reset();
     vertical.reset();
 }
+
+// Panes and their controls go in either order: a window deletes its views in the order they were
+// made, so panes made before their bars go first, and the bars must not read them afterwards.
+TEST_F(CellGrids, PanesMadeBeforeTheirBarsCanGoFirst)
+{
+    // One pane goes while the bars stay: the bars drop it and keep scrolling the others.
+    BindControls();
+    cells->SetCellBounds(LongRect{0, 0, 200, 100});
+    auto second = std::make_unique<LabelCells>(root.get(), nullptr, 200, 50, 0, 120, kSizeFixed, kSizeFixed);
+    second->SetCellSize(20, 10);
+    vertical->BindCells(second.get(), true);
+    horizontal->BindCells(second.get(), false);
+    ASSERT_EQ(vertical->LeadPane(), second.get());
+    second.reset();
+    EXPECT_EQ(vertical->LeadPane(), cells.get()) << "the first pane still bound leads";
+    EXPECT_EQ(horizontal->LeadPane(), cells.get());
+    vertical->Calibrate();
+    vertical->ScrollBy(3, true);
+    horizontal->ScrollBy(2, true);
+    LongPoint position;
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, 3);
+    EXPECT_EQ(position.h, 2);
+    cells.reset();
+    EXPECT_EQ(vertical->LeadPane(), nullptr);
+    vertical->ScrollBy(1, true); // nothing bound: nothing moves, nothing is read
+    vertical.reset();
+    horizontal.reset();
+
+    // A whole window made panes first, then bars, deleted by its root in that order.
+    auto* view = new WindowRoot(window);
+    auto* rows = new LabelCells(view, nullptr, 200, 100, 0, 0, kSizeFixed, kSizeFixed);
+    auto* strip = new LabelCells(view, nullptr, 200, 20, 0, 110, kSizeFixed, kSizeFixed);
+    auto* down = new CScrollControl32(view, nullptr, 1, 100, 200, 0);
+    auto* across = new CScrollControl32(view, nullptr, 0, 200, 0, 130);
+    down->BindCells(rows, true);
+    across->BindCells(rows, true);
+    across->BindCells(strip, false);
+    EXPECT_EQ(rows->GetHorizontalControl(), across);
+    EXPECT_EQ(strip->GetHorizontalControl(), across);
+    delete view; // ASan reports a read of a freed pane here when the panes do not leave their bars
+}
