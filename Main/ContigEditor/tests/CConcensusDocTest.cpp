@@ -310,6 +310,76 @@ TEST_F(ContigEditor, SelectRangeMapsFragmentAndContigColumns)
     contig->Windows().Unsubscribe(handle);
 }
 
+// Rows are selected through the children's row flags, which count only in a row selection.
+TEST_F(ContigEditor, RowSelectionKeepsItsFlagsOnTheRows)
+{
+    Item contig = ContigOf({{"ACGTAC", 0}, {"CGTACG", 1}, {"GTACGT", 2}, {"TACGTA", 3}, {"ACGTAC", 4}});
+    constexpr std::uint16_t flag = CContigSelection::kRowSelectedFlag;
+    contig->GetChild(3)->SetDisplayFlag(flag, true); // left over from an earlier editor
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CContigSelection* selection = editor->GetContigSelection();
+    EXPECT_FALSE(contig->GetChild(3)->HasDisplayFlag(flag)) << "opening clears the row flags";
+    int notices = 0;
+    const std::int32_t handle = contig->Windows().Subscribe(&notices, [&](std::int32_t code, const ChangeNotice&) {
+        if (code == ChangeCode::kSelection)
+            ++notices;
+    });
+    auto selectedRows = [&] {
+        std::string rows;
+        for (std::int32_t row = 1; row <= contig->CountChildren(); ++row)
+            if (selection->IsRowSelected(contig->GetChild(row)))
+                rows += std::to_string(row);
+        return rows;
+    };
+
+    selection->SelectRange(contig->GetChild(2), 2, 3);
+    selection->SelectRow(contig->GetChild(2));
+    EXPECT_EQ(selection->GetKind(), CContigSelection::kRows);
+    EXPECT_FALSE(selection->GetBaseSelection(nullptr, nullptr, nullptr)) << "the base range went";
+    EXPECT_EQ(selectedRows(), "2");
+    EXPECT_EQ(selection->GetSelectedItem(), contig->GetChild(2)) << "one row: that fragment";
+    selection->SelectRow(contig->GetChild(4));
+    EXPECT_EQ(selection->CountSelectedRows(), 2);
+    EXPECT_EQ(selection->GetSelectedItem(), contig.Get()) << "two rows: the contig";
+    const int before = notices;
+    selection->DeselectRow(contig->GetChild(4));
+    EXPECT_EQ(selectedRows(), "2");
+    EXPECT_EQ(notices, before) << "single rows announce nothing until the batch is done";
+    selection->RowSelectionChanged();
+    EXPECT_EQ(notices, before + 1);
+
+    // Shift-clicks: below the first selected row, from it down; above it, down to the last one.
+    struct Case {
+        const char* start;
+        std::int32_t clicked;
+        const char* rows;
+    };
+    const Case cases[] = {{"2", 4, "234"}, {"35", 1, "12345"}, {"24", 3, "23"}, {"", 3, "3"}};
+    for (const Case& c : cases) {
+        selection->DeselectAll();
+        for (const char* row = c.start; *row; ++row)
+            selection->SelectRow(contig->GetChild(*row - '0'));
+        selection->ExtendRowSelection(contig->GetChild(c.clicked));
+        EXPECT_EQ(selectedRows(), c.rows) << c.start << " + shift-click on " << c.clicked;
+    }
+    selection->SelectRows(contig->GetChild(4), contig->GetChild(2));
+    EXPECT_EQ(selectedRows(), "3") << "a range given upside down selects nothing";
+
+    // Leaving the row selection clears the flags, whichever way it is left.
+    selection->SelectAllRows();
+    EXPECT_EQ(selectedRows(), "12345");
+    selection->SelectConsensusRange(1, 2);
+    EXPECT_EQ(selection->GetKind(), CContigSelection::kConsensus);
+    for (std::int32_t row = 1; row <= 5; ++row)
+        EXPECT_FALSE(contig->GetChild(row)->HasDisplayFlag(flag)) << "row " << row;
+    selection->SelectRow(contig->GetChild(5));
+    selection->DeselectAll();
+    EXPECT_FALSE(contig->GetChild(5)->HasDisplayFlag(flag));
+    EXPECT_EQ(selection->GetKind(), CContigSelection::kNone);
+    contig->Windows().Unsubscribe(handle);
+}
+
 TEST_F(ContigEditor, ClicksSelectBasesAndConsensusColumns)
 {
     Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"TACGTACG", 3}});
