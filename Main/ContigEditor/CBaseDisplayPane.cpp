@@ -10,12 +10,14 @@
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace {
 
 constexpr std::uint8_t kBlankGlyph = 0xCA;
 constexpr std::uint8_t kBold = 1;
+constexpr std::uint8_t kCodonMark = 8;
 
 bool IsEdited(std::uint8_t base)
 {
@@ -114,7 +116,17 @@ void CBaseDisplayPane::DrawBases(CPersistentAlignment* item, std::int32_t first,
         if ((paneFlags_ & kAmbiguousBold) && IsAmbiguous(base))
             faces[cell] |= kBold;
     }
-    DrawBaseCharacters(letters.data(), nullptr, faces.data(), colours.data(), std::int16_t(cells), cellWidth_, nullptr);
+    // Backgrounds: the confidence class of each base (1 high, 2 medium, 4 low), and 8 on the
+    // positions the translated variance table marked; the blank lead cells get none.
+    std::vector<std::uint8_t> marks(std::size_t(cells), 0);
+    const std::vector<std::uint8_t> classes = item->MakeQualityClasses(start, n);
+    for (std::size_t k = 0; k < classes.size() && lead + std::int32_t(k) < cells; ++k)
+        marks[std::size_t(lead) + k] = classes[k];
+    const std::set<std::int32_t>& marked = item->GetMarkedPositions();
+    for (auto it = marked.lower_bound(start); it != marked.end() && *it < start + n; ++it)
+        if (lead + *it - start < cells)
+            marks[std::size_t(lead + *it - start)] |= kCodonMark;
+    DrawBaseCharacters(letters.data(), nullptr, faces.data(), colours.data(), std::int16_t(cells), cellWidth_, marks.data());
     TextFace(0);
 }
 
@@ -222,4 +234,19 @@ void CBaseList::DoClickCell(std::int32_t row, std::int32_t column, Point where, 
     while (Platform::StillDownStep(&global))
         follow(global);
     follow(global);
+}
+
+std::int32_t CBaseList::ContigRowCount()
+{
+    return item_ && item_->IsContig() ? item_->CountChildren() : -1;
+}
+
+bool CBaseList::ContigRowSpan(std::int32_t row, std::int32_t* start, std::int32_t* end)
+{
+    CPersistentAlignment* child = item_ && item_->IsContig() ? item_->GetChild(row) : nullptr;
+    if (!child)
+        return false;
+    *start = child->GetData()->GetOffset();
+    *end = *start + child->GetData()->GetStoredLength(false);
+    return true;
 }

@@ -1,12 +1,13 @@
 // CBaseDisplayPane: a grid of base cells, one row per sequence and one column per contig column,
 // drawn letter by letter from the model (the contig editor's fragment rows and its consensus
 // row). Edited bases (stored byte AND 0xC0 = 0x80) show bold in magenta where the pane marks
-// edits; the selection's range in a row is highlighted. CBaseList shows one row per child of a
+// edits; bases sit on their confidence class's colour (the model's quality classes) and marked
+// codon positions on yellow; the selection's range in a row is highlighted. CBaseList shows one row per child of a
 // contig, each shifted to its offset in the contig, and selects bases with the mouse.
 //
-// Not supported yet: typing, deleting and dragging bases (the edit tasks), confidence
-// backgrounds, features, motifs and the highlighter, codon marks, the confidence histogram, the
-// reference row's frame, and printing bands.
+// Not supported yet: typing, deleting and dragging bases (the edit tasks), features, motifs and
+// the highlighter, the project's flag- and edit-marking modes (edits are always marked), the
+// confidence histogram, the reference row's frame, and printing bands.
 #pragma once
 
 #include "Main/UIExtensions/CScrollingCells.h"
@@ -72,4 +73,7 @@ public:
     // A press selects from the clicked base (or, with Shift, from the far end of the selection
     // in that row) to wherever the mouse is released in the same row.
     void DoClickCell(std::int32_t row, std::int32_t column, Point where, EventModifiers modifiers, UInt32 when) override;
+    // The contig's fragment rows, for the horizontal scroll bar's row rule.
+    std::int32_t ContigRowCount() override;
+    bool ContigRowSpan(std::int32_t row, std::int32_t* start, std::int32_t* end) override;
 };

@@ -152,6 +152,16 @@ void CConcensusDoc::BuildBasesView()
     consensusRow_->SetFirstRow(1);
 }
 
+CScrollingCells* CConcensusDoc::GetMainCellPane() const
+{
+    return baseList_;
+}
+
+CPane* CConcensusDoc::GetSecondCellPane() const
+{
+    return consensusRow_;
+}
+
 void CConcensusDoc::UpdateRowHeights()
 {
     if (!baseList_)

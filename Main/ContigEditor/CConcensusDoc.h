@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
+#include "Main/UIExtensions/CScrollingCells.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,9 +22,8 @@ class CConcensusBaseList;
 class CConcensusScrollControl;
 class CContigSelection;
 class CScrollControl32;
-class CScrollingCells;
 
-class CConcensusDoc : public CItemDocument {
+class CConcensusDoc : public CItemDocument, public CCellDocument {
 public:
     static constexpr long kCommandReAlign = 11412;
     static constexpr long kCommandRedrawConsensus = 11600;
@@ -62,12 +62,15 @@ public:
     bool RunReAligner();
     // After the contig was refitted: the column range is read again and the panes' bounds follow
     // it. (The overview and restriction map, whose caches would be dropped here, are not built.)
-    void RefreshAfterRefit();
+    // The contig's window link reaches it (CDataToUIInterface::RefreshEditorAfterRefit).
+    void RefreshAfterRefit() override;
 
     CPersistentAlignment* GetContig() const { return &GetItem(); }
     // The main cell pane (the fragment rows) and the second pane (the consensus row).
     CBaseList* GetBaseList() const { return baseList_; }
     CConcensusBaseList* GetConsensusRow() const { return consensusRow_; }
+    CScrollingCells* GetMainCellPane() const override;
+    CPane* GetSecondCellPane() const override;
     CScrollControl32* GetVerticalBar() const { return verticalBar_; }
     CConcensusScrollControl* GetConsensusBar() const { return consensusBar_; }
     // The bases view is the only view built, so it is current whenever the window exists.

@@ -67,6 +67,7 @@ void CContigSelection::AttachDocument(CConcensusDoc* document)
     start_ = -1;
     end_ = -2;
     HoldItem(nullptr);
+    ClearRowFlags();
     orientationStamp_ = ContigStrand();
 }
 
@@ -193,7 +194,93 @@ CPersistentAlignment* CContigSelection::GetSelectedItem() const
 {
     if ((kind_ == kFragmentBases || kind_ == kOutsideFragment) && item_)
         return item_;
+    if (kind_ == kRows && contig_ && CountSelectedRows() == 1)
+        for (std::int32_t row = 1; row <= contig_->CountChildren(); ++row)
+            if (CPersistentAlignment* child = contig_->GetChild(row); child && child->HasDisplayFlag(kRowSelectedFlag))
+                return child;
     return contig_;
+}
+
+void CContigSelection::SelectRow(CPersistentAlignment* item)
+{
+    if (!item || RowOfItem(item) == 0)
+        return;
+    if (kind_ == kRows && item->HasDisplayFlag(kRowSelectedFlag))
+        return;
+    if (kind_ != kRows) {
+        SavedPort saved;
+        DeselectWithRedraw();
+        kind_ = kRows;
+    }
+    item->SetDisplayFlag(kRowSelectedFlag, true);
+}
+
+void CContigSelection::SelectRows(CPersistentAlignment* first, CPersistentAlignment* last)
+{
+    const std::int32_t from = RowOfItem(first), to = RowOfItem(last);
+    if (from == 0 || to < from)
+        return;
+    for (std::int32_t row = from; row <= to; ++row)
+        SelectRow(contig_->GetChild(row));
+}
+
+void CContigSelection::DeselectRow(CPersistentAlignment* item)
+{
+    if (kind_ == kRows && item && RowOfItem(item) > 0)
+        item->SetDisplayFlag(kRowSelectedFlag, false);
+}
+
+void CContigSelection::ExtendRowSelection(CPersistentAlignment* item)
+{
+    const std::int32_t row = RowOfItem(item);
+    if (row == 0)
+        return;
+    std::int32_t firstSelected = 0, lastSelected = 0;
+    if (kind_ == kRows)
+        for (std::int32_t r = 1; r <= contig_->CountChildren(); ++r)
+            if (CPersistentAlignment* child = contig_->GetChild(r); child && child->HasDisplayFlag(kRowSelectedFlag)) {
+                if (firstSelected == 0)
+                    firstSelected = r;
+                lastSelected = r;
+            }
+    if (firstSelected == 0) {
+        SelectRow(item);
+        return;
+    }
+    const std::int32_t from = firstSelected < row ? firstSelected : row;
+    const std::int32_t to = firstSelected < row ? row : lastSelected;
+    DeselectAll();
+    SelectRows(contig_->GetChild(from), contig_->GetChild(to));
+}
+
+void CContigSelection::SelectAllRows()
+{
+    if (!contig_ || contig_->CountChildren() == 0)
+        return;
+    SelectRows(contig_->GetChild(1), contig_->GetChild(contig_->CountChildren()));
+    Notify();
+}
+
+void CContigSelection::RowSelectionChanged()
+{
+    if (kind_ == kRows)
+        Notify();
+}
+
+bool CContigSelection::IsRowSelected(CPersistentAlignment* item) const
+{
+    return kind_ == kRows && item && RowOfItem(item) > 0 && item->HasDisplayFlag(kRowSelectedFlag);
+}
+
+std::int32_t CContigSelection::CountSelectedRows() const
+{
+    if (kind_ != kRows || !contig_)
+        return 0;
+    std::int32_t count = 0;
+    for (std::int32_t row = 1; row <= contig_->CountChildren(); ++row)
+        if (CPersistentAlignment* child = contig_->GetChild(row); child && child->HasDisplayFlag(kRowSelectedFlag))
+            ++count;
+    return count;
 }
 
 bool CContigSelection::GetBaseSelection(CPersistentAlignment** item, std::int32_t* start, std::int32_t* end) const
@@ -348,6 +435,8 @@ void CContigSelection::DeselectWithRedraw()
     if (item)
         item->Retain();
     HoldItem(nullptr);
+    if (kind == kRows)
+        ClearRowFlags();
     if (BasesViewShown()) {
         if ((kind == kOutsideFragment || kind == kFragmentBases) && item)
             RedrawItemRange(item, start, end);
@@ -356,6 +445,15 @@ void CContigSelection::DeselectWithRedraw()
     }
     if (item)
         item->Release();
+}
+
+void CContigSelection::ClearRowFlags()
+{
+    if (!contig_)
+        return;
+    for (std::int32_t row = 1; row <= contig_->CountChildren(); ++row)
+        if (CPersistentAlignment* child = contig_->GetChild(row))
+            child->SetDisplayFlag(kRowSelectedFlag, false);
 }
 
 void CContigSelection::RedrawItemRange(CPersistentAlignment* item, std::int32_t from, std::int32_t to)

@@ -8,9 +8,12 @@
 // a child of the contig; kind 4 holds the contig. A reverse-complement of the contig mirrors the
 // range, so the same bases stay selected.
 //
-// Not supported yet: row selection (kind 1, kept in the children's row flags, which the model
-// does not expose yet), the selection intervals and base counts that the find and export
-// commands ask for.
+// Rows are not kept here: each child carries its own row flag (kRowSelectedFlag in the item's
+// display flags), which counts only while the kind is 1. The flags are cleared on attaching and
+// whenever kind 1 is left.
+//
+// Not supported yet: the selection intervals and base counts that the find and export commands
+// ask for, and the names pane's redraw of a row whose flag changed (there is no names pane).
 #pragma once
 
 #include "Main/Framework/CCollaborator.h"
@@ -46,12 +49,34 @@ public:
     // Deselects with redraw and announces, when anything is selected.
     void DeselectAll();
 
+    // The item's display flag that marks its row selected.
+    static constexpr std::uint16_t kRowSelectedFlag = 0x100;
+    // Adds the item's row to a row selection, leaving any other kind first. Announces nothing:
+    // callers announce once after a batch (RowSelectionChanged).
+    void SelectRow(CPersistentAlignment* item);
+    // SelectRow for every row from first's to last's; nothing when last's row is above first's.
+    void SelectRows(CPersistentAlignment* first, CPersistentAlignment* last);
+    // In a row selection: clears the item's row. Announces nothing.
+    void DeselectRow(CPersistentAlignment* item);
+    // Shift-click on a row: the rows from the first selected row down to the item when that row
+    // lies above it, else from the item down to the last selected row; the item alone when no
+    // row is selected.
+    void ExtendRowSelection(CPersistentAlignment* item);
+    // Every row selected; announces.
+    void SelectAllRows();
+    // In a row selection: announces it.
+    void RowSelectionChanged();
+    bool IsRowSelected(CPersistentAlignment* item) const;
+    // The number of selected rows (0 unless kind 1).
+    std::int32_t CountSelectedRows() const;
+
     std::int16_t GetKind() const { return kind_; }
     std::int32_t GetStart() const { return start_; }
     std::int32_t GetEnd() const { return end_; }
     CPersistentAlignment* GetContig() const { return contig_; }
     CPersistentAlignment* GetItem() const { return item_; }
-    // Kinds 2 and 3: the fragment; otherwise the contig. Not counted.
+    // Kinds 2 and 3: the fragment; kind 1 with one row selected: that row; otherwise the contig.
+    // Not counted.
     CPersistentAlignment* GetSelectedItem() const;
     // Kinds 2 to 4: true with the item (not counted) and the range in contig columns.
     bool GetBaseSelection(CPersistentAlignment** item, std::int32_t* start, std::int32_t* end) const;
@@ -79,6 +104,7 @@ private:
     // Clips from..to (ordered) into the fragment; true when the range overlaps it.
     static bool ClipIntoFragment(CPersistentAlignment* item, std::int32_t* from, std::int32_t* to);
     void DeselectWithRedraw();
+    void ClearRowFlags();
     void RedrawItemRange(CPersistentAlignment* item, std::int32_t from, std::int32_t to);
     // The columns from..to in every visible row (only where each row's fragment lies) and the
     // consensus row.

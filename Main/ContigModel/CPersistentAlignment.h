@@ -76,6 +76,7 @@ public:
     std::int16_t ComputeIconID();
     std::int16_t GetIconID() const { return fLargeIconId; }
     void SetDisplayFlag(std::uint16_t bit, bool on);
+    bool HasDisplayFlag(std::uint16_t bit) const { return (fDisplayFlags & bit) != 0; }
 
     std::string GetAttribute(const std::string& name) const;
     void SetAttribute(const std::string& name, const std::string& text);

@@ -384,7 +384,7 @@ std::pair<std::int32_t, std::int32_t> CPersistentAlignment::RestoreExperimentalR
     }
     fCacheStale = true;
     if (inContig)
-        RefitContig(*parent);
+        RefitContig(*parent, [parent] { parent->Windows().RefreshEditorAfterRefit(); });
     return {restored - fData->GetTrimOffset(), g + k};
 }
 

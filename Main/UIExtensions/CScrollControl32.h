@@ -7,8 +7,9 @@
 //
 // Arrow and page clicks arrive through the platform control's action procedure (DoScrollPart),
 // thumb drags through HandleClick, which tracks the thumb from queued mouse events. The control
-// owns neither its panes nor its dependents; destroying it unbinds its panes. The value is
-// always within minimum..maximum; the minimum stays 0.
+// owns neither its panes nor its dependents. A control and its bound panes may go in either
+// order: destroying the control unbinds its panes, and a pane that goes first unbinds itself
+// (UnbindCells). The value is always within minimum..maximum; the minimum stays 0.
 //
 // CScrollBindingPane: a scroll pane that tells listeners when it scrolls (with the delta) and
 // when it is calibrated (with the new position), so header strips can follow a table.
@@ -34,6 +35,8 @@ public:
     // leaving the corner to a size box when there is one.
     virtual void AttachToEnclosureEdge(bool hasSizeBox);
     virtual void BindCells(CScrollingCells* pane, bool makeLead);
+    // Forgets the pane; when it led, the first pane still bound leads (none: no lead).
+    virtual void UnbindCells(CScrollingCells* pane);
     virtual void AddDependentPane(CPane* pane);
     virtual void ClampDelta(std::int32_t* delta);
     virtual void DoScrollPart(ControlPartCode part);
@@ -72,6 +75,10 @@ public:
     void SetPageOverlap(std::int16_t overlap) { pageOverlap_ = overlap; }
 
 private:
+    // After a horizontal scroll by delta over a pane that shows a contig (its lead answers
+    // ContigRowCount): scrolls the vertical control so that rows whose fragments left the view
+    // give way to rows whose fragments came into it.
+    void KeepContigRowsInView(std::int32_t delta);
     void MovePanes(std::int32_t delta, bool redraw);
     void DrawDependents();
     void PrepareControl();

@@ -36,6 +36,14 @@ CScrollingCells::CScrollingCells(CView* enclosure, CBureaucrat* supervisor, SInt
         SetCellFont(port->txFont, port->txSize);
 }
 
+CScrollingCells::~CScrollingCells()
+{
+    if (CScrollControl32* control = horizontalControl_)
+        control->UnbindCells(this);
+    if (CScrollControl32* control = verticalControl_)
+        control->UnbindCells(this);
+}
+
 void CScrollingCells::GetCellOrigin(std::int32_t* column, std::int32_t* row)
 {
     *column = cellBounds_.left;
@@ -587,4 +595,22 @@ void CScrollingCells::ScrollHorizontallyBy(std::int32_t delta)
 {
     if (delta != 0 && horizontalControl_)
         horizontalControl_->ScrollBy(-delta, true);
+}
+
+void CScrollingCells::SyncColumnsWithDocument()
+{
+    auto* document = dynamic_cast<CCellDocument*>(GetNextHandler());
+    CScrollingCells* main = document ? document->GetMainCellPane() : nullptr;
+    if (!main)
+        return;
+    LongPoint position;
+    main->GetCellPosition(&position);
+    if (position.h == firstVisible_.h && main->LastVisibleColumn() == lastVisibleColumn_)
+        return;
+    firstVisible_.h = position.h;
+    lastVisibleColumn_ = main->LastVisibleColumn();
+    main->InvalidateFrame();
+    if (CPane* second = document->GetSecondCellPane())
+        second->InvalidateFrame();
+    InvalidateFrame();
 }

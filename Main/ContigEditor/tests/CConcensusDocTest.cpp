@@ -14,6 +14,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
+#include "Main/UIExtensions/BaseRuns.h"
 #include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,11 @@
 namespace {
 
 using namespace ContigTest;
+
+bool EqualColor(const RGBColor& a, const RGBColor& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
 using Item = HXCounted<CPersistentAlignment>;
 
 // A contig of the project with a fragment per (letters, offset), its consensus computed.
@@ -183,7 +189,7 @@ TEST_F(ContigEditor, OpensOnTheContigWithItsRowsAndConsensus)
     EXPECT_EQ(consensus.size(), 10u);
 }
 
-TEST_F(ContigEditor, EditedBasesShowBoldInMagentaAndAmbiguousConsensusBold)
+TEST_F(ContigEditor, OnlyEditedBasesShowBold)
 {
     Item contig = ContigOf({{"ACGTACGT", 0}, {"ACGAACGT", 0}});
     std::uint8_t edited = std::uint8_t(Encode("T")[0] | 0x80);
@@ -196,6 +202,38 @@ TEST_F(ContigEditor, EditedBasesShowBoldInMagentaAndAmbiguousConsensusBold)
         if (op.kind == Platform::DrawKind::Text && (op.face & 1))
             ++boldLetters;
     EXPECT_EQ(boldLetters, 1) << "only the edited base";
+}
+
+TEST_F(ContigEditor, BasesSitOnTheirConfidenceColoursAndCodonMarksOnYellow)
+{
+    // Default thresholds: high 40, low 20.
+    Item contig = ContigOf({{"ACGTA", 0}, {"ACGTA", 0}});
+    const std::vector<std::uint8_t> confidences{5, 30, 40, 255, 99};
+    contig->GetChild(1)->GetRecord()->SetConfidences(confidences.data(), std::int32_t(confidences.size()));
+    contig->GetChild(2)->MarkPosition(1);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    auto backgrounds = [&](std::int32_t row) {
+        DrawnRow(*editor->GetBaseList(), row);
+        std::vector<RGBColor> fills;
+        for (const auto& op : screen.ops)
+            if (op.kind == Platform::DrawKind::PaintRect || op.kind == Platform::DrawKind::FillRect)
+                fills.push_back(op.fore);
+        return fills;
+    };
+    const BaseDrawPreferences& colours = BaseDrawPreferenceValues();
+    const std::vector<RGBColor> confident = backgrounds(1);
+    ASSERT_EQ(confident.size(), 5u);
+    EXPECT_TRUE(EqualColor(confident[0], colours.lowConfidence));
+    EXPECT_TRUE(EqualColor(confident[1], colours.mediumConfidence));
+    EXPECT_TRUE(EqualColor(confident[2], colours.highConfidence));
+    EXPECT_FALSE(EqualColor(confident[3], colours.lowConfidence) || EqualColor(confident[3], colours.highConfidence))
+        << "255: no value";
+    EXPECT_TRUE(EqualColor(confident[4], colours.highConfidence));
+    const std::vector<RGBColor> marked = backgrounds(2);
+    ASSERT_EQ(marked.size(), 5u);
+    EXPECT_TRUE(EqualColor(marked[1], RGBColor{0xFF00, 0xFF00, 0x3300})) << "the codon mark";
+    EXPECT_FALSE(EqualColor(marked[0], RGBColor{0xFF00, 0xFF00, 0x3300}));
 }
 
 TEST_F(ContigEditor, SelectRangeMapsFragmentAndContigColumns)
@@ -269,6 +307,76 @@ TEST_F(ContigEditor, SelectRangeMapsFragmentAndContigColumns)
     EXPECT_EQ(selection->GetKind(), CContigSelection::kNone);
     EXPECT_FALSE(selection->GetBaseSelection(nullptr, nullptr, nullptr));
     EXPECT_TRUE(HighlightedColumns(*editor->GetBaseList(), 2).empty());
+    contig->Windows().Unsubscribe(handle);
+}
+
+// Rows are selected through the children's row flags, which count only in a row selection.
+TEST_F(ContigEditor, RowSelectionKeepsItsFlagsOnTheRows)
+{
+    Item contig = ContigOf({{"ACGTAC", 0}, {"CGTACG", 1}, {"GTACGT", 2}, {"TACGTA", 3}, {"ACGTAC", 4}});
+    constexpr std::uint16_t flag = CContigSelection::kRowSelectedFlag;
+    contig->GetChild(3)->SetDisplayFlag(flag, true); // left over from an earlier editor
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CContigSelection* selection = editor->GetContigSelection();
+    EXPECT_FALSE(contig->GetChild(3)->HasDisplayFlag(flag)) << "opening clears the row flags";
+    int notices = 0;
+    const std::int32_t handle = contig->Windows().Subscribe(&notices, [&](std::int32_t code, const ChangeNotice&) {
+        if (code == ChangeCode::kSelection)
+            ++notices;
+    });
+    auto selectedRows = [&] {
+        std::string rows;
+        for (std::int32_t row = 1; row <= contig->CountChildren(); ++row)
+            if (selection->IsRowSelected(contig->GetChild(row)))
+                rows += std::to_string(row);
+        return rows;
+    };
+
+    selection->SelectRange(contig->GetChild(2), 2, 3);
+    selection->SelectRow(contig->GetChild(2));
+    EXPECT_EQ(selection->GetKind(), CContigSelection::kRows);
+    EXPECT_FALSE(selection->GetBaseSelection(nullptr, nullptr, nullptr)) << "the base range went";
+    EXPECT_EQ(selectedRows(), "2");
+    EXPECT_EQ(selection->GetSelectedItem(), contig->GetChild(2)) << "one row: that fragment";
+    selection->SelectRow(contig->GetChild(4));
+    EXPECT_EQ(selection->CountSelectedRows(), 2);
+    EXPECT_EQ(selection->GetSelectedItem(), contig.Get()) << "two rows: the contig";
+    const int before = notices;
+    selection->DeselectRow(contig->GetChild(4));
+    EXPECT_EQ(selectedRows(), "2");
+    EXPECT_EQ(notices, before) << "single rows announce nothing until the batch is done";
+    selection->RowSelectionChanged();
+    EXPECT_EQ(notices, before + 1);
+
+    // Shift-clicks: below the first selected row, from it down; above it, down to the last one.
+    struct Case {
+        const char* start;
+        std::int32_t clicked;
+        const char* rows;
+    };
+    const Case cases[] = {{"2", 4, "234"}, {"35", 1, "12345"}, {"24", 3, "23"}, {"", 3, "3"}};
+    for (const Case& c : cases) {
+        selection->DeselectAll();
+        for (const char* row = c.start; *row; ++row)
+            selection->SelectRow(contig->GetChild(*row - '0'));
+        selection->ExtendRowSelection(contig->GetChild(c.clicked));
+        EXPECT_EQ(selectedRows(), c.rows) << c.start << " + shift-click on " << c.clicked;
+    }
+    selection->SelectRows(contig->GetChild(4), contig->GetChild(2));
+    EXPECT_EQ(selectedRows(), "3") << "a range given upside down selects nothing";
+
+    // Leaving the row selection clears the flags, whichever way it is left.
+    selection->SelectAllRows();
+    EXPECT_EQ(selectedRows(), "12345");
+    selection->SelectConsensusRange(1, 2);
+    EXPECT_EQ(selection->GetKind(), CContigSelection::kConsensus);
+    for (std::int32_t row = 1; row <= 5; ++row)
+        EXPECT_FALSE(contig->GetChild(row)->HasDisplayFlag(flag)) << "row " << row;
+    selection->SelectRow(contig->GetChild(5));
+    selection->DeselectAll();
+    EXPECT_FALSE(contig->GetChild(5)->HasDisplayFlag(flag));
+    EXPECT_EQ(selection->GetKind(), CContigSelection::kNone);
     contig->Windows().Unsubscribe(handle);
 }
 
@@ -392,9 +500,10 @@ TEST_F(ContigEditor, RefreshAfterARefitFollowsTheNewColumns)
     // and the contig grows to 10 columns.
     contig->GetChild(1)->ShiftOffset(4);
     bool refreshed = false;
+    CPersistentAlignment& refitted = *contig;
     CPersistentAlignment::RefitContig(*contig, [&] {
         refreshed = true;
-        editor->RefreshAfterRefit();
+        refitted.Windows().RefreshEditorAfterRefit();
     });
     ASSERT_TRUE(refreshed);
     EXPECT_EQ(contig->GetChild(2)->GetData()->GetOffset(), 0);
@@ -406,6 +515,91 @@ TEST_F(ContigEditor, RefreshAfterARefitFollowsTheNewColumns)
     const auto drawn = DrawnRow(*editor->GetBaseList(), 2);
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn.front().second, 0) << "the row is drawn from its new column";
+}
+
+// A trace restore on a row refits the contig, and the open editor follows the contig's new
+// columns. The contig sits in a folder, as in a project: the fragment's own touch then reaches
+// the folder, not the contig, so only the refit's refresh tells the editor.
+TEST_F(ContigEditor, ATraceRestoreOnARowRefreshesTheOpenEditor)
+{
+    Item folder = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 1, false)).Get()));
+    Item contig = ContigOf({{"TTTT", 0}});
+    Item read = ChromatogramItem("ACGTTGCA");
+    read->DeleteBases(2, 3);
+    ASSERT_EQ(Kept(*read->GetData()), "ACTGCA");
+    contig->AppendChild(read.Get(), false, true);
+    (void)contig->GetChildExtent();
+    folder->AppendChild(contig.Get(), false, true);
+    ASSERT_EQ(contig->GetData()->GetStoredLength(false), 6);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    LongRect bounds;
+    editor->GetBaseList()->GetCellBounds(&bounds);
+    ASSERT_EQ(bounds.right, 5);
+
+    const auto [start, count] = read->RestoreTraceBases(1, 4);
+    ASSERT_EQ(count, 4);
+    ASSERT_EQ(Kept(*read->GetData()), "ACGTTGCA");
+    ASSERT_EQ(contig->GetData()->GetStoredLength(false), 8);
+    editor->GetBaseList()->GetCellBounds(&bounds);
+    EXPECT_EQ(bounds.right, 7) << "the rows take in the restored columns";
+    editor->GetConsensusRow()->GetCellBounds(&bounds);
+    EXPECT_EQ(bounds.right, 7) << "so does the consensus";
+    EXPECT_EQ(Letters(DrawnRow(*editor->GetBaseList(), 2)).substr(0, 8), "ACGTTGCA");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContigEditor, PanesFollowTheEditorsColumns)
+{
+    Item contig = ContigOf({{std::string(200, 'A'), 0}, {std::string(150, 'C'), 30}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetMainCellPane(), editor->GetBaseList());
+    EXPECT_EQ(editor->GetSecondCellPane(), editor->GetConsensusRow());
+    // The rows as the horizontal bar's row rule reads them: [offset, offset + length).
+    std::int32_t start = 0, end = 0;
+    EXPECT_EQ(editor->GetBaseList()->ContigRowCount(), 2);
+    ASSERT_TRUE(editor->GetBaseList()->ContigRowSpan(2, &start, &end));
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(30, 180));
+    EXPECT_FALSE(editor->GetBaseList()->ContigRowSpan(3, &start, &end));
+
+    // The bar's arrows move the rows and the consensus together, one column per action.
+    editor->GetConsensusBar()->DoScrollPart(kControlDownButtonPart);
+    editor->GetConsensusBar()->DoScrollPart(kControlDownButtonPart);
+    editor->GetConsensusBar()->DoScrollPart(kControlUpButtonPart);
+    LongPoint first, consensusFirst;
+    editor->GetBaseList()->GetCellPosition(&first);
+    editor->GetConsensusRow()->GetCellPosition(&consensusFirst);
+    EXPECT_EQ(first.h, 1);
+    EXPECT_EQ(consensusFirst.h, 1);
+    EXPECT_EQ(consensusFirst.v, 1) << "the consensus row does not scroll vertically";
+    editor->GetConsensusBar()->DoScrollPart(kControlUpButtonPart);
+
+    // A pane of the editor's window (a ruler, say) and one of another supervisor.
+    auto* follower = new CScrollingCells(editor->GetWindow(), editor, 200, 20, 0, 0, kSizeFixed, kSizeFixed);
+    auto* stranger = new CScrollingCells(editor->GetWindow(), app, 200, 20, 0, 0, kSizeFixed, kSizeFixed);
+    SInt16 cellWidth = 0, cellHeight = 0;
+    editor->GetBaseList()->GetCellSize(&cellWidth, &cellHeight);
+    for (CScrollingCells* pane : {follower, stranger}) {
+        pane->SetCellSize(cellWidth, 20);
+        pane->SetCellBounds(LongRect{0, 0, 0, 199});
+    }
+    editor->GetConsensusBar()->ScrollBy(40, false);
+    LongPoint rows;
+    editor->GetBaseList()->GetCellPosition(&rows);
+    ASSERT_EQ(rows.h, 40);
+    for (CScrollingCells* pane : {follower, stranger})
+        pane->SyncColumnsWithDocument();
+    LongPoint position;
+    follower->GetCellPosition(&position);
+    EXPECT_EQ(position.h, 40);
+    EXPECT_EQ(follower->LastVisibleColumn(), editor->GetBaseList()->LastVisibleColumn());
+    stranger->GetCellPosition(&position);
+    EXPECT_EQ(position.h, 0) << "only a contig document's panes are followed";
 }
 
 } // namespace
