@@ -21,6 +21,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ProjectRecords/CDeleteSubject.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
+#include "Main/ToolFrontEnds/ExternalDataKey.h"
 
 #include <array>
 #include <cstdint>
@@ -81,6 +82,12 @@ public:
     void SetAttribute(const std::string& name, const std::string& text);
     std::string GetMID() const { return GetAttribute("MID"); }
     void SetMID(const std::string& text) { SetAttribute("MID", text); }
+    // The attribute "ExternalDataKey" parsed at its first "/"; an item without the attribute
+    // answers an empty key.
+    ExternalDataKey GetExternalDataKey() const;
+    // Stores the key's text form under "ExternalDataKey" and marks the record changed, so that the
+    // next save of the project writes it.
+    void SetExternalDataKey(const ExternalDataKey& key);
     // Cut to 255 characters; the project is marked modified unless the record is receiving its
     // defaults.
     virtual void Rename(const std::string& name, bool broadcast);
