@@ -67,6 +67,11 @@ std::string LastPathComponent(const std::string& path)
 
 } // namespace
 
+FileTypeFilter MakeEnzymeFileFilter()
+{
+    return FileTypeFilter("Restriction Enzymes", {"rst"}, {kRestrictionEnzymeFileType});
+}
+
 CRestEnzMgr::CRestEnzMgr(const std::string& folderPath)
 {
     LoadBuiltInEnzymes();

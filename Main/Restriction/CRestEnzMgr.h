@@ -18,6 +18,7 @@
 #include "Main/Framework/CDocument.h"
 #include "Main/ProjectRecords/EnzymeSelection.h"
 #include "Main/Restriction/RestEnzEntry.h"
+#include "Main/UIExtensions/FileDialogs.h"
 
 #include <cstdint>
 #include <string>
@@ -32,6 +33,9 @@ inline constexpr std::int16_t kEnzymeFileSizeError = 13;         // size not a m
 inline constexpr std::int16_t kBadEnzymeEntryError = 10000;
 inline constexpr std::int16_t kEnzymeSaveFailedAlert = 2700;
 inline constexpr std::size_t kEnzymeFileEntrySize = sizeof(RestEnzEntry);
+
+// What open and save dialogs offer for enzyme files: "Restriction Enzymes", ".rst", the file type.
+FileTypeFilter MakeEnzymeFileFilter();
 
 class CRestEnzMgr : public CDocument {
 public:

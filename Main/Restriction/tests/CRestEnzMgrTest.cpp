@@ -3,6 +3,7 @@
 #include "Main/Restriction/CRestEnzMgr.h"
 
 #include "Main/ObjectStore/CException.h"
+#include "Main/UIExtensions/Path.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Canvas.h"
@@ -360,6 +361,19 @@ INSTANTIATE_TEST_SUITE_P(
                     StartupCase{"BadRstFallsThrough", true, true, true, "Default Enzymes"},
                     StartupCase{"BadRstAloneBuiltIn", true, false, true, ""}),
     [](const testing::TestParamInfo<StartupCase>& info) { return std::string(info.param.label); });
+
+TEST_F(CRestEnzMgrTest, SavedFileCarriesTheEnzymeTypeTheDialogsOffer)
+{
+    CRestEnzMgr manager;
+    const fs::path file = folder / "Typed.rst";
+    ASSERT_TRUE(manager.SaveEnzymeFile(file.string()));
+    const FileTypeFilter filter = MakeEnzymeFileFilter();
+    EXPECT_EQ(filter.description, "Restriction Enzymes");
+    EXPECT_EQ(Path(file.string()).fileType(), kRestrictionEnzymeFileType);
+    EXPECT_TRUE(FileTypeFilterAccepts(filter, Path(file.string())));
+    WriteBytes(folder / "Other.txt", "");
+    EXPECT_FALSE(FileTypeFilterAccepts(filter, Path((folder / "Other.txt").string())));
+}
 
 TEST_F(CRestEnzMgrTest, FindSiteByNameUnpacksTheSite)
 {
