@@ -134,6 +134,26 @@ TEST_F(CRestSiteListTest, EscapeStopsAfterTheCurrentEnzymeAndTheNextRecomputeSta
     EXPECT_EQ(list.Entries().size(), 3u);
 }
 
+// Positions count from the first kept base: trimmed ends are not scanned.
+TEST_F(CRestSiteListTest, OnlyTheKeptBasesAreScanned)
+{
+    const EnzymeSet set{{"EcoRI", "HindIII"}, true};
+    auto item = ItemOf("AAGCTTGAATTCAAGCTT", &set);
+    item->GetRecord()->SetTrimStart(3);
+    item->GetRecord()->SetTrimmedLength(10);
+    RestEnzEntry ecoRI;
+    ASSERT_GE(manager.FindEnzyme("EcoRI", &ecoRI), 0);
+    RestSiteEntry found;
+    std::int32_t count = 0;
+    ASSERT_TRUE(FindCutSites(item.Get(), ecoRI, kAllCutterClasses, &found, &count));
+    EXPECT_EQ(*found.positions, std::vector<std::int32_t>{4});
+
+    CRestSiteList list(item.Get(), kAllCutterClasses, manager);
+    list.Recompute();
+    EXPECT_EQ(MappedNames(list), std::vector<std::string>{"ECORI"});
+    EXPECT_EQ(list.NonCutters().names, std::vector<std::string>{"HINDIII"});
+}
+
 TEST_F(CRestSiteListTest, TheListKeepsItsItemAlive)
 {
     auto item = ItemOf(kSequence);
