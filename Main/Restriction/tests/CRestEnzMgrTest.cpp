@@ -3,6 +3,7 @@
 #include "Main/Restriction/CRestEnzMgr.h"
 
 #include "Main/ObjectStore/CException.h"
+#include "Main/Restriction/tests/RunProgram.h"
 #include "Main/UIExtensions/Path.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
@@ -199,6 +200,29 @@ TEST_F(CRestEnzMgrTest, SavedTableReadsBackTheSame)
     EXPECT_EQ(reread.GetSelectedNames().names, (std::vector<std::string>{"AarI", "BsaI", "ZraI"}));
 }
 
+// A reader written from the format alone, in another language, sees the table we saved.
+TEST_F(CRestEnzMgrTest, IndependentReaderSeesTheSavedTable)
+{
+    CRestEnzMgr manager;
+    manager.SelectEnzymes(EnzymeSet{{"AarI", "XmnI", "CviKI-1"}, true});
+    const fs::path file = folder / "Independent.rst";
+    ASSERT_TRUE(manager.SaveEnzymeFile(file.string()));
+    std::istringstream lines(RunAndRead(
+        {"/usr/bin/python3", std::string(RW_SOURCE_DIR) + "/Main/Restriction/tests/read_enzyme_file.py", file.string()}));
+    std::string line;
+    std::int16_t k = 0;
+    for (; std::getline(lines, line); ++k) {
+        ASSERT_LT(k, manager.GetEntryCount());
+        const RestEnzEntry& entry = manager.FirstEntry()[k];
+        std::ostringstream expected;
+        expected << entry.name << ' ' << RecognitionSiteText(entry.site) << ' ' << int(entry.levels) << ' '
+                 << entry.topCut << ' ' << entry.bottomCut << ' ' << entry.nextSelected << ' ' << entry.position << ' '
+                 << (entry.selected ? 1 : 0);
+        EXPECT_EQ(line, expected.str());
+    }
+    EXPECT_EQ(k, manager.GetEntryCount());
+}
+
 TEST_F(CRestEnzMgrTest, FileKeepsTheSixteenBitFieldsBigEndian)
 {
     CRestEnzMgr manager;
@@ -314,7 +338,10 @@ TEST_F(CRestEnzMgrTest, FailedSaveReportsTwiceAndKeepsTheOldFile)
     fs::create_directories(blocked);
     Platform::SetResponderScript("alert 1111 -> item 1\nalert 2700 -> item 1");
     EXPECT_FALSE(manager.SaveEnzymeFile(blocked.string()));
-    EXPECT_EQ(Platform::ResponderLog().size(), 2u);
+    ASSERT_EQ(Platform::ResponderLog().size(), 2u);
+    EXPECT_NE(Platform::ResponderLog().back().find("The restriction enzyme file could not be saved."),
+              std::string::npos)
+        << Platform::ResponderLog().back();
     EXPECT_EQ(manager.FileName(), "");
     EXPECT_TRUE(fs::is_directory(blocked));
     EXPECT_EQ(manager.FirstEntry()[0].topCut, BuiltInEnzymeRows()[0].topCut);

@@ -3,10 +3,10 @@
 #include "Main/Restriction/RestrictionSites.h"
 
 #include "Main/Restriction/CRestEnzMgr.h"
+#include "Main/Restriction/tests/RunProgram.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,37 +104,6 @@ TEST(SiteMatchesAt, LooksAtTheLowFourBitsOfDefiniteLettersOnly)
     EXPECT_FALSE(SiteMatchesAt(gapThenBase, 0, site, 2));
     EXPECT_TRUE(SiteMatchesAt(gapThenBase, 0, site, 0));
     EXPECT_TRUE(SiteMatchesAt(gapThenBase, 0, site, -1));
-}
-
-// Runs a program from an argument vector and gives its standard output.
-std::string RunAndRead(const std::vector<std::string>& arguments)
-{
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], 1);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, static_cast<std::size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arguments[0] << " " << arguments[1];
-    return output;
 }
 
 std::string FastaSequence(const std::string& path)
