@@ -1,5 +1,7 @@
 #include "Main/ToolFrontEnds/ExternalDataKey.h"
 
+#include "Main/UIExtensions/Path.h"
+
 #include <stdexcept>
 
 namespace {

@@ -12,11 +12,13 @@
 // of the user interface extensions, which the project records below do not link.
 #pragma once
 
-#include "Main/UIExtensions/Path.h"
-
 #include <string>
 #include <string_view>
 #include <utility>
+
+// Main/UIExtensions/Path.h; not included here, since the contig model's items carry this header
+// into many files that have their own helpers of the names Path.h declares.
+class Path;
 
 class ExternalDataKey {
 public:

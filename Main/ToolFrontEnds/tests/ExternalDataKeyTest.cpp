@@ -2,6 +2,8 @@
 // empty, and joining it below the home folder, which refuses keys that would leave that folder.
 #include "Main/ToolFrontEnds/ExternalDataKey.h"
 
+#include "Main/UIExtensions/Path.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>

@@ -1,0 +1,90 @@
+#include "Main/Application/CGelApp.h"
+
+#include "Main/Assembly/AssemblyProject.h"
+#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/Chromatograms/ChromatogramWindows.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CDBProjectHeader.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Main/SequenceEditor/SequenceEditorWindows.h"
+
+namespace {
+
+CGelApp* gGelApp = nullptr;
+
+} // namespace
+
+CGelApp* TheGelApp()
+{
+    if (!gGelApp)
+        throw CException(-108);
+    return gGelApp;
+}
+
+bool HasTheGelApp()
+{
+    return gGelApp != nullptr;
+}
+
+void SetTheGelApp(CGelApp* app)
+{
+    if (!app)
+        throw CException(-108);
+    gGelApp = app;
+    InstallProjectApplicationServices(app);
+}
+
+void InstallItemWindowMakers()
+{
+    InstallSequenceEditorWindows();
+    // One scrolling row or rows wrapped to the window: the trace windows' layout preference
+    // ("TraceHScroll") is not kept yet, so the wrapped rows, its default.
+    InstallChromatogramWindows(false);
+}
+
+CGelApp::CGelApp()
+{
+    InstallItemWindowMakers();
+}
+
+CGelApp::~CGelApp()
+{
+    // The project goes first: its items may still ask the application for its services while
+    // they close.
+    SetProject(HXCounted<CProject>());
+    if (gGelApp == this) {
+        gGelApp = nullptr;
+        if (InstalledProjectApplicationServices() == this)
+            InstallProjectApplicationServices(nullptr);
+    }
+}
+
+void CGelApp::SetProject(HXCounted<CProject> project)
+{
+    // The assembly never holds a root folder that is about to go.
+    SetAssemblyProjectRoot(project ? project->GetRootFolder() : nullptr);
+    if (project) {
+        project->MakeCurrent();
+        // The header's mode C is the project's consensus method, which contigs compute with.
+        if (CDBProjectHeader* header = project->GetProjectHeader())
+            SetProjectConsensusMethod(header->GetDisplayModeC());
+    } else {
+        SetProjectConsensusMethod(0);
+    }
+    fProject = std::move(project);
+}
+
+void CGelApp::MakeStartupProject()
+{
+    HXCounted<CProject> project;
+    NewProject(TheProjectFactory(), project, -1);
+    project->SetStartupFlag();
+    SetProject(std::move(project));
+}
+
+EnzymeSelection CGelApp::SelectedEnzymes()
+{
+    // No restriction enzyme manager yet: new items keep their record's empty selection.
+    return EnzymeSelection();
+}

@@ -1,0 +1,122 @@
+// The application object: asking for it before one is registered, registering it, the current
+// project it holds and makes current, the default display modes it hands to new projects and takes
+// back from a change of mode C, and the item window makers that making it installs.
+#include "Main/Application/CGelApp.h"
+
+#include "Main/Assembly/AssemblyProject.h"
+#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CDBProjectHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+std::int32_t CodeOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const CException& failure) {
+        return failure.code;
+    }
+    return 0;
+}
+
+TEST(CGelApp, NoApplicationObjectRaisesMinus108)
+{
+    ASSERT_FALSE(HasTheGelApp());
+    EXPECT_EQ(CodeOf([] { (void)TheGelApp(); }), -108);
+    EXPECT_EQ(std::uint16_t(CodeOf([] { (void)TheGelApp(); })), 65428);
+    EXPECT_EQ(CodeOf([] { SetTheGelApp(nullptr); }), -108);
+    EXPECT_FALSE(HasTheGelApp()) << "a refused registration registers nothing";
+}
+
+TEST(CGelApp, RegisteredApplicationIsTheOneAndGoesWithItsServices)
+{
+    {
+        CGelApp app;
+        EXPECT_FALSE(HasTheGelApp()) << "made, not yet registered";
+        SetTheGelApp(&app);
+        EXPECT_EQ(TheGelApp(), &app);
+        EXPECT_NE(InstalledProjectApplicationServices(), nullptr);
+        app.DefaultSettings().modeA = 1;
+        EXPECT_EQ(ApplicationDefaultDisplayModes().modeA, 1) << "the services answer with the application's settings";
+    }
+    EXPECT_FALSE(HasTheGelApp());
+    EXPECT_EQ(InstalledProjectApplicationServices(), nullptr);
+    EXPECT_EQ(ApplicationDefaultDisplayModes(), HeaderDisplayModes{});
+}
+
+TEST(CGelApp, DefaultSettingsStartAtTheRecordDefaults)
+{
+    CGelApp app;
+    EXPECT_EQ(app.DefaultSettings(), (HeaderDisplayModes{0, 0, 2}));
+}
+
+TEST(CGelApp, StartupProjectIsCurrentAndTakesTheDefaultModes)
+{
+    CGelApp app;
+    SetTheGelApp(&app);
+    app.DefaultSettings() = HeaderDisplayModes{1, 2, 0};
+    EXPECT_EQ(app.GetProject(), nullptr);
+    app.MakeStartupProject();
+
+    CProject* project = TheGelApp()->GetProject();
+    ASSERT_NE(project, nullptr);
+    EXPECT_TRUE(project->IsStartupProject());
+    EXPECT_TRUE(project->HasDatabase());
+    ASSERT_NE(project->GetRootFolder(), nullptr);
+    EXPECT_TRUE(HasAssemblyProjectRoot());
+    EXPECT_EQ(&GetAssemblyProjectRoot(), project->GetRootFolder()) << "the assembly works in the current project";
+    CDBProjectHeader* header = project->GetProjectHeader();
+    EXPECT_EQ(header->GetDisplayModeA(), 1);
+    EXPECT_EQ(header->GetDisplayModeB(), 2);
+    EXPECT_EQ(header->GetDisplayModeC(), 2) << "a default mode C of 0 gives plurality";
+    EXPECT_EQ(GetProjectConsensusMethod(), ConsensusMethod::kPlurality);
+
+    // Choosing another consensus method for the project makes it the default of later projects.
+    EXPECT_TRUE(project->SetHeaderModeC(3));
+    EXPECT_EQ(app.DefaultSettings().modeC, 3);
+    app.MakeStartupProject();
+    EXPECT_NE(app.GetProject(), project);
+    EXPECT_EQ(app.GetProject()->GetProjectHeader()->GetDisplayModeC(), 3);
+    EXPECT_EQ(GetProjectConsensusMethod(), ConsensusMethod::kStrict) << "contigs compute with the current project's method";
+
+    app.SetProject(HXCounted<CProject>());
+    EXPECT_EQ(app.GetProject(), nullptr);
+    EXPECT_FALSE(HasAssemblyProjectRoot()) << "no root folder of a released project is left behind";
+}
+
+// The application lets its project go when it goes; a holder elsewhere keeps it whole, and the
+// assembly is left with no root folder.
+TEST(CGelApp, ProjectReleasedWithTheApplication)
+{
+    HXCounted<CProject> kept;
+    {
+        CGelApp app;
+        SetTheGelApp(&app);
+        app.MakeStartupProject();
+        kept = HXCounted<CProject>::Share(app.GetProject());
+    }
+    EXPECT_FALSE(HasAssemblyProjectRoot());
+    ASSERT_NE(kept->GetRootFolder(), nullptr);
+    EXPECT_TRUE(kept->HasDatabase());
+    EXPECT_TRUE(kept->IsStartupProject());
+}
+
+TEST(CGelApp, MakingTheApplicationInstallsTheItemWindowMakers)
+{
+    CGelApp app;
+    for (ItemWindowKind kind : {ItemWindowKind::Info, ItemWindowKind::Notes, ItemWindowKind::TraceInfo,
+                                ItemWindowKind::SequenceEditor, ItemWindowKind::Trace}) {
+        SCOPED_TRACE(int(kind));
+        EXPECT_TRUE(CDataToUIInterface::HasWindowMaker(kind));
+    }
+}
+
+} // namespace
