@@ -7,6 +7,7 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
+#include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 
 namespace {
@@ -53,6 +54,7 @@ CGelApp::~CGelApp()
     // The project goes first: its items may still ask the application for its services while
     // they close.
     SetProject(HXCounted<CProject>());
+    fRestEnzMgr.reset();
     if (gGelApp == this) {
         gGelApp = nullptr;
         if (InstalledProjectApplicationServices() == this)
@@ -83,8 +85,15 @@ void CGelApp::MakeStartupProject()
     SetProject(std::move(project));
 }
 
+void CGelApp::MakeRestEnzMgr(const std::string& folderPath)
+{
+    // The old manager goes only once the new one stands: a failure keeps the application's table.
+    auto manager = std::make_unique<CRestEnzMgr>(folderPath);
+    fRestEnzMgr = std::move(manager);
+}
+
 EnzymeSelection CGelApp::SelectedEnzymes()
 {
-    // No restriction enzyme manager yet: new items keep their record's empty selection.
-    return EnzymeSelection();
+    // Without a manager new items keep their record's empty selection.
+    return fRestEnzMgr ? fRestEnzMgr->GetSelectedNames() : EnzymeSelection();
 }

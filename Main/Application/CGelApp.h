@@ -17,7 +17,11 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 
+#include <memory>
+#include <string>
+
 class CProject;
+class CRestEnzMgr;
 
 class CGelApp : public CApplication, private ProjectApplicationServices {
 public:
@@ -42,6 +46,13 @@ public:
     // The application's default settings: the display modes new projects take.
     HeaderDisplayModes& DefaultSettings() { return fDefaultModes; }
 
+    // The restriction enzyme manager, whose selected enzymes new fragments and contigs take; none
+    // until start-up makes it.
+    CRestEnzMgr* GetRestEnzMgr() const { return fRestEnzMgr.get(); }
+    // Start-up's manager: the enzyme file in the folder (the one that holds the application),
+    // else the built-in table. The manager held before is deleted.
+    void MakeRestEnzMgr(const std::string& folderPath);
+
 private:
     HeaderDisplayModes DefaultDisplayModes() override { return fDefaultModes; }
     void SetDefaultDisplayModeC(std::int16_t mode) override { fDefaultModes.modeC = mode; }
@@ -50,6 +61,7 @@ private:
     friend void SetTheGelApp(CGelApp* app);
 
     HXCounted<CProject> fProject;
+    std::unique_ptr<CRestEnzMgr> fRestEnzMgr;
     HeaderDisplayModes fDefaultModes;
 };
 

@@ -10,10 +10,14 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
+#include "Main/Restriction/CRestEnzMgr.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +111,62 @@ TEST(CGelApp, ProjectReleasedWithTheApplication)
     ASSERT_NE(kept->GetRootFolder(), nullptr);
     EXPECT_TRUE(kept->HasDatabase());
     EXPECT_TRUE(kept->IsStartupProject());
+}
+
+// The selection as a list of names in upper case, as an item's record stores them: the stored
+// form also pads the list with unused slots, which read back empty.
+std::vector<std::string> NamesOf(const EnzymeSelection& selection)
+{
+    std::vector<std::string> names;
+    for (std::string name : selection.names) {
+        if (name.empty())
+            continue;
+        for (char& c : name)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    return names;
+}
+
+// New fragments and contigs of the current project take the enzymes selected in the
+// application's manager at the moment they are made; before start-up makes a manager they take
+// none.
+TEST(CGelApp, NewItemsTakeTheManagersSelectedEnzymes)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rw-gelapp-enzymes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    CGelApp app;
+    SetTheGelApp(&app);
+    app.MakeStartupProject();
+    CProject& project = *app.GetProject();
+    EXPECT_EQ(app.GetRestEnzMgr(), nullptr);
+    EXPECT_FALSE(project.NewFragmentHandle()->GetRecord()->GetEnzymeSelection().present);
+
+    // No enzyme file in the folder: the built-in table with its own selection.
+    app.MakeRestEnzMgr(folder.string());
+    CRestEnzMgr* manager = app.GetRestEnzMgr();
+    ASSERT_NE(manager, nullptr);
+    const EnzymeSelection builtIn = manager->GetSelectedNames();
+    ASSERT_FALSE(NamesOf(builtIn).empty());
+    EXPECT_EQ(NamesOf(project.NewFragmentHandle()->GetRecord()->GetEnzymeSelection()), NamesOf(builtIn));
+
+    manager->SelectEnzymes(EnzymeSelection{{"BamHI", "EcoRI"}, true});
+    const std::vector<std::string> chosen = NamesOf(manager->GetSelectedNames());
+    ASSERT_EQ(chosen.size(), 2u);
+    auto fragment = project.NewFragmentHandle();
+    auto contig = project.NewContigHandle();
+    EXPECT_TRUE(fragment->GetRecord()->GetEnzymeSelection().present);
+    EXPECT_EQ(NamesOf(fragment->GetRecord()->GetEnzymeSelection()), chosen);
+    EXPECT_EQ(NamesOf(contig->GetRecord()->GetEnzymeSelection()), chosen);
+
+    // A default enzyme file in the folder is the next manager's table, with its selection.
+    manager->SelectEnzymes(EnzymeSelection{{"HindIII"}, true});
+    ASSERT_TRUE(manager->SaveEnzymeFile((folder / "Default Enzymes.rst").string()));
+    app.MakeRestEnzMgr(folder.string());
+    EXPECT_EQ(NamesOf(project.NewContigHandle()->GetRecord()->GetEnzymeSelection()), NamesOf(app.GetRestEnzMgr()->GetSelectedNames()));
+    EXPECT_EQ(NamesOf(app.GetRestEnzMgr()->GetSelectedNames()).size(), 1u);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CGelApp, MakingTheApplicationInstallsTheItemWindowMakers)
