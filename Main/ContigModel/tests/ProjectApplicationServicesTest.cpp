@@ -13,9 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <optional>
 #include <unistd.h>
+
+// Failures show keys in their text form.
+void PrintTo(const ExternalDataKey& key, std::ostream* out)
+{
+    *out << '"' << key.text() << '"';
+}
 
 namespace {
 

@@ -6,7 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdexcept>
+
+// Failures show keys in their text form.
+void PrintTo(const ExternalDataKey& key, std::ostream* out)
+{
+    *out << '"' << key.text() << '"';
+}
 
 namespace {
 
