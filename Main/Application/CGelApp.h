@@ -9,8 +9,9 @@
 //
 // Not here yet: the levels between this class and the framework's CApplication (editor support,
 // processes, sounds), the initialisation sequence with the companion link, the preference store
-// and the run loop, and reading the default display modes from the legacy preference record (they
-// start at the record's defaults, A 0, B 0, C 2).
+// and the run loop, reading the default display modes from the legacy preference record (they
+// start at the record's defaults, A 0, B 0, C 2), and the contig editor's window maker, which
+// joins InstallItemWindowMakers once that library has one.
 #pragma once
 
 #include "Main/ContigModel/ProjectApplicationServices.h"
