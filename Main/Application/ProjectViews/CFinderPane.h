@@ -1,0 +1,65 @@
+// CFinderPane: the item pane of a project or refrigerator window. It shows the children of its root
+// item in its current view (so far always the item list, CNamesPanorama), hands that view the
+// commands, keys and change notices it receives, and answers the windows' questions about the
+// selection. It holds its root item by a counted reference.
+//
+// Every live pane is known, so that a command that moves items into another container can find the
+// pane that shows that container (PaneShowing) and refresh it; a container that no pane shows is
+// simply not redrawn.
+//
+// Not supported yet: the icon views (commands 10109, 10111 and 10112 are not handled), the
+// header strip, find results and type-ahead selection.
+#pragma once
+
+#include "Main/Framework/CPane.h"
+#include "Main/ProjectRecords/HXSwizzlerObject.h"
+
+#include <cstdint>
+
+class CAlignmentList;
+class CFinderView;
+class CNamesPanorama;
+class CPersistentAlignment;
+
+class CFinderPane : public CPane {
+public:
+    CFinderPane() = default;
+    ~CFinderPane() override;
+    // Fits the enclosure in both directions; the supervisor also owns the views' commands.
+    void InitFinderPane(CView* enclosure, CBureaucrat* supervisor, CPersistentAlignment* root);
+
+    // The live pane whose root is the item, the newest first; null when none shows it.
+    static CFinderPane* PaneShowing(const CPersistentAlignment* root);
+
+    CPersistentAlignment* GetRoot() const { return root_.Get(); }
+    void SetRoot(CPersistentAlignment* root);
+    CFinderView* GetCurrentView() const;
+    CNamesPanorama* GetListView() const { return list_; }
+
+    // The root's selected children in child order, or in the order they were selected; the list is
+    // emptied first.
+    void GetSelectedItems(CAlignmentList& list);
+    void GetSelectedItemsInOrder(CAlignmentList& list);
+    void GetUnselectedItems(CAlignmentList& list);
+    // Selects the listed children of the root (others are ignored) and tells the supervisor once.
+    void SelectItems(const CAlignmentList& items, bool scrollToSelection);
+    // Rebuilds and redraws the current view from the root's children.
+    void RefreshItemView();
+    // Redraws one item of the current view; the whole view for an item it does not show, or none.
+    void RedrawItem(CPersistentAlignment* item);
+    void InvalidateLayout();
+    void RefreshMovedItem(CPersistentAlignment* item);
+    void ScrollToSelection();
+    // While suspended the views draw nothing (a long operation redraws once at its end).
+    void SuspendDrawing(bool suspend) { drawingSuspended_ = suspend; }
+    bool IsDrawingSuspended() const { return drawingSuspended_; }
+
+    void HandleCommand(long command) override;
+    void EnableCommands() override;
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+
+private:
+    HXCounted<CPersistentAlignment> root_;
+    CNamesPanorama* list_ = nullptr;
+    bool drawingSuspended_ = false;
+};

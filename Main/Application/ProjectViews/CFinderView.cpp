@@ -1,0 +1,329 @@
+#include "Main/Application/ProjectViews/CFinderView.h"
+
+#include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ContextMenus.h"
+#include "Main/UIExtensions/TextFitting.h"
+#include "Platform/UI/Quickdraw.h"
+
+#include <vector>
+
+namespace {
+
+constexpr long kOpen = 10005, kInformation = 11201, kInformationAndComments = 11202;
+// Item 1: the item's editor could not be opened.
+constexpr std::int16_t kOpenFailures = 4200;
+// Context menus by selection: none, one item that is not a contig, one contig, several without a
+// contig, several with one.
+constexpr short kMenuNothingSelected = 5000, kMenuOneItem = 5001, kMenuOneContig = 5002, kMenuSeveralItems = 5003,
+                kMenuSeveralWithContig = 5004;
+// The name of a moved item is refreshed this much wider, for the longer name it may have had.
+constexpr std::int32_t kNameSlack = 250;
+
+LongRect ToLong(const Rect& rect)
+{
+    return LongRect{rect.top, rect.left, rect.bottom, rect.right};
+}
+
+// The container's selected children, from the first selected to the last, each held.
+std::vector<HXCounted<CPersistentAlignment>> SelectedInOrder(CPersistentAlignment& container)
+{
+    std::vector<HXCounted<CPersistentAlignment>> items;
+    for (std::int32_t n = 1; n <= container.CountSelectedChildren(); ++n) {
+        std::int32_t start = 0, end = 0;
+        if (CPersistentAlignment* item = container.GetChildSpan(true, n, start, end))
+            items.push_back(HXCounted<CPersistentAlignment>::Share(item));
+    }
+    return items;
+}
+
+} // namespace
+
+void CFinderView::InitFinderView(CView* enclosure, CBureaucrat* supervisor, CFinderPane* ownerPane, SInt16 width,
+                                 SInt16 height, std::int32_t hPosition, std::int32_t vPosition, std::int32_t hSizing,
+                                 std::int32_t vSizing)
+{
+    InitPanorama(enclosure, supervisor, width, height, hPosition, vPosition, hSizing, vSizing);
+    SetAcceptsClicks(true);
+    // The rename field is sized in widths of "M" in font 3 at 9 points.
+    letterWidth_ = MeasurePStringWidth(kFontIDGeneva, 9, 0, reinterpret_cast<ConstStr255Param>("\x01M"));
+    ownerPane_ = ownerPane;
+    rememberedIcon_ = Rect{};
+    rememberedName_ = Rect{};
+}
+
+CPersistentAlignment* CFinderView::GetContainer() const
+{
+    return ownerPane_ ? ownerPane_->GetRoot() : nullptr;
+}
+
+bool CFinderView::IsSelected(const CPersistentAlignment& item)
+{
+    return item.GetSelectionStamp() > 0;
+}
+
+void CFinderView::Reload(bool)
+{
+    UpdateBounds();
+}
+
+void CFinderView::RememberItemRects(CPersistentAlignment* item)
+{
+    GetItemRects(item, &rememberedIcon_, &rememberedName_);
+}
+
+void CFinderView::RefreshMovedItem(CPersistentAlignment* item)
+{
+    Prepare();
+    Rect icon{}, name{};
+    GetItemRects(item, &icon, &name);
+    const Rect areas[] = {rememberedIcon_, rememberedName_, icon, name};
+    for (std::size_t index = 0; index < 4; ++index) {
+        if (EmptyRect(&areas[index]))
+            continue;
+        LongRect area = ToLong(areas[index]);
+        if (index % 2 == 1) // the names
+            area.right += kNameSlack;
+        InvalidateLongRect(&area);
+    }
+    rememberedIcon_ = Rect{};
+    rememberedName_ = Rect{};
+}
+
+void CFinderView::SelectionChanged()
+{
+    // The item counts of the icon views' header change with the selection; the list has none.
+    NotifyObservers(kItemViewSelectionChanged, nullptr);
+}
+
+void CFinderView::SetItemSelected(CPersistentAlignment* item, bool select)
+{
+    CPersistentAlignment* container = GetContainer();
+    // Only the container's own children are rows (children of opened items are not listed yet).
+    if (!item || !container || item->GetParent() != container)
+        return;
+    if (IsSelected(*item) == select)
+        return;
+    Prepare();
+    if (select) {
+        container->SelectChildren(container->IndexOfChild(*item), true);
+    } else {
+        container->RemoveSelectedChild(*item);
+        item->SetSelectionStamp(0);
+    }
+    DrawItem(item);
+}
+
+void CFinderView::SelectItem(CPersistentAlignment* item, bool select)
+{
+    SetItemSelected(item, select);
+    SelectionChanged();
+    Prepare();
+}
+
+void CFinderView::SelectAll()
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container)
+        return;
+    Prepare();
+    for (std::int32_t index = 1; index <= container->CountChildren(); ++index) {
+        CPersistentAlignment* child = container->GetChild(index);
+        if (!child || IsSelected(*child))
+            continue;
+        container->SelectChildren(index, true);
+        DrawItem(child);
+    }
+    SelectionChanged();
+    Prepare();
+    CursorAnimator::ShowArrow();
+}
+
+void CFinderView::InvertSelection()
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container)
+        return;
+    Prepare();
+    container->ClearSelection();
+    for (std::int32_t index = container->CountChildren(); index >= 1; --index) {
+        CPersistentAlignment* child = container->GetChild(index);
+        if (!child)
+            continue;
+        if (IsSelected(*child))
+            child->SetSelectionStamp(0);
+        else
+            container->SelectChildren(index, true); // a new number, appended to the list
+        DrawItem(child);
+    }
+    SelectionChanged();
+    Prepare();
+    CursorAnimator::ShowArrow();
+}
+
+void CFinderView::ClearSelection()
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container || container->CountSelectedChildren() == 0)
+        return;
+    Prepare();
+    container->ClearSelection();
+    for (std::int32_t index = container->CountChildren(); index >= 1; --index) {
+        CPersistentAlignment* child = container->GetChild(index);
+        if (child && IsSelected(*child)) {
+            child->SetSelectionStamp(0);
+            DrawItem(child);
+        }
+    }
+    SelectionChanged();
+    Prepare();
+    CursorAnimator::ShowArrow();
+}
+
+std::int32_t CFinderView::CountSelected(CPersistentAlignment** single)
+{
+    if (single)
+        *single = nullptr;
+    CPersistentAlignment* container = GetContainer();
+    if (!container || container->CountChildren() == 0)
+        return 0;
+    const std::int32_t count = container->CountSelectedChildren();
+    if (single && count == 1) {
+        std::int32_t start = 0, end = 0;
+        *single = container->GetChildSpan(true, 1, start, end);
+    }
+    return count;
+}
+
+void CFinderView::PruneSelection()
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container)
+        return;
+    for (std::int32_t n = container->CountSelectedChildren(); n >= 1; --n) {
+        std::int32_t start = 0, end = 0;
+        CPersistentAlignment* item = container->GetChildSpan(true, n, start, end);
+        if (item && item->GetParent() != container)
+            container->RemoveSelectedChild(*item);
+    }
+}
+
+bool CFinderView::HandleCommandKey(char character)
+{
+    // Command-down arrow opens the selection.
+    if (character == 31) {
+        OpenItems(nullptr);
+        return true;
+    }
+    return false;
+}
+
+void CFinderView::EnableItemCommands()
+{
+    if (!gBartender)
+        return;
+    gBartender->EnableCommand(kInformation);
+    if (CountSelected() > 0)
+        gBartender->EnableCommand(kOpen);
+}
+
+bool CFinderView::DoItemCommand(long command)
+{
+    CPersistentAlignment* container = GetContainer();
+    switch (command) {
+    case kOpen: OpenItems(nullptr); return true;
+    case kInformation:
+    case kInformationAndComments: {
+        if (!container)
+            return true;
+        std::vector<HXCounted<CPersistentAlignment>> items = SelectedInOrder(*container);
+        if (items.empty()) {
+            // Nothing selected: the project itself.
+            CPersistentAlignment* root = container;
+            while (CPersistentAlignment* parent = root->GetParent())
+                root = parent;
+            items.push_back(HXCounted<CPersistentAlignment>::Share(root));
+        }
+        for (auto item = items.rbegin(); item != items.rend(); ++item) {
+            (*item)->Windows().ShowInfoWindow();
+            if (command == kInformationAndComments)
+                (*item)->Windows().ShowNotes(Point{0, 0});
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void CFinderView::OpenItems(CPersistentAlignment* last)
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container)
+        return;
+    HXCounted<CPersistentAlignment> lastHeld = HXCounted<CPersistentAlignment>::Share(last);
+    const auto open = [this](CPersistentAlignment& item) {
+        Rect icon{}, name{};
+        GetItemRects(&item, &icon, &name);
+        Rect frame{};
+        if (!EmptyRect(&icon)) {
+            const LongRect iconFrame = ToLong(icon);
+            FrameToGlobalRect(&iconFrame, &frame);
+        }
+        if (!item.OpenEditor(EmptyRect(&frame) ? nullptr : &frame, true, nullptr))
+            return false;
+        // The item now shows the open look.
+        Prepare();
+        DrawItem(&item);
+        return true;
+    };
+    const std::vector<HXCounted<CPersistentAlignment>> items = SelectedInOrder(*container);
+    for (auto item = items.rbegin(); item != items.rend(); ++item)
+        if (item->Get() != last && !open(**item))
+            return;
+    if (last && !open(*last))
+        ShowIndexedStringAlert(kOpenFailures, 1);
+}
+
+bool CFinderView::DoContextMenu(Point where)
+{
+    if (const auto* supervisor = dynamic_cast<const CItemViewSupervisor*>(GetNextHandler());
+        supervisor && supervisor->SuppressesContextMenu())
+        return false;
+    CPersistentAlignment* single = nullptr;
+    const std::int32_t count = CountSelected(&single);
+    short menu = kMenuNothingSelected;
+    if (count == 1) {
+        menu = single && single->IsContig() ? kMenuOneContig : kMenuOneItem;
+    } else if (count > 1) {
+        menu = kMenuSeveralItems;
+        if (CPersistentAlignment* container = GetContainer())
+            for (const auto& item : SelectedInOrder(*container))
+                if (item->IsContig())
+                    menu = kMenuSeveralWithContig;
+    }
+    (void)ShowContextMenu(menu, where, ownerPane_, this);
+    return true;
+}
+
+void CFinderView::SetViewCursor(Point, RgnHandle mouseRegion)
+{
+    CursorAnimator::ShowArrow();
+    CPersistentAlignment* single = nullptr;
+    if (CountSelected(&single) != 1 || !mouseRegion)
+        return;
+    // The single selected name is where a click starts renaming: the arrow does not hold there.
+    Rect icon{}, name{};
+    GetItemRects(single, &icon, &name);
+    if (EmptyRect(&name))
+        return;
+    const LongRect nameFrame = ToLong(name);
+    Rect global{};
+    FrameToGlobalRect(&nameFrame, &global);
+    RgnHandle nameRegion = NewRgn();
+    RectRgn(nameRegion, &global);
+    DiffRgn(mouseRegion, nameRegion, mouseRegion);
+    DisposeRgn(nameRegion);
+}

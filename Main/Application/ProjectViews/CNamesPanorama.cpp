@@ -1,0 +1,405 @@
+#include "Main/Application/ProjectViews/CNamesPanorama.h"
+
+#include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CView.h"
+#include "Main/Framework/FrameworkUtilities.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/UIExtensions/ColorIndexes.h"
+#include "Main/UIExtensions/TextFitting.h"
+#include "Platform/Events.h"
+#include "Platform/UI/Quickdraw.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Sort commands of the list; the list's menu enables the first five.
+constexpr long kSortByModified = 10114, kSortBySize = 10115, kSortByKind = 10116, kSortByLabel = 10117,
+               kSortByComments = 10120, kSortBySample = 10121, kSortByHandle = 10122, kSortByQuality = 10123,
+               kSortByMID = 10124;
+constexpr long kColumnsMenu = 15030, kOpenAll = 15031, kCloseAll = 15032;
+
+constexpr SInt16 kIconLeft = 17, kNameLeft = 38, kNameClickLeft = 15, kTextInset = 8;
+// Until the header strip exists the columns keep these widths (0: not shown).
+constexpr SInt16 kNameWidth = 220, kSampleWidth = 0, kSizeWidth = 110, kQualityWidth = 0, kKindWidth = 130,
+                 kLabelWidth = 90;
+constexpr SInt16 kDefaultRowHeight = 18;
+constexpr SInt16 kLargeFontSize = 17, kLargeFontIconOffset = 5;
+constexpr long kScrollStep = 20;
+
+// At most 255 bytes of the text (names are kept in the program's own character set).
+void ToPString(const std::string& text, Str255 out)
+{
+    const std::size_t length = std::min<std::size_t>(text.size(), 255);
+    out[0] = std::uint8_t(length);
+    std::memcpy(out + 1, text.data(), length);
+}
+
+void DrawTruncated(const std::string& text, std::int32_t width)
+{
+    Str255 pascal;
+    ToPString(text, pascal);
+    if (width <= 0)
+        return;
+    (void)TruncatePStringToWidth(pascal, width);
+    DrawString(pascal);
+}
+
+} // namespace
+
+CNamesPanorama::CNamesPanorama(CBureaucrat* supervisor, CFinderPane* ownerPane)
+{
+    const CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    const std::int32_t spacing = preferences.GetInteger("ProjectWindowRowSpacing");
+    rowHeight_ = spacing > 0 && spacing < 200 ? SInt16(spacing) : kDefaultRowHeight;
+    fontSize_ = SInt16(preferences.GetProjectWindowFontSize());
+    iconOffset_ = fontSize_ == kLargeFontSize ? kLargeFontIconOffset : 0;
+
+    scrollPane_ = new CScrollPane(ownerPane, supervisor, 0, 0, 0, 0, kSizeElastic, kSizeElastic, true, true, true);
+    scrollPane_->FitToEnclosureFrame(true, true);
+    InitFinderView(scrollPane_, supervisor, ownerPane, 0, 0, 0, 0, kSizeElastic, kSizeElastic);
+    LongRect empty{0, 0, 0, 0};
+    SetBounds(&empty);
+    scrollPane_->SetSteps(SInt16(kScrollStep), rowHeight_);
+    scrollPane_->SetPanorama(this);
+    FitToEnclosureFrame(true, true);
+    LayoutColumns();
+    SetListBounds();
+}
+
+// The scroll pane (and this view within it) goes with the owner pane's subviews.
+CNamesPanorama::~CNamesPanorama() = default;
+
+void CNamesPanorama::LayoutColumns()
+{
+    // Binning mode 0: neither the MID nor the handle column takes space.
+    const SInt16 extraLeft = SInt16(kNameWidth + 10);
+    const SInt16 sampleLeft = extraLeft;
+    sizeRight_ = SInt16(sampleLeft + kSampleWidth + kSizeWidth);
+    kindLeft_ = SInt16(sizeRight_ + kQualityWidth);
+    labelLeft_ = SInt16(kindLeft_ + kKindWidth);
+    rightEdge_ = SInt16(labelLeft_ + kLabelWidth);
+}
+
+void CNamesPanorama::MeasureFont()
+{
+    TextFont(applFont);
+    TextSize(fontSize_);
+    TextFace(0);
+    FontInfo info{};
+    GetFontInfo(&info);
+    ascent_ = info.ascent;
+    descent_ = info.descent;
+}
+
+void CNamesPanorama::Resort()
+{
+    (void)DoViewCommand(sortCommand_);
+}
+
+std::int32_t CNamesPanorama::RowOf(const CPersistentAlignment* item) const
+{
+    const auto found = std::find(rows_.begin(), rows_.end(), item);
+    return found == rows_.end() ? 0 : std::int32_t(found - rows_.begin()) + 1;
+}
+
+CPersistentAlignment* CNamesPanorama::ItemAt(std::int32_t v) const
+{
+    if (v < 0 || rowHeight_ <= 0)
+        return nullptr;
+    const std::size_t row = std::size_t(v / rowHeight_);
+    return row < rows_.size() ? rows_[row] : nullptr;
+}
+
+void CNamesPanorama::SetListBounds()
+{
+    LongRect bounds{0, 0, std::int32_t(rows_.size()) * rowHeight_, rightEdge_ - 7};
+    std::int32_t h = 0, v = 0;
+    GetPosition(&h, &v);
+    // A list that shrank below the scrolled position scrolls back to its end first.
+    if (v > bounds.bottom) {
+        LongPoint position{bounds.bottom, h};
+        ScrollTo(&position, false);
+    }
+    SetBounds(&bounds);
+}
+
+void CNamesPanorama::UpdateBounds()
+{
+    Resort();
+    SetListBounds();
+    InvalidateFrame();
+    PruneSelection();
+}
+
+bool CNamesPanorama::DoViewCommand(long command)
+{
+    CPersistentAlignment* container = GetContainer();
+    CPersistentAlignment::Comparison comparison = nullptr;
+    switch (command) {
+    case kSortByName: comparison = CPersistentAlignment::CompareNames; break;
+    case kSortByModified: comparison = CPersistentAlignment::CompareModificationDates; break;
+    case kSortBySize:
+        if (container)
+            container->CacheChildDisplayLengths();
+        comparison = CPersistentAlignment::CompareDisplayLengths;
+        break;
+    case kSortByKind:
+        if (container)
+            for (std::int32_t index = 1; index <= container->CountChildren(); ++index)
+                if (CPersistentAlignment* child = container->GetChild(index))
+                    (void)CPersistentAlignment::ComputeChildSortKey(*child);
+        comparison = CPersistentAlignment::CompareSortKeys;
+        break;
+    case kSortByLabel: comparison = CPersistentAlignment::CompareLabels; break;
+    case kSortByComments: comparison = CPersistentAlignment::CompareNotes; break;
+    case kSortBySample: comparison = CPersistentAlignment::CompareSampleNames; break;
+    case kSortByHandle: comparison = CPersistentAlignment::CompareAssemblyHandles; break;
+    case kSortByQuality:
+        if (container)
+            container->CacheChildDisplayLengths();
+        comparison = CPersistentAlignment::CompareQuality;
+        break;
+    case kSortByMID: comparison = CPersistentAlignment::CompareMIDs; break;
+    case kOpenAll:
+    case kCloseAll:
+        // Contigs and refrigerators are not opened in the list yet: nothing to expand.
+        return true;
+    default: return DoItemCommand(command);
+    }
+    sortCommand_ = command;
+    rows_.clear();
+    if (container) {
+        // The new order is stored in the project, without telling the item's windows: the list
+        // is what shows the order.
+        container->SortChildren(comparison, false, true);
+        for (std::int32_t index = 1; index <= container->CountChildren(); ++index)
+            if (CPersistentAlignment* child = container->GetChild(index))
+                rows_.push_back(child);
+    }
+    SetListBounds();
+    CursorAnimator::ShowArrow();
+    return true;
+}
+
+void CNamesPanorama::EnableViewCommands()
+{
+    EnableItemCommands();
+    if (!gBartender)
+        return;
+    for (long command : {kSortByName, kSortByModified, kSortBySize, kSortByHandle, kSortByKind, kColumnsMenu, kOpenAll, kCloseAll})
+        gBartender->EnableCommand(command);
+}
+
+void CNamesPanorama::DeselectAll()
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container || container->CountSelectedChildren() == 0)
+        return;
+    Prepare();
+    // From the last selected to the first.
+    for (std::int32_t n = container->CountSelectedChildren(); n >= 1; --n) {
+        std::int32_t start = 0, end = 0;
+        if (CPersistentAlignment* item = container->GetChildSpan(true, n, start, end)) {
+            item->SetSelectionStamp(0);
+            DrawItem(item);
+        }
+    }
+    container->ClearSelection();
+    CursorAnimator::ShowArrow();
+    SelectionChanged();
+}
+
+void CNamesPanorama::SelectRows(std::int32_t first, std::int32_t last)
+{
+    DeselectAll();
+    first = std::max<std::int32_t>(first, 1);
+    last = std::min<std::int32_t>(last, std::int32_t(rows_.size()));
+    for (std::int32_t row = first; row <= last; ++row)
+        SetItemSelected(rows_[std::size_t(row - 1)], true);
+    SelectionChanged();
+}
+
+void CNamesPanorama::GetItemRects(CPersistentAlignment* item, Rect* iconRect, Rect* nameRect)
+{
+    Rect icon{}, name{};
+    if (const std::int32_t row = RowOf(item); row > 0) {
+        if (ascent_ == 0 && descent_ == 0)
+            MeasureFont();
+        const SInt16 top = SInt16((row - 1) * rowHeight_);
+        icon = Rect{top, kIconLeft, SInt16(top + 16), SInt16(kIconLeft + 16)};
+        SInt16 width = item->GetNameWidth();
+        if (width <= 0)
+            width = item->MeasureNameWidth(fontSize_);
+        const SInt16 nameTop = SInt16(top + 2);
+        name = Rect{nameTop, kNameLeft, SInt16(nameTop + ascent_ + descent_), SInt16(kNameLeft + width)};
+    }
+    if (iconRect)
+        *iconRect = icon;
+    if (nameRect)
+        *nameRect = name;
+}
+
+void CNamesPanorama::RefreshItem(CPersistentAlignment* item)
+{
+    Rect icon, name;
+    GetItemRects(item, &icon, &name);
+    if (EmptyRect(&name))
+        return;
+    // The columns strip only: the name and the icon are drawn by DrawItem.
+    LongRect strip{name.top, std::int32_t(sizeRight_) - kSizeWidth - kTextInset, name.bottom, rightEdge_};
+    InvalidateLongRect(&strip);
+}
+
+void CNamesPanorama::DrawItem(CPersistentAlignment* item)
+{
+    if (ownerPane_ && ownerPane_->IsDrawingSuspended())
+        return;
+    const std::int32_t row = RowOf(item);
+    if (row == 0)
+        return;
+    Prepare();
+    DrawRow(row);
+}
+
+void CNamesPanorama::DrawRow(std::int32_t row)
+{
+    CPersistentAlignment* item = rows_[std::size_t(row - 1)];
+    MeasureFont();
+    Rect icon, name;
+    GetItemRects(item, &icon, &name);
+    const bool selected = IsSelected(*item);
+
+    Rect drawnIcon = icon;
+    OffsetRect(&drawnIcon, 0, iconOffset_);
+    DrawResourceIcon(FOUR_CHAR_CODE("SICN"), item->GetIconID(), drawnIcon, true, item->WasWindowOpened(), selected);
+
+    const SInt16 baseline = SInt16(name.top + ascent_);
+    Rect columns{name.top, name.left, name.bottom, rightEdge_};
+    EraseRect(&columns);
+    std::string text = item->GetName();
+    // Very long names keep their first 240 characters, then the truncation marks the cut.
+    if (text.size() > 254)
+        text.resize(240);
+    MoveTo(kNameLeft, baseline);
+    DrawTruncated(text + " ", kNameWidth - kTextInset - kNameLeft);
+
+    const std::string size = item->DescribeContents();
+    Str255 sizeText;
+    ToPString(size, sizeText);
+    (void)TruncatePStringToWidth(sizeText, kSizeWidth - kTextInset);
+    MoveTo(SInt16(sizeRight_ - 16 - StringWidth(sizeText)), baseline);
+    DrawString(sizeText);
+
+    MoveTo(kindLeft_, baseline);
+    DrawTruncated(item->DescribeKind(), kKindWidth - kTextInset);
+
+    std::string label;
+    item->GetLabel(&label, nullptr);
+    MoveTo(labelLeft_, baseline);
+    DrawTruncated(label.empty() ? "-" : label, kLabelWidth - kTextInset);
+
+    if (selected) {
+        EraseRect(&name);
+        MoveTo(kNameLeft, baseline);
+        Str255 whole;
+        ToPString(item->GetName(), whole);
+        DrawString(whole);
+        HiliteRect(&name);
+    }
+    TextFace(0);
+}
+
+void CNamesPanorama::Draw(const Rect* area)
+{
+    if ((ownerPane_ && ownerPane_->IsDrawingSuspended()) || rows_.empty())
+        return;
+    std::int32_t first = 1, last = std::int32_t(rows_.size());
+    if (area) {
+        first = std::max<std::int32_t>(first, area->top / rowHeight_ + 1);
+        last = std::min<std::int32_t>(last, area->bottom / rowHeight_ + 1);
+    }
+    for (std::int32_t row = first; row <= last; ++row)
+        DrawRow(row);
+}
+
+void CNamesPanorama::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32)
+{
+    CPersistentAlignment* item = ItemAt(drawingPoint.v);
+    Rect icon{}, name{};
+    if (item)
+        GetItemRects(item, &icon, &name);
+    const bool control = (modifiers & controlKey) != 0;
+    if (!item || drawingPoint.h < kNameClickLeft || drawingPoint.h > name.right) {
+        // Outside every name: until the marquee exists a click there clears the selection, as a
+        // marquee that touches nothing does.
+        if (control)
+            (void)DoContextMenu(drawingPoint);
+        else
+            DeselectAll();
+        return;
+    }
+    if (modifiers & cmdKey) {
+        SelectItem(item, !IsSelected(*item));
+    } else if (modifiers & shiftKey) {
+        std::int32_t firstRow = 0, lastRow = 0;
+        for (std::size_t row = 0; row < rows_.size(); ++row)
+            if (IsSelected(*rows_[row])) {
+                if (firstRow == 0)
+                    firstRow = std::int32_t(row) + 1;
+                lastRow = std::int32_t(row) + 1;
+            }
+        const std::int32_t clicked = RowOf(item);
+        if (firstRow == 0)
+            SelectItem(item, true);
+        else if (clicked > firstRow)
+            SelectRows(firstRow, clicked);
+        else
+            SelectRows(clicked, lastRow);
+    } else {
+        CPersistentAlignment* single = nullptr;
+        if (CountSelected(&single) == 1 && single == item) {
+            if (control)
+                (void)DoContextMenu(drawingPoint);
+            else if (gClickCount >= 2)
+                OpenItems(item);
+            return;
+        }
+        if (!IsSelected(*item)) {
+            DeselectAll();
+            SelectItem(item, true);
+        }
+        if (control) {
+            (void)DoContextMenu(drawingPoint);
+            return;
+        }
+    }
+    if (gClickCount >= 2)
+        OpenItems(item);
+}
+
+bool CNamesPanorama::AcceptsMultiClick(Point previous, Point current)
+{
+    return rowHeight_ > 0 && previous.v / rowHeight_ == current.v / rowHeight_;
+}
+
+void CNamesPanorama::ScrollToSelection()
+{
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        if (!IsSelected(*rows_[row]))
+            continue;
+        LongRect aperture{};
+        GetAperture(&aperture);
+        const std::int32_t top = std::int32_t(row) * rowHeight_;
+        if (top + 16 <= aperture.top || top >= aperture.bottom) {
+            LongPoint position{top, 0};
+            ScrollTo(&position, true);
+        }
+        return;
+    }
+}

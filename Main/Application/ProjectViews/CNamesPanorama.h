@@ -1,0 +1,74 @@
+// CNamesPanorama: the item list of the project and refrigerator windows: one row per child of the
+// container, in the order of the current sort command (name at first), each with its small icon,
+// its name and its size, kind and label columns. Every reload sorts the container again (the order
+// is stored in the project) and rebuilds the rows.
+//
+// Row r (from 1) spans (r - 1) x row height to r x row height. Its icon is 16 x 16 at x 17; its
+// name starts 2 pixels below the row's top at x 38, as wide as the name in the application font.
+//
+// Not supported yet: the header strip (so no column resizing, hiding or sorting by a click on a
+// title), the MID, handle, sample, quality, modification date and comment columns, the rows of
+// opened contigs and refrigerators listed under them, renaming and marquee selection.
+#pragma once
+
+#include "Main/Application/ProjectViews/CFinderView.h"
+
+#include <cstdint>
+#include <vector>
+
+class CScrollPane;
+
+class CNamesPanorama : public CFinderView {
+public:
+    static constexpr long kSortByName = 10113;
+
+    // The scroll pane is made in the owner pane and fits it.
+    CNamesPanorama(CBureaucrat* supervisor, CFinderPane* ownerPane);
+    ~CNamesPanorama() override;
+
+    // Repeats the current sort command.
+    void Resort();
+    const std::vector<CPersistentAlignment*>& GetRows() const { return rows_; }
+    CScrollPane* GetScrollPane() const { return scrollPane_; }
+    long GetSortCommand() const { return sortCommand_; }
+    SInt16 GetRowHeight() const { return rowHeight_; }
+    // The 1-based row of the item, 0 when it is not a row.
+    std::int32_t RowOf(const CPersistentAlignment* item) const;
+    // Deselects everything, then selects the rows first..last (1-based, inclusive).
+    void SelectRows(std::int32_t first, std::int32_t last);
+
+    void RefreshItem(CPersistentAlignment* item) override;
+    void UpdateBounds() override;
+    void EnableViewCommands() override;
+    bool DoViewCommand(long command) override;
+    void DeselectAll() override;
+    void DrawItem(CPersistentAlignment* item) override;
+    void GetItemRects(CPersistentAlignment* item, Rect* iconRect, Rect* nameRect) override;
+
+    void Draw(const Rect* area) override;
+    void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
+    bool AcceptsMultiClick(Point previous, Point current) override;
+    void ScrollToSelection() override;
+
+private:
+    void SetListBounds();
+    void LayoutColumns();
+    void MeasureFont();
+    void DrawRow(std::int32_t row);
+    // The item under a point in view coordinates, or null.
+    CPersistentAlignment* ItemAt(std::int32_t v) const;
+
+    CScrollPane* scrollPane_ = nullptr;
+    long sortCommand_ = kSortByName;
+    std::vector<CPersistentAlignment*> rows_; // the container's children, which hold them
+    SInt16 rowHeight_ = 18;
+    SInt16 fontSize_ = 9;
+    SInt16 iconOffset_ = 0;
+    SInt16 ascent_ = 0;
+    SInt16 descent_ = 0;
+    // Column positions from the view's left edge.
+    SInt16 sizeRight_ = 0;
+    SInt16 kindLeft_ = 0;
+    SInt16 labelLeft_ = 0;
+    SInt16 rightEdge_ = 0;
+};

@@ -1,0 +1,470 @@
+// The refrigerator window, opened the way the project opens it (the item's window link and the
+// maker this library installs): one window per refrigerator, titled with its name, listing its
+// children; the selection commands; taking items out into the project; the list following the
+// refrigerator's changes; closing telling the project; no context menus; exporting the selection.
+#include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/Application/ProjectViews/CFreezerDoc.h"
+#include "Main/Application/ProjectViews/CNamesPanorama.h"
+#include "Main/Application/ProjectViews/ProjectViewWindows.h"
+
+#include "Main/ContigModel/CAlignmentList.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/UIExtensions/Path.h"
+#include "Platform/Events.h"
+#include "Platform/UI/Responder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+void ResetFileFormatsForTests();
+
+namespace {
+
+namespace fs = std::filesystem;
+using Item = HXCounted<CPersistentAlignment>;
+
+Item NewItem(std::int32_t kind, const std::string& name)
+{
+    Item item = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, kind, false)).Get()));
+    item->Rename(name, false);
+    return item;
+}
+
+Item NewFragment(const std::string& name, const std::string& letters = "ACGTACGT")
+{
+    Item item = ContigTest::ItemOf(letters);
+    item->Rename(name, false);
+    return item;
+}
+
+std::vector<std::string> Names(const std::vector<CPersistentAlignment*>& items)
+{
+    std::vector<std::string> names;
+    for (CPersistentAlignment* item : items)
+        names.push_back(item ? item->GetName() : "(null)");
+    return names;
+}
+
+std::vector<std::string> ChildNames(CPersistentAlignment& container)
+{
+    std::vector<CPersistentAlignment*> children;
+    for (std::int32_t index = 1; index <= container.CountChildren(); ++index)
+        children.push_back(container.GetChild(index));
+    return Names(children);
+}
+
+// The selected children, in the order they were selected.
+std::vector<std::string> SelectedNames(CPersistentAlignment& container)
+{
+    std::vector<CPersistentAlignment*> selected;
+    for (std::int32_t n = 1; n <= container.CountSelectedChildren(); ++n) {
+        std::int32_t start = 0, end = 0;
+        selected.push_back(container.GetChildSpan(true, n, start, end));
+    }
+    return Names(selected);
+}
+
+int PlatformWindows()
+{
+    int count = 0;
+    for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w))
+        ++count;
+    return count;
+}
+
+std::string TitleOf(CWindow* window)
+{
+    Str255 title{};
+    window->GetTitle(title);
+    return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
+}
+
+// Notes what a document enables and checks while the menus are updated.
+class RecordingBartender : public CBartender {
+public:
+    RecordingBartender() : CBartender(1) {}
+    void EnableCommand(long command) override
+    {
+        enabled.insert(command);
+        CBartender::EnableCommand(command);
+    }
+    void CheckCommand(long command, bool checked) override
+    {
+        checks.emplace_back(command, checked);
+        CBartender::CheckCommand(command, checked);
+    }
+    std::set<long> enabled;
+    std::vector<std::pair<long, bool>> checks;
+};
+
+// A stand-in for the project window: an item pane on the project's root.
+class ProjectPaneWindow : public CDirector {
+public:
+    ProjectPaneWindow(CDirectorOwner* application, CPersistentAlignment& root)
+    {
+        InitDirector(application);
+        Rect bounds{40, 40, 340, 540};
+        window_ = new CWindow(&bounds, true, documentProc, false, true, this);
+        pane = new CFinderPane;
+        pane->InitFinderPane(window_, this, &root);
+    }
+    CFinderPane* pane = nullptr;
+};
+
+class RefrigeratorWindow : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startApplication());
+        InstallRefrigeratorWindows();
+        Platform::SetResponderScript("always alert * -> item 1");
+        project = NewItem(1, "Project");
+        fridge = NewItem(4, "Cold Room");
+        project->AppendChild(fridge.Get(), false, true);
+        for (const char* name : {"Beta", "Alpha", "Gamma"}) {
+            Item fragment = NewFragment(name);
+            fridge->AppendChild(fragment.Get(), false, true);
+        }
+        baseline = PlatformWindows();
+    }
+    void TearDown() override
+    {
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+        project->ReleaseTree();
+        stopApplication();
+    }
+
+    CFreezerDoc* Open()
+    {
+        CDirector* editor = nullptr;
+        EXPECT_TRUE(fridge->OpenEditor(nullptr, true, &editor));
+        return dynamic_cast<CFreezerDoc*>(editor);
+    }
+    CPersistentAlignment* Child(CPersistentAlignment& container, const std::string& name)
+    {
+        for (std::int32_t index = 1; index <= container.CountChildren(); ++index)
+            if (container.GetChild(index)->GetName() == name)
+                return container.GetChild(index);
+        return nullptr;
+    }
+    static CNamesPanorama* List(CFreezerDoc* doc) { return doc->GetItemPane()->GetListView(); }
+    // The texts the window draws when all of it is drawn again.
+    std::vector<std::string> Drawn(CFreezerDoc* doc)
+    {
+        doc->GetWindow()->InvalidateRect(&GetWindowPort(doc->GetWindow()->GetMacWindow())->portRect);
+        screen.clear();
+        doc->GetWindow()->Update();
+        return screen.texts();
+    }
+    // Where each name was drawn first in the texts, -1 when it was not.
+    static std::vector<long> PlacesOf(const std::vector<std::string>& texts, const std::vector<std::string>& names)
+    {
+        std::vector<long> places;
+        for (const std::string& name : names) {
+            const auto found = std::find_if(texts.begin(), texts.end(), [&](const std::string& text) { return text.rfind(name, 0) == 0; });
+            places.push_back(found == texts.end() ? -1 : long(found - texts.begin()));
+        }
+        return places;
+    }
+
+    Item project;
+    Item fridge;
+    int baseline = 0;
+};
+
+TEST_F(RefrigeratorWindow, OpensOnceTitledWithTheNameAndListsTheChildrenByName)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(TitleOf(doc->GetWindow()), "Cold Room");
+    EXPECT_EQ(PlatformWindows(), baseline + 1);
+    EXPECT_EQ(FrontWindow(), doc->GetWindow()->GetMacWindow());
+    EXPECT_TRUE(fridge->WasWindowOpened());
+    EXPECT_EQ(Names(List(doc)->GetRows()), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(ChildNames(*fridge), (std::vector<std::string>{"Alpha", "Beta", "Gamma"})) << "the order is stored";
+
+    const std::vector<std::string> texts = Drawn(doc);
+    const std::vector<long> places = PlacesOf(texts, {"Alpha", "Beta", "Gamma"});
+    EXPECT_GE(places[0], 0);
+    EXPECT_LT(places[0], places[1]);
+    EXPECT_LT(places[1], places[2]);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Take Out"), texts.end());
+
+    // Asked again from behind another window: the same window comes forward.
+    auto* other = new ProjectPaneWindow(app, *project);
+    other->GetWindow()->Select();
+    ASSERT_NE(FrontWindow(), doc->GetWindow()->GetMacWindow());
+    EXPECT_EQ(Open(), doc);
+    EXPECT_EQ(FrontWindow(), doc->GetWindow()->GetMacWindow());
+    EXPECT_EQ(PlatformWindows(), baseline + 2);
+}
+
+TEST_F(RefrigeratorWindow, SelectionCommandsActOnTheList)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    struct Step {
+        const char* what;
+        long command;
+        std::vector<std::string> selected; // in the order of selecting
+    };
+    const Step steps[] = {
+        {"select all", FreezerCommands::kSelectAll, {"Alpha", "Beta", "Gamma"}},
+        {"invert all", FreezerCommands::kInvertSelection, {}},
+        {"invert none", FreezerCommands::kInvertSelection, {"Gamma", "Beta", "Alpha"}},
+        {"select none", FreezerCommands::kSelectNone, {}},
+    };
+    for (const Step& step : steps) {
+        doc->HandleCommand(step.command);
+        EXPECT_EQ(SelectedNames(*fridge), step.selected) << step.what;
+        for (std::int32_t index = 1; index <= fridge->CountChildren(); ++index) {
+            CPersistentAlignment* child = fridge->GetChild(index);
+            const bool listed = std::count(step.selected.begin(), step.selected.end(), child->GetName()) > 0;
+            EXPECT_EQ(child->GetSelectionStamp() > 0, listed) << step.what << ": " << child->GetName();
+        }
+    }
+
+    // Inverting one selected item selects the others, the last child first.
+    List(doc)->SelectItem(Child(*fridge, "Beta"), true);
+    doc->HandleCommand(FreezerCommands::kInvertSelection);
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Gamma", "Alpha"}));
+    EXPECT_EQ(Child(*fridge, "Beta")->GetSelectionStamp(), 0);
+}
+
+TEST_F(RefrigeratorWindow, MenuEnablingFollowsTheSelection)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    Child(*fridge, "Alpha")->GetRecord()->SetNumberingReference(true);
+    struct Case {
+        const char* what;
+        std::vector<std::string> select;
+        bool exportEnabled;
+        bool referenceChecked;
+    };
+    const Case cases[] = {
+        {"nothing selected", {}, false, false},
+        {"one reference sequence", {"Alpha"}, true, true},
+        {"one other item", {"Beta"}, true, false},
+        {"several with a reference", {"Alpha", "Beta"}, true, false},
+    };
+    for (const Case& c : cases) {
+        doc->HandleCommand(FreezerCommands::kSelectNone);
+        for (const std::string& name : c.select)
+            List(doc)->SelectItem(Child(*fridge, name), true);
+        RecordingBartender recording;
+        CBartender* saved = gBartender;
+        gBartender = &recording;
+        doc->EnableCommands();
+        gBartender = saved;
+        for (long command : {FreezerCommands::kSelectAll, FreezerCommands::kSelectNone, FreezerCommands::kInvertSelection,
+                             FreezerCommands::kHideToolBar})
+            EXPECT_TRUE(recording.enabled.count(command)) << c.what << ": " << command;
+        EXPECT_EQ(recording.enabled.count(FreezerCommands::kExportSequences) > 0, c.exportEnabled) << c.what;
+        EXPECT_EQ(recording.checks, (std::vector<std::pair<long, bool>>{{FreezerCommands::kReferenceSequence, c.referenceChecked}}))
+            << c.what;
+    }
+}
+
+TEST_F(RefrigeratorWindow, TakingOutMovesTheItemsBesideTheRefrigerator)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> select; // in the order of selecting
+        bool projectPane;
+        std::vector<std::string> projectOrder;
+        std::vector<std::pair<std::string, Point>> positions; // (v, h) of each moved item
+    };
+    // The refrigerator's icon lies at h 100, v 200: the last selected item goes 5 x (b / 10 + b mod
+    // 10) right and 5 x (b mod 10) down of it, b = 100 - (n - 1) for the n-th selected item.
+    const Case cases[] = {
+        // Without a window on the project the items go to the front of its children.
+        {"one item, no project window", {"Beta"}, false, {"Beta", "Cold Room"}, {{"Beta", {200, 150}}}},
+        // The project window's list sorts the project again (by name) as it is refreshed.
+        {"two items into the project window", {"Gamma", "Alpha"}, true, {"Alpha", "Cold Room", "Gamma"},
+         {{"Gamma", {200, 150}}, {"Alpha", {245, 190}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        fridge->GetRecord()->SetIconLeft(100);
+        fridge->GetRecord()->SetIconTop(200);
+        CFreezerDoc* doc = Open();
+        ASSERT_NE(doc, nullptr);
+        ProjectPaneWindow* projectWindow = c.projectPane ? new ProjectPaneWindow(app, *project) : nullptr;
+        for (const std::string& name : c.select)
+            List(doc)->SelectItem(Child(*fridge, name), true);
+
+        doc->HandleCommand(FreezerCommands::kTakeOut);
+
+        EXPECT_EQ(ChildNames(*project), c.projectOrder);
+        std::vector<std::string> left;
+        for (const char* name : {"Alpha", "Beta", "Gamma"})
+            if (std::count(c.select.begin(), c.select.end(), name) == 0)
+                left.push_back(name);
+        EXPECT_EQ(ChildNames(*fridge), left);
+        EXPECT_EQ(Names(List(doc)->GetRows()), left) << "the refrigerator's list is rebuilt";
+        EXPECT_EQ(fridge->CountSelectedChildren(), 0);
+        for (const auto& [name, position] : c.positions) {
+            CPersistentAlignment* moved = Child(*project, name);
+            ASSERT_NE(moved, nullptr) << name;
+            EXPECT_EQ(moved->GetRecord()->GetIconTop(), position.v) << moved->GetName();
+            EXPECT_EQ(moved->GetRecord()->GetIconLeft(), position.h) << moved->GetName();
+            EXPECT_EQ(moved->GetParent(), project.Get());
+            EXPECT_EQ(moved->GetSelectionStamp() > 0, c.projectPane) << moved->GetName() << ": selected in the project window";
+        }
+        const std::vector<std::string> texts = Drawn(doc);
+        for (const std::string& name : c.select)
+            EXPECT_EQ(PlacesOf(texts, {name})[0], -1) << name << " is no longer listed";
+        if (projectWindow) {
+            EXPECT_EQ(project->CountSelectedChildren(), std::int32_t(c.select.size()));
+            EXPECT_EQ(Names(projectWindow->pane->GetListView()->GetRows()).size(), c.projectOrder.size());
+        }
+    }
+}
+
+TEST_F(RefrigeratorWindow, TheListFollowsTheRefrigeratorsChanges)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    Item delta = NewFragment("Delta");
+    fridge->AddChild(delta.Get(), 1000, true);
+    EXPECT_EQ(Names(List(doc)->GetRows()), (std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}));
+    const std::vector<std::string> texts = Drawn(doc);
+    EXPECT_GE(PlacesOf(texts, {"Delta"})[0], 0);
+
+    // A selected child that leaves also leaves the selection.
+    List(doc)->SelectItem(Child(*fridge, "Alpha"), true);
+    fridge->RemoveChild(Child(*fridge, "Alpha"), true, false);
+    EXPECT_EQ(Names(List(doc)->GetRows()), (std::vector<std::string>{"Beta", "Delta", "Gamma"}));
+    EXPECT_EQ(fridge->CountSelectedChildren(), 0);
+}
+
+TEST_F(RefrigeratorWindow, ClosingTellsTheProjectTheRefrigeratorIsNoLongerOpen)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    struct Heard {
+        std::int32_t code;
+        std::uint32_t tag;
+        CPersistentAlignment* item;
+    };
+    std::vector<Heard> heard;
+    int token = 0;
+    const std::int32_t handle = project->Windows().Subscribe(&token, [&](std::int32_t code, const ChangeNotice& notice) {
+        heard.push_back({code, notice.tag, notice.item});
+    });
+
+    doc->GetWindow()->DoCloseBox();
+    project->Windows().Unsubscribe(handle);
+
+    EXPECT_EQ(fridge->Windows().GetDocument(), nullptr);
+    EXPECT_FALSE(fridge->WasWindowOpened());
+    EXPECT_EQ(PlatformWindows(), baseline);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].code, CFreezerDoc::kWindowClosedReason);
+    EXPECT_EQ(heard[0].tag, CFreezerDoc::kWindowClosedTag);
+    EXPECT_EQ(heard[0].item, fridge.Get());
+
+    // Opened again: a new window.
+    CFreezerDoc* again = Open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(fridge->WasWindowOpened());
+}
+
+TEST_F(RefrigeratorWindow, ViewsShowNoContextMenus)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->SuppressesContextMenu());
+    Platform::ResetResponder();
+    EXPECT_FALSE(List(doc)->DoContextMenu(Point{5, 40}));
+    List(doc)->SelectItem(Child(*fridge, "Beta"), true);
+    // A control-click on the selected name: still no menu, and the selection stays.
+    List(doc)->HandleClick(Point{SInt16(List(doc)->GetRowHeight() + 4), 40}, controlKey, 0);
+    EXPECT_TRUE(Platform::ResponderLog().empty());
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Beta"}));
+}
+
+// Exporting needs a home with preferences and the formats registered.
+class RefrigeratorExport : public RefrigeratorWindow {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "fridge-export-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        scratch = pattern;
+        fs::create_directories(scratch / "home" / "Documents");
+        fs::create_directories(scratch / "out");
+        ::setenv("HOME", (scratch / "home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (scratch / "home" / ".config").c_str(), 1);
+        RefrigeratorWindow::SetUp();
+        ResetFileFormatsForTests();
+        store = ExtendedAttributeStore::FromText("");
+        ThePreferenceTable().SetUserStore(store.get());
+        // One FASTA file per item, named by default.
+        ThePreferenceTable().SetFlag("ExportSequencesUseDefaultNames", true);
+        ThePreferenceTable().SetInteger("ExportSequencesFormat", 19054);
+        ThePreferenceTable().SetPath("MRUforExportSequences", Path((scratch / "out").string()));
+    }
+    void TearDown() override
+    {
+        RefrigeratorWindow::TearDown();
+        ThePreferenceTable().SetUserStore(nullptr);
+        fs::remove_all(scratch);
+    }
+    std::set<std::string> Written() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(scratch / "out"))
+            names.insert(fs::relative(entry.path(), scratch / "out").string());
+        return names;
+    }
+    static void PressReturn()
+    {
+        EventRecord e{};
+        e.what = keyDown;
+        e.message = 13;
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+    }
+
+    fs::path scratch;
+    std::unique_ptr<ExtendedAttributeStore> store;
+};
+
+TEST_F(RefrigeratorExport, AContigIsExportedAsItsFragments)
+{
+    Item contig = NewItem(2, "Contig One");
+    for (const char* name : {"Left", "Right"}) {
+        Item member = NewFragment(name);
+        contig->AppendChild(member.Get(), false, true);
+    }
+    fridge->AppendChild(contig.Get(), false, true);
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    List(doc)->SelectItem(contig.Get(), true);
+    List(doc)->SelectItem(Child(*fridge, "Beta"), true);
+
+    PressReturn(); // confirms the export options
+    doc->HandleCommand(FreezerCommands::kExportSequences);
+
+    EXPECT_EQ(Written(), (std::set<std::string>{"Beta.TXT", "Left.TXT", "Right.TXT"}));
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Contig One", "Beta"})) << "the selection stays";
+    EXPECT_EQ(fridge->CountChildren(), 4);
+}
+
+} // namespace
