@@ -10,12 +10,16 @@
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/ContigModel/CItemDocument.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CView.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/Path.h"
+#include "Main/UIExtensions/ToolPanes.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Responder.h"
 
@@ -124,6 +128,15 @@ public:
     CFinderPane* pane = nullptr;
 };
 
+// An item's editor that shows nothing: what opening an item from the list asks for.
+class CItemDocumentStandIn : public CItemDocument {
+public:
+    explicit CItemDocumentStandIn(CPersistentAlignment& item) : CItemDocument(item, false)
+    {
+        MakeItemWindow(200, 100, Rect{}, item.GetName());
+    }
+};
+
 class RefrigeratorWindow : public testing::Test, protected RunningApplication {
 protected:
     void SetUp() override
@@ -143,6 +156,8 @@ protected:
     void TearDown() override
     {
         static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+        // A maker a test installed goes with it.
+        CDataToUIInterface::InstallWindowMaker(ItemWindowKind::SequenceEditor, {});
         project->ReleaseTree();
         stopApplication();
     }
@@ -335,6 +350,91 @@ TEST_F(RefrigeratorWindow, TakingOutMovesTheItemsBesideTheRefrigerator)
             EXPECT_EQ(Names(projectWindow->pane->GetListView()->GetRows()).size(), c.projectOrder.size());
         }
     }
+}
+
+TEST_F(RefrigeratorWindow, TheToolBarButtonsHideTheBarAndTakeItemsOut)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetButtons()->FindButtonById(CFreezerDoc::kHideButtonControl), nullptr);
+    ASSERT_NE(doc->GetButtons()->FindButtonById(CFreezerDoc::kTakeOutButtonControl), nullptr);
+
+    doc->GetButtons()->PressButton(CFreezerDoc::kHideButtonControl);
+    EXPECT_TRUE(doc->GetToolPane()->IsCollapsed());
+    RecordingBartender recording;
+    CBartender* saved = gBartender;
+    gBartender = &recording;
+    doc->EnableCommands();
+    gBartender = saved;
+    EXPECT_TRUE(recording.enabled.count(FreezerCommands::kShowToolBar));
+    EXPECT_FALSE(recording.enabled.count(FreezerCommands::kHideToolBar));
+    doc->HandleCommand(FreezerCommands::kShowToolBar);
+    EXPECT_FALSE(doc->GetToolPane()->IsCollapsed());
+
+    List(doc)->SelectItem(Child(*fridge, "Gamma"), true);
+    doc->GetButtons()->PressButton(CFreezerDoc::kTakeOutButtonControl);
+    EXPECT_EQ(ChildNames(*project), (std::vector<std::string>{"Gamma", "Cold Room"}));
+    EXPECT_EQ(ChildNames(*fridge), (std::vector<std::string>{"Alpha", "Beta"}));
+}
+
+TEST_F(RefrigeratorWindow, ClicksOnNamesSelect)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    CNamesPanorama* list = List(doc);
+    // A point on the name of row r (Alpha, Beta, Gamma), or right of every name.
+    const auto onName = [list](int row) { return Point{SInt16((row - 1) * list->GetRowHeight() + 6), 42}; };
+    const Point onNothing{SInt16(list->GetRowHeight() / 2), 400};
+    const Point belowTheRows{SInt16(10 * list->GetRowHeight()), 42};
+    struct Click {
+        const char* what;
+        Point where;
+        EventModifiers modifiers;
+        std::vector<std::string> selected; // afterwards, in the order of selecting
+    };
+    const Click clicks[] = {
+        {"a name", onName(2), 0, {"Beta"}},
+        {"another name", onName(1), 0, {"Alpha"}},
+        {"command adds", onName(3), cmdKey, {"Alpha", "Gamma"}},
+        {"command removes", onName(1), cmdKey, {"Gamma"}},
+        {"shift from the first selected up", onName(1), shiftKey, {"Alpha", "Beta", "Gamma"}},
+        {"plain click on a selected name keeps the others", onName(2), 0, {"Alpha", "Beta", "Gamma"}},
+        {"beside the names", onNothing, 0, {}},
+        {"again a name", onName(1), 0, {"Alpha"}},
+        {"shift down from the first selected", onName(3), shiftKey, {"Alpha", "Beta", "Gamma"}},
+        {"below the rows", belowTheRows, 0, {}},
+    };
+    for (const Click& click : clicks) {
+        gClickCount = 1;
+        list->HandleClick(click.where, click.modifiers, 0);
+        EXPECT_EQ(SelectedNames(*fridge), click.selected) << click.what;
+    }
+}
+
+TEST_F(RefrigeratorWindow, DoubleClickOpensTheItemOnce)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    int opened = 0;
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::SequenceEditor,
+                                           [&opened](CPersistentAlignment& item, CDirector*& slot, const ItemWindowRequest&) {
+                                               ++opened;
+                                               auto* window = new CItemDocumentStandIn(item);
+                                               slot = window;
+                                           });
+    CNamesPanorama* list = List(doc);
+    const Point onBeta{SInt16(list->GetRowHeight() + 6), 42};
+    for (int time = 0; time < 2; ++time) {
+        gClickCount = 1;
+        list->HandleClick(onBeta, 0, 0);
+        gClickCount = 2;
+        list->HandleClick(onBeta, 0, 0);
+    }
+    CPersistentAlignment* beta = Child(*fridge, "Beta");
+    EXPECT_EQ(opened, 1) << "the second double click brings the same window forward";
+    EXPECT_NE(beta->Windows().GetDocument(), nullptr);
+    EXPECT_TRUE(beta->WasWindowOpened()) << "the row shows the open look";
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Beta"}));
 }
 
 TEST_F(RefrigeratorWindow, TheListFollowsTheRefrigeratorsChanges)
