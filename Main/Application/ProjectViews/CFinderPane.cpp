@@ -1,6 +1,9 @@
 #include "Main/Application/ProjectViews/CFinderPane.h"
 
+#include "Main/Application/ProjectViews/CIconPanorama.h"
 #include "Main/Application/ProjectViews/CNamesPanorama.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CPanorama.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Platform/Events.h"
@@ -22,8 +25,10 @@ std::vector<CFinderPane*>& LivePanes()
 CFinderPane::~CFinderPane()
 {
     std::erase(LivePanes(), this);
-    // The list view goes with the subviews; it must not be asked for anything meanwhile.
+    // The views go with the subviews; they must not be asked for anything meanwhile.
     list_ = nullptr;
+    icons_ = nullptr;
+    current_ = nullptr;
 }
 
 void CFinderPane::InitFinderPane(CView* enclosure, CBureaucrat* supervisor, CPersistentAlignment* root)
@@ -33,6 +38,8 @@ void CFinderPane::InitFinderPane(CView* enclosure, CBureaucrat* supervisor, CPer
     SetAcceptsClicks(true);
     root_ = HXCounted<CPersistentAlignment>::Share(root);
     list_ = new CNamesPanorama(supervisor, this);
+    icons_ = new CIconPanorama(supervisor, this);
+    current_ = list_;
     LivePanes().push_back(this);
     list_->Reload(false);
 }
@@ -56,7 +63,22 @@ void CFinderPane::SetRoot(CPersistentAlignment* root)
 
 CFinderView* CFinderPane::GetCurrentView() const
 {
-    return list_;
+    return current_;
+}
+
+void CFinderPane::ShowView(CFinderView* view)
+{
+    if (!view || !list_ || !icons_)
+        return;
+    if (view != current_) {
+        CScrollPane* shown = view == list_ ? list_->GetScrollPane() : icons_->GetScrollPane();
+        CScrollPane* hidden = view == list_ ? icons_->GetScrollPane() : list_->GetScrollPane();
+        hidden->Hide();
+        shown->Show();
+        current_ = view;
+        InvalidateFrame();
+    }
+    current_->Reload(false);
 }
 
 void CFinderPane::GetSelectedItems(CAlignmentList& list)
@@ -91,54 +113,68 @@ void CFinderPane::GetUnselectedItems(CAlignmentList& list)
 
 void CFinderPane::SelectItems(const CAlignmentList& items, bool scrollToSelection)
 {
-    if (!list_)
+    if (!current_)
         return;
     for (std::int32_t index = 1; index <= items.GetCount(); ++index)
-        list_->SetItemSelected(items.GetAt(index), true);
-    list_->SelectionChanged();
+        current_->SetItemSelected(items.GetAt(index), true);
+    current_->SelectionChanged();
     if (scrollToSelection)
-        list_->ScrollToSelection();
+        current_->ScrollToSelection();
 }
 
 void CFinderPane::RefreshItemView()
 {
-    if (list_ && !drawingSuspended_)
-        list_->Reload(false);
+    if (current_ && !drawingSuspended_)
+        current_->Reload(false);
 }
 
 void CFinderPane::RedrawItem(CPersistentAlignment* item)
 {
-    if (!list_)
+    if (!current_)
         return;
-    if (!item || list_->RowOf(item) == 0) {
+    // Not shown at this level (or none given): the whole view.
+    const bool shown = item && (current_ == list_ ? list_->RowOf(item) != 0 : item->GetParent() == GetRoot());
+    if (!shown) {
         RefreshItemView();
         return;
     }
-    list_->DrawItem(item);
-    list_->RefreshItem(item);
+    current_->DrawItem(item);
+    current_->RefreshItem(item);
 }
 
 void CFinderPane::InvalidateLayout()
 {
-    if (list_)
-        list_->InvalidateLayout();
+    if (current_)
+        current_->InvalidateLayout();
 }
 
 void CFinderPane::RefreshMovedItem(CPersistentAlignment* item)
 {
-    if (list_)
-        list_->RefreshMovedItem(item);
+    if (current_)
+        current_->RefreshMovedItem(item);
 }
 
 void CFinderPane::ScrollToSelection()
 {
-    if (list_)
-        list_->ScrollToSelection();
+    if (current_)
+        current_->ScrollToSelection();
 }
 
 void CFinderPane::HandleCommand(long command)
 {
-    if (list_ && list_->DoViewCommand(command))
+    if (command == kListView) {
+        ShowView(list_);
+        return;
+    }
+    if (command == CIconPanorama::kSmallIcons || command == CIconPanorama::kLargeIcons) {
+        if (icons_) {
+            // The icon size first, so that the view lays itself out once in it.
+            (void)icons_->DoViewCommand(command);
+            ShowView(icons_);
+        }
+        return;
+    }
+    if (current_ && current_->DoViewCommand(command))
         return;
     CPane::HandleCommand(command);
 }
@@ -146,14 +182,24 @@ void CFinderPane::HandleCommand(long command)
 void CFinderPane::EnableCommands()
 {
     CPane::EnableCommands();
-    if (list_)
-        list_->EnableViewCommands();
+    if (!current_)
+        return;
+    current_->EnableViewCommands();
+    if (!gBartender || !icons_)
+        return;
+    const bool list = current_ == list_;
+    const bool small = !list && icons_->HasSmallIcons();
+    for (const auto& [command, checked] : {std::pair{kListView, list}, std::pair{CIconPanorama::kSmallIcons, small},
+                                           std::pair{CIconPanorama::kLargeIcons, !list && !small}}) {
+        gBartender->EnableCommand(command);
+        gBartender->CheckCommand(command, checked);
+    }
 }
 
 void CFinderPane::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
     // The views take the arrows that come with the Command key.
-    if (list_ && event && (event->modifiers & cmdKey) && list_->HandleCommandKey(character))
+    if (current_ && event && (event->modifiers & cmdKey) && current_->HandleCommandKey(character))
         return;
     CPane::HandleKeyDown(character, keyCode, event);
 }

@@ -1,14 +1,16 @@
 // CFinderPane: the item pane of a project or refrigerator window. It shows the children of its root
-// item in its current view (so far always the item list, CNamesPanorama), hands that view the
-// commands, keys and change notices it receives, and answers the windows' questions about the
-// selection. It holds its root item by a counted reference.
+// item in one of its two views, the item list (CNamesPanorama, at first) or the icon view
+// (CIconPanorama); the view commands 10109 (list), 10111 (small icons) and 10112 (large icons)
+// switch between them. It hands the current view the commands, keys and change notices it
+// receives, and answers the windows' questions about the selection, which both views share. It
+// holds its root item by a counted reference.
 //
 // Every live pane is known, so that a command that moves items into another container can find the
 // pane that shows that container (PaneShowing) and refresh it; a container that no pane shows is
 // simply not redrawn.
 //
-// Not supported yet: the icon views (commands 10109, 10111 and 10112 are not handled), the
-// header strip, find results and type-ahead selection.
+// Not supported yet: keeping the view style between windows, the header strip, find results and
+// type-ahead selection.
 #pragma once
 
 #include "Main/Framework/CPane.h"
@@ -18,6 +20,7 @@
 
 class CAlignmentList;
 class CFinderView;
+class CIconPanorama;
 class CNamesPanorama;
 class CPersistentAlignment;
 
@@ -35,6 +38,8 @@ public:
     void SetRoot(CPersistentAlignment* root);
     CFinderView* GetCurrentView() const;
     CNamesPanorama* GetListView() const { return list_; }
+    CIconPanorama* GetIconView() const { return icons_; }
+    static constexpr long kListView = 10109;
 
     // The root's selected children in child order, or in the order they were selected; the list is
     // emptied first.
@@ -60,6 +65,11 @@ public:
 
 private:
     HXCounted<CPersistentAlignment> root_;
+    // Shows the view's scroll pane, hides the other's and reloads the view.
+    void ShowView(CFinderView* view);
+
     CNamesPanorama* list_ = nullptr;
+    CIconPanorama* icons_ = nullptr;
+    CFinderView* current_ = nullptr;
     bool drawingSuspended_ = false;
 };

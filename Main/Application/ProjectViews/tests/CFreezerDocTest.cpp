@@ -4,6 +4,7 @@
 // refrigerator's changes; closing telling the project; no context menus; exporting the selection.
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFreezerDoc.h"
+#include "Main/Application/ProjectViews/CIconPanorama.h"
 #include "Main/Application/ProjectViews/CNamesPanorama.h"
 #include "Main/Application/ProjectViews/ProjectViewWindows.h"
 
@@ -498,6 +499,133 @@ TEST_F(RefrigeratorWindow, ViewsShowNoContextMenus)
     List(doc)->HandleClick(Point{SInt16(List(doc)->GetRowHeight() + 4), 40}, controlKey, 0);
     EXPECT_TRUE(Platform::ResponderLog().empty());
     EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Beta"}));
+}
+
+// The icon view of the same window: items without a place get the first free places in layout
+// order; arranging lays everything out afresh; overlapping icons are spread; clicks select.
+class RefrigeratorIcons : public RefrigeratorWindow {
+protected:
+    using Position = CIconPanorama::Position;
+    CIconPanorama* ShowIcons(CFreezerDoc* doc, long command = CIconPanorama::kLargeIcons)
+    {
+        doc->GetItemPane()->HandleCommand(command);
+        EXPECT_EQ(doc->GetItemPane()->GetCurrentView(), doc->GetItemPane()->GetIconView());
+        return doc->GetItemPane()->GetIconView();
+    }
+    Position At(const std::string& name) { return CIconPanorama::StoredPosition(*Child(*fridge, name)); }
+};
+
+TEST_F(RefrigeratorIcons, LayoutOrderStaggersColumnsAndWrapsRows)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    CIconPanorama* icons = ShowIcons(doc);
+    LongRect frame{};
+    icons->GetFrame(&frame);
+    const std::int32_t width = frame.right - frame.left;
+    ASSERT_GT(width, 139) << "the window is wider than the smallest row";
+
+    // Large icons: 55 apart, odd columns 16 lower; a new row 71 below the upper positions.
+    Position position = CIconPanorama::StartPosition(false);
+    EXPECT_EQ(position, (Position{10, 26}));
+    EXPECT_EQ(position = icons->AdvancePosition(position, 3), (Position{26, 81}));
+    EXPECT_EQ(position = icons->AdvancePosition(position, 3), (Position{10, 136}));
+    while (position.h + 113 <= width) {
+        const Position next = icons->AdvancePosition(position, 3);
+        ASSERT_EQ(next.h, position.h + 55);
+        position = next;
+    }
+    const bool upper = position.h % 2 == 0;
+    EXPECT_EQ(icons->AdvancePosition(position, 3), (Position{position.v + (upper ? 71 : 55), 26}));
+    EXPECT_EQ(icons->AdvancePosition(position, 3).v, 81) << "the second row's upper positions";
+
+    // Small icons: columns 16 apart downwards, 150 wide.
+    doc->GetItemPane()->HandleCommand(CIconPanorama::kSmallIcons);
+    position = CIconPanorama::StartPosition(true);
+    EXPECT_EQ(position, (Position{5, 5}));
+    EXPECT_EQ(icons->AdvancePosition(position, 3), (Position{21, 5}));
+    const std::int32_t height = frame.bottom - frame.top;
+    EXPECT_EQ(icons->AdvancePosition(Position{height - 32, 5}, 3), (Position{height - 16, 5}));
+    EXPECT_EQ(icons->AdvancePosition(Position{height - 31, 5}, 3), (Position{5, 155})) << "past the window's height";
+}
+
+TEST_F(RefrigeratorIcons, UnplacedItemsTakeTheFirstFreePlacesWhenDrawn)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    // One item already lies where the second place would be.
+    CIconPanorama::StorePosition(*Child(*fridge, "Gamma"), Position{26, 81});
+    ShowIcons(doc);
+    const std::vector<std::string> texts = Drawn(doc);
+    EXPECT_EQ(At("Alpha"), (Position{10, 26}));
+    EXPECT_EQ(At("Beta"), (Position{10, 136})) << "the occupied place is skipped";
+    EXPECT_EQ(At("Gamma"), (Position{26, 81})) << "a placed item stays";
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
+}
+
+TEST_F(RefrigeratorIcons, ArrangingAndTidyingPlaceTheIcons)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    CIconPanorama* icons = ShowIcons(doc);
+    CIconPanorama::StorePosition(*Child(*fridge, "Alpha"), Position{300, 300});
+    CIconPanorama::StorePosition(*Child(*fridge, "Beta"), Position{200, 200});
+    CIconPanorama::StorePosition(*Child(*fridge, "Gamma"), Position{100, 100});
+
+    doc->GetItemPane()->HandleCommand(10113); // arrange by name
+    EXPECT_EQ(At("Alpha"), (Position{10, 26}));
+    EXPECT_EQ(At("Beta"), (Position{26, 81}));
+    EXPECT_EQ(At("Gamma"), (Position{10, 136}));
+
+    // By selection order: Gamma, then Beta, first; the first selected ends at the back.
+    icons->SelectItem(Child(*fridge, "Gamma"), true);
+    icons->SelectItem(Child(*fridge, "Beta"), true);
+    doc->GetItemPane()->HandleCommand(11209);
+    EXPECT_EQ(At("Gamma"), (Position{10, 26}));
+    EXPECT_EQ(At("Beta"), (Position{26, 81}));
+    EXPECT_EQ(At("Alpha"), (Position{10, 136}));
+    EXPECT_EQ(ChildNames(*fridge), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+
+    // Tidying: an icon within 3 pixels of a later one moves 4 pixels off it.
+    CIconPanorama::StorePosition(*Child(*fridge, "Alpha"), Position{50, 50});
+    CIconPanorama::StorePosition(*Child(*fridge, "Beta"), Position{52, 47});
+    CIconPanorama::StorePosition(*Child(*fridge, "Gamma"), Position{200, 200});
+    icons->Reload(true);
+    EXPECT_EQ(At("Alpha"), (Position{56, 51}));
+    EXPECT_EQ(At("Beta"), (Position{52, 47}));
+    EXPECT_EQ(At("Gamma"), (Position{200, 200}));
+}
+
+TEST_F(RefrigeratorIcons, ClicksSelectAndBringToTheFront)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    CIconPanorama* icons = ShowIcons(doc);
+    doc->GetItemPane()->HandleCommand(10113);
+    ASSERT_EQ(ChildNames(*fridge), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+    const auto onIcon = [this](const std::string& name) {
+        const Position at = At(name);
+        return Point{SInt16(at.v + 10), SInt16(at.h + 10)};
+    };
+    gClickCount = 1;
+    icons->HandleClick(onIcon("Gamma"), 0, 0);
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Gamma"}));
+    EXPECT_EQ(ChildNames(*fridge), (std::vector<std::string>{"Gamma", "Alpha", "Beta"})) << "on top";
+    icons->HandleClick(onIcon("Alpha"), shiftKey, 0);
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Gamma", "Alpha"}));
+    icons->HandleClick(onIcon("Gamma"), cmdKey, 0);
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Alpha"}));
+    icons->HandleClick(Point{400, 400}, 0, 0);
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{})) << "empty space";
+
+    // The selection is the items', so the list shows it too.
+    icons->HandleClick(onIcon("Beta"), 0, 0);
+    doc->GetItemPane()->HandleCommand(CFinderPane::kListView);
+    EXPECT_EQ(doc->GetItemPane()->GetCurrentView(), doc->GetItemPane()->GetListView());
+    CPersistentAlignment* single = nullptr;
+    EXPECT_EQ(List(doc)->CountSelected(&single), 1);
+    EXPECT_EQ(single, Child(*fridge, "Beta"));
 }
 
 // Exporting needs a home with preferences and the formats registered.
