@@ -122,6 +122,18 @@ void CFinderPane::SelectItems(const CAlignmentList& items, bool scrollToSelectio
         current_->ScrollToSelection();
 }
 
+void CFinderPane::SelectRevertibleItems()
+{
+    CPersistentAlignment* root = GetRoot();
+    if (!current_ || !root)
+        return;
+    current_->DeselectAll();
+    for (std::int32_t index = 1; index <= root->CountChildren(); ++index)
+        if (CPersistentAlignment* child = root->GetChild(index); child && child->GetData()->CanRevert())
+            current_->SetItemSelected(child, true);
+    current_->SelectionChanged();
+}
+
 void CFinderPane::RefreshItemView()
 {
     if (current_ && !drawingSuspended_)

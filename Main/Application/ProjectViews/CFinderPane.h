@@ -48,6 +48,9 @@ public:
     void GetUnselectedItems(CAlignmentList& list);
     // Selects the listed children of the root (others are ignored) and tells the supervisor once.
     void SelectItems(const CAlignmentList& items, bool scrollToSelection);
+    // Makes the selection exactly the root's children that can be reverted to their experimental
+    // data (or hold members that can).
+    void SelectRevertibleItems();
     // Rebuilds and redraws the current view from the root's children.
     void RefreshItemView();
     // Redraws one item of the current view; the whole view for an item it does not show, or none.

@@ -174,6 +174,10 @@ void CFreezerDoc::HandleCommand(long command)
         if (view)
             view->InvertSelection();
         return;
+    case FreezerCommands::kSelectRevertible:
+        if (itemPane_)
+            itemPane_->SelectRevertibleItems();
+        return;
     case FreezerCommands::kTakeOut: TakeOutSelectedItems(); return;
     case FreezerCommands::kExportSequences: ExportSelectedSequences(); return;
     case FreezerCommands::kHideToolBar:
@@ -193,7 +197,8 @@ void CFreezerDoc::EnableCommands()
     CItemDocument::EnableCommands();
     if (!gBartender)
         return;
-    for (long command : {FreezerCommands::kSelectAll, FreezerCommands::kSelectNone, FreezerCommands::kInvertSelection})
+    for (long command : {FreezerCommands::kSelectAll, FreezerCommands::kSelectNone, FreezerCommands::kInvertSelection,
+                         FreezerCommands::kSelectRevertible})
         gBartender->EnableCommand(command);
     if (toolPane_)
         gBartender->EnableCommand(toolPane_->IsCollapsed() ? FreezerCommands::kShowToolBar : FreezerCommands::kHideToolBar);

@@ -14,8 +14,7 @@
 // Views in refrigerator windows show no context menus.
 //
 // Not supported yet: the find commands (15540 to 15545, 15554, 15555: their dialogs do not exist
-// yet, so they stay disabled), 15550 (select the revertible items), 10108, the icon views, and
-// printing the list.
+// yet, so they stay disabled), 10108, and printing the list.
 #pragma once
 
 #include "Main/Application/ProjectViews/CFinderView.h"
@@ -38,6 +37,7 @@ constexpr long kTakeOut = 10007;
 constexpr long kHideToolBar = 10030;
 constexpr long kShowToolBar = 10031;
 constexpr long kReferenceSequence = 11180;
+constexpr long kSelectRevertible = 15550;
 constexpr long kExportSequences = 19000;
 } // namespace FreezerCommands
 

@@ -260,6 +260,18 @@ TEST_F(RefrigeratorWindow, SelectionCommandsActOnTheList)
     EXPECT_EQ(Child(*fridge, "Beta")->GetSelectionStamp(), 0);
 }
 
+TEST_F(RefrigeratorWindow, SelectingTheRevertibleItemsReplacesTheSelection)
+{
+    Item traced = ContigTest::ChromatogramItem("ACGTTGCA");
+    traced->Rename("Traced", false);
+    fridge->AppendChild(traced.Get(), false, true);
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    List(doc)->SelectItem(Child(*fridge, "Beta"), true);
+    doc->HandleCommand(FreezerCommands::kSelectRevertible);
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Traced"}));
+}
+
 TEST_F(RefrigeratorWindow, MenuEnablingFollowsTheSelection)
 {
     CFreezerDoc* doc = Open();
@@ -287,7 +299,7 @@ TEST_F(RefrigeratorWindow, MenuEnablingFollowsTheSelection)
         doc->EnableCommands();
         gBartender = saved;
         for (long command : {FreezerCommands::kSelectAll, FreezerCommands::kSelectNone, FreezerCommands::kInvertSelection,
-                             FreezerCommands::kHideToolBar})
+                             FreezerCommands::kSelectRevertible, FreezerCommands::kHideToolBar})
             EXPECT_TRUE(recording.enabled.count(command)) << c.what << ": " << command;
         EXPECT_EQ(recording.enabled.count(FreezerCommands::kExportSequences) > 0, c.exportEnabled) << c.what;
         EXPECT_EQ(recording.checks, (std::vector<std::pair<long, bool>>{{FreezerCommands::kReferenceSequence, c.referenceChecked}}))
