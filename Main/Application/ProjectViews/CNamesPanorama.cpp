@@ -22,7 +22,6 @@ namespace {
 constexpr long kSortByModified = 10114, kSortBySize = 10115, kSortByKind = 10116, kSortByLabel = 10117,
                kSortByComments = 10120, kSortBySample = 10121, kSortByHandle = 10122, kSortByQuality = 10123,
                kSortByMID = 10124;
-constexpr long kColumnsMenu = 15030, kOpenAll = 15031, kCloseAll = 15032;
 
 constexpr SInt16 kIconLeft = 17, kNameLeft = 38, kNameClickLeft = 15, kTextInset = 8;
 // Until the header strip exists the columns keep these widths (0: not shown).
@@ -166,10 +165,6 @@ bool CNamesPanorama::DoViewCommand(long command)
         comparison = CPersistentAlignment::CompareQuality;
         break;
     case kSortByMID: comparison = CPersistentAlignment::CompareMIDs; break;
-    case kOpenAll:
-    case kCloseAll:
-        // Contigs and refrigerators are not opened in the list yet: nothing to expand.
-        return true;
     default: return DoItemCommand(command);
     }
     sortCommand_ = command;
@@ -192,7 +187,9 @@ void CNamesPanorama::EnableViewCommands()
     EnableItemCommands();
     if (!gBartender)
         return;
-    for (long command : {kSortByName, kSortByModified, kSortBySize, kSortByHandle, kSortByKind, kColumnsMenu, kOpenAll, kCloseAll})
+    // Not yet 15030 (the columns menu: there is no header strip) nor 15031 and 15032 (open and close
+    // all: items are not opened in the list yet).
+    for (long command : {kSortByName, kSortByModified, kSortBySize, kSortByHandle, kSortByKind})
         gBartender->EnableCommand(command);
 }
 

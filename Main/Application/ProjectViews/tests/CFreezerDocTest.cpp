@@ -260,6 +260,32 @@ TEST_F(RefrigeratorWindow, SelectionCommandsActOnTheList)
     EXPECT_EQ(Child(*fridge, "Beta")->GetSelectionStamp(), 0);
 }
 
+TEST_F(RefrigeratorWindow, SortCommandsReorderTheListAndTheStoredChildren)
+{
+    Item longest = NewFragment("Delta", "ACGTACGTACGTACGTACGT");
+    fridge->AppendChild(longest.Get(), false, true);
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    struct Sort {
+        long command;
+        std::vector<std::string> rows;
+    };
+    const Sort sorts[] = {
+        {10115, {"Delta", "Alpha", "Beta", "Gamma"}}, // largest first, ties by name
+        {10113, {"Alpha", "Beta", "Delta", "Gamma"}},
+    };
+    for (const Sort& sort : sorts) {
+        doc->GetItemPane()->HandleCommand(sort.command);
+        EXPECT_EQ(List(doc)->GetSortCommand(), sort.command);
+        EXPECT_EQ(Names(List(doc)->GetRows()), sort.rows) << sort.command;
+        EXPECT_EQ(ChildNames(*fridge), sort.rows) << sort.command << ": stored";
+        // A reload sorts again by the same command.
+        fridge->AddChild(NewFragment("Epsilon", "A").Get(), 1, true);
+        EXPECT_EQ(List(doc)->GetRows().back()->GetName(), sort.command == 10115 ? "Epsilon" : "Gamma") << sort.command;
+        fridge->RemoveChild(Child(*fridge, "Epsilon"), true, false);
+    }
+}
+
 TEST_F(RefrigeratorWindow, SelectingTheRevertibleItemsReplacesTheSelection)
 {
     Item traced = ContigTest::ChromatogramItem("ACGTTGCA");
