@@ -7,6 +7,8 @@
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/ContextMenus.h"
 #include "Main/UIExtensions/TextFitting.h"
+#include "Platform/DateTimeUtils.h"
+#include "Platform/Events.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <vector>
@@ -20,6 +22,8 @@ constexpr std::int16_t kOpenFailures = 4200;
 // contig, several with one.
 constexpr short kMenuNothingSelected = 5000, kMenuOneItem = 5001, kMenuOneContig = 5002, kMenuSeveralItems = 5003,
                 kMenuSeveralWithContig = 5004;
+// The cursor while a marquee is dragged.
+constexpr std::int16_t kMarqueeCursor = 273;
 // The name of a moved item is refreshed this much wider, for the longer name it may have had.
 constexpr std::int32_t kNameSlack = 250;
 
@@ -180,6 +184,95 @@ void CFinderView::ClearSelection()
     }
     SelectionChanged();
     Prepare();
+    CursorAnimator::ShowArrow();
+}
+
+void CFinderView::DoMarqueeSelect(Point start, EventModifiers modifiers)
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container)
+        return;
+    if (!(modifiers & (cmdKey | shiftKey)))
+        DeselectAll();
+    CursorAnimator::SetCursorKind(kMarqueeCursor);
+
+    // Every child as it was when the drag began: the marquee is tested against these rectangles,
+    // so nothing is measured again while the mouse moves.
+    struct Snapshot {
+        HXCounted<CPersistentAlignment> item;
+        bool selected;
+        Rect icon;
+        Rect name;
+    };
+    std::vector<Snapshot> snapshots;
+    for (std::int32_t index = 1; index <= container->CountChildren(); ++index)
+        if (CPersistentAlignment* child = container->GetChild(index)) {
+            Snapshot snapshot{HXCounted<CPersistentAlignment>::Share(child), IsSelected(*child), {}, {}};
+            GetItemRects(child, &snapshot.icon, &snapshot.name);
+            snapshots.push_back(std::move(snapshot));
+        }
+
+    Prepare();
+    GrafPtr port = nullptr;
+    ::GetPort(&port);
+    const SInt16 savedMode = port ? port->pnMode : SInt16(patCopy);
+    const Pattern savedPattern = port ? port->pnPat : BlackPattern();
+    const auto xorPen = [] {
+        PenMode(patXor);
+        PenPat(&GrayPattern());
+    };
+    xorPen();
+    Rect marquee{};
+    bool shown = false;
+    Point previous = start;
+    Point global = Platform::MouseLocation();
+    while (Platform::StillDownStep(&global)) {
+        Prepare();
+        Point mouse = global;
+        GlobalToLocal(&mouse);
+        UInt32 finalTicks = 0;
+        Delay(2, &finalTicks);
+        if (shown)
+            FrameRect(&marquee);
+        LongPoint framePoint{};
+        DrawingToFramePoint(mouse, &framePoint);
+        if (AutoScroll(&framePoint))
+            Prepare();
+        xorPen();
+        if (mouse.h == previous.h && mouse.v == previous.v && shown) {
+            FrameRect(&marquee);
+            continue;
+        }
+        previous = mouse;
+        Pt2Rect(start, mouse, &marquee);
+        // The items whose state differs from what the new marquee asks, from the last to the first.
+        std::vector<std::pair<CPersistentAlignment*, bool>> changes;
+        for (auto snapshot = snapshots.rbegin(); snapshot != snapshots.rend(); ++snapshot) {
+            Rect common{};
+            const bool touched = SectRect(&marquee, &snapshot->icon, &common) || SectRect(&marquee, &snapshot->name, &common);
+            const bool wanted = touched ? !snapshot->selected : snapshot->selected;
+            if (snapshot->item->GetParent() == container && wanted != IsSelected(*snapshot->item))
+                changes.emplace_back(snapshot->item.Get(), wanted);
+        }
+        PenMode(savedMode);
+        PenPat(&savedPattern);
+        for (auto change = changes.rbegin(); change != changes.rend(); ++change)
+            SetItemSelected(change->first, change->second);
+        if (!changes.empty()) {
+            SelectionChanged();
+            Prepare();
+        }
+        xorPen();
+        FrameRect(&marquee);
+        shown = true;
+    }
+    if (shown) {
+        Prepare();
+        xorPen();
+        FrameRect(&marquee);
+    }
+    PenMode(savedMode);
+    PenPat(&savedPattern);
     CursorAnimator::ShowArrow();
 }
 

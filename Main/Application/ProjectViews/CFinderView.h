@@ -7,7 +7,7 @@
 // numbers), and the container keeps its selected children in selection order. Switching views or
 // windows therefore keeps the selection.
 //
-// Not supported yet: renaming in place, marquee selection, label menu commands, disabled items
+// Not supported yet: renaming in place, label menu commands, disabled items
 // (every item counts as enabled: the model keeps no enabled flag a view can read) and the
 // question before opening more than three windows (its dialog and preference do not exist yet).
 #pragma once
@@ -76,6 +76,10 @@ public:
     // item whose editor cannot be opened (an empty contig) stops the walk.
     void OpenItems(CPersistentAlignment* last);
     void ClearSelection();
+    // Tracks a marquee from the start point (drawing coordinates) while the mouse is down, the
+    // view scrolling when the mouse leaves it. Without Command or Shift the marquee selects exactly
+    // the items it touches; with either it flips them against the selection at its start.
+    void DoMarqueeSelect(Point start, EventModifiers modifiers);
     // False when nothing was shown: the supervisor suppresses context menus, or the menu could not
     // be read.
     bool DoContextMenu(Point where);

@@ -419,12 +419,10 @@ void CIconPanorama::HandleClick(Point drawingPoint, EventModifiers modifiers, UI
     const bool control = (modifiers & controlKey) != 0;
     CPersistentAlignment* item = ChildAt(drawingPoint);
     if (!item) {
-        // Until the marquee exists a click on empty space clears the selection, as a marquee that
-        // touches nothing does.
         if (control)
             (void)DoContextMenu(drawingPoint);
         else
-            DeselectAll();
+            DoMarqueeSelect(drawingPoint, modifiers);
         return;
     }
     if (modifiers & (cmdKey | shiftKey)) {

@@ -12,7 +12,7 @@
 // rows 71 pixels apart.
 //
 // Not supported yet: hit testing on the icon's mask (a click anywhere in the icon's square
-// counts), dragging icons, marquee selection and renaming.
+// counts), dragging icons and renaming.
 #pragma once
 
 #include "Main/Application/ProjectViews/CFinderView.h"

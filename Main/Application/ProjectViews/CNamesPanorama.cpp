@@ -333,12 +333,10 @@ void CNamesPanorama::HandleClick(Point drawingPoint, EventModifiers modifiers, U
         GetItemRects(item, &icon, &name);
     const bool control = (modifiers & controlKey) != 0;
     if (!item || drawingPoint.h < kNameClickLeft || drawingPoint.h > name.right) {
-        // Outside every name: until the marquee exists a click there clears the selection, as a
-        // marquee that touches nothing does.
         if (control)
             (void)DoContextMenu(drawingPoint);
         else
-            DeselectAll();
+            DoMarqueeSelect(drawingPoint, modifiers);
         return;
     }
     if (modifiers & cmdKey) {

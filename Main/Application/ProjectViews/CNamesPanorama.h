@@ -8,7 +8,7 @@
 //
 // Not supported yet: the header strip (so no column resizing, hiding or sorting by a click on a
 // title), the MID, handle, sample, quality, modification date and comment columns, the rows of
-// opened contigs and refrigerators listed under them, renaming and marquee selection.
+// opened contigs and refrigerators listed under them, and renaming.
 #pragma once
 
 #include "Main/Application/ProjectViews/CFinderView.h"

@@ -450,6 +450,42 @@ TEST_F(RefrigeratorWindow, ClicksOnNamesSelect)
     }
 }
 
+TEST_F(RefrigeratorWindow, AMarqueeSelectsTheNamesItTouches)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    CNamesPanorama* list = List(doc);
+    const SInt16 row = list->GetRowHeight();
+    // A drag in the list from beside the first name to the middle of the names of the rows given.
+    const auto drag = [list](Point from, Point to, EventModifiers modifiers) {
+        list->Prepare();
+        for (Point point : {Point{SInt16((from.v + to.v) / 2), SInt16((from.h + to.h) / 2)}, to}) {
+            LocalToGlobal(&point);
+            EventRecord moved{};
+            moved.what = osEvt;
+            moved.message = mouseMovedMessage << 24;
+            moved.where = point;
+            ASSERT_EQ(Platform::PostEventRecord(moved), noErr);
+        }
+        Point last = to;
+        LocalToGlobal(&last);
+        EventRecord up{};
+        up.what = mouseUp;
+        up.where = last;
+        ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+        list->HandleClick(from, modifiers, 0);
+    };
+    const Point besideFirst{SInt16(row / 2), 300};
+    drag(besideFirst, Point{SInt16(2 * row + 6), 45}, 0);
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Alpha", "Beta", "Gamma"})) << "rows 1 to 3, as reached";
+    drag(besideFirst, Point{SInt16(row + 6), 45}, 0);
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Alpha", "Beta"})) << "a new marquee starts afresh";
+    drag(Point{SInt16(row + row / 2), 300}, Point{SInt16(2 * row + 6), 45}, cmdKey);
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Alpha", "Gamma"})) << "Command flips rows 2 and 3";
+    drag(besideFirst, Point{SInt16(row / 2 + 2), 290}, 0);
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{})) << "touching no name";
+}
+
 TEST_F(RefrigeratorWindow, DoubleClickOpensTheItemOnce)
 {
     CFreezerDoc* doc = Open();
