@@ -8,6 +8,7 @@
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/UIExtensions/ColorIndexes.h"
+#include "Main/UIExtensions/DrawingHelpers.h"
 #include "Main/UIExtensions/TextFitting.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Quickdraw.h"
@@ -28,6 +29,8 @@ constexpr long kScrollStep = 20;
 constexpr std::int32_t kDrawWidth = 100, kSmallDrawHeight = 36, kLargeDrawHeight = 52;
 constexpr std::int32_t kSpreadDistance = 3, kSpreadOffset = 4;
 constexpr std::int32_t kScrollMargin = 5;
+// Above this many selected items a drag shows one frame around them all instead of each outline.
+constexpr std::int32_t kOutlinedItems = 50;
 
 void ToPString(const std::string& text, Str255 out)
 {
@@ -447,14 +450,77 @@ void CIconPanorama::HandleClick(Point drawingPoint, EventModifiers modifiers, UI
             return;
         }
     }
+    const std::int32_t offset = IsSelected(*item) ? DragSelection(drawingPoint, *item) : 0;
     // The clicked item comes to the front of the drawing order.
     if (CPersistentAlignment* container = GetContainer()) {
         const std::int32_t index = container->IndexOfChild(*item);
         if (index > 1)
             container->MoveChild(index, 1);
     }
+    const auto dv = std::int16_t(std::uint32_t(offset) >> 16), dh = std::int16_t(offset & 0xFFFF);
+    if (IsSelected(*item) && (dv != 0 || dh != 0)) {
+        if (CPersistentAlignment* container = GetContainer())
+            for (CPersistentAlignment* child : ChildrenOf(container))
+                if (IsSelected(*child)) {
+                    const Position at = StoredPosition(*child);
+                    StorePosition(*child, Position{at.v + dv, at.h + dh});
+                }
+        InvalidateFrame();
+        flags_ &= std::uint8_t(~kCandidateValidFlag);
+        UpdateBounds();
+        return;
+    }
     if (gClickCount >= 2)
         OpenItems(item);
+}
+
+std::int32_t CIconPanorama::DragSelection(Point start, CPersistentAlignment& clicked)
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container)
+        return 0;
+    RgnHandle outline = NewRgn();
+    RgnHandle part = NewRgn();
+    const auto add = [&](const Rect& rect) {
+        RectRgn(part, &rect);
+        UnionRgn(outline, part, outline);
+    };
+    const std::vector<CPersistentAlignment*> children = ChildrenOf(container);
+    const bool many = container->CountSelectedChildren() > kOutlinedItems;
+    Rect all{};
+    for (CPersistentAlignment* child : children) {
+        if (!IsSelected(*child))
+            continue;
+        Rect icon{}, name{};
+        GetItemRects(child, &icon, &name);
+        if (many) {
+            for (const Rect& rect : {icon, name})
+                if (EmptyRect(&all))
+                    all = rect;
+                else
+                    UnionRect(&all, &rect, &all);
+        } else {
+            add(icon);
+            add(name);
+        }
+    }
+    if (many) {
+        add(all);
+        Rect icon{}, name{};
+        GetItemRects(&clicked, &icon, &name);
+        add(icon);
+        add(name);
+    }
+    LongRect bounds{};
+    GetBounds(&bounds);
+    const Rect limit{SInt16(std::max<std::int32_t>(bounds.top, -32768)), SInt16(std::max<std::int32_t>(bounds.left, -32768)),
+                     SInt16(std::min<std::int32_t>(bounds.bottom, 32767)), SInt16(std::min<std::int32_t>(bounds.right, 32767))};
+    Prepare();
+    Point mouse = start;
+    const std::int32_t offset = DragRegionOutline(&mouse, outline, limit, kDragFree);
+    DisposeRgn(part);
+    DisposeRgn(outline);
+    return offset;
 }
 
 bool CIconPanorama::AcceptsMultiClick(Point previous, Point current)

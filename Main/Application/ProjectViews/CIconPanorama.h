@@ -12,7 +12,7 @@
 // rows 71 pixels apart.
 //
 // Not supported yet: hit testing on the icon's mask (a click anywhere in the icon's square
-// counts), dragging icons and renaming.
+// counts) and renaming.
 #pragma once
 
 #include "Main/Application/ProjectViews/CFinderView.h"
@@ -67,6 +67,9 @@ private:
     // The first child (in hit order) under the point, or null.
     CPersistentAlignment* ChildAt(Point point);
     bool Occupies(CPersistentAlignment& item, Position candidate);
+    // Drags the outline of the selection from the point while the mouse is down; the offset, the
+    // vertical in the high 16 bits (0 when the mouse hardly moved).
+    std::int32_t DragSelection(Point start, CPersistentAlignment& clicked);
 
     CScrollPane* scrollPane_ = nullptr;
     SInt16 descent_ = 0;

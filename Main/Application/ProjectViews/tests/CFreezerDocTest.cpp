@@ -702,6 +702,41 @@ TEST_F(RefrigeratorIcons, ClicksSelectAndBringToTheFront)
     EXPECT_EQ(single, Child(*fridge, "Beta"));
 }
 
+TEST_F(RefrigeratorIcons, DraggingAnIconMovesTheWholeSelection)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    CIconPanorama* icons = ShowIcons(doc);
+    doc->GetItemPane()->HandleCommand(10113);
+    icons->SelectItem(Child(*fridge, "Alpha"), true);
+    icons->SelectItem(Child(*fridge, "Gamma"), true);
+    const Position alpha = At("Alpha"), beta = At("Beta"), gamma = At("Gamma");
+    const Point grab{SInt16(gamma.v + 10), SInt16(gamma.h + 10)};
+    icons->Prepare();
+    for (Point point : {Point{SInt16(grab.v + 10), SInt16(grab.h + 15)}, Point{SInt16(grab.v + 20), SInt16(grab.h + 30)}}) {
+        LocalToGlobal(&point);
+        EventRecord moved{};
+        moved.what = osEvt;
+        moved.message = mouseMovedMessage << 24;
+        moved.where = point;
+        ASSERT_EQ(Platform::PostEventRecord(moved), noErr);
+    }
+    Point released{SInt16(grab.v + 20), SInt16(grab.h + 30)};
+    LocalToGlobal(&released);
+    EventRecord up{};
+    up.what = mouseUp;
+    up.where = released;
+    ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+    gClickCount = 1;
+    icons->HandleClick(grab, 0, 0);
+
+    EXPECT_EQ(At("Gamma"), (Position{gamma.v + 20, gamma.h + 30}));
+    EXPECT_EQ(At("Alpha"), (Position{alpha.v + 20, alpha.h + 30})) << "selected too";
+    EXPECT_EQ(At("Beta"), beta) << "not selected";
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Alpha", "Gamma"}));
+    EXPECT_EQ(ChildNames(*fridge).front(), "Gamma") << "the clicked icon is on top";
+}
+
 // Exporting needs a home with preferences and the formats registered.
 class RefrigeratorExport : public RefrigeratorWindow {
 protected:
