@@ -6,6 +6,7 @@
 #include "Main/Framework/CBartender.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/ContextMenus.h"
+#include "Main/UIExtensions/ModelBound/LabelMenu.h"
 #include "Main/UIExtensions/TextFitting.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr long kOpen = 10005, kInformation = 11201, kInformationAndComments = 11202;
+// Menu items named directly: -(menu id x 65536 + item).
+constexpr long kMenuCommandUnit = 65536;
 // Item 1: the item's editor could not be opened.
 constexpr std::int16_t kOpenFailures = 4200;
 // Context menus by selection: none, one item that is not a contig, one contig, several without a
@@ -319,8 +322,10 @@ void CFinderView::EnableItemCommands()
     if (!gBartender)
         return;
     gBartender->EnableCommand(kInformation);
-    if (CountSelected() > 0)
+    const bool selected = CountSelected() > 0;
+    if (selected)
         gBartender->EnableCommand(kOpen);
+    EnableLabelMenu(selected);
 }
 
 bool CFinderView::DoItemCommand(long command)
@@ -347,8 +352,23 @@ bool CFinderView::DoItemCommand(long command)
         }
         return true;
     }
-    default: return false;
+    default: break;
     }
+    if (command < 0 && -command / kMenuCommandUnit == kLabelMenuID) {
+        const auto item = SInt16(-command % kMenuCommandUnit);
+        Str255 text{};
+        std::int16_t color = 0;
+        if (!container || item < 1 || !HandleLabelMenuItem(GetWindow(), item, text, &color))
+            return true;
+        const std::string label(reinterpret_cast<const char*>(text + 1), text[0]);
+        const std::vector<HXCounted<CPersistentAlignment>> items = SelectedInOrder(*container);
+        for (auto selected = items.rbegin(); selected != items.rend(); ++selected) {
+            (*selected)->SetLabel(label, color, true);
+            RefreshItem(selected->Get());
+        }
+        return true;
+    }
+    return false;
 }
 
 void CFinderView::OpenItems(CPersistentAlignment* last)

@@ -7,7 +7,7 @@
 // numbers), and the container keeps its selected children in selection order. Switching views or
 // windows therefore keeps the selection.
 //
-// Not supported yet: renaming in place, label menu commands, disabled items
+// Not supported yet: renaming in place, disabled items
 // (every item counts as enabled: the model keeps no enabled flag a view can read) and the
 // question before opening more than three windows (its dialog and preference do not exist yet).
 #pragma once
@@ -70,7 +70,8 @@ public:
     // Drops from the selection list every item that is no longer a child of the container.
     void PruneSelection();
     void EnableItemCommands();
-    // 10005 (open) and 11201/11202 (information, with comments); false for any other command.
+    // 10005 (open), 11201/11202 (information, with comments) and the items of the label menu 120,
+    // which label every selected item; false for any other command.
     bool DoItemCommand(long command);
     // Opens the editor of every selected item, the given one last so that it ends in front. An
     // item whose editor cannot be opened (an empty contig) stops the walk.

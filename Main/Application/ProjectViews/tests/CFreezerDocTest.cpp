@@ -19,6 +19,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/UIExtensions/ModelBound/LabelMenu.h"
 #include "Main/UIExtensions/Path.h"
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Platform/Events.h"
@@ -484,6 +485,31 @@ TEST_F(RefrigeratorWindow, AMarqueeSelectsTheNamesItTouches)
     EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Alpha", "Gamma"})) << "Command flips rows 2 and 3";
     drag(besideFirst, Point{SInt16(row / 2 + 2), 290}, 0);
     EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{})) << "touching no name";
+}
+
+TEST_F(RefrigeratorWindow, LabelMenuItemsLabelTheSelectedItems)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    gBartender->AddMenuByID(kLabelMenuID, true, -1);
+    const long firstLabel = -(long(kLabelMenuID) * 65536 + 4);
+    doc->GetItemPane()->HandleCommand(firstLabel);
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+        std::string label;
+        Child(*fridge, name)->GetLabel(&label, nullptr);
+        EXPECT_EQ(label, "") << name << ": nothing was selected";
+    }
+    List(doc)->SelectItem(Child(*fridge, "Beta"), true);
+    List(doc)->SelectItem(Child(*fridge, "Gamma"), true);
+    doc->GetItemPane()->HandleCommand(firstLabel);
+    for (const auto& [name, expected] : {std::pair{"Alpha", ""}, std::pair{"Beta", "Label 1"}, std::pair{"Gamma", "Label 1"}}) {
+        std::string label;
+        Child(*fridge, name)->GetLabel(&label, nullptr);
+        EXPECT_EQ(label, expected) << name;
+    }
+    const std::vector<std::string> texts = Drawn(doc);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Label 1"), 2);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "-"), 1) << "Alpha has none";
 }
 
 TEST_F(RefrigeratorWindow, DoubleClickOpensTheItemOnce)
