@@ -101,9 +101,17 @@ void CNamesPanorama::Resort()
     (void)DoViewCommand(sortCommand_);
 }
 
+std::vector<CPersistentAlignment*> CNamesPanorama::GetRows() const
+{
+    std::vector<CPersistentAlignment*> rows;
+    for (const auto& row : rows_)
+        rows.push_back(row.Get());
+    return rows;
+}
+
 std::int32_t CNamesPanorama::RowOf(const CPersistentAlignment* item) const
 {
-    const auto found = std::find(rows_.begin(), rows_.end(), item);
+    const auto found = std::find_if(rows_.begin(), rows_.end(), [item](const auto& row) { return row.Get() == item; });
     return found == rows_.end() ? 0 : std::int32_t(found - rows_.begin()) + 1;
 }
 
@@ -112,7 +120,7 @@ CPersistentAlignment* CNamesPanorama::ItemAt(std::int32_t v) const
     if (v < 0 || rowHeight_ <= 0)
         return nullptr;
     const std::size_t row = std::size_t(v / rowHeight_);
-    return row < rows_.size() ? rows_[row] : nullptr;
+    return row < rows_.size() ? rows_[row].Get() : nullptr;
 }
 
 void CNamesPanorama::SetListBounds()
@@ -175,7 +183,7 @@ bool CNamesPanorama::DoViewCommand(long command)
         container->SortChildren(comparison, false, true);
         for (std::int32_t index = 1; index <= container->CountChildren(); ++index)
             if (CPersistentAlignment* child = container->GetChild(index))
-                rows_.push_back(child);
+                rows_.push_back(HXCounted<CPersistentAlignment>::Share(child));
     }
     SetListBounds();
     CursorAnimator::ShowArrow();
@@ -218,7 +226,7 @@ void CNamesPanorama::SelectRows(std::int32_t first, std::int32_t last)
     first = std::max<std::int32_t>(first, 1);
     last = std::min<std::int32_t>(last, std::int32_t(rows_.size()));
     for (std::int32_t row = first; row <= last; ++row)
-        SetItemSelected(rows_[std::size_t(row - 1)], true);
+        SetItemSelected(rows_[std::size_t(row - 1)].Get(), true);
     SelectionChanged();
 }
 
@@ -266,7 +274,9 @@ void CNamesPanorama::DrawItem(CPersistentAlignment* item)
 
 void CNamesPanorama::DrawRow(std::int32_t row)
 {
-    CPersistentAlignment* item = rows_[std::size_t(row - 1)];
+    CPersistentAlignment* item = rows_[std::size_t(row - 1)].Get();
+    if (item->GetParent() != GetContainer())
+        return;
     MeasureFont();
     Rect icon, name;
     GetItemRects(item, &icon, &name);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Main/Application/ProjectViews/CFinderView.h"
+#include "Main/ProjectRecords/HXSwizzlerObject.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,7 +29,7 @@ public:
 
     // Repeats the current sort command.
     void Resort();
-    const std::vector<CPersistentAlignment*>& GetRows() const { return rows_; }
+    std::vector<CPersistentAlignment*> GetRows() const;
     CScrollPane* GetScrollPane() const { return scrollPane_; }
     long GetSortCommand() const { return sortCommand_; }
     SInt16 GetRowHeight() const { return rowHeight_; }
@@ -60,7 +61,9 @@ private:
 
     CScrollPane* scrollPane_ = nullptr;
     long sortCommand_ = kSortByName;
-    std::vector<CPersistentAlignment*> rows_; // the container's children, which hold them
+    // Held, so that a child taken out of the container without a notice is never drawn from freed
+    // memory; such a row is skipped until the next reload.
+    std::vector<HXCounted<CPersistentAlignment>> rows_;
     SInt16 rowHeight_ = 18;
     SInt16 fontSize_ = 9;
     SInt16 iconOffset_ = 0;

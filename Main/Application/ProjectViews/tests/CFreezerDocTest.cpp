@@ -555,6 +555,20 @@ TEST_F(RefrigeratorWindow, TheListFollowsTheRefrigeratorsChanges)
     EXPECT_EQ(fridge->CountSelectedChildren(), 0);
 }
 
+// A child taken out of the refrigerator without a notice must not be drawn from freed memory before
+// the list is next rebuilt.
+TEST_F(RefrigeratorWindow, AChildLeavingSilentlyIsNotDrawn)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    fridge->RemoveChild(Child(*fridge, "Alpha"), false, false);
+    const std::vector<std::string> texts = Drawn(doc);
+    EXPECT_EQ(PlacesOf(texts, {"Alpha"})[0], -1);
+    EXPECT_GE(PlacesOf(texts, {"Beta"})[0], 0);
+    doc->ReloadItem();
+    EXPECT_EQ(Names(List(doc)->GetRows()), (std::vector<std::string>{"Beta", "Gamma"}));
+}
+
 TEST_F(RefrigeratorWindow, ClosingTellsTheProjectTheRefrigeratorIsNoLongerOpen)
 {
     CFreezerDoc* doc = Open();
