@@ -601,6 +601,14 @@ TEST_F(RefrigeratorWindow, ClosingTellsTheProjectTheRefrigeratorIsNoLongerOpen)
     EXPECT_TRUE(fridge->WasWindowOpened());
 }
 
+TEST_F(RefrigeratorWindow, ClosingTheProjectClosesTheWindow)
+{
+    ASSERT_NE(Open(), nullptr);
+    project->ReleaseTree();
+    EXPECT_EQ(fridge->Windows().GetDocument(), nullptr);
+    EXPECT_EQ(PlatformWindows(), baseline);
+}
+
 TEST_F(RefrigeratorWindow, ViewsShowNoContextMenus)
 {
     CFreezerDoc* doc = Open();
