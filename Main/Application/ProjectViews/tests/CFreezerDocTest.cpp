@@ -160,6 +160,7 @@ protected:
         static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
         // A maker a test installed goes with it.
         CDataToUIInterface::InstallWindowMaker(ItemWindowKind::SequenceEditor, {});
+        CDataToUIInterface::InstallWindowMaker(ItemWindowKind::Info, {});
         project->ReleaseTree();
         stopApplication();
     }
@@ -536,6 +537,27 @@ TEST_F(RefrigeratorWindow, DoubleClickOpensTheItemOnce)
     EXPECT_NE(beta->Windows().GetDocument(), nullptr);
     EXPECT_TRUE(beta->WasWindowOpened()) << "the row shows the open look";
     EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Beta"}));
+}
+
+TEST_F(RefrigeratorWindow, InformationOpensForTheSelectionOrTheProject)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::string> opened;
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::Info,
+                                           [&opened](CPersistentAlignment& item, CDirector*& slot, const ItemWindowRequest&) {
+                                               opened.push_back(item.GetName());
+                                               slot = new CItemDocumentStandIn(item);
+                                           });
+    doc->GetItemPane()->HandleCommand(11201);
+    EXPECT_EQ(opened, (std::vector<std::string>{"Project"})) << "nothing selected";
+    List(doc)->SelectItem(Child(*fridge, "Gamma"), true);
+    List(doc)->SelectItem(Child(*fridge, "Alpha"), true);
+    opened.clear();
+    doc->GetItemPane()->HandleCommand(11201);
+    EXPECT_EQ(opened, (std::vector<std::string>{"Alpha", "Gamma"})) << "the last selected first";
+    for (const char* name : {"Alpha", "Gamma"})
+        EXPECT_NE(Child(*fridge, name)->Windows().GetInfoWindow(), nullptr) << name;
 }
 
 TEST_F(RefrigeratorWindow, TheListFollowsTheRefrigeratorsChanges)
