@@ -8,11 +8,14 @@
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/UIExtensions/ColorIndexes.h"
+#include "Main/UIExtensions/DateUtilities.h"
 #include "Main/UIExtensions/TextFitting.h"
+#include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -26,10 +29,23 @@ constexpr long kSortByModified = 10114, kSortBySize = 10115, kSortByKind = 10116
 constexpr SInt16 kIconLeft = 17, kNameLeft = 38, kNameClickLeft = 15, kTextInset = 8;
 // Until the header strip exists the columns keep these widths (0: not shown).
 constexpr SInt16 kNameWidth = 220, kSampleWidth = 0, kSizeWidth = 110, kQualityWidth = 0, kKindWidth = 130,
-                 kLabelWidth = 90;
+                 kLabelWidth = 90, kModifiedWidth = 180, kCommentsWidth = 240;
 constexpr SInt16 kDefaultRowHeight = 18;
 constexpr SInt16 kLargeFontSize = 17, kLargeFontIconOffset = 5;
 constexpr long kScrollStep = 20;
+
+// The modification date column: the abbreviated date, a space, the time with seconds.
+std::string DescribeModification(std::uint32_t seconds)
+{
+    Str255 date{};
+    FormatAbbreviatedDate(seconds, date);
+    DateTimeRec when{};
+    SecondsToDate(seconds, &when);
+    const int hour12 = when.hour % 12 == 0 ? 12 : when.hour % 12;
+    char time[32];
+    std::snprintf(time, sizeof time, " %d:%02d:%02d %s", hour12, int(when.minute), int(when.second), when.hour < 12 ? "AM" : "PM");
+    return std::string(reinterpret_cast<const char*>(date + 1), date[0]) + time;
+}
 
 // At most 255 bytes of the text (names are kept in the program's own character set).
 void ToPString(const std::string& text, Str255 out)
@@ -82,7 +98,9 @@ void CNamesPanorama::LayoutColumns()
     sizeRight_ = SInt16(sampleLeft + kSampleWidth + kSizeWidth);
     kindLeft_ = SInt16(sizeRight_ + kQualityWidth);
     labelLeft_ = SInt16(kindLeft_ + kKindWidth);
-    rightEdge_ = SInt16(labelLeft_ + kLabelWidth);
+    modifiedLeft_ = SInt16(labelLeft_ + kLabelWidth);
+    commentsLeft_ = SInt16(modifiedLeft_ + kModifiedWidth);
+    rightEdge_ = SInt16(commentsLeft_ + kCommentsWidth);
 }
 
 void CNamesPanorama::MeasureFont()
@@ -310,6 +328,14 @@ void CNamesPanorama::DrawRow(std::int32_t row)
     item->GetLabel(&label, nullptr);
     MoveTo(labelLeft_, baseline);
     DrawTruncated(label.empty() ? "-" : label, kLabelWidth - kTextInset);
+
+    MoveTo(modifiedLeft_, baseline);
+    DrawTruncated(DescribeModification(item->GetRecord()->GetModificationDate()), kModifiedWidth - kTextInset);
+
+    if (const std::string notes = item->GetData()->GetNotes(); !notes.empty()) {
+        MoveTo(commentsLeft_, baseline);
+        DrawTruncated(notes.substr(0, 255), kCommentsWidth - kTextInset);
+    }
 
     if (selected) {
         EraseRect(&name);

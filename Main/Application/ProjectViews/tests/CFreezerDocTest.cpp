@@ -22,6 +22,7 @@
 #include "Main/UIExtensions/ModelBound/LabelMenu.h"
 #include "Main/UIExtensions/Path.h"
 #include "Main/UIExtensions/ToolPanes.h"
+#include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Responder.h"
 
@@ -260,6 +261,25 @@ TEST_F(RefrigeratorWindow, SelectionCommandsActOnTheList)
     doc->HandleCommand(FreezerCommands::kInvertSelection);
     EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Gamma", "Alpha"}));
     EXPECT_EQ(Child(*fridge, "Beta")->GetSelectionStamp(), 0);
+}
+
+TEST_F(RefrigeratorWindow, RowsShowTheModificationTimeAndTheComments)
+{
+    CPersistentAlignment* beta = Child(*fridge, "Beta");
+    const std::string notes = "Primer check";
+    beta->SetNotes(notes.data(), std::int32_t(notes.size()), false, nullptr);
+    DateTimeRec when{2024, 3, 5, 14, 7, 9, 0};
+    UInt32 seconds = 0;
+    DateToSeconds(&when, &seconds);
+    beta->GetRecord()->SetModificationDate(seconds);
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    // The columns lie right of the window's width: the list is scrolled to them.
+    LongPoint right{0, 400};
+    List(doc)->ScrollTo(&right, false);
+    const std::vector<std::string> texts = Drawn(doc);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Tue, Mar 5, 2024 2:07:09 PM"), texts.end());
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), notes), 1) << "only Beta has comments";
 }
 
 TEST_F(RefrigeratorWindow, SortCommandsReorderTheListAndTheStoredChildren)
