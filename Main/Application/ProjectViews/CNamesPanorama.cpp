@@ -7,6 +7,8 @@
 #include "Main/Framework/CView.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/UIExtensions/ColorIndexes.h"
 #include "Main/UIExtensions/DateUtilities.h"
 #include "Main/UIExtensions/TextFitting.h"
@@ -28,7 +30,7 @@ constexpr long kSortByModified = 10114, kSortBySize = 10115, kSortByKind = 10116
 
 constexpr SInt16 kIconLeft = 17, kNameLeft = 38, kNameClickLeft = 15, kTextInset = 8;
 // Until the header strip exists the columns keep these widths (0: not shown).
-constexpr SInt16 kNameWidth = 220, kSampleWidth = 0, kSizeWidth = 110, kQualityWidth = 0, kKindWidth = 130,
+constexpr SInt16 kNameWidth = 220, kSampleWidth = 0, kSizeWidth = 110, kQualityWidth = 70, kKindWidth = 130,
                  kLabelWidth = 90, kModifiedWidth = 180, kCommentsWidth = 240;
 constexpr SInt16 kDefaultRowHeight = 18;
 constexpr SInt16 kLargeFontSize = 17, kLargeFontIconOffset = 5;
@@ -45,6 +47,28 @@ std::string DescribeModification(std::uint32_t seconds)
     char time[32];
     std::snprintf(time, sizeof time, " %d:%02d:%02d %s", hour12, int(when.minute), int(when.second), when.hour < 12 ? "AM" : "PM");
     return std::string(reinterpret_cast<const char*>(date + 1), date[0]) + time;
+}
+
+// The share of bases above the low-confidence limit, "100%" or one decimal and "%"; empty for an
+// item without confidences, a refrigerator, or one whose length cannot carry a share.
+std::string DescribeQuality(CPersistentAlignment& item)
+{
+    if (!item.GetData()->HasConfidences() || item.GetRecord()->IsRefrigerator())
+        return {};
+    std::int32_t low = 0, unrated = 0;
+    item.CountLowQuality(0, item.GetData()->GetStoredLength(false), GetDefaultLowConfidence(), low, unrated);
+    std::int32_t length = CPersistentAlignment::CacheDisplayLength(item);
+    // A contig's consensus-only columns (confidence 255) are not its reads' quality.
+    if (item.IsContig())
+        length -= unrated;
+    if (length <= 0 || length < low)
+        return {};
+    const double share = double(length - low) / double(length) * 100.0;
+    if (share == 100.0)
+        return "100%";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f%%", share);
+    return text;
 }
 
 // At most 255 bytes of the text (names are kept in the program's own character set).
@@ -320,6 +344,14 @@ void CNamesPanorama::DrawRow(std::int32_t row)
     (void)TruncatePStringToWidth(sizeText, kSizeWidth - kTextInset);
     MoveTo(SInt16(sizeRight_ - 16 - StringWidth(sizeText)), baseline);
     DrawString(sizeText);
+
+    if (const std::string quality = DescribeQuality(*item); !quality.empty()) {
+        Str255 qualityText;
+        ToPString(quality, qualityText);
+        (void)TruncatePStringToWidth(qualityText, kQualityWidth - kTextInset);
+        MoveTo(SInt16(kindLeft_ - 14 - StringWidth(qualityText)), baseline);
+        DrawString(qualityText);
+    }
 
     MoveTo(kindLeft_, baseline);
     DrawTruncated(item->DescribeKind(), kKindWidth - kTextInset);

@@ -1,13 +1,13 @@
 // CNamesPanorama: the item list of the project and refrigerator windows: one row per child of the
 // container, in the order of the current sort command (name at first), each with its small icon,
-// its name and its size, kind, label, modification date and comment columns. Every reload sorts
-// the container again (the order is stored in the project) and rebuilds the rows.
+// its name and its size, quality, kind, label, modification date and comment columns. Every
+// reload sorts the container again (the order is stored in the project) and rebuilds the rows.
 //
 // Row r (from 1) spans (r - 1) x row height to r x row height. Its icon is 16 x 16 at x 17; its
 // name starts 2 pixels below the row's top at x 38, as wide as the name in the application font.
 //
 // Not supported yet: the header strip (so no column resizing, hiding or sorting by a click on a
-// title; the columns keep fixed widths), the MID, handle, sample and quality columns, the rows of
+// title; the columns keep fixed widths), the MID, handle and sample columns, the rows of
 // opened contigs and refrigerators listed under them, and renaming.
 #pragma once
 

@@ -282,6 +282,32 @@ TEST_F(RefrigeratorWindow, RowsShowTheModificationTimeAndTheComments)
     EXPECT_EQ(std::count(texts.begin(), texts.end(), notes), 1) << "only Beta has comments";
 }
 
+TEST_F(RefrigeratorWindow, QualityIsTheShareOfBasesAboveTheLowConfidenceLimit)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> confidences; // the limit is 20: 20 and below are low
+        const char* shown;                     // nullptr: nothing drawn
+    };
+    const Case cases[] = {
+        {"Quarter low", {10, 40, 40, 40}, "75.0%"},
+        {"All high", {30, 40, 50, 60}, "100%"},
+        {"Two thirds low", {20, 5, 60}, "33.3%"},
+    };
+    for (const Case& c : cases) {
+        Item item = ContigTest::ItemOf(std::string(c.confidences.size(), 'A'), 0, c.confidences);
+        item->Rename(c.name, false);
+        fridge->AppendChild(item.Get(), false, true);
+    }
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    const std::vector<std::string> texts = Drawn(doc);
+    for (const Case& c : cases)
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.shown), texts.end()) << c.name;
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& text) { return text.back() == '%'; }), 3)
+        << "items without confidences show none";
+}
+
 TEST_F(RefrigeratorWindow, SortCommandsReorderTheListAndTheStoredChildren)
 {
     Item longest = NewFragment("Delta", "ACGTACGTACGTACGTACGT");
@@ -528,6 +554,8 @@ TEST_F(RefrigeratorWindow, LabelMenuItemsLabelTheSelectedItems)
         Child(*fridge, name)->GetLabel(&label, nullptr);
         EXPECT_EQ(label, expected) << name;
     }
+    LongPoint right{0, 300}; // to the label column
+    List(doc)->ScrollTo(&right, false);
     const std::vector<std::string> texts = Drawn(doc);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Label 1"), 2);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "-"), 1) << "Alpha has none";
