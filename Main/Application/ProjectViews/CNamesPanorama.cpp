@@ -1,6 +1,7 @@
 #include "Main/Application/ProjectViews/CNamesPanorama.h"
 
 #include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Framework/CBartender.h"
@@ -9,6 +10,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CDBOriginalData.h"
 #include "Main/UIExtensions/ColorIndexes.h"
 #include "Main/UIExtensions/DateUtilities.h"
 #include "Main/UIExtensions/TextFitting.h"
@@ -30,7 +32,7 @@ constexpr long kSortByModified = 10114, kSortBySize = 10115, kSortByKind = 10116
 
 constexpr SInt16 kIconLeft = 17, kNameLeft = 38, kNameClickLeft = 15, kTextInset = 8;
 // Until the header strip exists the columns keep these widths (0: not shown).
-constexpr SInt16 kNameWidth = 220, kSampleWidth = 0, kSizeWidth = 110, kQualityWidth = 70, kKindWidth = 130,
+constexpr SInt16 kNameWidth = 220, kSampleWidth = 100, kSizeWidth = 110, kQualityWidth = 70, kKindWidth = 130,
                  kLabelWidth = 90, kModifiedWidth = 180, kCommentsWidth = 240;
 constexpr SInt16 kDefaultRowHeight = 18;
 constexpr SInt16 kLargeFontSize = 17, kLargeFontIconOffset = 5;
@@ -47,6 +49,19 @@ std::string DescribeModification(std::uint32_t seconds)
     char time[32];
     std::snprintf(time, sizeof time, " %d:%02d:%02d %s", hour12, int(when.minute), int(when.second), when.hour < 12 ? "AM" : "PM");
     return std::string(reinterpret_cast<const char*>(date + 1), date[0]) + time;
+}
+
+// The sample name kept with a fragment's experimental data; empty for anything else.
+std::string DescribeSample(CPersistentAlignment& item)
+{
+    if (!item.GetData()->IsFragment() || !item.GetData()->HasOriginalData())
+        return {};
+    COriginalData* original = item.GetData()->GetOriginalData();
+    if (!original)
+        return {};
+    char name[256] = {};
+    original->GetDBRecord()->GetSampleName(name, sizeof name);
+    return std::string(name, ::strnlen(name, 255));
 }
 
 // The share of bases above the low-confidence limit, "100%" or one decimal and "%"; empty for an
@@ -118,8 +133,8 @@ void CNamesPanorama::LayoutColumns()
 {
     // Binning mode 0: neither the MID nor the handle column takes space.
     const SInt16 extraLeft = SInt16(kNameWidth + 10);
-    const SInt16 sampleLeft = extraLeft;
-    sizeRight_ = SInt16(sampleLeft + kSampleWidth + kSizeWidth);
+    sampleLeft_ = extraLeft;
+    sizeRight_ = SInt16(sampleLeft_ + kSampleWidth + kSizeWidth);
     kindLeft_ = SInt16(sizeRight_ + kQualityWidth);
     labelLeft_ = SInt16(kindLeft_ + kKindWidth);
     modifiedLeft_ = SInt16(labelLeft_ + kLabelWidth);
@@ -337,6 +352,11 @@ void CNamesPanorama::DrawRow(std::int32_t row)
         text.resize(240);
     MoveTo(kNameLeft, baseline);
     DrawTruncated(text + " ", kNameWidth - kTextInset - kNameLeft);
+
+    if (const std::string sample = DescribeSample(*item); !sample.empty()) {
+        MoveTo(sampleLeft_, baseline);
+        DrawTruncated(sample, kSampleWidth - kTextInset);
+    }
 
     const std::string size = item->DescribeContents();
     Str255 sizeText;

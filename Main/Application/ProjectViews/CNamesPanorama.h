@@ -1,14 +1,15 @@
 // CNamesPanorama: the item list of the project and refrigerator windows: one row per child of the
 // container, in the order of the current sort command (name at first), each with its small icon,
-// its name and its size, quality, kind, label, modification date and comment columns. Every
-// reload sorts the container again (the order is stored in the project) and rebuilds the rows.
+// its name and its sample, size, quality, kind, label, modification date and comment columns.
+// Every reload sorts the container again (the order is stored in the project) and rebuilds the
+// rows.
 //
 // Row r (from 1) spans (r - 1) x row height to r x row height. Its icon is 16 x 16 at x 17; its
 // name starts 2 pixels below the row's top at x 38, as wide as the name in the application font.
 //
 // Not supported yet: the header strip (so no column resizing, hiding or sorting by a click on a
-// title; the columns keep fixed widths), the MID, handle and sample columns, the rows of
-// opened contigs and refrigerators listed under them, and renaming.
+// title; the columns keep fixed widths), the MID and handle columns, the rows of opened contigs
+// and refrigerators listed under them, and renaming.
 #pragma once
 
 #include "Main/Application/ProjectViews/CFinderView.h"
@@ -70,6 +71,7 @@ private:
     SInt16 ascent_ = 0;
     SInt16 descent_ = 0;
     // Column positions from the view's left edge.
+    SInt16 sampleLeft_ = 0;
     SInt16 sizeRight_ = 0;
     SInt16 kindLeft_ = 0;
     SInt16 labelLeft_ = 0;

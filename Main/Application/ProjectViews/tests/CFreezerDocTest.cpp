@@ -9,6 +9,7 @@
 #include "Main/Application/ProjectViews/ProjectViewWindows.h"
 
 #include "Main/ContigModel/CAlignmentList.h"
+#include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/ContigModel/CItemDocument.h"
@@ -280,6 +281,18 @@ TEST_F(RefrigeratorWindow, RowsShowTheModificationTimeAndTheComments)
     const std::vector<std::string> texts = Drawn(doc);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Tue, Mar 5, 2024 2:07:09 PM"), texts.end());
     EXPECT_EQ(std::count(texts.begin(), texts.end(), notes), 1) << "only Beta has comments";
+}
+
+TEST_F(RefrigeratorWindow, FragmentsReadFromTracesShowTheirSample)
+{
+    Item traced = ContigTest::ChromatogramItem("ACGTTGCA");
+    traced->Rename("Traced", false);
+    traced->GetData()->GetOriginalData()->GetDBRecord()->SetSampleName("Well B7");
+    fridge->AppendChild(traced.Get(), false, true);
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    const std::vector<std::string> texts = Drawn(doc);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Well B7"), 1);
 }
 
 TEST_F(RefrigeratorWindow, QualityIsTheShareOfBasesAboveTheLowConfidenceLimit)
@@ -554,7 +567,7 @@ TEST_F(RefrigeratorWindow, LabelMenuItemsLabelTheSelectedItems)
         Child(*fridge, name)->GetLabel(&label, nullptr);
         EXPECT_EQ(label, expected) << name;
     }
-    LongPoint right{0, 300}; // to the label column
+    LongPoint right{0, 400}; // to the label column
     List(doc)->ScrollTo(&right, false);
     const std::vector<std::string> texts = Drawn(doc);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Label 1"), 2);
