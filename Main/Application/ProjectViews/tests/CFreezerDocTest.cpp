@@ -833,6 +833,38 @@ TEST_F(RefrigeratorIcons, ClicksSelectAndBringToTheFront)
     EXPECT_EQ(single, Child(*fridge, "Beta"));
 }
 
+TEST_F(RefrigeratorIcons, ThePaneChecksTheViewShown)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    struct Step {
+        long command;
+        long checked; // of 10109, 10111 and 10112
+        long enabledViewCommand; // a command only the view shown enables
+    };
+    const Step steps[] = {
+        {CFinderPane::kListView, CFinderPane::kListView, 10114},
+        {CIconPanorama::kSmallIcons, CIconPanorama::kSmallIcons, 10119},
+        {CIconPanorama::kLargeIcons, CIconPanorama::kLargeIcons, 10119},
+        {CFinderPane::kListView, CFinderPane::kListView, 10114},
+    };
+    for (const Step& step : steps) {
+        doc->GetItemPane()->HandleCommand(step.command);
+        RecordingBartender recording;
+        CBartender* saved = gBartender;
+        gBartender = &recording;
+        doc->GetItemPane()->EnableCommands();
+        gBartender = saved;
+        for (long command : {CFinderPane::kListView, CIconPanorama::kSmallIcons, CIconPanorama::kLargeIcons}) {
+            EXPECT_TRUE(recording.enabled.count(command)) << step.command << ": " << command;
+            const bool checked = std::count(recording.checks.begin(), recording.checks.end(), std::pair{command, true}) > 0;
+            EXPECT_EQ(checked, command == step.checked) << step.command << ": " << command;
+        }
+        EXPECT_TRUE(recording.enabled.count(step.enabledViewCommand)) << step.command;
+        EXPECT_TRUE(recording.enabled.count(FreezerCommands::kSelectAll)) << "the document's commands come too";
+    }
+}
+
 TEST_F(RefrigeratorIcons, DraggingAnIconMovesTheWholeSelection)
 {
     CFreezerDoc* doc = Open();
