@@ -402,8 +402,7 @@ void CFinderView::OpenItems(CPersistentAlignment* last)
 
 bool CFinderView::DoContextMenu(Point where)
 {
-    if (const auto* supervisor = dynamic_cast<const CItemViewSupervisor*>(GetNextHandler());
-        supervisor && supervisor->SuppressesContextMenu())
+    if (const CBureaucrat* supervisor = GetNextHandler(); supervisor && supervisor->SuppressesContextMenu())
         return false;
     CPersistentAlignment* single = nullptr;
     const std::int32_t count = CountSelected(&single);

@@ -24,14 +24,6 @@ class CPersistentAlignment;
 // 'ITS0': the selection of an item view changed (no information).
 constexpr long kItemViewSelectionChanged = FourCharReason("ITS0");
 
-// A supervisor of item views that may keep them from showing context menus. Only the refrigerator
-// window does; any other supervisor (or one that is not an CItemViewSupervisor) lets them show.
-class CItemViewSupervisor {
-public:
-    virtual ~CItemViewSupervisor() = default;
-    virtual bool SuppressesContextMenu() const { return false; }
-};
-
 class CFinderView : public CPanorama {
 public:
     CFinderView() = default;

@@ -41,7 +41,7 @@ constexpr long kSelectRevertible = 15550;
 constexpr long kExportSequences = 19000;
 } // namespace FreezerCommands
 
-class CFreezerDoc : public CItemDocument, public CItemViewSupervisor {
+class CFreezerDoc : public CItemDocument {
 public:
     static constexpr SInt16 kWindowId = 2025;
     static constexpr SInt16 kHideButtonControl = 5000;

@@ -704,6 +704,11 @@ TEST_F(RefrigeratorWindow, ViewsShowNoContextMenus)
     List(doc)->HandleClick(Point{SInt16(List(doc)->GetRowHeight() + 4), 40}, controlKey, 0);
     EXPECT_TRUE(Platform::ResponderLog().empty());
     EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Beta"}));
+
+    // The same views under any other supervisor do pop their menus up.
+    auto* other = new ProjectPaneWindow(app, *project);
+    EXPECT_FALSE(other->SuppressesContextMenu());
+    EXPECT_TRUE(other->pane->GetListView()->DoContextMenu(Point{5, 40}));
 }
 
 // The icon view of the same window: items without a place get the first free places in layout
