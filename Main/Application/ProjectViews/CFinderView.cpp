@@ -109,10 +109,17 @@ void CFinderView::SelectionChanged()
 void CFinderView::SetItemSelected(CPersistentAlignment* item, bool select)
 {
     CPersistentAlignment* container = GetContainer();
-    // Only the container's own children are rows (children of opened items are not listed yet).
-    if (!item || !container || item->GetParent() != container)
+    if (!item || !container)
+        return;
+    // A child listed under an opened contig or refrigerator stands for that parent.
+    if (CPersistentAlignment* parent = item->GetParent(); parent && parent != container && parent->IsOpenInList())
+        item = parent;
+    if (item->GetParent() != container)
         return;
     if (IsSelected(*item) == select)
+        return;
+    // A disabled item cannot be selected (it may still be deselected).
+    if (select && !item->IsEnabled())
         return;
     Prepare();
     if (select) {
@@ -139,7 +146,7 @@ void CFinderView::SelectAll()
     Prepare();
     for (std::int32_t index = 1; index <= container->CountChildren(); ++index) {
         CPersistentAlignment* child = container->GetChild(index);
-        if (!child || IsSelected(*child))
+        if (!child || IsSelected(*child) || !child->IsEnabled())
             continue;
         container->SelectChildren(index, true);
         DrawItem(child);
@@ -162,7 +169,7 @@ void CFinderView::InvertSelection()
             continue;
         if (IsSelected(*child))
             child->SetSelectionStamp(0);
-        else
+        else if (child->IsEnabled())
             container->SelectChildren(index, true); // a new number, appended to the list
         DrawItem(child);
     }

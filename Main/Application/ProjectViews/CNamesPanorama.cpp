@@ -13,6 +13,7 @@
 #include "Main/ProjectRecords/CDBOriginalData.h"
 #include "Main/UIExtensions/ColorIndexes.h"
 #include "Main/UIExtensions/DateUtilities.h"
+#include "Main/UIExtensions/QuickDrawHelpers.h"
 #include "Main/UIExtensions/TextFitting.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
@@ -37,6 +38,14 @@ constexpr SInt16 kNameWidth = 220, kSampleWidth = 100, kSizeWidth = 110, kQualit
 constexpr SInt16 kDefaultRowHeight = 18;
 constexpr SInt16 kLargeFontSize = 17, kLargeFontIconOffset = 5;
 constexpr long kScrollStep = 20;
+constexpr SInt16 kChildRowIndent = 12;
+constexpr char kRightArrow = 29, kLeftArrow = 28;
+
+// Only contigs and refrigerators open in the list.
+bool CanOpenInList(CPersistentAlignment& item)
+{
+    return item.IsContig() || item.GetRecord()->IsRefrigerator();
+}
 
 // The modification date column: the abbreviated date, a space, the time with seconds.
 std::string DescribeModification(std::uint32_t seconds)
@@ -230,21 +239,112 @@ bool CNamesPanorama::DoViewCommand(long command)
         comparison = CPersistentAlignment::CompareQuality;
         break;
     case kSortByMID: comparison = CPersistentAlignment::CompareMIDs; break;
+    case kOpenAll:
+    case kCloseAll: ExpandAll(command == kOpenAll); return true;
     default: return DoItemCommand(command);
     }
     sortCommand_ = command;
     rows_.clear();
     if (container) {
         // The new order is stored in the project, without telling the item's windows: the list
-        // is what shows the order.
+        // is what shows the order. The children of opened items keep their own order.
         container->SortChildren(comparison, false, true);
-        for (std::int32_t index = 1; index <= container->CountChildren(); ++index)
-            if (CPersistentAlignment* child = container->GetChild(index))
-                rows_.push_back(HXCounted<CPersistentAlignment>::Share(child));
+        ListChildren(*container);
     }
     SetListBounds();
     CursorAnimator::ShowArrow();
     return true;
+}
+
+void CNamesPanorama::ListChildren(CPersistentAlignment& container)
+{
+    for (std::int32_t index = 1; index <= container.CountChildren(); ++index) {
+        CPersistentAlignment* child = container.GetChild(index);
+        if (!child)
+            continue;
+        rows_.push_back(HXCounted<CPersistentAlignment>::Share(child));
+        if (child->IsOpenInList())
+            for (std::int32_t inner = 1; inner <= child->CountChildren(); ++inner)
+                if (CPersistentAlignment* grandchild = child->GetChild(inner))
+                    rows_.push_back(HXCounted<CPersistentAlignment>::Share(grandchild));
+    }
+}
+
+bool CNamesPanorama::IsChildRow(const CPersistentAlignment& item) const
+{
+    CPersistentAlignment* parent = item.GetParent();
+    return parent && parent != GetContainer() && parent->IsOpenInList();
+}
+
+void CNamesPanorama::ExpansionChanged(CPersistentAlignment* item)
+{
+    const std::int32_t row = RowOf(item);
+    if (row == 0)
+        return;
+    auto after = rows_.begin() + row;
+    auto end = after;
+    while (end != rows_.end() && (*end)->GetParent() == item)
+        ++end;
+    after = rows_.erase(after, end);
+    if (item->IsOpenInList()) {
+        std::vector<HXCounted<CPersistentAlignment>> children;
+        for (std::int32_t index = 1; index <= item->CountChildren(); ++index)
+            if (CPersistentAlignment* child = item->GetChild(index))
+                children.push_back(HXCounted<CPersistentAlignment>::Share(child));
+        rows_.insert(after, children.begin(), children.end());
+    }
+    SetListBounds();
+    InvalidateFrame();
+}
+
+void CNamesPanorama::ExpandAll(bool open)
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container)
+        return;
+    for (std::int32_t index = 1; index <= container->CountChildren(); ++index) {
+        CPersistentAlignment* child = container->GetChild(index);
+        if (!child || !CanOpenInList(*child) || child->IsOpenInList() == open)
+            continue;
+        child->SetDisplayFlag(CPersistentAlignment::kItemOpenInList, open);
+        ExpansionChanged(child);
+    }
+}
+
+bool CNamesPanorama::HandleCommandKey(char character)
+{
+    if (CFinderView::HandleCommandKey(character))
+        return true;
+    if (character != kRightArrow && character != kLeftArrow)
+        return false;
+    CPersistentAlignment* container = GetContainer();
+    if (!container)
+        return true;
+    // The selection list changes under ExpansionChanged's redraws no more than the rows do, but
+    // take the items first so the walk does not depend on it.
+    std::vector<CPersistentAlignment*> selected;
+    for (std::int32_t n = 1; n <= container->CountSelectedChildren(); ++n) {
+        std::int32_t start = 0, end = 0;
+        if (CPersistentAlignment* item = container->GetChildSpan(true, n, start, end))
+            selected.push_back(item);
+    }
+    for (CPersistentAlignment* item : selected)
+        if (CanOpenInList(*item)) {
+            item->SetDisplayFlag(CPersistentAlignment::kItemOpenInList, character == kRightArrow);
+            ExpansionChanged(item);
+        }
+    return true;
+}
+
+Rect CNamesPanorama::TriangleRect(CPersistentAlignment* item)
+{
+    Rect icon{}, name{};
+    GetItemRects(item, &icon, &name);
+    if (EmptyRect(&icon))
+        return icon;
+    OffsetRect(&icon, -kChildRowIndent, 0);
+    InsetRect(&icon, 0, 2);
+    return icon;
 }
 
 void CNamesPanorama::EnableViewCommands()
@@ -252,9 +352,8 @@ void CNamesPanorama::EnableViewCommands()
     EnableItemCommands();
     if (!gBartender)
         return;
-    // Not yet 15030 (the columns menu: there is no header strip) nor 15031 and 15032 (open and close
-    // all: items are not opened in the list yet).
-    for (long command : {kSortByName, kSortByModified, kSortBySize, kSortByHandle, kSortByKind})
+    // Not yet 15030 (the columns menu: there is no header strip).
+    for (long command : {kSortByName, kSortByModified, kSortBySize, kSortByHandle, kSortByKind, kOpenAll, kCloseAll})
         gBartender->EnableCommand(command);
 }
 
@@ -332,16 +431,24 @@ void CNamesPanorama::DrawItem(CPersistentAlignment* item)
 void CNamesPanorama::DrawRow(std::int32_t row)
 {
     CPersistentAlignment* item = rows_[std::size_t(row - 1)].Get();
-    if (item->GetParent() != GetContainer())
+    // A row whose item left the container (or its opened parent) without a notice waits for the
+    // next reload.
+    const bool childRow = IsChildRow(*item);
+    if (item->GetParent() != GetContainer() && !(childRow && RowOf(item->GetParent()) > 0))
         return;
     MeasureFont();
     Rect icon, name;
     GetItemRects(item, &icon, &name);
-    const bool selected = IsSelected(*item);
+    const bool selected = !childRow && IsSelected(*item);
 
-    Rect drawnIcon = icon;
-    OffsetRect(&drawnIcon, 0, iconOffset_);
-    DrawResourceIcon(FOUR_CHAR_CODE("SICN"), item->GetIconID(), drawnIcon, true, item->WasWindowOpened(), selected);
+    if (!childRow) {
+        if (CanOpenInList(*item))
+            DrawDisclosureTriangle(TriangleRect(item), item->IsOpenInList(), false, item->CountChildren() > 0);
+        Rect drawnIcon = icon;
+        OffsetRect(&drawnIcon, 0, iconOffset_);
+        DrawResourceIcon(FOUR_CHAR_CODE("SICN"), item->GetIconID(), drawnIcon, item->IsEnabled(), item->WasWindowOpened(),
+                         selected);
+    }
 
     const SInt16 baseline = SInt16(name.top + ascent_);
     Rect columns{name.top, name.left, name.bottom, rightEdge_};
@@ -350,8 +457,14 @@ void CNamesPanorama::DrawRow(std::int32_t row)
     // Very long names keep their first 240 characters, then the truncation marks the cut.
     if (text.size() > 254)
         text.resize(240);
-    MoveTo(kNameLeft, baseline);
+    if (childRow) {
+        TextFace(italic);
+        MoveTo(SInt16(kNameLeft + kChildRowIndent), baseline);
+    } else {
+        MoveTo(kNameLeft, baseline);
+    }
     DrawTruncated(text + " ", kNameWidth - kTextInset - kNameLeft);
+    TextFace(0);
 
     if (const std::string sample = DescribeSample(*item); !sample.empty()) {
         MoveTo(sampleLeft_, baseline);
@@ -421,6 +534,22 @@ void CNamesPanorama::HandleClick(Point drawingPoint, EventModifiers modifiers, U
         GetItemRects(item, &icon, &name);
     const bool control = (modifiers & controlKey) != 0;
     if (!item || drawingPoint.h < kNameClickLeft || drawingPoint.h > name.right) {
+        if (item && !IsChildRow(*item) && CanOpenInList(*item) && item->CountChildren() > 0) {
+            const Rect triangle = TriangleRect(item);
+            if (PtInRect(drawingPoint, &triangle)) {
+                Prepare();
+                if (TrackDisclosureTriangle(triangle, drawingPoint, item->IsOpenInList(), false)) {
+                    // Option opens or closes every contig and refrigerator with this one.
+                    if (modifiers & optionKey) {
+                        ExpandAll(!item->IsOpenInList());
+                    } else {
+                        item->SetDisplayFlag(CPersistentAlignment::kItemOpenInList, !item->IsOpenInList());
+                        ExpansionChanged(item);
+                    }
+                }
+                return;
+            }
+        }
         if (control)
             (void)DoContextMenu(drawingPoint);
         else

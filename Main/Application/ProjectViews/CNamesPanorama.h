@@ -7,9 +7,12 @@
 // Row r (from 1) spans (r - 1) x row height to r x row height. Its icon is 16 x 16 at x 17; its
 // name starts 2 pixels below the row's top at x 38, as wide as the name in the application font.
 //
+// An opened contig or refrigerator (its open-in-list flag) has its children listed right under
+// it, one level deep, in their own order: such child rows have no icon and no disclosure
+// triangle, are drawn in italics and select their parent.
+//
 // Not supported yet: the header strip (so no column resizing, hiding or sorting by a click on a
-// title; the columns keep fixed widths), the MID and handle columns, the rows of opened contigs
-// and refrigerators listed under them, and renaming.
+// title; the columns keep fixed widths), the MID and handle columns, and renaming.
 #pragma once
 
 #include "Main/Application/ProjectViews/CFinderView.h"
@@ -23,6 +26,7 @@ class CScrollPane;
 class CNamesPanorama : public CFinderView {
 public:
     static constexpr long kSortByName = 10113;
+    static constexpr long kOpenAll = 15031, kCloseAll = 15032;
 
     // The scroll pane is made in the owner pane and fits it.
     CNamesPanorama(CBureaucrat* supervisor, CFinderPane* ownerPane);
@@ -38,9 +42,18 @@ public:
     std::int32_t RowOf(const CPersistentAlignment* item) const;
     // Deselects everything, then selects the rows first..last (1-based, inclusive).
     void SelectRows(std::int32_t first, std::int32_t last);
+    // Opens (or closes) every contig and refrigerator of the container whose state differs.
+    void ExpandAll(bool open);
+    // True for a row listed under its opened parent.
+    bool IsChildRow(const CPersistentAlignment& item) const;
+    // The disclosure triangle of a row: the icon rectangle 12 pixels to the left, 2 pixels shorter
+    // at the top and at the bottom.
+    Rect TriangleRect(CPersistentAlignment* item);
 
     void RefreshItem(CPersistentAlignment* item) override;
     void UpdateBounds() override;
+    void ExpansionChanged(CPersistentAlignment* item) override;
+    bool HandleCommandKey(char character) override;
     void EnableViewCommands() override;
     bool DoViewCommand(long command) override;
     void DeselectAll() override;
@@ -57,6 +70,8 @@ private:
     void LayoutColumns();
     void MeasureFont();
     void DrawRow(std::int32_t row);
+    // Appends the row of each child of the container, each followed by its own children when open.
+    void ListChildren(CPersistentAlignment& container);
     // The item under a point in view coordinates, or null.
     CPersistentAlignment* ItemAt(std::int32_t v) const;
 

@@ -692,6 +692,95 @@ TEST_F(RefrigeratorWindow, ClosingTheProjectClosesTheWindow)
     EXPECT_EQ(PlatformWindows(), baseline);
 }
 
+// An opened contig lists its fragments right under it, in their own order, in italics and 12
+// pixels in; they select the contig; opening and closing come from the commands, the arrow keys
+// and the disclosure triangle.
+TEST_F(RefrigeratorWindow, OpenedContigsListTheirFragmentsUnderThem)
+{
+    Item contig = NewItem(2, "Delta Contig");
+    for (const char* name : {"Zed", "Ant"}) {
+        Item member = NewFragment(name);
+        contig->AppendChild(member.Get(), false, true);
+    }
+    fridge->AppendChild(contig.Get(), false, true);
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    CNamesPanorama* list = List(doc);
+    const std::vector<std::string> closed{"Alpha", "Beta", "Delta Contig", "Gamma"};
+    const std::vector<std::string> opened{"Alpha", "Beta", "Delta Contig", "Zed", "Ant", "Gamma"};
+    ASSERT_EQ(Names(list->GetRows()), closed);
+
+    const auto nameOp = [this, doc](const std::string& name) {
+        (void)Drawn(doc);
+        for (const Platform::DrawOp& op : screen.ops)
+            if (op.kind == Platform::DrawKind::Text && op.text.rfind(name, 0) == 0)
+                return op;
+        ADD_FAILURE() << name << " not drawn";
+        return Platform::DrawOp{};
+    };
+    EXPECT_EQ(nameOp("Delta Contig").face, 0);
+
+    ASSERT_TRUE(list->DoViewCommand(CNamesPanorama::kOpenAll));
+    EXPECT_TRUE(contig->IsOpenInList());
+    EXPECT_EQ(Names(list->GetRows()), opened);
+    const Platform::DrawOp member = nameOp("Zed");
+    const Platform::DrawOp parent = nameOp("Delta Contig");
+    EXPECT_EQ(member.face, italic);
+    EXPECT_EQ(member.global.left - parent.global.left, 12);
+    // Sorting reorders the refrigerator's children, never the fragments under the contig.
+    ASSERT_TRUE(list->DoViewCommand(10115));
+    const std::vector<std::string> bySize = Names(list->GetRows());
+    const auto at = std::find(bySize.begin(), bySize.end(), "Delta Contig");
+    ASSERT_LE(at + 3, bySize.end());
+    EXPECT_EQ((std::vector<std::string>(at + 1, at + 3)), (std::vector<std::string>{"Zed", "Ant"}));
+    EXPECT_EQ(ChildNames(*contig), (std::vector<std::string>{"Zed", "Ant"}));
+    ASSERT_TRUE(list->DoViewCommand(CNamesPanorama::kSortByName));
+    ASSERT_EQ(Names(list->GetRows()), opened);
+
+    // A click on a fragment's row selects its contig; a disabled item is not selected.
+    const auto onName = [list](int row) { return Point{SInt16((row - 1) * list->GetRowHeight() + 6), 42}; };
+    gClickCount = 1;
+    list->HandleClick(onName(5), 0, 0);
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Delta Contig"}));
+    Child(*fridge, "Beta")->SetDisplayFlag(CPersistentAlignment::kItemEnabled, false);
+    list->HandleClick(onName(2), 0, 0);
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{})) << "the old selection went, nothing came";
+    list->SelectAll();
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Alpha", "Delta Contig", "Gamma"}));
+    list->InvertSelection();
+    EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{}));
+    Child(*fridge, "Beta")->SetDisplayFlag(CPersistentAlignment::kItemEnabled, true);
+
+    // Command-left arrow closes the selected contig, Command-right opens it.
+    list->SelectItem(contig.Get(), true);
+    EXPECT_TRUE(list->HandleCommandKey(28));
+    EXPECT_EQ(Names(list->GetRows()), closed);
+    EXPECT_TRUE(list->HandleCommandKey(29));
+    EXPECT_EQ(Names(list->GetRows()), opened);
+    ASSERT_TRUE(list->DoViewCommand(CNamesPanorama::kCloseAll));
+    EXPECT_EQ(Names(list->GetRows()), closed);
+
+    // A press on the triangle released inside it opens the contig; released outside, nothing.
+    const Rect triangle = list->TriangleRect(contig.Get());
+    ASSERT_FALSE(EmptyRect(&triangle));
+    const Point inside{SInt16((triangle.top + triangle.bottom) / 2), SInt16((triangle.left + triangle.right) / 2)};
+    const auto press = [list, inside](Point release) {
+        list->Prepare();
+        LocalToGlobal(&release);
+        EventRecord up{};
+        up.what = mouseUp;
+        up.where = release;
+        ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+        list->HandleClick(inside, 0, 0);
+    };
+    press(Point{inside.v, 300});
+    EXPECT_EQ(Names(list->GetRows()), closed);
+    press(inside);
+    EXPECT_EQ(Names(list->GetRows()), opened);
+    press(inside);
+    EXPECT_EQ(Names(list->GetRows()), closed);
+}
+
 TEST_F(RefrigeratorWindow, ViewsShowNoContextMenus)
 {
     CFreezerDoc* doc = Open();
