@@ -75,6 +75,8 @@ void CFinderPane::ShowView(CFinderView* view)
         CScrollPane* hidden = view == list_ ? icons_->GetScrollPane() : list_->GetScrollPane();
         hidden->Hide();
         shown->Show();
+        // The titles belong to the list.
+        list_->ShowHeader(view == list_);
         current_ = view;
         InvalidateFrame();
     }

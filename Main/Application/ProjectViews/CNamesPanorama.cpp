@@ -1,6 +1,7 @@
 #include "Main/Application/ProjectViews/CNamesPanorama.h"
 
 #include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/Application/ProjectViews/CNamesHeader.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CursorAnimator.h"
@@ -32,9 +33,7 @@ constexpr long kSortByModified = 10114, kSortBySize = 10115, kSortByKind = 10116
                kSortByMID = 10124;
 
 constexpr SInt16 kIconLeft = 17, kNameLeft = 38, kNameClickLeft = 15, kTextInset = 8;
-// Until the header strip exists the columns keep these widths (0: not shown).
-constexpr SInt16 kNameWidth = 220, kSampleWidth = 100, kSizeWidth = 110, kQualityWidth = 70, kKindWidth = 130,
-                 kLabelWidth = 90, kModifiedWidth = 180, kCommentsWidth = 240;
+enum Column : std::size_t { kName, kMID, kHandle, kSample, kSize, kQuality, kKind, kLabel, kModified, kComments };
 constexpr SInt16 kDefaultRowHeight = 18;
 constexpr SInt16 kLargeFontSize = 17, kLargeFontIconOffset = 5;
 constexpr long kScrollStep = 20;
@@ -123,8 +122,12 @@ CNamesPanorama::CNamesPanorama(CBureaucrat* supervisor, CFinderPane* ownerPane)
     fontSize_ = SInt16(preferences.GetProjectWindowFontSize());
     iconOffset_ = fontSize_ == kLargeFontSize ? kLargeFontIconOffset : 0;
 
+    // The title strip on top; the list's scroll pane fills the rest of the owner pane.
+    header_ = new CNamesHeader(ownerPane, supervisor, nullptr);
     scrollPane_ = new CScrollPane(ownerPane, supervisor, 0, 0, 0, 0, kSizeElastic, kSizeElastic, true, true, true);
     scrollPane_->FitToEnclosureFrame(true, true);
+    const Rect belowHeader{CNamesHeader::kHeaderHeight, 0, 0, 0};
+    scrollPane_->ResizeByDelta(&belowHeader, false);
     InitFinderView(scrollPane_, supervisor, ownerPane, 0, 0, 0, 0, kSizeElastic, kSizeElastic);
     LongRect empty{0, 0, 0, 0};
     SetBounds(&empty);
@@ -133,6 +136,8 @@ CNamesPanorama::CNamesPanorama(CBureaucrat* supervisor, CFinderPane* ownerPane)
     FitToEnclosureFrame(true, true);
     LayoutColumns();
     SetListBounds();
+    // Only now that the columns exist may the header's width changes reach the view.
+    (void)header_->columnWidthChanged.Add([this](std::pair<std::int16_t, std::int16_t>) { ColumnWidthChanged(); });
 }
 
 // The scroll pane (and this view within it) goes with the owner pane's subviews.
@@ -140,15 +145,87 @@ CNamesPanorama::~CNamesPanorama() = default;
 
 void CNamesPanorama::LayoutColumns()
 {
+    for (std::size_t column = 0; column < widths_.size(); ++column)
+        widths_[column] = header_ ? SInt16(std::max<std::int32_t>(header_->GetColumnWidth(long(column)), 0)) : 0;
+    extraLeft_ = SInt16(widths_[kName] + 10);
     // Binning mode 0: neither the MID nor the handle column takes space.
-    const SInt16 extraLeft = SInt16(kNameWidth + 10);
-    sampleLeft_ = extraLeft;
-    sizeRight_ = SInt16(sampleLeft_ + kSampleWidth + kSizeWidth);
-    kindLeft_ = SInt16(sizeRight_ + kQualityWidth);
-    labelLeft_ = SInt16(kindLeft_ + kKindWidth);
-    modifiedLeft_ = SInt16(labelLeft_ + kLabelWidth);
-    commentsLeft_ = SInt16(modifiedLeft_ + kModifiedWidth);
-    rightEdge_ = SInt16(commentsLeft_ + kCommentsWidth);
+    sampleLeft_ = extraLeft_;
+    if (binningMode_ == 2)
+        sampleLeft_ = SInt16(sampleLeft_ + widths_[kMID]);
+    else if (binningMode_ == 1)
+        sampleLeft_ = SInt16(sampleLeft_ + widths_[kHandle]);
+    sizeRight_ = SInt16(sampleLeft_ + widths_[kSample] + widths_[kSize]);
+    kindLeft_ = SInt16(sizeRight_ + widths_[kQuality]);
+    labelLeft_ = SInt16(kindLeft_ + widths_[kKind]);
+    modifiedLeft_ = SInt16(labelLeft_ + widths_[kLabel]);
+    commentsLeft_ = SInt16(modifiedLeft_ + widths_[kModified]);
+    rightEdge_ = SInt16(commentsLeft_ + widths_[kComments]);
+}
+
+SInt16 CNamesPanorama::ColumnLeft(long column) const
+{
+    switch (column) {
+    case kName: return kNameLeft;
+    case kMID:
+    case kHandle: return extraLeft_;
+    case kSample: return sampleLeft_;
+    case kSize: return SInt16(sampleLeft_ + widths_[kSample]);
+    case kQuality: return sizeRight_;
+    case kKind: return kindLeft_;
+    case kLabel: return labelLeft_;
+    case kModified: return modifiedLeft_;
+    case kComments: return commentsLeft_;
+    default: return rightEdge_;
+    }
+}
+
+void CNamesPanorama::ColumnWidthChanged()
+{
+    LayoutColumns();
+    SetListBounds();
+    InvalidateFrame();
+}
+
+void CNamesPanorama::Scroll(std::int32_t dh, std::int32_t dv, bool redraw)
+{
+    CFinderView::Scroll(dh, dv, redraw);
+    // The titles stay over their columns.
+    if (header_ && dh != 0)
+        header_->FollowScroll(LongPoint{0, dh});
+}
+
+void CNamesPanorama::ShowHeader(bool show)
+{
+    if (!header_)
+        return;
+    if (show)
+        header_->Show();
+    else
+        header_->Hide();
+}
+
+void CNamesPanorama::SetBinningModeNone()
+{
+    binningMode_ = 0;
+    header_->ShowColumn(CNamesHeader::kHandleColumn, false);
+    header_->ShowColumn(CNamesHeader::kMIDColumn, false);
+    ColumnWidthChanged();
+}
+
+void CNamesPanorama::SetBinningModeByName()
+{
+    binningMode_ = 1;
+    header_->ShowColumn(CNamesHeader::kHandleColumn, true);
+    header_->ShowColumn(CNamesHeader::kMIDColumn, false);
+    ColumnWidthChanged();
+}
+
+void CNamesPanorama::SetBinningModeByMID()
+{
+    binningMode_ = 2;
+    header_->ShowColumn(CNamesHeader::kHandleColumn, false);
+    header_->ShowColumn(CNamesHeader::kMIDColumn, true);
+    ColumnWidthChanged();
 }
 
 void CNamesPanorama::MeasureFont()
@@ -241,7 +318,14 @@ bool CNamesPanorama::DoViewCommand(long command)
     case kSortByMID: comparison = CPersistentAlignment::CompareMIDs; break;
     case kOpenAll:
     case kCloseAll: ExpandAll(command == kOpenAll); return true;
-    default: return DoItemCommand(command);
+    default:
+        // Only the columns 3 to 9 can be hidden from the menu: the name always shows, and the
+        // MID and handle columns follow the binning mode.
+        if (command >= kToggleColumnBase + 3 && command <= kToggleColumnBase + 9) {
+            header_->ToggleColumn(command - kToggleColumnBase);
+            return true;
+        }
+        return DoItemCommand(command);
     }
     sortCommand_ = command;
     rows_.clear();
@@ -252,6 +336,7 @@ bool CNamesPanorama::DoViewCommand(long command)
         ListChildren(*container);
     }
     SetListBounds();
+    InvalidateFrame();
     CursorAnimator::ShowArrow();
     return true;
 }
@@ -352,9 +437,12 @@ void CNamesPanorama::EnableViewCommands()
     EnableItemCommands();
     if (!gBartender)
         return;
-    // Not yet 15030 (the columns menu: there is no header strip).
-    for (long command : {kSortByName, kSortByModified, kSortBySize, kSortByHandle, kSortByKind, kOpenAll, kCloseAll})
+    for (long command : {kSortByName, kSortByModified, kSortBySize, kSortByHandle, kSortByKind, kColumnsMenu, kOpenAll, kCloseAll})
         gBartender->EnableCommand(command);
+    for (long column = 1; column < CNamesHeader::kSizedColumns; ++column) {
+        gBartender->EnableCommand(kToggleColumnBase + column);
+        gBartender->CheckCommand(kToggleColumnBase + column, header_->IsColumnShown(column));
+    }
 }
 
 void CNamesPanorama::DeselectAll()
@@ -413,7 +501,7 @@ void CNamesPanorama::RefreshItem(CPersistentAlignment* item)
     if (EmptyRect(&name))
         return;
     // The columns strip only: the name and the icon are drawn by DrawItem.
-    LongRect strip{name.top, std::int32_t(sizeRight_) - kSizeWidth - kTextInset, name.bottom, rightEdge_};
+    LongRect strip{name.top, std::int32_t(sampleLeft_) + widths_[kSample] - kTextInset, name.bottom, rightEdge_};
     InvalidateLongRect(&strip);
 }
 
@@ -463,43 +551,55 @@ void CNamesPanorama::DrawRow(std::int32_t row)
     } else {
         MoveTo(kNameLeft, baseline);
     }
-    DrawTruncated(text + " ", kNameWidth - kTextInset - kNameLeft);
+    DrawTruncated(text + " ", widths_[kName] - kTextInset - kNameLeft);
     TextFace(0);
 
-    if (const std::string sample = DescribeSample(*item); !sample.empty()) {
-        MoveTo(sampleLeft_, baseline);
-        DrawTruncated(sample, kSampleWidth - kTextInset);
+    if (binningMode_ == 2 && widths_[kMID] > 0) {
+        MoveTo(extraLeft_, baseline);
+        DrawTruncated(item->GetMID().substr(0, 255), widths_[kMID] - kTextInset);
     }
 
-    const std::string size = item->DescribeContents();
-    Str255 sizeText;
-    ToPString(size, sizeText);
-    (void)TruncatePStringToWidth(sizeText, kSizeWidth - kTextInset);
-    MoveTo(SInt16(sizeRight_ - 16 - StringWidth(sizeText)), baseline);
-    DrawString(sizeText);
+    if (const std::string sample = DescribeSample(*item); !sample.empty() && widths_[kSample] > 0) {
+        MoveTo(sampleLeft_, baseline);
+        DrawTruncated(sample, widths_[kSample] - kTextInset);
+    }
 
-    if (const std::string quality = DescribeQuality(*item); !quality.empty()) {
+    if (widths_[kSize] > 0) {
+        Str255 sizeText;
+        ToPString(item->DescribeContents(), sizeText);
+        (void)TruncatePStringToWidth(sizeText, std::int16_t(std::max(widths_[kSize] - kTextInset, 0)));
+        MoveTo(SInt16(sizeRight_ - 16 - StringWidth(sizeText)), baseline);
+        DrawString(sizeText);
+    }
+
+    if (const std::string quality = DescribeQuality(*item); !quality.empty() && widths_[kQuality] > 0) {
         Str255 qualityText;
         ToPString(quality, qualityText);
-        (void)TruncatePStringToWidth(qualityText, kQualityWidth - kTextInset);
+        (void)TruncatePStringToWidth(qualityText, std::int16_t(std::max(widths_[kQuality] - kTextInset, 0)));
         MoveTo(SInt16(kindLeft_ - 14 - StringWidth(qualityText)), baseline);
         DrawString(qualityText);
     }
 
-    MoveTo(kindLeft_, baseline);
-    DrawTruncated(item->DescribeKind(), kKindWidth - kTextInset);
+    if (widths_[kKind] > 0) {
+        MoveTo(kindLeft_, baseline);
+        DrawTruncated(item->DescribeKind(), widths_[kKind] - kTextInset);
+    }
 
-    std::string label;
-    item->GetLabel(&label, nullptr);
-    MoveTo(labelLeft_, baseline);
-    DrawTruncated(label.empty() ? "-" : label, kLabelWidth - kTextInset);
+    if (widths_[kLabel] > 0) {
+        std::string label;
+        item->GetLabel(&label, nullptr);
+        MoveTo(labelLeft_, baseline);
+        DrawTruncated(label.empty() ? "-" : label, widths_[kLabel] - kTextInset);
+    }
 
-    MoveTo(modifiedLeft_, baseline);
-    DrawTruncated(DescribeModification(item->GetRecord()->GetModificationDate()), kModifiedWidth - kTextInset);
+    if (widths_[kModified] > 0) {
+        MoveTo(modifiedLeft_, baseline);
+        DrawTruncated(DescribeModification(item->GetRecord()->GetModificationDate()), widths_[kModified] - kTextInset);
+    }
 
-    if (const std::string notes = item->GetData()->GetNotes(); !notes.empty()) {
+    if (const std::string notes = item->GetData()->GetNotes(); !notes.empty() && widths_[kComments] > 0) {
         MoveTo(commentsLeft_, baseline);
-        DrawTruncated(notes.substr(0, 255), kCommentsWidth - kTextInset);
+        DrawTruncated(notes.substr(0, 255), widths_[kComments] - kTextInset);
     }
 
     if (selected) {

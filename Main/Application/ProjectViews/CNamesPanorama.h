@@ -11,22 +11,30 @@
 // it, one level deep, in their own order: such child rows have no icon and no disclosure
 // triangle, are drawn in italics and select their parent.
 //
-// Not supported yet: the header strip (so no column resizing, hiding or sorting by a click on a
-// title; the columns keep fixed widths), the MID and handle columns, and renaming.
+// The column widths are those of the title strip above the list (CNamesHeader), which the list
+// follows whenever a width changes and which scrolls sideways with it.
+//
+// Not supported yet: the handle column's values (assemble-by-name handles), printing the titles,
+// and renaming.
 #pragma once
 
 #include "Main/Application/ProjectViews/CFinderView.h"
+#include "Main/UIExtensions/ModelBound/CTableHeaders.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+class CNamesHeader;
 class CScrollPane;
 
-class CNamesPanorama : public CFinderView {
+class CNamesPanorama : public CFinderView, public ColumnWidthListener {
 public:
     static constexpr long kSortByName = 10113;
     static constexpr long kOpenAll = 15031, kCloseAll = 15032;
+    // 310000 + i shows or hides column i (only 3 to 9 are acted on); 15030 is the columns menu.
+    static constexpr long kColumnsMenu = 15030, kToggleColumnBase = 310000;
 
     // The scroll pane is made in the owner pane and fits it.
     CNamesPanorama(CBureaucrat* supervisor, CFinderPane* ownerPane);
@@ -36,6 +44,18 @@ public:
     void Resort();
     std::vector<CPersistentAlignment*> GetRows() const;
     CScrollPane* GetScrollPane() const { return scrollPane_; }
+    CNamesHeader* GetHeader() const { return header_; }
+    void ShowHeader(bool show);
+    // Binning mode 0 hides the handle and MID columns, 1 shows the handle, 2 the MID.
+    void SetBinningModeNone();
+    void SetBinningModeByName();
+    void SetBinningModeByMID();
+    std::int16_t GetBinningMode() const { return binningMode_; }
+    // A column's left edge in the list (MID and handle share theirs).
+    SInt16 ColumnLeft(long column) const;
+    // The header's width for a column changed: lay the columns out again and redraw.
+    void ColumnWidthChanged() override;
+    void Scroll(std::int32_t dh, std::int32_t dv, bool redraw) override;
     long GetSortCommand() const { return sortCommand_; }
     SInt16 GetRowHeight() const { return rowHeight_; }
     // The 1-based row of the item, 0 when it is not a row.
@@ -76,6 +96,11 @@ private:
     CPersistentAlignment* ItemAt(std::int32_t v) const;
 
     CScrollPane* scrollPane_ = nullptr;
+    CNamesHeader* header_ = nullptr;
+    std::int16_t binningMode_ = 0;
+    // The header's widths, 0 for hidden columns.
+    std::array<SInt16, 10> widths_{};
+    SInt16 extraLeft_ = 0;
     long sortCommand_ = kSortByName;
     // Held, so that a child taken out of the container without a notice is never drawn from freed
     // memory; such a row is skipped until the next reload.
