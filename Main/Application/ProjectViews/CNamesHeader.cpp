@@ -150,6 +150,14 @@ void CNamesHeader::DrawCell(Cell cell, const Rect* rect)
     TextFace(0);
 }
 
+void CNamesHeader::WillResizeColumn(long column)
+{
+    TextFont(applFont);
+    TextSize(10);
+    TextFace(0);
+    SetMinimumColumnWidth(column == kNameColumn ? SInt16(WidthOf("Name") + 15 + kNameTitleLeft) : SInt16(WidthOf("...") + 30));
+}
+
 void CNamesHeader::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when)
 {
     if (modifiers & controlKey)

@@ -46,6 +46,8 @@ public:
     void SetColumnWidth(long column, SInt16 width) override;
     void DrawCell(Cell cell, const Rect* rect) override;
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
+    // The name column keeps room for its title beside the icons; the others for "...".
+    void WillResizeColumn(long column) override;
 
 private:
     CFinderPane* owner_;

@@ -5,6 +5,7 @@
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFreezerDoc.h"
 #include "Main/Application/ProjectViews/CIconPanorama.h"
+#include "Main/Application/ProjectViews/CNamesHeader.h"
 #include "Main/Application/ProjectViews/CNamesPanorama.h"
 #include "Main/Application/ProjectViews/ProjectViewWindows.h"
 
@@ -779,6 +780,118 @@ TEST_F(RefrigeratorWindow, OpenedContigsListTheirFragmentsUnderThem)
     EXPECT_EQ(Names(list->GetRows()), opened);
     press(inside);
     EXPECT_EQ(Names(list->GetRows()), closed);
+}
+
+// The title strip, clicked and dragged with real mouse events through the desktop: a title sorts
+// and becomes the sorted column; a press on a title's edge resizes the list's column instead;
+// Option switches to the icons; hiding the sorted column sorts by name.
+TEST_F(RefrigeratorWindow, TheTitleStripSortsAndSizesTheColumns)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    CNamesPanorama* list = List(doc);
+    CNamesHeader* header = list->GetHeader();
+    ASSERT_NE(header, nullptr);
+    // Wide enough to show the titles up to "Modified".
+    doc->GetWindow()->ChangeSize(900, 300);
+    const std::vector<std::string> texts = Drawn(doc);
+    for (const char* title : {"Name", "Sample", "Size", "Quality", "Kind", "Label", "Modified"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << title;
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "MID"), texts.end()) << "no binning: no MID column";
+
+    // A point of the header, `fromRight` pixels left of the column's right edge, in global
+    // coordinates.
+    const auto titlePoint = [doc, header](long column, std::int32_t fromRight) {
+        LongPoint frame{5, header->GetColumnLeft(column) + header->GetColumnWidth(column) - fromRight};
+        Point window{};
+        header->FrameToWindowPoint(&frame, &window);
+        Rect content{};
+        EXPECT_EQ(GetWindowBounds(doc->GetWindow()->GetMacWindow(), kWindowContentRgn, &content), noErr);
+        return Point{SInt16(window.v + content.top), SInt16(window.h + content.left)};
+    };
+    // Pressed at `from`, moved to and released at `to`, through the desktop.
+    const auto press = [](Point from, Point to, EventModifiers modifiers) {
+        EventRecord down{};
+        down.what = mouseDown;
+        down.where = from;
+        down.modifiers = modifiers;
+        ASSERT_EQ(Platform::PostEventRecord(down), noErr);
+        if (to.h != from.h || to.v != from.v) {
+            EventRecord moved{};
+            moved.what = osEvt;
+            moved.message = mouseMovedMessage << 24;
+            moved.where = to;
+            ASSERT_EQ(Platform::PostEventRecord(moved), noErr);
+        }
+        EventRecord up{};
+        up.what = mouseUp;
+        up.where = to;
+        ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+        EventRecord taken{};
+        for (int i = 0; i < 20 && taken.what != mouseDown; ++i)
+            if (WaitNextEvent(everyEvent, &taken, 0, nullptr) && taken.what == updateEvt)
+                if (CWindow* w = FindWindowObject(GetWindowFromEventMessage(taken.message)))
+                    w->Update();
+        ASSERT_EQ(taken.what, mouseDown);
+        gClickCount = 1;
+        gDesktop->DispatchClick(&taken);
+        EventRecord rest{};
+        while (WaitNextEvent(mUpMask, &rest, 0, nullptr)) {
+        }
+    };
+    const auto click = [&press](Point at, EventModifiers modifiers = 0) { press(at, at, modifiers); };
+
+    struct Case {
+        const char* what;
+        long column;
+        std::int32_t fromRight;
+        long sortCommand; // afterwards
+        long sortedColumn;
+    };
+    const Case cases[] = {
+        {"the size title", 4, 40, 10115, 4},
+        {"the quality title", 5, 30, 10123, 5},
+        {"on the kind title's edge: no sort", 6, 3, 10123, 5},
+        {"4 pixels from the label title's edge sorts", 7, 4, 10117, 7},
+        {"the name title", 0, 100, 10113, 0},
+    };
+    for (const Case& c : cases) {
+        const std::int32_t kindWidth = header->GetColumnWidth(6);
+        click(titlePoint(c.column, c.fromRight));
+        EXPECT_EQ(list->GetSortCommand(), c.sortCommand) << c.what;
+        EXPECT_EQ(header->GetSortedColumn(), c.sortedColumn) << c.what;
+        EXPECT_EQ(header->GetColumnWidth(6), kindWidth) << c.what << ": a press without a move resizes nothing";
+    }
+
+    // Dragging the name title's edge 40 pixels right widens the list's name column.
+    const std::int32_t nameWidth = header->GetColumnWidth(0);
+    const SInt16 sampleLeft = list->ColumnLeft(3);
+    const Point edge = titlePoint(0, 1);
+    press(edge, Point{edge.v, SInt16(edge.h + 40)}, 0);
+    EXPECT_EQ(header->GetColumnWidth(0), nameWidth + 40);
+    EXPECT_EQ(list->ColumnLeft(3), sampleLeft + 40);
+    EXPECT_EQ(header->GetSortedColumn(), 0) << "a resize does not sort";
+    // Never narrower than its title beside the icons.
+    press(titlePoint(0, 1), Point{edge.v, SInt16(edge.h - nameWidth)}, 0);
+    EXPECT_GT(header->GetColumnWidth(0), 38 + 15);
+
+    // Hiding a column from the menu: the list closes the gap; hiding the sorted one sorts by name.
+    click(titlePoint(7, 30));
+    ASSERT_EQ(list->GetSortCommand(), 10117);
+    const SInt16 modifiedLeft = list->ColumnLeft(8);
+    ASSERT_TRUE(list->DoViewCommand(CNamesPanorama::kToggleColumnBase + 7));
+    EXPECT_FALSE(header->IsColumnShown(7));
+    EXPECT_EQ(list->ColumnLeft(8), modifiedLeft - header->GetStoredWidth(7));
+    EXPECT_EQ(list->GetSortCommand(), 10113);
+    EXPECT_EQ(header->GetSortedColumn(), 0);
+    ASSERT_TRUE(list->DoViewCommand(CNamesPanorama::kToggleColumnBase + 7));
+    EXPECT_EQ(list->ColumnLeft(8), modifiedLeft);
+    EXPECT_FALSE(list->DoViewCommand(CNamesPanorama::kToggleColumnBase + 1)) << "MID follows the binning mode";
+
+    // Option-click: the pane shows the icons, without the titles.
+    click(titlePoint(4, 40), optionKey);
+    EXPECT_EQ(doc->GetItemPane()->GetCurrentView(), static_cast<CFinderView*>(doc->GetItemPane()->GetIconView()));
+    EXPECT_FALSE(header->IsVisible());
 }
 
 TEST_F(RefrigeratorWindow, ViewsShowNoContextMenus)
