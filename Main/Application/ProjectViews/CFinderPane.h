@@ -9,8 +9,10 @@
 // pane that shows that container (PaneShowing) and refresh it; a container that no pane shows is
 // simply not redrawn.
 //
-// Not supported yet: keeping the view style between windows, the header strip, find results and
-// type-ahead selection.
+// The list's title strip sits at the pane's top while the list shows; the icon view has no strip.
+//
+// Not supported yet: keeping the view style between windows, the item counts over the icon view,
+// find results and type-ahead selection.
 #pragma once
 
 #include "Main/Framework/CPane.h"
