@@ -76,7 +76,14 @@ public:
     // Icons: 150 folder, 5010 freezer, 4998-5015 fragments, 5004-6009 contigs (+1 with notes).
     std::int16_t ComputeIconID();
     std::int16_t GetIconID() const { return fLargeIconId; }
+    // Flags the item views keep on the item (not stored): enabled from creation (a disabled item
+    // cannot be selected and shows the offline look), open in the item list (its children are
+    // listed under it), and the marquee's working bit.
+    static constexpr std::uint16_t kItemEnabled = 0x1, kItemOpenInList = 0x2, kItemMarqueeWork = 0x4;
     void SetDisplayFlag(std::uint16_t bit, bool on);
+    std::uint16_t GetDisplayFlags() const { return fDisplayFlags; }
+    bool IsEnabled() const { return (fDisplayFlags & kItemEnabled) != 0; }
+    bool IsOpenInList() const { return (fDisplayFlags & kItemOpenInList) != 0; }
 
     std::string GetAttribute(const std::string& name) const;
     void SetAttribute(const std::string& name, const std::string& text);
