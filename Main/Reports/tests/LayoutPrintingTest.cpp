@@ -151,6 +151,39 @@ TEST(PrintLayoutSet, ShrinkingToWholeUnitsGivesTheOddPixelToTheRightAndBottom)
     EXPECT_EQ(small.right, 3) << "narrower than one unit: unchanged";
 }
 
+TEST(LayoutPrinting, MarginsAreMeasuredFromThePapersEdge)
+{
+    struct Case {
+        const char* name;
+        SInt16 top, left, bottom, right, binding;
+        std::int32_t kind;
+        Rect primary, alternate;
+        bool fit;
+    } const cases[] = {
+        {"half an inch all round", 72, 72, 72, 72, 0, -1, Rect{0, 16, 720, 624}, Rect{0, 16, 720, 624}, true},
+        {"binding margin, kind 1", 72, 72, 72, 72, 144, 1, Rect{0, 16, 720, 552}, Rect{0, 88, 720, 624}, true},
+        {"binding margin, kind 4", 72, 72, 72, 72, 144, 4, Rect{0, 16, 720, 624}, Rect{0, 16, 720, 624}, true},
+        {"binding margin, kind 0", 72, 72, 72, 72, 144, 0, Rect{0, 16, 720, 624}, Rect{0, 16, 720, 624}, true},
+        // 640 wide: insets 16 + 552 leave exactly 72, which is not enough.
+        {"sides leave one inch", 72, 72, 72, 1176, 0, 0, Rect{0, 0, 720, 640}, Rect{0, 0, 720, 640}, false},
+        // 752 high: insets 648 + 32 leave exactly 72.
+        {"top and bottom leave exactly one inch", 1368, 72, 72, 72, 0, 0, Rect{0, 16, 752, 624}, Rect{0, 16, 752, 624}, false},
+    };
+    for (const Case& c : cases) {
+        CLayoutPrinting printing(nullptr);
+        printing.SetMargins(c.top, c.left, c.bottom, c.right, c.binding);
+        printing.SetLayoutKind(c.kind);
+        printing.ComputePageRects();
+        const Rect& p = printing.GetPrimaryRect();
+        const Rect& a = printing.GetAlternateRect();
+        EXPECT_TRUE(EqualRect(&p, &c.primary))
+            << c.name << ": primary " << p.top << "," << p.left << "," << p.bottom << "," << p.right;
+        EXPECT_TRUE(EqualRect(&a, &c.alternate))
+            << c.name << ": alternate " << a.top << "," << a.left << "," << a.bottom << "," << a.right;
+        EXPECT_EQ(printing.MarginsFit(), c.fit) << c.name;
+    }
+}
+
 class NoticePrinting : public testing::Test, protected RunningApplication {
 protected:
     void SetUp() override
@@ -205,9 +238,29 @@ TEST_F(NoticePrinting, TheWindowPrintsItsTextThroughOneLayoutForEveryPage)
 
     const std::vector<std::string> pages = printNotices("short");
     ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("User Notification\n"), std::string::npos) << "the print title heads the page";
+    EXPECT_NE(pages[0].find("Page 1 of 1\n"), std::string::npos) << pages[0];
     EXPECT_NE(pages[0].find("Import of reads.fasta: 2 sequences skipped"), std::string::npos) << pages[0];
     EXPECT_NE(pages[0].find("Assembly finished with 3 contigs"), std::string::npos) << pages[0];
     EXPECT_FALSE(gUserNoticeDoc->GetTextPane()->IsPrinting()) << "the text pane left its printing state";
+}
+
+TEST_F(NoticePrinting, PlaceholdersAreReplacedOnceEachInAnyCase)
+{
+    ShowUserNoticeString("x");
+    CLayoutPrinting* printing = layoutPrinting();
+    struct Case {
+        const char* text;
+        const char* expanded;
+    } const cases[] = {
+        {"Page <PAGE> of <pages>", "Page 2 of 5"},
+        {"<#>/<##> and <page>", "2/5 and 2"},
+        {"<page> <page>", "2 <page>"},
+        {"no placeholders", "no placeholders"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(printing->ExpandPlaceholders(c.text, 2, 5), c.expanded) << c.text;
 }
 
 TEST_F(NoticePrinting, ALongTextContinuesDownOnFurtherPages)
@@ -220,6 +273,8 @@ TEST_F(NoticePrinting, ALongTextContinuesDownOnFurtherPages)
     EXPECT_NE(pages.front().find("notice line 1\n"), std::string::npos);
     EXPECT_EQ(pages.back().find("notice line 1\n"), std::string::npos) << "a later page starts further down";
     EXPECT_NE(pages.back().find("notice line 150"), std::string::npos) << pages.back();
+    const std::string lastHeader = "Page " + std::to_string(pages.size()) + " of " + std::to_string(pages.size());
+    EXPECT_NE(pages.back().find(lastHeader), std::string::npos) << pages.back();
 }
 
 TEST_F(NoticePrinting, OnlyAnAlertSetPrintsWhileAnotherJobRuns)
