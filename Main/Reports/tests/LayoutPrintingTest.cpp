@@ -2,6 +2,8 @@
 // page, how many pages a pane needs, clearing a layout shared by both pages once) and the notice
 // window printed through its 'ALRT' set: its text reaches the printed pages, the set prints even
 // while another job runs, and a set with another tag does not start a second job.
+// A printable document places its panes on the page where its layout says, not where its window
+// shows them.
 #include "Main/Reports/LayoutPrinting.h"
 #include "Main/Reports/PrintLayout.h"
 
@@ -10,6 +12,7 @@
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CPane.h"
 #include "Main/Framework/CText.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
 #include "Main/UIExtensions/Path.h"
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -184,7 +188,7 @@ TEST(LayoutPrinting, MarginsAreMeasuredFromThePapersEdge)
     }
 }
 
-class NoticePrinting : public testing::Test, protected RunningApplication {
+class PrintedPages : public testing::Test, protected RunningApplication {
 protected:
     void SetUp() override
     {
@@ -222,7 +226,7 @@ protected:
     std::string folder;
 };
 
-TEST_F(NoticePrinting, TheWindowPrintsItsTextThroughOneLayoutForEveryPage)
+TEST_F(PrintedPages, TheWindowPrintsItsTextThroughOneLayoutForEveryPage)
 {
     ShowUserNoticeString("Import of reads.fasta: 2 sequences skipped");
     ShowUserNoticeString("Assembly finished with 3 contigs");
@@ -245,7 +249,7 @@ TEST_F(NoticePrinting, TheWindowPrintsItsTextThroughOneLayoutForEveryPage)
     EXPECT_FALSE(gUserNoticeDoc->GetTextPane()->IsPrinting()) << "the text pane left its printing state";
 }
 
-TEST_F(NoticePrinting, PlaceholdersAreReplacedOnceEachInAnyCase)
+TEST_F(PrintedPages, PlaceholdersAreReplacedOnceEachInAnyCase)
 {
     ShowUserNoticeString("x");
     CLayoutPrinting* printing = layoutPrinting();
@@ -263,7 +267,7 @@ TEST_F(NoticePrinting, PlaceholdersAreReplacedOnceEachInAnyCase)
         EXPECT_EQ(printing->ExpandPlaceholders(c.text, 2, 5), c.expanded) << c.text;
 }
 
-TEST_F(NoticePrinting, ALongTextContinuesDownOnFurtherPages)
+TEST_F(PrintedPages, ALongTextContinuesDownOnFurtherPages)
 {
     for (int i = 1; i <= 150; ++i)
         ShowUserNoticeString("notice line " + std::to_string(i));
@@ -277,7 +281,7 @@ TEST_F(NoticePrinting, ALongTextContinuesDownOnFurtherPages)
     EXPECT_NE(pages.back().find(lastHeader), std::string::npos) << pages.back();
 }
 
-TEST_F(NoticePrinting, OnlyAnAlertSetPrintsWhileAnotherJobRuns)
+TEST_F(PrintedPages, OnlyAnAlertSetPrintsWhileAnotherJobRuns)
 {
     ShowUserNoticeString("Trace file unreadable");
     CPrintLayoutSet& set = layoutPrinting()->GetLayoutSet();
@@ -312,6 +316,59 @@ TEST_F(NoticePrinting, OnlyAnAlertSetPrintsWhileAnotherJobRuns)
         }
         EXPECT_FALSE(PrintingInProgress()) << c.name;
     }
+}
+
+// A printable document whose window holds two texts side by side; its layout set places the
+// right one above the left one on every page, which the window never shows that way.
+class TwoTextDocument : public CPrintableDocument {
+public:
+    TwoTextDocument()
+    {
+        PrepareForPrinting(true);
+        window_ = new CWindow(2505, false, this);
+        left = new CStaticText(window_, this, 100, 100, 0, 0, kSizeFixed, kSizeFixed, -1);
+        right = new CStaticText(window_, this, 100, 100, 110, 0, kSizeFixed, kSizeFixed, -1);
+        left->SetTextCString("left text");
+        right->SetTextCString("right text");
+        SetMainPane(left);
+        CPrintLayoutSet& set = GetLayoutPrinting().GetLayoutSet();
+        set.Init(0);
+        auto* layout = new CPageLayout;
+        layout->Init(200, 200);
+        layout->AddPaneElement(right, Rect{0, 0, 20, 100}, 0, false, 2, false);
+        layout->AddPaneElement(left, Rect{40, 0, 60, 100}, 0, false, 2, false);
+        set.SetLayout(0, layout);
+        set.SetLayout(1, layout);
+    }
+    CStaticText* left = nullptr;
+    CStaticText* right = nullptr;
+};
+
+TEST_F(PrintedPages, APrintableDocumentPlacesItsPanesByItsLayout)
+{
+    auto* document = new TwoTextDocument;
+    document->GetLayoutPrinting().GetLayoutSet().SetTag(0x54455854); // 'TEXT'
+    const std::size_t before = Platform::PrintedDocuments().size();
+    Platform::SetResponderScript("print dialog -> " + folder + "/two.pdf\n");
+    document->HandleCommand(cmdPrint);
+    const auto printed = Platform::PrintedDocuments();
+    ASSERT_EQ(printed.size(), before + 1);
+    ASSERT_EQ(printed.back().size(), 1u);
+    screen.clear();
+    const std::vector<std::string> texts = textsOf(printed.back()[0]);
+    const auto at = [&](const char* text) { return std::find(texts.begin(), texts.end(), text) - texts.begin(); };
+    ASSERT_LT(at("right text"), long(texts.size()));
+    ASSERT_LT(at("left text"), long(texts.size()));
+    // Where each text landed on the page: the right one above the left one.
+    SInt16 rightTop = -1, leftTop = -1;
+    for (const Platform::DrawOp& op : screen.ops) {
+        if (op.text == "right text")
+            rightTop = op.local.top;
+        if (op.text == "left text")
+            leftTop = op.local.top;
+    }
+    EXPECT_LT(rightTop, leftTop);
+    document->RequestClose(false);
 }
 
 } // namespace
