@@ -242,28 +242,46 @@ void CLayoutPrinting::FinishPrinting() { set_.FinishPrinting(); }
 
 // ---- printable document
 
+bool CPrintableDocument::hasLayouts() { return printing_.GetLayoutSet().GetFirst() || printing_.GetLayoutSet().GetOther(); }
+
 void CPrintableDocument::HandleCommand(long command)
 {
-    if (command == cmdPrint) {
+    if (command == cmdPrint && hasLayouts()) {
         printing_.DoPrintCommand();
         return;
     }
     CDocument::HandleCommand(command);
 }
 
-long CPrintableDocument::CountPages() { return printing_.CountPages(); }
+long CPrintableDocument::CountPages() { return hasLayouts() ? printing_.CountPages() : CDocument::CountPages(); }
 
 void CPrintableDocument::CheckPageRange(SInt16* first, SInt16* last)
 {
+    if (!hasLayouts()) {
+        CDocument::CheckPageRange(first, last);
+        return;
+    }
     printing_.StartPrinting(first, last);
     const Rect& page = printing_.GetPrimaryRect();
     pageWidth_ = SInt16(page.right - page.left);
     pageHeight_ = SInt16(page.bottom - page.top);
 }
 
-void CPrintableDocument::PrintPage(SInt16 page) { printing_.PrintPage(page); }
+void CPrintableDocument::PrintPage(SInt16 page)
+{
+    if (hasLayouts())
+        printing_.PrintPage(page);
+    else
+        CDocument::PrintPage(page);
+}
 
-void CPrintableDocument::FinishPrinting() { printing_.FinishPrinting(); }
+void CPrintableDocument::FinishPrinting()
+{
+    if (hasLayouts())
+        printing_.FinishPrinting();
+    else
+        CDocument::FinishPrinting();
+}
 
 void CPrintableDocument::MakePrinter() { printer_ = new CSmarterPrinter(this); }
 

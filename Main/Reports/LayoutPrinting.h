@@ -79,7 +79,8 @@ private:
     bool marginsFit_ = false;
 };
 
-// A document that prints through a layout set (see above).
+// A document that prints through its layout set (see above), or the framework's way while the set
+// holds no layout.
 class CPrintableDocument : public CDocument {
 public:
     CPrintableDocument() : printing_(this) {}
@@ -93,6 +94,9 @@ public:
     CLayoutPrinting& GetLayoutPrinting() { return printing_; }
 
 private:
+    // Without a layout the document prints its main pane the framework's way.
+    bool hasLayouts();
+
     CLayoutPrinting printing_;
 };
 

@@ -368,6 +368,17 @@ TEST_F(PrintedPages, APrintableDocumentPlacesItsPanesByItsLayout)
             leftTop = op.local.top;
     }
     EXPECT_LT(rightTop, leftTop);
+
+    // Without a layout the main pane prints the framework's way.
+    document->GetLayoutPrinting().GetLayoutSet().Clear();
+    Platform::SetResponderScript("print dialog -> " + folder + "/plain.pdf\n");
+    document->HandleCommand(cmdPrint);
+    const auto plain = Platform::PrintedDocuments();
+    ASSERT_EQ(plain.size(), before + 2);
+    ASSERT_FALSE(plain.back().empty());
+    const std::vector<std::string> plainTexts = textsOf(plain.back()[0]);
+    EXPECT_NE(std::find(plainTexts.begin(), plainTexts.end(), "left text"), plainTexts.end());
+    EXPECT_EQ(std::find(plainTexts.begin(), plainTexts.end(), "right text"), plainTexts.end()) << "only the main pane";
     document->RequestClose(false);
 }
 
