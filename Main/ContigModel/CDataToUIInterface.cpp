@@ -319,6 +319,12 @@ void CDataToUIInterface::RefreshEditor()
         window->ReloadItem();
 }
 
+void CDataToUIInterface::RefreshEditorAfterRefit()
+{
+    if (auto* window = dynamic_cast<CItemWindow*>(fEditor))
+        window->RefreshAfterRefit();
+}
+
 void CDataToUIInterface::SetEditorMark(bool mark, bool paneFlag)
 {
     if (auto* window = dynamic_cast<CItemWindow*>(fEditor); window && window->IsSequenceEditor())

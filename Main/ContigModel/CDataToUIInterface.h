@@ -65,6 +65,8 @@ public:
     }
     // A sequence editor marked to stay open when its item closes windows.
     virtual bool StaysOpenWithItem() const { return false; }
+    // A contig editor reads the contig's columns again after the contig was refitted.
+    virtual void RefreshAfterRefit() {}
     // Prints the document's first pane when it can; the printing's result.
     virtual bool PrintItemWindow(std::int16_t flag)
     {
@@ -149,6 +151,8 @@ public:
     void RefreshInfoWindow();
     void UpdateInfoWindow() { RefreshInfoWindow(); }
     void RefreshEditor();
+    // The open editor follows a refit of the item (CPersistentAlignment::RefitContig's refresh).
+    void RefreshEditorAfterRefit();
     void SetEditorMark(bool mark, bool paneFlag);
     void RefreshTextPane();
     void RefreshFeatureList();

@@ -9,7 +9,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "Main/Assembly/ProjectConsensusMethod.h"
-#include "Main/ContigEditor/ConfidenceConsensusAccumulator.h"
+#include "Main/ContigEditor/Consensus/ConfidenceConsensusAccumulator.h"
 #include "Main/ContigModel/BaseCodes.h"
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ToolFrontEnds/ConsensusAccumulators.h"

@@ -121,6 +121,74 @@ void CScrollControl32::DoScrollPart(ControlPartCode part)
         UInt32 finalTicks = 0;
         Delay(10, &finalTicks);
     }
+    if (!IsVertical() && delta != 0)
+        KeepContigRowsInView(delta);
+}
+
+void CScrollControl32::KeepContigRowsInView(std::int32_t delta)
+{
+    CScrollingCells* lead = lead_;
+    CScrollControl32* vertical = lead ? lead->GetVerticalControl() : nullptr;
+    const std::int32_t rowCount = lead ? lead->ContigRowCount() : -1;
+    if (!vertical || rowCount < 0)
+        return;
+    LongPoint position;
+    lead->GetCellPosition(&position);
+    SInt16 spanColumns = 0, spanRows = 0;
+    lead->GetFrameSpan(&spanColumns, &spanRows);
+    const std::int32_t r0 = position.v, c0 = position.h, rows = spanRows, columns = spanColumns;
+    std::int32_t start = 0, end = 0;
+    if (delta < 0) {
+        // Rows at the bottom of the view whose fragments start beyond its right edge...
+        std::int32_t k = 0;
+        for (std::int32_t i = std::min(r0 + rows - 1, rowCount); i >= 1; --i) {
+            if (!lead->ContigRowSpan(i, &start, &end))
+                continue;
+            if (start <= c0 + columns)
+                break;
+            ++k;
+        }
+        // ...make room for rows above the view whose fragments reach into it again.
+        std::int32_t u = r0 - k <= 0 ? r0 - 1 : k;
+        if (u > 0) {
+            for (std::int32_t i = std::max(r0 - u, 0); i <= r0 - 1; ++i) {
+                if (!lead->ContigRowSpan(i, &start, &end))
+                    continue;
+                if (c0 < end)
+                    break;
+                if (--u == 0)
+                    break;
+            }
+        }
+        if (u > 0)
+            vertical->ScrollBy(-u, true);
+        return;
+    }
+    // Rows at the top of the view whose fragments ended left of it...
+    std::int32_t k = 0;
+    for (std::int32_t i = r0; i <= rowCount; ++i) {
+        if (!lead->ContigRowSpan(i, &start, &end))
+            continue;
+        if (end > c0)
+            break;
+        ++k;
+    }
+    // ...give way to rows below it whose fragments have come into view.
+    std::int32_t t = k;
+    if (rowCount < rows + r0 + k - 1)
+        t = rowCount - rows - r0 + 1;
+    if (t > 0) {
+        for (std::int32_t j = rows + t + r0 - 1; j >= r0 + 1; --j) {
+            if (!lead->ContigRowSpan(j, &start, &end))
+                continue;
+            if (start <= c0 + columns)
+                break;
+            if (--t == 0)
+                break;
+        }
+    }
+    if (t > 0)
+        vertical->ScrollBy(t, true);
 }
 
 void CScrollControl32::ScrollBy(std::int32_t delta, bool redraw)

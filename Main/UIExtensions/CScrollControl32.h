@@ -72,6 +72,10 @@ public:
     void SetPageOverlap(std::int16_t overlap) { pageOverlap_ = overlap; }
 
 private:
+    // After a horizontal scroll by delta over a pane that shows a contig (its lead answers
+    // ContigRowCount): scrolls the vertical control so that rows whose fragments left the view
+    // give way to rows whose fragments came into it.
+    void KeepContigRowsInView(std::int32_t delta);
     void MovePanes(std::int32_t delta, bool redraw);
     void DrawDependents();
     void PrepareControl();

@@ -588,3 +588,21 @@ void CScrollingCells::ScrollHorizontallyBy(std::int32_t delta)
     if (delta != 0 && horizontalControl_)
         horizontalControl_->ScrollBy(-delta, true);
 }
+
+void CScrollingCells::SyncColumnsWithDocument()
+{
+    auto* document = dynamic_cast<CCellDocument*>(GetNextHandler());
+    CScrollingCells* main = document ? document->GetMainCellPane() : nullptr;
+    if (!main)
+        return;
+    LongPoint position;
+    main->GetCellPosition(&position);
+    if (position.h == firstVisible_.h && main->LastVisibleColumn() == lastVisibleColumn_)
+        return;
+    firstVisible_.h = position.h;
+    lastVisibleColumn_ = main->LastVisibleColumn();
+    main->InvalidateFrame();
+    if (CPane* second = document->GetSecondCellPane())
+        second->InvalidateFrame();
+    InvalidateFrame();
+}

@@ -11,7 +11,13 @@
 // the first visible column and row (absolute), the frame span the whole cells the frame holds;
 // the panorama's own scrolling moves by cells too, so a cell pane never slides its frame.
 // Not supported: printing page by page and offset drawing (the framework's printing of panes
-// is not there yet); the contig-document column sync.
+// is not there yet).
+//
+// Two questions let the upper layers' panes and documents take part without this library
+// knowing them: a pane that shows a contig answers ContigRowCount and ContigRowSpan (the
+// horizontal scroll control keeps the contig's rows in view with them), and a document that
+// shows a contig as rows of cells is a CCellDocument, whose main and second cell panes other
+// panes follow column for column (SyncColumnsWithDocument).
 #pragma once
 
 #include "Main/Framework/CPanorama.h"
@@ -19,7 +25,18 @@
 
 #include <cstdint>
 
+class CPane;
 class CScrollControl32;
+class CScrollingCells;
+
+// A document that shows a contig as rows of cells (the contig editor): its main cell pane holds
+// the fragment rows, its second pane the consensus row.
+class CCellDocument {
+public:
+    virtual ~CCellDocument() = default;
+    virtual CScrollingCells* GetMainCellPane() const = 0;
+    virtual CPane* GetSecondCellPane() const = 0;
+};
 
 class CScrollingCells : public CPanorama {
 public:
@@ -89,6 +106,21 @@ public:
     void Scroll(std::int32_t columnDelta, std::int32_t rowDelta, bool redraw) override;
     void ScrollTo(const LongPoint* position, bool redraw) override;
     bool AutoScroll(const LongPoint* mouse) override;
+
+    // A pane showing a contig: its number of fragment rows; -1 for any other pane.
+    virtual std::int32_t ContigRowCount() { return -1; }
+    // The contig columns of the fragment in the row, [start, end); false for a row without one.
+    virtual bool ContigRowSpan(std::int32_t row, std::int32_t* start, std::int32_t* end)
+    {
+        (void)row;
+        (void)start;
+        (void)end;
+        return false;
+    }
+    // When the supervisor is a CCellDocument with a main cell pane whose visible columns differ
+    // from this pane's, takes them over; then the document's two panes and this one are
+    // invalidated.
+    void SyncColumnsWithDocument();
 
     void CalcVisibleCells();
     void SetColumnRange(std::int32_t left, std::int32_t right);

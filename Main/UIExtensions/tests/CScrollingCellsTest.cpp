@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -412,3 +414,72 @@ TEST_F(CellGrids, AScrollPaneMovesACellPaneByWholeCellsAndTellsItsListeners)
 }
 
 } // namespace
+
+namespace {
+
+// A pane that shows a contig: row i holds a fragment over the columns [start, end) of its span.
+class ContigRows : public LabelCells {
+public:
+    using LabelCells::LabelCells;
+    std::int32_t ContigRowCount() override { return std::int32_t(spans.size()); }
+    bool ContigRowSpan(std::int32_t row, std::int32_t* start, std::int32_t* end) override
+    {
+        if (row < 1 || row > std::int32_t(spans.size()) || spans[std::size_t(row - 1)].first < 0)
+            return false;
+        *start = spans[std::size_t(row - 1)].first;
+        *end = spans[std::size_t(row - 1)].second;
+        return true;
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> spans;
+};
+
+} // namespace
+
+// Paging a contig's rows sideways: rows whose fragments scrolled out of sight give way to the
+// rows whose fragments came into view, and come back when the view returns.
+TEST_F(CellGrids, HorizontalPagingKeepsAContigsRowsInView)
+{
+    // 10 columns and 10 rows in view; rows 1-3 hold fragments over columns 0-7, rows 4-15 over
+    // 20-39, row 9 none.
+    auto rows = std::make_unique<ContigRows>(root.get(), nullptr, 200, 100, 0, 0, kSizeFixed, kSizeFixed);
+    rows->SetCellSize(20, 10);
+    rows->spans.assign(3, {0, 8});
+    rows->spans.resize(15, {20, 40});
+    rows->spans[8] = {-1, -1};
+    rows->SetCellBounds(LongRect{1, 0, 15, 99});
+    vertical = std::make_unique<CScrollControl32>(root.get(), nullptr, 1, 100, 200, 0);
+    horizontal = std::make_unique<CScrollControl32>(root.get(), nullptr, 0, 200, 0, 100);
+    vertical->BindCells(rows.get(), true);
+    horizontal->BindCells(rows.get(), true);
+    rows->ScrollToCell(LongPoint{1, 0}, false);
+
+    struct Step {
+        const char* name;
+        ControlPartCode part;
+        std::int32_t column, row;
+    };
+    const Step steps[] = {
+        {"a page right: the three rows that ended left of it make way", kControlPageDownPart, 10, 4},
+        {"a page left: they come back", kControlPageUpPart, 0, 1},
+        {"an arrow right inside the first fragments moves no row", kControlDownButtonPart, 1, 1},
+    };
+    for (const Step& step : steps) {
+        horizontal->DoScrollPart(step.part);
+        LongPoint position;
+        rows->GetCellPosition(&position);
+        EXPECT_EQ(position.h, step.column) << step.name;
+        EXPECT_EQ(position.v, step.row) << step.name;
+    }
+
+    // A pane that shows no contig keeps its rows whatever the columns do.
+    BindControls();
+    cells->SetCellBounds(LongRect{1, 0, 15, 99});
+    cells->ScrollToCell(LongPoint{1, 0}, false);
+    horizontal->DoScrollPart(kControlPageDownPart);
+    LongPoint position;
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.h, 10);
+    EXPECT_EQ(position.v, 1);
+    horizontal.reset();
+    vertical.reset();
+}

@@ -1,4 +1,4 @@
-#include "Main/ContigEditor/ConfidenceConsensusAccumulator.h"
+#include "Main/ContigEditor/Consensus/ConfidenceConsensusAccumulator.h"
 
 #include <algorithm>
 #include <new>

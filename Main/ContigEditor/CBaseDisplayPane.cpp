@@ -1,0 +1,252 @@
+#include "Main/ContigEditor/CBaseDisplayPane.h"
+
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/UIExtensions/BaseRuns.h"
+#include "Platform/Events.h"
+#include "Platform/UI/Quickdraw.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr std::uint8_t kBlankGlyph = 0xCA;
+constexpr std::uint8_t kBold = 1;
+constexpr std::uint8_t kCodonMark = 8;
+
+bool IsEdited(std::uint8_t base)
+{
+    return (base & 0xC0) == 0x80;
+}
+
+bool IsAmbiguous(std::uint8_t base)
+{
+    const std::uint8_t code = base & 0x3F;
+    return code != 1 && code != 2 && code != 4 && code != 8;
+}
+
+} // namespace
+
+CBaseDisplayPane::CBaseDisplayPane(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height,
+                                   std::int32_t hPosition, std::int32_t vPosition, std::int32_t hSizing, std::int32_t vSizing)
+    : CScrollingCells(enclosure, supervisor, width, height, hPosition, vPosition, hSizing, vSizing)
+{
+}
+
+CBaseDisplayPane::~CBaseDisplayPane()
+{
+    SetAlignment(nullptr);
+}
+
+void CBaseDisplayPane::InitBaseDisplayPane(CConcensusDoc* document, CContigSelection* selection, CPersistentAlignment* item)
+{
+    SetAcceptsClicks(true);
+    SetAlignment(item);
+    document_ = document;
+    selection_ = selection;
+    paneFlags_ = std::uint8_t(paneFlags_ & ~kRowsShiftedByOffset);
+    editMode_ = 0;
+}
+
+void CBaseDisplayPane::SetAlignment(CPersistentAlignment* item)
+{
+    if (item == item_)
+        return;
+    if (item)
+        item->Retain();
+    if (item_)
+        item_->Release();
+    item_ = item;
+}
+
+CPersistentAlignment* CBaseDisplayPane::RowItem(std::int32_t row, std::int32_t* rowOffset)
+{
+    *rowOffset = 0;
+    if (!item_)
+        return nullptr;
+    if (!(paneFlags_ & kRowsShiftedByOffset))
+        return row == cellBounds_.top ? item_ : nullptr;
+    CPersistentAlignment* child = item_->GetChild(row);
+    if (child)
+        *rowOffset = child->GetData()->GetOffset();
+    return child;
+}
+
+std::int16_t CBaseDisplayPane::Baseline(const Rect& rect) const
+{
+    return SInt16(rect.bottom - 4);
+}
+
+void CBaseDisplayPane::DrawBases(CPersistentAlignment* item, std::int32_t first, std::int32_t count, std::int32_t offset)
+{
+    if (!item || count <= 0)
+        return;
+    CPersistentAlignmentData* data = item->GetData();
+    const std::int32_t length = data->GetStoredLength(false);
+    if (!(first < offset + length && first + count >= offset))
+        return;
+    const std::int32_t lead = std::max(0, offset - first);
+    const std::int32_t start = std::max(0, first - offset);
+    const std::int32_t trail = std::max(0, first + count - offset - length);
+    const std::int32_t n = count - lead - trail;
+    if (n <= 0)
+        return;
+    // Pixel extents fit 16-bit coordinates; no visible run comes near it.
+    const std::int32_t cells = std::min(lead + n, 30000);
+    std::vector<std::uint8_t> bases(std::size_t(n), 0);
+    (void)data->ReadBases(bases.data(), start, n, false);
+    std::vector<std::uint8_t> letters(std::size_t(cells), kBlankGlyph);
+    std::vector<std::uint8_t> faces(std::size_t(cells), 0);
+    std::vector<std::uint8_t> colours(std::size_t(cells), 0);
+    std::vector<std::uint8_t> decoded = bases;
+    CAmbiguityMgr::Instance()->DecodeToLetters(decoded.data(), n, true, false);
+    for (std::int32_t k = 0; k < n && lead + k < cells; ++k) {
+        const std::size_t cell = std::size_t(lead + k);
+        const std::uint8_t base = bases[std::size_t(k)];
+        letters[cell] = decoded[std::size_t(k)];
+        if ((paneFlags_ & kMarkEdits) && IsEdited(base)) {
+            faces[cell] |= kBold;
+            colours[cell] = kEditedColorIndex;
+        }
+        if ((paneFlags_ & kAmbiguousBold) && IsAmbiguous(base))
+            faces[cell] |= kBold;
+    }
+    // Backgrounds: the confidence class of each base (1 high, 2 medium, 4 low), and 8 on the
+    // positions the translated variance table marked; the blank lead cells get none.
+    std::vector<std::uint8_t> marks(std::size_t(cells), 0);
+    const std::vector<std::uint8_t> classes = item->MakeQualityClasses(start, n);
+    for (std::size_t k = 0; k < classes.size() && lead + std::int32_t(k) < cells; ++k)
+        marks[std::size_t(lead) + k] = classes[k];
+    const std::set<std::int32_t>& marked = item->GetMarkedPositions();
+    for (auto it = marked.lower_bound(start); it != marked.end() && *it < start + n; ++it)
+        if (lead + *it - start < cells)
+            marks[std::size_t(lead + *it - start)] |= kCodonMark;
+    DrawBaseCharacters(letters.data(), nullptr, faces.data(), colours.data(), std::int16_t(cells), cellWidth_, marks.data());
+    TextFace(0);
+}
+
+void CBaseDisplayPane::DrawCell(const LongPoint& cell, const Rect& rect)
+{
+    DrawRowRun(cell, cell, rect);
+}
+
+void CBaseDisplayPane::DrawRowRun(const LongPoint& first, const LongPoint& last, const Rect& area)
+{
+    (void)area;
+    if (!item_ || last.h < first.h)
+        return;
+    std::int32_t offset = 0;
+    CPersistentAlignment* rowItem = RowItem(first.v, &offset);
+    if (!rowItem)
+        return;
+    Rect firstRect;
+    GetCellRect(first, false, &firstRect);
+    TextFont(fontNumber_);
+    TextSize(fontSize_);
+    MoveTo(firstRect.left, Baseline(firstRect));
+    DrawBases(rowItem, first.h, last.h - first.h + 1, (paneFlags_ & kRowsShiftedByOffset) ? offset : 0);
+    HighlightSelection(first.v, rowItem, first.h, last.h);
+}
+
+void CBaseDisplayPane::Draw(const Rect* area)
+{
+    if (!item_)
+        return;
+    TextFont(fontNumber_);
+    TextSize(fontSize_);
+    CScrollingCells::Draw(area);
+    TextFace(0);
+}
+
+void CBaseDisplayPane::HighlightSelection(std::int32_t row, CPersistentAlignment* rowItem, std::int32_t first, std::int32_t last)
+{
+    if (!selection_ || IsPrinting())
+        return;
+    std::int32_t from = 0, to = -1;
+    if (!selection_->GetRangeIn(rowItem, &from, &to))
+        return;
+    from = std::max({from, first, firstVisible_.h});
+    to = std::min({to, last, lastVisibleColumn_});
+    if (from > to)
+        return;
+    Rect left, right;
+    if (!GetCellRect(LongPoint{row, from}, false, &left) || !GetCellRect(LongPoint{row, to}, false, &right))
+        return;
+    // The letters' cells without the row's top two and bottom pixel lines.
+    Rect band{SInt16(left.top + 2), left.left, SInt16(left.bottom - 1), right.right};
+    if (EmptyRect(&band))
+        return;
+    InvertRect(&band);
+}
+
+void CBaseList::InitBaseList(CConcensusDoc* document, CContigSelection* selection, CPersistentAlignment* contig)
+{
+    InitBaseDisplayPane(document, selection, contig);
+    paneFlags_ |= kRowsShiftedByOffset;
+}
+
+void CBaseList::DoClickCell(std::int32_t row, std::int32_t column, Point where, EventModifiers modifiers, UInt32 when)
+{
+    (void)where;
+    (void)when;
+    if ((paneFlags_ & kPassive) || !selection_)
+        return;
+    if (!item_ || row < cellBounds_.top || row > cellBounds_.bottom || column < cellBounds_.left || column > cellBounds_.right) {
+        SysBeep(1);
+        return;
+    }
+    std::int32_t offset = 0;
+    CPersistentAlignment* child = RowItem(row, &offset);
+    if (!child) {
+        SysBeep(1);
+        return;
+    }
+    std::int32_t anchor = column;
+    std::int32_t from = 0, to = -1;
+    const bool inChild = selection_->GetRangeIn(child, &from, &to) && selection_->GetKind() != CContigSelection::kConsensus;
+    if ((modifiers & controlKey) && inChild && column >= from && column <= to)
+        return; // the contextual menu acts on the selection as it is
+    if ((modifiers & shiftKey) && inChild)
+        anchor = column < from ? to : from;
+    selection_->SelectRange(child, anchor, column);
+    // The selection follows the mouse along the row until the button comes up.
+    std::int32_t lastColumn = column;
+    Point global = Platform::MouseLocation();
+    auto follow = [&](Point mouse) {
+        Prepare();
+        Point local = mouse;
+        GlobalToLocal(&local);
+        LongPoint framePoint;
+        DrawingToFramePoint(local, &framePoint);
+        (void)AutoScrollCells(framePoint);
+        LongPoint cell;
+        PointToCell(framePoint, &cell);
+        if (cell.v == row && cell.h != lastColumn) {
+            lastColumn = cell.h;
+            selection_->SelectRange(child, anchor, cell.h);
+        }
+    };
+    while (Platform::StillDownStep(&global))
+        follow(global);
+    follow(global);
+}
+
+std::int32_t CBaseList::ContigRowCount()
+{
+    return item_ && item_->IsContig() ? item_->CountChildren() : -1;
+}
+
+bool CBaseList::ContigRowSpan(std::int32_t row, std::int32_t* start, std::int32_t* end)
+{
+    CPersistentAlignment* child = item_ && item_->IsContig() ? item_->GetChild(row) : nullptr;
+    if (!child)
+        return false;
+    *start = child->GetData()->GetOffset();
+    *end = *start + child->GetData()->GetStoredLength(false);
+    return true;
+}

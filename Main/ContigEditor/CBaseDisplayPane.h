@@ -1,0 +1,79 @@
+// CBaseDisplayPane: a grid of base cells, one row per sequence and one column per contig column,
+// drawn letter by letter from the model (the contig editor's fragment rows and its consensus
+// row). Edited bases (stored byte AND 0xC0 = 0x80) show bold in magenta where the pane marks
+// edits; bases sit on their confidence class's colour (the model's quality classes) and marked
+// codon positions on yellow; the selection's range in a row is highlighted. CBaseList shows one row per child of a
+// contig, each shifted to its offset in the contig, and selects bases with the mouse.
+//
+// Not supported yet: typing, deleting and dragging bases (the edit tasks), features, motifs and
+// the highlighter, the project's flag- and edit-marking modes (edits are always marked), the
+// confidence histogram, the reference row's frame, and printing bands.
+#pragma once
+
+#include "Main/UIExtensions/CScrollingCells.h"
+
+#include <cstdint>
+
+class CConcensusDoc;
+class CContigSelection;
+class CPersistentAlignment;
+
+class CBaseDisplayPane : public CScrollingCells {
+public:
+    enum : std::uint8_t {
+        kRowsShiftedByOffset = 0x01,
+        kMarkEdits = 0x02,
+        kAmbiguousBold = 0x04,
+        kPassive = 0x08,
+    };
+    static constexpr std::uint8_t kEditedColorIndex = 6; // magenta
+
+    CBaseDisplayPane(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t hPosition,
+                     std::int32_t vPosition, std::int32_t hSizing, std::int32_t vSizing);
+    ~CBaseDisplayPane() override;
+    // Stores the document and selection (neither counted) and shows the item.
+    void InitBaseDisplayPane(CConcensusDoc* document, CContigSelection* selection, CPersistentAlignment* item);
+    // Shows another item (counted); null empties the pane.
+    void SetAlignment(CPersistentAlignment* item);
+    CPersistentAlignment* GetAlignment() const { return item_; }
+    CConcensusDoc* GetDocument() const { return document_; }
+
+    // Draws count cells of the item from the pen (on the first cell's left edge, at the
+    // baseline); the item's base 0 stands at column rowOffset. Columns the item does not reach
+    // stay blank.
+    virtual void DrawBases(CPersistentAlignment* item, std::int32_t firstColumn, std::int32_t count, std::int32_t rowOffset);
+    void SetEditMode(std::int32_t mode) { editMode_ = std::int16_t(mode); }
+    std::int16_t GetEditMode() const { return editMode_; }
+    std::uint8_t GetPaneFlags() const { return paneFlags_; }
+    void SetPaneFlags(std::uint8_t flags) { paneFlags_ = flags; }
+
+    void DrawCell(const LongPoint& cell, const Rect& rect) override;
+    void DrawRowRun(const LongPoint& first, const LongPoint& last, const Rect& area) override;
+    void Draw(const Rect* area) override;
+
+    // The item a row shows and the column its base 0 stands at.
+    virtual CPersistentAlignment* RowItem(std::int32_t row, std::int32_t* rowOffset);
+
+protected:
+    // Inverts the cells first..last of the row where the selection covers them.
+    void HighlightSelection(std::int32_t row, CPersistentAlignment* rowItem, std::int32_t first, std::int32_t last);
+    std::int16_t Baseline(const Rect& rect) const;
+
+    CPersistentAlignment* item_ = nullptr; // counted
+    CConcensusDoc* document_ = nullptr;
+    CContigSelection* selection_ = nullptr;
+    std::int16_t editMode_ = 0;
+    std::uint8_t paneFlags_ = 0;
+};
+
+class CBaseList : public CBaseDisplayPane {
+public:
+    using CBaseDisplayPane::CBaseDisplayPane;
+    void InitBaseList(CConcensusDoc* document, CContigSelection* selection, CPersistentAlignment* contig);
+    // A press selects from the clicked base (or, with Shift, from the far end of the selection
+    // in that row) to wherever the mouse is released in the same row.
+    void DoClickCell(std::int32_t row, std::int32_t column, Point where, EventModifiers modifiers, UInt32 when) override;
+    // The contig's fragment rows, for the horizontal scroll bar's row rule.
+    std::int32_t ContigRowCount() override;
+    bool ContigRowSpan(std::int32_t row, std::int32_t* start, std::int32_t* end) override;
+};

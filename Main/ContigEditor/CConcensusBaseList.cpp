@@ -1,0 +1,80 @@
+#include "Main/ContigEditor/CConcensusBaseList.h"
+
+#include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Platform/Events.h"
+#include "Platform/UI/Quickdraw.h"
+
+#include <algorithm>
+
+void CConcensusBaseList::InitConcensusBaseList(CConcensusDoc* document, CContigSelection* selection, CPersistentAlignment* contig,
+                                               CBaseList* fragmentRows)
+{
+    InitBaseDisplayPane(document, selection, contig);
+    fragmentRows_ = fragmentRows;
+    paneFlags_ = std::uint8_t(paneFlags_ & ~kRowsShiftedByOffset);
+}
+
+void CConcensusBaseList::RefreshConsensusRange(std::int32_t first, std::int32_t last)
+{
+    if (!item_ || last < first)
+        return;
+    item_->GetData()->RecomputeConsensus(first, last - first + 1);
+    item_->Touch(document_);
+    RedrawCellRange(cellBounds_.top, first, cellBounds_.top, last);
+}
+
+void CConcensusBaseList::RefreshCell(std::int32_t column)
+{
+    if (!item_)
+        return;
+    item_->GetData()->RecomputeConsensus(column, 1);
+    RedrawCell(LongPoint{cellBounds_.top, column});
+}
+
+void CConcensusBaseList::PointToCell(const LongPoint& framePoint, LongPoint* cell)
+{
+    CBaseDisplayPane::PointToCell(framePoint, cell);
+    cell->v = std::clamp(cell->v, cellBounds_.top, std::max(cellBounds_.top, cellBounds_.bottom));
+    cell->h = std::clamp(cell->h, cellBounds_.left, std::max(cellBounds_.left, cellBounds_.right));
+}
+
+void CConcensusBaseList::DoClickCell(std::int32_t row, std::int32_t column, Point where, EventModifiers modifiers, UInt32 when)
+{
+    (void)where;
+    (void)when;
+    if ((paneFlags_ & kPassive) || !selection_)
+        return;
+    if (!item_ || row < cellBounds_.top || row > cellBounds_.bottom || column < cellBounds_.left || column > cellBounds_.right) {
+        SysBeep(1);
+        return;
+    }
+    std::int32_t first = 0, last = -1;
+    const bool selected = selection_->GetRangeIn(item_, &first, &last);
+    if ((modifiers & controlKey) && selected && column >= first && column <= last)
+        return; // the contextual menu acts on the selection as it is
+    std::int32_t anchor = column;
+    if ((modifiers & shiftKey) && selected)
+        anchor = column < first ? last : first;
+    selection_->SelectConsensusRange(anchor, column);
+    std::int32_t lastColumn = column;
+    Point global = Platform::MouseLocation();
+    auto follow = [&](Point mouse) {
+        Prepare();
+        Point local = mouse;
+        GlobalToLocal(&local);
+        LongPoint framePoint;
+        DrawingToFramePoint(local, &framePoint);
+        (void)AutoScrollCells(framePoint);
+        LongPoint cell;
+        PointToCell(framePoint, &cell);
+        if (cell.v == row && cell.h != lastColumn) {
+            lastColumn = cell.h;
+            selection_->SelectConsensusRange(anchor, cell.h);
+        }
+    };
+    while (Platform::StillDownStep(&global))
+        follow(global);
+    follow(global);
+}

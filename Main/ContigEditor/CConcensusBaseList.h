@@ -1,0 +1,31 @@
+// CConcensusBaseList: the contig editor's consensus row, one row of cells showing the contig's
+// own bases (its consensus) under the fragment rows. Clicks select consensus columns; every
+// refreshed cell first recomputes the consensus of its column, so the row never shows a stale
+// consensus after an edit. Ambiguous consensus bases (N, ambiguity codes, gaps) show bold.
+//
+// Not supported yet: typing and deleting in the consensus (the edit tasks and the
+// reference-aware deletion), the base map kept in step, and scrolling the fragment rows from
+// the keyboard.
+#pragma once
+
+#include "Main/ContigEditor/CBaseDisplayPane.h"
+
+class CConcensusBaseList : public CBaseDisplayPane {
+public:
+    using CBaseDisplayPane::CBaseDisplayPane;
+    void InitConcensusBaseList(CConcensusDoc* document, CContigSelection* selection, CPersistentAlignment* contig,
+                               CBaseList* fragmentRows);
+
+    // Recomputes the consensus over first..last, stamps the contig as changed by the document
+    // and redraws those cells. The edits call it after every change of columns.
+    void RefreshConsensusRange(std::int32_t first, std::int32_t last);
+    // Recomputes the column's consensus, then redraws its cell.
+    void RefreshCell(std::int32_t column);
+
+    void PointToCell(const LongPoint& framePoint, LongPoint* cell) override;
+    void DoClickCell(std::int32_t row, std::int32_t column, Point where, EventModifiers modifiers, UInt32 when) override;
+    CBaseList* GetFragmentRows() const { return fragmentRows_; }
+
+private:
+    CBaseList* fragmentRows_ = nullptr;
+};

@@ -1,0 +1,109 @@
+// CConcensusDoc: the contig editor, one per open contig. It shows the contig's fragments as rows
+// of base cells over the consensus row, both moved by one horizontal scroll bar, owns the
+// contig's selection, follows the change notices of the contig and of each fragment, and runs the
+// editor's commands. Only the contig's window link makes it (InstallContigEditorWindows), so a
+// contig has at most one editor; closing it tells the contig (change code 5, 'KdKO') and keeps
+// the window's place for the next opening.
+//
+// Not supported yet: the overview, restriction map, summary and coverage views with their tool
+// strips (the window always shows the bases view), the names list, base-number ruler, base map
+// and status pane, printing, keys beyond the panes' own, and the commands other than the gap
+// optimisation (11412) and the view refresh (11600-11602).
+#pragma once
+
+#include "Main/ContigModel/CItemDocument.h"
+#include "Main/UIExtensions/CScrollingCells.h"
+
+#include <cstdint>
+#include <memory>
+
+class CBaseList;
+class CConcensusBaseList;
+class CConcensusScrollControl;
+class CContigSelection;
+class CScrollControl32;
+
+class CConcensusDoc : public CItemDocument, public CCellDocument {
+public:
+    static constexpr long kCommandReAlign = 11412;
+    static constexpr long kCommandRedrawConsensus = 11600;
+    static constexpr long kCommandRefreshView = 11602;
+    // 'acur' resource and interval (ticks) of the busy cursor while the gap optimisation runs.
+    static constexpr std::int16_t kReAlignCursor = 600;
+    static constexpr std::uint32_t kReAlignCursorInterval = 5;
+    static constexpr std::uint32_t kClosedNoticeTag = 0x4B644B4F; // 'KdKO'
+
+    explicit CConcensusDoc(CPersistentAlignment& contig);
+    ~CConcensusDoc() override;
+
+    // First step after construction: the editor font and the edit mode.
+    void InitConcensusDoc(bool pageSetup);
+    // Second step: repairs the contig's ends when its consensus reaches beyond its fragments,
+    // builds the selection and the window, and listens to the contig and each fragment. The
+    // window is shown only with `show` (the window link shows it itself). Throws, with everything
+    // built so far deleted, when the window cannot be made.
+    void AttachContig(CPersistentAlignment& contig, bool show);
+    // Where the window goes (an empty rectangle: the platform's next place); before AttachContig.
+    void SetPlacement(const Rect& frame) { placement_ = frame; }
+
+    void HandleCommand(long command) override;
+    void EnableCommands() override;
+    void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+    void ReloadItem() override;
+
+    // Selects the item's base at the index (a fragment's own position, or a contig column).
+    void SelectBase(CPersistentAlignment* item, std::int32_t index);
+    void SelectBaseRange(CPersistentAlignment* item, std::int32_t from, std::int32_t to);
+    void DeselectAll();
+    CContigSelection* GetContigSelection() const { return selection_.get(); }
+
+    // The gap optimisation: realigns the contig's gaps under the busy cursor; a contig with long
+    // gap runs is left alone and the user told why. False when it was left alone.
+    bool RunReAligner();
+    // After the contig was refitted: the column range is read again and the panes' bounds follow
+    // it. (The overview and restriction map, whose caches would be dropped here, are not built.)
+    // The contig's window link reaches it (CDataToUIInterface::RefreshEditorAfterRefit).
+    void RefreshAfterRefit() override;
+
+    CPersistentAlignment* GetContig() const { return &GetItem(); }
+    // The main cell pane (the fragment rows) and the second pane (the consensus row).
+    CBaseList* GetBaseList() const { return baseList_; }
+    CConcensusBaseList* GetConsensusRow() const { return consensusRow_; }
+    CScrollingCells* GetMainCellPane() const override;
+    CPane* GetSecondCellPane() const override;
+    CScrollControl32* GetVerticalBar() const { return verticalBar_; }
+    CConcensusScrollControl* GetConsensusBar() const { return consensusBar_; }
+    // The bases view is the only view built, so it is current whenever the window exists.
+    bool IsBasesViewCurrent() const { return baseList_ != nullptr; }
+    std::int32_t GetEditMode() const { return editMode_; }
+    bool IsBulkUpdate() const { return bulkUpdate_; }
+    void SetBulkUpdate(bool on) { bulkUpdate_ = on; }
+    std::int16_t GetRowHeight() const;
+
+private:
+    void BuildWindow();
+    void BuildBasesView();
+    void UpdateRowHeights();
+    void MeasureFont();
+    // The base list's columns follow the contig's length, keeping its rows.
+    void ReadColumnRange();
+    void RedrawBasesView();
+    void SubscribeToFragments();
+    void UnsubscribeFromFragments();
+    void Dispose();
+
+    std::int32_t editMode_ = 0;
+    std::int16_t fontNumber_ = 0;
+    std::int16_t fontSize_ = 0;
+    std::int16_t lineHeight_ = 0;
+    std::int16_t widestCharWidth_ = 0;
+    std::int16_t ascentPlusLeading_ = 0;
+    std::unique_ptr<CContigSelection> selection_;
+    CBaseList* baseList_ = nullptr;
+    CConcensusBaseList* consensusRow_ = nullptr;
+    CScrollControl32* verticalBar_ = nullptr;
+    CConcensusScrollControl* consensusBar_ = nullptr;
+    bool bulkUpdate_ = false;
+    bool subscribed_ = false;
+    Rect placement_{};
+};

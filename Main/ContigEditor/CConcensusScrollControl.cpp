@@ -1,0 +1,30 @@
+#include "Main/ContigEditor/CConcensusScrollControl.h"
+
+#include "Main/ContigEditor/CConcensusDoc.h"
+
+namespace {
+
+// An arrow action that scrolls may make the platform call the action again before it returns;
+// the editor's bar moves one column per action, never more.
+bool gScrolling = false;
+
+} // namespace
+
+CConcensusScrollControl::CConcensusScrollControl(CView* enclosure, CBureaucrat* supervisor, SInt16 length, std::int32_t h,
+                                                 std::int32_t v)
+    : CScrollControl32(enclosure, supervisor, 0, length, h, v)
+{
+}
+
+void CConcensusScrollControl::DoScrollPart(ControlPartCode part)
+{
+    if (!dynamic_cast<CConcensusDoc*>(GetNextHandler()) || gScrolling || (part != kControlUpButtonPart && part != kControlDownButtonPart)) {
+        CScrollControl32::DoScrollPart(part);
+        return;
+    }
+    gScrolling = true;
+    struct Clear {
+        ~Clear() { gScrolling = false; }
+    } clear;
+    ScrollBy(part == kControlDownButtonPart ? 1 : -1, true);
+}

@@ -1,0 +1,491 @@
+// The contig editor opened through its contig's window link, as the project does it: its fragment
+// rows and consensus row drawn from the model, the selection mapped between fragment positions
+// and contig columns, the gap optimisation with its report, the refresh after a refit, and one
+// editor per contig.
+#include "Main/ContigEditor/CBaseDisplayPane.h"
+#include "Main/ContigEditor/CConcensusBaseList.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CConcensusScrollControl.h"
+#include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigEditor/ContigEditorWindows.h"
+
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
+#include "Main/UIExtensions/BaseRuns.h"
+#include "Platform/UI/Responder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace ContigTest;
+
+bool EqualColor(const RGBColor& a, const RGBColor& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+using Item = HXCounted<CPersistentAlignment>;
+
+// A contig of the project with a fragment per (letters, offset), its consensus computed.
+Item ContigOf(const std::vector<std::pair<std::string, std::int32_t>>& reads, const std::string& name = "Contig[0001]")
+{
+    Item contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
+    contig->Rename(name, false);
+    for (const auto& [letters, offset] : reads)
+        contig->AddChild(Item::Adopt(CPersistentAlignment::CreateItemForData(Fragment(ScratchProjectDatabase(), letters, offset).Get())).Get(),
+                         100000, false);
+    (void)contig->GetChildExtent();
+    return contig;
+}
+
+WindowPtr PlatformWindowOf(CDirector* director)
+{
+    CWindow* window = director ? director->GetWindow() : nullptr;
+    return window ? window->GetMacWindow() : nullptr;
+}
+
+// Whether a question asked since the log held `from` entries mentions the text.
+bool LoggedSince(std::size_t from, const std::string& text)
+{
+    const std::vector<std::string>& log = Platform::ResponderLog();
+    for (std::size_t k = from; k < log.size(); ++k)
+        if (log[k].find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+class ContigEditor : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startApplication());
+        InstallContigEditorWindows();
+        Platform::SetResponderScript("always alert * -> item 1\nalways dialog * -> item 1");
+    }
+    void TearDown() override
+    {
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+        stopApplication();
+    }
+
+    CConcensusDoc* Open(CPersistentAlignment& contig)
+    {
+        CDirector* director = nullptr;
+        EXPECT_TRUE(contig.OpenEditor(nullptr, true, &director));
+        return dynamic_cast<CConcensusDoc*>(director);
+    }
+
+    // The letters a pane draws in one row, left to right, each with the column whose cell holds it.
+    std::vector<std::pair<char, std::int32_t>> DrawnRow(CBaseDisplayPane& pane, std::int32_t row)
+    {
+        screen.clear();
+        LongPoint position;
+        pane.GetCellPosition(&position);
+        pane.RedrawCellRange(row, position.h, row, pane.LastVisibleColumn());
+        std::vector<std::pair<char, std::int32_t>> letters;
+        for (const auto& op : screen.ops) {
+            if (op.kind != Platform::DrawKind::Text || op.text.size() != 1)
+                continue;
+            std::int32_t column = -1;
+            for (std::int32_t c = position.h; c <= pane.LastVisibleColumn(); ++c) {
+                Rect cell;
+                if (pane.GetCellRect(LongPoint{row, c}, false, &cell) && op.local.left >= cell.left && op.local.left < cell.right)
+                    column = c;
+            }
+            letters.emplace_back(op.text[0], column);
+        }
+        return letters;
+    }
+    static std::string Letters(const std::vector<std::pair<char, std::int32_t>>& drawn)
+    {
+        std::string text;
+        for (const auto& [letter, column] : drawn)
+            text.push_back(letter);
+        return text;
+    }
+    // A press on one cell of the pane, released over another, as the mouse does it.
+    static void Press(CBaseDisplayPane& pane, LongPoint cell, LongPoint release, EventModifiers modifiers = 0)
+    {
+        auto global = [&pane](LongPoint c) {
+            pane.Prepare();
+            Rect rect;
+            EXPECT_TRUE(pane.GetCellRect(c, false, &rect));
+            Point point{SInt16((rect.top + rect.bottom) / 2), SInt16((rect.left + rect.right) / 2)};
+            LocalToGlobal(&point);
+            return point;
+        };
+        const Point down = global(cell), up = global(release);
+        Platform::SetMouseLocation(down);
+        EventRecord event{};
+        event.what = mouseUp;
+        event.where = up;
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        pane.DoClickCell(cell.v, cell.h, Point{}, modifiers, 0);
+    }
+    // The cells of a row drawn highlighted (inverted), as columns.
+    std::vector<std::int32_t> HighlightedColumns(CBaseDisplayPane& pane, std::int32_t row)
+    {
+        screen.clear();
+        LongPoint position;
+        pane.GetCellPosition(&position);
+        pane.RedrawCellRange(row, position.h, row, pane.LastVisibleColumn());
+        std::vector<std::int32_t> columns;
+        for (const auto& op : screen.ops) {
+            if (op.kind != Platform::DrawKind::InvertRect)
+                continue;
+            for (std::int32_t c = position.h; c <= pane.LastVisibleColumn(); ++c) {
+                Rect cell;
+                if (pane.GetCellRect(LongPoint{row, c}, false, &cell) && cell.left >= op.local.left && cell.right <= op.local.right)
+                    columns.push_back(c);
+            }
+        }
+        return columns;
+    }
+};
+
+TEST_F(ContigEditor, OpensOnTheContigWithItsRowsAndConsensus)
+{
+    Item contig = ContigOf({{"ACGTACGT", 0}, {"GTACGTTT", 2}, {"CG:TT", 5}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(contig->Windows().GetDocument(), editor);
+    EXPECT_EQ(FrontWindow(), PlatformWindowOf(editor));
+    EXPECT_TRUE(IsWindowVisible(PlatformWindowOf(editor)));
+    EXPECT_EQ(editor->GetContig(), contig.Get());
+    ASSERT_NE(editor->GetBaseList(), nullptr);
+    ASSERT_NE(editor->GetConsensusRow(), nullptr);
+    EXPECT_EQ(editor->GetMainPane(), editor->GetBaseList());
+    EXPECT_EQ(editor->GetBaseList()->GetAlignment(), contig.Get()) << "the main cell pane shows the contig";
+
+    LongRect bounds;
+    editor->GetBaseList()->GetCellBounds(&bounds);
+    EXPECT_EQ(bounds.top, 1);
+    EXPECT_EQ(bounds.bottom, 3) << "one row per fragment";
+    EXPECT_EQ(bounds.left, 0);
+    EXPECT_EQ(bounds.right, contig->GetData()->GetStoredLength(false) - 1) << "one column per contig column";
+
+    // Each row's letters stand in the columns its fragment covers.
+    struct Row {
+        std::int32_t row;
+        std::string letters;
+        std::int32_t firstColumn;
+    };
+    for (const Row& r : {Row{1, "ACGTACGT", 0}, Row{2, "GTACGTTT", 2}, Row{3, "CG:TT", 5}}) {
+        const auto drawn = DrawnRow(*editor->GetBaseList(), r.row);
+        EXPECT_EQ(Letters(drawn), r.letters) << "row " << r.row;
+        for (std::size_t k = 0; k < drawn.size(); ++k)
+            EXPECT_EQ(drawn[k].second, r.firstColumn + std::int32_t(k)) << "row " << r.row << " letter " << k;
+    }
+    const std::string consensus = Kept(*contig->GetData());
+    EXPECT_EQ(Letters(DrawnRow(*editor->GetConsensusRow(), 1)), consensus);
+    EXPECT_EQ(consensus.size(), 10u);
+}
+
+TEST_F(ContigEditor, OnlyEditedBasesShowBold)
+{
+    Item contig = ContigOf({{"ACGTACGT", 0}, {"ACGAACGT", 0}});
+    std::uint8_t edited = std::uint8_t(Encode("T")[0] | 0x80);
+    (void)contig->GetChild(2)->WriteBases(&edited, 3, 1, false);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    DrawnRow(*editor->GetBaseList(), 2);
+    int boldLetters = 0;
+    for (const auto& op : screen.ops)
+        if (op.kind == Platform::DrawKind::Text && (op.face & 1))
+            ++boldLetters;
+    EXPECT_EQ(boldLetters, 1) << "only the edited base";
+}
+
+TEST_F(ContigEditor, BasesSitOnTheirConfidenceColoursAndCodonMarksOnYellow)
+{
+    // Default thresholds: high 40, low 20.
+    Item contig = ContigOf({{"ACGTA", 0}, {"ACGTA", 0}});
+    const std::vector<std::uint8_t> confidences{5, 30, 40, 255, 99};
+    contig->GetChild(1)->GetRecord()->SetConfidences(confidences.data(), std::int32_t(confidences.size()));
+    contig->GetChild(2)->MarkPosition(1);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    auto backgrounds = [&](std::int32_t row) {
+        DrawnRow(*editor->GetBaseList(), row);
+        std::vector<RGBColor> fills;
+        for (const auto& op : screen.ops)
+            if (op.kind == Platform::DrawKind::PaintRect || op.kind == Platform::DrawKind::FillRect)
+                fills.push_back(op.fore);
+        return fills;
+    };
+    const BaseDrawPreferences& colours = BaseDrawPreferenceValues();
+    const std::vector<RGBColor> confident = backgrounds(1);
+    ASSERT_EQ(confident.size(), 5u);
+    EXPECT_TRUE(EqualColor(confident[0], colours.lowConfidence));
+    EXPECT_TRUE(EqualColor(confident[1], colours.mediumConfidence));
+    EXPECT_TRUE(EqualColor(confident[2], colours.highConfidence));
+    EXPECT_FALSE(EqualColor(confident[3], colours.lowConfidence) || EqualColor(confident[3], colours.highConfidence))
+        << "255: no value";
+    EXPECT_TRUE(EqualColor(confident[4], colours.highConfidence));
+    const std::vector<RGBColor> marked = backgrounds(2);
+    ASSERT_EQ(marked.size(), 5u);
+    EXPECT_TRUE(EqualColor(marked[1], RGBColor{0xFF00, 0xFF00, 0x3300})) << "the codon mark";
+    EXPECT_FALSE(EqualColor(marked[0], RGBColor{0xFF00, 0xFF00, 0x3300}));
+}
+
+TEST_F(ContigEditor, SelectRangeMapsFragmentAndContigColumns)
+{
+    // The second fragment covers contig columns 3 to 10.
+    Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"TACGTACG", 3}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CContigSelection* selection = editor->GetContigSelection();
+    ASSERT_NE(selection, nullptr);
+    CPersistentAlignment* fragment = contig->GetChild(2);
+    int notices = 0;
+    const std::int32_t handle = contig->Windows().Subscribe(&notices, [&](std::int32_t code, const ChangeNotice&) {
+        if (code == ChangeCode::kSelection)
+            ++notices;
+    });
+
+    struct Case {
+        const char* name;
+        bool consensus;
+        std::int32_t from, to;
+        std::int16_t kind;
+        std::int32_t start, end;
+    };
+    const Case cases[] = {
+        {"inside the fragment", false, 4, 7, CContigSelection::kFragmentBases, 4, 7},
+        {"given backwards", false, 9, 5, CContigSelection::kFragmentBases, 5, 9},
+        {"half over its start, clipped", false, 0, 5, CContigSelection::kFragmentBases, 3, 5},
+        {"half over its end, clipped", false, 8, 14, CContigSelection::kFragmentBases, 8, 10},
+        {"right of it: one position outside", false, 12, 15, CContigSelection::kOutsideFragment, 12, 12},
+        {"left of it, backwards", false, 2, 0, CContigSelection::kOutsideFragment, 0, 0},
+        {"consensus columns, backwards", true, 9, 2, CContigSelection::kConsensus, 2, 9},
+    };
+    for (const Case& c : cases) {
+        const int before = notices;
+        selection->SelectRange(c.consensus ? contig.Get() : fragment, c.from, c.to);
+        EXPECT_EQ(selection->GetKind(), c.kind) << c.name;
+        CPersistentAlignment* item = nullptr;
+        std::int32_t start = 0, end = 0;
+        ASSERT_TRUE(selection->GetBaseSelection(&item, &start, &end)) << c.name;
+        EXPECT_EQ(item, c.consensus ? contig.Get() : fragment) << c.name;
+        EXPECT_EQ(start, c.start) << c.name;
+        EXPECT_EQ(end, c.end) << c.name;
+        EXPECT_EQ(notices, before + 1) << c.name << ": announced on the contig";
+    }
+
+    // A consensus selection seen from the fragment's row is clipped to the fragment, and in the
+    // fragment's own positions starts at its first base.
+    std::int32_t from = 0, to = 0, left = 0, right = 0;
+    EXPECT_TRUE(selection->GetRangeIn(fragment, &from, &to));
+    EXPECT_EQ(std::make_pair(from, to), std::make_pair(3, 9));
+    EXPECT_TRUE(selection->GetRangeInItem(fragment, &from, &to, &left, &right));
+    EXPECT_EQ(std::make_pair(from, to), std::make_pair(0, 6));
+    EXPECT_EQ(std::make_pair(left, right), std::make_pair(1, 0));
+    EXPECT_EQ(HighlightedColumns(*editor->GetConsensusRow(), 1), (std::vector<std::int32_t>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(HighlightedColumns(*editor->GetBaseList(), 2), (std::vector<std::int32_t>{3, 4, 5, 6, 7, 8, 9}));
+
+    // The document takes a fragment's own positions: 1..2 of the fragment are contig columns 4..5.
+    editor->SelectBaseRange(fragment, 2, 1);
+    EXPECT_EQ(selection->GetKind(), CContigSelection::kFragmentBases);
+    EXPECT_EQ(selection->GetStart(), 4);
+    EXPECT_EQ(selection->GetEnd(), 5);
+    EXPECT_EQ(HighlightedColumns(*editor->GetBaseList(), 2), (std::vector<std::int32_t>{4, 5}));
+    EXPECT_TRUE(HighlightedColumns(*editor->GetConsensusRow(), 1).empty()) << "the consensus columns were deselected";
+
+    const int before = notices;
+    selection->SelectRange(fragment, 5, 4);
+    EXPECT_EQ(notices, before) << "the same range again changes nothing and announces nothing";
+
+    editor->DeselectAll();
+    EXPECT_EQ(selection->GetKind(), CContigSelection::kNone);
+    EXPECT_FALSE(selection->GetBaseSelection(nullptr, nullptr, nullptr));
+    EXPECT_TRUE(HighlightedColumns(*editor->GetBaseList(), 2).empty());
+    contig->Windows().Unsubscribe(handle);
+}
+
+TEST_F(ContigEditor, ClicksSelectBasesAndConsensusColumns)
+{
+    Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"TACGTACG", 3}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CContigSelection* selection = editor->GetContigSelection();
+    // Pressed in row 2 over column 8 and released over column 5: bases 5..8 of the fragment.
+    Press(*editor->GetBaseList(), LongPoint{2, 8}, LongPoint{2, 5});
+    EXPECT_EQ(selection->GetKind(), CContigSelection::kFragmentBases);
+    EXPECT_EQ(selection->GetItem(), contig->GetChild(2));
+    EXPECT_EQ(selection->GetStart(), 5);
+    EXPECT_EQ(selection->GetEnd(), 8);
+    // Shift extends from the far end of the selection in that row.
+    Press(*editor->GetBaseList(), LongPoint{2, 10}, LongPoint{2, 10}, shiftKey);
+    EXPECT_EQ(selection->GetStart(), 5);
+    EXPECT_EQ(selection->GetEnd(), 10);
+    Press(*editor->GetConsensusRow(), LongPoint{1, 7}, LongPoint{1, 7});
+    EXPECT_EQ(selection->GetKind(), CContigSelection::kConsensus);
+    std::int32_t caret = -1;
+    EXPECT_TRUE(selection->GetConsensusCaret(&caret));
+    EXPECT_EQ(caret, 7);
+    // Shift extends from the far end of the consensus selection.
+    Press(*editor->GetConsensusRow(), LongPoint{1, 3}, LongPoint{1, 3}, shiftKey);
+    EXPECT_EQ(selection->GetStart(), 3);
+    EXPECT_EQ(selection->GetEnd(), 7);
+}
+
+TEST_F(ContigEditor, OpeningTwiceBringsTheSameWindowForward)
+{
+    Item first = ContigOf({{"ACGTACGT", 0}, {"GTACGT", 2}}, "Contig[0001]");
+    Item second = ContigOf({{"TTTTGGGG", 0}, {"GGGGCCCC", 4}}, "Contig[0002]");
+    CConcensusDoc* one = Open(*first);
+    CConcensusDoc* two = Open(*second);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    ASSERT_NE(one, two);
+    EXPECT_EQ(FrontWindow(), PlatformWindowOf(two));
+    int windows = 0;
+    for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w))
+        ++windows;
+    EXPECT_EQ(Open(*first), one) << "no second editor for the contig";
+    EXPECT_EQ(FrontWindow(), PlatformWindowOf(one)) << "brought forward";
+    int after = 0;
+    for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w))
+        ++after;
+    EXPECT_EQ(after, windows);
+}
+
+TEST_F(ContigEditor, ClosingTellsTheContigAndKeepsTheWindowsPlace)
+{
+    Item contig = ContigOf({{"ACGTACGT", 0}, {"GTACGT", 2}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    MoveWindow(PlatformWindowOf(editor), 70, 90, false);
+    std::vector<std::uint32_t> closed;
+    const std::int32_t handle = contig->Windows().Subscribe(&closed, [&](std::int32_t code, const ChangeNotice& notice) {
+        if (code == 5)
+            closed.push_back(notice.tag);
+    });
+    editor->CloseWindow(editor->GetWindow());
+    EXPECT_EQ(contig->Windows().GetDocument(), nullptr);
+    EXPECT_EQ(closed, std::vector<std::uint32_t>{CConcensusDoc::kClosedNoticeTag});
+    EXPECT_FALSE(contig->WasWindowOpened());
+    EXPECT_EQ(contig->GetWindowFrame().left, 70);
+    EXPECT_EQ(contig->GetWindowFrame().top, 90);
+    contig->Windows().Unsubscribe(handle);
+
+    CConcensusDoc* again = Open(*contig);
+    ASSERT_NE(again, nullptr);
+    Rect frame;
+    GetWindowBounds(PlatformWindowOf(again), kWindowContentRgn, &frame);
+    EXPECT_EQ(frame.left, 70) << "reopens where it was";
+    EXPECT_EQ(frame.top, 90);
+}
+
+TEST_F(ContigEditor, GapOptimisationRealignsAndReports)
+{
+    Item contig = ContigOf({{"ACGTTA:CGTACG", 0}, {"ACGTTA:CGTACG", 0}, {"ACGTT:ACGTACG", 0}, {"ACGTTA:CGTACG", 0}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    // Return dismisses the completion report.
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = 13;
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    screen.clear();
+    editor->HandleCommand(CConcensusDoc::kCommandReAlign);
+    const std::vector<std::string> shown = screen.texts();
+    // The misplaced gap of row 3 lines up with the others', and the column of gaps goes.
+    for (std::int32_t row = 1; row <= 4; ++row)
+        EXPECT_EQ(Kept(*contig->GetChild(row)->GetData()), "ACGTTACGTACG") << "row " << row;
+    EXPECT_EQ(Letters(DrawnRow(*editor->GetBaseList(), 3)), "ACGTTACGTACG") << "the rows show the new alignment";
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Realignment"), shown.end()) << "the completion report was shown";
+}
+
+TEST_F(ContigEditor, GapOptimisationLeavesLongGapRunsAloneAndSaysWhy)
+{
+    const std::string flank = "ACGTTGCAACGTTGCA";
+    const std::string gapped = flank + std::string(17, ':') + flank;
+    Item contig = ContigOf({{gapped, 0}, {flank, 0}}, "Contig[0007]");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    const std::size_t logged = Platform::ResponderLog().size();
+    EXPECT_FALSE(editor->RunReAligner());
+    EXPECT_EQ(Kept(*contig->GetChild(1)->GetData()), gapped);
+    EXPECT_TRUE(LoggedSince(logged, "One or more large gap regions detected in contig \"Contig[0007]\".The ReAligner algorithm"));
+}
+
+TEST_F(ContigEditor, RefreshAfterARefitFollowsTheNewColumns)
+{
+    Item contig = ContigOf({{"ACGTACGT", 0}, {"GTACGT", 2}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    LongRect bounds;
+    editor->GetBaseList()->GetCellBounds(&bounds);
+    ASSERT_EQ(bounds.right, 7);
+    // The first fragment moves right by 4 (columns 4..11): the refit moves every row left by 2
+    // and the contig grows to 10 columns.
+    contig->GetChild(1)->ShiftOffset(4);
+    bool refreshed = false;
+    CPersistentAlignment& refitted = *contig;
+    CPersistentAlignment::RefitContig(*contig, [&] {
+        refreshed = true;
+        refitted.Windows().RefreshEditorAfterRefit();
+    });
+    ASSERT_TRUE(refreshed);
+    EXPECT_EQ(contig->GetChild(2)->GetData()->GetOffset(), 0);
+    ASSERT_EQ(contig->GetData()->GetStoredLength(false), 10);
+    editor->GetBaseList()->GetCellBounds(&bounds);
+    EXPECT_EQ(bounds.right, contig->GetData()->GetStoredLength(false) - 1);
+    editor->GetConsensusRow()->GetCellBounds(&bounds);
+    EXPECT_EQ(bounds.right, contig->GetData()->GetStoredLength(false) - 1);
+    const auto drawn = DrawnRow(*editor->GetBaseList(), 2);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front().second, 0) << "the row is drawn from its new column";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContigEditor, PanesFollowTheEditorsColumns)
+{
+    Item contig = ContigOf({{std::string(200, 'A'), 0}, {std::string(150, 'C'), 30}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetMainCellPane(), editor->GetBaseList());
+    EXPECT_EQ(editor->GetSecondCellPane(), editor->GetConsensusRow());
+    // The rows as the horizontal bar's row rule reads them: [offset, offset + length).
+    std::int32_t start = 0, end = 0;
+    EXPECT_EQ(editor->GetBaseList()->ContigRowCount(), 2);
+    ASSERT_TRUE(editor->GetBaseList()->ContigRowSpan(2, &start, &end));
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(30, 180));
+    EXPECT_FALSE(editor->GetBaseList()->ContigRowSpan(3, &start, &end));
+
+    // A pane of the editor's window (a ruler, say) and one of another supervisor.
+    auto* follower = new CScrollingCells(editor->GetWindow(), editor, 200, 20, 0, 0, kSizeFixed, kSizeFixed);
+    auto* stranger = new CScrollingCells(editor->GetWindow(), app, 200, 20, 0, 0, kSizeFixed, kSizeFixed);
+    SInt16 cellWidth = 0, cellHeight = 0;
+    editor->GetBaseList()->GetCellSize(&cellWidth, &cellHeight);
+    for (CScrollingCells* pane : {follower, stranger}) {
+        pane->SetCellSize(cellWidth, 20);
+        pane->SetCellBounds(LongRect{0, 0, 0, 199});
+    }
+    editor->GetConsensusBar()->ScrollBy(40, false);
+    LongPoint rows;
+    editor->GetBaseList()->GetCellPosition(&rows);
+    ASSERT_EQ(rows.h, 40);
+    for (CScrollingCells* pane : {follower, stranger})
+        pane->SyncColumnsWithDocument();
+    LongPoint position;
+    follower->GetCellPosition(&position);
+    EXPECT_EQ(position.h, 40);
+    EXPECT_EQ(follower->LastVisibleColumn(), editor->GetBaseList()->LastVisibleColumn());
+    stranger->GetCellPosition(&position);
+    EXPECT_EQ(position.h, 0) << "only a contig document's panes are followed";
+}
+
+} // namespace
