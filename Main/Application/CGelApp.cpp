@@ -2,11 +2,14 @@
 
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/Application/ProjectViews/ProjectViewWindows.h"
 #include "Main/Chromatograms/ChromatogramWindows.h"
+#include "Main/ContigEditor/ContigEditorWindows.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
+#include "Main/Reports/LayoutPrinting.h"
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 
@@ -42,11 +45,16 @@ void InstallItemWindowMakers()
     // One scrolling row or rows wrapped to the window: the trace windows' layout preference
     // ("TraceHScroll") is not kept yet, so the wrapped rows, its default.
     InstallChromatogramWindows(false);
+    InstallContigEditorWindows();
+    InstallRefrigeratorWindows();
 }
 
 CGelApp::CGelApp()
 {
     InstallItemWindowMakers();
+    // The notice window lives in a library below the reports library; it prints through the
+    // reports' layout only once this has run, before any notice is shown.
+    InstallNoticePrintLayout();
 }
 
 CGelApp::~CGelApp()

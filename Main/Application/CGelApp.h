@@ -5,13 +5,13 @@
 // The libraries below (the project, the item factory) may not link this one: while an application
 // object is registered it answers their ProjectApplicationServices (its default display modes,
 // the enzymes its manager has selected), and making it installs the item window makers of the
-// window libraries, so that items open their editors and trace windows.
+// window libraries, so that items open their editors and trace windows, and the notice window's
+// print layout of the reports library.
 //
 // Not here yet: the levels between this class and the framework's CApplication (editor support,
 // processes, sounds), the initialisation sequence with the companion link, the preference store
-// and the run loop, reading the default display modes from the legacy preference record (they
-// start at the record's defaults, A 0, B 0, C 2), and the contig editor's window maker, which
-// joins InstallItemWindowMakers once that library has one.
+// and the run loop, and reading the default display modes from the legacy preference record (they
+// start at the record's defaults, A 0, B 0, C 2).
 #pragma once
 
 #include "Main/ContigModel/ProjectApplicationServices.h"
@@ -26,8 +26,8 @@ class CRestEnzMgr;
 
 class CGelApp : public CApplication, private ProjectApplicationServices {
 public:
-    // Installs the item window makers of the window libraries (done once per process; later
-    // applications find them installed).
+    // Installs the item window makers of the window libraries and the notice window's print
+    // layout (done once per process; later applications find them installed).
     CGelApp();
     // Releases the current project; when registered, unregisters and removes its services.
     ~CGelApp() override;
@@ -75,5 +75,6 @@ void SetTheGelApp(CGelApp* app);
 bool HasTheGelApp();
 
 // Installs the makers of every item window the program has (the sequence editor's, the trace
-// window's); CGelApp's constructor calls it. Calling it again changes nothing.
+// window's, the contig editor's and the refrigerator's); CGelApp's constructor calls it. Calling
+// it again changes nothing.
 void InstallItemWindowMakers();

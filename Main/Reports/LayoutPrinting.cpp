@@ -302,8 +302,7 @@ CDocumentPrintLayout* MakeNoticePrintLayout(CDocument* document, CPane* textPane
     return printing;
 }
 
-namespace {
-[[maybe_unused]] const DocumentPrintLayoutMaker gMakerBefore = SetDocumentPrintLayoutMaker(&MakeNoticePrintLayout);
+void InstallNoticePrintLayout()
+{
+    SetDocumentPrintLayoutMaker(&MakeNoticePrintLayout);
 }
-
-extern "C" void RwNoticePrintLayoutLinked() {}

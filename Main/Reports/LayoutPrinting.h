@@ -6,7 +6,8 @@
 // no print job is running and beeps instead of starting a second one. Pages run along the rows.
 //
 // CPrintableDocument is a document that prints this way; a document of a library below this one
-// (the notice window) gets the same printing through the maker this library installs there.
+// (the notice window) gets the same printing through the maker that InstallNoticePrintLayout
+// installs there.
 // Not built: the single-pane way (a document without a layout set prints the framework's way), the
 // print-options dialog and its command, the project-name placeholder and the legacy preference
 // record's margins and texts (the defaults are margins of 72 and the list's header and footer).
@@ -104,5 +105,7 @@ private:
 // every page, holding the text pane over the whole frame (elastic both ways, continued down only),
 // in a set tagged 'ALRT'.
 CDocumentPrintLayout* MakeNoticePrintLayout(CDocument* document, CPane* textPane);
-// Named by the library's link options so that every program linking it installs the maker above.
-extern "C" void RwNoticePrintLayoutLinked();
+// Makes the notice window print through the layout above (the application's start-up calls it; a
+// notice window built before keeps the printing it was built with). Calling it again changes
+// nothing.
+void InstallNoticePrintLayout();

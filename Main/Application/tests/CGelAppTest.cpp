@@ -1,7 +1,21 @@
 // The application object: asking for it before one is registered, registering it, the current
 // project it holds and makes current, the default display modes it hands to new projects and takes
-// back from a change of mode C, and the item window makers that making it installs.
+// back from a change of mode C, and what making it installs: the item window makers (a contig and a
+// refrigerator open their windows through them) and the notice window's printing through its
+// 'ALRT' layout set.
 #include "Main/Application/CGelApp.h"
+#include "Main/Application/ProjectViews/CFreezerDoc.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
+#include "Main/Reports/LayoutPrinting.h"
+#include "Main/UIExtensions/ModelBound/NoticeWindows.h"
+#include "Main/UIExtensions/Path.h"
+#include "Platform/UI/Printing.h"
+#include "Platform/UI/Responder.h"
 
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
@@ -177,6 +191,152 @@ TEST(CGelApp, MakingTheApplicationInstallsTheItemWindowMakers)
         SCOPED_TRACE(int(kind));
         EXPECT_TRUE(CDataToUIInterface::HasWindowMaker(kind));
     }
+}
+
+// A running application, the program's own object or the framework's bare one, with the
+// application's resources.
+class StartedApplication : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override
+    {
+        folder = (TemporaryFolderPath() / ("gelapp-" + Path::uniqueName().utf8())).ensureDirectory().utf8();
+    }
+    void TearDown() override
+    {
+        stop();
+        std::filesystem::remove_all(folder);
+    }
+    // Makes the application object the way startApplication does, but of the given kind.
+    bool start(bool programsOwn)
+    {
+        Platform::ResetPlatformForTests();
+        Platform::UseVirtualClock();
+        if (Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres") == 0)
+            return false;
+        Platform::SetScreenCanvas(&screen);
+        app = programsOwn ? new CGelApp : new CApplication;
+        app->Initialize();
+        Platform::SetResponderScript("always alert * -> item 1\nalways dialog * -> item 1");
+        return true;
+    }
+    void stop()
+    {
+        if (!app)
+            return;
+        if (gUserNoticeDoc)
+            gUserNoticeDoc->RequestClose(false);
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+        stopApplication();
+    }
+    // The texts of the pages the notice window prints into a PDF, one string per page.
+    std::vector<std::string> printNotices(const std::string& name)
+    {
+        const std::size_t before = Platform::PrintedDocuments().size();
+        Platform::SetResponderScript("print dialog -> " + folder + "/" + name + ".pdf\n");
+        gUserNoticeDoc->HandleCommand(cmdPrint);
+        std::vector<std::string> pages;
+        const auto printed = Platform::PrintedDocuments();
+        if (printed.size() == before)
+            return pages;
+        for (PicHandle page : printed.back()) {
+            std::string texts;
+            for (const std::string& text : textsOf(page))
+                texts += text + "\n";
+            pages.push_back(texts);
+        }
+        return pages;
+    }
+
+    std::string folder;
+};
+
+using Item = HXCounted<CPersistentAlignment>;
+
+Item ContigOfTwoReads()
+{
+    Item contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
+    contig->Rename("Contig[0001]", false);
+    for (const auto& [letters, offset] : {std::pair<const char*, std::int32_t>{"ACGTACGTAC", 0}, {"GTACGTTT", 4}})
+        contig->AddChild(Item::Adopt(CPersistentAlignment::CreateItemForData(
+                                         ContigTest::Fragment(ScratchProjectDatabase(), letters, offset).Get()))
+                             .Get(),
+                         100000, false);
+    (void)contig->GetChildExtent();
+    return contig;
+}
+
+Item Refrigerator()
+{
+    Item fridge = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 4, false)).Get()));
+    fridge->Rename("Cold Room", false);
+    fridge->AppendChild(ContigTest::ItemOf("ACGTACGT").Get(), false, true);
+    return fridge;
+}
+
+// The window the item's open-editor operation leaves, after checking it answered true.
+CDirector* OpenedEditor(CPersistentAlignment& item)
+{
+    CDirector* editor = nullptr;
+    EXPECT_TRUE(item.OpenEditor(nullptr, true, &editor)) << item.GetName();
+    return editor;
+}
+
+TEST_F(StartedApplication, ContigsAndRefrigeratorsOpenTheirWindowsOnceTheApplicationIsMade)
+{
+    // Another application object of this process may have installed them already.
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::ContigEditor, {});
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::FreezerEditor, {});
+
+    ASSERT_TRUE(start(false));
+    {
+        Item contig = ContigOfTwoReads();
+        Item fridge = Refrigerator();
+        EXPECT_EQ(OpenedEditor(*contig), nullptr) << "without the application object no contig editor opens";
+        EXPECT_EQ(OpenedEditor(*fridge), nullptr) << "without the application object no refrigerator window opens";
+        fridge->ReleaseTree();
+        contig->ReleaseTree();
+    }
+    stop();
+
+    ASSERT_TRUE(start(true));
+    Item contig = ContigOfTwoReads();
+    Item fridge = Refrigerator();
+    auto* editor = dynamic_cast<CConcensusDoc*>(OpenedEditor(*contig));
+    ASSERT_NE(editor, nullptr) << "the contig editor's maker is installed";
+    ASSERT_NE(editor->GetWindow(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(editor->GetWindow()->GetMacWindow()));
+    EXPECT_EQ(OpenedEditor(*contig), editor) << "opened again, the same editor comes forward";
+
+    auto* window = dynamic_cast<CFreezerDoc*>(OpenedEditor(*fridge));
+    ASSERT_NE(window, nullptr) << "the refrigerator's maker is installed";
+    ASSERT_NE(window->GetWindow(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(window->GetWindow()->GetMacWindow()));
+    stop();
+    fridge->ReleaseTree();
+    contig->ReleaseTree();
+}
+
+TEST_F(StartedApplication, TheNoticeWindowPrintsThroughItsAlertLayoutOnceTheApplicationIsMade)
+{
+    SetDocumentPrintLayoutMaker(nullptr);
+
+    ASSERT_TRUE(start(false));
+    ShowUserNoticeString("before the application object");
+    ASSERT_NE(gUserNoticeDoc, nullptr);
+    EXPECT_EQ(gUserNoticeDoc->GetPrintLayout(), nullptr) << "without the application the window prints its own way";
+    stop();
+
+    ASSERT_TRUE(start(true));
+    ShowUserNoticeString("Import of reads.fasta: 2 sequences skipped");
+    ASSERT_NE(gUserNoticeDoc, nullptr);
+    auto* printing = dynamic_cast<CLayoutPrinting*>(gUserNoticeDoc->GetPrintLayout());
+    ASSERT_NE(printing, nullptr) << "making the application installs the notice window's layout";
+    EXPECT_EQ(printing->GetLayoutSet().GetTag(), kAlertPrintTag);
+    const std::vector<std::string> pages = printNotices("notices");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("User Notification\n"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("Import of reads.fasta: 2 sequences skipped"), std::string::npos) << pages[0];
 }
 
 } // namespace

@@ -193,6 +193,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(startApplication());
+        InstallNoticePrintLayout();
         folder = (TemporaryFolderPath() / ("notice-print-" + Path::uniqueName().utf8())).ensureDirectory().utf8();
     }
     void TearDown() override
