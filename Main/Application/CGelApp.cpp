@@ -7,6 +7,7 @@
 #include "Main/ContigEditor/ContigEditorWindows.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/Reports/LayoutPrinting.h"
@@ -68,6 +69,25 @@ CGelApp::~CGelApp()
         if (InstalledProjectApplicationServices() == this)
             InstallProjectApplicationServices(nullptr);
     }
+}
+
+HeaderDisplayModes CGelApp::DefaultSettings() const
+{
+    const LegacyPreferenceValues& record = LegacyPreferenceRecord();
+    return HeaderDisplayModes{record.headerModeA, record.headerModeB, record.headerModeC};
+}
+
+void CGelApp::SetDefaultSettings(const HeaderDisplayModes& modes)
+{
+    LegacyPreferenceValues& record = LegacyPreferenceRecord();
+    record.headerModeA = modes.modeA;
+    record.headerModeB = modes.modeB;
+    record.headerModeC = modes.modeC;
+}
+
+void CGelApp::SetDefaultDisplayModeC(std::int16_t mode)
+{
+    LegacyPreferenceRecord().headerModeC = mode;
 }
 
 void CGelApp::SetProject(HXCounted<CProject> project)

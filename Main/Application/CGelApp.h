@@ -1,6 +1,7 @@
-// CGelApp: Readweaver's one application object. It holds the current project, the application's
-// default settings (the three display modes a new project's header starts from) and the
-// restriction enzyme manager, and every subsystem reaches it through TheGelApp.
+// CGelApp: Readweaver's one application object. It holds the current project and the restriction
+// enzyme manager, answers the application's default settings (the three display modes a new
+// project's header starts from, kept in the legacy preference record), and every subsystem
+// reaches it through TheGelApp.
 //
 // The libraries below (the project, the item factory) may not link this one: while an application
 // object is registered it answers their ProjectApplicationServices (its default display modes,
@@ -10,8 +11,8 @@
 //
 // Not here yet: the levels between this class and the framework's CApplication (editor support,
 // processes, sounds), the initialisation sequence with the companion link, the preference store
-// and the run loop, and reading the default display modes from the legacy preference record (they
-// start at the record's defaults, A 0, B 0, C 2).
+// and the run loop, and the preference file the legacy record is read from and written to (until
+// then the record holds its defaults, modes A 0, B 0, C 2, for the life of the process).
 #pragma once
 
 #include "Main/ContigModel/ProjectApplicationServices.h"
@@ -44,8 +45,10 @@ public:
     // untouched start-up project.
     void MakeStartupProject();
 
-    // The application's default settings: the display modes new projects take.
-    HeaderDisplayModes& DefaultSettings() { return fDefaultModes; }
+    // The application's default settings: the display modes new projects take, as the legacy
+    // preference record holds them (a change of the current project's mode C writes its field).
+    HeaderDisplayModes DefaultSettings() const;
+    void SetDefaultSettings(const HeaderDisplayModes& modes);
 
     // The restriction enzyme manager, whose selected enzymes new fragments and contigs take; none
     // until start-up makes it.
@@ -55,15 +58,14 @@ public:
     void MakeRestEnzMgr(const std::string& folderPath);
 
 private:
-    HeaderDisplayModes DefaultDisplayModes() override { return fDefaultModes; }
-    void SetDefaultDisplayModeC(std::int16_t mode) override { fDefaultModes.modeC = mode; }
+    HeaderDisplayModes DefaultDisplayModes() override { return DefaultSettings(); }
+    void SetDefaultDisplayModeC(std::int16_t mode) override;
     EnzymeSelection SelectedEnzymes() override;
 
     friend void SetTheGelApp(CGelApp* app);
 
     HXCounted<CProject> fProject;
     std::unique_ptr<CRestEnzMgr> fRestEnzMgr;
-    HeaderDisplayModes fDefaultModes;
 };
 
 // The registered application object; CException -108 (held as 65428) when there is none.

@@ -22,6 +22,7 @@
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/Restriction/CRestEnzMgr.h"
@@ -45,6 +46,13 @@ std::int32_t CodeOf(const std::function<void()>& action)
     return 0;
 }
 
+// The preference record is process-wide: a test that changes it gives the next one the record
+// as it found it.
+struct KeptPreferenceRecord {
+    ~KeptPreferenceRecord() { LegacyPreferenceRecord() = saved; }
+    LegacyPreferenceValues saved = LegacyPreferenceRecord();
+};
+
 TEST(CGelApp, NoApplicationObjectRaisesMinus108)
 {
     ASSERT_FALSE(HasTheGelApp());
@@ -56,13 +64,14 @@ TEST(CGelApp, NoApplicationObjectRaisesMinus108)
 
 TEST(CGelApp, RegisteredApplicationIsTheOneAndGoesWithItsServices)
 {
+    KeptPreferenceRecord kept;
     {
         CGelApp app;
         EXPECT_FALSE(HasTheGelApp()) << "made, not yet registered";
         SetTheGelApp(&app);
         EXPECT_EQ(TheGelApp(), &app);
         EXPECT_NE(InstalledProjectApplicationServices(), nullptr);
-        app.DefaultSettings().modeA = 1;
+        app.SetDefaultSettings(HeaderDisplayModes{1, 0, 2});
         EXPECT_EQ(ApplicationDefaultDisplayModes().modeA, 1) << "the services answer with the application's settings";
     }
     EXPECT_FALSE(HasTheGelApp());
@@ -70,17 +79,29 @@ TEST(CGelApp, RegisteredApplicationIsTheOneAndGoesWithItsServices)
     EXPECT_EQ(ApplicationDefaultDisplayModes(), HeaderDisplayModes{});
 }
 
-TEST(CGelApp, DefaultSettingsStartAtTheRecordDefaults)
+TEST(CGelApp, DefaultSettingsAreThePreferenceRecordsModes)
 {
+    KeptPreferenceRecord kept;
     CGelApp app;
-    EXPECT_EQ(app.DefaultSettings(), (HeaderDisplayModes{0, 0, 2}));
+    EXPECT_EQ(app.DefaultSettings(), (HeaderDisplayModes{0, 0, 2})) << "the record's defaults";
+
+    LegacyPreferenceRecord().headerModeA = 1;
+    LegacyPreferenceRecord().headerModeB = 2;
+    LegacyPreferenceRecord().headerModeC = 4;
+    EXPECT_EQ(app.DefaultSettings(), (HeaderDisplayModes{1, 2, 4})) << "read from the record";
+
+    app.SetDefaultSettings(HeaderDisplayModes{0, 1, 3});
+    EXPECT_EQ(LegacyPreferenceRecord().headerModeA, 0);
+    EXPECT_EQ(LegacyPreferenceRecord().headerModeB, 1);
+    EXPECT_EQ(LegacyPreferenceRecord().headerModeC, 3) << "written into the record";
 }
 
 TEST(CGelApp, StartupProjectIsCurrentAndTakesTheDefaultModes)
 {
+    KeptPreferenceRecord kept;
     CGelApp app;
     SetTheGelApp(&app);
-    app.DefaultSettings() = HeaderDisplayModes{1, 2, 0};
+    app.SetDefaultSettings(HeaderDisplayModes{1, 2, 0});
     EXPECT_EQ(app.GetProject(), nullptr);
     app.MakeStartupProject();
 
@@ -100,6 +121,7 @@ TEST(CGelApp, StartupProjectIsCurrentAndTakesTheDefaultModes)
     // Choosing another consensus method for the project makes it the default of later projects.
     EXPECT_TRUE(project->SetHeaderModeC(3));
     EXPECT_EQ(app.DefaultSettings().modeC, 3);
+    EXPECT_EQ(LegacyPreferenceRecord().headerModeC, 3) << "the preference record keeps the new default";
     app.MakeStartupProject();
     EXPECT_NE(app.GetProject(), project);
     EXPECT_EQ(app.GetProject()->GetProjectHeader()->GetDisplayModeC(), 3);
@@ -187,7 +209,8 @@ TEST(CGelApp, MakingTheApplicationInstallsTheItemWindowMakers)
 {
     CGelApp app;
     for (ItemWindowKind kind : {ItemWindowKind::Info, ItemWindowKind::Notes, ItemWindowKind::TraceInfo,
-                                ItemWindowKind::SequenceEditor, ItemWindowKind::Trace}) {
+                                ItemWindowKind::SequenceEditor, ItemWindowKind::Trace, ItemWindowKind::ContigEditor,
+                                ItemWindowKind::FreezerEditor}) {
         SCOPED_TRACE(int(kind));
         EXPECT_TRUE(CDataToUIInterface::HasWindowMaker(kind));
     }
