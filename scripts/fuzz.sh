@@ -44,6 +44,7 @@ fuzzers=(
   "Main/FileFormats/Exchange/CafAceFuzzer Main/FileFormats/Exchange/fuzz/corpus 100000"
   "Main/FileFormats/Exchange/MegaBaceFuzzer Main/FileFormats/Exchange/fuzz/corpus 200000"
   "Main/FileFormats/Exchange/ContigExpressFuzzer Main/FileFormats/Exchange/fuzz/corpus 200000"
+  "Main/Restriction/EnzymeFileFuzzer Main/Restriction/fuzz/corpus 20000"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do

@@ -188,6 +188,21 @@ void CPersistentAlignment::SetAttribute(const std::string& name, const std::stri
     GetRecord()->SetAttributeString(name, text);
 }
 
+ExternalDataKey CPersistentAlignment::GetExternalDataKey() const
+{
+    return ExternalDataKey::Parse(GetAttribute("ExternalDataKey"));
+}
+
+void CPersistentAlignment::SetExternalDataKey(const ExternalDataKey& key)
+{
+    CDBAlignment* record = GetRecord();
+    record->SetAttributeString("ExternalDataKey", key.text());
+    // The attribute text is written into the record's blob only on request; without it a save
+    // would keep the old text.
+    record->SaveAttributes();
+    record->MarkDirty(2);
+}
+
 void CPersistentAlignment::Rename(const std::string& name, bool broadcast)
 {
     unsigned char pascal[256] = {};

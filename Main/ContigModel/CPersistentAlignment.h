@@ -21,6 +21,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ProjectRecords/CDeleteSubject.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
+#include "Main/ToolFrontEnds/ExternalDataKey.h"
 
 #include <array>
 #include <cstdint>
@@ -75,13 +76,26 @@ public:
     // Icons: 150 folder, 5010 freezer, 4998-5015 fragments, 5004-6009 contigs (+1 with notes).
     std::int16_t ComputeIconID();
     std::int16_t GetIconID() const { return fLargeIconId; }
+    // Flags the item views keep on the item (not stored): enabled from creation (a disabled item
+    // cannot be selected and shows the offline look), open in the item list (its children are
+    // listed under it), and the marquee's working bit.
+    static constexpr std::uint16_t kItemEnabled = 0x1, kItemOpenInList = 0x2, kItemMarqueeWork = 0x4;
     void SetDisplayFlag(std::uint16_t bit, bool on);
     bool HasDisplayFlag(std::uint16_t bit) const { return (fDisplayFlags & bit) != 0; }
+    std::uint16_t GetDisplayFlags() const { return fDisplayFlags; }
+    bool IsEnabled() const { return (fDisplayFlags & kItemEnabled) != 0; }
+    bool IsOpenInList() const { return (fDisplayFlags & kItemOpenInList) != 0; }
 
     std::string GetAttribute(const std::string& name) const;
     void SetAttribute(const std::string& name, const std::string& text);
     std::string GetMID() const { return GetAttribute("MID"); }
     void SetMID(const std::string& text) { SetAttribute("MID", text); }
+    // The attribute "ExternalDataKey" parsed at its first "/"; an item without the attribute
+    // answers an empty key.
+    ExternalDataKey GetExternalDataKey() const;
+    // Stores the key's text form under "ExternalDataKey" and marks the record changed, so that the
+    // next save of the project writes it.
+    void SetExternalDataKey(const ExternalDataKey& key);
     // Cut to 255 characters; the project is marked modified unless the record is receiving its
     // defaults.
     virtual void Rename(const std::string& name, bool broadcast);

@@ -5,6 +5,7 @@
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/ItemFactory.h"
+#include "Main/ContigModel/ProjectApplicationServices.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
@@ -102,7 +103,14 @@ void CProject::NewProjectRecords()
         HXCounted<CProjectParamMgr> blank = HXCounted<CProjectParamMgr>::Adopt(new CProjectParamMgr(nullptr));
         paramData = HXCounted<CProjectParamMgr>::Adopt(new CProjectParamMgr(*blank, fDatabase.Get()));
     }
-    fDatabase->StoreItemRecord(*paramData->GetHeaderRecord());
+    // A new project starts from the application's default display modes; a default mode C of 0
+    // (a preference record that never had one) means plurality, 2.
+    const HeaderDisplayModes defaults = ApplicationDefaultDisplayModes();
+    CDBProjectHeader& header = *paramData->GetHeaderRecord();
+    header.SetDisplayModeA(defaults.modeA);
+    header.SetDisplayModeB(defaults.modeB);
+    header.SetDisplayModeC(defaults.modeC == 0 ? std::int16_t(2) : defaults.modeC);
+    fDatabase->StoreItemRecord(header);
     fParamData = std::move(paramData);
     fAmbiguity = std::make_unique<CAmbiguityMgr>(fDatabase.Get(), kDefaultAmbiguitySet);
     fParameters = std::make_unique<CParameterMgr>(fDatabase.Get(), true);
@@ -189,8 +197,11 @@ void CProject::SetAmbiguityManager(std::unique_ptr<CAmbiguityMgr> manager)
 
 bool CProject::SetHeaderModeC(std::int16_t mode)
 {
-    if (!fParamData || fParamData->GetHeaderRecord()->GetDisplayModeC() == mode)
+    // Compared as the parameter data reads it, so a header that never had a mode (0) already
+    // holds 2.
+    if (!fParamData || fParamData->GetHeaderModeC() == mode)
         return false;
+    SetApplicationDefaultDisplayModeC(mode);
     fParamData->GetHeaderRecord()->SetDisplayModeC(mode);
     return true;
 }

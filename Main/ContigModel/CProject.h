@@ -16,10 +16,12 @@
 // The project header is reached through the project parameter data (CProjectParamMgr), the one
 // counted object over it that the assembly and the windows share.
 //
-// Not here yet: the application's default display modes (the application object does not exist yet, so new
-// projects keep the header's own defaults and SetHeaderModeC writes the header only), and
-// marking the project window modified when the connection sessions change (the root record is
-// marked changed, so the next save writes them).
+// A new project's header takes the application's default display modes (A and B as they are,
+// C with 0 read as 2), and SetHeaderModeC writes the application's default mode C as well as the
+// header; both go through the services the application installs (ProjectApplicationServices.h).
+//
+// Not here yet: marking the project window modified when the connection sessions change (the
+// root record is marked changed, so the next save writes them).
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -71,7 +73,8 @@ public:
     CAmbiguityMgr* GetAmbiguityManager() const { return fAmbiguity.get(); }
     CParameterMgr* GetParameterManager() const { return fParameters.get(); }
     void SetAmbiguityManager(std::unique_ptr<CAmbiguityMgr> manager);
-    // False, and nothing written, when the header holds that mode already.
+    // False, and nothing written, when the header holds that mode already (a header without one
+    // holds 2); otherwise the mode becomes the application's default mode C too.
     bool SetHeaderModeC(std::int16_t mode);
 
     std::int32_t RemainingItemCapacity();

@@ -4,11 +4,31 @@
 
 #include "Main/Assembly/CPAContig.h"
 #include "Main/Assembly/CPAFragment.h"
+#include "Main/ContigModel/ProjectApplicationServices.h"
 #include "Main/ContigModel/detail/InitialisedOrReleased.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 
 namespace {
+
+CDBAlignment* RecordOf(CPersistentAlignment* item) { return item->GetRecord(); }
+CDBAlignment* RecordOf(CPersistentAlignmentData* data) { return data->GetDBRecord(); }
+
+// New fragments and contigs take the enzymes selected in the application's restriction enzyme
+// manager; without a manager the record keeps its empty selection.
+template <class Made> Made* WithSelectedEnzymes(Made* made)
+{
+    const EnzymeSelection selection = ApplicationSelectedEnzymes();
+    if (!selection.present)
+        return made;
+    try {
+        RecordOf(made)->SetEnzymeSelection(selection);
+    } catch (...) {
+        made->Release();
+        throw;
+    }
+    return made;
+}
 
 HXCounted<CPersistentAlignment> CountedOrThrow(CPersistentAlignment* made)
 {
@@ -62,9 +82,7 @@ CPersistentAlignment* NewItemOfKind(CHXNeoDatabase* database, std::int32_t kind)
 
 CPersistentAlignment* NewFragment(CHXNeoDatabase* database)
 {
-    // The enzymes selected in the restriction enzyme manager go into the record here once that
-    // manager exists; until then a new fragment is a bare one.
-    return NewBareFragment(database);
+    return WithSelectedEnzymes(static_cast<CPersistentAlignment*>(new CPAFragment(database)));
 }
 
 CPersistentAlignment* NewBareFragment(CHXNeoDatabase* database)
@@ -89,7 +107,7 @@ CPersistentAlignment* NewPersistentAlignmentFrom(CHXNeoDatabase* database, CPers
 
 CPersistentAlignment* NewContig(CHXNeoDatabase* database)
 {
-    return new CPAContig(database, ItemKind::kContig, false);
+    return WithSelectedEnzymes(static_cast<CPersistentAlignment*>(new CPAContig(database, ItemKind::kContig, false)));
 }
 
 HXCounted<CPersistentAlignment> NewContigHandle(CHXNeoDatabase* database)
@@ -135,7 +153,7 @@ CPersistentAlignment* NewRefrigeratorFrom(CHXNeoDatabase* database, CPersistentA
 
 CPersistentAlignmentData* NewSequenceAlignmentData(CHXNeoDatabase* database)
 {
-    return CPersistentAlignmentData::NewForKind(database, ItemKind::kFragment, false);
+    return WithSelectedEnzymes(CPersistentAlignmentData::NewForKind(database, ItemKind::kFragment, false));
 }
 
 CPersistentAlignmentData* NewFragmentDataFrom(CHXNeoDatabase* database, CPersistentAlignmentData& source, bool withTracePositions)
@@ -147,7 +165,7 @@ CPersistentAlignmentData* NewFragmentDataFrom(CHXNeoDatabase* database, CPersist
 
 CPersistentAlignmentData* NewContigData(CHXNeoDatabase* database)
 {
-    return CPersistentAlignmentData::NewForKind(database, ItemKind::kContig, false);
+    return WithSelectedEnzymes(CPersistentAlignmentData::NewForKind(database, ItemKind::kContig, false));
 }
 
 CPersistentAlignmentData* NewRefrigeratorData(CHXNeoDatabase* database)

@@ -4,8 +4,9 @@
 // caller owns; an item whose initialisation from a source fails is released before the failure
 // reaches the caller.
 //
-// Not supported yet: new fragments take no enzyme selection (the restriction enzyme manager does
-// not exist yet, so a new fragment gets the record's empty selection, as NewBareFragment does).
+// New fragments and contigs (and their bare data objects) take the enzymes selected in the
+// application's restriction enzyme manager as their record's enzyme selection
+// (ProjectApplicationServices.h); NewBareFragment and copies keep the record's own.
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"

@@ -74,6 +74,9 @@ public:
     virtual void EnableCommands();
     virtual bool BecomeTarget(bool become);
     virtual bool IsSpecialDocument();
+    // Whether the item views under this handler keep their context menus to themselves. Only the
+    // refrigerator window answers true: its commands are its own buttons and menu items.
+    virtual bool SuppressesContextMenu() const { return false; }
 
     // Sends the notice to the next handler first, then to the observers.
     void NotifyObservers(long reason, void* info) override;

@@ -1,6 +1,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/UIExtensions/BaseRuns.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,46 @@ CentralizedPreferenceManager& CentralizedPreferenceManager::Instance()
     // Never destroyed: other objects that live until exit may still read preferences.
     static auto* instance = new CentralizedPreferenceManager;
     return *instance;
+}
+
+namespace {
+
+// What base runs are drawn with: the confidence colours from the table; the highlight colour and
+// the colour-index switch keep the values of the process-wide record (their preferences are not
+// in this table).
+BaseDrawPreferences ReadBaseDrawPreferences()
+{
+    BaseDrawPreferences values = BaseDrawPreferenceValues();
+    const CentralizedPreferenceManager& table = ThePreferenceTable();
+    values.lowConfidence = table.GetLowConfidenceColor();
+    values.mediumConfidence = table.GetMediumConfidenceColor();
+    values.highConfidence = table.GetHighConfidenceColor();
+    return values;
+}
+
+} // namespace
+
+void CentralizedPreferenceManager::SetUserStore(ExtendedAttributeStore* store)
+{
+    fUserStore = store;
+    SetBaseDrawPreferenceReader(store ? ReadBaseDrawPreferences : nullptr);
+}
+
+bool CentralizedPreferenceManager::GetFlagOr(std::string_view key, bool fallback) const
+{
+    if (fUserStore && fUserStore->Has(key))
+        return fUserStore->GetInteger(key) != 0;
+    if (fDefaultsStore && fDefaultsStore->Has(key))
+        return fDefaultsStore->GetInteger(key) != 0;
+    return fallback;
+}
+
+RGBColor CentralizedPreferenceManager::GetColor(std::string_view key, RGBColor fallback) const
+{
+    // Three 16-bit components, six bytes, in the machine's order (RGBColor's own layout).
+    static_assert(sizeof(RGBColor) == 6, "a colour record is six bytes");
+    GetRecord(key, &fallback, sizeof fallback);
+    return fallback;
 }
 
 std::int32_t CentralizedPreferenceManager::GetInteger(std::string_view key) const

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "Main/UIExtensions/Path.h"
+#include "Platform/QuickdrawTypes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +25,9 @@ class CentralizedPreferenceManager {
 public:
     static CentralizedPreferenceManager& Instance();
 
-    void SetUserStore(ExtendedAttributeStore* store) { fUserStore = store; }
+    // Also makes the base drawing of the user interface read its colours from this table while a
+    // user store is set.
+    void SetUserStore(ExtendedAttributeStore* store);
     void SetDefaultsStore(ExtendedAttributeStore* store) { fDefaultsStore = store; }
     ExtendedAttributeStore* GetUserStore() const { return fUserStore; }
     ExtendedAttributeStore* GetDefaultsStore() const { return fDefaultsStore; }
@@ -71,6 +74,26 @@ public:
     }
     void SetProjectWindowFontSize(std::int32_t value) { SetInteger("ProjectWindowFontSize", value); }
 
+    // The options of sequences made from a consensus. A key the user store lacks reads as the
+    // defaults store has it, else as the built-in default: remove gaps on, keep large gaps off,
+    // copy features on, append a time stamp on.
+    bool GetSeqFromConsensusRemoveGaps() const { return GetFlagOr("SeqFromConsensusRemoveGaps", true); }
+    void SetSeqFromConsensusRemoveGaps(bool value) { SetFlag("SeqFromConsensusRemoveGaps", value); }
+    bool GetSeqFromConsensusRetainLargeGaps() const { return GetFlagOr("SeqFromConsensusRetainLargeGaps", false); }
+    void SetSeqFromConsensusRetainLargeGaps(bool value) { SetFlag("SeqFromConsensusRetainLargeGaps", value); }
+    bool GetSeqFromConsensusIncludeFeatures() const { return GetFlagOr("SeqFromConsensusIncludeFeatures", true); }
+    void SetSeqFromConsensusIncludeFeatures(bool value) { SetFlag("SeqFromConsensusIncludeFeatures", value); }
+    bool GetSeqFromConsensusAppendTimeStamp() const { return GetFlagOr("SeqFromConsensusAppendTimeStamp", true); }
+    void SetSeqFromConsensusAppendTimeStamp(bool value) { SetFlag("SeqFromConsensusAppendTimeStamp", value); }
+
+    // The colours of low-, medium- and high-confidence bases: records of three 16-bit components
+    // (red, green, blue, in the machine's byte order). An absent key gives 2500/5C00/B900,
+    // 9998/CCCB/FFFE and CCCB/FFFE/FFFE (hex); a shorter record replaces only its leading bytes.
+    // There are no setters: the values come with the preference file.
+    RGBColor GetLowConfidenceColor() const { return GetColor("LowConfidenceColor", RGBColor{0x2500, 0x5C00, 0xB900}); }
+    RGBColor GetMediumConfidenceColor() const { return GetColor("MediumConfidenceColor", RGBColor{0x9998, 0xCCCB, 0xFFFE}); }
+    RGBColor GetHighConfidenceColor() const { return GetColor("HighConfidenceColor", RGBColor{0xCCCB, 0xFFFE, 0xFFFE}); }
+
     // The 344-byte CMF 4.1 metadata record, read into and written from the caller's buffer; a
     // null pointer is ignored.
     static constexpr std::size_t kCMFmetaDataSize = 344;
@@ -82,6 +105,9 @@ public:
     void SetInteger(std::string_view key, std::int32_t value);
     bool GetFlag(std::string_view key) const;
     void SetFlag(std::string_view key, bool value);
+    // The user store's flag, else the defaults store's, else fallback.
+    bool GetFlagOr(std::string_view key, bool fallback) const;
+    RGBColor GetColor(std::string_view key, RGBColor fallback) const;
     // The stored path when it names an existing object, else the fallback.
     Path GetPath(std::string_view key, const Path& fallback) const;
     void SetPath(std::string_view key, const Path& value);

@@ -17,6 +17,11 @@ struct LegacyPreferenceValues {
     std::uint8_t highConfidence = 40;
     bool usePrimaryConfidences = true; // quality classes from the confidences, else the secondary ones
     std::int16_t aminoAcidNameStyle = 1; // 1 and 2 one-letter codes, anything else three-letter names
+    // The display modes new projects' headers start from (the application's default settings):
+    // mode A, the flagged-base marking mode B and the consensus method C (0 counts as 2).
+    std::int16_t headerModeA = 0;
+    std::int16_t headerModeB = 0;
+    std::int16_t headerModeC = 2;
     // The label menu (menu 120): the text and colour last given to a new label, and the names
     // and colours of labels 1 to 7 (items 4 to 10). Texts are Mac OS Roman, at most 19 bytes
     // (the record's Str19 fields); colours are indexes of the application's colour table, 0-7.

@@ -40,11 +40,22 @@ BaseDrawPreferences& BaseDrawPreferenceValues()
     return values;
 }
 
+namespace {
+BaseDrawPreferenceReader gBaseDrawReader = nullptr;
+}
+
+void SetBaseDrawPreferenceReader(BaseDrawPreferenceReader reader) { gBaseDrawReader = reader; }
+
+BaseDrawPreferences CurrentBaseDrawPreferences()
+{
+    return gBaseDrawReader ? gBaseDrawReader() : BaseDrawPreferenceValues();
+}
+
 void GetBaseDrawColors(BaseDrawColors* colors)
 {
     if (!colors)
         return;
-    const BaseDrawPreferences& p = BaseDrawPreferenceValues();
+    const BaseDrawPreferences p = CurrentBaseDrawPreferences();
     colors->low = p.lowConfidence;
     colors->medium = p.mediumConfidence;
     colors->high = p.highConfidence;
@@ -60,7 +71,7 @@ void DrawBaseCharacters(const unsigned char* letters, const std::uint8_t* baseAt
         return;
     PortTextState restore;
     TextMode(srcOr);
-    const bool displayColors = BaseDrawPreferenceValues().colorIndexBackgrounds;
+    const bool displayColors = CurrentBaseDrawPreferences().colorIndexBackgrounds;
     GraphicDevice plain;
     GraphicDevice& drawer = device ? *device : plain;
     BaseCell cell = MakeBaseCell(cellWidth);

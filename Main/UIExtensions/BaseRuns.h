@@ -2,8 +2,10 @@
 // its own style, colour index, confidence and highlight attributes, in the colours the
 // preferences give.
 //
-// The preference store (not in this library) keeps the values in BaseDrawPreferenceValues() up to
-// date when it loads or the user changes them; until then they hold the stores' defaults.
+// The colours come from the preference table (Main/Preferences, above this library), which
+// installs its reader when it gets a user store. Without a reader, and for the two values that
+// table does not hold (the highlight colour of "HighlighterSettings" and the colour-index switch),
+// the process-wide record BaseDrawPreferenceValues() is used, filled with the stores' defaults.
 #pragma once
 
 #include "Main/UIExtensions/BaseCells.h"
@@ -19,6 +21,12 @@ struct BaseDrawPreferences {
 };
 
 BaseDrawPreferences& BaseDrawPreferenceValues();
+
+// The reader answers the values to draw with at the moment; null goes back to the record.
+using BaseDrawPreferenceReader = BaseDrawPreferences (*)();
+void SetBaseDrawPreferenceReader(BaseDrawPreferenceReader reader);
+// What the reader answers, or the record without one.
+BaseDrawPreferences CurrentBaseDrawPreferences();
 
 void GetBaseDrawColors(BaseDrawColors* colors);
 

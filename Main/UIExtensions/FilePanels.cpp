@@ -12,6 +12,8 @@
 #include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
 #include "Platform/TextUtils.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,6 +41,9 @@ constexpr std::int16_t kPlainSequenceTypesResource = 134;
 constexpr std::size_t kRecentFolderLimit = 10;
 
 bool gCheckBoxFlag = false;
+// The folder panel's check box while a panel is open (null otherwise); the panel's window owns it.
+ControlHandle gCheckBoxControl = nullptr;
+constexpr std::int16_t kFolderOptionItems = 1227;
 CustomAreaEdges gLegacyPanelEdges;
 ProjectSaveDocument* gProjectDoc = nullptr;
 
@@ -374,6 +379,62 @@ void SetLocationToDesktop(NavCBRec* record)
     AEDisposeDesc(&location);
 }
 
+namespace {
+
+// The check box is the first control inside the first control of the panel window's root: the
+// custom area's first item. None when nothing was added to the area.
+ControlHandle FindPanelCheckBox(WindowPtr window)
+{
+    ControlHandle root = nullptr, area = nullptr, box = nullptr;
+    if (!window || GetRootControl(window, &root) != noErr || GetIndexedSubControl(root, 1, &area) != noErr ||
+        GetIndexedSubControl(area, 1, &box) != noErr)
+        return nullptr;
+    return box;
+}
+
+void StartPanelCheckBox(NavCBRec* record)
+{
+    if (OpenPanelPurpose == kPanelImportFolder) {
+        if (Handle items = GetResource(FOUR_CHAR_CODE("DITL"), kFolderOptionItems))
+            NavCustomControl(record->context, kNavCtlAddControlList, items);
+    }
+    gCheckBoxControl = FindPanelCheckBox(record->window);
+    if (gCheckBoxControl)
+        SetControlValue(gCheckBoxControl, gCheckBoxFlag ? 1 : 0);
+}
+
+// A press on the check box that is released inside it flips the flag; the box shows the flag.
+void TrackPanelCheckBox(const NavCBRec* record)
+{
+    const EventRecord* event = record->eventData.eventDataParms.event;
+    if (!event || event->what != mouseDown || !record->window || !gCheckBoxControl)
+        return;
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPort(GetWindowPort(record->window));
+    Point where = event->where;
+    GlobalToLocal(&where);
+    ControlHandle hit = nullptr;
+    const bool completed = FindControl(where, record->window, &hit) != kControlNoPart && hit == gCheckBoxControl &&
+                           TrackControl(hit, where, nullptr) != kControlNoPart;
+    SetPort(saved);
+    if (completed) {
+        gCheckBoxFlag = !gCheckBoxFlag;
+        SetControlValue(gCheckBoxControl, gCheckBoxFlag ? 1 : 0);
+    }
+}
+
+void EndPanelCheckBox()
+{
+    if (!gCheckBoxControl)
+        return;
+    gCheckBoxFlag = GetControlValue(gCheckBoxControl) != 0;
+    DisposeControl(gCheckBoxControl);
+    gCheckBoxControl = nullptr;
+}
+
+} // namespace
+
 void LegacyPanelEventHandler(SInt32 message, NavCBRec* record, void* clientRecord)
 {
     if (!record)
@@ -381,6 +442,7 @@ void LegacyPanelEventHandler(SInt32 message, NavCBRec* record, void* clientRecor
     auto* client = static_cast<PanelClientRecord*>(clientRecord);
     switch (message) {
     case kNavCBStart:
+        StartPanelCheckBox(record);
         if (client && client->hasStartFolder) {
             ShowFolderByPath(record->context, client->startFolder.empty() ? DesktopFolderPath() : client->startFolder);
         } else if ((OpenPanelPurpose == kPanelImportSequences || OpenPanelPurpose == kPanelGcgContig) &&
@@ -392,7 +454,9 @@ void LegacyPanelEventHandler(SInt32 message, NavCBRec* record, void* clientRecor
         break;
     case kNavCBCustomize: NegotiateCustomArea(&record->customRect, &gLegacyPanelEdges); break;
     case kNavCBUserAction: NoteUserAction(record, true); break;
+    case kNavCBTerminate: EndPanelCheckBox(); break;
     case kNavCBEvent: {
+        TrackPanelCheckBox(record);
         // Update events of our own windows behind the panel are handled by the shared handler.
         StartFolderEventHandler(kNavCBEvent, record, nullptr);
         break;

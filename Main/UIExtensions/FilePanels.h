@@ -9,9 +9,12 @@
 // forensic-export panels start in the folder used last. The first-use flags and recent folders
 // are kept in the application's preferences.
 //
-// Not supported: the custom area with the folder panel's check box (the platform's dialogs have no
-// custom area: the check box value passes through unchanged), and the Launch Services test that
-// hides files no application claims (every file counts as claimed).
+// The folder import (purpose 2) puts a check box into the panel's custom area ('DITL' 1227); its
+// value lives in a process-wide flag between panels, goes in and comes out of
+// ChooseFolderWithOption.
+//
+// Not supported: the Launch Services test that hides files no application claims (every file
+// counts as claimed).
 #pragma once
 
 #include "Main/UIExtensions/Path.h"

@@ -7,6 +7,7 @@
 #include "Main/Framework/CDialog.h"
 #include "Main/Framework/CDialogText.h"
 #include "Main/Framework/CDocument.h"
+#include "Main/UIExtensions/BooleanPreferences.h"
 
 #include <array>
 #include <cstdint>
@@ -61,16 +62,6 @@ private:
     bool numberEmpty_ = false;
 };
 
-// The four preferences of a sequence taken from a consensus, as the preference store keeps
-// them; setters write at once. Keys: "SeqFromConsensusRemoveGaps",
-// "SeqFromConsensusRetainLargeGaps", "SeqFromConsensusIncludeFeatures",
-// "SeqFromConsensusAppendTimeStamp".
-class BooleanPreferences {
-public:
-    virtual ~BooleanPreferences() = default;
-    virtual bool GetBoolean(std::string_view key) = 0;
-    virtual void SetBoolean(std::string_view key, bool value) = 0;
-};
 
 class CSFCDialog : public CDLOGDialog {
 public:

@@ -12,16 +12,23 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 struct ControlList {
     std::vector<ControlHandle> controls;
+    // Each window's root control, when it has one.
+    std::vector<std::pair<WindowPtr, ControlHandle>> roots;
 };
+
+ControlList& list();
 
 void release(ControlHandle c)
 {
+    auto& roots = list().roots;
+    roots.erase(std::remove_if(roots.begin(), roots.end(), [c](const auto& root) { return root.second == c; }), roots.end());
     Platform::detail::ForgetControlHelp(c);
     ControlRecord& r = **c;
     if (r.textData)
@@ -39,6 +46,7 @@ ControlList& list()
             for (ControlHandle c : list().controls)
                 release(c);
             list().controls.clear();
+            list().roots.clear();
         });
         return created;
     }();
@@ -47,7 +55,7 @@ ControlList& list()
 
 bool live(ControlHandle c) { return c && std::find(list().controls.begin(), list().controls.end(), c) != list().controls.end(); }
 
-enum class Kind { Push, Check, Radio, Bevel, ScrollBar, Slider, Arrows, Popup, GroupBox, StaticText };
+enum class Kind { Push, Check, Radio, Bevel, ScrollBar, Slider, Arrows, Popup, GroupBox, StaticText, UserPane };
 
 Kind kindOf(SInt16 procID)
 {
@@ -63,6 +71,8 @@ Kind kindOf(SInt16 procID)
         return Kind::GroupBox;
     if ((procID & ~15) == kControlStaticTextProc)
         return Kind::StaticText;
+    if ((procID & ~15) == kControlUserPaneProc)
+        return Kind::UserPane;
     if ((procID & ~15) == kControlPopupButtonProc || (procID & ~15) == popupMenuProc)
         return Kind::Popup;
     switch (procID & 7) {
@@ -397,6 +407,7 @@ void drawIn(ControlHandle c)
     case Kind::Popup: drawPopup(r); break;
     case Kind::GroupBox: drawGroupBox(r); break;
     case Kind::StaticText: drawStaticText(r); break;
+    case Kind::UserPane: break;
     default: drawClassic(r, kind); break;
     }
     port->pnLoc = before.pnLoc;
@@ -452,6 +463,9 @@ ControlHandle makeControl(WindowPtr owner, const Rect& bounds, ConstStr255Param 
     rr.contrlMin = min;
     rr.contrlMax = std::max(min, max);
     rr.contrlValue = std::clamp(value, rr.contrlMin, rr.contrlMax);
+    for (const auto& [window, root] : list().roots)
+        if (window == owner)
+            rr.embedder = root;
     list().controls.push_back(c);
     return c;
 }
@@ -1077,6 +1091,61 @@ OSErr GetSuperControl(ControlHandle control, ControlHandle* container)
     return *container ? noErr : OSErr(errControlIsNotEmbedder);
 }
 
+OSStatus CreateUserPaneControl(WindowPtr window, const Rect* bounds, UInt32, ControlRef* outControl)
+{
+    if (!canCreate(window, bounds, outControl))
+        return paramErr;
+    return finish(makeControl(window, *bounds, nullptr, true, 0, 0, 0, kControlUserPaneProc, 0), outControl);
+}
+
+OSErr CreateRootControl(WindowPtr window, ControlHandle* outControl)
+{
+    if (!window || !outControl)
+        return paramErr;
+    if (GetRootControl(window, outControl) == noErr)
+        return OSErr(errRootAlreadyExists);
+    const Rect everywhere{-32768, -32768, 32767, 32767};
+    ControlHandle root = makeControl(window, everywhere, nullptr, true, 0, 0, 0, kControlUserPaneProc, 0);
+    if (!root)
+        return memFullErr;
+    list().roots.emplace_back(window, root);
+    *outControl = root;
+    return noErr;
+}
+
+OSErr GetRootControl(WindowPtr window, ControlHandle* outControl)
+{
+    if (!outControl)
+        return paramErr;
+    *outControl = nullptr;
+    for (const auto& [owner, root] : list().roots)
+        if (owner == window && live(root)) {
+            *outControl = root;
+            return noErr;
+        }
+    return OSErr(errNoRootControl);
+}
+
+OSErr CountSubControls(ControlHandle container, UInt16* numChildren)
+{
+    if (!live(container) || !numChildren)
+        return paramErr;
+    *numChildren = UInt16(embeddedIn(container).size());
+    return noErr;
+}
+
+OSErr GetIndexedSubControl(ControlHandle container, UInt16 index, ControlHandle* outSubControl)
+{
+    if (!live(container) || !outSubControl)
+        return paramErr;
+    *outSubControl = nullptr;
+    const std::vector<ControlHandle> inside = embeddedIn(container);
+    if (index < 1 || index > inside.size())
+        return OSErr(errControlIsNotEmbedder);
+    *outSubControl = inside[index - 1];
+    return noErr;
+}
+
 ControlPartCode TestControl(ControlHandle c, Point pt)
 {
     if (!live(c) || !shown(**c) || (**c).contrlHilite == kControlInactivePart || !PtInRect(pt, &(**c).contrlRect))
@@ -1103,7 +1172,8 @@ ControlPartCode TestControl(ControlHandle c, Point pt)
     case Kind::Arrows: return pt.v < (r.contrlRect.top + r.contrlRect.bottom) / 2 ? kControlUpButtonPart : kControlDownButtonPart;
     case Kind::Popup: return kControlMenuPart;
     case Kind::GroupBox:
-    case Kind::StaticText: return kControlNoPart;
+    case Kind::StaticText:
+    case Kind::UserPane: return kControlNoPart;
     case Kind::Check: return kControlCheckBoxPart;
     case Kind::Radio: return kControlRadioButtonPart;
     default: return kControlButtonPart;

@@ -28,9 +28,12 @@
 //   resource, which the control then owns. TrackControl pops the menu up over the control with
 //   the current item under the mouse; choosing one of its items sets the value.
 // - group boxes (160 primary, 164 secondary) and static texts (288): drawn, never hit.
+// - user panes (256): an empty container, neither drawn nor hit.
 //
 // Embedding (EmbedControl) makes a control follow its container when the container is moved,
-// shown, hidden, activated, deactivated or disposed of.
+// shown, hidden, activated, deactivated or disposed of. A window with a root control
+// (CreateRootControl, a user pane over the whole window) embeds every control made afterwards in
+// it; CountSubControls and GetIndexedSubControl walk a container's controls in creation order.
 //
 // Not supported: control definition procedures of one's own, the kinds not listed above,
 // keyboard focus inside controls, help tags.
@@ -91,8 +94,8 @@ enum : SInt16 {
     kControlBevelButtonSmallBevelProc = 32, kControlBevelButtonNormalBevelProc = 33, kControlBevelButtonLargeBevelProc = 34,
     kControlSliderProc = 48, kControlLittleArrowsProc = 96,
     kControlGroupBoxTextTitleProc = 160, kControlGroupBoxSecondaryTextTitleProc = 164,
-    kControlStaticTextProc = 288, kControlScrollBarLiveProc = 386, kControlPopupButtonProc = 400,
-    popupMenuProc = 1008,
+    kControlUserPaneProc = 256, kControlStaticTextProc = 288, kControlScrollBarLiveProc = 386,
+    kControlPopupButtonProc = 400, popupMenuProc = 1008,
 };
 // Slider variations, added to kControlSliderProc.
 enum : SInt16 {
@@ -129,6 +132,8 @@ constexpr FourCharCode kControlSliderLiveFeedbackTag = FOUR_CHAR_CODE("live");
 constexpr OSStatus errDataNotSupported = -30580;
 constexpr OSStatus errControlIsNotEmbedder = -30590;
 constexpr OSStatus errInvalidPartCode = -30597;
+constexpr OSStatus errRootAlreadyExists = -30595;
+constexpr OSStatus errNoRootControl = -30600;
 
 ControlHandle NewControl(WindowPtr owner, const Rect* boundsRect, ConstStr255Param title, Boolean visible, SInt16 value, SInt16 min, SInt16 max, SInt16 procID, SInt32 refCon);
 // From 'CNTL' id: bounds, value, visible byte, filler, max, min, procID, refCon, title. Null
@@ -199,6 +204,15 @@ OSErr GetControlDataSize(ControlHandle control, ControlPartCode part, ResType ta
 // container is the control itself or inside it.
 OSErr EmbedControl(ControlHandle control, ControlHandle container);
 OSErr GetSuperControl(ControlHandle control, ControlHandle* container);
+// features is accepted and not used.
+OSStatus CreateUserPaneControl(WindowPtr window, const Rect* bounds, UInt32 features, ControlRef* outControl);
+// errRootAlreadyExists when the window has one; disposing of the root (or KillControls) removes it.
+OSErr CreateRootControl(WindowPtr window, ControlHandle* outControl);
+OSErr GetRootControl(WindowPtr window, ControlHandle* outControl);
+// The controls directly inside a container, in creation order; index counts from 1
+// (errControlIsNotEmbedder past the end).
+OSErr CountSubControls(ControlHandle container, UInt16* numChildren);
+OSErr GetIndexedSubControl(ControlHandle container, UInt16 index, ControlHandle* outSubControl);
 // Which part of the control is at a point in its window's local coordinates (0: none, or the
 // control is hidden or inactive).
 ControlPartCode TestControl(ControlHandle control, Point pt);

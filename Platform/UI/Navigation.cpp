@@ -2,11 +2,17 @@
 #include "Platform/UI/Navigation.h"
 
 #include "Platform/CFURL.h"
+#include "Platform/DateTimeUtils.h"
 #include "Platform/Files.h"
+#include "Platform/MacMemory.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Dialogs.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,6 +30,13 @@ struct OpaqueNavDialogRef {
     void* clientData = nullptr;
     std::string location;
     OSErr replyError = noErr;
+    // The dialog's window while it runs (made for dialogs with an event callback, shown once the
+    // custom area holds something), the custom area as negotiated, the user pane that holds its
+    // items and the items' controls in the order they were added.
+    WindowPtr window = nullptr;
+    Rect customRect{};
+    ControlHandle customArea = nullptr;
+    std::vector<ControlHandle> customItems;
 };
 
 namespace {
@@ -84,6 +97,8 @@ void notify(NavDialogRef dialog, SInt32 message, void* param = nullptr)
         return;
     NavCBRec record{};
     record.context = dialog;
+    record.window = dialog->window;
+    record.customRect = dialog->customRect;
     record.eventData.eventDataParms.param = param;
     record.userAction = dialog->action;
     dialog->eventProc(message, &record, dialog->clientData);
@@ -137,6 +152,200 @@ std::string locationOf(const AEDesc* desc)
     return {};
 }
 
+
+// Where the custom area sits in the dialog's window and how large it may grow; it is never
+// narrower than the window's content, as the browser above it.
+constexpr SInt16 kCustomTop = 280, kCustomLeft = 10, kCustomMinWidth = 500, kCustomMaxWidth = 500, kCustomMaxHeight = 200;
+constexpr SInt16 kDialogWidth = 520, kDialogButtonsHeight = 50;
+constexpr int kCustomizeRounds = 8;
+
+bool sameRect(const Rect& a, const Rect& b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+// The offer-and-answer of kNavCBCustomize: the first offer has no right and no bottom edge; the
+// client answers the area it wants, the dialog offers what it can give, until the client answers
+// an offer with the offer itself.
+void negotiateCustomArea(NavDialogRef dialog)
+{
+    Rect offer{kCustomTop, kCustomLeft, 0, 0};
+    for (int round = 0; round < kCustomizeRounds; ++round) {
+        NavCBRec record{};
+        record.context = dialog;
+        record.window = dialog->window;
+        record.customRect = offer;
+        dialog->eventProc(kNavCBCustomize, &record, dialog->clientData);
+        const Rect asked = record.customRect;
+        if (round > 0 && sameRect(asked, offer))
+            break;
+        offer = Rect{kCustomTop, kCustomLeft,
+                     SInt16(std::clamp<int>(asked.bottom, kCustomTop, kCustomTop + kCustomMaxHeight)),
+                     SInt16(std::clamp<int>(asked.right, kCustomLeft + kCustomMinWidth, kCustomLeft + kCustomMaxWidth))};
+    }
+    dialog->customRect = offer;
+}
+
+void openWindow(NavDialogRef dialog)
+{
+    const Rect bounds{60, 60, SInt16(60 + kCustomTop + kDialogButtonsHeight), SInt16(60 + kDialogWidth)};
+    Str255 title;
+    const std::string text = dialog->title.substr(0, 255);
+    title[0] = static_cast<unsigned char>(text.size());
+    std::memcpy(title + 1, text.data(), text.size());
+    dialog->window = NewCWindow(nullptr, &bounds, title, false, movableDBoxProc, reinterpret_cast<WindowPtr>(-1), false, 0);
+    if (!dialog->window)
+        return;
+    SetWindowKind(dialog->window, dialogKind);
+    ControlHandle root = nullptr;
+    CreateRootControl(dialog->window, &root);
+}
+
+void closeWindow(NavDialogRef dialog)
+{
+    if (!dialog->window)
+        return;
+    KillControls(dialog->window);
+    DisposeWindow(dialog->window);
+    dialog->window = nullptr;
+    dialog->customArea = nullptr;
+    dialog->customItems.clear();
+}
+
+// The custom area's user pane, made inside the root control on first use; the window is shown
+// from then on and grows to hold the area's items.
+ControlHandle customArea(NavDialogRef dialog)
+{
+    if (!dialog->window)
+        return nullptr;
+    if (!dialog->customArea) {
+        ControlHandle root = nullptr;
+        if (GetRootControl(dialog->window, &root) != noErr)
+            return nullptr;
+        if (CreateUserPaneControl(dialog->window, &dialog->customRect, 0, &dialog->customArea) != noErr)
+            return nullptr;
+        ShowWindow(dialog->window);
+        SelectWindow(dialog->window);
+    }
+    return dialog->customArea;
+}
+
+void fitCustomArea(NavDialogRef dialog, const Rect& item)
+{
+    Rect area;
+    GetControlBounds(dialog->customArea, &area);
+    area.bottom = std::max(area.bottom, item.bottom);
+    area.right = std::max(area.right, item.right);
+    SetControlBounds(dialog->customArea, &area);
+    dialog->customRect = area;
+    Rect port;
+    GetWindowPortBounds(dialog->window, &port);
+    if (area.bottom + kDialogButtonsHeight > port.bottom || area.right + kCustomLeft > port.right)
+        SizeWindow(dialog->window, std::max<SInt16>(port.right, SInt16(area.right + kCustomLeft)),
+                   std::max<SInt16>(port.bottom, SInt16(area.bottom + kDialogButtonsHeight)), true);
+}
+
+// Puts a control made elsewhere (in the dialog's window) into the custom area.
+OSStatus addControl(NavDialogRef dialog, ControlHandle control)
+{
+    ControlHandle area = customArea(dialog);
+    if (!area || !control || GetControlOwner(control) != dialog->window)
+        return paramErr;
+    if (OSErr error = EmbedControl(control, area); error != noErr)
+        return error;
+    Rect bounds;
+    GetControlBounds(control, &bounds);
+    fitCustomArea(dialog, bounds);
+    dialog->customItems.push_back(control);
+    return noErr;
+}
+
+// The items of a 'DITL' (its bytes in a handle) as controls of the custom area, each at its
+// rectangle offset by the area's top left: buttons, check boxes, radio buttons and resource
+// controls as such, static and edit texts as static texts, other items as empty user panes, so
+// that the items keep their numbers.
+OSStatus addControlList(NavDialogRef dialog, Handle itemList)
+{
+    if (!itemList || !*itemList)
+        return paramErr;
+    std::vector<DialogItemRecord> items;
+    std::vector<std::string> texts;
+    std::vector<SInt16> resourceIDs;
+    if (!Platform::ParseItemList(reinterpret_cast<const unsigned char*>(*itemList), std::size_t(GetHandleSize(itemList)), &items,
+                                 &texts, &resourceIDs))
+        return paramErr;
+    ControlHandle area = customArea(dialog);
+    if (!area)
+        return paramErr;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Rect bounds = items[i].rect;
+        OffsetRect(&bounds, dialog->customRect.left, dialog->customRect.top);
+        Str255 title;
+        const std::string text = texts[i].substr(0, 255);
+        title[0] = static_cast<unsigned char>(text.size());
+        std::memcpy(title + 1, text.data(), text.size());
+        ControlHandle control = nullptr;
+        const UInt8 type = items[i].type & ~itemDisable;
+        switch (type) {
+        case ctrlItem + btnCtrl: control = NewControl(dialog->window, &bounds, title, true, 0, 0, 1, pushButProc, 0); break;
+        case ctrlItem + chkCtrl: control = NewControl(dialog->window, &bounds, title, true, 0, 0, 1, checkBoxProc, 0); break;
+        case ctrlItem + radCtrl: control = NewControl(dialog->window, &bounds, title, true, 0, 0, 1, radioButProc, 0); break;
+        case ctrlItem + resCtrl:
+            control = GetNewControl(resourceIDs[i], dialog->window);
+            if (control)
+                SetControlBounds(control, &bounds);
+            break;
+        case statText:
+        case editText: {
+            CFStringRef string = CFStringCreateWithPascalString(nullptr, title, kCFStringEncodingMacRoman);
+            CreateStaticTextControl(dialog->window, &bounds, string, nullptr, &control);
+            if (string)
+                CFRelease(string);
+            break;
+        }
+        default: CreateUserPaneControl(dialog->window, &bounds, 0, &control); break;
+        }
+        if (!control)
+            return memFullErr;
+        if (OSStatus error = addControl(dialog, control); error != noErr)
+            return error;
+    }
+    return noErr;
+}
+
+// "click <n>": the user presses item n of the custom area and lets go inside it. The press
+// reaches the event callback as a mouse-down in global coordinates; the release waits in the
+// event queue for the callback's TrackControl, and is dropped when nobody tracked it.
+void clickCustomItem(NavDialogRef dialog, std::size_t item, const std::string& asked)
+{
+    if (item < 1 || item > dialog->customItems.size() || GetControlOwner(dialog->customItems[item - 1]) != dialog->window) {
+        Platform::ResponderNote(asked + " -> the custom area has no item " + std::to_string(item));
+        return;
+    }
+    Rect bounds;
+    GetControlBounds(dialog->customItems[item - 1], &bounds);
+    Point where{SInt16((bounds.top + bounds.bottom) / 2), SInt16((bounds.left + bounds.right) / 2)};
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPort(GetWindowPort(dialog->window));
+    LocalToGlobal(&where);
+    SetPort(saved);
+    Platform::SetMouseLocation(where);
+    Platform::SetMouseButtonDown(true);
+    EventRecord release{};
+    release.what = mouseUp;
+    release.where = where;
+    release.when = TickCount();
+    Platform::PostEventRecord(release);
+    EventRecord press{};
+    press.what = mouseDown;
+    press.where = where;
+    press.when = TickCount();
+    notify(dialog, kNavCBEvent, &press);
+    FlushEvents(mUpMask, 0);
+    Platform::SetMouseButtonDown(false);
+}
+
 }  // namespace
 
 OSStatus NavGetDefaultDialogCreationOptions(NavDialogCreationOptions* outOptions)
@@ -177,6 +386,10 @@ OSStatus NavCustomControl(NavDialogRef dialog, NavCustomControlMessage selector,
     }
     if (selector == kNavCtlBrowserRedraw)
         return noErr; // the headless browser lists nothing until it is answered
+    if (selector == kNavCtlAddControl)
+        return addControl(dialog, static_cast<ControlHandle>(parms));
+    if (selector == kNavCtlAddControlList)
+        return addControlList(dialog, static_cast<Handle>(parms));
     return paramErr;
 }
 
@@ -187,28 +400,40 @@ OSStatus NavDialogRun(NavDialogRef dialog)
     const char* question = dialog->kind == OpaqueNavDialogRef::Kind::Open ? "open dialog"
         : dialog->kind == OpaqueNavDialogRef::Kind::Save                ? "save dialog"
                                                                         : "choose folder";
+    if (dialog->eventProc) {
+        openWindow(dialog);
+        negotiateCustomArea(dialog);
+    }
     notify(dialog, kNavCBStart);
     std::string asked = std::string(question) + ": " + dialog->title + (dialog->defaultName.empty() ? "" : " (" + dialog->defaultName + ")")
         + (dialog->location.empty() ? "" : " [in " + dialog->location + "]");
     auto answer = Platform::ResponderAnswer(question);
-    if (!answer || *answer == "cancel" || answer->empty()) {
-        dialog->action = kNavUserActionCancel;
-        Platform::ResponderNote(asked + (answer ? " -> cancel" : " -> unanswered (cancel)"));
-        notify(dialog, kNavCBUserAction);
-        notify(dialog, kNavCBTerminate);
-        return noErr;
-    }
-    std::string chosen = *answer;
-    // "popup <n> ..." picks entry n of the popup extension before the items are chosen.
-    if (chosen.rfind("popup ", 0) == 0) {
+    std::string chosen = answer ? *answer : std::string();
+    // "popup <n>" picks entry n of the popup extension and "click <n>" presses item n of the
+    // custom area, in the order they are written, before the items are chosen (or "cancel").
+    while (chosen.rfind("popup ", 0) == 0 || chosen.rfind("click ", 0) == 0) {
+        const bool popup = chosen[0] == 'p';
         std::size_t end = chosen.find(' ', 6);
         if (end == std::string::npos)
             end = chosen.size();
-        NavMenuItemSpec entry{};
-        entry.menuCreator = kNavExtensionCreator;
-        entry.menuType = OSType(std::strtoul(chosen.substr(6, end - 6).c_str(), nullptr, 10));
-        notify(dialog, kNavCBPopupMenuSelect, &entry);
+        const unsigned long number = std::strtoul(chosen.substr(6, end - 6).c_str(), nullptr, 10);
         chosen = end < chosen.size() ? chosen.substr(end + 1) : std::string();
+        if (popup) {
+            NavMenuItemSpec entry{};
+            entry.menuCreator = kNavExtensionCreator;
+            entry.menuType = OSType(number);
+            notify(dialog, kNavCBPopupMenuSelect, &entry);
+        } else {
+            clickCustomItem(dialog, number, asked);
+        }
+    }
+    if (!answer || answer->empty() || chosen == "cancel") {
+        dialog->action = kNavUserActionCancel;
+        Platform::ResponderNote(asked + (answer ? " -> " + *answer : " -> unanswered (cancel)"));
+        notify(dialog, kNavCBUserAction);
+        notify(dialog, kNavCBTerminate);
+        closeWindow(dialog);
+        return noErr;
     }
     // A save dialog names one file, so its whole answer is the path, blanks and all (double quotes
     // around it are dropped). Split like an open dialog's answer, a path with a space became two
@@ -234,6 +459,7 @@ OSStatus NavDialogRun(NavDialogRef dialog)
     Platform::ResponderNote(asked + " -> " + *answer);
     notify(dialog, kNavCBUserAction);
     notify(dialog, kNavCBTerminate);
+    closeWindow(dialog);
     return noErr;
 }
 
@@ -285,7 +511,12 @@ OSStatus NavDisposeReply(NavReplyRecord* reply)
     return noErr;
 }
 
-void NavDialogDispose(NavDialogRef dialog) { delete dialog; }
+void NavDialogDispose(NavDialogRef dialog)
+{
+    if (dialog)
+        closeWindow(dialog);
+    delete dialog;
+}
 
 OSErr NavLoad() { return noErr; }
 

@@ -14,6 +14,19 @@
 // kNavCtlSetLocation moves the dialog to a folder ('furl' or 'fss ' descriptor); the question in the
 // log then ends with " [in <folder>]".
 //
+// Custom area: a dialog with an event callback has a window (NavCBRec::window, with a root
+// control) while it runs. Before kNavCBStart the callback hears kNavCBCustomize: the first offer
+// in customRect has no right and no bottom edge (both 0), the callback writes the area it wants,
+// the dialog answers with what it can give (at least the window's content width, at most 200
+// pixels high) until the callback takes an offer unchanged. NavCustomControl with kNavCtlAddControl
+// or kNavCtlAddControlList then puts controls into the area: a user pane, the first control inside
+// the root, holds them at their rectangles offset by the area's top left, and grows to hold them;
+// the window is shown from then on. An answer's "click <n>" (before the paths, mixed with
+// "popup <n>" in any order) presses the area's n-th item: the callback hears kNavCBEvent with the
+// mouse-down (global coordinates), and the release waits in the event queue, so TrackControl in
+// the callback completes inside the item. The window and every control in it are disposed of after
+// kNavCBTerminate.
+//
 // The reply's selection is a list of 'fss ' descriptors (FSSpec records; a file to be saved need
 // not exist yet), which coerce to 'fsrf' when the file exists. For a save, replacing is set when
 // the chosen file exists and saveFileName holds its name.
@@ -68,7 +81,10 @@ enum : SInt32 {
     kNavCBAccept = 9, kNavCBCancel = 10, kNavCBAdjustPreview = 11, kNavCBUserAction = 12,
 };
 using NavCustomControlMessage = SInt32;
-enum : NavCustomControlMessage { kNavCtlGetLocation = 7, kNavCtlSetLocation = 8, kNavCtlBrowserRedraw = 29, kNavCtlTerminate = 30 };
+enum : NavCustomControlMessage {
+    kNavCtlGetLocation = 7, kNavCtlSetLocation = 8, kNavCtlAddControl = 18, kNavCtlAddControlList = 19,
+    kNavCtlBrowserRedraw = 29, kNavCtlTerminate = 30,
+};
 enum : SInt16 { kNavFilteringBrowserList = 0, kNavFilteringFavorites = 1, kNavFilteringRecents = 2, kNavFilteringShortCutVolumes = 3, kNavFilteringLocationPopup = 4 };
 constexpr OSType kNavExtensionCreator = FOUR_CHAR_CODE("extn");
 
@@ -147,6 +163,7 @@ NavUserAction NavDialogGetUserAction(NavDialogRef dialog);
 OSStatus NavDialogGetReply(NavDialogRef dialog, NavReplyRecord* outReply);
 OSStatus NavDisposeReply(NavReplyRecord* reply);
 void NavDialogDispose(NavDialogRef dialog);
-// kNavCtlSetLocation (parms: an AEDesc* of type 'furl' or 'fss ') and kNavCtlBrowserRedraw are
-// answered; other selectors give paramErr.
+// kNavCtlSetLocation (parms: an AEDesc* of type 'furl' or 'fss '), kNavCtlBrowserRedraw,
+// kNavCtlAddControl (a ControlHandle made in the callback record's window) and
+// kNavCtlAddControlList (a handle holding 'DITL' bytes) are answered; other selectors give paramErr.
 OSStatus NavCustomControl(NavDialogRef dialog, NavCustomControlMessage selector, void* parms);

@@ -114,6 +114,23 @@ TEST(ItemViews, SecondItemOverAStoredRecord)
     stored->KeepBasesAsExperimentalData(DataKind::kBases);
     EXPECT_EQ(CPersistentAlignment::NewItemForDataItem(*stored->GetData()->GetOriginalData()), nullptr);
     EXPECT_EQ(CPersistentAlignment::NewItemForDataItem(*ItemOf("AC")->GetData()), nullptr);
+
+    // Every way of making an item leaves it enabled and closed in the item list; the list's open
+    // flag is independent of the enabled flag and of the contig icon's own display bit.
+    for (CPersistentAlignment* item : {stored.Get(), second.Get(), loose.Get()}) {
+        EXPECT_TRUE(item->IsEnabled()) << item->GetName();
+        EXPECT_FALSE(item->IsOpenInList()) << item->GetName();
+    }
+    second->SetDisplayFlag(CPersistentAlignment::kItemOpenInList, true);
+    second->SetDisplayFlag(0x20, true);
+    EXPECT_TRUE(second->IsOpenInList());
+    EXPECT_TRUE(second->IsEnabled());
+    second->SetDisplayFlag(CPersistentAlignment::kItemEnabled, false);
+    second->SetDisplayFlag(0x20, false);
+    EXPECT_FALSE(second->IsEnabled());
+    EXPECT_TRUE(second->IsOpenInList());
+    EXPECT_EQ(second->GetDisplayFlags(), CPersistentAlignment::kItemOpenInList);
+    EXPECT_FALSE(stored->IsOpenInList()) << "the flags belong to the item, not to its record";
 }
 
 } // namespace

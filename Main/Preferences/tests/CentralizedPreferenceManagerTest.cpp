@@ -3,6 +3,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/UIExtensions/BaseRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,69 @@ TEST_F(PreferenceTable, RecordsCopyAtMostTheirSize)
     table.SetCMFmetaData(nullptr);
     table.GetCMFmetaData(nullptr);
     EXPECT_EQ(store->GetBlob("CMFmetaData").size(), record.size()) << "null records are ignored";
+}
+
+// The options of sequences from consensus: the user store first, then the defaults store, then
+// the built-in defaults; setters write at once.
+TEST_F(PreferenceTable, SequenceFromConsensusFlagsFallBackInOrder)
+{
+    auto defaults = ExtendedAttributeStore::FromText(
+        "<HXExtendedAttributes><element key=\"SeqFromConsensusIncludeFeatures\" type=\"integer\">0</element>"
+        "</HXExtendedAttributes>");
+    Use("<HXExtendedAttributes><element key=\"SeqFromConsensusRetainLargeGaps\" type=\"integer\">1</element>"
+        "</HXExtendedAttributes>");
+    EXPECT_TRUE(table.GetSeqFromConsensusRemoveGaps());
+    EXPECT_TRUE(table.GetSeqFromConsensusRetainLargeGaps()) << "from the user store";
+    EXPECT_TRUE(table.GetSeqFromConsensusIncludeFeatures());
+    EXPECT_TRUE(table.GetSeqFromConsensusAppendTimeStamp());
+    table.SetDefaultsStore(defaults.get());
+    EXPECT_FALSE(table.GetSeqFromConsensusIncludeFeatures()) << "from the defaults store";
+    table.SetDefaultsStore(nullptr);
+
+    table.SetSeqFromConsensusRemoveGaps(false);
+    table.SetSeqFromConsensusAppendTimeStamp(false);
+    EXPECT_EQ(store->GetString("SeqFromConsensusRemoveGaps"), "0");
+    EXPECT_FALSE(table.GetSeqFromConsensusRemoveGaps());
+    EXPECT_FALSE(table.GetSeqFromConsensusAppendTimeStamp());
+}
+
+// The confidence colours: defaults when absent, the stored record otherwise, and the base runs of
+// the user interface draw with them while the store is set.
+TEST_F(PreferenceTable, ConfidenceColoursReachTheBaseRuns)
+{
+    Use("");
+    const struct {
+        RGBColor (CentralizedPreferenceManager::*get)() const;
+        RGBColor fallback;
+    } colours[] = {
+        {&CentralizedPreferenceManager::GetLowConfidenceColor, {0x2500, 0x5C00, 0xB900}},
+        {&CentralizedPreferenceManager::GetMediumConfidenceColor, {0x9998, 0xCCCB, 0xFFFE}},
+        {&CentralizedPreferenceManager::GetHighConfidenceColor, {0xCCCB, 0xFFFE, 0xFFFE}},
+    };
+    for (const auto& colour : colours) {
+        const RGBColor got = (table.*colour.get)();
+        EXPECT_EQ(got.red, colour.fallback.red);
+        EXPECT_EQ(got.green, colour.fallback.green);
+        EXPECT_EQ(got.blue, colour.fallback.blue);
+    }
+
+    const RGBColor stored{0x1111, 0x2222, 0x3333};
+    table.SetRecord("HighConfidenceColor", &stored, sizeof stored);
+    EXPECT_EQ(table.GetHighConfidenceColor().green, 0x2222);
+    const std::uint16_t redOnly = 0x4444;
+    store->SetBlob("LowConfidenceColor", std::string_view(reinterpret_cast<const char*>(&redOnly), sizeof redOnly));
+    EXPECT_EQ(table.GetLowConfidenceColor().red, 0x4444);
+    EXPECT_EQ(table.GetLowConfidenceColor().green, 0x5C00) << "a short record replaces only its leading bytes";
+
+    BaseDrawColors drawn{};
+    GetBaseDrawColors(&drawn);
+    EXPECT_EQ(drawn.high.blue, 0x3333);
+    EXPECT_EQ(drawn.low.red, 0x4444);
+    EXPECT_EQ(drawn.highlight.red, BaseDrawPreferenceValues().highlight.red) << "not in this table";
+
+    table.SetUserStore(nullptr);
+    GetBaseDrawColors(&drawn);
+    EXPECT_EQ(drawn.high.blue, BaseDrawPreferenceValues().highConfidence.blue) << "without a store, the record";
 }
 
 } // namespace

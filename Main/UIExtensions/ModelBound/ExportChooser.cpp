@@ -7,9 +7,13 @@
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/UIExtensions/FileHelpers.h"
+#include "Main/UIExtensions/ModelBound/ExportOptionsDialogs.h"
 #include "Main/UIExtensions/ModelBound/detail/FormatAccess.h"
 #include "Platform/MacMemory.h"
 #include "Platform/PascalStrings.h"
+#include "Platform/Resources.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,6 +47,8 @@ constexpr ExportPanelEntry kEntries[kExportPanelEntryCount] = {
 constexpr std::int16_t kExportFormatCodes[] = {13, 4, 7, 5, 2, 1, 3, 10, 8, 11, 12, 11, 6, 9, 42, 43, 44, 47, 46, 48};
 constexpr std::int16_t kPlainTextCode = 13;
 constexpr std::int16_t kStriderCode = 6;
+
+constexpr std::int16_t kExportPanelItems = 1226;
 
 int gInitialEntry = 0;
 // The custom area's edges as accepted last time.
@@ -112,6 +118,32 @@ int InitialExportPanelEntry()
     return 0;
 }
 
+namespace {
+
+// True when a press lands on a control of the panel's custom area (the first control inside the
+// window's root) and is released inside it.
+bool TrackCustomAreaClick(const NavCBRec* record)
+{
+    const EventRecord* event = record->eventData.eventDataParms.event;
+    ControlHandle root = nullptr, area = nullptr;
+    if (!event || event->what != mouseDown || !record->window || GetRootControl(record->window, &root) != noErr ||
+        GetIndexedSubControl(root, 1, &area) != noErr)
+        return false;
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPort(GetWindowPort(record->window));
+    Point where = event->where;
+    GlobalToLocal(&where);
+    ControlHandle hit = nullptr, container = nullptr;
+    const bool completed = FindControl(where, record->window, &hit) != kControlNoPart &&
+                           GetSuperControl(hit, &container) == noErr && container == area &&
+                           TrackControl(hit, where, nullptr) != kControlNoPart;
+    SetPort(saved);
+    return completed;
+}
+
+} // namespace
+
 void ExportPanelEventHandler(SInt32 message, NavCBRec* record, void* pickedCode)
 {
     if (!record)
@@ -120,10 +152,15 @@ void ExportPanelEventHandler(SInt32 message, NavCBRec* record, void* pickedCode)
     if (message == kNavCBCustomize) {
         NegotiateCustomArea(&record->customRect, &gExportPanelEdges);
     } else if (message == kNavCBStart) {
+        if (Handle items = GetResource(FOUR_CHAR_CODE("DITL"), kExportPanelItems))
+            NavCustomControl(record->context, kNavCtlAddControlList, items);
         // Selecting the remembered entry is reported like a pick, so that a save without touching
         // the popup keeps the current format.
         if (picked)
             *picked = kEntries[gInitialEntry].code;
+    } else if (message == kNavCBEvent) {
+        if (TrackCustomAreaClick(record))
+            RunExportOptionsDialog();
     } else if (message == kNavCBPopupMenuSelect && picked) {
         const auto* entry = static_cast<const NavMenuItemSpec*>(record->eventData.eventDataParms.param);
         if (!entry)

@@ -5,8 +5,8 @@
 // A format the program cannot write is never quietly replaced by plain text: choosing it leaves the
 // setting as it was and tells the user, and the panel starts with the entry of the current setting
 // picked, so saving without touching the popup keeps the setting.
-// Not supported: the panel's custom area with its export options button (the platform's dialogs
-// have no custom area); the options stay reachable from the preferences.
+// The panel's custom area holds a button ('DITL' 1226) that opens the export options
+// (RunExportOptionsDialog); the export then writes with the options set there.
 #pragma once
 
 #include "Main/UIExtensions/Path.h"

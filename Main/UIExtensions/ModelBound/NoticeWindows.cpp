@@ -105,8 +105,23 @@ bool UserNoticeWindowIsFormatSink() { return GetUserNoticeSink() == &ShowFormatN
 
 CUserNoticeDoc::CUserNoticeDoc() = default;
 
+namespace {
+DocumentPrintLayoutMaker gPrintLayoutMaker = nullptr;
+}
+
+DocumentPrintLayoutMaker SetDocumentPrintLayoutMaker(DocumentPrintLayoutMaker maker)
+{
+    DocumentPrintLayoutMaker before = gPrintLayoutMaker;
+    gPrintLayoutMaker = maker;
+    return before;
+}
+
+DocumentPrintLayoutMaker GetDocumentPrintLayoutMaker() { return gPrintLayoutMaker; }
+
 CUserNoticeDoc::~CUserNoticeDoc()
 {
+    delete printLayout_;
+    printLayout_ = nullptr;
     if (gUserNoticeDoc == this)
         gUserNoticeDoc = nullptr;
 }
@@ -138,6 +153,34 @@ void CUserNoticeDoc::BuildWindow()
     text_->SetFontNumber(settings_.font);
     text_->SetFontSize(settings_.size);
     SetMainPane(text_);
+    if (gPrintLayoutMaker && !printLayout_)
+        printLayout_ = gPrintLayoutMaker(this, text_);
+}
+
+long CUserNoticeDoc::CountPages() { return printLayout_ ? printLayout_->CountPages() : CDocument::CountPages(); }
+
+void CUserNoticeDoc::CheckPageRange(SInt16* first, SInt16* last)
+{
+    if (printLayout_)
+        printLayout_->StartPrinting(first, last);
+    else
+        CDocument::CheckPageRange(first, last);
+}
+
+void CUserNoticeDoc::PrintPage(SInt16 page)
+{
+    if (printLayout_)
+        printLayout_->PrintPage(page);
+    else
+        CDocument::PrintPage(page);
+}
+
+void CUserNoticeDoc::FinishPrinting()
+{
+    if (printLayout_)
+        printLayout_->FinishPrinting();
+    else
+        CDocument::FinishPrinting();
 }
 
 void CUserNoticeDoc::MakePrinter() { printer_ = new CSmarterPrinter(this); }
@@ -146,6 +189,10 @@ void CUserNoticeDoc::HandleCommand(long command)
 {
     if (command == cmdSaveNoticeText) {
         (void)SaveNoticeText();
+        return;
+    }
+    if (command == cmdPrint && printLayout_) {
+        printLayout_->DoPrintCommand();
         return;
     }
     CDocument::HandleCommand(command);

@@ -5,9 +5,10 @@
 //
 // Past 30000 characters the notice window takes no more messages, after one warning line. Saving
 // never deletes the existing file before the new text is written: the new file replaces it whole.
-// Not supported: the print layout set of the reports subsystem (the notice window prints its text
-// pane through the document's own printing) and the system's check whether a font exists in a size
-// (the settings' font is used as given).
+// The window prints through a print layout set of the reports library, which sits above this one
+// and installs its maker here (SetDocumentPrintLayoutMaker); without one the text pane prints the
+// document's own way. Not supported: the system's check whether a font exists in a size (the
+// settings' font is used as given).
 #pragma once
 
 #include "Main/Framework/CDocument.h"
@@ -22,6 +23,23 @@ class CStaticText;
 
 inline constexpr long cmdSaveNoticeText = 18999;
 inline constexpr long cmdNoticeCheckedCommand = 11180;
+
+// A document's printing through a page layout: the Print command and the print loop's page count,
+// range check, pages and end, which replace the document's own. Owned by the document.
+class CDocumentPrintLayout {
+public:
+    virtual ~CDocumentPrintLayout() = default;
+    virtual void DoPrintCommand() = 0;
+    virtual long CountPages() = 0;
+    virtual void StartPrinting(SInt16* first, SInt16* last) = 0;
+    virtual void PrintPage(SInt16 page) = 0;
+    virtual void FinishPrinting() = 0;
+};
+// Makes the layout printing of a document whose text pane is pane; may return null.
+using DocumentPrintLayoutMaker = CDocumentPrintLayout* (*)(CDocument* document, CPane* pane);
+// Returns the maker installed before.
+DocumentPrintLayoutMaker SetDocumentPrintLayoutMaker(DocumentPrintLayoutMaker maker);
+DocumentPrintLayoutMaker GetDocumentPrintLayoutMaker();
 
 class CUserNoticeDoc : public CDocument {
 public:
@@ -46,6 +64,12 @@ public:
     // The application's printer, which starts from the shared page set-up.
     void MakePrinter() override;
     virtual void BuildWindow();
+    // Through the print layout when there is one, else the document's own.
+    long CountPages() override;
+    void CheckPageRange(SInt16* first, SInt16* last) override;
+    void PrintPage(SInt16 page) override;
+    void FinishPrinting() override;
+    CDocumentPrintLayout* GetPrintLayout() const { return printLayout_; }
 
     CStaticText* GetTextPane() const { return text_; }
     CScrollPane* GetScrollPane() const { return scrollPane_; }
@@ -59,6 +83,7 @@ private:
     CScrollPane* scrollPane_ = nullptr;
     CStaticText* text_ = nullptr;
     CIconPane* icon_ = nullptr;
+    CDocumentPrintLayout* printLayout_ = nullptr;
     bool tooLongWarned_ = false;
 };
 

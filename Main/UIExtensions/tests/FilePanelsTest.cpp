@@ -12,8 +12,11 @@
 
 #include "Main/UIExtensions/tests/ScratchFolderTest.h"
 
+#include "Platform/UI/Windows.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -238,6 +241,51 @@ TEST_F(FilePanelsTest, FolderAndForeignProjectPanels)
     ASSERT_TRUE(ChooseFileOfTypeCodes(&spec, codes));
     EXPECT_TRUE(Path(spec).sameLocation(project));
     EXPECT_FALSE(ChooseFileOfTypeCodes(&spec, nullptr));
+}
+
+// The folder import shows its check box in the panel's custom area: the box starts with the value
+// handed in, each completed click turns it over, and what it shows at the end reaches the caller
+// (also after a cancel, as the next panel starts from it). Other purposes show no box and pass the
+// value through.
+TEST_F(FilePanelsTest, TheFolderImportCheckBoxReachesTheCaller)
+{
+    const Path sub = (folder_ / "Runs").ensureDirectory();
+    const struct {
+        const char* name;
+        std::int32_t purpose;
+        bool in;
+        std::string answer;
+        bool chosen;
+        bool out;
+    } cases[] = {
+        {"untouched off", kPanelImportFolder, false, QuotedPath(sub), true, false},
+        {"untouched on", kPanelImportFolder, true, QuotedPath(sub), true, true},
+        {"clicked on", kPanelImportFolder, false, "click 1 " + QuotedPath(sub), true, true},
+        {"clicked off", kPanelImportFolder, true, "click 1 " + QuotedPath(sub), true, false},
+        {"clicked twice", kPanelImportFolder, false, "click 1 click 1 " + QuotedPath(sub), true, false},
+        {"clicked, then cancelled", kPanelImportFolder, false, "click 1 cancel", false, true},
+        {"another purpose has no box", kPanelPurposeNone, false, "click 1 " + QuotedPath(sub), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::ResetResponder();
+        OpenPanelPurpose = c.purpose;
+        Platform::SetResponderScript("choose folder -> " + c.answer);
+        FSSpec spec{};
+        bool checkBox = c.in;
+        EXPECT_EQ(ChooseFolderWithOption(&spec, folder_, nullptr, 0, &checkBox), c.chosen);
+        EXPECT_EQ(checkBox, c.out);
+        EXPECT_EQ(GetPanelCheckBoxFlag(), c.out);
+        if (c.chosen) {
+            EXPECT_TRUE(Path(spec).sameLocation(sub)) << Path(spec);
+        }
+        EXPECT_EQ(FrontWindow(), nullptr) << "the panel's window and its box are gone";
+        if (c.purpose != kPanelImportFolder) {
+            const auto& log = Platform::ResponderLog();
+            EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) { return line.find("no item 1") != std::string::npos; }))
+                << LastPanelQuestion();
+        }
+    }
 }
 
 // Saving a project under a name that is taken used to delete the file there before anything was

@@ -1,15 +1,21 @@
 // File dialogs answered by the responder: open (several files), save (new and existing file),
 // cancel, unanswered, and a path that does not exist.
 #include "Platform/Files.h"
+#include "Platform/MacMemory.h"
 #include "Platform/PlatformReset.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Navigation.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -213,6 +219,10 @@ TEST_F(FileDialogs, CallbacksHearStartPopupAndFilter)
         NavReplyRecord reply;
         OSStatus status;
         auto paths = run(dialog, &status, &reply);
+        // The custom area is negotiated first; the start message comes before anything else.
+        heard.messages.erase(heard.messages.begin(),
+                             std::find_if(heard.messages.begin(), heard.messages.end(), [](SInt32 m) { return m != kNavCBCustomize; }));
+        ASSERT_FALSE(heard.messages.empty());
         EXPECT_EQ(heard.messages.front(), kNavCBStart);
         EXPECT_EQ(heard.messages.back(), kNavCBTerminate);
         EXPECT_NE(Platform::ResponderLog().back().find("[in " + folder + "]"), std::string::npos) << Platform::ResponderLog().back();
@@ -247,3 +257,188 @@ TEST_F(FileDialogs, LocationsFromFileUrls)
 }
 
 }  // namespace
+
+namespace {
+
+// A 'DITL' in its resource form: per item 4 reserved bytes, the rectangle, the type and the data.
+struct DitlItem {
+    Rect rect;
+    UInt8 type;
+    std::string text;
+};
+
+Handle MakeItemList(const std::vector<DitlItem>& items)
+{
+    std::string bytes;
+    auto put16 = [&](int v) {
+        bytes.push_back(char((v >> 8) & 0xFF));
+        bytes.push_back(char(v & 0xFF));
+    };
+    put16(int(items.size()) - 1);
+    for (const DitlItem& item : items) {
+        bytes.append(4, '\0');
+        put16(item.rect.top);
+        put16(item.rect.left);
+        put16(item.rect.bottom);
+        put16(item.rect.right);
+        bytes.push_back(char(item.type));
+        bytes.push_back(char(item.text.size()));
+        bytes += item.text;
+        if (bytes.size() % 2)
+            bytes.push_back('\0');
+    }
+    Handle handle = NewHandle(Size(bytes.size()));
+    std::memcpy(*handle, bytes.data(), bytes.size());
+    return handle;
+}
+
+// What a client of the custom area sees: the offers it was made, the window, the check box it
+// found under the root, and what its clicks did.
+struct CustomClient {
+    Handle itemList = nullptr;
+    std::vector<Rect> offers;
+    Rect wanted{0, 0, 0, 0};
+    WindowPtr window = nullptr;
+    ControlHandle checkBox = nullptr;
+    int completedClicks = 0;
+    std::vector<SInt16> checkValues;
+    bool windowShownAtStart = false;
+};
+
+void CustomAreaClient(SInt32 message, NavCBRec* record, void* data)
+{
+    auto* client = static_cast<CustomClient*>(data);
+    if (message == kNavCBCustomize) {
+        client->offers.push_back(record->customRect);
+        // Ask for a 30-pixel strip the first time, then take whatever comes.
+        if (client->offers.size() == 1) {
+            record->customRect.right = record->customRect.left;
+            record->customRect.bottom = SInt16(record->customRect.top + 30);
+        }
+    } else if (message == kNavCBStart) {
+        client->window = record->window;
+        ASSERT_NE(record->window, nullptr);
+        EXPECT_FALSE(IsWindowVisible(record->window)) << "nothing to show before the area holds items";
+        ASSERT_EQ(NavCustomControl(record->context, kNavCtlAddControlList, client->itemList), noErr);
+        client->windowShownAtStart = IsWindowVisible(record->window);
+        ControlHandle root = nullptr, area = nullptr;
+        ASSERT_EQ(GetRootControl(record->window, &root), noErr);
+        ASSERT_EQ(GetIndexedSubControl(root, 1, &area), noErr);
+        ASSERT_EQ(GetIndexedSubControl(area, 1, &client->checkBox), noErr);
+        UInt16 count = 0;
+        EXPECT_EQ(CountSubControls(area, &count), noErr);
+        EXPECT_EQ(count, 3);
+    } else if (message == kNavCBEvent) {
+        const EventRecord* event = record->eventData.eventDataParms.event;
+        ASSERT_NE(event, nullptr);
+        EXPECT_EQ(event->what, mouseDown);
+        GrafPtr saved;
+        GetPort(&saved);
+        SetPort(GetWindowPort(record->window));
+        Point where = event->where;
+        GlobalToLocal(&where);
+        SetPort(saved);
+        ControlHandle hit = nullptr;
+        if (FindControl(where, record->window, &hit) && TrackControl(hit, where, nullptr)) {
+            ++client->completedClicks;
+            if (hit == client->checkBox)
+                SetControlValue(hit, GetControlValue(hit) ? 0 : 1);
+        }
+    } else if (message == kNavCBTerminate && client->checkBox) {
+        client->checkValues.push_back(GetControlValue(client->checkBox));
+    }
+}
+
+} // namespace
+
+// The custom area: negotiated before the start, filled from a 'DITL' under the window's root, its
+// items pressed by "click <n>" answers, and gone with the window once the dialog ends.
+TEST_F(FileDialogs, CustomAreaItemsAreNegotiatedFilledAndClicked)
+{
+    struct Case {
+        const char* name;
+        std::string answer;
+        int clicks;
+        SInt16 checkValue;
+    };
+    const std::vector<Case> cases = {
+        {"untouched", "choose folder -> " + folder, 0, 0},
+        {"box clicked once", "choose folder -> click 1 " + folder, 1, 1},
+        {"box clicked twice around a popup", "choose folder -> click 1 popup 2 click 1 " + folder, 2, 0},
+        {"the button does not touch the box", "choose folder -> click 2 " + folder, 1, 0},
+        {"the static text takes no click", "choose folder -> click 3 " + folder, 0, 0},
+        {"no such item", "choose folder -> click 9 " + folder, 0, 0},
+        {"cancelled after a click", "choose folder -> click 1 cancel", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::ResetResponder();
+        Platform::SetResponderScript(c.answer);
+        CustomClient client;
+        client.itemList = MakeItemList({{Rect{4, 0, 22, 200}, UInt8(ctrlItem + chkCtrl), "Include subfolders"},
+                                        {Rect{4, 220, 24, 300}, UInt8(ctrlItem + btnCtrl), "Options…"},
+                                        {Rect{28, 0, 44, 300}, statText, "A note"}});
+        NavDialogRef dialog;
+        ASSERT_EQ(NavCreateChooseFolderDialog(nullptr, CustomAreaClient, nullptr, &client, &dialog), noErr);
+        NavReplyRecord reply;
+        OSStatus status;
+        run(dialog, &status, &reply);
+        NavDisposeReply(&reply);
+        NavDialogDispose(dialog);
+        DisposeHandle(client.itemList);
+
+        ASSERT_GE(client.offers.size(), 2u);
+        EXPECT_EQ(client.offers.front().right, 0);
+        EXPECT_EQ(client.offers.front().bottom, 0);
+        const Rect settled = client.offers.back();
+        EXPECT_EQ(settled.bottom - settled.top, 30) << "the height asked for is given";
+        EXPECT_GE(settled.right - settled.left, 300) << "the area is as wide as the dialog";
+        EXPECT_TRUE(client.windowShownAtStart);
+        EXPECT_EQ(client.completedClicks, c.clicks);
+        EXPECT_EQ(client.checkValues, std::vector<SInt16>{c.checkValue});
+        EXPECT_EQ(FrontWindow(), nullptr) << "the dialog's window is gone";
+        EXPECT_FALSE(Platform::IsLiveWindow(client.window));
+        EXPECT_FALSE(EventAvail(mUpMask, nullptr)) << "no release is left behind";
+        if (std::string(c.name) == "no such item") {
+            EXPECT_NE(Platform::ResponderLog().front().find("no item 9"), std::string::npos) << Platform::ResponderLog().front();
+        }
+    }
+}
+
+// Controls made by the client itself join the area too; a dialog without an event callback has
+// no window, so there is nothing to add to.
+TEST_F(FileDialogs, CustomAreaTakesSingleControlsOnlyFromItsWindow)
+{
+    struct Adder {
+        OSStatus own = 1, foreign = 1;
+        WindowPtr other = nullptr;
+    } adder;
+    const Rect bounds{50, 50, 150, 250};
+    adder.other = NewCWindow(nullptr, &bounds, reinterpret_cast<ConstStr255Param>("\x05Other"), true, documentProc, reinterpret_cast<WindowPtr>(-1), false, 0);
+    auto handler = [](SInt32 message, NavCBRec* record, void* data) {
+        auto* a = static_cast<Adder*>(data);
+        if (message != kNavCBStart)
+            return;
+        const Rect r{record->customRect.top, record->customRect.left, SInt16(record->customRect.top + 20), SInt16(record->customRect.left + 80)};
+        ControlHandle mine = NewControl(record->window, &r, reinterpret_cast<ConstStr255Param>("\x04Mine"), true, 0, 0, 1, pushButProc, 0);
+        ControlHandle theirs = NewControl(a->other, &r, reinterpret_cast<ConstStr255Param>("\x06Theirs"), true, 0, 0, 1, pushButProc, 0);
+        a->own = NavCustomControl(record->context, kNavCtlAddControl, mine);
+        a->foreign = NavCustomControl(record->context, kNavCtlAddControl, theirs);
+        DisposeControl(theirs);
+    };
+    Platform::SetResponderScript("save dialog -> click 1 " + folder + "/x.txt");
+    NavDialogRef dialog;
+    ASSERT_EQ(NavCreatePutFileDialog(nullptr, 0, 0, handler, &adder, &dialog), noErr);
+    EXPECT_EQ(NavDialogRun(dialog), noErr);
+    NavDialogDispose(dialog);
+    EXPECT_EQ(adder.own, noErr);
+    EXPECT_EQ(adder.foreign, paramErr);
+    EXPECT_EQ(FrontWindow(), adder.other);
+    DisposeWindow(adder.other);
+
+    ASSERT_EQ(NavCreatePutFileDialog(nullptr, 0, 0, nullptr, nullptr, &dialog), noErr);
+    Handle list = MakeItemList({{Rect{0, 0, 20, 80}, UInt8(ctrlItem + btnCtrl), "OK"}});
+    EXPECT_EQ(NavCustomControl(dialog, kNavCtlAddControlList, list), paramErr);
+    DisposeHandle(list);
+    NavDialogDispose(dialog);
+}

@@ -8,6 +8,7 @@
 #include "Main/FileFormats/Formats/StdFile.h"
 #include "Main/FileFormats/Formats/tests/FormatTestSupport.h"
 #include "Main/UIExtensions/ModelBound/BaseRangeExport.h"
+#include "Main/UIExtensions/ModelBound/ExportOptionsDialogs.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
@@ -210,6 +211,39 @@ TEST_F(ExportChooserTest, BaseRangesAreExportedInTheChosenFormatOrNotAtAll)
     EXPECT_NE(ReadFile(chosen).find("ACG"), std::string::npos);
     // A folder that does not exist cannot take the file: the failure comes back.
     EXPECT_NE(ExportBaseRangeTo(Path(folder / "none/x.fasta"), *item, 0, 3), 0);
+}
+
+// The panel's options button runs the export options; what is set there is what the export then
+// writes with (lower-case letters here).
+TEST_F(ExportChooserTest, TheOptionsButtonSetsWhatTheExportWrites)
+{
+    auto data = FormatTest::Fragment("ACGTACGTAC", "read1");
+    HXCounted<CPersistentAlignment> item = HXCounted<CPersistentAlignment>::Share(CPersistentAlignment::OwnerOf(data.Get()));
+    const std::string chosen = folder / "options.fasta";
+    const std::string plain = folder / "plain.fasta";
+
+    // "Pearson / FASTA" from the popup, then the button: lower case, then OK.
+    Platform::SetResponderScript("save dialog -> popup 12 click 1 " + chosen +
+                                 "\ndialog 4110 -> item 3\ndialog 4110 -> item 1\n");
+    EXPECT_TRUE(ExportBaseRange(*item, 2, 4));
+    const auto& log = Platform::ResponderLog();
+    ASSERT_EQ(log.size(), 3u) << LastQuestion();
+    EXPECT_EQ(log[0].rfind("dialog 4110", 0), 0u) << log[0];
+    EXPECT_TRUE(GetFileFormatFlag(1));
+    EXPECT_NE(ReadFile(chosen).find("gtac"), std::string::npos) << ReadFile(chosen);
+    EXPECT_EQ(ReadFile(chosen).find("GTAC"), std::string::npos) << ReadFile(chosen);
+
+    // Upper case again through the button.
+    Platform::SetResponderScript("save dialog -> click 1 " + plain + "\ndialog 4110 -> item 2\ndialog 4110 -> item 1\n");
+    EXPECT_TRUE(ExportBaseRange(*item, 2, 4));
+    EXPECT_FALSE(GetFileFormatFlag(1));
+    EXPECT_NE(ReadFile(plain).find("GTAC"), std::string::npos) << ReadFile(plain);
+
+    // A cancelled panel keeps the options chosen before the cancel (the dialog has no cancel of its
+    // own) and writes nothing.
+    Platform::SetResponderScript("save dialog -> click 1 cancel\ndialog 4110 -> item 3\ndialog 4110 -> item 1\n");
+    EXPECT_TRUE(ExportBaseRange(*item, 2, 4));
+    EXPECT_TRUE(GetFileFormatFlag(1));
 }
 
 } // namespace

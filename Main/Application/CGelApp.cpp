@@ -1,0 +1,127 @@
+#include "Main/Application/CGelApp.h"
+
+#include "Main/Assembly/AssemblyProject.h"
+#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/Application/ProjectViews/ProjectViewWindows.h"
+#include "Main/Chromatograms/ChromatogramWindows.h"
+#include "Main/ContigEditor/ContigEditorWindows.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/ProjectRecords/CDBProjectHeader.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Main/Reports/LayoutPrinting.h"
+#include "Main/Restriction/CRestEnzMgr.h"
+#include "Main/SequenceEditor/SequenceEditorWindows.h"
+
+namespace {
+
+CGelApp* gGelApp = nullptr;
+
+} // namespace
+
+CGelApp* TheGelApp()
+{
+    if (!gGelApp)
+        throw CException(-108);
+    return gGelApp;
+}
+
+bool HasTheGelApp()
+{
+    return gGelApp != nullptr;
+}
+
+void SetTheGelApp(CGelApp* app)
+{
+    if (!app)
+        throw CException(-108);
+    gGelApp = app;
+    InstallProjectApplicationServices(app);
+}
+
+void InstallItemWindowMakers()
+{
+    InstallSequenceEditorWindows();
+    // One scrolling row or rows wrapped to the window: the trace windows' layout preference
+    // ("TraceHScroll") is not kept yet, so the wrapped rows, its default.
+    InstallChromatogramWindows(false);
+    InstallContigEditorWindows();
+    InstallRefrigeratorWindows();
+}
+
+CGelApp::CGelApp()
+{
+    InstallItemWindowMakers();
+    // The notice window lives in a library below the reports library; it prints through the
+    // reports' layout only once this has run, before any notice is shown.
+    InstallNoticePrintLayout();
+}
+
+CGelApp::~CGelApp()
+{
+    // The project goes first: its items may still ask the application for its services while
+    // they close.
+    SetProject(HXCounted<CProject>());
+    fRestEnzMgr.reset();
+    if (gGelApp == this) {
+        gGelApp = nullptr;
+        if (InstalledProjectApplicationServices() == this)
+            InstallProjectApplicationServices(nullptr);
+    }
+}
+
+HeaderDisplayModes CGelApp::DefaultSettings() const
+{
+    const LegacyPreferenceValues& record = LegacyPreferenceRecord();
+    return HeaderDisplayModes{record.headerModeA, record.headerModeB, record.headerModeC};
+}
+
+void CGelApp::SetDefaultSettings(const HeaderDisplayModes& modes)
+{
+    LegacyPreferenceValues& record = LegacyPreferenceRecord();
+    record.headerModeA = modes.modeA;
+    record.headerModeB = modes.modeB;
+    record.headerModeC = modes.modeC;
+}
+
+void CGelApp::SetDefaultDisplayModeC(std::int16_t mode)
+{
+    LegacyPreferenceRecord().headerModeC = mode;
+}
+
+void CGelApp::SetProject(HXCounted<CProject> project)
+{
+    // The assembly never holds a root folder that is about to go.
+    SetAssemblyProjectRoot(project ? project->GetRootFolder() : nullptr);
+    if (project) {
+        project->MakeCurrent();
+        // The header's mode C is the project's consensus method, which contigs compute with.
+        if (CDBProjectHeader* header = project->GetProjectHeader())
+            SetProjectConsensusMethod(header->GetDisplayModeC());
+    } else {
+        SetProjectConsensusMethod(0);
+    }
+    fProject = std::move(project);
+}
+
+void CGelApp::MakeStartupProject()
+{
+    HXCounted<CProject> project;
+    NewProject(TheProjectFactory(), project, -1);
+    project->SetStartupFlag();
+    SetProject(std::move(project));
+}
+
+void CGelApp::MakeRestEnzMgr(const std::string& folderPath)
+{
+    // The old manager goes only once the new one stands: a failure keeps the application's table.
+    auto manager = std::make_unique<CRestEnzMgr>(folderPath);
+    fRestEnzMgr = std::move(manager);
+}
+
+EnzymeSelection CGelApp::SelectedEnzymes()
+{
+    // Without a manager new items keep their record's empty selection.
+    return fRestEnzMgr ? fRestEnzMgr->GetSelectedNames() : EnzymeSelection();
+}

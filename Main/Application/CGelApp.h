@@ -1,0 +1,82 @@
+// CGelApp: Readweaver's one application object. It holds the current project and the restriction
+// enzyme manager, answers the application's default settings (the three display modes a new
+// project's header starts from, kept in the legacy preference record), and every subsystem
+// reaches it through TheGelApp.
+//
+// The libraries below (the project, the item factory) may not link this one: while an application
+// object is registered it answers their ProjectApplicationServices (its default display modes,
+// the enzymes its manager has selected), and making it installs the item window makers of the
+// window libraries, so that items open their editors and trace windows, and the notice window's
+// print layout of the reports library.
+//
+// Not here yet: the levels between this class and the framework's CApplication (editor support,
+// processes, sounds), the initialisation sequence with the companion link, the preference store
+// and the run loop, and the preference file the legacy record is read from and written to (until
+// then the record holds its defaults, modes A 0, B 0, C 2, for the life of the process).
+#pragma once
+
+#include "Main/ContigModel/ProjectApplicationServices.h"
+#include "Main/Framework/CApplication.h"
+#include "Main/ProjectRecords/HXSwizzlerObject.h"
+
+#include <memory>
+#include <string>
+
+class CProject;
+class CRestEnzMgr;
+
+class CGelApp : public CApplication, private ProjectApplicationServices {
+public:
+    // Installs the item window makers of the window libraries and the notice window's print
+    // layout (done once per process; later applications find them installed).
+    CGelApp();
+    // Releases the current project; when registered, unregisters and removes its services.
+    ~CGelApp() override;
+    CGelApp(const CGelApp&) = delete;
+    CGelApp& operator=(const CGelApp&) = delete;
+
+    // The current project; none before the start-up project is made and after shutdown.
+    CProject* GetProject() const { return fProject.Get(); }
+    // Makes the project current (its database, its assembly parameters, its root folder for the
+    // assembly, its header's mode C as the consensus method) and releases the one held before;
+    // none leaves no current project.
+    void SetProject(HXCounted<CProject> project);
+    // A new empty project of the project factory's default kind, made current and marked as the
+    // untouched start-up project.
+    void MakeStartupProject();
+
+    // The application's default settings: the display modes new projects take, as the legacy
+    // preference record holds them (a change of the current project's mode C writes its field).
+    HeaderDisplayModes DefaultSettings() const;
+    void SetDefaultSettings(const HeaderDisplayModes& modes);
+
+    // The restriction enzyme manager, whose selected enzymes new fragments and contigs take; none
+    // until start-up makes it.
+    CRestEnzMgr* GetRestEnzMgr() const { return fRestEnzMgr.get(); }
+    // Start-up's manager: the enzyme file in the folder (the one that holds the application),
+    // else the built-in table. The manager held before is deleted.
+    void MakeRestEnzMgr(const std::string& folderPath);
+
+private:
+    HeaderDisplayModes DefaultDisplayModes() override { return DefaultSettings(); }
+    void SetDefaultDisplayModeC(std::int16_t mode) override;
+    EnzymeSelection SelectedEnzymes() override;
+
+    friend void SetTheGelApp(CGelApp* app);
+
+    HXCounted<CProject> fProject;
+    std::unique_ptr<CRestEnzMgr> fRestEnzMgr;
+};
+
+// The registered application object; CException -108 (held as 65428) when there is none.
+CGelApp* TheGelApp();
+// Registers the application object and installs its project services; CException -108 when `app`
+// is null (nothing registered then).
+void SetTheGelApp(CGelApp* app);
+// True while an application object is registered.
+bool HasTheGelApp();
+
+// Installs the makers of every item window the program has (the sequence editor's, the trace
+// window's, the contig editor's and the refrigerator's); CGelApp's constructor calls it. Calling
+// it again changes nothing.
+void InstallItemWindowMakers();

@@ -1,0 +1,219 @@
+#include "Main/Application/ProjectViews/CFinderPane.h"
+
+#include "Main/Application/ProjectViews/CIconPanorama.h"
+#include "Main/Application/ProjectViews/CNamesPanorama.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CPanorama.h"
+#include "Main/ContigModel/CAlignmentList.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Platform/Events.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The live panes, oldest first; main thread only.
+std::vector<CFinderPane*>& LivePanes()
+{
+    static std::vector<CFinderPane*> panes;
+    return panes;
+}
+
+} // namespace
+
+CFinderPane::~CFinderPane()
+{
+    std::erase(LivePanes(), this);
+    // The views go with the subviews; they must not be asked for anything meanwhile.
+    list_ = nullptr;
+    icons_ = nullptr;
+    current_ = nullptr;
+}
+
+void CFinderPane::InitFinderPane(CView* enclosure, CBureaucrat* supervisor, CPersistentAlignment* root)
+{
+    InitPane(enclosure, supervisor, 0, 0, 0, 0, kSizeElastic, kSizeElastic);
+    FitToEnclosureFrame(true, true);
+    SetAcceptsClicks(true);
+    root_ = HXCounted<CPersistentAlignment>::Share(root);
+    list_ = new CNamesPanorama(supervisor, this);
+    icons_ = new CIconPanorama(supervisor, this);
+    current_ = list_;
+    LivePanes().push_back(this);
+    list_->Reload(false);
+}
+
+CFinderPane* CFinderPane::PaneShowing(const CPersistentAlignment* root)
+{
+    if (!root)
+        return nullptr;
+    const std::vector<CFinderPane*>& panes = LivePanes();
+    for (auto pane = panes.rbegin(); pane != panes.rend(); ++pane)
+        if ((*pane)->GetRoot() == root)
+            return *pane;
+    return nullptr;
+}
+
+void CFinderPane::SetRoot(CPersistentAlignment* root)
+{
+    root_ = HXCounted<CPersistentAlignment>::Share(root);
+    RefreshItemView();
+}
+
+CFinderView* CFinderPane::GetCurrentView() const
+{
+    return current_;
+}
+
+void CFinderPane::ShowView(CFinderView* view)
+{
+    if (!view || !list_ || !icons_)
+        return;
+    if (view != current_) {
+        CScrollPane* shown = view == list_ ? list_->GetScrollPane() : icons_->GetScrollPane();
+        CScrollPane* hidden = view == list_ ? icons_->GetScrollPane() : list_->GetScrollPane();
+        hidden->Hide();
+        shown->Show();
+        // The titles belong to the list.
+        list_->ShowHeader(view == list_);
+        current_ = view;
+        InvalidateFrame();
+    }
+    current_->Reload(false);
+}
+
+void CFinderPane::GetSelectedItems(CAlignmentList& list)
+{
+    list.RemoveAll();
+    CPersistentAlignment* root = GetRoot();
+    if (!root)
+        return;
+    for (std::int32_t index = 1; index <= root->CountChildren(); ++index)
+        if (CPersistentAlignment* child = root->GetChild(index); child && CFinderView::IsSelected(*child))
+            list.Append(child);
+}
+
+void CFinderPane::GetSelectedItemsInOrder(CAlignmentList& list)
+{
+    GetSelectedItems(list);
+    list.Sort([](CPersistentAlignment* a, CPersistentAlignment* b) {
+        return a->GetSelectionStamp() < b->GetSelectionStamp() ? -1 : a->GetSelectionStamp() > b->GetSelectionStamp() ? 1 : 0;
+    });
+}
+
+void CFinderPane::GetUnselectedItems(CAlignmentList& list)
+{
+    list.RemoveAll();
+    CPersistentAlignment* root = GetRoot();
+    if (!root)
+        return;
+    for (std::int32_t index = 1; index <= root->CountChildren(); ++index)
+        if (CPersistentAlignment* child = root->GetChild(index); child && !CFinderView::IsSelected(*child))
+            list.Append(child);
+}
+
+void CFinderPane::SelectItems(const CAlignmentList& items, bool scrollToSelection)
+{
+    if (!current_)
+        return;
+    for (std::int32_t index = 1; index <= items.GetCount(); ++index)
+        current_->SetItemSelected(items.GetAt(index), true);
+    current_->SelectionChanged();
+    if (scrollToSelection)
+        current_->ScrollToSelection();
+}
+
+void CFinderPane::SelectRevertibleItems()
+{
+    CPersistentAlignment* root = GetRoot();
+    if (!current_ || !root)
+        return;
+    current_->DeselectAll();
+    for (std::int32_t index = 1; index <= root->CountChildren(); ++index)
+        if (CPersistentAlignment* child = root->GetChild(index); child && child->GetData()->CanRevert())
+            current_->SetItemSelected(child, true);
+    current_->SelectionChanged();
+}
+
+void CFinderPane::RefreshItemView()
+{
+    if (current_ && !drawingSuspended_)
+        current_->Reload(false);
+}
+
+void CFinderPane::RedrawItem(CPersistentAlignment* item)
+{
+    if (!current_)
+        return;
+    // Not shown at this level (or none given): the whole view.
+    const bool shown = item && (current_ == list_ ? list_->RowOf(item) != 0 : item->GetParent() == GetRoot());
+    if (!shown) {
+        RefreshItemView();
+        return;
+    }
+    current_->DrawItem(item);
+    current_->RefreshItem(item);
+}
+
+void CFinderPane::InvalidateLayout()
+{
+    if (current_)
+        current_->InvalidateLayout();
+}
+
+void CFinderPane::RefreshMovedItem(CPersistentAlignment* item)
+{
+    if (current_)
+        current_->RefreshMovedItem(item);
+}
+
+void CFinderPane::ScrollToSelection()
+{
+    if (current_)
+        current_->ScrollToSelection();
+}
+
+void CFinderPane::HandleCommand(long command)
+{
+    if (command == kListView) {
+        ShowView(list_);
+        return;
+    }
+    if (command == CIconPanorama::kSmallIcons || command == CIconPanorama::kLargeIcons) {
+        if (icons_) {
+            // The icon size first, so that the view lays itself out once in it.
+            (void)icons_->DoViewCommand(command);
+            ShowView(icons_);
+        }
+        return;
+    }
+    if (current_ && current_->DoViewCommand(command))
+        return;
+    CPane::HandleCommand(command);
+}
+
+void CFinderPane::EnableCommands()
+{
+    CPane::EnableCommands();
+    if (!current_)
+        return;
+    current_->EnableViewCommands();
+    if (!gBartender || !icons_)
+        return;
+    const bool list = current_ == list_;
+    const bool small = !list && icons_->HasSmallIcons();
+    for (const auto& [command, checked] : {std::pair{kListView, list}, std::pair{CIconPanorama::kSmallIcons, small},
+                                           std::pair{CIconPanorama::kLargeIcons, !list && !small}}) {
+        gBartender->EnableCommand(command);
+        gBartender->CheckCommand(command, checked);
+    }
+}
+
+void CFinderPane::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    // The views take the arrows that come with the Command key.
+    if (current_ && event && (event->modifiers & cmdKey) && current_->HandleCommandKey(character))
+        return;
+    CPane::HandleKeyDown(character, keyCode, event);
+}

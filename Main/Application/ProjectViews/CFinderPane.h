@@ -1,0 +1,80 @@
+// CFinderPane: the item pane of a project or refrigerator window. It shows the children of its root
+// item in one of its two views, the item list (CNamesPanorama, at first) or the icon view
+// (CIconPanorama); the view commands 10109 (list), 10111 (small icons) and 10112 (large icons)
+// switch between them. It hands the current view the commands, keys and change notices it
+// receives, and answers the windows' questions about the selection, which both views share. It
+// holds its root item by a counted reference.
+//
+// Every live pane is known, so that a command that moves items into another container can find the
+// pane that shows that container (PaneShowing) and refresh it; a container that no pane shows is
+// simply not redrawn.
+//
+// The list's title strip sits at the pane's top while the list shows; the icon view has no strip.
+//
+// Not supported yet: keeping the view style between windows, the item counts over the icon view,
+// find results and type-ahead selection.
+#pragma once
+
+#include "Main/Framework/CPane.h"
+#include "Main/ProjectRecords/HXSwizzlerObject.h"
+
+#include <cstdint>
+
+class CAlignmentList;
+class CFinderView;
+class CIconPanorama;
+class CNamesPanorama;
+class CPersistentAlignment;
+
+class CFinderPane : public CPane {
+public:
+    CFinderPane() = default;
+    ~CFinderPane() override;
+    // Fits the enclosure in both directions; the supervisor also owns the views' commands.
+    void InitFinderPane(CView* enclosure, CBureaucrat* supervisor, CPersistentAlignment* root);
+
+    // The live pane whose root is the item, the newest first; null when none shows it.
+    static CFinderPane* PaneShowing(const CPersistentAlignment* root);
+
+    CPersistentAlignment* GetRoot() const { return root_.Get(); }
+    void SetRoot(CPersistentAlignment* root);
+    CFinderView* GetCurrentView() const;
+    CNamesPanorama* GetListView() const { return list_; }
+    CIconPanorama* GetIconView() const { return icons_; }
+    static constexpr long kListView = 10109;
+
+    // The root's selected children in child order, or in the order they were selected; the list is
+    // emptied first.
+    void GetSelectedItems(CAlignmentList& list);
+    void GetSelectedItemsInOrder(CAlignmentList& list);
+    void GetUnselectedItems(CAlignmentList& list);
+    // Selects the listed children of the root (others are ignored) and tells the supervisor once.
+    void SelectItems(const CAlignmentList& items, bool scrollToSelection);
+    // Makes the selection exactly the root's children that can be reverted to their experimental
+    // data (or hold members that can).
+    void SelectRevertibleItems();
+    // Rebuilds and redraws the current view from the root's children.
+    void RefreshItemView();
+    // Redraws one item of the current view; the whole view for an item it does not show, or none.
+    void RedrawItem(CPersistentAlignment* item);
+    void InvalidateLayout();
+    void RefreshMovedItem(CPersistentAlignment* item);
+    void ScrollToSelection();
+    // While suspended the views draw nothing (a long operation redraws once at its end).
+    void SuspendDrawing(bool suspend) { drawingSuspended_ = suspend; }
+    bool IsDrawingSuspended() const { return drawingSuspended_; }
+
+    void HandleCommand(long command) override;
+    void EnableCommands() override;
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+
+private:
+    HXCounted<CPersistentAlignment> root_;
+    // Shows the view's scroll pane, hides the other's and reloads the view.
+    void ShowView(CFinderView* view);
+
+    CNamesPanorama* list_ = nullptr;
+    CIconPanorama* icons_ = nullptr;
+    CFinderView* current_ = nullptr;
+    bool drawingSuspended_ = false;
+};

@@ -1,0 +1,448 @@
+#include "Main/Application/ProjectViews/CFinderView.h"
+
+#include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ContextMenus.h"
+#include "Main/UIExtensions/ModelBound/LabelMenu.h"
+#include "Main/UIExtensions/TextFitting.h"
+#include "Platform/DateTimeUtils.h"
+#include "Platform/Events.h"
+#include "Platform/UI/Quickdraw.h"
+
+#include <vector>
+
+namespace {
+
+constexpr long kOpen = 10005, kInformation = 11201, kInformationAndComments = 11202;
+// Menu items named directly: -(menu id x 65536 + item).
+constexpr long kMenuCommandUnit = 65536;
+// Item 1: the item's editor could not be opened.
+constexpr std::int16_t kOpenFailures = 4200;
+// Context menus by selection: none, one item that is not a contig, one contig, several without a
+// contig, several with one.
+constexpr short kMenuNothingSelected = 5000, kMenuOneItem = 5001, kMenuOneContig = 5002, kMenuSeveralItems = 5003,
+                kMenuSeveralWithContig = 5004;
+// The cursor while a marquee is dragged.
+constexpr std::int16_t kMarqueeCursor = 273;
+// The name of a moved item is refreshed this much wider, for the longer name it may have had.
+constexpr std::int32_t kNameSlack = 250;
+
+LongRect ToLong(const Rect& rect)
+{
+    return LongRect{rect.top, rect.left, rect.bottom, rect.right};
+}
+
+// The container's selected children, from the first selected to the last, each held.
+std::vector<HXCounted<CPersistentAlignment>> SelectedInOrder(CPersistentAlignment& container)
+{
+    std::vector<HXCounted<CPersistentAlignment>> items;
+    for (std::int32_t n = 1; n <= container.CountSelectedChildren(); ++n) {
+        std::int32_t start = 0, end = 0;
+        if (CPersistentAlignment* item = container.GetChildSpan(true, n, start, end))
+            items.push_back(HXCounted<CPersistentAlignment>::Share(item));
+    }
+    return items;
+}
+
+} // namespace
+
+void CFinderView::InitFinderView(CView* enclosure, CBureaucrat* supervisor, CFinderPane* ownerPane, SInt16 width,
+                                 SInt16 height, std::int32_t hPosition, std::int32_t vPosition, std::int32_t hSizing,
+                                 std::int32_t vSizing)
+{
+    InitPanorama(enclosure, supervisor, width, height, hPosition, vPosition, hSizing, vSizing);
+    SetAcceptsClicks(true);
+    // The rename field is sized in widths of "M" in font 3 at 9 points.
+    letterWidth_ = MeasurePStringWidth(kFontIDGeneva, 9, 0, reinterpret_cast<ConstStr255Param>("\x01M"));
+    ownerPane_ = ownerPane;
+    rememberedIcon_ = Rect{};
+    rememberedName_ = Rect{};
+}
+
+CPersistentAlignment* CFinderView::GetContainer() const
+{
+    return ownerPane_ ? ownerPane_->GetRoot() : nullptr;
+}
+
+bool CFinderView::IsSelected(const CPersistentAlignment& item)
+{
+    return item.GetSelectionStamp() > 0;
+}
+
+void CFinderView::Reload(bool)
+{
+    UpdateBounds();
+}
+
+void CFinderView::RememberItemRects(CPersistentAlignment* item)
+{
+    GetItemRects(item, &rememberedIcon_, &rememberedName_);
+}
+
+void CFinderView::RefreshMovedItem(CPersistentAlignment* item)
+{
+    Prepare();
+    Rect icon{}, name{};
+    GetItemRects(item, &icon, &name);
+    const Rect areas[] = {rememberedIcon_, rememberedName_, icon, name};
+    for (std::size_t index = 0; index < 4; ++index) {
+        if (EmptyRect(&areas[index]))
+            continue;
+        LongRect area = ToLong(areas[index]);
+        if (index % 2 == 1) // the names
+            area.right += kNameSlack;
+        InvalidateLongRect(&area);
+    }
+    rememberedIcon_ = Rect{};
+    rememberedName_ = Rect{};
+}
+
+void CFinderView::SelectionChanged()
+{
+    // The item counts of the icon views' header change with the selection; the list has none.
+    NotifyObservers(kItemViewSelectionChanged, nullptr);
+}
+
+void CFinderView::SetItemSelected(CPersistentAlignment* item, bool select)
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!item || !container)
+        return;
+    // A child listed under an opened contig or refrigerator stands for that parent.
+    if (CPersistentAlignment* parent = item->GetParent(); parent && parent != container && parent->IsOpenInList())
+        item = parent;
+    if (item->GetParent() != container)
+        return;
+    if (IsSelected(*item) == select)
+        return;
+    // A disabled item cannot be selected (it may still be deselected).
+    if (select && !item->IsEnabled())
+        return;
+    Prepare();
+    if (select) {
+        container->SelectChildren(container->IndexOfChild(*item), true);
+    } else {
+        container->RemoveSelectedChild(*item);
+        item->SetSelectionStamp(0);
+    }
+    DrawItem(item);
+}
+
+void CFinderView::SelectItem(CPersistentAlignment* item, bool select)
+{
+    SetItemSelected(item, select);
+    SelectionChanged();
+    Prepare();
+}
+
+void CFinderView::SelectAll()
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container)
+        return;
+    Prepare();
+    for (std::int32_t index = 1; index <= container->CountChildren(); ++index) {
+        CPersistentAlignment* child = container->GetChild(index);
+        if (!child || IsSelected(*child) || !child->IsEnabled())
+            continue;
+        container->SelectChildren(index, true);
+        DrawItem(child);
+    }
+    SelectionChanged();
+    Prepare();
+    CursorAnimator::ShowArrow();
+}
+
+void CFinderView::InvertSelection()
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container)
+        return;
+    Prepare();
+    container->ClearSelection();
+    for (std::int32_t index = container->CountChildren(); index >= 1; --index) {
+        CPersistentAlignment* child = container->GetChild(index);
+        if (!child)
+            continue;
+        if (IsSelected(*child))
+            child->SetSelectionStamp(0);
+        else if (child->IsEnabled())
+            container->SelectChildren(index, true); // a new number, appended to the list
+        DrawItem(child);
+    }
+    SelectionChanged();
+    Prepare();
+    CursorAnimator::ShowArrow();
+}
+
+void CFinderView::ClearSelection()
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container || container->CountSelectedChildren() == 0)
+        return;
+    Prepare();
+    container->ClearSelection();
+    for (std::int32_t index = container->CountChildren(); index >= 1; --index) {
+        CPersistentAlignment* child = container->GetChild(index);
+        if (child && IsSelected(*child)) {
+            child->SetSelectionStamp(0);
+            DrawItem(child);
+        }
+    }
+    SelectionChanged();
+    Prepare();
+    CursorAnimator::ShowArrow();
+}
+
+void CFinderView::DoMarqueeSelect(Point start, EventModifiers modifiers)
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container)
+        return;
+    if (!(modifiers & (cmdKey | shiftKey)))
+        DeselectAll();
+    CursorAnimator::SetCursorKind(kMarqueeCursor);
+
+    // Every child as it was when the drag began: the marquee is tested against these rectangles,
+    // so nothing is measured again while the mouse moves.
+    struct Snapshot {
+        HXCounted<CPersistentAlignment> item;
+        bool selected;
+        Rect icon;
+        Rect name;
+    };
+    std::vector<Snapshot> snapshots;
+    for (std::int32_t index = 1; index <= container->CountChildren(); ++index)
+        if (CPersistentAlignment* child = container->GetChild(index)) {
+            Snapshot snapshot{HXCounted<CPersistentAlignment>::Share(child), IsSelected(*child), {}, {}};
+            GetItemRects(child, &snapshot.icon, &snapshot.name);
+            snapshots.push_back(std::move(snapshot));
+        }
+
+    Prepare();
+    GrafPtr port = nullptr;
+    ::GetPort(&port);
+    const SInt16 savedMode = port ? port->pnMode : SInt16(patCopy);
+    const Pattern savedPattern = port ? port->pnPat : BlackPattern();
+    const auto xorPen = [] {
+        PenMode(patXor);
+        PenPat(&GrayPattern());
+    };
+    xorPen();
+    Rect marquee{};
+    bool shown = false;
+    Point previous = start;
+    Point global = Platform::MouseLocation();
+    while (Platform::StillDownStep(&global)) {
+        Prepare();
+        Point mouse = global;
+        GlobalToLocal(&mouse);
+        UInt32 finalTicks = 0;
+        Delay(2, &finalTicks);
+        if (shown)
+            FrameRect(&marquee);
+        LongPoint framePoint{};
+        DrawingToFramePoint(mouse, &framePoint);
+        if (AutoScroll(&framePoint))
+            Prepare();
+        xorPen();
+        if (mouse.h == previous.h && mouse.v == previous.v && shown) {
+            FrameRect(&marquee);
+            continue;
+        }
+        previous = mouse;
+        Pt2Rect(start, mouse, &marquee);
+        // The items whose state differs from what the new marquee asks, from the last to the first.
+        std::vector<std::pair<CPersistentAlignment*, bool>> changes;
+        for (auto snapshot = snapshots.rbegin(); snapshot != snapshots.rend(); ++snapshot) {
+            Rect common{};
+            const bool touched = SectRect(&marquee, &snapshot->icon, &common) || SectRect(&marquee, &snapshot->name, &common);
+            const bool wanted = touched ? !snapshot->selected : snapshot->selected;
+            if (snapshot->item->GetParent() == container && wanted != IsSelected(*snapshot->item))
+                changes.emplace_back(snapshot->item.Get(), wanted);
+        }
+        PenMode(savedMode);
+        PenPat(&savedPattern);
+        for (auto change = changes.rbegin(); change != changes.rend(); ++change)
+            SetItemSelected(change->first, change->second);
+        if (!changes.empty()) {
+            SelectionChanged();
+            Prepare();
+        }
+        xorPen();
+        FrameRect(&marquee);
+        shown = true;
+    }
+    if (shown) {
+        Prepare();
+        xorPen();
+        FrameRect(&marquee);
+    }
+    PenMode(savedMode);
+    PenPat(&savedPattern);
+    CursorAnimator::ShowArrow();
+}
+
+std::int32_t CFinderView::CountSelected(CPersistentAlignment** single)
+{
+    if (single)
+        *single = nullptr;
+    CPersistentAlignment* container = GetContainer();
+    if (!container || container->CountChildren() == 0)
+        return 0;
+    const std::int32_t count = container->CountSelectedChildren();
+    if (single && count == 1) {
+        std::int32_t start = 0, end = 0;
+        *single = container->GetChildSpan(true, 1, start, end);
+    }
+    return count;
+}
+
+void CFinderView::PruneSelection()
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container)
+        return;
+    for (std::int32_t n = container->CountSelectedChildren(); n >= 1; --n) {
+        std::int32_t start = 0, end = 0;
+        CPersistentAlignment* item = container->GetChildSpan(true, n, start, end);
+        if (item && item->GetParent() != container)
+            container->RemoveSelectedChild(*item);
+    }
+}
+
+bool CFinderView::HandleCommandKey(char character)
+{
+    // Command-down arrow opens the selection.
+    if (character == 31) {
+        OpenItems(nullptr);
+        return true;
+    }
+    return false;
+}
+
+void CFinderView::EnableItemCommands()
+{
+    if (!gBartender)
+        return;
+    gBartender->EnableCommand(kInformation);
+    const bool selected = CountSelected() > 0;
+    if (selected)
+        gBartender->EnableCommand(kOpen);
+    EnableLabelMenu(selected);
+}
+
+bool CFinderView::DoItemCommand(long command)
+{
+    CPersistentAlignment* container = GetContainer();
+    switch (command) {
+    case kOpen: OpenItems(nullptr); return true;
+    case kInformation:
+    case kInformationAndComments: {
+        if (!container)
+            return true;
+        std::vector<HXCounted<CPersistentAlignment>> items = SelectedInOrder(*container);
+        if (items.empty()) {
+            // Nothing selected: the project itself.
+            CPersistentAlignment* root = container;
+            while (CPersistentAlignment* parent = root->GetParent())
+                root = parent;
+            items.push_back(HXCounted<CPersistentAlignment>::Share(root));
+        }
+        for (auto item = items.rbegin(); item != items.rend(); ++item) {
+            (*item)->Windows().ShowInfoWindow();
+            if (command == kInformationAndComments)
+                (*item)->Windows().ShowNotes(Point{0, 0});
+        }
+        return true;
+    }
+    default: break;
+    }
+    if (command < 0 && -command / kMenuCommandUnit == kLabelMenuID) {
+        const auto item = SInt16(-command % kMenuCommandUnit);
+        Str255 text{};
+        std::int16_t color = 0;
+        if (!container || item < 1 || !HandleLabelMenuItem(GetWindow(), item, text, &color))
+            return true;
+        const std::string label(reinterpret_cast<const char*>(text + 1), text[0]);
+        const std::vector<HXCounted<CPersistentAlignment>> items = SelectedInOrder(*container);
+        for (auto selected = items.rbegin(); selected != items.rend(); ++selected) {
+            (*selected)->SetLabel(label, color, true);
+            RefreshItem(selected->Get());
+        }
+        return true;
+    }
+    return false;
+}
+
+void CFinderView::OpenItems(CPersistentAlignment* last)
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container)
+        return;
+    HXCounted<CPersistentAlignment> lastHeld = HXCounted<CPersistentAlignment>::Share(last);
+    const auto open = [this](CPersistentAlignment& item) {
+        Rect icon{}, name{};
+        GetItemRects(&item, &icon, &name);
+        Rect frame{};
+        if (!EmptyRect(&icon)) {
+            const LongRect iconFrame = ToLong(icon);
+            FrameToGlobalRect(&iconFrame, &frame);
+        }
+        if (!item.OpenEditor(EmptyRect(&frame) ? nullptr : &frame, true, nullptr))
+            return false;
+        // The item now shows the open look.
+        Prepare();
+        DrawItem(&item);
+        return true;
+    };
+    const std::vector<HXCounted<CPersistentAlignment>> items = SelectedInOrder(*container);
+    for (auto item = items.rbegin(); item != items.rend(); ++item)
+        if (item->Get() != last && !open(**item))
+            return;
+    if (last && !open(*last))
+        ShowIndexedStringAlert(kOpenFailures, 1);
+}
+
+bool CFinderView::DoContextMenu(Point where)
+{
+    if (const CBureaucrat* supervisor = GetNextHandler(); supervisor && supervisor->SuppressesContextMenu())
+        return false;
+    CPersistentAlignment* single = nullptr;
+    const std::int32_t count = CountSelected(&single);
+    short menu = kMenuNothingSelected;
+    if (count == 1) {
+        menu = single && single->IsContig() ? kMenuOneContig : kMenuOneItem;
+    } else if (count > 1) {
+        menu = kMenuSeveralItems;
+        if (CPersistentAlignment* container = GetContainer())
+            for (const auto& item : SelectedInOrder(*container))
+                if (item->IsContig())
+                    menu = kMenuSeveralWithContig;
+    }
+    (void)ShowContextMenu(menu, where, ownerPane_, this);
+    return true;
+}
+
+void CFinderView::SetViewCursor(Point, RgnHandle mouseRegion)
+{
+    CursorAnimator::ShowArrow();
+    CPersistentAlignment* single = nullptr;
+    if (CountSelected(&single) != 1 || !mouseRegion)
+        return;
+    // The single selected name is where a click starts renaming: the arrow does not hold there.
+    Rect icon{}, name{};
+    GetItemRects(single, &icon, &name);
+    if (EmptyRect(&name))
+        return;
+    const LongRect nameFrame = ToLong(name);
+    Rect global{};
+    FrameToGlobalRect(&nameFrame, &global);
+    RgnHandle nameRegion = NewRgn();
+    RectRgn(nameRegion, &global);
+    DiffRgn(mouseRegion, nameRegion, mouseRegion);
+    DisposeRgn(nameRegion);
+}

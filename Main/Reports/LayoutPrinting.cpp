@@ -1,0 +1,308 @@
+#include "Main/Reports/LayoutPrinting.h"
+
+#include "Main/Framework/CBartender.h"
+#include "Main/UIExtensions/DateUtilities.h"
+#include "Main/UIExtensions/SmarterPrinter.h"
+#include "Platform/DateTimeUtils.h"
+#include "Platform/PascalStrings.h"
+#include "Platform/Resources.h"
+#include "Platform/UI/Quickdraw.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace {
+
+std::string VocabularyString(short index)
+{
+    Str255 text{};
+    GetIndString(text, kPrintVocabularyList, index);
+    return PascalToString(text);
+}
+
+std::size_t FindIgnoringCase(const std::string& text, const std::string& find)
+{
+    auto it = std::search(text.begin(), text.end(), find.begin(), find.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+    return it == text.end() ? std::string::npos : std::size_t(it - text.begin());
+}
+
+void DrawCentred(const std::string& line, SInt16 centre, SInt16 baseline)
+{
+    Str255 text{};
+    StringToPascal(line, text);
+    MoveTo(SInt16(centre - StringWidth(text) / 2), baseline);
+    DrawString(text);
+}
+
+// The port's origin at (h, v) and its clip to the band, in the band's own coordinates.
+void EnterBand(const Rect& band, Rect* local)
+{
+    SetOrigin(SInt16(-band.left), SInt16(-band.top));
+    *local = Rect{0, 0, SInt16(band.bottom - band.top), SInt16(band.right - band.left)};
+    ClipRect(local);
+}
+
+void OpenClip()
+{
+    Rect wide{-32767, -32767, 32767, 32767};
+    ClipRect(&wide);
+}
+
+} // namespace
+
+CLayoutPrinting::CLayoutPrinting(CDocument* document) : document_(document)
+{
+    printTitle_ = VocabularyString(1);
+    SetHeaderText(VocabularyString(2));
+    SetFooterText(VocabularyString(3));
+}
+
+void CLayoutPrinting::SetHeaderText(const std::string& text)
+{
+    headerText_ = text.substr(0, 255);
+    headerHeight_ = headerText_.empty() ? 0 : 90;
+}
+
+void CLayoutPrinting::SetFooterText(const std::string& text)
+{
+    footerText_ = text.substr(0, 255);
+    footerHeight_ = footerText_.empty() ? 0 : 45;
+}
+
+void CLayoutPrinting::SetMargins(SInt16 top, SInt16 left, SInt16 bottom, SInt16 right, SInt16 binding)
+{
+    margins_[0] = top;
+    margins_[1] = left;
+    margins_[2] = bottom;
+    margins_[3] = right;
+    margins_[4] = binding;
+}
+
+bool CLayoutPrinting::InsetForMargins(const Rect& paper, const Rect& page, SInt16 hRes, SInt16 vRes, bool alternate,
+                                      Rect* result) const
+{
+    *result = page;
+    const bool bound = layoutKind_ == 1 || layoutKind_ == 2 || layoutKind_ == 3;
+    const int gutter = bound ? margins_[4] * hRes / 144 : 0;
+    int left = margins_[1] * hRes / 144 + (paper.left - page.left) + (alternate ? gutter : 0);
+    int right = margins_[3] * hRes / 144 + (page.right - paper.right) + (alternate ? 0 : gutter);
+    left = std::max(left, 0);
+    right = std::max(right, 0);
+    bool horizontal = false;
+    if (left + right + 72 < page.right - page.left) {
+        result->left = SInt16(page.left + left);
+        result->right = SInt16(page.right - right);
+        horizontal = true;
+    }
+    int top = std::max(margins_[0] * vRes / 144 + (paper.top - page.top), 0);
+    int bottom = std::max(margins_[2] * vRes / 144 + (page.bottom - paper.bottom), 0);
+    if (top + bottom + 72 >= page.bottom - page.top)
+        return false;
+    result->top = SInt16(page.top + top);
+    result->bottom = SInt16(page.bottom - bottom);
+    return horizontal;
+}
+
+void CLayoutPrinting::ComputePageRects()
+{
+    SInt16 hRes = 72, vRes = 72;
+    Rect paper{-36, -20, 756, 660}, page{0, 0, 752, 640};
+    if (CPrinter* printer = document_ ? document_->GetPrinter() : nullptr)
+        printer->GetPageInfo(&paper, &page, &hRes, &vRes);
+    if (page.right - page.left <= 0 && page.bottom - page.top <= 0)
+        page = Rect{0, 0, 756, 576};
+    (void)InsetForMargins(paper, page, hRes, vRes, false, &primary_);
+    marginsFit_ = InsetForMargins(paper, page, hRes, vRes, true, &alternate_);
+}
+
+Rect CLayoutPrinting::contentRect(const Rect& printable) const
+{
+    return Rect{SInt16(printable.top + headerHeight_ / 2), printable.left, SInt16(printable.bottom - footerHeight_ / 2),
+                printable.right};
+}
+
+void CLayoutPrinting::GetPrintableArea(Rect* area)
+{
+    ComputePageRects();
+    *area = contentRect(primary_);
+    OffsetRect(area, SInt16(-area->left), SInt16(-area->top));
+}
+
+std::string CLayoutPrinting::ExpandPlaceholders(const std::string& text, long page, long count) const
+{
+    UInt32 now = 0;
+    GetDateTime(&now);
+    char time[8];
+    std::snprintf(time, sizeof time, "%u:%02u", unsigned(now / 3600 % 24), unsigned(now / 60 % 60));
+    Str255 date{};
+    FormatAbbreviatedDate(now, date);
+    const std::pair<short, std::string> steps[] = {
+        {4, std::to_string(page)},  {9, std::to_string(page)}, {5, std::to_string(count)},
+        {10, std::to_string(count)}, {8, time},                 {7, PascalToString(date)},
+    };
+    std::string result = text;
+    for (const auto& [index, value] : steps) {
+        const std::string placeholder = VocabularyString(index);
+        if (placeholder.empty())
+            continue;
+        const std::size_t at = FindIgnoringCase(result, placeholder);
+        if (at == std::string::npos)
+            continue;
+        std::string replaced = result.substr(0, at) + value + result.substr(at + placeholder.size());
+        // A Pascal string's length: a replacement that would pass it is left out.
+        if (replaced.size() <= 255)
+            result = std::move(replaced);
+    }
+    return result;
+}
+
+void CLayoutPrinting::DoPrintCommand()
+{
+    set_.SetKind(layoutKind_);
+    // Alerts print at once; other sets never start a job inside another one.
+    if (set_.GetTag() != kAlertPrintTag && PrintingInProgress()) {
+        SysBeep(3);
+        return;
+    }
+    if (CPrinter* printer = document_->GetPrinter())
+        printer->DoPrint();
+}
+
+long CLayoutPrinting::CountPages()
+{
+    ComputePageRects();
+    return set_.CountPages(contentRect(primary_), &across_, &down_);
+}
+
+void CLayoutPrinting::StartPrinting(SInt16* first, SInt16* last)
+{
+    ComputePageRects();
+    if (*last < *first)
+        std::swap(*first, *last);
+    set_.StartPrinting(first, last);
+    *last = SInt16(std::min<long>(*last, CountPages()));
+}
+
+void CLayoutPrinting::PrintPage(SInt16 page)
+{
+    if (across_ <= 0)
+        CountPages();
+    if (across_ <= 0 || page < 1 || !document_->GetMainPane())
+        return;
+    const SInt16 column = SInt16((page - 1) % across_ + 1), row = SInt16((page - 1) / across_ + 1);
+    bool alternate = false;
+    (void)set_.UsesOtherLayout(column, row, across_, &alternate);
+    const Rect printable = alternate ? alternate_ : primary_;
+    Rect local;
+    if (headerHeight_ >= 2) {
+        EnterBand(Rect{printable.top, printable.left, SInt16(printable.top + headerHeight_ / 2), printable.right}, &local);
+        drawHeader(page, local);
+    }
+    SetOrigin(0, 0);
+    OpenClip();
+    set_.PrintPage(column, row, across_, contentRect(printable));
+    if (footerHeight_ >= 2) {
+        EnterBand(Rect{SInt16(printable.bottom - footerHeight_ / 2), printable.left, printable.bottom, printable.right},
+                  &local);
+        drawFooter(page, local);
+    }
+    SetOrigin(0, 0);
+    OpenClip();
+}
+
+void CLayoutPrinting::drawHeader(SInt16 page, const Rect& band)
+{
+    TextFont(4);
+    TextSize(12);
+    TextFace(0);
+    FontInfo info{};
+    GetFontInfo(&info);
+    const SInt16 centre = SInt16((band.left + band.right) / 2);
+    if (!printTitle_.empty())
+        DrawCentred(printTitle_, centre, SInt16(band.top + info.ascent));
+    DrawCentred(ExpandPlaceholders(headerText_, page, long(across_) * down_), centre,
+                SInt16(band.top + 2 * info.ascent + info.descent + info.leading));
+}
+
+void CLayoutPrinting::drawFooter(SInt16 page, const Rect& band)
+{
+    TextFont(4);
+    TextSize(12);
+    TextFace(0);
+    FontInfo info{};
+    GetFontInfo(&info);
+    DrawCentred(ExpandPlaceholders(footerText_, page, long(across_) * down_), SInt16((band.left + band.right) / 2),
+                SInt16(band.bottom - info.descent));
+}
+
+void CLayoutPrinting::FinishPrinting() { set_.FinishPrinting(); }
+
+// ---- printable document
+
+bool CPrintableDocument::hasLayouts() { return printing_.GetLayoutSet().GetFirst() || printing_.GetLayoutSet().GetOther(); }
+
+void CPrintableDocument::HandleCommand(long command)
+{
+    if (command == cmdPrint && hasLayouts()) {
+        printing_.DoPrintCommand();
+        return;
+    }
+    CDocument::HandleCommand(command);
+}
+
+long CPrintableDocument::CountPages() { return hasLayouts() ? printing_.CountPages() : CDocument::CountPages(); }
+
+void CPrintableDocument::CheckPageRange(SInt16* first, SInt16* last)
+{
+    if (!hasLayouts()) {
+        CDocument::CheckPageRange(first, last);
+        return;
+    }
+    printing_.StartPrinting(first, last);
+    const Rect& page = printing_.GetPrimaryRect();
+    pageWidth_ = SInt16(page.right - page.left);
+    pageHeight_ = SInt16(page.bottom - page.top);
+}
+
+void CPrintableDocument::PrintPage(SInt16 page)
+{
+    if (hasLayouts())
+        printing_.PrintPage(page);
+    else
+        CDocument::PrintPage(page);
+}
+
+void CPrintableDocument::FinishPrinting()
+{
+    if (hasLayouts())
+        printing_.FinishPrinting();
+    else
+        CDocument::FinishPrinting();
+}
+
+void CPrintableDocument::MakePrinter() { printer_ = new CSmarterPrinter(this); }
+
+// ---- the notice window
+
+CDocumentPrintLayout* MakeNoticePrintLayout(CDocument* document, CPane* textPane)
+{
+    auto* printing = new CLayoutPrinting(document);
+    printing->SetPrintTitle("User Notification");
+    CPrintLayoutSet& set = printing->GetLayoutSet();
+    set.Init(0);
+    set.SetTag(kAlertPrintTag);
+    auto* layout = new CPageLayout;
+    layout->Init(200, 200);
+    layout->AddPaneElement(textPane, Rect{0, 0, 200, 200}, 5, false, 5, true);
+    set.SetLayout(0, layout);
+    set.SetLayout(1, layout);
+    return printing;
+}
+
+void InstallNoticePrintLayout()
+{
+    SetDocumentPrintLayoutMaker(&MakeNoticePrintLayout);
+}

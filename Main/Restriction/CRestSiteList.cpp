@@ -1,0 +1,76 @@
+// The site list of a restriction map over one item.
+#include "Main/Restriction/CRestSiteList.h"
+
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CursorAnimator.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/UIExtensions/TextUtilities.h"
+
+namespace {
+
+constexpr std::int16_t kBusyCursor = 600;
+constexpr std::uint32_t kBusyCursorTicks = 6;
+constexpr std::int32_t kShortestMappedItem = 4;
+
+} // namespace
+
+EnzymeSet GetEnzymeSetForAlignment(CPersistentAlignment* item, const CRestEnzMgr& manager)
+{
+    EnzymeSet stored = item->GetRecord()->GetEnzymeSelection();
+    if (stored.present)
+        return stored;
+    return manager.GetSelectedNames();
+}
+
+bool FindCutSites(CPersistentAlignment* item, const RestEnzEntry& enzyme, std::int32_t cutterClasses,
+                  RestSiteEntry* out, std::int32_t* count)
+{
+    // The view keeps the bytes alive while it is held.
+    const RecordView view = item->GetRecord()->ViewTrimmedBases();
+    const std::uint8_t* bases = view.bytes ? view.bytes + view.start : nullptr;
+    const std::int32_t length = view.bytes ? view.end - view.start : 0;
+    return FindCutSitesInBases(bases, length, enzyme, cutterClasses, out, count);
+}
+
+CRestSiteList::CRestSiteList(CPersistentAlignment* item, std::int32_t cutterClasses, const CRestEnzMgr& manager)
+    : item(HXCounted<CPersistentAlignment>::Share(item)), manager(manager), cutterClasses(cutterClasses)
+{
+}
+
+CRestSiteList::~CRestSiteList() = default;
+
+void CRestSiteList::Clear()
+{
+    entries.clear();
+    nonCutters = EnzymeSet{};
+    notMapped = EnzymeSet{};
+    aborted = 0;
+}
+
+std::int16_t CRestSiteList::Recompute()
+{
+    Clear();
+    if (item->GetData()->GetLength(false) < kShortestMappedItem)
+        return 0;
+    const EnzymeSet set = GetEnzymeSetForAlignment(item.Get(), manager);
+    for (const std::string& name : set.names) {
+        (void)CursorAnimator::LoadAnimation(kBusyCursor, kBusyCursorTicks);
+        RestEnzEntry enzyme;
+        if (manager.FindEnzyme(name.c_str(), &enzyme) < 0)
+            continue;
+        RestSiteEntry found;
+        std::int32_t count = 0;
+        if (FindCutSites(item.Get(), enzyme, cutterClasses, &found, &count))
+            entries.push_back(std::move(found));
+        else if (count == 0)
+            nonCutters.names.push_back(name);
+        else
+            notMapped.names.push_back(name);
+        if (UserRequestedCancel()) {
+            aborted = 1;
+            break;
+        }
+    }
+    return 0;
+}
