@@ -3,14 +3,24 @@
 # wall seconds, peak RSS, contigs (>= 1 kb), N50, consensus errors, misjoins and identity
 # against the genome by bwa mem, and identity and misjoins by dnadiff.
 #   usage: run_vs_mira.sh READS.fasta READS.qual GENOME.fasta [ASSEMBLE_READS]
+# THREADS (2) is the thread count of both programs. ASSEMBLE_OPTIONS ("--consensus confidence", so that
+# our consensus weighs the quality values as MIRA's does) go to AssembleReads. KEEP=FOLDER keeps both
+# assemblies there instead of in a temporary folder.
 set -euo pipefail
 reads=$(readlink -f "$1")
 qual=$(readlink -f "$2")
 genome=$(readlink -f "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 driver=${4:-$here/../../build/bench/Assembly/AssembleReads}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+threads=${THREADS:-2}
+read -r -a options <<< "${ASSEMBLE_OPTIONS---consensus confidence}"
+if [[ -n ${KEEP:-} ]]; then
+    work=$(readlink -f "$KEEP")
+    mkdir -p "$work"
+else
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+fi
 
 printf '%-14s %8s %9s %7s %7s %7s %8s %8s %8s %8s\n' program seconds RSS_MB contigs N50 errors misjoins identity \
     dd_ident dd_misj
@@ -24,7 +34,7 @@ row() {
         "$dd_identity" "$dd_misjoins"
 }
 
-/usr/bin/time -v "$driver" "$reads" "$qual" "$work/ours" > "$work/ours.out" 2> "$work/ours.time"
+/usr/bin/time -v "$driver" --threads "$threads" "${options[@]}" "$reads" "$qual" "$work/ours" > "$work/ours.out" 2> "$work/ours.time"
 row AssembleReads "$work/ours.time" "$work/ours/contigs.fasta"
 
 mkdir -p "$work/mira"
@@ -33,7 +43,7 @@ cp "$qual" "$work/mira/reads.fasta.qual"
 cat > "$work/mira/manifest.conf" <<MANIFEST
 project = bench
 job = genome,denovo,accurate
-parameters = -GE:not=2 -NW:cmrnl=warn -NW:cac=warn SANGER_SETTINGS -CL:bsqc=no:qc=no
+parameters = -GE:not=$threads -NW:cmrnl=warn -NW:cac=warn SANGER_SETTINGS -CL:bsqc=no:qc=no
 readgroup = sanger
 technology = sanger
 data = fasta::reads.fasta
