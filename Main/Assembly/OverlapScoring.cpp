@@ -278,14 +278,23 @@ template <typename CostT, typename GapsT> struct BandRows {
         return costs.data();
     }
 
-    // Starts row r over diagonals newFirst..newLast, emptying what it held outside them.
+    // Starts row r over diagonals newFirst..newLast, emptying what it held outside them. What lies
+    // outside is at most one stretch at each end of the old range; clearing just those (rather
+    // than testing every cell of the old range, which took half the band's time) changes nothing.
     void Reset(int r, std::int32_t newFirst, std::int32_t newLast, std::int32_t g)
     {
-        for (std::int32_t d = first[r]; d <= last[r]; ++d)
-            if (d < newFirst || d > newLast) {
-                cost[r][std::size_t(d - g + 1)] = 0;
-                gaps[r][std::size_t(d - g + 1)] = 0;
-            }
+        const auto clear = [&](std::int32_t from, std::int32_t to) {
+            if (from > to)
+                return;
+            std::fill(cost[r].begin() + (from - g + 1), cost[r].begin() + (to - g + 2), CostT(0));
+            std::fill(gaps[r].begin() + (from - g + 1), gaps[r].begin() + (to - g + 2), GapsT(0));
+        };
+        if (newFirst > newLast || first[r] > last[r]) {
+            clear(first[r], last[r]);
+        } else {
+            clear(first[r], std::min(last[r], newFirst - 1));
+            clear(std::max(first[r], newLast + 1), last[r]);
+        }
         first[r] = newFirst;
         last[r] = newLast;
     }
