@@ -2,8 +2,16 @@
 # Assembles the same reads with AssembleReads and with MIRA, and prints one row for each:
 # wall seconds, peak RSS, contigs (>= 1 kb), N50, consensus errors, misjoins and identity
 # against the genome by bwa mem, and identity and misjoins by dnadiff.
-#   usage: run_vs_mira.sh READS.fasta READS.qual GENOME.fasta [ASSEMBLE_READS]
+#   usage: run_vs_mira.sh [--threads N] READS.fasta READS.qual GENOME.fasta [ASSEMBLE_READS]
+# --threads gives both programs the same number of threads (default 2, MIRA's -GE:not); run the
+# script under taskset to give them the same processors too.
 set -euo pipefail
+threads=2
+if [[ ${1:-} == --threads ]]; then
+    [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || { echo "usage: run_vs_mira.sh [--threads N] READS.fasta READS.qual GENOME.fasta [ASSEMBLE_READS]" >&2; exit 2; }
+    threads=$2
+    shift 2
+fi
 reads=$(readlink -f "$1")
 qual=$(readlink -f "$2")
 genome=$(readlink -f "$3")
@@ -24,7 +32,7 @@ row() {
         "$dd_identity" "$dd_misjoins"
 }
 
-/usr/bin/time -v "$driver" "$reads" "$qual" "$work/ours" > "$work/ours.out" 2> "$work/ours.time"
+/usr/bin/time -v "$driver" --threads "$threads" "$reads" "$qual" "$work/ours" > "$work/ours.out" 2> "$work/ours.time"
 row AssembleReads "$work/ours.time" "$work/ours/contigs.fasta"
 
 mkdir -p "$work/mira"
@@ -33,7 +41,7 @@ cp "$qual" "$work/mira/reads.fasta.qual"
 cat > "$work/mira/manifest.conf" <<MANIFEST
 project = bench
 job = genome,denovo,accurate
-parameters = -GE:not=2 -NW:cmrnl=warn -NW:cac=warn SANGER_SETTINGS -CL:bsqc=no:qc=no
+parameters = -GE:not=$threads -NW:cmrnl=warn -NW:cac=warn SANGER_SETTINGS -CL:bsqc=no:qc=no
 readgroup = sanger
 technology = sanger
 data = fasta::reads.fasta
