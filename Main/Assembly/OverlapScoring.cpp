@@ -242,11 +242,15 @@ template <typename CostT, typename GapsT> struct BandRows {
     std::vector<GapsT> gaps[3];
     std::int32_t first[3] = {1, 1, 1};
     std::int32_t last[3] = {0, 0, 0};
-    // The cost of each S1 base against one S2 code, filled for the codes S2 uses.
+    // The cost of each S1 base against one S2 code, filled for the codes S2 uses. They depend on
+    // S1 alone, and a pass compares one first sequence with many second ones in a row, so they are
+    // kept while S1 stays the same (filling them took a tenth of the band's time). `filledFor`
+    // holds the S1 they were filled for: equal contents, not an equal address, keep them.
     std::vector<CostT> codeCosts[16];
     bool codeFilled[16] = {};
+    std::vector<std::uint8_t> filledFor;
 
-    void Prepare(std::size_t width)
+    void Prepare(std::size_t width, const std::uint8_t* s1, std::int32_t length1)
     {
         for (int r = 0; r < 3; ++r) {
             cost[r].assign(width + 2, 0);
@@ -254,7 +258,11 @@ template <typename CostT, typename GapsT> struct BandRows {
             first[r] = 1;
             last[r] = 0;
         }
-        std::fill(std::begin(codeFilled), std::end(codeFilled), false);
+        const std::size_t length = std::size_t(length1);
+        if (filledFor.size() != length || !std::equal(filledFor.begin(), filledFor.end(), s1)) {
+            filledFor.assign(s1, s1 + length);
+            std::fill(std::begin(codeFilled), std::end(codeFilled), false);
+        }
     }
 
     const CostT* CostsAgainst(std::uint8_t code, const std::uint8_t* s1, std::int32_t length1)
@@ -346,7 +354,7 @@ template <typename CostT, typename GapsT>
     const std::int32_t width = h - g + 1;
     const std::int32_t firstRow = std::max(0, -h);
     const std::int32_t lastRow = std::min(length2 - 1, length1 - 1 - g);
-    rows.Prepare(std::size_t(width));
+    rows.Prepare(std::size_t(width), s1, length1);
     thread_local std::vector<CostT> resultCost;
     thread_local std::vector<GapsT> resultGaps;
     thread_local std::vector<char> finished;
