@@ -141,32 +141,56 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
     // The windows' indices stay inside the histogram: the first window covers counters 0 to 6,
     // the last ends 4 counters before its end (the window scan runs only when L1 + L2 > 10).
     const std::int32_t* counters = histogram.data() + (length2 - 1);
-    std::int64_t sum = 0;
     const std::int32_t first = 4 - length2;
-    for (std::int32_t d = first - 3; d <= first + 3; ++d)
-        sum += counters[d];
-    for (std::int32_t centre = first; centre <= length1 - 7; ++centre) {
-        if (centre > first)
-            sum += counters[centre + 3] - counters[centre - 4];
-        std::int64_t overlap = centre + 3 < 0 ? std::min<std::int64_t>(std::int64_t(length2) + centre, length1)
-                                              : std::min<std::int64_t>(std::int64_t(length1) - centre, length2);
-        if (overlap == 0)
-            overlap = 1;
-        const std::int64_t hits = overlap < 15 ? counters[centre - 3] : sum;
-        if (hits == 0)
-            continue; // a density of 0 never beats the best
+    const std::int32_t last = length1 - 7;
+    const auto overlapAt = [&](std::int32_t centre) {
+        const std::int64_t overlap = centre + 3 < 0 ? std::min<std::int64_t>(std::int64_t(length2) + centre, length1)
+                                                    : std::min<std::int64_t>(std::int64_t(length1) - centre, length2);
+        return overlap == 0 ? std::int64_t(1) : overlap;
+    };
+    // The windows go in blocks of 16 centres. With exact fractions a block is passed over when the
+    // hits of all the counters its windows cover, over its smallest overlap, do not beat the best:
+    // no window of it has more hits or a smaller overlap, so none would win. Unrelated pairs have few
+    // hits, and most blocks go after one sum. Blocks do not straddle the change of overlap formula
+    // at centre -3, so the overlap is monotone in each and its ends hold the smallest.
+    constexpr std::int32_t kBlock = 16;
+    for (std::int32_t centre = first; centre <= last;) {
+        std::int32_t blockEnd = std::min(last, centre + kBlock - 1);
+        if (centre <= -4)
+            blockEnd = std::min(blockEnd, -4);
         if (exact) {
-            if (hits * bestOverlap > bestHits * overlap) {
-                bestHits = hits;
-                bestOverlap = overlap;
+            std::int64_t spanHits = 0;
+            for (std::int32_t d = centre - 3; d <= blockEnd + 3; ++d)
+                spanHits += counters[d];
+            const std::int64_t leastOverlap = std::min(overlapAt(centre), overlapAt(blockEnd));
+            if (spanHits * bestOverlap <= bestHits * leastOverlap) {
+                centre = blockEnd + 1;
+                continue;
+            }
+        }
+        std::int64_t sum = 0;
+        for (std::int32_t d = centre - 3; d <= centre + 3; ++d)
+            sum += counters[d];
+        for (const std::int32_t blockStart = centre; centre <= blockEnd; ++centre) {
+            if (centre > blockStart)
+                sum += counters[centre + 3] - counters[centre - 4];
+            const std::int64_t overlap = overlapAt(centre);
+            const std::int64_t hits = overlap < 15 ? counters[centre - 3] : sum;
+            if (hits == 0)
+                continue; // a density of 0 never beats the best
+            if (exact) {
+                if (hits * bestOverlap > bestHits * overlap) {
+                    bestHits = hits;
+                    bestOverlap = overlap;
+                    bestDiagonal = centre;
+                }
+                continue;
+            }
+            const double value = 1000.0 * double(hits) / double(overlap);
+            if (value > best) {
+                best = value;
                 bestDiagonal = centre;
             }
-            continue;
-        }
-        const double value = 1000.0 * double(hits) / double(overlap);
-        if (value > best) {
-            best = value;
-            bestDiagonal = centre;
         }
     }
     if (exact)
