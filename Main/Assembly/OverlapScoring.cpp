@@ -37,8 +37,8 @@ void WordIndex::Release()
     fNodes.shrink_to_fit();
     fPrevious.clear();
     fPrevious.shrink_to_fit();
-    fLeafOfWord.clear();
-    fLeafOfWord.shrink_to_fit();
+    fLatestOfWord.clear();
+    fLatestOfWord.shrink_to_fit();
     fBuilt = false;
     fOwner = nullptr;
     fLength = 0;
@@ -55,7 +55,7 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
     // The block is reused between builds; only its contents are cleared.
     fNodes.assign(kTrieNodes, Node{{0, 0, 0, 0}, -1});
     fPrevious.assign(std::size_t(std::max(length, 0)), -1);
-    fLeafOfWord.assign(kWordCodes, 0);
+    fLatestOfWord.assign(kWordCodes, -1);
     fNextNode = 1;
     fLength = length;
     fOwner = owner;
@@ -101,7 +101,7 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
         if (leaf.latest >= 0)
             fPrevious[std::size_t(p)] = leaf.latest;
         leaf.latest = p;
-        fLeafOfWord[code] = std::uint16_t(node);
+        fLatestOfWord[code] = p;
         previousLeaf = node;
         ++p;
     }
