@@ -1,5 +1,6 @@
 // AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P]
-//               [--realign] [--threads N] [--padded] READS.fasta [READS.qual] OUT_DIR
+//               [--realign] [--consensus inclusion|plurality|strict|confidence] [--threads N] [--padded]
+//               READS.fasta [READS.qual] OUT_DIR
 //
 // Imports the reads into a scratch project held in memory, assembles them in one plain group with
 // the given parameters (the engine's defaults otherwise), and writes OUT_DIR/contigs.fasta (one
@@ -8,6 +9,8 @@
 // "*" for a read that joined nothing) and OUT_DIR/report.txt (the assembly report). Prints the seconds spent in each phase and the peak resident memory.
 // --padded also writes OUT_DIR/padded.txt: each contig's consensus and reads as rows of its columns
 // ('-' a gap, ' ' outside the read), for looking at how the reads were laid out.
+// --consensus sets the scratch project's consensus method (plurality, a new project's, by default);
+// the quality file's values only weigh in the consensus under "confidence".
 // --threads sets the threads comparing Dirty Data pairs (the processor count by default); the
 // phase times then add up the threads' time.
 #include "Main/Assembly/AssemblyEngine.h"
@@ -17,6 +20,7 @@
 #include "Main/Assembly/CAssemblyReport.h"
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/OverlapScoring.h"
+#include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -66,7 +70,8 @@ std::vector<Record> ReadRecords(const std::string& path)
 int Usage()
 {
     std::cerr << "usage: AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P] [--realign]"
-                 " [--threads N] [--padded] READS.fasta [READS.qual] OUT_DIR\n";
+                 " [--consensus inclusion|plurality|strict|confidence] [--threads N] [--padded] READS.fasta [READS.qual]"
+                 " OUT_DIR\n";
     return 2;
 }
 
@@ -131,6 +136,16 @@ int main(int argc, char** argv)
                 SetProjectMinOverlap(std::int16_t(std::stoi(value())));
             } else if (argument == "--match-percent") {
                 SetProjectMinMatchPercentage(std::int16_t(std::stoi(value())));
+            } else if (argument == "--consensus") {
+                const std::string name = value();
+                const std::int16_t method = name == "inclusion"    ? ConsensusMethod::kInclusion
+                                            : name == "plurality"  ? ConsensusMethod::kPlurality
+                                            : name == "strict"     ? ConsensusMethod::kStrict
+                                            : name == "confidence" ? ConsensusMethod::kConfidence
+                                                                   : std::int16_t(-1);
+                if (method < 0)
+                    return Usage();
+                SetProjectConsensusMethod(method);
             } else if (argument == "--realign") {
                 realign = true;
             } else if (argument == "--padded") {

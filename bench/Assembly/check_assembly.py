@@ -182,6 +182,7 @@ def main():
     parser.add_argument("--max-misjoins", type=int)
     parser.add_argument("--max-contigs", type=int)
     parser.add_argument("--min-placed", type=float, help="reads placed right among those judged, percent")
+    parser.add_argument("--consensus", help="the driver's consensus method (its default otherwise)")
     args = parser.parse_args()
 
     os.makedirs(args.work, exist_ok=True)
@@ -196,7 +197,9 @@ def main():
     run([sys.executable, os.path.join(HERE, "make_reads.py"), "--reads", str(args.reads), "--seed", str(args.seed),
          "--genome", source, "--out", args.work])
     out = os.path.join(args.work, "assembly")
-    timing = run([args.driver, os.path.join(args.work, "reads.fasta"), os.path.join(args.work, "reads.fasta.qual"), out])
+    method = ["--consensus", args.consensus] if args.consensus else []
+    timing = run([args.driver, *method, os.path.join(args.work, "reads.fasta"), os.path.join(args.work, "reads.fasta.qual"),
+                  out])
     genome_path = os.path.join(args.work, "genome.fasta")
     contigs_path = os.path.join(out, "contigs.fasta")
     contigs = read_fasta(contigs_path)

@@ -62,11 +62,13 @@ def main():
                     bases[i] = ""
                 else:
                     bases[i] += rng.choice("ACGT")
-                qual.extend([8] * max(1, len(bases[i])))
+                # A dropped base has no quality; one quality per base keeps the list in step with the bases.
+                qual.extend([8] * len(bases[i]))
             else:
                 qual.extend([12 if edge < 60 else 35] * len(bases[i]))
         text = "".join(bases)
-        qual = qual[:len(text)] + [20] * (len(text) - len(qual))
+        if len(qual) != len(text):
+            raise AssertionError(f"read {index}: {len(qual)} qualities for {len(text)} bases")
         strand = "+"
         if rng.random() < 0.5:
             text = text.translate(COMPLEMENT)[::-1]

@@ -3,10 +3,12 @@
 # wall seconds, peak RSS, contigs (>= 1 kb), N50, consensus errors, misjoins and identity
 # against the genome by bwa mem, and identity and misjoins by dnadiff.
 #   usage: run_vs_mira.sh [--threads N] READS.fasta READS.qual GENOME.fasta [ASSEMBLE_READS]
-# --threads gives both programs the same number of threads (default 2, MIRA's -GE:not); run the
-# script under taskset to give them the same processors too.
+# --threads (or THREADS; default 2, MIRA's -GE:not) gives both programs the same number of threads;
+# run the script under taskset to give them the same processors too. ASSEMBLE_OPTIONS ("--consensus
+# confidence", so that our consensus weighs the quality values as MIRA's does) go to AssembleReads.
+# KEEP=FOLDER keeps both assemblies there instead of in a temporary folder.
 set -euo pipefail
-threads=2
+threads=${THREADS:-2}
 if [[ ${1:-} == --threads ]]; then
     [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || { echo "usage: run_vs_mira.sh [--threads N] READS.fasta READS.qual GENOME.fasta [ASSEMBLE_READS]" >&2; exit 2; }
     threads=$2
@@ -17,8 +19,14 @@ qual=$(readlink -f "$2")
 genome=$(readlink -f "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 driver=${4:-$here/../../build/bench/Assembly/AssembleReads}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+read -r -a options <<< "${ASSEMBLE_OPTIONS---consensus confidence}"
+if [[ -n ${KEEP:-} ]]; then
+    work=$(readlink -f "$KEEP")
+    mkdir -p "$work"
+else
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+fi
 
 printf '%-14s %8s %9s %7s %7s %7s %8s %8s %8s %8s\n' program seconds RSS_MB contigs N50 errors misjoins identity \
     dd_ident dd_misj
@@ -32,7 +40,7 @@ row() {
         "$dd_identity" "$dd_misjoins"
 }
 
-/usr/bin/time -v "$driver" --threads "$threads" "$reads" "$qual" "$work/ours" > "$work/ours.out" 2> "$work/ours.time"
+/usr/bin/time -v "$driver" --threads "$threads" "${options[@]}" "$reads" "$qual" "$work/ours" > "$work/ours.out" 2> "$work/ours.time"
 row AssembleReads "$work/ours.time" "$work/ours/contigs.fasta"
 
 mkdir -p "$work/mira"
