@@ -37,8 +37,8 @@ void WordIndex::Release()
     fNodes.shrink_to_fit();
     fPrevious.clear();
     fPrevious.shrink_to_fit();
-    fLeafOfWord.clear();
-    fLeafOfWord.shrink_to_fit();
+    fLatestOfWord.clear();
+    fLatestOfWord.shrink_to_fit();
     fBuilt = false;
     fOwner = nullptr;
     fLength = 0;
@@ -55,7 +55,7 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
     // The block is reused between builds; only its contents are cleared.
     fNodes.assign(kTrieNodes, Node{{0, 0, 0, 0}, -1});
     fPrevious.assign(std::size_t(std::max(length, 0)), -1);
-    fLeafOfWord.assign(kWordCodes, 0);
+    fLatestOfWord.assign(kWordCodes, -1);
     fNextNode = 1;
     fLength = length;
     fOwner = owner;
@@ -101,7 +101,7 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
         if (leaf.latest >= 0)
             fPrevious[std::size_t(p)] = leaf.latest;
         leaf.latest = p;
-        fLeafOfWord[code] = std::uint16_t(node);
+        fLatestOfWord[code] = p;
         previousLeaf = node;
         ++p;
     }
@@ -141,32 +141,56 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
     // The windows' indices stay inside the histogram: the first window covers counters 0 to 6,
     // the last ends 4 counters before its end (the window scan runs only when L1 + L2 > 10).
     const std::int32_t* counters = histogram.data() + (length2 - 1);
-    std::int64_t sum = 0;
     const std::int32_t first = 4 - length2;
-    for (std::int32_t d = first - 3; d <= first + 3; ++d)
-        sum += counters[d];
-    for (std::int32_t centre = first; centre <= length1 - 7; ++centre) {
-        if (centre > first)
-            sum += counters[centre + 3] - counters[centre - 4];
-        std::int64_t overlap = centre + 3 < 0 ? std::min<std::int64_t>(std::int64_t(length2) + centre, length1)
-                                              : std::min<std::int64_t>(std::int64_t(length1) - centre, length2);
-        if (overlap == 0)
-            overlap = 1;
-        const std::int64_t hits = overlap < 15 ? counters[centre - 3] : sum;
-        if (hits == 0)
-            continue; // a density of 0 never beats the best
+    const std::int32_t last = length1 - 7;
+    const auto overlapAt = [&](std::int32_t centre) {
+        const std::int64_t overlap = centre + 3 < 0 ? std::min<std::int64_t>(std::int64_t(length2) + centre, length1)
+                                                    : std::min<std::int64_t>(std::int64_t(length1) - centre, length2);
+        return overlap == 0 ? std::int64_t(1) : overlap;
+    };
+    // The windows go in blocks of 16 centres. With exact fractions a block is passed over when the
+    // hits of all the counters its windows cover, over its smallest overlap, do not beat the best:
+    // no window of it has more hits or a smaller overlap, so none would win. Unrelated pairs have few
+    // hits, and most blocks go after one sum. Blocks do not straddle the change of overlap formula
+    // at centre -3, so the overlap is monotone in each and its ends hold the smallest.
+    constexpr std::int32_t kBlock = 16;
+    for (std::int32_t centre = first; centre <= last;) {
+        std::int32_t blockEnd = std::min(last, centre + kBlock - 1);
+        if (centre <= -4)
+            blockEnd = std::min(blockEnd, -4);
         if (exact) {
-            if (hits * bestOverlap > bestHits * overlap) {
-                bestHits = hits;
-                bestOverlap = overlap;
+            std::int64_t spanHits = 0;
+            for (std::int32_t d = centre - 3; d <= blockEnd + 3; ++d)
+                spanHits += counters[d];
+            const std::int64_t leastOverlap = std::min(overlapAt(centre), overlapAt(blockEnd));
+            if (spanHits * bestOverlap <= bestHits * leastOverlap) {
+                centre = blockEnd + 1;
+                continue;
+            }
+        }
+        std::int64_t sum = 0;
+        for (std::int32_t d = centre - 3; d <= centre + 3; ++d)
+            sum += counters[d];
+        for (const std::int32_t blockStart = centre; centre <= blockEnd; ++centre) {
+            if (centre > blockStart)
+                sum += counters[centre + 3] - counters[centre - 4];
+            const std::int64_t overlap = overlapAt(centre);
+            const std::int64_t hits = overlap < 15 ? counters[centre - 3] : sum;
+            if (hits == 0)
+                continue; // a density of 0 never beats the best
+            if (exact) {
+                if (hits * bestOverlap > bestHits * overlap) {
+                    bestHits = hits;
+                    bestOverlap = overlap;
+                    bestDiagonal = centre;
+                }
+                continue;
+            }
+            const double value = 1000.0 * double(hits) / double(overlap);
+            if (value > best) {
+                best = value;
                 bestDiagonal = centre;
             }
-            continue;
-        }
-        const double value = 1000.0 * double(hits) / double(overlap);
-        if (value > best) {
-            best = value;
-            bestDiagonal = centre;
         }
     }
     if (exact)
@@ -242,11 +266,15 @@ template <typename CostT, typename GapsT> struct BandRows {
     std::vector<GapsT> gaps[3];
     std::int32_t first[3] = {1, 1, 1};
     std::int32_t last[3] = {0, 0, 0};
-    // The cost of each S1 base against one S2 code, filled for the codes S2 uses.
+    // The cost of each S1 base against one S2 code, filled for the codes S2 uses. They depend on
+    // S1 alone, and a pass compares one first sequence with many second ones in a row, so they are
+    // kept while S1 stays the same (filling them took a tenth of the band's time). `filledFor`
+    // holds the S1 they were filled for: equal contents, not an equal address, keep them.
     std::vector<CostT> codeCosts[16];
     bool codeFilled[16] = {};
+    std::vector<std::uint8_t> filledFor;
 
-    void Prepare(std::size_t width)
+    void Prepare(std::size_t width, const std::uint8_t* s1, std::int32_t length1)
     {
         for (int r = 0; r < 3; ++r) {
             cost[r].assign(width + 2, 0);
@@ -254,7 +282,11 @@ template <typename CostT, typename GapsT> struct BandRows {
             first[r] = 1;
             last[r] = 0;
         }
-        std::fill(std::begin(codeFilled), std::end(codeFilled), false);
+        const std::size_t length = std::size_t(length1);
+        if (filledFor.size() != length || !std::equal(filledFor.begin(), filledFor.end(), s1)) {
+            filledFor.assign(s1, s1 + length);
+            std::fill(std::begin(codeFilled), std::end(codeFilled), false);
+        }
     }
 
     const CostT* CostsAgainst(std::uint8_t code, const std::uint8_t* s1, std::int32_t length1)
@@ -278,14 +310,23 @@ template <typename CostT, typename GapsT> struct BandRows {
         return costs.data();
     }
 
-    // Starts row r over diagonals newFirst..newLast, emptying what it held outside them.
+    // Starts row r over diagonals newFirst..newLast, emptying what it held outside them. What lies
+    // outside is at most one stretch at each end of the old range; clearing just those (rather
+    // than testing every cell of the old range, which took half the band's time) changes nothing.
     void Reset(int r, std::int32_t newFirst, std::int32_t newLast, std::int32_t g)
     {
-        for (std::int32_t d = first[r]; d <= last[r]; ++d)
-            if (d < newFirst || d > newLast) {
-                cost[r][std::size_t(d - g + 1)] = 0;
-                gaps[r][std::size_t(d - g + 1)] = 0;
-            }
+        const auto clear = [&](std::int32_t from, std::int32_t to) {
+            if (from > to)
+                return;
+            std::fill(cost[r].begin() + (from - g + 1), cost[r].begin() + (to - g + 2), CostT(0));
+            std::fill(gaps[r].begin() + (from - g + 1), gaps[r].begin() + (to - g + 2), GapsT(0));
+        };
+        if (newFirst > newLast || first[r] > last[r]) {
+            clear(first[r], last[r]);
+        } else {
+            clear(first[r], std::min(last[r], newFirst - 1));
+            clear(std::max(first[r], newLast + 1), last[r]);
+        }
         first[r] = newFirst;
         last[r] = newLast;
     }
@@ -337,7 +378,7 @@ template <typename CostT, typename GapsT>
     const std::int32_t width = h - g + 1;
     const std::int32_t firstRow = std::max(0, -h);
     const std::int32_t lastRow = std::min(length2 - 1, length1 - 1 - g);
-    rows.Prepare(std::size_t(width));
+    rows.Prepare(std::size_t(width), s1, length1);
     thread_local std::vector<CostT> resultCost;
     thread_local std::vector<GapsT> resultGaps;
     thread_local std::vector<char> finished;

@@ -66,10 +66,11 @@ private:
     };
     std::vector<Node> fNodes;
     std::vector<std::int32_t> fPrevious;
-    // The leaf of each indexed word by its 12-bit code (two bits a base, first base highest), 0 for
-    // words not in the sequence: S2's words go straight to their leaves instead of re-walking the
-    // trie from the root whenever a word does not follow the previous one in S1.
-    std::vector<std::uint16_t> fLeafOfWord;
+    // The latest start of each indexed word by its 12-bit code (two bits a base, first base
+    // highest), -1 for words not in the sequence: what the word's leaf holds, so that S2's words go
+    // straight to their occurrences instead of re-walking the trie from the root whenever a word
+    // does not follow the previous one in S1, in one look-up of a small table rather than two.
+    std::vector<std::int32_t> fLatestOfWord;
     std::int32_t fNextNode = 1;
     std::int32_t fLength = 0;
     const void* fOwner = nullptr;
@@ -138,11 +139,11 @@ std::int32_t WordIndex::ForEachSharedWord(const std::uint8_t* s2, std::int32_t l
         code = (code << 2 | std::uint32_t(base)) & kCodeMask;
         if (++run < kWordLength)
             continue;
-        const std::uint16_t leaf = fLeafOfWord[code];
-        if (leaf == 0)
+        const std::int32_t latest = fLatestOfWord[code];
+        if (latest < 0)
             continue;
         const std::int32_t wordStart = position - (kWordLength - 1);
-        for (std::int32_t start = fNodes[leaf].latest; start >= 0; start = fPrevious[std::size_t(start)])
+        for (std::int32_t start = latest; start >= 0; start = fPrevious[std::size_t(start)])
             visit(position, wordStart, start);
     }
     return 0;

@@ -2,17 +2,23 @@
 # Assembles the same reads with AssembleReads and with MIRA, and prints one row for each:
 # wall seconds, peak RSS, contigs (>= 1 kb), N50, consensus errors, misjoins and identity
 # against the genome by bwa mem, and identity and misjoins by dnadiff.
-#   usage: run_vs_mira.sh READS.fasta READS.qual GENOME.fasta [ASSEMBLE_READS]
-# THREADS (2) is the thread count of both programs. ASSEMBLE_OPTIONS ("--consensus confidence", so that
-# our consensus weighs the quality values as MIRA's does) go to AssembleReads. KEEP=FOLDER keeps both
-# assemblies there instead of in a temporary folder.
+#   usage: run_vs_mira.sh [--threads N] READS.fasta READS.qual GENOME.fasta [ASSEMBLE_READS]
+# --threads (or THREADS; default 2, MIRA's -GE:not) gives both programs the same number of threads;
+# run the script under taskset to give them the same processors too. ASSEMBLE_OPTIONS ("--consensus
+# confidence", so that our consensus weighs the quality values as MIRA's does) go to AssembleReads.
+# KEEP=FOLDER keeps both assemblies there instead of in a temporary folder.
 set -euo pipefail
+threads=${THREADS:-2}
+if [[ ${1:-} == --threads ]]; then
+    [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || { echo "usage: run_vs_mira.sh [--threads N] READS.fasta READS.qual GENOME.fasta [ASSEMBLE_READS]" >&2; exit 2; }
+    threads=$2
+    shift 2
+fi
 reads=$(readlink -f "$1")
 qual=$(readlink -f "$2")
 genome=$(readlink -f "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 driver=${4:-$here/../../build/bench/Assembly/AssembleReads}
-threads=${THREADS:-2}
 read -r -a options <<< "${ASSEMBLE_OPTIONS---consensus confidence}"
 if [[ -n ${KEEP:-} ]]; then
     work=$(readlink -f "$KEEP")

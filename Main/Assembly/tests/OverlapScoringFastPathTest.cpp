@@ -158,6 +158,34 @@ TEST(OverlapFastPath, BandMatchesThePlainTable)
     }
 }
 
+TEST(OverlapFastPath, BandCostRowsFollowTheFirstSequenceNotItsAddress)
+{
+    // The band keeps the cost rows of its first sequence for the next comparison; a first sequence
+    // changed in place (same buffer, same length, other bases) must not be scored with the old
+    // rows. Each round rewrites S1 where it stands and aligns it with a second sequence at another
+    // place, so stale rows would misplace or misscore the overlap.
+    std::mt19937 random(4242);
+    std::vector<std::uint8_t> s1(400);
+    for (int round = 0; round < 6; ++round) {
+        const std::string genome = RandomBases(800, unsigned(random()));
+        const std::vector<std::uint8_t> fresh = Codes(genome.substr(0, 400));
+        std::copy(fresh.begin(), fresh.end(), s1.begin()); // same buffer, new bases
+        const std::int32_t shift = 40 + 50 * round;
+        const std::vector<std::uint8_t> s2 = Codes(Mutate(genome.substr(std::size_t(shift), 400), random, 30));
+        for (const std::int32_t centre : {shift, shift - 60, shift + 60}) {
+            const BandAlignment fast = AlignOverlapInBand(centre, 100, s1.data(), 400, s2.data(), std::int32_t(s2.size()), 20);
+            const BandAlignment plain = PlainBand(centre, 100, s1, s2, 20);
+            const std::string what = "round " + std::to_string(round) + ", centre " + std::to_string(centre);
+            EXPECT_EQ(fast.offset, plain.offset) << what;
+            EXPECT_EQ(fast.overlap, plain.overlap) << what;
+            EXPECT_EQ(fast.score, plain.score) << what;
+            EXPECT_EQ(fast.gaps, plain.gaps) << what;
+            EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
+        }
+        EXPECT_GT(PlainBand(shift, 100, s1, s2, 20).score, 9000) << "round " << round << " overlaps";
+    }
+}
+
 TEST(OverlapFastPath, EarlyStopNeverChangesTheMatchOutcome)
 {
     // Unrelated pairs (where the band stops early), pairs around the 85 % threshold and clean ones,
