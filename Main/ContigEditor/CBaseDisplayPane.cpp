@@ -184,6 +184,29 @@ void CBaseDisplayPane::HighlightSelection(std::int32_t row, CPersistentAlignment
     InvertRect(&band);
 }
 
+void CBaseDisplayPane::TrackAlongRow(std::int32_t row, std::int32_t column, const std::function<void(std::int32_t)>& onColumn)
+{
+    std::int32_t lastColumn = column;
+    Point global = Platform::MouseLocation();
+    auto follow = [&](Point mouse) {
+        Prepare();
+        Point local = mouse;
+        GlobalToLocal(&local);
+        LongPoint framePoint;
+        DrawingToFramePoint(local, &framePoint);
+        (void)AutoScrollCells(framePoint);
+        LongPoint cell;
+        PointToCell(framePoint, &cell);
+        if (cell.v == row && cell.h != lastColumn) {
+            lastColumn = cell.h;
+            onColumn(cell.h);
+        }
+    };
+    while (Platform::StillDownStep(&global))
+        follow(global);
+    follow(global);
+}
+
 void CBaseList::InitBaseList(CConcensusDoc* document, CContigSelection* selection, CPersistentAlignment* contig)
 {
     InitBaseDisplayPane(document, selection, contig);
@@ -214,26 +237,7 @@ void CBaseList::DoClickCell(std::int32_t row, std::int32_t column, Point where, 
     if ((modifiers & shiftKey) && inChild)
         anchor = column < from ? to : from;
     selection_->SelectRange(child, anchor, column);
-    // The selection follows the mouse along the row until the button comes up.
-    std::int32_t lastColumn = column;
-    Point global = Platform::MouseLocation();
-    auto follow = [&](Point mouse) {
-        Prepare();
-        Point local = mouse;
-        GlobalToLocal(&local);
-        LongPoint framePoint;
-        DrawingToFramePoint(local, &framePoint);
-        (void)AutoScrollCells(framePoint);
-        LongPoint cell;
-        PointToCell(framePoint, &cell);
-        if (cell.v == row && cell.h != lastColumn) {
-            lastColumn = cell.h;
-            selection_->SelectRange(child, anchor, cell.h);
-        }
-    };
-    while (Platform::StillDownStep(&global))
-        follow(global);
-    follow(global);
+    TrackAlongRow(row, column, [&](std::int32_t reached) { selection_->SelectRange(child, anchor, reached); });
 }
 
 std::int32_t CBaseList::ContigRowCount()

@@ -13,6 +13,7 @@
 #include "Main/UIExtensions/CScrollingCells.h"
 
 #include <cstdint>
+#include <functional>
 
 class CConcensusDoc;
 class CContigSelection;
@@ -58,6 +59,9 @@ protected:
     // Inverts the cells first..last of the row where the selection covers them.
     void HighlightSelection(std::int32_t row, CPersistentAlignment* rowItem, std::int32_t first, std::int32_t last);
     std::int16_t Baseline(const Rect& rect) const;
+    // Follows the pressed mouse along the row, scrolling near the edges, until the button comes
+    // up; onColumn gets each new column of that row the mouse reaches after the pressed one.
+    void TrackAlongRow(std::int32_t row, std::int32_t column, const std::function<void(std::int32_t)>& onColumn);
 
     CPersistentAlignment* item_ = nullptr; // counted
     CConcensusDoc* document_ = nullptr;

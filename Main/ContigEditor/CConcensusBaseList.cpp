@@ -58,23 +58,5 @@ void CConcensusBaseList::DoClickCell(std::int32_t row, std::int32_t column, Poin
     if ((modifiers & shiftKey) && selected)
         anchor = column < first ? last : first;
     selection_->SelectConsensusRange(anchor, column);
-    std::int32_t lastColumn = column;
-    Point global = Platform::MouseLocation();
-    auto follow = [&](Point mouse) {
-        Prepare();
-        Point local = mouse;
-        GlobalToLocal(&local);
-        LongPoint framePoint;
-        DrawingToFramePoint(local, &framePoint);
-        (void)AutoScrollCells(framePoint);
-        LongPoint cell;
-        PointToCell(framePoint, &cell);
-        if (cell.v == row && cell.h != lastColumn) {
-            lastColumn = cell.h;
-            selection_->SelectConsensusRange(anchor, cell.h);
-        }
-    };
-    while (Platform::StillDownStep(&global))
-        follow(global);
-    follow(global);
+    TrackAlongRow(row, column, [&](std::int32_t reached) { selection_->SelectConsensusRange(anchor, reached); });
 }
