@@ -12,6 +12,7 @@
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/Reports/LayoutPrinting.h"
+#include "Main/Reports/tests/NoticePrinting.h"
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
 #include "Main/UIExtensions/Path.h"
 #include "Platform/UI/Printing.h"
@@ -22,6 +23,7 @@
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/tests/ExceptionCode.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
@@ -31,20 +33,9 @@
 
 #include <cctype>
 #include <filesystem>
-#include <functional>
 #include <unistd.h>
 
 namespace {
-
-std::int32_t CodeOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const CException& failure) {
-        return failure.code;
-    }
-    return 0;
-}
 
 // The preference record is process-wide: a test that changes it gives the next one the record
 // as it found it.
@@ -254,20 +245,7 @@ protected:
     // The texts of the pages the notice window prints into a PDF, one string per page.
     std::vector<std::string> printNotices(const std::string& name)
     {
-        const std::size_t before = Platform::PrintedDocuments().size();
-        Platform::SetResponderScript("print dialog -> " + folder + "/" + name + ".pdf\n");
-        gUserNoticeDoc->HandleCommand(cmdPrint);
-        std::vector<std::string> pages;
-        const auto printed = Platform::PrintedDocuments();
-        if (printed.size() == before)
-            return pages;
-        for (PicHandle page : printed.back()) {
-            std::string texts;
-            for (const std::string& text : textsOf(page))
-                texts += text + "\n";
-            pages.push_back(texts);
-        }
-        return pages;
+        return PrintNoticePages(*this, folder + "/" + name + ".pdf");
     }
 
     std::string folder;

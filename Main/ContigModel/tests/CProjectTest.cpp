@@ -7,6 +7,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/tests/ExceptionCode.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CNeoAlignment.h"
@@ -28,16 +29,6 @@ namespace {
 
 using namespace ContigTest;
 using Item = HXCounted<CPersistentAlignment>;
-
-std::int32_t CodeOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const CException& failure) {
-        return failure.code;
-    }
-    return 0;
-}
 
 class ProjectTest : public testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Reports/tests/NoticePrinting.h"
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
 #include "Main/UIExtensions/Path.h"
 #include "Platform/UI/Printing.h"
@@ -208,20 +209,7 @@ protected:
     // per page, or nothing when no job ran.
     std::vector<std::string> printNotices(const std::string& name)
     {
-        const std::size_t before = Platform::PrintedDocuments().size();
-        Platform::SetResponderScript("print dialog -> " + folder + "/" + name + ".pdf\n");
-        gUserNoticeDoc->HandleCommand(cmdPrint);
-        std::vector<std::string> pages;
-        const auto printed = Platform::PrintedDocuments();
-        if (printed.size() == before)
-            return pages;
-        for (PicHandle page : printed.back()) {
-            std::string texts;
-            for (const std::string& text : textsOf(page))
-                texts += text + "\n";
-            pages.push_back(texts);
-        }
-        return pages;
+        return PrintNoticePages(*this, folder + "/" + name + ".pdf");
     }
 
     std::string folder;
