@@ -406,6 +406,9 @@ public:
     static std::int16_t CompareAssemblyHandles(CPersistentAlignment& a, CPersistentAlignment& b);
     // Fragments with a sample name in their experimental data first, by that name; then by name.
     static std::int16_t CompareSampleNames(CPersistentAlignment& a, CPersistentAlignment& b);
+    // The sample name kept with a fragment's experimental data; empty for other items and for
+    // fragments without.
+    std::string GetSampleName();
 
     // ---- names, labels and dates ----
     // Appends to the name, cut to `maximum` characters; false when it had to be cut.

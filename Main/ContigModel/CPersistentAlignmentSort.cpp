@@ -53,19 +53,6 @@ std::string LabelOf(CPersistentAlignment& item)
     return std::string(reinterpret_cast<const char*>(label + 1), label[0]);
 }
 
-// The sample name of a fragment's experimental data; empty for other items and fragments without.
-std::string SampleNameOf(CPersistentAlignment& item)
-{
-    if (item.GetKind() != ItemKind::kFragment || !item.GetData()->HasOriginalData())
-        return {};
-    COriginalData* original = item.GetData()->GetOriginalData();
-    if (!original)
-        return {};
-    char name[256] = {};
-    original->GetDBRecord()->GetSampleName(name, sizeof name);
-    return std::string(name, ::strnlen(name, 255));
-}
-
 } // namespace
 
 std::int16_t CPersistentAlignment::CompareOrderIndex(CPersistentAlignment& a, CPersistentAlignment& b)
@@ -458,8 +445,20 @@ std::int16_t CPersistentAlignment::CompareAssemblyHandles(CPersistentAlignment& 
     return parent && parent->IsContig() ? CompareOffsets(a, b) : CompareSortKeys(a, b);
 }
 
+std::string CPersistentAlignment::GetSampleName()
+{
+    if (GetKind() != ItemKind::kFragment || !GetData()->HasOriginalData())
+        return {};
+    COriginalData* original = GetData()->GetOriginalData();
+    if (!original)
+        return {};
+    char name[256] = {};
+    original->GetDBRecord()->GetSampleName(name, sizeof name);
+    return std::string(name, ::strnlen(name, 255));
+}
+
 std::int16_t CPersistentAlignment::CompareSampleNames(CPersistentAlignment& a, CPersistentAlignment& b)
 {
-    const auto [order, decided] = CompareOptionalTexts(SampleNameOf(a), SampleNameOf(b));
+    const auto [order, decided] = CompareOptionalTexts(a.GetSampleName(), b.GetSampleName());
     return decided ? ShiftReversed(order) : CompareNames(a, b);
 }

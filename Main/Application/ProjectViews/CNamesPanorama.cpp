@@ -2,7 +2,6 @@
 
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CNamesHeader.h"
-#include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Framework/CBartender.h"
@@ -11,7 +10,6 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
-#include "Main/ProjectRecords/CDBOriginalData.h"
 #include "Main/UIExtensions/ColorIndexes.h"
 #include "Main/UIExtensions/DateUtilities.h"
 #include "Main/UIExtensions/QuickDrawHelpers.h"
@@ -57,19 +55,6 @@ std::string DescribeModification(std::uint32_t seconds)
     char time[32];
     std::snprintf(time, sizeof time, " %d:%02d:%02d %s", hour12, int(when.minute), int(when.second), when.hour < 12 ? "AM" : "PM");
     return std::string(reinterpret_cast<const char*>(date + 1), date[0]) + time;
-}
-
-// The sample name kept with a fragment's experimental data; empty for anything else.
-std::string DescribeSample(CPersistentAlignment& item)
-{
-    if (!item.GetData()->IsFragment() || !item.GetData()->HasOriginalData())
-        return {};
-    COriginalData* original = item.GetData()->GetOriginalData();
-    if (!original)
-        return {};
-    char name[256] = {};
-    original->GetDBRecord()->GetSampleName(name, sizeof name);
-    return std::string(name, ::strnlen(name, 255));
 }
 
 // The share of bases above the low-confidence limit, "100%" or one decimal and "%"; empty for an
@@ -559,7 +544,7 @@ void CNamesPanorama::DrawRow(std::int32_t row)
         DrawTruncated(item->GetMID().substr(0, 255), widths_[kMID] - kTextInset);
     }
 
-    if (const std::string sample = DescribeSample(*item); !sample.empty() && widths_[kSample] > 0) {
+    if (const std::string sample = item->GetSampleName(); !sample.empty() && widths_[kSample] > 0) {
         MoveTo(sampleLeft_, baseline);
         DrawTruncated(sample, widths_[kSample] - kTextInset);
     }
