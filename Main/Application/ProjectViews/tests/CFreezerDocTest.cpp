@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,15 @@ Item NewFragment(const std::string& name, const std::string& letters = "ACGTACGT
     Item item = ContigTest::ItemOf(letters);
     item->Rename(name, false);
     return item;
+}
+
+// A contig holding fragments of the given names, in that order.
+Item NewContig(const std::string& name, std::initializer_list<const char*> members)
+{
+    Item contig = NewItem(2, name);
+    for (const char* member : members)
+        contig->AppendChild(NewFragment(member).Get(), false, true);
+    return contig;
 }
 
 std::vector<std::string> Names(const std::vector<CPersistentAlignment*>& items)
@@ -698,11 +708,7 @@ TEST_F(RefrigeratorWindow, ClosingTheProjectClosesTheWindow)
 // and the disclosure triangle.
 TEST_F(RefrigeratorWindow, OpenedContigsListTheirFragmentsUnderThem)
 {
-    Item contig = NewItem(2, "Delta Contig");
-    for (const char* name : {"Zed", "Ant"}) {
-        Item member = NewFragment(name);
-        contig->AppendChild(member.Get(), false, true);
-    }
+    Item contig = NewContig("Delta Contig", {"Zed", "Ant"});
     fridge->AppendChild(contig.Get(), false, true);
     CFreezerDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
@@ -1155,11 +1161,7 @@ protected:
 
 TEST_F(RefrigeratorExport, AContigIsExportedAsItsFragments)
 {
-    Item contig = NewItem(2, "Contig One");
-    for (const char* name : {"Left", "Right"}) {
-        Item member = NewFragment(name);
-        contig->AppendChild(member.Get(), false, true);
-    }
+    Item contig = NewContig("Contig One", {"Left", "Right"});
     fridge->AppendChild(contig.Get(), false, true);
     CFreezerDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
