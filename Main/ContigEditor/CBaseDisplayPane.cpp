@@ -184,6 +184,17 @@ void CBaseDisplayPane::HighlightSelection(std::int32_t row, CPersistentAlignment
     InvertRect(&band);
 }
 
+bool CBaseDisplayPane::ClickTakenAt(std::int32_t row, std::int32_t column)
+{
+    if ((paneFlags_ & kPassive) || !selection_)
+        return false;
+    if (!item_ || row < cellBounds_.top || row > cellBounds_.bottom || column < cellBounds_.left || column > cellBounds_.right) {
+        SysBeep(1);
+        return false;
+    }
+    return true;
+}
+
 void CBaseDisplayPane::TrackAlongRow(std::int32_t row, std::int32_t column, const std::function<void(std::int32_t)>& onColumn)
 {
     std::int32_t lastColumn = column;
@@ -217,12 +228,8 @@ void CBaseList::DoClickCell(std::int32_t row, std::int32_t column, Point where, 
 {
     (void)where;
     (void)when;
-    if ((paneFlags_ & kPassive) || !selection_)
+    if (!ClickTakenAt(row, column))
         return;
-    if (!item_ || row < cellBounds_.top || row > cellBounds_.bottom || column < cellBounds_.left || column > cellBounds_.right) {
-        SysBeep(1);
-        return;
-    }
     std::int32_t offset = 0;
     CPersistentAlignment* child = RowItem(row, &offset);
     if (!child) {

@@ -59,6 +59,9 @@ protected:
     // Inverts the cells first..last of the row where the selection covers them.
     void HighlightSelection(std::int32_t row, CPersistentAlignment* rowItem, std::int32_t first, std::int32_t last);
     std::int16_t Baseline(const Rect& rect) const;
+    // False when a click on the cell selects nothing: the pane is passive or has no selection,
+    // or (with a beep) the cell lies outside the pane's cells.
+    bool ClickTakenAt(std::int32_t row, std::int32_t column);
     // Follows the pressed mouse along the row, scrolling near the edges, until the button comes
     // up; onColumn gets each new column of that row the mouse reaches after the pressed one.
     void TrackAlongRow(std::int32_t row, std::int32_t column, const std::function<void(std::int32_t)>& onColumn);

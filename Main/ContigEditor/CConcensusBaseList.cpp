@@ -44,12 +44,8 @@ void CConcensusBaseList::DoClickCell(std::int32_t row, std::int32_t column, Poin
 {
     (void)where;
     (void)when;
-    if ((paneFlags_ & kPassive) || !selection_)
+    if (!ClickTakenAt(row, column))
         return;
-    if (!item_ || row < cellBounds_.top || row > cellBounds_.bottom || column < cellBounds_.left || column > cellBounds_.right) {
-        SysBeep(1);
-        return;
-    }
     std::int32_t first = 0, last = -1;
     const bool selected = selection_->GetRangeIn(item_, &first, &last);
     if ((modifiers & controlKey) && selected && column >= first && column <= last)
