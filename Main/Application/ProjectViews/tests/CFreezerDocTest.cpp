@@ -69,6 +69,16 @@ Item NewContig(const std::string& name, std::initializer_list<const char*> membe
     return contig;
 }
 
+// Queues a move of the mouse to the global point, as the desktop reports it while a button is down.
+void PostMouseMoved(Point global)
+{
+    EventRecord moved{};
+    moved.what = osEvt;
+    moved.message = mouseMovedMessage << 24;
+    moved.where = global;
+    ASSERT_EQ(Platform::PostEventRecord(moved), noErr);
+}
+
 std::vector<std::string> Names(const std::vector<CPersistentAlignment*>& items)
 {
     std::vector<std::string> names;
@@ -533,11 +543,7 @@ TEST_F(RefrigeratorWindow, AMarqueeSelectsTheNamesItTouches)
         list->Prepare();
         for (Point point : {Point{SInt16((from.v + to.v) / 2), SInt16((from.h + to.h) / 2)}, to}) {
             LocalToGlobal(&point);
-            EventRecord moved{};
-            moved.what = osEvt;
-            moved.message = mouseMovedMessage << 24;
-            moved.where = point;
-            ASSERT_EQ(Platform::PostEventRecord(moved), noErr);
+            PostMouseMoved(point);
         }
         Point last = to;
         LocalToGlobal(&last);
@@ -823,11 +829,7 @@ TEST_F(RefrigeratorWindow, TheTitleStripSortsAndSizesTheColumns)
         down.modifiers = modifiers;
         ASSERT_EQ(Platform::PostEventRecord(down), noErr);
         if (to.h != from.h || to.v != from.v) {
-            EventRecord moved{};
-            moved.what = osEvt;
-            moved.message = mouseMovedMessage << 24;
-            moved.where = to;
-            ASSERT_EQ(Platform::PostEventRecord(moved), noErr);
+            PostMouseMoved(to);
         }
         EventRecord up{};
         up.what = mouseUp;
@@ -1091,11 +1093,7 @@ TEST_F(RefrigeratorIcons, DraggingAnIconMovesTheWholeSelection)
     icons->Prepare();
     for (Point point : {Point{SInt16(grab.v + 10), SInt16(grab.h + 15)}, Point{SInt16(grab.v + 20), SInt16(grab.h + 30)}}) {
         LocalToGlobal(&point);
-        EventRecord moved{};
-        moved.what = osEvt;
-        moved.message = mouseMovedMessage << 24;
-        moved.where = point;
-        ASSERT_EQ(Platform::PostEventRecord(moved), noErr);
+        PostMouseMoved(point);
     }
     Point released{SInt16(grab.v + 20), SInt16(grab.h + 30)};
     LocalToGlobal(&released);
