@@ -1,8 +1,8 @@
 // Edit latency and consensus speed of contigs of 100 kb and 1 Mb with 10^3 and 10^4 fragments of
 // 500 bases (random reads with substitutions and gaps, a fixed seed). The budget of a single-base
 // edit with its consensus update is one screen frame, 16 ms. Also: joining two contigs, the
-// ReAligner, and a project of 10^5 fragments opened from its file (with the peak resident memory
-// and the bytes that the next save writes after one edit).
+// ReAligner, the quality sort of a contig's children, and a project of 10^5 fragments opened from
+// its file (with the peak resident memory and the bytes that the next save writes after one edit).
 //
 //   build-release/bench/ContigModel/ContigModelBenchmarks --benchmark_counters_tabular=true
 #include "Main/Assembly/ProjectConsensusMethod.h"
@@ -145,6 +145,24 @@ void Realign(benchmark::State& state)
     }
 }
 BENCHMARK(Realign)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The project window's quality order over a contig of 10 kb with K reads of 500 bases: the
+// display lengths cached, then the children sorted and renumbered, as the names list does it.
+// Between runs the children go back to their offset order, which is random in quality, so each
+// run sorts from the same unsorted start.
+void QualitySort(benchmark::State& state)
+{
+    Item& contig = CachedContig(10000, int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        contig->SortChildren(&CPersistentAlignment::CompareOffsets, false, true);
+        state.ResumeTiming();
+        contig->CacheChildDisplayLengths();
+        contig->SortChildren(&CPersistentAlignment::CompareQuality, false, true);
+        benchmark::DoNotOptimize(contig->GetChild(1));
+    }
+}
+BENCHMARK(QualitySort)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Two contigs of K/2 reads over the two halves of 20 kb, joined where they overlap.
 void JoinTwoContigs(benchmark::State& state)
