@@ -377,6 +377,9 @@ public:
     // Low bases (confidence not above the threshold, edited bases excepted) and unrated ones
     // (confidence 255); a confidence array shorter than the bases counts its missing values as 0.
     void CountLowQuality(std::int32_t start, std::int32_t count, std::uint8_t threshold, std::int32_t& low, std::int32_t& unrated);
+    // The quality order's key: the percentage of good bases over the display length (less the
+    // unrated bases of a contig); false when that length is 0.
+    bool ComputeQualityShare(double& share);
     // The kind text of the project window (string list 2080), "Ref: " before reference items.
     std::string DescribeKind();
     // Whether the item is, has or lacks a view of its experimental data (string list 2080).
@@ -565,5 +568,10 @@ private:
     std::int32_t fRememberedStrand = 2;
     std::int32_t fDisplayLength = 0;
     std::int16_t fSortKey = 0;
+    // The quality order's key, counted once per sort of the parent's children: recounting the
+    // low-quality bases of both reads on every comparison made the sort far slower than K log K.
+    enum class QualityKey : std::uint8_t { kNone, kShare, kNoShare };
+    QualityKey fQualityKey = QualityKey::kNone;
+    double fQualityShare = 0;
     std::int16_t fNameWidth = 0;
 };

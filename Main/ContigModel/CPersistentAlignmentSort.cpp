@@ -153,24 +153,31 @@ std::int16_t CPersistentAlignment::CompareQuality(CPersistentAlignment& a, CPers
         return -1;
     if (b.GetRecord()->IsRefrigerator())
         return 1;
-    const std::uint8_t threshold = GetDefaultLowConfidence();
-    auto goodShare = [&](CPersistentAlignment& item, double& share) {
-        std::int32_t low = 0;
-        std::int32_t unrated = 0;
-        item.CountLowQuality(0, item.GetData()->GetStoredLength(false), threshold, low, unrated);
-        std::int32_t length = item.fDisplayLength;
-        if (item.IsContig())
-            length -= unrated;
-        if (length == 0)
-            return false;
-        share = double(length - low) / double(length) * 100.0;
-        return true;
+    auto goodShare = [](CPersistentAlignment& item, double& share) {
+        if (item.fQualityKey == QualityKey::kNone)
+            return item.ComputeQualityShare(share);
+        share = item.fQualityShare;
+        return item.fQualityKey == QualityKey::kShare;
     };
     double shareA = 0;
     double shareB = 0;
     if (goodShare(a, shareA) && goodShare(b, shareB) && shareA != shareB)
         return ShiftReversed(shareA > shareB ? -1 : 1);
     return CompareDisplayLengths(a, b);
+}
+
+bool CPersistentAlignment::ComputeQualityShare(double& share)
+{
+    std::int32_t low = 0;
+    std::int32_t unrated = 0;
+    CountLowQuality(0, GetData()->GetStoredLength(false), GetDefaultLowConfidence(), low, unrated);
+    std::int32_t length = fDisplayLength;
+    if (IsContig())
+        length -= unrated;
+    if (length == 0)
+        return false;
+    share = double(length - low) / double(length) * 100.0;
+    return true;
 }
 
 std::int16_t CPersistentAlignment::CompareOffsets(CPersistentAlignment& a, CPersistentAlignment& b)
@@ -220,6 +227,27 @@ void CPersistentAlignment::SortChildren(Comparison comparison, bool notify, bool
     if (CountChildren() < 2)
         return;
     std::vector<HXCounted<CPersistentAlignment>> children = CopyChildList();
+    // The same comparison runs on keys counted up front, so the order and its ties stay as they were.
+    const bool keyed = comparison == &CPersistentAlignment::CompareQuality;
+    struct ForgetKeys {
+        std::vector<HXCounted<CPersistentAlignment>>* items;
+        ~ForgetKeys()
+        {
+            if (items)
+                for (auto& item : *items)
+                    item->fQualityKey = QualityKey::kNone;
+        }
+    } forget{keyed ? &children : nullptr};
+    if (keyed)
+        for (auto& child : children) {
+            // Only rated reads outside the refrigerator ever reach the share in the comparison.
+            if (!child->GetData()->HasConfidences() || child->GetRecord()->IsRefrigerator())
+                continue;
+            double share = 0;
+            const bool known = child->ComputeQualityShare(share);
+            child->fQualityShare = share;
+            child->fQualityKey = known ? QualityKey::kShare : QualityKey::kNoShare;
+        }
     std::stable_sort(children.begin(), children.end(),
                      [comparison](const auto& x, const auto& y) { return comparison(*x, *y) < 0; });
     if (renumber) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace ContigTest;
 
 namespace {
@@ -290,3 +292,63 @@ TEST(ItemSort, SourceTexts)
     EXPECT_EQ(freezer->GetSourceText(), "na");
     Platform::ResetPlatformForTests();
 }
+
+namespace {
+
+// Many reads with equal quality shares, equal lengths and equal names: the sorted children must
+// come out as a stable sort with the plain comparison (which counts the bases afresh each time)
+// would put them, and no later rated read may compare before an earlier one, equal ones keeping
+// the order they had.
+TEST(ItemSort, QualityOrderKeepsItsTiesWithManyEqualKeys)
+{
+    Platform::ResetPlatformForTests();
+    for (const bool shift : {false, true}) {
+        Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+        for (int i = 0; i < 42; ++i) {
+            const int length = 10 + 2 * (i % 2);
+            Item read = FragmentItem(std::string(std::size_t(length), 'A'), i, "n" + std::to_string(i % 4));
+            if (i % 7 != 0) {
+                std::vector<std::uint8_t> confidences(std::size_t(length), 50);
+                for (int low = 0; low < i % 3; ++low)
+                    confidences[std::size_t(low)] = 5;
+                read->GetRecord()->SetConfidences(confidences.data(), length);
+            }
+            contig->AddChild(read.Get(), 100000, false);
+        }
+        contig->CacheChildDisplayLengths();
+        std::vector<CPersistentAlignment*> before;
+        for (std::int32_t index = 1; index <= contig->CountChildren(); ++index)
+            before.push_back(contig->GetChild(index));
+        std::vector<CPersistentAlignment*> expected = before;
+        Platform::SetKeyDown(kVK_Shift, shift);
+        std::stable_sort(expected.begin(), expected.end(), [](CPersistentAlignment* x, CPersistentAlignment* y) {
+            return CPersistentAlignment::CompareQuality(*x, *y) < 0;
+        });
+
+        contig->SortChildren(&CPersistentAlignment::CompareQuality, false, true);
+        std::vector<CPersistentAlignment*> sorted;
+        for (std::int32_t index = 1; index <= contig->CountChildren(); ++index) {
+            sorted.push_back(contig->GetChild(index));
+            EXPECT_EQ(contig->GetChild(index)->GetRecord()->GetSortOrder(), index);
+        }
+        EXPECT_EQ(sorted, expected) << "Shift " << shift;
+
+        auto place = [&](CPersistentAlignment* item) { return std::find(before.begin(), before.end(), item) - before.begin(); };
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            for (std::size_t j = i + 1; j < sorted.size(); ++j) {
+                if (!sorted[i]->GetData()->HasConfidences() || !sorted[j]->GetData()->HasConfidences())
+                    continue;
+                const std::int16_t order = CPersistentAlignment::CompareQuality(*sorted[j], *sorted[i]);
+                EXPECT_GE(order, 0) << "Shift " << shift << ", places " << i << " and " << j;
+                if (order == 0)
+                    EXPECT_LT(place(sorted[i]), place(sorted[j])) << "Shift " << shift << ", tie at " << i << " and " << j;
+            }
+        // The six unrated reads come first, Shift or not.
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            EXPECT_EQ(sorted[i]->GetData()->HasConfidences(), i >= 6) << "Shift " << shift << ", place " << i;
+    }
+    Platform::SetKeyDown(kVK_Shift, false);
+    Platform::ResetPlatformForTests();
+}
+
+} // namespace
