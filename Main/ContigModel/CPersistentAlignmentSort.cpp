@@ -248,12 +248,40 @@ void CPersistentAlignment::SortChildren(Comparison comparison, bool notify, bool
             child->fQualityShare = share;
             child->fQualityKey = known ? QualityKey::kShare : QualityKey::kNoShare;
         }
-    std::stable_sort(children.begin(), children.end(),
-                     [comparison](const auto& x, const auto& y) { return comparison(*x, *y) < 0; });
+    // Sorting the places rather than the items gives the same comparisons in the same sequence,
+    // and leaves each item's place before the sort at hand for the moves below.
+    std::vector<std::size_t> order(children.size());
+    for (std::size_t place = 0; place < order.size(); ++place)
+        order[place] = place;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t x, std::size_t y) { return comparison(*children[x], *children[y]) < 0; });
     if (renumber) {
-        for (std::size_t target = 0; target < children.size(); ++target) {
-            const std::int32_t from = fData->Children().IndexOf(children[target]->GetData());
+        // Each item moves to the front of the items not yet placed, which keep their first order
+        // behind the placed ones: its place now is the target plus the unplaced items that stood
+        // before it. A Fenwick tree over the first places counts those in log K, where a search of
+        // the list for each item made the moves quadratic.
+        const std::size_t count = order.size();
+        std::vector<std::int32_t> unplaced(count + 1, 0);
+        for (std::size_t node = 1; node <= count; ++node) {
+            unplaced[node] += 1;
+            if (const std::size_t parent = node + (node & -node); parent <= count)
+                unplaced[parent] += unplaced[node];
+        }
+        auto unplacedBefore = [&](std::size_t place) {
+            std::int32_t sum = 0;
+            for (std::size_t node = place; node > 0; node -= node & -node)
+                sum += unplaced[node];
+            return sum;
+        };
+        for (std::size_t target = 0; target < count; ++target) {
+            const std::size_t first = order[target];
+            CPersistentAlignmentData* data = children[first]->GetData();
+            std::int32_t from = std::int32_t(target) + 1 + unplacedBefore(first);
+            if (from > fData->Children().GetCount() || fData->Children().GetAt(from) != data)
+                from = fData->Children().IndexOf(data);
             fData->MoveChild(from, std::int32_t(target) + 1);
+            for (std::size_t node = first + 1; node <= count; node += node & -node)
+                unplaced[node] -= 1;
         }
         fData->RenumberChildren();
     }
