@@ -344,7 +344,9 @@ template <bool kSkipS2, bool kSkipS1, typename CostT, typename GapsT> struct Cel
         constexpr CostT kUnits = CostT(OverlapCost::kGapUnits);
         constexpr GapsT kS1Gap = BandRows<CostT, GapsT>::kS1Gap;
         constexpr GapsT kS2Gap = BandRows<CostT, GapsT>::kS2Gap;
-        // Selections by mask rather than by branch, so that the loop vectorises.
+        // Selections by mask rather than by branch, so that the loop vectorises. The gap step is
+        // taken when step < chosen, exactly when step + 1 <= chosen: the cost taken is then the
+        // smaller of step + 1 and the choice (equal when step + 1 == chosen), one min instruction.
         using Mask = std::make_unsigned_t<CostT>;
         static_assert(sizeof(Mask) == sizeof(GapsT));
         for (std::int32_t k = 0; k < count; ++k) {
@@ -353,13 +355,13 @@ template <bool kSkipS2, bool kSkipS1, typename CostT, typename GapsT> struct Cel
             if constexpr (kSkipS2) {
                 const CostT step = back2Cost[k + 1] + kUnits;
                 const Mask take = Mask(0) - Mask(step < chosen);
-                chosen = CostT((Mask(step + 1) & take) | (Mask(chosen) & ~take));
+                chosen = std::min(CostT(step + 1), chosen);
                 gaps = GapsT((GapsT(back2Gaps[k + 1] + kS1Gap) & take) | (gaps & ~take));
             }
             if constexpr (kSkipS1) {
                 const CostT step = back1Cost[k - 1] + kUnits;
                 const Mask take = Mask(0) - Mask(step < chosen);
-                chosen = CostT((Mask(step + 1) & take) | (Mask(chosen) & ~take));
+                chosen = std::min(CostT(step + 1), chosen);
                 gaps = GapsT((GapsT(back1Gaps[k - 1] + kS2Gap) & take) | (gaps & ~take));
             }
             outCost[k] = chosen + baseCosts[k];
