@@ -391,11 +391,12 @@ template <typename CostT, typename GapsT>
 
     // Cells are found by diagonal + base.
     const std::int32_t base = 1 - g;
-    for (std::int32_t j = firstRow; j <= lastRow; ++j) {
+    // Row j is kept in r, the row before in r1, the one before that in r2; they rotate each row.
+    int r = 0;
+    int r1 = 2;
+    int r2 = 1;
+    for (std::int32_t j = firstRow; j <= lastRow; ++j, std::swap(r1, r2), std::swap(r, r1)) {
         const std::int32_t rowIndex = j - firstRow;
-        const int r = rowIndex % 3;
-        const int r1 = (rowIndex + 2) % 3;
-        const int r2 = (rowIndex + 1) % 3;
         const std::int32_t first = std::max(g, -j);
         const std::int32_t last = std::min(h, length1 - 1 - j);
         rows.Reset(r, first, last, g);
