@@ -241,15 +241,29 @@ namespace {
 // (100 - P) n / P gaps g, and the cost is below 57344 (m + 1) + 0x1A000 g (the mismatch count is
 // the cost without the gap units, divided by 57344 and truncated). Inactive for P <= 0.
 struct PassBound {
-    explicit PassBound(std::int32_t percentage) : active(percentage > 0), p(double(percentage)) {}
+    explicit PassBound(std::int32_t percentage)
+        : active(percentage > 0), p(double(percentage)), percentage(percentage)
+    {
+    }
     double Cost(std::int32_t n) const
     {
         const double mismatch = double(OverlapCost::kMismatch);
         const double perGap = std::max(0.0, double(OverlapCost::kGapUnits) - mismatch * p / 100.0);
         return mismatch + mismatch * (100.0 - p) * n / 100.0 + perGap * (100.0 - p) * n / p;
     }
+    // Whether a diagonal of overlap n ending at this cost and gap count passes, counted as the
+    // band's result and the match test count them. Mismatches and gaps only grow along a path and
+    // a longer overlap only helps, so false for a cell, taken with the longest overlap a path from
+    // it can still end on, is false for every path through it.
+    bool MayPass(std::int64_t cost, std::int64_t gaps, std::int64_t n) const
+    {
+        const std::int64_t mismatches = std::int64_t(std::uint64_t(cost - gaps * OverlapCost::kGapUnits) /
+                                                     std::uint64_t(OverlapCost::kMismatch));
+        return 100 * (n - mismatches) >= percentage * (n + gaps);
+    }
     bool active;
     double p;
+    std::int64_t percentage;
 };
 
 // The band, kept as three rotating rows of costs and gap words, structure of arrays so that the
@@ -389,6 +403,10 @@ template <typename CostT, typename GapsT>
     resultGaps.assign(std::size_t(width), 0);
     finished.assign(std::size_t(width), 0);
 
+    // Both gap counts of a gap word, as the result reports them.
+    const auto GapCount = [](GapsT gapWord) {
+        return std::int64_t(std::uint16_t(gapWord)) + std::int64_t(std::uint16_t(gapWord >> Rows::kHalf));
+    };
     // Cells are found by diagonal + base.
     const std::int32_t base = 1 - g;
     // Row j is kept in r, the row before in r1, the one before that in r2; they rotate each row.
@@ -437,7 +455,7 @@ template <typename CostT, typename GapsT>
             resultGaps[std::size_t(d - g)] = outGaps[d + base];
             finished[std::size_t(d - g)] = 1;
             const std::int32_t n = std::min(d <= 0 ? length2 + d : length1 - d, std::min(length1, length2));
-            if (n >= minimumOverlap && double(outCost[d + base]) < bound.Cost(n))
+            if (n >= minimumOverlap && bound.MayPass(outCost[d + base], GapCount(outGaps[d + base]), n))
                 mayPass = true;
         };
         if (j == length2 - 1) {
@@ -449,8 +467,9 @@ template <typename CostT, typename GapsT>
         // Past the rows where a path may still begin at no cost, every diagonal not finished yet
         // ends at least as dear as the cheapest cell of this row or the one before (a gap step in
         // S1 jumps a row). When that already rules out the match percentage for the longest of
-        // them, and no finished diagonal could pass, the overlap that would be chosen fails the
-        // test whatever the rest of the band holds: stop and report none.
+        // them, or every one of those cells already has too many mismatches and gaps for it, and no
+        // finished diagonal could pass, the overlap that would be chosen fails the test whatever
+        // the rest of the band holds: stop and report none.
         if (bound.active && !mayPass && rowIndex >= 2 && j > -g && (rowIndex & 7) == 0 && j < lastRow) {
             const std::int32_t nextLast = std::min(h, length1 - 2 - j);
             const std::int32_t nearest = std::clamp(0, first, std::max(first, nextLast));
@@ -461,6 +480,15 @@ template <typename CostT, typename GapsT>
                 for (std::int32_t d = rows.first[row]; d <= rows.last[row]; ++d)
                     cheapest = std::min(cheapest, rows.cost[row][std::size_t(d + base)]);
             if (double(cheapest) >= bound.Cost(longest) + 1.0)
+                return {};
+            bool mayStillPass = false;
+            for (const int row : {r, r1}) {
+                const CostT* costs = rows.cost[row].data() + base;
+                const GapsT* gapWords = rows.gaps[row].data() + base;
+                for (std::int32_t d = rows.first[row]; !mayStillPass && d <= rows.last[row]; ++d)
+                    mayStillPass = bound.MayPass(costs[d], GapCount(gapWords[d]), longest);
+            }
+            if (!mayStillPass)
                 return {};
         }
     }
