@@ -160,8 +160,15 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
             blockEnd = std::min(blockEnd, -4);
         if (exact) {
             std::int64_t spanHits = 0;
-            for (std::int32_t d = centre - 3; d <= blockEnd + 3; ++d)
-                spanHits += counters[d];
+            if (blockEnd - centre + 1 == kBlock) {
+                // A whole block's span has a fixed length, which the compiler unrolls into vector adds.
+                const std::int32_t* span = counters + (centre - 3);
+                for (std::int32_t k = 0; k < kBlock + 6; ++k)
+                    spanHits += span[k];
+            } else {
+                for (std::int32_t d = centre - 3; d <= blockEnd + 3; ++d)
+                    spanHits += counters[d];
+            }
             const std::int64_t leastOverlap = std::min(overlapAt(centre), overlapAt(blockEnd));
             if (spanHits * bestOverlap <= bestHits * leastOverlap) {
                 centre = blockEnd + 1;
