@@ -160,8 +160,15 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
             blockEnd = std::min(blockEnd, -4);
         if (exact) {
             std::int64_t spanHits = 0;
-            for (std::int32_t d = centre - 3; d <= blockEnd + 3; ++d)
-                spanHits += counters[d];
+            if (blockEnd - centre + 1 == kBlock) {
+                // A whole block's span has a fixed length, which the compiler unrolls into vector adds.
+                const std::int32_t* span = counters + (centre - 3);
+                for (std::int32_t k = 0; k < kBlock + 6; ++k)
+                    spanHits += span[k];
+            } else {
+                for (std::int32_t d = centre - 3; d <= blockEnd + 3; ++d)
+                    spanHits += counters[d];
+            }
             const std::int64_t leastOverlap = std::min(overlapAt(centre), overlapAt(blockEnd));
             if (spanHits * bestOverlap <= bestHits * leastOverlap) {
                 centre = blockEnd + 1;
@@ -241,15 +248,29 @@ namespace {
 // (100 - P) n / P gaps g, and the cost is below 57344 (m + 1) + 0x1A000 g (the mismatch count is
 // the cost without the gap units, divided by 57344 and truncated). Inactive for P <= 0.
 struct PassBound {
-    explicit PassBound(std::int32_t percentage) : active(percentage > 0), p(double(percentage)) {}
+    explicit PassBound(std::int32_t percentage)
+        : active(percentage > 0), p(double(percentage)), percentage(percentage)
+    {
+    }
     double Cost(std::int32_t n) const
     {
         const double mismatch = double(OverlapCost::kMismatch);
         const double perGap = std::max(0.0, double(OverlapCost::kGapUnits) - mismatch * p / 100.0);
         return mismatch + mismatch * (100.0 - p) * n / 100.0 + perGap * (100.0 - p) * n / p;
     }
+    // Whether a diagonal of overlap n ending at this cost and gap count passes, counted as the
+    // band's result and the match test count them. Mismatches and gaps only grow along a path and
+    // a longer overlap only helps, so false for a cell, taken with the longest overlap a path from
+    // it can still end on, is false for every path through it.
+    bool MayPass(std::int64_t cost, std::int64_t gaps, std::int64_t n) const
+    {
+        const std::int64_t mismatches = std::int64_t(std::uint64_t(cost - gaps * OverlapCost::kGapUnits) /
+                                                     std::uint64_t(OverlapCost::kMismatch));
+        return 100 * (n - mismatches) >= percentage * (n + gaps);
+    }
     bool active;
     double p;
+    std::int64_t percentage;
 };
 
 // The band, kept as three rotating rows of costs and gap words, structure of arrays so that the
@@ -344,7 +365,9 @@ template <bool kSkipS2, bool kSkipS1, typename CostT, typename GapsT> struct Cel
         constexpr CostT kUnits = CostT(OverlapCost::kGapUnits);
         constexpr GapsT kS1Gap = BandRows<CostT, GapsT>::kS1Gap;
         constexpr GapsT kS2Gap = BandRows<CostT, GapsT>::kS2Gap;
-        // Selections by mask rather than by branch, so that the loop vectorises.
+        // Selections by mask rather than by branch, so that the loop vectorises. The gap step is
+        // taken when step < chosen, exactly when step + 1 <= chosen: the cost taken is then the
+        // smaller of step + 1 and the choice (equal when step + 1 == chosen), one min instruction.
         using Mask = std::make_unsigned_t<CostT>;
         static_assert(sizeof(Mask) == sizeof(GapsT));
         for (std::int32_t k = 0; k < count; ++k) {
@@ -353,13 +376,13 @@ template <bool kSkipS2, bool kSkipS1, typename CostT, typename GapsT> struct Cel
             if constexpr (kSkipS2) {
                 const CostT step = back2Cost[k + 1] + kUnits;
                 const Mask take = Mask(0) - Mask(step < chosen);
-                chosen = CostT((Mask(step + 1) & take) | (Mask(chosen) & ~take));
+                chosen = std::min(CostT(step + 1), chosen);
                 gaps = GapsT((GapsT(back2Gaps[k + 1] + kS1Gap) & take) | (gaps & ~take));
             }
             if constexpr (kSkipS1) {
                 const CostT step = back1Cost[k - 1] + kUnits;
                 const Mask take = Mask(0) - Mask(step < chosen);
-                chosen = CostT((Mask(step + 1) & take) | (Mask(chosen) & ~take));
+                chosen = std::min(CostT(step + 1), chosen);
                 gaps = GapsT((GapsT(back1Gaps[k - 1] + kS2Gap) & take) | (gaps & ~take));
             }
             outCost[k] = chosen + baseCosts[k];
@@ -387,13 +410,18 @@ template <typename CostT, typename GapsT>
     resultGaps.assign(std::size_t(width), 0);
     finished.assign(std::size_t(width), 0);
 
+    // Both gap counts of a gap word, as the result reports them.
+    const auto GapCount = [](GapsT gapWord) {
+        return std::int64_t(std::uint16_t(gapWord)) + std::int64_t(std::uint16_t(gapWord >> Rows::kHalf));
+    };
     // Cells are found by diagonal + base.
     const std::int32_t base = 1 - g;
-    for (std::int32_t j = firstRow; j <= lastRow; ++j) {
+    // Row j is kept in r, the row before in r1, the one before that in r2; they rotate each row.
+    int r = 0;
+    int r1 = 2;
+    int r2 = 1;
+    for (std::int32_t j = firstRow; j <= lastRow; ++j, std::swap(r1, r2), std::swap(r, r1)) {
         const std::int32_t rowIndex = j - firstRow;
-        const int r = rowIndex % 3;
-        const int r1 = (rowIndex + 2) % 3;
-        const int r2 = (rowIndex + 1) % 3;
         const std::int32_t first = std::max(g, -j);
         const std::int32_t last = std::min(h, length1 - 1 - j);
         rows.Reset(r, first, last, g);
@@ -434,7 +462,7 @@ template <typename CostT, typename GapsT>
             resultGaps[std::size_t(d - g)] = outGaps[d + base];
             finished[std::size_t(d - g)] = 1;
             const std::int32_t n = std::min(d <= 0 ? length2 + d : length1 - d, std::min(length1, length2));
-            if (n >= minimumOverlap && double(outCost[d + base]) < bound.Cost(n))
+            if (n >= minimumOverlap && bound.MayPass(outCost[d + base], GapCount(outGaps[d + base]), n))
                 mayPass = true;
         };
         if (j == length2 - 1) {
@@ -446,8 +474,9 @@ template <typename CostT, typename GapsT>
         // Past the rows where a path may still begin at no cost, every diagonal not finished yet
         // ends at least as dear as the cheapest cell of this row or the one before (a gap step in
         // S1 jumps a row). When that already rules out the match percentage for the longest of
-        // them, and no finished diagonal could pass, the overlap that would be chosen fails the
-        // test whatever the rest of the band holds: stop and report none.
+        // them, or every one of those cells already has too many mismatches and gaps for it, and no
+        // finished diagonal could pass, the overlap that would be chosen fails the test whatever
+        // the rest of the band holds: stop and report none.
         if (bound.active && !mayPass && rowIndex >= 2 && j > -g && (rowIndex & 7) == 0 && j < lastRow) {
             const std::int32_t nextLast = std::min(h, length1 - 2 - j);
             const std::int32_t nearest = std::clamp(0, first, std::max(first, nextLast));
@@ -458,6 +487,15 @@ template <typename CostT, typename GapsT>
                 for (std::int32_t d = rows.first[row]; d <= rows.last[row]; ++d)
                     cheapest = std::min(cheapest, rows.cost[row][std::size_t(d + base)]);
             if (double(cheapest) >= bound.Cost(longest) + 1.0)
+                return {};
+            bool mayStillPass = false;
+            for (const int row : {r, r1}) {
+                const CostT* costs = rows.cost[row].data() + base;
+                const GapsT* gapWords = rows.gaps[row].data() + base;
+                for (std::int32_t d = rows.first[row]; !mayStillPass && d <= rows.last[row]; ++d)
+                    mayStillPass = bound.MayPass(costs[d], GapCount(gapWords[d]), longest);
+            }
+            if (!mayStillPass)
                 return {};
         }
     }

@@ -251,7 +251,8 @@ TEST(OverlapFastPath, HistogramCountsEveryPairOfEqualWordsOnce)
         const char* name;
         std::string s1;
         std::string s2;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"related with errors", "", ""},
         {"tandem repeat", std::string(10, 'A') + std::string(40, 'C') + "ACACACACACACACACACACACAC",
          "ACACACACACACACACACAC" + std::string(30, 'C')},
@@ -261,6 +262,10 @@ TEST(OverlapFastPath, HistogramCountsEveryPairOfEqualWordsOnce)
     const std::string genome = RandomBases(900, 3);
     cases[0].s1 = genome.substr(0, 600);
     cases[0].s2 = Mutate(genome.substr(300, 600), random, 40);
+    // Unrelated reads: hits scattered over every diagonal, so the densest window is often a near
+    // tie that any block passed over by mistake would lose.
+    for (unsigned seed = 20; seed < 40; ++seed)
+        cases.push_back({"unrelated", RandomBases(500 + seed, seed), RandomBases(520 - seed, seed + 100)});
     for (const Case& c : cases) {
         const auto s1 = Codes(c.s1);
         const auto s2 = Codes(c.s2);
