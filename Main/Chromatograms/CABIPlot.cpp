@@ -117,7 +117,7 @@ void CABIPlot::SelectCalledBases(std::int32_t anchor, std::int32_t end)
     anchor_ = std::clamp(anchor, 0, last);
     end_ = std::clamp(end, 0, last);
     selecting_ = true;
-    InvalidateBand(kCalledBaseBand, false);
+    InvalidateCalledBaseSelection();
 }
 
 void CABIPlot::EndCalledBaseSelection()
@@ -125,7 +125,7 @@ void CABIPlot::EndCalledBaseSelection()
     if (!selecting_)
         return;
     selecting_ = false;
-    InvalidateBand(kCalledBaseBand, false);
+    InvalidateCalledBaseSelection();
 }
 
 void CABIPlot::UpdateVisibleRange(std::int32_t left, std::int32_t right, bool force)

@@ -107,6 +107,9 @@ public:
 protected:
     // Whether the plot shows the whole trace (the trace window) rather than a window of it.
     virtual bool IsWholeTrace() const { return false; }
+    // Marks where the selection shows for redrawing after it changed: the called-base band here;
+    // a plot that lays its letters out otherwise marks where it draws them.
+    virtual void InvalidateCalledBaseSelection() { InvalidateBand(kCalledBaseBand, false); }
 
 private:
     class CalledBaseTracker;

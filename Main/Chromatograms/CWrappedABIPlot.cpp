@@ -9,6 +9,8 @@
 namespace {
 // The channels' colours: A green, C blue, G black, T red.
 constexpr RGBColor kChannelColours[4] = {{0, 0x9999, 0}, {0, 0, 0xFFFF}, {0, 0, 0}, {0xFFFF, 0, 0}};
+// A selected letter, drawn in white on a block of the letters' colour.
+constexpr RGBColor kInvertedLetter = {0xFFFF, 0xFFFF, 0xFFFF};
 } // namespace
 
 CWrappedABIPlot::CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, Trace trace,
@@ -68,12 +70,35 @@ void CWrappedABIPlot::Draw(const Rect* area)
         }
         if (!showBases_)
             continue;
+        // The plot's called bases are the trace's, index for index (both read the original
+        // data's called positions), so the selection picks the trace's letters directly.
+        const std::size_t letters = std::min(trace_.peaks.size(), trace_.bases.size());
+        const bool highlight = IsSelectingCalledBases() && !printing_;
+        const auto selected = [&](std::size_t b) {
+            return highlight && std::int32_t(b) >= GetSelectionStart() && std::int32_t(b) <= GetSelectionEnd();
+        };
+        const auto inRow = [&](std::size_t b) {
+            return trace_.peaks[b] >= first && trace_.peaks[b] < first + rowSamples_;
+        };
+        // One block under the row's selected letters, so that neighbouring cells that overlap
+        // are not inverted twice.
+        std::int32_t left = rowSamples_, right = 0;
+        for (std::size_t b = 0; b < letters; ++b)
+            if (selected(b) && inRow(b)) {
+                const std::int32_t h = trace_.peaks[b] - first;
+                left = std::min(left, h);
+                right = std::max(right, h + CharWidth(SInt16(std::uint8_t(trace_.bases[b]))));
+            }
         RGBForeColor(&saved);
-        for (std::size_t b = 0; b < trace_.peaks.size() && b < trace_.bases.size(); ++b) {
-            const std::int32_t peak = trace_.peaks[b];
-            if (peak < first || peak >= first + rowSamples_)
+        if (left < right) {
+            const Rect block{SInt16(row * kRowHeight), SInt16(left), SInt16(row * kRowHeight + kBaseBand), SInt16(right)};
+            PaintRect(&block);
+        }
+        for (std::size_t b = 0; b < letters; ++b) {
+            if (!inRow(b))
                 continue;
-            MoveTo(SInt16(peak - first), SInt16(row * kRowHeight + kBaseBand - 4));
+            RGBForeColor(selected(b) ? &kInvertedLetter : &saved);
+            MoveTo(SInt16(trace_.peaks[b] - first), SInt16(row * kRowHeight + kBaseBand - 4));
             DrawChar(SInt16(std::uint8_t(trace_.bases[b])));
         }
     }
@@ -114,6 +139,14 @@ void CWrappedABIPlot::TraceToDrawRect(LongRect* rect)
         rect->bottom = rect->top;
 }
 
+void CWrappedABIPlot::InvalidateCalledBaseSelection()
+{
+    for (std::int32_t row = 0; row < CountRows(); ++row) {
+        const LongRect letters{row * kRowHeight, 0, row * kRowHeight + kBaseBand, rowSamples_};
+        InvalidateLongRect(&letters);
+    }
+}
+
 void CWrappedABIPlot::GetTraceFrame(LongRect* frame)
 {
     *frame = LongRect{0, 0, kRowHeight, SampleCount()};
@@ -125,12 +158,15 @@ std::uint8_t CWrappedABIPlot::Print(CPrinter* printer, bool withBases)
         return 0;
     const bool shown = showBases_;
     showBases_ = withBases;
+    printing_ = true;
     try {
         printer->DoPrint();
     } catch (...) {
         showBases_ = shown;
+        printing_ = false;
         throw;
     }
     showBases_ = shown;
+    printing_ = false;
     return 1;
 }

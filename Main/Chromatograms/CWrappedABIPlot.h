@@ -2,7 +2,8 @@
 // T) drawn as curves, wrapped into rows of the pane's width (or one row that scrolls), each row
 // with the called bases above their peaks. Printing lays the rows out on pages. It is the trace
 // plot of the whole trace: a row's band of letters is the plot's called-base band, where clicks
-// select called bases.
+// select called bases; the selected ones show inverted on screen (not on paper), so that the user
+// sees what a restore would restore.
 #pragma once
 
 #include "Main/Chromatograms/CABIPlot.h"
@@ -50,6 +51,9 @@ public:
 
 protected:
     bool IsWholeTrace() const override { return true; }
+    // The letters' band of every row, edge to edge: the selected letters' cells run past the
+    // called-base band's inset edges and past their peaks.
+    void InvalidateCalledBaseSelection() override;
 
 private:
     std::int32_t SampleCount() const;
@@ -58,4 +62,5 @@ private:
     std::int32_t rowSamples_;
     std::uint16_t tallest_ = 1;
     bool showBases_ = true;
+    bool printing_ = false;
 };

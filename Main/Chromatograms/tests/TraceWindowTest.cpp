@@ -14,6 +14,9 @@
 #include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/PascalStrings.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
 #include "Platform/UI/Printing.h"
 #include "Platform/UI/Responder.h"
 
@@ -103,6 +106,113 @@ TEST_F(TraceWindow, ThePlotWrapsTheTraceIntoRowsOfTheWindowsWidth)
         trace->CloseWindow(trace->GetWindow());
         EXPECT_EQ(item->Windows().GetTraceWindow(), nullptr);
     }
+}
+
+// The selected called bases show inverted in their rows, white letters on one block per row, and
+// nothing else is: a selection change marks every selected letter's cell for redrawing, the
+// last letter of a one-row trace (past the called-base band's inset edge) included.
+TEST_F(TraceWindow, TheSelectedCalledBasesShowInvertedInTheirRows)
+{
+    Platform::RecordingCanvas screen;
+    Platform::SetScreenCanvas(&screen);
+    const struct {
+        const char* name;
+        std::size_t letters;
+        std::int32_t anchor, end;
+        std::vector<std::int32_t> rows; // rows with a block, in order
+    } cases[] = {
+        {"inside one row", 10, 3, 5, {0}},
+        {"the last letter of a one-row trace", 10, 9, 9, {0}},
+        {"across two rows, dragged backwards", 200, 151, 148, {0, 1}},
+    };
+    RgnHandle update = NewRgn(), missed = NewRgn();
+    for (const auto& c : cases) {
+        std::string letters;
+        for (std::size_t i = 0; i < c.letters; ++i)
+            letters += "ACGT"[i % 4];
+        Item item = ChromatogramItem(letters);
+        item->Windows().ShowTraceWindow();
+        auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+        ASSERT_NE(trace, nullptr) << c.name;
+        trace->GetWindow()->Show();
+        CWrappedABIPlot* plot = trace->GetPlot();
+        WindowPtr window = trace->GetWindow()->GetMacWindow();
+        const auto drawAll = [&] {
+            screen.clear();
+            const Rect everything{-32000, -32000, 32000, 32000};
+            plot->DrawNow(&everything);
+        };
+
+        Rect everything{-32000, -32000, 32000, 32000};
+        ASSERT_EQ(ValidWindowRect(window, &everything), noErr);
+        plot->SelectCalledBases(c.anchor, c.end);
+        ASSERT_EQ(GetWindowRegion(window, kWindowUpdateRgn, update), noErr);
+        drawAll();
+
+        std::vector<Rect> blocks, shown; // the blocks and what of them the window shows
+        std::vector<std::string> white, black;
+        for (const Platform::DrawOp& op : screen.ops) {
+            if (op.kind == Platform::DrawKind::PaintRect) {
+                blocks.push_back(op.global);
+                shown.insert(shown.end(), op.visible.begin(), op.visible.end());
+            }
+            if (op.kind == Platform::DrawKind::Text)
+                (op.fore.red == 0xFFFF && op.fore.green == 0xFFFF && op.fore.blue == 0xFFFF ? white : black).push_back(op.text);
+        }
+        ASSERT_EQ(blocks.size(), c.rows.size()) << c.name;
+        const std::int32_t first = std::min(c.anchor, c.end), last = std::max(c.anchor, c.end);
+        EXPECT_EQ(white.size(), std::size_t(last - first + 1)) << c.name;
+        EXPECT_EQ(black.size(), c.letters - white.size()) << c.name;
+        for (std::size_t r = 0; r < blocks.size(); ++r) {
+            // Each block starts at the row's first selected peak and ends past its last one.
+            std::int32_t firstPeak = -1, lastPeak = -1;
+            for (std::int32_t b = first; b <= last; ++b) {
+                const std::int32_t peak = 4 * b + 2;
+                if (peak / plot->GetRowSamples() != c.rows[r])
+                    continue;
+                if (firstPeak < 0)
+                    firstPeak = peak;
+                lastPeak = peak;
+            }
+            const std::int32_t rowTop = c.rows[r] * CWrappedABIPlot::kRowHeight;
+            const std::int32_t rowFirst = c.rows[r] * plot->GetRowSamples();
+            LongRect cell{rowTop, firstPeak - rowFirst, rowTop + CWrappedABIPlot::kBaseBand, lastPeak - rowFirst + 1};
+            Rect expected;
+            plot->FrameToGlobalRect(&cell, &expected);
+            EXPECT_EQ(blocks[r].top, expected.top) << c.name << " row " << c.rows[r];
+            EXPECT_EQ(blocks[r].bottom, expected.bottom) << c.name;
+            EXPECT_EQ(blocks[r].left, expected.left) << c.name;
+            EXPECT_GT(blocks[r].right, expected.right) << c.name << ": the last letter's cell is covered";
+            EXPECT_LT(blocks[r].right, expected.right + 12) << c.name << ": and no further than its width";
+        }
+        // All of the blocks the window shows was marked for redrawing by the selection change.
+        ASSERT_FALSE(shown.empty()) << c.name;
+        for (const Rect& part : shown) {
+            RectRgn(missed, &part);
+            DiffRgn(missed, update, missed);
+            EXPECT_TRUE(EmptyRgn(missed)) << c.name << ": a block not invalidated";
+        }
+
+        // Ending the selection marks the cells again and draws no block or inverted letter.
+        ASSERT_EQ(ValidWindowRect(window, &everything), noErr);
+        plot->EndCalledBaseSelection();
+        ASSERT_EQ(GetWindowRegion(window, kWindowUpdateRgn, update), noErr);
+        for (const Rect& part : shown) {
+            RectRgn(missed, &part);
+            DiffRgn(missed, update, missed);
+            EXPECT_TRUE(EmptyRgn(missed)) << c.name << ": ending the selection";
+        }
+        drawAll();
+        EXPECT_EQ(screen.count(Platform::DrawKind::PaintRect), 0u) << c.name;
+        std::size_t inverted = 0;
+        for (const Platform::DrawOp& op : screen.ops)
+            inverted += op.kind == Platform::DrawKind::Text && op.fore.red == 0xFFFF && op.fore.blue == 0xFFFF;
+        EXPECT_EQ(inverted, 0u) << c.name;
+        trace->CloseWindow(trace->GetWindow());
+    }
+    DisposeRgn(update);
+    DisposeRgn(missed);
+    Platform::SetScreenCanvas(nullptr);
 }
 
 TEST_F(TraceWindow, PrintingATraceThroughAHiddenWindowOrTheOpenOne)
