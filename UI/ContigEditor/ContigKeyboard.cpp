@@ -141,16 +141,26 @@ bool ContigKeyboard::moveToNeighbourRow(int step)
     return true;
 }
 
-bool ContigKeyboard::replaceWith(unsigned code)
+bool ContigKeyboard::selectedReadBases(HXModel::Fragment*& fragment, int& low, int& high) const
 {
     if (selection.kind() != ContigSelection::FragmentBases || selection.anchorIndex() < 0)
         return false;
-    auto* fragment = static_cast<HXModel::Fragment*>(selection.sequence());
+    fragment = static_cast<HXModel::Fragment*>(selection.sequence());
     const int count = int(fragment->size());
     if (count == 0)
         return false;
-    const int low = std::clamp(std::min(selection.anchorIndex(), selection.endIndex()), 0, count - 1);
-    const int high = std::clamp(std::max(selection.anchorIndex(), selection.endIndex()), 0, count - 1);
+    low = std::clamp(std::min(selection.anchorIndex(), selection.endIndex()), 0, count - 1);
+    high = std::clamp(std::max(selection.anchorIndex(), selection.endIndex()), 0, count - 1);
+    return true;
+}
+
+bool ContigKeyboard::replaceWith(unsigned code)
+{
+    HXModel::Fragment* fragment = nullptr;
+    int low = 0;
+    int high = 0;
+    if (!selectedReadBases(fragment, low, high))
+        return false;
     if (low == high) {
         // One base for one: the read keeps its length, so only that column's consensus changes.
         const int column = fragment->contigOffset() + low;
@@ -166,14 +176,11 @@ bool ContigKeyboard::replaceWith(unsigned code)
 
 bool ContigKeyboard::deleteSelected(bool caretBefore)
 {
-    if (selection.kind() != ContigSelection::FragmentBases || selection.anchorIndex() < 0)
+    HXModel::Fragment* fragment = nullptr;
+    int low = 0;
+    int high = 0;
+    if (!selectedReadBases(fragment, low, high))
         return false;
-    auto* fragment = static_cast<HXModel::Fragment*>(selection.sequence());
-    const int count = int(fragment->size());
-    if (count == 0)
-        return false;
-    const int low = std::clamp(std::min(selection.anchorIndex(), selection.endIndex()), 0, count - 1);
-    const int high = std::clamp(std::max(selection.anchorIndex(), selection.endIndex()), 0, count - 1);
     contig.deleteFragmentBases([fragment, low, high] { fragment->deleteBases(Interval(low, high + 1)); }, *fragment);
     const int left = int(fragment->size());
     if (left == 0) {

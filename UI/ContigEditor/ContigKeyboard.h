@@ -22,6 +22,9 @@
 
 #include <Qt>
 
+namespace HXModel {
+class Fragment;
+}
 class ContigProjectItem;
 class ContigSelection;
 class QString;
@@ -38,6 +41,9 @@ private:
     bool moveToNeighbourRow(int step);
     bool replaceWith(unsigned code);
     bool deleteSelected(bool caretBefore);
+    // The read and the first and last of its bases the selection covers, clamped to the read;
+    // false when the selection is no run of a read's bases or the read has none.
+    bool selectedReadBases(HXModel::Fragment*& fragment, int& low, int& high) const;
     // The number of bases or columns the selection's positions count; 0 when it holds no range.
     int extent() const;
 
