@@ -361,6 +361,17 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
 void SetAssemblyThreads(unsigned threads) { ThreadSetting() = std::max(1u, threads); }
 unsigned GetAssemblyThreads() { return ThreadSetting(); }
 
+namespace {
+AssemblyScreens& ScreenSetting()
+{
+    static AssemblyScreens screens;
+    return screens;
+}
+} // namespace
+
+void SetAssemblyScreens(AssemblyScreens screens) { ScreenSetting() = screens; }
+AssemblyScreens GetAssemblyScreens() { return ScreenSetting(); }
+
 bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, ItemList& group, ItemList& others,
                      std::uint32_t& comparisonCount, CAssemblyStatistic& statistic, bool* cancelled)
 {

@@ -1,6 +1,6 @@
 // AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P]
-//               [--realign] [--consensus inclusion|plurality|strict|confidence] [--threads N] [--padded]
-//               READS.fasta [READS.qual] OUT_DIR
+//               [--realign] [--consensus inclusion|plurality|strict|confidence] [--threads N]
+//               [--screens chimeras,repeats|none] [--padded] READS.fasta [READS.qual] OUT_DIR
 //
 // Imports the reads into a scratch project held in memory, assembles them in one plain group with
 // the given parameters (the engine's defaults otherwise), and writes OUT_DIR/contigs.fasta (one
@@ -13,6 +13,8 @@
 // the quality file's values only weigh in the consensus under "confidence".
 // --threads sets the threads comparing Dirty Data pairs (the processor count by default); the
 // phase times then add up the threads' time.
+// --screens turns on the engine's rules against chimeric reads and joins across repeat copies
+// (none by default, as a project assembles).
 #include "Main/Assembly/AssemblyEngine.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/ObjectStore/NeoMemory.h"
@@ -70,8 +72,8 @@ std::vector<Record> ReadRecords(const std::string& path)
 int Usage()
 {
     std::cerr << "usage: AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P] [--realign]"
-                 " [--consensus inclusion|plurality|strict|confidence] [--threads N] [--padded] READS.fasta [READS.qual]"
-                 " OUT_DIR\n";
+                 " [--consensus inclusion|plurality|strict|confidence] [--threads N] [--screens chimeras,repeats|none]"
+                 " [--padded] READS.fasta [READS.qual] OUT_DIR\n";
     return 2;
 }
 
@@ -155,6 +157,18 @@ int main(int argc, char** argv)
                 if (threads < 1)
                     return Usage();
                 SetAssemblyThreads(unsigned(threads));
+            } else if (argument == "--screens") {
+                AssemblyScreens screens;
+                std::istringstream names(value());
+                for (std::string name; std::getline(names, name, ',');) {
+                    if (name == "chimeras")
+                        screens.chimeras = true;
+                    else if (name == "repeats")
+                        screens.repeats = true;
+                    else if (name != "none")
+                        return Usage();
+                }
+                SetAssemblyScreens(screens);
             } else if (argument.rfind("--", 0) == 0) {
                 return Usage();
             } else {
