@@ -14,8 +14,8 @@ Chimeric reads are left out of the placement figures (half of each lies elsewher
 Prints the figures; with thresholds given, exits 1 naming each one missed. Needs dnadiff
 (Debian's mummer) and Biopython for GenBank input.
 
-usage: check_assembly.py --driver ASSEMBLE_READS --genome FILE [--entry LOCUS] [--length N]
-                         --reads N [--seed S] --work DIR [thresholds]
+usage: check_assembly.py --driver ASSEMBLE_READS --genome FILE|random [--entry LOCUS] [--length N]
+                         --reads N [--seed S] [--consensus METHOD] [--screens LIST] --work DIR [thresholds]
 """
 import argparse
 import os
@@ -168,7 +168,9 @@ def placement(work, out, slack):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--driver", required=True, help="the AssembleReads program")
-    parser.add_argument("--genome", required=True, help="FASTA file, or GenBank file with --entry")
+    parser.add_argument("--genome", required=True,
+                        help="FASTA file, or GenBank file with --entry, or \"random\": a random genome with repeat"
+                             " copies, as make_reads.py makes it")
     parser.add_argument("--entry", help="the GenBank entry (LOCUS name) to take")
     parser.add_argument("--length", type=int, help="take only the genome's first N bases")
     parser.add_argument("--reads", type=int, required=True)
@@ -183,24 +185,30 @@ def main():
     parser.add_argument("--max-contigs", type=int)
     parser.add_argument("--min-placed", type=float, help="reads placed right among those judged, percent")
     parser.add_argument("--consensus", help="the driver's consensus method (its default otherwise)")
+    parser.add_argument("--screens", help="the driver's screens (chimeras,repeats)")
     args = parser.parse_args()
 
     os.makedirs(args.work, exist_ok=True)
-    genome = read_genome(args.genome, args.entry)
-    if args.length:
-        genome = genome[: args.length]
-    if len(genome) < 1000:
-        raise SystemExit(f"check_assembly: the genome has only {len(genome)} bases")
-    source = os.path.join(args.work, "source.fasta")
-    with open(source, "w") as out:
-        out.write(">source\n" + genome + "\n")
+    source = []
+    if args.genome != "random":
+        genome = read_genome(args.genome, args.entry)
+        if args.length:
+            genome = genome[: args.length]
+        if len(genome) < 1000:
+            raise SystemExit(f"check_assembly: the genome has only {len(genome)} bases")
+        source = ["--genome", os.path.join(args.work, "source.fasta")]
+        with open(source[1], "w") as out:
+            out.write(">source\n" + genome + "\n")
     run([sys.executable, os.path.join(HERE, "make_reads.py"), "--reads", str(args.reads), "--seed", str(args.seed),
-         "--genome", source, "--out", args.work])
+         *source, "--out", args.work])
     out = os.path.join(args.work, "assembly")
     method = ["--consensus", args.consensus] if args.consensus else []
+    if args.screens:
+        method += ["--screens", args.screens]
     timing = run([args.driver, *method, os.path.join(args.work, "reads.fasta"), os.path.join(args.work, "reads.fasta.qual"),
                   out])
     genome_path = os.path.join(args.work, "genome.fasta")
+    genome = read_genome(genome_path, None)
     contigs_path = os.path.join(out, "contigs.fasta")
     contigs = read_fasta(contigs_path)
 
