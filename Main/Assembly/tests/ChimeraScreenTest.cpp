@@ -6,6 +6,7 @@
 #include "AssemblyTestSupport.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CAssemblyStatistic.h"
+#include "Main/ObjectStore/CException.h"
 
 #include <gtest/gtest.h>
 
@@ -187,27 +188,42 @@ struct ScopedScreens {
     AssemblyScreens before = GetAssemblyScreens();
 };
 
+// Reads of two places of a random genome (a... from [0, 3000), b... from [6000, 9000)) and two
+// chimeras of both. One joins the end of the first place to the start of the second, where no true
+// read continues either place, so nothing but the screen stops the join; the other lies inside both.
+ItemList TwoPlacesAndTwoChimeras(ScratchProject& project)
+{
+    const std::string genome = RandomBases(9000, 23);
+    ItemList group;
+    AddTiling(project, group, genome, 0, 3000, "a");
+    AddTiling(project, group, genome, 6000, 9000, "b");
+    const std::string bridging = genome.substr(2700, 300) + genome.substr(6000, 300);
+    const std::string inside = genome.substr(1400, 300) + genome.substr(7400, 300);
+    for (auto& item : project.Add({{"chimera1", bridging}, {"chimera2", inside}}))
+        group.push_back(item);
+    return group;
+}
+
+std::size_t ReadsIn(const ItemList& group)
+{
+    std::size_t reads = 0;
+    for (auto& item : group)
+        reads += item->IsContig() ? std::size_t(item->CountChildren()) : 1;
+    return reads;
+}
+
 // Issue 11: a chimera of two distant places of the genome was joined with the reads of both, so
 // one contig held the two places.
 TEST(ChimeraScreen, KeepsAChimeraOfTwoPlacesOutOfTheJoins)
 {
-    const std::string genome = RandomBases(9000, 23);
-    // One chimera joins the end of the first place to the start of the second, where no true read
-    // continues either place, so nothing but the screen stops the join; the other lies inside both.
-    const std::string bridging = genome.substr(2700, 300) + genome.substr(6000, 300);
-    const std::string inside = genome.substr(1400, 300) + genome.substr(7400, 300);
     for (bool screen : {false, true}) {
         SCOPED_TRACE(screen ? "screen on" : "screen off");
         ScopedScreens screens(screen);
         ScratchProject project;
         EngineParameters parameters(0);
         AssemblyNotices().clear();
-        ItemList group;
-        AddTiling(project, group, genome, 0, 3000, "a");
-        AddTiling(project, group, genome, 6000, 9000, "b");
-        const std::size_t readCount = group.size() + 2;
-        for (auto& item : project.Add({{"chimera1", bridging}, {"chimera2", inside}}))
-            group.push_back(item);
+        ItemList group = TwoPlacesAndTwoChimeras(project);
+        const std::size_t readCount = group.size();
         auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
         AssembleItems(group, nullptr, *statistic);
 
@@ -233,6 +249,7 @@ TEST(ChimeraScreen, KeepsAChimeraOfTwoPlacesOutOfTheJoins)
             onePlaceHoldsBoth = onePlaceHoldsBoth || places.size() > 1;
         }
         EXPECT_EQ(readsBack, readCount) << "nothing lost";
+        EXPECT_EQ(ReadsIn(group), readCount);
         if (!screen) {
             // Without the screen the fault shows: the chimera pulls the two places together.
             EXPECT_TRUE(onePlaceHoldsBoth);
@@ -247,6 +264,34 @@ TEST(ChimeraScreen, KeepsAChimeraOfTwoPlacesOutOfTheJoins)
         EXPECT_EQ(AssemblyNotices()[0].rfind("2 reads were left out of the joins because each looks like a chimera", 0), 0u)
             << AssemblyNotices()[0];
     }
+}
+
+// The reads set aside come back also when a later pass is cancelled.
+TEST(ChimeraScreen, SetAsideReadsComeBackWhenALaterPassIsCancelled)
+{
+    ScopedScreens screens(true);
+    ScratchProject project;
+    EngineParameters parameters(0);
+    AssemblyNotices().clear();
+    ItemList group = TwoPlacesAndTwoChimeras(project);
+    const std::size_t readCount = group.size();
+    // The screen's notice comes after the first pass's comparisons: the next check cancels.
+    SetAssemblyCancelCheck([] { return !AssemblyNotices().empty(); });
+    auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+    try {
+        AssembleItems(group, nullptr, *statistic);
+        ADD_FAILURE() << "no cancel";
+    } catch (const CException& error) {
+        EXPECT_EQ(error.code, kComparisonCancelled);
+    }
+    SetAssemblyCancelCheck(nullptr);
+    EXPECT_EQ(AssemblyNotices().size(), 1u);
+    EXPECT_EQ(ReadsIn(group), readCount);
+    std::set<std::string> names;
+    for (auto& item : group)
+        if (!item->IsContig())
+            names.insert(item->GetName());
+    EXPECT_EQ(names.count("chimera1") + names.count("chimera2"), 2u);
 }
 
 } // namespace
