@@ -9,8 +9,11 @@
 // an assembly is rare away from the read's ends (its first and last bases carry the most errors, so
 // overlaps often stop short of them: the rule looks only at points at least a margin from both ends).
 //
-// Not supported: contigs are never screened (only single reads are), and a chimera whose two
-// places lie next to each other in the sequence (or overlap) is not found, as nothing marks the point.
+// Not supported: contigs are never screened (only single reads are); Assemble to Reference runs are
+// not screened; a chimera whose two places lie next to each other in the sequence (or overlap) is
+// not found, as nothing marks the point; nor is one whose first or second half no other read
+// overlaps. Under Clean Data, whose scores do not count costs, overlaps that run past the point are
+// not trimmed, so fewer chimeras are found.
 #pragma once
 
 #include "Main/Assembly/AssemblyEngine.h"
