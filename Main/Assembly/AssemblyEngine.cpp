@@ -4,6 +4,7 @@
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CAssemblyStatistic.h"
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/Assembly/ChimeraScreen.h"
 #include "Main/Assembly/CleanDataComparison.h"
 #include "Main/Assembly/LargeGapComparison.h"
 #include "Main/Assembly/OverlapScoring.h"
@@ -511,6 +512,9 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
     bool failed = false;
     bool cancelled = false;
     std::uint32_t total = 0;
+    // Reads a screen keeps out of every later join and comparison; they come back unjoined.
+    ItemList setAside;
+    bool firstPass = true;
     try {
         for (;;) {
             statistic.NextPass();
@@ -578,6 +582,10 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
                 failed = true;
                 break;
             }
+            // chimera screen
+            if (firstPass && GetAssemblyScreens().chimeras)
+                setAside = SetAsideLikelyChimeras(overlaps, group, others, comparison.Algorithm());
+            firstPass = false;
             others.insert(others.end(), group.begin(), group.end());
             group.clear();
             if (!JoinBestOverlaps(overlaps, group, others, joined, joins)) {
@@ -594,16 +602,19 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
         if (error.code != kComparisonCancelled) {
             // Every item goes back to the caller, also those this pass had moved aside.
             AppendMissing(group, others);
+            AppendMissing(group, setAside);
             throw;
         }
         failed = cancelled = true;
     } catch (...) {
         ReleaseWordIndex();
         AppendMissing(group, others);
+        AppendMissing(group, setAside);
         throw;
     }
 
     AppendMissing(group, others);
+    AppendMissing(group, setAside);
     if (!failed) {
         PhaseTimer timer(&AssemblyPhaseTimes::realign);
         if (GetProjectUseRealigner()) {

@@ -64,6 +64,14 @@ public:
     void Clear(CPersistentAlignment* item) { fLists.erase(item); }
     void ClearAll() { fLists.clear(); }
     void RemovePartner(CPersistentAlignment* item, CPersistentAlignment* partner);
+    // Every stored record with the item that holds it, read-only (items in no fixed order).
+    template <typename Visit>
+    void ForEachRecord(Visit visit) const
+    {
+        for (const auto& [item, list] : fLists)
+            for (const OverlapRecord& record : list)
+                visit(item, record);
+    }
 
 private:
     std::map<CPersistentAlignment*, std::vector<OverlapRecord>> fLists;
