@@ -6,7 +6,8 @@
 // the given parameters (the engine's defaults otherwise), and writes OUT_DIR/contigs.fasta (one
 // ungapped consensus per contig, under the engine's contig names), OUT_DIR/layout.tsv (read,
 // contig, offset in the padded contig, strand, offset in the ungapped consensus of contigs.fasta;
-// "*" for a read that joined nothing) and OUT_DIR/report.txt (the assembly report). Prints the seconds spent in each phase and the peak resident memory.
+// "*" for a read that joined nothing) and OUT_DIR/report.txt (the assembly report). Prints the seconds
+// spent in each phase, the peak resident memory and the engine's notices.
 // --padded also writes OUT_DIR/padded.txt: each contig's consensus and reads as rows of its columns
 // ('-' a gap, ' ' outside the read), for looking at how the reads were laid out.
 // --consensus sets the scratch project's consensus method (plurality, a new project's, by default);
@@ -269,6 +270,10 @@ int main(int argc, char** argv)
         std::printf("import %.2f s, assemble %.2f s (index %.2f, diagonals %.2f, band %.2f, join %.2f, realign %.2f)\n",
                     importSeconds, assembleSeconds, times.index, times.diagonals, times.band, times.join, times.realign);
         std::printf("peak RSS %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
+        // What the application would show the user after the run (reads a screen left out, for one).
+        for (const std::string& notice : AssemblyNotices())
+            if (!notice.empty())
+                std::printf("notice: %s\n", notice.c_str());
         SetAssemblyProjectRoot(nullptr);
         selection.clear();
         root->ReleaseTree();
