@@ -118,14 +118,45 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
         return -108;
     const std::int32_t length1 = fLength;
     const std::int64_t count = std::int64_t(length1) + length2 - 1;
-    histogram.assign(std::size_t(std::max<std::int64_t>(count, 0)), 0);
-
-    const std::int32_t shift = length2 - 1;
-    const std::int32_t code = ForEachSharedWord(s2, length2, [&](std::int32_t, std::int32_t wordStart, std::int32_t start) {
-        ++histogram[std::size_t(start - wordStart + shift)];
-    });
-    if (code != 0)
-        return code;
+    const std::size_t counterCount = std::size_t(std::max<std::int64_t>(count, 0));
+    // One counter more than the diagonals: the words that miss S1 (most of them, at random) count
+    // there, so the walk takes no branch on whether a word occurs, which it cannot predict; the
+    // extra counter is dropped before the histogram is read.
+    histogram.assign(counterCount + 1, 0);
+    {
+        std::int32_t* hits = histogram.data();
+        const std::int32_t* latestOfWord = fLatestOfWord.data();
+        const std::int32_t* previous = fPrevious.data();
+        const std::int32_t missed = std::int32_t(counterCount);
+        // A word's S1 occurrence p and S2 start s count on diagonal p - s, at p - s + L2 - 1; with
+        // the S2 position q = s + 5 that is p + (L2 + 4 - q).
+        const std::int32_t shift = length2 + 4;
+        constexpr std::uint32_t kCodeMask = (1u << (2 * kWord)) - 1;
+        // The index of each code's base when it is exactly one of A, C, G, T, else 4.
+        static constexpr std::array<std::uint8_t, 16> kBaseOf = {4, 0, 1, 4, 2, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4, 4};
+        std::uint32_t code = 0;
+        std::int32_t run = 0; // plain bases ending at the position
+        // The user may cancel every 1000 positions, as the word walk has always checked.
+        for (std::int32_t stretch = 0; stretch < length2; stretch += 1000) {
+            if (AssemblyCancelRequested())
+                return kComparisonCancelled;
+            const std::int32_t stretchEnd = std::min(length2, stretch + 1000);
+            for (std::int32_t position = stretch; position < stretchEnd; ++position) {
+                const std::uint32_t base = kBaseOf[s2[position] & 0x0F];
+                code = (code << 2 | (base & 3)) & kCodeMask;
+                run = base < 4 ? run + 1 : 0;
+                const std::int32_t latest = run >= kWord ? latestOfWord[code] : -1;
+                ++hits[latest >= 0 ? latest + shift - position : missed];
+                // Earlier occurrences of the same word (rare in unrelated reads), again without a
+                // branch on whether there was a first one.
+                static constexpr std::int32_t kNoOccurrence = -1;
+                for (std::int32_t start = *(latest >= 0 ? previous + latest : &kNoOccurrence); start >= 0;
+                     start = previous[start])
+                    ++hits[start + shift - position];
+            }
+        }
+        histogram.pop_back();
+    }
     if (std::int64_t(length1) + length2 <= 10)
         return 0;
 
@@ -278,7 +309,7 @@ struct PassBound {
 // gap in S1) in its low half and the S2-gap count in its high half. Rows are indexed by
 // diagonal - g + 1: one always-empty cell pads each side, and cells outside a row's valid
 // diagonals read as empty (cost 0, no gaps), as predecessors outside the band count.
-template <typename CostT, typename GapsT> struct BandRows {
+template <typename CostT, typename GapsT, bool kGaps> struct BandRows {
     static constexpr int kHalf = int(sizeof(GapsT)) * 4; // bits of one gap count
     static constexpr GapsT kS1Gap = 1;
     static constexpr GapsT kS2Gap = GapsT(1) << kHalf;
@@ -299,7 +330,8 @@ template <typename CostT, typename GapsT> struct BandRows {
     {
         for (int r = 0; r < 3; ++r) {
             cost[r].assign(width + 2, 0);
-            gaps[r].assign(width + 2, 0);
+            if constexpr (kGaps)
+                gaps[r].assign(width + 2, 0);
             first[r] = 1;
             last[r] = 0;
         }
@@ -331,23 +363,14 @@ template <typename CostT, typename GapsT> struct BandRows {
         return costs.data();
     }
 
-    // Starts row r over diagonals newFirst..newLast, emptying what it held outside them. What lies
-    // outside is at most one stretch at each end of the old range; clearing just those (rather
-    // than testing every cell of the old range, which took half the band's time) changes nothing.
-    void Reset(int r, std::int32_t newFirst, std::int32_t newLast, std::int32_t g)
+    // Starts row r over diagonals newFirst..newLast. Nothing needs emptying: a row's lowest
+    // diagonal max(g, -j) and highest min(h, L1 - 1 - j) never rise from one row to the next, so
+    // the cells below a row's range were never written since Prepare (they read as empty, as
+    // predecessors outside the valid cells must), and the cells above it, left from the row three
+    // before, are never read: the next row reads this one no higher than its own highest, and the
+    // row after it reads one diagonal above its cells other than its highest, so no higher either.
+    void Reset(int r, std::int32_t newFirst, std::int32_t newLast)
     {
-        const auto clear = [&](std::int32_t from, std::int32_t to) {
-            if (from > to)
-                return;
-            std::fill(cost[r].begin() + (from - g + 1), cost[r].begin() + (to - g + 2), CostT(0));
-            std::fill(gaps[r].begin() + (from - g + 1), gaps[r].begin() + (to - g + 2), GapsT(0));
-        };
-        if (newFirst > newLast || first[r] > last[r]) {
-            clear(first[r], last[r]);
-        } else {
-            clear(first[r], std::min(last[r], newFirst - 1));
-            clear(std::max(first[r], newLast + 1), last[r]);
-        }
         first[r] = newFirst;
         last[r] = newLast;
     }
@@ -356,20 +379,34 @@ template <typename CostT, typename GapsT> struct BandRows {
 // A run of cells of one row. Every cell starts from its diagonal predecessor; a gap
 // predecessor replaces the choice when its cost plus the gap units is below the choice's cost, so
 // ties go to the gap step, and the (j - 1, d - 1) step, examined last, wins a three-way tie.
-template <bool kSkipS2, bool kSkipS1, typename CostT, typename GapsT> struct CellRun {
+//
+// Without gap words (kGaps false) only the costs are computed. The cost a cell takes is the
+// smallest of its candidates whichever one the ties choose, so the costs are those of the full band.
+template <bool kSkipS2, bool kSkipS1, typename CostT, typename GapsT, bool kGaps> struct CellRun {
     // Pointers are set at the run's first cell; baseCosts are the run's table costs.
     [[gnu::always_inline]] static inline void Compute(std::int32_t count, const CostT* __restrict back1Cost, const GapsT* __restrict back1Gaps,
                         const CostT* __restrict back2Cost, const GapsT* __restrict back2Gaps,
                         const CostT* __restrict baseCosts, CostT* __restrict outCost, GapsT* __restrict outGaps)
     {
         constexpr CostT kUnits = CostT(OverlapCost::kGapUnits);
-        constexpr GapsT kS1Gap = BandRows<CostT, GapsT>::kS1Gap;
-        constexpr GapsT kS2Gap = BandRows<CostT, GapsT>::kS2Gap;
+        constexpr GapsT kS1Gap = BandRows<CostT, GapsT, kGaps>::kS1Gap;
+        constexpr GapsT kS2Gap = BandRows<CostT, GapsT, kGaps>::kS2Gap;
         // Selections by mask rather than by branch, so that the loop vectorises. The gap step is
         // taken when step < chosen, exactly when step + 1 <= chosen: the cost taken is then the
         // smaller of step + 1 and the choice (equal when step + 1 == chosen), one min instruction.
         using Mask = std::make_unsigned_t<CostT>;
         static_assert(sizeof(Mask) == sizeof(GapsT));
+        if constexpr (!kGaps) {
+            for (std::int32_t k = 0; k < count; ++k) {
+                CostT chosen = back1Cost[k];
+                if constexpr (kSkipS2)
+                    chosen = std::min(CostT(back2Cost[k + 1] + kUnits + 1), chosen);
+                if constexpr (kSkipS1)
+                    chosen = std::min(CostT(back1Cost[k - 1] + kUnits + 1), chosen);
+                outCost[k] = chosen + baseCosts[k];
+            }
+            return;
+        }
         for (std::int32_t k = 0; k < count; ++k) {
             CostT chosen = back1Cost[k];
             GapsT gaps = back1Gaps[k];
@@ -391,12 +428,15 @@ template <bool kSkipS2, bool kSkipS1, typename CostT, typename GapsT> struct Cel
     }
 };
 
-template <typename CostT, typename GapsT>
+// Without gap words (kGaps false) the band reports every field but the offset (left at the chosen
+// diagonal): the gap count of a cost is its low 13 bits, one per gap step, while fewer than 8,192
+// rows are aligned, each gap step taking at least one row.
+template <typename CostT, typename GapsT, bool kGaps>
 [[gnu::always_inline]] inline BandAlignment AlignInBand(std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
                           const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap,
                           const PassBound& bound)
 {
-    using Rows = BandRows<CostT, GapsT>;
+    using Rows = BandRows<CostT, GapsT, kGaps>;
     thread_local Rows rows; // reused between the comparisons of one thread
     const std::int32_t width = h - g + 1;
     const std::int32_t firstRow = std::max(0, -h);
@@ -407,12 +447,16 @@ template <typename CostT, typename GapsT>
     thread_local std::vector<char> finished;
     bool mayPass = false; // a finished diagonal could still pass the match percentage
     resultCost.assign(std::size_t(width), 0);
-    resultGaps.assign(std::size_t(width), 0);
+    if constexpr (kGaps)
+        resultGaps.assign(std::size_t(width), 0);
     finished.assign(std::size_t(width), 0);
 
-    // Both gap counts of a gap word, as the result reports them.
-    const auto GapCount = [](GapsT gapWord) {
-        return std::int64_t(std::uint16_t(gapWord)) + std::int64_t(std::uint16_t(gapWord >> Rows::kHalf));
+    // Both gap counts of a cell, as the result reports them.
+    const auto GapCount = [](CostT cost, const GapsT* gapWord) {
+        if constexpr (!kGaps)
+            return std::int64_t(cost & 0x1FFF);
+        else
+            return std::int64_t(std::uint16_t(*gapWord)) + std::int64_t(std::uint16_t(*gapWord >> Rows::kHalf));
     };
     // Cells are found by diagonal + base.
     const std::int32_t base = 1 - g;
@@ -424,45 +468,51 @@ template <typename CostT, typename GapsT>
         const std::int32_t rowIndex = j - firstRow;
         const std::int32_t first = std::max(g, -j);
         const std::int32_t last = std::min(h, length1 - 1 - j);
-        rows.Reset(r, first, last, g);
+        rows.Reset(r, first, last);
         const CostT* back1Cost = rows.cost[r1].data();
-        const GapsT* back1Gaps = rows.gaps[r1].data();
+        const GapsT* back1Gaps = kGaps ? rows.gaps[r1].data() : nullptr;
         const CostT* back2Cost = rows.cost[r2].data();
-        const GapsT* back2Gaps = rows.gaps[r2].data();
+        const GapsT* back2Gaps = kGaps ? rows.gaps[r2].data() : nullptr;
         CostT* outCost = rows.cost[r].data();
-        GapsT* outGaps = rows.gaps[r].data();
+        GapsT* outGaps = kGaps ? rows.gaps[r].data() : nullptr;
         // The costs of this row's S2 base against S1[j + d].
         const CostT* s1Costs = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1) + j;
         // Runs the cells of diagonals from..to with the predecessors the template names.
         auto run = [&](auto kind, std::int32_t from, std::int32_t to) {
             const std::int32_t i = from + base;
-            decltype(kind)::Compute(to - from + 1, back1Cost + i, back1Gaps + i, back2Cost + i, back2Gaps + i,
-                                    s1Costs + from, outCost + i, outGaps + i);
+            if constexpr (kGaps)
+                decltype(kind)::Compute(to - from + 1, back1Cost + i, back1Gaps + i, back2Cost + i, back2Gaps + i,
+                                        s1Costs + from, outCost + i, outGaps + i);
+            else
+                decltype(kind)::Compute(to - from + 1, back1Cost + i, nullptr, back2Cost + i, nullptr, s1Costs + from,
+                                        outCost + i, nullptr);
         };
         // Which predecessors a cell looks at depends on the row and on its place in the row.
         if (rowIndex == 0) {
             // No predecessors: the diagonal step reads the empty row before the first.
-            run(CellRun<false, false, CostT, GapsT>{}, first, last);
+            run(CellRun<false, false, CostT, GapsT, kGaps>{}, first, last);
         } else if (rowIndex == 1) {
-            run(CellRun<false, false, CostT, GapsT>{}, first, first);
+            run(CellRun<false, false, CostT, GapsT, kGaps>{}, first, first);
             if (last > first)
-                run(CellRun<false, true, CostT, GapsT>{}, first + 1, last);
+                run(CellRun<false, true, CostT, GapsT, kGaps>{}, first + 1, last);
         } else if (first == last) {
-            run(CellRun<false, false, CostT, GapsT>{}, first, first);
+            run(CellRun<false, false, CostT, GapsT, kGaps>{}, first, first);
         } else {
-            run(CellRun<true, false, CostT, GapsT>{}, first, first);
+            run(CellRun<true, false, CostT, GapsT, kGaps>{}, first, first);
             if (last - 1 > first)
-                run(CellRun<true, true, CostT, GapsT>{}, first + 1, last - 1);
-            run(CellRun<false, true, CostT, GapsT>{}, last, last);
+                run(CellRun<true, true, CostT, GapsT, kGaps>{}, first + 1, last - 1);
+            run(CellRun<false, true, CostT, GapsT, kGaps>{}, last, last);
         }
         // A diagonal ends where S2 or S1 runs out: on S2's last row every diagonal still inside
         // S1, on any other row the one diagonal whose S1 ends here.
         auto finish = [&](std::int32_t d) {
             resultCost[std::size_t(d - g)] = outCost[d + base];
-            resultGaps[std::size_t(d - g)] = outGaps[d + base];
+            if constexpr (kGaps)
+                resultGaps[std::size_t(d - g)] = outGaps[d + base];
             finished[std::size_t(d - g)] = 1;
             const std::int32_t n = std::min(d <= 0 ? length2 + d : length1 - d, std::min(length1, length2));
-            if (n >= minimumOverlap && bound.MayPass(outCost[d + base], GapCount(outGaps[d + base]), n))
+            if (n >= minimumOverlap &&
+                bound.MayPass(outCost[d + base], GapCount(outCost[d + base], kGaps ? outGaps + d + base : nullptr), n))
                 mayPass = true;
         };
         if (j == length2 - 1) {
@@ -491,9 +541,9 @@ template <typename CostT, typename GapsT>
             bool mayStillPass = false;
             for (const int row : {r, r1}) {
                 const CostT* costs = rows.cost[row].data() + base;
-                const GapsT* gapWords = rows.gaps[row].data() + base;
+                const GapsT* gapWords = kGaps ? rows.gaps[row].data() + base : nullptr;
                 for (std::int32_t d = rows.first[row]; !mayStillPass && d <= rows.last[row]; ++d)
-                    mayStillPass = bound.MayPass(costs[d], GapCount(gapWords[d]), longest);
+                    mayStillPass = bound.MayPass(costs[d], GapCount(costs[d], kGaps ? gapWords + d : nullptr), longest);
             }
             if (!mayStillPass)
                 return {};
@@ -522,13 +572,18 @@ template <typename CostT, typename GapsT>
     if (!found)
         return result;
     const std::int64_t cost = std::int64_t(resultCost[std::size_t(bestDiagonal - g)]);
-    const GapsT gapWord = resultGaps[std::size_t(bestDiagonal - g)];
-    // The counters are 16 bits wide, as the cells have always held them.
-    const std::uint16_t s1Gaps = std::uint16_t(gapWord);
-    const std::uint16_t s2Gaps = std::uint16_t(gapWord >> Rows::kHalf);
-    result.offset = bestDiagonal + s1Gaps - s2Gaps;
     result.overlap = std::min(bestDiagonal <= 0 ? length2 + bestDiagonal : length1 - bestDiagonal, shorter);
-    result.gaps = s1Gaps + s2Gaps;
+    if constexpr (kGaps) {
+        const GapsT gapWord = resultGaps[std::size_t(bestDiagonal - g)];
+        // The counters are 16 bits wide, as the cells have always held them.
+        const std::uint16_t s1Gaps = std::uint16_t(gapWord);
+        const std::uint16_t s2Gaps = std::uint16_t(gapWord >> Rows::kHalf);
+        result.offset = bestDiagonal + s1Gaps - s2Gaps;
+        result.gaps = s1Gaps + s2Gaps;
+    } else {
+        result.offset = bestDiagonal;
+        result.gaps = std::int32_t(cost & 0x1FFF);
+    }
     result.mismatches = std::int32_t(std::uint64_t(cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
                                      std::uint64_t(OverlapCost::kMismatch));
     result.score = std::int32_t(best);
@@ -548,14 +603,27 @@ RW_VECTOR_CLONES BandAlignment AlignInBand32(std::int32_t g, std::int32_t h,
                                                                      std::int32_t minimumOverlap,
                                                                      const PassBound& bound)
 {
-    return AlignInBand<std::int32_t, std::uint32_t>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+    return AlignInBand<std::int32_t, std::uint32_t, true>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+}
+
+RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
+                                                  std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                                  std::int32_t minimumOverlap, const PassBound& bound)
+{
+    return AlignInBand<std::int32_t, std::uint32_t, false>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
 }
 
 BandAlignment AlignInBand64(std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
                             const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap,
                             const PassBound& bound)
 {
-    return AlignInBand<std::int64_t, std::uint64_t>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+    return AlignInBand<std::int64_t, std::uint64_t, true>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+}
+
+// The match test, 100 (total - mismatches) / total truncated toward zero, at a given percentage.
+bool PassesMatch(std::int64_t mismatches, std::int64_t total, std::int64_t percentage)
+{
+    return total != 0 && 100 * (total - mismatches) / total >= percentage;
 }
 } // namespace
 
@@ -581,16 +649,24 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
     // most one per row: short enough sequences fit 32-bit costs and 16-bit counts, which halves
     // the memory the inner loop walks; longer ones take 64 bits.
     constexpr std::int64_t kRowCostBound = OverlapCost::kMismatch + OverlapCost::kGapStep;
-    if (std::int64_t(length2) * kRowCostBound < std::int64_t(INT32_MAX) && length2 < 0xFFFF)
+    if (std::int64_t(length2) * kRowCostBound < std::int64_t(INT32_MAX) && length2 < 0xFFFF) {
+        // Most pairs compared are unrelated, and their overlap fails the match test. The costs alone
+        // decide which diagonal is chosen and whether it passes (its gap count is in the cost's low
+        // bits); only the offset needs the gap words. So the band first runs on costs alone, about
+        // a third of the work a cell, and runs again in full only for an overlap that passes.
+        if (bound.active && length2 < 0x2000) {
+            const BandAlignment costs = AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+            if (!PassesMatch(costs.gaps + costs.mismatches, costs.gaps + costs.overlap, minMatchPercentage))
+                return {};
+        }
         return AlignInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+    }
     return AlignInBand64(g, h, s1, length1, s2, length2, minimumOverlap, bound);
 }
 
 bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total)
 {
-    if (total == 0)
-        return false;
-    return std::int64_t(100) * (std::int64_t(total) - mismatches) / total >= GetProjectMinMatchPercentage();
+    return PassesMatch(mismatches, total, GetProjectMinMatchPercentage());
 }
 
 bool FindPairDiagonal(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,

@@ -224,6 +224,52 @@ TEST(OverlapFastPath, EarlyStopNeverChangesTheMatchOutcome)
     EXPECT_GT(stopped, 0) << "unrelated pairs stop early";
 }
 
+TEST(OverlapFastPath, CostOnlyBandDecidesTheMatchOutcomeAtEveryPercentage)
+{
+    // The band first runs on costs alone and gives up when the overlap it would choose fails the
+    // match test; only a passing one is aligned again with gap counts. Near the threshold (Ns count
+    // 2 units and whole mismatches only by sevens; gap codes; indels whose count sits in the cost's
+    // low bits) it must never give up on an overlap that the full plain band accepts, and what it
+    // answers otherwise is the plain band's answer.
+    std::mt19937 random(909);
+    int passed = 0;
+    int failed = 0;
+    for (const std::int32_t percentage : {70, 85, 95})
+        for (const int errors : {40, 150, 190, 1000})
+            for (const std::int32_t shift : {-150, -20, 0, 30, 140})
+                for (int round = 0; round < 2; ++round) {
+                    const std::string genome = RandomBases(500, unsigned(random()));
+                    std::string a = genome.substr(std::size_t(std::max(-shift, 0)), 220);
+                    const std::string b = Mutate(genome.substr(std::size_t(std::max(shift, 0)), 200), random, errors);
+                    if (round == 1)
+                        for (std::size_t i = 11; i < a.size(); i += 37)
+                            a[i] = '-';
+                    std::vector<std::uint8_t> s1;
+                    for (char letter : a)
+                        s1.push_back(letter == '-' ? BaseCode::kGap : Codes(std::string(1, letter))[0]);
+                    const auto s2 = Codes(b);
+                    const std::int32_t centre = shift + int(random() % 9) - 4;
+                    const BandAlignment plain = PlainBand(centre, 40, s1, s2, 20);
+                    const BandAlignment fast = AlignOverlapInBandForMatch(centre, 40, s1.data(), std::int32_t(s1.size()),
+                                                                          s2.data(), std::int32_t(s2.size()), 20, percentage);
+                    const std::int64_t total = plain.gaps + plain.overlap;
+                    const bool plainPasses =
+                        total != 0 && 100 * (total - plain.gaps - plain.mismatches) / total >= percentage;
+                    ++(plainPasses ? passed : failed);
+                    const std::string what = std::to_string(percentage) + " %, " + std::to_string(errors) +
+                                             " errors, shift " + std::to_string(shift) + ", round " + std::to_string(round);
+                    if (!plainPasses && fast.score == 0 && fast.overlap == 0)
+                        continue; // gave up on an overlap that fails
+                    EXPECT_EQ(fast.offset, plain.offset) << what;
+                    EXPECT_EQ(fast.overlap, plain.overlap) << what;
+                    EXPECT_EQ(fast.score, plain.score) << what;
+                    EXPECT_EQ(fast.gaps, plain.gaps) << what;
+                    EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
+                }
+    EXPECT_GT(passed, 20);
+    EXPECT_GT(failed, 20);
+}
+
 TEST(OverlapFastPath, LongSequencesTakeWideCostsWithTheSameResult)
 {
     // Past about 13,000 rows the costs no longer fit 32 bits; both widths must agree on the
