@@ -54,7 +54,8 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
     fBuilt = false;
     // The block is reused between builds; only its contents are cleared.
     fNodes.assign(kTrieNodes, Node{{0, 0, 0, 0}, -1});
-    fPrevious.assign(std::size_t(std::max(length, 0)), -1);
+    // At least one entry, so that the diagonal finder may read entry 0 for a word that is absent.
+    fPrevious.assign(std::size_t(std::max(length, 1)), -1);
     fLatestOfWord.assign(kWordCodes, -1);
     fNextNode = 1;
     fLength = length;
@@ -144,14 +145,14 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
             for (std::int32_t position = stretch; position < stretchEnd; ++position) {
                 const std::uint32_t base = kBaseOf[s2[position] & 0x0F];
                 code = (code << 2 | (base & 3)) & kCodeMask;
-                run = base < 4 ? run + 1 : 0;
-                const std::int32_t latest = run >= kWord ? latestOfWord[code] : -1;
-                ++hits[latest >= 0 ? latest + shift - position : missed];
-                // Earlier occurrences of the same word (rare in unrelated reads), again without a
-                // branch on whether there was a first one.
-                static constexpr std::int32_t kNoOccurrence = -1;
-                for (std::int32_t start = *(latest >= 0 ? previous + latest : &kNoOccurrence); start >= 0;
-                     start = previous[start])
+                // Masks rather than conditions, which the compiler would turn back into branches.
+                run = (run + 1) & -std::int32_t(base < 4);
+                const std::int32_t latest = latestOfWord[code] | -std::int32_t(run < kWord);
+                const std::int32_t absent = latest >> 31; // all ones when the word is not in S1
+                ++hits[((latest + shift - position) & ~absent) | (missed & absent)];
+                // Earlier occurrences of the same word, rare in unrelated reads. A word that is not
+                // in S1 reads the entry of position 0, which no earlier occurrence precedes.
+                for (std::int32_t start = previous[latest & ~absent]; start >= 0; start = previous[start])
                     ++hits[start + shift - position];
             }
         }
@@ -379,34 +380,20 @@ template <typename CostT, typename GapsT, bool kGaps> struct BandRows {
 // A run of cells of one row. Every cell starts from its diagonal predecessor; a gap
 // predecessor replaces the choice when its cost plus the gap units is below the choice's cost, so
 // ties go to the gap step, and the (j - 1, d - 1) step, examined last, wins a three-way tie.
-//
-// Without gap words (kGaps false) only the costs are computed. The cost a cell takes is the
-// smallest of its candidates whichever one the ties choose, so the costs are those of the full band.
-template <bool kSkipS2, bool kSkipS1, typename CostT, typename GapsT, bool kGaps> struct CellRun {
+template <bool kSkipS2, bool kSkipS1, typename CostT, typename GapsT> struct CellRun {
     // Pointers are set at the run's first cell; baseCosts are the run's table costs.
     [[gnu::always_inline]] static inline void Compute(std::int32_t count, const CostT* __restrict back1Cost, const GapsT* __restrict back1Gaps,
                         const CostT* __restrict back2Cost, const GapsT* __restrict back2Gaps,
                         const CostT* __restrict baseCosts, CostT* __restrict outCost, GapsT* __restrict outGaps)
     {
         constexpr CostT kUnits = CostT(OverlapCost::kGapUnits);
-        constexpr GapsT kS1Gap = BandRows<CostT, GapsT, kGaps>::kS1Gap;
-        constexpr GapsT kS2Gap = BandRows<CostT, GapsT, kGaps>::kS2Gap;
+        constexpr GapsT kS1Gap = BandRows<CostT, GapsT, true>::kS1Gap;
+        constexpr GapsT kS2Gap = BandRows<CostT, GapsT, true>::kS2Gap;
         // Selections by mask rather than by branch, so that the loop vectorises. The gap step is
         // taken when step < chosen, exactly when step + 1 <= chosen: the cost taken is then the
         // smaller of step + 1 and the choice (equal when step + 1 == chosen), one min instruction.
         using Mask = std::make_unsigned_t<CostT>;
         static_assert(sizeof(Mask) == sizeof(GapsT));
-        if constexpr (!kGaps) {
-            for (std::int32_t k = 0; k < count; ++k) {
-                CostT chosen = back1Cost[k];
-                if constexpr (kSkipS2)
-                    chosen = std::min(CostT(back2Cost[k + 1] + kUnits + 1), chosen);
-                if constexpr (kSkipS1)
-                    chosen = std::min(CostT(back1Cost[k - 1] + kUnits + 1), chosen);
-                outCost[k] = chosen + baseCosts[k];
-            }
-            return;
-        }
         for (std::int32_t k = 0; k < count; ++k) {
             CostT chosen = back1Cost[k];
             GapsT gaps = back1Gaps[k];
@@ -428,15 +415,12 @@ template <bool kSkipS2, bool kSkipS1, typename CostT, typename GapsT, bool kGaps
     }
 };
 
-// Without gap words (kGaps false) the band reports every field but the offset (left at the chosen
-// diagonal): the gap count of a cost is its low 13 bits, one per gap step, while fewer than 8,192
-// rows are aligned, each gap step taking at least one row.
-template <typename CostT, typename GapsT, bool kGaps>
+template <typename CostT, typename GapsT>
 [[gnu::always_inline]] inline BandAlignment AlignInBand(std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
                           const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap,
                           const PassBound& bound)
 {
-    using Rows = BandRows<CostT, GapsT, kGaps>;
+    using Rows = BandRows<CostT, GapsT, true>;
     thread_local Rows rows; // reused between the comparisons of one thread
     const std::int32_t width = h - g + 1;
     const std::int32_t firstRow = std::max(0, -h);
@@ -447,16 +431,12 @@ template <typename CostT, typename GapsT, bool kGaps>
     thread_local std::vector<char> finished;
     bool mayPass = false; // a finished diagonal could still pass the match percentage
     resultCost.assign(std::size_t(width), 0);
-    if constexpr (kGaps)
-        resultGaps.assign(std::size_t(width), 0);
+    resultGaps.assign(std::size_t(width), 0);
     finished.assign(std::size_t(width), 0);
 
-    // Both gap counts of a cell, as the result reports them.
-    const auto GapCount = [](CostT cost, const GapsT* gapWord) {
-        if constexpr (!kGaps)
-            return std::int64_t(cost & 0x1FFF);
-        else
-            return std::int64_t(std::uint16_t(*gapWord)) + std::int64_t(std::uint16_t(*gapWord >> Rows::kHalf));
+    // Both gap counts of a gap word, as the result reports them.
+    const auto GapCount = [](GapsT gapWord) {
+        return std::int64_t(std::uint16_t(gapWord)) + std::int64_t(std::uint16_t(gapWord >> Rows::kHalf));
     };
     // Cells are found by diagonal + base.
     const std::int32_t base = 1 - g;
@@ -470,49 +450,43 @@ template <typename CostT, typename GapsT, bool kGaps>
         const std::int32_t last = std::min(h, length1 - 1 - j);
         rows.Reset(r, first, last);
         const CostT* back1Cost = rows.cost[r1].data();
-        const GapsT* back1Gaps = kGaps ? rows.gaps[r1].data() : nullptr;
+        const GapsT* back1Gaps = rows.gaps[r1].data();
         const CostT* back2Cost = rows.cost[r2].data();
-        const GapsT* back2Gaps = kGaps ? rows.gaps[r2].data() : nullptr;
+        const GapsT* back2Gaps = rows.gaps[r2].data();
         CostT* outCost = rows.cost[r].data();
-        GapsT* outGaps = kGaps ? rows.gaps[r].data() : nullptr;
+        GapsT* outGaps = rows.gaps[r].data();
         // The costs of this row's S2 base against S1[j + d].
         const CostT* s1Costs = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1) + j;
         // Runs the cells of diagonals from..to with the predecessors the template names.
         auto run = [&](auto kind, std::int32_t from, std::int32_t to) {
             const std::int32_t i = from + base;
-            if constexpr (kGaps)
-                decltype(kind)::Compute(to - from + 1, back1Cost + i, back1Gaps + i, back2Cost + i, back2Gaps + i,
-                                        s1Costs + from, outCost + i, outGaps + i);
-            else
-                decltype(kind)::Compute(to - from + 1, back1Cost + i, nullptr, back2Cost + i, nullptr, s1Costs + from,
-                                        outCost + i, nullptr);
+            decltype(kind)::Compute(to - from + 1, back1Cost + i, back1Gaps + i, back2Cost + i, back2Gaps + i,
+                                    s1Costs + from, outCost + i, outGaps + i);
         };
         // Which predecessors a cell looks at depends on the row and on its place in the row.
         if (rowIndex == 0) {
             // No predecessors: the diagonal step reads the empty row before the first.
-            run(CellRun<false, false, CostT, GapsT, kGaps>{}, first, last);
+            run(CellRun<false, false, CostT, GapsT>{}, first, last);
         } else if (rowIndex == 1) {
-            run(CellRun<false, false, CostT, GapsT, kGaps>{}, first, first);
+            run(CellRun<false, false, CostT, GapsT>{}, first, first);
             if (last > first)
-                run(CellRun<false, true, CostT, GapsT, kGaps>{}, first + 1, last);
+                run(CellRun<false, true, CostT, GapsT>{}, first + 1, last);
         } else if (first == last) {
-            run(CellRun<false, false, CostT, GapsT, kGaps>{}, first, first);
+            run(CellRun<false, false, CostT, GapsT>{}, first, first);
         } else {
-            run(CellRun<true, false, CostT, GapsT, kGaps>{}, first, first);
+            run(CellRun<true, false, CostT, GapsT>{}, first, first);
             if (last - 1 > first)
-                run(CellRun<true, true, CostT, GapsT, kGaps>{}, first + 1, last - 1);
-            run(CellRun<false, true, CostT, GapsT, kGaps>{}, last, last);
+                run(CellRun<true, true, CostT, GapsT>{}, first + 1, last - 1);
+            run(CellRun<false, true, CostT, GapsT>{}, last, last);
         }
         // A diagonal ends where S2 or S1 runs out: on S2's last row every diagonal still inside
         // S1, on any other row the one diagonal whose S1 ends here.
         auto finish = [&](std::int32_t d) {
             resultCost[std::size_t(d - g)] = outCost[d + base];
-            if constexpr (kGaps)
-                resultGaps[std::size_t(d - g)] = outGaps[d + base];
+            resultGaps[std::size_t(d - g)] = outGaps[d + base];
             finished[std::size_t(d - g)] = 1;
             const std::int32_t n = std::min(d <= 0 ? length2 + d : length1 - d, std::min(length1, length2));
-            if (n >= minimumOverlap &&
-                bound.MayPass(outCost[d + base], GapCount(outCost[d + base], kGaps ? outGaps + d + base : nullptr), n))
+            if (n >= minimumOverlap && bound.MayPass(outCost[d + base], GapCount(outGaps[d + base]), n))
                 mayPass = true;
         };
         if (j == length2 - 1) {
@@ -541,9 +515,9 @@ template <typename CostT, typename GapsT, bool kGaps>
             bool mayStillPass = false;
             for (const int row : {r, r1}) {
                 const CostT* costs = rows.cost[row].data() + base;
-                const GapsT* gapWords = kGaps ? rows.gaps[row].data() + base : nullptr;
+                const GapsT* gapWords = rows.gaps[row].data() + base;
                 for (std::int32_t d = rows.first[row]; !mayStillPass && d <= rows.last[row]; ++d)
-                    mayStillPass = bound.MayPass(costs[d], GapCount(costs[d], kGaps ? gapWords + d : nullptr), longest);
+                    mayStillPass = bound.MayPass(costs[d], GapCount(gapWords[d]), longest);
             }
             if (!mayStillPass)
                 return {};
@@ -572,18 +546,13 @@ template <typename CostT, typename GapsT, bool kGaps>
     if (!found)
         return result;
     const std::int64_t cost = std::int64_t(resultCost[std::size_t(bestDiagonal - g)]);
+    const GapsT gapWord = resultGaps[std::size_t(bestDiagonal - g)];
+    // The counters are 16 bits wide, as the cells have always held them.
+    const std::uint16_t s1Gaps = std::uint16_t(gapWord);
+    const std::uint16_t s2Gaps = std::uint16_t(gapWord >> Rows::kHalf);
+    result.offset = bestDiagonal + s1Gaps - s2Gaps;
     result.overlap = std::min(bestDiagonal <= 0 ? length2 + bestDiagonal : length1 - bestDiagonal, shorter);
-    if constexpr (kGaps) {
-        const GapsT gapWord = resultGaps[std::size_t(bestDiagonal - g)];
-        // The counters are 16 bits wide, as the cells have always held them.
-        const std::uint16_t s1Gaps = std::uint16_t(gapWord);
-        const std::uint16_t s2Gaps = std::uint16_t(gapWord >> Rows::kHalf);
-        result.offset = bestDiagonal + s1Gaps - s2Gaps;
-        result.gaps = s1Gaps + s2Gaps;
-    } else {
-        result.offset = bestDiagonal;
-        result.gaps = std::int32_t(cost & 0x1FFF);
-    }
+    result.gaps = s1Gaps + s2Gaps;
     result.mismatches = std::int32_t(std::uint64_t(cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
                                      std::uint64_t(OverlapCost::kMismatch));
     result.score = std::int32_t(best);
@@ -603,21 +572,139 @@ RW_VECTOR_CLONES BandAlignment AlignInBand32(std::int32_t g, std::int32_t h,
                                                                      std::int32_t minimumOverlap,
                                                                      const PassBound& bound)
 {
-    return AlignInBand<std::int32_t, std::uint32_t, true>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+    return AlignInBand<std::int32_t, std::uint32_t>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
 }
 
+// The cells of one row between its lowest and highest, from all three predecessors.
+[[gnu::always_inline]] inline void InnerCosts(std::int32_t from, std::int32_t to, const std::int32_t* __restrict back1,
+                                              const std::int32_t* __restrict back2, const std::int32_t* __restrict tableCosts,
+                                              std::int32_t* __restrict out)
+{
+    constexpr std::int32_t kStep = std::int32_t(OverlapCost::kGapStep);
+    for (std::int32_t d = from; d <= to; ++d)
+        out[d] = std::min(std::min(back1[d], back2[d + 1] + kStep), back1[d - 1] + kStep) + tableCosts[d];
+}
+
+// The band on costs alone, 32 bits, under 8,192 rows (so that a cost's low 13 bits count its gap
+// steps): the same cells, predecessors, results, early stop and choice as AlignInBand, written
+// out for this case alone, since its rows are short and what a row costs besides its cells
+// weighed as much as the cells. Reports every field but the offset, left at the chosen diagonal.
 RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
                                                   std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
                                                   std::int32_t minimumOverlap, const PassBound& bound)
 {
-    return AlignInBand<std::int32_t, std::uint32_t, false>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+    using CostT = std::int32_t;
+    using Rows = BandRows<CostT, std::uint32_t, false>;
+    constexpr CostT kStep = CostT(OverlapCost::kGapStep);
+    thread_local Rows rows;
+    const std::int32_t width = h - g + 1;
+    const std::int32_t firstRow = std::max(0, -h);
+    const std::int32_t lastRow = std::min(length2 - 1, length1 - 1 - g);
+    rows.Prepare(std::size_t(width), s1, length1);
+    // Each row indexed by diagonal.
+    CostT* line[3] = {rows.cost[0].data() + 1 - g, rows.cost[1].data() + 1 - g, rows.cost[2].data() + 1 - g};
+    std::int32_t lineFirst[3] = {1, 1, 1};
+    std::int32_t lineLast[3] = {0, 0, 0};
+    thread_local std::vector<CostT> resultCost;
+    resultCost.assign(std::size_t(width), 0);
+    CostT* results = resultCost.data() - g;
+    const std::int32_t shorter = std::min(length1, length2);
+    const auto overlapOf = [&](std::int32_t d) { return std::min(d <= 0 ? length2 + d : length1 - d, shorter); };
+    bool mayPass = false; // a finished diagonal could still pass the match percentage
+    const auto finish = [&](std::int32_t d, CostT cost) {
+        results[d] = cost;
+        if (!mayPass && bound.active) {
+            const std::int32_t n = overlapOf(d);
+            mayPass = n >= minimumOverlap && bound.MayPass(cost, cost & 0x1FFF, n);
+        }
+    };
+    int r = 0;
+    int r1 = 2;
+    int r2 = 1;
+    for (std::int32_t j = firstRow; j <= lastRow; ++j, std::swap(r1, r2), std::swap(r, r1)) {
+        const std::int32_t rowIndex = j - firstRow;
+        const std::int32_t first = std::max(g, -j);
+        const std::int32_t last = std::min(h, length1 - 1 - j);
+        lineFirst[r] = first;
+        lineLast[r] = last;
+        CostT* out = line[r];
+        const CostT* back1 = line[r1];
+        const CostT* back2 = line[r2];
+        // The costs of this row's S2 base against S1[j + d], by d.
+        const CostT* tableCosts = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1) + j;
+        // Which predecessors a cell looks at depends on the row and on its place in the row; the
+        // row before the first reads as empty.
+        if (rowIndex >= 2 && first < last) {
+            out[first] = std::min(back1[first], back2[first + 1] + kStep) + tableCosts[first];
+            InnerCosts(first + 1, last - 1, back1, back2, tableCosts, out);
+            out[last] = std::min(back1[last], back1[last - 1] + kStep) + tableCosts[last];
+        } else if (rowIndex == 1 && first < last) {
+            out[first] = back1[first] + tableCosts[first];
+            for (std::int32_t d = first + 1; d <= last; ++d)
+                out[d] = std::min(back1[d], back1[d - 1] + kStep) + tableCosts[d];
+        } else {
+            for (std::int32_t d = first; d <= last; ++d)
+                out[d] = back1[d] + tableCosts[d];
+        }
+        // A diagonal ends where S2 or S1 runs out.
+        if (j == length2 - 1) {
+            for (std::int32_t d = first; d <= last; ++d)
+                finish(d, out[d]);
+        } else if (const std::int32_t d = length1 - 1 - j; d >= first && d <= last) {
+            finish(d, out[d]);
+        }
+        // The early stop of AlignInBand, on the same rows.
+        if (bound.active && !mayPass && rowIndex >= 2 && j > -g && (rowIndex & 7) == 0 && j < lastRow) {
+            const std::int32_t nextLast = std::min(h, length1 - 2 - j);
+            const std::int32_t nearest = std::clamp(0, first, std::max(first, nextLast));
+            const std::int32_t longest = overlapOf(nearest);
+            CostT cheapest = std::numeric_limits<CostT>::max();
+            for (const int row : {r, r1})
+                for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d)
+                    cheapest = std::min(cheapest, line[row][d]);
+            if (double(cheapest) >= bound.Cost(longest) + 1.0)
+                return {};
+            bool mayStillPass = false;
+            for (const int row : {r, r1})
+                for (std::int32_t d = lineFirst[row]; !mayStillPass && d <= lineLast[row]; ++d)
+                    mayStillPass = bound.MayPass(line[row][d], line[row][d] & 0x1FFF, longest);
+            if (!mayStillPass)
+                return {};
+        }
+    }
+
+    BandAlignment result;
+    double best = 0;
+    std::int32_t bestDiagonal = 0;
+    bool found = false;
+    for (std::int32_t d = g; d <= h; ++d) {
+        const std::int32_t overlap = overlapOf(d);
+        if (overlap < minimumOverlap)
+            continue;
+        const double score = 10000.0 - 100.0 * double(std::int64_t(results[d]) >> 13) / double(overlap);
+        if (score > best) {
+            best = score;
+            bestDiagonal = d;
+            found = true;
+        }
+    }
+    if (!found)
+        return result;
+    const std::int64_t cost = std::int64_t(results[bestDiagonal]);
+    result.offset = bestDiagonal;
+    result.overlap = overlapOf(bestDiagonal);
+    result.gaps = std::int32_t(cost & 0x1FFF);
+    result.mismatches = std::int32_t(std::uint64_t(cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
+                                     std::uint64_t(OverlapCost::kMismatch));
+    result.score = std::int32_t(best);
+    return result;
 }
 
 BandAlignment AlignInBand64(std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
                             const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap,
                             const PassBound& bound)
 {
-    return AlignInBand<std::int64_t, std::uint64_t, true>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+    return AlignInBand<std::int64_t, std::uint64_t>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
 }
 
 // The match test, 100 (total - mismatches) / total truncated toward zero, at a given percentage.

@@ -229,8 +229,8 @@ TEST(OverlapFastPath, CostOnlyBandDecidesTheMatchOutcomeAtEveryPercentage)
     // The band first runs on costs alone and gives up when the overlap it would choose fails the
     // match test; only a passing one is aligned again with gap counts. Near the threshold (Ns count
     // 2 units and whole mismatches only by sevens; gap codes; indels whose count sits in the cost's
-    // low bits) it must never give up on an overlap that the full plain band accepts, and what it
-    // answers otherwise is the plain band's answer.
+    // low bits) it must give up exactly on the overlaps that the full plain band's answer fails,
+    // and answer the plain band's answer otherwise.
     std::mt19937 random(909);
     int passed = 0;
     int failed = 0;
@@ -258,8 +258,12 @@ TEST(OverlapFastPath, CostOnlyBandDecidesTheMatchOutcomeAtEveryPercentage)
                     ++(plainPasses ? passed : failed);
                     const std::string what = std::to_string(percentage) + " %, " + std::to_string(errors) +
                                              " errors, shift " + std::to_string(shift) + ", round " + std::to_string(round);
-                    if (!plainPasses && fast.score == 0 && fast.overlap == 0)
-                        continue; // gave up on an overlap that fails
+                    // Short pairs are decided on costs alone, so every overlap that fails is given
+                    // up on: a band that answers one has let a failing overlap through to the second run.
+                    if (!plainPasses) {
+                        EXPECT_TRUE(fast.score == 0 && fast.overlap == 0 && fast.gaps == 0) << what;
+                        continue;
+                    }
                     EXPECT_EQ(fast.offset, plain.offset) << what;
                     EXPECT_EQ(fast.overlap, plain.overlap) << what;
                     EXPECT_EQ(fast.score, plain.score) << what;
