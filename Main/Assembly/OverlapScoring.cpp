@@ -54,8 +54,7 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
     fBuilt = false;
     // The block is reused between builds; only its contents are cleared.
     fNodes.assign(kTrieNodes, Node{{0, 0, 0, 0}, -1});
-    // At least one entry, so that the diagonal finder may read entry 0 for a word that is absent.
-    fPrevious.assign(std::size_t(std::max(length, 1)), -1);
+    fPrevious.assign(std::size_t(std::max(length, 0)), -1);
     fLatestOfWord.assign(kWordCodes, -1);
     fNextNode = 1;
     fLength = length;
@@ -120,15 +119,11 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
     const std::int32_t length1 = fLength;
     const std::int64_t count = std::int64_t(length1) + length2 - 1;
     const std::size_t counterCount = std::size_t(std::max<std::int64_t>(count, 0));
-    // One counter more than the diagonals: the words that miss S1 (most of them, at random) count
-    // there, so the walk takes no branch on whether a word occurs, which it cannot predict; the
-    // extra counter is dropped before the histogram is read.
-    histogram.assign(counterCount + 1, 0);
+    histogram.assign(counterCount, 0);
     {
         std::int32_t* hits = histogram.data();
         const std::int32_t* latestOfWord = fLatestOfWord.data();
         const std::int32_t* previous = fPrevious.data();
-        const std::int32_t missed = std::int32_t(counterCount);
         // A word's S1 occurrence p and S2 start s count on diagonal p - s, at p - s + L2 - 1; with
         // the S2 position q = s + 5 that is p + (L2 + 4 - q).
         const std::int32_t shift = length2 + 4;
@@ -145,18 +140,18 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
             for (std::int32_t position = stretch; position < stretchEnd; ++position) {
                 const std::uint32_t base = kBaseOf[s2[position] & 0x0F];
                 code = (code << 2 | (base & 3)) & kCodeMask;
-                // Masks rather than conditions, which the compiler would turn back into branches.
                 run = (run + 1) & -std::int32_t(base < 4);
+                // -1 until six plain bases have been read, and for words not in S1. Counting every
+                // word without a branch (misses into a spare counter) measured slower: each count
+                // then waits on the look-up before it, where a mispredicted branch costs less.
                 const std::int32_t latest = latestOfWord[code] | -std::int32_t(run < kWord);
-                const std::int32_t absent = latest >> 31; // all ones when the word is not in S1
-                ++hits[((latest + shift - position) & ~absent) | (missed & absent)];
-                // Earlier occurrences of the same word, rare in unrelated reads. A word that is not
-                // in S1 reads the entry of position 0, which no earlier occurrence precedes.
-                for (std::int32_t start = previous[latest & ~absent]; start >= 0; start = previous[start])
+                if (latest < 0)
+                    continue;
+                ++hits[latest + shift - position];
+                for (std::int32_t start = previous[latest]; start >= 0; start = previous[start])
                     ++hits[start + shift - position];
             }
         }
-        histogram.pop_back();
     }
     if (std::int64_t(length1) + length2 <= 10)
         return 0;
