@@ -132,23 +132,33 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
         static constexpr std::array<std::uint8_t, 16> kBaseOf = {4, 0, 1, 4, 2, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4, 4};
         std::uint32_t code = 0;
         std::int32_t run = 0; // plain bases ending at the position
+        // Two steps a stretch: first every S2 word is looked up and those found in S1 are listed
+        // (position, latest occurrence), without a branch, so that the look-ups of many positions
+        // overlap; then the listed ones are counted. Most words of an unrelated pair miss, and a
+        // branch on each look-up, unpredictable, cost more than the walk itself.
+        constexpr std::int32_t kStretch = 1000;
+        thread_local std::vector<std::int32_t> foundWords;
+        foundWords.resize(2 * kStretch + 2);
+        std::int32_t* found = foundWords.data();
         // The user may cancel every 1000 positions, as the word walk has always checked.
-        for (std::int32_t stretch = 0; stretch < length2; stretch += 1000) {
+        for (std::int32_t stretch = 0; stretch < length2; stretch += kStretch) {
             if (AssemblyCancelRequested())
                 return kComparisonCancelled;
-            const std::int32_t stretchEnd = std::min(length2, stretch + 1000);
+            const std::int32_t stretchEnd = std::min(length2, stretch + kStretch);
+            std::int32_t listed = 0;
             for (std::int32_t position = stretch; position < stretchEnd; ++position) {
                 const std::uint32_t base = kBaseOf[s2[position] & 0x0F];
                 code = (code << 2 | (base & 3)) & kCodeMask;
                 run = (run + 1) & -std::int32_t(base < 4);
-                // -1 until six plain bases have been read, and for words not in S1. Counting every
-                // word without a branch (misses into a spare counter) measured slower: each count
-                // then waits on the look-up before it, where a mispredicted branch costs less.
+                // -1 until six plain bases have been read, and for words not in S1.
                 const std::int32_t latest = latestOfWord[code] | -std::int32_t(run < kWord);
-                if (latest < 0)
-                    continue;
-                ++hits[latest + shift - position];
-                for (std::int32_t start = previous[latest]; start >= 0; start = previous[start])
+                found[2 * listed] = position;
+                found[2 * listed + 1] = latest;
+                listed += std::int32_t(latest >= 0);
+            }
+            for (std::int32_t k = 0; k < listed; ++k) {
+                const std::int32_t position = found[2 * k];
+                for (std::int32_t start = found[2 * k + 1]; start >= 0; start = previous[start])
                     ++hits[start + shift - position];
             }
         }

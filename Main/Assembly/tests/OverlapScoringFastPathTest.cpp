@@ -312,6 +312,10 @@ TEST(OverlapFastPath, HistogramCountsEveryPairOfEqualWordsOnce)
     const std::string genome = RandomBases(900, 3);
     cases[0].s1 = genome.substr(0, 600);
     cases[0].s2 = Mutate(genome.substr(300, 600), random, 40);
+    // The finder walks S2 in stretches of 1000 positions (a cancel check between them); words that
+    // straddle a stretch's end must count as any other.
+    const std::string longGenome = RandomBases(2600, 4);
+    cases.push_back({"S2 longer than two stretches", longGenome.substr(900, 700), Mutate(longGenome, random, 10)});
     // Unrelated reads: hits scattered over every diagonal, so the densest window is often a near
     // tie that any block passed over by mistake would lose.
     for (unsigned seed = 20; seed < 40; ++seed)
