@@ -727,7 +727,8 @@ BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, co
 
 BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1,
                                          std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
-                                         std::int32_t minimumOverlap, std::int32_t minMatchPercentage)
+                                         std::int32_t minimumOverlap, std::int32_t minMatchPercentage,
+                                         bool likelyToPass)
 {
     const PassBound bound(minMatchPercentage);
     minimumOverlap = std::max(minimumOverlap, 1);
@@ -746,7 +747,7 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
         // decide which diagonal is chosen and whether it passes (its gap count is in the cost's low
         // bits); only the offset needs the gap words. So the band first runs on costs alone, about
         // a third of the work a cell, and runs again in full only for an overlap that passes.
-        if (bound.active && length2 < 0x2000) {
+        if (bound.active && length2 < 0x2000 && !likelyToPass) {
             const BandAlignment costs = AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
             if (!PassesMatch(costs.gaps + costs.mismatches, costs.gaps + costs.overlap, minMatchPercentage))
                 return {};
@@ -797,8 +798,12 @@ bool AcceptDirtyOverlap(const PairDiagonal& found, const std::uint8_t* s1, std::
     BandAlignment band;
     {
         PhaseTimer timer(&AssemblyPhaseTimes::band);
+        // Nearly every pair whose densest window holds 400 word hits per 1000 positions or more
+        // overlaps and passes (the pairs of 1,000 reads of an 8-fold genome: 13,325 of 14,016),
+        // and nearly every one below fails, so the first only is aligned in full at once.
+        constexpr std::int32_t kLikelyOverlapDensity = 400;
         band = AlignOverlapInBandForMatch(found.diagonal, 100, s1, length1, s2, length2, minimumOverlap,
-                                          GetProjectMinMatchPercentage());
+                                          GetProjectMinMatchPercentage(), found.density >= kLikelyOverlapDensity);
     }
     if (!MeetsMinMatchPercentage(band.gaps + band.mismatches, band.gaps + band.overlap))
         return false;

@@ -190,37 +190,41 @@ TEST(OverlapFastPath, EarlyStopNeverChangesTheMatchOutcome)
 {
     // Unrelated pairs (where the band stops early), pairs around the 85 % threshold and clean ones,
     // centred at the ends and in the middle: the stopping band either answers what the full band
-    // answers or nothing, and then the full band's overlap fails the match percentage.
+    // answers or nothing, and then the full band's overlap fails the match percentage. Pairs
+    // expected to pass skip the run on costs alone and go straight to the stopping band with gaps,
+    // which must keep to the same rule.
     SetProjectMinMatchPercentage(85);
     std::mt19937 random(77);
     int stopped = 0;
     int compared = 0;
-    for (const int errors : {0, 100, 130, 150, 170, 1000})
-        for (const std::int32_t shift : {-480, -200, 0, 150, 470})
-            for (int round = 0; round < 3; ++round) {
-                const std::string genome = RandomBases(1200, unsigned(random()));
-                const std::string a = genome.substr(std::size_t(std::max(-shift, 0)), 500);
-                const std::string b = Mutate(genome.substr(std::size_t(std::max(shift, 0)), 500), random, errors);
-                const auto s1 = Codes(a);
-                const auto s2 = Codes(b);
-                const std::int32_t centre = shift + int(random() % 5) - 2;
-                const BandAlignment full = AlignOverlapInBand(centre, 100, s1.data(), 500, s2.data(),
-                                                              std::int32_t(s2.size()), 20);
-                const BandAlignment early = AlignOverlapInBandForMatch(centre, 100, s1.data(), 500, s2.data(),
-                                                                       std::int32_t(s2.size()), 20, 85);
-                const bool fullPasses = MeetsMinMatchPercentage(full.gaps + full.mismatches, full.gaps + full.overlap);
-                const std::string what = std::to_string(errors) + " errors, shift " + std::to_string(shift);
-                ++compared;
-                if (early.score == 0 && early.overlap == 0 && full.score != 0) {
-                    ++stopped;
-                    EXPECT_FALSE(fullPasses) << what;
-                    continue;
+    for (const bool likelyToPass : {false, true})
+        for (const int errors : {0, 100, 130, 150, 170, 1000})
+            for (const std::int32_t shift : {-480, -200, 0, 150, 470})
+                for (int round = 0; round < 3; ++round) {
+                    const std::string genome = RandomBases(1200, unsigned(random()));
+                    const std::string a = genome.substr(std::size_t(std::max(-shift, 0)), 500);
+                    const std::string b = Mutate(genome.substr(std::size_t(std::max(shift, 0)), 500), random, errors);
+                    const auto s1 = Codes(a);
+                    const auto s2 = Codes(b);
+                    const std::int32_t centre = shift + int(random() % 5) - 2;
+                    const BandAlignment full = AlignOverlapInBand(centre, 100, s1.data(), 500, s2.data(),
+                                                                  std::int32_t(s2.size()), 20);
+                    const BandAlignment early = AlignOverlapInBandForMatch(centre, 100, s1.data(), 500, s2.data(),
+                                                                           std::int32_t(s2.size()), 20, 85, likelyToPass);
+                    const bool fullPasses = MeetsMinMatchPercentage(full.gaps + full.mismatches, full.gaps + full.overlap);
+                    const std::string what = std::to_string(errors) + " errors, shift " + std::to_string(shift) +
+                                             (likelyToPass ? ", likely to pass" : "");
+                    ++compared;
+                    if (early.score == 0 && early.overlap == 0 && full.score != 0) {
+                        ++stopped;
+                        EXPECT_FALSE(fullPasses) << what;
+                        continue;
+                    }
+                    EXPECT_EQ(early.offset, full.offset) << what;
+                    EXPECT_EQ(early.score, full.score) << what;
+                    EXPECT_EQ(early.gaps, full.gaps) << what;
+                    EXPECT_EQ(early.mismatches, full.mismatches) << what;
                 }
-                EXPECT_EQ(early.offset, full.offset) << what;
-                EXPECT_EQ(early.score, full.score) << what;
-                EXPECT_EQ(early.gaps, full.gaps) << what;
-                EXPECT_EQ(early.mismatches, full.mismatches) << what;
-            }
     EXPECT_GT(stopped, 0) << "unrelated pairs stop early";
 }
 
