@@ -678,6 +678,8 @@ RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h
         }
     }
 
+    // Every diagonal of the band has finished by now: its last cell, where S1 or S2 runs out, lies
+    // within the rows and within that row's diagonals.
     BandAlignment result;
     double best = 0;
     std::int32_t bestDiagonal = 0;
