@@ -118,14 +118,51 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
         return -108;
     const std::int32_t length1 = fLength;
     const std::int64_t count = std::int64_t(length1) + length2 - 1;
-    histogram.assign(std::size_t(std::max<std::int64_t>(count, 0)), 0);
-
-    const std::int32_t shift = length2 - 1;
-    const std::int32_t code = ForEachSharedWord(s2, length2, [&](std::int32_t, std::int32_t wordStart, std::int32_t start) {
-        ++histogram[std::size_t(start - wordStart + shift)];
-    });
-    if (code != 0)
-        return code;
+    const std::size_t counterCount = std::size_t(std::max<std::int64_t>(count, 0));
+    histogram.assign(counterCount, 0);
+    {
+        std::int32_t* hits = histogram.data();
+        const std::int32_t* latestOfWord = fLatestOfWord.data();
+        const std::int32_t* previous = fPrevious.data();
+        // A word's S1 occurrence p and S2 start s count on diagonal p - s, at p - s + L2 - 1; with
+        // the S2 position q = s + 5 that is p + (L2 + 4 - q).
+        const std::int32_t shift = length2 + 4;
+        constexpr std::uint32_t kCodeMask = (1u << (2 * kWord)) - 1;
+        // The index of each code's base when it is exactly one of A, C, G, T, else 4.
+        static constexpr std::array<std::uint8_t, 16> kBaseOf = {4, 0, 1, 4, 2, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4, 4};
+        std::uint32_t code = 0;
+        std::int32_t run = 0; // plain bases ending at the position
+        // Two steps a stretch: first every S2 word is looked up and those found in S1 are listed
+        // (position, latest occurrence), without a branch, so that the look-ups of many positions
+        // overlap; then the listed ones are counted. Most words of an unrelated pair miss, and a
+        // branch on each look-up, unpredictable, cost more than the walk itself.
+        constexpr std::int32_t kStretch = 1000;
+        thread_local std::vector<std::int32_t> foundWords;
+        foundWords.resize(2 * kStretch + 2);
+        std::int32_t* found = foundWords.data();
+        // The user may cancel every 1000 positions, as the word walk has always checked.
+        for (std::int32_t stretch = 0; stretch < length2; stretch += kStretch) {
+            if (AssemblyCancelRequested())
+                return kComparisonCancelled;
+            const std::int32_t stretchEnd = std::min(length2, stretch + kStretch);
+            std::int32_t listed = 0;
+            for (std::int32_t position = stretch; position < stretchEnd; ++position) {
+                const std::uint32_t base = kBaseOf[s2[position] & 0x0F];
+                code = (code << 2 | (base & 3)) & kCodeMask;
+                run = (run + 1) & -std::int32_t(base < 4);
+                // -1 until six plain bases have been read, and for words not in S1.
+                const std::int32_t latest = latestOfWord[code] | -std::int32_t(run < kWord);
+                found[2 * listed] = position;
+                found[2 * listed + 1] = latest;
+                listed += std::int32_t(latest >= 0);
+            }
+            for (std::int32_t k = 0; k < listed; ++k) {
+                const std::int32_t position = found[2 * k];
+                for (std::int32_t start = found[2 * k + 1]; start >= 0; start = previous[start])
+                    ++hits[start + shift - position];
+            }
+        }
+    }
     if (std::int64_t(length1) + length2 <= 10)
         return 0;
 
@@ -278,7 +315,7 @@ struct PassBound {
 // gap in S1) in its low half and the S2-gap count in its high half. Rows are indexed by
 // diagonal - g + 1: one always-empty cell pads each side, and cells outside a row's valid
 // diagonals read as empty (cost 0, no gaps), as predecessors outside the band count.
-template <typename CostT, typename GapsT> struct BandRows {
+template <typename CostT, typename GapsT, bool kGaps> struct BandRows {
     static constexpr int kHalf = int(sizeof(GapsT)) * 4; // bits of one gap count
     static constexpr GapsT kS1Gap = 1;
     static constexpr GapsT kS2Gap = GapsT(1) << kHalf;
@@ -299,7 +336,8 @@ template <typename CostT, typename GapsT> struct BandRows {
     {
         for (int r = 0; r < 3; ++r) {
             cost[r].assign(width + 2, 0);
-            gaps[r].assign(width + 2, 0);
+            if constexpr (kGaps)
+                gaps[r].assign(width + 2, 0);
             first[r] = 1;
             last[r] = 0;
         }
@@ -331,23 +369,14 @@ template <typename CostT, typename GapsT> struct BandRows {
         return costs.data();
     }
 
-    // Starts row r over diagonals newFirst..newLast, emptying what it held outside them. What lies
-    // outside is at most one stretch at each end of the old range; clearing just those (rather
-    // than testing every cell of the old range, which took half the band's time) changes nothing.
-    void Reset(int r, std::int32_t newFirst, std::int32_t newLast, std::int32_t g)
+    // Starts row r over diagonals newFirst..newLast. Nothing needs emptying: a row's lowest
+    // diagonal max(g, -j) and highest min(h, L1 - 1 - j) never rise from one row to the next, so
+    // the cells below a row's range were never written since Prepare (they read as empty, as
+    // predecessors outside the valid cells must), and the cells above it, left from the row three
+    // before, are never read: the next row reads this one no higher than its own highest, and the
+    // row after it reads one diagonal above its cells other than its highest, so no higher either.
+    void Reset(int r, std::int32_t newFirst, std::int32_t newLast)
     {
-        const auto clear = [&](std::int32_t from, std::int32_t to) {
-            if (from > to)
-                return;
-            std::fill(cost[r].begin() + (from - g + 1), cost[r].begin() + (to - g + 2), CostT(0));
-            std::fill(gaps[r].begin() + (from - g + 1), gaps[r].begin() + (to - g + 2), GapsT(0));
-        };
-        if (newFirst > newLast || first[r] > last[r]) {
-            clear(first[r], last[r]);
-        } else {
-            clear(first[r], std::min(last[r], newFirst - 1));
-            clear(std::max(first[r], newLast + 1), last[r]);
-        }
         first[r] = newFirst;
         last[r] = newLast;
     }
@@ -363,8 +392,8 @@ template <bool kSkipS2, bool kSkipS1, typename CostT, typename GapsT> struct Cel
                         const CostT* __restrict baseCosts, CostT* __restrict outCost, GapsT* __restrict outGaps)
     {
         constexpr CostT kUnits = CostT(OverlapCost::kGapUnits);
-        constexpr GapsT kS1Gap = BandRows<CostT, GapsT>::kS1Gap;
-        constexpr GapsT kS2Gap = BandRows<CostT, GapsT>::kS2Gap;
+        constexpr GapsT kS1Gap = BandRows<CostT, GapsT, true>::kS1Gap;
+        constexpr GapsT kS2Gap = BandRows<CostT, GapsT, true>::kS2Gap;
         // Selections by mask rather than by branch, so that the loop vectorises. The gap step is
         // taken when step < chosen, exactly when step + 1 <= chosen: the cost taken is then the
         // smaller of step + 1 and the choice (equal when step + 1 == chosen), one min instruction.
@@ -396,7 +425,7 @@ template <typename CostT, typename GapsT>
                           const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap,
                           const PassBound& bound)
 {
-    using Rows = BandRows<CostT, GapsT>;
+    using Rows = BandRows<CostT, GapsT, true>;
     thread_local Rows rows; // reused between the comparisons of one thread
     const std::int32_t width = h - g + 1;
     const std::int32_t firstRow = std::max(0, -h);
@@ -424,7 +453,7 @@ template <typename CostT, typename GapsT>
         const std::int32_t rowIndex = j - firstRow;
         const std::int32_t first = std::max(g, -j);
         const std::int32_t last = std::min(h, length1 - 1 - j);
-        rows.Reset(r, first, last, g);
+        rows.Reset(r, first, last);
         const CostT* back1Cost = rows.cost[r1].data();
         const GapsT* back1Gaps = rows.gaps[r1].data();
         const CostT* back2Cost = rows.cost[r2].data();
@@ -551,11 +580,144 @@ RW_VECTOR_CLONES BandAlignment AlignInBand32(std::int32_t g, std::int32_t h,
     return AlignInBand<std::int32_t, std::uint32_t>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
 }
 
+// The cells of one row between its lowest and highest, from all three predecessors.
+[[gnu::always_inline]] inline void InnerCosts(std::int32_t from, std::int32_t to, const std::int32_t* __restrict back1,
+                                              const std::int32_t* __restrict back2, const std::int32_t* __restrict tableCosts,
+                                              std::int32_t* __restrict out)
+{
+    constexpr std::int32_t kStep = std::int32_t(OverlapCost::kGapStep);
+    for (std::int32_t d = from; d <= to; ++d)
+        out[d] = std::min(std::min(back1[d], back2[d + 1] + kStep), back1[d - 1] + kStep) + tableCosts[d];
+}
+
+// The band on costs alone, 32 bits, under 8,192 rows (so that a cost's low 13 bits count its gap
+// steps): the same cells, predecessors, results, early stop and choice as AlignInBand, written
+// out for this case alone, since its rows are short and what a row costs besides its cells
+// weighed as much as the cells. Reports every field but the offset, left at the chosen diagonal.
+RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
+                                                  std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                                  std::int32_t minimumOverlap, const PassBound& bound)
+{
+    using CostT = std::int32_t;
+    using Rows = BandRows<CostT, std::uint32_t, false>;
+    constexpr CostT kStep = CostT(OverlapCost::kGapStep);
+    thread_local Rows rows;
+    const std::int32_t width = h - g + 1;
+    const std::int32_t firstRow = std::max(0, -h);
+    const std::int32_t lastRow = std::min(length2 - 1, length1 - 1 - g);
+    rows.Prepare(std::size_t(width), s1, length1);
+    // Each row indexed by diagonal.
+    CostT* line[3] = {rows.cost[0].data() + 1 - g, rows.cost[1].data() + 1 - g, rows.cost[2].data() + 1 - g};
+    std::int32_t lineFirst[3] = {1, 1, 1};
+    std::int32_t lineLast[3] = {0, 0, 0};
+    thread_local std::vector<CostT> resultCost;
+    resultCost.assign(std::size_t(width), 0);
+    CostT* results = resultCost.data() - g;
+    const std::int32_t shorter = std::min(length1, length2);
+    const auto overlapOf = [&](std::int32_t d) { return std::min(d <= 0 ? length2 + d : length1 - d, shorter); };
+    bool mayPass = false; // a finished diagonal could still pass the match percentage
+    const auto finish = [&](std::int32_t d, CostT cost) {
+        results[d] = cost;
+        if (!mayPass && bound.active) {
+            const std::int32_t n = overlapOf(d);
+            mayPass = n >= minimumOverlap && bound.MayPass(cost, cost & 0x1FFF, n);
+        }
+    };
+    int r = 0;
+    int r1 = 2;
+    int r2 = 1;
+    for (std::int32_t j = firstRow; j <= lastRow; ++j, std::swap(r1, r2), std::swap(r, r1)) {
+        const std::int32_t rowIndex = j - firstRow;
+        const std::int32_t first = std::max(g, -j);
+        const std::int32_t last = std::min(h, length1 - 1 - j);
+        lineFirst[r] = first;
+        lineLast[r] = last;
+        CostT* out = line[r];
+        const CostT* back1 = line[r1];
+        const CostT* back2 = line[r2];
+        // The costs of this row's S2 base against S1[j + d], by d.
+        const CostT* tableCosts = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1) + j;
+        // Which predecessors a cell looks at depends on the row and on its place in the row; the
+        // row before the first reads as empty.
+        if (rowIndex >= 2 && first < last) {
+            out[first] = std::min(back1[first], back2[first + 1] + kStep) + tableCosts[first];
+            InnerCosts(first + 1, last - 1, back1, back2, tableCosts, out);
+            out[last] = std::min(back1[last], back1[last - 1] + kStep) + tableCosts[last];
+        } else if (rowIndex == 1 && first < last) {
+            out[first] = back1[first] + tableCosts[first];
+            for (std::int32_t d = first + 1; d <= last; ++d)
+                out[d] = std::min(back1[d], back1[d - 1] + kStep) + tableCosts[d];
+        } else {
+            for (std::int32_t d = first; d <= last; ++d)
+                out[d] = back1[d] + tableCosts[d];
+        }
+        // A diagonal ends where S2 or S1 runs out.
+        if (j == length2 - 1) {
+            for (std::int32_t d = first; d <= last; ++d)
+                finish(d, out[d]);
+        } else if (const std::int32_t d = length1 - 1 - j; d >= first && d <= last) {
+            finish(d, out[d]);
+        }
+        // The early stop of AlignInBand, on the same rows.
+        if (bound.active && !mayPass && rowIndex >= 2 && j > -g && (rowIndex & 7) == 0 && j < lastRow) {
+            const std::int32_t nextLast = std::min(h, length1 - 2 - j);
+            const std::int32_t nearest = std::clamp(0, first, std::max(first, nextLast));
+            const std::int32_t longest = overlapOf(nearest);
+            CostT cheapest = std::numeric_limits<CostT>::max();
+            for (const int row : {r, r1})
+                for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d)
+                    cheapest = std::min(cheapest, line[row][d]);
+            if (double(cheapest) >= bound.Cost(longest) + 1.0)
+                return {};
+            bool mayStillPass = false;
+            for (const int row : {r, r1})
+                for (std::int32_t d = lineFirst[row]; !mayStillPass && d <= lineLast[row]; ++d)
+                    mayStillPass = bound.MayPass(line[row][d], line[row][d] & 0x1FFF, longest);
+            if (!mayStillPass)
+                return {};
+        }
+    }
+
+    // Every diagonal of the band has finished by now: its last cell, where S1 or S2 runs out, lies
+    // within the rows and within that row's diagonals.
+    BandAlignment result;
+    double best = 0;
+    std::int32_t bestDiagonal = 0;
+    bool found = false;
+    for (std::int32_t d = g; d <= h; ++d) {
+        const std::int32_t overlap = overlapOf(d);
+        if (overlap < minimumOverlap)
+            continue;
+        const double score = 10000.0 - 100.0 * double(std::int64_t(results[d]) >> 13) / double(overlap);
+        if (score > best) {
+            best = score;
+            bestDiagonal = d;
+            found = true;
+        }
+    }
+    if (!found)
+        return result;
+    const std::int64_t cost = std::int64_t(results[bestDiagonal]);
+    result.offset = bestDiagonal;
+    result.overlap = overlapOf(bestDiagonal);
+    result.gaps = std::int32_t(cost & 0x1FFF);
+    result.mismatches = std::int32_t(std::uint64_t(cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
+                                     std::uint64_t(OverlapCost::kMismatch));
+    result.score = std::int32_t(best);
+    return result;
+}
+
 BandAlignment AlignInBand64(std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
                             const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap,
                             const PassBound& bound)
 {
     return AlignInBand<std::int64_t, std::uint64_t>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+}
+
+// The match test, 100 (total - mismatches) / total truncated toward zero, at a given percentage.
+bool PassesMatch(std::int64_t mismatches, std::int64_t total, std::int64_t percentage)
+{
+    return total != 0 && 100 * (total - mismatches) / total >= percentage;
 }
 } // namespace
 
@@ -567,7 +729,8 @@ BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, co
 
 BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1,
                                          std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
-                                         std::int32_t minimumOverlap, std::int32_t minMatchPercentage)
+                                         std::int32_t minimumOverlap, std::int32_t minMatchPercentage,
+                                         bool likelyToPass)
 {
     const PassBound bound(minMatchPercentage);
     minimumOverlap = std::max(minimumOverlap, 1);
@@ -581,16 +744,24 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
     // most one per row: short enough sequences fit 32-bit costs and 16-bit counts, which halves
     // the memory the inner loop walks; longer ones take 64 bits.
     constexpr std::int64_t kRowCostBound = OverlapCost::kMismatch + OverlapCost::kGapStep;
-    if (std::int64_t(length2) * kRowCostBound < std::int64_t(INT32_MAX) && length2 < 0xFFFF)
+    if (std::int64_t(length2) * kRowCostBound < std::int64_t(INT32_MAX) && length2 < 0xFFFF) {
+        // Most pairs compared are unrelated, and their overlap fails the match test. The costs alone
+        // decide which diagonal is chosen and whether it passes (its gap count is in the cost's low
+        // bits); only the offset needs the gap words. So the band first runs on costs alone, about
+        // a third of the work a cell, and runs again in full only for an overlap that passes.
+        if (bound.active && length2 < 0x2000 && !likelyToPass) {
+            const BandAlignment costs = AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+            if (!PassesMatch(costs.gaps + costs.mismatches, costs.gaps + costs.overlap, minMatchPercentage))
+                return {};
+        }
         return AlignInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+    }
     return AlignInBand64(g, h, s1, length1, s2, length2, minimumOverlap, bound);
 }
 
 bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total)
 {
-    if (total == 0)
-        return false;
-    return std::int64_t(100) * (std::int64_t(total) - mismatches) / total >= GetProjectMinMatchPercentage();
+    return PassesMatch(mismatches, total, GetProjectMinMatchPercentage());
 }
 
 bool FindPairDiagonal(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
@@ -629,8 +800,12 @@ bool AcceptDirtyOverlap(const PairDiagonal& found, const std::uint8_t* s1, std::
     BandAlignment band;
     {
         PhaseTimer timer(&AssemblyPhaseTimes::band);
+        // Nearly every pair whose densest window holds 400 word hits per 1000 positions or more
+        // overlaps and passes (the pairs of 1,000 reads of an 8-fold genome: 13,325 of 14,016),
+        // and nearly every one below fails, so the first only is aligned in full at once.
+        constexpr std::int32_t kLikelyOverlapDensity = 400;
         band = AlignOverlapInBandForMatch(found.diagonal, 100, s1, length1, s2, length2, minimumOverlap,
-                                          GetProjectMinMatchPercentage());
+                                          GetProjectMinMatchPercentage(), found.density >= kLikelyOverlapDensity);
     }
     if (!MeetsMinMatchPercentage(band.gaps + band.mismatches, band.gaps + band.overlap))
         return false;

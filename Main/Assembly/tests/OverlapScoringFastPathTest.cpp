@@ -190,38 +190,92 @@ TEST(OverlapFastPath, EarlyStopNeverChangesTheMatchOutcome)
 {
     // Unrelated pairs (where the band stops early), pairs around the 85 % threshold and clean ones,
     // centred at the ends and in the middle: the stopping band either answers what the full band
-    // answers or nothing, and then the full band's overlap fails the match percentage.
+    // answers or nothing, and then the full band's overlap fails the match percentage. Pairs
+    // expected to pass skip the run on costs alone and go straight to the stopping band with gaps,
+    // which must keep to the same rule.
     SetProjectMinMatchPercentage(85);
     std::mt19937 random(77);
     int stopped = 0;
     int compared = 0;
-    for (const int errors : {0, 100, 130, 150, 170, 1000})
-        for (const std::int32_t shift : {-480, -200, 0, 150, 470})
-            for (int round = 0; round < 3; ++round) {
-                const std::string genome = RandomBases(1200, unsigned(random()));
-                const std::string a = genome.substr(std::size_t(std::max(-shift, 0)), 500);
-                const std::string b = Mutate(genome.substr(std::size_t(std::max(shift, 0)), 500), random, errors);
-                const auto s1 = Codes(a);
-                const auto s2 = Codes(b);
-                const std::int32_t centre = shift + int(random() % 5) - 2;
-                const BandAlignment full = AlignOverlapInBand(centre, 100, s1.data(), 500, s2.data(),
-                                                              std::int32_t(s2.size()), 20);
-                const BandAlignment early = AlignOverlapInBandForMatch(centre, 100, s1.data(), 500, s2.data(),
-                                                                       std::int32_t(s2.size()), 20, 85);
-                const bool fullPasses = MeetsMinMatchPercentage(full.gaps + full.mismatches, full.gaps + full.overlap);
-                const std::string what = std::to_string(errors) + " errors, shift " + std::to_string(shift);
-                ++compared;
-                if (early.score == 0 && early.overlap == 0 && full.score != 0) {
-                    ++stopped;
-                    EXPECT_FALSE(fullPasses) << what;
-                    continue;
+    for (const bool likelyToPass : {false, true})
+        for (const int errors : {0, 100, 130, 150, 170, 1000})
+            for (const std::int32_t shift : {-480, -200, 0, 150, 470})
+                for (int round = 0; round < 3; ++round) {
+                    const std::string genome = RandomBases(1200, unsigned(random()));
+                    const std::string a = genome.substr(std::size_t(std::max(-shift, 0)), 500);
+                    const std::string b = Mutate(genome.substr(std::size_t(std::max(shift, 0)), 500), random, errors);
+                    const auto s1 = Codes(a);
+                    const auto s2 = Codes(b);
+                    const std::int32_t centre = shift + int(random() % 5) - 2;
+                    const BandAlignment full = AlignOverlapInBand(centre, 100, s1.data(), 500, s2.data(),
+                                                                  std::int32_t(s2.size()), 20);
+                    const BandAlignment early = AlignOverlapInBandForMatch(centre, 100, s1.data(), 500, s2.data(),
+                                                                           std::int32_t(s2.size()), 20, 85, likelyToPass);
+                    const bool fullPasses = MeetsMinMatchPercentage(full.gaps + full.mismatches, full.gaps + full.overlap);
+                    const std::string what = std::to_string(errors) + " errors, shift " + std::to_string(shift) +
+                                             (likelyToPass ? ", likely to pass" : "");
+                    ++compared;
+                    if (early.score == 0 && early.overlap == 0 && full.score != 0) {
+                        ++stopped;
+                        EXPECT_FALSE(fullPasses) << what;
+                        continue;
+                    }
+                    EXPECT_EQ(early.offset, full.offset) << what;
+                    EXPECT_EQ(early.score, full.score) << what;
+                    EXPECT_EQ(early.gaps, full.gaps) << what;
+                    EXPECT_EQ(early.mismatches, full.mismatches) << what;
                 }
-                EXPECT_EQ(early.offset, full.offset) << what;
-                EXPECT_EQ(early.score, full.score) << what;
-                EXPECT_EQ(early.gaps, full.gaps) << what;
-                EXPECT_EQ(early.mismatches, full.mismatches) << what;
-            }
     EXPECT_GT(stopped, 0) << "unrelated pairs stop early";
+}
+
+TEST(OverlapFastPath, CostOnlyBandDecidesTheMatchOutcomeAtEveryPercentage)
+{
+    // The band first runs on costs alone and gives up when the overlap it would choose fails the
+    // match test; only a passing one is aligned again with gap counts. Near the threshold (Ns count
+    // 2 units and whole mismatches only by sevens; gap codes; indels whose count sits in the cost's
+    // low bits) it must give up exactly on the overlaps that the full plain band's answer fails,
+    // and answer the plain band's answer otherwise.
+    std::mt19937 random(909);
+    int passed = 0;
+    int failed = 0;
+    for (const std::int32_t percentage : {70, 85, 95})
+        for (const int errors : {40, 150, 190, 1000})
+            for (const std::int32_t shift : {-150, -20, 0, 30, 140})
+                for (int round = 0; round < 2; ++round) {
+                    const std::string genome = RandomBases(500, unsigned(random()));
+                    std::string a = genome.substr(std::size_t(std::max(-shift, 0)), 220);
+                    const std::string b = Mutate(genome.substr(std::size_t(std::max(shift, 0)), 200), random, errors);
+                    if (round == 1)
+                        for (std::size_t i = 11; i < a.size(); i += 37)
+                            a[i] = '-';
+                    std::vector<std::uint8_t> s1;
+                    for (char letter : a)
+                        s1.push_back(letter == '-' ? BaseCode::kGap : Codes(std::string(1, letter))[0]);
+                    const auto s2 = Codes(b);
+                    const std::int32_t centre = shift + int(random() % 9) - 4;
+                    const BandAlignment plain = PlainBand(centre, 40, s1, s2, 20);
+                    const BandAlignment fast = AlignOverlapInBandForMatch(centre, 40, s1.data(), std::int32_t(s1.size()),
+                                                                          s2.data(), std::int32_t(s2.size()), 20, percentage);
+                    const std::int64_t total = plain.gaps + plain.overlap;
+                    const bool plainPasses =
+                        total != 0 && 100 * (total - plain.gaps - plain.mismatches) / total >= percentage;
+                    ++(plainPasses ? passed : failed);
+                    const std::string what = std::to_string(percentage) + " %, " + std::to_string(errors) +
+                                             " errors, shift " + std::to_string(shift) + ", round " + std::to_string(round);
+                    // Short pairs are decided on costs alone, so every overlap that fails is given
+                    // up on: a band that answers one has let a failing overlap through to the second run.
+                    if (!plainPasses) {
+                        EXPECT_TRUE(fast.score == 0 && fast.overlap == 0 && fast.gaps == 0) << what;
+                        continue;
+                    }
+                    EXPECT_EQ(fast.offset, plain.offset) << what;
+                    EXPECT_EQ(fast.overlap, plain.overlap) << what;
+                    EXPECT_EQ(fast.score, plain.score) << what;
+                    EXPECT_EQ(fast.gaps, plain.gaps) << what;
+                    EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
+                }
+    EXPECT_GT(passed, 20);
+    EXPECT_GT(failed, 20);
 }
 
 TEST(OverlapFastPath, LongSequencesTakeWideCostsWithTheSameResult)
@@ -262,6 +316,10 @@ TEST(OverlapFastPath, HistogramCountsEveryPairOfEqualWordsOnce)
     const std::string genome = RandomBases(900, 3);
     cases[0].s1 = genome.substr(0, 600);
     cases[0].s2 = Mutate(genome.substr(300, 600), random, 40);
+    // The finder walks S2 in stretches of 1000 positions (a cancel check between them); words that
+    // straddle a stretch's end must count as any other.
+    const std::string longGenome = RandomBases(2600, 4);
+    cases.push_back({"S2 longer than two stretches", longGenome.substr(900, 700), Mutate(longGenome, random, 10)});
     // Unrelated reads: hits scattered over every diagonal, so the densest window is often a near
     // tie that any block passed over by mistake would lose.
     for (unsigned seed = 20; seed < 40; ++seed)
