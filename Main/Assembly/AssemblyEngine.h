@@ -82,17 +82,13 @@ private:
 void SetAssemblyThreads(unsigned threads);
 unsigned GetAssemblyThreads();
 
-// Rules beyond the overlap score, for reads the score alone joins wrongly: a chimeric read (two
-// places of the genome in one read) and the copies of a repeat (stretches too alike for the score to
-// tell apart). They are off unless the caller asks for them: a project assembles by its stored
-// parameters alone.
+// Rules beyond the overlap score, for reads the score alone joins wrongly: a chimeric read holds
+// two places of the genome, and its overlaps at both would join them. Off unless the caller asks
+// for them: a project assembles by its stored parameters alone.
 struct AssemblyScreens {
     // Reads whose overlaps with the other reads leave a stretch inside them that no overlap spans,
     // with overlaps on both sides of it, stay out of every join.
     bool chimeras = false;
-    // Two reads that differ where both are sure of their bases are not joined, and two contigs are
-    // joined only where a pair of their reads overlaps at the same place.
-    bool repeats = false;
 };
 void SetAssemblyScreens(AssemblyScreens screens);
 AssemblyScreens GetAssemblyScreens();

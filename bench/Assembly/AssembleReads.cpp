@@ -1,6 +1,6 @@
 // AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P]
 //               [--realign] [--consensus inclusion|plurality|strict|confidence] [--threads N]
-//               [--screens chimeras,repeats|none] [--padded] READS.fasta [READS.qual] OUT_DIR
+//               [--screens chimeras|none] [--padded] READS.fasta [READS.qual] OUT_DIR
 //
 // Imports the reads into a scratch project held in memory, assembles them in one plain group with
 // the given parameters (the engine's defaults otherwise), and writes OUT_DIR/contigs.fasta (one
@@ -14,8 +14,7 @@
 // the quality file's values only weigh in the consensus under "confidence".
 // --threads sets the threads comparing Dirty Data pairs (the processor count by default); the
 // phase times then add up the threads' time.
-// --screens turns on the engine's rules against chimeric reads and joins across repeat copies
-// (none by default, as a project assembles).
+// --screens chimeras turns on the engine's chimera screen (off by default, as a project assembles).
 #include "Main/Assembly/AssemblyEngine.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/ObjectStore/NeoMemory.h"
@@ -73,7 +72,7 @@ std::vector<Record> ReadRecords(const std::string& path)
 int Usage()
 {
     std::cerr << "usage: AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P] [--realign]"
-                 " [--consensus inclusion|plurality|strict|confidence] [--threads N] [--screens chimeras,repeats|none]"
+                 " [--consensus inclusion|plurality|strict|confidence] [--threads N] [--screens chimeras|none]"
                  " [--padded] READS.fasta [READS.qual] OUT_DIR\n";
     return 2;
 }
@@ -164,8 +163,6 @@ int main(int argc, char** argv)
                 for (std::string name; std::getline(names, name, ',');) {
                     if (name == "chimeras")
                         screens.chimeras = true;
-                    else if (name == "repeats")
-                        screens.repeats = true;
                     else if (name != "none")
                         return Usage();
                 }

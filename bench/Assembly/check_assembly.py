@@ -185,7 +185,7 @@ def main():
     parser.add_argument("--max-contigs", type=int)
     parser.add_argument("--min-placed", type=float, help="reads placed right among those judged, percent")
     parser.add_argument("--consensus", help="the driver's consensus method (its default otherwise)")
-    parser.add_argument("--screens", help="the driver's screens (chimeras,repeats)")
+    parser.add_argument("--screens", help="the driver's screens (chimeras)")
     args = parser.parse_args()
 
     os.makedirs(args.work, exist_ok=True)
