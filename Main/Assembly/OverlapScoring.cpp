@@ -16,6 +16,11 @@ namespace {
 constexpr std::int32_t kTrieNodes = 5463;
 constexpr std::int32_t kWord = 6;
 constexpr std::size_t kWordCodes = 4096; // 4^6
+// The finder's code for a position where no word of six plain bases ends; its entry in the table of
+// latest starts, after the words' own, is always -1.
+constexpr std::uint16_t kNoWord = std::uint16_t(kWordCodes);
+// The finder's mark of a base that is not exactly one of A, C, G, T.
+constexpr std::uint16_t kNotPlain = 4;
 } // namespace
 
 std::int64_t OverlapCost::Cost(std::uint8_t s2Code, std::uint8_t s1Code)
@@ -55,7 +60,7 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
     // The block is reused between builds; only its contents are cleared.
     fNodes.assign(kTrieNodes, Node{{0, 0, 0, 0}, -1});
     fPrevious.assign(std::size_t(std::max(length, 0)), -1);
-    fLatestOfWord.assign(kWordCodes, -1);
+    fLatestOfWord.assign(kWordCodes + 1, -1); // the last for kNoWord
     fNextNode = 1;
     fLength = length;
     fOwner = owner;
@@ -127,11 +132,43 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
         // A word's S1 occurrence p and S2 start s count on diagonal p - s, at p - s + L2 - 1; with
         // the S2 position q = s + 5 that is p + (L2 + 4 - q).
         const std::int32_t shift = length2 + 4;
-        constexpr std::uint32_t kCodeMask = (1u << (2 * kWord)) - 1;
-        // The index of each code's base when it is exactly one of A, C, G, T, else 4.
-        static constexpr std::array<std::uint8_t, 16> kBaseOf = {4, 0, 1, 4, 2, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4, 4};
-        std::uint32_t code = 0;
-        std::int32_t run = 0; // plain bases ending at the position
+        // Each S2 position's word code, or kNoWord where the six bases ending there are not all plain
+        // (and before the sixth base), worked out for the whole of S2 first in loops without a
+        // carried state, which the compiler turns into vector code; the walk below then costs a
+        // look-up and two stores a position.
+        thread_local std::vector<std::uint16_t> baseOfPosition;
+        thread_local std::vector<std::uint16_t> wordOfPosition;
+        const std::size_t positions = std::size_t(std::max(length2, 0));
+        baseOfPosition.resize(positions + kWord);
+        wordOfPosition.resize(positions);
+        {
+            // kWord - 1 leading entries stand for the bases before S2: not plain, so no word ends
+            // before S2's sixth base.
+            std::uint16_t* bases = baseOfPosition.data() + (kWord - 1);
+            for (std::int32_t k = 1 - kWord; k < 0; ++k)
+                bases[k] = kNotPlain;
+            // A base is plain when its code is exactly one of A (1), C (2), G (4), T (8); its index
+            // is then c / 2 - c / 8.
+            for (std::int32_t position = 0; position < length2; ++position) {
+                const std::uint32_t c = s2[position] & 0x0Fu;
+                const bool plain = c != 0 && (c & (c - 1)) == 0;
+                bases[position] = plain ? std::uint16_t((c >> 1) - (c >> 3)) : kNotPlain;
+            }
+            std::uint16_t* words = wordOfPosition.data();
+            for (std::int32_t position = 0; position < length2; ++position) {
+                const std::uint32_t b0 = bases[position - 5];
+                const std::uint32_t b1 = bases[position - 4];
+                const std::uint32_t b2 = bases[position - 3];
+                const std::uint32_t b3 = bases[position - 2];
+                const std::uint32_t b4 = bases[position - 1];
+                const std::uint32_t b5 = bases[position];
+                const std::uint32_t word = (b0 & 3) << 10 | (b1 & 3) << 8 | (b2 & 3) << 6 | (b3 & 3) << 4 |
+                                           (b4 & 3) << 2 | (b5 & 3);
+                const bool broken = ((b0 | b1 | b2 | b3 | b4 | b5) & kNotPlain) != 0;
+                words[position] = broken ? std::uint16_t(kNoWord) : std::uint16_t(word);
+            }
+        }
+        const std::uint16_t* words = wordOfPosition.data();
         // Two steps a stretch: first every S2 word is looked up and those found in S1 are listed
         // (position, latest occurrence), without a branch, so that the look-ups of many positions
         // overlap; then the listed ones are counted. Most words of an unrelated pair miss, and a
@@ -147,11 +184,8 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
             const std::int32_t stretchEnd = std::min(length2, stretch + kStretch);
             std::int32_t listed = 0;
             for (std::int32_t position = stretch; position < stretchEnd; ++position) {
-                const std::uint32_t base = kBaseOf[s2[position] & 0x0F];
-                code = (code << 2 | (base & 3)) & kCodeMask;
-                run = (run + 1) & -std::int32_t(base < 4);
-                // -1 until six plain bases have been read, and for words not in S1.
-                const std::int32_t latest = latestOfWord[code] | -std::int32_t(run < kWord);
+                // -1 for kNoWord and for words not in S1.
+                const std::int32_t latest = latestOfWord[words[position]];
                 found[2 * listed] = position;
                 found[2 * listed + 1] = latest;
                 listed += std::int32_t(latest >= 0);

@@ -69,7 +69,8 @@ private:
     // The latest start of each indexed word by its 12-bit code (two bits a base, first base
     // highest), -1 for words not in the sequence: what the word's leaf holds, so that S2's words go
     // straight to their occurrences instead of re-walking the trie from the root whenever a word
-    // does not follow the previous one in S1, in one look-up of a small table rather than two.
+    // does not follow the previous one in S1, in one look-up of a small table rather than two. One
+    // entry more, always -1, stands for "no word ends here".
     std::vector<std::int32_t> fLatestOfWord;
     std::int32_t fNextNode = 1;
     std::int32_t fLength = 0;

@@ -312,6 +312,8 @@ TEST(OverlapFastPath, HistogramCountsEveryPairOfEqualWordsOnce)
          "ACACACACACACACACACAC" + std::string(30, 'C')},
         {"Ns break words", "ACGTACNGTACGTTGCANNACGTACGTTGCA", "CGTACGTTGCANACGTACGTTGCAACGTAC"},
         {"S2 shorter than a word", "ACGTACGTAC", "ACGTA"},
+        {"ambiguity codes and gaps break words", "ACGTACGGTTCAGTACGGTTCAACGTAGGTTCAGT",
+         "ACGTARGGTTCAGYACGGTT-CAACGTMACGGTTCAGKWSBDHVACGTACGG"},
     };
     const std::string genome = RandomBases(900, 3);
     cases[0].s1 = genome.substr(0, 600);
