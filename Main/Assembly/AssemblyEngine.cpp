@@ -582,7 +582,7 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
                 failed = true;
                 break;
             }
-            // chimera screen
+            // Chimeras show in the first pass's read-to-read overlaps, before any join hides them.
             if (firstPass && GetAssemblyScreens().chimeras)
                 setAside = SetAsideLikelyChimeras(overlaps, group, others, comparison.Algorithm());
             firstPass = false;
