@@ -116,7 +116,9 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
     # module it has already unloaded, which the leak checker reports and no suppression can name.
     # The variables pass on to child programs the tests start. Widgets draw without GL.
     list(APPEND environment QT_XCB_GL_INTEGRATION=none QT_QPA_OFFSCREEN_NO_GLX=1)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS gui)
+    # A whole GUI executable in one process runs longer than a shard of the others: started
+    # among the first (ctest starts the costliest first), it does not leave a core idle at the end.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS gui COST 50)
   elseif(RW_TEST_SHARDS GREATER 0)
     math(EXPR last "${RW_TEST_SHARDS} - 1")
     foreach(shard RANGE ${last})

@@ -12,6 +12,10 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR=$PWD
 export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+# Depend mode takes the included files from the compiler's own dependency file (Ninja asks for
+# one with -MD) instead of running the preprocessor once more on a miss: an empty cache (a fresh
+# CI machine) then costs no more than building without ccache. Hits are found as before.
+export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
 
 compilers=()
 if [[ ${RW_COMPILER:-} == clang ]]; then
