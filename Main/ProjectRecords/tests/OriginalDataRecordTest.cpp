@@ -158,6 +158,44 @@ TEST_F(OriginalDataRecord, CopyingWithoutExperimentalDataTurnsChromatogramsIntoB
     EXPECT_STREQ(text, "sample");
 }
 
+// Issue 37: chromatogram writers that never set the stored base count (ContigExpress import, the
+// FASTA auxiliary-chromatogram path) lost every call on a copy, with and without the traces.
+TEST_F(OriginalDataRecord, CopiesKeepTheCallsOfChromatogramsWithoutAStoredBaseCount)
+{
+    fData.SetDataKind(DataKind::kChromatogram);
+    const std::uint8_t calls[] = {1, 2, 4, 8, 0x81, 2};
+    fData.WriteBases(6, calls);
+    ASSERT_FALSE(fData.HasBaseCount());
+    const std::uint8_t confidences[] = {10, 20, 30, 40, 50, 60};
+    fData.SetConfidences(confidences, 6);
+    fData.SetTraceByteCount(8 * 8);
+    const std::uint16_t trace[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (std::int32_t channel = 0; channel < 4; ++channel)
+        fData.WriteTrace(channel, 8, trace);
+    const std::uint16_t peaks[] = {1, 2, 3, 5, 6, 7};
+    fData.WritePeakPositions(peaks, 6);
+
+    for (const bool withTraces : {false, true}) {
+        CNeoDBOriginalData copy;
+        ASSERT_TRUE(copy.CopyFrom(fData, withTraces));
+        EXPECT_EQ(ReadAll(copy, 6), (std::vector<std::uint8_t>{1, 2, 4, 8, 0x81, 2})) << withTraces;
+        EXPECT_EQ(copy.GetConfidenceCount(), 6) << withTraces;
+        if (withTraces)
+            EXPECT_EQ(copy.ReadAllPeakPositions(), (std::vector<std::uint16_t>{1, 2, 3, 5, 6, 7}));
+    }
+
+    // Packed calls carry their count; their stored length (half of it) is never taken for it.
+    CNeoDBOriginalData packed;
+    packed.SetDataKind(DataKind::kBases);
+    const std::uint8_t acgt[] = {1, 2, 4, 8};
+    packed.WriteBases(4, acgt);
+    ASSERT_EQ(packed.GetDataKind(), DataKind::kPackedBases);
+    CNeoDBOriginalData copy;
+    ASSERT_TRUE(copy.CopyFrom(packed, true));
+    EXPECT_EQ(ReadAll(copy, 4), (std::vector<std::uint8_t>{1, 2, 4, 8}));
+    EXPECT_EQ(copy.GetBaseCount(), 4);
+}
+
 TEST_F(OriginalDataRecord, FlatFormThroughTheRecord)
 {
     fData.SetDataKind(DataKind::kBases);
