@@ -6,6 +6,5 @@
 #define RW_PENDING_FORMAT(name) \
     RW_FORMAT_FACTORY(name) { return std::make_unique<CPendingFileFormat>(answers); }
 
-RW_PENDING_FORMAT(ABIFileFormat)
 RW_PENDING_FORMAT(ProjectFileFormat)
 // Formats of this half that follow in later commits.

@@ -1,0 +1,370 @@
+// The ABI chromatogram import over the contig model (see the header).
+#include "Main/FileFormats/Formats/ABIFileFormat.h"
+
+#include "Main/ContigModel/CAlignmentDataList.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/COriginalData.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/FileFormats/Exchange/AbiFile.h"
+#include "Main/FileFormats/Formats/FormatFactories.h"
+#include "Main/FileFormats/Formats/FormatItems.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
+#include "Main/UIExtensions/DateUtilities.h"
+#include "Platform/DateTimeUtils.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr std::int16_t kAmbiguitySet = 1008;
+constexpr std::uint8_t kSourceFormatABI = 2;
+
+// The file as the registry's checked stream gives it; reads past the end come up short.
+class StdFileSource final : public Abi::Source {
+public:
+    explicit StdFileSource(StdFile& file) : fFile(file), fSize(std::uint64_t(std::max(0L, file.GetSize()))) {}
+    std::uint64_t Size() override { return fSize; }
+    std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override
+    {
+        if (offset > fSize)
+            return 0;
+        fFile.Seek(long(offset));
+        return fFile.Read(buffer, count);
+    }
+
+private:
+    StdFile& fFile;
+    std::uint64_t fSize;
+};
+
+std::int16_t CodeOf(const std::exception& failure)
+{
+    if (const auto* framework = dynamic_cast<const CException*>(&failure))
+        return framework->code == FormatCodes::kSeekError ? FormatCodes::kNotThisFormat : framework->code;
+    if (dynamic_cast<const std::bad_alloc*>(&failure))
+        return FormatCodes::kOutOfMemory;
+    return FormatCodes::kNotThisFormat;
+}
+
+bool ImportCancelled()
+{
+    try {
+        ThrowIfImportCancelled();
+        return false;
+    } catch (const CException& failure) {
+        if (failure.code == FormatCodes::kUserCancelled)
+            return true;
+        throw;
+    }
+}
+
+// The channel index of a base code that is exactly one base, or -1.
+int ChannelOf(std::uint8_t code)
+{
+    switch (code) {
+    case 1: return 0;
+    case 2: return 1;
+    case 4: return 2;
+    case 8: return 3;
+    default: return -1;
+    }
+}
+
+void StoreTraceStatistics(CDBOriginalData& record, std::int32_t baseCount, const std::uint8_t* bases,
+                          const std::uint16_t* peaks, std::int32_t sampleCount,
+                          const std::array<std::uint16_t*, 4>& channels)
+{
+    // The extremes over the called region, from the first base's peak up to the last's.
+    std::uint16_t maximum = 0;
+    std::uint16_t minimum = 65535;
+    const std::int32_t first = peaks[0];
+    const std::int32_t last = std::min<std::int32_t>(peaks[baseCount - 1], sampleCount);
+    for (std::int32_t sample = first; sample < last; ++sample)
+        for (const std::uint16_t* channel : channels) {
+            const std::uint16_t value = channel[sample];
+            maximum = std::max(maximum, value);
+            if (value != 0)
+                minimum = std::min(minimum, value);
+        }
+
+    // The heights of the called peaks whose base is exactly one of A, C, G, T.
+    std::uint16_t highest = 0;
+    std::vector<std::uint16_t> topEleven; // descending
+    std::uint32_t sum = 0;
+    std::int32_t contributions = 0;
+    std::uint16_t mean20 = 0, mean50 = 0;
+    for (std::int32_t base = 0; base < baseCount; ++base) {
+        const int channel = ChannelOf(bases[base]);
+        if (channel < 0 || peaks[base] >= sampleCount)
+            continue;
+        const std::uint16_t height = channels[std::size_t(channel)][peaks[base]];
+        if (height == 0)
+            continue;
+        highest = std::max(highest, height);
+        topEleven.insert(std::upper_bound(topEleven.begin(), topEleven.end(), height, std::greater<>()), height);
+        if (topEleven.size() > 11)
+            topEleven.pop_back();
+        sum += height;
+        ++contributions;
+        if (contributions == 20)
+            mean20 = std::uint16_t(sum / 20);
+        if (contributions == 50)
+            mean50 = std::uint16_t(sum / 50);
+    }
+    const std::uint16_t tenth = topEleven.size() >= 10 ? topEleven[9] : 0;
+
+    record.SetSignalMax(std::int16_t(maximum));
+    record.SetSignalMin(std::int16_t(minimum));
+    record.SetPeakMax(std::int16_t(highest));
+    record.SetPeakTenth(std::int16_t(tenth));
+    record.SetPeakMean20(std::int16_t(mean20));
+    record.SetPeakMean50(std::int16_t(mean50));
+}
+
+void StoreRunInformation(const Abi::Trace& trace, const std::string& fileName, CPersistentAlignmentData& item,
+                         CDBOriginalData& record)
+{
+    auto store = [&](CDBOriginalData::Text which, const std::optional<std::string>& text) {
+        if (text)
+            record.SetText(which, text->c_str());
+    };
+    store(CDBOriginalData::Text::kSampleName, trace.sampleName);
+    if (trace.comment) {
+        record.SetComment(trace.comment->c_str());
+        item.SetNotes(trace.comment->data(), std::int32_t(trace.comment->size()));
+    }
+    store(CDBOriginalData::Text::kGelName, trace.gelName);
+    if (trace.mobilityFile) {
+        // "name{dye part}": the name is kept as the mobility file, the part in braces apart.
+        std::string name = *trace.mobilityFile;
+        if (const std::size_t open = name.find('{'); open != std::string::npos) {
+            if (const std::size_t close = name.find('}', open + 1); close != std::string::npos)
+                record.SetPrimer(name.substr(open + 1, close - open - 1).c_str());
+            name.resize(open);
+        }
+        record.SetDye(name.c_str());
+    }
+    store(CDBOriginalData::Text::kCombFile, trace.combFile);
+    store(CDBOriginalData::Text::kMachineName, trace.machineName);
+    store(CDBOriginalData::Text::kMatrixFile, trace.matrixFile);
+    store(CDBOriginalData::Text::kCollectionSoftware, trace.collectionSoftware);
+    store(CDBOriginalData::Text::kAnalysisSoftware, trace.analysisSoftware);
+
+    if (trace.runStart) {
+        std::uint32_t seconds = 0;
+        record.SetRunStartText(FormatABIRunTime(trace.runStart->dateWord, trace.runStart->timeWord, &seconds).c_str());
+        record.SetRunStartSeconds(seconds);
+    }
+    if (trace.runStop) {
+        std::uint32_t seconds = 0;
+        record.SetRunStopText(FormatABIRunTime(trace.runStop->dateWord, trace.runStop->timeWord, &seconds).c_str());
+        record.SetRunStopSeconds(seconds);
+    }
+    if (trace.spacing)
+        record.SetPeakSpacing(*trace.spacing);
+    if (trace.lane)
+        record.SetLane(*trace.lane);
+    if (trace.navg)
+        record.SetNavg(*trace.navg);
+    if (trace.analysisEnd) {
+        record.SetLastDataPoint(*trace.analysisEnd);
+        record.SetAnalysisEnd(*trace.analysisEnd);
+    }
+    if (trace.analysisStart)
+        record.SetAnalysisStart(*trace.analysisStart);
+    if (trace.firstBasePoint)
+        record.SetFirstBasePoint(*trace.firstBasePoint);
+    else if (trace.peakPosition)
+        record.SetFirstBasePoint(*trace.peakPosition);
+    if (trace.limits) {
+        const auto& limits = *trace.limits;
+        if (!record.HasLastDataPoint())
+            record.SetLastDataPoint(limits[3] - 1);
+        if (!record.HasAnalysisStart())
+            record.SetAnalysisStart(limits[0]);
+        if (!record.HasAnalysisEnd())
+            record.SetAnalysisEnd(limits[3]);
+    }
+    if (!fileName.empty())
+        record.SetFileName(fileName.c_str());
+    if (trace.SampleCount() != 0 && !record.HasLastDataPoint())
+        record.SetLastDataPoint(trace.SampleCount());
+    if (trace.signalRead && trace.signalDataSize == 8)
+        for (std::int32_t channel = 0; channel < 4; ++channel)
+            record.SetSignalStrength(channel, trace.signal[std::size_t(channel)]);
+}
+
+std::int16_t Parse(Abi::Source& source, const std::string& fileName, CPersistentAlignmentData& item,
+                   const std::function<bool()>& cancelled)
+{
+    auto cancel = [&] { return cancelled && cancelled(); };
+    Abi::Trace trace;
+    if (std::int16_t code = Abi::Read(source, trace, cancelled))
+        return code;
+    COriginalData* original = item.GetOrCreateOriginalData();
+    if (!original)
+        return FormatCodes::kOutOfMemory;
+    CDBOriginalData& record = *original->GetDBRecord();
+
+    std::vector<std::uint8_t> codes = trace.letters;
+    if (!codes.empty()) {
+        CAmbiguityMgr ambiguities(item.GetDatabase(), kAmbiguitySet);
+        (void)ambiguities.EncodeLetters(codes.data(), std::int32_t(codes.size()));
+    }
+    std::vector<std::uint16_t> peaks = trace.peaks;
+    std::vector<std::uint8_t>* confidences = trace.confidencesAccepted ? &trace.confidences : nullptr;
+    Abi::MergeSharedPeaks(codes, peaks, confidences);
+
+    const std::int32_t baseCount = std::int32_t(codes.size());
+    item.SetLength(baseCount, false);
+    if (baseCount > 0) {
+        if (item.GetLength(false) != baseCount || !item.WriteBases(codes.data(), 0, baseCount, false))
+            return FormatCodes::kOutOfMemory;
+        if (confidences) {
+            item.WriteConfidences(confidences->data(), 0, baseCount, false);
+            record.SetConfidences(confidences->data(), baseCount);
+        }
+    }
+
+    const std::int32_t sampleCount = trace.SampleCount();
+    if (sampleCount > 0) {
+        if (cancel())
+            return FormatCodes::kUserCancelled;
+        // Peaks are stored one per base; a file with fewer peaks than bases has none stored, as
+        // reading a peak for every base would run past the ones it holds.
+        const std::uint16_t* basePeaks =
+            baseCount > 0 && std::int32_t(peaks.size()) >= baseCount ? peaks.data() : nullptr;
+        auto& channels = trace.channels;
+        if (std::int16_t code = StoreChromatogramData(item, kSourceFormatABI, baseCount,
+                                                      baseCount > 0 ? codes.data() : nullptr, basePeaks, sampleCount,
+                                                      channels[0].data(), channels[1].data(), channels[2].data(),
+                                                      channels[3].data()))
+            return code;
+    } else {
+        record.SetDataKind(DataKind::kChromatogram);
+        record.SetSourceFormat(kSourceFormatABI);
+    }
+
+    if (cancel())
+        return FormatCodes::kUserCancelled;
+    record.SetSpareByte(0);
+    record.SetSpare1(trace.signal[0]);
+    record.SetSpare2(trace.signal[1]);
+    record.SetSpare3(trace.signal[2]);
+    record.SetSpare4(trace.signal[3]);
+
+    StoreRunInformation(trace, fileName, item, record);
+    return 0;
+}
+
+} // namespace
+
+std::string FormatABIRunTime(std::uint32_t dateWord, std::uint32_t timeWord, std::uint32_t* seconds)
+{
+    DateTimeRec date{};
+    date.year = std::int16_t(dateWord >> 16);
+    date.month = std::int16_t((dateWord >> 8) & 0xFF);
+    date.day = std::int16_t(dateWord & 0xFF);
+    date.hour = std::int16_t(timeWord >> 24);
+    date.minute = std::int16_t((timeWord >> 16) & 0xFF);
+    date.second = 0;
+    UInt32 moment = 0;
+    DateToSeconds(&date, &moment);
+    if (seconds)
+        *seconds = moment;
+    // The text shows the moment as the calendar gives it back, so that a month or hour out of range
+    // (carried into the next unit) reads the same as the stored seconds.
+    DateTimeRec shown{};
+    SecondsToDate(moment, &shown);
+    Str255 text = {};
+    FormatAbbreviatedDate(moment, text);
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d", shown.hour, shown.minute);
+    std::string result(reinterpret_cast<const char*>(text + 1), text[0]);
+    result += "  ";
+    result += time;
+    if (result.size() > 255)
+        result.resize(255);
+    return result;
+}
+
+std::int16_t StoreChromatogramData(CPersistentAlignmentData& item, std::uint8_t sourceFormat, std::int32_t baseCount,
+                                   const std::uint8_t* bases, const std::uint16_t* peaks, std::int32_t sampleCount,
+                                   std::uint16_t* a, std::uint16_t* c, std::uint16_t* g, std::uint16_t* t)
+{
+    try {
+        COriginalData* original = item.GetOrCreateOriginalData();
+        if (!original)
+            return FormatCodes::kOutOfMemory;
+        CDBOriginalData& record = *original->GetDBRecord();
+        if (bases) {
+            record.WriteBases(baseCount, bases);
+            record.SetBaseCount(baseCount);
+        }
+        if (peaks) {
+            record.WritePeakPositions(peaks, baseCount);
+            item.SetTracePositions(peaks, baseCount, false);
+        }
+        const std::array<std::uint16_t*, 4> channels{a, c, g, t};
+        const bool hasChannels = sampleCount > 0 && a && c && g && t;
+        if (hasChannels) {
+            // Samples of 32768 or more would turn negative where the displays draw them as signed
+            // values: all four channels are halved once.
+            for (std::int32_t sample = 0; sample < sampleCount; ++sample) {
+                if (a[sample] >= 32768 || c[sample] >= 32768 || g[sample] >= 32768 || t[sample] >= 32768) {
+                    for (std::uint16_t* channel : channels)
+                        for (std::int32_t i = 0; i < sampleCount; ++i)
+                            channel[i] = std::uint16_t(channel[i] >> 1);
+                    break;
+                }
+            }
+            for (std::int32_t channel = 0; channel < 4; ++channel)
+                record.WriteTrace(channel, sampleCount, channels[std::size_t(channel)]);
+        }
+        record.SetDataKind(DataKind::kChromatogram);
+        record.SetTraceByteCount(hasChannels ? sampleCount * 8 : 0);
+        record.SetSourceFormat(sourceFormat);
+        if (bases && peaks && baseCount > 0 && hasChannels)
+            StoreTraceStatistics(record, baseCount, bases, peaks, sampleCount, channels);
+        return 0;
+    } catch (const std::exception& failure) {
+        return CodeOf(failure);
+    }
+}
+
+std::int16_t ParseABIFile(Abi::Source& source, const std::string& fileName, CPersistentAlignmentData& item,
+                          const std::function<bool()>& cancelled)
+{
+    try {
+        return Parse(source, fileName, item, cancelled);
+    } catch (const std::exception& failure) {
+        return CodeOf(failure);
+    }
+}
+
+std::int16_t CABIFileFormat::ParseFile(StdFile& file, CPersistentAlignmentData& item)
+{
+    try {
+        StdFileSource source(file);
+        return ParseABIFile(source, file.GetFileName(), item, ImportCancelled);
+    } catch (const std::exception& failure) {
+        return CodeOf(failure);
+    }
+}
+
+void CABIFileFormat::ImportToDataList(StdFile& file, CAlignmentDataList& items)
+{
+    auto fragment = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(database, 3, false));
+    if (!fragment)
+        throw CException(FormatCodes::kOutOfMemory);
+    if (std::int16_t code = ParseFile(file, *fragment))
+        ThrowFormatError(code, file.GetPath(), 0, "The ABI chromatogram file could not be read");
+    items.Append(fragment.Get());
+}
+
+RW_FORMAT_FACTORY(ABIFileFormat) { return std::make_unique<CABIFileFormat>(answers); }
