@@ -99,13 +99,32 @@ void DrawTruncated(const std::string& text, std::int32_t width)
 
 } // namespace
 
-CNamesPanorama::CNamesPanorama(CBureaucrat* supervisor, CFinderPane* ownerPane)
+void CNamesPanorama::ReadDisplayPreferences()
 {
     const CentralizedPreferenceManager& preferences = ThePreferenceTable();
     const std::int32_t spacing = preferences.GetInteger("ProjectWindowRowSpacing");
     rowHeight_ = spacing > 0 && spacing < 200 ? SInt16(spacing) : kDefaultRowHeight;
-    fontSize_ = SInt16(preferences.GetProjectWindowFontSize());
+    const std::int32_t size = preferences.GetProjectWindowFontSize();
+    fontSize_ = SInt16(size > 0 && size < 128 ? size : CentralizedPreferenceManager::kDefaultProjectWindowFontSize);
     iconOffset_ = fontSize_ == kLargeFontSize ? kLargeFontIconOffset : 0;
+}
+
+void CNamesPanorama::ApplyDisplayPreferences()
+{
+    ReadDisplayPreferences();
+    // Names were measured at the old size; the rows and the scroll steps follow the new spacing.
+    for (const HXCounted<CPersistentAlignment>& row : rows_)
+        if (row)
+            row->UpdateNameWidth(fontSize_);
+    if (scrollPane_)
+        scrollPane_->SetSteps(SInt16(kScrollStep), rowHeight_);
+    SetListBounds();
+    InvalidateFrame();
+}
+
+CNamesPanorama::CNamesPanorama(CBureaucrat* supervisor, CFinderPane* ownerPane)
+{
+    ReadDisplayPreferences();
 
     // The title strip on top; the list's scroll pane fills the rest of the owner pane.
     header_ = new CNamesHeader(ownerPane, supervisor, nullptr);

@@ -42,6 +42,10 @@ public:
 
     // Repeats the current sort command.
     void Resort();
+    // Reads the text size and row spacing ("ProjectWindowFontSize", "ProjectWindowRowSpacing")
+    // again, lays the rows out in them and redraws; item names are measured again at the new size.
+    void ApplyDisplayPreferences();
+    SInt16 GetFontSize() const { return fontSize_; }
     std::vector<CPersistentAlignment*> GetRows() const;
     CScrollPane* GetScrollPane() const { return scrollPane_; }
     CNamesHeader* GetHeader() const { return header_; }
@@ -86,6 +90,7 @@ public:
     void ScrollToSelection() override;
 
 private:
+    void ReadDisplayPreferences();
     void SetListBounds();
     void LayoutColumns();
     void MeasureFont();

@@ -10,6 +10,17 @@ namespace {
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                      "July",    "August",   "September", "October", "November", "December"};
 
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month)
+{
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
 std::string Number(int value, bool twoDigits)
 {
     char text[16];
@@ -93,6 +104,10 @@ void DateTimeFields::ParseDate(const std::string& text)
     } else {
         throw DateFormatException(text);
     }
+    // A day past the month's end (31 February) would otherwise be stored as typed and written
+    // into exported records as a date that never was; it is refused like any other bad date.
+    if (day > DaysInMonth(year, month))
+        throw DateFormatException(text);
     tm_year = year - 1900;
     tm_mon = month - 1;
     tm_mday = day;
@@ -110,8 +125,20 @@ void DateTimeFields::ParseTime(const std::string& text)
     int hours = std::stoi(match[1]);
     const int minutes = std::stoi(match[2]);
     const int seconds = match[5].matched ? std::stoi(match[5]) : 0;
-    if (match[6].matched && hours <= 11 && (match[6].str()[0] == 'p' || match[6].str()[0] == 'P'))
-        hours += 12;
+    // The pattern lets hour 24 through; as a time of day it does not exist (it is the next day's
+    // 00:00), so it is refused rather than stored as an hour field of 24.
+    if (hours > 23)
+        throw TimeFormatException(text);
+    if (match[6].matched) {
+        const bool afternoon = match[6].str()[0] == 'p' || match[6].str()[0] == 'P';
+        // On a 12-hour clock 12 am is the first hour of the day and 13 or later takes no suffix.
+        if (hours > 12)
+            throw TimeFormatException(text);
+        if (afternoon && hours <= 11)
+            hours += 12;
+        else if (!afternoon && hours == 12)
+            hours = 0;
+    }
     SetTime(hours, minutes, seconds);
 }
 

@@ -3,9 +3,10 @@
 // unset: formatting fills it from the current local time first.
 //
 // Parsing: dates as year-month-day or month-day-year (separators '-', ' ', '/' or '.', years
-// 1900-2099; the day is not checked against the month's length); times as hours (1-24) ':'
-// minutes, optional ':' seconds, optional am or pm. An empty text raises NullDateException, any
-// other text that does not match DateFormatException or TimeFormatException.
+// 1900-2099; a day past the month's end, such as 31 February, is refused); times as hours (1-23)
+// ':' minutes, optional ':' seconds, optional am or pm (then hours 1-12, and 12 am is 00).
+// An empty text raises NullDateException, any other text that does not match or names no real
+// date or time DateFormatException or TimeFormatException.
 #pragma once
 
 #include <ctime>

@@ -63,17 +63,22 @@ TEST(DateTimeFields, TypedDatesAndTimes)
         fields.ParseDate(text);
         EXPECT_EQ(fields.FormatWithPattern("YYYY-MM-DD"), "2009-03-05") << text;
     }
-    DateTimeFields february;
-    february.ParseDate("2009-02-31");
-    EXPECT_EQ(february.FormatWithPattern("YYYY-MM-DD"), "2009-02-31") << "not checked against the month";
-    for (const char* text : {"2009-13-01", "1899-01-01", "2009-03-05 "}) {
+    // Days past the month's end used to be stored as typed and reached the exported records.
+    for (const char* text : {"2008-02-29", "2000-02-29", "2009-04-30", "12/31/2009"}) {
+        DateTimeFields fields;
+        EXPECT_NO_THROW(fields.ParseDate(text)) << text;
+    }
+    for (const char* text : {"2009-13-01", "1899-01-01", "2009-03-05 ", "2009-02-31", "2009-02-29", "1900-02-29",
+                             "2009-04-31", "4/31/2009"}) {
         DateTimeFields fields;
         EXPECT_THROW(fields.ParseDate(text), DateFormatException) << text;
     }
     const struct {
         const char* text;
         const char* time;
-    } times[] = {{"7:05 pm", "19:05:00"}, {"12:00 am", "12:00:00"}, {"24:00", "24:00:00"}, {"9:15:30", "09:15:30"}};
+    } times[] = {{"7:05 pm", "19:05:00"}, {"12:30 am", "00:30:00"}, {"12:00 AM", "00:00:00"},
+                 {"12:30 pm", "12:30:00"}, {"11:59 pm", "23:59:00"}, {"23:59", "23:59:00"},
+                 {"9:15:30", "09:15:30"}};
     for (const auto& c : times) {
         DateTimeFields fields = At(2009, 3, 5, 0, 0, 0);
         fields.ParseTime(c.text);
@@ -82,6 +87,9 @@ TEST(DateTimeFields, TypedDatesAndTimes)
     DateTimeFields fields;
     EXPECT_THROW(fields.ParseTime("7"), TimeFormatException);
     EXPECT_THROW(fields.ParseTime("07:5"), TimeFormatException);
+    // Hour 24 and a 12-hour suffix on a 24-hour time used to be stored as typed.
+    for (const char* text : {"24:00", "24:30:00", "13:00 pm", "20:15 am"})
+        EXPECT_THROW(fields.ParseTime(text), TimeFormatException) << text;
     EXPECT_THROW(fields.ParseTime(""), NullDateException);
     EXPECT_THROW(fields.ParseDate(""), NullDateException);
     try {

@@ -1,0 +1,510 @@
+#include "Main/Application/CProjectGelsDoc.h"
+
+#include "Main/Application/CGelApp.h"
+#include "Main/Application/ProjectCommandTable.h"
+#include "Main/Application/ProjectFiles.h"
+#include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/Application/ProjectViews/CFinderView.h"
+#include "Main/Application/ProjectViews/CIconPanorama.h"
+#include "Main/Application/ProjectViews/CNamesPanorama.h"
+#include "Main/Assembly/CParamStatus.h"
+#include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/Framework/CApplication.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CPanorama.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/UIExtensions/ToolPanes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+
+constexpr SInt16 kMinimumHeight = 140, kMinimumWidth = 100;
+constexpr long kToolPaneCommand = 10031;
+// Change reason 5 ('KdKO' information): an item's window closed.
+constexpr long kWindowClosedReason = 5;
+
+CProject* OpenProjectOrNull()
+{
+    return HasTheGelApp() ? TheGelApp()->GetProject() : nullptr;
+}
+
+CPersistentAlignment* OpenRootOrNull()
+{
+    CProject* project = OpenProjectOrNull();
+    return project ? project->GetRootFolder() : nullptr;
+}
+
+} // namespace
+
+// ---- free operations ----
+
+CProjectGelsDoc* TheProjectGelsDoc()
+{
+    return dynamic_cast<CProjectGelsDoc*>(TheProjectDoc());
+}
+
+CProject& CurrentProject()
+{
+    CProject* project = TheGelApp()->GetProject();
+    if (!project)
+        throw CException(-1);
+    return *project;
+}
+
+CPersistentAlignment& CurrentProjectRoot()
+{
+    CPersistentAlignment* root = CurrentProject().GetRootFolder();
+    if (!root)
+        throw CException(-1);
+    return *root;
+}
+
+std::string CurrentProjectName()
+{
+    CProject* project = OpenProjectOrNull();
+    return project && project->HasDatabase() ? project->GetProjectName() : std::string();
+}
+
+void MarkProjectModified(CPersistentAlignment* item, int modified)
+{
+    const bool set = modified != 0;
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+        doc->SetChanged(set);
+    if (item)
+        item->GetData()->SetModified(set ? 1 : 0);
+}
+
+ListTextSize EnlargedListTextSize(ListTextSize current)
+{
+    switch (current.fontSize) {
+    case 9: return {12, 17};
+    case 12:
+    case 17: return {17, 22};
+    default: return current;
+    }
+}
+
+ListTextSize ShrunkListTextSize(ListTextSize current)
+{
+    switch (current.fontSize) {
+    case 9:
+    case 12: return {9, 16};
+    case 17: return {12, 17};
+    default: return current;
+    }
+}
+
+// ---- CNoGoAwayDoc ----
+
+void CNoGoAwayDoc::InitNoGoAwayDoc(CApplication* application, bool printable)
+{
+    (void)printable; // printing of the project list is not offered yet
+    if (application && !GetNextHandler())
+        InitDirector(application);
+    BuildWindow();
+}
+
+void CNoGoAwayDoc::BuildWindow()
+{
+    window_ = nullptr;
+    SetMainPane(nullptr);
+}
+
+bool CNoGoAwayDoc::NotifyClosing()
+{
+    bool veto = false;
+    NotifyObservers(kProjectClosingNotice, &veto);
+    return !veto;
+}
+
+void CNoGoAwayDoc::HandleCommand(long command)
+{
+    if (command == kCloseCommand) {
+        if (window_)
+            window_->Hide();
+        return;
+    }
+    CDocument::HandleCommand(command);
+}
+
+bool CNoGoAwayDoc::RequestClose(bool quitting)
+{
+    (void)quitting;
+    if (!NotifyClosing())
+        return false;
+    if (window_)
+        window_->Hide();
+    return true;
+}
+
+void CNoGoAwayDoc::CloseWindow(CView* window)
+{
+    if (!NotifyClosing())
+        return;
+    if (window)
+        window->Hide();
+    if (gTarget == this && GetNextHandler())
+        GetNextHandler()->BecomeTarget(true);
+}
+
+// ---- CProjectWindow ----
+
+void CProjectWindow::Close()
+{
+    // The project closes only through its own path, which asks to save first: the close box
+    // is a request to the application, never a close of the window.
+    if (CBureaucrat* handler = GetNextHandler())
+        handler->HandleCommand(CNoGoAwayDoc::kProjectClosingNotice);
+}
+
+// ---- CProjectGelsDoc ----
+
+CProjectGelsDoc::CProjectGelsDoc(CGelApp* application)
+{
+    ProjectSaveDocument* previous = TheProjectDoc();
+    SetTheProjectDoc(this);
+    try {
+        if (CPersistentAlignment* root = OpenRootOrNull()) {
+            root->Windows().Subscribe(static_cast<CCollaborator*>(this));
+            watchedRoot_ = root;
+        }
+        InitNoGoAwayDoc(application, true);
+    } catch (...) {
+        if (watchedRoot_)
+            watchedRoot_->Windows().Unsubscribe(static_cast<CCollaborator*>(this));
+        watchedRoot_ = nullptr;
+        SetTheProjectDoc(previous);
+        throw;
+    }
+    askOnClose_ = true;
+    companionPort_ = kDefaultCompanionPort;
+}
+
+CProjectGelsDoc::~CProjectGelsDoc()
+{
+    if (watchedRoot_) {
+        watchedRoot_->Windows().Unsubscribe(static_cast<CCollaborator*>(this));
+        watchedRoot_ = nullptr;
+    }
+    assemblyList_.RemoveAll();
+    if (TheProjectDoc() == this)
+        SetTheProjectDoc(nullptr);
+}
+
+void CProjectGelsDoc::DisposeCurrent()
+{
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    SetTheProjectDoc(nullptr);
+    delete doc;
+    if (CPersistentAlignment* root = OpenRootOrNull())
+        root->ReleaseTree();
+}
+
+void CProjectGelsDoc::BuildWindow()
+{
+    CNoGoAwayDoc::BuildWindow();
+    auto* window = new CProjectWindow(kWindowId, this);
+    window_ = window;
+    Rect limits = window->GetSizeLimits();
+    limits.top = kMinimumHeight;
+    limits.left = kMinimumWidth;
+    limits.right = SInt16(std::min<std::int32_t>(3 * std::int32_t(limits.right), 32767));
+    window->SetSizeLimits(limits);
+    try {
+        toolPane_ = new CToolPane;
+        toolPane_->InitToolPane(window, this, this, kToolPaneCommand, kToolHeight, true, true, true);
+        CPane* area = toolPane_->GetCornerPane();
+
+        parameterStatus_ = new CParamStatus(area, this, 0, kStatusHeight, 0, 0, kSizeElastic, kSizeFixedTop);
+        parameterStatus_->FitToEnclosureFrame(true, false);
+
+        CPersistentAlignment* root = OpenRootOrNull();
+        itemPane_ = new CFinderPane;
+        itemPane_->InitFinderPane(area, this, root);
+        const Rect belowStatus{kStatusHeight, 0, 0, 0};
+        itemPane_->ResizeByDelta(&belowStatus, false);
+        SetMainPane(itemPane_);
+        SetRememberedTarget(itemPane_);
+
+        sizeBox_ = new CSizeBox;
+        sizeBox_->InitSizeBox(window, this);
+    } catch (...) {
+        delete sizeBox_;
+        sizeBox_ = nullptr;
+        SetMainPane(nullptr);
+        SetRememberedTarget(this);
+        delete itemPane_;
+        itemPane_ = nullptr;
+        delete parameterStatus_;
+        parameterStatus_ = nullptr;
+        delete toolPane_;
+        toolPane_ = nullptr;
+        throw;
+    }
+    (void)window->MoveOntoScreen();
+}
+
+void CProjectGelsDoc::ForceClose()
+{
+    SetChanged(false);
+    if (CPersistentAlignment* root = OpenRootOrNull())
+        root->Windows().CloseInfoWindow();
+    if (window_)
+        CloseWindow(window_);
+}
+
+void CProjectGelsDoc::RefreshItemList()
+{
+    if (itemPane_ && !itemPane_->IsDrawingSuspended())
+        itemPane_->RefreshItemView();
+}
+
+void CProjectGelsDoc::SuspendListRefresh()
+{
+    if (itemPane_)
+        itemPane_->SuspendDrawing(true);
+}
+
+void CProjectGelsDoc::ResumeListRefresh()
+{
+    if (!itemPane_)
+        return;
+    itemPane_->SuspendDrawing(false);
+    RefreshItemList();
+    itemPane_->InvalidateFrame();
+}
+
+void CProjectGelsDoc::NoteItemFrames(CPersistentAlignment* item)
+{
+    if (itemPane_ && itemPane_->GetCurrentView())
+        itemPane_->GetCurrentView()->RememberItemRects(item);
+}
+
+void CProjectGelsDoc::RedrawItem(CPersistentAlignment* item)
+{
+    if (itemPane_ && itemPane_->GetCurrentView())
+        itemPane_->GetCurrentView()->RefreshMovedItem(item);
+}
+
+void CProjectGelsDoc::RefreshParameterStatus()
+{
+    if (parameterStatus_)
+        parameterStatus_->InvalidateFrame();
+}
+
+void CProjectGelsDoc::ShowProjectRoot()
+{
+    CPersistentAlignment* root = OpenRootOrNull();
+    if (root && root != watchedRoot_) {
+        if (watchedRoot_)
+            watchedRoot_->Windows().Unsubscribe(static_cast<CCollaborator*>(this));
+        root->Windows().Subscribe(static_cast<CCollaborator*>(this));
+        watchedRoot_ = root;
+    }
+    if (itemPane_)
+        itemPane_->SetRoot(root);
+}
+
+long CProjectGelsDoc::GetViewCommand() const
+{
+    if (!itemPane_ || !itemPane_->GetCurrentView() || itemPane_->GetCurrentView() == itemPane_->GetListView())
+        return kListViewCommand;
+    return itemPane_->GetIconView() && itemPane_->GetIconView()->HasSmallIcons() ? kSmallIconViewCommand
+                                                                                 : kLargeIconViewCommand;
+}
+
+void CProjectGelsDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)
+{
+    if (auto* windows = dynamic_cast<CDataToUIInterface*>(source)) {
+        OnItemChanged(windows->GetAlignment(), reason, info);
+        return;
+    }
+    if (reason == kItemViewSelectionChanged) {
+        RefreshParameterStatus();
+        return;
+    }
+    CNoGoAwayDoc::OnSourceChanged(source, reason, info);
+}
+
+void CProjectGelsDoc::OnItemChanged(CPersistentAlignment* item, long reason, void* info)
+{
+    if (reason == ChangeCode::kSelection || !itemPane_)
+        return;
+    if (!item) {
+        RefreshItemList();
+        return;
+    }
+    // Item links send a ChangeNotice with every broadcast; it names the item concerned.
+    const auto* notice = static_cast<const ChangeNotice*>(info);
+    CPersistentAlignment* concerned = notice ? notice->item : nullptr;
+    if (reason == kWindowClosedReason) {
+        if (concerned && OpenRootOrNull() && concerned->GetParent() && concerned->GetParent()->GetData()->IsFolder()) {
+            itemPane_->RefreshMovedItem(concerned);
+            itemPane_->RedrawItem(concerned);
+        }
+        return;
+    }
+    if (reason >= ChangeCode::kContents && reason <= ChangeCode::kChildren) {
+        if (!concerned || concerned->GetData()->IsFolder())
+            RefreshItemList();
+        else
+            itemPane_->RedrawItem(concerned);
+    }
+}
+
+void CProjectGelsDoc::HandleCommand(long command)
+{
+    if (DispatchProjectCommand(*this, command))
+        return;
+    CNoGoAwayDoc::HandleCommand(command);
+}
+
+void CProjectGelsDoc::EnableCommands()
+{
+    CNoGoAwayDoc::EnableCommands();
+    if (!gBartender)
+        return;
+    const ProjectMenuState state = ProjectMenuEnabling(SelectionFactsOf(OpenRootOrNull(), assemblyMode_, IsActive()));
+    gBartender->DisableCommand(kCloseCommand);
+    for (long command : state.enabled)
+        gBartender->EnableCommand(command);
+    for (const auto& [command, checked] : state.checks)
+        gBartender->CheckCommand(command, checked);
+}
+
+bool CProjectGelsDoc::ProjectHasChanges() const
+{
+    CProject* project = OpenProjectOrNull();
+    CPersistentAlignment* root = project ? project->GetRootFolder() : nullptr;
+    if (!root)
+        return false;
+    const bool hasFile = project->GetDatabase() && !project->GetDatabase()->GetPath().empty();
+    const bool unsaved = root->GetData()->IsModifiedInTree() || (project->GetDatabase() && project->GetDatabase()->IsDirty());
+    return unsaved && (root->CountChildren() > 0 || hasFile);
+}
+
+bool CProjectGelsDoc::NeedsSaving()
+{
+    CProject* project = OpenProjectOrNull();
+    CHXNeoDatabase* database = project ? project->GetDatabase() : nullptr;
+    if (!database || !database->HasDatabase())
+        return false;
+    CPersistentAlignment* root = project->GetRootFolder();
+    const bool hasFile = !database->GetPath().empty();
+    const bool unsaved = database->IsDirty() || (root && root->GetData()->IsModifiedInTree());
+    return unsaved && (hasFile || (root && root->CountChildren() > 0));
+}
+
+bool CProjectGelsDoc::RequestClose(bool quitting)
+{
+    SetChanged(ProjectHasChanges());
+    if (!ConfirmClose(quitting))
+        return false;
+    if (!NotifyClosing())
+        return false;
+    // Every other window closes first; one that refuses keeps the project open.
+    if (gDesktop) {
+        for (long index = 1; index <= gDesktop->CountWindows();) {
+            CWindow* window = gDesktop->GetWindowByIndex(index);
+            auto* director = window ? dynamic_cast<CDirector*>(window->GetNextHandler()) : nullptr;
+            if (!window || window == window_ || !director || director == this) {
+                ++index;
+                continue;
+            }
+            const long before = gDesktop->CountWindows();
+            if (!director->RequestClose(quitting))
+                return false;
+            // A director that closed without taking its window away would be asked forever.
+            if (gDesktop->CountWindows() >= before)
+                ++index;
+        }
+    }
+    if (window_)
+        window_->Hide();
+    DisposeCurrent();
+    return true;
+}
+
+bool CProjectGelsDoc::ConfirmClose(bool quitting)
+{
+    if (!askOnClose_)
+        return true;
+    return CDocument::ConfirmClose(quitting);
+}
+
+bool CProjectGelsDoc::DoSave()
+{
+    return HasTheGelApp() && SaveCurrentProject(*TheGelApp());
+}
+
+bool CProjectGelsDoc::DoSaveFileAs()
+{
+    return HasTheGelApp() && SaveCurrentProjectAs(*TheGelApp());
+}
+
+void CProjectGelsDoc::GetName(Str255 name)
+{
+    name[0] = 0;
+    if (window_)
+        window_->GetTitle(name);
+}
+
+std::string CProjectGelsDoc::WindowTitle() const
+{
+    if (!window_)
+        return std::string();
+    Str255 title{};
+    window_->GetTitle(title);
+    return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
+}
+
+bool CProjectGelsDoc::GetDatabaseFile(FSSpec* spec) const
+{
+    CProject* project = OpenProjectOrNull();
+    if (!spec || !project || !project->GetDatabase() || project->GetDatabase()->GetPath().empty())
+        return false;
+    project->GetDatabase()->GetFileSpec(spec);
+    return true;
+}
+
+void CProjectGelsDoc::Activate()
+{
+    CNoGoAwayDoc::Activate();
+    SetTheProjectDoc(this);
+}
+
+void CProjectGelsDoc::EnlargeListFont()
+{
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    const ListTextSize next = EnlargedListTextSize(
+        {preferences.GetProjectWindowFontSize(), preferences.GetInteger("ProjectWindowRowSpacing")});
+    preferences.SetProjectWindowFontSize(next.fontSize);
+    preferences.SetInteger("ProjectWindowRowSpacing", next.rowSpacing);
+    RefreshItemListLayout();
+}
+
+void CProjectGelsDoc::ShrinkListFont()
+{
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    const ListTextSize next = ShrunkListTextSize(
+        {preferences.GetProjectWindowFontSize(), preferences.GetInteger("ProjectWindowRowSpacing")});
+    preferences.SetProjectWindowFontSize(next.fontSize);
+    preferences.SetInteger("ProjectWindowRowSpacing", next.rowSpacing);
+    RefreshItemListLayout();
+}
+
+void CProjectGelsDoc::RefreshItemListLayout()
+{
+    if (itemPane_ && itemPane_->GetListView())
+        itemPane_->GetListView()->ApplyDisplayPreferences();
+}

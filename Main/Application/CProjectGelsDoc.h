@@ -1,0 +1,187 @@
+// CProjectGelsDoc: the one document that shows the open project, in the project window ('WIND'
+// 2011): a tool pane, the assembly parameter status band and the item pane (CFinderPane) on the
+// project's root item. It takes the project window's commands (its command table is
+// ProjectCommandTable.h), enables the menus while the window is in front and decides whether and
+// how the project may close: it works out afresh whether the project is modified, asks the save
+// question, lets observers of the project veto (notice 10072), and asks every other window to
+// close first.
+//
+// The project itself belongs to the application object (CGelApp); the document only shows and
+// edits it. At most one document exists at a time, reachable through TheProjectGelsDoc; the
+// constructor and every activation make it the current one, DisposeCurrent ends it. It is also
+// the project document the save panel asks about (ProjectSaveDocument of the file panels, whose
+// TheProjectDoc answers the same document).
+//
+// CNoGoAwayDoc is the document whose window is hidden, not destroyed, by the Close command and
+// the close request, so that the document outlives its window while the project stays open.
+//
+// The window's close box does not close it: CProjectWindow sends command 10072 (close the
+// project) along the chain of command, which the application answers with the project's close
+// path and its save question.
+//
+// Not here yet: the print layout (the document is a plain framework document, not a printable
+// one), the tool bar's buttons, the project-template menu (168) and the companion program's close
+// exchange (the close asks nothing of it).
+#pragma once
+
+#include "Main/ContigModel/CAlignmentList.h"
+#include "Main/Framework/CDocument.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/UIExtensions/FilePanels.h"
+
+#include <cstdint>
+#include <string>
+
+class CApplication;
+class CFinderPane;
+class CGelApp;
+class CParamStatus;
+class CPersistentAlignment;
+class CProject;
+class CSizeBox;
+class CToolPane;
+
+// A document whose window hides instead of closing.
+class CNoGoAwayDoc : public CDocument {
+public:
+    static constexpr long kCloseCommand = 4;
+    // Sent to observers before the window goes; an observer sets the bool it points to to veto.
+    static constexpr long kProjectClosingNotice = 10072;
+
+    // The document's director part under the application, then its window (BuildWindow).
+    void InitNoGoAwayDoc(CApplication* application, bool printable);
+
+    // Command 4 hides the window; everything else goes to the document.
+    void HandleCommand(long command) override;
+    // Asks the observers (10072); unvetoed, hides the window and answers true. The document stays.
+    bool RequestClose(bool quitting) override;
+    // Asks the observers (10072); unvetoed, hides the window and hands the target on.
+    void CloseWindow(CView* window) override;
+    // Builds the document's window; the base has none.
+    virtual void BuildWindow();
+
+protected:
+    // True when no observer vetoed the close notice.
+    bool NotifyClosing();
+};
+
+// The project window: its close box asks the application to close the project.
+class CProjectWindow : public CWindow {
+public:
+    CProjectWindow(SInt16 windID, CDirector* director) : CWindow(windID, false, director) {}
+    void Close() override;
+};
+
+class CProjectGelsDoc : public CNoGoAwayDoc, public ProjectSaveDocument {
+public:
+    static constexpr SInt16 kWindowId = 2011;
+    static constexpr std::int32_t kDefaultCompanionPort = 56840;
+    static constexpr SInt16 kToolHeight = 30;
+    static constexpr SInt16 kStatusHeight = 16;
+    static constexpr long kListViewCommand = 10109;
+    static constexpr long kSmallIconViewCommand = 10111;
+    static constexpr long kLargeIconViewCommand = 10112;
+
+    // Becomes the current project document, watches the current project's root and builds the
+    // window. A failure leaves nothing of the document behind and is passed on.
+    explicit CProjectGelsDoc(CGelApp* application);
+    ~CProjectGelsDoc() override;
+
+    // Deletes the current document (the window goes with it) and lets the project's loaded
+    // tree go; afterwards TheProjectDoc answers null.
+    static void DisposeCurrent();
+
+    // Closes the window without any question; a veto of the close notice leaves it shown.
+    void ForceClose();
+    void RefreshItemList();
+    void SuspendListRefresh();
+    void ResumeListRefresh();
+    void NoteItemFrames(CPersistentAlignment* item);
+    void RedrawItem(CPersistentAlignment* item);
+    void RefreshParameterStatus();
+
+    void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+    void HandleCommand(long command) override;
+    void EnableCommands() override;
+    bool RequestClose(bool quitting) override;
+    void Activate() override;
+    bool ConfirmClose(bool quitting) override;
+    // Saves the project into its file (Save As when it has none); true when it saved.
+    bool DoSave() override;
+    bool DoSaveFileAs() override;
+    void GetName(Str255 name) override;
+    void BuildWindow() override;
+    // True when the project's database has unsaved changes and either a file or items; an empty
+    // project that was never saved never needs saving.
+    virtual bool NeedsSaving();
+
+    // What the save panel asks of the open project.
+    bool HasWindow() const override { return window_ != nullptr; }
+    std::string WindowTitle() const override;
+    bool GetDatabaseFile(FSSpec* spec) const override;
+    // The long name the save panel recorded; the window shows it after the save.
+    void SetSaveName(const std::string& name) override { saveName_ = name; }
+    const std::string& GetSaveName() const { return saveName_; }
+
+    // Shows the item pane's root (the current project's root) again.
+    void ShowProjectRoot();
+    // The view command (10109, 10111, 10112) the item pane shows.
+    long GetViewCommand() const;
+    void SetAskOnClose(bool ask) { askOnClose_ = ask; }
+    bool GetAskOnClose() const { return askOnClose_; }
+
+    CFinderPane* GetItemPane() const { return itemPane_; }
+    CParamStatus* GetParameterStatus() const { return parameterStatus_; }
+    CToolPane* GetToolPane() const { return toolPane_; }
+    CAlignmentList& GetAssemblyList() { return assemblyList_; }
+    std::int32_t GetAssemblyMode() const { return assemblyMode_; }
+    void SetAssemblyMode(std::int32_t mode) { assemblyMode_ = mode; }
+    std::int32_t GetCompanionPort() const { return companionPort_; }
+    void SetCompanionPort(std::int32_t port) { companionPort_ = port; }
+
+    // The list text size, one step up or down through (9, 16), (12, 17), (17, 22) as the
+    // preferences "ProjectWindowFontSize" and "ProjectWindowRowSpacing"; a size outside the
+    // steps is left as it is. Both let the list re-read its display preferences.
+    void EnlargeListFont();
+    void ShrinkListFont();
+    void RefreshItemListLayout();
+
+private:
+    void OnItemChanged(CPersistentAlignment* item, long reason, void* info);
+    // The modified flag as the close question sees it, worked out from the project.
+    bool ProjectHasChanges() const;
+
+    bool askOnClose_ = true;
+    CToolPane* toolPane_ = nullptr;
+    CParamStatus* parameterStatus_ = nullptr;
+    CAlignmentList assemblyList_;
+    std::int32_t assemblyMode_ = 0;
+    CFinderPane* itemPane_ = nullptr;
+    CSizeBox* sizeBox_ = nullptr;
+    std::int32_t companionPort_ = kDefaultCompanionPort;
+    // The root item this document watches; null when it watches none.
+    CPersistentAlignment* watchedRoot_ = nullptr;
+    std::string saveName_;
+};
+
+// The current project document, or null.
+CProjectGelsDoc* TheProjectGelsDoc();
+// The application's open project and its root; CException -108 without an application object,
+// -1 without a project (or a root).
+CProject& CurrentProject();
+CPersistentAlignment& CurrentProjectRoot();
+// The current project's name; empty without an application object or a project.
+std::string CurrentProjectName();
+// Sets or clears the project window's modified mark and the item's (setting also marks every
+// parent up to the root). Any non-zero value counts as set.
+void MarkProjectModified(CPersistentAlignment* item, int modified);
+
+// One step of the list text size: the (font size, row spacing) after enlarging or shrinking from
+// the given font size; a size outside 9, 12 and 17 is left with its spacing.
+struct ListTextSize {
+    std::int32_t fontSize;
+    std::int32_t rowSpacing;
+    bool operator==(const ListTextSize&) const = default;
+};
+ListTextSize EnlargedListTextSize(ListTextSize current);
+ListTextSize ShrunkListTextSize(ListTextSize current);

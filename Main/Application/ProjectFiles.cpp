@@ -1,0 +1,504 @@
+#include "Main/Application/ProjectFiles.h"
+
+#include "Main/Application/CGelApp.h"
+#include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/Application/ProjectViews/CFinderView.h"
+#include "Main/Assembly/CParameterMgr.h"
+#include "Main/Assembly/CProjectParamMgr.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/FileDisplayName.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/ProjectRecords/CDBProjectHeader.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Main/ProjectRecords/RecordErrors.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ErrorCodes.h"
+#include "Main/UIExtensions/FilePanels.h"
+#include "Main/UIExtensions/Path.h"
+#include "Platform/UI/Dialogs.h"
+#include "Platform/UI/Windows.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+constexpr const char* kUntitledProject = "Untitled Project";
+constexpr const char* kPatience = "(Please be patient. This may take a minute.)";
+constexpr std::int16_t kOpenWaitNotice = 3020;
+constexpr std::int16_t kSaveWaitNotice = 3021;
+constexpr std::int16_t kNotAProjectAlert = 2018;
+constexpr std::int16_t kMessageAlert = 140;
+constexpr std::int16_t kSaveFailedAlert = 1112;
+constexpr std::int16_t kHeaderVersion = 400;
+
+// A Pascal string of at most 255 bytes.
+struct PText {
+    explicit PText(const std::string& text)
+    {
+        const std::size_t length = std::min<std::size_t>(text.size(), 255);
+        bytes[0] = static_cast<unsigned char>(length);
+        std::memcpy(bytes + 1, text.data(), length);
+    }
+    Str255 bytes{};
+};
+
+std::string FileNameOf(const FSSpec& file)
+{
+    return std::string(reinterpret_cast<const char*>(file.name + 1), file.name[0]);
+}
+
+void ShowWaitNoticeWith(std::int16_t dialogId, const std::string& p0, const std::string& p1, const std::string& p2,
+                        const std::string& p3)
+{
+    ParamText(PText(p0).bytes, PText(p1).bytes, PText(p2).bytes, PText(p3).bytes);
+    OpenWaitNotice(dialogId);
+}
+
+void SetWindowTitleText(CProjectGelsDoc& doc, const std::string& title)
+{
+    if (CWindow* window = doc.GetWindow())
+        window->SetTitleFromCString(title.c_str());
+}
+
+// Writes back the cached state of the item tree (features, record attributes) so that the
+// commit finds it in the records.
+void FlushItemsForSave(CPersistentAlignment& item)
+{
+    CPersistentAlignmentData* data = item.GetData();
+    const std::int32_t children = item.CountChildren();
+    if (children > 0 || data->IsFolder() || data->IsContig()) {
+        data->Store();
+        for (std::int32_t index = 1; index <= children; ++index)
+            if (CPersistentAlignment* child = item.GetChild(index))
+                FlushItemsForSave(*child);
+    } else if (data->IsFragment()) {
+        data->Store();
+    }
+}
+
+// Makes the project window show the application's project: root, title, view, front.
+void ShowProjectInWindow(CGelApp& app, CProjectGelsDoc& doc, const std::string& title, long viewCommand)
+{
+    SetWindowTitleText(doc, title);
+    doc.ShowProjectRoot();
+    if (CFinderPane* pane = doc.GetItemPane()) {
+        pane->HandleCommand(viewCommand);
+        pane->RefreshItemView();
+    }
+    (void)app;
+    if (CWindow* window = doc.GetWindow()) {
+        window->Show();
+        window->Select();
+    }
+}
+
+long DefaultViewCommand()
+{
+    const std::int32_t preferred = ThePreferenceTable().GetInteger("DefaultProjectView");
+    return preferred == CProjectGelsDoc::kSmallIconViewCommand || preferred == CProjectGelsDoc::kLargeIconViewCommand
+               ? preferred
+               : CProjectGelsDoc::kListViewCommand;
+}
+
+// The view command a header keeps in its spare value, 0 when it keeps none.
+long StoredViewCommand(CDBProjectHeader* header)
+{
+    if (!header)
+        return 0;
+    const std::int32_t stored = header->GetSpareValue();
+    return stored == CProjectGelsDoc::kListViewCommand || stored == CProjectGelsDoc::kSmallIconViewCommand
+                   || stored == CProjectGelsDoc::kLargeIconViewCommand
+               ? stored
+               : 0;
+}
+
+// A save into a file that already holds something (Save As onto another project, chosen in the
+// save panel, which keeps the file as it is) must not destroy it before the new project is whole:
+// the store would recreate the file empty first. The old file is moved aside in its folder for
+// the length of the save, then removed; a failed save puts it back.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const std::string& target) : target_(target)
+    {
+        std::error_code error;
+        if (target.empty() || !std::filesystem::is_regular_file(std::filesystem::symlink_status(target, error))
+            || std::filesystem::file_size(target, error) == 0)
+            return;
+        const std::filesystem::path path(target);
+        aside_ = (path.parent_path() / ("." + path.filename().string() + "." + Path::uniqueName().utf8() + ".old")).string();
+        std::filesystem::rename(target, aside_, error);
+        if (error)
+            throw CException(ioErr);
+    }
+    ~ReplacedFile()
+    {
+        if (aside_.empty())
+            return;
+        std::error_code error;
+        if (kept_) {
+            std::filesystem::remove(aside_, error);
+        } else {
+            std::filesystem::remove(target_, error);
+            std::filesystem::rename(aside_, target_, error);
+        }
+    }
+    void Keep() { kept_ = true; }
+
+private:
+    std::string target_;
+    std::string aside_;
+    bool kept_ = false;
+};
+
+void ReportSaveError(CGelApp& app, std::int16_t code, const std::string& message)
+{
+    if (CProject* project = app.GetProject())
+        if (CPersistentAlignment* root = project->GetRootFolder())
+            root->MarkTreeModified();
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+        doc->SetChanged(true);
+    CloseWaitNotice();
+    switch (code) {
+    case RecordCodes::kSaveAsOntoSelf:
+        (void)ShowAlertWithCStringParams(kMessageAlert,
+                                         "Save Error! You're attempting to \"Save As\" to the same file.  You should just "
+                                         "\"Save\" instead.  This operation was not successful, try saving your project "
+                                         "to disk again.");
+        break;
+    case 10014:
+    case dskFulErr:
+        (void)ShowAlertWithCStringParams(kMessageAlert, "Not enough room to save file on disk.");
+        break;
+    case wPrErr:
+        ShowMessageAlert("Readweaver is unable to write to this location. Please check to see if it is "
+                         "write-protected or select a new location.");
+        break;
+    default:
+        if (code == 10031 && !message.empty())
+            ShowMessageAlertString(message);
+        else
+            ReportErrorCode(code);
+    }
+}
+
+} // namespace
+
+// ---- the document ----
+
+CProjectGelsDoc* CreateProjectDocument(CGelApp& app)
+{
+    if (TheProjectGelsDoc())
+        CProjectGelsDoc::DisposeCurrent();
+    return new CProjectGelsDoc(&app);
+}
+
+void MarkProjectSaved(CGelApp& app)
+{
+    if (CProject* project = app.GetProject()) {
+        if (CPersistentAlignment* root = project->GetRootFolder())
+            root->GetData()->SetModified(0);
+        if (project->GetDatabase())
+            project->GetDatabase()->SetDirty(false);
+    }
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+        doc->SetChanged(false);
+}
+
+std::string ProjectFilePath(CGelApp& app)
+{
+    CProject* project = app.GetProject();
+    return project && project->GetDatabase() ? project->GetDatabase()->GetPath() : std::string();
+}
+
+// ---- new ----
+
+void CreateUntitledProject(CGelApp& app)
+{
+    // The old window goes first: disposing it lets go of the tree it showed.
+    if (TheProjectGelsDoc())
+        CProjectGelsDoc::DisposeCurrent();
+    CProject* current = app.GetProject();
+    if (current && current->HasDatabase()) {
+        // The same database, emptied: the application keeps its counted project.
+        HXCounted<CProject> kept = HXCounted<CProject>::Share(current);
+        current->Reset();
+        app.SetProject(std::move(kept));
+    } else {
+        HXCounted<CProject> project;
+        NewProject(TheProjectFactory(), project, -1);
+        app.SetProject(std::move(project));
+    }
+    CProjectGelsDoc* doc = CreateProjectDocument(app);
+    CPersistentAlignment* root = app.GetProject()->GetRootFolder();
+    if (root)
+        root->Rename(kUntitledProject, true);
+    ShowProjectInWindow(app, *doc, kUntitledProject, DefaultViewCommand());
+    MarkProjectSaved(app);
+}
+
+// ---- close ----
+
+bool CloseProject(CGelApp& app, bool force)
+{
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    if (!doc)
+        return true;
+    if (force) {
+        doc->ForceClose();
+        CProjectGelsDoc::DisposeCurrent();
+    } else if (!doc->RequestClose(false)) {
+        return false;
+    }
+    // The closed project's tree is gone with its window; what stays is an empty project, so that
+    // the application always has one to add items to.
+    if (CProject* project = app.GetProject(); project && project->HasDatabase()) {
+        HXCounted<CProject> kept = HXCounted<CProject>::Share(project);
+        project->Reset();
+        app.SetProject(std::move(kept));
+    }
+    return true;
+}
+
+// ---- open ----
+
+std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
+{
+    const std::string fileName = FileNameOf(file);
+    CProjectGelsDoc* doc = CreateProjectDocument(app);
+    if (interactive)
+        ShowWaitNoticeWith(kOpenWaitNotice, fileName, "", "", kPatience);
+
+    std::int16_t result = 0;
+    bool readOnly = false;
+    try {
+        // The old project goes before the new one is read: two large projects never share memory.
+        app.SetProject(HXCounted<CProject>());
+        HXCounted<CProject> opened;
+        OpenProject(TheProjectFactory(), opened, -1, file, readOnly, false);
+        app.SetProject(std::move(opened));
+    } catch (const std::exception& failure) {
+        result = ErrorCodeFromException(&failure);
+    } catch (...) {
+        result = ErrorCodeFromException(nullptr);
+    }
+    if (result == 0 && readOnly && interactive) {
+        CloseWaitNotice();
+        (void)ShowAlertWithCStringParams(kMessageAlert,
+                                         "The file you are attempting to open cannot be opened with write "
+                                         "permissions. It will be opened in read-only mode.");
+    }
+
+    if (result != 0 || !app.GetProject()) {
+        CloseWaitNotice();
+        if (result == 0)
+            result = RecordCodes::kNotAProject;
+        if (interactive) {
+            if (result == RecordCodes::kNotAProject)
+                (void)ShowAlertWithCStringParams(kNotAProjectAlert, fileName.c_str());
+            else
+                ReportErrorCode(result);
+        }
+        // The window made for the file goes again, without the save question: it never showed
+        // a project of its own.
+        if (TheProjectGelsDoc() == doc) {
+            doc->SetAskOnClose(false);
+            doc->ForceClose();
+            CProjectGelsDoc::DisposeCurrent();
+        }
+        // The application is never left without a project to add items to.
+        HXCounted<CProject> empty;
+        NewProject(TheProjectFactory(), empty, -1);
+        app.SetProject(std::move(empty));
+        return result;
+    }
+
+    CProject& project = *app.GetProject();
+    CheckContigCounter(project);
+    CDBProjectHeader* header = project.GetProjectHeader();
+    if (header) {
+        // The opened project's consensus method becomes the default of later projects.
+        LegacyPreferenceRecord().headerModeC = header->GetDisplayModeC() ? header->GetDisplayModeC() : 2;
+    }
+    if (CPersistentAlignment* root = project.GetRootFolder())
+        root->Rename(fileName, true);
+    const long stored = StoredViewCommand(header);
+    ShowProjectInWindow(app, *doc, FileDisplayName(file), stored ? stored : DefaultViewCommand());
+    MarkProjectSaved(app);
+    CloseWaitNotice();
+    return 0;
+}
+
+// ---- save ----
+
+bool SaveProject(CGelApp& app, const FSSpec* file, bool autosaving)
+{
+    CProject* project = app.GetProject();
+    if (!project || !project->GetDatabase())
+        return false;
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    // The store answers a save in place of a read-only project with success while it writes
+    // nothing; taken as saved, the changes would be dropped at the next close without a question.
+    if (!file && project->GetDatabase()->IsReadOnly()) {
+        ReportSaveError(app, wPrErr, "");
+        return false;
+    }
+    try {
+        if (CPersistentAlignment* root = project->GetRootFolder())
+            FlushItemsForSave(*root);
+        std::string name;
+        if (file) {
+            name = FileNameOf(*file);
+            if (CPersistentAlignment* root = project->GetRootFolder())
+                root->Rename(name, false);
+        } else {
+            name = project->GetProjectName();
+        }
+        ShowWaitNoticeWith(kSaveWaitNotice, name, autosaving ? "Autosaving Project" : "Saving Project", kPatience, "");
+
+        if (CDBProjectHeader* header = project->GetProjectHeader()) {
+            header->SetSavedByVersion(kHeaderVersion);
+            if (doc && doc->GetWindow()) {
+                Rect bounds{};
+                doc->GetWindow()->GetContentBounds(&bounds);
+                InsetRect(&bounds, 1, 1);
+                header->SetWindowTop(bounds.top);
+                header->SetWindowLeft(bounds.left);
+                header->SetWindowBottom(bounds.bottom);
+                header->SetWindowRight(bounds.right);
+            }
+            header->SetSpareValue(std::int32_t(doc ? doc->GetViewCommand() : CProjectGelsDoc::kListViewCommand));
+        }
+        if (CProjectParamMgr* header = project->GetProjectParamData())
+            header->Store();
+        if (CParameterMgr* parameters = project->GetParameterManager())
+            parameters->StoreInto(*project->GetDatabase());
+
+        std::string targetPath;
+        if (file && FSSpecToPOSIXPath(file, &targetPath) != noErr)
+            targetPath.clear();
+        if (targetPath == project->GetDatabase()->GetPath())
+            targetPath.clear(); // Save As onto the project's own file is refused by the store
+        ReplacedFile replaced(targetPath);
+        if (!project->GetDatabase()->Save(file)) {
+            CloseWaitNotice();
+            return false;
+        }
+        replaced.Keep();
+    } catch (const VolumeGone& gone) {
+        CloseWaitNotice();
+        (void)CloseProject(app, true);
+        if (gone.what()[0])
+            ShowMessageAlert(gone.what());
+        return false;
+    } catch (const std::exception& failure) {
+        const std::int16_t code = ErrorCodeFromException(&failure);
+        const auto* exception = dynamic_cast<const CException*>(&failure);
+        ReportSaveError(app, code, exception ? exception->what() : "");
+        switch (code) {
+        case RecordCodes::kSaveAsOntoSelf:
+        case -108: case -61: case -60: case -57: case -53: case -49: case -47: case -46: case -45: case -44: case -35:
+            break;
+        default: (void)ShowAlertWithCStringParams(kSaveFailedAlert, "");
+        }
+        CloseWaitNotice();
+        return false;
+    }
+    MarkProjectSaved(app);
+    if (doc) {
+        std::string title = doc->GetSaveName();
+        if (title.empty())
+            title = file ? FileDisplayName(*file) : project->GetProjectName();
+        SetWindowTitleText(*doc, title);
+    }
+    CloseWaitNotice();
+    return true;
+}
+
+bool SaveCurrentProject(CGelApp& app)
+{
+    CProject* project = app.GetProject();
+    if (!project || !project->GetDatabase())
+        return false;
+    CHXNeoDatabase* database = project->GetDatabase();
+    if (database->GetPath().empty() || database->IsReadOnly())
+        return SaveCurrentProjectAs(app);
+    return SaveProject(app, nullptr, false);
+}
+
+bool SaveCurrentProjectAs(CGelApp& app)
+{
+    CProject* project = app.GetProject();
+    if (!project || !project->GetDatabase())
+        return false;
+    FSSpec chosen{};
+    std::int32_t format = 0;
+    if (!ChooseProjectSaveFile(&chosen, &format, ThePreferenceTable().GetFolder("MRUforProject")))
+        return false;
+    ThePreferenceTable().SetPath("MRUforProject", Path(chosen).parent());
+    CHXNeoDatabase* database = project->GetDatabase();
+    const std::string chosenPath = Path(chosen).utf8();
+    const bool sameFile = !database->GetPath().empty() && Path(database->GetPath()).sameLocation(Path(chosenPath));
+    if (sameFile && database->IsReadOnly()) {
+        ShowMessageAlertString("You cannot replace " + FileNameOf(chosen) + " because it is locked.");
+        return false;
+    }
+    if (format != 0) {
+        // Copies in older formats are not written yet; the project keeps its file.
+        ShowMessageAlert(sameFile ? "Unable to overwrite existing project.  Please pick a new location."
+                                  : "Readweaver cannot write that project format.");
+        return false;
+    }
+    return SaveProject(app, sameFile ? nullptr : &chosen, false);
+}
+
+// ---- contig counter ----
+
+std::int32_t ContigNumberFromName(const std::string& name, const std::string& pattern)
+{
+    const std::size_t star = pattern.find('*');
+    if (star == std::string::npos)
+        return 0;
+    const std::string prefix = pattern.substr(0, star), suffix = pattern.substr(star + 1);
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0
+        || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    // Nine digits at most: a longer number is no contig number this project could have made.
+    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return 0;
+    return std::int32_t(std::stol(digits));
+}
+
+std::int32_t HighestContigNumber(CPersistentAlignment& item, const std::string& pattern)
+{
+    std::int32_t highest = item.IsContig() ? ContigNumberFromName(item.GetName().substr(0, 255), pattern) : 0;
+    // The fragments of a contig carry no contig numbers: only containers are walked.
+    if (item.IsContig())
+        return highest;
+    for (std::int32_t index = 1; index <= item.CountChildren(); ++index)
+        if (CPersistentAlignment* child = item.GetChild(index))
+            highest = std::max(highest, HighestContigNumber(*child, pattern));
+    return highest;
+}
+
+void CheckContigCounter(CProject& project)
+{
+    CPersistentAlignment* root = project.GetRootFolder();
+    CDBProjectHeader* header = project.GetProjectHeader();
+    if (!root || !header)
+        return;
+    const std::int32_t highest = HighestContigNumber(*root, LegacyPreferenceRecord().contigNameTemplate);
+    if (header->GetContigCounter() < highest)
+        header->SetContigCounter(highest);
+}

@@ -1,0 +1,67 @@
+// New, open, close and save of the application's one project, and the project window document
+// that shows it. The application object holds the project (CGelApp::SetProject); these operations
+// replace it, make its window and write it to its file.
+//
+// Saving in place goes through the object store's commit, which is atomic: after a failure or a
+// crash at any write the project file holds the last saved project or the new one, never a mix,
+// and the project stays open and marked modified. A first save (or Save As) writes a whole new
+// file at the chosen place.
+//
+// Codes: 0 success, -128 the user cancelled, otherwise the store's or the file system's error
+// (10015: not a usable project; 10017: an older project format; 10013: Save As onto the
+// project's own file).
+//
+// Not here yet: converting older project formats on open (10017 is reported, not converted), the
+// companion program's exchange, the recent-projects menu and the default template.
+#pragma once
+
+#include "Platform/Files.h"
+
+#include <cstdint>
+#include <string>
+
+class CGelApp;
+class CProject;
+class CProjectGelsDoc;
+class CPersistentAlignment;
+
+// A new project window document for the application (the old one, if any, is disposed first).
+CProjectGelsDoc* CreateProjectDocument(CGelApp& app);
+
+// The current project becomes an empty "Untitled Project" in a fresh project window: the current
+// project is reset when it has a database, else a new one is made.
+void CreateUntitledProject(CGelApp& app);
+
+// Closes the current project's window: with force without questions, otherwise through the
+// document's close request (the save question). False when the user kept the project open.
+bool CloseProject(CGelApp& app, bool force);
+
+// Opens the project file as the current project in a new project window. 0 on success; any
+// failure closes the window again (without the save question) and, when interactive, is shown
+// (alert 2018 for a file that is not a project).
+std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive);
+
+// Writes the current project into its own file (file null) or into `file`; true when it saved.
+// Failures are reported (alert 140 for the disk full note, 1112 afterwards) and leave the project
+// open and modified. With `autosaving` the wait notice says "Autosaving Project".
+bool SaveProject(CGelApp& app, const FSSpec* file, bool autosaving);
+// Save: into the project's file, or Save As when the project has none.
+bool SaveCurrentProject(CGelApp& app);
+// Save As: the project save dialog, then SaveProject into the chosen file (in place when it is
+// the project's own file, unless that file is locked). False when cancelled or failed.
+bool SaveCurrentProjectAs(CGelApp& app);
+
+// After a save or an open: the window's modified mark and the items' modified state cleared.
+void MarkProjectSaved(CGelApp& app);
+
+// The number a contig name carries in the pattern ("Contig[*]": the digits where '*' stands); 0
+// when the name is not of that form.
+std::int32_t ContigNumberFromName(const std::string& name, const std::string& pattern);
+// The highest contig number in the tree below and including the item (0 when none).
+std::int32_t HighestContigNumber(CPersistentAlignment& item, const std::string& pattern);
+// Raises the project's contig counter to the highest contig number its contigs carry in the
+// preferences' contig name pattern; a counter that is equal or higher stays.
+void CheckContigCounter(CProject& project);
+
+// The path of the current project's file; empty when it has none.
+std::string ProjectFilePath(CGelApp& app);

@@ -1,0 +1,654 @@
+// The project window document as a person uses it: a new untitled project in its window, items
+// added, saved, closed and opened again with everything there; the close question; the close box
+// asking the application; a double click through the event queue opening an item; saves that
+// fail or crash at any write leaving the old project or the new one; and the contig counter
+// raised to the contigs' names when a project opens.
+#include "Main/Application/CGelApp.h"
+#include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectFiles.h"
+#include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/Application/ProjectViews/CNamesPanorama.h"
+
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/ObjectStore/NeoFileSystem.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CDBProjectHeader.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Platform/DateTimeUtils.h"
+#include "Platform/Events.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/Resources.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Item = HXCounted<CPersistentAlignment>;
+
+// The application object of the tests: it answers the project window's close request (10072)
+// the way the application's command handling does, and notes the commands that reach it.
+class TestGelApp : public CGelApp {
+public:
+    void HandleCommand(long command) override
+    {
+        commands.push_back(command);
+        if (command == CNoGoAwayDoc::kProjectClosingNotice) {
+            (void)CloseProject(*this, false);
+            return;
+        }
+        CGelApp::HandleCommand(command);
+    }
+    std::vector<long> commands;
+};
+
+std::string TitleOf(CWindow* window)
+{
+    Str255 title{};
+    window->GetTitle(title);
+    return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
+}
+
+// The top-level items as "kind:name" with a contig's or refrigerator's children in brackets.
+std::string Shape(CPersistentAlignment& container)
+{
+    std::string text;
+    for (std::int32_t index = 1; index <= container.CountChildren(); ++index) {
+        CPersistentAlignment* item = container.GetChild(index);
+        if (!text.empty())
+            text += " ";
+        CPersistentAlignmentData* data = item->GetData();
+        text += (data->IsContig() ? "C:" : data->IsFreezer() ? "R:" : "F:") + item->GetName();
+        if (data->IsFragment())
+            text += "=" + ContigTest::Kept(*data);
+        if (item->CountChildren() > 0)
+            text += "[" + Shape(*item) + "]";
+    }
+    return text;
+}
+
+// Copies every changing file operation to the platform's until the n-th, where it either fails
+// once with a full disk or "crashes": that operation and every later one fail without touching
+// the disk, as if the machine had stopped.
+class FaultyFileSystem : public NeoFileSystem {
+public:
+    enum class Mode { DiskFull, Crash };
+    FaultyFileSystem(std::int64_t failAt, Mode mode) : fFailAt(failAt), fMode(mode) {}
+
+    std::int16_t Step()
+    {
+        if (fCrashed)
+            return -36;
+        if (++fCount != fFailAt)
+            return 0;
+        fInjected = true;
+        if (fMode == Mode::Crash) {
+            fCrashed = true;
+            return -36;
+        }
+        return -34;
+    }
+    std::int16_t ReadStep() const { return fCrashed ? -36 : 0; }
+
+    class File : public NeoFile {
+    public:
+        File(FaultyFileSystem& owner, std::unique_ptr<NeoFile> real) : fOwner(owner), fReal(std::move(real)) {}
+        std::int16_t Read(std::uint64_t offset, void* buffer, std::size_t count) override
+        {
+            if (const std::int16_t error = fOwner.ReadStep())
+                return error;
+            return fReal->Read(offset, buffer, count);
+        }
+        std::int16_t Write(std::uint64_t offset, const void* buffer, std::size_t count) override
+        {
+            if (const std::int16_t error = fOwner.Step())
+                return error;
+            return fReal->Write(offset, buffer, count);
+        }
+        std::int16_t GetSize(std::uint64_t& size) override
+        {
+            if (const std::int16_t error = fOwner.ReadStep())
+                return error;
+            return fReal->GetSize(size);
+        }
+        std::int16_t SetSize(std::uint64_t size) override
+        {
+            if (const std::int16_t error = fOwner.Step())
+                return error;
+            return fReal->SetSize(size);
+        }
+        std::int16_t Sync() override
+        {
+            if (const std::int16_t error = fOwner.Step())
+                return error;
+            return fReal->Sync();
+        }
+
+    private:
+        FaultyFileSystem& fOwner;
+        std::unique_ptr<NeoFile> fReal;
+    };
+
+    std::unique_ptr<NeoFile> Open(const std::string& path, bool writable, std::int16_t& error) override
+    {
+        if ((error = ReadStep()) != 0)
+            return nullptr;
+        auto real = Platform().Open(path, writable, error);
+        return real ? std::make_unique<File>(*this, std::move(real)) : nullptr;
+    }
+    std::unique_ptr<NeoFile> Create(const std::string& path, std::uint32_t creator, std::uint32_t type,
+                                    std::int16_t& error) override
+    {
+        if ((error = Step()) != 0)
+            return nullptr;
+        auto real = Platform().Create(path, creator, type, error);
+        return real ? std::make_unique<File>(*this, std::move(real)) : nullptr;
+    }
+    bool Exists(const std::string& path) override { return Platform().Exists(path); }
+    bool IsFolder(const std::string& path) override { return Platform().IsFolder(path); }
+    std::int16_t Remove(const std::string& path) override
+    {
+        if (const std::int16_t error = Step())
+            return error;
+        return Platform().Remove(path);
+    }
+    std::int16_t SyncFolder(const std::string& path) override
+    {
+        if (const std::int16_t error = Step())
+            return error;
+        return Platform().SyncFolder(path);
+    }
+    bool Injected() const { return fInjected; }
+
+private:
+    std::int64_t fFailAt;
+    Mode fMode;
+    std::int64_t fCount = 0;
+    bool fInjected = false;
+    bool fCrashed = false;
+};
+
+class ProjectDocument : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::ResetPlatformForTests();
+        Platform::UseVirtualClock();
+        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
+        Platform::SetScreenCanvas(&screen);
+        app = new TestGelApp;
+        app->Initialize();
+        SetTheGelApp(app);
+        Platform::SetResponderScript("always alert * -> item 1");
+        folder = fs::temp_directory_path() / ("rw-projdoc-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        if (CProjectGelsDoc* doc = TheProjectGelsDoc()) {
+            doc->SetAskOnClose(false);
+            (void)CloseProject(*app, true);
+        }
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+        app->ShutDown();
+        delete app;
+        app = nullptr;
+        delete gDesktop;
+        delete gBartender;
+        gBartender = nullptr;
+        Platform::SetScreenCanvas(nullptr);
+        Platform::ResetPlatformForTests();
+        fs::remove_all(folder);
+    }
+
+    FSSpec Spec(const std::string& name) const
+    {
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath((folder / name).string(), &spec);
+        return spec;
+    }
+    CProject& Project() { return *app->GetProject(); }
+    CPersistentAlignment& Root() { return *Project().GetRootFolder(); }
+
+    Item AddFragment(CPersistentAlignment& parent, const std::string& name, const std::string& letters)
+    {
+        Item fragment = Project().NewFragmentHandle();
+        const std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        fragment->GetRecord()->SetTrimStart(0);
+        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        fragment->Rename(name, false);
+        parent.AppendChild(fragment.Get(), true, true);
+        MarkProjectModified(fragment.Get(), 1);
+        return fragment;
+    }
+    Item AddContig(const std::string& name)
+    {
+        Item contig = Project().NewContigHandle();
+        contig->Rename(name, false);
+        Root().AppendChild(contig.Get(), true, true);
+        return contig;
+    }
+    // A project of the given shape saved as `name`, its window left open.
+    void MakeSavedProject(const std::string& name)
+    {
+        CreateUntitledProject(*app);
+        Item contig = AddContig("Contig[0012]");
+        AddFragment(*contig, "read-1", "ACGTACGTTT");
+        AddFragment(*contig, "read-2", "GGTACCA");
+        AddFragment(Root(), "lone", "TTTTGA");
+        Item fridge = Item::Share(Project().NewRefrigerator());
+        fridge->Rename("Cold", false);
+        Root().AppendChild(fridge.Get(), true, true);
+        AddFragment(*fridge, "kept", "CCCGGG");
+        const FSSpec spec = Spec(name);
+        ASSERT_TRUE(SaveProject(*app, &spec, false));
+    }
+    static std::vector<std::string> ListedNames(CProjectGelsDoc& doc)
+    {
+        std::vector<std::string> names;
+        for (CPersistentAlignment* item : doc.GetItemPane()->GetListView()->GetRows())
+            names.push_back(item ? item->GetName() : "(null)");
+        return names;
+    }
+
+    Platform::RecordingCanvas screen;
+    TestGelApp* app = nullptr;
+    fs::path folder;
+};
+
+const char* const kSavedShape = "C:Contig[0012][F:read-1=ACGTACGTTT F:read-2=GGTACCA] F:lone=TTTTGA R:Cold[F:kept=CCCGGG]";
+
+TEST_F(ProjectDocument, NewProjectIsUntitledInAShownWindowThatListsNothing)
+{
+    CreateUntitledProject(*app);
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetWindow(), nullptr);
+    EXPECT_EQ(TitleOf(doc->GetWindow()), "Untitled Project");
+    EXPECT_EQ(Root().GetName(), "Untitled Project");
+    EXPECT_TRUE(doc->GetWindow()->IsShown());
+    EXPECT_EQ(FrontWindow(), doc->GetWindow()->GetMacWindow());
+    EXPECT_EQ(doc->GetItemPane()->GetRoot(), &Root());
+    EXPECT_TRUE(ListedNames(*doc).empty());
+    EXPECT_FALSE(doc->IsChanged());
+    EXPECT_FALSE(doc->NeedsSaving()) << "an empty project that was never saved";
+
+    // A second new project replaces the first document: there is only ever one.
+    CreateUntitledProject(*app);
+    EXPECT_NE(TheProjectGelsDoc(), nullptr);
+    int projectWindows = 0;
+    for (long index = 1; index <= gDesktop->CountWindows(); ++index)
+        if (dynamic_cast<CProjectWindow*>(gDesktop->GetWindowByIndex(index)))
+            ++projectWindows;
+    EXPECT_EQ(projectWindows, 1);
+}
+
+TEST_F(ProjectDocument, ItemsSavedAndReopenedAreAllThere)
+{
+    MakeSavedProject("cloning.rwp");
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    EXPECT_EQ(TitleOf(doc->GetWindow()), "cloning.rwp");
+    EXPECT_FALSE(doc->IsChanged()) << "saved";
+    EXPECT_EQ(Shape(Root()), kSavedShape);
+    EXPECT_EQ(ListedNames(*doc), (std::vector<std::string>{"Cold", "Contig[0012]", "lone"})) << "listed by name";
+
+    // The file is a project file of this program: its first bytes are the store's, and the file
+    // is not empty nor the temporary file of the untitled project.
+    const fs::path file = folder / "cloning.rwp";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_GT(fs::file_size(file), 512u);
+    EXPECT_EQ(ProjectFilePath(*app), file.string());
+
+    ASSERT_TRUE(CloseProject(*app, false)) << "saved: no question";
+    EXPECT_EQ(TheProjectGelsDoc(), nullptr);
+    EXPECT_EQ(Platform::ResponderLog().size(), 0u) << "nothing was asked";
+
+    ASSERT_EQ(OpenProjectFile(*app, Spec("cloning.rwp"), true), 0);
+    doc = TheProjectGelsDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(TitleOf(doc->GetWindow()), "cloning.rwp");
+    EXPECT_EQ(Root().GetName(), "cloning.rwp");
+    EXPECT_EQ(Shape(Root()), kSavedShape);
+    EXPECT_EQ(ListedNames(*doc), (std::vector<std::string>{"Cold", "Contig[0012]", "lone"}));
+    EXPECT_FALSE(doc->IsChanged());
+    EXPECT_FALSE(doc->NeedsSaving());
+
+    // A change saved in place is there after the next open too.
+    AddFragment(Root(), "late", "GATTACA");
+    EXPECT_TRUE(doc->NeedsSaving());
+    ASSERT_TRUE(SaveCurrentProject(*app));
+    ASSERT_TRUE(CloseProject(*app, false));
+    ASSERT_EQ(OpenProjectFile(*app, Spec("cloning.rwp"), false), 0);
+    EXPECT_EQ(Shape(Root()), std::string(kSavedShape) + " F:late=GATTACA");
+}
+
+TEST_F(ProjectDocument, TheListViewChoiceIsKeptWithTheProject)
+{
+    MakeSavedProject("views.rwp");
+    TheProjectGelsDoc()->GetItemPane()->HandleCommand(CProjectGelsDoc::kLargeIconViewCommand);
+    ASSERT_EQ(TheProjectGelsDoc()->GetViewCommand(), CProjectGelsDoc::kLargeIconViewCommand);
+    ASSERT_TRUE(SaveCurrentProject(*app));
+    ASSERT_TRUE(CloseProject(*app, false));
+    ASSERT_EQ(OpenProjectFile(*app, Spec("views.rwp"), false), 0);
+    EXPECT_EQ(TheProjectGelsDoc()->GetViewCommand(), CProjectGelsDoc::kLargeIconViewCommand);
+}
+
+TEST_F(ProjectDocument, OpeningWhatIsNotAProjectSaysSoAndLeavesAnEmptyProject)
+{
+    {
+        std::ofstream text(folder / "notes.rwp");
+        text << "these are notes, not a project\n";
+    }
+    EXPECT_NE(OpenProjectFile(*app, Spec("notes.rwp"), true), 0);
+    EXPECT_EQ(TheProjectGelsDoc(), nullptr) << "the window made for the file went again";
+    ASSERT_NE(app->GetProject(), nullptr);
+    EXPECT_EQ(Root().CountChildren(), 0);
+    const std::vector<std::string>& log = Platform::ResponderLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("notes.rwp"), std::string::npos) << log.back();
+}
+
+TEST_F(ProjectDocument, ClosingAsksToSaveOnlyWhatHasChanges)
+{
+    struct Case {
+        const char* name;
+        bool addItem;
+        const char* answer; // the save question's answer; null: it must not be asked
+        bool closes;
+    };
+    const Case cases[] = {
+        {"empty, never saved", false, nullptr, true},
+        {"items: cancel keeps it open", true, "item 2", false},
+        {"items: don't save closes", true, "item 3", true},
+    };
+    for (const Case& c : cases) {
+        CreateUntitledProject(*app);
+        // Touching the root's record makes it dirty without giving the project anything to keep.
+        Root().Rename("Untitled Project", true);
+        if (c.addItem)
+            AddFragment(Root(), "read", "ACGT");
+        Platform::SetResponderScript(c.answer ? std::string("alert 151 -> ") + c.answer : std::string());
+        const bool closed = CloseProject(*app, false);
+        EXPECT_EQ(closed, c.closes) << c.name;
+        const std::vector<std::string>& log = Platform::ResponderLog();
+        if (c.answer) {
+            ASSERT_EQ(log.size(), 1u) << c.name;
+            EXPECT_EQ(log[0].rfind("alert 151", 0), 0u) << log[0];
+            EXPECT_NE(log[0].find("Untitled Project"), std::string::npos) << log[0];
+        } else {
+            EXPECT_TRUE(log.empty()) << c.name << ": " << (log.empty() ? "" : log[0]);
+        }
+        EXPECT_EQ(TheProjectGelsDoc() != nullptr, !c.closes) << c.name;
+        if (TheProjectGelsDoc())
+            (void)CloseProject(*app, true);
+    }
+}
+
+TEST_F(ProjectDocument, AnotherWindowThatRefusesToCloseKeepsTheProjectOpen)
+{
+    MakeSavedProject("busy.rwp");
+    // A document with unsaved changes of its own, whose user cancels its save question.
+    class Stubborn : public CDocument {
+    public:
+        Stubborn()
+        {
+            Rect bounds{80, 80, 200, 300};
+            window_ = new CWindow(&bounds, true, documentProc, false, true, this);
+            SetChanged(true);
+        }
+    };
+    auto* other = new Stubborn;
+    Platform::SetResponderScript("alert 151 -> item 2");
+    EXPECT_FALSE(CloseProject(*app, false));
+    EXPECT_NE(TheProjectGelsDoc(), nullptr);
+    EXPECT_EQ(TheProjectGelsDoc()->GetWindow()->IsShown(), true);
+    Platform::SetResponderScript("alert 151 -> item 3");
+    EXPECT_TRUE(CloseProject(*app, false));
+    EXPECT_EQ(TheProjectGelsDoc(), nullptr);
+    (void)other; // it closed itself
+}
+
+TEST_F(ProjectDocument, TheCloseBoxAsksTheApplicationAndTheCloseCommandOnlyHides)
+{
+    CreateUntitledProject(*app);
+    AddFragment(Root(), "read", "ACGT");
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    Platform::SetResponderScript("alert 151 -> item 2");
+    doc->GetWindow()->Close();
+    EXPECT_EQ(app->commands, (std::vector<long>{CNoGoAwayDoc::kProjectClosingNotice}));
+    EXPECT_EQ(TheProjectGelsDoc(), doc) << "cancelled: still open";
+    EXPECT_TRUE(doc->GetWindow()->IsShown());
+
+    // Close (4) is disabled while the project window is the target; should it arrive, it hides.
+    doc->EnableCommands();
+    doc->HandleCommand(CNoGoAwayDoc::kCloseCommand);
+    EXPECT_EQ(TheProjectGelsDoc(), doc);
+    EXPECT_FALSE(doc->GetWindow()->IsShown());
+    EXPECT_EQ(Root().CountChildren(), 1) << "the project stays open";
+}
+
+TEST_F(ProjectDocument, AVetoOfTheCloseNoticeKeepsTheWindow)
+{
+    CreateUntitledProject(*app);
+    struct Vetoer : CCollaborator {
+        void OnSourceChanged(CCollaborator*, long reason, void* info) override
+        {
+            if (reason == CNoGoAwayDoc::kProjectClosingNotice)
+                *static_cast<bool*>(info) = true;
+        }
+    } vetoer;
+    TheProjectGelsDoc()->AddObserver(&vetoer);
+    EXPECT_FALSE(CloseProject(*app, false));
+    EXPECT_NE(TheProjectGelsDoc(), nullptr);
+    TheProjectGelsDoc()->ForceClose();
+    EXPECT_TRUE(TheProjectGelsDoc()->GetWindow()->IsShown()) << "the veto holds for a forced close too";
+    TheProjectGelsDoc()->RemoveObserver(&vetoer);
+}
+
+TEST_F(ProjectDocument, ADoubleClickOnAnItemOpensIt)
+{
+    MakeSavedProject("click.rwp");
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    CNamesPanorama* list = doc->GetItemPane()->GetListView();
+    CPersistentAlignment* lone = nullptr;
+    for (CPersistentAlignment* item : list->GetRows())
+        if (item->GetName() == "lone")
+            lone = item;
+    ASSERT_NE(lone, nullptr);
+    Rect icon{}, name{};
+    list->GetItemRects(lone, &icon, &name);
+    ASSERT_FALSE(EmptyRect(&name));
+    const LongRect nameFrame{name.top, name.left, name.bottom, name.right};
+    Rect global{};
+    list->FrameToGlobalRect(&nameFrame, &global);
+    const Point where{SInt16((global.top + global.bottom) / 2), SInt16(global.left + 3)};
+
+    std::uint32_t when = TickCount();
+    for (int press = 0; press < 2; ++press) {
+        for (EventKind kind : {mouseDown, mouseUp}) {
+            EventRecord e{};
+            e.what = kind;
+            e.where = where;
+            e.when = when++;
+            ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+        }
+    }
+    for (int step = 0; step < 12; ++step)
+        app->ProcessOneEvent();
+    EXPECT_NE(lone->Windows().GetDocument(), nullptr) << "the double click opened the fragment's editor";
+    EXPECT_GT(lone->GetSelectionStamp(), 0);
+}
+
+TEST_F(ProjectDocument, ASaveThatFailsAtAnyWriteLeavesTheOldProjectOrTheNew)
+{
+    MakeSavedProject("safe.rwp");
+    ASSERT_TRUE(CloseProject(*app, false));
+    const fs::path file = folder / "safe.rwp";
+    std::string before;
+    {
+        std::ifstream in(file, std::ios::binary);
+        before.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string oldShape = kSavedShape;
+    const std::string newShape = "C:Contig[0012][F:read-1=ACGTACGTTT F:read-2=GGTACCA] F:lone=TTTTGA R:Cold[F:kept=CCCGGG] F:added=AAAACCCC";
+
+    for (FaultyFileSystem::Mode mode : {FaultyFileSystem::Mode::DiskFull, FaultyFileSystem::Mode::Crash}) {
+        int injected = 0;
+        for (std::int64_t failAt = 1; failAt < 400; ++failAt) {
+            {
+                std::ofstream out(file, std::ios::binary | std::ios::trunc);
+                out << before;
+            }
+            fs::remove(file.string() + ".journal");
+            ASSERT_EQ(OpenProjectFile(*app, Spec("safe.rwp"), false), 0);
+            AddFragment(Root(), "added", "AAAACCCC");
+            FaultyFileSystem faulty(failAt, mode);
+            NeoFileSystem* previous = NeoFileSystem::Install(&faulty);
+            const bool saved = SaveProject(*app, nullptr, false);
+            if (mode == FaultyFileSystem::Mode::DiskFull && !saved) {
+                EXPECT_TRUE(TheProjectGelsDoc()->IsChanged()) << failAt << ": a failed save leaves the project modified";
+                EXPECT_EQ(Shape(Root()), newShape) << "the changes are still open";
+            }
+            // A crashed machine writes nothing more: the project goes while the disk is dead.
+            try {
+                (void)CloseProject(*app, true);
+            } catch (...) {
+            }
+            NeoFileSystem::Install(previous);
+            if (!faulty.Injected()) {
+                EXPECT_TRUE(saved);
+                break;
+            }
+            ++injected;
+            ASSERT_EQ(OpenProjectFile(*app, Spec("safe.rwp"), false), 0) << "operation " << failAt;
+            const std::string shape = Shape(Root());
+            EXPECT_TRUE(shape == oldShape || shape == newShape) << "operation " << failAt << ": " << shape;
+            if (saved)
+                EXPECT_EQ(shape, newShape) << "operation " << failAt << ": a save that said yes";
+            if (mode == FaultyFileSystem::Mode::DiskFull && !saved)
+                EXPECT_EQ(shape, oldShape) << "operation " << failAt << ": a reported failure";
+            ASSERT_TRUE(CloseProject(*app, true));
+        }
+        EXPECT_GT(injected, 2) << "the save wrote through the seam";
+    }
+}
+
+TEST(ContigCounter, NumbersFollowThePattern)
+{
+    struct Case {
+        const char* name;
+        const char* pattern;
+        std::int32_t number;
+    };
+    const Case cases[] = {
+        {"Contig[0012]", "Contig[*]", 12}, {"Contig[7]", "Contig[*]", 7},     {"Contig[]", "Contig[*]", 0},
+        {"Contig[12a]", "Contig[*]", 0},   {"contig[0012]", "Contig[*]", 0},  {"Contig[0012] copy", "Contig[*]", 0},
+        {"Assembly 44", "Assembly *", 44}, {"Contig[0012]", "no star", 0},    {"Contig[12345678901]", "Contig[*]", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ContigNumberFromName(c.name, c.pattern), c.number) << c.name << " in " << c.pattern;
+}
+
+TEST_F(ProjectDocument, OpeningRaisesTheContigCounterToTheContigsNumbers)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> contigs;
+        std::int32_t stored;
+        std::int32_t opened;
+    };
+    const Case cases[] = {
+        {"raised", {"Contig[0012]", "Contig[0007]"}, 3, 12},
+        {"higher stays", {"Contig[0012]", "Contig[0007]"}, 20, 20},
+        {"other names", {"Alpha", "Contig 99"}, 3, 3},
+        {"no contigs", {}, 5, 5},
+    };
+    for (const Case& c : cases) {
+        CreateUntitledProject(*app);
+        for (const char* contig : c.contigs) {
+            Item item = AddContig(contig);
+            AddFragment(*item, "read", "ACGT");
+        }
+        AddFragment(Root(), "single", "ACGT");
+        Project().GetProjectHeader()->SetContigCounter(c.stored);
+        const FSSpec spec = Spec(std::string(c.name) + ".rwp");
+        ASSERT_TRUE(SaveProject(*app, &spec, false)) << c.name;
+        ASSERT_TRUE(CloseProject(*app, false));
+        ASSERT_EQ(OpenProjectFile(*app, spec, false), 0);
+        EXPECT_EQ(Project().GetProjectHeader()->GetContigCounter(), c.opened) << c.name;
+        ASSERT_TRUE(CloseProject(*app, true));
+    }
+}
+
+TEST(ListTextSize, StepsThroughThreeSizes)
+{
+    struct Case {
+        const char* name;
+        ListTextSize from;
+        ListTextSize enlarged;
+        ListTextSize shrunk;
+    };
+    const Case cases[] = {
+        {"smallest", {9, 16}, {12, 17}, {9, 16}},
+        {"middle", {12, 17}, {17, 22}, {9, 16}},
+        {"largest", {17, 22}, {17, 22}, {12, 17}},
+        {"set elsewhere", {14, 30}, {14, 30}, {14, 30}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EnlargedListTextSize(c.from), c.enlarged) << c.name;
+        EXPECT_EQ(ShrunkListTextSize(c.from), c.shrunk) << c.name;
+    }
+}
+
+TEST_F(ProjectDocument, ListTextSizeButtonsReachTheList)
+{
+    CreateUntitledProject(*app);
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    CNamesPanorama* list = doc->GetItemPane()->GetListView();
+    // The preferences are the process's: the next test finds them as this one did.
+    struct Kept {
+        ~Kept()
+        {
+            ThePreferenceTable().SetProjectWindowFontSize(fontSize);
+            ThePreferenceTable().SetInteger("ProjectWindowRowSpacing", spacing);
+        }
+        std::int32_t fontSize = ThePreferenceTable().GetProjectWindowFontSize();
+        std::int32_t spacing = ThePreferenceTable().GetInteger("ProjectWindowRowSpacing");
+    } kept;
+    ThePreferenceTable().SetProjectWindowFontSize(9);
+    ThePreferenceTable().SetInteger("ProjectWindowRowSpacing", 16);
+    doc->EnlargeListFont();
+    EXPECT_EQ(list->GetFontSize(), 12);
+    EXPECT_EQ(list->GetRowHeight(), 17);
+    doc->EnlargeListFont();
+    doc->EnlargeListFont();
+    EXPECT_EQ(list->GetFontSize(), 17);
+    EXPECT_EQ(list->GetRowHeight(), 22);
+    doc->ShrinkListFont();
+    doc->ShrinkListFont();
+    doc->ShrinkListFont();
+    EXPECT_EQ(list->GetFontSize(), 9);
+    EXPECT_EQ(list->GetRowHeight(), 16);
+}
+
+} // namespace
