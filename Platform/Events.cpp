@@ -3,6 +3,7 @@
 
 #include "Platform/DateTimeUtils.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -24,12 +25,49 @@ struct Queue {
     bool button = false;
     Platform::EventSource beforeQueue = nullptr;
     Platform::EventSource afterQueue = nullptr;
+    Platform::EventHost host;
+    EventRecord trackedUp{};
+    bool hasTrackedUp = false;
+    bool hostBusy = false;  // only touched on the thread that takes events
 };
 
 Queue& queue()
 {
     static Queue q;
     return q;
+}
+
+Platform::EventHost currentHost()
+{
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    return q.host;
+}
+
+// Runs one host call unless a host call is already running on this thread (the host's own
+// handlers must never recurse into it).
+template <class Call> void withHost(Call call)
+{
+    Queue& q = queue();
+    if (q.hostBusy)
+        return;
+    Platform::EventHost host = currentHost();
+    q.hostBusy = true;
+    try {
+        call(host);
+    } catch (...) {
+        q.hostBusy = false;
+        throw;
+    }
+    q.hostBusy = false;
+}
+
+void pumpHost()
+{
+    withHost([](const Platform::EventHost& host) {
+        if (host.pump)
+            host.pump();
+    });
 }
 
 bool matches(const EventRecord& event, EventMask mask)
@@ -95,6 +133,8 @@ OSErr PostEventRecord(const EventRecord& event)
         q.events.push_back(stored);
     }
     q.arrived.notify_all();
+    if (auto wake = currentHost().wake)
+        wake();
     return noErr;
 }
 
@@ -132,6 +172,7 @@ void ResetEventQueue()
     q.mouse = Point{0, 0};
     std::memset(q.keys, 0, sizeof q.keys);
     q.button = false;
+    q.hasTrackedUp = false;
 }
 
 void SetKeyDown(UInt16 keyCode, bool down)
@@ -158,11 +199,47 @@ void SetEventSource(EventSourceOrder order, EventSource source)
     (order == EventSourceOrder::BeforeQueue ? queue().beforeQueue : queue().afterQueue) = source;
 }
 
+bool TakeTrackedMouseUp(EventRecord* event)
+{
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    if (!q.hasTrackedUp)
+        return false;
+    if (event)
+        *event = q.trackedUp;
+    q.hasTrackedUp = false;
+    return true;
+}
+
+void SetEventHost(const EventHost* host)
+{
+    std::lock_guard lock(queue().mutex);
+    queue().host = host ? *host : EventHost{};
+}
+
+namespace {
+
+bool trackingEventWaiting(Queue& q)
+{
+    std::lock_guard lock(q.mutex);
+    for (const EventRecord& e : q.events)
+        if (e.what == mouseUp || (e.what == osEvt && (e.message >> 24) == mouseMovedMessage))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 bool StillDownStep(Point* where)
 {
     if (IsVirtualClock())
         AdvanceVirtualClock(1);
     Queue& q = queue();
+    if (!IsVirtualClock() && !trackingEventWaiting(q))
+        withHost([](const EventHost& host) {
+            if (host.wait)
+                host.wait(1);
+        });
     std::lock_guard lock(q.mutex);
     for (auto it = q.events.begin(); it != q.events.end(); ++it) {
         bool moved = it->what == osEvt && (it->message >> 24) == mouseMovedMessage;
@@ -170,8 +247,11 @@ bool StillDownStep(Point* where)
             continue;
         bool up = it->what == mouseUp;
         q.mouse = it->where;
-        if (up)
+        if (up) {
             q.button = false;
+            q.trackedUp = *it;
+            q.hasTrackedUp = true;
+        }
         q.events.erase(it);
         if (where)
             *where = q.mouse;
@@ -207,6 +287,7 @@ Platform::EventSource sourceFor(Platform::EventSourceOrder order)
 // sources run outside the lock because they may post or read the input state themselves.
 bool nextEvent(EventMask mask, EventRecord* theEvent, bool take)
 {
+    pumpHost();
     EventRecord scratch;
     EventRecord* out = theEvent ? theEvent : &scratch;
     if (auto source = sourceFor(Platform::EventSourceOrder::BeforeQueue); source && source(mask, out, take))
@@ -263,6 +344,20 @@ Boolean WaitNextEvent(EventMask eventMask, EventRecord* theEvent, UInt32 sleep, 
         // Nothing can arrive from this thread while it "sleeps": let the time pass at once.
         Platform::AdvanceVirtualClock(sleep);
         return GetNextEvent(eventMask, theEvent);
+    }
+    if (Platform::EventHost host = currentHost(); host.wait && !queue().hostBusy) {
+        // The host sleeps inside the window system's loop until input or the deadline; input
+        // that is not wanted by the mask sends it back to sleep for the time that is left.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(SInt64(sleep) * 1000000 / 60);
+        while (true) {
+            auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now()).count();
+            if (left <= 0)
+                return GetNextEvent(eventMask, theEvent) || mouseMovedInto(eventMask, mouseRgn, theEvent);
+            UInt32 ticks = UInt32(std::max<SInt64>(1, (left * 60 + 999999) / 1000000));
+            withHost([ticks](const Platform::EventHost& h) { h.wait(ticks); });
+            if (GetNextEvent(eventMask, theEvent) || mouseMovedInto(eventMask, mouseRgn, theEvent))
+                return true;
+        }
     }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(SInt64(sleep) * 1000000 / 60);
     Queue& q = queue();

@@ -147,7 +147,29 @@ void SetEventSource(EventSourceOrder order, EventSource source);
 // The mouse as a tracking loop sees it (a drag, a menu, a control): takes the next mouse-moved
 // or mouse-up event from the queue, moving the mouse to where it happened, and answers true
 // while the button is still down. When the queue holds neither, the button's state answers.
-// Under the virtual clock every step lets one tick pass.
+// Under the virtual clock every step lets one tick pass. With an event host, a step that finds
+// neither lets the host deliver input for up to a tick first, so a drag follows the real mouse
+// without spinning.
 bool StillDownStep(Point* where);
+// The mouse-up that a tracking step took from the queue since the last call (the event loop never
+// sees it, yet a double-click is timed from it); false when none was taken. Taking it clears it.
+bool TakeTrackedMouseUp(EventRecord* event);
+
+// The host that brings real input (the on-screen level). Without one, waits sleep on the queue
+// itself and input comes only from PostEvent. With one:
+//  - pump delivers what the window system has ready, without waiting; taking or peeking at an
+//    event pumps first, so a program that polls still sees the user;
+//  - wait delivers input for at most `ticks`, returning early once an event is posted (this is
+//    how WaitNextEvent sleeps: inside the window system's own loop, never by spinning);
+//  - wake may be called from any thread after an event is posted, to end a wait early.
+// The host's functions may post events and move the mouse; they must not take events. Pumping
+// does not nest: a pump asked for from inside the host is skipped.
+struct EventHost {
+    void (*pump)() = nullptr;
+    void (*wait)(UInt32 ticks) = nullptr;
+    void (*wake)() = nullptr;
+};
+// Null removes the host. The reset keeps it, as it keeps the event sources.
+void SetEventHost(const EventHost* host);
 
 }  // namespace Platform

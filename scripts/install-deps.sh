@@ -11,8 +11,9 @@ packages=(
   qtbase5-dev libqt5charts5-dev qtwebengine5-dev libqt5svg5-dev libqcustomplot-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth python3-biopython util-linux
-  # a window manager for the GUI programs driven under Xvfb where window activation matters
-  openbox
+  # a window manager for the GUI programs driven under Xvfb where window activation matters, and
+  # the clicks and keys that drive Readweaver as a person would in its process tests
+  openbox xdotool
   # recognition tests of the sequence formats read Debian's EMBOSS test data
   emboss-test
   # certificates made by the search program's HTTPS test

@@ -153,7 +153,15 @@ void serveConnection(int fd, std::shared_ptr<std::atomic<bool>> finished)
             writeFrame(fd, errorReply(errAECorruptData));
             break;
         }
+        // A file specification from another process would be read with this process's directory
+        // numbers and could name a different file of the same name: such events are refused, and
+        // files come as file URLs or paths (issue 29).
+        bool foreignFile = Platform::HoldsFileSpecification(event);
         AEDisposeDesc(&event);
+        if (foreignFile) {
+            writeFrame(fd, errorReply(errAEWrongDataType));
+            continue;
+        }
         UInt32 serial;
         {
             std::lock_guard lock(s.mutex);

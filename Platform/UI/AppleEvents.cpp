@@ -7,6 +7,7 @@
 #include "Platform/PlatformReset.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -295,6 +296,46 @@ std::optional<double> parseNumber(std::string text)
 
 bool isFourByteCodeType(DescType t) { return t == typeType || t == typeEnumerated || t == typeKeyword || t == typeProperty; }
 
+// file:///a%20b.rwp <-> /a b.rwp: bytes outside the unreserved set are percent-encoded.
+std::string fileURLOf(const std::string& path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path)
+        if (std::isalnum(c) || std::strchr("/-._~", c))
+            url += char(c);
+        else
+            url += std::string{'%', hex[c >> 4], hex[c & 15]};
+    return url;
+}
+
+// The path of a local file URL ("file:///..." or "file://localhost/..."); empty for any other.
+std::string pathOfFileURL(const std::string& url)
+{
+    std::string rest;
+    if (url.rfind("file:///", 0) == 0)
+        rest = url.substr(7);
+    else if (url.rfind("file://localhost/", 0) == 0)
+        rest = url.substr(16);
+    else
+        return {};
+    std::string path;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            path += rest[i];
+            continue;
+        }
+        if (i + 2 >= rest.size() || !std::isxdigit(static_cast<unsigned char>(rest[i + 1])) || !std::isxdigit(static_cast<unsigned char>(rest[i + 2])))
+            return {};
+        char decoded = char(std::stoi(rest.substr(i + 1, 2), nullptr, 16));
+        if (decoded == '\0')
+            return {};
+        path += decoded;
+        i += 2;
+    }
+    return path;
+}
+
 std::optional<std::pair<DescType, std::string>> coerce(DescType type, const std::string& p, DescType to, int depth = 0)
 {
     if (depth > kMaxDepth)
@@ -409,6 +450,32 @@ std::optional<std::pair<DescType, std::string>> coerce(DescType type, const std:
                 return std::nullopt;
             return std::pair{to, UTF8ToMacRoman(path)};
         }
+    }
+    if (type == typeFSS && to == typeFileURL && p.size() == sizeof(FSSpec)) {
+        FSSpec spec;
+        std::memcpy(&spec, p.data(), sizeof spec);
+        std::string path;
+        if (FSSpecToPOSIXPath(&spec, &path) != noErr)
+            return std::nullopt;
+        return std::pair{to, fileURLOf(path)};
+    }
+    // A path names the same file in every process, unlike a file specification's directory
+    // numbers: references from another process arrive as file URLs or text paths (issue 29).
+    if (to == typeFSS && (type == typeFileURL || type == typeText)) {
+        std::string path = type == typeFileURL ? pathOfFileURL(p) : MacRomanToUTF8(p);
+        FSSpec spec{};
+        if (path.empty() || path[0] != '/')
+            return std::nullopt;
+        OSErr err = FSSpecFromPOSIXPath(path, &spec);
+        if (err != noErr && err != fnfErr)
+            return std::nullopt;
+        return std::pair{to, std::string(reinterpret_cast<const char*>(&spec), sizeof spec)};
+    }
+    if (type == typeFileURL && to == typeText) {
+        std::string path = pathOfFileURL(p);
+        if (path.empty())
+            return std::nullopt;
+        return std::pair{to, UTF8ToMacRoman(path)};
     }
     if (type == typeFSRef && to == typeFSS && p.size() == sizeof(FSRef)) {
         FSRef ref;
@@ -1173,6 +1240,37 @@ std::string DescriptorText(const AEDesc& desc)
     auto coerced = coerce(desc.descriptorType, payloadOf(&desc), typeText);
     return coerced ? coerced->second : std::string();
 }
+
+namespace {
+
+bool holdsFileSpecification(DescType type, const std::string& payload, int depth)
+{
+    if (type == typeFSS || type == typeFSRef)
+        return true;
+    if (depth > kMaxDepth)
+        return false;
+    std::vector<Item> items;
+    if (type == typeAppleEvent) {
+        EventParts parts;
+        if (!parseEvent(payload, &parts, depth))
+            return false;
+        items = parts.attributes;
+        items.insert(items.end(), parts.parameters.begin(), parts.parameters.end());
+    } else if (type == typeAEList || isRecordLike(type)) {
+        Composite c;
+        if (!parseComposite(type, payload, &c, depth))
+            return false;
+        items = c.items;
+    }
+    for (const Item& item : items)
+        if (holdsFileSpecification(item.type, item.payload, depth + 1))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool HoldsFileSpecification(const AEDesc& desc) { return holdsFileSpecification(desc.descriptorType, payloadOf(&desc), 0); }
 
 void SetAppleEventRecorder(AppleEventRecorder recorder) { handlers().recorder = recorder; }
 

@@ -18,7 +18,10 @@
 // 'enum', 'keyw' and 'prop' among one another; records, object specifiers and insertion
 // locations ('reco', 'obj ', 'insl') among one another; a two-number list to 'QDpt', a four-number list
 // to 'qdrt'; any descriptor to a one-item 'list'; a one-item list to what its item coerces to;
-// 'fss ' to 'fsrf' (an existing file) and back, and 'fss ' to 'TEXT' (its POSIX path).
+// 'fss ' to 'fsrf' (an existing file) and back, and 'fss ' to 'TEXT' (its POSIX path); 'fss ' to and
+// from 'furl' (a file:// URL, percent-encoded), 'TEXT' (an absolute POSIX path) to 'fss ', 'furl'
+// to 'TEXT'. Another process names files by path: the scripting socket refuses events that carry
+// a file specification from outside (AppleEventSocket.h).
 //
 // Not supported: coercion handlers installed by the program, whose-tests, marking and ranges
 // in AEResolve (the callback flags are accepted and ignored), interaction levels beyond their
@@ -264,6 +267,9 @@ namespace Platform {
 
 // The text of a 'TEXT' descriptor (as stored, Mac OS Roman), for tests and logs.
 std::string DescriptorText(const AEDesc& desc);
+// True when the descriptor holds, at any depth, a file specification or file reference ('fss ',
+// 'fsrf'): their directory numbers mean something only in the process that made them.
+bool HoldsFileSpecification(const AEDesc& desc);
 // Sees every event a program sends itself without kAEDontRecord, before it is handled: what a
 // script recorder would write down. Null stops recording.
 using AppleEventRecorder = void (*)(const AppleEvent* event);

@@ -215,6 +215,12 @@ void detail::PaintOperations(QPainter& painter, const std::vector<DrawOp>& ops, 
         paintOp(painter, op, origin, nullptr);
 }
 
+void detail::PaintOperationOnImage(QImage& image, const DrawOp& op, const Rect& origin)
+{
+    QPainter painter(&image);
+    paintOp(painter, op, origin, &image);
+}
+
 bool CanvasMatchesPNG(const Canvas& canvas, const std::string& path, std::string* why)
 {
     auto* image = dynamic_cast<const ImageCanvas*>(&canvas);

@@ -713,8 +713,17 @@ void HiliteMenu(MenuID menuID)
 
 void FlashMenuBar(MenuID menuID) { HiliteMenu(state().highlighted == menuID ? 0 : menuID); }
 
+namespace {
+Platform::MenuHost gMenuHost;
+}
+
 long MenuSelect(Point startPt)
 {
+    if (gMenuHost.menuSelect) {
+        long choice = gMenuHost.menuSelect(startPt);
+        HiliteMenu(choice ? MenuID(choice >> 16) : 0);
+        return choice;
+    }
     std::vector<MenuHandle> open;
     Point at = startPt;
     updateOpenMenus(open, at);
@@ -758,6 +767,8 @@ long PopUpMenuSelect(MenuHandle menu, SInt16 top, SInt16 left, SInt16 popUpItem)
 {
     if (!valid(menu))
         return 0;
+    if (gMenuHost.popUpMenuSelect)
+        return gMenuHost.popUpMenuSelect(menu, top, left, popUpItem);
     CalcMenuSize(menu);
     // The chosen item starts under the mouse: the menu's top is moved up by its position.
     Rect r{SInt16(top - (std::max<SInt16>(popUpItem, 1) - 1) * kItemHeight), left, 0, 0};
@@ -799,6 +810,10 @@ Rect MenuItemRect(MenuID menuID, SInt16 item)
 }
 
 MenuID HighlightedMenu() { return state().highlighted; }
+
+void SetMenuHost(const MenuHost* host) { gMenuHost = host ? *host : MenuHost{}; }
+
+std::vector<MenuHandle> MenuBarMenus() { return state().bar; }
 
 void ResetMenuBar()
 {

@@ -19,6 +19,8 @@
 #include "Platform/Resources.h"
 #include "Platform/UI/Quickdraw.h"
 
+#include <vector>
+
 #pragma pack(push, 2)
 struct MenuItemRecord {
     Str255 text;
@@ -136,5 +138,17 @@ Rect MenuItemRect(MenuID menuID, SInt16 item);
 MenuID HighlightedMenu();
 // Removes every menu of the bar and disposes of them.
 void ResetMenuBar();
+
+// The on-screen level shows menus itself: while a host is set, MenuSelect and PopUpMenuSelect ask
+// it instead of following the mouse over drawn menus. It answers as they do (menu id << 16 | item,
+// or 0); MenuSelect then highlights the chosen menu's title as always. Null removes it; the reset
+// keeps it.
+struct MenuHost {
+    long (*menuSelect)(Point startPt) = nullptr;
+    long (*popUpMenuSelect)(MenuHandle menu, SInt16 top, SInt16 left, SInt16 popUpItem) = nullptr;
+};
+void SetMenuHost(const MenuHost* host);
+// The menus of the bar in order (not the submenus), for a host that shows them.
+std::vector<MenuHandle> MenuBarMenus();
 
 }  // namespace Platform

@@ -408,6 +408,11 @@ OSStatus NavDialogRun(NavDialogRef dialog)
     std::string asked = std::string(question) + ": " + dialog->title + (dialog->defaultName.empty() ? "" : " (" + dialog->defaultName + ")")
         + (dialog->location.empty() ? "" : " [in " + dialog->location + "]");
     auto answer = Platform::ResponderAnswer(question);
+    if (!answer) {
+        // On screen a person answers in the window system's file dialog.
+        Platform::HostQuestion asking{question, dialog->title, dialog->defaultName, dialog->location, dialog->multiple};
+        answer = Platform::HostAnswer(asking);
+    }
     std::string chosen = answer ? *answer : std::string();
     // "popup <n>" picks entry n of the popup extension and "click <n>" presses item n of the
     // custom area, in the order they are written, before the items are chosen (or "cancel").

@@ -599,18 +599,53 @@ void RectRgn(RgnHandle rgn, const Rect* r)
         SetRectRgn(rgn, r->left, r->top, r->right, r->bottom);
 }
 void OffsetRgn(RgnHandle rgn, SInt16 dh, SInt16 dv) { storeRegion(rgn, OffsetRects(ReadRegion(rgn), dh, dv)); }
+namespace {
+
+// Shrinks (amount > 0) or grows (amount < 0) every row of a region by amount at both ends of each
+// of its runs. Runs are merged first, so two rectangles that touch inside a row shrink as one.
+Rects insetRows(const Rects& rects, int amount)
+{
+    std::map<std::pair<SInt16, SInt16>, std::vector<std::pair<int, int>>> rows;
+    for (const Rect& r : Normalize(rects))
+        rows[{r.top, r.bottom}].push_back({r.left, r.right});
+    Rects out;
+    for (auto& [band, runs] : rows) {
+        std::sort(runs.begin(), runs.end());
+        std::vector<std::pair<int, int>> merged;
+        for (const auto& run : runs)
+            if (!merged.empty() && run.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, run.second);
+            else
+                merged.push_back(run);
+        for (const auto& [left, right] : merged) {
+            int l = std::clamp(left + amount, -32767, 32767), r = std::clamp(right - amount, -32767, 32767);
+            if (l < r)
+                out.push_back(Rect{band.first, SInt16(l), band.second, SInt16(r)});
+        }
+    }
+    return Normalize(out);
+}
+
+Rects transposed(Rects rects)
+{
+    for (Rect& r : rects)
+        r = Rect{r.left, r.top, r.right, r.bottom};
+    return rects;
+}
+
+}  // namespace
+
 void InsetRgn(RgnHandle rgn, SInt16 dh, SInt16 dv)
 {
-    // Shrinking (or growing) every band edge: a region is inset as the intersection of its
-    // copies moved by the inset in each direction (a growth as their union).
+    // An inset by a box is an inset by its width followed by one by its height, so each pass
+    // works on runs of one row: whole runs shrink or grow, never single rectangles (shifted
+    // copies of the region combined would grow a rectangle into a plus, take one sign for both
+    // directions, and leave slivers across gaps narrower than the inset).
     Rects rects = ReadRegion(rgn);
     if (rects.empty())
         return;
-    RegionOp op = (dh >= 0 && dv >= 0) ? RegionOp::Intersect : RegionOp::Union;
-    SInt16 h = SInt16(std::abs(dh)), v = SInt16(std::abs(dv));
-    Rects result = rects;
-    for (auto [mh, mv] : {std::pair{h, SInt16(0)}, {SInt16(-h), SInt16(0)}, {SInt16(0), v}, {SInt16(0), SInt16(-v)}})
-        result = CombineRects(result, OffsetRects(rects, mh, mv), op);
+    Rects result = insetRows(rects, dh);
+    result = transposed(insetRows(transposed(result), dv));
     storeRegion(rgn, result);
 }
 void SectRgn(RgnHandle a, RgnHandle b, RgnHandle dst) { storeRegion(dst, CombineRects(ReadRegion(a), ReadRegion(b), RegionOp::Intersect)); }

@@ -107,4 +107,17 @@ void ResponderNote(std::string entry) { state().log.push_back(std::move(entry));
 void SetInteractive(bool interactive) { state().interactive = interactive; }
 bool IsInteractive() { return state().interactive; }
 
+namespace {
+HostAnswerer gHostAnswerer = nullptr;
+}
+
+void SetHostAnswerer(HostAnswerer answerer) { gHostAnswerer = answerer; }
+
+std::optional<std::string> HostAnswer(const HostQuestion& question)
+{
+    if (!gHostAnswerer)
+        return std::nullopt;
+    return gHostAnswerer(question);
+}
+
 }  // namespace Platform

@@ -43,4 +43,19 @@ void ResponderNote(std::string entry);
 void SetInteractive(bool interactive);
 bool IsInteractive();
 
+// A question that the on-screen level can put to a person with the window system's own dialog
+// (the file dialogs), asked only when the script has no answer. The answer is written as the
+// script would write it (quoted paths, "cancel"); none means the host cannot ask.
+struct HostQuestion {
+    std::string question;  // "open dialog", "save dialog", "choose folder"
+    std::string title;
+    std::string defaultName;
+    std::string location;  // the folder to start in, empty for the host's choice
+    bool multiple = false;
+};
+using HostAnswerer = std::optional<std::string> (*)(const HostQuestion& question);
+// Null removes it; the reset keeps it.
+void SetHostAnswerer(HostAnswerer answerer);
+std::optional<std::string> HostAnswer(const HostQuestion& question);
+
 }  // namespace Platform

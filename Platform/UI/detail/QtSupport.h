@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class QImage;
 class QPainter;
 
 namespace Platform::detail {
@@ -12,6 +13,10 @@ namespace Platform::detail {
 // Paints operations with a painter whose device's (0,0) is origin's top-left (PDF pages).
 void PaintOperations(QPainter& painter, const std::vector<DrawOp>& ops, const Rect& origin);
 
+
+// Paints one operation onto an image whose (0,0) is origin's top-left, the image itself serving
+// inversions and scrolls as an image canvas does (the on-screen windows).
+void PaintOperationOnImage(QImage& image, const DrawOp& op, const Rect& origin);
 
 // Creates a QGuiApplication when there is none (offscreen when no display is set).
 void EnsureGuiApplication();

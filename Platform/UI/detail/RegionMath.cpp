@@ -169,12 +169,11 @@ OSErr WriteRegion(RgnHandle rgn, const Rects& banded)
     std::size_t count = banded.size() > 1 ? banded.size() : 0;
     std::size_t size = kRegionHeaderSize + count * sizeof(Rect);
     OSErr result = noErr;
-    Rects kept = banded;
+    const Rects& kept = banded;
     if (size > 0xFFFF) {
-        result = rgnOverflowErr;
-        kept.clear();
-        count = 0;
-        size = kRegionHeaderSize;
+        // The record cannot say its size: the operation fails as an allocation would, and the
+        // region keeps what it held (emptying it silently let callers draw or hit-test nothing).
+        return memFullErr;
     }
     SetHandleSize(h, Size(size));
     if (MemError() != noErr)

@@ -14,8 +14,8 @@ enum class RegionOp { Union, Intersect, Difference, Xor };
 
 // The rectangles of a region record (empty for an empty or null region).
 Rects ReadRegion(RgnHandle rgn);
-// Writes banded rectangles into the record; answers rgnOverflowErr when they do not fit a
-// 16-bit size (the region is then left empty) and memFullErr when the handle cannot grow.
+// Writes banded rectangles into the record; answers memFullErr when they do not fit a 16-bit
+// size (the region is then left as it was) or when the handle cannot grow.
 OSErr WriteRegion(RgnHandle rgn, const Rects& banded);
 // Combines two banded lists into a banded list.
 Rects CombineRects(const Rects& a, const Rects& b, RegionOp op);

@@ -2,6 +2,7 @@
 // handlers, object specifiers resolved through accessors, and the scripting socket driven by a
 // real client on another thread while the main thread runs the event loop.
 #include "Platform/DateTimeUtils.h"
+#include "Platform/Files.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/UI/AppleEventSocket.h"
 #include "Platform/UI/AppleEvents.h"
@@ -32,6 +33,22 @@ AEDesc textDesc(const std::string& text)
 {
     AEDesc d;
     EXPECT_EQ(AECreateDesc(typeText, text.data(), Size(text.size()), &d), noErr);
+    return d;
+}
+
+AEDesc textOfType(DescType type, const std::string& text)
+{
+    AEDesc d;
+    EXPECT_EQ(AECreateDesc(type, text.data(), Size(text.size()), &d), noErr);
+    return d;
+}
+
+AEDesc specDesc(const std::string& path)
+{
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath(path, &spec);  // the file need not exist
+    AEDesc d;
+    EXPECT_EQ(AECreateDesc(typeFSS, &spec, sizeof spec, &d), noErr);
     return d;
 }
 
@@ -81,7 +98,15 @@ INSTANTIATE_TEST_SUITE_P(Table, Coercions, testing::Values(
     CoercionCase{"wildcardKeeps", [] { return textDesc("x"); }, typeWildCard, noErr, "x"},
     CoercionCase{"textToUnicodeAndBack", [] { return textDesc("caf\x8E"); }, typeUnicodeText, noErr, "caf\x8E"},
     CoercionCase{"textToIntl", [] { return textDesc("hi"); }, typeIntlText, noErr, "hi"},
-    CoercionCase{"enumToText", [] { return descOf<UInt32>(typeEnumerated, 0); }, typeText, errAECoercionFail, ""}),
+    CoercionCase{"enumToText", [] { return descOf<UInt32>(typeEnumerated, 0); }, typeText, errAECoercionFail, ""},
+    // Files named the way another process can name them: by file URL or absolute path (issue 29).
+    CoercionCase{"fileURLToSpec", [] { return textOfType(typeFileURL, "file:///tmp/a%20b.rwp"); }, typeFSS, noErr, "/tmp/a b.rwp"},
+    CoercionCase{"localhostURLToSpec", [] { return textOfType(typeFileURL, "file://localhost/tmp/c.rwp"); }, typeFSS, noErr, "/tmp/c.rwp"},
+    CoercionCase{"pathToSpec", [] { return textDesc("/tmp/d.rwp"); }, typeFSS, noErr, "/tmp/d.rwp"},
+    CoercionCase{"relativePathRefused", [] { return textDesc("d.rwp"); }, typeFSS, errAECoercionFail, ""},
+    CoercionCase{"remoteURLRefused", [] { return textOfType(typeFileURL, "http://host/tmp/d.rwp"); }, typeFSS, errAECoercionFail, ""},
+    CoercionCase{"badEscapeRefused", [] { return textOfType(typeFileURL, "file:///tmp/%2"); }, typeFSS, errAECoercionFail, ""},
+    CoercionCase{"specToFileURL", [] { return specDesc("/tmp/e f.rwp"); }, typeFileURL, noErr, "/tmp/e f.rwp"}),
     [](const testing::TestParamInfo<CoercionCase>& info) { return std::string(info.param.name); });
 
 TEST(AEDescriptors, ListsRecordsAndPointsFromLists)
@@ -270,6 +295,45 @@ TEST_F(ObjectModel, ScriptingSocketRoundTripThroughTheEventLoop)
     EXPECT_EQ(answered, "alpha");
     Platform::StopAppleEventSocket();
     EXPECT_NE(::access(path.c_str(), F_OK), 0) << "the socket file is removed";
+}
+
+// A file specification sent from another process holds that process's directory numbers, which
+// here could name a different file of the same name: the event is refused before it reaches the
+// program, and the sender is told the data type is wrong (issue 29).
+TEST_F(ObjectModel, ScriptingSocketRefusesFileSpecificationsFromOutside)
+{
+    std::string path = "/tmp/rw-ae-fss-" + std::to_string(::getpid()) + ".sock";
+    std::string error;
+    ASSERT_TRUE(Platform::StartAppleEventSocket(path, &error)) << error;
+    OSErr sent = noErr;
+    SInt32 answeredError = 0;
+    std::thread client([&] {
+        AEDesc target;
+        AECreateDesc(typeScriptingSocket, path.data(), Size(path.size()), &target);
+        AEDescList files;
+        AECreateList(nullptr, 0, false, &files);
+        AEDesc spec = specDesc("/tmp/somewhere/a.rwp");
+        AEPutDesc(&files, 0, &spec);
+        AppleEvent event;
+        AECreateAppleEvent(kCoreEventClass, kAEOpenDocuments, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamDesc(&event, keyDirectObject, &files);
+        AppleEvent reply;
+        AEInitializeDesc(&reply);
+        sent = AESend(&event, &reply, kAEWaitReply, kAENormalPriority, 600, nullptr, nullptr);
+        DescType type;
+        Size size;
+        (void)AEGetParamPtr(&reply, keyErrorNumber, typeSInt32, &type, &answeredError, sizeof answeredError, &size);
+        AEDisposeDesc(&reply);
+        AEDisposeDesc(&event);
+        AEDisposeDesc(&spec);
+        AEDisposeDesc(&files);
+        AEDisposeDesc(&target);
+    });
+    client.join();
+    EXPECT_TRUE(sent == errAEWrongDataType || answeredError == errAEWrongDataType) << sent << " " << answeredError;
+    EventRecord event;
+    EXPECT_FALSE(EventAvail(highLevelEventMask, &event)) << "the program never sees the event";
+    Platform::StopAppleEventSocket();
 }
 
 TEST(ScriptingSocketFolder, OnlyAPrivateRuntimeFolderIsUsed)

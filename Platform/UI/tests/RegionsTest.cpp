@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <set>
@@ -92,6 +93,94 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RegionAlgebra, testing::Values(
     RegionCase{"empty", {}, {{3, 3, 6, 6}}},
     RegionCase{"combs", {{0, 0, 40, 4}, {0, 8, 40, 12}, {0, 16, 40, 20}}, {{10, 0, 14, 40}, {20, 2, 24, 38}}}),
     [](const testing::TestParamInfo<RegionCase>& info) { return std::string(info.param.name); });
+
+// InsetRgn against the pixel model: a pixel stays after an inset by (dh, dv) when every pixel of
+// the box around it lies in the region, and one is added by a negative inset when any does, one
+// direction after the other. Growing made a plus of a rectangle, mixed signs grew both ways and
+// gaps narrower than the inset were jumped, leaving slivers (issue 29).
+struct InsetCase {
+    const char* name;
+    std::vector<Rect> shape;
+    SInt16 dh, dv;
+};
+
+class RegionInset : public testing::TestWithParam<InsetCase> {};
+
+Pixels insetPixels(const Pixels& in, int amount, bool horizontal)
+{
+    Pixels out;
+    int reach = std::abs(amount);
+    for (int v = -2; v < 42; ++v)
+        for (int h = -2; h < 42; ++h) {
+            bool all = true, any = false;
+            for (int d = -reach; d <= reach; ++d) {
+                bool inside = in.count(horizontal ? std::pair{v, h + d} : std::pair{v + d, h}) > 0;
+                all = all && inside;
+                any = any || inside;
+            }
+            if (amount >= 0 ? all : any)
+                out.insert({v, h});
+        }
+    return out;
+}
+
+TEST_P(RegionInset, MatchesThePixelModel)
+{
+    const InsetCase& c = GetParam();
+    RgnHandle rgn = regionOfRects(c.shape);
+    Pixels expected = insetPixels(insetPixels(pixelsOf(rgn), c.dh, true), c.dv, false);
+    InsetRgn(rgn, c.dh, c.dv);
+    EXPECT_EQ(pixelsOf(rgn), expected);
+    EXPECT_EQ(QDError(), noErr);
+    DisposeRgn(rgn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RegionInset, testing::Values(
+    InsetCase{"rectangleShrinks", {{5, 5, 25, 35}}, 2, 3},
+    InsetCase{"rectangleGrowsAsARectangle", {{10, 10, 20, 20}}, -3, -2},
+    InsetCase{"mixedSignsShrinkOneWayGrowTheOther", {{10, 10, 20, 20}}, 2, -3},
+    InsetCase{"gapNarrowerThanTheInsetLeavesNoSliver", {{10, 5, 20, 15}, {10, 17, 20, 30}}, 2, 0},
+    InsetCase{"touchingRectanglesShrinkAsOne", {{10, 5, 20, 15}, {10, 15, 20, 25}}, 4, 1},
+    InsetCase{"lShapeShrinks", {{0, 0, 10, 30}, {10, 0, 30, 10}}, 2, 2},
+    InsetCase{"combGrowsIntoOne", {{5, 0, 35, 4}, {5, 8, 35, 12}}, -2, 0},
+    InsetCase{"shrinksToNothing", {{10, 10, 14, 30}}, 1, 3}),
+    [](const testing::TestParamInfo<InsetCase>& info) { return std::string(info.param.name); });
+
+// A result too big for the record's 16-bit size fails as an allocation does and leaves the
+// destination as it was; it used to empty it with nothing but QDError to tell (issue 29).
+TEST(Regions, AResultTooBigForTheRecordFailsAndKeepsTheDestination)
+{
+    // A checkerboard of 1-pixel squares: 100 x 100 of them is 5,000 rectangles, 40,000 bytes;
+    // twice as many rows pass the record's 65,535 bytes.
+    RgnHandle board = NewRgn();
+    std::vector<Rect> squares;
+    for (int v = 0; v < 100; ++v)
+        for (int h = v % 2; h < 200; h += 2)
+            squares.push_back(Rect{SInt16(v), SInt16(h), SInt16(v + 1), SInt16(h + 1)});
+    RgnHandle piece = NewRgn();
+    for (const Rect& r : squares) {
+        RectRgn(piece, &r);
+        UnionRgn(board, piece, board);
+    }
+    ASSERT_EQ(QDError(), noErr);
+    RgnHandle moved = NewRgn();
+    CopyRgn(board, moved);
+    OffsetRgn(moved, 0, 100);
+    RgnHandle destination = NewRgn();
+    Rect kept{0, 0, 5, 5};
+    RectRgn(destination, &kept);
+    UnionRgn(board, moved, destination);
+    EXPECT_EQ(QDError(), memFullErr);
+    EXPECT_FALSE(EmptyRgn(destination)) << "the destination is not silently emptied";
+    Rect bounds;
+    GetRegionBounds(destination, &bounds);
+    EXPECT_EQ(bounds.right, 5);
+    EXPECT_EQ(bounds.bottom, 5);
+    DisposeRgn(board);
+    DisposeRgn(moved);
+    DisposeRgn(piece);
+    DisposeRgn(destination);
+}
 
 TEST(Regions, RandomUnionsAgreeWithPixelModelAndCompareEqual)
 {

@@ -1,0 +1,1001 @@
+// The on-screen level over Qt Widgets: one top-level widget per classic window, kept in step with
+// the window manager's list each time the program looks for events, painting from an image that
+// the window's port draws into.
+//
+// Keeping in step (reconcile): the classic side decides title, position, size, visibility and
+// stacking; a widget follows what changed there since it last looked. What the person does to a
+// frame goes the other way at once (MoveWindow) or as classic input the program handles itself
+// (a grow-box drag, a close-box click), so the program's own code runs for every change.
+#include "Platform/Screen/Screen.h"
+
+#include "Platform/DateTimeUtils.h"
+#include "Platform/Events.h"
+#include "Platform/MacRoman.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Dialogs.h"
+#include "Platform/UI/Menus.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
+#include "Platform/UI/detail/QtSupport.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+class ClassicWindow;
+
+struct ScreenState {
+    QApplication* app = nullptr;
+    bool ownsApp = false;
+    ScreenMode mode = ScreenMode::NoDisplay;
+    std::map<UInt32, ClassicWindow*> windows;  // by the window's serial number
+    ClassicWindow* menuOnly = nullptr;         // the bar alone, while no document window shows
+    ClassicWindow* lastBarClicked = nullptr;
+    int lastBarAction = -1;
+    WindowPtr lastFront = nullptr;
+    bool trace = false;
+    std::string screenshotPath;
+    bool screenshotScheduled = false;
+    bool reconciling = false;
+    unsigned long waits = 0, pumps = 0;  // for the trace: how often the program looked
+};
+
+ScreenState& screenState()
+{
+    static ScreenState s;
+    return s;
+}
+
+void trace(const std::string& line)
+{
+    if (screenState().trace)
+        std::fprintf(stderr, "screen: %s\n", line.c_str());
+}
+
+std::string utf8Of(const unsigned char* pascal)
+{
+    return MacRomanToUTF8(std::string(reinterpret_cast<const char*>(pascal + 1), pascal[0]));
+}
+
+Rect contentBounds(WindowPtr window)
+{
+    Rect r{0, 0, 0, 0};
+    GetWindowBounds(window, kWindowContentRgn, &r);
+    return r;
+}
+
+bool isModalKind(WindowPtr window)
+{
+    SInt16 kind = GetWindowKind(window);
+    SInt16 proc = window->procID;
+    return kind == dialogKind && (proc == dBoxProc || proc == plainDBox || proc == altDBoxProc || proc == movableDBoxProc);
+}
+
+bool hasGrowBox(WindowPtr window)
+{
+    SInt16 proc = window->procID;
+    return proc == documentProc || proc == zoomDocProc || proc == floatGrowProc || proc == floatZoomGrowProc;
+}
+
+EventModifiers classicModifiers(Qt::KeyboardModifiers mods, bool buttonDown)
+{
+    EventModifiers m = 0;
+    if (mods & Qt::ControlModifier)
+        m |= cmdKey;
+    if (mods & Qt::ShiftModifier)
+        m |= shiftKey;
+    if (mods & Qt::AltModifier)
+        m |= optionKey;
+    if (mods & Qt::MetaModifier)
+        m |= controlKey;
+    if (!buttonDown)
+        m |= btnState;  // set while the button is up, as the toolbox has it
+    return m;
+}
+
+void noteModifiers(Qt::KeyboardModifiers mods, bool buttonDown)
+{
+    SetCurrentModifiers(classicModifiers(mods, buttonDown));
+    SetKeyDown(kVK_Command, mods & Qt::ControlModifier);
+    SetKeyDown(kVK_Shift, mods & Qt::ShiftModifier);
+    SetKeyDown(kVK_Option, mods & Qt::AltModifier);
+    SetKeyDown(kVK_Control, mods & Qt::MetaModifier);
+}
+
+void postAt(EventKind what, Point where, UInt32 message = 0)
+{
+    EventRecord event{};
+    event.what = what;
+    event.message = message;
+    event.where = where;
+    event.when = TickCount();
+    event.modifiers = CurrentModifiers();
+    (void)PostEventRecord(event);
+}
+
+void postMouseMoved(Point where)
+{
+    postAt(osEvt, where, mouseMovedMessage << 24);
+}
+
+Point centre(const Rect& r)
+{
+    return Point{SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)};
+}
+
+// The drawn content of one classic window.
+class ContentWidget : public QWidget {
+public:
+    explicit ContentWidget(ClassicWindow* owner, QWidget* parent) : QWidget(parent), owner_(owner)
+    {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    QImage image;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.drawImage(0, 0, image);
+    }
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    bool focusNextPrevChild(bool) override { return false; }  // Tab is the program's key
+
+private:
+    Point classicPoint(const QPoint& local) const;
+    ClassicWindow* owner_;
+};
+
+// One top-level window: the menu bar (document windows) over the content.
+class ClassicWindow : public QWidget {
+public:
+    ClassicWindow(WindowPtr window, bool withMenuBar) : window_(window)
+    {
+        serial_ = window ? GetWindowEventMessage(window) : 0;
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        if (withMenuBar) {
+            bar_ = new QMenuBar(this);
+            bar_->setNativeMenuBar(false);
+            layout->addWidget(bar_);
+        }
+        content_ = new ContentWidget(this, this);
+        layout->addWidget(content_, 1);
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        installEventFilter(this);
+    }
+
+    WindowPtr window() const { return window_; }
+    UInt32 serial() const { return serial_; }
+    ContentWidget* content() const { return content_; }
+    QMenuBar* bar() const { return bar_; }
+    int barHeight() const { return bar_ ? bar_->sizeHint().height() : 0; }
+
+    // Follows the classic window: title, size, place, visibility.
+    void follow()
+    {
+        if (!window_)
+            return;
+        Str255 title;
+        GetWTitle(window_, title);
+        QString text = QString::fromStdString(utf8Of(title));
+        if (text != windowTitle())
+            setWindowTitle(text);
+        Rect c = contentBounds(window_);
+        QSize size(std::max(1, c.right - c.left), std::max(1, c.bottom - c.top));
+        if (content_->image.size() != size) {
+            QImage grown(size, QImage::Format_RGB32);
+            grown.fill(Qt::white);
+            QPainter(&grown).drawImage(0, 0, content_->image);
+            content_->image = grown;
+        }
+        bool shown = IsWindowVisible(window_) && !IsWindowCollapsed(window_);
+        if (c.top != applied_.top || c.left != applied_.left || c.bottom != applied_.bottom || c.right != applied_.right) {
+            applied_ = c;
+            following_ = true;
+            if (!hasGrowBox(window_))
+                setFixedSize(size.width(), size.height() + barHeight());
+            else
+                setMinimumSize(64, 48 + barHeight());
+            setGeometry(c.left, c.top - barHeight(), size.width(), size.height() + barHeight());
+            following_ = false;
+        }
+        if (shown != isVisible()) {
+            if (shown) {
+                if (isModalKind(window_))
+                    setWindowModality(Qt::ApplicationModal);
+                show();
+                trace("shown \"" + text.toStdString() + "\"");
+            } else {
+                hide();
+            }
+        }
+    }
+
+    void markDirty(const QRect& area) { content_->update(area); }
+
+    // Where the menu of the bar's action index drops down, in screen coordinates.
+    QPoint menuPlace(int actionIndex) const
+    {
+        if (!bar_ || actionIndex < 0 || actionIndex >= bar_->actions().size())
+            return QCursor::pos();
+        QRect r = bar_->actionGeometry(bar_->actions().at(actionIndex));
+        return bar_->mapToGlobal(r.bottomLeft());
+    }
+
+    // For the process tests: where each title of the bar sits on the screen, said again when it
+    // moves.
+    void traceBar()
+    {
+        if (!screenState().trace || !bar_ || !isVisible())
+            return;
+        std::string said;
+        for (QAction* action : bar_->actions()) {
+            QRect r = bar_->actionGeometry(action);
+            QPoint at = bar_->mapToGlobal(r.topLeft());
+            said += "bar \"" + windowTitle().toStdString() + "\" " + action->text().toStdString() + " at " + std::to_string(at.x()) + " "
+                + std::to_string(at.y()) + " " + std::to_string(r.width()) + " " + std::to_string(r.height()) + "\n";
+        }
+        if (said != tracedBar_) {
+            tracedBar_ = said;
+            std::fprintf(stderr, "%s", said.c_str());
+        }
+    }
+
+    void setBarSignature(const std::string& signature) { barSignature_ = signature; }
+    const std::string& barSignature() const { return barSignature_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    WindowPtr window_;
+    UInt32 serial_ = 0;
+    QMenuBar* bar_ = nullptr;
+    ContentWidget* content_ = nullptr;
+    Rect applied_{0, 0, 0, 0};
+    bool following_ = false;
+    std::string barSignature_;
+    std::string tracedBar_;
+};
+
+Point ContentWidget::classicPoint(const QPoint& local) const
+{
+    Rect c = owner_->window() ? contentBounds(owner_->window()) : Rect{0, 0, 0, 0};
+    return Point{SInt16(c.top + local.y()), SInt16(c.left + local.x())};
+}
+
+void ContentWidget::mousePressEvent(QMouseEvent* e)
+{
+    if (!owner_->window() || e->button() != Qt::LeftButton) {
+        // The right button is the control-click that asks for a context menu.
+        if (owner_->window() && e->button() == Qt::RightButton) {
+            Point where = classicPoint(e->pos());
+            SetMouseLocation(where);
+            SetMouseButtonDown(true);
+            noteModifiers(e->modifiers() | Qt::MetaModifier, true);
+            postAt(mouseDown, where);
+        }
+        return;
+    }
+    Point where = classicPoint(e->pos());
+    SetMouseLocation(where);
+    SetMouseButtonDown(true);
+    noteModifiers(e->modifiers(), true);
+    postAt(mouseDown, where);
+}
+
+void ContentWidget::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!owner_->window())
+        return;
+    Point where = classicPoint(e->pos());
+    SetMouseLocation(where);
+    SetMouseButtonDown(false);
+    noteModifiers(e->modifiers(), false);
+    postAt(mouseUp, where);
+}
+
+void ContentWidget::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!owner_->window())
+        return;
+    Point where = classicPoint(e->pos());
+    Point was = MouseLocation();
+    SetMouseLocation(where);
+    // Only a held button makes events: tracking loops follow them; the resting mouse is read.
+    if ((e->buttons() & (Qt::LeftButton | Qt::RightButton)) && (was.h != where.h || was.v != where.v))
+        postMouseMoved(where);
+}
+
+void ContentWidget::wheelEvent(QWheelEvent* e)
+{
+    // The wheel scrolls as the arrow keys of the scroll bars would: one line per notch, as
+    // Page Up and Page Down keys are the program's own.
+    QPoint notches = e->angleDelta() / 120;
+    noteModifiers(e->modifiers(), false);
+    Point where = classicPoint(e->position().toPoint());
+    SetMouseLocation(where);
+    for (int i = 0; i < std::abs(notches.y()); ++i) {
+        UInt32 key = notches.y() > 0 ? 126 : 125;
+        UInt32 ch = notches.y() > 0 ? 0x1E : 0x1F;
+        postAt(keyDown, where, (key << 8) | ch);
+    }
+}
+
+// Classic key code and character of a key, or false for a key the program never sees.
+bool classicKey(const QKeyEvent* e, UInt32* keyCode, UInt32* character)
+{
+    struct Named {
+        int qtKey;
+        UInt32 code;
+        UInt32 ch;
+    };
+    static const Named named[] = {
+        {Qt::Key_Return, 36, 0x0D}, {Qt::Key_Enter, 76, 0x03}, {Qt::Key_Tab, 48, 0x09},
+        {Qt::Key_Backspace, 51, 0x08}, {Qt::Key_Escape, 53, 0x1B}, {Qt::Key_Delete, 117, 0x7F},
+        {Qt::Key_Left, 123, 0x1C}, {Qt::Key_Right, 124, 0x1D}, {Qt::Key_Down, 125, 0x1F},
+        {Qt::Key_Up, 126, 0x1E}, {Qt::Key_Home, 115, 0x01}, {Qt::Key_End, 119, 0x04},
+        {Qt::Key_PageUp, 116, 0x0B}, {Qt::Key_PageDown, 121, 0x0C}, {Qt::Key_Space, 49, 0x20},
+    };
+    for (const Named& n : named)
+        if (e->key() == n.qtKey) {
+            *keyCode = n.code;
+            *character = n.ch;
+            return true;
+        }
+    *keyCode = 0;
+    // With the command key held the text is a control character: the letter is the key's.
+    if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) {
+        bool upper = e->modifiers() & Qt::ShiftModifier;
+        *character = UInt32((upper ? 'A' : 'a') + (e->key() - Qt::Key_A));
+        if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !e->text().isEmpty())
+            *character = UInt32(static_cast<unsigned char>(UTF8ToMacRoman(e->text().toStdString())[0]));
+        return true;
+    }
+    std::string roman = e->text().isEmpty() ? std::string() : UTF8ToMacRoman(e->text().toStdString());
+    if (roman.empty() || static_cast<unsigned char>(roman[0]) < 0x20)
+        return false;
+    *character = static_cast<unsigned char>(roman[0]);
+    return true;
+}
+
+void ContentWidget::keyPressEvent(QKeyEvent* e)
+{
+    noteModifiers(e->modifiers(), false);
+    UInt32 code = 0, ch = 0;
+    if (!owner_ || !classicKey(e, &code, &ch))
+        return;
+    postAt(e->isAutoRepeat() ? autoKey : keyDown, MouseLocation(), (code << 8) | ch);
+}
+
+void ContentWidget::keyReleaseEvent(QKeyEvent* e)
+{
+    noteModifiers(e->modifiers(), false);
+    UInt32 code = 0, ch = 0;
+    if (e->isAutoRepeat() || !classicKey(e, &code, &ch))
+        return;
+    postAt(keyUp, MouseLocation(), (code << 8) | ch);
+}
+
+bool ClassicWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == this && e->type() == QEvent::ActivationChange && isActiveWindow() && window_ && IsLiveWindow(window_)) {
+        // Activated by the person (a click on the frame, the task bar): the classic window comes
+        // to the front, and the program gets its activate and deactivate events.
+        if (FrontWindow() != window_ && IsWindowVisible(window_)) {
+            SelectWindow(window_);
+            screenState().lastFront = window_;
+        }
+        content_->setFocus();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void ClassicWindow::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    if (!window_) {
+        // The bar alone: closing it is the Quit command, with its own questions.
+        SetCurrentModifiers(cmdKey);
+        postAt(keyDown, MouseLocation(), (12u << 8) | 'q');
+        SetCurrentModifiers(btnState);
+        return;
+    }
+    if (!IsLiveWindow(window_))
+        return;
+    if (!window_->goAwayFlag) {
+        // A dialog without a close box: the close button is its cancel key.
+        postAt(keyDown, MouseLocation(), (53u << 8) | 0x1B);
+        return;
+    }
+    if (FrontWindow() != window_)
+        SelectWindow(window_);
+    Rect box{0, 0, 0, 0};
+    RgnHandle region = NewRgn();
+    GetWindowRegion(window_, kWindowCloseBoxRgn, region);
+    box = (**region).rgnBBox;
+    DisposeRgn(region);
+    Point at = centre(box);
+    SetCurrentModifiers(btnState);
+    postAt(mouseDown, at);
+    postAt(mouseUp, at);
+}
+
+void ClassicWindow::moveEvent(QMoveEvent* e)
+{
+    QWidget::moveEvent(e);
+    if (following_ || !window_ || !IsLiveWindow(window_) || !isVisible())
+        return;
+    QPoint at = content_->mapToGlobal(QPoint(0, 0));
+    Rect c = contentBounds(window_);
+    if (at.x() != c.left || at.y() != c.top) {
+        MoveWindow(window_, SInt16(at.x()), SInt16(at.y()), false);
+        applied_ = contentBounds(window_);
+    }
+}
+
+void ClassicWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (following_ || !window_ || !IsLiveWindow(window_) || !isVisible() || !hasGrowBox(window_))
+        return;
+    Rect c = contentBounds(window_);
+    QSize want(width(), height() - barHeight());
+    int dh = want.width() - (c.right - c.left), dv = want.height() - (c.bottom - c.top);
+    if (dh == 0 && dv == 0)
+        return;
+    // A drag of the grow box: the program's own growing code sizes the window and its panes.
+    if (FrontWindow() != window_)
+        SelectWindow(window_);
+    Point start{SInt16(c.bottom - 4), SInt16(c.right - 4)};
+    Point end{SInt16(start.v + dv), SInt16(start.h + dh)};
+    SetCurrentModifiers(btnState);
+    postAt(mouseDown, start);
+    postMouseMoved(end);
+    postAt(mouseUp, end);
+}
+
+// Draws each operation into the image of the window whose port it was drawn in; the desktop's
+// own drawing (classic frames and the drawn menu bar) has no place on a real screen.
+class WindowCanvas : public Canvas {
+public:
+    void draw(const DrawOp& op) override;
+};
+
+WindowCanvas& windowCanvas()
+{
+    static WindowCanvas canvas;
+    return canvas;
+}
+
+ClassicWindow* windowFor(WindowPtr window);
+
+void WindowCanvas::draw(const DrawOp& op)
+{
+    WindowPtr window = op.port ? GetWindowFromPort(const_cast<CGrafPtr>(reinterpret_cast<const GrafPort*>(op.port))) : nullptr;
+    if (!window || !IsLiveWindow(window))
+        return;
+    ClassicWindow* shown = windowFor(window);
+    if (!shown)
+        return;
+    Rect c = contentBounds(window);
+    QImage& image = shown->content()->image;
+    QSize size(std::max(1, c.right - c.left), std::max(1, c.bottom - c.top));
+    if (image.size() != size) {
+        QImage grown(size, QImage::Format_RGB32);
+        grown.fill(Qt::white);
+        QPainter(&grown).drawImage(0, 0, image);
+        image = grown;
+    }
+    detail::PaintOperationOnImage(image, op, c);
+    QRect area(op.global.left - c.left, op.global.top - c.top, op.global.right - op.global.left, op.global.bottom - op.global.top);
+    if (op.kind == DrawKind::Line)
+        area = QRect(QPoint(std::min(op.from.h, op.to.h) - c.left - 2, std::min(op.from.v, op.to.v) - c.top - 2),
+                     QPoint(std::max(op.from.h, op.to.h) - c.left + 2, std::max(op.from.v, op.to.v) - c.top + 2));
+    if (op.kind == DrawKind::Text || area.isEmpty())
+        area = QRect(QPoint(0, 0), size);
+    shown->markDirty(area.adjusted(-1, -1, 1, 1));
+}
+
+QString itemText(MenuHandle menu, int item)
+{
+    Str255 text;
+    GetMenuItemText(menu, SInt16(item), text);
+    std::string s = utf8Of(text);
+    // The framework's command numbers ride after '#' in a menu resource; never shown.
+    if (auto hash = s.rfind('#'); hash != std::string::npos && hash + 1 < s.size()
+        && s.find_first_not_of("0123456789", hash + 1) == std::string::npos)
+        s.erase(hash);
+    return QString::fromStdString(s).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString titleText(MenuHandle menu)
+{
+    std::string title = utf8Of((**menu).menuData);
+    // The application menu's title is the apple mark, which no font here has.
+    if ((**menu).menuData[0] == 1 && (**menu).menuData[1] == 0x14)
+        title = "Readweaver";
+    return QString::fromStdString(title).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// Fills a Qt menu from a classic menu, submenus included; each choice carries id << 16 | item.
+void fillMenu(QMenu* shown, MenuHandle menu, int depth = 0)
+{
+    int count = CountMenuItems(menu);
+    for (int i = 1; i <= count; ++i) {
+        Str255 raw;
+        GetMenuItemText(menu, SInt16(i), raw);
+        if (raw[0] >= 1 && raw[1] == '-') {
+            shown->addSeparator();
+            continue;
+        }
+        MenuID sub = 0;
+        GetMenuItemHierarchicalID(menu, SInt16(i), &sub);
+        bool enabled = IsMenuItemEnabled(menu, MenuItemIndex(i));
+        if (sub && depth < 8) {
+            if (MenuHandle subMenu = GetMenuHandle(sub)) {
+                QMenu* child = shown->addMenu(itemText(menu, i));
+                child->setEnabled(enabled);
+                fillMenu(child, subMenu, depth + 1);
+                continue;
+            }
+        }
+        QString text = itemText(menu, i);
+        SInt16 key = 0;
+        GetItemCmd(menu, SInt16(i), &key);
+        if (key > 0x20 && key != hMenuCmd)
+            text += QStringLiteral("\tCtrl+") + QChar(std::toupper(key));
+        QAction* action = shown->addAction(text);
+        action->setEnabled(enabled);
+        SInt16 mark = 0;
+        GetItemMark(menu, SInt16(i), &mark);
+        if (mark == checkMark) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        } else if (mark > 0x20) {
+            action->setText(QString::fromStdString(MacRomanToUTF8(std::string(1, char(mark)))) + QLatin1Char(' ') + text);
+        }
+        Style style = 0;
+        GetItemStyle(menu, SInt16(i), &style);
+        if (style) {
+            QFont font = action->font();
+            font.setBold(style & bold);
+            font.setItalic(style & italic);
+            font.setUnderline(style & underline);
+            action->setFont(font);
+        }
+        action->setData(QVariant::fromValue<qlonglong>((qlonglong((**menu).menuID) << 16) | i));
+    }
+}
+
+long showMenu(MenuHandle menu, const QPoint& place, int activeItem)
+{
+    QMenu shown;
+    fillMenu(&shown, menu);
+    QAction* active = nullptr;
+    if (activeItem > 0)
+        for (QAction* a : shown.actions())
+            if (a->data().isValid() && (a->data().toLongLong() & 0xFFFF) == activeItem)
+                active = a;
+    trace("menu \"" + titleText(menu).toStdString() + "\" open");
+    QAction* chosen = shown.exec(place, active);
+    // The press that opened the menu and the release that chose are the menu's, not the window's.
+    SetMouseButtonDown(false);
+    if (!chosen || !chosen->data().isValid())
+        return 0;
+    return long(chosen->data().toLongLong());
+}
+
+long hostMenuSelect(Point startPt)
+{
+    for (MenuHandle menu : MenuBarMenus()) {
+        Rect title = MenuTitleRect((**menu).menuID);
+        if (!PtInRect(startPt, &title))
+            continue;
+        ScreenState& s = screenState();
+        QPoint place = QCursor::pos();
+        if (s.lastBarClicked)
+            place = s.lastBarClicked->menuPlace(s.lastBarAction);
+        return showMenu(menu, place, 0);
+    }
+    return 0;
+}
+
+// A classic global point in screen coordinates: through the window whose content holds it.
+QPoint screenPoint(Point global)
+{
+    for (auto& [serial, shown] : screenState().windows) {
+        WindowPtr w = shown->window();
+        if (!w || !IsLiveWindow(w) || !shown->isVisible())
+            continue;
+        Rect c = contentBounds(w);
+        if (PtInRect(global, &c))
+            return shown->content()->mapToGlobal(QPoint(global.h - c.left, global.v - c.top));
+    }
+    return QPoint(global.h, global.v);
+}
+
+long hostPopUpMenuSelect(MenuHandle menu, SInt16 top, SInt16 left, SInt16 popUpItem)
+{
+    return showMenu(menu, screenPoint(Point{top, left}), popUpItem);
+}
+
+// Rebuilds a window's bar when the Menu Manager's titles changed; a title clicked is a press in
+// the classic menu bar, which the program answers by enabling its menus and calling MenuSelect.
+void followMenuBar(ClassicWindow* shown)
+{
+    QMenuBar* bar = shown->bar();
+    if (!bar)
+        return;
+    std::vector<MenuHandle> menus = MenuBarMenus();
+    std::string signature;
+    for (MenuHandle m : menus)
+        signature += std::to_string((**m).menuID) + ":" + titleText(m).toStdString() + (IsMenuItemEnabled(m, 0) ? "+" : "-") + "|";
+    if (signature == shown->barSignature())
+        return;
+    shown->setBarSignature(signature);
+    bar->clear();
+    int index = 0;
+    for (MenuHandle m : menus) {
+        QAction* action = bar->addAction(titleText(m));
+        action->setEnabled(IsMenuItemEnabled(m, 0));
+        MenuID id = (**m).menuID;
+        QObject::connect(action, &QAction::triggered, bar, [shown, id, index] {
+            ScreenState& s = screenState();
+            s.lastBarClicked = shown;
+            s.lastBarAction = index;
+            Rect title = MenuTitleRect(id);
+            if (title.right <= title.left)
+                return;
+            if (shown->window() && IsLiveWindow(shown->window()) && FrontWindow() != shown->window())
+                SelectWindow(shown->window());
+            noteModifiers(QApplication::keyboardModifiers(), false);
+            trace("menu title " + std::to_string(id) + " clicked");
+            postAt(mouseDown, centre(title));
+        });
+        ++index;
+    }
+}
+
+ClassicWindow* windowFor(WindowPtr window)
+{
+    ScreenState& s = screenState();
+    UInt32 serial = GetWindowEventMessage(window);
+    auto it = s.windows.find(serial);
+    if (it != s.windows.end())
+        return it->second;
+    if (!s.app)
+        return nullptr;
+    bool document = !isModalKind(window) && GetWindowKind(window) != dialogKind && window->procID < floatProc;
+    auto* shown = new ClassicWindow(window, document);
+    s.windows[serial] = shown;
+    Str255 title;
+    GetWTitle(window, title);
+    trace("window \"" + utf8Of(title) + "\" made");
+    return shown;
+}
+
+void scheduleScreenshot();
+
+// Brings the widgets in step with the window manager's list (see the file's head).
+void reconcile()
+{
+    ScreenState& s = screenState();
+    if (!s.app || s.reconciling)
+        return;
+    s.reconciling = true;
+    // Gone windows first, so that a serial never meets a stale widget.
+    for (auto it = s.windows.begin(); it != s.windows.end();) {
+        WindowPtr w = it->second->window();
+        if (!IsLiveWindow(w) || GetWindowEventMessage(w) != it->first) {
+            if (s.lastBarClicked == it->second)
+                s.lastBarClicked = nullptr;
+            it->second->hide();
+            it->second->deleteLater();
+            it = s.windows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    bool anyDocument = false;
+    for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w)) {
+        ClassicWindow* shown = windowFor(w);
+        shown->follow();
+        followMenuBar(shown);
+        shown->traceBar();
+        anyDocument = anyDocument || (shown->bar() && shown->isVisible());
+    }
+    WindowPtr front = FrontWindow();
+    if (front != s.lastFront) {
+        s.lastFront = front;
+        if (front) {
+            ClassicWindow* shown = windowFor(front);
+            if (shown->isVisible()) {
+                shown->raise();
+                shown->activateWindow();
+                shown->content()->setFocus();
+            }
+        }
+    }
+    // With no document window the bar stays reachable in a window of its own.
+    if (!MenuBarMenus().empty()) {
+        if (!s.menuOnly) {
+            s.menuOnly = new ClassicWindow(nullptr, true);
+            s.menuOnly->setWindowTitle(QStringLiteral("Readweaver"));
+            s.menuOnly->content()->setFixedSize(360, 1);
+        }
+        followMenuBar(s.menuOnly);
+        s.menuOnly->traceBar();
+        if (anyDocument == s.menuOnly->isVisible()) {
+            if (anyDocument) {
+                s.menuOnly->hide();
+            } else {
+                s.menuOnly->show();
+                trace("menu bar window shown");
+            }
+        }
+    }
+    if (!s.screenshotPath.empty() && !s.screenshotScheduled && (anyDocument || (s.menuOnly && s.menuOnly->isVisible())))
+        scheduleScreenshot();
+    s.reconciling = false;
+}
+
+void hostPump()
+{
+    ++screenState().pumps;
+    reconcile();
+    screenState().app->processEvents(QEventLoop::AllEvents);
+}
+
+void hostWait(UInt32 ticks)
+{
+    ++screenState().waits;
+    reconcile();
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(int(std::min<UInt32>(ticks, 600u * 60u) * 1000 / 60));
+    // Sleeps in the window system's loop until something arrives (input, a wake from another
+    // thread, the deadline); whatever arrived has been handled when it returns.
+    screenState().app->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void hostWake()
+{
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(screenState().app ? screenState().app->thread() : nullptr))
+        dispatcher->wakeUp();
+}
+
+std::optional<std::string> hostAnswer(const HostQuestion& question)
+{
+    ScreenState& s = screenState();
+    if (s.mode != ScreenMode::OnScreen)
+        return std::nullopt;  // unseen: the responder's rules hold
+    QWidget* parent = QApplication::activeWindow();
+    QString title = QString::fromStdString(question.title);
+    QString start = QString::fromStdString(question.location);
+    auto quoted = [](const QString& path) { return "\"" + path.toStdString() + "\""; };
+    if (question.question == "open dialog") {
+        if (question.multiple) {
+            QStringList files = QFileDialog::getOpenFileNames(parent, title, start);
+            if (files.isEmpty())
+                return std::string("cancel");
+            std::string answer;
+            for (const QString& f : files)
+                answer += (answer.empty() ? "" : " ") + quoted(f);
+            return answer;
+        }
+        QString file = QFileDialog::getOpenFileName(parent, title, start);
+        return file.isEmpty() ? std::string("cancel") : quoted(file);
+    }
+    if (question.question == "save dialog") {
+        QString suggested = start.isEmpty() ? QString::fromStdString(question.defaultName) : start + "/" + QString::fromStdString(question.defaultName);
+        QString file = QFileDialog::getSaveFileName(parent, title, suggested);
+        return file.isEmpty() ? std::string("cancel") : file.toStdString();
+    }
+    if (question.question == "choose folder") {
+        QString folder = QFileDialog::getExistingDirectory(parent, title, start);
+        return folder.isEmpty() ? std::string("cancel") : quoted(folder);
+    }
+    return std::nullopt;
+}
+
+const EventHost kEventHost{hostPump, hostWait, hostWake};
+const MenuHost kMenuHost{hostMenuSelect, hostPopUpMenuSelect};
+
+void scheduleScreenshot()
+{
+    ScreenState& s = screenState();
+    s.screenshotScheduled = true;
+    QTimer::singleShot(1000, s.app, [] {
+        ScreenState& state = screenState();
+        bool written = WriteScreenshot(state.screenshotPath);
+        std::fprintf(stderr, "Readweaver: %s %s\n", written ? "screenshot written to" : "could not write the screenshot", state.screenshotPath.c_str());
+    });
+}
+
+bool displaySocketMissing(const char* display)
+{
+    // ":N" or ":N.S" is the local socket /tmp/.X11-unix/XN; other forms are left to Qt.
+    if (!display || display[0] != ':')
+        return false;
+    std::string number(display + 1);
+    number = number.substr(0, number.find('.'));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    struct stat info {};
+    return ::stat(("/tmp/.X11-unix/X" + number).c_str(), &info) != 0;
+}
+
+}  // namespace
+
+ScreenMode ChooseScreenMode(std::string* why)
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && std::string(platform) == "offscreen")
+        return ScreenMode::Unseen;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool haveDisplay = (display && *display && !displaySocketMissing(display)) || (wayland && *wayland);
+    if (!haveDisplay) {
+        if (why)
+            *why = display && *display ? std::string("cannot reach the display ") + display + "; set QT_QPA_PLATFORM=offscreen to run unseen"
+                                       : "no display (DISPLAY is not set); set QT_QPA_PLATFORM=offscreen to run unseen";
+        return ScreenMode::NoDisplay;
+    }
+    return ScreenMode::OnScreen;
+}
+
+ScreenMode StartScreen(int& argc, char** argv, std::string* why)
+{
+    ScreenState& s = screenState();
+    if (s.app)
+        return s.mode;
+    ScreenMode mode = ChooseScreenMode(why);
+    if (mode == ScreenMode::NoDisplay)
+        return mode;
+    if (QCoreApplication::instance()) {
+        if (why)
+            *why = "the window system was brought up before the screen";
+        return ScreenMode::NoDisplay;
+    }
+    s.trace = std::getenv("RW_SCREEN_TRACE") != nullptr;
+    if (const char* shot = std::getenv("RW_SCREENSHOT"); shot && *shot)
+        s.screenshotPath = shot;
+    s.app = new QApplication(argc, argv);
+    s.ownsApp = true;
+    s.mode = mode;
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setDoubleClickInterval(QApplication::doubleClickInterval());
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        QRect g = primary->geometry();
+        SetScreenBounds(Rect{SInt16(g.top()), SInt16(g.left()), SInt16(g.bottom() + 1), SInt16(g.right() + 1)});
+    }
+    UseRealFontMetrics(true);
+    SetScreenCanvas(&windowCanvas());
+    SetEventHost(&kEventHost);
+    SetMenuHost(&kMenuHost);
+    SetHostAnswerer(hostAnswer);
+    SetInteractive(mode == ScreenMode::OnScreen);
+    trace(mode == ScreenMode::OnScreen ? "started on screen" : "started unseen");
+    return mode;
+}
+
+void StopScreen()
+{
+    ScreenState& s = screenState();
+    if (!s.app)
+        return;
+    trace("stopped after " + std::to_string(s.waits) + " waits and " + std::to_string(s.pumps) + " looks");
+    SetEventHost(nullptr);
+    SetMenuHost(nullptr);
+    SetHostAnswerer(nullptr);
+    SetScreenCanvas(nullptr);
+    SetInteractive(false);
+    for (auto& [serial, shown] : s.windows)
+        delete shown;
+    s.windows.clear();
+    delete s.menuOnly;
+    s.menuOnly = nullptr;
+    s.lastBarClicked = nullptr;
+    s.lastFront = nullptr;
+    // Widgets of windows disposed of since the last look are deleted before the application.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (s.ownsApp)
+        delete s.app;
+    s.app = nullptr;
+}
+
+bool ScreenStarted() { return screenState().app != nullptr; }
+
+bool WriteScreenshot(const std::string& path)
+{
+    ScreenState& s = screenState();
+    if (!s.app)
+        return false;
+    s.app->processEvents(QEventLoop::AllEvents);
+    if (s.mode == ScreenMode::OnScreen) {
+        if (QScreen* primary = QGuiApplication::primaryScreen()) {
+            QPixmap shot = primary->grabWindow(0);
+            if (!shot.isNull())
+                return shot.save(QString::fromStdString(path), "PNG");
+        }
+    }
+    // Unseen: the visible windows side by side, each as it would look.
+    std::vector<QPixmap> shots;
+    for (auto& [serial, shown] : s.windows)
+        if (shown->isVisible())
+            shots.push_back(shown->grab());
+    if (s.menuOnly && s.menuOnly->isVisible())
+        shots.push_back(s.menuOnly->grab());
+    if (shots.empty())
+        return false;
+    int width = 0, height = 0;
+    for (const QPixmap& p : shots) {
+        width += p.width() + 8;
+        height = std::max(height, p.height());
+    }
+    QImage sheet(width, height, QImage::Format_RGB32);
+    sheet.fill(QColor(0x80, 0x80, 0x80));
+    QPainter painter(&sheet);
+    int x = 0;
+    for (const QPixmap& p : shots) {
+        painter.drawPixmap(x, 0, p);
+        x += p.width() + 8;
+    }
+    painter.end();
+    return sheet.save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace Platform
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps caches for the life of the process that LeakSanitizer reports once Qt has
+// looked up a font; they are the library's, not ours. Only programs link this level.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libdbus-1\n";
+}
+#endif

@@ -1,0 +1,43 @@
+// The on-screen level: makes the headless user interface real for a program that a person uses.
+// Every classic window becomes a top-level window of the window manager, drawn from its port; the
+// Menu Manager's bar is shown on each document window; WaitNextEvent sleeps inside the window
+// system's loop and input arrives as classic events; the file dialogs are the window system's.
+// The program links this library; tests never do, so they stay headless with the responder.
+//
+// What the frame does comes back the classic way: a move moves the window (MoveWindow), a resize
+// is a grow-box drag, the close button a click in the close box, activation selects the window.
+// A menu title clicked in a window's bar is a click in the classic menu bar, so the program runs
+// its menu enabling and calls MenuSelect, which shows the menu and answers the choice. Ctrl is the
+// command key and Alt the option key.
+//
+// Not supported: sharpness beyond one device pixel per point, printing through the system's print
+// dialog, custom-area controls in file dialogs, the system clipboard, animated cursors.
+#pragma once
+
+#include <string>
+
+namespace Platform {
+
+enum class ScreenMode {
+    OnScreen,   // a display is there: windows are seen and a person answers
+    Unseen,     // QT_QPA_PLATFORM=offscreen: windows exist unseen, scripts drive the program
+    NoDisplay,  // neither: the program should say so and end
+};
+
+// The mode the environment asks for. With NoDisplay, why holds one line that says so.
+ScreenMode ChooseScreenMode(std::string* why);
+
+// Brings the window system up and installs the hosts (events, menus, file dialogs, drawing).
+// Call once, before any window is made, with the program's arguments (the window system may take
+// some). Answers the mode it runs in; NoDisplay when it could not start (why says why).
+ScreenMode StartScreen(int& argc, char** argv, std::string* why);
+// Removes the hosts and the windows; the classic calls go back to their headless forms.
+void StopScreen();
+bool ScreenStarted();
+
+// Writes a PNG of every visible window as it looks now (the whole screen when there is a real
+// one); false when there is nothing to write or the write fails. RW_SCREENSHOT=<path> in the
+// environment writes one once the first window has been shown for a second.
+bool WriteScreenshot(const std::string& path);
+
+}  // namespace Platform

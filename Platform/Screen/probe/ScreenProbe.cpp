@@ -1,0 +1,158 @@
+// A small classic program on the on-screen level, for its process tests: one document window with
+// a menu bar of two menus, an event loop that answers clicks, keys, menus and updates the classic
+// way, and a line on the standard output for everything the person did, so the test can follow.
+//
+// Usage: ScreenProbe (ends with status 0 when Quit is chosen, 3 when the screen cannot start)
+#include "Platform/Events.h"
+#include "Platform/Screen/Screen.h"
+#include "Platform/UI/Menus.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/TextEdit.h"
+#include "Platform/UI/Windows.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr MenuID kFileMenu = 128, kEditMenu = 129;
+
+const unsigned char* pascal(const char* text)
+{
+    static unsigned char buffer[256];
+    std::size_t n = std::strlen(text);
+    buffer[0] = static_cast<unsigned char>(n);
+    std::memcpy(buffer + 1, text, n);
+    return buffer;
+}
+
+void say(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string why;
+    if (Platform::StartScreen(argc, argv, &why) == Platform::ScreenMode::NoDisplay) {
+        std::fprintf(stderr, "ScreenProbe: %s\n", why.c_str());
+        return 3;
+    }
+    MenuHandle file = NewMenu(kFileMenu, pascal("File"));
+    AppendMenu(file, pascal("New Window/N;(Disabled;-;Quit/Q"));
+    InsertMenu(file, 0);
+    MenuHandle edit = NewMenu(kEditMenu, pascal("Edit"));
+    AppendMenu(edit, pascal("Mark/M;Count"));
+    InsertMenu(edit, 0);
+    DrawMenuBar();
+
+    Rect bounds{80, 60, 280, 420};
+    WindowPtr window = NewWindow(nullptr, &bounds, pascal("Probe"), true, documentProc, kFirstWindowOfClass, true, 0);
+    SetPort(GetWindowPort(window));
+    int windows = 1;
+    bool marked = false;
+    UInt32 lastUp = 0;
+    Point lastUpAt{0, 0};
+    bool running = true;
+    auto command = [&](long choice) {
+        if (choice == ((long(kFileMenu) << 16) | 4)) {
+            running = false;
+        } else if (choice == ((long(kEditMenu) << 16) | 1)) {
+            marked = !marked;
+        } else if (choice == ((long(kFileMenu) << 16) | 1)) {
+            Rect next{SInt16(100 + 20 * windows), SInt16(80 + 20 * windows), SInt16(260 + 20 * windows), SInt16(380 + 20 * windows)};
+            ++windows;
+            NewWindow(nullptr, &next, pascal(("Probe " + std::to_string(windows)).c_str()), true, documentProc, kFirstWindowOfClass, true, 0);
+        }
+        HiliteMenu(0);
+    };
+    while (running) {
+        EventRecord event;
+        if (!WaitNextEvent(everyEvent, &event, 600, nullptr))
+            continue;
+        switch (event.what) {
+        case mouseDown: {
+            WindowPtr hit = nullptr;
+            WindowPartCode part = FindWindow(event.where, &hit);
+            if (part == inMenuBar) {
+                // The program's menu enabling runs here, before the menu shows.
+                CheckMenuItem(edit, 1, marked);
+                long choice = MenuSelect(event.where);
+                say("menu " + std::to_string(choice >> 16) + " " + std::to_string(choice & 0xFFFF));
+                command(choice);
+            } else if (part == inContent) {
+                if (hit != FrontWindow())
+                    SelectWindow(hit);
+                // Follows the mouse as tracking views do, then says what kind of click it was.
+                Point at;
+                while (Platform::StillDownStep(&at)) {
+                }
+                EventRecord up;
+                bool tracked = Platform::TakeTrackedMouseUp(&up);
+                bool dbl = tracked && event.when - lastUp <= GetDblTime() && std::abs(event.where.h - lastUpAt.h) < 4 && std::abs(event.where.v - lastUpAt.v) < 4;
+                if (tracked) {
+                    lastUp = up.when;
+                    lastUpAt = up.where;
+                }
+                Point local = event.where;
+                SetPort(GetWindowPort(hit));
+                GlobalToLocal(&local);
+                say(std::string(dbl ? "double-click" : "click") + " at " + std::to_string(local.h) + " " + std::to_string(local.v));
+            } else if (part == inGoAway) {
+                if (TrackGoAway(hit, event.where)) {
+                    say("closed");
+                    DisposeWindow(hit);
+                }
+            } else if (part == inGrow) {
+                long size = GrowWindow(hit, event.where, nullptr);
+                if (size) {
+                    SizeWindow(hit, SInt16(size & 0xFFFF), SInt16(size >> 16), true);
+                    say("grown to " + std::to_string(size & 0xFFFF) + " " + std::to_string(size >> 16));
+                }
+            } else if (part == inDrag) {
+                SelectWindow(hit);
+            }
+            break;
+        }
+        case keyDown:
+        case autoKey: {
+            char c = char(event.message & charCodeMask);
+            if (event.modifiers & cmdKey) {
+                long choice = MenuKey(c);
+                say("key menu " + std::to_string(choice >> 16) + " " + std::to_string(choice & 0xFFFF));
+                command(choice);
+            } else {
+                say("key " + std::to_string(int(static_cast<unsigned char>(c))) + (event.modifiers & optionKey ? " option" : ""));
+            }
+            break;
+        }
+        case updateEvt: {
+            WindowPtr w = GetWindowFromEventMessage(event.message);
+            if (!w)
+                break;
+            SetPort(GetWindowPort(w));
+            BeginUpdate(w);
+            Rect all = GetWindowPort(w)->portRect;
+            EraseRect(&all);
+            Rect box{20, 20, 60, 120};
+            PaintRect(&box);
+            MoveTo(20, 90);
+            DrawString(pascal(marked ? "Marked" : "Hello from the classic side"));
+            EndUpdate(w);
+            break;
+        }
+        case activateEvt:
+            say(std::string(event.modifiers & activeFlag ? "activate" : "deactivate"));
+            break;
+        default: break;
+        }
+    }
+    say("quit");
+    Platform::StopScreen();
+    return 0;
+}

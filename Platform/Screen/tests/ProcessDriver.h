@@ -1,0 +1,167 @@
+// Driving a program as a person would, for the on-screen level's process tests: child processes
+// started from argument vectors with their output in a file, short commands run to their end
+// (xdotool), waiting for a line of output, and openbox as the window manager of the test's X
+// server (activation and the close button need one).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace ProcessDriver {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A child process started from an argument vector, its output in a file.
+struct Child {
+    pid_t pid = -1;
+    int status = -1;
+    bool exited = false;
+
+    // Waits up to `limit` for the child to end; false when it is still running.
+    bool wait(std::chrono::milliseconds limit)
+    {
+        auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            int s = 0;
+            pid_t got = ::waitpid(pid, &s, WNOHANG);
+            if (got == pid) {
+                exited = true;
+                status = s;
+                return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    ~Child()
+    {
+        if (pid > 0 && !exited) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+inline std::vector<std::string> environmentWith(const std::vector<std::string>& extra, const std::vector<std::string>& removed = {})
+{
+    std::vector<std::string> result;
+    for (char** e = environ; *e; ++e) {
+        std::string entry(*e);
+        std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const std::string& x : extra)
+            replaced = replaced || x.substr(0, x.find('=')) == name;
+        for (const std::string& r : removed)
+            replaced = replaced || r == name;
+        if (!replaced)
+            result.push_back(entry);
+    }
+    result.insert(result.end(), extra.begin(), extra.end());
+    return result;
+}
+
+inline void start(Child& child, const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& output)
+{
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    int err = posix_spawn(&child.pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(err, 0) << args[0];
+}
+
+// Runs a short command to its end and answers its standard output ("" when it failed).
+inline std::string run(const std::vector<std::string>& args, int* status = nullptr)
+{
+    fs::path out = fs::temp_directory_path() / ("rw-run-" + std::to_string(::getpid()) + ".txt");
+    fs::remove(out);
+    {
+        Child child;
+        start(child, args, environmentWith({}), out);
+        if (!child.wait(20s))
+            return {};
+        if (status)
+            *status = child.status;
+    }
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    fs::remove(out);
+    return text.str();
+}
+
+inline std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Waits until the file holds the text; false after the limit.
+inline bool waitForText(const fs::path& path, const std::string& text, std::chrono::milliseconds limit = 30s)
+{
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (readFile(path).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+inline bool sanitizerReported(const std::string& log)
+{
+    return log.find("AddressSanitizer") != std::string::npos || log.find("runtime error:") != std::string::npos
+        || log.find("LeakSanitizer") != std::string::npos;
+}
+
+// Openbox for the whole executable: activation and the close button need a window manager.
+class WindowManager : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            return;
+        log_ = fs::temp_directory_path() / ("rw-openbox-" + std::to_string(::getpid()) + ".log");
+        start(openbox_, {"/usr/bin/openbox", "--sm-disable"}, environmentWith({}), log_);
+        std::this_thread::sleep_for(500ms);
+    }
+    void TearDown() override { fs::remove(log_); }
+
+private:
+    Child openbox_;
+    fs::path log_;
+};
+
+
+// Call once per test executable (at namespace scope): openbox runs for all of its tests.
+#define RW_WITH_WINDOW_MANAGER() \
+    const auto* const kWindowManager = testing::AddGlobalTestEnvironment(new ProcessDriver::WindowManager)
+
+}  // namespace ProcessDriver
