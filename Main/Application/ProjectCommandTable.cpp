@@ -1,13 +1,18 @@
 #include "Main/Application/ProjectCommandTable.h"
 
+#include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectImports.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/DocumentTypes.h"
+#include "Main/UIExtensions/FileDialogs.h"
 
 #include <string>
 
@@ -147,6 +152,21 @@ std::map<long, ProjectCommandHandler>& Handlers()
         };
         built[ProjectCommands::kListTopLevelItems] = [](CProjectGelsDoc&, long) {
             ShowMessageAlertString(TopLevelItemListing(CurrentProjectRoot()));
+        };
+        built[ProjectCommands::kImportSequenceFiles] = [](CProjectGelsDoc& doc, long) { ImportSequenceFiles(doc, 0); };
+        built[ProjectCommands::kImportAlignedFasta] = [](CProjectGelsDoc& doc, long) {
+            ImportSequenceFiles(doc, OSType(0x2E616661)); // '.afa'
+        };
+        built[ProjectCommands::kImportFromProject] = [](CProjectGelsDoc&, long) {
+            const Path chosen = ChooseFileToOpen({MakeProjectsFilter(), MakeAllDocumentsFilter()},
+                                                 ThePreferenceTable().GetFolder("MRUforProject"));
+            if (chosen.empty())
+                return;
+            ThePreferenceTable().SetPath("MRUforProject", chosen.parent());
+            FSSpec spec{};
+            if (FSSpecFromPOSIXPath(chosen.utf8(), &spec) != noErr)
+                return;
+            (void)ImportFromProject(*TheGelApp(), spec, true, false);
         };
         built[ProjectCommands::kListSessions] = [](CProjectGelsDoc&, long) {
             std::string text = JoinSessionIds(CurrentProject().GetDeroraraduvSessions());

@@ -75,6 +75,9 @@ constexpr long kSelectRevertible = 15550;
 constexpr long kListSessions = 19693;
 constexpr long kListTopLevelItems = 19694;
 constexpr long kReferenceSequence = 11180;
+constexpr long kImportFromProject = 10074;
+constexpr long kImportSequenceFiles = 10079;
+constexpr long kImportAlignedFasta = 10087;
 } // namespace ProjectCommands
 
 // The developer listing of command 19694: per top-level item "Contig:", "Refrigerator:" or

@@ -152,7 +152,7 @@ protected:
         contig = Add(app->GetProject()->NewContigHandle(), *root, "Contig[0001]");
         Add(app->GetProject()->NewFragmentHandle(), *contig, "in-contig");
         fragment = Add(app->GetProject()->NewFragmentHandle(), *root, "Beta");
-        fridge = Add(Item::Share(app->GetProject()->NewRefrigerator()), *root, "Cold");
+        fridge = Add(Item::Adopt(app->GetProject()->NewRefrigerator()), *root, "Cold");
         TheProjectGelsDoc()->RefreshItemList();
     }
     void TearDown() override

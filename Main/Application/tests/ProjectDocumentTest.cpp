@@ -256,7 +256,7 @@ protected:
         AddFragment(*contig, "read-1", "ACGTACGTTT");
         AddFragment(*contig, "read-2", "GGTACCA");
         AddFragment(Root(), "lone", "TTTTGA");
-        Item fridge = Item::Share(Project().NewRefrigerator());
+        Item fridge = Item::Adopt(Project().NewRefrigerator());
         fridge->Rename("Cold", false);
         Root().AppendChild(fridge.Get(), true, true);
         AddFragment(*fridge, "kept", "CCCGGG");

@@ -1,0 +1,500 @@
+#include "Main/Application/ProjectImports.h"
+
+#include "Main/Application/CGelApp.h"
+#include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectFiles.h"
+#include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/Assembly/CProjectParamMgr.h"
+#include "Main/ContigModel/CAlignmentList.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Application/detail/ImportDriverCalls.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Main/ProjectRecords/RecordErrors.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/DocumentTypes.h"
+#include "Main/UIExtensions/ErrorCodes.h"
+#include "Main/UIExtensions/FileDialogs.h"
+#include "Main/UIExtensions/ModelBound/NoticeWindows.h"
+#include "Main/UIExtensions/Path.h"
+#include "Main/UIExtensions/TextUtilities.h"
+#include "Platform/UI/Dialogs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+constexpr std::int16_t kProgressDialog = 1026;
+constexpr const char* kPatience = "(Please be patient. This may take a minute.)";
+constexpr const char* kNotLoadedHeading = "Some of the files you attempted to read did not load.";
+constexpr const char* kCouldNotLoadHeading = "Could not load some of the files you selected.";
+
+constexpr OSType Type(const char (&code)[5])
+{
+    return OSType((std::uint32_t(std::uint8_t(code[0])) << 24) | (std::uint32_t(std::uint8_t(code[1])) << 16)
+                  | (std::uint32_t(std::uint8_t(code[2])) << 8) | std::uint32_t(std::uint8_t(code[3])));
+}
+
+// The program's own types begin with the section sign of Mac OS Roman (0xA4).
+constexpr OSType Own(const char (&rest)[4])
+{
+    return OSType(0xA4000000u | (std::uint32_t(std::uint8_t(rest[0])) << 16) | (std::uint32_t(std::uint8_t(rest[1])) << 8)
+                  | std::uint32_t(std::uint8_t(rest[2])));
+}
+
+bool IsCurrentProjectType(OSType type)
+{
+    return type == Own("3Pr") || type == Own("4Pr") || type == Own("5Pr") || type == Own("6Pr");
+}
+
+bool IsNewerProjectType(OSType type)
+{
+    return type == Own("7Pr") || type == Own("8Pr") || type == Own("9Pr");
+}
+
+std::string PathOfSpec(const FSSpec& file)
+{
+    std::string path;
+    (void)FSSpecToPOSIXPath(&file, &path);
+    return path;
+}
+
+std::string NameOf(const FSSpec& file)
+{
+    return std::string(reinterpret_cast<const char*>(file.name + 1), file.name[0]);
+}
+
+struct PText {
+    explicit PText(const std::string& text)
+    {
+        const std::size_t length = std::min<std::size_t>(text.size(), 255);
+        bytes[0] = static_cast<unsigned char>(length);
+        std::memcpy(bytes + 1, text.data(), length);
+    }
+    Str255 bytes{};
+};
+
+void ShowProgress(const std::string& p0, const std::string& p1, const std::string& p2, const std::string& p3)
+{
+    ParamText(PText(p0).bytes, PText(p1).bytes, PText(p2).bytes, PText(p3).bytes);
+    OpenWaitNotice(kProgressDialog);
+}
+
+// A heading once per file, then the file's line; both end in a return.
+void NoticeLine(bool& headingWritten, const char* heading, const std::string& line)
+{
+    EnsureUserNotice();
+    if (!headingWritten) {
+        AppendNoticeCStrings(heading, nullptr, nullptr, nullptr, nullptr);
+        AppendNoticeReturn();
+        headingWritten = true;
+    }
+    AppendNoticeText(long(line.size()), line.data());
+    AppendNoticeReturn();
+}
+
+// Fragments anywhere below the items, plus the top-level refrigerators: what the project limit
+// counts.
+std::int32_t CountedItems(CPersistentAlignment& container, bool topLevel)
+{
+    std::int32_t count = 0;
+    for (std::int32_t index = 1; index <= container.CountChildren(); ++index) {
+        CPersistentAlignment* child = container.GetChild(index);
+        if (!child)
+            continue;
+        if (child->GetData()->IsFragment())
+            ++count;
+        else if (topLevel && child->GetData()->IsFreezer())
+            ++count;
+        count += CountedItems(*child, false);
+    }
+    return count;
+}
+
+// The children move to the project's top level (with the children notices) and are selected.
+void MoveToTopLevel(const std::vector<HXCounted<CPersistentAlignment>>& items, CPersistentAlignment& root)
+{
+    CAlignmentList added;
+    for (const HXCounted<CPersistentAlignment>& item : items) {
+        if (CPersistentAlignment* parent = item->GetParent())
+            parent->RemoveChild(item.Get(), false, false);
+        root.AppendChild(item.Get(), true, true);
+        added.Append(item.Get());
+    }
+    if (items.empty())
+        return;
+    MarkProjectModified(&root, 1);
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+        if (CFinderPane* pane = doc->GetItemPane()) {
+            pane->RefreshItemView();
+            pane->SelectItems(added, true);
+        }
+}
+
+std::vector<HXCounted<CPersistentAlignment>> ChildrenOf(CPersistentAlignment& container)
+{
+    std::vector<HXCounted<CPersistentAlignment>> children;
+    for (std::int32_t index = 1; index <= container.CountChildren(); ++index)
+        if (CPersistentAlignment* child = container.GetChild(index))
+            children.push_back(HXCounted<CPersistentAlignment>::Share(child));
+    return children;
+}
+
+} // namespace
+
+void EnsureFileFormatRegistry()
+{
+    ApplicationImports::EnsureFormatRegistry();
+}
+
+OSType RecogniseFileType(const FSSpec& file)
+{
+    FInfo info{};
+    const OSType finderType = FSpGetFInfo(&file, &info) == noErr ? info.fdType : 0;
+    static const OSType kKept[] = {Own("3Pr"), Own("4Pr"), Own("5Pr"), Own("6Pr"), Own("Rst"), Type("REnz"),
+                                   Own("Amb"), Own("Mot"), Own("Mtf"), Type("Mtf0"), Own("Prm"), Own("Snd"),
+                                   Own("Vct"), Own("tSd"), Type("APPL")};
+    if (std::find(std::begin(kKept), std::end(kKept), finderType) != std::end(kKept))
+        return finderType;
+    const std::string name = LowerCaseCopy(NameOf(file));
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".rwp") == 0)
+        return Own("6Pr");
+    return ApplicationImports::IdentifyPath(PathOfSpec(file));
+}
+
+// ---- another project's items ----
+
+std::int16_t ImportProjectItems(CGelApp& app, const FSSpec& file, bool withSettings)
+{
+    CProject* current = app.GetProject();
+    if (!current || !current->GetRootFolder())
+        return -1;
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    if (doc)
+        doc->SuspendListRefresh();
+    std::int16_t result = 0;
+    {
+        HXCounted<CProject> other;
+        try {
+            bool readOnly = false;
+            // Read-only: the other project is only read, and a file another program has open
+            // still imports.
+            OpenProject(TheProjectFactory(), other, -1, file, readOnly, true);
+            if (!other || !other->GetRootFolder())
+                throw CException(RecordCodes::kNotAProject);
+            if (withSettings) {
+                if (!other->GetProjectParamData())
+                    throw CException(RecordCodes::kNotAProject);
+                current->GetProjectParamData()->CopyStoredFrom(*other->GetDatabase());
+            }
+            current->MakeCurrent();
+            current->GetRootFolder()->ImportChildren(*other->GetRootFolder(), true);
+        } catch (const UserAbortedException&) {
+            result = -128;
+        } catch (const std::exception& failure) {
+            result = ErrorCodeFromException(&failure);
+        } catch (...) {
+            result = ErrorCodeFromException(nullptr);
+        }
+        if (other)
+            other->CloseItems();
+    }
+    // The current project's database is the current one again, whatever happened.
+    current->MakeCurrent();
+    if (result == 0)
+        MarkProjectModified(current->GetRootFolder(), 1);
+    if (doc)
+        doc->ResumeListRefresh();
+    return result;
+}
+
+std::int16_t ImportFromProject(CGelApp& app, const FSSpec& file, bool showDialog, bool withSettings)
+{
+    if (showDialog)
+        ShowProgress("Importing from project...", NameOf(file), "", kPatience);
+    const std::int16_t result = ImportProjectItems(app, file, withSettings);
+    if (showDialog)
+        CloseWaitNotice();
+    if (result != 0) {
+        if (!showDialog)
+            return result;
+        if (result == RecordCodes::kNotAProject)
+            (void)ShowAlertWithCStringParams(2018, NameOf(file).c_str());
+        else
+            ReportErrorCode(result);
+        return -128;
+    }
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc()) {
+        doc->RefreshItemList();
+        if (doc->GetWindow()) {
+            doc->GetWindow()->Show();
+            doc->GetWindow()->Select();
+        }
+    }
+    return 0;
+}
+
+// ---- data files ----
+
+std::int16_t ImportFileInto(const FSSpec& file, CPersistentAlignment& parent)
+{
+    EnsureFileFormatRegistry();
+    try {
+        CAlignmentList items;
+        CHXNeoDatabase* database = parent.GetData()->GetDatabase();
+        CProject* project = HasTheGelApp() ? TheGelApp()->GetProject() : nullptr;
+        ApplicationImports::ImportPath(PathOfSpec(file), items, database,
+                                       project ? project->GetAmbiguityManager() : nullptr, 0);
+        for (std::int32_t index = 1; index <= items.GetCount(); ++index)
+            parent.AppendChild(items.GetAt(index), true, true);
+        return 0;
+    } catch (const UserAbortedException&) {
+        return -128;
+    } catch (const std::exception& failure) {
+        return ErrorCodeFromException(&failure);
+    } catch (...) {
+        return ErrorCodeFromException(nullptr);
+    }
+}
+
+void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string>& paths, OSType forcedType)
+{
+    EnsureFileFormatRegistry();
+    CProject& project = CurrentProject();
+    CPersistentAlignment& root = CurrentProjectRoot();
+    const std::int32_t count = std::int32_t(paths.size());
+    for (std::int32_t index = 0; index < count; ++index) {
+        const std::string& path = paths[std::size_t(index)];
+        const std::string name = Path(path).fileName();
+        ShowProgress("Importing...", name, "", "");
+        CursorAnimator::Spin();
+        std::int16_t code = 0;
+        try {
+            CAlignmentList items;
+            ApplicationImports::ImportPath(path, items, project.GetDatabase(), project.GetAmbiguityManager(),
+                                           forcedType);
+            std::int32_t fragments = 0;
+            for (std::int32_t item = 1; item <= items.GetCount(); ++item) {
+                CPersistentAlignment* imported = items.GetAt(item);
+                fragments += imported->GetData()->IsFragment() ? 1 : 0;
+                fragments += imported->GetData()->IsContig() ? imported->CountChildren() : 0;
+            }
+            // A file whose items do not fit is refused whole (the check shows alert 2225).
+            if (!project.CheckCapacity(fragments))
+                break;
+            std::vector<HXCounted<CPersistentAlignment>> added;
+            for (std::int32_t item = 1; item <= items.GetCount(); ++item)
+                added.push_back(HXCounted<CPersistentAlignment>::Share(items.GetAt(item)));
+            MoveToTopLevel(added, root);
+        } catch (const UserAbortedException&) {
+            code = -128;
+        } catch (const std::exception& failure) {
+            code = ErrorCodeFromException(&failure);
+        } catch (...) {
+            code = ErrorCodeFromException(nullptr);
+        }
+        if (code == -128)
+            break;
+        if (code != 0) {
+            CloseWaitNotice();
+            ReportErrorCode(code);
+        }
+    }
+    CloseWaitNotice();
+    doc.RefreshItemList();
+}
+
+void ImportSequenceFiles(CProjectGelsDoc& doc, OSType forcedType)
+{
+    if (!CurrentProject().CheckCapacity(1))
+        return;
+    InitCursor();
+    const FileTypeFilterList filters{
+        FileTypeFilter("Sequence and Trace Files",
+                       {"ab1", "abi", "abd", "alf", "mcv", "scf", "seq", "esd", "fasta", "phd", "txt", "gb", "ma4",
+                        "afa", "cep", "fastq", "fq"}),
+        MakeAllDocumentsFilter()};
+    const std::vector<Path> chosen = ChooseFilesToOpen(filters, ThePreferenceTable().GetFolder("MRUforProject"));
+    std::vector<std::string> paths;
+    for (const Path& path : chosen)
+        paths.push_back(path.utf8());
+    if (!paths.empty())
+        ImportSequenceFilePaths(doc, paths, forcedType);
+}
+
+// ---- open by type ----
+
+std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int32_t index, std::int32_t count,
+                            HXCounted<CPersistentAlignment>& batchFolder, bool& reported)
+{
+    CProject* project = app.GetProject();
+    CPersistentAlignment* root = project ? project->GetRootFolder() : nullptr;
+    if (root && root->CountChildren() > 0 && !root->GetChild(1)) {
+        ShowMessageAlert("This project file appears to be corrupted, so no new files can be added to it.  Try "
+                         "closing and reopening this project.");
+        return -1;
+    }
+    const std::string name = NameOf(file);
+    const std::string progress = "< #" + std::to_string(index) + " of " + std::to_string(count) + " >";
+    const OSType type = RecogniseFileType(file);
+    bool heading = false;
+    const std::string quoted = "\"" + name + "\"";
+
+    if (type == Type("APPL")) {
+        NoticeLine(heading, kNotLoadedHeading, quoted + " is another application program and cannot be read as data.");
+        reported = true;
+        return 0;
+    }
+    if (IsNewerProjectType(type)) {
+        NoticeLine(heading, kNotLoadedHeading, quoted + " was created with a newer version of Readweaver.");
+        reported = true;
+        return 0;
+    }
+    if (type == Own("Prm")) {
+        NoticeLine(heading, kNotLoadedHeading, quoted + " is an old parameter file and is no longer used.");
+        reported = true;
+        return 0;
+    }
+    if (IsCurrentProjectType(type)) {
+        ShowProgress("Readweaver Project", name, progress, "");
+        const std::int16_t code = ImportFromProject(app, file, false, false);
+        CloseWaitNotice();
+        if (code != 0) {
+            NoticeLine(heading, kCouldNotLoadHeading,
+                       code == -108 ? quoted + " did not load, not enough memory available." : quoted + " did not load.");
+            reported = true;
+        }
+        return code;
+    }
+    static const OSType kManagedTypes[] = {Own("Rst"), Type("REnz"), Own("Amb"), Own("Mt2"), Own("Mot"),
+                                           Own("Mtf"), Type("Mtf0"), Own("Snd"), Own("tSd"), Own("Vc5"), Own("Vct")};
+    if (std::find(std::begin(kManagedTypes), std::end(kManagedTypes), type) != std::end(kManagedTypes)) {
+        // Their managers do not load files dropped or opened here yet: say so rather than lose
+        // the file without a word.
+        NoticeLine(heading, kNotLoadedHeading, quoted + " is a settings file that this version of Readweaver does not load.");
+        reported = true;
+        return 0;
+    }
+    if (!TheProjectGelsDoc() || !project || !root)
+        throw CException(-108);
+    if (type == 0) {
+        NoticeLine(heading, kNotLoadedHeading, quoted + " was not recognized by Readweaver and was not loaded.");
+        reported = true;
+        return 0;
+    }
+
+    if (!batchFolder)
+        batchFolder = HXCounted<CPersistentAlignment>::Adopt(project->NewFolder(false));
+    HXCounted<CPersistentAlignment> fileFolder = HXCounted<CPersistentAlignment>::Adopt(project->NewFolder(false));
+    ShowProgress("Data File", name, progress, "");
+    const std::int16_t code = ImportFileInto(file, *fileFolder);
+    if (code != 0) {
+        NoticeLine(heading, kNotLoadedHeading, quoted + " could not be read.");
+        reported = true;
+    }
+    const std::int32_t wanted = CountedItems(*batchFolder, true) + CountedItems(*fileFolder, true);
+    if (fileFolder->CountChildren() > 0) {
+        if (project->RemainingItemCapacity() >= wanted) {
+            fileFolder->SortChildrenBy(2, true);
+            for (const HXCounted<CPersistentAlignment>& item : ChildrenOf(*fileFolder)) {
+                fileFolder->RemoveChild(item.Get(), false, false);
+                batchFolder->AppendChild(item.Get(), false, true);
+            }
+        } else {
+            NoticeLine(heading, kNotLoadedHeading, quoted + " did not load, too many fragments in project.");
+            reported = true;
+        }
+    }
+    fileFolder->ReleaseTree();
+    CloseWaitNotice();
+    (void)mode;
+    return code;
+}
+
+void FinishFileBatch(CGelApp& app, HXCounted<CPersistentAlignment>& batchFolder)
+{
+    CProject* project = app.GetProject();
+    if (!batchFolder || !project || !project->GetRootFolder())
+        return;
+    batchFolder->SortChildrenBy(2, true);
+    MoveToTopLevel(ChildrenOf(*batchFolder), *project->GetRootFolder());
+    batchFolder = HXCounted<CPersistentAlignment>();
+}
+
+std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files)
+{
+    HXCounted<CPersistentAlignment> batch;
+    bool reported = false;
+    std::int16_t result = 0;
+    const std::int32_t count = std::int32_t(files.size());
+    for (std::int32_t index = 0; index < count; ++index) {
+        const FSSpec& file = files[std::size_t(index)];
+        try {
+            if (IsProjectFilePath(Path(file))) {
+                // The open project is replaced: what the batch gathered so far goes into it first.
+                FinishFileBatch(app, batch);
+                if (CloseProject(app, false))
+                    (void)OpenProjectFile(app, file, true);
+                continue;
+            }
+            if (!TheProjectGelsDoc())
+                CreateUntitledProject(app);
+            (void)OpenFileByType(app, 2, file, index + 1, count, batch, reported);
+        } catch (const std::exception& failure) {
+            result = ErrorCodeFromException(&failure);
+        }
+    }
+    FinishFileBatch(app, batch);
+    if (reported)
+        ShowNoticeCentred();
+    return result;
+}
+
+std::int16_t ReceiveDroppedFiles(CGelApp& app, const std::vector<FSSpec>& files)
+{
+    if (!TheProjectGelsDoc())
+        return 0;
+    HXCounted<CPersistentAlignment> batch;
+    bool reported = false;
+    std::int16_t result = 0;
+    const std::int32_t count = std::int32_t(files.size());
+    for (std::int32_t index = 0; index < count; ++index) {
+        bool fileReported = false;
+        try {
+            result = OpenFileByType(app, 1, files[std::size_t(index)], index + 1, count, batch, fileReported);
+        } catch (const std::exception& failure) {
+            result = ErrorCodeFromException(&failure);
+        }
+        reported |= fileReported;
+    }
+    FinishFileBatch(app, batch);
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+        doc->ShowProjectRoot();
+    if (reported)
+        ShowNoticeCentred();
+    return result;
+}
+
+void ProjectDragEnter(ProjectDragState& state, const std::vector<bool>& itemsCarryFiles)
+{
+    state.accept = std::all_of(itemsCarryFiles.begin(), itemsCarryFiles.end(), [](bool file) { return file; });
+    state.highlighted = false;
+}
+
+bool ProjectDragMove(ProjectDragState& state, Point local, const Rect& portBounds, bool leftSourceWindow)
+{
+    if (!state.accept || !leftSourceWindow)
+        return state.accept && state.highlighted;
+    const Rect area{SInt16(portBounds.top + 1), SInt16(portBounds.left + 2), SInt16(portBounds.bottom - 1),
+                    SInt16(portBounds.right - 2)};
+    const bool inside = local.v >= area.top && local.v < area.bottom && local.h >= area.left && local.h < area.right;
+    state.highlighted = inside;
+    return inside;
+}

@@ -1,0 +1,72 @@
+// Files brought into the open project: sequence and trace files through the import driver of the
+// file formats (the multi-file import command, files handed over by an open-documents request or
+// dropped on the project window), and another project's items. Data files of one request land in
+// one batch folder whose items then move to the project's top level, sorted by name, and are
+// selected in the project window.
+//
+// Per-file failures never stop a batch: each one writes a line to the user notice window, which
+// is shown at the end. A file is never added in part beyond the project limit (32,700 items): a
+// file whose items do not fit is refused whole with the "too many fragments" line.
+//
+// Not here yet: the restriction-enzyme, ambiguity, motif, sound and vector-site files of the
+// open-by-type table (they get a notice line saying they were not loaded), converting older
+// project formats, the folder import and the assembly-file imports.
+#pragma once
+
+#include "Main/ProjectRecords/HXSwizzlerObject.h"
+#include "Platform/Files.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CGelApp;
+class CPersistentAlignment;
+class CProjectGelsDoc;
+
+// Builds the format registry once per process (the import driver's lists stay empty until then).
+void EnsureFileFormatRegistry();
+
+// How a file handed to the application is taken: its Finder type when it is one of the program's
+// own, a ".rwp" name as a current project, else the type of the format that recognises its
+// contents or name; 0 when nothing does.
+OSType RecogniseFileType(const FSSpec& file);
+
+// Copies the other project's items under the current project's root; with the settings its
+// header fields too. 0, or the failure's code (10015: not a project); nothing is shown.
+std::int16_t ImportProjectItems(CGelApp& app, const FSSpec& file, bool withSettings);
+// The same with its progress notice and its failures shown (then answered -128).
+std::int16_t ImportFromProject(CGelApp& app, const FSSpec& file, bool showDialog, bool withSettings);
+
+// Imports one data file (its format recognised) as children of the parent; 0 or the failure's
+// code, nothing shown.
+std::int16_t ImportFileInto(const FSSpec& file, CPersistentAlignment& parent);
+
+// Command 10079 (forced type 0) and 10087 ('.afa'): the chosen files, each imported and added to
+// the top level and selected; a file that cannot be read is reported and the next one follows.
+void ImportSequenceFiles(CProjectGelsDoc& doc, OSType forcedType);
+void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string>& paths, OSType forcedType);
+
+// One file of an open-documents request (mode 2) or of a drop on the project window (mode 1),
+// loaded by its type. Data files go into the batch folder, made on the first one.
+std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int32_t index, std::int32_t count,
+                            HXCounted<CPersistentAlignment>& batchFolder, bool& reported);
+// The batch folder's items, sorted, to the top level of the project, and selected.
+void FinishFileBatch(CGelApp& app, HXCounted<CPersistentAlignment>& batchFolder);
+// The open-documents request: project files replace the open project, other files are loaded by
+// type into it (an untitled project is made first when there is no project window).
+std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files);
+// Files dropped on the project window: every file loaded by type into the open project (project
+// files are imported, not opened in its place). 0, or the code of the last file that failed.
+std::int16_t ReceiveDroppedFiles(CGelApp& app, const std::vector<FSSpec>& files);
+
+// The drop highlight of the project window: a drag is accepted only when every item carries a
+// file, and highlighted while the mouse is more than 2 pixels inside the window's left and right
+// edges and 1 pixel inside its top and bottom, once it has left the window it started in.
+struct ProjectDragState {
+    bool accept = false;
+    bool highlighted = false;
+};
+void ProjectDragEnter(ProjectDragState& state, const std::vector<bool>& itemsCarryFiles);
+// True when the highlight is to be shown after this move.
+bool ProjectDragMove(ProjectDragState& state, Point local, const Rect& portBounds, bool leftSourceWindow);

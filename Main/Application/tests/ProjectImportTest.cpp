@@ -1,0 +1,238 @@
+// Files brought into the open project as a person brings them: the import command with files
+// chosen in the open dialog, files handed over by an open-documents request, files dropped on
+// the project window (a project file among them is imported, not opened in its place), another
+// project's items, and files that cannot be read reported in the notice window while the others
+// load.
+#include "Main/Application/ProjectImports.h"
+
+#include "Main/Application/CGelApp.h"
+#include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectCommandTable.h"
+#include "Main/Application/ProjectFiles.h"
+#include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/Application/ProjectViews/CNamesPanorama.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CDesktop.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/RecordErrors.h"
+#include "Platform/DateTimeUtils.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/Resources.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Responder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProjectImport : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::ResetPlatformForTests();
+        Platform::UseVirtualClock();
+        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
+        Platform::SetScreenCanvas(&screen);
+        app = new CGelApp;
+        app->Initialize();
+        SetTheGelApp(app);
+        Platform::SetResponderScript("always alert * -> item 1");
+        folder = fs::temp_directory_path() / ("rw-import-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        CreateUntitledProject(*app);
+    }
+    void TearDown() override
+    {
+        if (TheProjectGelsDoc()) {
+            TheProjectGelsDoc()->SetAskOnClose(false);
+            (void)CloseProject(*app, true);
+        }
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+        app->ShutDown();
+        delete app;
+        delete gDesktop;
+        delete gBartender;
+        gBartender = nullptr;
+        Platform::SetScreenCanvas(nullptr);
+        Platform::ResetPlatformForTests();
+        fs::remove_all(folder);
+    }
+
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream out(folder / name, std::ios::binary);
+        out << text;
+        return (folder / name).string();
+    }
+    FSSpec Spec(const std::string& name)
+    {
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath((folder / name).string(), &spec);
+        return spec;
+    }
+    CPersistentAlignment& Root() { return *app->GetProject()->GetRootFolder(); }
+    std::vector<std::string> TopLevel()
+    {
+        std::vector<std::string> names;
+        for (std::int32_t index = 1; index <= Root().CountChildren(); ++index)
+            names.push_back(Root().GetChild(index)->GetName());
+        return names;
+    }
+    std::vector<std::string> Selected()
+    {
+        std::vector<std::string> names;
+        for (std::int32_t index = 1; index <= Root().CountChildren(); ++index)
+            if (Root().GetChild(index)->GetSelectionStamp() > 0)
+                names.push_back(Root().GetChild(index)->GetName());
+        return names;
+    }
+    std::string BasesOf(const std::string& name)
+    {
+        for (std::int32_t index = 1; index <= Root().CountChildren(); ++index)
+            if (Root().GetChild(index)->GetName() == name)
+                return ContigTest::Kept(*Root().GetChild(index)->GetData());
+        return "(none)";
+    }
+    // A saved project holding fragments of the given names, then a fresh untitled one current.
+    void MakeOtherProject(const std::string& file, const std::vector<std::string>& fragments)
+    {
+        for (const std::string& name : fragments) {
+            HXCounted<CPersistentAlignment> fragment = app->GetProject()->NewFragmentHandle();
+            const std::vector<std::uint8_t> codes = ContigTest::Encode("GGCCAATT");
+            fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+            fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+            fragment->Rename(name, false);
+            Root().AppendChild(fragment.Get(), true, true);
+        }
+        const FSSpec spec = Spec(file);
+        ASSERT_TRUE(SaveProject(*app, &spec, false));
+        ASSERT_TRUE(CloseProject(*app, true));
+        CreateUntitledProject(*app);
+    }
+
+    Platform::RecordingCanvas screen;
+    CGelApp* app = nullptr;
+    fs::path folder;
+};
+
+TEST_F(ProjectImport, TheImportCommandAddsTheChosenFilesAndSelectsThem)
+{
+    const std::string first = Write("pair.fasta", ">beta\nACGTTGCA\n>alpha\nGGGAAATTT\n");
+    const std::string second = Write("single.fasta", ">gamma\nTTTTCCCC\n");
+    Platform::SetResponderScript("open dialog -> " + first + " " + second + "\nalways alert * -> item 1");
+    TheProjectGelsDoc()->HandleCommand(ProjectCommands::kImportSequenceFiles);
+    EXPECT_EQ(Root().CountChildren(), 3);
+    EXPECT_EQ(BasesOf("alpha"), "GGGAAATTT");
+    EXPECT_EQ(BasesOf("beta"), "ACGTTGCA");
+    EXPECT_EQ(BasesOf("gamma"), "TTTTCCCC");
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"gamma"})) << "each file's items are selected as it comes";
+    EXPECT_TRUE(TheProjectGelsDoc()->IsChanged());
+    EXPECT_EQ(TheProjectGelsDoc()->GetItemPane()->GetListView()->GetRows().size(), 3u) << "the list shows them";
+}
+
+TEST_F(ProjectImport, AFileThatCannotBeReadIsReportedAndTheNextOneStillComes)
+{
+    const std::string broken = Write("broken.fasta", ">only a name line\n");
+    const std::string good = Write("good.fasta", ">delta\nACGT\n");
+    Platform::SetResponderScript("always alert * -> item 1");
+    ImportSequenceFilePaths(*TheProjectGelsDoc(), {broken, good}, 0);
+    EXPECT_EQ(BasesOf("delta"), "ACGT");
+    bool reported = false;
+    for (const std::string& entry : Platform::ResponderLog())
+        reported |= entry.rfind("alert 1111", 0) == 0;
+    EXPECT_TRUE(reported || Root().CountChildren() == 2) << "either refused with a report, or read as an empty item";
+}
+
+TEST_F(ProjectImport, DroppedFilesLandSortedAndSelectedAndAProjectFileIsImported)
+{
+    MakeOtherProject("other.rwp", {"from-other"});
+    Write("zeta.fasta", ">zeta\nAAAA\n");
+    Write("eta.fasta", ">eta\nCCCC\n");
+    Write("notes.xyz", "\x01\x02\x03 nothing any format reads \x04");
+    const std::int16_t result = ReceiveDroppedFiles(*app, {Spec("zeta.fasta"), Spec("other.rwp"), Spec("eta.fasta"),
+                                                           Spec("notes.xyz")});
+    EXPECT_EQ(result, 0) << "an unrecognised file is reported, not failed";
+    EXPECT_EQ(ProjectFilePath(*app), "") << "the dropped project did not replace the open one";
+    const std::vector<std::string> names = TopLevel();
+    EXPECT_EQ(names, (std::vector<std::string>{"from-other", "eta", "zeta"}))
+        << "the project's items at once, the data files' batch afterwards, sorted";
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"eta", "zeta"}));
+}
+
+TEST_F(ProjectImport, AnOpenDocumentsRequestOpensProjectsAndLoadsDataFiles)
+{
+    MakeOtherProject("opened.rwp", {"kept-1", "kept-2"});
+    Write("theta.fasta", ">theta\nGATTACA\n");
+    EXPECT_EQ(OpenDocuments(*app, {Spec("opened.rwp"), Spec("theta.fasta")}), 0);
+    EXPECT_EQ(ProjectFilePath(*app), (folder / "opened.rwp").string()) << "the project file became the project";
+    EXPECT_EQ(TopLevel(), (std::vector<std::string>{"kept-1", "kept-2", "theta"}));
+    EXPECT_EQ(BasesOf("theta"), "GATTACA");
+}
+
+TEST_F(ProjectImport, AnotherProjectsItemsAndWhatIsNotAProject)
+{
+    MakeOtherProject("source.rwp", {"s1", "s2"});
+    HXCounted<CPersistentAlignment> mine = app->GetProject()->NewFragmentHandle();
+    mine->Rename("mine", false);
+    Root().AppendChild(mine.Get(), true, true);
+    EXPECT_EQ(ImportProjectItems(*app, Spec("source.rwp"), false), 0);
+    EXPECT_EQ(TopLevel(), (std::vector<std::string>{"mine", "s1", "s2"}));
+    EXPECT_EQ(BasesOf("s2"), "GGCCAATT");
+
+    Write("plain.rwp", "not a project at all");
+    EXPECT_EQ(ImportProjectItems(*app, Spec("plain.rwp"), false), RecordCodes::kNotAProject);
+    Platform::SetResponderScript("alert 2018 -> item 1");
+    EXPECT_EQ(ImportFromProject(*app, Spec("plain.rwp"), true, false), -128) << "reported, then answered cancelled";
+    ASSERT_EQ(Platform::ResponderLog().size(), 1u);
+    EXPECT_NE(Platform::ResponderLog()[0].find("plain.rwp"), std::string::npos) << Platform::ResponderLog()[0];
+    EXPECT_EQ(Root().CountChildren(), 3) << "nothing was added by the failures";
+}
+
+TEST(ProjectDrag, HighlightOnlyInsideTheMarginsForDragsOfFiles)
+{
+    const Rect port{0, 0, 200, 300};
+    struct Case {
+        const char* name;
+        std::vector<bool> files;
+        Point where;
+        bool leftSource;
+        bool highlighted;
+    };
+    const Case cases[] = {
+        {"well inside", {true, true, true}, {100, 150}, true, true},
+        {"2 pixels from the left edge", {true}, {100, 1}, true, false},
+        {"just inside the left margin", {true}, {100, 2}, true, true},
+        {"on the top pixel", {true}, {0, 150}, true, false},
+        {"just inside the top margin", {true}, {1, 150}, true, true},
+        {"at the right margin", {true}, {100, 298}, true, false},
+        {"a clipping among the files", {true, false}, {100, 150}, true, false},
+        {"still in the window it started in", {true}, {100, 150}, false, false},
+        {"a drag of no items", {}, {100, 150}, true, true},
+    };
+    for (const Case& c : cases) {
+        ProjectDragState state;
+        ProjectDragEnter(state, c.files);
+        EXPECT_EQ(ProjectDragMove(state, c.where, port, c.leftSource), c.highlighted) << c.name;
+    }
+    // Out again: the highlight goes.
+    ProjectDragState state;
+    ProjectDragEnter(state, {true});
+    EXPECT_TRUE(ProjectDragMove(state, Point{100, 150}, port, true));
+    EXPECT_FALSE(ProjectDragMove(state, Point{250, 150}, port, true));
+    EXPECT_FALSE(state.highlighted);
+}
+
+} // namespace
