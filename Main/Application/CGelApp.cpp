@@ -3,6 +3,11 @@
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/Application/ProjectViews/ProjectViewWindows.h"
+#include "Main/Application/ProjectWindowLink.h"
+#include "Main/FileFormats/Formats/FormatRegistry.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/Chromatograms/ChromatogramWindows.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
 #include "Main/ContigModel/CProject.h"
@@ -52,6 +57,9 @@ void InstallItemWindowMakers()
 
 CGelApp::CGelApp()
 {
+    // Every list of formats (import, export, the open dialog's kinds) keeps the registry's order
+    // from here on.
+    BuildFileFormatRegistry();
     InstallItemWindowMakers();
     // The notice window lives in a library below the reports library; it prints through the
     // reports' layout only once this has run, before any notice is shown.
@@ -124,4 +132,74 @@ EnzymeSelection CGelApp::SelectedEnzymes()
 {
     // Without a manager new items keep their record's empty selection.
     return fRestEnzMgr ? fRestEnzMgr->GetSelectedNames() : EnzymeSelection();
+}
+
+void CGelApp::InitGelApp(const std::string& folderPath)
+{
+    SetTheGelApp(this);
+    fQuitting = false;
+    MakeStartupProject();
+    InitUsesEditorApp();
+    MakeRestEnzMgr(folderPath);
+}
+
+void CGelApp::FinishStartUp()
+{
+    if (fStarted)
+        return;
+    fStarted = true;
+    if (gBartender)
+        gBartender->PrepareMenusForUpdate();
+    DrawMenuBar();
+}
+
+bool CGelApp::CloseForQuit()
+{
+    if (fQuitting)
+        return true;
+    running_ = false;
+    quitAnswer_ = false;
+    try {
+        while (gDesktop) {
+            CWindow* top = gDesktop->GetTopWindow();
+            if (!top)
+                break;
+            auto* director = dynamic_cast<CDirectorOwner*>(top->GetNextHandler());
+            // A director that answers yes but leaves its window would be asked for ever.
+            if (!director || !director->RequestClose(true) || gDesktop->GetTopWindow() == top) {
+                running_ = true;
+                return false;
+            }
+        }
+    } catch (...) {
+        running_ = true;
+        throw;
+    }
+    fQuitting = true;
+    quitAnswer_ = true;
+    SetProject(HXCounted<CProject>());
+    return true;
+}
+
+void CGelApp::Exit()
+{
+    if (HasExited())
+        return;
+    ForgetProjectWindow();
+    SetProject(HXCounted<CProject>());
+    CUsesEditorApp::Exit();
+}
+
+void CGelApp::CreateDocument()
+{
+    if (!fProject)
+        MakeStartupProject();
+    ShowProjectWindow(*this, nullptr);
+}
+
+void CGelApp::OpenDocumentFile(const FSSpec* file)
+{
+    if (!file)
+        return;
+    OpenProjectFile(*this, *file);
 }

@@ -9,14 +9,18 @@
 // window libraries, so that items open their editors and trace windows, and the notice window's
 // print layout of the reports library.
 //
-// Not here yet: the levels between this class and the framework's CApplication (editor support,
-// processes, sounds), the initialisation sequence with the companion link, the preference store
-// and the run loop, and the preference file the legacy record is read from and written to (until
+// Making it also builds the file format registry. InitGelApp brings the process up (the framework's
+// services, the start-up project, the enzyme manager); the run loop is CUsesEditorApp's; a quit
+// goes ahead only when every window agrees, then releases the project; Exit tears down in the
+// opposite order.
+//
+// Not here yet: the companion link and the preference store in the initialisation sequence, the
+// log file, sounds, and the preference file the legacy record is read from and written to (until
 // then the record holds its defaults, modes A 0, B 0, C 2, for the life of the process).
 #pragma once
 
 #include "Main/ContigModel/ProjectApplicationServices.h"
-#include "Main/Framework/CApplication.h"
+#include "Main/Application/ApplicationLevels.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 
 #include <memory>
@@ -25,7 +29,7 @@
 class CProject;
 class CRestEnzMgr;
 
-class CGelApp : public CApplication, private ProjectApplicationServices {
+class CGelApp : public CUsesEditorApp, private ProjectApplicationServices {
 public:
     // Installs the item window makers of the window libraries and the notice window's print
     // layout (done once per process; later applications find them installed).
@@ -50,6 +54,25 @@ public:
     HeaderDisplayModes DefaultSettings() const;
     void SetDefaultSettings(const HeaderDisplayModes& modes);
 
+    // The initialisation sequence: registers the object, makes the start-up project, brings up the
+    // framework's services and menus and the enzyme manager from folderPath. Any failure is passed
+    // on to the entry point.
+    void InitGelApp(const std::string& folderPath);
+    // Sets up the menus once (later calls return at once).
+    void FinishStartUp() override;
+    // The quit request: true when the application may end. Every window is asked front first; a
+    // refusal keeps the application running with the project untouched. After a quit went ahead
+    // the project is released and later requests answer true at once.
+    bool CloseForQuit();
+    void Quit() override { (void)CloseForQuit(); }
+    bool IsQuitting() const { return fQuitting; }
+    // Releases the project, then the levels below.
+    void Exit() override;
+    // 'oapp' and New: the project window of the current project.
+    void CreateDocument() override;
+    // 'odoc': opens the project file, makes it current and shows its window.
+    void OpenDocumentFile(const FSSpec* file) override;
+
     // The restriction enzyme manager, whose selected enzymes new fragments and contigs take; none
     // until start-up makes it.
     CRestEnzMgr* GetRestEnzMgr() const { return fRestEnzMgr.get(); }
@@ -66,6 +89,8 @@ private:
 
     HXCounted<CProject> fProject;
     std::unique_ptr<CRestEnzMgr> fRestEnzMgr;
+    bool fQuitting = false;
+    bool fStarted = false;
 };
 
 // The registered application object; CException -108 (held as 65428) when there is none.

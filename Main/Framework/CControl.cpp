@@ -563,9 +563,10 @@ void CCheckBox::SetValue(short value)
 void CCheckBox::DoGoodClick(short part)
 {
     SetValue(short(1 - GetValue()));
-    CButton::DoGoodClick(part);
     if (GetValue() == 1)
         BroadcastToGroup();
+    // The command goes last: it may close the window, which deletes this check box (issue 29).
+    CButton::DoGoodClick(part);
 }
 
 CRadioControl::CRadioControl(SInt16 width, SInt16 height, std::int32_t h, std::int32_t v, const unsigned char* title, bool visible, short kind, CView* enclosure, CBureaucrat* supervisor)

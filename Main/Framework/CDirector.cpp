@@ -5,6 +5,9 @@
 #include "Main/Framework/CPane.h"
 #include "Main/Framework/CWindow.h"
 
+#include <algorithm>
+#include <vector>
+
 CWindow* gUndoWindow = nullptr;
 
 namespace {
@@ -91,11 +94,21 @@ void CDirectorOwner::Quit() { RequestClose(true); }
 
 bool CDirectorOwner::RequestClose(bool quitting)
 {
-    // Each director that closes removes itself; the list is gone when all have.
+    // Each director that closes removes itself; the list is gone when all have. One that agrees
+    // but stays (a dialog in its modal loop: the loop's caller deletes it once the loop ends) is
+    // not asked again, since asking it again would never end (issue 29).
+    std::vector<CDirector*> staying;
     while (directors_ && directors_->GetCount() > 0) {
-        CDirector* first = directors_->First();
-        if (!first || !first->RequestClose(quitting))
+        CDirector* next = nullptr;
+        for (long i = 1; i <= directors_->GetCount() && !next; ++i)
+            if (CDirector* d = directors_->GetItem(i); std::find(staying.begin(), staying.end(), d) == staying.end())
+                next = d;
+        if (!next)
+            return true;
+        if (!next->RequestClose(quitting))
             return false;
+        if (directors_ && directors_->Contains(next))
+            staying.push_back(next);
     }
     return true;
 }
@@ -313,6 +326,13 @@ bool CDirector::RequestClose(bool quitting)
     } catch (...) {
         closing_ = false;
         throw;
+    }
+    if (directors_ && directors_->GetCount() > 0) {
+        // A sub-director still runs its modal loop (it agreed and ends as cancelled when the loop
+        // gets control back): deleting this now would delete it under its own loop, so this close
+        // does not happen; the next one finds the dialog gone.
+        closing_ = false;
+        return false;
     }
     delete this;
     return true;

@@ -6,6 +6,7 @@
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
+#include "Platform/Events.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Windows.h"
 
@@ -151,9 +152,15 @@ void CSwitchboard::RouteEvent(EventRecord* event)
 void CSwitchboard::DoMouseDown(EventRecord* event)
 {
     adjustCursor(event->where);
+    Platform::TakeTrackedMouseUp(nullptr);  // one left over from a tracking loop of no click
     if (gDesktop)
         gDesktop->DispatchClick(event);
     gLastMouseDown = *event;
+    // A view that tracked the mouse took the mouse-up from the queue itself; the next click is
+    // timed from it, or a double-click on such a view would never count 2 (issue 29).
+    EventRecord tracked;
+    if (Platform::TakeTrackedMouseUp(&tracked))
+        gLastMouseUp = tracked;
 }
 
 void CSwitchboard::DoMouseUp(EventRecord* event)

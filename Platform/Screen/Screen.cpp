@@ -620,7 +620,9 @@ long showMenu(MenuHandle menu, const QPoint& place, int activeItem)
         for (QAction* a : shown.actions())
             if (a->data().isValid() && (a->data().toLongLong() & 0xFFFF) == activeItem)
                 active = a;
-    trace("menu \"" + titleText(menu).toStdString() + "\" open");
+    // Said once the menu runs its own loop, so that a test's keys reach the menu, not the window.
+    std::string title = titleText(menu).toStdString();
+    QTimer::singleShot(150, &shown, [title] { trace("menu \"" + title + "\" open"); });
     QAction* chosen = shown.exec(place, active);
     // The press that opened the menu and the release that chose are the menu's, not the window's.
     SetMouseButtonDown(false);

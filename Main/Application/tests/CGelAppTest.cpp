@@ -28,6 +28,7 @@
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/Restriction/CRestEnzMgr.h"
+#include "Main/Framework/CWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +339,44 @@ TEST_F(StartedApplication, TheNoticeWindowPrintsThroughItsAlertLayoutOnceTheAppl
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NE(pages[0].find("User Notification\n"), std::string::npos) << pages[0];
     EXPECT_NE(pages[0].find("Import of reads.fasta: 2 sequences skipped"), std::string::npos) << pages[0];
+}
+
+// The quit request: every window is asked, a refusal keeps the application running with its
+// project, and after a quit went ahead the project is gone and a second request answers at once.
+class RefusingDocument : public CDirector {
+public:
+    explicit RefusingDocument(CDirectorOwner* owner) : CDirector(owner)
+    {
+        Rect bounds{80, 80, 200, 300};
+        window_ = new CWindow(&bounds, false, documentProc, false, true, this);
+        window_->Select();
+    }
+    bool RequestClose(bool quitting) override { return !refuse && CDirector::RequestClose(quitting); }
+    bool refuse = true;
+};
+
+TEST_F(StartedApplication, QuitGoesAheadOnlyWhenEveryWindowAgrees)
+{
+    ASSERT_TRUE(start(true));
+    auto* gel = static_cast<CGelApp*>(app);
+    SetTheGelApp(gel);
+    gel->MakeStartupProject();
+    CProject* project = gel->GetProject();
+    ASSERT_NE(project, nullptr);
+    auto* document = new RefusingDocument(gel);
+    gel->SetRunning(true);
+
+    EXPECT_FALSE(gel->CloseForQuit()) << "the document refused";
+    EXPECT_TRUE(gel->IsRunning());
+    EXPECT_FALSE(gel->IsQuitting());
+    EXPECT_EQ(gel->GetProject(), project) << "the project is untouched";
+
+    document->refuse = false;
+    EXPECT_TRUE(gel->CloseForQuit());
+    EXPECT_FALSE(gel->IsRunning());
+    EXPECT_TRUE(gel->IsQuitting());
+    EXPECT_EQ(gel->GetProject(), nullptr) << "a quit that went ahead releases the project";
+    EXPECT_TRUE(gel->CloseForQuit()) << "asked again, it answers at once";
 }
 
 } // namespace

@@ -5,19 +5,24 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CChore.h"
+#include "Main/Framework/CControl.h"
 #include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CPane.h"
 #include "Main/Framework/CSwitchboard.h"
 #include "Main/Framework/CTask.h"
+#include "Main/Framework/CView.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/ObjectStore/CException.h"
 
 #include "Platform/DateTimeUtils.h"
+#include "Platform/Events.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/TextEdit.h"
 #include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +186,80 @@ TEST_F(Application, KeysBecomeCommandsOrReachTheTarget)
     pump();
     EXPECT_EQ(log, (std::vector<std::string>{"cut"}));
     EXPECT_EQ(Platform::HighlightedMenu(), 0) << "the highlight is removed";
+}
+
+// A pane that follows the mouse until the button comes up, as the tables and the item views do,
+// and notes the click count each press had.
+class TrackingPane : public CPane {
+public:
+    TrackingPane(CView* enclosure) : CPane(enclosure, nullptr, 100, 60, 10, 10, kSizeFixed, kSizeFixed) { SetAcceptsClicks(true); }
+    void HandleClick(Point, EventModifiers, UInt32) override
+    {
+        counts.push_back(gClickCount);
+        Point at;
+        while (Platform::StillDownStep(&at)) {
+        }
+    }
+    std::vector<short> counts;
+};
+
+// A double-click on a view that tracks the mouse: the tracking loop takes the first mouse-up from
+// the queue, and the second press must still count 2 (it counted 1, so double-clicking a project
+// icon never opened it; issue 29).
+TEST_F(Application, DoubleClickOnATrackingViewCountsTwo)
+{
+    Doc* doc = newDoc();
+    auto* pane = new TrackingPane(doc->GetWindow());
+    pump();
+    Rect content;
+    GetWindowBounds(doc->GetWindow()->GetMacWindow(), kWindowContentRgn, &content);
+    Point at{SInt16(content.top + 30), SInt16(content.left + 40)};
+    auto post = [&](EventKind what, UInt32 when) {
+        EventRecord e{};
+        e.what = what;
+        e.where = at;
+        e.when = when;
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+    };
+    UInt32 now = TickCount();
+    post(mouseDown, now);
+    post(mouseUp, now + 2);
+    post(mouseDown, now + 10);
+    post(mouseUp, now + 12);
+    pump();
+    EXPECT_EQ(pane->counts, (std::vector<short>{1, 2}));
+
+    // Slower than the double-click time is two single clicks.
+    pane->counts.clear();
+    now = TickCount() + 100;
+    post(mouseDown, now);
+    post(mouseUp, now + 2);
+    post(mouseDown, now + 2 + GetDblTime() + 5);
+    post(mouseUp, now + 2 + GetDblTime() + 7);
+    pump();
+    EXPECT_EQ(pane->counts, (std::vector<short>{1, 1}));
+}
+
+// A check box whose command closes its window: the window, and the check box with it, is gone
+// when the command returns, and nothing of the check box may be used after (the group broadcast
+// ran after the command and read a deleted control; issue 29). ASan reports such a use.
+TEST_F(Application, ACheckBoxWhoseCommandClosesItsWindow)
+{
+    Doc* doc = newDoc();
+    auto* box = new CCheckBox(120, 20, 10, 10, reinterpret_cast<const unsigned char*>("\x05Close"), true, doc->GetWindow(), doc);
+    box->SetClickCommand(4);
+    pump();
+    Rect content;
+    GetWindowBounds(doc->GetWindow()->GetMacWindow(), kWindowContentRgn, &content);
+    EventRecord e{};
+    e.where = Point{SInt16(content.top + 20), SInt16(content.left + 20)};
+    e.what = mouseDown;
+    ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+    e.what = mouseUp;
+    ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+    pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"closed 0"}));
+    app->docs.clear();
 }
 
 TEST_F(Application, ErrorsBecomeOneAlertAndTheLoopGoesOn)

@@ -90,13 +90,20 @@ TEST_F(Clipboard, TheWindowFollowsChangesMadeElsewhere)
         {"the same size does not", "SECOND, LONGER", false},
         {"a shorter one does not", "short", false},
     };
+    // Refreshed is told by what the window shows: the address of a new pane may be the address of
+    // the deleted one, so comparing them passed only where the allocator never reuses memory
+    // (issue 29).
+    std::string showing = "first";
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
-        CPane* before = clipboard->GetContentPane();
         clipboard->Suspend();
         elsewhere(s.text);
         clipboard->Resume();
-        EXPECT_EQ(clipboard->GetContentPane() != before, s.refreshed);
+        auto* pane = dynamic_cast<CEditText*>(clipboard->GetContentPane());
+        ASSERT_NE(pane, nullptr);
+        if (s.refreshed)
+            showing = s.text;
+        EXPECT_EQ(pane->GetTextAsString(), showing);
     }
 
     CWindow* window = clipboard->GetWindow();

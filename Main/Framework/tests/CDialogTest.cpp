@@ -8,6 +8,7 @@
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CDialog.h"
 #include "Main/Framework/CDialogText.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -319,6 +320,34 @@ TEST_F(Dialogs, QuittingInsideTheLoopReturnsToTheApplication)
     EXPECT_FALSE(app->IsRunning()) << "the application shuts down from its own loop";
     EXPECT_FALSE(dialog()->IsInModalLoop());
     EXPECT_EQ(bool(IsMenuItemEnabled(GetMenuHandle(3), 0)), menusBefore);
+}
+
+// A document whose dialog runs modally, quit from inside the loop: the document asked its dialog
+// again and again for ever, since a dialog in its loop agrees but stays until the loop ends
+// (issue 29). Now the dialog ends as cancelled, the document stays, as it cannot go while its
+// dialog's loop runs, and the application keeps running; a later close goes ahead.
+class OwningDocument : public CDirector {
+public:
+    explicit OwningDocument(CDirectorOwner* owner) : CDirector(owner)
+    {
+        Rect bounds{60, 60, 200, 300};
+        window_ = new CWindow(&bounds, false, documentProc, false, true, this);
+        window_->Select();
+    }
+};
+
+TEST_F(Dialogs, QuittingWhileADocumentsDialogRunsEndsTheDialogAndKeepsTheDocument)
+{
+    auto* document = new OwningDocument(app);
+    director = new CDLOGDirector(kDialogID, document);
+    app->AddUrgentChore(new InLoop([] { gApplication->Quit(); }));
+    EXPECT_EQ(director->RunModal(100), 101) << "the loop ends as cancelled";
+    EXPECT_TRUE(app->IsRunning()) << "the document could not close under its dialog";
+    ASSERT_NE(app->GetDirectors(), nullptr);
+    EXPECT_TRUE(app->GetDirectors()->Contains(static_cast<CDirector*>(document)));
+    delete director;
+    director = nullptr;
+    EXPECT_TRUE(document->RequestClose(true)) << "with the dialog gone the document closes";
 }
 
 TEST_F(Dialogs, ForeignExceptionsLeaveTheLoopCleanly)

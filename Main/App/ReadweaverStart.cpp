@@ -1,0 +1,135 @@
+// The entry point's sequence (see the header). Failures during initialisation are shown as the
+// operation error alert and end the process; failures of single commands are the run loop's.
+#include "Main/App/ReadweaverStart.h"
+
+#include "Main/Application/CGelApp.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Platform/Events.h"
+#include "Platform/Files.h"
+#include "Platform/Processes.h"
+#include "Platform/Resources.h"
+#include "Platform/Screen/Screen.h"
+#include "Platform/UI/AppleEvents.h"
+#include "Platform/UI/Menus.h"
+#include "Platform/UI/Windows.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace {
+
+std::string folderOfProgram()
+{
+    char self[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return ".";
+    std::string path(self, std::size_t(n));
+    return path.substr(0, path.rfind('/'));
+}
+
+// The open-documents event for the files (the open-application event for none), sent to this
+// process, which handles it at once through the switchboard's handlers. A file that cannot be
+// named is reported on the standard error and left out.
+void sendStartupEvent(const std::vector<std::string>& paths)
+{
+    AEDescList files{typeNull, nullptr};
+    AECreateList(nullptr, 0, false, &files);
+    long count = 0;
+    for (const std::string& path : paths) {
+        char resolved[PATH_MAX];
+        FSSpec spec{};
+        if (!::realpath(path.c_str(), resolved) || FSSpecFromPOSIXPath(resolved, &spec) != noErr) {
+            std::fprintf(stderr, "Readweaver: cannot open %s\n", path.c_str());
+            continue;
+        }
+        AEPutPtr(&files, 0, typeFSS, &spec, sizeof spec);
+        ++count;
+    }
+    AppleEvent event{typeNull, nullptr};
+    ProcessSerialNumber self{0, kCurrentProcess};
+    AEAddressDesc target{typeNull, nullptr};
+    AECreateDesc(typeProcessSerialNumber, &self, sizeof self, &target);
+    AECreateAppleEvent(kCoreEventClass, count ? kAEOpenDocuments : kAEOpenApplication, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+    if (count)
+        AEPutParamDesc(&event, keyDirectObject, &files);
+    AppleEvent reply{typeNull, nullptr};
+    OSErr err = AESend(&event, &reply, kAENoReply, kAENormalPriority, kAEDefaultTimeout, nullptr, nullptr);
+    // The handler's failure comes back in the reply: a project that cannot be opened is said so,
+    // and the program goes on with what it has.
+    SInt32 handlerError = 0;
+    DescType type;
+    Size size;
+    if (AEGetParamPtr(&reply, keyErrorNumber, typeSInt32, &type, &handlerError, sizeof handlerError, &size) == noErr && handlerError)
+        err = OSErr(handlerError);
+    if (err != noErr)
+        std::fprintf(stderr, "Readweaver: the start-up event failed (%d)\n", int(err));
+    AEDisposeDesc(&reply);
+    AEDisposeDesc(&event);
+    AEDisposeDesc(&target);
+    AEDisposeDesc(&files);
+}
+
+void hideDialogWindows()
+{
+    for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w))
+        if (GetWindowKind(w) == dialogKind)
+            HideWindow(w);
+}
+
+}  // namespace
+
+int RunReadweaver(int argc, char** argv)
+{
+    std::string why;
+    if (Platform::StartScreen(argc, argv, &why) == Platform::ScreenMode::NoDisplay) {
+        std::fprintf(stderr, "Readweaver: %s\n", why.c_str());
+        return 1;
+    }
+    std::string resources = Platform::FindApplicationResources();
+    if (resources.empty() || Platform::OpenApplicationResources(resources) == 0) {
+        std::fprintf(stderr, "Readweaver: cannot find its resources (Readweaver.rwres beside the program or in ../Resources)\n");
+        Platform::StopScreen();
+        return 1;
+    }
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '-')
+            paths.emplace_back(argv[i]);
+
+    auto app = std::make_unique<CGelApp>();
+    SetTheGelApp(app.get());
+    // Lets the platform finish bringing the process up before the first real look at the queue.
+    FlushEvents(everyEvent, 0);
+    EventAvail(0, nullptr);
+    EventAvail(0, nullptr);
+    Handle version = GetResource(FOUR_CHAR_CODE("vers"), 1);
+
+    try {
+        app->InitGelApp(folderOfProgram());
+        app->FinishStartUp();
+        sendStartupEvent(paths);
+        app->RunEventLoop();
+    } catch (const CException& e) {
+        if (e.code != 1 && e.code != -128)
+            (void)ShowIndexedStringAlert(4002, 17);
+    } catch (const std::exception&) {
+        (void)ShowIndexedStringAlert(4002, 17);
+        HiliteMenu(0);
+        hideDialogWindows();
+    }
+    app->Exit();
+    app.reset();
+    if (version)
+        ReleaseResource(version);
+    Platform::StopScreen();
+    return 0;
+}

@@ -1,0 +1,170 @@
+// Readweaver as a person uses it: the real program started on a project under an X server with a
+// window manager, its windows found, menus chosen with real clicks and keys (xdotool), and quit;
+// the exit status is 0 and the sanitizers report nothing. Without a display it says so in one line.
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Platform/Files.h"
+
+#include "Platform/Screen/tests/ProcessDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ProcessDriver;
+
+const char* kProgram = RW_READWEAVER_PROGRAM;
+
+// A small project made the way the program makes them: a contig of two reads and a lone read.
+void makeProject(const fs::path& path)
+{
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    NewProject(factory, project, -1);
+    CPersistentAlignment* root = project->GetRootFolder();
+    auto add = [&](CPersistentAlignment& parent, const char* name, const char* letters) {
+        HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
+        std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        fragment->GetRecord()->SetTrimStart(0);
+        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        fragment->Rename(name, false);
+        parent.AppendChild(fragment.Get(), false, true);
+    };
+    HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    root->AppendChild(contig.Get(), false, true);
+    add(*contig, "read-1", "ACGTACGTTTGACCA");
+    add(*contig, "read-2", "GGTACCATTGACA");
+    add(*root, "lone read", "TTTTGACCAGT");
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath(path.string(), &spec);
+    ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+}
+
+RW_WITH_WINDOW_MANAGER();
+
+class ReadweaverProcess : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X server (ctest runs this under scripts/with-xvfb.sh)";
+        folder_ = fs::temp_directory_path() / ("rw-readweaver-" + std::to_string(::getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "config");
+        project_ = folder_ / "sample.rwp";
+        makeProject(project_);
+        log_ = folder_ / "readweaver.log";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    void launch(std::vector<std::string> extraEnvironment = {})
+    {
+        extraEnvironment.push_back("RW_SCREEN_TRACE=1");
+        extraEnvironment.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
+        start(program_, {kProgram, project_.string()}, environmentWith(extraEnvironment), log_);
+    }
+
+    // The X window of the project window, once it is shown.
+    std::string projectWindow()
+    {
+        if (!waitForText(log_, "shown \"sample.rwp\""))
+            return {};
+        std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", "^sample\\.rwp$"});
+        return found.substr(0, found.find('\n'));
+    }
+
+    void xdotool(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "/usr/bin/xdotool");
+        int status = -1;
+        run(args, &status);
+        EXPECT_EQ(status, 0) << args[1];
+    }
+
+    // The program ended by itself with status 0 and without a sanitizer report.
+    void expectCleanExit()
+    {
+        ASSERT_TRUE(program_.wait(60s)) << "Readweaver did not quit\n" << readFile(log_);
+        EXPECT_TRUE(WIFEXITED(program_.status)) << readFile(log_);
+        EXPECT_EQ(WEXITSTATUS(program_.status), 0) << readFile(log_);
+        EXPECT_FALSE(sanitizerReported(readFile(log_))) << readFile(log_);
+    }
+
+    fs::path folder_, project_, log_;
+    Child program_;
+};
+
+TEST_F(ReadweaverProcess, OpensTheNamedProjectInAWindowAndQuitsWithCtrlQ)
+{
+    fs::path shot = folder_ / "project-window.png";
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shot = fs::path(keep) / "project-window.png";
+    launch({"RW_SCREENSHOT=" + shot.string()});
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    EXPECT_GT(fs::file_size(shot), 1000u);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+}
+
+TEST_F(ReadweaverProcess, FileMenuOpenedWithAClickChoosesQuit)
+{
+    launch();
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    ASSERT_TRUE(waitForText(log_, "bar \"sample.rwp\" File at ")) << readFile(log_);
+    // The trace names where the title sits on the screen: its middle is clicked.
+    std::string log = readFile(log_);
+    std::size_t at = log.find("bar \"sample.rwp\" File at ");
+    std::istringstream place(log.substr(at + std::string("bar \"sample.rwp\" File at ").size()));
+    int x = 0, y = 0, w = 0, h = 0;
+    place >> x >> y >> w >> h;
+    xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitForText(log_, "menu \"File\" open")) << readFile(log_);
+    // Quit is the menu's last item: Up from the top wraps to it.
+    xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    expectCleanExit();
+}
+
+TEST_F(ReadweaverProcess, TheFrameCloseButtonClosesTheWindowAndTheMenuBarStays)
+{
+    launch();
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    // Openbox's own close key sends the window manager's close request, as its button does.
+    xdotool({"key", "--clearmodifiers", "alt+F4"});
+    ASSERT_TRUE(waitForText(log_, "menu bar window shown")) << readFile(log_);
+    std::string bar = run({"/usr/bin/xdotool", "search", "--sync", "--name", "^Readweaver$"});
+    bar = bar.substr(0, bar.find('\n'));
+    ASSERT_FALSE(bar.empty());
+    xdotool({"windowactivate", "--sync", bar});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+}
+
+TEST(ReadweaverWithoutDisplay, SaysSoInOneLineAndFails)
+{
+    fs::path out = fs::temp_directory_path() / ("rw-nodisplay-" + std::to_string(::getpid()) + ".txt");
+    fs::remove(out);
+    Child child;
+    start(child, {kProgram}, environmentWith({}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}), out);
+    ASSERT_TRUE(child.wait(30s));
+    std::string text = readFile(out);
+    fs::remove(out);
+    EXPECT_TRUE(WIFEXITED(child.status));
+    EXPECT_NE(WEXITSTATUS(child.status), 0);
+    EXPECT_EQ(text, "Readweaver: no display (DISPLAY is not set); set QT_QPA_PLATFORM=offscreen to run unseen\n");
+}
+
+}  // namespace
