@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth python3-biopython util-linux
   # a window manager for the GUI programs driven under Xvfb where window activation matters
   openbox
+  # keys and clicks sent to real program windows by the tests that drive them as a person would
+  xdotool
   # recognition tests of the sequence formats read Debian's EMBOSS test data
   emboss-test
   # certificates made by the search program's HTTPS test
