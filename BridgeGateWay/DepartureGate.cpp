@@ -149,6 +149,13 @@ public:
         listener.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (listener.get() < 0)
             throw systemError(errno, "socket");
+        // The connection of an earlier session on this port lingers in TIME_WAIT for a minute
+        // after its stop; without this, each start and stop took a port of the range out of use
+        // and eleven cycles in a minute used up the default range (issue 38). A port another
+        // socket listens on stays refused.
+        const int reuse = 1;
+        if (::setsockopt(listener.get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0)
+            throw systemError(errno, "setsockopt");
         if (::bind(listener.get(), reinterpret_cast<sockaddr*>(&endpoint), sizeof endpoint) != 0)
             throw systemError(errno, "bind");
         if (::listen(listener.get(), 128) != 0)

@@ -294,6 +294,7 @@ void GsnapService::writeReferenceFile(const std::string& name, const Services::B
 void GsnapService::generateDatabase()
 {
     GmapDatabase database(referencePath(), databaseName, paths.databaseLocation(), log);
+    database.cancelledBy(terminator());
     database.make();
 }
 
@@ -313,11 +314,17 @@ void GsnapService::determineAnalysisAndGenerateAdditionalIndexFiles(Services::pr
     output = paths.resultPath(analysis->textOutput);
     label = analysis->label;
     if (analysisType == 1) {
-        GmapWithSnpsDatabase(referencePath(), databaseName, paths.databaseLocation(), log).make(snpFile);
+        GmapWithSnpsDatabase database(referencePath(), databaseName, paths.databaseLocation(), log);
+        database.cancelledBy(terminator());
+        database.make(snpFile);
     } else if (analysisType == 2 || analysisType == 5) {
-        GmapWithMethDatabase(referencePath(), databaseName, paths.databaseLocation(), log).make();
+        GmapWithMethDatabase database(referencePath(), databaseName, paths.databaseLocation(), log);
+        database.cancelledBy(terminator());
+        database.make();
     } else {
-        GmapWithAtoiDatabase(referencePath(), databaseName, paths.databaseLocation(), log).make();
+        GmapWithAtoiDatabase database(referencePath(), databaseName, paths.databaseLocation(), log);
+        database.cancelledBy(terminator());
+        database.make();
     }
 }
 

@@ -122,6 +122,8 @@ void GmapDatabase::runStep(const char* title, const fs::path& exe, const Service
     const std::optional<fs::path>& standardInput) const
 {
     using namespace Services::process;
+    if (terminator && terminator->isCanceled())
+        return;
     log << HXUtilities::Log::Header(title);
     log << (standardInput ? Services::echo(exe, *standardInput, arguments) : Services::echo(exe, arguments));
     log.flush();
@@ -131,7 +133,10 @@ void GmapDatabase::runStep(const char* title, const fs::path& exe, const Service
               std_in_from_path(*standardInput), std_err_to(log.fileDescriptor()))
         : executor().exec(where, arguments, no_console(), throw_on_launch_error<Services::ExternalProcessNotFound>(),
               std_err_to(log.fileDescriptor()));
-    monitor(started).join<Services::ExternalProcessFailed>();
+    if (terminator)
+        terminator->checkedWait(started);
+    else
+        monitor(started).join<Services::ExternalProcessFailed>();
 }
 
 Services::process::args GmapDatabase::gmapBuildArgs() const
@@ -170,16 +175,41 @@ void GmapWithSnpsDatabase::makeSnpDbFiles() const
         { "-D", databasePath() / databaseName(), "-d", databaseName(), "--snpsdb=SNPList", indexedSNPListPath() });
 }
 
+bool GmapDatabase::takesBuildSarray(const fs::path& exe)
+{
+    // Read from the tool's own list of options: the GMAP releases differ in it and the release
+    // date alone does not tell. Debian's cmetindex and atoiindex (2021-12-17) refuse the option,
+    // which failed every methylation and RNA-tolerant analysis (issue 38).
+    try {
+        const std::string help = Services::readToolOutput(exe, { "--help" }, Services::ProbedStream::StandardOutput);
+        return help.find("--build-sarray") != std::string::npos;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+Services::process::args GmapDatabase::convertedIndexArgs(const fs::path& exe) const
+{
+    Services::process::args arguments;
+    if (takesBuildSarray(exe)) {
+        const fs::path database = databasePath() / databaseName();
+        arguments += { "--build-sarray", "0", "-F", database, "-D", database, "-d", databaseName() };
+        return arguments;
+    }
+    // The releases without the option read and write below -F and -D the folder named by -d, as
+    // gmap_build's own -D does: they take the folder that holds the database.
+    arguments += { "-F", databasePath(), "-D", databasePath(), "-d", databaseName() };
+    return arguments;
+}
+
 void GmapWithMethDatabase::makeMethDbFiles() const
 {
-    const fs::path database = databasePath() / databaseName();
-    runStep("CREATING METHYL DB FILES", GsnapPaths::cmetindex_exe(),
-        { "--build-sarray", "0", "-F", database, "-D", database, "-d", databaseName() });
+    const fs::path exe = GsnapPaths::cmetindex_exe();
+    runStep("CREATING METHYL DB FILES", exe, convertedIndexArgs(exe));
 }
 
 void GmapWithAtoiDatabase::makeAtoiDbFiles() const
 {
-    const fs::path database = databasePath() / databaseName();
-    runStep("CREATING RNA Tolerant DB FILES", GsnapPaths::atoiindex_exe(),
-        { "--build-sarray", "0", "-F", database, "-D", database, "-d", databaseName() });
+    const fs::path exe = GsnapPaths::atoiindex_exe();
+    runStep("CREATING RNA Tolerant DB FILES", exe, convertedIndexArgs(exe));
 }

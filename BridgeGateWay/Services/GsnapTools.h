@@ -11,6 +11,7 @@
 #pragma once
 
 #include "BridgeGateWay/Services/Launcher.h"
+#include "BridgeGateWay/Services/Terminator.h"
 #include "Model/ServicePaths.h"
 #include "Utilities/Log.h"
 
@@ -87,8 +88,18 @@ public:
         HXUtilities::Log& log);
     void make();
     Services::process::args gmapBuildArgs() const;
+    // Whether the installed cmetindex or atoiindex takes "--build-sarray" (as its help lists it).
+    static bool takesBuildSarray(const boost::filesystem::path& exe);
+    // The arguments of cmetindex and atoiindex over this database: where the tool takes
+    // "--build-sarray", that option first and the database folder itself as -F and -D; otherwise
+    // the folder that holds the database, as the current releases expect.
+    Services::process::args convertedIndexArgs(const boost::filesystem::path& exe) const;
     boost::filesystem::path databasePath() const { return databaseFolder.parent_path(); }
     std::string databaseName() const { return databaseFolder.filename().string(); }
+    // The steps wait for their tools through the run's terminator, so that a cancel kills the
+    // tool at work and skips the steps after it. Without one a build runs to its end: a GSNAP
+    // run's cancel once waited for the whole database build (issue 38).
+    void cancelledBy(Services::Terminator& runTerminator) { terminator = &runTerminator; }
 
 protected:
     void runStep(const char* title, const boost::filesystem::path& exe, const Services::process::args& arguments,
@@ -97,6 +108,7 @@ protected:
     boost::filesystem::path referenceFile;
     boost::filesystem::path databaseFolder;
     HXUtilities::Log& log;
+    Services::Terminator* terminator = nullptr;
 };
 
 class GmapWithSnpsDatabase : public GmapDatabase {

@@ -371,7 +371,10 @@ void MaqviewService::viewInMaqview()
     const Services::process::args viewArguments = maqviewArguments();
     log << Services::echo(maqView(), viewArguments);
     log.flush();
+    // A viewer is a window: it needs this process's display and settings variables, and with an
+    // empty environment it ended at once while the export reported success (issue 38).
     Services::leaveRunning(Services::process::executor().exec(Services::process::paths(maqView()), viewArguments,
-        Services::process::no_console(), Services::process::throw_on_launch_error<Services::ExternalProcessNotFound>()));
+        Services::process::no_console(), Services::process::throw_on_launch_error<Services::ExternalProcessNotFound>(),
+        Services::process::environment()));
     log.completed();
 }

@@ -3,6 +3,7 @@
 #include "BridgeGateWay/BridgeItems.h"
 
 #include "Model/Fragment.h"
+#include "Model/ModelArchive.h"
 #include "Utilities/TextArchive.h"
 
 #include <boost/archive/archive_exception.hpp>
@@ -229,5 +230,36 @@ INSTANTIATE_TEST_SUITE_P(Reader, DamagedBridgeItem,
         DamagedCase { "longer_than_the_limit",
             "22 serialization::archive 9 4 1 0\n0 1 0\n1 5000 " + std::string(5000, 'x') + "\n" }),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+// An archive whose top-level object is a contig with fragments, not an item, is refused; the
+// refused contig once deleted its fragments after the reader had deleted them (issue 38). Every
+// cut of it and of a golden insert item is refused or read, each object freed once.
+TEST(DamagedBridgeItem, TopLevelContigsAndEveryCutOfOneAreFreedOnce)
+{
+    const std::string contigArchive = HXModel::writeModelArchive(*contigWithReads());
+    // Kept beside the golden items, where the item fuzzer starts from.
+    EXPECT_EQ(golden("damaged_top_level_contig.txt", contigArchive), contigArchive);
+    std::ifstream file(goldenPath("contig_insert_with_reads.txt"), std::ios::binary);
+    const std::string insert((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(insert.empty());
+    // The insert item's contig record as the top-level object: the pointer record names the
+    // contig's class (5 among the item classes) where an item's would stand.
+    const std::size_t contigRecord = insert.find("\n2 0 0 0 0 8 Contig");
+    ASSERT_NE(contigRecord, std::string::npos);
+    const std::string topLevelContig = "22 serialization::archive 9 5 1 0" + insert.substr(contigRecord);
+    {
+        std::istringstream stream(topLevelContig);
+        EXPECT_THROW(readBridgeItem(stream, 1 << 16), std::exception) << "a contig is no item";
+    }
+    for (const std::string* whole : { &contigArchive, &insert, &topLevelContig }) {
+        for (std::size_t cut = 0; cut < whole->size(); ++cut) {
+            std::istringstream stream(whole->substr(0, cut));
+            try {
+                (void)readBridgeItem(stream, 1 << 16);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+}
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "BridgeGateWay/tests/TestFiles.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -107,9 +108,37 @@ TEST_F(CompanionLink, ItemsArriveInOrderAndTheExitItemEndsTheCompanion)
                        "FastQcResultsViewer 1 [/tmp/a_fastqc] [/tmp/b_fastqc]\nFastQcResultsViewer 0\nExitServer\n"),
         std::string::npos)
         << log;
-    int status = 0;
-    for (int i = 0; i < 100 && ::waitpid(companion, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The exit item ends the companion: until this was asserted the case held without it
+    // (issue 38).
+    // The library collects its companion itself, so the wait here may find it already gone.
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+        int status = 0;
+        const pid_t reaped = ::waitpid(companion, &status, WNOHANG);
+        gone = reaped == companion || (reaped < 0 && errno == ECHILD);
+        if (!gone)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(gone) << "the companion is still running after the exit item";
+}
+
+// Start and stop cycles keep using the range's ports: each stop left its connection's port in
+// TIME_WAIT, so the next start moved on and a range was used up within a minute (issue 38).
+TEST_F(CompanionLink, StartAndStopCyclesReuseTheRangesPorts)
+{
+    mode("normal");
+    PersistentPreferences::write(CommunicationPreferences::key(),
+        "[" + std::to_string(firstPort) + ", " + std::to_string(firstPort + 1) + "]");
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        startLink();
+        ASSERT_EQ(sessionFailed(), 0) << "cycle " << cycle;
+        EXPECT_EQ(Session::instance().running()->listeningOn().port, firstPort) << "cycle " << cycle;
+        const pid_t companion = Session::instance().running()->companionProcessId();
+        openAmbiguityHelper();
+        stop();
+        for (int i = 0; i < 200 && ::kill(companion, 0) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 TEST_F(CompanionLink, TakenFirstPortMovesToTheNext)

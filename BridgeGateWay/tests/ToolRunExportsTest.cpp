@@ -108,12 +108,6 @@ protected:
         // The user's argument sets live below the data home: one of the test's own.
         setenv("XDG_DATA_HOME", (scratch / "data-home").string().c_str(), 1);
         unsetenv("READWEAVER_TOOL_ROOT");
-        installCalltally();
-        for (const fs::path& shipped : { GsnapPaths::defaultConfig(), BwaPaths::defaultConfig(), VelvetPaths::defaultConfig() }) {
-            fs::create_directories(shipped.parent_path());
-            if (!fs::exists(shipped))
-                ExeArgs().to(shipped);
-        }
         fs::create_directories(results);
         callbacks.mainThread = std::this_thread::get_id();
         gCallbacks = &callbacks;
@@ -163,20 +157,8 @@ INSTANTIATE_TEST_SUITE_P(ToolRunExports, VerifyExports,
         VerifyCase { "FastQc", verifyFastQcAvailable, 35 }, VerifyCase { "Maq", verifyMaqAvailable, 18 }),
     [](const testing::TestParamInfo<VerifyCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ToolRunExports, MissingShippedArgumentsFailTheChecksOfToolsThatHaveThem)
-{
-    const fs::path shipped = BwaPaths::defaultConfig();
-    const fs::path aside = scratch / "aside.ser";
-    fs::copy_file(shipped, aside);
-    fs::remove(shipped);
-    verifyBwaAvailable();
-    const int withoutDefault = dllOperationFailed();
-    verifyBwaReferenceIndexServiceAvailable();
-    const int indexWithoutDefault = dllOperationFailed();
-    fs::copy_file(aside, shipped, fs::copy_option::overwrite_if_exists);
-    EXPECT_EQ(withoutDefault, vxr::ServiceInstallationError);
-    EXPECT_EQ(indexWithoutDefault, 0) << "the index builder has no argument set";
-}
+// A missing shipped set is checked from a program laid out as an installation, since these tests
+// read the set the build made and never remove it: see LinkCheckTest.
 
 TEST_F(ToolRunExports, BwaTemporaryIndexRunOwnsItsBasesAndHandsTheConsensusToTheMainThread)
 {
@@ -418,12 +400,6 @@ protected:
             installStandIn(tools, name);
         fs::create_symlink("/usr/bin/samtools", tools / "samtools");
         setenv("READWEAVER_TOOL_ROOT", tools.c_str(), 1);
-        for (const fs::path& shipped : { CufflinksPaths::defaultConfig(), CuffdiffPaths::defaultConfig(),
-                 CuffquantPaths::defaultConfig(), CuffnormPaths::defaultConfig() }) {
-            fs::create_directories(shipped.parent_path());
-            if (!fs::exists(shipped))
-                ExeArgs().to(shipped);
-        }
     }
 };
 

@@ -113,7 +113,7 @@ std::string allocationLines(std::uint64_t windowSize)
 
 std::filesystem::path calltallyExecutable()
 {
-    return std::filesystem::path(RW_BINARY_DIR) / "Calltally" / "Calltally";
+    return std::filesystem::path(RW_BINARY_DIR) / "applications" / "Readweaver" / "PlugIns" / "Calltally";
 }
 
 } // namespace CalltallyTest

@@ -238,10 +238,31 @@ bool PacketRouter::resolveDuplicateNames(DeroraraduvGroupDataSource& group)
     return true;
 }
 
+QString PacketRouter::mismatchedSessionFoldersMessage()
+{
+    return "The following session folder(s) hold a session file of another session and were not deleted. Please check "
+           "them in your External Data Home folder.\n";
+}
+
 std::string PacketRouter::deleteSessionsFromPacket(const DeroraraduvLoadPacketReader& packet)
 {
     const std::string root = packet.runFolderRoot();
-    SessionDeleteDialog dialog(SessionFile::listSessions(root, packet.sessionIds()), sessionsManager);
+    // The folders are deleted by the ids the dialog hands back, which are the ids written inside
+    // the session files: a folder copied or renamed by hand holds another session's id, and
+    // deleting it removed that other session with its files (issue 38). Such a folder is refused
+    // with a message and left as it is.
+    std::vector<SharedSessionFile> listed;
+    QString refused;
+    for (const SharedSessionFile& session : SessionFile::listSessions(root, packet.sessionIds())) {
+        const std::string folder = boost::filesystem::path(session->sessionLocations()->path()).filename().string();
+        if (folder == session->id())
+            listed.push_back(session);
+        else
+            refused += "\n" + QString::fromStdString(folder);
+    }
+    if (!refused.isEmpty())
+        showInformation("Delete Session(s)", mismatchedSessionFoldersMessage() + refused);
+    SessionDeleteDialog dialog(listed, sessionsManager);
     if (dialog.exec() != QDialog::Accepted)
         return "Cancel";
     const auto ids = dialog.selectedSessionIds();

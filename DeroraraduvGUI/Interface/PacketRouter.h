@@ -59,6 +59,10 @@ public:
     // False when the user cancelled the renaming of equal names.
     bool resolveDuplicateNames(DeroraraduvGroupDataSource& group);
     std::string deleteSessionsFromPacket(const DeroraraduvLoadPacketReader& packet);
+public:
+    // The message that names session folders whose session file carries another id.
+    static QString mismatchedSessionFoldersMessage();
+private:
     void openRnaSeqCharts(const std::wstring& packet);
 
     static const char* resourcesMessage() { return "There are not enough resources to send these sequences to RW Zerodivovav.  Please resend a smaller set."; }

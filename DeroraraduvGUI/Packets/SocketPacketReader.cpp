@@ -5,6 +5,8 @@
 
 #include <boost/asio/read.hpp>
 
+#include <algorithm>
+
 SocketPacketReader::SocketPacketReader(std::shared_ptr<boost::asio::ip::tcp::socket> socket, std::int32_t maximumLength)
     : socket(std::move(socket))
     , maximumLength(maximumLength > 0 ? maximumLength : DeroraraduvPacket::defaultMaximumLength)
@@ -67,25 +69,49 @@ void SocketPacketReader::readLength()
         });
 }
 
+namespace {
+
+// The payload grows by at most this much a read. A length field is only a claim: a bare header
+// announcing the largest packet once allocated all of it at once, before a byte of it had
+// arrived (issue 38).
+constexpr std::size_t payloadStep = 1 << 20;
+
+} // namespace
+
 void SocketPacketReader::readPayload()
 {
-    payload.resize(std::size_t(expectedLength));
-    boost::asio::async_read(*socket, boost::asio::buffer(payload),
-        [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
-            self->cancelTimeout();
-            if (error) {
-                self->readFailure();
-                return;
-            }
-            // Copy the callback first: it may destroy the server's hold on this reader.
-            if (auto callback = self->packetCallback) {
-                // The payload is let go as soon as its wide text is made, and the text is moved on:
-                // no stage holds a second copy of a large packet.
-                std::wstring text = DeroraraduvPacket::widen(self->payload.data(), self->payload.size());
-                std::vector<char>().swap(self->payload);
-                callback(std::move(text));
-            }
-        });
+    const std::size_t expected = std::size_t(expectedLength);
+    const std::size_t have = payload.size();
+    if (have < expected) {
+        const std::size_t step = std::min(payloadStep, expected - have);
+        payload.resize(have + step);
+        boost::asio::async_read(*socket, boost::asio::buffer(payload.data() + have, step),
+            [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
+                if (error) {
+                    self->cancelTimeout();
+                    self->readFailure();
+                    return;
+                }
+                self->readPayload();
+            });
+        return;
+    }
+    cancelTimeout();
+    deliverPayload();
+}
+
+void SocketPacketReader::deliverPayload()
+{
+    // Held while the callback runs: it may destroy the server's hold on this reader.
+    const auto self = shared_from_this();
+    // Copy the callback first, for the same reason.
+    if (auto callback = packetCallback) {
+        // The payload is let go as soon as its wide text is made, and the text is moved on: no
+        // stage holds a second copy of a large packet.
+        std::wstring text = DeroraraduvPacket::widen(payload.data(), payload.size());
+        std::vector<char>().swap(payload);
+        callback(std::move(text));
+    }
 }
 
 void SocketPacketReader::readTimeout(const boost::system::error_code& error)
@@ -116,9 +142,14 @@ std::string SocketPacketReader::blockingReadPacket()
     }
     if (expectedLength == 0)
         return {};
-    std::string text(std::size_t(expectedLength), '\0');
-    boost::asio::read(*socket, boost::asio::buffer(text.data(), text.size()), error);
-    if (error)
-        return {};
+    std::string text;
+    while (text.size() < std::size_t(expectedLength)) {
+        const std::size_t have = text.size();
+        const std::size_t step = std::min(payloadStep, std::size_t(expectedLength) - have);
+        text.resize(have + step);
+        boost::asio::read(*socket, boost::asio::buffer(text.data() + have, step), error);
+        if (error)
+            return {};
+    }
     return text;
 }

@@ -2,7 +2,7 @@
 // hands the packet to a callback, or synchronously for a client that waits for its answer.
 //
 // The reader never takes more than 4 + length bytes from the socket, so bytes that follow the packet
-// stay there. It reads the length field and then the whole payload in two reads, not byte by byte.
+// stay there. It reads the length field and then the payload in reads of up to 1 MiB, not byte by byte.
 // A length that is negative or above the bound is refused at once, before anything is allocated.
 //
 // Asynchronous states: reading length -> reading payload -> delivered (packet callback) or failed
@@ -47,6 +47,7 @@ public:
 private:
     void readLength();
     void readPayload();
+    void deliverPayload();
     void readTimeout(const boost::system::error_code& error);
     void readFailure();
 
@@ -54,6 +55,7 @@ private:
     PacketCallback packetCallback;
     FailureCallback failureCallback;
     std::array<unsigned char, 4> lengthField {};
+    // Grows as the bytes arrive, never ahead of them by more than one read's step.
     std::vector<char> payload;
     std::int32_t expectedLength = -1;
     std::int32_t maximumLength;

@@ -291,8 +291,11 @@ Path ExecutableFolderPath()
 
 // The installed layout mirrors a bundle: <application folder>/<bundle>/Contents/MacOS/<program>.
 Path ApplicationFolderPath() { return ExecutableFolderPath().parent().parent().parent(); }
-Path PlugInsFolderPath() { return ExecutableFolderPath().parent() / "PlugIns"; }
-Path CorvantServerFolderPath() { return PlugInsFolderPath() / "CorvantServer.app" / "Contents" / "MacOS"; }
+// The plug-ins lie beside the executable, CorvantServer in a folder of its own there: the one layout
+// the build and an installation share (cmake/RwInstall.cmake), where the bridge library looks for
+// Calltally and the shipped argument sets and CorvantServer's editors look for the latter.
+Path PlugInsFolderPath() { return ExecutableFolderPath() / "PlugIns"; }
+Path CorvantServerFolderPath() { return PlugInsFolderPath() / "CorvantServer"; }
 Path SampleDataFolderPath() { return ApplicationFolderPath() / "Sample Data"; }
 
 Path ApplicationSupportFolderPath()

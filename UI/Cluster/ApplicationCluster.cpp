@@ -1,6 +1,7 @@
 #include "UI/Cluster/ApplicationCluster.h"
 
 #include "ApplicationModel/Settings/HistogramSettings.h"
+#include "ApplicationModel/Settings/ProjectDefaultSettings.h"
 #include "Model/Contig.h"
 #include "Model/Exception.h"
 #include "UI/Application/PathSettings.h"
@@ -26,6 +27,7 @@
 #include <QTimer>
 
 #include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
 #include <boost/ref.hpp>
 #include <boost/filesystem/operations.hpp>
 
@@ -35,6 +37,20 @@
 Q_LOGGING_CATEGORY(corvantCluster, "corvant.cluster", QtInfoMsg)
 
 namespace {
+
+// Holds project clusters that left the open projects until Qt's deferred deletion reaches it.
+class RetiredProjectClusters : public QObject {
+public:
+    RetiredProjectClusters(std::vector<boost::shared_ptr<ProjectCluster>> clusters, QObject* owner)
+        : QObject(owner), clusters(std::move(clusters))
+    {
+    }
+
+private:
+    std::vector<boost::shared_ptr<ProjectCluster>> clusters;
+};
+
+const QString retiredClustersName = QStringLiteral("retired project clusters");
 
 // The tools with an advanced option editor, in ServiceType order.
 struct AdvancedOptionsTool {
@@ -81,6 +97,9 @@ ApplicationCluster::~ApplicationCluster()
     actions.Open.clearExecuteFunction();
     // The project windows leave the active path before their clusters go.
     activate();
+    // Clusters still waiting for their command to return go now, with the rest.
+    for (QObject* waiting : findChildren<QObject*>(retiredClustersName, Qt::FindDirectChildrenOnly))
+        delete waiting;
     projectClusters.clear();
     // The viewers go first: their chain parent is this cluster.
     for (AuxiliaryWindowRef& viewer : viewers)
@@ -107,9 +126,9 @@ ApplicationCluster::~ApplicationCluster()
 
 void ApplicationCluster::activated()
 {
-    actions.NewProject.setExecuteFunction([this] {
-        browseExternalData((HXUtilities::Paths::userDocumentsPath() / "Brindle Works" / "Readweaver").string());
-    });
+    // New Project makes a project, as its text says: it once opened the external data browser,
+    // and the companion had no way to start a project of its own (issue 38).
+    actions.NewProject.setExecuteFunction([this] { newProject(); });
     actions.Open.setExecuteFunction([this] { openProjectWithDialog(); });
     actions.UserPreferences.setExecuteFunction([this] { showPreferences(); });
     actions.GeneticCodeEditor.setExecuteFunction([this] { showGeneticCodeEditor(); });
@@ -202,9 +221,22 @@ void ApplicationCluster::openProject(const std::string& path)
     pathSettings.removeOpenRecent(path);
 }
 
+void ApplicationCluster::newProject()
+{
+    try {
+        closeAllProjects();
+    } catch (const RwQAction::CanceledException&) {
+        return;
+    }
+    showAndAdopt(boost::make_shared<ProjectCluster>(actions, pathSettings,
+                                                    ProjectDefaultSettings::instance().makeProjectSettings()));
+    qCInfo(corvantCluster, "newProject");
+}
+
 void ApplicationCluster::openProjectWithDialog()
 {
-    closeAllProjects();
+    // The open projects close only once a file is chosen: Cancel in the dialog keeps them
+    // (issue 38). openProject asks about unsaved changes before it closes them.
     const boost::filesystem::path chosen = getOpenProjectFileName(pathSettings.lastFolder());
     if (!chosen.empty())
         openProject(chosen.string());
@@ -216,7 +248,36 @@ void ApplicationCluster::closeAllProjects()
     for (const boost::shared_ptr<ProjectCluster>& cluster : std::set<boost::shared_ptr<ProjectCluster>>(projectClusters))
         cluster->saveIfModified();
     activate();
+    releaseAfterCommand({projectClusters.begin(), projectClusters.end()});
     projectClusters.clear();
+}
+
+void ApplicationCluster::settleModifiedProjectsOnExit(std::chrono::milliseconds wait)
+{
+    for (const boost::shared_ptr<ProjectCluster>& cluster : std::set<boost::shared_ptr<ProjectCluster>>(projectClusters)) {
+        if (!cluster->project().isModified())
+            continue;
+        const bool kept = cluster->keepUnsavedChanges();
+        if (cluster->askSaveOnExit(wait))
+            cluster->forgetUnsavedChanges();
+        else if (kept)
+            qCInfo(corvantCluster, "unsaved changes of \"%s\" kept in \"%s\"", cluster->path().c_str(),
+                   ProjectCluster::recoveryPathFor(cluster->path()).c_str());
+    }
+}
+
+void ApplicationCluster::releaseAfterCommand(std::vector<boost::shared_ptr<ProjectCluster>> clusters)
+{
+    if (clusters.empty())
+        return;
+    for (const boost::shared_ptr<ProjectCluster>& cluster : clusters)
+        cluster->hideWindows();
+    // deleteLater, unlike a queued call, waits for the loop that dispatched this command: a
+    // modal dialog the command opens next (the Open dialog) runs a nested loop that must not
+    // destroy the menu still on the stack.
+    auto* holder = new RetiredProjectClusters(std::move(clusters), this);
+    holder->setObjectName(retiredClustersName);
+    holder->deleteLater();
 }
 
 boost::shared_ptr<ProjectCluster>
@@ -239,7 +300,9 @@ void ApplicationCluster::showAndAdopt(const boost::shared_ptr<ProjectCluster>& c
 void ApplicationCluster::projectClusterClosing(ProjectClusterWeakPtr cluster)
 {
     activate();
-    projectClusters.erase(boost::shared_ptr<ProjectCluster>(cluster));
+    const boost::shared_ptr<ProjectCluster> closing(cluster);
+    releaseAfterCommand({closing});
+    projectClusters.erase(closing);
     projectsClosed();
 }
 
@@ -248,6 +311,7 @@ void ApplicationCluster::projectClusterRevert(ProjectClusterWeakPtr cluster)
     const boost::shared_ptr<ProjectCluster> reverted(cluster);
     const std::string path = reverted->path();
     activate();
+    releaseAfterCommand({reverted});
     projectClusters.erase(reverted);
     // Through the open command, so a file that went missing or was damaged since it was opened
     // is reported instead of escaping from the signal.

@@ -57,6 +57,14 @@ public:
     // Asks each modified project whether to save; a cancel (RwQAction::CanceledException) leaves
     // every project open.
     void closeAllProjects();
+    // Closes the open projects (asking about changes; Cancel keeps them) and opens a new, untitled
+    // one made from the new-project defaults.
+    void newProject();
+    // Before the companion ends: each modified project is first written to its recovery file,
+    // then the user is asked Save or Discard as on quitting. An answer removes the recovery file;
+    // without one within `wait` (nobody there, no display) it stays and the next open says so.
+    // Until this existed the bridge's exit threw unsaved changes away (issue 38).
+    void settleModifiedProjectsOnExit(std::chrono::milliseconds wait);
     boost::shared_ptr<ProjectCluster> adoptProjectCluster(const boost::shared_ptr<ProjectCluster>& cluster);
     const std::set<boost::shared_ptr<ProjectCluster>>& openProjects() const { return projectClusters; }
     void showAmbiguityHelper();
@@ -124,5 +132,10 @@ private:
     std::vector<AuxiliaryWindowRef> advancedOptionsEditors;
     void showExternalDataBrowser(const std::string& folder);
     void showAndAdopt(const boost::shared_ptr<ProjectCluster>& cluster);
+    // Takes the clusters out of the open projects and hides their windows now, but keeps them
+    // until control is back in the event loop that ran the current command: the command may have
+    // come from one of their windows' menus (File > Open Project, Close Project, Revert, Open
+    // Recent, Exit), and destroying a menu under its own handler crashed (issue 38).
+    void releaseAfterCommand(std::vector<boost::shared_ptr<ProjectCluster>> clusters);
     std::set<boost::shared_ptr<ProjectCluster>> projectClusters;
 };

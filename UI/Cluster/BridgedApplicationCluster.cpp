@@ -19,6 +19,7 @@ void BridgedApplicationCluster::projectsClosed()
 void BridgedApplicationCluster::exitServer()
 {
     qCInfo(corvantCluster, "exitServer");
+    settleModifiedProjectsOnExit(exitQuestionWait);
     QCoreApplication::exit(0);
 }
 

@@ -11,7 +11,13 @@ public:
     // Dispatches bridge events; every other event goes to QObject::event.
     bool event(QEvent* event) override;
     void projectsClosed() override;
+    // Settles the modified projects (settleModifiedProjectsOnExit, waiting exitQuestionWait for
+    // an answer), then ends the event loop with status 0.
     virtual void exitServer();
+    void setExitQuestionWait(std::chrono::milliseconds wait) { exitQuestionWait = wait; }
     // The message is neither shown nor logged above debug level: the bridge is gone either way.
     void arrivalGateFailed(const std::string& message);
+
+private:
+    std::chrono::milliseconds exitQuestionWait {std::chrono::minutes(1)};
 };

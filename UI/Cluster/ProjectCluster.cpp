@@ -1,11 +1,13 @@
 #include "UI/Cluster/ProjectCluster.h"
 
 #include "ApplicationModel/ProjectItems/ContigProjectItem.h"
+#include "ApplicationModel/ProjectItems/ProjectFile.h"
 #include "Model/Contig.h"
 #include "Model/Exception.h"
 #include "Model/ProjectSettings.h"
 #include "UI/Application/PathSettings.h"
 #include "UI/Cluster/ContigCluster.h"
+#include "UI/ContigEditor/ContigEditorWindow.h"
 #include "UI/Application/ProjectFileDialogs.h"
 #include "UI/Application/RwQActions.h"
 #include "UI/HelperDialogs/MessageBox.h"
@@ -19,6 +21,7 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <boost/filesystem/operations.hpp>
 #include <boost/bind/bind.hpp>
@@ -92,6 +95,8 @@ ProjectCluster::ProjectCluster(RwQActions& actions, PathSettings& pathSettings, 
         showOlderVersionNotice();
     else if (projectModel.isReadOnly())
         showReadOnlyNotice();
+    if (boost::filesystem::exists(recoveryPathFor(path)))
+        showRecoveryNotice(path);
     pathSettings.addOpenRecent(path);
 }
 
@@ -291,6 +296,18 @@ void ProjectCluster::saveIfModified()
         save();
 }
 
+void ProjectCluster::hideWindows()
+{
+    for (const auto& contig : contigClusters) {
+        if (ContigEditorWindow* editor = contig.second->editorWindow())
+            editor->hide();
+    }
+    if (AuxiliaryWindow* info = infoWindowRef.window())
+        info->hide();
+    if (projectWindow)
+        projectWindow->hide();
+}
+
 void ProjectCluster::closeProject()
 {
     saveIfModified();
@@ -318,7 +335,9 @@ void ProjectCluster::revert()
     if (!confirmRevert())
         throw RwQAction::CanceledException();
     const boost::shared_ptr<ProjectCluster> keepAlive = self();
-    releaseWindow();
+    // Revert runs from this window's own menu: the window is hidden now and destroyed with the
+    // cluster once the command has returned (issue 38: destroyed here, its menu crashed).
+    hideWindows();
     emit projectClusterRevert(ProjectClusterWeakPtr(keepAlive));
 }
 
@@ -377,6 +396,68 @@ void ProjectCluster::setConsensusMethod(int method)
         cluster->invalidateBases();
     updateConsensusActions();
     markWindowModified();
+}
+
+std::string ProjectCluster::recoveryPathFor(const std::string& projectPath)
+{
+    const boost::filesystem::path path(projectPath);
+    return (path.parent_path() / (path.stem().string() + " (unsaved changes)" + path.extension().string())).string();
+}
+
+bool ProjectCluster::keepUnsavedChanges()
+{
+    if (!projectModel.isModified() || projectModel.hasNoFile())
+        return false;
+    try {
+        // A copy of the whole contents; the project keeps its file and stays modified.
+        ProjectFile(recoveryPathFor(projectModel.path())).save(*projectModel.contents());
+        return true;
+    } catch (const std::exception& error) {
+        qCWarning(corvantProject, "keeping the unsaved changes of \"%s\" failed: %s", projectModel.path().c_str(),
+                  error.what());
+        return false;
+    }
+}
+
+void ProjectCluster::forgetUnsavedChanges()
+{
+    if (projectModel.hasNoFile())
+        return;
+    boost::system::error_code ignored;
+    boost::filesystem::remove(recoveryPathFor(projectModel.path()), ignored);
+}
+
+bool ProjectCluster::askSaveOnExit(std::chrono::milliseconds wait)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Readweaver"),
+                    tr("Save changes to \"%1\" before closing?").arg(qPath(stemOf(projectModel.path()))),
+                    QMessageBox::Save | QMessageBox::Discard);
+    box.setDefaultButton(QMessageBox::Save);
+    bool answered = false;
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&answered] { answered = true; });
+    QTimer::singleShot(int(wait.count()), &box, [&box] { box.done(-1); });
+    const int answer = box.exec();
+    if (!answered)
+        return false;
+    if (answer == QMessageBox::Save) {
+        try {
+            save();
+        } catch (const RwQAction::CanceledException&) {
+            // The save failed or its dialog was cancelled: the recovery file keeps the changes.
+            return false;
+        }
+    }
+    return true;
+}
+
+void ProjectCluster::showRecoveryNotice(const std::string& path)
+{
+    HXMessageBox::notify(QMessageBox::Information, tr("Open Project"),
+                         tr("Changes to \"%1\" were not saved when Readweaver ended.")
+                             .arg(qPath(boost::filesystem::path(path).filename().string())),
+                         tr("They are kept in \"%1\" beside it. Open that file to use them.")
+                             .arg(qPath(boost::filesystem::path(recoveryPathFor(path)).filename().string())),
+                         nullptr);
 }
 
 void ProjectCluster::showOlderVersionNotice()

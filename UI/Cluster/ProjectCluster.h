@@ -5,6 +5,8 @@
 // so the cluster keeps itself alive until the emission returns.
 #pragma once
 
+#include <chrono>
+
 #include "ApplicationModel/ProjectItems/Project.h"
 #include "UI/Application/ActivePath.h"
 #include "UI/Cluster/Cluster.h"
@@ -58,6 +60,21 @@ public:
     void showProjectInfo() { infoWindowRef.show(); }
 
     void createProjectWindow();
+    // Hides the project's windows at once, leaving them to go with the cluster: a command run
+    // from one of their menus must not destroy that menu under its own handler.
+    void hideWindows();
+
+    // The file beside a project that keeps its unsaved changes when the companion had to end
+    // without an answer about them: "<name> (unsaved changes).rwp" in the project's folder.
+    static std::string recoveryPathFor(const std::string& projectPath);
+    // Writes the recovery file of a modified project that has a file; false when there is
+    // nothing to keep or it cannot be written.
+    bool keepUnsavedChanges();
+    // Removes the recovery file once the changes were saved or discarded on purpose.
+    void forgetUnsavedChanges();
+    // Asks Save or Discard about a modified project when the bridge ends the companion; there is
+    // no Cancel, since Readweaver is gone. Saves on Save. False when nobody answered within `wait`.
+    bool askSaveOnExit(std::chrono::milliseconds wait);
     void addContig(HXModel::Contig* contig);
     void openEditorFor(const ProjectItemPtr& item);
     // The contig cluster of an opened contig, or none.
@@ -76,6 +93,7 @@ public:
     void setConsensusMethod(int method);
 
     static void showOlderVersionNotice();
+    static void showRecoveryNotice(const std::string& path);
     static void showReadOnlyNotice();
 
     void activated() override;

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=${DEMO_WORK:?DEMO_WORK is not set}
-calltally="$RW_BUILD_DIR/Calltally/Calltally"
+calltally="$RW_BUILD_DIR/applications/Readweaver/PlugIns/Calltally"
 run="$work/calltally"
 mkdir -p "$run"
 

@@ -29,7 +29,6 @@ protected:
     fs::path home = scratch / "home";
     void SetUp() override
     {
-        installCalltally();
         fs::create_directories(home);
     }
     // The sample's reference indexed as chr7 below home by the real bwa; returns the index folder.

@@ -230,10 +230,6 @@ TEST_F(CufflinksFamily, PendingCancelStopsTheRunBeforeItsTool)
 
 TEST_F(CufflinksFamily, VersionAndPresenceChecks)
 {
-    for (const std::string name : { "Cufflinks", "Cuffdiff", "Cuffquant", "Cuffnorm" }) {
-        fs::create_directories(ServicePaths::defaultConfig(name).parent_path());
-        ExeArgs().to(ServicePaths::defaultConfig(name));
-    }
     EXPECT_NO_THROW(CufflinksService::verifyAvailable());
     EXPECT_NO_THROW(CuffdiffService::verifyAvailable());
     EXPECT_NO_THROW(CuffquantService::verifyAvailable());

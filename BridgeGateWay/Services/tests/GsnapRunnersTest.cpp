@@ -14,6 +14,9 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -179,7 +182,6 @@ protected:
     fs::path results = home / "GSNAP" / ("Run" + kRunId);
     void SetUp() override
     {
-        installCalltally();
         fs::create_directories(home);
     }
 };
@@ -213,6 +215,34 @@ TEST_F(Gsnap, TemporaryDatabaseRunHandsBackTheSampleConsensus)
         EXPECT_NE(log.find(expected), std::string::npos) << expected;
     EXPECT_EQ(log.find("INTERLEAVE FASTA FILE"), std::string::npos);
 }
+
+// The methylation (2, 5) and RNA-tolerant (6, 7) analyses build their converted index with the
+// installed cmetindex or atoiindex: Debian's refuse "--build-sarray", which the builder once
+// always passed, so these analyses always failed (issue 38).
+class GsnapAnalysis : public Gsnap, public testing::WithParamInterface<int> { };
+
+TEST_P(GsnapAnalysis, TemporaryDatabaseRunCompletes)
+{
+    const SimulatedSample& sample = simulatedSample();
+    const std::vector<unsigned char> bases = baseCodes(sample.referenceBases);
+    {
+        GsnapService service(GetParam(), 0, "", sample.reads, "", GsnapArgs {}, home, kRunId, "GSNAP analysis", "chr1",
+            Services::BaseCodes(bases.data(), bases.data() + bases.size()), [] { });
+        EXPECT_NO_THROW(service.runWithCreateDatabase());
+    }
+    const std::string log = readFile(results / "GSNAP.log");
+    EXPECT_TRUE(fs::exists(results / "SUCCESS")) << log;
+    EXPECT_TRUE(fs::exists(results / (GetParam() == 2 ? "METaln.txt" : "RNAaln.txt"))) << "the analysis's own output";
+    EXPECT_NE(log.find("COMPLETED SUCCESSFULLY"), std::string::npos) << log;
+    const fs::path exe = GetParam() == 2 || GetParam() == 5 ? GsnapPaths::cmetindex_exe() : GsnapPaths::atoiindex_exe();
+    EXPECT_EQ(log.find("--build-sarray"), std::string::npos) << "the installed " << exe << " does not take it";
+    EXPECT_FALSE(GmapDatabase::takesBuildSarray(exe));
+}
+
+// One analysis of each converted index (2 and 5 share cmetindex's, 6 and 7 atoiindex's): each
+// run builds a database of its own, the slowest step of these tests.
+INSTANTIATE_TEST_SUITE_P(ConvertedIndexes, GsnapAnalysis, testing::Values(2, 7),
+    [](const testing::TestParamInfo<int>& info) { return "analysis" + std::to_string(info.param); });
 
 TEST_F(Gsnap, PersistentDatabaseRunWithUnalignedReadsAndReport)
 {
@@ -290,6 +320,61 @@ TEST_F(Gsnap, CancelWhileAligningLeavesNothing)
         [&] { return fs::exists(results / "GSNAP.log") && readFile(results / "GSNAP.log").find("SAM OUTPUT") != std::string::npos; },
         [] { GsnapService::cancel(); });
     EXPECT_FALSE(fs::exists(results));
+}
+
+// Kills the processes whose command line names something below `folder` (the test's own
+// stand-ins), so that a test whose cancel did not reach them ends instead of hanging.
+void killProcessesUnder(const fs::path& folder)
+{
+    for (fs::directory_iterator entry("/proc"), end; entry != end; ++entry) {
+        const std::string name = entry->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string commandLine = readFile(entry->path() / "cmdline");
+        if (commandLine.find(folder.string()) != std::string::npos)
+            ::kill(pid_t(std::stol(name)), SIGKILL);
+    }
+}
+
+// A cancel while the temporary database is built kills the builder and ends the run as
+// cancelled: the builder's steps once waited for their tool without the run's terminator, so the
+// cancel waited for the whole build (issue 38).
+TEST_F(Gsnap, CancelWhileBuildingTheDatabaseStopsTheBuilder)
+{
+    const fs::path tools = scratch / "tools";
+    installStandIn(tools, "gmap_build");
+    setStandInMode(tools, "gmap_build", "hang");
+    // gsnap starts the variant for this processor from its own folder.
+    for (fs::directory_iterator entry("/usr/lib/gmap"), end; entry != end; ++entry)
+        if (entry->path().filename().string().rfind("gsnap", 0) == 0)
+            fs::create_symlink(entry->path(), tools / entry->path().filename());
+    fs::create_symlink("/usr/bin/samtools", tools / "samtools");
+    setenv("READWEAVER_TOOL_ROOT", tools.c_str(), 1);
+    const SimulatedSample& sample = simulatedSample();
+    const std::vector<unsigned char> bases = baseCodes(sample.referenceBases);
+    std::atomic<bool> finished { false };
+    std::thread run([&] {
+        try {
+            GsnapService service(0, 0, "", sample.reads, "", GsnapArgs {}, home, kRunId, "", "chr1",
+                Services::BaseCodes(bases.data(), bases.data() + bases.size()), [] { });
+            service.runWithCreateDatabase();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "a cancelled run ends normally: " << error.what();
+        }
+        finished = true;
+    });
+    for (int i = 0; i < 1000 && !finished && standInCalls(tools, "gmap_build").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(standInCalls(tools, "gmap_build").size(), 1u) << "the build started";
+    GsnapService::cancel();
+    for (int i = 0; i < 750 && !finished; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(finished) << "the cancel did not stop the database build";
+    if (!finished)
+        killProcessesUnder(tools);
+    run.join();
+    unsetenv("READWEAVER_TOOL_ROOT");
+    EXPECT_FALSE(fs::exists(results)) << "a cancelled run leaves no results folder";
 }
 
 } // namespace

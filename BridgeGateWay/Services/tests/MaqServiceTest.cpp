@@ -2,6 +2,7 @@
 // against stand-ins: the consensus handed back, the files a user gets, SNP calling and its
 // failures, the version rule, argument lists, and refused folders.
 #include "BridgeGateWay/Services/MaqService.h"
+#include "BridgeGateWay/Services/ReportServices.h"
 
 #include "BridgeGateWay/Services/Exceptions.h"
 #include "RunnerTestSupport.h"
@@ -276,6 +277,28 @@ TEST_F(Maqview, IndexesThenStartsTheViewer)
     const std::string log = readFile(run / "Maqview.log");
     EXPECT_LT(log.find("MAQINDEX CONVERTING CONSENSUS AND ALIGNMENT FILES"), log.find("INVOKING MAQVIEW"));
     EXPECT_NE(log.find("COMPLETED SUCCESSFULLY"), std::string::npos);
+}
+
+// The viewers are windows and get this process's environment (its display above all): both once
+// started with an empty one and ended at once, while the exports reported success (issue 38).
+TEST_F(Maqview, ViewersInheritTheDisplay)
+{
+    installStandIn(tools, "tablet");
+    setenv("DISPLAY", ":97", 1);
+    struct Row {
+        const char* viewer;
+        void (*open)(const fs::path&);
+    };
+    for (const Row& row : { Row { "maqview", [](const fs::path& folder) { MaqviewService(folder).viewInMaqview(); } },
+             Row { "tablet", [](const fs::path& folder) { TabletService(folder).viewInTablet(); } } }) {
+        SCOPED_TRACE(row.viewer);
+        row.open(run);
+        for (int i = 0; i < 100 && standInCalls(tools, row.viewer).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_EQ(standInCalls(tools, row.viewer).size(), 1u);
+        EXPECT_NE(standInCalls(tools, row.viewer)[0].find("\"DISPLAY\": \":97\""), std::string::npos)
+            << standInCalls(tools, row.viewer)[0];
+    }
 }
 
 TEST_F(Maqview, FailingIndexerStartsNoViewer)

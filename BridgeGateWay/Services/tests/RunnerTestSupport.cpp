@@ -255,16 +255,4 @@ std::string joined(const Services::process::args& arguments)
     return text;
 }
 
-void installCalltally()
-{
-    const fs::path plugins = HXUtilities::Paths::pluginsPath();
-    fs::create_directories(plugins);
-    const fs::path link = plugins / "Calltally";
-    boost::system::error_code ignored;
-    if (!fs::exists(link)) {
-        fs::remove(link, ignored);
-        fs::create_symlink(RW_CALLTALLY_EXE, link);
-    }
-}
-
 } // namespace RunnerTests

@@ -93,7 +93,4 @@ std::vector<std::string> standInCalls(const boost::filesystem::path& toolRoot, c
 // An argument list as "a|b|c|", to compare whole command lines.
 std::string joined(const Services::process::args& arguments);
 
-// Makes Calltally reachable where the runners look for it (the plug-ins folder beside the test).
-void installCalltally();
-
 } // namespace RunnerTests

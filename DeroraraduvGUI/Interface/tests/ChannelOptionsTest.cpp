@@ -264,6 +264,29 @@ TEST(LocalBlastPane, DatabasesComeFromTheInstallationAndTheChoiceIsAcceptedWithT
     EXPECT_EQ(channel.searchItems.hitListSize.value, 10) << "a local channel keeps its hit list size";
 }
 
+// A new channel, with no database chosen yet, takes the one the installation lists: the box once
+// showed it without selecting it, and the channel searched no database (issue 38).
+TEST(LocalBlastPane, ANewChannelTakesTheOnlyListedDatabase)
+{
+    TemporaryFolder databases;
+    const std::string fasta = databases.path() + "/only.fa";
+    std::ofstream(fasta) << ">one\nACGTACGTACGTACGTACGTTTGACCA\n";
+    QProcess makeDatabase;
+    makeDatabase.start("/usr/bin/makeblastdb",
+        { "-in", QString::fromStdString(fasta), "-dbtype", "nucl", "-out", QString::fromStdString(databases.path() + "/only") });
+    ASSERT_TRUE(makeDatabase.waitForFinished(60000));
+    ASSERT_EQ(makeDatabase.exitCode(), 0) << makeDatabase.readAllStandardError().toStdString();
+    qputenv("BLASTDB", QByteArray::fromStdString(databases.path()));
+    LocalBlastServiceParameters channel;
+    channel.setBlastFolder("/usr");
+    LocalBlastParameterEditorPane pane(&channel);
+    qunsetenv("BLASTDB");
+    ASSERT_EQ(pane.databaseBox()->count(), 1);
+    EXPECT_EQ(pane.databaseBox()->currentIndex(), 0);
+    pane.acceptChanges();
+    EXPECT_EQ(channel.databaseName(), "only");
+}
+
 // ---- MUSCLE ----
 
 TEST(MusclePane, IterationsAndDiagonalsReachTheNextCommandLineOnlyAfterAccepting)

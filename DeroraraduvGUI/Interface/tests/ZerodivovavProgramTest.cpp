@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString program = QString::fromStdString(std::string(RW_BINARY_DIR) + "/DeroraraduvGUI/App/RW Zerodivovav");
+const QString program = QString::fromStdString(std::string(RW_BINARY_DIR) + "/applications/RW Zerodivovav/RW Zerodivovav");
 
 class ProgramProcess {
 public:

@@ -8,6 +8,11 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
+
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -121,6 +126,31 @@ TEST_F(PacketServerTest, ShortFrameHeldOpenIsDroppedAfterTheReadTimeout)
     EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
     EXPECT_TRUE(receivedPackets().empty());
     EXPECT_EQ(PacketClient(port).exchange("Quit"), "got Quit");
+}
+
+// The bytes the allocator has handed out and not taken back, as far as it tells.
+std::size_t allocatedBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// A bare header announcing the largest packet holds nothing until the bytes come: the reader
+// once allocated all 256 MiB for it at once (issue 38).
+TEST_F(PacketServerTest, BareHeaderOfTheLargestPacketAllocatesAsTheBytesArrive)
+{
+    const std::size_t before = allocatedBytes();
+    PacketClient holder(port);
+    holder.sendRaw(DeroraraduvPacket::encodeLength(DeroraraduvPacket::defaultMaximumLength) + "12345");
+    std::this_thread::sleep_for(150ms);
+    const std::size_t during = allocatedBytes();
+    EXPECT_LT(during, before + (16u << 20)) << "allocated for bytes that never came";
+    EXPECT_TRUE(holder.serverClosed()) << "dropped after the read time-out";
+    EXPECT_EQ(PacketClient(port).exchange("After"), "got After");
 }
 
 TEST_F(PacketServerTest, ImpossibleLengthsEndTheConnectionAtOnce)

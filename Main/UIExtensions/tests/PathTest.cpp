@@ -205,9 +205,10 @@ TEST(FileNameCharacters, ForbiddenAndNonAscii)
 
 TEST(WellKnownFolders, BundleLayout)
 {
-    EXPECT_EQ(CorvantServerFolderPath().utf8(),
-              (PlugInsFolderPath() / "CorvantServer.app" / "Contents" / "MacOS").utf8());
-    EXPECT_EQ(PlugInsFolderPath(), ExecutableFolderPath().parent() / "PlugIns");
+    // The layout the bridge library's own lookups use: plug-ins beside the executable, so the
+    // companion this hands to the bridge is the one the build placed.
+    EXPECT_EQ(CorvantServerFolderPath().utf8(), (PlugInsFolderPath() / "CorvantServer").utf8());
+    EXPECT_EQ(PlugInsFolderPath(), ExecutableFolderPath() / "PlugIns");
     EXPECT_EQ(SampleDataFolderPath().fileName(), "Sample Data");
     EXPECT_TRUE(TemporaryFolderPath().isDirectory());
 }

@@ -1,29 +1,86 @@
 // CorvantServer: the companion that the bridge library starts with one argument naming where to
-// connect back. Exit status 1 for a missing or malformed argument, else the event loop's (0 when
-// the bridge ends the server).
+// connect back, optionally followed by project files to open. Exit status 1, with one line on
+// standard error, for a missing or malformed argument, a project argument that is no file, or no
+// display to show windows on; else the event loop's (0 when the bridge ends the server).
+#include "BridgeGateWay/PortInterval.h"
 #include "UI/Application/app/GuiAssertFailureReporter.h"
 #include "UI/Application/app/LogFile.h"
 #include "UI/Application/app/ServerApplication.h"
 #include "UI_Common/LeakSuppressions.h"
 
+#include <QFileOpenEvent>
+
+#include <boost/filesystem/operations.hpp>
+
+#include <cstdlib>
 #include <exception>
+#include <iostream>
+#include <string>
+
+namespace {
+
+const char* const usage = "usage: CorvantServer -readweavernetwork=<host>:<port> [project file ...]";
+
+int refuse(const std::string& what)
+{
+    std::cerr << "CorvantServer: " << what << "; " << usage << "\n";
+    return 1;
+}
+
+// Qt ends the process with an abort when its window system cannot be reached; a missing display
+// is told apart here first. A platform other than X and Wayland (offscreen) needs none.
+bool hasDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string name = platform ? platform : "";
+    const auto set = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    if (name.rfind("wayland", 0) == 0)
+        return set("WAYLAND_DISPLAY");
+    if (name.empty() || name.rfind("xcb", 0) == 0)
+        return set("DISPLAY") || set("WAYLAND_DISPLAY");
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc < 2)
+        return refuse("no bridge address given");
+    try {
+        (void)AddressAndPortArg(argv[1]);
+    } catch (const std::exception&) {
+        return refuse(std::string("bad argument \"") + argv[1] + "\"");
+    }
+    for (int index = 2; index < argc; ++index) {
+        boost::system::error_code error;
+        if (!boost::filesystem::is_regular_file(argv[index], error))
+            return refuse(std::string("no project file \"") + argv[index] + "\"");
+    }
+    if (!hasDisplay()) {
+        std::cerr << "CorvantServer: no display to show windows on (DISPLAY is not set)\n";
         return 1;
+    }
     installLogFileFromEnvironment();
     QCoreApplication::setApplicationName("CorvantServer");
     // The report viewers share OpenGL contexts with the windows; this must precede the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     try {
-        ServerApplication application(argc, argv);
+        int serverArgc = 2;
+        ServerApplication application(serverArgc, argv);
         HXUtilities::AssertFailureReporter::instance().setReporter(new GuiAssertFailureReporter);
+        // The projects open from the event loop, as files the desktop hands over do.
+        for (int index = 2; index < argc; ++index)
+            QCoreApplication::postEvent(&application, new QFileOpenEvent(QString::fromLocal8Bit(argv[index])));
         const int status = application.exec();
         HXUtilities::AssertFailureReporter::instance().setReporter(nullptr);
         return status;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         HXUtilities::AssertFailureReporter::instance().setReporter(nullptr);
+        std::cerr << "CorvantServer: " << error.what() << "\n";
         return 1;
     }
 }

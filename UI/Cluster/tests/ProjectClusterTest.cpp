@@ -397,4 +397,76 @@ TEST_F(ProjectClusterTest, ClosingAProjectWithItsContigEditorActive)
     EXPECT_FALSE(actions.CopyRich.isEnabled());
 }
 
+// The bridge's exit item once ended the companion without a word about unsaved changes (issue
+// 38). Now the user is asked as on quitting; with nobody answering, the changes stay in a
+// recovery file beside the project and the next open says so.
+struct ExitCase {
+    const char* name;
+    const char* button; // none: nobody answers
+    std::size_t itemsInTheFile;
+    bool recoveryKept;
+};
+
+class ExitFromTheBridge : public ProjectClusterTest, public ::testing::WithParamInterface<ExitCase> { };
+
+TEST_P(ExitFromTheBridge, AsksAboutUnsavedChangesAndKeepsThemWhenNobodyAnswers)
+{
+    const ExitCase& row = GetParam();
+    const std::string path = savedProject("study.rwp3", 1);
+    const std::string recovery = ProjectCluster::recoveryPathFor(path);
+    EXPECT_EQ(recovery, pathOf("study (unsaved changes).rwp3"));
+    openAndActivate(path);
+    cluster.insertContig(makeContig("unsaved"));
+    cluster.setExitQuestionWait(std::chrono::milliseconds(row.button ? 60000 : 300));
+    std::shared_ptr<ModalSeen> seen;
+    if (row.button)
+        seen = clickOnNextModal(row.button);
+    cluster.exitServer();
+    if (seen)
+        EXPECT_EQ(seen->text, "Save changes to \"study\" before closing?");
+    EXPECT_EQ(Project(path).itemCount(), row.itemsInTheFile);
+    ASSERT_EQ(boost::filesystem::exists(recovery), row.recoveryKept);
+    if (!row.recoveryKept)
+        return;
+    EXPECT_EQ(Project(recovery).itemCount(), 2u) << "the recovery file holds the unsaved contig";
+
+    // The next open of the project points at the kept changes.
+    clickOnNextModal("Discard");
+    cluster.closeAllProjects();
+    const auto notice = answerNextModal([](QWidget& modal) { QTest::keyClick(&modal, Qt::Key_Return); });
+    cluster.openProject(path);
+    EXPECT_EQ(notice->text, "Changes to \"study.rwp3\" were not saved when Readweaver ended.");
+    EXPECT_EQ(notice->informativeText, "They are kept in \"study (unsaved changes).rwp3\" beside it. Open that file to use them.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ExitFromTheBridge,
+    ::testing::Values(ExitCase {"Save", "Save", 2, false}, ExitCase {"Discard", "Discard", 1, false},
+                      ExitCase {"NobodyAnswers", nullptr, 1, true}),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+// File > Open Project with Cancel in the file dialog keeps the open project (issue 38: it was
+// closed before the dialog showed).
+TEST_F(ProjectClusterTest, OpenProjectCancelledKeepsTheOpenProject)
+{
+    const std::string path = savedProject("kept-open.rwp3", 1);
+    openAndActivate(path);
+    pressOnNextModal(Qt::Key_Escape);
+    actions.Open.trigger();
+    ASSERT_EQ(cluster.openProjects().size(), 1u);
+    EXPECT_EQ(openCluster().path(), path);
+}
+
+// New Project makes an untitled project in place of the open one; it once opened the external
+// data browser, and the companion could not start a project (issue 38).
+TEST_F(ProjectClusterTest, NewProjectReplacesTheOpenProjectWithAnUntitledOne)
+{
+    openAndActivate(savedProject("before.rwp3", 1));
+    actions.NewProject.trigger();
+    ProjectCluster& made = openCluster();
+    EXPECT_TRUE(made.project().hasNoFile());
+    EXPECT_EQ(made.project().itemCount(), 0u);
+    ASSERT_TRUE(made.window());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(made.window()));
+}
+
 } // namespace

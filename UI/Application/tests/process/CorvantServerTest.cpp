@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -37,12 +38,18 @@ std::string networkArgument(const std::string& hostAndPort)
 // One run of the server: started with the arguments, its standard error kept in a file.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::vector<std::string>& arguments, bool reportViewers = false)
+    // withoutDisplay: on the X platform with neither DISPLAY nor WAYLAND_DISPLAY set.
+    explicit ServerProcess(const std::vector<std::string>& arguments, bool reportViewers = false,
+                           bool withoutDisplay = false)
     {
         char pattern[] = "/tmp/corvant-stderr-XXXXXX";
         const int errorFile = ::mkstemp(pattern);
         errorPath = pattern;
-        std::vector<std::string> environment = serverEnvironment(reportViewers);
+        std::vector<std::string> environment = serverEnvironment(reportViewers || withoutDisplay);
+        if (withoutDisplay)
+            std::erase_if(environment, [](const std::string& entry) {
+                return entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0;
+            });
         std::vector<char*> argv {const_cast<char*>(RW_CORVANT_SERVER)};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -92,6 +99,7 @@ private:
 struct BadArgumentCase {
     const char* name;
     std::vector<std::string> arguments; // "PORT" stands for the listening port
+    bool withoutDisplay = false;
 };
 
 class BadArgumentTest : public ::testing::TestWithParam<BadArgumentCase> { };
@@ -106,15 +114,20 @@ TEST_P(BadArgumentTest, ExitsWithOneWithoutConnecting)
             argument.replace(at, 4, std::to_string(bridge.port));
         arguments.push_back(argument);
     }
-    ServerProcess server(arguments);
+    ServerProcess server(arguments, false, GetParam().withoutDisplay);
     EXPECT_EQ(server.wait(), 1);
     EXPECT_FALSE(bridge.accept(0));
+    // One line that says what is wrong, not silence or an abort (issue 38).
+    const std::string error = server.errorOutput();
+    EXPECT_EQ(error.rfind("CorvantServer: ", 0), 0u) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, BadArgumentTest,
     ::testing::Values(BadArgumentCase {"none", {}},
-                      BadArgumentCase {"two", {networkArgument("127.0.0.1:PORT"), "extra"}},
+                      BadArgumentCase {"projectThatIsNoFile", {networkArgument("127.0.0.1:PORT"), "extra"}},
+                      BadArgumentCase {"noDisplay", {networkArgument("127.0.0.1:PORT")}, true},
                       BadArgumentCase {"noPort", {networkArgument("127.0.0.1:")}},
                       BadArgumentCase {"plusSign", {networkArgument("127.0.0.1:+PORT")}},
                       BadArgumentCase {"minusSign", {networkArgument("127.0.0.1:-PORT")}},

@@ -241,7 +241,6 @@ protected:
         // The user's files live below the data home: one of the test's own.
         setenv("XDG_DATA_HOME", (scratch / "data-home").c_str(), 1);
         unsetenv("READWEAVER_TOOL_ROOT");
-        installCalltally();
         fs::create_directories(results);
         dllOperationFailed();
     }
@@ -249,23 +248,18 @@ protected:
     {
         vxr::cancelAndJoinAllRuns();
         root.activate();
-        for (const fs::path& shipped : shippedFiles)
-            fs::remove(shipped);
     }
 
-    // Installs the shipped set where the editor looks (beside the companion's bundle) and where
-    // the runners look (the main program's plug-ins); one test process plays both programs here,
-    // while an installation has one folder for both.
-    void ship(const fs::path& packagePath, const ExeArgs& defaults)
+    // The editor and the runners read the one shipped set the build made: one test process plays
+    // both programs here, laid out so that each finds the build's plug-ins folder where it looks.
+    // Tests never write a shipped set: a test that did once hid an installation without any.
+    static void expectShipped(const fs::path& packagePath)
     {
-        for (const fs::path& shipped : {ArgumentFiles::forPackage(packagePath).defaultFile,
-                                        ServicePaths::defaultConfig(packagePath)}) {
-            fs::create_directories(shipped.parent_path());
-            defaults.to(shipped);
-            shippedFiles.push_back(shipped);
-        }
-        ASSERT_EQ(ArgumentFiles::forPackage(packagePath).userFile, ServicePaths::userConfig(packagePath))
-            << "the editor saves where the runners read";
+        const ArgumentFiles files = ArgumentFiles::forPackage(packagePath);
+        ASSERT_TRUE(fs::exists(files.defaultFile)) << files.defaultFile;
+        EXPECT_TRUE(fs::equivalent(files.defaultFile, ServicePaths::defaultConfig(packagePath)))
+            << "the editor restores the set the runners fall back to";
+        ASSERT_EQ(files.userFile, ServicePaths::userConfig(packagePath)) << "the editor saves where the runners read";
     }
 
     // The editor as the application cluster makes it for the tool; like the cluster's editors it
@@ -304,22 +298,19 @@ protected:
     Scratch scratch;
     fs::path results = scratch / "results";
     ActivePathRoot root;
-    std::vector<fs::path> shippedFiles;
     const std::string runId = ServicePaths::makeRunId();
 };
 
 TEST_F(AdvancedOptionsRun, BwaMemRunsWithWhatTheEditorShowed)
 {
-    ship("BWA/Rev01", ExeArgs({
-        CommandlineArg(true, CommandlineArg::Valued, "-k", "19", "Minimum seed length"),
-        CommandlineArg(false, CommandlineArg::Valued, "-w", "100", "Band width"),
-        CommandlineArg(true, CommandlineArg::Flag, "-M", "", "Mark shorter split hits as secondary"),
-        CommandlineArg(false, CommandlineArg::Valued, "-T", "30", "Minimum score to output"),
-    }));
+    expectShipped("BWA/Rev01");
     QString shown;
     {
         const auto window = openEditor("BWA/Rev01", formatArgsJoinedBySpace);
         Driver user(editorOf(window));
+        EXPECT_EQ(user.preview(), "") << "every shipped option starts off";
+        user.toggle("-k");
+        user.toggle("-M");
         EXPECT_EQ(user.preview(), "-k 19 -M ");
         user.toggle("-w");
         user.typeValue("-w", "80", true);
@@ -376,24 +367,23 @@ TEST_F(AdvancedOptionsRun, BwaMemRunsWithWhatTheEditorShowed)
 
 TEST_F(AdvancedOptionsRun, VelvetAssemblesWithWhatTheEditorShowed)
 {
-    ship("Velvet", ExeArgs({
-        CommandlineArg(true, CommandlineArg::Valued, "-cov_cutoff", "auto", "Coverage cutoff"),
-        CommandlineArg(false, CommandlineArg::Valued, "-min_contig_lgth", "100", "Minimum contig length"),
-        CommandlineArg(true, CommandlineArg::Valued, "-exp_cov", "auto", "Expected coverage"),
-    }));
+    expectShipped("Velvet");
     QString shown;
     {
         const auto window = openEditor("Velvet", formatArgsJoinedBySpace);
         Driver user(editorOf(window));
+        EXPECT_EQ(user.preview(), "");
+        user.toggle("-cov_cutoff");
+        user.toggle("-exp_cov");
         EXPECT_EQ(user.preview(), "-cov_cutoff auto -exp_cov auto ");
         user.toggle("-min_contig_lgth");
         user.typeValue("-min_contig_lgth", "400", true);
         user.toggle("-exp_cov");
-        user.add(true, false, "-scaffolding", "no", "Scaffolding of contigs");
+        user.add(true, false, "-long_mult_cutoff", "2", "Minimum number of long reads to connect contigs");
         shown = user.preview();
         user.press(QDialogButtonBox::Ok);
     }
-    EXPECT_EQ(shown, "-scaffolding no -cov_cutoff auto -min_contig_lgth 400 ");
+    EXPECT_EQ(shown, "-long_mult_cutoff 2 -cov_cutoff auto -min_contig_lgth 400 ");
 
     const auto assemble = [&](const std::string& id) {
         RunRecord run;
@@ -437,29 +427,28 @@ TEST_F(AdvancedOptionsRun, VelvetAssemblesWithWhatTheEditorShowed)
         shown = user.preview();
         user.press(QDialogButtonBox::Ok);
     }
-    EXPECT_EQ(shown, "-cov_cutoff auto -exp_cov auto ");
+    EXPECT_EQ(shown, "");
     EXPECT_EQ(assemble(ServicePaths::makeRunId()), shown.toStdString());
 }
 
 TEST_F(AdvancedOptionsRun, GsnapRunsWithWhatTheEditorShowedWithAndWithoutAQualityProtocol)
 {
-    ship("GSNAP/Rev01", ExeArgs({
-        CommandlineArg(true, CommandlineArg::Valued, "--max-mismatches", "0.1", "Maximum mismatches"),
-        CommandlineArg(false, CommandlineArg::Flag, "--ordered", "", "Output in the order of the input"),
-        CommandlineArg(true, CommandlineArg::Valued, "--npaths", "100", "Maximum number of paths to print"),
-    }));
+    expectShipped("GSNAP/Rev01");
     QString shown;
     {
         const auto window = openEditor("GSNAP/Rev01", formatArgsJoinedByEquals);
         Driver user(editorOf(window));
+        EXPECT_EQ(user.preview(), "");
+        user.toggle("--max-mismatches");
+        user.toggle("--npaths");
         EXPECT_EQ(user.preview(), "--max-mismatches=0.1 --npaths=100 ");
-        user.toggle("--ordered");
+        user.toggle("--quiet-if-excessive");
         user.typeValue("--npaths", "1", true);
-        user.add(true, true, "--quiet-if-excessive", "", "Quiet if too many paths");
+        user.add(true, true, "--ordered", "", "Output in the order of the input");
         shown = user.preview();
         user.press(QDialogButtonBox::Ok);
     }
-    EXPECT_EQ(shown, "--quiet-if-excessive --max-mismatches=0.1 --ordered --npaths=1 ");
+    EXPECT_EQ(shown, "--ordered --max-mismatches=0.1 --npaths=1 --quiet-if-excessive ");
 
     const std::vector<unsigned char> bases = baseCodes(simulatedSample().referenceBases);
     // 2 is Sanger; 0 names no protocol, which gsnap is then left to assume.
@@ -484,8 +473,7 @@ TEST_F(AdvancedOptionsRun, GsnapRunsWithWhatTheEditorShowedWithAndWithoutAQualit
 
 TEST_F(AdvancedOptionsRun, ARunThatFindsTheUserFileUnusableLeavesTheEditorTheDefaultsAndItsNextSaveRuns)
 {
-    const ExeArgs defaults({CommandlineArg(true, CommandlineArg::Valued, "-k", "19", "Minimum seed length")});
-    ship("BWA/Rev01", defaults);
+    expectShipped("BWA/Rev01");
     const fs::path user = ServicePaths::userConfig("BWA/Rev01");
     fs::create_directories(user.parent_path());
     std::ofstream(user.string()) << "-k 15\n";
@@ -508,7 +496,8 @@ TEST_F(AdvancedOptionsRun, ARunThatFindsTheUserFileUnusableLeavesTheEditorTheDef
         const auto window = openEditor("BWA/Rev01", formatArgsJoinedBySpace);
         EXPECT_TRUE(modals.seen().empty());
         Driver user(editorOf(window));
-        EXPECT_EQ(user.preview(), "-k 19 ");
+        EXPECT_EQ(user.preview(), "");
+        user.toggle("-k");
         user.typeValue("-k", "21", true);
         shown = user.preview();
         user.press(QDialogButtonBox::Ok);
