@@ -4,10 +4,10 @@
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CAssemblyStatistic.h"
 #include "Main/Assembly/CParameterMgr.h"
-#include "Main/Assembly/ChimeraScreen.h"
 #include "Main/Assembly/CleanDataComparison.h"
 #include "Main/Assembly/LargeGapComparison.h"
 #include "Main/Assembly/OverlapScoring.h"
+#include "Main/Assembly/SharedWordPairs.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/ReAligner.h"
 #include "Main/ObjectStore/CException.h"
@@ -119,6 +119,7 @@ bool IsOrHoldsReference(CPersistentAlignment& item)
 
 void StoredOverlaps::Add(CPersistentAlignment* item, OverlapRecord record)
 {
+    fHolders[record.partner.Get()].push_back(item);
     std::vector<OverlapRecord>& list = fLists[item];
     auto at = std::upper_bound(list.begin(), list.end(), record.score,
                                [](std::int32_t score, const OverlapRecord& stored) { return score < stored.score; });
@@ -129,6 +130,16 @@ const OverlapRecord* StoredOverlaps::Best(CPersistentAlignment* item) const
 {
     auto found = fLists.find(item);
     return found == fLists.end() || found->second.empty() ? nullptr : &found->second.back();
+}
+
+void StoredOverlaps::RemovePartnerEverywhere(CPersistentAlignment* partner)
+{
+    auto holders = fHolders.find(partner);
+    if (holders == fHolders.end())
+        return;
+    for (CPersistentAlignment* item : holders->second)
+        RemovePartner(item, partner);
+    fHolders.erase(holders);
 }
 
 void StoredOverlaps::RemovePartner(CPersistentAlignment* item, CPersistentAlignment* partner)
@@ -270,6 +281,12 @@ unsigned& ThreadSetting()
     return threads;
 }
 
+// An overlap shorter than a word holds none, so under such a minimum overlap every pair is compared.
+bool SharedWordFilterApplies()
+{
+    return GetSharedWordFilter() && GetProjectMinOverlap() >= kSharedWordLength;
+}
+
 // One item's side of Dirty Data comparisons, read on the assembly's thread before the workers
 // start: the items' data are not read from two threads at once.
 struct PreparedItem {
@@ -297,6 +314,14 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
         prepared[k].complement = ReverseComplement(prepared[k].bases);
         prepared[k].complemented = item.GetData()->IsComplemented();
     }
+    std::unique_ptr<SharedWordPairs> candidates;
+    if (SharedWordFilterApplies()) {
+        std::vector<const std::vector<std::uint8_t>*> sequences;
+        for (const PreparedItem& item : prepared)
+            sequences.push_back(&item.bases);
+        candidates = std::make_unique<SharedWordPairs>(sequences, group.size());
+    }
+    std::vector<std::uint32_t> everyPartner;
     for (std::size_t i = 0; i < group.size(); ++i) {
         if (AssemblyCancelRequested()) {
             ReleaseWordIndex();
@@ -305,9 +330,16 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
             return false;
         }
         SpinAssemblyCursor();
-        const std::size_t pairs = total - i - 1;
-        if (pairs == 0)
+        if (total - i - 1 == 0)
             continue;
+        // The partners compared: those that share a word with the item, or every later one.
+        if (!candidates) {
+            everyPartner.resize(total - i - 1);
+            for (std::size_t n = 0; n < everyPartner.size(); ++n)
+                everyPartner[n] = std::uint32_t(i + 1 + n);
+        }
+        const std::vector<std::uint32_t>& partners = candidates ? candidates->PartnersAfter(i) : everyPartner;
+        const std::size_t pairs = partners.size();
         std::vector<PairFinding> findings(pairs);
         std::atomic<std::size_t> next{0};
         std::atomic<std::size_t> firstFailed{pairs};
@@ -316,7 +348,7 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
             ScopedComparingWorker worker;
             for (std::size_t n; (n = next++) < pairs;) {
                 const PreparedItem& f = prepared[i];
-                const PreparedItem& t = prepared[i + 1 + n];
+                const PreparedItem& t = prepared[partners[n]];
                 const PairBases bases{&f.bases, nullptr, f.complemented, &t.bases, &t.complement};
                 try {
                     FindPairOverlap(0, false, f.side, t.side, bases, nullptr, findings[n]);
@@ -336,13 +368,17 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
             worker.join();
 
         const std::size_t complete = firstFailed;
-        for (std::size_t n = 0; n < complete; ++n) {
-            statistic.CountComparison();
-            statistic.CountComparison();
+        for (std::size_t n = 0; n < complete; ++n)
             if (findings[n].found)
-                overlaps.Add(&itemAt(i), RecordOf(findings[n], itemAt(i + 1 + n)));
-            comparisonCount += 2;
+                overlaps.Add(&itemAt(i), RecordOf(findings[n], itemAt(partners[n])));
+        // Pairs the filter passed over count as compared (they were, by their words), so that the
+        // progress and the report count every pair as before.
+        const std::size_t counted = (complete < pairs ? partners[complete] : total) - i - 1;
+        for (std::size_t n = 0; n < counted; ++n) {
+            statistic.CountComparison();
+            statistic.CountComparison();
         }
+        comparisonCount += std::uint32_t(2 * counted);
         statistic.Notify();
         if (complete < pairs) {
             ReleaseWordIndex();
@@ -360,18 +396,18 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
 } // namespace
 
 void SetAssemblyThreads(unsigned threads) { ThreadSetting() = std::max(1u, threads); }
-unsigned GetAssemblyThreads() { return ThreadSetting(); }
 
 namespace {
-AssemblyScreens& ScreenSetting()
+bool& SharedWordFilterSetting()
 {
-    static AssemblyScreens screens;
-    return screens;
+    static bool on = true;
+    return on;
 }
 } // namespace
 
-void SetAssemblyScreens(AssemblyScreens screens) { ScreenSetting() = screens; }
-AssemblyScreens GetAssemblyScreens() { return ScreenSetting(); }
+void SetSharedWordFilter(bool on) { SharedWordFilterSetting() = on; }
+bool GetSharedWordFilter() { return SharedWordFilterSetting(); }
+unsigned GetAssemblyThreads() { return ThreadSetting(); }
 
 bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, ItemList& group, ItemList& others,
                      std::uint32_t& comparisonCount, CAssemblyStatistic& statistic, bool* cancelled)
@@ -382,11 +418,29 @@ bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, Item
     if (comparison.Algorithm() == 0 && !comparison.ReferenceMode() && GetAssemblyThreads() > 1)
         return CompareAllPairsOnWorkers(overlaps, group, others, comparisonCount, statistic, cancelled,
                                         GetAssemblyThreads());
+    const std::size_t total = group.size() + others.size();
+    const auto itemAt = [&](std::size_t k) -> CPersistentAlignment& {
+        return k < group.size() ? *group[k] : *others[k - group.size()];
+    };
+    std::unique_ptr<SharedWordPairs> candidates;
+    std::vector<std::uint8_t> isPartner;
+    if (comparison.Algorithm() == 0 && !comparison.ReferenceMode() && SharedWordFilterApplies()) {
+        std::vector<std::vector<std::uint8_t>> bases(total);
+        std::vector<const std::vector<std::uint8_t>*> sequences(total);
+        for (std::size_t k = 0; k < total; ++k) {
+            bases[k] = itemAt(k).GetData()->GetKeptBases();
+            sequences[k] = &bases[k];
+        }
+        candidates = std::make_unique<SharedWordPairs>(sequences, group.size());
+        isPartner.assign(total, 0);
+    }
     for (std::size_t i = 0; i < group.size(); ++i) {
         CPersistentAlignment& first = *group[i];
-        const std::size_t total = group.size() + others.size();
+        if (candidates)
+            for (const std::uint32_t k : candidates->PartnersAfter(i))
+                isPartner[k] = 1;
         for (std::size_t k = i + 1; k < total; ++k) {
-            CPersistentAlignment& second = k < group.size() ? *group[k] : *others[k - group.size()];
+            CPersistentAlignment& second = itemAt(k);
             if (AssemblyCancelRequested()) {
                 ReleaseWordIndex();
                 if (cancelled)
@@ -396,6 +450,14 @@ bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, Item
             SpinAssemblyCursor();
             if (comparison.ReferenceMode() && IsOrHoldsReference(first) == IsOrHoldsReference(second))
                 continue;
+            if (candidates && !isPartner[k]) {
+                // No word in common: counted as compared, as on the workers.
+                statistic.CountComparison();
+                statistic.CountComparison();
+                statistic.Notify();
+                comparisonCount += 2;
+                continue;
+            }
             try {
                 if (comparison.CompareOrientations(first, second, &statistic))
                     overlaps.Add(&first, comparison.Record());
@@ -407,10 +469,29 @@ bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, Item
             }
             comparisonCount += 2;
         }
+        if (candidates)
+            for (const std::uint32_t k : candidates->PartnersAfter(i))
+                isPartner[k] = 0;
     }
     ReleaseWordIndex();
     return true;
 }
+
+namespace {
+CPersistentAlignment* JoinInProjectRoot(CPersistentAlignment& a, std::int32_t aOffset, CPersistentAlignment& b,
+                                        std::int32_t bOffset)
+{
+    return GetAssemblyProjectRoot().JoinContigs(a, aOffset, b, bOffset);
+}
+
+ContigJoiner& Joiner()
+{
+    static ContigJoiner joiner = JoinInProjectRoot;
+    return joiner;
+}
+} // namespace
+
+void SetContigJoiner(ContigJoiner joiner) { Joiner() = joiner ? joiner : JoinInProjectRoot; }
 
 bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& others, ItemList& joined, std::int32_t& joins)
 {
@@ -447,11 +528,9 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
             RemoveFrom(*list, b);
         }
         std::int32_t u = record.offset;
-        for (ItemList* list : {&group, &others})
-            for (auto& item : *list) {
-                overlaps.RemovePartner(item.Get(), a);
-                overlaps.RemovePartner(item.Get(), b);
-            }
+        // Every item that holds an overlap is in the group or the others list (or is A or B).
+        overlaps.RemovePartnerEverywhere(a);
+        overlaps.RemovePartnerEverywhere(b);
         overlaps.Clear(a);
         overlaps.Clear(b);
         SpinAssemblyCursor();
@@ -459,18 +538,33 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
         const std::int16_t savedAlgorithm = GetProjectAssemblyAlgorithm();
         SetProjectAssemblyAlgorithm(0);
         HXCounted<CPersistentAlignment> contig;
-        PhaseTimer timer(&AssemblyPhaseTimes::join);
-        try {
-            u = AdjustJoinForRegions(*a, *b, record.regions.get(), record.offset);
-            contig = HXCounted<CPersistentAlignment>::Adopt(
-                GetAssemblyProjectRoot().JoinContigs(*a, std::max(u, 0), *b, std::max(-u, 0)));
-        } catch (...) {
-            SetProjectAssemblyAlgorithm(savedAlgorithm);
-            throw;
+        {
+            PhaseTimer timer(&AssemblyPhaseTimes::join);
+            try {
+                u = AdjustJoinForRegions(*a, *b, record.regions.get(), record.offset);
+                contig = HXCounted<CPersistentAlignment>::Adopt(Joiner()(*a, std::max(u, 0), *b, std::max(-u, 0)));
+            } catch (...) {
+                contig = {};
+            }
         }
         SetProjectAssemblyAlgorithm(savedAlgorithm);
-        if (!contig)
-            throw CException(-108);
+        if (!contig) {
+            // By now the two items have left every list: unless they go back, the caller never
+            // sees them again. They return as they were before this join, and the loop ends.
+            try {
+                if (record.flags & 1)
+                    a->ReverseComplementData(Complements());
+                if (record.flags & 2)
+                    b->ReverseComplementData(Complements());
+            } catch (...) {
+                // They keep the orientation the join gave them; the layout shows it.
+            }
+            group.push_back(holdA);
+            group.push_back(holdB);
+            AssemblyNotices().push_back("\"" + a->GetName() + "\" and \"" + b->GetName() +
+                                        "\" could not be joined; the assembly stopped there and left them unjoined.");
+            return false;
+        }
         if (reversedReference) {
             contig->ReverseComplementData(Complements());
             contig->ComputeIconID();
@@ -512,9 +606,6 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
     bool failed = false;
     bool cancelled = false;
     std::uint32_t total = 0;
-    // Reads a screen keeps out of every later join and comparison; they come back unjoined.
-    ItemList setAside;
-    bool firstPass = true;
     try {
         for (;;) {
             statistic.NextPass();
@@ -582,10 +673,6 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
                 failed = true;
                 break;
             }
-            // Chimeras show in the first pass's read-to-read overlaps, before any join hides them.
-            if (firstPass && GetAssemblyScreens().chimeras)
-                setAside = SetAsideLikelyChimeras(overlaps, group, others, comparison.Algorithm());
-            firstPass = false;
             others.insert(others.end(), group.begin(), group.end());
             group.clear();
             if (!JoinBestOverlaps(overlaps, group, others, joined, joins)) {
@@ -602,19 +689,16 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
         if (error.code != kComparisonCancelled) {
             // Every item goes back to the caller, also those this pass had moved aside.
             AppendMissing(group, others);
-            AppendMissing(group, setAside);
             throw;
         }
         failed = cancelled = true;
     } catch (...) {
         ReleaseWordIndex();
         AppendMissing(group, others);
-        AppendMissing(group, setAside);
         throw;
     }
 
     AppendMissing(group, others);
-    AppendMissing(group, setAside);
     if (!failed) {
         PhaseTimer timer(&AssemblyPhaseTimes::realign);
         if (GetProjectUseRealigner()) {

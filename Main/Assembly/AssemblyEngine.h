@@ -14,7 +14,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -56,25 +56,26 @@ private:
 };
 
 // The overlaps every item holds during a pass, ascending by score, later equal scores after
-// earlier ones; the best is the last.
+// earlier ones; the best is the last. Each partner knows which items hold an overlap with it, so
+// that a joined item's overlaps leave every list without a walk over all items.
 class StoredOverlaps {
 public:
     void Add(CPersistentAlignment* item, OverlapRecord record);
     const OverlapRecord* Best(CPersistentAlignment* item) const;
     void Clear(CPersistentAlignment* item) { fLists.erase(item); }
-    void ClearAll() { fLists.clear(); }
-    void RemovePartner(CPersistentAlignment* item, CPersistentAlignment* partner);
-    // Every stored record with the item that holds it, read-only (items in no fixed order).
-    template <typename Visit>
-    void ForEachRecord(Visit visit) const
+    void ClearAll()
     {
-        for (const auto& [item, list] : fLists)
-            for (const OverlapRecord& record : list)
-                visit(item, record);
+        fLists.clear();
+        fHolders.clear();
     }
+    void RemovePartner(CPersistentAlignment* item, CPersistentAlignment* partner);
+    // Removes the overlaps whose partner is `partner` from every item that holds one.
+    void RemovePartnerEverywhere(CPersistentAlignment* partner);
 
 private:
-    std::map<CPersistentAlignment*, std::vector<OverlapRecord>> fLists;
+    std::unordered_map<CPersistentAlignment*, std::vector<OverlapRecord>> fLists;
+    // Partner -> the items an overlap with it was stored on (some may have cleared theirs since).
+    std::unordered_map<CPersistentAlignment*, std::vector<CPersistentAlignment*>> fHolders;
 };
 
 // Threads that compare the pairs of a Dirty Data pass (at least 1; the processor count unless
@@ -82,20 +83,23 @@ private:
 void SetAssemblyThreads(unsigned threads);
 unsigned GetAssemblyThreads();
 
-// Rules beyond the overlap score, for reads the score alone joins wrongly: a chimeric read holds
-// two places of the genome, and its overlaps at both would join them. Off unless the caller asks
-// for them: a project assembles by its stored parameters alone.
-struct AssemblyScreens {
-    // Reads whose overlaps with the other reads leave a stretch inside them that no overlap spans,
-    // with overlaps on both sides of it, stay out of every join.
-    bool chimeras = false;
-};
-void SetAssemblyScreens(AssemblyScreens screens);
-AssemblyScreens GetAssemblyScreens();
+// Dirty Data compares only the pairs that share a word (SharedWordPairs.h); off, every pair. On
+// unless turned off, which only the check that the filter changes no contig does.
+void SetSharedWordFilter(bool on);
+bool GetSharedWordFilter();
+
+// What joins two items into a contig under the project's top folder at their start offsets: the
+// model's join unless another is put in its place (nullptr puts the model's back), which lets a
+// test see what the engine does when a join fails.
+using ContigJoiner = CPersistentAlignment* (*)(CPersistentAlignment& a, std::int32_t aOffset, CPersistentAlignment& b,
+                                               std::int32_t bOffset);
+void SetContigJoiner(ContigJoiner joiner);
 
 void AssembleItems(ItemList& group, ItemList* others, CAssemblyStatistic& statistic);
 bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, ItemList& group, ItemList& others,
                      std::uint32_t& comparisonCount, CAssemblyStatistic& statistic, bool* cancelled = nullptr);
+// False when a join failed: the two items it was given are back in the group, unjoined (turned
+// back to the orientation they had before it), and a notice names them.
 bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& others, ItemList& joined, std::int32_t& joins);
 
 // True when the item is, or is a contig holding, a reference sequence.

@@ -3,6 +3,8 @@
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/ItemFactory.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
@@ -62,12 +64,27 @@ void CAssembler::Assemble(CHXObserver* observer)
     ItemList displaced;
     fStatistic->Attach(observer);
     fStatistic->MarkStart();
-    for (const auto& [key, group] : fChunker->Groups()) {
+    const auto& groups = fChunker->Groups();
+    for (auto at = groups.begin(); at != groups.end(); ++at) {
+        const auto& group = at->second;
         if (!group->IsUnmatched()) {
             fStatistic->StartGroup(&group->GetHandle());
             group->ExtractAnchors(displaced, GetReferenceFragment());
             ItemList& items = group->GetItems();
-            AssembleItems(items, fOthers, *fStatistic);
+            try {
+                AssembleItems(items, fOthers, *fStatistic);
+            } catch (...) {
+                // A cancel (or a failure) ends the run here, but the user still sees every item:
+                // the contigs joined so far, named after the group's handle, the group's other
+                // items, and the groups not yet run, as they were.
+                group->ApplyHandles();
+                for (auto rest = at; rest != groups.end(); ++rest)
+                    rest->second->AppendResults(fSelection);
+                if (fSelection)
+                    fSelection->insert(fSelection->end(), displaced.begin(), displaced.end());
+                fStatistic->MarkEnd();
+                throw;
+            }
             group->ApplyHandles();
             ClassifyGroup(*group);
             fComparisonCount += std::int32_t(fStatistic->GetGroupComparisons());
@@ -77,6 +94,16 @@ void CAssembler::Assemble(CHXObserver* observer)
     if (fSelection)
         fSelection->insert(fSelection->end(), displaced.begin(), displaced.end());
     fStatistic->MarkEnd();
+}
+
+void NewContigItem(HXCounted<CPersistentAlignment>& out)
+{
+    CHXNeoDatabase* database = HasAssemblyProjectRoot() ? GetAssemblyProjectRoot().GetData()->GetDatabase() : nullptr;
+    if (!database)
+        throw CException(-108);
+    out = HXCounted<CPersistentAlignment>::Adopt(NewContig(database));
+    if (!out)
+        throw CException(-108);
 }
 
 void CAssembler::ClassifyGroup(CChunk& group)

@@ -56,6 +56,10 @@ HXCounted<CAssembler> NewAssemblerWithOthers(bool byName, ItemList* selection, I
 HXCounted<CAssembler> NewAssemblerForHandle(bool byName, ItemList* selection, std::int32_t handleNumber);
 HXCounted<CAssembler> NewReferenceAssembler(bool byName, ItemList* selection, CPersistentAlignment& reference);
 
+// A new contig item of the current project's database (the database of the assembly's top-level
+// folder) into `out`; CException -108 when there is no such database or nothing was made.
+void NewContigItem(HXCounted<CPersistentAlignment>& out);
+
 // Placement of the children of a contig built without comparison: 0 left-aligned, 2
 // right-aligned, anything else end to end.
 void SetContigPlacement(std::int16_t placement);

@@ -23,7 +23,7 @@ AssemblyPreferenceValues& AssemblyPreferences()
     return values;
 }
 
-CParameterMgr::CParameterMgr(CHXNeoDatabase* database, bool newDatabase)
+CParameterMgr::CParameterMgr(CHXNeoDatabase* database, bool newDatabase) : fDatabase(database)
 {
     if (database)
         fRecord = database->NewParameterRecord();
@@ -52,8 +52,10 @@ CParameterMgr::CParameterMgr(const CParameterMgr& other, CHXNeoDatabase* databas
     SetActiveAssemblyHandle(other.GetActiveAssemblyHandle());
     if (other.fRecord->HasAttribute("AssemblyUserParseRules"))
         SetUserParseRules(other.fRecord->GetAttributeString("AssemblyUserParseRules"));
+    SetBatchRevertSettings(other.GetBatchRevertSettings());
     for (std::int32_t index = 0; index < 8; ++index)
         SetHandleName(index, other.GetHandleName(index));
+    Write();
 }
 
 std::unique_ptr<CParameterMgr> CParameterMgr::WithoutRecord()
@@ -111,6 +113,61 @@ void CParameterMgr::StoreInto(CHXNeoDatabase& database)
 {
     if (fRecord)
         fRecord->Store(database);
+}
+
+void CParameterMgr::CopyStoredFrom(CHXNeoDatabase& database)
+{
+    // A stored record is found in the current database, and a new one is made in it.
+    database.MakeCurrent();
+    CParameterMgr stored;
+    try {
+        stored.LoadStored(database);
+    } catch (...) {
+        if (fDatabase)
+            fDatabase->MakeCurrent();
+        throw;
+    }
+    if (fDatabase)
+        fDatabase->MakeCurrent();
+    CParameterMgr copy(stored, fDatabase);
+    fRecord = std::move(copy.fRecord);
+}
+
+void CParameterMgr::Write()
+{
+    if (!fRecord)
+        return;
+    fRecord->SaveAttributes();
+    fRecord->MarkDirty(2);
+}
+
+namespace {
+constexpr const char* kBatchRevertKeys[4] = {"BatchRevertFivePrimeEndEnabled", "BatchRevertFivePrimeEndSize",
+                                             "BatchRevertThreePrimeEndEnabled", "BatchRevertThreePrimeEndSize"};
+} // namespace
+
+BatchRevertSettings CParameterMgr::GetBatchRevertSettings() const
+{
+    BatchRevertSettings settings;
+    const auto read = [&](const char* key, std::int32_t fallback) {
+        return fRecord && fRecord->HasAttribute(key) ? fRecord->GetAttributeInteger(key) : fallback;
+    };
+    settings.fivePrimeEnabled = read(kBatchRevertKeys[0], 1) != 0;
+    settings.fivePrimeSize = read(kBatchRevertKeys[1], 10);
+    settings.threePrimeEnabled = read(kBatchRevertKeys[2], 1) != 0;
+    settings.threePrimeSize = read(kBatchRevertKeys[3], 10);
+    return settings;
+}
+
+void CParameterMgr::SetBatchRevertSettings(const BatchRevertSettings& settings)
+{
+    if (!fRecord)
+        return;
+    fRecord->SetAttributeInteger(kBatchRevertKeys[0], settings.fivePrimeEnabled ? 1 : 0);
+    fRecord->SetAttributeInteger(kBatchRevertKeys[1], settings.fivePrimeSize);
+    fRecord->SetAttributeInteger(kBatchRevertKeys[2], settings.threePrimeEnabled ? 1 : 0);
+    fRecord->SetAttributeInteger(kBatchRevertKeys[3], settings.threePrimeSize);
+    KeepAttributes();
 }
 
 std::int32_t CParameterMgr::GetInteger(const char* key) const

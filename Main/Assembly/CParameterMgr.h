@@ -39,6 +39,15 @@ struct AssemblyPreferenceValues {
 };
 AssemblyPreferenceValues& AssemblyPreferences();
 
+// How the batch revert of trimmed ends starts: which ends it reverts and by how many bases.
+struct BatchRevertSettings {
+    bool fivePrimeEnabled = true;
+    std::int32_t fivePrimeSize = 10;
+    bool threePrimeEnabled = true;
+    std::int32_t threePrimeSize = 10;
+    bool operator==(const BatchRevertSettings&) const = default;
+};
+
 class CParameterMgr {
 public:
     // Over a new record of the database (a record in memory when there is none). A new database
@@ -55,6 +64,11 @@ public:
     // Replaces the set by the database's stored one; CException 10015 when it stores none.
     void LoadStored(CHXNeoDatabase& database);
     void StoreInto(CHXNeoDatabase& database);
+    // Replaces the set by a copy, in this manager's database, of the set another database stores;
+    // CException 10015 when it stores none.
+    void CopyStoredFrom(CHXNeoDatabase& database);
+    // Writes the set's attributes into its record and marks the record changed, for the next save.
+    void Write();
     bool HasRecord() const { return fRecord != nullptr; }
     CDBParameter* GetRecord() const { return fRecord.get(); }
 
@@ -89,6 +103,9 @@ public:
     // "BinningMode", else the older "AssemblyUseAssemblyByName", else the preference.
     std::int32_t GetBinningMode() const;
     void SetBinningMode(std::int32_t mode);
+    // Each setting read only when stored, else its default (on, 10, on, 10); all four written.
+    BatchRevertSettings GetBatchRevertSettings() const;
+    void SetBatchRevertSettings(const BatchRevertSettings& settings);
 
 private:
     CParameterMgr() = default;
@@ -98,6 +115,7 @@ private:
     void KeepAttributes();
 
     std::unique_ptr<CDBParameter> fRecord;
+    CHXNeoDatabase* fDatabase = nullptr;
 };
 
 // The current project's set (none: the preferences answer). Not owned.

@@ -823,13 +823,16 @@ bool FindPairDiagonal(const std::uint8_t* s1, std::int32_t length1, const void* 
     return true;
 }
 
+std::int32_t DensityThreshold(std::int32_t minimumOverlap)
+{
+    return std::min(minimumOverlap, kDensityFloor);
+}
+
 bool AcceptDirtyOverlap(const PairDiagonal& found, const std::uint8_t* s1, std::int32_t length1, const std::uint8_t* s2,
                         std::int32_t length2, std::int32_t& bestScore, PairOverlap& result, BandAlignment* aligned)
 {
     const std::int32_t minimumOverlap = GetProjectMinOverlap();
-    // The density (hits per 1000 overlapping positions) is compared with the minimum overlap
-    // itself, as the setting has always been read.
-    if (found.density < minimumOverlap)
+    if (found.density < DensityThreshold(minimumOverlap))
         return false;
     BandAlignment band;
     {

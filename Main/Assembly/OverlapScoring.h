@@ -194,6 +194,16 @@ struct PairDiagonal {
 };
 bool FindPairDiagonal(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
                       const std::uint8_t* s2, std::int32_t length2, PairDiagonal& found);
+// The word hits per 1000 overlapping positions a pair's densest window needs before it is
+// aligned. The density is a rate and the minimum overlap a length, so a minimum overlap above
+// the default of 20 no longer raises the rate a true overlap must show: reads with 1-3 % errors
+// lose a sixth to a half of their 6-base words, and at a minimum overlap of 500 one in ten true
+// overlaps that pass the match test fell below a rate of 500 and were never aligned. The length
+// is held by the band, which takes no diagonal shorter than the minimum overlap; a minimum under
+// 20 still lowers the rate, as it always has.
+constexpr std::int32_t kDensityFloor = 20;
+std::int32_t DensityThreshold(std::int32_t minimumOverlap);
+
 // The rest of Dirty Data: the density test, the band around the diagonal, the match percentage and
 // the score against `bestScore`; `aligned` (optional) receives the band of an accepted overlap.
 bool AcceptDirtyOverlap(const PairDiagonal& found, const std::uint8_t* s1, std::int32_t length1, const std::uint8_t* s2,

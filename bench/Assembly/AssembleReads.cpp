@@ -1,20 +1,23 @@
 // AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P]
-//               [--realign] [--consensus inclusion|plurality|strict|confidence] [--threads N]
-//               [--screens chimeras|none] [--padded] READS.fasta [READS.qual] OUT_DIR
+//               [--no-realign] [--consensus inclusion|plurality|strict|confidence] [--threads N]
+//               [--all-pairs] [--padded] READS.fasta [READS.qual] OUT_DIR
 //
 // Imports the reads into a scratch project held in memory, assembles them in one plain group with
-// the given parameters (the engine's defaults otherwise), and writes OUT_DIR/contigs.fasta (one
+// the given parameters (otherwise those a new project takes from the built-in preferences, as the
+// application's assembly command runs: Dirty Data, minimum overlap 20, minimum match 85 %, the
+// ReAligner on with 3' gap placement; --no-realign leaves the ReAligner out), and writes OUT_DIR/contigs.fasta (one
 // ungapped consensus per contig, under the engine's contig names), OUT_DIR/layout.tsv (read,
 // contig, offset in the padded contig, strand, offset in the ungapped consensus of contigs.fasta;
 // "*" for a read that joined nothing) and OUT_DIR/report.txt (the assembly report). Prints the seconds
 // spent in each phase, the peak resident memory and the engine's notices.
+// --all-pairs compares every pair, not only those that share a word: for checking that the filter
+// changes no contig.
 // --padded also writes OUT_DIR/padded.txt: each contig's consensus and reads as rows of its columns
 // ('-' a gap, ' ' outside the read), for looking at how the reads were laid out.
 // --consensus sets the scratch project's consensus method (plurality, a new project's, by default);
 // the quality file's values only weigh in the consensus under "confidence".
 // --threads sets the threads comparing Dirty Data pairs (the processor count by default); the
 // phase times then add up the threads' time.
-// --screens chimeras turns on the engine's chimera screen (off by default, as a project assembles).
 #include "Main/Assembly/AssemblyEngine.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/ObjectStore/NeoMemory.h"
@@ -35,6 +38,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,35 +49,121 @@ namespace {
 struct Record {
     std::string name;
     std::string text;
+    std::size_t line = 0; // of the header, from 1
 };
 
-// Records of a FASTA or quality file: the name is the header's first word.
+// Input the driver cannot take: the message says what is wrong and where.
+struct InputError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The lines of a text file, split at LF, CR LF or a lone CR. A file with a NUL byte or other
+// control bytes is no text file.
+std::vector<std::string> ReadTextLines(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw InputError("cannot open " + path);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x20 && byte != '\n' && byte != '\r' && byte != '\t' && byte != '\f' && byte != '\v')
+            throw InputError(path + " is not a text file (control byte " + std::to_string(byte) + " at byte " +
+                             std::to_string(i + 1) + ")");
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            line.push_back(c);
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+bool IsBlank(const std::string& line)
+{
+    return line.find_first_not_of(" \t\f\v") == std::string::npos;
+}
+
+// Records of a FASTA or quality file: the name is the header's first word. Refuses a file that is
+// not FASTA (no header line, text before the first header, a FASTQ file), a header without a name
+// and names that occur twice.
 std::vector<Record> ReadRecords(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error("cannot open " + path);
+    const std::vector<std::string> lines = ReadTextLines(path);
     std::vector<Record> records;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    std::map<std::string, std::size_t> seen;
+    std::vector<std::string> duplicates;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        const std::string where = path + ", line " + std::to_string(n + 1);
         if (!line.empty() && line[0] == '>') {
             std::istringstream header(line.substr(1));
             Record record;
             header >> record.name;
+            if (record.name.empty())
+                throw InputError(where + ": a header line without a read name");
+            if (seen[record.name]++ == 1)
+                duplicates.push_back(record.name);
+            record.line = n + 1;
             records.push_back(record);
         } else if (!records.empty()) {
             records.back().text += line + "\n";
+        } else if (!IsBlank(line)) {
+            if (line[0] == '@')
+                throw InputError(path + " looks like a FASTQ file (its first record begins with '@'); the reads must"
+                                        " be FASTA, with the quality values in a separate quality file");
+            throw InputError(where + ": text before the first header line; a FASTA file begins with '>'");
         }
+    }
+    if (records.empty())
+        throw InputError(path + " holds no FASTA header line ('>'), so no reads");
+    if (!duplicates.empty()) {
+        std::string names;
+        for (const std::string& name : duplicates)
+            names += (names.empty() ? "" : ", ") + name;
+        throw InputError(path + ": read names occur more than once: " + names);
     }
     return records;
 }
 
+// A read's base codes. Letters of the ambiguity set (either case, U as T) are taken; '-' and '*',
+// which aligned files hold for gaps, and spaces are left out; anything else is refused.
+std::vector<std::uint8_t> ReadBases(const Record& read, const std::string& path)
+{
+    std::vector<std::uint8_t> codes;
+    std::size_t line = read.line;
+    for (char c : read.text) {
+        if (c == '\n') {
+            ++line;
+            continue;
+        }
+        if (c == '-' || c == '*' || c == ' ' || c == '\t' || c == '\f' || c == '\v')
+            continue;
+        std::uint8_t code = std::uint8_t(c);
+        const bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
+        if (!letter || !CAmbiguityMgr::Instance()->EncodeLetters(&code, 1))
+            throw InputError(path + ", line " + std::to_string(line + 1) + ": '" + std::string(1, c) + "' in read " +
+                             read.name + " is not a base letter (A C G T U, or an ambiguity code R Y K M S W B D H V N)");
+        codes.push_back(std::uint8_t(c));
+    }
+    (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), std::int32_t(codes.size()));
+    return codes;
+}
+
 int Usage()
 {
-    std::cerr << "usage: AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P] [--realign]"
-                 " [--consensus inclusion|plurality|strict|confidence] [--threads N] [--screens chimeras|none]"
+    std::cerr << "usage: AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P] [--no-realign]"
+                 " [--consensus inclusion|plurality|strict|confidence] [--threads N] [--all-pairs]"
                  " [--padded] READS.fasta [READS.qual] OUT_DIR\n";
     return 2;
 }
@@ -118,7 +209,7 @@ std::string PaddedRow(const std::vector<std::uint8_t>& codes, std::int32_t offse
 int main(int argc, char** argv)
 {
     std::vector<std::string> positional;
-    bool realign = false;
+    bool realign = true;
     bool padded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -149,7 +240,11 @@ int main(int argc, char** argv)
                     return Usage();
                 SetProjectConsensusMethod(method);
             } else if (argument == "--realign") {
-                realign = true;
+                realign = true; // the default; kept for older scripts
+            } else if (argument == "--no-realign") {
+                realign = false;
+            } else if (argument == "--all-pairs") {
+                SetSharedWordFilter(false);
             } else if (argument == "--padded") {
                 padded = true;
             } else if (argument == "--threads") {
@@ -157,16 +252,6 @@ int main(int argc, char** argv)
                 if (threads < 1)
                     return Usage();
                 SetAssemblyThreads(unsigned(threads));
-            } else if (argument == "--screens") {
-                AssemblyScreens screens;
-                std::istringstream names(value());
-                for (std::string name; std::getline(names, name, ',');) {
-                    if (name == "chimeras")
-                        screens.chimeras = true;
-                    else if (name != "none")
-                        return Usage();
-                }
-                SetAssemblyScreens(screens);
             } else if (argument.rfind("--", 0) == 0) {
                 return Usage();
             } else {
@@ -180,6 +265,7 @@ int main(int argc, char** argv)
     if (positional.size() < 2 || positional.size() > 3)
         return Usage();
     SetProjectUseRealigner(realign);
+    AssemblyPreferences().prefer3PrimeGap = true;
     // The scratch project lives in memory with no database to purge into, so the store's budget
     // (8 MB by default, sized for a database that can page) must hold every read and its values.
     NeoSetMemoryBudget(std::size_t(768) << 20);
@@ -197,11 +283,7 @@ int main(int argc, char** argv)
         SetAssemblyProjectRoot(root.Get());
         ItemList selection;
         for (std::size_t r = 0; r < reads.size(); ++r) {
-            std::vector<std::uint8_t> codes;
-            for (char c : reads[r].text)
-                if (std::isalpha(static_cast<unsigned char>(c)))
-                    codes.push_back(std::uint8_t(c));
-            (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), std::int32_t(codes.size()));
+            const std::vector<std::uint8_t> codes = ReadBases(reads[r], positional[0]);
             auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 3, false));
             data->GetDBRecord()->SetBases(std::int32_t(codes.size()), codes.empty() ? nullptr : codes.data());
             data->GetDBRecord()->SetTrimStart(0);
@@ -267,7 +349,7 @@ int main(int argc, char** argv)
         std::printf("import %.2f s, assemble %.2f s (index %.2f, diagonals %.2f, band %.2f, join %.2f, realign %.2f)\n",
                     importSeconds, assembleSeconds, times.index, times.diagonals, times.band, times.join, times.realign);
         std::printf("peak RSS %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
-        // What the application would show the user after the run (reads a screen left out, for one).
+        // What the application would show the user after the run.
         for (const std::string& notice : AssemblyNotices())
             if (!notice.empty())
                 std::printf("notice: %s\n", notice.c_str());

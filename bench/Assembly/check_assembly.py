@@ -15,10 +15,13 @@ Prints the figures; with thresholds given, exits 1 naming each one missed. Needs
 (Debian's mummer) and Biopython for GenBank input.
 
 usage: check_assembly.py --driver ASSEMBLE_READS --genome FILE|random [--entry LOCUS] [--length N]
-                         --reads N [--seed S] [--consensus METHOD] [--screens LIST] --work DIR [thresholds]
+                         [--repeat LENGTH] --reads N [--seed S] [--consensus METHOD] --work DIR [thresholds]
+--repeat LENGTH copies a stretch of LENGTH bases from the genome's first sixth over its last third,
+with 1 % of the bases changed: two copies that only their differences and their flanks tell apart.
 """
 import argparse
 import os
+import random
 import statistics
 import subprocess
 import sys
@@ -173,6 +176,7 @@ def main():
                              " copies, as make_reads.py makes it")
     parser.add_argument("--entry", help="the GenBank entry (LOCUS name) to take")
     parser.add_argument("--length", type=int, help="take only the genome's first N bases")
+    parser.add_argument("--repeat", type=int, help="put a 1 %% diverged copy of this many bases into the genome")
     parser.add_argument("--reads", type=int, required=True)
     parser.add_argument("--seed", type=int, default=20261217)
     parser.add_argument("--work", required=True, help="folder for reads, contigs and dnadiff's files")
@@ -185,7 +189,6 @@ def main():
     parser.add_argument("--max-contigs", type=int)
     parser.add_argument("--min-placed", type=float, help="reads placed right among those judged, percent")
     parser.add_argument("--consensus", help="the driver's consensus method (its default otherwise)")
-    parser.add_argument("--screens", help="the driver's screens (chimeras)")
     args = parser.parse_args()
 
     os.makedirs(args.work, exist_ok=True)
@@ -196,6 +199,14 @@ def main():
             genome = genome[: args.length]
         if len(genome) < 1000:
             raise SystemExit(f"check_assembly: the genome has only {len(genome)} bases")
+        if args.repeat:
+            rng = random.Random(args.seed)
+            source_at, copy_at = len(genome) // 6, len(genome) * 2 // 3
+            if copy_at + args.repeat > len(genome) or source_at + args.repeat > copy_at:
+                raise SystemExit(f"check_assembly: no room for a repeat of {args.repeat} bases")
+            copy = [b if rng.random() >= 0.01 else rng.choice("ACGT".replace(b, "")) for b in
+                    genome[source_at:source_at + args.repeat]]
+            genome = genome[:copy_at] + "".join(copy) + genome[copy_at + args.repeat:]
         source = ["--genome", os.path.join(args.work, "source.fasta")]
         with open(source[1], "w") as out:
             out.write(">source\n" + genome + "\n")
@@ -203,8 +214,6 @@ def main():
          *source, "--out", args.work])
     out = os.path.join(args.work, "assembly")
     method = ["--consensus", args.consensus] if args.consensus else []
-    if args.screens:
-        method += ["--screens", args.screens]
     timing = run([args.driver, *method, os.path.join(args.work, "reads.fasta"), os.path.join(args.work, "reads.fasta.qual"),
                   out])
     genome_path = os.path.join(args.work, "genome.fasta")

@@ -5,8 +5,8 @@
 #   usage: run_vs_mira.sh [--threads N] READS.fasta READS.qual GENOME.fasta [ASSEMBLE_READS]
 # --threads (or THREADS; default 2, MIRA's -GE:not) gives both programs the same number of threads;
 # run the script under taskset to give them the same processors too. ASSEMBLE_OPTIONS go to
-# AssembleReads: by default "--consensus confidence", so that our consensus weighs the quality values
-# as MIRA's does, and "--screens chimeras", so that a chimeric read joins no two places of the genome.
+# AssembleReads: by default "--consensus confidence", so that our consensus weighs the quality
+# values as MIRA's does.
 # KEEP=FOLDER keeps both assemblies there instead of in a temporary folder.
 set -euo pipefail
 threads=${THREADS:-2}
@@ -20,7 +20,7 @@ qual=$(readlink -f "$2")
 genome=$(readlink -f "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 driver=${4:-$here/../../build/bench/Assembly/AssembleReads}
-read -r -a options <<< "${ASSEMBLE_OPTIONS---consensus confidence --screens chimeras}"
+read -r -a options <<< "${ASSEMBLE_OPTIONS---consensus confidence}"
 if [[ -n ${KEEP:-} ]]; then
     work=$(readlink -f "$KEEP")
     mkdir -p "$work"

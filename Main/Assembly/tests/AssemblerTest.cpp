@@ -6,11 +6,14 @@
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CAssemblyReport.h"
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ObjectStore/CException.h"
 #include "Platform/DateTimeUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 
 using namespace AssemblyTest;
@@ -97,6 +100,77 @@ TEST(CAssembler, ByNameRunNamesContigsAfterTheirHandles)
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(ContigNamer::StripNumberSuffix(again[0]->GetName()), "A01");
     EXPECT_EQ(again[0]->GetName().size(), std::string("A01[0000]").size());
+}
+
+// Regression: a cancel left the cancelled group's items (and the contigs it had joined) and every
+// group after it out of the selection the caller gets back. Whenever the cancel comes, every read
+// is in the selection once, and a contig already joined bears its group's name.
+TEST(CAssembler, CancelKeepsEveryItemSelectedAndNamesTheContigs)
+{
+    bool sawContig = false;
+    for (int allowed = 0; allowed < 60 && !sawContig; allowed += 3) {
+        SCOPED_TRACE(allowed);
+        Project project;
+        ItemList selection;
+        AddClone(project, selection, "A01", 0);
+        AddClone(project, selection, "B02", 2500);
+        selection.push_back(project.Add("lonely", SampleReference().substr(4000, 500)));
+        auto assembler = NewAssembler(true, &selection);
+        int checks = 0;
+        SetAssemblyCancelCheck([&] { return ++checks > allowed; });
+        bool cancelled = false;
+        try {
+            assembler->Assemble(nullptr);
+        } catch (const CException& error) {
+            cancelled = error.code == 10010;
+        }
+        SetAssemblyCancelCheck(nullptr);
+        if (!cancelled)
+            break; // the run ended before the cancel came
+        std::map<std::string, int> reads;
+        for (auto& item : selection) {
+            if (!item->IsContig()) {
+                ++reads[item->GetName()];
+                continue;
+            }
+            sawContig = true;
+            const std::string handle = item->GetChild(1)->GetName().substr(0, 3);
+            EXPECT_EQ(ContigNamer::StripNumberSuffix(item->GetName()), handle);
+            for (std::int32_t c = 1; c <= item->CountChildren(); ++c)
+                ++reads[item->GetChild(c)->GetName()];
+        }
+        EXPECT_EQ(reads.size(), 7u);
+        for (const auto& [name, count] : reads)
+            EXPECT_EQ(count, 1) << name;
+    }
+    EXPECT_TRUE(sawContig) << "no cancel came after a join";
+}
+
+TEST(NewContigItem, MadeInTheCurrentProjectsDatabaseOrRefused)
+{
+    {
+        Project inMemory; // a top-level folder without a database
+        HXCounted<CPersistentAlignment> contig;
+        try {
+            NewContigItem(contig);
+            ADD_FAILURE() << "a contig without a database";
+        } catch (const CException& error) {
+            EXPECT_EQ(error.code, -108);
+        }
+        EXPECT_FALSE(contig);
+    }
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    NewProject(factory, project, -1);
+    ASSERT_TRUE(project);
+    project->MakeCurrent();
+    SetAssemblyProjectRoot(project->GetRootFolder());
+    HXCounted<CPersistentAlignment> contig;
+    NewContigItem(contig);
+    SetAssemblyProjectRoot(nullptr);
+    ASSERT_TRUE(contig);
+    EXPECT_TRUE(contig->IsContig());
+    EXPECT_EQ(contig->GetData()->GetDatabase(), project->GetDatabase());
 }
 
 TEST(CAssembler, PartialGroupAndItsReportRows)

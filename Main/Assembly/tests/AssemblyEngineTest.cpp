@@ -204,6 +204,94 @@ TEST(AssembleItems, CancelEndsOneWayWithNothingLost)
     SetAssemblyThreads(threadsBefore);
 }
 
+// Regression: a join that threw left both items out of every list, so whole reads vanished from
+// the result. A failing join now ends the join loop with the two items back in the group, turned
+// back to how they were, and a notice naming them.
+namespace FailingJoin {
+int gJoinsLeft = 0;
+enum class Failure { kFrameworkError, kNoMemory, kNothingMade };
+Failure gFailure = Failure::kFrameworkError;
+
+CPersistentAlignment* JoinUntilFailure(CPersistentAlignment& a, std::int32_t aOffset, CPersistentAlignment& b,
+                                       std::int32_t bOffset)
+{
+    if (gJoinsLeft-- > 0)
+        return GetAssemblyProjectRoot().JoinContigs(a, aOffset, b, bOffset);
+    switch (gFailure) {
+    case Failure::kFrameworkError: throw CException(10011);
+    case Failure::kNoMemory: throw std::bad_alloc();
+    case Failure::kNothingMade: return nullptr;
+    }
+    return nullptr;
+}
+} // namespace FailingJoin
+
+TEST(AssembleItems, FailingJoinLosesNoRead)
+{
+    using FailingJoin::Failure;
+    const std::string genome = SampleReference().substr(0, 2500);
+    const std::vector<SimulatedRead> reads = SimulateReads(genome, 4.0, 0.5, 11);
+    const unsigned threadsBefore = GetAssemblyThreads();
+    SetAssemblyThreads(1);
+    struct Case {
+        const char* name;
+        int joinsBefore;
+        Failure failure;
+    };
+    for (const Case& c : {Case{"first join throws a framework error", 0, Failure::kFrameworkError},
+                          Case{"third join runs out of memory", 2, Failure::kNoMemory},
+                          Case{"fifth join makes nothing", 4, Failure::kNothingMade}}) {
+        SCOPED_TRACE(c.name);
+        ScratchProject project;
+        EngineParameters parameters(0, true);
+        ItemList group = project.Add(reads);
+        AssemblyNotices().clear();
+        FailingJoin::gJoinsLeft = c.joinsBefore;
+        FailingJoin::gFailure = c.failure;
+        SetContigJoiner(FailingJoin::JoinUntilFailure);
+        auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+        EXPECT_NO_THROW(AssembleItems(group, nullptr, *statistic));
+        SetContigJoiner(nullptr);
+        EXPECT_EQ(SharedRunFlags().assembling, 0);
+
+        // Every read comes back exactly once, in a contig or on its own.
+        std::map<std::string, int> seen;
+        for (auto& item : group) {
+            if (!item->IsContig()) {
+                ++seen[item->GetName()];
+                continue;
+            }
+            for (std::int32_t k = 1; k <= item->CountChildren(); ++k)
+                ++seen[item->GetChild(k)->GetName()];
+        }
+        EXPECT_EQ(seen.size(), reads.size());
+        for (const SimulatedRead& read : reads)
+            EXPECT_EQ(seen[read.name], 1) << read.name;
+        std::int32_t contigs = 0;
+        for (auto& item : group)
+            contigs += item->IsContig() ? 1 : 0;
+        // The joins made before the failure stay.
+        EXPECT_LE(contigs, c.joinsBefore);
+        EXPECT_EQ(contigs > 0, c.joinsBefore > 0);
+
+        ASSERT_FALSE(AssemblyNotices().empty());
+        const std::string& notice = AssemblyNotices().front();
+        EXPECT_NE(notice.find("could not be joined"), std::string::npos) << notice;
+        if (c.joinsBefore == 0) {
+            // The first join's two reads: back unjoined in their own orientation.
+            std::int32_t unjoinedNamed = 0;
+            for (auto& item : group)
+                if (!item->IsContig() && notice.find("\"" + item->GetName() + "\"") != std::string::npos) {
+                    ++unjoinedNamed;
+                    EXPECT_FALSE(item->GetData()->IsComplemented()) << item->GetName();
+                }
+            EXPECT_EQ(unjoinedNamed, 2);
+        }
+    }
+    SetAssemblyThreads(threadsBefore);
+    AssemblyNotices().clear();
+}
+
 } // namespace
 
 namespace {

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+
 using namespace AssemblyTest;
 
 namespace {
@@ -164,6 +167,103 @@ TEST(CompareDirtyData, OrientationResults)
     EXPECT_FALSE(CompareDirtyData(s1.data(), 500, &s1, false, unrelated.data(), 400, best, result));
     const auto tooShort = Codes(genome.substr(100, 19));
     EXPECT_FALSE(CompareDirtyData(s1.data(), 500, &s1, false, tooShort.data(), 19, best, result));
+    ReleaseWordIndex();
+}
+
+// Sanger-like reads with errors at `edgeRate` within 60 bases of an end and `middleRate` elsewhere;
+// of them 10 % N, 15 % a lost base, 15 % an extra one, the rest another base. The lost and extra
+// bases shift the diagonal of the words that follow them.
+std::vector<SimulatedRead> ReadsWithIndels(const std::string& genome, std::size_t count, unsigned seed, double edgeRate,
+                                           double middleRate)
+{
+    std::mt19937 random(seed);
+    const auto chance = [&] { return double(random() % 100000) / 100000.0; };
+    std::vector<SimulatedRead> reads;
+    for (std::size_t r = 0; r < count; ++r) {
+        SimulatedRead read;
+        read.length = std::min(500 + int(random() % 401), int(genome.size()));
+        read.start = int(random() % unsigned(int(genome.size()) - read.length + 1));
+        const std::string truth = genome.substr(std::size_t(read.start), std::size_t(read.length));
+        for (int i = 0; i < read.length; ++i) {
+            const int edge = std::min(i, read.length - 1 - i);
+            if (chance() >= (edge < 60 ? edgeRate : middleRate)) {
+                read.bases.push_back(truth[std::size_t(i)]);
+                continue;
+            }
+            const double roll = chance();
+            if (roll < 0.1)
+                read.bases.push_back('N');
+            else if (roll < 0.7)
+                read.bases.push_back("ACGT"[random() % 4]);
+            else if (roll < 0.85)
+                continue;
+            else
+                read.bases += std::string(1, truth[std::size_t(i)]) + "ACGT"[random() % 4];
+        }
+        read.name = "read" + std::to_string(1000 + r);
+        reads.push_back(read);
+    }
+    return reads;
+}
+
+// The density test on true overlaps: every pair of reads whose true overlap reaches the minimum
+// overlap and passes the match test when aligned on its true diagonal is accepted, at the default
+// minimum overlap and at a large one. Regression: the density (word hits per 1000 positions) was
+// compared with the minimum overlap itself, so at 500 true overlaps whose reads lost or gained a
+// base, which moves the later words to another diagonal, fell below it and were never aligned.
+TEST(CompareDirtyData, TrueOverlapsPassTheDensityTestAtEveryMinimumOverlap)
+{
+    const std::string genome = SampleReference();
+    // Poor reads, 5 % errors (8 % near the ends): pairs of them still pass a match of 85 %, but
+    // lose half their shared words.
+    const std::vector<SimulatedRead> reads = ReadsWithIndels(genome, 45, 39, 0.08, 0.05);
+    std::vector<std::vector<std::uint8_t>> codes;
+    for (const SimulatedRead& read : reads)
+        codes.push_back(Codes(read.bases));
+    SetProjectMinMatchPercentage(85);
+    for (const std::int32_t minimum : {20, 500}) {
+        SetProjectMinOverlap(std::int16_t(minimum));
+        std::int32_t checked = 0;
+        std::int32_t rejected = 0;
+        std::int32_t belowMinimumAsRate = 0; // what comparing the rate with the length lost
+        for (std::size_t i = 0; i < reads.size(); ++i)
+            for (std::size_t j = i + 1; j < reads.size(); ++j) {
+                const SimulatedRead& a = reads[i];
+                const SimulatedRead& b = reads[j];
+                const std::int32_t overlap =
+                    std::min(a.start + a.length, b.start + b.length) - std::max(a.start, b.start);
+                if (overlap < minimum)
+                    continue;
+                const auto& s1 = codes[i];
+                const auto& s2 = codes[j];
+                const BandAlignment truth = AlignOverlapInBand(b.start - a.start, 40, s1.data(), std::int32_t(s1.size()),
+                                                               s2.data(), std::int32_t(s2.size()), minimum);
+                if (truth.score == 0 || !MeetsMinMatchPercentage(truth.gaps + truth.mismatches, truth.gaps + truth.overlap))
+                    continue;
+                ++checked;
+                PairDiagonal found;
+                ASSERT_TRUE(FindPairDiagonal(s1.data(), std::int32_t(s1.size()), &s1, false, s2.data(),
+                                             std::int32_t(s2.size()), found));
+                belowMinimumAsRate += found.density < minimum ? 1 : 0;
+                std::int32_t best = 0;
+                PairOverlap result;
+                BandAlignment aligned;
+                if (!AcceptDirtyOverlap(found, s1.data(), std::int32_t(s1.size()), s2.data(), std::int32_t(s2.size()),
+                                        best, result, &aligned)) {
+                    ++rejected;
+                    ADD_FAILURE() << a.name << " and " << b.name << ": overlap " << overlap << ", density "
+                                  << found.density;
+                    continue;
+                }
+                EXPECT_NEAR(aligned.offset, truth.offset, 40) << a.name << " " << b.name;
+            }
+        std::printf("minimum overlap %d: %d true overlaps, %d rejected; %d below the minimum read as a rate\n",
+                    minimum, checked, rejected, belowMinimumAsRate);
+        EXPECT_GT(checked, 20) << minimum;
+        if (minimum == 500)
+            EXPECT_GT(belowMinimumAsRate, 0) << "the reads no longer show what the old rule lost";
+    }
+    SetProjectMinOverlap(20);
     ReleaseWordIndex();
 }
 

@@ -103,6 +103,47 @@ TEST(ProjectParameters, AssembleByNameSettingsSurviveSaveAndReopen)
     std::filesystem::remove_all(folder);
 }
 
+// The batch revert settings start at both ends on, 10 bases, and are read only when stored; they
+// are saved with the project, and a set copied from another database's stored one brings them
+// along with the record's fields.
+TEST(ProjectParameters, BatchRevertSettingsAndACopyOfAnotherProjectsSet)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rw-assembly-revert-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath((folder / "revert.rwp").string(), &spec);
+    CProjectFactory factory;
+    const BatchRevertSettings changed{false, 25, true, 4};
+    {
+        HXCounted<CProject> project;
+        NewProject(factory, project, -1);
+        ASSERT_TRUE(project);
+        CParameterMgr* parameters = project->GetParameterManager();
+        EXPECT_EQ(parameters->GetBatchRevertSettings(), BatchRevertSettings{}) << "none stored: the defaults";
+        parameters->SetBatchRevertSettings(changed);
+        parameters->SetMinOverlap(37);
+        parameters->Write();
+        ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+    }
+    HXCounted<CProject> opened;
+    bool readOnly = true;
+    OpenProject(factory, opened, -1, spec, readOnly, false);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->GetParameterManager()->GetBatchRevertSettings(), changed);
+
+    HXCounted<CProject> other;
+    NewProject(factory, other, -1);
+    ASSERT_TRUE(other);
+    CParameterMgr* target = other->GetParameterManager();
+    target->CopyStoredFrom(*opened->GetDatabase());
+    EXPECT_EQ(target->GetBatchRevertSettings(), changed);
+    EXPECT_EQ(target->GetMinOverlap(), 37);
+    opened = HXCounted<CProject>();
+    other = HXCounted<CProject>();
+    std::filesystem::remove_all(folder);
+}
+
 TEST(ProjectParameters, ADatabaseWithoutAStoredSetRaises10015)
 {
     CProjectFactory factory;
@@ -120,6 +161,12 @@ TEST(ProjectParameters, ADatabaseWithoutAStoredSetRaises10015)
         EXPECT_EQ(missing.code, 10015);
     }
     EXPECT_EQ(parameters.GetMinOverlap(), AssemblyPreferences().minOverlap) << "the set is left as it was";
+    try {
+        parameters.CopyStoredFrom(*database);
+        ADD_FAILURE() << "a database without a stored set gave a copy";
+    } catch (const CException& missing) {
+        EXPECT_EQ(missing.code, 10015);
+    }
     database->DropDatabase();
 }
 

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""How the assembly's time grows with the read count: the growth exponent.
+
+Makes Sanger-like reads of random genomes (make_reads.py, 8-fold coverage, so the genome grows with
+the reads) for each read count, assembles them with AssembleReads and prints wall seconds, CPU
+seconds, peak RSS and contigs per count, then the exponent k of time ~ reads^k between each two
+counts and between the first and the last. Run it under taskset to fix the processors, e.g.
+  taskset -c 6,7 bench/Assembly/scaling.py --driver build-rel/bench/Assembly/AssembleReads --threads 2
+"""
+import argparse
+import math
+import os
+import resource
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--driver", required=True, help="the AssembleReads program")
+    parser.add_argument("--reads", type=int, nargs="+", default=[500, 2000, 8000])
+    parser.add_argument("--threads", type=int, default=2)
+    parser.add_argument("--seed", type=int, default=20261217)
+    parser.add_argument("--work", help="keep reads and assemblies here (a temporary folder otherwise)")
+    parser.add_argument("options", nargs="*", help="more AssembleReads options, after --")
+    args = parser.parse_args()
+    work = args.work or tempfile.mkdtemp(prefix="scaling-")
+    rows = []
+    print(f"{'reads':>6} {'wall_s':>8} {'cpu_s':>8} {'RSS_MB':>7} {'contigs':>7}")
+    for count in args.reads:
+        folder = os.path.join(work, str(count))
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run([sys.executable, os.path.join(HERE, "make_reads.py"), "--reads", str(count), "--seed",
+                        str(args.seed), "--out", folder], check=True)
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        start = time.monotonic()
+        run = subprocess.run([args.driver, "--threads", str(args.threads), *args.options,
+                              os.path.join(folder, "reads.fasta"), os.path.join(folder, "reads.fasta.qual"),
+                              os.path.join(folder, "assembly")], capture_output=True, text=True)
+        wall = time.monotonic() - start
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        if run.returncode != 0:
+            sys.exit(f"AssembleReads failed on {count} reads: {run.stderr}")
+        cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+        contigs = run.stdout.split()[3] if run.stdout else "?"
+        # ru_maxrss of the children is the largest child so far; the driver prints its own.
+        rss = next((line.split()[2] for line in run.stdout.splitlines() if line.startswith("peak RSS")), "?")
+        rows.append((count, wall))
+        print(f"{count:>6} {wall:>8.1f} {cpu:>8.1f} {rss:>7} {contigs:>7}", flush=True)
+    for (n1, t1), (n2, t2) in zip(rows, rows[1:]):
+        print(f"exponent {n1} -> {n2}: {math.log(t2 / t1) / math.log(n2 / n1):.2f}")
+    if len(rows) > 2:
+        (n1, t1), (n2, t2) = rows[0], rows[-1]
+        print(f"exponent {n1} -> {n2}: {math.log(t2 / t1) / math.log(n2 / n1):.2f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
