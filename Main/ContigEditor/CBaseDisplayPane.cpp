@@ -1,15 +1,18 @@
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 
+#include "Main/ContigEditor/CConEditTask.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Framework/CApplication.h"
 #include "Main/UIExtensions/BaseRuns.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -226,6 +229,8 @@ void CBaseList::InitBaseList(CConcensusDoc* document, CContigSelection* selectio
 
 void CBaseList::DoClickCell(std::int32_t row, std::int32_t column, Point where, EventModifiers modifiers, UInt32 when)
 {
+    // A click on the rows gives them the keys, so typing goes to the bases just selected.
+    (void)BecomeTarget(true);
     (void)where;
     (void)when;
     if (!ClickTakenAt(row, column))
@@ -259,5 +264,58 @@ bool CBaseList::ContigRowSpan(std::int32_t row, std::int32_t* start, std::int32_
         return false;
     *start = child->GetData()->GetOffset();
     *end = *start + child->GetData()->GetStoredLength(false);
+    return true;
+}
+
+void CBaseDisplayPane::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    if (!HandleBaseKey(character, keyCode, event))
+        CScrollingCells::HandleKeyDown(character, keyCode, event);
+}
+
+bool CBaseDisplayPane::HandleBaseKey(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    (void)event;
+    if ((paneFlags_ & kPassive) || !document_ || !selection_)
+        return false;
+    const std::uint8_t code = CAmbiguityMgr::Instance()->CodeForTypedChar(std::uint8_t(character), keyCode);
+    if (code == 0)
+        return false;
+    if (editMode_ != 0 && editMode_ != 1)
+        return false;
+    if (!TypeBase(code, true))
+        return true;
+    if (editMode_ == 1) {
+        CPersistentAlignment* item = nullptr;
+        std::int32_t start = 0;
+        std::int32_t end = 0;
+        if (selection_->GetBaseSelection(&item, &start, &end) && item) {
+            const std::int32_t offset = item == document_->GetContig() ? 0 : item->GetData()->GetOffset();
+            const std::int32_t next = start - offset + 1;
+            // The position just past a fragment's last base is as far as the selection moves.
+            if (start - offset < item->GetData()->GetStoredLength(false))
+                document_->SelectBaseRange(item, next, next);
+        }
+    }
+    return true;
+}
+
+bool CBaseDisplayPane::TypeBase(std::uint8_t code, bool refresh)
+{
+    if (auto* last = dynamic_cast<CConEditTask*>(gApplication ? gApplication->GetUndoTask() : nullptr);
+        last && last->GetDocument() == document_ && last->IsSameSelection()) {
+        // An undone burst typed into again is done again: its saved bases stay the ones before
+        // its first keystroke.
+        if (last->IsUndone())
+            last->ResetTask(CConEditTask::kNameIndex);
+        last->Retype(code, refresh);
+        SetUndoTask(last);
+        return true;
+    }
+    auto task = std::make_unique<CConEditTask>();
+    if (!task->InitConEditTask(document_))
+        return false;
+    task->Retype(code, refresh);
+    SetUndoTask(task.release());
     return true;
 }

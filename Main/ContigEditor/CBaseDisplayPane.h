@@ -5,7 +5,11 @@
 // codon positions on yellow; the selection's range in a row is highlighted. CBaseList shows one row per child of a
 // contig, each shifted to its offset in the contig, and selects bases with the mouse.
 //
-// Not supported yet: typing, deleting and dragging bases (the edit tasks), features, motifs and
+// Typed letters of the ambiguity code set become typing tasks (CConEditTask) that the pane hands
+// to the chain of command as the undoable task; a keystroke into the same selection retypes the
+// task the last keystroke made.
+//
+// Not supported yet: deleting, inserting and dragging bases (their edit tasks), features, motifs and
 // the highlighter, the project's flag- and edit-marking modes (edits are always marked), the
 // confidence histogram, the reference row's frame, and printing bands.
 #pragma once
@@ -47,6 +51,14 @@ public:
     std::int16_t GetEditMode() const { return editMode_; }
     std::uint8_t GetPaneFlags() const { return paneFlags_; }
     void SetPaneFlags(std::uint8_t flags) { paneFlags_ = flags; }
+
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    // Whether the key was used: a letter of the ambiguity code set types over the selection
+    // (edit mode 0, or 1, which then moves the selection one column right).
+    virtual bool HandleBaseKey(char character, std::uint8_t keyCode, EventRecord* event);
+    // Retypes the application's undoable typing task when it is on the same selection, else
+    // makes one, types the code with it and hands it on. False when nothing could be typed.
+    virtual bool TypeBase(std::uint8_t code, bool refresh);
 
     void DrawCell(const LongPoint& cell, const Rect& rect) override;
     void DrawRowRun(const LongPoint& first, const LongPoint& last, const Rect& area) override;

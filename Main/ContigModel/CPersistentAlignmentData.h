@@ -235,6 +235,11 @@ public:
     void ComputeConsensusByInclusion(std::int32_t start, std::int32_t count);
     void ComputeConsensusByPlurality(std::int32_t start, std::int32_t count);
     void ComputeConsensusStrict(std::int32_t first, std::int32_t count);
+    // Consensus by confidence over [start, start + count): writes the columns' codes and their
+    // confidences; a stored code of 18 or more is refused (std::out_of_range) and nothing is written.
+    void RecomputeConsensusByConfidence(std::int32_t start, std::int32_t count);
+    // Widens [from, to) over the gap runs of any child that touch the column before or after it.
+    void WidenOverAdjacentGapRuns(std::int32_t& from, std::int32_t& to) const;
     std::int32_t CountVotingChildren() const;
     static void MarkLargeGaps(CPersistentAlignmentData& child);
     static void ClearLargeGapMarks(CPersistentAlignmentData& child);

@@ -9,7 +9,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "Main/Assembly/ProjectConsensusMethod.h"
-#include "Main/ContigEditor/Consensus/ConfidenceConsensusAccumulator.h"
+#include "Main/ContigEditor/Consensus/ConsensusRange.h"
 #include "Main/ContigModel/BaseCodes.h"
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ToolFrontEnds/ConsensusAccumulators.h"
@@ -202,8 +202,10 @@ void CPersistentAlignmentData::RecomputeConsensus(std::int32_t start, std::int32
     const std::int64_t end = std::min<std::int64_t>(std::int64_t(start) + std::max(count, 0), length);
     if (end <= first)
         return;
-    const std::int32_t from = std::int32_t(first);
-    const std::int32_t columns = std::int32_t(end - first);
+    std::int32_t from = std::int32_t(first);
+    std::int32_t to = std::int32_t(end);
+    WidenOverAdjacentGapRuns(from, to);
+    const std::int32_t columns = to - from;
     switch (GetProjectConsensusMethod()) {
     case ConsensusMethod::kPlurality:
         ComputeConsensusByPlurality(from, columns);
@@ -211,28 +213,120 @@ void CPersistentAlignmentData::RecomputeConsensus(std::int32_t start, std::int32
     case ConsensusMethod::kStrict:
         ComputeConsensusStrict(from, columns);
         break;
-    case ConsensusMethod::kConfidence: {
-        if (fChildren.GetCount() == 0)
-            break;
-        const bool assembling = SharedRunFlags().assembling != 0;
-        ChildCopies copies = CopyChildren(fChildren, from, from + columns, !assembling, true, true);
-        ConfidenceConsensusAccumulator accumulator(from, columns);
-        for (std::size_t i = 0; i < copies.columns.size(); ++i)
-            accumulator.AddFragment({copies.columns[i], copies.confidences[i].empty() ? nullptr : copies.confidences[i].data()});
-        std::vector<std::uint8_t> referenceBases;
-        CPersistentAlignmentData* reference = GetNumberingReference();
-        if (SharedRunFlags().referenceFillsHoles && reference) {
-            referenceBases = reference->GetKeptBases();
-            accumulator.AddReference({reference->GetOffset(), std::int32_t(referenceBases.size()), referenceBases.data()});
-        }
-        const std::vector<std::uint8_t> codes = accumulator.Write();
-        (void)WriteBases(codes.data(), from, columns, false);
+    case ConsensusMethod::kConfidence:
+        RecomputeConsensusByConfidence(from, columns);
         break;
-    }
     default:
         ComputeConsensusByInclusion(from, columns);
         break;
     }
+}
+
+void CPersistentAlignmentData::WidenOverAdjacentGapRuns(std::int32_t& from, std::int32_t& to) const
+{
+    // Whether a gap run is long (ten or more gaps followed by a base) decides whether all its gaps
+    // vote, so an edit inside or next to a run can change columns far from the edit. Any run that
+    // reaches the column before the range or the column after it may have changed length or lost
+    // or gained its closing base, so its columns are recomputed with the range (issue 31: making
+    // or ending such a run left up to nine columns stale). Runs wholly outside those two columns
+    // kept their bases, so one pass over the children suffices.
+    const std::int32_t length = GetStoredLength(false);
+    std::int32_t widenedFrom = from;
+    std::int32_t widenedTo = to;
+    for (const CPersistentAlignmentData* child : fChildren.Items()) {
+        if (!child)
+            continue;
+        const std::int32_t offset = child->GetOffset();
+        const std::int32_t childLength = child->GetStoredLength(false);
+        if (childLength <= 0)
+            continue;
+        const std::int64_t childEnd = std::int64_t(offset) + childLength;
+        auto isGap = [&](std::int64_t column) {
+            return column >= offset && column < childEnd && (child->GetBaseAt(std::int32_t(column - offset), false) & 0x10) != 0;
+        };
+        if (from - 1 >= offset && from - 1 < childEnd && isGap(from - 1)) {
+            std::int64_t column = from - 1;
+            while (column - 1 >= offset && isGap(column - 1))
+                --column;
+            widenedFrom = std::min(widenedFrom, std::int32_t(column));
+        }
+        if (to >= offset && to < childEnd && isGap(to)) {
+            std::int64_t column = to;
+            while (column + 1 < childEnd && isGap(column + 1))
+                ++column;
+            widenedTo = std::max(widenedTo, std::int32_t(column + 1));
+        }
+    }
+    from = std::max(widenedFrom, 0);
+    to = std::min(widenedTo, length);
+}
+
+void CPersistentAlignmentData::RecomputeConsensusByConfidence(std::int32_t start, std::int32_t count)
+{
+    if (fChildren.GetCount() == 0 || count <= 0)
+        return;
+    const std::int32_t end = start + count;
+    // While an assembly treats references as reads, they vote like any read and nothing is
+    // handled as the contig's reference.
+    const bool referencesAsReads = SharedRunFlags().assembling != 0;
+    CPersistentAlignmentData* reference = referencesAsReads ? nullptr : GetNumberingReference();
+    const bool referenceFills = SharedRunFlags().referenceFillsHoles != 0;
+
+    // Long-gap-run marks go on copies of the bases, never on the stored ones (see the file's head).
+    auto copyOf = [](const CPersistentAlignmentData& item, std::vector<std::uint8_t>& bases, std::vector<std::uint8_t>& confidences) {
+        bases = item.GetKeptBases();
+        MarkLargeGapRuns(bases);
+        confidences.clear();
+        if (item.HasConfidences() && !bases.empty()) {
+            confidences.resize(bases.size());
+            item.ReadConfidences(0, std::int32_t(bases.size()), confidences.data(), false);
+        }
+    };
+    std::vector<std::uint8_t> referenceBases;
+    std::vector<std::uint8_t> referenceConfidences;
+    ConsensusFragment referenceFragment;
+    if (reference) {
+        copyOf(*reference, referenceBases, referenceConfidences);
+        referenceFragment.bases = {referenceBases.data(), nullptr, std::int32_t(referenceBases.size())};
+        referenceFragment.offset = reference->GetOffset();
+        referenceFragment.referenceSequence = true;
+    }
+
+    // Every column is worked out before anything is written, so a refused byte leaves the stored
+    // consensus as it was. The votes are gathered a chunk at a time to bound the memory a full
+    // recompute of a long contig takes.
+    constexpr std::int32_t kChunkColumns = 1 << 16;
+    std::vector<std::uint8_t> codes(static_cast<std::size_t>(count));
+    std::vector<std::uint8_t> confidences(static_cast<std::size_t>(count));
+    std::vector<std::uint8_t> chunkCodes;
+    std::vector<std::uint8_t> chunkConfidences;
+    std::vector<std::uint8_t> bases;
+    std::vector<std::uint8_t> baseConfidences;
+    for (std::int32_t chunkBegin = start, chunkEnd = 0; chunkBegin < end; chunkBegin = chunkEnd) {
+        chunkEnd = std::int32_t(std::min<std::int64_t>(end, std::int64_t(chunkBegin) + kChunkColumns));
+        ConsensusRange range(chunkBegin, chunkEnd);
+        for (const CPersistentAlignmentData* child : fChildren.Items()) {
+            if (!child || (!referencesAsReads && child->IsReferenceSequence()))
+                continue;
+            const std::int32_t offset = child->GetOffset();
+            const std::int32_t length = child->GetStoredLength(false);
+            if (length <= 0 || offset >= chunkEnd || std::int64_t(offset) + length <= chunkBegin)
+                continue;
+            copyOf(*child, bases, baseConfidences);
+            ConsensusFragment fragment;
+            fragment.bases = {bases.data(), baseConfidences.empty() ? nullptr : baseConfidences.data(), std::int32_t(bases.size())};
+            fragment.offset = offset;
+            fragment.complemented = child->IsComplemented();
+            range.AddFragment(fragment);
+        }
+        if (referenceFills && reference)
+            range.AddReferenceFill(referenceFragment);
+        range.Store(reference ? &referenceFragment : nullptr, chunkCodes, chunkConfidences);
+        std::copy(chunkCodes.begin(), chunkCodes.end(), codes.begin() + (chunkBegin - start));
+        std::copy(chunkConfidences.begin(), chunkConfidences.end(), confidences.begin() + (chunkBegin - start));
+    }
+    (void)WriteBases(codes.data(), start, count, false);
+    WriteConfidences(confidences.data(), start, count, false);
 }
 
 void CPersistentAlignmentData::ComputeConsensusByInclusion(std::int32_t start, std::int32_t count)

@@ -1,5 +1,6 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 
+#include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/BaseRuns.h"
 
@@ -114,4 +115,66 @@ void CentralizedPreferenceManager::SetRecord(std::string_view key, const void* r
     if (!record || !fUserStore)
         return;
     fUserStore->SetBlob(key, std::string_view(static_cast<const char*>(record), size));
+}
+
+bool CentralizedPreferenceManager::GetReferencesAsReads() const
+{
+    return SharedRunFlags().assembling != 0;
+}
+
+bool CentralizedPreferenceManager::GetRefSeqFillsInHolesInConsensus() const
+{
+    return SharedRunFlags().referenceFillsHoles != 0;
+}
+
+void CentralizedPreferenceManager::SetRefSeqFillsInHolesInConsensus(bool value)
+{
+    SharedRunFlags().referenceFillsHoles = value ? 1 : 0;
+}
+
+namespace {
+
+bool IsCommandKeyDigit(int digit)
+{
+    return digit == 0 || (digit >= 6 && digit <= 9);
+}
+
+} // namespace
+
+std::string CentralizedPreferenceManager::GetUserDefinedCommandKey(int digit) const
+{
+    return IsCommandKeyDigit(digit) ? GetString("UserDefinedCommandKey" + std::to_string(digit)) : std::string();
+}
+
+void CentralizedPreferenceManager::SetUserDefinedCommandKey(const std::string& itemText, int digit)
+{
+    if (IsCommandKeyDigit(digit))
+        SetString("UserDefinedCommandKey" + std::to_string(digit), itemText);
+}
+
+std::string CentralizedPreferenceManager::GetString(std::string_view key) const
+{
+    return fUserStore ? fUserStore->GetString(key) : std::string();
+}
+
+void CentralizedPreferenceManager::SetString(std::string_view key, std::string_view value)
+{
+    if (fUserStore)
+        fUserStore->SetString(key, value);
+}
+
+void CentralizedPreferenceManager::GetPair(std::string_view key, std::int16_t& first, std::int16_t& second) const
+{
+    first = second = 0;
+    if (!fUserStore || !fUserStore->Has(key))
+        return;
+    const std::uint32_t packed = fUserStore->GetFloatPair(key);
+    first = std::int16_t(packed & 0xFFFF);
+    second = std::int16_t(packed >> 16);
+}
+
+void CentralizedPreferenceManager::SetPair(std::string_view key, std::int16_t first, std::int16_t second)
+{
+    if (fUserStore)
+        fUserStore->SetFloatPair(key, first, second);
 }

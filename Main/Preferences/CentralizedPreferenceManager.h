@@ -9,7 +9,7 @@
 // leave the caller's record as it was. Accessors must not be called before a user store is set.
 // Main thread only.
 //
-// Not here yet: the keys of the other preference groups; they join as their users are built.
+// Not here yet: the keys of some preference groups; they join as their users are built.
 #pragma once
 
 #include "Main/UIExtensions/Path.h"
@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class ExtendedAttributeStore;
@@ -99,6 +100,44 @@ public:
     static constexpr std::size_t kCMFmetaDataSize = 344;
     void GetCMFmetaData(void* record) const { GetRecord("CMFmetaData", record, kCMFmetaDataSize); }
     void SetCMFmetaData(const void* record) { SetRecord("CMFmetaData", record, kCMFmetaDataSize); }
+
+    // The run flags: references voting like reads (set by the assembly engine) and the live
+    // value of "RefSeqFillsInHolesInConsensus". The setter changes only the run flag; the
+    // preference manager copies it into the key when it saves (and the application into an open
+    // project's header).
+    bool GetReferencesAsReads() const;
+    bool GetRefSeqFillsInHolesInConsensus() const;
+    void SetRefSeqFillsInHolesInConsensus(bool value);
+
+    // The titles of the menu items that get the command key with digit 0, 6, 7, 8 or 9; any other
+    // digit reads as empty and is not stored.
+    std::string GetUserDefinedCommandKey(int digit) const;
+    void SetUserDefinedCommandKey(const std::string& itemText, int digit);
+
+    // The don't-show-again switches: the getter answers whether the question is switched off, the
+    // setter switches it off (stores 1), so both can be handed to a suppressible alert.
+    bool GetDontShowAgainCallSecondaryPeaks() const { return GetFlag("DontShowAgainCallSecondaryPeaks"); }
+    void SetDontShowAgainCallSecondaryPeaks() { SetFlag("DontShowAgainCallSecondaryPeaks", true); }
+    bool GetDontShowAgainDissolveContig() const { return GetFlag("DontShowAgainDissolveContig"); }
+    void SetDontShowAgainDissolveContig() { SetFlag("DontShowAgainDissolveContig", true); }
+    bool GetDontShowAgainOpenMultipleWindows() const { return GetFlag("DontShowAgainOpenMultipleWindows"); }
+    void SetDontShowAgainOpenMultipleWindows() { SetFlag("DontShowAgainOpenMultipleWindows", true); }
+    bool GetDontShowAgainRemoveSelectedSequences() const { return GetFlag("DontShowAgainRemoveSelectedSequences"); }
+    void SetDontShowAgainRemoveSelectedSequences() { SetFlag("DontShowAgainRemoveSelectedSequences", true); }
+    bool GetDontShowAgainSelectNextSpacebar() const { return GetFlag("DontShowAgainSelectNextSpacebar"); }
+    void SetDontShowAgainSelectNextSpacebar() { SetFlag("DontShowAgainSelectNextSpacebar", true); }
+    bool GetDontShowAgainSplitAfterSelection() const { return GetFlag("DontShowAgainSplitAfterSelection"); }
+    void SetDontShowAgainSplitAfterSelection() { SetFlag("DontShowAgainSplitAfterSelection", true); }
+    bool GetDontShowAgainTrimEnds() const { return GetFlag("DontShowAgainTrimEnds"); }
+    void SetDontShowAgainTrimEnds() { SetFlag("DontShowAgainTrimEnds", true); }
+    bool GetMigrated47to48() const { return GetFlag("Migrated47to48"); }
+    void SetMigrated47to48() { SetFlag("Migrated47to48", true); }
+
+    // Strings and pairs ("a.b", two signed 16-bit numbers; an unreadable part reads 0).
+    std::string GetString(std::string_view key) const;
+    void SetString(std::string_view key, std::string_view value);
+    void GetPair(std::string_view key, std::int16_t& first, std::int16_t& second) const;
+    void SetPair(std::string_view key, std::int16_t first, std::int16_t second);
 
     // The kinds, for keys whose accessors are not written out yet.
     std::int32_t GetInteger(std::string_view key) const;

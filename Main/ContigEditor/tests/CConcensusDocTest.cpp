@@ -3,13 +3,17 @@
 // and contig columns, the gap optimisation with its report, the refresh after a refit, and one
 // editor per contig.
 #include "Main/ContigEditor/CBaseDisplayPane.h"
+#include "Main/ContigEditor/CConEditTask.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CConcensusScrollControl.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
 
+#include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Framework/CApplication.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -603,3 +607,72 @@ TEST_F(ContigEditor, PanesFollowTheEditorsColumns)
 }
 
 } // namespace
+
+namespace {
+
+// A key as the keyboard sends it, through the platform's event queue and the application's loop.
+void TypeKey(CApplication& application, char character, EventModifiers modifiers = 0)
+{
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = static_cast<unsigned char>(character);
+    key.modifiers = modifiers;
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    // Each step takes one event (updates come before keys) or idles.
+    for (int step = 0; step < 20; ++step)
+        application.ProcessOneEvent();
+}
+
+// The consensus codes a full recomputation gives, the stored ones left as they were.
+std::vector<std::uint8_t> FullConsensus(CPersistentAlignment& contig)
+{
+    CPersistentAlignmentData& data = *contig.GetData();
+    const std::vector<std::uint8_t> stored = data.GetKeptBases();
+    data.RecomputeConsensus(0, data.GetStoredLength(false));
+    std::vector<std::uint8_t> full = data.GetKeptBases();
+    (void)data.WriteBases(stored.data(), 0, std::int32_t(stored.size()), false);
+    return full;
+}
+
+} // namespace
+
+TEST_F(ContigEditor, TypedKeysEditTheSelectedBaseAndUndoRestoresIt)
+{
+    Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"ACGT:::::::::::CGT", 2}, {"ACGT:::::::::ACGT", 2}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CPersistentAlignmentData& row = *contig->GetChild(2)->GetData();
+    const std::vector<std::uint8_t> rowBefore = row.GetKeptBases();
+    const std::vector<std::uint8_t> consensusBefore = contig->GetData()->GetKeptBases();
+    // Click the row's base at column 17 (its C after the gaps), then type g and then a.
+    Press(*editor->GetBaseList(), LongPoint{2, 17}, LongPoint{2, 17});
+    TypeKey(*app, 'g');
+    EXPECT_EQ(row.GetBaseAt(15, false), 4 | 0x80);
+    EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+    auto* task = dynamic_cast<CConEditTask*>(app->GetUndoTask());
+    ASSERT_NE(task, nullptr);
+    TypeKey(*app, 'a');
+    EXPECT_EQ(app->GetUndoTask(), task) << "the second keystroke retypes the same task";
+    EXPECT_EQ(row.GetBaseAt(15, false), 1 | 0x80);
+    // A gap typed over the base ends the row's run with a gap: eleven gaps plus one stop voting
+    // together, which changes columns far from the edit.
+    char gapKey = 0;
+    for (const char candidate : std::string("-:*._"))
+        if (!gapKey && CAmbiguityMgr::Instance()->CodeForTypedChar(std::uint8_t(candidate), 0) == 16)
+            gapKey = candidate;
+    ASSERT_NE(gapKey, 0) << "no key types a gap";
+    TypeKey(*app, gapKey);
+    EXPECT_EQ(row.GetBaseAt(15, false), 16 | 0x80);
+    EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+    // Undo (Command-Z) gives back exactly the bases and consensus from before the first key.
+    TypeKey(*app, 'z', cmdKey);
+    EXPECT_EQ(row.GetKeptBases(), rowBefore);
+    EXPECT_EQ(contig->GetData()->GetKeptBases(), consensusBefore);
+    TypeKey(*app, 'z', cmdKey);
+    EXPECT_NE(row.GetKeptBases(), rowBefore) << "redo";
+    EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+    // A letter outside the ambiguity code set is not used by the rows.
+    const std::vector<std::uint8_t> afterRedo = row.GetKeptBases();
+    TypeKey(*app, 'j');
+    EXPECT_EQ(row.GetKeptBases(), afterRedo);
+}

@@ -418,7 +418,7 @@ TEST(AlignmentData, ConsensusMethodsAgreeOnCleanColumnsAndDifferOnMixedOnes)
         std::int16_t method;
         std::uint8_t last;
     } rows[] = {{ConsensusMethod::kInclusion, 3 | 0xC0}, {ConsensusMethod::kPlurality, 2 | 0xC0},
-                {ConsensusMethod::kStrict, 79}, {ConsensusMethod::kConfidence, 2 | 0xC0}, {0, 2 | 0xC0}};
+                {ConsensusMethod::kStrict, 79}, {ConsensusMethod::kConfidence, 3 | 0xC0}, {0, 2 | 0xC0}};
     for (const auto& row : rows) {
         ConsensusMethodScope method(row.method);
         contig->RecomputeConsensus(0, 5);

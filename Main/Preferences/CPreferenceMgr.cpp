@@ -1,0 +1,631 @@
+#include "Main/Preferences/CPreferenceMgr.h"
+
+#include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/PreferenceStringEscaping.h"
+#include "Main/Preferences/SharedRunFlags.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
+#include "Platform/Folders.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+CPreferenceMgr* gPreferenceManager = nullptr;
+
+struct DefaultRow {
+    const char* key;
+    const char* type;
+    const char* text;
+};
+
+constexpr DefaultRow kDefaultRows[] = {
+    {"AssemblyAlgorithm", "integer", "0"},
+    {"AssemblyActiveAssemblyHandle", "integer", "0"},
+    {"AssemblyExprIsDelimiter", "integer", "1"},
+    {"AssemblyMaxLoopSize", "integer", "2"},
+    {"AssemblyMinMatchPercentage", "integer", "85"},
+    {"AssemblyMinOverlap", "integer", "20"},
+    {"AssemblyPrefer3PrimeGap", "integer", "1"},
+    {"AssemblyUseRealigner", "integer", "1"},
+    {"AssemblyUserHandleName1", "string", "Handle1"},
+    {"AssemblyUserHandleName2", "string", "Handle2"},
+    {"AssemblyUserHandleName3", "string", "Handle3"},
+    {"AssemblyUserHandleName4", "string", "Handle4"},
+    {"AssemblyUserHandleName5", "string", "Handle5"},
+    {"AssemblyUserHandleName6", "string", "Handle6"},
+    {"AssemblyUserHandleName7", "string", "Handle7"},
+    {"AssemblyUserHandleName8", "string", "Handle8"},
+    {"AssemblyUserParseRules", "string", "_"},
+    {"AssemblyUserParseRuleComplex", "string", "0"},
+    {"AutoTrimWithPreview", "integer", "1"},
+    {"BwaMemMatchScore", "integer", "1"},
+    {"BwaMemMismatchPenalty", "integer", "4"},
+    {"BwaMemGapExtensionPenalty", "integer", "1"},
+    {"BwaMemGapOpenPenalty", "integer", "6"},
+    {"CodonMatrix", "integer", "1604"},
+    {"ConfidenceHistogram", "integer", "0"},
+    {"CuffdiffTreatAsTimeSeries", "integer", "0"},
+    {"CuffdiffDispersionMethod", "integer", "0"},
+    {"CufflinksSuiteLibraryNormalizationMethod", "integer", "0"},
+    {"CufflinksLibraryType", "integer", "0"},
+    {"CuffmergeMinimumIsoformFraction", "string", "0.05"},
+    {"CurrentFeatureKeyCount", "integer", "71"},
+    {"CurrentFeatureKeys", "string", ""},
+    {"DefaultMotifDefs", "string", ""},
+    {"DontShowAgainCallSecondaryPeaks", "integer", "0"},
+    {"DontShowAgainDissolveContig", "integer", "0"},
+    {"DontShowAgainEditReference", "integer", "0"},
+    {"DontShowAgainOpenLargeNumberFastQcReports", "integer", "0"},
+    {"DontShowAgainOpenMultipleWindows", "integer", "0"},
+    {"DontShowAgainRemoveFromProject", "integer", "0"},
+    {"DontShowAgainRemoveSelectedSequences", "integer", "0"},
+    {"DontShowAgainSelectNextSpacebar", "integer", "0"},
+    {"DontShowAgainSplitAfterSelection", "integer", "0"},
+    {"DontShowAgainTrimEnds", "integer", "0"},
+    {"ExportConsensusFirstTime", "integer", "1"},
+    {"ExportConsensusFormat", "integer", "19055"},
+    {"ExportConsensusUseDefaultNames", "integer", "1"},
+    {"ExportContigFirstTime", "integer", "1"},
+    {"ExportContigFormat", "integer", "19047"},
+    {"ExportContigUseDefaultNames", "integer", "1"},
+    {"ExportSequencesFirstTime", "integer", "1"},
+    {"ExportSequencesFormat", "integer", "19055"},
+    {"ExportSequencesUseDefaultNames", "integer", "1"},
+    {"ExportSubprojectFirstTime", "integer", "1"},
+    {"ExportSubprojectFormat", "integer", "19050"},
+    {"ExportSubprojectUseDefaultNames", "integer", "1"},
+    {"FastQReportViewResultsNow", "integer", "1"},
+    {"FirstTimeOpenACEProject", "integer", "1"},
+    {"FirstTimeOpenCAFProject", "integer", "1"},
+    {"FirstTimeOpenGCGContig", "integer", "1"},
+    {"FirstTimeOpenSequences", "integer", "1"},
+    {"FirstTimeOpenVozevuv", "integer", "1"},
+    {"GsnapAnalysisType", "integer", "0"},
+    {"GsnapQualityEncoding", "integer", "2"},
+    {"GsnapUnalignedReadsOption", "integer", "0"},
+    {"ImportFolderIncludeTextFiles", "integer", "1"},
+    {"IsFeatureKeyListHierarchical", "integer", "1"},
+    {"LastFindAminoAcidQuery", "string", ""},
+    {"LastFindAminoAcidFrames", "integer", "0"},
+    {"LastSelectedFeatureKey", "string", "Unknown"},
+    {"LimitTrimLogSize", "integer", "1"},
+    {"MaqAnalysisType", "integer", "0"},
+    {"MaxNumMRUProjectPaths", "integer", "4"},
+    {"Migrated47to48", "integer", "0"},
+    {"MRUforExternalDataHome", "string", ""},
+    {"MRUforExportSequences", "string", ""},
+    {"MRUforExportConsensus", "string", ""},
+    {"MRUforExportContig", "string", ""},
+    {"MRUforExportSubproject", "string", ""},
+    {"MRUforFastQReportSaveLocation", "string", ""},
+    {"MRUforForensicExport", "string", ""},
+    {"MRUforImportFolder", "string", ""},
+    {"MRUforInputNGSData", "string", ""},
+    {"MRUforProject", "string", ""},
+    {"MRUforReports", "string", ""},
+    {"MRUforRnaSeqConditionEditor", "string", ""},
+    {"MRUforOpenRecent", "string", "uninitialized"},
+    {"ProjectWindowFontSize", "integer", "9"},
+    {"ProjectWindowRowSpacing", "integer", "16"},
+    {"RefSeqFillsInHolesInConsensus", "integer", "0"},
+    {"SAMinsertThreshold", "integer", "10"},
+    {"SeqFromConsensusAppendTimeStamp", "integer", "1"},
+    {"SeqFromConsensusIncludeConfidence", "integer", "0"},
+    {"SeqFromConsensusIncludeFeatures", "integer", "1"},
+    {"SeqFromConsensusRemoveGaps", "integer", "1"},
+    {"SeqFromConsensusRetainLargeGaps", "integer", "0"},
+    {"ShowRuler", "integer", "0"},
+    {"TemplateDefaultProject", "string", ""},
+    {"TemplateDefaultProjectBlob", "string", ""},
+    {"TraceHScroll", "integer", "0"},
+    {"TraceHSize", "float", "0.0"},
+    {"TraceVSize", "float", "0.0"},
+    {"TrimLogSize", "integer", "10"},
+    {"UseIncreasedMinimumOverlapRange", "integer", "0"},
+    {"UserDefinedCommandKey0", "string", ""},
+    {"UserDefinedCommandKey6", "string", ""},
+    {"UserDefinedCommandKey7", "string", ""},
+    {"UserDefinedCommandKey8", "string", ""},
+    {"UserDefinedCommandKey9", "string", ""},
+    {"VarianceAllAmbiguities", "integer", "0"},
+    {"VarianceHideLargeGaps", "integer", "0"},
+    {"VariantCallingWithSamtoolsMaximumReadDepth", "string", "100"},
+    {"VariantCallingWithSamtoolsMinimumAlternateBases", "string", "2"},
+    {"VariantCallingWithSamtoolsMinimumReadDepth", "string", "2"},
+    {"VariantCallingWithSamtoolsMruPath", "string", ""},
+    {"VelvetHashLength", "integer", "35"},
+    {"VelvetStrandSpecific", "integer", "0"},
+    {"ViewGsnapResultsUsing", "integer", "1"},
+    {"ViewMaqResultsUsing", "integer", "1"},
+};
+
+std::string BuildDefaultDocument()
+{
+    std::string text = "<HXPrefDoc>\n";
+    for (const DefaultRow& row : kDefaultRows)
+        text += std::string("<element key=\"") + row.key + "\" type=\"" + row.type + "\">" + row.text + "</element>\n";
+    text += "</HXPrefDoc>\n";
+    return text;
+}
+
+// The 32-bit values of each 92-byte trim phase; the bytes between them are flags, kept as they are.
+constexpr std::size_t kTrimPhase32BitPositions[] = {2, 8, 12, 18, 22, 26, 32, 38, 42, 48, 52, 56, 62, 66, 72, 76, 80, 86};
+
+// Keys holding four 16-bit numbers (rectangles and a format record), big-endian in the file.
+constexpr const char* kEightByteKeys[] = {
+    "ContigChromatogramContigEditor", "ContigChromatogramChromatogram", "VarianceReviewContigEditor",
+    "VarianceReviewChromatogram", "VarianceReviewVarianceTable", "VarianceReviewTwoTableContigEditor",
+    "VarianceReviewTwoTableChromatogram", "VarianceReviewBasesTable", "VarianceReviewTranslationTable",
+    "VarianceBasesSolo", "TranslationSolo", "SequenceEditorSize", "VarianceTableExportFormat"};
+
+constexpr const char* kTrimSettingsKey = "MultiPhaseTrimEndsSettings";
+
+bool IsBigEndianHost()
+{
+    const std::uint16_t probe = 1;
+    std::uint8_t first = 0;
+    std::memcpy(&first, &probe, 1);
+    return first == 0;
+}
+
+// The record's mirror of trim phase 1: record offset, record width (1 or 4), phase position,
+// and whether the value is a flag (stored as 0 or 1 in one phase byte).
+struct TrimMirrorRow {
+    std::size_t recordOffset;
+    std::size_t recordWidth;
+    std::size_t phasePosition;
+    bool flag;
+};
+
+constexpr TrimMirrorRow kTrimMirror[] = {
+    {1398, 1, 1, true},   {1399, 1, 6, true},   {1444, 4, 2, false},  {1408, 4, 8, false},  {1412, 4, 12, false},
+    {1968, 1, 16, true},  {1970, 4, 18, false}, {1974, 4, 22, false}, {1978, 1, 26, false}, {1400, 1, 30, true},
+    {1416, 4, 32, false}, {1405, 1, 36, true},  {1448, 4, 38, false}, {1452, 4, 42, false}, {1402, 1, 46, true},
+    {1428, 4, 48, false}, {1432, 4, 52, false}, {1436, 4, 56, false}, {1401, 1, 60, true},  {1420, 4, 62, false},
+    {1424, 4, 66, false}, {1979, 1, 70, true},  {1980, 4, 72, false}, {1984, 4, 76, false}, {1988, 1, 80, false},
+    {1403, 1, 84, true},  {1440, 4, 86, false}, {1404, 1, 90, true}};
+
+MultiPhaseTrimEndsSettings ReadTrimSettings(const ExtendedAttributeStore& store)
+{
+    MultiPhaseTrimEndsSettings settings;
+    InitMultiPhaseTrimEndsSettings(&settings);
+    const std::string stored = store.GetBlob(kTrimSettingsKey);
+    std::memcpy(&settings, stored.data(), std::min(stored.size(), sizeof settings));
+    return settings;
+}
+
+void WriteTrimSettings(ExtendedAttributeStore& store, const MultiPhaseTrimEndsSettings& settings)
+{
+    store.SetBlob(kTrimSettingsKey, std::string_view(reinterpret_cast<const char*>(&settings), sizeof settings));
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Writes a temporary file beside the target, syncs it and renames it over the target; a target
+// that exists and is not a regular file is left alone. False on any failure (nothing replaced).
+bool WriteAtomically(const std::string& path, std::string_view contents)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return false;
+    const std::string temporary = path + ".saving";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::size_t written = 0;
+    while (written < contents.size()) {
+        const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        written += std::size_t(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string PreferencesFolder()
+{
+    const std::optional<std::string> folder = Platform::StandardFolderPath(kPreferencesFolderType);
+    if (!folder)
+        throw CException(-43);
+    std::error_code error;
+    std::filesystem::create_directories(*folder, error);
+    if (!std::filesystem::is_directory(*folder))
+        throw CException(error ? std::int16_t(-36) : std::int16_t(-43));
+    return *folder;
+}
+
+} // namespace
+
+std::string_view CPreferenceMgr::DefaultPreferenceDocument()
+{
+    static const std::string document = BuildDefaultDocument();
+    return document;
+}
+
+const std::vector<std::string_view>& CPreferenceMgr::RepairedKeys()
+{
+    static const std::vector<std::string_view> keys = {
+        "AssemblyExprIsDelimiter",
+        "AssemblyMaxLoopSize",
+        "AssemblyUserParseRules",
+        "AssemblyUserParseRuleComplex",
+        "SeqFromConsensusRemoveGaps",
+        "SeqFromConsensusRetainLargeGaps",
+        "RefSeqFillsInHolesInConsensus",
+        "AssemblyAlgorithm",
+        "AssemblyUseRealigner",
+        "AssemblyPrefer3PrimeGap",
+        "AssemblyMinMatchPercentage",
+        "AssemblyMinOverlap",
+        "ExportSequencesFirstTime",
+        "ExportSequencesUseDefaultNames",
+        "ExportSequencesFormat",
+        "ExportConsensusFirstTime",
+        "ExportConsensusUseDefaultNames",
+        "ExportConsensusFormat",
+        "ExportContigFirstTime",
+        "ExportContigUseDefaultNames",
+        "ExportContigFormat",
+        "ExportSubprojectFirstTime",
+        "ExportSubprojectUseDefaultNames",
+        "ExportSubprojectFormat",
+        "CodonMatrix",
+        "FirstTimeOpenSequences",
+        "FirstTimeOpenACEProject",
+        "FirstTimeOpenCAFProject",
+        "FirstTimeOpenGCGContig",
+        "FirstTimeOpenVozevuv",
+        "MaxNumMRUProjectPaths",
+        "MRUforOpenRecent",
+        "CurrentFeatureKeyCount",
+        "CurrentFeatureKeys",
+        "ReadweaverDefaultFeatureKey",
+        "IsFeatureKeyListHierarchical",
+        "UserDefinedCommandKey0",
+        "UserDefinedCommandKey6",
+        "UserDefinedCommandKey7",
+        "UserDefinedCommandKey8",
+        "UserDefinedCommandKey9",
+        "AutoTrimWithPreview",
+        "LimitTrimLogSize",
+        "TrimLogSize",
+        "MaqAnalysisType",
+        "VelvetHashLength",
+        "VelvetStrandSpecific",
+        "ViewMaqResultsUsing",
+        "ViewGsnapResultsUsing",
+        "GsnapQualityEncoding",
+        "GsnapAnalysisType",
+        "GsnapUnalignedReadsOption",
+        "BwaMemMatchScore",
+        "BwaMemMismatchPenalty",
+        "BwaMemGapOpenPenalty",
+        "BwaMemGapExtensionPenalty",
+        "CufflinksLibraryType",
+        "CuffdiffTreatAsTimeSeries",
+        "CuffdiffDispersionMethod",
+        "CufflinksSuiteLibraryNormalizationMethod",
+        "CuffmergeMinimumIsoformFraction",
+        "VariantCallingWithSamtoolsMinimumReadDepth",
+        "VariantCallingWithSamtoolsMaximumReadDepth",
+        "VariantCallingWithSamtoolsMinimumAlternateBases",
+        "VariantCallingWithSamtoolsMruPath",
+        "SAMinsertThreshold",
+        "ProjectWindowFontSize",
+        "ProjectWindowRowSpacing",
+        "TemplateDefaultProject",
+        "TemplateDefaultProjectBlob",
+        "LastFindAminoAcidQuery",
+        "LastFindAminoAcidFrames",
+        "UseIncreasedMinimumOverlapRange",
+        "ImportFolderIncludeTextFiles",
+        "MRUforProject",
+        "MRUforRnaSeqConditionEditor",
+        "MRUforImportFolder",
+        "MRUforInputNGSData",
+        "MRUforReports",
+        "MRUforForensicExport",
+        "MRUforExternalDataHome",
+        "MRUforExportSequences",
+        "MRUforExportConsensus",
+        "MRUforExportContig",
+        "MRUforExportSubproject"};
+    return keys;
+}
+
+CPreferenceMgr::CPreferenceMgr(std::string folder) : fFolder(folder.empty() ? PreferencesFolder() : std::move(folder))
+{
+    fRecord.bytes.fill(0);
+    fDefaultStore = ExtendedAttributeStore::FromText(DefaultPreferenceDocument());
+    fFilePath = (std::filesystem::path(fFolder) / kFileName).string();
+    fPlistPath = (std::filesystem::path(fFolder) / kPlistFileName).string();
+    Load();
+}
+
+CPreferenceMgr::~CPreferenceMgr()
+{
+    try {
+        Save();
+    } catch (...) {
+        // A save that fails on the way out must not take the application down with it.
+    }
+    CentralizedPreferenceManager& table = ThePreferenceTable();
+    if (table.GetUserStore() == fUserStore.get())
+        table.SetUserStore(nullptr);
+    if (table.GetDefaultsStore() == fDefaultStore.get())
+        table.SetDefaultsStore(nullptr);
+}
+
+void CPreferenceMgr::Damaged(const std::string& what)
+{
+    std::error_code error;
+    const std::string aside = (std::filesystem::path(fFolder) / kDamagedFileName).string();
+    std::filesystem::copy_file(fFilePath, aside, std::filesystem::copy_options::overwrite_existing, error);
+    fLoadMessage = "The preferences file \"" + std::string(kFileName) + "\" " + what +
+                   ". The factory settings are used" +
+                   (error ? std::string(".") : ", and the damaged file was kept as \"" + std::string(kDamagedFileName) + "\".");
+    std::cerr << "Readweaver: " << fLoadMessage << '\n';
+    ResetToDefaults();
+}
+
+void CPreferenceMgr::Load()
+{
+    fLoadMessage.clear();
+    fNewerFileOnDisk = false;
+    std::string contents;
+    if (!ReadWholeFile(fFilePath, contents)) {
+        ResetToDefaults();
+        return;
+    }
+    if (contents.size() < LegacyPreferenceFileRecord::kShortestAccepted) {
+        Damaged("is too short (" + std::to_string(contents.size()) + " bytes)");
+        return;
+    }
+    fRecord = LegacyPreferenceFileRecord::FromFileBytes(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size());
+    const std::int32_t version = fRecord.Int32(LegacyOffset::kVersion);
+    if (version >= 6) {
+        fNewerFileOnDisk = true;
+        fLoadMessage = "The preferences file \"" + std::string(kFileName) +
+                       "\" was written by a newer version of Readweaver. The factory settings are used, and the file is left as it is.";
+        std::cerr << "Readweaver: " << fLoadMessage << '\n';
+        ResetToDefaults();
+        return;
+    }
+    if (version != std::int32_t(LegacyPreferenceFileRecord::kVersion)) {
+        Damaged("has record version " + std::to_string(version) + ", which this version does not read");
+        return;
+    }
+    const std::int64_t xmlLength = std::uint32_t(fRecord.Int32(LegacyOffset::kXmlLength));
+    const std::int64_t available = contents.size() > LegacyPreferenceFileRecord::kSize ? std::int64_t(contents.size() - LegacyPreferenceFileRecord::kSize) : 0;
+    if (xmlLength > available) {
+        Damaged("ends before its settings text (" + std::to_string(available) + " of " + std::to_string(xmlLength) + " bytes)");
+        return;
+    }
+    const std::string text = xmlLength > 0 ? UnescapePreferenceBullets(std::string_view(contents).substr(LegacyPreferenceFileRecord::kSize, std::size_t(xmlLength)))
+                                           : std::string();
+    if (!text.empty()) {
+        TiXmlDocument probe;
+        probe.Parse(text.c_str());
+        if (probe.Error() || !probe.RootElement()) {
+            Damaged("holds settings text that cannot be read (" + std::string(probe.Error() ? probe.ErrorDesc() : "no root element") + ")");
+            return;
+        }
+    }
+    fUserStore = ExtendedAttributeStore::FromText(text);
+
+    // The trim settings: the built-in defaults with whatever the file holds read over them, then
+    // every binary value taken from the file's byte order; a missing key gets the defaults.
+    const bool hasTrimSettings = fUserStore->Has(kTrimSettingsKey);
+    if (hasTrimSettings)
+        WriteTrimSettings(*fUserStore, ReadTrimSettings(*fUserStore));
+    ConvertStoredBinaryValues(false);
+    if (!hasTrimSettings) {
+        MultiPhaseTrimEndsSettings settings;
+        InitMultiPhaseTrimEndsSettings(&settings);
+        WriteTrimSettings(*fUserStore, settings);
+    }
+    RepairValues();
+    PublishValues();
+    MigrateCommandKeys();
+}
+
+void CPreferenceMgr::ConvertStoredBinaryValues(bool /*toFileOrder*/)
+{
+    // Both directions swap the same positions: a swap is its own inverse.
+    if (IsBigEndianHost())
+        return;
+    if (fUserStore->Has(kTrimSettingsKey)) {
+        std::string stored = fUserStore->GetBlob(kTrimSettingsKey);
+        stored.resize(sizeof(MultiPhaseTrimEndsSettings), '\0');
+        for (std::size_t phase = 0; phase < 5; ++phase)
+            for (const std::size_t position : kTrimPhase32BitPositions) {
+                char* value = stored.data() + phase * sizeof(TrimEndsPhase) + position;
+                std::reverse(value, value + 4);
+            }
+        fUserStore->SetBlob(kTrimSettingsKey, stored);
+    }
+    for (const char* key : kEightByteKeys) {
+        if (!fUserStore->Has(key))
+            continue;
+        std::string stored = fUserStore->GetBlob(key);
+        stored.resize(8, '\0');
+        for (std::size_t number = 0; number < 4; ++number)
+            std::swap(stored[2 * number], stored[2 * number + 1]);
+        fUserStore->SetBlob(key, stored);
+    }
+}
+
+void CPreferenceMgr::ResetToDefaults()
+{
+    fRecord.SetFactoryDefaults();
+    fRecord.SetInt32(LegacyOffset::kXmlLength, 0);
+    fUserStore = ExtendedAttributeStore::FromText(DefaultPreferenceDocument());
+    RepairValues();
+    PublishValues();
+    MigrateCommandKeys();
+    if (fNotifyResetListeners)
+        for (const std::function<void()>& listener : fResetListeners)
+            listener();
+}
+
+void CPreferenceMgr::RepairValues()
+{
+    fRecord.RepairValues();
+    for (const std::string_view key : RepairedKeys())
+        EnsureKey(key);
+}
+
+void CPreferenceMgr::EnsureKey(std::string_view key)
+{
+    if (!fUserStore->Has(key))
+        fUserStore->SetString(key, fDefaultStore->GetString(key));
+}
+
+void CPreferenceMgr::PublishValues()
+{
+    CentralizedPreferenceManager& table = ThePreferenceTable();
+    table.SetUserStore(fUserStore.get());
+    table.SetDefaultsStore(fDefaultStore.get());
+    SharedRunFlags().referenceFillsHoles = fUserStore->GetInteger("RefSeqFillsInHolesInConsensus") != 0 ? 1 : 0;
+    fRecord.PublishTo(LegacyPreferenceRecord());
+
+    MultiPhaseTrimEndsSettings settings = ReadTrimSettings(*fUserStore);
+    auto* phase = reinterpret_cast<std::uint8_t*>(&settings.phases[0]);
+    for (const TrimMirrorRow& row : kTrimMirror) {
+        if (row.flag) {
+            phase[row.phasePosition] = fRecord.Byte(row.recordOffset) != 0 ? 1 : 0;
+        } else {
+            const std::int32_t value = row.recordWidth == 4 ? fRecord.Int32(row.recordOffset) : fRecord.Byte(row.recordOffset);
+            std::memcpy(phase + row.phasePosition, &value, 4);
+        }
+    }
+    WriteTrimSettings(*fUserStore, settings);
+}
+
+void CPreferenceMgr::CollectValues()
+{
+    fRecord.CollectFrom(LegacyPreferenceRecord());
+    const MultiPhaseTrimEndsSettings settings = ReadTrimSettings(*fUserStore);
+    const auto* phase = reinterpret_cast<const std::uint8_t*>(&settings.phases[0]);
+    for (const TrimMirrorRow& row : kTrimMirror) {
+        if (row.flag) {
+            fRecord.SetByte(row.recordOffset, phase[row.phasePosition] != 0 ? 1 : 0);
+            continue;
+        }
+        std::int32_t value = 0;
+        std::memcpy(&value, phase + row.phasePosition, 4);
+        if (row.recordWidth == 4)
+            fRecord.SetInt32(row.recordOffset, value);
+        else
+            fRecord.SetByte(row.recordOffset, std::uint8_t(value & 0xFF));
+    }
+    fUserStore->SetInteger("RefSeqFillsInHolesInConsensus", SharedRunFlags().referenceFillsHoles ? 1 : 0);
+}
+
+void CPreferenceMgr::MigrateCommandKeys()
+{
+    if (fUserStore->GetInteger("Migrated47to48") != 0)
+        return;
+    const char digits[] = {'6', '7', '8', '9', '0'};
+    for (std::size_t entry = 0; entry < 5; ++entry) {
+        const std::string item = fRecord.Text(LegacyOffset::kLegacyCommandKeyItems + 32 * entry, 31);
+        if (!item.empty())
+            fUserStore->SetString(std::string("UserDefinedCommandKey") + digits[entry], item);
+    }
+    fUserStore->SetInteger("Migrated47to48", 1);
+}
+
+void CPreferenceMgr::Save()
+{
+    fRecord.SetInt16(LegacyOffset::kSavedAsZero, 0);
+    CollectValues();
+    if (fRecord.Int16(LegacyOffset::kKeepReservedBlock) == 0)
+        std::fill_n(&fRecord.bytes[LegacyOffset::kReservedBlock], 24, std::uint8_t(0));
+    WriteFiles();
+}
+
+void CPreferenceMgr::WriteFiles()
+{
+    // A file of a newer record version is never overwritten, nor is the property list then.
+    if (fNewerFileOnDisk)
+        return;
+    std::string existing;
+    // A newer version may have written the file since it was loaded. Only a whole record counts:
+    // four bytes of a damaged file (kept aside when it was loaded) must not stop every later save,
+    // or the settings of every run after it would be lost (issue 31).
+    if (ReadWholeFile(fFilePath, existing) && existing.size() >= LegacyPreferenceFileRecord::kShortestAccepted) {
+        const auto* head = reinterpret_cast<const std::uint8_t*>(existing.data());
+        const std::uint32_t version = (std::uint32_t(head[0]) << 24) | (std::uint32_t(head[1]) << 16) | (std::uint32_t(head[2]) << 8) | head[3];
+        if (version >= 6 && version <= 0xFFFF)
+            return;
+    }
+    fRecord.SetInt32(LegacyOffset::kVersion, std::int32_t(LegacyPreferenceFileRecord::kVersion));
+    // The file's byte order goes into the store only for the text written; the store in memory
+    // keeps the processor's order, so the manager stays usable after a save.
+    ConvertStoredBinaryValues(true);
+    const std::string text = EscapePreferenceStrings(fUserStore->GetXml());
+    ConvertStoredBinaryValues(false);
+    fRecord.SetInt32(LegacyOffset::kXmlLength, std::int32_t(text.size()));
+    const auto record = fRecord.ToFileBytes();
+    std::string contents(reinterpret_cast<const char*>(record.data()), record.size());
+    contents += text;
+    (void)WriteAtomically(fFilePath, contents);
+    (void)WriteAtomically(fPlistPath, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                      "<plist version=\"1.0\">\n<dict>\n\t<key>PrefVersionExtended</key>\n\t<string>1.0</string>\n</dict>\n</plist>\n");
+}
+
+bool CPreferenceMgr::AdoptPreferenceFile(const std::string& path)
+{
+    Save();
+    fFilePath = path;
+    Load();
+    return true;
+}
+
+CPreferenceMgr* ThePreferenceManager()
+{
+    return gPreferenceManager;
+}
+
+void CreatePreferenceManager(std::string folder)
+{
+    if (!gPreferenceManager)
+        gPreferenceManager = new CPreferenceMgr(std::move(folder));
+}
+
+void ReleasePreferenceManager()
+{
+    delete gPreferenceManager;
+    gPreferenceManager = nullptr;
+}

@@ -1,0 +1,89 @@
+// The preference manager: owns the preferences on disk. "Readweaver Prefs" in the user's
+// Preferences folder holds the 2266-byte legacy record (16- and 32-bit fields big-endian) and then
+// xmlLength bytes of the user store's XML text, passed through EscapePreferenceStrings; readers
+// take exactly xmlLength bytes. "Readweaver Prefs.plist" beside it holds a property list with
+// "PrefVersionExtended" = "1.0".
+//
+// Load: a missing file gives the factory settings silently. A file that is too short (under 2156
+// bytes), of an older record version, with short or unparsable XML text is damaged: the factory
+// settings are used, LoadMessage() says so, and the damaged file is copied aside as
+// "Readweaver Prefs (damaged)" before anything can overwrite it, so nothing of it is lost. A file
+// of a newer record version (6 or more) is read as defaults and never overwritten.
+//
+// Saves are atomic (a temporary file in the same folder, synced, then renamed over the old one),
+// so a crash during a save leaves the old file or the new one. Write failures are not reported.
+//
+// Not here: the document and dialog side (closing with the application, the Preferences dialog,
+// menus), the printer's page format in the property list, and the vector-database alias resource.
+// Main thread only.
+#pragma once
+
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ExtendedAttributeStore;
+
+class CPreferenceMgr {
+public:
+    static constexpr const char* kFileName = "Readweaver Prefs";
+    static constexpr const char* kPlistFileName = "Readweaver Prefs.plist";
+    static constexpr const char* kDamagedFileName = "Readweaver Prefs (damaged)";
+
+    // The folder holding the files; empty: the user's Preferences folder, made when missing
+    // (CException with the system's error code when it cannot be found or made).
+    explicit CPreferenceMgr(std::string folder = {});
+    // Saves.
+    ~CPreferenceMgr();
+    CPreferenceMgr(const CPreferenceMgr&) = delete;
+    CPreferenceMgr& operator=(const CPreferenceMgr&) = delete;
+
+    void Load();
+    void ResetToDefaults();
+    void RepairValues();
+    void EnsureKey(std::string_view key);
+    void PublishValues();
+    void CollectValues();
+    void MigrateCommandKeys();
+    void Save();
+    void WriteFiles();
+    // Makes another preference file the current one: saves to the current one, then loads it.
+    bool AdoptPreferenceFile(const std::string& path);
+
+    void AddResetListener(std::function<void()> listener) { fResetListeners.push_back(std::move(listener)); }
+
+    LegacyPreferenceFileRecord& Record() { return fRecord; }
+    ExtendedAttributeStore& UserStore() { return *fUserStore; }
+    ExtendedAttributeStore& DefaultStore() { return *fDefaultStore; }
+    const std::string& FilePath() const { return fFilePath; }
+    // Empty after a clean load; else what was wrong with the file and what was done about it.
+    const std::string& LoadMessage() const { return fLoadMessage; }
+
+    // The built-in default preference document (root HXPrefDoc, 118 keys).
+    static std::string_view DefaultPreferenceDocument();
+    // The keys RepairValues makes sure the user store has, in order.
+    static const std::vector<std::string_view>& RepairedKeys();
+
+private:
+    void Damaged(const std::string& what);
+    void ConvertStoredBinaryValues(bool toFileOrder);
+
+    std::string fFolder;
+    std::string fFilePath;
+    std::string fPlistPath;
+    LegacyPreferenceFileRecord fRecord;
+    std::unique_ptr<ExtendedAttributeStore> fUserStore;
+    std::unique_ptr<ExtendedAttributeStore> fDefaultStore;
+    std::vector<std::function<void()>> fResetListeners;
+    bool fNotifyResetListeners = true;
+    bool fNewerFileOnDisk = false;
+    std::string fLoadMessage;
+};
+
+CPreferenceMgr* ThePreferenceManager();
+void CreatePreferenceManager(std::string folder = {});
+void ReleasePreferenceManager();

@@ -1,0 +1,332 @@
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Every 16-bit and 32-bit field of the record, reserved ones included: offset, count, width.
+struct MultiByteField {
+    std::uint16_t offset;
+    std::uint8_t count;
+    std::uint8_t width;
+};
+
+constexpr MultiByteField kMultiByteFields[] = {
+    {0, 1, 4}, // version
+    {4, 1, 2}, // reserved
+    {6, 1, 2}, // speakTicksPerBase
+    {8, 1, 2}, // reserved
+    {10, 1, 2}, // reserved
+    {12, 1, 2}, // playWelcomeSound
+    {14, 1, 2}, // marginTop
+    {16, 1, 2}, // marginLeft
+    {18, 1, 2}, // marginBottom
+    {20, 1, 2}, // marginRight
+    {22, 1, 2}, // marginGutter
+    {144, 1, 2}, // cellLineSpacing
+    {146, 1, 2}, // cellGroupSize
+    {148, 1, 2}, // cellUpperCase
+    {150, 1, 2}, // cellBasesPerLine
+    {152, 1, 2}, // cellFontSize
+    {826, 1, 2}, // reserved
+    {828, 1, 4}, // reserved
+    {1092, 1, 2}, // aminoAcidNameStyle
+    {1094, 1, 4}, // motifColorCommand
+    {1098, 1, 4}, // reserved
+    {1102, 1, 2}, // motifLowerCase
+    {1104, 1, 2}, // motifUnderline
+    {1106, 4, 2}, // reserved
+    {1114, 1, 4}, // defaultFeatureColorCommand
+    {1118, 1, 4}, // defaultFeatureShapeCommand
+    {1122, 1, 2}, // defaultFeatureFlagA
+    {1124, 1, 2}, // defaultFeatureFlagB
+    {1126, 6, 2}, // reserved
+    {1138, 1, 2}, // lastPreferenceCategory
+    {1140, 2, 2}, // preferencesWindowTopLeft
+    {1144, 1, 4}, // reserved
+    {1148, 1, 2}, // chromatogramOptionA
+    {1150, 1, 2}, // contigChromatogramMode
+    {1152, 1, 2}, // chromatogramOptionB
+    {1154, 1, 2}, // contigChromatogramOption
+    {1156, 1, 2}, // chromatogramOptionC
+    {1158, 2, 2}, // reserved
+    {1162, 1, 4}, // reserved
+    {1166, 1, 4}, // reserved
+    {1170, 2, 2}, // reserved
+    {1174, 1, 2}, // keepReservedBlock
+    {1176, 6, 4}, // reserved block
+    {1200, 5, 2}, // reserved
+    {1210, 1, 2}, // confirmationChoice
+    {1212, 4, 2}, // contigEditorBounds
+    {1220, 1, 2}, // useContigEditorBounds
+    {1222, 2, 2}, // reserved
+    {1226, 1, 2}, // chromatogramOptionD
+    {1228, 1, 2}, // chromatogramOptionE
+    {1230, 2, 2}, // reserved
+    {1234, 1, 2}, // fileFormatFlag3
+    {1236, 1, 2}, // fileFormatChoice
+    {1238, 1, 4}, // customCreator
+    {1274, 1, 2}, // textCreatorChoice
+    {1276, 1, 2}, // reserved
+    {1278, 1, 2}, // exportFormatCode
+    {1280, 1, 2}, // fileFormatFlag2
+    {1282, 1, 2}, // fileFormatFlag4
+    {1284, 1, 2}, // fileFormatFlag6
+    {1286, 1, 2}, // cellDisplayMode
+    {1288, 3, 2}, // reserved
+    {1298, 3, 2}, // reserved
+    {1304, 1, 2}, // autoSaveOn
+    {1306, 1, 4}, // autoSaveIntervalTicks
+    {1310, 1, 4}, // autoSaveIdleTicks
+    {1318, 1, 4}, // finderModeCommand
+    {1322, 1, 2}, // headerModeA
+    {1324, 1, 2}, // headerModeB
+    {1326, 1, 2}, // headerModeC
+    {1328, 1, 2}, // reserved
+    {1354, 1, 2}, // reserved
+    {1364, 1, 2}, // chromatogramOptionF
+    {1366, 1, 2}, // chromatogramOptionG
+    {1368, 1, 2}, // openKeyOnCommand10071
+    {1370, 1, 2}, // textOption
+    {1372, 1, 2}, // fileFormatFlag1
+    {1374, 2, 2}, // reserved
+    {1378, 1, 2}, // autoSaveMode
+    {1380, 2, 2}, // reserved
+    {1384, 1, 2}, // autoSaveAsk
+    {1386, 1, 2}, // reserved
+    {1408, 12, 4}, // trimValues
+    {1464, 1, 2}, // heterozygoteThreshold
+    {1694, 1, 4}, // lastLabelColor
+    {1698, 7, 4}, // labelColors
+    {1726, 3, 4}, // reserved
+    {1738, 1, 2}, // reserved
+    {1774, 1, 2}, // trimViewOption
+    {1776, 1, 2}, // openPreferencesAtStartup
+    {1778, 1, 2}, // writeSessionLog
+    {1942, 1, 2}, // orfOptionB
+    {1944, 1, 2}, // orfOptionC
+    {1946, 1, 2}, // minimumOrfLength
+    {1948, 1, 4}, // sequenceDisplayBits
+    {1952, 1, 4}, // overviewLayoutBits
+    {1960, 1, 4}, // scfVersion
+    {1970, 2, 4}, // trimExtraValues
+    {1980, 2, 4}, // trimFinalValues
+    {1992, 1, 2}, // editorFontSize
+    {2060, 1, 4}, // defaultDatabaseKind
+    {2066, 22, 4}, // reserved
+    {2156, 6, 4}, // importFileCreators
+    {2180, 6, 4}, // importFileTypes
+    {2204, 1, 2}, // fileFormatFlag5
+    {2206, 4, 4}, // recentGenomeSizes
+    {2234, 12, 2}, // reserved
+    {2258, 1, 2}, // fileFormatFlag7
+    {2260, 1, 2}, // reserved
+    {2262, 1, 4}, // xmlLength
+};
+
+bool IsBigEndianHost()
+{
+    const std::uint16_t probe = 1;
+    std::uint8_t first = 0;
+    std::memcpy(&first, &probe, 1);
+    return first == 0;
+}
+
+} // namespace
+
+std::int16_t LegacyPreferenceFileRecord::Int16(std::size_t offset) const
+{
+    std::int16_t value = 0;
+    std::memcpy(&value, &bytes[offset], 2);
+    return value;
+}
+
+void LegacyPreferenceFileRecord::SetInt16(std::size_t offset, std::int16_t value)
+{
+    std::memcpy(&bytes[offset], &value, 2);
+}
+
+std::int32_t LegacyPreferenceFileRecord::Int32(std::size_t offset) const
+{
+    std::int32_t value = 0;
+    std::memcpy(&value, &bytes[offset], 4);
+    return value;
+}
+
+void LegacyPreferenceFileRecord::SetInt32(std::size_t offset, std::int32_t value)
+{
+    std::memcpy(&bytes[offset], &value, 4);
+}
+
+std::string LegacyPreferenceFileRecord::Text(std::size_t offset, std::size_t capacity) const
+{
+    const std::size_t length = std::min<std::size_t>(bytes[offset], capacity);
+    return std::string(reinterpret_cast<const char*>(&bytes[offset + 1]), length);
+}
+
+void LegacyPreferenceFileRecord::SetText(std::size_t offset, std::size_t capacity, const std::string& text)
+{
+    const std::size_t length = std::min(text.size(), capacity);
+    std::fill_n(&bytes[offset], capacity + 1, std::uint8_t(0));
+    bytes[offset] = std::uint8_t(length);
+    std::memcpy(&bytes[offset + 1], text.data(), length);
+}
+
+LegacyPreferenceFileRecord LegacyPreferenceFileRecord::ByteSwapped() const
+{
+    LegacyPreferenceFileRecord swapped = *this;
+    for (const MultiByteField& field : kMultiByteFields)
+        for (std::size_t i = 0; i < field.count; ++i) {
+            std::uint8_t* value = &swapped.bytes[field.offset + i * field.width];
+            std::reverse(value, value + field.width);
+        }
+    return swapped;
+}
+
+std::array<std::uint8_t, LegacyPreferenceFileRecord::kSize> LegacyPreferenceFileRecord::ToFileBytes() const
+{
+    return IsBigEndianHost() ? bytes : ByteSwapped().bytes;
+}
+
+LegacyPreferenceFileRecord LegacyPreferenceFileRecord::FromFileBytes(const std::uint8_t* data, std::size_t count)
+{
+    LegacyPreferenceFileRecord record;
+    std::memcpy(record.bytes.data(), data, std::min(count, kSize));
+    return IsBigEndianHost() ? record : record.ByteSwapped();
+}
+
+void LegacyPreferenceFileRecord::SetFactoryDefaults()
+{
+    using namespace LegacyOffset;
+    bytes.fill(0);
+    SetInt32(LegacyOffset::kVersion, std::int32_t(LegacyPreferenceFileRecord::kVersion));
+    SetInt16(kSpeakTicksPerBase, 20);
+    for (std::size_t margin = 0; margin < 5; ++margin)
+        SetInt16(kMarginTop + 2 * margin, 72);
+    SetInt16(kCellLineSpacing, 1);
+    SetInt16(kCellGroupSize, 10);
+    SetInt16(kCellUpperCase, 1);
+    SetInt16(kCellBasesPerLine, 40);
+    SetInt16(kCellFontSize, 12);
+    SetInt32(kFinderModeCommand, 10109);
+    SetInt16(kAminoAcidNameStyle, 1);
+    SetInt32(kAutoSaveIntervalTicks, 36000);
+    SetInt32(kAutoSaveIdleTicks, 7200);
+    SetInt32(kDefaultFeatureColorCommand, 1030);
+    SetInt32(kMotifColorCommand, 1030);
+    SetInt16(kChromatogramOptionB, 3);
+    SetInt32(kReserved1166, 400);
+    SetByte(kContigFragmentOrder, 3);
+    SetByte(kLowConfidence, 20);
+    SetByte(kHighConfidence, 40);
+    SetByte(kConfidenceRedrawFlag, 1);
+    SetByte(kShowOptionC, 1);
+    // The default names and page texts; the program's own wording.
+    SetText(kPageHeaderText, 255, "^P");
+    SetText(kPageFooterText, 255, "Page ^#");
+    SetText(kSpareDefaultName, 31, "Untitled");
+    SetText(kOtherFragmentName, 31, "Fragment");
+    SetText(kContigName, 31, "Contig");
+    SetInt32(kCustomCreator, 0x3F3F3F3F);
+    SetText(kCustomCreatorName, 31, "Unknown Creator");
+    std::memcpy(&bytes[kBaseLetters], "ACGT", 4);
+    SetInt16(kKeepReservedBlock, 1);
+    const std::int32_t labelColors[7] = {4, 5, 3, 6, 2, 7, 0};
+    for (std::size_t label = 0; label < 7; ++label)
+        SetInt32(kLabelColors + 4 * label, labelColors[label]);
+}
+
+void LegacyPreferenceFileRecord::RepairValues()
+{
+    using namespace LegacyOffset;
+    if (Int32(kReserved1166) == 0)
+        SetInt32(kReserved1166, 400);
+    if (Int16(kUseContigEditorBounds) == 0)
+        std::fill_n(&bytes[kContigEditorBounds], 8, std::uint8_t(0));
+    if (Int32(kCustomCreator) == 0) {
+        SetInt32(kCustomCreator, 0x3F3F3F3F);
+        SetText(kCustomCreatorName, 31, "Unknown Creator");
+    }
+    if (bytes[kBaseLetters] == 0)
+        std::memcpy(&bytes[kBaseLetters], "ACGT", 4);
+    SetInt16(kAminoAcidNameStyle, std::int16_t(std::clamp<std::int16_t>(Int16(kAminoAcidNameStyle), 1, 3)));
+    if (Byte(kTrimDefaultsApplied) == 0) {
+        SetByte(kTrimDefaultsApplied, 1);
+        for (const std::size_t flag : {1399, 1401, 1402, 1404, 1968, 1979})
+            SetByte(flag, 1);
+        const std::pair<std::size_t, std::int32_t> values[] = {{1408, 25}, {1412, 3}, {1420, 25}, {1424, 3},
+                                                               {1428, 100}, {1432, 25}, {1436, 3}, {1444, 3}};
+        for (const auto& [offset, value] : values)
+            SetInt32(offset, value);
+        SetByte(kHeterozygoteOptionB, 1);
+        SetInt16(kHeaderModeC, 2);
+    }
+    if (Int32(1448) == 0)
+        SetInt32(1448, 20);
+    if (Int32(1452) == 0)
+        SetInt32(1452, 25);
+    if (Int32(1970) == 0) {
+        SetInt32(1970, 25);
+        SetInt32(1974, 3);
+        SetByte(1978, 25);
+    }
+    if (Int32(1980) == 0) {
+        SetInt32(1980, 25);
+        SetInt32(1984, 3);
+        SetByte(1988, 25);
+    }
+    if (Int16(kEditorFontSize) == 0)
+        SetInt16(kEditorFontSize, 9);
+    if (Byte(kEditorFontName) == 0)
+        SetText(kEditorFontName, 63, "Monaco");
+}
+
+std::uint8_t LegacyPreferenceFileRecord::GetDefaultFeatureStyle() const
+{
+    using namespace LegacyOffset;
+    const std::int32_t colorCommand = Int32(kDefaultFeatureColorCommand);
+    std::uint8_t style = (colorCommand >= 1030 && colorCommand <= 1037) ? std::uint8_t(colorCommand - 1030) : 0;
+    if (Int16(kDefaultFeatureFlagA))
+        style |= 0x08;
+    const std::int32_t shape = Int32(kDefaultFeatureShapeCommand);
+    if (shape >= 3761 && shape <= 3763)
+        style |= std::uint8_t((shape - 3760) << 4);
+    if (Int16(kDefaultFeatureFlagB))
+        style |= 0x80;
+    return style;
+}
+
+void LegacyPreferenceFileRecord::PublishTo(LegacyPreferenceValues& values) const
+{
+    using namespace LegacyOffset;
+    values.lowConfidence = Byte(kLowConfidence);
+    values.highConfidence = Byte(kHighConfidence);
+    values.aminoAcidNameStyle = Int16(kAminoAcidNameStyle);
+    values.headerModeA = Int16(kHeaderModeA);
+    values.headerModeB = Int16(kHeaderModeB);
+    values.headerModeC = Int16(kHeaderModeC);
+    values.lastLabelText = Text(kLastLabelText, kLabelTextLimit);
+    values.lastLabelColor = Int32(kLastLabelColor);
+    for (std::size_t label = 0; label < 7; ++label) {
+        values.labelNames[label] = Text(kLabelNames + 20 * label, kLabelTextLimit);
+        values.labelColors[label] = Int32(kLabelColors + 4 * label);
+    }
+}
+
+void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& values)
+{
+    using namespace LegacyOffset;
+    SetByte(kLowConfidence, values.lowConfidence);
+    SetByte(kHighConfidence, values.highConfidence);
+    SetInt16(kAminoAcidNameStyle, values.aminoAcidNameStyle);
+    SetInt16(kHeaderModeA, values.headerModeA);
+    SetInt16(kHeaderModeB, values.headerModeB);
+    SetInt16(kHeaderModeC, values.headerModeC);
+    SetText(kLastLabelText, kLabelTextLimit, values.lastLabelText);
+    SetInt32(kLastLabelColor, values.lastLabelColor);
+    for (std::size_t label = 0; label < 7; ++label) {
+        SetText(kLabelNames + 20 * label, kLabelTextLimit, values.labelNames[label]);
+        SetInt32(kLabelColors + 4 * label, values.labelColors[label]);
+    }
+}

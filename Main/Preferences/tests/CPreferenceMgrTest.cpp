@@ -1,0 +1,390 @@
+// The preference file: the legacy record's bytes and repairs, the escaping of string values, and
+// the manager's load, reset and save, through the file and through a second process (this test
+// program re-run as the child), including damaged and newer files.
+#include "Main/Preferences/CPreferenceMgr.h"
+
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Preferences/PreferenceStringEscaping.h"
+#include "Main/Preferences/SharedRunFlags.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace LegacyOffset;
+
+namespace {
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t offset)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+// ---- the record ----
+
+TEST(LegacyRecord, SwappingTwiceGivesTheRecordBackSoNoFieldOverlapsAnother)
+{
+    std::mt19937 random(5);
+    LegacyPreferenceFileRecord record;
+    for (std::uint8_t& byte : record.bytes)
+        byte = std::uint8_t(random());
+    EXPECT_EQ(record.ByteSwapped().ByteSwapped().bytes, record.bytes);
+    // Fields next to each other swap apart: a 32-bit field and the 16-bit field after it.
+    LegacyPreferenceFileRecord plain;
+    plain.SetInt32(kAutoSaveIntervalTicks, 0x01020304);
+    plain.SetInt16(kFinderModeCommand - 4, 0); // unrelated neighbour stays
+    const auto file = plain.ToFileBytes();
+    EXPECT_EQ(file[kAutoSaveIntervalTicks], 1);
+    EXPECT_EQ(file[kAutoSaveIntervalTicks + 3], 4);
+}
+
+TEST(LegacyRecord, FactoryDefaultsInFileOrder)
+{
+    LegacyPreferenceFileRecord record;
+    record.SetFactoryDefaults();
+    const auto file = record.ToFileBytes();
+    const std::string bytes(file.begin(), file.end());
+    EXPECT_EQ(BigEndian32(bytes, kVersion), 5u);
+    EXPECT_EQ(bytes.substr(kSpeakTicksPerBase, 2), std::string("\x00\x14", 2));
+    EXPECT_EQ(bytes.substr(kMarginTop, 10), std::string("\x00\x48\x00\x48\x00\x48\x00\x48\x00\x48", 10));
+    EXPECT_EQ(BigEndian32(bytes, kAutoSaveIntervalTicks), 36000u);
+    EXPECT_EQ(BigEndian32(bytes, kFinderModeCommand), 10109u);
+    EXPECT_EQ(BigEndian32(bytes, kLabelColors), 4u);
+    EXPECT_EQ(BigEndian32(bytes, kLabelColors + 24), 0u);
+    EXPECT_EQ(bytes.substr(kBaseLetters, 4), "ACGT");
+    EXPECT_EQ(bytes[kLowConfidence], 20);
+    EXPECT_EQ(bytes[kHighConfidence], 40);
+    EXPECT_EQ(record.Text(kCustomCreatorName, 31), "Unknown Creator");
+    EXPECT_EQ(LegacyPreferenceFileRecord::FromFileBytes(file.data(), file.size()).bytes, record.bytes);
+}
+
+TEST(LegacyRecord, RepairsClampAndFillUnsetValues)
+{
+    struct Row {
+        const char* name;
+        std::int16_t style;
+        std::int16_t expected;
+    } rows[] = {{"AboveRange", 7, 3}, {"BelowRange", 0, 1}, {"InRange", 2, 2}};
+    for (const Row& row : rows) {
+        LegacyPreferenceFileRecord record;
+        record.SetInt16(kAminoAcidNameStyle, row.style);
+        record.SetInt16(kContigEditorBounds, 40);
+        record.RepairValues();
+        EXPECT_EQ(record.Int16(kAminoAcidNameStyle), row.expected) << row.name;
+        EXPECT_EQ(record.Int16(kEditorFontSize), 9);
+        EXPECT_EQ(record.Text(kEditorFontName, 63), "Monaco");
+        EXPECT_EQ(record.Int16(kContigEditorBounds), 0) << "bounds emptied while not used";
+        EXPECT_EQ(record.Int32(kCustomCreator), 0x3F3F3F3F);
+        EXPECT_EQ(record.Int32(1408), 25);
+        EXPECT_EQ(record.Byte(1988), 25);
+    }
+}
+
+TEST(LegacyRecord, DefaultFeatureStyle)
+{
+    LegacyPreferenceFileRecord record;
+    record.SetInt32(kDefaultFeatureColorCommand, 1033);
+    record.SetInt32(kDefaultFeatureShapeCommand, 3762);
+    record.SetInt16(kDefaultFeatureFlagA, 1);
+    EXPECT_EQ(record.GetDefaultFeatureStyle(), 0x2B);
+    record.SetInt16(kDefaultFeatureFlagB, 1);
+    record.SetInt32(kDefaultFeatureColorCommand, 99);
+    EXPECT_EQ(record.GetDefaultFeatureStyle(), 0xA8);
+}
+
+// ---- escaping ----
+
+struct EscapeCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+};
+
+class PreferenceEscaping : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(PreferenceEscaping, EscapesOnlyStringContent)
+{
+    EXPECT_EQ(EscapePreferenceStrings(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreferenceEscaping,
+    testing::Values(
+        EscapeCase{"Ampersand", "<a><element key=\"k\" type=\"string\">A&B</element></a>", "<a><element key=\"k\" type=\"string\">A&amp;B</element></a>"},
+        EscapeCase{"IntegerUnchanged", "<element key=\"k\" type=\"integer\">5&</element>", "<element key=\"k\" type=\"integer\">5&</element>"},
+        EscapeCase{"TwoSpacesUnrecognised", "<element key=\"k\"  type=\"string\">'</element>", "<element key=\"k\"  type=\"string\">'</element>"},
+        EscapeCase{"OtherOrderUnrecognised", "<element type=\"string\" key=\"k\">'</element>", "<element type=\"string\" key=\"k\">'</element>"},
+        EscapeCase{"Empty", "<element key=\"k\" type=\"string\"></element>", "<element key=\"k\" type=\"string\"></element>"},
+        EscapeCase{"NoStringElement", "plain <text> & more", "plain <text> & more"},
+        EscapeCase{"SevenCharacters", "<element key=\"k\" type=\"string\">\"'\xD5<>\xA5</element>", "<element key=\"k\" type=\"string\">&quot;&#039;&#039;&lt;&gt;&bull;</element>"},
+        EscapeCase{"StoreEntitiesKept", "<element key=\"k\" type=\"string\">A&amp;B&lt;</element>", "<element key=\"k\" type=\"string\">A&amp;B&lt;</element>"},
+        EscapeCase{"CDataKept", "<element key=\"k\" type=\"string\"><![CDATA[  ]]></element>", "<element key=\"k\" type=\"string\"><![CDATA[  ]]></element>"},
+        EscapeCase{"NoEndTagEscapesToTheEnd", "x<element key=\"k\" type=\"string\">a>b", "x<element key=\"k\" type=\"string\">a&gt;b"},
+        EscapeCase{"TextAfterTheLastElement", "<element key=\"k\" type=\"string\">'</element> tail>", "<element key=\"k\" type=\"string\">&#039;</element> tail>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the manager ----
+
+class PreferenceFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "rwprefmgr.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path File() const { return folder / CPreferenceMgr::kFileName; }
+
+    fs::path folder;
+};
+
+TEST_F(PreferenceFile, FirstStartGivesDefaultsAndQuittingWritesBothFiles)
+{
+    {
+        CPreferenceMgr manager(folder.string());
+        EXPECT_TRUE(manager.LoadMessage().empty());
+        for (const std::string_view key : CPreferenceMgr::RepairedKeys())
+            EXPECT_TRUE(manager.UserStore().Has(key)) << key;
+        EXPECT_EQ(manager.UserStore().GetInteger("Migrated47to48"), 1);
+        EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19047);
+        EXPECT_EQ(manager.UserStore().GetString("MRUforOpenRecent"), "uninitialized");
+    }
+    const std::string bytes = ReadFile(File());
+    ASSERT_GE(bytes.size(), LegacyPreferenceFileRecord::kSize);
+    EXPECT_EQ(BigEndian32(bytes, 0), 5u);
+    const std::uint32_t xmlLength = BigEndian32(bytes, kXmlLength);
+    EXPECT_EQ(bytes.size(), LegacyPreferenceFileRecord::kSize + xmlLength);
+    EXPECT_NE(bytes.find("<element key=\"ExportContigFormat\" type=\"integer\">19047</element>", LegacyPreferenceFileRecord::kSize),
+              std::string::npos);
+    EXPECT_NE(ReadFile(folder / CPreferenceMgr::kPlistFileName).find("<key>PrefVersionExtended</key>"), std::string::npos);
+}
+
+TEST_F(PreferenceFile, ValuesSurviveASaveAndALoad)
+{
+    const std::string awkward = "A&B <x> \"q\" 'r' \xA5 end";
+    {
+        CPreferenceMgr manager(folder.string());
+        manager.UserStore().SetString("LastFindAminoAcidQuery", awkward);
+        ThePreferenceTable().SetExportSequencesFormat(19042);
+        manager.Record().SetInt16(kSpeakTicksPerBase, 33);
+        manager.Record().SetInt32(1166, 1234); // reserved: kept as it is
+        LegacyPreferenceRecord().lowConfidence = 17;
+        LegacyPreferenceRecord().labelNames[2] = "Checked";
+        SharedRunFlags().referenceFillsHoles = 1;
+        MultiPhaseTrimEndsSettings settings;
+        InitMultiPhaseTrimEndsSettings(&settings);
+        std::int32_t value = 0x01020304;
+        std::memcpy(reinterpret_cast<std::uint8_t*>(&settings.phases[3]) + 8, &value, 4);
+        manager.UserStore().SetBlob("MultiPhaseTrimEndsSettings", std::string(reinterpret_cast<char*>(&settings), sizeof settings));
+        manager.UserStore().SetBlob("VarianceTableExportFormat", std::string("\x01\x00\x02\x00", 4));
+    }
+    LegacyPreferenceRecord() = LegacyPreferenceValues{};
+    SharedRunFlags().referenceFillsHoles = 0;
+    CPreferenceMgr manager(folder.string());
+    EXPECT_TRUE(manager.LoadMessage().empty()) << manager.LoadMessage();
+    EXPECT_EQ(manager.UserStore().GetString("LastFindAminoAcidQuery"), "A&B <x> \"q\" 'r' \xA5 end");
+    EXPECT_EQ(ThePreferenceTable().GetExportSequencesFormat(), 19042);
+    EXPECT_EQ(manager.Record().Int16(kSpeakTicksPerBase), 33);
+    EXPECT_EQ(manager.Record().Int32(1166), 1234);
+    EXPECT_EQ(LegacyPreferenceRecord().lowConfidence, 17);
+    EXPECT_EQ(LegacyPreferenceRecord().labelNames[2], "Checked");
+    EXPECT_EQ(SharedRunFlags().referenceFillsHoles, 1);
+    const std::string trim = manager.UserStore().GetBlob("MultiPhaseTrimEndsSettings");
+    ASSERT_EQ(trim.size(), 460u);
+    std::int32_t value = 0;
+    std::memcpy(&value, trim.data() + 3 * 92 + 8, 4);
+    EXPECT_EQ(value, 0x01020304);
+    // A 4-byte value is stored with 8 afterwards; its first four bytes come back in host order.
+    EXPECT_EQ(manager.UserStore().GetBlob("VarianceTableExportFormat"), std::string("\x01\x00\x02\x00\x00\x00\x00\x00", 8));
+}
+
+TEST_F(PreferenceFile, DamagedFilesGiveAMessageTheDefaultsAndAreKeptAside)
+{
+    LegacyPreferenceFileRecord record;
+    record.SetFactoryDefaults();
+    auto recordBytes = [&](std::int32_t version, std::int32_t xmlLength) {
+        LegacyPreferenceFileRecord copy = record;
+        copy.SetInt32(kVersion, version);
+        copy.SetInt32(kXmlLength, xmlLength);
+        const auto file = copy.ToFileBytes();
+        return std::string(file.begin(), file.end());
+    };
+    const struct {
+        const char* name;
+        std::string contents;
+    } cases[] = {
+        {"TooShort", std::string(100, 'x')},
+        {"OlderVersion", recordBytes(4, 0)},
+        {"TextShorterThanItsLength", recordBytes(5, 500) + "<HXExtendedAttributes>"},
+        {"TextNotXml", recordBytes(5, 12) + "<<<not xml>>"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(File(), c.contents);
+        fs::remove(folder / CPreferenceMgr::kDamagedFileName);
+        {
+            CPreferenceMgr manager(folder.string());
+            EXPECT_NE(manager.LoadMessage().find("factory settings"), std::string::npos) << c.name;
+            EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19047) << c.name;
+            EXPECT_EQ(manager.Record().Int32(kVersion), 5) << c.name;
+        }
+        EXPECT_EQ(ReadFile(folder / CPreferenceMgr::kDamagedFileName), c.contents) << c.name;
+        // The next start reads the file the last run wrote, cleanly.
+        CPreferenceMgr again(folder.string());
+        EXPECT_TRUE(again.LoadMessage().empty()) << c.name << ": " << again.LoadMessage();
+    }
+}
+
+TEST_F(PreferenceFile, AShortRecordOfTheRightVersionIsAccepted)
+{
+    LegacyPreferenceFileRecord record;
+    record.SetFactoryDefaults();
+    record.SetInt16(kSpeakTicksPerBase, 44);
+    const auto file = record.ToFileBytes();
+    WriteFile(File(), std::string(file.begin(), file.begin() + 2200));
+    CPreferenceMgr manager(folder.string());
+    EXPECT_TRUE(manager.LoadMessage().empty());
+    EXPECT_EQ(manager.Record().Int16(kSpeakTicksPerBase), 44);
+    EXPECT_TRUE(manager.UserStore().Has("ExportContigFormat"));
+}
+
+TEST_F(PreferenceFile, ANewerFileIsNeverOverwritten)
+{
+    LegacyPreferenceFileRecord record;
+    record.SetFactoryDefaults();
+    record.SetInt32(kVersion, 6);
+    const auto file = record.ToFileBytes();
+    const std::string newer = std::string(file.begin(), file.end()) + "future";
+    WriteFile(File(), newer);
+    {
+        CPreferenceMgr manager(folder.string());
+        EXPECT_NE(manager.LoadMessage().find("newer version"), std::string::npos);
+        EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19047);
+    }
+    EXPECT_EQ(ReadFile(File()), newer);
+    EXPECT_FALSE(fs::exists(folder / CPreferenceMgr::kPlistFileName));
+}
+
+TEST_F(PreferenceFile, ResetRunsTheListenersInOrder)
+{
+    CPreferenceMgr manager(folder.string());
+    std::string calls;
+    manager.AddResetListener([&] { calls += "a"; });
+    manager.AddResetListener([&] { calls += "b"; });
+    ThePreferenceTable().SetExportContigFormat(1);
+    manager.ResetToDefaults();
+    EXPECT_EQ(calls, "ab");
+    EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19047);
+}
+
+TEST_F(PreferenceFile, TableAccessorsOverTheLoadedStore)
+{
+    CPreferenceMgr manager(folder.string());
+    CentralizedPreferenceManager& table = ThePreferenceTable();
+    std::int16_t first = 1;
+    std::int16_t second = 1;
+    table.GetPair("NoSuchPair", first, second);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    table.SetPair("TraceHSize", 640, 480);
+    table.GetPair("TraceHSize", first, second);
+    EXPECT_EQ(first, 640);
+    EXPECT_EQ(second, 480);
+    table.SetUserDefinedCommandKey("Save", 7);
+    table.SetUserDefinedCommandKey("Quit", 3);
+    EXPECT_EQ(table.GetUserDefinedCommandKey(7), "Save");
+    EXPECT_EQ(table.GetUserDefinedCommandKey(3), "");
+    EXPECT_FALSE(manager.UserStore().Has("UserDefinedCommandKey3"));
+    EXPECT_FALSE(table.GetDontShowAgainTrimEnds());
+    table.SetDontShowAgainTrimEnds();
+    EXPECT_TRUE(table.GetDontShowAgainTrimEnds());
+    EXPECT_EQ(manager.UserStore().GetString("DontShowAgainTrimEnds"), "1");
+    table.SetRefSeqFillsInHolesInConsensus(false);
+    manager.Save();
+    EXPECT_EQ(manager.UserStore().GetInteger("RefSeqFillsInHolesInConsensus"), 0);
+}
+
+// ---- through a second process ----
+
+// The child's half: RW_PREFERENCE_CHILD names what to do in the folder RW_PREFERENCE_FOLDER.
+TEST(PreferenceChild, Run)
+{
+    const char* mode = std::getenv("RW_PREFERENCE_CHILD");
+    const char* where = std::getenv("RW_PREFERENCE_FOLDER");
+    if (!mode || !where)
+        GTEST_SKIP() << "run by PreferenceProcesses only";
+    CPreferenceMgr manager(where);
+    if (std::string(mode) == "write") {
+        ThePreferenceTable().SetExportContigFormat(19049);
+        manager.UserStore().SetString("LastFindAminoAcidQuery", "M*K & <stop>");
+        LegacyPreferenceRecord().highConfidence = 55;
+        manager.Record().SetInt16(kCellGroupSize, 7);
+    } else {
+        EXPECT_TRUE(manager.LoadMessage().empty()) << manager.LoadMessage();
+        EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19049);
+        EXPECT_EQ(manager.UserStore().GetString("LastFindAminoAcidQuery"), "M*K & <stop>");
+        EXPECT_EQ(LegacyPreferenceRecord().highConfidence, 55);
+        EXPECT_EQ(manager.Record().Int16(kCellGroupSize), 7);
+    }
+}
+
+int RunChild(const std::string& mode, const fs::path& folder)
+{
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string filter = "--gtest_filter=PreferenceChild.Run";
+    char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+    std::vector<std::string> variables = {"RW_PREFERENCE_CHILD=" + mode, "RW_PREFERENCE_FOLDER=" + folder.string()};
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "RW_PREFERENCE_", 14) != 0)
+            variables.emplace_back(*entry);
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        return -1;
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PreferenceFile, OneRunWritesAndTheNextReads)
+{
+    ASSERT_EQ(RunChild("write", folder), 0);
+    ASSERT_TRUE(fs::exists(File()));
+    EXPECT_EQ(RunChild("read", folder), 0);
+    // And a damaged file in between: the reader gets defaults, so the check fails there.
+    WriteFile(File(), "short");
+    EXPECT_NE(RunChild("read", folder), 0);
+}
+
+} // namespace
