@@ -22,6 +22,7 @@
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/PlatformReset.h"
@@ -40,6 +41,13 @@
 #include <vector>
 
 namespace {
+
+// The responder answers exactly these questions from now on, and its log starts empty.
+void Answer(const std::string& script)
+{
+    Platform::ResetResponder();
+    Platform::SetResponderScript(script);
+}
 
 namespace fs = std::filesystem;
 using Item = HXCounted<CPersistentAlignment>;
@@ -67,21 +75,26 @@ std::string TitleOf(CWindow* window)
     return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
 }
 
-// The top-level items as "kind:name" with a contig's or refrigerator's children in brackets.
+// The items as "kind:name" (a fragment with its bases, a container with its children in
+// brackets), in name order at each level: the list view keeps the order it sorts by, so the
+// order of children is not what a save must keep.
 std::string Shape(CPersistentAlignment& container)
 {
-    std::string text;
+    std::vector<std::string> entries;
     for (std::int32_t index = 1; index <= container.CountChildren(); ++index) {
         CPersistentAlignment* item = container.GetChild(index);
-        if (!text.empty())
-            text += " ";
         CPersistentAlignmentData* data = item->GetData();
-        text += (data->IsContig() ? "C:" : data->IsFreezer() ? "R:" : "F:") + item->GetName();
+        std::string entry = (data->IsContig() ? "C:" : data->IsFreezer() ? "R:" : "F:") + item->GetName();
         if (data->IsFragment())
-            text += "=" + ContigTest::Kept(*data);
+            entry += "=" + ContigTest::Kept(*data);
         if (item->CountChildren() > 0)
-            text += "[" + Shape(*item) + "]";
+            entry += "[" + Shape(*item) + "]";
+        entries.push_back(entry);
     }
+    std::sort(entries.begin(), entries.end());
+    std::string text;
+    for (const std::string& entry : entries)
+        text += (text.empty() ? "" : " ") + entry;
     return text;
 }
 
@@ -197,7 +210,7 @@ protected:
         app = new TestGelApp;
         app->Initialize();
         SetTheGelApp(app);
-        Platform::SetResponderScript("always alert * -> item 1");
+        Answer("always alert * -> item 1");
         folder = fs::temp_directory_path() / ("rw-projdoc-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -319,6 +332,7 @@ TEST_F(ProjectDocument, ItemsSavedAndReopenedAreAllThere)
     EXPECT_GT(fs::file_size(file), 512u);
     EXPECT_EQ(ProjectFilePath(*app), file.string());
 
+    Answer("");
     ASSERT_TRUE(CloseProject(*app, false)) << "saved: no question";
     EXPECT_EQ(TheProjectGelsDoc(), nullptr);
     EXPECT_EQ(Platform::ResponderLog().size(), 0u) << "nothing was asked";
@@ -339,7 +353,7 @@ TEST_F(ProjectDocument, ItemsSavedAndReopenedAreAllThere)
     ASSERT_TRUE(SaveCurrentProject(*app));
     ASSERT_TRUE(CloseProject(*app, false));
     ASSERT_EQ(OpenProjectFile(*app, Spec("cloning.rwp"), false), 0);
-    EXPECT_EQ(Shape(Root()), std::string(kSavedShape) + " F:late=GATTACA");
+    EXPECT_EQ(Shape(Root()), "C:Contig[0012][F:read-1=ACGTACGTTT F:read-2=GGTACCA] F:late=GATTACA F:lone=TTTTGA R:Cold[F:kept=CCCGGG]");
 }
 
 TEST_F(ProjectDocument, TheListViewChoiceIsKeptWithTheProject)
@@ -387,7 +401,7 @@ TEST_F(ProjectDocument, ClosingAsksToSaveOnlyWhatHasChanges)
         Root().Rename("Untitled Project", true);
         if (c.addItem)
             AddFragment(Root(), "read", "ACGT");
-        Platform::SetResponderScript(c.answer ? std::string("alert 151 -> ") + c.answer : std::string());
+        Answer(c.answer ? std::string("alert 151 -> ") + c.answer : std::string());
         const bool closed = CloseProject(*app, false);
         EXPECT_EQ(closed, c.closes) << c.name;
         const std::vector<std::string>& log = Platform::ResponderLog();
@@ -418,11 +432,11 @@ TEST_F(ProjectDocument, AnotherWindowThatRefusesToCloseKeepsTheProjectOpen)
         }
     };
     auto* other = new Stubborn;
-    Platform::SetResponderScript("alert 151 -> item 2");
+    Answer("alert 151 -> item 2");
     EXPECT_FALSE(CloseProject(*app, false));
     EXPECT_NE(TheProjectGelsDoc(), nullptr);
     EXPECT_EQ(TheProjectGelsDoc()->GetWindow()->IsShown(), true);
-    Platform::SetResponderScript("alert 151 -> item 3");
+    Answer("alert 151 -> item 3");
     EXPECT_TRUE(CloseProject(*app, false));
     EXPECT_EQ(TheProjectGelsDoc(), nullptr);
     (void)other; // it closed itself
@@ -433,7 +447,7 @@ TEST_F(ProjectDocument, TheCloseBoxAsksTheApplicationAndTheCloseCommandOnlyHides
     CreateUntitledProject(*app);
     AddFragment(Root(), "read", "ACGT");
     CProjectGelsDoc* doc = TheProjectGelsDoc();
-    Platform::SetResponderScript("alert 151 -> item 2");
+    Answer("alert 151 -> item 2");
     doc->GetWindow()->Close();
     EXPECT_EQ(app->commands, (std::vector<long>{CNoGoAwayDoc::kProjectClosingNotice}));
     EXPECT_EQ(TheProjectGelsDoc(), doc) << "cancelled: still open";
@@ -510,7 +524,7 @@ TEST_F(ProjectDocument, ASaveThatFailsAtAnyWriteLeavesTheOldProjectOrTheNew)
         before.assign(std::istreambuf_iterator<char>(in), {});
     }
     const std::string oldShape = kSavedShape;
-    const std::string newShape = "C:Contig[0012][F:read-1=ACGTACGTTT F:read-2=GGTACCA] F:lone=TTTTGA R:Cold[F:kept=CCCGGG] F:added=AAAACCCC";
+    const std::string newShape = "C:Contig[0012][F:read-1=ACGTACGTTT F:read-2=GGTACCA] F:added=AAAACCCC F:lone=TTTTGA R:Cold[F:kept=CCCGGG]";
 
     for (FaultyFileSystem::Mode mode : {FaultyFileSystem::Mode::DiskFull, FaultyFileSystem::Mode::Crash}) {
         int injected = 0;
@@ -534,6 +548,7 @@ TEST_F(ProjectDocument, ASaveThatFailsAtAnyWriteLeavesTheOldProjectOrTheNew)
                 (void)CloseProject(*app, true);
             } catch (...) {
             }
+            app->SetProject(HXCounted<CProject>());
             NeoFileSystem::Install(previous);
             if (!faulty.Injected()) {
                 EXPECT_TRUE(saved);
@@ -625,16 +640,13 @@ TEST_F(ProjectDocument, ListTextSizeButtonsReachTheList)
     CreateUntitledProject(*app);
     CProjectGelsDoc* doc = TheProjectGelsDoc();
     CNamesPanorama* list = doc->GetItemPane()->GetListView();
-    // The preferences are the process's: the next test finds them as this one did.
-    struct Kept {
-        ~Kept()
-        {
-            ThePreferenceTable().SetProjectWindowFontSize(fontSize);
-            ThePreferenceTable().SetInteger("ProjectWindowRowSpacing", spacing);
-        }
-        std::int32_t fontSize = ThePreferenceTable().GetProjectWindowFontSize();
-        std::int32_t spacing = ThePreferenceTable().GetInteger("ProjectWindowRowSpacing");
-    } kept;
+    // A preference store of the test's own, gone with the test.
+    struct OwnStore {
+        OwnStore() { ThePreferenceTable().SetUserStore(store.get()); }
+        ~OwnStore() { ThePreferenceTable().SetUserStore(nullptr); }
+        std::unique_ptr<ExtendedAttributeStore> store =
+            ExtendedAttributeStore::FromText("<HXExtendedAttributes></HXExtendedAttributes>");
+    } own;
     ThePreferenceTable().SetProjectWindowFontSize(9);
     ThePreferenceTable().SetInteger("ProjectWindowRowSpacing", 16);
     doc->EnlargeListFont();
