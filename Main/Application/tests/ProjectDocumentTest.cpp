@@ -22,6 +22,7 @@
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
@@ -34,6 +35,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -285,6 +288,8 @@ protected:
     }
 
     Platform::RecordingCanvas screen;
+    // Gone only after TearDown has let the project go: files opened through them live as long.
+    std::vector<std::unique_ptr<FaultyFileSystem>> keptFileSystems;
     TestGelApp* app = nullptr;
     fs::path folder;
 };
@@ -566,6 +571,82 @@ TEST_F(ProjectDocument, ASaveThatFailsAtAnyWriteLeavesTheOldProjectOrTheNew)
         }
         EXPECT_GT(injected, 2) << "the save wrote through the seam";
     }
+}
+
+TEST_F(ProjectDocument, SaveAsOverAnotherProjectKeepsItUntilTheNewOneIsWhole)
+{
+    MakeSavedProject("kept.rwp");
+    ASSERT_TRUE(CloseProject(*app, false));
+    CreateUntitledProject(*app);
+    AddFragment(Root(), "replacement", "ACACACAC");
+    const std::string replaced = "F:replacement=ACACACAC";
+    int injected = 0;
+    for (std::int64_t failAt = 1; failAt < 400; ++failAt) {
+        // Kept to the end of the test: a save that went through holds the file it opened through it.
+        FaultyFileSystem& faulty =
+            *keptFileSystems.emplace_back(std::make_unique<FaultyFileSystem>(failAt, FaultyFileSystem::Mode::DiskFull));
+        NeoFileSystem* previous = NeoFileSystem::Install(&faulty);
+        const FSSpec spec = Spec("kept.rwp");
+        const bool saved = SaveProject(*app, &spec, false);
+        NeoFileSystem::Install(previous);
+        if (saved)
+            break;
+        ++injected;
+        // The project that was there is there, whole, and nothing of the attempt is left beside it.
+        HXCounted<CProject> open;
+        bool readOnly = false;
+        ASSERT_NO_THROW(OpenProject(TheProjectFactory(), open, -1, Spec("kept.rwp"), readOnly, true)) << failAt;
+        EXPECT_EQ(Shape(*open->GetRootFolder()), kSavedShape) << "operation " << failAt;
+        open->CloseItems();
+        open = HXCounted<CProject>();
+        Project().MakeCurrent();
+        int files = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            files += entry.path().filename().string().find("kept.rwp") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(files, 1) << "operation " << failAt;
+        EXPECT_EQ(Shape(Root()), replaced) << "the open project is unchanged";
+    }
+    EXPECT_GT(injected, 2);
+
+    // A save on a sound disk replaces the old project.
+    (void)CloseProject(*app, true);
+    MakeSavedProject("kept.rwp");
+    ASSERT_TRUE(CloseProject(*app, false));
+    CreateUntitledProject(*app);
+    AddFragment(Root(), "replacement", "ACACACAC");
+    const FSSpec spec = Spec("kept.rwp");
+    ASSERT_TRUE(SaveProject(*app, &spec, false));
+    ASSERT_TRUE(CloseProject(*app, false));
+    ASSERT_EQ(OpenProjectFile(*app, Spec("kept.rwp"), false), 0);
+    EXPECT_EQ(Shape(Root()), replaced);
+}
+
+TEST_F(ProjectDocument, TheWindowDrawsItsListAndStatus)
+{
+    MakeSavedProject("drawn.rwp");
+    CWindow* window = TheProjectGelsDoc()->GetWindow();
+    Rect bounds{};
+    window->GetContentBounds(&bounds);
+    std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 600, 800});
+    Platform::TeeCanvas both(screen, *image);
+    Platform::SetScreenCanvas(&both);
+    screen.clear();
+    window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+    window->Update();
+    Platform::SetScreenCanvas(&screen);
+    const std::vector<std::string> texts = screen.texts();
+    // Names are cut to their column: each row's name is drawn from its start.
+    for (const char* name : {"Cold", "Contig[00", "lone"})
+        EXPECT_NE(std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(name, 0) == 0; }),
+                  texts.end())
+            << name;
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                           [](const std::string& t) { return t.find("items selected out of") != std::string::npos; }),
+              texts.end())
+        << "the status band";
+    // A person's look at the window: the test writes it where RW_SCREENSHOT_DIR says.
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/project-window.png"));
 }
 
 TEST(ContigCounter, NumbersFollowThePattern)
