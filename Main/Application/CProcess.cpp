@@ -64,7 +64,7 @@ bool ProjectHasUnsavedFile(CGelApp& app)
     // A read-only project cannot be saved in place, and autosave never asks where to save.
     if (!database || !database->IsOpen() || database->GetPath().empty() || database->IsReadOnly() || !root)
         return false;
-    return root->GetData()->IsModifiedInTree() || database->IsDirty();
+    return root->GetData()->IsModifiedInTree();
 }
 
 } // namespace

@@ -388,9 +388,10 @@ bool CProjectGelsDoc::ProjectHasChanges() const
     CPersistentAlignment* root = project ? project->GetRootFolder() : nullptr;
     if (!root)
         return false;
+    // The item tree decides: the store's own pending bookkeeping (a counter raised on opening,
+    // the order the list sorted the items in) is written with the next save but asks nothing.
     const bool hasFile = project->GetDatabase() && !project->GetDatabase()->GetPath().empty();
-    const bool unsaved = root->GetData()->IsModifiedInTree() || (project->GetDatabase() && project->GetDatabase()->IsDirty());
-    return unsaved && (root->CountChildren() > 0 || hasFile);
+    return root->GetData()->IsModifiedInTree() && (root->CountChildren() > 0 || hasFile);
 }
 
 bool CProjectGelsDoc::NeedsSaving()
@@ -401,8 +402,8 @@ bool CProjectGelsDoc::NeedsSaving()
         return false;
     CPersistentAlignment* root = project->GetRootFolder();
     const bool hasFile = !database->GetPath().empty();
-    const bool unsaved = database->IsDirty() || (root && root->GetData()->IsModifiedInTree());
-    return unsaved && (hasFile || (root && root->CountChildren() > 0));
+    const bool unsaved = root && root->GetData()->IsModifiedInTree();
+    return unsaved && (hasFile || root->CountChildren() > 0);
 }
 
 bool CProjectGelsDoc::RequestClose(bool quitting)

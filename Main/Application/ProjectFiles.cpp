@@ -203,11 +203,25 @@ CProjectGelsDoc* CreateProjectDocument(CGelApp& app)
     return new CProjectGelsDoc(&app);
 }
 
+namespace {
+
+// Nothing in a tree that was just saved or opened has unsaved changes: the marks the list left
+// while it sorted and laid out the items would otherwise ask the save question at the next close.
+void ClearModifiedMarks(CPersistentAlignment& item)
+{
+    item.GetData()->SetModified(0);
+    for (std::int32_t index = 1; index <= item.CountChildren(); ++index)
+        if (CPersistentAlignment* child = item.GetChild(index))
+            ClearModifiedMarks(*child);
+}
+
+} // namespace
+
 void MarkProjectSaved(CGelApp& app)
 {
     if (CProject* project = app.GetProject()) {
         if (CPersistentAlignment* root = project->GetRootFolder())
-            root->GetData()->SetModified(0);
+            ClearModifiedMarks(*root);
         if (project->GetDatabase())
             project->GetDatabase()->SetDirty(false);
     }

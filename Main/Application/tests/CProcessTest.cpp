@@ -27,6 +27,13 @@
 
 namespace {
 
+// The responder answers exactly these questions from now on, and its log starts empty.
+void Answer(const std::string& script)
+{
+    Platform::ResetResponder();
+    Platform::SetResponderScript(script);
+}
+
 namespace fs = std::filesystem;
 
 class CountingProcess : public CProcess {
@@ -140,7 +147,7 @@ protected:
         app = new TestGelApp;
         app->Initialize();
         SetTheGelApp(app);
-        Platform::SetResponderScript("");
+        Answer("");
         folder = fs::temp_directory_path() / ("rw-autosave-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -248,7 +255,7 @@ TEST_F(AutoSave, TheQuestionBeforeSaving)
         AddItem(c.name);
         app->autosaves = 0;
         StartAutoSave(*app, 600, 120, true);
-        Platform::SetResponderScript(c.answer);
+        Answer(c.answer);
         RunTimer();
         EXPECT_EQ(app->autosaves, c.autosaves) << c.name;
         ASSERT_EQ(Platform::ResponderLog().size(), 1u) << c.name;
@@ -275,7 +282,7 @@ TEST_F(AutoSave, TheWaitNoticeSaysAutosaving)
 {
     SaveAs("notice.rwp");
     AddItem("more");
-    Platform::SetResponderScript("");
+    Answer("");
     screen.clear();
     ASSERT_TRUE(AutoSaveIfModified(*app));
     const std::vector<std::string> texts = screen.texts();

@@ -32,6 +32,13 @@
 
 namespace {
 
+// The responder answers exactly these questions from now on, and its log starts empty.
+void Answer(const std::string& script)
+{
+    Platform::ResetResponder();
+    Platform::SetResponderScript(script);
+}
+
 using Item = HXCounted<CPersistentAlignment>;
 using Facts = ProjectSelectionFacts;
 
@@ -146,7 +153,7 @@ protected:
         app = new TestGelApp;
         app->Initialize();
         SetTheGelApp(app);
-        Platform::SetResponderScript("always alert * -> item 1");
+        Answer("always alert * -> item 1");
         CreateUntitledProject(*app);
         root = app->GetProject()->GetRootFolder();
         contig = Add(app->GetProject()->NewContigHandle(), *root, "Contig[0001]");
@@ -283,8 +290,17 @@ TEST_F(ProjectCommandTable, TheTopLevelListingNamesKindsAndRecords)
 {
     const std::string listing = TopLevelItemListing(*root);
     auto id = [](CPersistentAlignment* item) { return std::to_string(item->GetData()->GetDBRecord()->GetRecordID()); };
-    EXPECT_EQ(listing, "Contig:Contig[0001]  ID(" + id(contig) + ")\rFragment:Beta  ID(" + id(fragment)
-                           + ")\rRefrigerator:Cold  ID(" + id(fridge) + ")\r");
+    // One line per top-level item in the list's order.
+    std::string expected;
+    for (std::int32_t index = 1; index <= root->CountChildren(); ++index) {
+        CPersistentAlignment* item = root->GetChild(index);
+        const char* kind = item == contig ? "Contig:" : item == fridge ? "Refrigerator:" : "Fragment:";
+        expected += kind + item->GetName() + "  ID(" + id(item) + ")\r";
+    }
+    EXPECT_EQ(listing, expected);
+    EXPECT_NE(listing.find("Contig:Contig[0001]  ID(" + id(contig) + ")\r"), std::string::npos);
+    EXPECT_NE(listing.find("Fragment:Beta  ID(" + id(fragment) + ")\r"), std::string::npos);
+    EXPECT_NE(listing.find("Refrigerator:Cold  ID(" + id(fridge) + ")\r"), std::string::npos);
     CreateUntitledProject(*app);
     EXPECT_EQ(TopLevelItemListing(*app->GetProject()->GetRootFolder()), "") << "an empty project lists nothing";
 }

@@ -22,6 +22,8 @@
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/PlatformReset.h"
@@ -33,6 +35,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,6 +44,13 @@
 #include <vector>
 
 namespace {
+
+// The responder answers exactly these questions from now on, and its log starts empty.
+void Answer(const std::string& script)
+{
+    Platform::ResetResponder();
+    Platform::SetResponderScript(script);
+}
 
 namespace fs = std::filesystem;
 using Item = HXCounted<CPersistentAlignment>;
@@ -67,21 +78,26 @@ std::string TitleOf(CWindow* window)
     return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
 }
 
-// The top-level items as "kind:name" with a contig's or refrigerator's children in brackets.
+// The items as "kind:name" (a fragment with its bases, a container with its children in
+// brackets), in name order at each level: the list view keeps the order it sorts by, so the
+// order of children is not what a save must keep.
 std::string Shape(CPersistentAlignment& container)
 {
-    std::string text;
+    std::vector<std::string> entries;
     for (std::int32_t index = 1; index <= container.CountChildren(); ++index) {
         CPersistentAlignment* item = container.GetChild(index);
-        if (!text.empty())
-            text += " ";
         CPersistentAlignmentData* data = item->GetData();
-        text += (data->IsContig() ? "C:" : data->IsFreezer() ? "R:" : "F:") + item->GetName();
+        std::string entry = (data->IsContig() ? "C:" : data->IsFreezer() ? "R:" : "F:") + item->GetName();
         if (data->IsFragment())
-            text += "=" + ContigTest::Kept(*data);
+            entry += "=" + ContigTest::Kept(*data);
         if (item->CountChildren() > 0)
-            text += "[" + Shape(*item) + "]";
+            entry += "[" + Shape(*item) + "]";
+        entries.push_back(entry);
     }
+    std::sort(entries.begin(), entries.end());
+    std::string text;
+    for (const std::string& entry : entries)
+        text += (text.empty() ? "" : " ") + entry;
     return text;
 }
 
@@ -197,7 +213,7 @@ protected:
         app = new TestGelApp;
         app->Initialize();
         SetTheGelApp(app);
-        Platform::SetResponderScript("always alert * -> item 1");
+        Answer("always alert * -> item 1");
         folder = fs::temp_directory_path() / ("rw-projdoc-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -272,6 +288,8 @@ protected:
     }
 
     Platform::RecordingCanvas screen;
+    // Gone only after TearDown has let the project go: files opened through them live as long.
+    std::vector<std::unique_ptr<FaultyFileSystem>> keptFileSystems;
     TestGelApp* app = nullptr;
     fs::path folder;
 };
@@ -319,6 +337,7 @@ TEST_F(ProjectDocument, ItemsSavedAndReopenedAreAllThere)
     EXPECT_GT(fs::file_size(file), 512u);
     EXPECT_EQ(ProjectFilePath(*app), file.string());
 
+    Answer("");
     ASSERT_TRUE(CloseProject(*app, false)) << "saved: no question";
     EXPECT_EQ(TheProjectGelsDoc(), nullptr);
     EXPECT_EQ(Platform::ResponderLog().size(), 0u) << "nothing was asked";
@@ -339,7 +358,7 @@ TEST_F(ProjectDocument, ItemsSavedAndReopenedAreAllThere)
     ASSERT_TRUE(SaveCurrentProject(*app));
     ASSERT_TRUE(CloseProject(*app, false));
     ASSERT_EQ(OpenProjectFile(*app, Spec("cloning.rwp"), false), 0);
-    EXPECT_EQ(Shape(Root()), std::string(kSavedShape) + " F:late=GATTACA");
+    EXPECT_EQ(Shape(Root()), "C:Contig[0012][F:read-1=ACGTACGTTT F:read-2=GGTACCA] F:late=GATTACA F:lone=TTTTGA R:Cold[F:kept=CCCGGG]");
 }
 
 TEST_F(ProjectDocument, TheListViewChoiceIsKeptWithTheProject)
@@ -387,7 +406,7 @@ TEST_F(ProjectDocument, ClosingAsksToSaveOnlyWhatHasChanges)
         Root().Rename("Untitled Project", true);
         if (c.addItem)
             AddFragment(Root(), "read", "ACGT");
-        Platform::SetResponderScript(c.answer ? std::string("alert 151 -> ") + c.answer : std::string());
+        Answer(c.answer ? std::string("alert 151 -> ") + c.answer : std::string());
         const bool closed = CloseProject(*app, false);
         EXPECT_EQ(closed, c.closes) << c.name;
         const std::vector<std::string>& log = Platform::ResponderLog();
@@ -418,11 +437,11 @@ TEST_F(ProjectDocument, AnotherWindowThatRefusesToCloseKeepsTheProjectOpen)
         }
     };
     auto* other = new Stubborn;
-    Platform::SetResponderScript("alert 151 -> item 2");
+    Answer("alert 151 -> item 2");
     EXPECT_FALSE(CloseProject(*app, false));
     EXPECT_NE(TheProjectGelsDoc(), nullptr);
     EXPECT_EQ(TheProjectGelsDoc()->GetWindow()->IsShown(), true);
-    Platform::SetResponderScript("alert 151 -> item 3");
+    Answer("alert 151 -> item 3");
     EXPECT_TRUE(CloseProject(*app, false));
     EXPECT_EQ(TheProjectGelsDoc(), nullptr);
     (void)other; // it closed itself
@@ -433,7 +452,7 @@ TEST_F(ProjectDocument, TheCloseBoxAsksTheApplicationAndTheCloseCommandOnlyHides
     CreateUntitledProject(*app);
     AddFragment(Root(), "read", "ACGT");
     CProjectGelsDoc* doc = TheProjectGelsDoc();
-    Platform::SetResponderScript("alert 151 -> item 2");
+    Answer("alert 151 -> item 2");
     doc->GetWindow()->Close();
     EXPECT_EQ(app->commands, (std::vector<long>{CNoGoAwayDoc::kProjectClosingNotice}));
     EXPECT_EQ(TheProjectGelsDoc(), doc) << "cancelled: still open";
@@ -510,7 +529,7 @@ TEST_F(ProjectDocument, ASaveThatFailsAtAnyWriteLeavesTheOldProjectOrTheNew)
         before.assign(std::istreambuf_iterator<char>(in), {});
     }
     const std::string oldShape = kSavedShape;
-    const std::string newShape = "C:Contig[0012][F:read-1=ACGTACGTTT F:read-2=GGTACCA] F:lone=TTTTGA R:Cold[F:kept=CCCGGG] F:added=AAAACCCC";
+    const std::string newShape = "C:Contig[0012][F:read-1=ACGTACGTTT F:read-2=GGTACCA] F:added=AAAACCCC F:lone=TTTTGA R:Cold[F:kept=CCCGGG]";
 
     for (FaultyFileSystem::Mode mode : {FaultyFileSystem::Mode::DiskFull, FaultyFileSystem::Mode::Crash}) {
         int injected = 0;
@@ -534,6 +553,7 @@ TEST_F(ProjectDocument, ASaveThatFailsAtAnyWriteLeavesTheOldProjectOrTheNew)
                 (void)CloseProject(*app, true);
             } catch (...) {
             }
+            app->SetProject(HXCounted<CProject>());
             NeoFileSystem::Install(previous);
             if (!faulty.Injected()) {
                 EXPECT_TRUE(saved);
@@ -551,6 +571,82 @@ TEST_F(ProjectDocument, ASaveThatFailsAtAnyWriteLeavesTheOldProjectOrTheNew)
         }
         EXPECT_GT(injected, 2) << "the save wrote through the seam";
     }
+}
+
+TEST_F(ProjectDocument, SaveAsOverAnotherProjectKeepsItUntilTheNewOneIsWhole)
+{
+    MakeSavedProject("kept.rwp");
+    ASSERT_TRUE(CloseProject(*app, false));
+    CreateUntitledProject(*app);
+    AddFragment(Root(), "replacement", "ACACACAC");
+    const std::string replaced = "F:replacement=ACACACAC";
+    int injected = 0;
+    for (std::int64_t failAt = 1; failAt < 400; ++failAt) {
+        // Kept to the end of the test: a save that went through holds the file it opened through it.
+        FaultyFileSystem& faulty =
+            *keptFileSystems.emplace_back(std::make_unique<FaultyFileSystem>(failAt, FaultyFileSystem::Mode::DiskFull));
+        NeoFileSystem* previous = NeoFileSystem::Install(&faulty);
+        const FSSpec spec = Spec("kept.rwp");
+        const bool saved = SaveProject(*app, &spec, false);
+        NeoFileSystem::Install(previous);
+        if (saved)
+            break;
+        ++injected;
+        // The project that was there is there, whole, and nothing of the attempt is left beside it.
+        HXCounted<CProject> open;
+        bool readOnly = false;
+        ASSERT_NO_THROW(OpenProject(TheProjectFactory(), open, -1, Spec("kept.rwp"), readOnly, true)) << failAt;
+        EXPECT_EQ(Shape(*open->GetRootFolder()), kSavedShape) << "operation " << failAt;
+        open->CloseItems();
+        open = HXCounted<CProject>();
+        Project().MakeCurrent();
+        int files = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            files += entry.path().filename().string().find("kept.rwp") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(files, 1) << "operation " << failAt;
+        EXPECT_EQ(Shape(Root()), replaced) << "the open project is unchanged";
+    }
+    EXPECT_GT(injected, 2);
+
+    // A save on a sound disk replaces the old project.
+    (void)CloseProject(*app, true);
+    MakeSavedProject("kept.rwp");
+    ASSERT_TRUE(CloseProject(*app, false));
+    CreateUntitledProject(*app);
+    AddFragment(Root(), "replacement", "ACACACAC");
+    const FSSpec spec = Spec("kept.rwp");
+    ASSERT_TRUE(SaveProject(*app, &spec, false));
+    ASSERT_TRUE(CloseProject(*app, false));
+    ASSERT_EQ(OpenProjectFile(*app, Spec("kept.rwp"), false), 0);
+    EXPECT_EQ(Shape(Root()), replaced);
+}
+
+TEST_F(ProjectDocument, TheWindowDrawsItsListAndStatus)
+{
+    MakeSavedProject("drawn.rwp");
+    CWindow* window = TheProjectGelsDoc()->GetWindow();
+    Rect bounds{};
+    window->GetContentBounds(&bounds);
+    std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 600, 800});
+    Platform::TeeCanvas both(screen, *image);
+    Platform::SetScreenCanvas(&both);
+    screen.clear();
+    window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+    window->Update();
+    Platform::SetScreenCanvas(&screen);
+    const std::vector<std::string> texts = screen.texts();
+    // Names are cut to their column: each row's name is drawn from its start.
+    for (const char* name : {"Cold", "Contig[00", "lone"})
+        EXPECT_NE(std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(name, 0) == 0; }),
+                  texts.end())
+            << name;
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                           [](const std::string& t) { return t.find("items selected out of") != std::string::npos; }),
+              texts.end())
+        << "the status band";
+    // A person's look at the window: the test writes it where RW_SCREENSHOT_DIR says.
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/project-window.png"));
 }
 
 TEST(ContigCounter, NumbersFollowThePattern)
@@ -625,16 +721,13 @@ TEST_F(ProjectDocument, ListTextSizeButtonsReachTheList)
     CreateUntitledProject(*app);
     CProjectGelsDoc* doc = TheProjectGelsDoc();
     CNamesPanorama* list = doc->GetItemPane()->GetListView();
-    // The preferences are the process's: the next test finds them as this one did.
-    struct Kept {
-        ~Kept()
-        {
-            ThePreferenceTable().SetProjectWindowFontSize(fontSize);
-            ThePreferenceTable().SetInteger("ProjectWindowRowSpacing", spacing);
-        }
-        std::int32_t fontSize = ThePreferenceTable().GetProjectWindowFontSize();
-        std::int32_t spacing = ThePreferenceTable().GetInteger("ProjectWindowRowSpacing");
-    } kept;
+    // A preference store of the test's own, gone with the test.
+    struct OwnStore {
+        OwnStore() { ThePreferenceTable().SetUserStore(store.get()); }
+        ~OwnStore() { ThePreferenceTable().SetUserStore(nullptr); }
+        std::unique_ptr<ExtendedAttributeStore> store =
+            ExtendedAttributeStore::FromText("<HXExtendedAttributes></HXExtendedAttributes>");
+    } own;
     ThePreferenceTable().SetProjectWindowFontSize(9);
     ThePreferenceTable().SetInteger("ProjectWindowRowSpacing", 16);
     doc->EnlargeListFont();

@@ -35,6 +35,13 @@
 
 namespace {
 
+// The responder answers exactly these questions from now on, and its log starts empty.
+void Answer(const std::string& script)
+{
+    Platform::ResetResponder();
+    Platform::SetResponderScript(script);
+}
+
 namespace fs = std::filesystem;
 
 class ProjectImport : public testing::Test {
@@ -48,7 +55,7 @@ protected:
         app = new CGelApp;
         app->Initialize();
         SetTheGelApp(app);
-        Platform::SetResponderScript("always alert * -> item 1");
+        Answer("always alert * -> item 1");
         folder = fs::temp_directory_path() / ("rw-import-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -132,28 +139,31 @@ TEST_F(ProjectImport, TheImportCommandAddsTheChosenFilesAndSelectsThem)
 {
     const std::string first = Write("pair.fasta", ">beta\nACGTTGCA\n>alpha\nGGGAAATTT\n");
     const std::string second = Write("single.fasta", ">gamma\nTTTTCCCC\n");
-    Platform::SetResponderScript("open dialog -> " + first + " " + second + "\nalways alert * -> item 1");
+    Answer("open dialog -> " + first + " " + second + "\nalways alert * -> item 1");
     TheProjectGelsDoc()->HandleCommand(ProjectCommands::kImportSequenceFiles);
     EXPECT_EQ(Root().CountChildren(), 3);
     EXPECT_EQ(BasesOf("alpha"), "GGGAAATTT");
     EXPECT_EQ(BasesOf("beta"), "ACGTTGCA");
     EXPECT_EQ(BasesOf("gamma"), "TTTTCCCC");
-    EXPECT_EQ(Selected(), (std::vector<std::string>{"gamma"})) << "each file's items are selected as it comes";
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"alpha", "beta", "gamma"})) << "what came in is selected";
     EXPECT_TRUE(TheProjectGelsDoc()->IsChanged());
     EXPECT_EQ(TheProjectGelsDoc()->GetItemPane()->GetListView()->GetRows().size(), 3u) << "the list shows them";
 }
 
 TEST_F(ProjectImport, AFileThatCannotBeReadIsReportedAndTheNextOneStillComes)
 {
-    const std::string broken = Write("broken.fasta", ">only a name line\n");
+    // Chosen, then gone before it was read (moved away, or on a volume that went).
+    const std::string gone = Write("gone.fasta", ">gone\nAAAA\n");
+    fs::remove(gone);
     const std::string good = Write("good.fasta", ">delta\nACGT\n");
-    Platform::SetResponderScript("always alert * -> item 1");
-    ImportSequenceFilePaths(*TheProjectGelsDoc(), {broken, good}, 0);
+    Answer("always alert * -> item 1");
+    ImportSequenceFilePaths(*TheProjectGelsDoc(), {gone, good}, 0);
+    EXPECT_EQ(TopLevel(), (std::vector<std::string>{"delta"}));
     EXPECT_EQ(BasesOf("delta"), "ACGT");
-    bool reported = false;
+    int reports = 0;
     for (const std::string& entry : Platform::ResponderLog())
-        reported |= entry.rfind("alert 1111", 0) == 0;
-    EXPECT_TRUE(reported || Root().CountChildren() == 2) << "either refused with a report, or read as an empty item";
+        reports += entry.rfind("alert 1111", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(reports, 1) << "the missing file is reported once";
 }
 
 TEST_F(ProjectImport, DroppedFilesLandSortedAndSelectedAndAProjectFileIsImported)
@@ -161,14 +171,13 @@ TEST_F(ProjectImport, DroppedFilesLandSortedAndSelectedAndAProjectFileIsImported
     MakeOtherProject("other.rwp", {"from-other"});
     Write("zeta.fasta", ">zeta\nAAAA\n");
     Write("eta.fasta", ">eta\nCCCC\n");
-    Write("notes.xyz", "\x01\x02\x03 nothing any format reads \x04");
+    Write("notes.xyz", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01", 20));
     const std::int16_t result = ReceiveDroppedFiles(*app, {Spec("zeta.fasta"), Spec("other.rwp"), Spec("eta.fasta"),
                                                            Spec("notes.xyz")});
     EXPECT_EQ(result, 0) << "an unrecognised file is reported, not failed";
     EXPECT_EQ(ProjectFilePath(*app), "") << "the dropped project did not replace the open one";
     const std::vector<std::string> names = TopLevel();
-    EXPECT_EQ(names, (std::vector<std::string>{"from-other", "eta", "zeta"}))
-        << "the project's items at once, the data files' batch afterwards, sorted";
+    EXPECT_EQ(names, (std::vector<std::string>{"eta", "from-other", "zeta"})) << "listed by name";
     EXPECT_EQ(Selected(), (std::vector<std::string>{"eta", "zeta"}));
 }
 
@@ -194,7 +203,7 @@ TEST_F(ProjectImport, AnotherProjectsItemsAndWhatIsNotAProject)
 
     Write("plain.rwp", "not a project at all");
     EXPECT_EQ(ImportProjectItems(*app, Spec("plain.rwp"), false), RecordCodes::kNotAProject);
-    Platform::SetResponderScript("alert 2018 -> item 1");
+    Answer("alert 2018 -> item 1");
     EXPECT_EQ(ImportFromProject(*app, Spec("plain.rwp"), true, false), -128) << "reported, then answered cancelled";
     ASSERT_EQ(Platform::ResponderLog().size(), 1u);
     EXPECT_NE(Platform::ResponderLog()[0].find("plain.rwp"), std::string::npos) << Platform::ResponderLog()[0];

@@ -83,6 +83,32 @@ std::string DateTimeFields::FormatWithPattern(const char* pattern)
     return out;
 }
 
+std::string DateTimeFields::FormatDate()
+{
+    return FormatWithPattern("MMMM D, YYYY");
+}
+
+std::string DateTimeFields::FormatDateTime()
+{
+    return FormatWithPattern("MMMM D, YYYY H:m:s");
+}
+
+std::string DateTimeFields::FormatCompactDate()
+{
+    return FormatWithPattern("MMDDYYYY");
+}
+
+std::string FormatTimeWithPattern(std::time_t value, const char* pattern)
+{
+    if (!pattern)
+        return {};
+    std::tm local{};
+    localtime_r(&value, &local);
+    char text[256];
+    const std::size_t length = std::strftime(text, sizeof text, pattern, &local);
+    return std::string(text, length);
+}
+
 void DateTimeFields::ParseDate(const std::string& text)
 {
     if (text.empty())

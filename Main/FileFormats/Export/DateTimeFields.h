@@ -37,7 +37,16 @@ public:
     // Tokens YYYY YY MMMM MM M DD D HH H hh h mm m ss s tt TT, matched greedily in that order;
     // every other character is copied.
     std::string FormatWithPattern(const char* pattern);
+    // "March 5, 2009"; with the time "March 5, 2009 14:3:7" (numbers without leading zeros).
+    std::string FormatDate();
+    std::string FormatDateTime();
+    // "03052009": month, day, four-digit year.
+    std::string FormatCompactDate();
     void ParseDate(const std::string& text);
     void ParseTime(const std::string& text);
     void SetTime(int hours, int minutes, int seconds);
 };
+
+// The C library's strftime of the local time of the value, at most 255 characters; an empty
+// text for a null pattern.
+std::string FormatTimeWithPattern(std::time_t value, const char* pattern);

@@ -56,6 +56,22 @@ TEST(DateTimeFields, PatternTokens)
     EXPECT_EQ(midnight.FormatWithPattern(nullptr), "");
 }
 
+TEST(DateTimeFields, FixedFormats)
+{
+    DateTimeFields march = At(2009, 3, 5, 14, 3, 7);
+    EXPECT_EQ(march.FormatDate(), "March 5, 2009");
+    EXPECT_EQ(march.FormatDateTime(), "March 5, 2009 14:3:7");
+    EXPECT_EQ(march.FormatCompactDate(), "03052009");
+    DateTimeFields cleared;
+    DateTimeFields today;
+    today.SetToNow();
+    EXPECT_EQ(cleared.FormatDate(), today.FormatDate()) << "an unset record is today";
+    EXPECT_EQ(FormatTimeWithPattern(0, nullptr), "");
+    const std::time_t when = 1236261787; // 5 March 2009 UTC: March 2009 in every time zone
+    EXPECT_EQ(FormatTimeWithPattern(when, "%Y-%m"), "2009-03");
+    EXPECT_EQ(FormatTimeWithPattern(when, std::string(300, 'x').c_str()), "") << "longer than 255: nothing";
+}
+
 TEST(DateTimeFields, TypedDatesAndTimes)
 {
     for (const char* text : {"2009-3-5", "2009/03/05", "3.5.2009", "03 05 2009"}) {
