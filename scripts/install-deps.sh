@@ -28,6 +28,8 @@ packages=(
   # the outside readers and writers of trace and assembly files that the format tests compare with,
   # and the assembler that the assembly tests and benchmark compare with
   staden-io-lib-utils emboss-test mira-assembler libxml2-utils
+  # real assemblers' ACE files (phrap, consed, CAP3) that the ACE import tests read
+  python-biopython-doc
   # whole-sequence comparison (dnadiff) that measures assembled contigs against the truth
   mummer
 )
