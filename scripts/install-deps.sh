@@ -29,7 +29,8 @@ packages=(
   # the outside readers and writers of trace and assembly files that the format tests compare with,
   # and the assembler that the assembly tests and benchmark compare with
   staden-io-lib-utils emboss-test mira-assembler libxml2-utils
-  # the real ABI traces (310, 3100, 3730 and more) that the ABI import is compared on, in Biopython's tests
+  # real ABI traces (310, 3100, 3730 and more) that the ABI import is compared on, and real
+  # assemblers' ACE files (phrap, consed, CAP3) that the ACE import tests read, in Biopython's tests
   python-biopython-doc
   # whole-sequence comparison (dnadiff) that measures assembled contigs against the truth
   mummer

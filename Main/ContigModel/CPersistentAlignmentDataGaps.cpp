@@ -80,6 +80,12 @@ void CPersistentAlignmentData::RemoveGaps(bool keepEmptyColumns, bool untrimmed)
         StripGaps();
 }
 
+// Removes the columns in which no member shows a letter (a gap everywhere, or, unless
+// keepEmptyColumns, no member at all) from the contig and its members. Issue 37: it used to delete
+// one column at a time from the contig and every member, so the time grew with the product of the
+// contig's length and its gap columns (a CAF file with one long gap hung the import). Now the
+// columns are found in one pass and each item loses all of its columns at once, linear in the
+// contig's size; the result is what deleting the columns one by one from the right gave.
 void CPersistentAlignmentData::RemoveGapColumns(bool keepEmptyColumns, bool untrimmed)
 {
     if (fChildren.GetCount() == 0)
@@ -111,23 +117,125 @@ void CPersistentAlignmentData::RemoveGapColumns(bool keepEmptyColumns, bool untr
             mask[std::size_t(span.start - first) + i] |= std::uint8_t(span.bases[i] & 0x1F);
 
     bool featuresChanged = false;
-    for (std::int64_t h = last; h >= first; --h) {
-        const std::uint8_t value = mask[std::size_t(h - first)];
-        if (!(value == BaseCode::kGap || (!keepEmptyColumns && value == 0)))
-            continue;
-        const std::int32_t column = std::int32_t(h);
-        if (column >= 0 && column < GetStoredLength(false)) {
-            DeleteBases(column, 1, featuresChanged, false);
-            SetModified(2);
+    if (untrimmed) {
+        // Columns over hidden ends move trims as well: kept on the column-by-column form, which no
+        // caller in the program uses on a large contig.
+        for (std::int64_t h = last; h >= first; --h) {
+            const std::uint8_t value = mask[std::size_t(h - first)];
+            if (!(value == BaseCode::kGap || (!keepEmptyColumns && value == 0)))
+                continue;
+            const std::int32_t column = std::int32_t(h);
+            if (column >= 0 && column < GetStoredLength(false)) {
+                DeleteBases(column, 1, featuresChanged, false);
+                SetModified(2);
+            }
+            for (Span& span : spans) {
+                const std::int64_t m = h - span.start;
+                if (m >= 0 && m < span.child->GetStoredLength(untrimmed)) {
+                    span.child->DeleteBases(std::int32_t(m), 1, featuresChanged, untrimmed);
+                    span.child->SetModified(2);
+                } else if (m < 0 && h >= 0) {
+                    span.child->SetOffset(span.child->GetOffset() - 1);
+                    span.start -= 1;
+                    span.child->SetModified(2);
+                }
+            }
         }
-        for (Span& span : spans) {
-            const std::int64_t m = h - span.start;
-            if (m >= 0 && m < span.child->GetStoredLength(untrimmed)) {
-                span.child->DeleteBases(std::int32_t(m), 1, featuresChanged, untrimmed);
-                span.child->SetModified(2);
-            } else if (m < 0 && h >= 0) {
-                span.child->SetOffset(span.child->GetOffset() - 1);
-                span.start -= 1;
+        return;
+    }
+
+    // The removed columns as runs [start, end) in contig columns, and how many columns lie in the
+    // runs before each one.
+    GapRuns removed;
+    for (std::int64_t h = first; h <= last; ++h) {
+        const std::uint8_t value = mask[std::size_t(h - first)];
+        if (value == BaseCode::kGap || (!keepEmptyColumns && value == 0))
+            AppendToRuns(removed, std::int32_t(h));
+    }
+    if (removed.empty())
+        return;
+    std::vector<std::int64_t> removedBefore(removed.size() + 1, 0);
+    for (std::size_t r = 0; r < removed.size(); ++r)
+        removedBefore[r + 1] = removedBefore[r] + (removed[r].end - removed[r].start);
+    // The runs that meet [from, to), cut to it and counted from `from`.
+    auto runsWithin = [&](std::int64_t from, std::int64_t to) {
+        GapRuns within;
+        auto run = std::upper_bound(removed.begin(), removed.end(), from,
+                                    [](std::int64_t value, const GapRun& r) { return value < r.end; });
+        for (; run != removed.end() && run->start < to; ++run)
+            within.push_back({std::int32_t(std::max<std::int64_t>(run->start, from) - from),
+                              std::int32_t(std::min<std::int64_t>(run->end, to) - from)});
+        return within;
+    };
+    // Removed columns h with 0 <= h < column: what a member starting at that column moves left by.
+    auto removedBelow = [&](std::int64_t limit) {
+        const auto stop = std::upper_bound(removed.begin(), removed.end(), limit,
+                                           [](std::int64_t value, const GapRun& run) { return value < run.end; });
+        const std::size_t s = std::size_t(stop - removed.begin());
+        std::int64_t total = removedBefore[s];
+        if (s < removed.size() && removed[s].start < limit)
+            total += limit - removed[s].start;
+        return total;
+    };
+    auto removedFromZeroTo = [&](std::int64_t column) { return removedBelow(column) - removedBelow(0); };
+
+    // Deletes the kept-part positions of `runs` (ascending, disjoint, inside the kept part) from
+    // an item in one pass: what DeleteBases gave run by run from the right. Inside the kept part
+    // no trim moves, and the trim offset stays, since stored and kept lengths shrink alike.
+    auto removeKeptRuns = [&featuresChanged](CPersistentAlignmentData& item, const GapRuns& runs) {
+        if (runs.empty())
+            return;
+        CDBAlignment& record = *item.GetDBRecord();
+        const std::int32_t trimOffset = item.GetTrimOffset();
+        std::int32_t count = 0;
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+            const std::int32_t length = run->end - run->start;
+            if (!featuresChanged)
+                featuresChanged = item.RemoveFeaturesInRange(run->start + trimOffset, length);
+            else
+                (void)item.RemoveFeaturesInRange(run->start + trimOffset, length);
+            item.AdjustNumbering(1, run->start, length);
+            count += length;
+        }
+        auto keepOutsideRuns = [&](auto& values) {
+            std::size_t kept = 0, next = 0;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const std::int64_t position = std::int64_t(i) - trimOffset;
+                while (next < runs.size() && runs[next].end <= position)
+                    ++next;
+                if (next < runs.size() && position >= runs[next].start)
+                    continue;
+                values[kept++] = values[i];
+            }
+            values.resize(kept);
+        };
+        if (item.HasTracePositions()) {
+            std::vector<std::uint16_t> positions = item.ReadAllTracePositions();
+            keepOutsideRuns(positions);
+            record.SetTracePositions(positions.empty() ? nullptr : positions.data(), std::int32_t(positions.size()));
+        }
+        for (const bool secondary : {false, true}) {
+            if (!(secondary ? item.HasSecondaryConfidences() : item.HasConfidences()))
+                continue;
+            std::vector<std::uint8_t> values = item.ReadAllValues(secondary);
+            keepOutsideRuns(values);
+            item.StoreValues(secondary, values);
+        }
+        std::vector<std::uint8_t> bases = item.ReadAllStoredBases();
+        keepOutsideRuns(bases);
+        record.SetBases(std::int32_t(bases.size()), bases.empty() ? nullptr : bases.data());
+        record.SetTrimmedLength(record.GetTrimmedLength() - count);
+        item.RebuildGapRuns();
+        item.SetModified(2);
+    };
+
+    removeKeptRuns(*this, runsWithin(0, std::max(GetStoredLength(false), 0)));
+    for (Span& span : spans) {
+        removeKeptRuns(*span.child, runsWithin(span.start, std::int64_t(span.start) + std::int64_t(span.bases.size())));
+        if (span.start > 0) {
+            const std::int64_t moved = removedFromZeroTo(span.start);
+            if (moved > 0) {
+                span.child->SetOffset(std::int32_t(span.start - moved));
                 span.child->SetModified(2);
             }
         }

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <numeric>
+#include <random>
 
 using namespace ContigTest;
 
@@ -325,6 +327,120 @@ TEST(AlignmentData, EmptyColumnsGoOnlyWhenAsked)
     EXPECT_EQ(second->GetOffset(), 6);
     contig->RemoveGapColumns(false, false);
     EXPECT_EQ(second->GetOffset(), 4);
+}
+
+// The column-by-column removal that RemoveGapColumns gave before issue 37, through the public
+// deletion: the reference the one-pass removal must match.
+void RemoveGapColumnsOneByOne(CPersistentAlignmentData& contig)
+{
+    std::vector<CPersistentAlignmentData*> children;
+    for (std::int32_t i = 1; i <= contig.GetChildCount(); ++i)
+        children.push_back(contig.GetChildData(i));
+    std::int64_t first = INT32_MAX, last = INT32_MIN;
+    for (CPersistentAlignmentData* child : children) {
+        first = std::min<std::int64_t>(first, child->GetOffset());
+        last = std::max<std::int64_t>(last, std::int64_t(child->GetOffset()) + child->GetStoredLength(false) - 1);
+    }
+    std::vector<std::uint8_t> mask(std::size_t(last - first + 1), 0);
+    for (CPersistentAlignmentData* child : children) {
+        const std::vector<std::uint8_t> kept = child->GetKeptBases();
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            mask[std::size_t(child->GetOffset() - first) + i] |= std::uint8_t(kept[i] & 0x1F);
+    }
+    std::vector<std::int64_t> starts;
+    for (CPersistentAlignmentData* child : children)
+        starts.push_back(child->GetOffset());
+    bool changed = false;
+    for (std::int64_t h = last; h >= first; --h) {
+        const std::uint8_t value = mask[std::size_t(h - first)];
+        if (value != 16 && value != 0)
+            continue;
+        if (h >= 0 && h < contig.GetStoredLength(false))
+            contig.DeleteBases(std::int32_t(h), 1, changed, false);
+        for (std::size_t c = 0; c < children.size(); ++c) {
+            const std::int64_t m = h - starts[c];
+            if (m >= 0 && m < children[c]->GetStoredLength(false)) {
+                children[c]->DeleteBases(std::int32_t(m), 1, changed, false);
+            } else if (m < 0 && h >= 0) {
+                children[c]->SetOffset(children[c]->GetOffset() - 1);
+                starts[c] -= 1;
+            }
+        }
+    }
+}
+
+// Issue 37: gap columns are removed in one pass; the bases, offsets, trims, confidences and trace
+// positions of every member and of the contig come out as removing them one by one gave, on
+// random contigs with hidden ends, complemented members and members left of column 0.
+TEST(AlignmentData, GapColumnsGoInOnePassAsTheyWentOneByOne)
+{
+    std::mt19937 random(37);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        auto build = [&, seed = random()]() {
+            std::mt19937 make(seed);
+            std::vector<Data> fragments;
+            const int count = 2 + int(make() % 6);
+            for (int f = 0; f < count; ++f) {
+                std::string letters;
+                const int length = 1 + int(make() % 40);
+                for (int i = 0; i < length; ++i)
+                    letters.push_back(make() % 3 == 0 ? ':' : "ACGT"[make() % 4]);
+                Data fragment = Fragment(nullptr, letters, int(make() % 50) - 5);
+                std::vector<std::uint8_t> values(letters.size());
+                std::vector<std::uint16_t> traces(letters.size());
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    values[i] = std::uint8_t(make() % 60);
+                    traces[i] = std::uint16_t(10 * i + 3);
+                }
+                fragment->GetDBRecord()->SetConfidences(values.data(), std::int32_t(values.size()));
+                if (make() % 2)
+                    SetTraces(*fragment, traces);
+                if (make() % 3 == 0)
+                    fragment->SetComplementedFlag(1);
+                if (length > 4 && make() % 2)
+                    (void)fragment->TrimRange(0, 1 + int(make() % 2));
+                if (fragment->GetStoredLength(false) > 4 && make() % 2)
+                    (void)fragment->TrimRange(fragment->GetStoredLength(false) - 1, fragment->GetStoredLength(false));
+                fragments.push_back(fragment);
+            }
+            Data contig = Contig(fragments);
+            return std::pair{contig, fragments};
+        };
+        auto [fast, fastFragments] = build();
+        auto [reference, referenceFragments] = build();
+        fast->RemoveGapColumns(false, false);
+        RemoveGapColumnsOneByOne(*reference);
+        EXPECT_EQ(AllBases(*fast), AllBases(*reference));
+        EXPECT_EQ(fast->GetStoredLength(false), reference->GetStoredLength(false));
+        for (std::size_t f = 0; f < fastFragments.size(); ++f) {
+            SCOPED_TRACE(f);
+            const CPersistentAlignmentData& a = *fastFragments[f];
+            const CPersistentAlignmentData& b = *referenceFragments[f];
+            EXPECT_EQ(AllBases(a), AllBases(b));
+            EXPECT_EQ(Kept(a), Kept(b));
+            EXPECT_EQ(a.GetOffset(), b.GetOffset());
+            EXPECT_EQ(a.GetTrimOffset(), b.GetTrimOffset());
+            EXPECT_EQ(a.GetStoredLength(false), b.GetStoredLength(false));
+            EXPECT_EQ(Confidences(a), Confidences(b));
+            EXPECT_EQ(Traces(a), Traces(b));
+        }
+    }
+}
+
+// Issue 37: one gap column a base used to cost a pass over the contig and every member, so a
+// contig with one long gap took time that grew with the square of its length (100,000 columns
+// 1.4 s, 200,000 4.8 s, 16 million past 300 s).
+TEST(AlignmentData, ALongGapGoesAtOnce)
+{
+    const std::int32_t gap = 1'000'000;
+    Data left = Fragment(nullptr, "ACGTACGT" + std::string(std::size_t(gap), ':') + "TTGG", 0);
+    Data right = Fragment(nullptr, "CCAA", gap + 8);
+    Data contig = Contig({left, right});
+    contig->RemoveGapColumns(false, false);
+    EXPECT_EQ(Kept(*left), "ACGTACGTTTGG");
+    EXPECT_EQ(right->GetOffset(), 8);
+    EXPECT_EQ(contig->GetStoredLength(false), 12);
 }
 
 TEST(AlignmentData, StripShortGapsKeepsLongRuns)

@@ -262,10 +262,14 @@ void StoreQualities(CPersistentAlignmentData& item, const CafSequence& record)
 }
 
 // Offset, gaps between segments and trimmed ends from the record's segments and clippings.
-void PlaceInContig(CPersistentAlignmentData& item, const CafSequence& record)
+// A CAF record's read and clipping ranges count along the read as sequenced, so for a complemented
+// read they are mirrored onto the turned item. An ACE file holds a complemented read already turned
+// to the contig's direction, and its QA range counts along that turned read: it is taken as it
+// stands (issue 37: mirroring it kept the wrong end of every clipped reverse read).
+void PlaceInContig(CPersistentAlignmentData& item, const CafSequence& record, bool caf)
 {
     const std::int64_t n = std::int64_t(record.Bases().size());
-    const bool complemented = record.IsComplemented();
+    const bool complemented = caf && record.IsComplemented();
     const std::int64_t length = item.GetLength(true);
     std::int64_t offset = 0, left = 0, right = 0;
     const std::vector<CafSegment>& segments = record.Segments();
@@ -424,7 +428,7 @@ HXCounted<CPersistentAlignmentData> MakeItemFromCafRecord(const CafSequence& rec
         else
             item->SetComplementedFlag(0);
     }
-    PlaceInContig(*item, record);
+    PlaceInContig(*item, record, context.caf);
     if (record.Origin() != CafSequence::kNoOrigin) {
         item->GetDBRecord()->SetNumberingReversed(record.IsNumberingReversed());
         item->GetDBRecord()->SetNumberingOrigin(record.Origin());

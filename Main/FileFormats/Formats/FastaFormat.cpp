@@ -78,12 +78,14 @@ void SplitHeader(const std::string& header, std::string& name, std::string& note
     name = std::move(collapsed);
 }
 
+// The name a quality record is matched by: the one its sequence record's item was given, split by
+// the same rule. Cutting at every ',' lost the qualities of ">abc,def ghi" (issue 37).
 std::string RecordKey(const std::string& header)
 {
-    std::string key = header.substr(0, 255);
-    const auto end = std::find_if(key.begin(), key.end(), [](unsigned char c) { return IsSpace(c) || c == ','; });
-    key.erase(end, key.end());
-    return key;
+    std::string name, notes;
+    bool hasNotes = false;
+    SplitHeader(header, name, notes, hasNotes);
+    return name;
 }
 
 class RecordReader {
@@ -417,6 +419,18 @@ std::vector<std::uint8_t> CPearsonFileFormat::ExportConfidences(CPersistentAlign
     std::vector<std::uint8_t> values(std::size_t(std::max(count, 0)));
     if (!values.empty())
         item.ReadConfidences(first, count, values.data(), false);
+    // With "remove gaps" the letters leave out the gaps, so their values go too: the quality record
+    // used to hold one value a gap more than its sequence (issue 37).
+    if (removeGaps && !values.empty()) {
+        std::vector<std::uint8_t> bases(values.size());
+        if (!item.ReadBases(bases.data(), first, count, false))
+            throw CException(FormatCodes::kOutOfMemory);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if ((bases[i] & 0x3F) != 16)
+                values[kept++] = values[i];
+        values.resize(kept);
+    }
     if (!IgnoresExportOptions() && !FileFormatSettings::Instance().GetKeepShownOrientation() && !item.IsContig() &&
         item.IsComplemented() != !originalOrientation)
         std::reverse(values.begin(), values.end());

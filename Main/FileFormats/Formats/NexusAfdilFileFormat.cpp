@@ -26,11 +26,24 @@ public:
             std::string name;
             std::string columns;
         };
+        // A name of letters, digits, blanks and '-' is written as one word, as always (blanks and
+        // '-' as '_'). A name with any other mark that ends or splits a word ("34_222_(80-A03-19)",
+        // "a;b", "c[1]") is quoted whole with its own quotes doubled, so that every reader takes it
+        // unchanged; those marks used to go out bare and make the file unreadable (issue 37).
         auto rowName = [](std::string name) {
             name.resize(std::min<std::size_t>(name.size(), 255));
-            std::replace(name.begin(), name.end(), ' ', '_');
-            std::replace(name.begin(), name.end(), '-', '_');
-            return name;
+            for (char& c : name)
+                if (static_cast<unsigned char>(c) < 0x20)
+                    c = ' ';
+            if (name.find_first_of("()[]{}/\\,;:=*'\"`+<>") == std::string::npos && !name.empty()) {
+                std::replace(name.begin(), name.end(), ' ', '_');
+                std::replace(name.begin(), name.end(), '-', '_');
+                return name;
+            }
+            std::string quoted = "'";
+            for (const char c : name)
+                quoted += c == '\'' ? std::string("''") : std::string(1, c);
+            return quoted + "'";
         };
         auto letters = [&](CPersistentAlignmentData& data) {
             std::string text = GetItemExportBases(data);

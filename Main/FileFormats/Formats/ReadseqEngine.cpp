@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -346,6 +347,47 @@ int GuessReadseqFormatAndRewind(StdFile& file)
     return GuessReadseqFormat(file, skip);
 }
 
+namespace {
+
+// The rows of a multiple sequence (MSF) file, from its header line on: the " Name: " lines before
+// "//" give the rows and their order; after it every line that starts with one of those names
+// carries letters of that row (blanks and position numbers between them are skipped). Gaps, written
+// '.' or '~', are kept as '.', which the GCG letter set reads as a gap. Our own MSF export used to
+// read back as one GCG sequence of the names and letters run together (issue 37).
+void ReadMsfRows(const std::vector<std::string>& lines, std::size_t& i, std::vector<ReadseqSequence>& out)
+{
+    std::map<std::string, std::size_t> rowOfName;
+    for (++i; i < lines.size() && !StartsWith(From(lines[i], FirstNonSpace(lines[i])), "//"); ++i) {
+        const std::string line = From(lines[i], FirstNonSpace(lines[i]));
+        if (!StartsWith(line, "Name:"))
+            continue;
+        const std::size_t start = line.find_first_not_of(' ', 5);
+        if (start == std::string::npos)
+            continue;
+        const std::string name = line.substr(start, line.find_first_of(" \t", start) - start);
+        if (rowOfName.emplace(name, out.size()).second)
+            out.push_back(ReadseqSequence{name, {}, {}, false});
+    }
+    for (; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::size_t start = FirstNonSpace(line);
+        const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+        const auto row = rowOfName.find(line.substr(start, end - start));
+        if (row == rowOfName.end())
+            continue;
+        std::string& letters = out[row->second].letters;
+        for (std::size_t c = end; c < line.size(); ++c) {
+            const unsigned char letter = static_cast<unsigned char>(line[c]);
+            if (letter == '~')
+                letters.push_back('.');
+            else if (IsSequenceLetter(letter))
+                letters.push_back(char(letter));
+        }
+    }
+}
+
+} // namespace
+
 int ReadseqReadAllSequences(StdFile& file, int linesToSkip, int format, std::vector<ReadseqSequence>& out)
 {
     if (format == Readseq::kNone || format == Readseq::kPhylip || format == Readseq::kPhylip3 || format >= 15)
@@ -418,6 +460,10 @@ int ReadseqReadAllSequences(StdFile& file, int linesToSkip, int format, std::vec
             ++i;
         if (i >= lines.size())
             break;
+        if (Contains(lines[i], "MSF:")) {
+            ReadMsfRows(lines, i, out);
+            break;
+        }
         ReadseqSequence sequence;
         const std::string& line = lines[i++];
         const std::size_t length = line.find("  Length: ");

@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <limits>
 #include <map>
+#include <sstream>
 
 using namespace FormatTest;
 
@@ -281,6 +285,77 @@ TEST_F(CafAceFormatTest, AceCompanionsContigsOfOneAndClippedReads)
     EXPECT_EQ(r2.GetOffset(), 4);
     // r2 lies complemented: its qualities are reversed, and 300 keeps its low 8 bits.
     EXPECT_EQ(Confidences(r2), (std::vector<int>{44, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+}
+
+// Issue 37: an ACE file holds a complemented read already turned to the contig's direction, and its
+// QA range counts along the turned read; mirroring it (as CAF's ranges must be) kept the wrong end.
+TEST_F(CafAceFormatTest, AceQualityRangeOfAComplementedReadCountsAlongTheContig)
+{
+    WriteFile(folder / "turned.ace", "AS 1 2\n\nCO Contig1 14 2 1 U\nAAGTAACCGGTTAA\n\nBQ\n20 20 20 20 20 20 20 20 20 20 20 20 20 20\n\n"
+                                     "AF whole U 1\nAF turned C 3\n\n"
+                                     "RD whole 14 0 0\nAAGTAACCGGTTAA\n\nQA 1 14 1 14\nDS x\n\n"
+                                     "RD turned 10 0 0\nGTAACCGGTT\n\nQA 1 6 1 6\nDS x\n\n");
+    CAlignmentDataList items = Import(folder / "turned.ace");
+    ASSERT_EQ(items.GetCount(), 1);
+    auto members = Members(*items.GetAt(1));
+    CPersistentAlignmentData& turned = *members.at("turned");
+    EXPECT_EQ(Letters(turned), "GTAACC");
+    EXPECT_EQ(turned.GetOffset(), 2);
+    EXPECT_EQ(Letters(*members.at("whole")), "AAGTAACCGGTTAA");
+}
+
+// Real assemblers' ACE files (phrap with consed, consed's sample, CAP3) from Biopython's test data:
+// every member of every contig keeps the bases of its QA range at the column the file gives it,
+// as Biopython's ACE reader lays them out (ace_layout_oracle.py).
+TEST_F(CafAceFormatTest, RealAssemblersAceFilesImportWithTheirLayout)
+{
+    const std::string data = "/usr/share/doc/python-biopython-doc/Tests/Ace/";
+    const std::string oracle = std::string(RW_SOURCE_DIR) + "/Main/FileFormats/Formats/tests/ace_layout_oracle.py";
+    for (const std::string name : {"contig1.ace", "consed_sample.ace", "seq.cap.ace"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(std::filesystem::exists(data + name + ".gz")) << "python-biopython-doc must be installed";
+        ASSERT_EQ(exchange_test::RunTool({"/usr/bin/python3", oracle, data + name + ".gz", folder.Path()}, "",
+                                         folder / (name + ".layout")),
+                  0);
+        std::istringstream layout(exchange_test::ReadText(folder / (name + ".layout")));
+
+        CAlignmentDataList items = Import(folder / name);
+        std::map<std::string, CPersistentAlignmentData*> contigs;
+        for (std::int32_t i = 1; i <= items.GetCount(); ++i)
+            if (items.GetAt(i)->IsContig())
+                contigs[items.GetAt(i)->GetNameString()] = items.GetAt(i);
+
+        std::size_t contigCount = 0, readCount = 0;
+        std::map<std::string, CPersistentAlignmentData*> members;
+        std::int32_t firstOffset = 0;
+        std::string word;
+        while (layout >> word) {
+            if (word == "CONTIG") {
+                std::string contigName;
+                layout >> contigName;
+                ASSERT_TRUE(contigs.count(contigName)) << contigName;
+                members = Members(*contigs.at(contigName));
+                firstOffset = std::numeric_limits<std::int32_t>::max();
+                for (auto& [memberName, member] : members)
+                    firstOffset = std::min(firstOffset, member->GetOffset());
+                ++contigCount;
+                continue;
+            }
+            std::string readName, letters;
+            std::int32_t offset = 0;
+            layout >> readName >> offset >> letters;
+            SCOPED_TRACE(readName);
+            ASSERT_TRUE(members.count(readName));
+            CPersistentAlignmentData& read = *members.at(readName);
+            std::string ours = Letters(read);
+            std::replace(ours.begin(), ours.end(), ':', '*');
+            EXPECT_EQ(ours, letters);
+            EXPECT_EQ(read.GetOffset() - firstOffset, offset);
+            ++readCount;
+        }
+        EXPECT_EQ(contigCount, contigs.size());
+        EXPECT_GT(readCount, 5u);
+    }
 }
 
 // A second sequence under one name is told once, and only when the notice window is already there.

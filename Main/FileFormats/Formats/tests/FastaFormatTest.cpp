@@ -119,6 +119,38 @@ TEST_F(FastaTest, QualitiesComeFromTheFirstQualityFileByName)
                                         "scores does not match the number of bases."}));
 }
 
+// Issue 37: the quality record of ">abc,def ghi" was looked up as "abc" while its item is named
+// "abc,def", so its qualities were silently lost.
+TEST_F(FastaTest, QualitiesFindTheRecordByTheNameItsItemGets)
+{
+    WriteFile(folder / "c.fa", ">abc,def ghi\nACGT\n>k, notes\nAC\n>abc\nGG\n");
+    WriteFile(folder / "c.qual", ">abc,def ghi\n1 2 3 4\n>k, other notes\n5 6\n>abc\n7 8\n");
+    CAlignmentDataList items = Import("c.fa");
+    ASSERT_EQ(items.GetCount(), 3);
+    EXPECT_EQ(items.GetAt(1)->GetNameString(), "abc,def");
+    EXPECT_EQ(Confidences(*items.GetAt(1)), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Confidences(*items.GetAt(2)), (std::vector<int>{5, 6}));
+    EXPECT_EQ(Confidences(*items.GetAt(3)), (std::vector<int>{7, 8}));
+}
+
+// Issue 37: with "remove gaps" the sequence left out its gaps but the quality record kept their
+// values, 7 letters against 8 values; our reader then dropped every quality of the record.
+TEST_F(FastaTest, RemovingGapsRemovesTheirQualitiesToo)
+{
+    auto item = Fragment("ACG:TACG", "gapped");
+    const std::vector<std::uint8_t> values{10, 20, 30, 99, 50, 60, 70, 80};
+    item->GetDBRecord()->SetConfidences(values.data(), 8);
+    CAlignmentList items{HXCounted<CPersistentAlignment>::Share(CPersistentAlignment::OwnerOf(item.Get()))};
+    FileFormatSettings::Instance().SetRemoveGaps(true);
+    ExportItemsAs(GetImportExportState(), folder / "nogaps.fa", items, FourCC("PRSQ"));
+    FileFormatSettings::Instance().SetRemoveGaps(false);
+    EXPECT_EQ(ReadFile(folder / "nogaps.qual"), ">gapped\n10 20 30 50 60 70 80 \n");
+    CAlignmentDataList back = Import("nogaps.fa");
+    ASSERT_EQ(back.GetCount(), 1);
+    EXPECT_EQ(Letters(*back.GetAt(1)), "ACGTACG");
+    EXPECT_EQ(Confidences(*back.GetAt(1)), (std::vector<int>{10, 20, 30, 50, 60, 70, 80}));
+}
+
 TEST_F(FastaTest, QualityAndAlignedFilesOnTheirOwn)
 {
     WriteFile(folder / "a.fa.qual", ">r\n1\n");

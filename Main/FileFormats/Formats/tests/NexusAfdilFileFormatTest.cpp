@@ -81,6 +81,46 @@ TEST_F(NexusAfdilTest, ContigRowsInContigColumnsReadByBiopython)
     }
 }
 
+// Issue 37: real read names with marks that end or split a NEXUS word went out bare, and the file
+// could not be read. They are quoted; Biopython and EMBOSS seqret read every row name unchanged.
+TEST_F(NexusAfdilTest, RowNamesWithNexusMarksAreQuotedAndReadBackUnchanged)
+{
+    struct NameCase {
+        const char* name;
+        const char* readBack;
+    } const cases[] = {
+        {"34_222_(80-A03-19).b.ab1", "34_222_(80-A03-19).b.ab1"},
+        {"a;b", "a;b"},
+        {"c[1]", "c[1]"},
+        {"it's", "it's"},
+        {"plain-read one", "plain_read_one"}, // a plain word keeps its old form
+    };
+    std::vector<std::pair<HXCounted<CPersistentAlignmentData>, int>> members;
+    for (const NameCase& c : cases)
+        members.push_back({Fragment("ACGTAC", c.name), int(members.size())});
+    auto contig = ContigOf(members);
+    const std::string script = std::string(RW_SOURCE_DIR) + "/Main/FileFormats/Formats/tests/nexus_oracle.py";
+    for (const char* type : {"PAUP", "NEXS"}) {
+        SCOPED_TRACE(type);
+        const std::string text = Export(type, *contig);
+        const std::string path = folder / (std::string(type) + ".out");
+        ASSERT_EQ(exchange_test::RunTool({"/usr/bin/python3", script, path}, "", folder / "rows.tsv"), 0) << text;
+        std::string expected;
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            expected += std::string(cases[i].readBack) + "\t" + std::string(i, '-') + "ACGTAC" +
+                        std::string(std::size(cases) - 1 - i, '-') + "\n";
+        EXPECT_EQ(ReadFile(folder / "rows.tsv"), expected) << text;
+        ASSERT_EQ(exchange_test::RunTool({"seqret", "-sequence", "nexus::" + path, "-outseq", folder / "rows.fa",
+                                          "-osformat2", "fasta", "-auto"},
+                                         "", ""),
+                  0)
+            << text;
+        const std::string fasta = ReadFile(folder / "rows.fa");
+        for (const NameCase& c : cases)
+            EXPECT_NE(fasta.find(std::string(">") + c.readBack + "\n"), std::string::npos) << fasta;
+    }
+}
+
 TEST_F(NexusAfdilTest, AfdilRecord)
 {
     auto fragment = Fragment(std::string(160, 'A') + "G", "case 1");

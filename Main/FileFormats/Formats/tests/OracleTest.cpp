@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <regex>
 #include <sstream>
@@ -250,6 +251,50 @@ TEST(BiopythonReadsWhatWeWrite, FastaWithQualitiesGenBankAndEmbl)
         EXPECT_EQ(read[0].bases, source[0].bases);
         EXPECT_EQ(read[1].bases, source[1].bases);
     }
+}
+
+// Issue 37: our MSF export read back through our own reader as one GCG sequence of names and
+// letters run together ("NAMNNMSNM..."). Each row now reads back with its name and its columns, and
+// Biopython and EMBOSS seqret read the same rows.
+TEST(MsfReadsBack, ThroughOursBiopythonAndSeqret)
+{
+    BuildFileFormatRegistry();
+    ScratchFolder folder;
+    auto contig = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false));
+    auto first = Fragment(std::string(30, 'A') + "CGTACGTACGTAC" + std::string(30, 'G'), "r1");
+    auto second = Fragment("GT:CAAGGTTACCAGT", "long.name");
+    second->SetOffset(60);
+    contig->AppendChild(first.Get(), false, true);
+    contig->AppendChild(second.Get(), false, true);
+    contig->RecomputeContigLength();
+    const std::vector<std::uint8_t> consensus = Encode(std::string(contig->GetLength(false), 'A'));
+    contig->WriteBases(consensus.data(), 0, std::int32_t(consensus.size()), false);
+    CAlignmentList items{HXCounted<CPersistentAlignment>::Share(CPersistentAlignment::OwnerOf(contig.Get()))};
+    const std::string path = folder / "rows.msf";
+    ExportItemsAs(GetImportExportState(), path, items, FourCC("_MSF"));
+
+    const std::size_t width = std::size_t(contig->GetLength(false));
+    const std::string firstRow = std::string(30, 'A') + "CGTACGTACGTAC" + std::string(30, 'G');
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"r1", firstRow + std::string(width - firstRow.size(), '-')},
+        {"long_name", std::string(60, '-') + "GT-CAAGGTTACCAGT"}};
+    const std::vector<DumpedItem> ours = Ours(path);
+    const std::vector<DumpedItem> biopython = Biopython("msf", path);
+    for (const auto* read : {&ours, &biopython}) {
+        ASSERT_EQ(read->size(), expected.size()) << ReadFile(path);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ((*read)[i].name, expected[i].first);
+            EXPECT_EQ((*read)[i].bases, expected[i].second) << ReadFile(path);
+        }
+    }
+    int status = 0;
+    const std::string text = ContigTest::RunTool(
+        {"seqret", "-sequence", "msf::" + path, "-outseq", "stdout", "-osformat2", "fasta", "-auto"}, &status);
+    EXPECT_EQ(status, 0) << ReadFile(path);
+    EXPECT_NE(text.find(">long_name"), std::string::npos) << text;
+    std::string letters = ContigTest::FastaLetters(text);
+    std::replace(letters.begin(), letters.end(), '.', '-');
+    EXPECT_EQ(letters, expected[0].second + expected[1].second) << text;
 }
 
 // FASTQ -> FASTA with a quality file -> back: letters and qualities survive our own round trip, in
