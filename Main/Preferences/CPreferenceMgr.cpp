@@ -5,6 +5,7 @@
 #include "Main/Preferences/PreferenceStringEscaping.h"
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
 #include "Platform/Folders.h"
 
@@ -620,8 +621,13 @@ CPreferenceMgr* ThePreferenceManager()
 
 void CreatePreferenceManager(std::string folder)
 {
-    if (!gPreferenceManager)
-        gPreferenceManager = new CPreferenceMgr(std::move(folder));
+    if (gPreferenceManager)
+        return;
+    gPreferenceManager = new CPreferenceMgr(std::move(folder));
+    // A damaged or newer file is not silently replaced by the factory settings: the user is told,
+    // and where the damaged file was kept.
+    if (!gPreferenceManager->LoadMessage().empty())
+        (void)StandardAlertFromString(kAlertCautionAlert, true, true, gPreferenceManager->LoadMessage());
 }
 
 void ReleasePreferenceManager()

@@ -85,5 +85,6 @@ private:
 };
 
 CPreferenceMgr* ThePreferenceManager();
+// Makes the one manager; when its file was damaged or newer, shows LoadMessage() in an alert.
 void CreatePreferenceManager(std::string folder = {});
 void ReleasePreferenceManager();

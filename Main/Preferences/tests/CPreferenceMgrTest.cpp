@@ -9,6 +9,7 @@
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
+#include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,22 @@ TEST_F(PreferenceFile, DamagedFilesGiveAMessageTheDefaultsAndAreKeptAside)
         CPreferenceMgr again(folder.string());
         EXPECT_TRUE(again.LoadMessage().empty()) << c.name << ": " << again.LoadMessage();
     }
+}
+
+TEST_F(PreferenceFile, StartingWithADamagedFileTellsTheUser)
+{
+    WriteFile(File(), std::string(300, 'x'));
+    Platform::SetResponderScript("always alert * -> item 1");
+    const std::size_t logged = Platform::ResponderLog().size();
+    CreatePreferenceManager(folder.string());
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    bool told = false;
+    for (std::size_t k = logged; k < Platform::ResponderLog().size(); ++k)
+        told = told || Platform::ResponderLog()[k].find("too short") != std::string::npos;
+    EXPECT_TRUE(told) << "the damaged file was replaced without a word";
+    ReleasePreferenceManager();
+    EXPECT_EQ(ThePreferenceManager(), nullptr);
+    EXPECT_EQ(ReadFile(folder / CPreferenceMgr::kDamagedFileName), std::string(300, 'x'));
 }
 
 TEST_F(PreferenceFile, AShortRecordOfTheRightVersionIsAccepted)
