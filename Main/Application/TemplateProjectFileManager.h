@@ -1,0 +1,47 @@
+// The project templates a menu offers: the project files of the templates folder, listed in the
+// folder's order, cut to the first 1,000, then sorted by file name without its extension (byte
+// order, so upper-case letters come before lower-case ones). Three managers exist: the
+// application's menu of new projects from a template (167, command 10068), the project window's
+// menu of templates to import (168, 10086) and the preferences' choice of the default template.
+//
+// Choosing item n of a manager's menu names the template at index n - 1.
+#pragma once
+
+#include "Main/UIExtensions/Path.h"
+#include "Platform/UI/Menus.h"
+
+#include <string>
+#include <vector>
+
+class TemplateProjectFileManager {
+public:
+    static constexpr std::size_t kMaximumEntries = 1000;
+
+    TemplateProjectFileManager(SInt16 menuId, long command) : menuId_(menuId), command_(command) {}
+    virtual ~TemplateProjectFileManager() = default;
+
+    // The templates of the templates folder (see above); an unreadable folder gives none.
+    std::vector<std::string> ListTemplateFiles() const;
+    // The same for any folder (the templates folder is the application-support one).
+    static std::vector<std::string> ListTemplateFilesIn(const Path& folder);
+    // Replaces the menu's items by one per template (the list is read again).
+    void FillMenu(MenuHandle menu);
+    void SetList(std::vector<std::string> paths) { paths_ = std::move(paths); }
+    const std::vector<std::string>& GetList() const { return paths_; }
+    // The path at the index from 0; empty outside the list.
+    std::string PathAt(std::size_t index) const;
+    // The index of the entry at the same place, -1 when none.
+    long IndexOf(const Path& path) const;
+    SInt16 GetMenuId() const { return menuId_; }
+    long GetCommand() const { return command_; }
+
+private:
+    std::vector<std::string> paths_;
+    SInt16 menuId_;
+    long command_;
+};
+
+// Template names compared by their file names without extension, byte by byte.
+bool CompareTemplatePaths(const std::string& left, const std::string& right);
+// A menu item's text: the file name without its extension, at most 255 bytes.
+std::string TemplateMenuItemText(const std::string& path);
