@@ -41,6 +41,8 @@ fuzzers=(
   "Main/FileFormats/Formats/GenBankEmblFuzzer Main/FileFormats/Formats/fuzz/corpus/genbank 4000"
   "Main/FileFormats/Formats/MacBinaryFuzzer Main/FileFormats/Formats/fuzz/corpus/macbinary 4000"
   "Main/FileFormats/Formats/AbiFuzzer Main/FileFormats/Formats/fuzz/corpus/abi 20000"
+  "Main/FileFormats/Formats/LegacyFormatsFuzzer Main/FileFormats/Formats/fuzz/corpus/legacy 20000"
+  "Main/FileFormats/Formats/AssemblyImportFuzzer Main/FileFormats/Formats/fuzz/corpus/assembly 20000"
   "Main/FileFormats/Exchange/ScfFuzzer Main/FileFormats/Exchange/fuzz/corpus 200000"
   "Main/FileFormats/Exchange/CafAceFuzzer Main/FileFormats/Exchange/fuzz/corpus 100000"
   "Main/FileFormats/Exchange/MegaBaceFuzzer Main/FileFormats/Exchange/fuzz/corpus 200000"

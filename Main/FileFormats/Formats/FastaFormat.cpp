@@ -171,7 +171,10 @@ private:
             const unsigned char c = static_cast<unsigned char>(line[i]);
             if (c == '\t' || c == ' ')
                 continue;
-            if (c < 0x20 || c >= 0x7F) {
+            // 0xCA is the letter every writer gives a base with no call (code 0), so what we
+            // write reads back (issue 37: a GeneWorks or Genentech read with such a base was
+            // written as FASTA that this reader then refused).
+            if ((c < 0x20 || c >= 0x7F) && c != 0xCA) {
                 char shown[8];
                 std::snprintf(shown, sizeof shown, "0x%02X", c);
                 ThrowFormatError(FormatCodes::kNotThisFormat, file.GetPath(), file.GetLineNumber(),

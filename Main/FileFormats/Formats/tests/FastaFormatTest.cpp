@@ -151,6 +151,22 @@ TEST_F(FastaTest, RemovingGapsRemovesTheirQualitiesToo)
     EXPECT_EQ(Confidences(*back.GetAt(1)), (std::vector<int>{10, 20, 30, 50, 60, 70, 80}));
 }
 
+// Issue 37 (found by the legacy formats fuzz target): a base with no call (code 0) is written as
+// 0xCA, which this reader refused, so such a read never came back from our own FASTA.
+TEST_F(FastaTest, ABaseWithNoCallReadsBack)
+{
+    auto item = Fragment("ACGT", "nocall");
+    const std::uint8_t none = 0;
+    ASSERT_TRUE(item->WriteBases(&none, 2, 1, false));
+    CAlignmentList items{HXCounted<CPersistentAlignment>::Share(CPersistentAlignment::OwnerOf(item.Get()))};
+    ExportItemsAs(GetImportExportState(), folder / "nocall.fa", items, FourCC("PRSN"));
+    EXPECT_EQ(ReadFile(folder / "nocall.fa"), ">nocall\nAC\xCAT\n");
+    CAlignmentDataList back = Import("nocall.fa");
+    ASSERT_EQ(back.GetCount(), 1);
+    const std::vector<std::uint8_t> codes = back.GetAt(1)->GetKeptBases();
+    EXPECT_EQ(codes, (std::vector<std::uint8_t>{1, 2, 0, 8}));
+}
+
 TEST_F(FastaTest, QualityAndAlignedFilesOnTheirOwn)
 {
     WriteFile(folder / "a.fa.qual", ">r\n1\n");
