@@ -118,6 +118,8 @@ void Run(int contigLength, int readCount, int readLength)
 
 int main()
 {
+    // One line per figure as soon as it is known: the large contig takes minutes to build.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Run(1000000, 10000, 1000);
     Run(100000, 100000, 500);
     return 0;
