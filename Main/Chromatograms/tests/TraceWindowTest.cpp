@@ -284,6 +284,37 @@ TEST_F(TraceWindow, CurvesAreScaledByTheTracesNormaliser)
     Platform::SetScreenCanvas(nullptr);
 }
 
+// The same drawing in real pixels: the top of a peak at the trace's normaliser is green, 75 pixels
+// over its row's baseline. RW_TRACE_PNG names a file to keep the picture in for a look.
+TEST_F(TraceWindow, ThePictureOfATracePeaksInItsChannelsColour)
+{
+    Item item = ChromatogramItem("ACGTACGTAC");
+    item->GetData()->GetOriginalData()->GetDBRecord()->SetPeakTenth(1000);
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    trace->GetWindow()->Show();
+    CWrappedABIPlot* plot = trace->GetPlot();
+    LongRect rowRect{0, 0, CWrappedABIPlot::kRowHeight, 40};
+    Rect row;
+    plot->FrameToGlobalRect(&rowRect, &row);
+    auto image = Platform::NewImageCanvas(Rect{SInt16(row.top - 10), SInt16(row.left - 10), SInt16(row.bottom + 10),
+                                               SInt16(row.right + 10)});
+    Platform::SetScreenCanvas(image.get());
+    const Rect everything{-32000, -32000, 32000, 32000};
+    plot->DrawNow(&everything);
+    Platform::SetScreenCanvas(nullptr);
+    if (const char* keep = std::getenv("RW_TRACE_PNG"))
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, keep));
+    // Base 0 (A) peaks at sample 2 with the value 1000, the normaliser.
+    const RGBColor top = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 75), SInt16(row.left + 2)});
+    EXPECT_TRUE(top.green > 0x8000 && top.red < 0x4000 && top.blue < 0x4000)
+        << top.red << " " << top.green << " " << top.blue;
+    const RGBColor above = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 77), SInt16(row.left + 2)});
+    EXPECT_TRUE(above.red == 0xFFFF && above.green == 0xFFFF && above.blue == 0xFFFF) << "nothing above the peak";
+    trace->CloseWindow(trace->GetWindow());
+}
+
 TEST(TracePlotScale, HeightsAndFactorsBySetting)
 {
     const struct {
