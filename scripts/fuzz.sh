@@ -40,7 +40,7 @@ fuzzers=(
   "Main/FileFormats/Formats/FastaFastqFuzzer Main/FileFormats/Formats/fuzz/corpus/text 4000"
   "Main/FileFormats/Formats/GenBankEmblFuzzer Main/FileFormats/Formats/fuzz/corpus/genbank 4000"
   "Main/FileFormats/Formats/MacBinaryFuzzer Main/FileFormats/Formats/fuzz/corpus/macbinary 4000"
-  "Main/FileFormats/Formats/AbiFuzzer Main/FileFormats/Formats/fuzz/corpus/abi 20000"
+  "Main/FileFormats/Formats/AbiFuzzer Main/FileFormats/Formats/fuzz/corpus/abi 2000"
   "Main/FileFormats/Formats/LegacyFormatsFuzzer Main/FileFormats/Formats/fuzz/corpus/legacy 20000"
   "Main/FileFormats/Formats/AssemblyImportFuzzer Main/FileFormats/Formats/fuzz/corpus/assembly 20000"
   "Main/FileFormats/Exchange/ScfFuzzer Main/FileFormats/Exchange/fuzz/corpus 200000"

@@ -31,6 +31,7 @@ void CTraceDoc::ITraceDoc(bool horizontalScroll, bool stayHidden)
         values.resize(std::size_t(read));
     }
     trace.peaks = original->ReadCalledPositions();
+    trace.normaliser = TraceNormaliser(*original);
     std::vector<std::uint8_t> codes = original->ReadBases();
     if (!codes.empty())
         CAmbiguityMgr::Instance()->DecodeToLetters(codes.data(), std::int32_t(codes.size()), true, false);

@@ -7,8 +7,6 @@
 #include <algorithm>
 
 namespace {
-// The channels' colours: A green, C blue, G black, T red.
-constexpr RGBColor kChannelColours[4] = {{0, 0x9999, 0}, {0, 0, 0xFFFF}, {0, 0, 0}, {0xFFFF, 0, 0}};
 // A selected letter, drawn in white on a block of the letters' colour.
 constexpr RGBColor kInvertedLetter = {0xFFFF, 0xFFFF, 0xFFFF};
 } // namespace
@@ -19,9 +17,6 @@ CWrappedABIPlot::CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt
 {
     const std::int32_t samples = SampleCount();
     rowSamples_ = rowSamples > 0 ? rowSamples : std::max(samples, 1);
-    for (const auto& channel : trace_.channels)
-        for (std::uint16_t value : channel)
-            tallest_ = std::max(tallest_, value);
     LongRect bounds{0, 0, CountRows() * kRowHeight, rowSamples_};
     SetBounds(&bounds);
 }
@@ -49,19 +44,22 @@ void CWrappedABIPlot::Draw(const Rect* area)
     }
     RGBColor saved;
     GetForeColor(&saved);
-    const std::int32_t curveHeight = kRowHeight - kBaseBand - 4;
+    // Every trace is drawn to one height whatever its instrument's units: the normaliser (its
+    // tenth-highest called peak) reaches 75 pixels at 100%.
+    const double factor = TraceVerticalFactor(kRowHeight, trace_.normaliser, kTraceFullScale);
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         const std::int32_t first = row * rowSamples_;
-        const std::int32_t baseline = row * kRowHeight + kRowHeight - 2;
+        const std::int32_t baseline = row * kRowHeight + kRowHeight - 1;
+        const std::int32_t bandTop = row * kRowHeight + kTracePlotTracesTop;
         for (std::size_t c = 0; c < 4; ++c) {
             const std::vector<std::uint16_t>& channel = trace_.channels[c];
             const std::int32_t end = std::min<std::int32_t>(first + rowSamples_, std::int32_t(channel.size()));
             if (end <= first)
                 continue;
-            RGBForeColor(&kChannelColours[c]);
+            ForeColor(TraceChannelColour(int(c)));
             for (std::int32_t s = first; s < end; ++s) {
                 const auto h = SInt16(s - first);
-                const auto v = SInt16(baseline - std::int32_t(channel[std::size_t(s)]) * curveHeight / tallest_);
+                const auto v = SInt16(TraceSampleY(baseline, bandTop, channel[std::size_t(s)], factor));
                 if (s == first)
                     MoveTo(h, v);
                 else
@@ -97,7 +95,10 @@ void CWrappedABIPlot::Draw(const Rect* area)
         for (std::size_t b = 0; b < letters; ++b) {
             if (!inRow(b))
                 continue;
-            RGBForeColor(selected(b) ? &kInvertedLetter : &saved);
+            if (selected(b))
+                RGBForeColor(&kInvertedLetter);
+            else
+                ForeColor(CalledBaseColour(trace_.bases[b]));
             MoveTo(SInt16(trace_.peaks[b] - first), SInt16(row * kRowHeight + kBaseBand - 4));
             DrawChar(SInt16(std::uint8_t(trace_.bases[b])));
         }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Main/Chromatograms/CABIPlot.h"
+#include "Main/Chromatograms/TracePlotScale.h"
 
 #include <array>
 #include <cstdint>
@@ -17,13 +18,16 @@ class CPrinter;
 
 class CWrappedABIPlot : public CABIPlot {
 public:
-    static constexpr SInt16 kRowHeight = 140;
+    // A row is as tall as a plot of the default trace size; the curves fill it below its top 32
+    // pixels, scaled by the trace's normaliser (TracePlotScale.h).
+    static constexpr SInt16 kRowHeight = CABIPlotHeight(kDefaultTraceSize);
     static constexpr SInt16 kBaseBand = 16; // the letters' band at the top of a row
 
     struct Trace {
         std::array<std::vector<std::uint16_t>, 4> channels; // A, C, G, T
         std::vector<std::uint16_t> peaks;                   // sample of each called base
         std::string bases;                                  // the called bases' letters
+        std::int32_t normaliser = 1200;                     // TraceNormaliser of the original data
     };
 
     // `rowSamples`: samples per row (0: all in one row).
@@ -60,7 +64,6 @@ private:
 
     Trace trace_;
     std::int32_t rowSamples_;
-    std::uint16_t tallest_ = 1;
     bool showBases_ = true;
     bool printing_ = false;
 };

@@ -1,6 +1,8 @@
 // ABI chromatogram import of a real 3730 trace (Biopython's test data, about 300 KB and 1,165 calls):
 // the whole import through the registry from disk, the import from memory, and the byte reader
-// alone. The goal is at least 2,000 traces a second on one core for the import from disk.
+// alone, and the reader with the packing of the four channels that storing them costs. The goal is
+// at least 2,000 traces a second on one core for the import from disk; in an optimised build the
+// reader alone does several thousand, and the channels' packing bounds the whole import.
 //
 //   build/bench/Formats/AbiBenchmarks --benchmark_counters_tabular=true
 #include "Main/ContigModel/CAlignmentDataList.h"
@@ -10,6 +12,7 @@
 #include "Main/FileFormats/Formats/FormatRegistry.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
 #include "Main/FileFormats/Formats/StdFile.h"
+#include "Main/Variance/Packing/TraceSamplePacking.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -107,6 +110,23 @@ void BM_AbiReaderAlone(benchmark::State& state)
     state.counters["traces/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AbiReaderAlone)->Unit(benchmark::kMicrosecond);
+
+void BM_AbiReadAndPackChannels(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    const std::vector<std::uint8_t>& bytes = TraceBytes();
+    for (auto _ : state) {
+        Abi::MemorySource source(bytes.data(), bytes.size());
+        Abi::Trace trace;
+        if (Abi::Read(source, trace) != 0)
+            state.SkipWithError("the trace did not read");
+        for (const auto& channel : trace.channels)
+            benchmark::DoNotOptimize(PackTraceSamples(channel.data(), channel.size()).size());
+    }
+    state.counters["traces/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AbiReadAndPackChannels)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

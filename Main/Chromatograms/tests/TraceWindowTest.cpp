@@ -4,6 +4,7 @@
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/Chromatograms/CWrappedABIPlot.h"
 #include "Main/Chromatograms/ChromatogramWindows.h"
+#include "Main/Chromatograms/TracePlotScale.h"
 
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -213,6 +214,129 @@ TEST_F(TraceWindow, TheSelectedCalledBasesShowInvertedInTheirRows)
     DisposeRgn(update);
     DisposeRgn(missed);
     Platform::SetScreenCanvas(nullptr);
+}
+
+// Traces of any instrument are drawn to one height: a trace's tenth-highest called peak (the
+// reader's trace statistics) stands 75 pixels above the baseline of its row, one without statistics
+// is measured against 1200, and a taller peak is cut where the letters' band begins (issue 32).
+TEST_F(TraceWindow, CurvesAreScaledByTheTracesNormaliser)
+{
+    Platform::RecordingCanvas screen;
+    Platform::SetScreenCanvas(&screen);
+    RGBColor green, cyan;
+    ForeColor(greenColor);
+    GetForeColor(&green);
+    ForeColor(cyanColor);
+    GetForeColor(&cyan);
+    ForeColor(blackColor);
+    const struct {
+        const char* name;
+        std::uint16_t tenthPeak;  // stored by the reader; 0: none
+        std::uint16_t peakSample; // the A channel's value at base 0's peak
+        std::int32_t height;      // pixels above the baseline
+    } cases[] = {
+        {"at its normaliser", 500, 500, 75},
+        {"half its normaliser", 500, 250, 37},
+        {"no statistics: 1200", 0, 1200, 75},
+        {"a loud trace", 20000, 20000, 75},
+        {"cut at the letters' band", 500, 1000, 107 - 32},
+        {"far above", 500, 60000, 107 - 32},
+    };
+    for (const auto& c : cases) {
+        Item item = ChromatogramItem("ANGT");
+        CDBOriginalData& record = *item->GetData()->GetOriginalData()->GetDBRecord();
+        record.SetPeakTenth(std::int16_t(c.tenthPeak));
+        std::vector<std::uint16_t> a(16, 0);
+        a[2] = c.peakSample;
+        record.WriteTrace(0, 16, a.data());
+        item->Windows().ShowTraceWindow();
+        auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+        ASSERT_NE(trace, nullptr) << c.name;
+        trace->GetWindow()->Show();
+        CWrappedABIPlot* plot = trace->GetPlot();
+        screen.clear();
+        const Rect everything{-32000, -32000, 32000, 32000};
+        plot->DrawNow(&everything);
+
+        LongRect rowRect{0, 0, CWrappedABIPlot::kRowHeight, 16};
+        Rect row;
+        plot->FrameToGlobalRect(&rowRect, &row);
+        std::int32_t highest = row.bottom;
+        std::size_t greenLines = 0;
+        for (const Platform::DrawOp& op : screen.ops)
+            if (op.kind == Platform::DrawKind::Line && op.fore.red == green.red && op.fore.green == green.green &&
+                op.fore.blue == green.blue) {
+                ++greenLines;
+                highest = std::min<std::int32_t>({highest, op.from.v, op.to.v});
+            }
+        EXPECT_EQ(greenLines, 15u) << c.name << ": sixteen samples of A joined";
+        EXPECT_EQ(row.bottom - 1 - highest, c.height) << c.name;
+        // The called letters take their base's colour; N is cyan.
+        for (const Platform::DrawOp& op : screen.ops)
+            if (op.kind == Platform::DrawKind::Text && (op.text == "A" || op.text == "N")) {
+                const RGBColor& expected = op.text == "A" ? green : cyan;
+                EXPECT_TRUE(op.fore.red == expected.red && op.fore.green == expected.green &&
+                            op.fore.blue == expected.blue)
+                    << c.name << " " << op.text;
+            }
+        trace->CloseWindow(trace->GetWindow());
+    }
+    Platform::SetScreenCanvas(nullptr);
+}
+
+// The same drawing in real pixels: the top of a peak at the trace's normaliser is green, 75 pixels
+// over its row's baseline. RW_TRACE_PNG names a file to keep the picture in for a look.
+TEST_F(TraceWindow, ThePictureOfATracePeaksInItsChannelsColour)
+{
+    Item item = ChromatogramItem("ACGTACGTAC");
+    item->GetData()->GetOriginalData()->GetDBRecord()->SetPeakTenth(1000);
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    trace->GetWindow()->Show();
+    CWrappedABIPlot* plot = trace->GetPlot();
+    LongRect rowRect{0, 0, CWrappedABIPlot::kRowHeight, 40};
+    Rect row;
+    plot->FrameToGlobalRect(&rowRect, &row);
+    auto image = Platform::NewImageCanvas(Rect{SInt16(row.top - 10), SInt16(row.left - 10), SInt16(row.bottom + 10),
+                                               SInt16(row.right + 10)});
+    Platform::SetScreenCanvas(image.get());
+    const Rect everything{-32000, -32000, 32000, 32000};
+    plot->DrawNow(&everything);
+    Platform::SetScreenCanvas(nullptr);
+    if (const char* keep = std::getenv("RW_TRACE_PNG"))
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, keep));
+    // Base 0 (A) peaks at sample 2 with the value 1000, the normaliser.
+    const RGBColor top = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 75), SInt16(row.left + 2)});
+    EXPECT_TRUE(top.green > 0x8000 && top.red < 0x4000 && top.blue < 0x4000)
+        << top.red << " " << top.green << " " << top.blue;
+    const RGBColor above = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 77), SInt16(row.left + 2)});
+    EXPECT_TRUE(above.red == 0xFFFF && above.green == 0xFFFF && above.blue == 0xFFFF) << "nothing above the peak";
+    trace->CloseWindow(trace->GetWindow());
+}
+
+TEST(TracePlotScale, HeightsAndFactorsBySetting)
+{
+    const struct {
+        SInt16 setting, height;
+    } heights[] = {{1, 161}, {2, 108}, {3, 78}, {4, 59}, {0, 108}, {9, 108}};
+    for (const auto& h : heights)
+        EXPECT_EQ(CABIPlotHeight(h.setting), h.height) << h.setting;
+    // Size 1 draws the same trace 130/77 times taller than size 2; scale 8 (200%) twice as tall.
+    EXPECT_DOUBLE_EQ(TraceVerticalFactor(161, 700, 16) / TraceVerticalFactor(108, 700, 16), 130.0 / 77.0);
+    EXPECT_DOUBLE_EQ(TraceVerticalFactor(108, 700, 8) / TraceVerticalFactor(108, 700, 16), 2.0);
+    EXPECT_EQ(TraceSampleY(107, 32, 1200, TraceVerticalFactor(108, 1200, 16)), 32);
+}
+
+TEST(TracePlotScale, NormaliserIsTheTenthHighestPeakOfAChromatogram)
+{
+    Item item = ChromatogramItem("ACGT");
+    COriginalData& original = *item->GetData()->GetOriginalData();
+    EXPECT_EQ(TraceNormaliser(original), 1200) << "no statistics";
+    original.GetDBRecord()->SetPeakTenth(433);
+    EXPECT_EQ(TraceNormaliser(original), 433);
+    original.GetDBRecord()->SetDataKind(DataKind::kBases);
+    EXPECT_EQ(TraceNormaliser(original), 1200) << "not a chromatogram's data";
 }
 
 TEST_F(TraceWindow, PrintingATraceThroughAHiddenWindowOrTheOpenOne)

@@ -2,6 +2,7 @@
 #include "Main/FileFormats/Exchange/AbiFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <unordered_set>
 
@@ -57,6 +58,30 @@ public:
         return Bytes(entry.dataOffset, std::uint32_t(entry.dataSize));
     }
 
+    // The data of an entry as big-endian 16-bit values (an odd last byte is not a value), read
+    // straight into the values' buffer.
+    std::vector<std::uint16_t> Shorts(const DirectoryEntry& entry)
+    {
+        if (entry.dataSize <= 4) {
+            const std::vector<std::uint8_t> bytes = Data(entry);
+            std::vector<std::uint16_t> values(bytes.size() / 2);
+            for (std::size_t i = 0; i < values.size(); ++i)
+                values[i] = Big16(&bytes[2 * i]);
+            return values;
+        }
+        const std::uint64_t size = std::uint32_t(entry.dataSize);
+        if (entry.dataOffset > fSize || size > fSize - entry.dataOffset)
+            throw ShortRead{};
+        std::vector<std::uint16_t> values(size / 2);
+        const std::size_t bytes = values.size() * 2;
+        if (bytes && fSource.ReadAt(entry.dataOffset, values.data(), bytes) != bytes)
+            throw ShortRead{};
+        if constexpr (std::endian::native == std::endian::little)
+            for (std::uint16_t& value : values)
+                value = std::uint16_t((value >> 8) | (value << 8)); // one vector loop over the samples
+        return values;
+    }
+
     std::uint64_t Size() const { return fSize; }
 
 private:
@@ -89,14 +114,6 @@ DirectoryEntry ParseEntry(const std::uint8_t* bytes)
     entry.dataOffset = Big32(bytes + 20);
     std::memcpy(entry.inlineData.data(), bytes + 20, 4);
     return entry;
-}
-
-std::vector<std::uint16_t> Samples(const std::vector<std::uint8_t>& bytes)
-{
-    std::vector<std::uint16_t> values(bytes.size() / 2);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = Big16(&bytes[2 * i]);
-    return values;
 }
 
 // A length-prefixed string: from the entry when its data is 4 bytes or less, else the data size
@@ -265,7 +282,7 @@ std::int16_t ReadChecked(Source& source, Trace& out, const std::function<bool()>
         return kMalformed;
 
     if (peaks.dataSize > 0)
-        out.peaks = Samples(reader.Data(peaks));
+        out.peaks = reader.Shorts(peaks);
     const std::int32_t aSize = channelEntries[0]->dataSize;
     if (aSize > 0) {
         // The sample count comes from A; channels of another length would be read past their end
@@ -274,7 +291,7 @@ std::int16_t ReadChecked(Source& source, Trace& out, const std::function<bool()>
             if (entry->dataSize != aSize)
                 return kMalformed;
         for (std::size_t channel = 0; channel < 4; ++channel)
-            out.channels[channel] = Samples(reader.Data(*channelEntries[channel]));
+            out.channels[channel] = reader.Shorts(*channelEntries[channel]);
         const std::int32_t sampleCount = out.SampleCount();
         // A peak outside the trace would be drawn and measured from samples that do not exist.
         if (std::any_of(out.peaks.begin(), out.peaks.end(), [&](std::uint16_t p) { return p >= sampleCount; }))

@@ -285,8 +285,10 @@ TEST_F(ItemWindows, WindowsShowTheItemAndFollowIt)
 
     windows.ShowTraceInfo();
     auto* traceInfo = static_cast<CGetAbiInfoDoc*>(windows.GetTraceInfoWindow());
-    EXPECT_EQ(traceInfo->GetLines().front(), "Called bases: 8");
-    EXPECT_EQ(traceInfo->GetLines()[1], "Samples per channel: 32");
+    ASSERT_EQ(traceInfo->GetLines().size(), std::size_t(CGetAbiInfoDoc::kLineCount));
+    EXPECT_EQ(traceInfo->GetLines().front(), "Chromatogram");
+    EXPECT_EQ(traceInfo->GetLines()[6], "Bases called: 8");
+    EXPECT_EQ(traceInfo->GetLines()[4], "Lane:   (not available)");
 
     // Notes: the comment window, placed by the position asked, and edited text goes back into the
     // item when the window closes.
@@ -337,6 +339,61 @@ TEST_F(ItemWindows, WindowsShowTheItemAndFollowIt)
 
 // Where a new editor goes: the item's remembered frame when it lies on the screen, else staggered
 // from the frame passed in; the item is marked opened and its icon change announced.
+// The chromatogram information lines show what the chromatogram readers stored, and say so where
+// a value is missing (issue 32).
+TEST_F(ItemWindows, ChromatogramInformationLinesAndTheirTextForm)
+{
+    Item item = ChromatogramItem("ACGT");
+    CDBOriginalData& record = *item->GetData()->GetOriginalData()->GetDBRecord();
+    item->Windows().ShowTraceInfo();
+    auto* info = static_cast<CGetAbiInfoDoc*>(item->Windows().GetTraceInfoWindow());
+    ASSERT_NE(info, nullptr);
+    const auto value = [&](int line) {
+        std::string text;
+        const bool missing = info->GetValueText(line, text);
+        return (missing ? "missing " : "") + text;
+    };
+    const std::string missing = std::string("missing ") + CGetAbiInfoDoc::kNotAvailable;
+
+    EXPECT_EQ(value(22), missing) << "no peak spacing";
+    EXPECT_EQ(value(10), missing) << "neither mobility file nor dye";
+    EXPECT_EQ(value(18), missing) << "no signal strengths";
+    EXPECT_EQ(value(3), "") << "an empty comment shows nothing";
+    EXPECT_EQ(value(5), missing) << "no trace point count";
+
+    record.SetPeakSpacing(12.5f);
+    EXPECT_EQ(value(22), " 12.5000");
+    record.SetDye("Dye1");
+    EXPECT_EQ(value(10), "Dye1{}");
+    record.SetPrimer("BigDye");
+    EXPECT_EQ(value(10), "Dye1{BigDye}");
+    for (std::int32_t channel = 0; channel < 4; ++channel)
+        record.SetSignalStrength(channel, std::int16_t(10 * (channel + 1)));
+    EXPECT_EQ(value(18), "G:10  A:20  T:30  C:40  ");
+    record.SetLastDataPoint(8999);
+    EXPECT_EQ(value(5), "8999");
+    record.SetComment("run 4");
+    EXPECT_EQ(value(3), "run 4");
+    EXPECT_EQ(value(6), "4");
+
+    // Text form: headings padded to w + 5, labels without their colon to w + 4 and a colon, then a
+    // tab, the value and a carriage return.
+    std::size_t widest = 0, values = 0;
+    for (int line = 0; line < CGetAbiInfoDoc::kLineCount; ++line) {
+        widest = std::max(widest, CGetAbiInfoDoc::GetLabelText(line).size());
+        std::string text;
+        (void)info->GetValueText(line, text);
+        values += text.size();
+    }
+    ASSERT_GT(widest, 0u) << "the labels come from 'STR#' 2012";
+    const std::string text = info->WriteText();
+    EXPECT_EQ(text.substr(0, widest + 6), "Chromatogram" + std::string(widest + 5 - 12, ' ') + "\t");
+    const std::string lane = "Lane" + std::string(widest, ' ') + ":\t" + CGetAbiInfoDoc::kNotAvailable + "\r";
+    EXPECT_NE(text.find("\r" + lane), std::string::npos) << text;
+    EXPECT_EQ(info->MeasureText(), std::int32_t(23 * (widest + 6) + values + 23));
+    EXPECT_EQ(std::int32_t(text.size()), info->MeasureText());
+}
+
 TEST_F(ItemWindows, TheEditorOpensAtTheRememberedFrameOrStaggered)
 {
     struct Case {
