@@ -142,6 +142,10 @@ function(rw_place_programs)
       BYPRODUCTS ${placed}
       VERBATIM)
     add_dependencies(PlacedResources ReadweaverResources)
+    # The program reads its resources beside itself, so a build of it places them too.
+    if(TARGET Readweaver)
+      add_dependencies(Readweaver PlacedResources)
+    endif()
     install(FILES ${placed} DESTINATION Readweaver)
     set_property(GLOBAL APPEND PROPERTY RW_PLACED_FILES "Readweaver/Readweaver.rwres")
   endif()

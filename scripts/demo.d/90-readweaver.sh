@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=${DEMO_WORK:?DEMO_WORK is not set}
-program="$RW_BUILD_DIR/bin/Readweaver"
+program="$RW_BUILD_DIR/applications/Readweaver/Readweaver"
 projects=()
 for project in "$work"/*.rwp; do
   [[ -e "$project" ]] && projects+=("$project")
