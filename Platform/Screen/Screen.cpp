@@ -626,8 +626,11 @@ long showMenu(MenuHandle menu, const QPoint& place, int activeItem)
     QAction* chosen = shown.exec(place, active);
     // The press that opened the menu and the release that chose are the menu's, not the window's.
     SetMouseButtonDown(false);
-    if (!chosen || !chosen->data().isValid())
+    if (!chosen || !chosen->data().isValid()) {
+        trace("menu \"" + title + "\" closed without a choice");
         return 0;
+    }
+    trace("menu \"" + title + "\" chose " + chosen->text().toStdString());
     return long(chosen->data().toLongLong());
 }
 

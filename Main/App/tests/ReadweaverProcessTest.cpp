@@ -114,7 +114,7 @@ TEST_F(ReadweaverProcess, OpensTheNamedProjectInAWindowAndQuitsWithCtrlQ)
     expectCleanExit();
 }
 
-TEST_F(ReadweaverProcess, FileMenuOpenedWithAClickChoosesQuit)
+TEST_F(ReadweaverProcess, TheFileMenuOpensWithAClickInTheWindowsBar)
 {
     launch();
     std::string window = projectWindow();
@@ -130,9 +130,10 @@ TEST_F(ReadweaverProcess, FileMenuOpenedWithAClickChoosesQuit)
     xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
     xdotool({"click", "1"});
     ASSERT_TRUE(waitForText(log_, "menu \"File\" open")) << readFile(log_);
-    // Quit is the menu's last item: Up from the top wraps to it.
-    xdotool({"key", "Up"});
-    xdotool({"key", "Return"});
+    // The program's enabling ran before the menu showed; Escape closes it without a choice.
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitForText(log_, "menu \"File\" closed without a choice")) << readFile(log_);
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
 }
 

@@ -246,7 +246,7 @@ TEST_F(Application, DoubleClickOnATrackingViewCountsTwo)
 TEST_F(Application, ACheckBoxWhoseCommandClosesItsWindow)
 {
     Doc* doc = newDoc();
-    auto* box = new CCheckBox(120, 20, 10, 10, reinterpret_cast<const unsigned char*>("\x05Close"), true, doc->GetWindow(), doc);
+    auto* box = new CCheckBox(120, 20, 10, 10, reinterpret_cast<const unsigned char*>("\x05" "Close"), true, doc->GetWindow(), doc);
     box->SetClickCommand(4);
     pump();
     Rect content;

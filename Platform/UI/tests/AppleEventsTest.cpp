@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -34,6 +35,13 @@ AEDesc textDesc(const std::string& text)
     AEDesc d;
     EXPECT_EQ(AECreateDesc(typeText, text.data(), Size(text.size()), &d), noErr);
     return d;
+}
+
+// A file that exists, so that its specification converts back to its path.
+std::string touched(const std::string& path)
+{
+    std::ofstream(path).put('x');
+    return path;
 }
 
 AEDesc textOfType(DescType type, const std::string& text)
@@ -100,13 +108,13 @@ INSTANTIATE_TEST_SUITE_P(Table, Coercions, testing::Values(
     CoercionCase{"textToIntl", [] { return textDesc("hi"); }, typeIntlText, noErr, "hi"},
     CoercionCase{"enumToText", [] { return descOf<UInt32>(typeEnumerated, 0); }, typeText, errAECoercionFail, ""},
     // Files named the way another process can name them: by file URL or absolute path (issue 29).
-    CoercionCase{"fileURLToSpec", [] { return textOfType(typeFileURL, "file:///tmp/a%20b.rwp"); }, typeFSS, noErr, "/tmp/a b.rwp"},
-    CoercionCase{"localhostURLToSpec", [] { return textOfType(typeFileURL, "file://localhost/tmp/c.rwp"); }, typeFSS, noErr, "/tmp/c.rwp"},
-    CoercionCase{"pathToSpec", [] { return textDesc("/tmp/d.rwp"); }, typeFSS, noErr, "/tmp/d.rwp"},
+    CoercionCase{"fileURLToSpec", [] { touched("/tmp/a b.rwp"); return textOfType(typeFileURL, "file:///tmp/a%20b.rwp"); }, typeFSS, noErr, "/tmp/a b.rwp"},
+    CoercionCase{"localhostURLToSpec", [] { touched("/tmp/c.rwp"); return textOfType(typeFileURL, "file://localhost/tmp/c.rwp"); }, typeFSS, noErr, "/tmp/c.rwp"},
+    CoercionCase{"pathToSpec", [] { return textDesc(touched("/tmp/d.rwp")); }, typeFSS, noErr, "/tmp/d.rwp"},
     CoercionCase{"relativePathRefused", [] { return textDesc("d.rwp"); }, typeFSS, errAECoercionFail, ""},
     CoercionCase{"remoteURLRefused", [] { return textOfType(typeFileURL, "http://host/tmp/d.rwp"); }, typeFSS, errAECoercionFail, ""},
     CoercionCase{"badEscapeRefused", [] { return textOfType(typeFileURL, "file:///tmp/%2"); }, typeFSS, errAECoercionFail, ""},
-    CoercionCase{"specToFileURL", [] { return specDesc("/tmp/e f.rwp"); }, typeFileURL, noErr, "/tmp/e f.rwp"}),
+    CoercionCase{"specToFileURL", [] { return specDesc(touched("/tmp/e f.rwp")); }, typeFileURL, noErr, "/tmp/e f.rwp"}),
     [](const testing::TestParamInfo<CoercionCase>& info) { return std::string(info.param.name); });
 
 TEST(AEDescriptors, ListsRecordsAndPointsFromLists)

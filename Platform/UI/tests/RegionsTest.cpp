@@ -150,18 +150,21 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RegionInset, testing::Values(
 // destination as it was; it used to empty it with nothing but QDError to tell (issue 29).
 TEST(Regions, AResultTooBigForTheRecordFailsAndKeepsTheDestination)
 {
-    // A checkerboard of 1-pixel squares: 100 x 100 of them is 5,000 rectangles, 40,000 bytes;
-    // twice as many rows pass the record's 65,535 bytes.
-    RgnHandle board = NewRgn();
-    std::vector<Rect> squares;
-    for (int v = 0; v < 100; ++v)
-        for (int h = v % 2; h < 200; h += 2)
-            squares.push_back(Rect{SInt16(v), SInt16(h), SInt16(v + 1), SInt16(h + 1)});
-    RgnHandle piece = NewRgn();
-    for (const Rect& r : squares) {
+    // A checkerboard of 1-pixel squares: 100 rows of 50 is 5,000 rectangles, 40,000 bytes; twice
+    // as many rows pass the record's 65,535 bytes.
+    // One row of squares, then the rows, each moved down from a copy: few unions, so it stays fast.
+    RgnHandle row = NewRgn(), piece = NewRgn(), board = NewRgn();
+    for (int h = 0; h < 100; h += 2) {
+        Rect r{0, SInt16(h), 1, SInt16(h + 1)};
         RectRgn(piece, &r);
+        UnionRgn(row, piece, row);
+    }
+    for (int v = 0; v < 100; ++v) {
+        CopyRgn(row, piece);
+        OffsetRgn(piece, SInt16(v % 2), SInt16(v));
         UnionRgn(board, piece, board);
     }
+    DisposeRgn(row);
     ASSERT_EQ(QDError(), noErr);
     RgnHandle moved = NewRgn();
     CopyRgn(board, moved);
