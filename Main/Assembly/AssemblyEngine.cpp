@@ -400,7 +400,7 @@ void SetAssemblyThreads(unsigned threads) { ThreadSetting() = std::max(1u, threa
 namespace {
 bool& SharedWordFilterSetting()
 {
-    static bool on = true;
+    static bool on = false;
     return on;
 }
 } // namespace

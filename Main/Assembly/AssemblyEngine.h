@@ -83,8 +83,8 @@ private:
 void SetAssemblyThreads(unsigned threads);
 unsigned GetAssemblyThreads();
 
-// Dirty Data compares only the pairs that share a word (SharedWordPairs.h); off, every pair. On
-// unless turned off, which only the check that the filter changes no contig does.
+// On, Dirty Data compares only the pairs that share a word (SharedWordPairs.h); off, every pair.
+// Off unless turned on: at 1,000 benchmark reads it changed some contigs, so it is not yet exact.
 void SetSharedWordFilter(bool on);
 bool GetSharedWordFilter();
 

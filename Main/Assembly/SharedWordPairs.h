@@ -9,7 +9,8 @@
 // proof for every overlap the comparison accepts: one of a few dozen bases, or one near the lowest
 // match percentage, with its differences spread evenly, holds no whole word. So the filter is
 // checked the way it is used, by assembling the same reads with it and without it (AssembleReads
-// --all-pairs, bench/Assembly/check_word_filter.sh) and comparing the contigs byte for byte.
+// --word-filter, bench/Assembly/check_word_filter.sh) and comparing the contigs byte for byte:
+// identical at 200 reads, not at 1,000, so the engine leaves it off unless asked.
 #pragma once
 
 #include <cstdint>

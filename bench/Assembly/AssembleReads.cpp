@@ -1,6 +1,6 @@
 // AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P]
 //               [--no-realign] [--consensus inclusion|plurality|strict|confidence] [--threads N]
-//               [--all-pairs] [--padded] READS.fasta [READS.qual] OUT_DIR
+//               [--word-filter|--all-pairs] [--padded] READS.fasta [READS.qual] OUT_DIR
 //
 // Imports the reads into a scratch project held in memory, assembles them in one plain group with
 // the given parameters (otherwise those a new project takes from the built-in preferences, as the
@@ -10,8 +10,8 @@
 // contig, offset in the padded contig, strand, offset in the ungapped consensus of contigs.fasta;
 // "*" for a read that joined nothing) and OUT_DIR/report.txt (the assembly report). Prints the seconds
 // spent in each phase, the peak resident memory and the engine's notices.
-// --all-pairs compares every pair, not only those that share a word: for checking that the filter
-// changes no contig.
+// --word-filter compares only the pairs that share a word (off by default: not yet exact);
+// --all-pairs, the default, compares every pair.
 // --padded also writes OUT_DIR/padded.txt: each contig's consensus and reads as rows of its columns
 // ('-' a gap, ' ' outside the read), for looking at how the reads were laid out.
 // --consensus sets the scratch project's consensus method (plurality, a new project's, by default);
@@ -163,7 +163,7 @@ std::vector<std::uint8_t> ReadBases(const Record& read, const std::string& path)
 int Usage()
 {
     std::cerr << "usage: AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P] [--no-realign]"
-                 " [--consensus inclusion|plurality|strict|confidence] [--threads N] [--all-pairs]"
+                 " [--consensus inclusion|plurality|strict|confidence] [--threads N] [--word-filter|--all-pairs]"
                  " [--padded] READS.fasta [READS.qual] OUT_DIR\n";
     return 2;
 }
@@ -245,6 +245,8 @@ int main(int argc, char** argv)
                 realign = false;
             } else if (argument == "--all-pairs") {
                 SetSharedWordFilter(false);
+            } else if (argument == "--word-filter") {
+                SetSharedWordFilter(true);
             } else if (argument == "--padded") {
                 padded = true;
             } else if (argument == "--threads") {

@@ -1,6 +1,6 @@
 #!/bin/bash
-# Checks that comparing only the pairs that share a word changes no contig: assembles the same
-# Sanger-like reads (make_reads.py) with the filter and with every pair compared (--all-pairs) and
+# Checks whether comparing only the pairs that share a word changes any contig: assembles the same
+# Sanger-like reads (make_reads.py) with the filter (--word-filter) and with every pair compared and
 # compares contigs.fasta, layout.tsv and the report's lines byte for byte.
 #   usage: check_word_filter.sh ASSEMBLE_READS [READ_COUNT ...]   (default: 200 1000)
 # More AssembleReads options in ASSEMBLE_OPTIONS; THREADS (default 2) threads for both runs.
@@ -18,8 +18,8 @@ for count in "${counts[@]}"; do
     mkdir -p "$work/$count"
     python3 "$here/make_reads.py" --reads "$count" --seed "$count" --out "$work/$count"
     for mode in filtered all-pairs; do
-        extra=()
-        [[ $mode == all-pairs ]] && extra=(--all-pairs)
+        extra=(--all-pairs)
+        [[ $mode == filtered ]] && extra=(--word-filter)
         start=$(date +%s.%N)
         "$driver" --threads "${THREADS:-2}" "${options[@]}" "${extra[@]}" "$work/$count/reads.fasta" \
             "$work/$count/reads.fasta.qual" "$work/$count/$mode" > "$work/$count/$mode.out"
