@@ -169,16 +169,20 @@ std::vector<std::string> FrameCodons(const std::string& bases, int frame)
 }
 
 struct TempFasta {
-    explicit TempFasta(const std::string& bases)
+    explicit TempFasta(const std::string& bases) : TempFasta(std::vector<std::string>{bases}) {}
+    explicit TempFasta(const std::vector<std::string>& records)
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "frames-XXXXXX").string();
         const int fd = ::mkstemp(pattern.data());
         ::close(fd);
         path = pattern;
         std::ofstream out(path);
-        out << ">query\n";
-        for (std::size_t i = 0; i < bases.size(); i += 60)
-            out << bases.substr(i, 60) << '\n';
+        for (std::size_t record = 0; record < records.size(); ++record) {
+            const std::string& bases = records[record];
+            out << ">query" << record << '\n';
+            for (std::size_t i = 0; i < bases.size(); i += 60)
+                out << bases.substr(i, 60) << '\n';
+        }
     }
     ~TempFasta() { std::filesystem::remove(path); }
     std::string path;
@@ -322,19 +326,25 @@ TEST(FrameTranslation, EveryFrameOfEveryCodeAgreesWithBiopython)
 
 TEST(FrameTranslation, EveryFrameOfEveryCodeAgreesWithTranseq)
 {
-    for (const Oracle& sequence : Sequences()) {
-        TempFasta fasta(sequence.bases);
-        for (const BuiltInGeneticCode& code : BuiltInGeneticCodes()) {
-            const std::vector<std::string> records = FastaRecords(
-                RunProgram({"/usr/bin/transeq", "-sequence", fasta.path, "-frame", "6", "-alternative", "-table",
-                     std::to_string(code.tableNumber), "-outseq", "stdout", "-auto"}));
-            ASSERT_EQ(records.size(), 6u) << sequence.name << ", table " << code.tableNumber;
+    // One transeq run per code over all the sequences: its start-up is most of its time.
+    const std::vector<Oracle> sequences = Sequences();
+    std::vector<std::string> bases;
+    for (const Oracle& sequence : sequences)
+        bases.push_back(sequence.bases);
+    TempFasta fasta(bases);
+    for (const BuiltInGeneticCode& code : BuiltInGeneticCodes()) {
+        const std::vector<std::string> records = FastaRecords(
+            RunProgram({"/usr/bin/transeq", "-sequence", fasta.path, "-frame", "6", "-alternative", "-table",
+                        std::to_string(code.tableNumber), "-outseq", "stdout", "-auto"}));
+        ASSERT_EQ(records.size(), 6 * sequences.size()) << "table " << code.tableNumber;
+        for (std::size_t s = 0; s < sequences.size(); ++s) {
+            const Oracle& sequence = sequences[s];
             CodeScope scope(code.id);
             for (int i = 0; i < 6; ++i) {
                 const int frame = kFrames[i];
                 const std::string where =
                     std::string(sequence.name) + ", table " + std::to_string(code.tableNumber) + ", frame " + std::to_string(frame);
-                std::string theirs = records[std::size_t(i)];
+                std::string theirs = records[6 * s + std::size_t(i)];
                 const std::vector<std::string> codons = FrameCodons(sequence.bases, frame);
                 // transeq also translates the partial codon at the end, as if padded with N.
                 const std::size_t offset = std::size_t(std::abs(frame)) - 1;
