@@ -7,6 +7,14 @@
 
 namespace {
 
+constexpr std::uint8_t kGapBit = 16;
+
+// Member bases mirrored: A (1) with T (8), C (2) with G (4).
+constexpr std::uint8_t MirrorMembers(unsigned members)
+{
+    return std::uint8_t((members & 1u) << 3 | (members & 2u) << 1 | (members & 4u) >> 1 | (members & 8u) >> 3);
+}
+
 // Every codon of three member-base sets (the low four bits of each code), translated once, so that
 // a long run costs one look-up per codon whatever its ambiguity codes.
 using CodonLookUp = std::array<std::uint8_t, 16 * 16 * 16>;
@@ -21,15 +29,38 @@ CodonLookUp MakeLookUp()
     return lookUp;
 }
 
-constexpr std::uint8_t kGapBit = 16;
+// The amino acids of one direction into out (room for count / 3 + 1); returns how many. Reverse
+// runs read the codes from the end and complement their member bases.
+template <bool forward>
+std::size_t TranslateRun(const std::uint8_t* codes, std::size_t count, std::size_t skip, const CodonLookUp& lookUp,
+                         std::uint8_t* out)
+{
+    std::uint8_t* const first = out;
+    std::size_t skipped = 0;
+    unsigned codon = 0;
+    int collected = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t code = forward ? codes[i] : codes[count - 1 - i];
+        if (code & kGapBit)
+            continue;
+        if (skipped < skip) {
+            ++skipped;
+            continue;
+        }
+        codon = codon << 4 | (forward ? code & 15u : MirrorMembers(code & 15u));
+        if (++collected == 3) {
+            *out++ = lookUp[codon & 0xFFFu];
+            collected = 0;
+        }
+    }
+    return std::size_t(out - first);
+}
 
 } // namespace
 
 std::uint8_t ComplementBaseCode(std::uint8_t code)
 {
-    const unsigned members = code & 15u;
-    const unsigned mirrored = (members & 1u) << 3 | (members & 2u) << 1 | (members & 4u) >> 1 | (members & 8u) >> 3;
-    return std::uint8_t((code & ~15u) | mirrored);
+    return std::uint8_t((code & ~15u) | MirrorMembers(code & 15u));
 }
 
 std::vector<std::uint8_t> TranslateFrame(const std::uint8_t* codes, std::size_t count, int frame)
@@ -46,29 +77,11 @@ std::vector<std::uint8_t> TranslateFrame(const std::uint8_t* codes, std::size_t 
         builtFor = TheGeneticCode();
         built = true;
     }
-    const bool forward = frame > 0;
-    const std::size_t skip = std::size_t(forward ? frame : -frame) - 1;
-    acids.reserve(count / 3 + 1);
-
-    // Gapless stretches are the common case: walk them three bases at a time.
-    std::size_t bases = 0; // non-gap bases seen, including the skipped ones
-    unsigned codon = 0;
-    int collected = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint8_t code = forward ? codes[i] : codes[count - 1 - i];
-        if (code & kGapBit)
-            continue;
-        if (bases++ < skip)
-            continue;
-        if (!forward)
-            code = ComplementBaseCode(code);
-        codon = codon << 4 | (code & 15u);
-        if (++collected == 3) {
-            acids.push_back(lookUp[codon & 0xFFFu]);
-            codon = 0;
-            collected = 0;
-        }
-    }
+    const std::size_t skip = std::size_t(frame > 0 ? frame : -frame) - 1;
+    acids.resize(count / 3 + 1);
+    const std::size_t made = frame > 0 ? TranslateRun<true>(codes, count, skip, lookUp, acids.data())
+                                       : TranslateRun<false>(codes, count, skip, lookUp, acids.data());
+    acids.resize(made);
     return acids;
 }
 
