@@ -20,6 +20,21 @@ bool CAminoAcid::IsSameAs(const CAminoAcid& other) const
     return fAbbreviation == other.fAbbreviation;
 }
 
+void CAminoAcid::WriteCodes(std::uint8_t*& cursor) const
+{
+    for (const char character : fAbbreviation)
+        *cursor++ = std::uint8_t(character);
+    *cursor++ = std::uint8_t(fLetter);
+}
+
+CAminoAcid CAminoAcid::ReadCodes(const std::uint8_t*& cursor)
+{
+    const std::string abbreviation{char(cursor[0]), char(cursor[1]), char(cursor[2])};
+    const char letter = char(cursor[3]);
+    cursor += 4;
+    return CAminoAcid(abbreviation, letter);
+}
+
 void MakeDefaultAminoAcids(AminoAcidTable& table)
 {
     struct Entry {
@@ -49,6 +64,40 @@ AminoAcidTable& TheAminoAcidTable()
         return defaults;
     }();
     return table;
+}
+
+void MakeAminoAcidsFromCodes(AminoAcidTable& table, const AminoAcidCodes& codes)
+{
+    AminoAcidTable defaults;
+    MakeDefaultAminoAcids(defaults);
+    const std::uint8_t* cursor = codes.data();
+    for (std::size_t i = 0; i < kAminoAcidCount; ++i)
+        table[i] = NamedAminoAcid(defaults[i].GetName(), CAminoAcid::ReadCodes(cursor));
+}
+
+AminoAcidCodes WriteAminoAcidCodes(const AminoAcidTable& table)
+{
+    AminoAcidCodes codes{};
+    std::uint8_t* cursor = codes.data();
+    for (const NamedAminoAcid& acid : table)
+        acid.WriteCodes(cursor);
+    return codes;
+}
+
+void LoadAminoAcidTable(const AminoAcidCodes* stored)
+{
+    bool accepted = stored != nullptr;
+    if (accepted)
+        for (const std::uint8_t byte : *stored)
+            accepted = accepted && static_cast<signed char>(byte) >= 32;
+    AminoAcidTable loaded;
+    if (accepted)
+        MakeAminoAcidsFromCodes(loaded, *stored);
+    else
+        MakeDefaultAminoAcids(loaded);
+    AminoAcidTable& table = TheAminoAcidTable();
+    for (std::size_t i = 0; i < kAminoAcidCount; ++i)
+        table[i] = loaded[i];
 }
 
 const NamedAminoAcid& AminoAcidAt(const AminoAcidTable& table, std::size_t number)

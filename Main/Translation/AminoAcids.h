@@ -26,6 +26,9 @@ public:
     bool IsUnknown() const;
     // Never the same as an unknown amino acid; else same letter and abbreviation.
     bool IsSameAs(const CAminoAcid& other) const;
+    // The exchange form of one amino acid: its three abbreviation characters, then its letter.
+    void WriteCodes(std::uint8_t*& cursor) const;
+    static CAminoAcid ReadCodes(const std::uint8_t*& cursor);
 
 private:
     std::array<char, 3> fAbbreviation{};
@@ -45,6 +48,17 @@ private:
 using AminoAcidTable = std::array<NamedAminoAcid, kAminoAcidCount>;
 AminoAcidTable& TheAminoAcidTable();
 void MakeDefaultAminoAcids(AminoAcidTable& table);
+// The exchange form of a whole table (as the preference record stores the user's abbreviations):
+// 4 bytes per entry in table order. Names are never stored; reading gives the default ones.
+constexpr std::size_t kAminoAcidCodesSize = 4 * kAminoAcidCount;
+using AminoAcidCodes = std::array<std::uint8_t, kAminoAcidCodesSize>;
+void MakeAminoAcidsFromCodes(AminoAcidTable& table, const AminoAcidCodes& codes);
+AminoAcidCodes WriteAminoAcidCodes(const AminoAcidTable& table);
+// Refreshes TheAminoAcidTable from stored codes: they are taken only when every byte lies in 32
+// to 127; any control character or byte of 128 or above (an accented letter typed into
+// an abbreviation, or a record never written, all zeros) gives the defaults for every entry. No
+// stored codes at all gives the defaults too.
+void LoadAminoAcidTable(const AminoAcidCodes* stored);
 // number must be 0 to 21.
 const NamedAminoAcid& AminoAcidAt(const AminoAcidTable& table, std::size_t number);
 // The amino acid as the naming style writes it: its one-letter code for styles 1 and 2, its

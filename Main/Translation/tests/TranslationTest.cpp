@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -190,6 +191,50 @@ TEST(AminoAcids, SamenessAndUnknowns)
     EXPECT_EQ(table[kStopAminoAcid].GetLetter(), '.');
     EXPECT_EQ(CCodon(16, 16, 16, 0, 1, 2).GetAminoAcid().GetLetter(), ' ');
     EXPECT_THROW((void)AminoAcidAt(table, 22), std::out_of_range);
+}
+
+// The user's abbreviations come back from the preference record as 88 bytes; a set holding any
+// byte outside 32 to 127 is dropped whole, so a half-foreign table never shows.
+TEST(AminoAcids, StoredCodes)
+{
+    struct TableScope {
+        ~TableScope() { LoadAminoAcidTable(nullptr); }
+    } restore;
+    AminoAcidTable defaults;
+    MakeDefaultAminoAcids(defaults);
+    AminoAcidCodes edited = WriteAminoAcidCodes(defaults);
+    EXPECT_EQ(std::string(edited.begin(), edited.begin() + 8), "AlaAArgR");
+    const std::string stop = "Stp*";
+    std::copy(stop.begin(), stop.end(), edited.begin() + 4 * kStopAminoAcid);
+    AminoAcidCodes accented = edited;
+    accented[5] = 0xE9; // an accented letter in arginine's abbreviation
+    AminoAcidCodes control = edited;
+    control[87] = '\t';
+
+    struct Row {
+        const char* name;
+        const AminoAcidCodes* stored;
+        const char* stopAbbreviation;
+        char stopLetter;
+    };
+    const AminoAcidCodes zeros{};
+    const Row rows[] = {
+        {"no record", nullptr, "STP", '.'},
+        {"fresh record of zeros", &zeros, "STP", '.'},
+        {"edited stop", &edited, "Stp", '*'},
+        {"byte of 128 or above drops the whole set", &accented, "STP", '.'},
+        {"control character drops the whole set", &control, "STP", '.'},
+    };
+    for (const Row& row : rows) {
+        LoadAminoAcidTable(row.stored);
+        const NamedAminoAcid& acid = TheAminoAcidTable()[kStopAminoAcid];
+        EXPECT_EQ(acid.GetAbbreviation(), row.stopAbbreviation) << row.name;
+        EXPECT_EQ(acid.GetLetter(), row.stopLetter) << row.name;
+        EXPECT_EQ(acid.GetName(), "Stop Codon") << row.name;
+        EXPECT_EQ(TheAminoAcidTable()[1].GetAbbreviation(), "Arg") << row.name;
+    }
+    LoadAminoAcidTable(&edited);
+    EXPECT_EQ(WriteAminoAcidCodes(TheAminoAcidTable()), edited);
 }
 
 } // namespace
