@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <cstring>
@@ -265,6 +267,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ProjectSaveFailure, testing::Values(1u, 2u, 3u, 
 // keeps its own file whole either way.
 using ProjectSaveAsFailure = ProjectSaveFailure;
 
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST_F(ProjectSaveAsFailure, ANewFileIsWholeOrTheSaveReportsFailure)
 {
     FSSpec original{};
@@ -306,8 +314,11 @@ TEST_F(ProjectSaveAsFailure, ANewFileIsWholeOrTheSaveReportsFailure)
                 if (i == 3 && c.flushedBefore)
                     fProject->Flush();
             }
-            if (c.savedBefore)
+            std::string originalBytes;
+            if (c.savedBefore) {
                 ASSERT_TRUE(fProject->Save(&original)) << where;
+                originalBytes = FileBytes(fFolder / "original.rwp");
+            }
             if (c.once)
                 fDisk.FailOnlyAt(failAt);
             else
@@ -335,6 +346,8 @@ TEST_F(ProjectSaveAsFailure, ANewFileIsWholeOrTheSaveReportsFailure)
                 fProject.reset();
             }
             if (c.savedBefore) {
+                // Saving elsewhere writes nothing into the file saved from.
+                EXPECT_EQ(FileBytes(fFolder / "original.rwp"), originalBytes) << where;
                 fProject = std::make_unique<CHXNeoDatabase>(3);
                 bool readOnly = false;
                 ASSERT_NO_THROW(fProject->Open(original, readOnly, false)) << where;
