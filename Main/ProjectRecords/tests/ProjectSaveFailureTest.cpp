@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <cstring>
@@ -30,15 +32,26 @@ public:
     {
         fFailFrom = n;
         fCount = 0;
+        fOnce = false;
+    }
+    // Fails only the n-th changing operation: space freed at once by another program.
+    void FailOnlyAt(int n)
+    {
+        FailFrom(n);
+        fOnce = true;
     }
     void FreeSpace() { fFailFrom = 0; }
     bool Failing() const { return fFailFrom != 0 && fCount >= fFailFrom; }
+    // Whether the operation told to fail was reached.
+    bool Reached() const { return fCount >= fFailFrom; }
 
     int16_t Step()
     {
         if (fFailFrom == 0)
             return 0;
-        return ++fCount >= fFailFrom ? int16_t(dskFulErr) : int16_t(0);
+        ++fCount;
+        const bool fail = fOnce ? fCount == fFailFrom : fCount >= fFailFrom;
+        return fail ? int16_t(dskFulErr) : int16_t(0);
     }
 
     class File : public NeoFile {
@@ -95,6 +108,7 @@ public:
 private:
     int fFailFrom = 0;
     int fCount = 0;
+    bool fOnce = false;
 };
 
 struct Feature {
@@ -246,5 +260,104 @@ TEST_P(ProjectSaveFailure, ReopeningGivesTheLastStateReportedAsSaved)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ProjectSaveFailure, testing::Values(1u, 2u, 3u, 4u));
+
+// Save As to a file that does not exist yet, on a disk that fails at each changing operation in
+// turn, once (a full disk) or from then on (a machine that stopped): the save either reports the
+// failure or leaves a file that opens with everything in it. A project saved elsewhere before
+// keeps its own file whole either way.
+using ProjectSaveAsFailure = ProjectSaveFailure;
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ProjectSaveAsFailure, ANewFileIsWholeOrTheSaveReportsFailure)
+{
+    FSSpec original{};
+    (void)FSSpecFromPOSIXPath((fFolder / "original.rwp").string(), &original);
+    const std::string target = (fFolder / "project.rwp").string();
+    struct Case {
+        const char* name;
+        bool savedBefore;
+        bool flushedBefore;
+        bool once;
+    };
+    const Case cases[] = {
+        {"untitled, full disk", false, false, true},
+        {"untitled, stopped machine", false, false, false},
+        {"untitled and flushed, full disk", false, true, true},
+        {"untitled and flushed, stopped machine", false, true, false},
+        {"saved elsewhere, full disk", true, false, true},
+        {"saved elsewhere, stopped machine", true, false, false},
+    };
+    for (const Case& c : cases) {
+        int failed = 0;
+        bool finished = false;
+        for (int failAt = 1; failAt < 200 && !finished; ++failAt) {
+            const std::string where = std::string(c.name) + ", operation " + std::to_string(failAt);
+            std::filesystem::remove(target);
+            std::filesystem::remove(target + "-journal");
+            std::filesystem::remove(fFolder / "original.rwp");
+            fProject = std::make_unique<CHXNeoDatabase>(3);
+            fProject->Create();
+            Features expected;
+            for (int i = 0; i < 6; ++i) {
+                CNeoDBFeature feature;
+                // One name spans pages, so that the new file takes several page writes.
+                const Feature value{std::string(i == 2 ? 9000 : 10 + i, char('a' + i)), 100 * i};
+                feature.SetName(value.name.c_str());
+                feature.SetStart(value.start);
+                feature.Store(*fProject);
+                expected[feature.GetRecord()->GetID()] = value;
+                if (i == 3 && c.flushedBefore)
+                    fProject->Flush();
+            }
+            std::string originalBytes;
+            if (c.savedBefore) {
+                ASSERT_TRUE(fProject->Save(&original)) << where;
+                originalBytes = FileBytes(fFolder / "original.rwp");
+            }
+            if (c.once)
+                fDisk.FailOnlyAt(failAt);
+            else
+                fDisk.FailFrom(failAt);
+            bool answered = false;
+            try {
+                answered = fProject->Save(&fSpec);
+            } catch (const CException&) {
+            }
+            finished = !fDisk.Reached();
+            if (finished)
+                EXPECT_TRUE(answered) << where << ": a save on a sound disk";
+            failed += answered ? 0 : 1;
+            // The machine stops: nothing more of the open project reaches the disk.
+            fDisk.FailFrom(1);
+            try {
+                fProject->Close();
+            } catch (const CException&) {
+            }
+            fProject.reset();
+            fDisk.FreeSpace();
+            if (answered) {
+                Reopen();
+                EXPECT_EQ(Read(), expected) << where << ": a save that answered true";
+                fProject.reset();
+            }
+            if (c.savedBefore) {
+                // Saving elsewhere writes nothing into the file saved from.
+                EXPECT_EQ(FileBytes(fFolder / "original.rwp"), originalBytes) << where;
+                fProject = std::make_unique<CHXNeoDatabase>(3);
+                bool readOnly = false;
+                ASSERT_NO_THROW(fProject->Open(original, readOnly, false)) << where;
+                EXPECT_EQ(Read(), expected) << where << ": the file saved before";
+                fProject.reset();
+            }
+        }
+        EXPECT_TRUE(finished) << c.name;
+        EXPECT_GT(failed, 3) << c.name << ": the save wrote through the failing disk";
+    }
+}
 
 } // namespace
