@@ -3,7 +3,7 @@
 its first window shown (the level's trace line 'shown "<title>"'), and the processor time it uses
 while it waits for events with nothing to do. Run it under an X server, for example:
 
-    scripts/with-xvfb.sh bench/Screen/measure_screen.py build/bin/Readweaver project.rwp
+    scripts/with-xvfb.sh bench/Screen/measure_screen.py build/applications/Readweaver/Readweaver project.rwp
     scripts/with-xvfb.sh bench/Screen/measure_screen.py build/Platform/Screen/ScreenProbe
 
 It quits the program with Ctrl+Q (xdotool) and prints one line per figure, the median of --runs.
