@@ -48,11 +48,6 @@ Data Contig(const std::vector<Data>& fragments)
     return contig;
 }
 
-struct ConsensusMethodScope {
-    explicit ConsensusMethodScope(std::int16_t method) { SetProjectConsensusMethod(method); }
-    ~ConsensusMethodScope() { SetProjectConsensusMethod(0); }
-};
-
 TEST(AlignmentData, ReadsAndWritesOutsideTheSequenceChangeNothing)
 {
     Data fragment = Fragment(nullptr, "ACGTACGTAC");

@@ -20,11 +20,6 @@ namespace {
 
 using Data = HXCounted<CPersistentAlignmentData>;
 
-struct ConsensusMethodScope {
-    explicit ConsensusMethodScope(std::int16_t method) { SetProjectConsensusMethod(method); }
-    ~ConsensusMethodScope() { SetProjectConsensusMethod(0); }
-};
-
 // ---- one column ----
 
 struct Vote {

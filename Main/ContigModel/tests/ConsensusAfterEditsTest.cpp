@@ -26,11 +26,6 @@ namespace {
 
 using Data = HXCounted<CPersistentAlignmentData>;
 
-struct ConsensusMethodScope {
-    explicit ConsensusMethodScope(std::int16_t method) { SetProjectConsensusMethod(method); }
-    ~ConsensusMethodScope() { SetProjectConsensusMethod(0); }
-};
-
 std::vector<std::uint8_t> KeptConfidences(const CPersistentAlignmentData& data)
 {
     std::vector<std::uint8_t> values;

@@ -2,6 +2,7 @@
 // chromatogram), and their bases read back as letters, under the default ambiguity set.
 #pragma once
 
+#include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -110,5 +111,14 @@ inline HXCounted<CPersistentAlignment> ChromatogramItem(const std::string& lette
     item->GetData()->SetTracePositions(positions.data(), std::int32_t(positions.size()), true);
     return item;
 }
+
+// The project's consensus method for one test; the default comes back when the test ends, so a
+// failing test cannot leave its method to the next one.
+struct ConsensusMethodScope {
+    explicit ConsensusMethodScope(std::int16_t method) { SetProjectConsensusMethod(method); }
+    ~ConsensusMethodScope() { SetProjectConsensusMethod(0); }
+    ConsensusMethodScope(const ConsensusMethodScope&) = delete;
+    ConsensusMethodScope& operator=(const ConsensusMethodScope&) = delete;
+};
 
 } // namespace ContigTest
