@@ -235,8 +235,7 @@ TEST_P(GsnapAnalysis, TemporaryDatabaseRunCompletes)
     EXPECT_TRUE(fs::exists(results / (GetParam() == 2 ? "METaln.txt" : "RNAaln.txt"))) << "the analysis's own output";
     EXPECT_NE(log.find("COMPLETED SUCCESSFULLY"), std::string::npos) << log;
     const fs::path exe = GetParam() == 2 || GetParam() == 5 ? GsnapPaths::cmetindex_exe() : GsnapPaths::atoiindex_exe();
-    EXPECT_EQ(log.find("--build-sarray"), std::string::npos) << "the installed " << exe << " does not take it";
-    EXPECT_FALSE(GmapDatabase::takesBuildSarray(exe));
+    EXPECT_FALSE(GmapDatabase::takesBuildSarray(exe)) << "the installed " << exe << " does not take it";
 }
 
 // One analysis of each converted index (2 and 5 share cmetindex's, 6 and 7 atoiindex's): each

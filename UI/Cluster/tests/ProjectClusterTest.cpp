@@ -417,11 +417,11 @@ TEST_P(ExitFromTheBridge, AsksAboutUnsavedChangesAndKeepsThemWhenNobodyAnswers)
     EXPECT_EQ(recovery, pathOf("study (unsaved changes).rwp3"));
     openAndActivate(path);
     cluster.insertContig(makeContig("unsaved"));
-    cluster.setExitQuestionWait(std::chrono::milliseconds(row.button ? 60000 : 300));
     std::shared_ptr<ModalSeen> seen;
     if (row.button)
         seen = clickOnNextModal(row.button);
-    cluster.exitServer();
+    // What exitServer does before it ends the event loop (which a test cannot restart).
+    cluster.settleModifiedProjectsOnExit(std::chrono::milliseconds(row.button ? 60000 : 300));
     if (seen)
         EXPECT_EQ(seen->text, "Save changes to \"study\" before closing?");
     EXPECT_EQ(Project(path).itemCount(), row.itemsInTheFile);

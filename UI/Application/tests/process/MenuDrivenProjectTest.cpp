@@ -10,6 +10,7 @@
 #include "Model/ProjectSettings.h"
 #include "UI/Cluster/tests/LocalListener.h"
 
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -188,6 +189,14 @@ TEST(MenuDrivenProject, OpensEditsSavesAndClosesThroughTheMenus)
     Child windowManager({"/usr/bin/openbox", "--sm-disable"});
     ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
     std::this_thread::sleep_for(500ms);
+
+    // The project files are written with the companion's own model, which draws with Qt's GUI
+    // classes: an application object of this process's own, off screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "MenuDrivenProjectTest";
+    char* argv[] = { name, nullptr };
+    QGuiApplication application(argc, argv);
 
     QTemporaryDir folder;
     const std::string first = savedProject(folder.filePath("first.rwp3").toStdString(), 1);
