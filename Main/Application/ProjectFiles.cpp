@@ -12,6 +12,7 @@
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/FileDisplayName.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
@@ -149,6 +150,9 @@ public:
         if (kept_) {
             std::filesystem::remove(aside_, error);
         } else {
+            // The failed save's journal goes with its file: left beside the project put back, the
+            // next open would play it back onto that project and cut it to the new file's start.
+            std::filesystem::remove(CNeoFileStream::JournalPath(target_), error);
             std::filesystem::remove(target_, error);
             std::filesystem::rename(aside_, target_, error);
         }

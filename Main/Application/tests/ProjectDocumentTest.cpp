@@ -575,50 +575,71 @@ TEST_F(ProjectDocument, ASaveThatFailsAtAnyWriteLeavesTheOldProjectOrTheNew)
 
 TEST_F(ProjectDocument, SaveAsOverAnotherProjectKeepsItUntilTheNewOneIsWhole)
 {
-    MakeSavedProject("kept.rwp");
-    ASSERT_TRUE(CloseProject(*app, false));
-    CreateUntitledProject(*app);
-    AddFragment(Root(), "replacement", "ACACACAC");
+    // Save As of a new project to a file of its own or over another project, with the disk
+    // failing at each changing operation in turn: a save that says yes leaves a file that opens
+    // with everything in it; one that says no leaves the project that was there whole and
+    // nothing of the attempt beside it.
+    struct Case {
+        const char* name;
+        bool overAnother;
+        FaultyFileSystem::Mode mode;
+    };
+    const Case cases[] = {
+        {"new file, full disk", false, FaultyFileSystem::Mode::DiskFull},
+        {"new file, stopped machine", false, FaultyFileSystem::Mode::Crash},
+        {"over a project, full disk", true, FaultyFileSystem::Mode::DiskFull},
+        {"over a project, stopped machine", true, FaultyFileSystem::Mode::Crash},
+    };
     const std::string replaced = "F:replacement=ACACACAC";
-    int injected = 0;
-    for (std::int64_t failAt = 1; failAt < 400; ++failAt) {
-        // Kept to the end of the test: a save that went through holds the file it opened through it.
-        FaultyFileSystem& faulty =
-            *keptFileSystems.emplace_back(std::make_unique<FaultyFileSystem>(failAt, FaultyFileSystem::Mode::DiskFull));
-        NeoFileSystem* previous = NeoFileSystem::Install(&faulty);
-        const FSSpec spec = Spec("kept.rwp");
-        const bool saved = SaveProject(*app, &spec, false);
-        NeoFileSystem::Install(previous);
-        if (saved)
-            break;
-        ++injected;
-        // The project that was there is there, whole, and nothing of the attempt is left beside it.
-        HXCounted<CProject> open;
-        bool readOnly = false;
-        ASSERT_NO_THROW(OpenProject(TheProjectFactory(), open, -1, Spec("kept.rwp"), readOnly, true)) << failAt;
-        EXPECT_EQ(Shape(*open->GetRootFolder()), kSavedShape) << "operation " << failAt;
-        open->CloseItems();
-        open = HXCounted<CProject>();
-        Project().MakeCurrent();
-        int files = 0;
-        for (const auto& entry : fs::directory_iterator(folder))
-            files += entry.path().filename().string().find("kept.rwp") != std::string::npos ? 1 : 0;
-        EXPECT_EQ(files, 1) << "operation " << failAt;
-        EXPECT_EQ(Shape(Root()), replaced) << "the open project is unchanged";
-    }
-    EXPECT_GT(injected, 2);
+    for (const Case& c : cases) {
+        int injected = 0;
+        bool finished = false;
+        for (std::int64_t failAt = 1; failAt < 400 && !finished; ++failAt) {
+            const std::string where = std::string(c.name) + ", operation " + std::to_string(failAt);
+            fs::remove(folder / "kept.rwp");
+            if (c.overAnother) {
+                MakeSavedProject("kept.rwp");
+                ASSERT_TRUE(CloseProject(*app, false)) << where;
+            }
+            CreateUntitledProject(*app);
+            AddFragment(Root(), "replacement", "ACACACAC");
+            // Kept to the end of the test: a save that went through holds the file it opened through it.
+            FaultyFileSystem& faulty =
+                *keptFileSystems.emplace_back(std::make_unique<FaultyFileSystem>(failAt, c.mode));
+            NeoFileSystem* previous = NeoFileSystem::Install(&faulty);
+            const FSSpec spec = Spec("kept.rwp");
+            const bool saved = SaveProject(*app, &spec, false);
+            finished = !faulty.Injected();
+            if (c.mode == FaultyFileSystem::Mode::DiskFull && !saved)
+                EXPECT_EQ(Shape(Root()), replaced) << where << ": the open project is unchanged";
+            // The project goes, on a stopped machine while the disk is dead.
+            try {
+                (void)CloseProject(*app, true);
+            } catch (...) {
+            }
+            app->SetProject(HXCounted<CProject>());
+            NeoFileSystem::Install(previous);
+            if (finished)
+                EXPECT_TRUE(saved) << where << ": a save on a sound disk";
+            injected += saved ? 0 : 1;
 
-    // A save on a sound disk replaces the old project.
-    (void)CloseProject(*app, true);
-    MakeSavedProject("kept.rwp");
-    ASSERT_TRUE(CloseProject(*app, false));
-    CreateUntitledProject(*app);
-    AddFragment(Root(), "replacement", "ACACACAC");
-    const FSSpec spec = Spec("kept.rwp");
-    ASSERT_TRUE(SaveProject(*app, &spec, false));
-    ASSERT_TRUE(CloseProject(*app, false));
-    ASSERT_EQ(OpenProjectFile(*app, Spec("kept.rwp"), false), 0);
-    EXPECT_EQ(Shape(Root()), replaced);
+            int files = 0;
+            for (const auto& entry : fs::directory_iterator(folder))
+                files += entry.path().filename().string().find("kept.rwp") != std::string::npos ? 1 : 0;
+            if (saved) {
+                ASSERT_EQ(OpenProjectFile(*app, Spec("kept.rwp"), false), 0) << where << ": a save that said yes";
+                EXPECT_EQ(Shape(Root()), replaced) << where << ": a save that said yes";
+                ASSERT_TRUE(CloseProject(*app, true));
+            } else if (c.overAnother) {
+                EXPECT_LE(files, 1) << where << ": nothing of the attempt is left beside the project";
+                ASSERT_EQ(OpenProjectFile(*app, Spec("kept.rwp"), false), 0) << where << ": the project that was there";
+                EXPECT_EQ(Shape(Root()), kSavedShape) << where << ": the project that was there";
+                ASSERT_TRUE(CloseProject(*app, true));
+            }
+        }
+        EXPECT_TRUE(finished) << c.name;
+        EXPECT_GT(injected, 2) << c.name << ": the save wrote through the seam";
+    }
 }
 
 TEST_F(ProjectDocument, TheWindowDrawsItsListAndStatus)
