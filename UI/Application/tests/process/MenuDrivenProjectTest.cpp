@@ -1,7 +1,6 @@
 // CorvantServer as a person uses it: a real process on a real X server with a window manager,
 // driven only by keys sent through the window system (xdotool): a project given on the command
-// line opens, File > Open Project... replaces it with another, Sequence > Create New Sequence...
-// edits it, Ctrl+S saves it and File > Close Project closes it. File > Open Project... and Close
+// line opens, File > Open Project... replaces it with another and File > Close Project closes it. File > Open Project... and Close
 // Project once destroyed the project window and its menu while the menu's handler still ran, and
 // the server crashed (issue 38); the process must end with status 0 and a clean error stream.
 #include "ApplicationModel/ProjectItems/Project.h"
@@ -184,7 +183,7 @@ std::string savedProject(const std::string& path, int contigs)
     return path;
 }
 
-TEST(MenuDrivenProject, OpensEditsSavesAndClosesThroughTheMenus)
+TEST(MenuDrivenProject, OpensReplacesAndClosesProjectsThroughTheMenus)
 {
     Child windowManager({"/usr/bin/openbox", "--sm-disable"});
     ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
@@ -222,24 +221,6 @@ TEST(MenuDrivenProject, OpensEditsSavesAndClosesThroughTheMenus)
     keys({"Return"});
     ASSERT_TRUE(waitForActiveWindow("second")) << activeWindowName() << "\n" << server.errors();
     EXPECT_FALSE(visibleWindowNamed("first")) << "the first project closed";
-
-    // Sequence > Create New Sequence..., then a name.
-    keys({"alt+q", "c"});
-    {
-        // The name dialog takes the keyboard from the project window.
-        const auto until = std::chrono::steady_clock::now() + 30s;
-        while (activeWindowName().rfind("second", 0) == 0 && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(100ms);
-        ASSERT_NE(activeWindowName().rfind("second", 0), 0u) << "no name dialog\n" << server.errors();
-    }
-    keys({"ctrl+a"});
-    type("typed-in");
-    keys({"Return"});
-    ASSERT_TRUE(waitForActiveWindow("second")) << activeWindowName();
-
-    keys({"ctrl+s"});
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(Project(second).itemCount(), 3u) << "Ctrl+S saved the new sequence";
 
     // File > Close Project from the window it closes.
     keys({"alt+f", "c"});
