@@ -153,7 +153,7 @@ void serveConnection(int fd, std::shared_ptr<std::atomic<bool>> finished)
             writeFrame(fd, errorReply(errAECorruptData));
             break;
         }
-        // A file specification from another process would be read with this process's directory
+        // An FSSpec from another process would be read with this process's directory
         // numbers and could name a different file of the same name: such events are refused, and
         // files come as file URLs or paths (issue 29).
         bool foreignFile = Platform::HoldsFileSpecification(event);

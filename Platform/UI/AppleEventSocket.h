@@ -6,7 +6,7 @@
 // (AEFlattenDesc). Frames over kMaxAppleEventFrame bytes, and bytes that do not unflatten to an
 // Apple event, are answered with an 'ansr' event carrying errAECorruptData and the connection
 // is closed. The socket file is created with owner-only permissions; only local processes of
-// the same user can send. An event that carries a file specification ('fss ', 'fsrf') is answered
+// the same user can send. An event that carries an FSSpec ('fss ', 'fsrf') is answered
 // with errAEWrongDataType and not handled: another process names files by file URL or path. A send
 // from outside names the socket with a target descriptor of type 'sock' whose data is the socket's
 // path.

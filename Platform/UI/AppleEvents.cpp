@@ -459,7 +459,7 @@ std::optional<std::pair<DescType, std::string>> coerce(DescType type, const std:
             return std::nullopt;
         return std::pair{to, fileURLOf(path)};
     }
-    // A path names the same file in every process, unlike a file specification's directory
+    // A path names the same file in every process, unlike an FSSpec's directory
     // numbers: references from another process arrive as file URLs or text paths (issue 29).
     if (to == typeFSS && (type == typeFileURL || type == typeText)) {
         std::string path = type == typeFileURL ? pathOfFileURL(p) : MacRomanToUTF8(p);

@@ -21,7 +21,7 @@
 // 'fss ' to 'fsrf' (an existing file) and back, and 'fss ' to 'TEXT' (its POSIX path); 'fss ' to and
 // from 'furl' (a file:// URL, percent-encoded), 'TEXT' (an absolute POSIX path) to 'fss ', 'furl'
 // to 'TEXT'. Another process names files by path: the scripting socket refuses events that carry
-// a file specification from outside (AppleEventSocket.h).
+// an FSSpec from outside (AppleEventSocket.h).
 //
 // Not supported: coercion handlers installed by the program, whose-tests, marking and ranges
 // in AEResolve (the callback flags are accepted and ignored), interaction levels beyond their
@@ -267,7 +267,7 @@ namespace Platform {
 
 // The text of a 'TEXT' descriptor (as stored, Mac OS Roman), for tests and logs.
 std::string DescriptorText(const AEDesc& desc);
-// True when the descriptor holds, at any depth, a file specification or file reference ('fss ',
+// True when the descriptor holds, at any depth, an FSSpec or file reference ('fss ',
 // 'fsrf'): their directory numbers mean something only in the process that made them.
 bool HoldsFileSpecification(const AEDesc& desc);
 // Sees every event a program sends itself without kAEDontRecord, before it is handled: what a

@@ -37,7 +37,7 @@ AEDesc textDesc(const std::string& text)
     return d;
 }
 
-// A file that exists, so that its specification converts back to its path.
+// A file that exists, so that its FSSpec converts back to its path.
 std::string touched(const std::string& path)
 {
     std::ofstream(path).put('x');
@@ -305,7 +305,7 @@ TEST_F(ObjectModel, ScriptingSocketRoundTripThroughTheEventLoop)
     EXPECT_NE(::access(path.c_str(), F_OK), 0) << "the socket file is removed";
 }
 
-// A file specification sent from another process holds that process's directory numbers, which
+// An FSSpec sent from another process holds that process's directory numbers, which
 // here could name a different file of the same name: the event is refused before it reaches the
 // program, and the sender is told the data type is wrong (issue 29).
 TEST_F(ObjectModel, ScriptingSocketRefusesFileSpecificationsFromOutside)
