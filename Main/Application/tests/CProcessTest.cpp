@@ -1,6 +1,7 @@
 // Cooperative processes on the test clock: stepping when due, the refresher redrawing a pane once
 // however often it was queued, and autosave: never for a project without a file, waiting while the
 // user is busy, the question before saving, and new settings replacing the timer.
+#include "Main/Application/tests/ApplicationFixture.h"
 #include "Main/Application/CProcess.h"
 
 #include "Main/Application/CGelApp.h"
@@ -27,12 +28,7 @@
 
 namespace {
 
-// The responder answers exactly these questions from now on, and its log starts empty.
-void Answer(const std::string& script)
-{
-    Platform::ResetResponder();
-    Platform::SetResponderScript(script);
-}
+using ApplicationTest::Answer;
 
 namespace fs = std::filesystem;
 
@@ -123,53 +119,33 @@ TEST(CRefresherProcess, APaneQueuedTwiceIsRedrawnOnce)
     EXPECT_EQ(refresher.QueuedPanes(), 0u);
 }
 
-class AutoSave : public testing::Test {
-protected:
-    class TestGelApp : public CGelApp {
-    public:
-        void HandleCommand(long command) override
-        {
-            if (command == CAutoSaveProcess::kAutoSaveCommand) {
-                autosaves += AutoSaveIfModified(*this) ? 1 : 0;
-                return;
-            }
-            CGelApp::HandleCommand(command);
+// The application of the autosave tests: it answers the autosave command as the application's
+// command handling does, and counts the saves it made.
+class AutoSaveGelApp : public CGelApp {
+public:
+    void HandleCommand(long command) override
+    {
+        if (command == CAutoSaveProcess::kAutoSaveCommand) {
+            autosaves += AutoSaveIfModified(*this) ? 1 : 0;
+            return;
         }
-        int autosaves = 0;
-    };
+        CGelApp::HandleCommand(command);
+    }
+    int autosaves = 0;
+};
 
+class AutoSave : public ApplicationTest::ApplicationFixture<AutoSaveGelApp> {
+protected:
     void SetUp() override
     {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock(1000);
-        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
-        Platform::SetScreenCanvas(&screen);
-        app = new TestGelApp;
-        app->Initialize();
-        SetTheGelApp(app);
-        Answer("");
-        folder = fs::temp_directory_path() / ("rw-autosave-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        StartApplication("rw-autosave", "", 1000);
         CreateUntitledProject(*app);
         NoteUserActivity(0);
     }
     void TearDown() override
     {
         ReleaseAutoSave();
-        if (TheProjectGelsDoc()) {
-            TheProjectGelsDoc()->SetAskOnClose(false);
-            (void)CloseProject(*app, true);
-        }
-        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
-        app->ShutDown();
-        delete app;
-        delete gDesktop;
-        delete gBartender;
-        gBartender = nullptr;
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
-        fs::remove_all(folder);
+        StopApplication();
     }
     void AddItem(const std::string& name)
     {
@@ -195,9 +171,6 @@ protected:
         ASSERT_TRUE(FireAutoSaveTimerIfDue());
     }
 
-    Platform::RecordingCanvas screen;
-    TestGelApp* app = nullptr;
-    fs::path folder;
 };
 
 TEST_F(AutoSave, AProjectThatWasNeverSavedIsLeftAlone)

@@ -3,6 +3,7 @@
 // item, each binning mode), the facts read from a real project's selection, and the command
 // table: its own commands, commands other libraries register, and unknown numbers going on along
 // the chain of command to the application.
+#include "Main/Application/tests/ApplicationFixture.h"
 #include "Main/Application/ProjectCommandTable.h"
 
 #include "Main/Application/CGelApp.h"
@@ -32,12 +33,7 @@
 
 namespace {
 
-// The responder answers exactly these questions from now on, and its log starts empty.
-void Answer(const std::string& script)
-{
-    Platform::ResetResponder();
-    Platform::SetResponderScript(script);
-}
+using ApplicationTest::Answer;
 
 using Item = HXCounted<CPersistentAlignment>;
 using Facts = ProjectSelectionFacts;
@@ -132,28 +128,22 @@ const EnablingCase kEnablingCases[] = {
 INSTANTIATE_TEST_SUITE_P(ProjectWindow, Enabling, testing::ValuesIn(kEnablingCases),
                          [](const testing::TestParamInfo<EnablingCase>& info) { return std::string(info.param.name); });
 
-class ProjectCommandTable : public testing::Test {
-protected:
-    class TestGelApp : public CGelApp {
-    public:
-        void HandleCommand(long command) override
-        {
-            commands.push_back(command);
-            CGelApp::HandleCommand(command);
-        }
-        std::vector<long> commands;
-    };
+// The application of the command table's tests: it notes the commands that reach it.
+class CommandNotingGelApp : public CGelApp {
+public:
+    void HandleCommand(long command) override
+    {
+        commands.push_back(command);
+        CGelApp::HandleCommand(command);
+    }
+    std::vector<long> commands;
+};
 
+class ProjectCommandTable : public ApplicationTest::ApplicationFixture<CommandNotingGelApp> {
+protected:
     void SetUp() override
     {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
-        Platform::SetScreenCanvas(&screen);
-        app = new TestGelApp;
-        app->Initialize();
-        SetTheGelApp(app);
-        Answer("always alert * -> item 1");
+        StartApplication("", "always alert * -> item 1");
         CreateUntitledProject(*app);
         root = app->GetProject()->GetRootFolder();
         contig = Add(app->GetProject()->NewContigHandle(), *root, "Contig[0001]");
@@ -161,21 +151,6 @@ protected:
         fragment = Add(app->GetProject()->NewFragmentHandle(), *root, "Beta");
         fridge = Add(Item::Adopt(app->GetProject()->NewRefrigerator()), *root, "Cold");
         TheProjectGelsDoc()->RefreshItemList();
-    }
-    void TearDown() override
-    {
-        if (TheProjectGelsDoc()) {
-            TheProjectGelsDoc()->SetAskOnClose(false);
-            (void)CloseProject(*app, true);
-        }
-        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
-        app->ShutDown();
-        delete app;
-        delete gDesktop;
-        delete gBartender;
-        gBartender = nullptr;
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
     }
     static CPersistentAlignment* Add(Item item, CPersistentAlignment& parent, const std::string& name)
     {
@@ -190,8 +165,6 @@ protected:
     }
     CFinderView* View() { return TheProjectGelsDoc()->GetItemPane()->GetCurrentView(); }
 
-    Platform::RecordingCanvas screen;
-    TestGelApp* app = nullptr;
     CPersistentAlignment* root = nullptr;
     CPersistentAlignment* contig = nullptr;
     CPersistentAlignment* fragment = nullptr;

@@ -3,6 +3,7 @@
 // asking the application; a double click through the event queue opening an item; saves that
 // fail or crash at any write leaving the old project or the new one; and the contig counter
 // raised to the contigs' names when a project opens.
+#include "Main/Application/tests/ApplicationFixture.h"
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectFiles.h"
@@ -45,12 +46,7 @@
 
 namespace {
 
-// The responder answers exactly these questions from now on, and its log starts empty.
-void Answer(const std::string& script)
-{
-    Platform::ResetResponder();
-    Platform::SetResponderScript(script);
-}
+using ApplicationTest::Answer;
 
 namespace fs = std::filesystem;
 using Item = HXCounted<CPersistentAlignment>;
@@ -202,39 +198,9 @@ private:
     bool fCrashed = false;
 };
 
-class ProjectDocument : public testing::Test {
+class ProjectDocument : public ApplicationTest::ApplicationFixture<TestGelApp> {
 protected:
-    void SetUp() override
-    {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
-        Platform::SetScreenCanvas(&screen);
-        app = new TestGelApp;
-        app->Initialize();
-        SetTheGelApp(app);
-        Answer("always alert * -> item 1");
-        folder = fs::temp_directory_path() / ("rw-projdoc-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        if (CProjectGelsDoc* doc = TheProjectGelsDoc()) {
-            doc->SetAskOnClose(false);
-            (void)CloseProject(*app, true);
-        }
-        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
-        app->ShutDown();
-        delete app;
-        app = nullptr;
-        delete gDesktop;
-        delete gBartender;
-        gBartender = nullptr;
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
-        fs::remove_all(folder);
-    }
+    void SetUp() override { StartApplication("rw-projdoc", "always alert * -> item 1"); }
 
     FSSpec Spec(const std::string& name) const
     {
@@ -287,11 +253,8 @@ protected:
         return names;
     }
 
-    Platform::RecordingCanvas screen;
     // Gone only after TearDown has let the project go: files opened through them live as long.
     std::vector<std::unique_ptr<FaultyFileSystem>> keptFileSystems;
-    TestGelApp* app = nullptr;
-    fs::path folder;
 };
 
 const char* const kSavedShape = "C:Contig[0012][F:read-1=ACGTACGTTT F:read-2=GGTACCA] F:lone=TTTTGA R:Cold[F:kept=CCCGGG]";

@@ -3,6 +3,7 @@
 // the project window (a project file among them is imported, not opened in its place), another
 // project's items, and files that cannot be read reported in the notice window while the others
 // load.
+#include "Main/Application/tests/ApplicationFixture.h"
 #include "Main/Application/ProjectImports.h"
 
 #include "Main/Application/CGelApp.h"
@@ -35,47 +36,16 @@
 
 namespace {
 
-// The responder answers exactly these questions from now on, and its log starts empty.
-void Answer(const std::string& script)
-{
-    Platform::ResetResponder();
-    Platform::SetResponderScript(script);
-}
+using ApplicationTest::Answer;
 
 namespace fs = std::filesystem;
 
-class ProjectImport : public testing::Test {
+class ProjectImport : public ApplicationTest::ApplicationFixture<CGelApp> {
 protected:
     void SetUp() override
     {
-        Platform::ResetPlatformForTests();
-        Platform::UseVirtualClock();
-        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
-        Platform::SetScreenCanvas(&screen);
-        app = new CGelApp;
-        app->Initialize();
-        SetTheGelApp(app);
-        Answer("always alert * -> item 1");
-        folder = fs::temp_directory_path() / ("rw-import-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        StartApplication("rw-import", "always alert * -> item 1");
         CreateUntitledProject(*app);
-    }
-    void TearDown() override
-    {
-        if (TheProjectGelsDoc()) {
-            TheProjectGelsDoc()->SetAskOnClose(false);
-            (void)CloseProject(*app, true);
-        }
-        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
-        app->ShutDown();
-        delete app;
-        delete gDesktop;
-        delete gBartender;
-        gBartender = nullptr;
-        Platform::SetScreenCanvas(nullptr);
-        Platform::ResetPlatformForTests();
-        fs::remove_all(folder);
     }
 
     std::string Write(const std::string& name, const std::string& text)
@@ -130,9 +100,6 @@ protected:
         CreateUntitledProject(*app);
     }
 
-    Platform::RecordingCanvas screen;
-    CGelApp* app = nullptr;
-    fs::path folder;
 };
 
 TEST_F(ProjectImport, TheImportCommandAddsTheChosenFilesAndSelectsThem)
