@@ -59,13 +59,6 @@ std::string FileNameOf(const FSSpec& file)
     return std::string(reinterpret_cast<const char*>(file.name + 1), file.name[0]);
 }
 
-void ShowWaitNoticeWith(std::int16_t dialogId, const std::string& p0, const std::string& p1, const std::string& p2,
-                        const std::string& p3)
-{
-    ParamText(PText(p0).bytes, PText(p1).bytes, PText(p2).bytes, PText(p3).bytes);
-    OpenWaitNotice(dialogId);
-}
-
 void SetWindowTitleText(CProjectGelsDoc& doc, const std::string& title)
 {
     if (CWindow* window = doc.GetWindow())
@@ -197,6 +190,13 @@ void ReportSaveError(CGelApp& app, std::int16_t code, const std::string& message
 }
 
 } // namespace
+
+void ShowWaitNoticeWith(std::int16_t dialogId, const std::string& p0, const std::string& p1, const std::string& p2,
+                        const std::string& p3)
+{
+    ParamText(PText(p0).bytes, PText(p1).bytes, PText(p2).bytes, PText(p3).bytes);
+    OpenWaitNotice(dialogId);
+}
 
 // ---- the document ----
 

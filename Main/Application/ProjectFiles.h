@@ -25,6 +25,10 @@ class CProject;
 class CProjectGelsDoc;
 class CPersistentAlignment;
 
+// Opens wait notice dialogId with its four parameter texts (^0 to ^3), each cut to 255 bytes.
+void ShowWaitNoticeWith(std::int16_t dialogId, const std::string& p0, const std::string& p1, const std::string& p2,
+                        const std::string& p3);
+
 // A new project window document for the application (the old one, if any, is disposed first).
 CProjectGelsDoc* CreateProjectDocument(CGelApp& app);
 

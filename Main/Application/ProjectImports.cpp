@@ -71,20 +71,9 @@ std::string NameOf(const FSSpec& file)
     return std::string(reinterpret_cast<const char*>(file.name + 1), file.name[0]);
 }
 
-struct PText {
-    explicit PText(const std::string& text)
-    {
-        const std::size_t length = std::min<std::size_t>(text.size(), 255);
-        bytes[0] = static_cast<unsigned char>(length);
-        std::memcpy(bytes + 1, text.data(), length);
-    }
-    Str255 bytes{};
-};
-
 void ShowProgress(const std::string& p0, const std::string& p1, const std::string& p2, const std::string& p3)
 {
-    ParamText(PText(p0).bytes, PText(p1).bytes, PText(p2).bytes, PText(p3).bytes);
-    OpenWaitNotice(kProgressDialog);
+    ShowWaitNoticeWith(kProgressDialog, p0, p1, p2, p3);
 }
 
 // A heading once per file, then the file's line; both end in a return.
