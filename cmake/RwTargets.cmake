@@ -101,7 +101,7 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
 ]] @ONLY)
 
   add_executable(${name} ${ARG_SOURCES} ${paths_source})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} RwTestSupport GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/cmake/TestPaths.h)
   rw_precompile(${name} ${ARG_PCH})
@@ -196,6 +196,15 @@ function(rw_unity_sources out name batch_size excluded)
     set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${name}_${batch}.cpp)
     file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
     list(APPEND result ${file})
+  endforeach()
+  # Qt's moc looks for the headers beside a target's sources; listed with the batches, the headers of
+  # the batched files are still found (a header among a target's sources is not compiled).
+  foreach(source IN LISTS batched)
+    get_filename_component(folder ${source} DIRECTORY)
+    get_filename_component(stem ${source} NAME_WE)
+    if(EXISTS ${folder}/${stem}.h)
+      list(APPEND result ${folder}/${stem}.h)
+    endif()
   endforeach()
   # Batches left from a larger file count would only confuse.
   file(GLOB stale ${CMAKE_CURRENT_BINARY_DIR}/unity/${name}_*.cpp)

@@ -9,6 +9,7 @@
 #include "DeroraraduvGUI/Packets/PacketFrame.h"
 #include "DeroraraduvGUI/RnaSeqCharts/RnaSeqChartMainWindow.h"
 #include "DeroraraduvGUI/Sessions/SmallUtilities.h"
+#include "UI_Common/Activation.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,13 +21,6 @@
 
 #include <new>
 #include <string_view>
-
-void activateAndShow(QWidget* widget)
-{
-    widget->show();
-    widget->raise();
-    widget->activateWindow();
-}
 
 PacketRouter::PacketRouter(std::shared_ptr<DeroraraduvSessionsManager> sessionsManager) : sessionsManager(std::move(sessionsManager)) {}
 

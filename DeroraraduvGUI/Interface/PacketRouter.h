@@ -95,5 +95,3 @@ private:
     std::shared_ptr<DeroraraduvSessionsManager> manager;
 };
 
-// Makes this application the active one and shows the widget.
-void activateAndShow(QWidget* widget);

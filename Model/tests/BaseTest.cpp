@@ -1,8 +1,8 @@
 // Bases and base codes: complements, subsets, flags, confidence classes and text forms.
 #include "Model/Base.h"
 #include "Model/Exception.h"
+#include "TestSupport/ProgramRun.h"
 
-#include <boost/process.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -30,16 +30,12 @@ TEST(BaseCodeTest, ComplementIsTheBitReversalOfTheNibble)
 // The complement table against Biopython's IUPAC data (python3-biopython), letter by letter.
 TEST(BaseCodeTest, ComplementsAgreeWithBiopython)
 {
-    namespace bp = boost::process;
-    bp::ipstream output;
-    bp::child python("/usr/bin/python3", "-c",
-                     "from Bio.Data.IUPACData import ambiguous_dna_complement as c\n"
-                     "print(''.join(c[l] for l in 'ACMGRSVTWYHKDBN'))",
-                     bp::std_out > output);
-    std::string complements;
-    std::getline(output, complements);
-    python.wait();
-    ASSERT_EQ(python.exit_code(), 0) << "Biopython (python3-biopython) must be installed";
+    const TestSupport::ProgramRun python = TestSupport::RunProgram(
+        {"/usr/bin/python3", "-c",
+         "from Bio.Data.IUPACData import ambiguous_dna_complement as c\n"
+         "print(''.join(c[l] for l in 'ACMGRSVTWYHKDBN'))"});
+    ASSERT_EQ(python.status, 0) << "Biopython (python3-biopython) must be installed";
+    const std::string complements = python.output.substr(0, python.output.find('\n'));
     ASSERT_EQ(complements.size(), 15u);
     for (unsigned code = 1; code < 16; ++code)
         EXPECT_EQ(BaseCode(code).complemented().letter(), complements[code - 1]) << BaseCode(code).letter();

@@ -5,11 +5,11 @@
 #include "Model/ConsensusByPlurality.h"
 
 #include "ConsensusTestSupport.h"
+#include "TestSupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
-#include <boost/process.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -211,9 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Columns, ColumnRules,
 // such ties its own way.
 TEST(ConsensusByPluralityAgainstSamtools, AgreesOnEveryColumnWithoutATie)
 {
-    namespace bp = boost::process;
     namespace fs = boost::filesystem;
-    fs::path const samtools = bp::search_path("samtools");
+    std::string const samtools = TestSupport::FindProgram("samtools");
     ASSERT_FALSE(samtools.empty()) << "samtools is installed by scripts/install-deps.sh";
 
     std::mt19937 random(61216);
@@ -270,10 +269,10 @@ TEST(ConsensusByPluralityAgainstSamtools, AgreesOnEveryColumnWithoutATie)
     {
         std::ofstream((folder / "reads.sam").string()) << sam.str();
     }
-    int const status = bp::system(samtools, "consensus", "--mode", "simple", "-a", "--show-del", "yes",
-        "--show-ins", "no", "-c", "0", "-d", "1", "-o", (folder / "consensus.fa").string(),
-        (folder / "reads.sam").string(), bp::std_err > bp::null);
-    ASSERT_EQ(status, 0);
+    TestSupport::ProgramRun const run = TestSupport::RunProgram({samtools, "consensus", "--mode", "simple", "-a",
+        "--show-del", "yes", "--show-ins", "no", "-c", "0", "-d", "1", "-o", (folder / "consensus.fa").string(),
+        (folder / "reads.sam").string()});
+    ASSERT_EQ(run.status, 0) << run.errors;
     std::ifstream fasta((folder / "consensus.fa").string());
     std::string line, expected;
     while (std::getline(fasta, line))

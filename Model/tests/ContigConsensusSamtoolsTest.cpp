@@ -2,18 +2,18 @@
 // from the contig's fragments. Columns where the highest counts tie (an ambiguity code, or a base
 // beside an equal number of gaps) are left out: samtools settles ties its own way.
 #include "Model/Contig.h"
+#include "TestSupport/ProgramRun.h"
 
 #include <boost/filesystem.hpp>
-#include <boost/process.hpp>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <random>
+#include <sstream>
 
 namespace HXModel {
 namespace {
 
-namespace bp = boost::process;
 namespace fs = boost::filesystem;
 
 struct Read {
@@ -74,22 +74,20 @@ void writeSam(fs::path const& path, std::vector<Read> reads, int contigLength)
 
 std::string samtoolsConsensus(fs::path const& sam)
 {
-    bp::ipstream output;
-    bp::child samtools(bp::search_path("samtools"), "consensus", "--mode", "simple", "-a", "--show-del", "yes",
-                       "--show-ins", "no", "--call-fract", "0", "-l", "0", sam.string(), bp::std_out > output,
-                       bp::std_err > bp::null);
+    TestSupport::ProgramRun const samtools = TestSupport::RunProgram({"samtools", "consensus", "--mode", "simple",
+        "-a", "--show-del", "yes", "--show-ins", "no", "--call-fract", "0", "-l", "0", sam.string()});
+    std::istringstream output(samtools.output);
     std::string line, consensus;
     while (std::getline(output, line))
         if (!line.empty() && line[0] != '>')
             consensus += line;
-    samtools.wait();
-    EXPECT_EQ(samtools.exit_code(), 0);
+    EXPECT_EQ(samtools.status, 0) << samtools.errors;
     return consensus;
 }
 
 TEST(ContigConsensusSamtoolsTest, PluralityAgreesWithSamtoolsSimpleMode)
 {
-    ASSERT_FALSE(bp::search_path("samtools").empty()) << "samtools must be installed (scripts/install-deps.sh)";
+    ASSERT_FALSE(TestSupport::FindProgram("samtools").empty()) << "samtools must be installed (scripts/install-deps.sh)";
     fs::path const folder = fs::temp_directory_path() / fs::unique_path("model-consensus-%%%%-%%%%");
     fs::create_directories(folder);
     for (unsigned seed : {7u, 8u, 9u}) {

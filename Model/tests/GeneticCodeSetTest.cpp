@@ -3,11 +3,12 @@
 #include "Model/GeneticCodeSet.h"
 
 #include "Model/Exception.h"
+#include "TestSupport/ProgramRun.h"
 
-#include <boost/process.hpp>
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace HXModel {
@@ -56,15 +57,13 @@ for table_id in (1, 14, 12, 13, 11, 15, 16, 6, 9, 10, 5, 4, 22, 23, 21, 2, 3):
                         answer = "?"
                 print(table_id, codon, answer)
 )";
-    namespace bp = boost::process;
-    bp::ipstream output;
-    bp::child python("/usr/bin/python3", "-c", script, bp::std_out > output);
+    TestSupport::ProgramRun const python = TestSupport::RunProgram({"/usr/bin/python3", "-c", script});
+    std::istringstream output(python.output);
     std::map<std::string, char> answers;
     std::string table, codonText, answer;
     while (output >> table >> codonText >> answer)
         answers[table + " " + codonText] = answer[0];
-    python.wait();
-    EXPECT_EQ(python.exit_code(), 0) << "Biopython (python3-biopython) must be installed";
+    EXPECT_EQ(python.status, 0) << "Biopython (python3-biopython) must be installed: " << python.errors;
     return answers;
 }
 

@@ -3,9 +3,9 @@
 #include "Model/ModelArchive.h"
 
 #include "Utilities/TextArchive.h"
+#include "TestSupport/ProgramRun.h"
 
 #include <boost/archive/archive_exception.hpp>
-#include <boost/process.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -182,18 +182,10 @@ std::string printed(Contig const& contig)
 // what it printed; a failing run fails the test with its message.
 std::string runPlainBoost(std::string const& action, std::string const& kind, std::string const& path)
 {
-    namespace bp = boost::process;
-    bp::ipstream output;
-    bp::ipstream errors;
-    bp::child program(std::string(RW_PLAIN_BOOST_MODEL_ARCHIVE), action, kind, path, bp::std_out > output,
-                      bp::std_err > errors);
-    std::ostringstream printedText;
-    printedText << output.rdbuf();
-    std::ostringstream errorText;
-    errorText << errors.rdbuf();
-    program.wait();
-    EXPECT_EQ(program.exit_code(), 0) << action << ' ' << kind << ' ' << path << ": " << errorText.str();
-    return printedText.str();
+    TestSupport::ProgramRun const program =
+        TestSupport::RunProgram({std::string(RW_PLAIN_BOOST_MODEL_ARCHIVE), action, kind, path});
+    EXPECT_EQ(program.status, 0) << action << ' ' << kind << ' ' << path << ": " << program.errors;
+    return program.output;
 }
 
 struct PlainBoostCase {

@@ -1,12 +1,10 @@
 #include "UI_Common/ChildAwareMenu.h"
 
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QAction>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 TEST(ChildAwareMenuTest, FollowsItsActions)
 {

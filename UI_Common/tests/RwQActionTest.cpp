@@ -1,7 +1,7 @@
 #include "UI_Common/RwQAction.h"
 
 #include "UI_Common/QtConnector.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QSignalSpy>
 
@@ -12,8 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 class RwQActionTest : public ::testing::Test {
 protected:

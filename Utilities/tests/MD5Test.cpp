@@ -1,5 +1,6 @@
 // MD5 against the test suite of RFC 1321 and against the system's md5sum on random data.
 #include "Utilities/MD5.h"
+#include "TestSupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <string>
 
 #include <boost/filesystem.hpp>
-#include <boost/process.hpp>
 
 namespace {
 
@@ -66,12 +66,9 @@ TEST(MD5, AgreesWithMd5sumAroundBlockBoundaries)
             byte = static_cast<char>(random());
         const boost::filesystem::path input = folder / ("input" + std::to_string(length));
         std::ofstream(input.string(), std::ios::binary) << bytes;
-        boost::process::ipstream output;
-        boost::process::child md5sum(boost::process::search_path("md5sum"), input.string(), boost::process::std_out > output);
-        std::string expected;
-        output >> expected;
-        md5sum.wait();
-        ASSERT_EQ(md5sum.exit_code(), 0);
+        const TestSupport::ProgramRun md5sum = TestSupport::RunProgram({"md5sum", input.string()});
+        ASSERT_EQ(md5sum.status, 0) << md5sum.errors;
+        const std::string expected = md5sum.output.substr(0, md5sum.output.find(' '));
         EXPECT_EQ(MD5::hexDigest(bytes), expected) << length << " bytes";
     }
     boost::filesystem::remove_all(folder);

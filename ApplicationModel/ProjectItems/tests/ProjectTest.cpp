@@ -8,7 +8,7 @@
 #include "Model/ProjectContents.h"
 #include "Model/ProjectSettings.h"
 #include "UI_Common/LeakSuppressions.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,6 @@
 #include <stdexcept>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 std::string readAll(const std::string& path)
 {

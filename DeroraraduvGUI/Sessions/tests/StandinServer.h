@@ -58,8 +58,12 @@ public:
     {
         if (savedAddresses)
             NcbiServiceAddresses::current() = *savedAddresses;
-        process.kill();
-        process.waitForFinished(5000);
+        // Asked to end first, so that it removes its temporary folder; killed if it does not.
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
     }
 
     int port() const { return serverPort; }

@@ -24,6 +24,7 @@ import argparse
 import http.server
 import json
 import os
+import signal
 import ssl
 import subprocess
 import sys
@@ -82,12 +83,12 @@ def primer3_rows(sequence, count):
 
 
 class State:
-    def __init__(self, options):
+    def __init__(self, options, work):
         self.options = options
         self.lock = threading.Lock()
         self.jobs = {}
         self.counter = 0
-        self.work = tempfile.mkdtemp(prefix="ncbi-standin-")
+        self.work = work
 
     def next_id(self, prefix):
         with self.lock:
@@ -257,8 +258,16 @@ def main():
     parser.add_argument("--cert", default="")
     parser.add_argument("--key", default="")
     options = parser.parse_args()
+    # The test ends the server with SIGTERM: leaving through SystemExit lets the temporary folder of
+    # submitted queries go with it, instead of one folder per run piling up.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    with tempfile.TemporaryDirectory(prefix="ncbi-standin-") as work:
+        serve(options, work)
+
+
+def serve(options, work):
     server = Server(("127.0.0.1", 0), Handler)
-    server.state = State(options)
+    server.state = State(options, work)
     if options.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(options.cert, options.key)

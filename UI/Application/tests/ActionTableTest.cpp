@@ -1,14 +1,12 @@
 #include "UI/Application/RwQActions.h"
 
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QRegularExpression>
 
 #include <set>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 std::vector<std::string> ids(const std::vector<QAction*>& actions, const RwQActions& table)
 {

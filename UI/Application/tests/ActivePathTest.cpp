@@ -2,7 +2,7 @@
 
 #include "UI/Application/PathSettings.h"
 #include "UI/Application/RwQActions.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -15,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 std::vector<std::string> calls;
 

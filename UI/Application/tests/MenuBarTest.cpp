@@ -2,7 +2,7 @@
 
 #include "UI/Application/PathSettings.h"
 #include "UI/Application/RwQActions.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -12,8 +12,6 @@
 #include <set>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 class MenuBarTest : public ::testing::Test {
 protected:

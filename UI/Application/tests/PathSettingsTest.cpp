@@ -2,15 +2,13 @@
 
 #include "UI/Application/MRUMenu.h"
 #include "UI_Common/RwQAction.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QSignalSpy>
 
 #include <stdexcept>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 using Paths = std::vector<boost::filesystem::path>;
 

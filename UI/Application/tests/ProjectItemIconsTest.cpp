@@ -1,13 +1,11 @@
 #include "UI/Application/ProjectItemIcons.h"
 
 #include "Model/Fragment.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QImage>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 QImage swatch(HXModel::Color::Id id)
 {

@@ -4,7 +4,7 @@
 #include "UI/Application/RwQActions.h"
 #include "UI/HelperDialogs/AdvancedOptionsEditor.h"
 #include "UI/HelperDialogs/tests/ModalRecorder.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -16,8 +16,6 @@
 namespace fs = boost::filesystem;
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 // The tools' user files go to a fresh application-support folder; no shipped default files exist
 // beside the test program, as in an installation that lost them.

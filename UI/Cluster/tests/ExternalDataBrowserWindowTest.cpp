@@ -3,7 +3,7 @@
 #include "UI/Application/PathSettings.h"
 #include "UI/Application/RwQActions.h"
 #include "UI/Services/ExternalDataBrowser.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -12,8 +12,6 @@
 #include <fstream>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 TEST(ExternalDataBrowserWindowTest, ABridgeRequestShowsTheFoldersRunsInOneWindow)
 {

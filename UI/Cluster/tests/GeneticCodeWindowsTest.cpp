@@ -5,13 +5,11 @@
 #include "UI/Application/RwQActions.h"
 #include "UI/GeneticCodeEditor/GeneticCodeAbbreviations.h"
 #include "UI/GeneticCodeEditor/GeneticCodeEditor.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QLabel>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 class GeneticCodeWindowsTest : public ::testing::Test {
 protected:

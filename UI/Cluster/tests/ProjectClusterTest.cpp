@@ -14,7 +14,7 @@
 #include "UI/ProjectWindow/ProjectWindow.h"
 #include "UI/UserPreferences/ContigPreferencePanel.h"
 #include "UI_Common/tests/ModalAnswer.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -26,8 +26,6 @@
 #include <fstream>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 std::unique_ptr<HXModel::Contig> makeContig(const std::string& name)
 {

@@ -2,7 +2,7 @@
 
 #include "UI/ContigEditor/AutoScrolling.h"
 #include "UI/ContigEditor/GraphicItems.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,6 @@
 #include <QScrollBar>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 using HXUtilities::Intervals::Interval;
 

@@ -6,7 +6,7 @@
 #include "UI/Application/PathSettings.h"
 #include "UI/Application/RwQActions.h"
 #include "UI/ContigEditor/DataInspector.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,6 @@
 #include <map>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 using HXUtilities::Intervals::Interval;
 

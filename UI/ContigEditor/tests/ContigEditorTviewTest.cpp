@@ -14,7 +14,8 @@
 #include "Model/ProjectContents.h"
 #include "UI/Application/PathSettings.h"
 #include "UI/Application/RwQActions.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
+#include "TestSupport/ProgramRun.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -22,7 +23,6 @@
 #include <QTextItem>
 
 #include <boost/filesystem.hpp>
-#include <boost/process.hpp>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -36,9 +36,6 @@
 
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
-
-namespace bp = boost::process;
 namespace fs = boost::filesystem;
 
 // Every text item painted, at the device point of its baseline start.
@@ -102,19 +99,16 @@ private:
 
 std::string run(const std::string& program, const std::vector<std::string>& arguments)
 {
-    const fs::path path = bp::search_path(program);
+    const std::string path = TestSupport::FindProgram(program);
     if (path.empty()) {
         ADD_FAILURE() << program << " must be installed (scripts/install-deps.sh)";
         return {};
     }
-    bp::ipstream output;
-    bp::child child(path, bp::args(arguments), bp::std_out > output, bp::std_err > bp::null);
-    std::string text, line;
-    while (std::getline(output, line))
-        text += line + "\n";
-    child.wait();
-    EXPECT_EQ(child.exit_code(), 0) << program;
-    return text;
+    std::vector<std::string> command{path};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const TestSupport::ProgramRun run = TestSupport::RunProgram(command);
+    EXPECT_EQ(run.status, 0) << program << ": " << run.errors;
+    return run.output;
 }
 
 std::vector<std::string> lines(const std::string& text)

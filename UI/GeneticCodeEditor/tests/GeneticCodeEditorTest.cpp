@@ -2,7 +2,7 @@
 #include "UI/GeneticCodeEditor/GeneticCodeEditor.h"
 
 #include "UI_Common/tests/ModalAnswer.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -12,8 +12,6 @@
 #include <boost/bind/bind.hpp>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 class Root : public ActivePathRoot { };
 

@@ -2,7 +2,7 @@
 
 #include "UI/HelperDialogs/AlwaysOnTopMessageBox.h"
 #include "UI/HelperDialogs/tests/ModalRecorder.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 #include "Utilities/Paths.h"
 
 #include <QHeaderView>
@@ -17,8 +17,6 @@
 namespace fs = boost::filesystem;
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 const ExeArgs defaults({
     CommandlineArg(true, CommandlineArg::Valued, "-t", "4", "Number of threads"),

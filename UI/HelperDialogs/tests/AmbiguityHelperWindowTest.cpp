@@ -1,10 +1,8 @@
 #include "UI/HelperDialogs/AmbiguityHelperWindow.h"
 
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 TEST(AmbiguityHelperWindowTest, ListsTheCodesInAFixedToolWindow)
 {

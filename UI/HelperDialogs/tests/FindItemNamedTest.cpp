@@ -3,14 +3,12 @@
 #include "ApplicationModel/ProjectItems/ContigProjectItem.h"
 #include "ApplicationModel/ProjectItems/tests/ContigFixtures.h"
 #include "Model/ProjectContents.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 TEST(NameMatchesStringTest, ContigsMatchThroughTheirReadsOnlyAsSequences)
 {

@@ -1,11 +1,9 @@
 #include "UI/HelperDialogs/MessageBox.h"
 
 #include "UI_Common/tests/ModalAnswer.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 TEST(MessageBoxTest, AnswersFollowTheDefaultButtons)
 {

@@ -6,7 +6,7 @@
 #include "Model/ProjectContents.h"
 #include "UI/Widgets/DateTimeText.h"
 #include "UI/Widgets/RelativeDateMenu.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,8 +14,6 @@
 #include <boost/make_shared.hpp>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 // An item of the list with the texts, date and trace data a test gives it.
 class ListedItem : public ProjectItem {

@@ -6,15 +6,13 @@
 #include "Model/Fragment.h"
 #include "Model/ProjectSettings.h"
 #include "UI/Application/RwQActions.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 class Root : public ActivePathRoot { };
 

@@ -14,7 +14,7 @@
 #include "UI/ProjectWindow/ProjectDetailView.h"
 #include "UI/Widgets/SmallWidgets.h"
 #include "UI_Common/tests/ModalAnswer.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -26,8 +26,6 @@
 #include <QTest>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 class ProjectWindowTest : public ::testing::Test {
 protected:

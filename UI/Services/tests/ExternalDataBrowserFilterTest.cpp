@@ -3,17 +3,14 @@
 #include "UI/Services/NotesWidget.h"
 
 #include "UI_Common/tests/ModalAnswer.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 
-
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 QStringList allOn()
 {

@@ -1,17 +1,14 @@
 #include "UI/Services/ExternalDataBrowser.h"
 
 #include "UI_Common/tests/ModalAnswer.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <fstream>
 
-
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 class ExternalDataBrowserTest : public ::testing::Test {
 protected:

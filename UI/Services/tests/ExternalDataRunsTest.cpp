@@ -1,6 +1,6 @@
 #include "UI/Services/ExternalDataRuns.h"
 
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QBrush>
 #include <QColor>
@@ -14,8 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 void writeFile(const QString& path, const std::string& text)
 {

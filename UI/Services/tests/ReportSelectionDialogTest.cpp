@@ -1,10 +1,8 @@
 #include "UI/Services/ReportSelectionDialog.h"
 
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 TEST(ReportSelectionDialogTest, ChoosesAmongSortedReports)
 {

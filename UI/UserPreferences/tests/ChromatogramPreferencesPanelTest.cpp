@@ -1,13 +1,11 @@
 #include "UI/UserPreferences/ChromatogramPreferencesPanel.h"
 
 #include "ApplicationModel/Settings/ChromatogramSettings.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QSignalSpy>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 class ChromatogramPreferencesPanelTest : public ::testing::Test {
 protected:

@@ -2,14 +2,12 @@
 
 #include "UI/Application/RwQActions.h"
 #include "UI_Common/tests/ModalAnswer.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QKeyEvent>
 #include <QTest>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 class HotKeyEditorTest : public ::testing::Test {
 protected:

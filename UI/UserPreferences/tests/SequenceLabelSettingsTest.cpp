@@ -2,13 +2,11 @@
 
 #include "UI/Application/ProjectItemIcons.h"
 #include "UI/Application/RwQActions.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QSignalSpy>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 using HXModel::Color;
 

@@ -7,7 +7,7 @@
 #include "UI/UserPreferences/StartStopCodonPreferencePanel.h"
 #include "UI/Widgets/ToggleContentsWidget.h"
 #include "UI_Common/tests/ModalAnswer.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 #include "Utilities/ProcessorCount.h"
 
 #include <QFileDialog>
@@ -18,8 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 // The groups a preference file carries, registered once for the whole executable, as the
 // application object does.

@@ -4,14 +4,12 @@
 #include "ApplicationModel/Settings/SettingsGroup.h"
 #include "UI/Application/RwQActions.h"
 #include "UI_Common/tests/ModalAnswer.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QLabel>
 #include <QToolButton>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 class Root : public ActivePathRoot { };
 

@@ -1,12 +1,10 @@
 #include "UI/Widgets/RelativeDateMenu.h"
 
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QSignalSpy>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 class RelativeDateMenuTest : public ::testing::Test {
 protected:

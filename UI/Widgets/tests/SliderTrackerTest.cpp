@@ -1,12 +1,10 @@
 #include "UI/Widgets/SliderTracker.h"
 
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QTest>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 class KeyboardAwareSliderTest : public ::testing::Test {
 protected:

@@ -1,13 +1,11 @@
 #include "UI/Widgets/SmallWidgets.h"
 
 #include "UI_Common/tests/ModalAnswer.h"
-#include "UI_Common/tests/QtTestApplication.h"
+#include "UI_Common/tests/QtTestEnvironment.h"
 
 #include <QLineEdit>
 
 namespace {
-
-const auto* environment = ::testing::AddGlobalTestEnvironment(new QtTestApplication);
 
 TEST(SmallWidgetsTest, AskForNameReturnsTheTextOnlyWhenAccepted)
 {

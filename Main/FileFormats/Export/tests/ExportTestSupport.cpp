@@ -11,12 +11,6 @@
 #include "Main/Framework/CText.h"
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -119,52 +113,6 @@ std::vector<std::string> ReadFastaRecords(const std::string& path)
         records.push_back(Name(*items.GetAt(i)) + "=" + std::string(codes.begin(), codes.end()));
     }
     return records;
-}
-
-ProgramRun RunProgram(const std::vector<std::string>& arguments)
-{
-    ProgramRun run;
-    if (arguments.empty())
-        return run;
-    // The child writes into two files rather than pipes, so a chatty program never blocks on a
-    // pipe nobody reads yet.
-    std::string outputPath = (std::filesystem::temp_directory_path() / "rwexport-out.XXXXXX").string();
-    std::string errorPath = (std::filesystem::temp_directory_path() / "rwexport-err.XXXXXX").string();
-    const int output = ::mkstemp(outputPath.data());
-    const int errors = ::mkstemp(errorPath.data());
-    if (output >= 0 && errors >= 0) {
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::dup2(output, 1) < 0 || ::dup2(errors, 2) < 0)
-                ::_exit(126);
-            ::execvp(argv[0], argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
-            run.status = WEXITSTATUS(status);
-    }
-    const auto slurp = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    if (output >= 0) {
-        ::close(output);
-        run.output = slurp(outputPath);
-        std::filesystem::remove(outputPath);
-    }
-    if (errors >= 0) {
-        ::close(errors);
-        run.errors = slurp(errorPath);
-        std::filesystem::remove(errorPath);
-    }
-    return run;
 }
 
 } // namespace ExportTest

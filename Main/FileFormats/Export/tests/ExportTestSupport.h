@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "TestSupport/ProgramRun.h"
 
 #include <string>
 #include <vector>
@@ -25,14 +26,8 @@ std::vector<std::string> TakeNotices();
 // The records of a FASTA file as "name=LETTERS", read back through the registry's FASTA reader.
 std::vector<std::string> ReadFastaRecords(const std::string& path);
 
-// An installed outside program run to its end from an argument vector (never a shell), with what
-// it wrote on its standard output and error. The status is -1 when it could not be started or did
-// not exit by itself.
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-    std::string errors;
-};
-ProgramRun RunProgram(const std::vector<std::string>& arguments);
+// Installed outside programs run from an argument vector, with what they wrote.
+using TestSupport::ProgramRun;
+using TestSupport::RunProgram;
 
 } // namespace ExportTest
