@@ -3,7 +3,10 @@
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/Application/ProjectViews/ProjectViewWindows.h"
-#include "Main/Application/ProjectWindowLink.h"
+#include "Main/Application/CProcess.h"
+#include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectFiles.h"
+#include "Main/Application/ProjectImports.h"
 #include "Main/FileFormats/Formats/FormatRegistry.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDesktop.h"
@@ -18,6 +21,8 @@
 #include "Main/Reports/LayoutPrinting.h"
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
+
+#include <vector>
 
 namespace {
 
@@ -160,6 +165,14 @@ bool CGelApp::CloseForQuit()
     running_ = false;
     quitAnswer_ = false;
     try {
+        // The project window goes first, with its save question; when the person keeps the
+        // project, nothing else is asked.
+        if (IsProjectOpen()) {
+            if (CProjectGelsDoc* doc = TheProjectGelsDoc(); doc && !doc->RequestClose(true)) {
+                running_ = true;
+                return false;
+            }
+        }
         while (gDesktop) {
             CWindow* top = gDesktop->GetTopWindow();
             if (!top)
@@ -185,21 +198,46 @@ void CGelApp::Exit()
 {
     if (HasExited())
         return;
-    ForgetProjectWindow();
     SetProject(HXCounted<CProject>());
+    ReleaseAutoSave();
+    if (TheProjectGelsDoc())
+        CProjectGelsDoc::DisposeCurrent();
     CUsesEditorApp::Exit();
 }
 
 void CGelApp::CreateDocument()
 {
-    if (!fProject)
-        MakeStartupProject();
-    ShowProjectWindow(*this, nullptr);
+    CreateUntitledProject(*this);
 }
 
 void CGelApp::OpenDocumentFile(const FSSpec* file)
 {
     if (!file)
         return;
-    OpenProjectFile(*this, *file);
+    (void)OpenDocuments(*this, {*file});
+}
+
+void CGelApp::OpenOrPrintDocuments(const AppleEvent* event, bool print)
+{
+    (void)print; // printing a list of files is not offered: they are opened
+    AEDescList files{};
+    if (OSErr err = AEGetParamDesc(event, keyDirectObject, typeAEList, &files))
+        throw CException(err);
+    std::vector<FSSpec> specs;
+    long count = 0;
+    AECountItems(&files, &count);
+    for (long index = 1; index <= count; ++index) {
+        FSSpec spec{};
+        AEKeyword keyword;
+        DescType type;
+        Size size = 0;
+        if (OSErr err = AEGetNthPtr(&files, index, typeFSS, &keyword, &type, &spec, sizeof spec, &size)) {
+            AEDisposeDesc(&files);
+            throw CException(err);
+        }
+        specs.push_back(spec);
+    }
+    AEDisposeDesc(&files);
+    if (std::int16_t result = OpenDocuments(*this, specs))
+        throw CException(result);
 }

@@ -37,7 +37,8 @@ bool ScreenStarted();
 
 // Writes a PNG of every visible window as it looks now (the whole screen when there is a real
 // one); false when there is nothing to write or the write fails. RW_SCREENSHOT=<path> in the
-// environment writes one once the first window has been shown for a second.
+// environment writes one once the first window has been shown for a second, and one more,
+// <name>-<n>.png, at every SIGUSR1 the process receives.
 bool WriteScreenshot(const std::string& path);
 
 }  // namespace Platform

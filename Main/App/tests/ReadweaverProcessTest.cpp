@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <thread>
+#include <sstream>
+
 namespace {
 
 using namespace ProcessDriver;
@@ -62,11 +66,56 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    void launch(std::vector<std::string> extraEnvironment = {})
+    void launch(std::vector<std::string> extraEnvironment = {}) { launchOn(project_, log_, std::move(extraEnvironment)); }
+    void launchOn(const fs::path& project, const fs::path& log, std::vector<std::string> extraEnvironment = {})
     {
         extraEnvironment.push_back("RW_SCREEN_TRACE=1");
         extraEnvironment.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
-        start(program_, {kProgram, project_.string()}, environmentWith(extraEnvironment), log_);
+        start(program_, {kProgram, project.string()}, environmentWith(extraEnvironment), log);
+    }
+
+    // The first X window whose whole name is the title, once one is there.
+    std::string windowNamed(const std::string& title)
+    {
+        std::string pattern = "^";
+        for (char c : title)
+            pattern += std::string(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' ? "" : "\\") + c;
+        std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", pattern + "$"});
+        return found.substr(0, found.find('\n'));
+    }
+
+    // Types a path into the file dialog the program shows and accepts it.
+    void answerFileDialog(const fs::path& log, const std::string& kind, const fs::path& path)
+    {
+        ASSERT_TRUE(waitForText(log, "file dialog " + kind + " open")) << readFile(log);
+        xdotool({"type", "--delay", "10", path.string()});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(log, "file dialog " + kind + " chose " + path.string())) << readFile(log);
+    }
+
+    // The screen position of a point given in the content of the window with that title.
+    std::pair<int, int> contentPoint(const fs::path& log, const std::string& title, int h, int v)
+    {
+        const std::string marker = "content \"" + title + "\" at ";
+        EXPECT_TRUE(waitForText(log, marker)) << readFile(log);
+        // The window manager may place the window elsewhere than asked, and the program says so
+        // once it has seen the move: the last report holds once it has not changed for a second.
+        auto last = [&] {
+            std::string text = readFile(log);
+            std::string line = text.substr(text.rfind(marker) + marker.size());
+            return line.substr(0, line.find('\n'));
+        };
+        std::string settled = last();
+        for (int unchanged = 0, tries = 0; unchanged < 4 && tries < 40; ++tries) {
+            std::this_thread::sleep_for(250ms);
+            const std::string now = last();
+            unchanged = now == settled ? unchanged + 1 : 0;
+            settled = now;
+        }
+        std::istringstream place(settled);
+        int left = 0, top = 0;
+        place >> left >> top;
+        return {left + h, top + v};
     }
 
     // The X window of the project window, once it is shown.
@@ -152,6 +201,71 @@ TEST_F(ReadweaverProcess, TheFrameCloseButtonClosesTheWindowAndTheMenuBarStays)
     xdotool({"windowactivate", "--sync", bar});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
+}
+
+// What a person does on the first day: a new project, a sequence file imported through the File
+// menu's dialog, Ctrl+S into a file named in the save dialog, quit; the file on disk holds the
+// sequence, and Readweaver started again on it shows the item, whose icon opens its editor on a
+// double-click (lost before: the tracking loop swallowed the first click's mouse-up).
+TEST_F(ReadweaverProcess, ANewProjectWithAnImportedFileIsSavedAndItsItemOpensAfterARestart)
+{
+    const fs::path reads = folder_ / "reads.fasta";
+    {
+        std::ofstream out(reads);
+        out << ">read-1 first read\nACGTACGTTTGACCAGGTACCATTGACAACGTACGTTTGACCA\n";
+    }
+    const fs::path saved = folder_ / "saved.rwp";
+    fs::path shot = folder_ / "shot.png";
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shot = fs::path(keep) / "first-day.png";
+    launch({"RW_SCREENSHOT=" + shot.string()});
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+n"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
+    window = windowNamed("Untitled Project");
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+i"});
+    answerFileDialog(log_, "open", reads);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+s"});
+    answerFileDialog(log_, "save", saved);
+    // The window takes the file's name once the save is done.
+    ASSERT_FALSE(windowNamed("saved.rwp").empty());
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+
+    {
+        CProjectFactory factory;
+        HXCounted<CProject> project;
+        FSSpec spec{};
+        ASSERT_EQ(FSSpecFromPOSIXPath(saved.string(), &spec), noErr);
+        bool readOnly = false;
+        OpenProject(factory, project, -1, spec, readOnly, false);
+        CPersistentAlignment* root = project->GetRootFolder();
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->CountChildren(), 1);
+        EXPECT_EQ(root->GetChild(1)->GetName(), "read-1");
+    }
+
+    const fs::path second = folder_ / "second.log";
+    launchOn(saved, second, {"RW_SCREENSHOT=" + (folder_ / "second.png").string()});
+    ASSERT_TRUE(waitForText(second, "shown \"saved.rwp\"")) << readFile(second);
+    window = windowNamed("saved.rwp");
+    xdotool({"windowactivate", "--sync", window});
+    // The first row's icon: below the tool pane (30), the status band (16) and the column header.
+    auto [x, y] = contentPoint(second, "saved.rwp", 25, 74);
+    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(waitForText(second, "shown \"read-1\"")) << readFile(second);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(second, "second-1.png")) << readFile(second);
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    ASSERT_TRUE(program_.wait(60s)) << "Readweaver did not quit\n" << readFile(second);
+    EXPECT_TRUE(WIFEXITED(program_.status)) << readFile(second);
+    EXPECT_EQ(WEXITSTATUS(program_.status), 0) << readFile(second);
+    EXPECT_FALSE(sanitizerReported(readFile(second))) << readFile(second);
 }
 
 TEST(ReadweaverWithoutDisplay, SaysSoInOneLineAndFails)
