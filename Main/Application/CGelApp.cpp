@@ -4,6 +4,11 @@
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/Application/ProjectViews/ProjectViewWindows.h"
 #include "Main/Application/CProcess.h"
+#include "Main/Application/CWindowStagger.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectImports.h"
@@ -58,6 +63,26 @@ void InstallItemWindowMakers()
     InstallChromatogramWindows(false);
     InstallContigEditorWindows();
     InstallRefrigeratorWindows();
+    // Editors opened from the project take their place from the window cascade (or the item's
+    // remembered frame), not from the rectangle of the icon that was double-clicked.
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::SequenceEditor, [](CPersistentAlignment& item, CDirector*& slot,
+                                                                              const ItemWindowRequest&) {
+        auto* window = new CMoleculeDoc(item);
+        slot = window;
+        window->IMoleculeDoc(EditorFrameFor(item));
+        if (CWindow* shown = window->GetWindow())
+            CWindowStagger::Get()->PlaceWindow(*shown);
+    });
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::ContigEditor, [](CPersistentAlignment& item, CDirector*& slot,
+                                                                            const ItemWindowRequest&) {
+        auto* editor = new CConcensusDoc(item);
+        slot = editor;
+        editor->InitConcensusDoc(true);
+        editor->SetPlacement(EditorFrameFor(item));
+        if (CWindow* shown = editor->GetWindow())
+            CWindowStagger::Get()->PlaceAndSizeWindow(*shown);
+        editor->AttachContig(item, false);
+    });
 }
 
 CGelApp::CGelApp()
@@ -146,6 +171,7 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     MakeStartupProject();
     InitUsesEditorApp();
     MakeRestEnzMgr(folderPath);
+    CWindowStagger::Create();
 }
 
 void CGelApp::FinishStartUp()
@@ -202,6 +228,7 @@ void CGelApp::Exit()
     ReleaseAutoSave();
     if (TheProjectGelsDoc())
         CProjectGelsDoc::DisposeCurrent();
+    CWindowStagger::Destroy();
     CUsesEditorApp::Exit();
 }
 
