@@ -5,6 +5,7 @@
 #include "Main/Application/ProjectViews/ProjectViewWindows.h"
 #include "Main/Application/CProcess.h"
 #include "Main/Application/CWindowStagger.h"
+#include "Main/Application/ScriptingObjects.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -179,6 +180,7 @@ void CGelApp::FinishStartUp()
     if (fStarted)
         return;
     fStarted = true;
+    InstallScriptingHandlers(*this);
     if (gBartender)
         gBartender->PrepareMenusForUpdate();
     DrawMenuBar();

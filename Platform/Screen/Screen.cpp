@@ -1031,8 +1031,16 @@ void StopScreen()
     s.lastFront = nullptr;
     // Widgets of windows disposed of since the last look are deleted before the application.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (s.ownsApp)
-        delete s.app;
+    if (s.ownsApp) {
+        if (s.mode == ScreenMode::Unseen) {
+            // Qt's offscreen platform leaves some of its objects behind when the application
+            // object goes; the process is ending, so it is kept (and stays reachable) instead.
+            static QApplication* retired = nullptr;
+            retired = s.app;
+        } else {
+            delete s.app;
+        }
+    }
     s.app = nullptr;
 }
 

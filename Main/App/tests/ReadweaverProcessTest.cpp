@@ -8,11 +8,16 @@
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Platform/Files.h"
 
+#include "Main/Framework/tests/ScriptingHelpers.h"
 #include "Platform/Screen/tests/ProcessDriver.h"
+#include "Platform/UI/AppleEventSocket.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 #include <sstream>
 
@@ -266,6 +271,107 @@ TEST_F(ReadweaverProcess, ANewProjectWithAnImportedFileIsSavedAndItsItemOpensAft
     EXPECT_TRUE(WIFEXITED(program_.status)) << readFile(second);
     EXPECT_EQ(WEXITSTATUS(program_.status), 0) << readFile(second);
     EXPECT_FALSE(sanitizerReported(readFile(second))) << readFile(second);
+}
+
+// A script drives Readweaver running unseen over its socket: it counts the project's items,
+// names them, reads a fragment's bases, renames one, is told what does not exist, and quits
+// saving; the file on disk has the new name.
+TEST_F(ReadweaverProcess, AScriptCountsNamesRenamesAndQuitsSaving)
+{
+    const fs::path runtime = folder_ / "run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string socketPath = (runtime / "Readweaver.sock").string();
+    launch({"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.string()});
+    auto accepts = [&] {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return ok;
+    };
+    for (int tries = 0; tries < 600 && !accepts(); ++tries)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(accepts()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"sample.rwp\"")) << readFile(log_);
+    AEAddressDesc target{typeNull, nullptr};
+    AECreateDesc(typeScriptingSocket, socketPath.data(), Size(socketPath.size()), &target);
+    constexpr long kTicks = 60 * 60;
+    const DescType contig = FOUR_CHAR_CODE("cCtg"), fragment = FOUR_CHAR_CODE("cFrg");
+
+    struct CountCase {
+        const char* name;
+        DescType objectClass;
+        const char* count;
+    };
+    for (const CountCase& c : {CountCase{"contigs", contig, "1"}, CountCase{"lone fragments", fragment, "1"},
+                               CountCase{"projects", FOUR_CHAR_CODE("cPrj"), "1"}}) {
+        AppleEvent count = makeEvent(kAECoreSuite, kAECountElements, nullDesc(), &target);
+        putParam(&count, keyAEObjectClass, valueDesc<DescType>(typeType, c.objectClass));
+        Answer answer;
+        send(&count, &answer, kTicks);
+        EXPECT_EQ(answer.error, 0) << c.name;
+        EXPECT_EQ(answer.text(), c.count) << c.name;
+    }
+
+    struct GetCase {
+        const char* name;
+        AEDesc direct;
+        SInt32 error;
+        const char* text;
+    };
+    GetCase gets[] = {
+        {"the contig's name", property(pName, byIndex(contig, 1)), 0, "Contig[0001]"},
+        {"the lone read by name", property(pName, byName(fragment, "lone read")), 0, "lone read"},
+        {"a read of the contig", property(FOUR_CHAR_CODE("pASC"), byIndex(fragment, 2, byIndex(contig, 1))), 0, "GGTACCATTGACA"},
+        {"its length", property(FOUR_CHAR_CODE("pLen"), byName(fragment, "read-1", byIndex(contig, 1))), 0, "15"},
+        {"the application's version", property(FOUR_CHAR_CODE("vers"), nullDesc()), 0, "4200"},
+        {"contig 0", property(pName, byIndex(contig, 0)), errAENoSuchObject, nullptr},
+        {"a name in another case", property(pName, byName(fragment, "LONE READ")), errAENoSuchObject, nullptr},
+        {"a name of 256 bytes", property(pName, byName(fragment, std::string(256, 'a'))), errAENoSuchObject, nullptr},
+        {"a property it does not have", property(FOUR_CHAR_CODE("zzzz"), byIndex(contig, 1)), errAENoSuchObject, nullptr},
+    };
+    for (GetCase& c : gets) {
+        AppleEvent get = makeEvent(kAECoreSuite, kAEGetData, c.direct, &target);
+        Answer answer;
+        send(&get, &answer, kTicks);
+        EXPECT_EQ(answer.error, c.error) << c.name;
+        if (c.text)
+            EXPECT_EQ(answer.text(), c.text) << c.name;
+    }
+
+    AppleEvent rename = makeEvent(kAECoreSuite, kAESetData, property(pName, byName(fragment, "lone read")), &target);
+    putParam(&rename, keyAEData, textDesc("renamed read"));
+    Answer renamed;
+    send(&rename, &renamed, kTicks);
+    EXPECT_EQ(renamed.error, 0);
+
+    AppleEvent setVersion = makeEvent(kAECoreSuite, kAESetData, property(FOUR_CHAR_CODE("vers"), nullDesc()), &target);
+    putParam(&setVersion, keyAEData, valueDesc<SInt32>(typeSInt32, 1));
+    Answer refused;
+    send(&setVersion, &refused, kTicks);
+    EXPECT_EQ(refused.error, errAEEventNotHandled);
+
+    AppleEvent quit = makeEvent(kCoreEventClass, kAEQuitApplication, nullDesc(), &target);
+    putParam(&quit, keyAESaveOptions, valueDesc<DescType>(typeEnumerated, FOUR_CHAR_CODE("yes ")));
+    Answer quitting;
+    send(&quit, &quitting, kTicks);
+    EXPECT_EQ(quitting.error, 0);
+    AEDisposeDesc(&target);
+    expectCleanExit();
+
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    FSSpec spec{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(project_.string(), &spec), noErr);
+    bool readOnly = false;
+    OpenProject(factory, project, -1, spec, readOnly, false);
+    std::vector<std::string> names;
+    for (std::int32_t index = 1; index <= project->GetRootFolder()->CountChildren(); ++index)
+        names.push_back(project->GetRootFolder()->GetChild(index)->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Contig[0001]", "renamed read"}));
 }
 
 TEST(ReadweaverWithoutDisplay, SaysSoInOneLineAndFails)
