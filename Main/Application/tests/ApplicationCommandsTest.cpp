@@ -1,0 +1,126 @@
+// The application's own commands and menus with the project window in front: what the menu bar
+// offers (Quit among them, which showed disabled while a project window was in front), the
+// consensus method commands, and the window menus that list editors and bring one forward.
+#include "Main/Application/tests/ApplicationFixture.h"
+
+#include "Main/Application/CGelApp.h"
+#include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/CWindowStagger.h"
+#include "Main/Application/ProjectFiles.h"
+#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CDBProjectHeader.h"
+#include "Platform/UI/Menus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Item = HXCounted<CPersistentAlignment>;
+
+class ApplicationCommands : public ApplicationTest::ApplicationFixture<CGelApp> {
+protected:
+    void SetUp() override
+    {
+        StartApplication("rw-appcmds", "always alert * -> item 1");
+        CWindowStagger::Destroy();
+        CreateUntitledProject(*app);
+    }
+    // Enabled and checked as the menu bar shows it after the enabling pass a click in the bar runs.
+    bool Enabled(long command)
+    {
+        short menuID = 0, item = 0;
+        MenuHandle menu = nullptr;
+        gBartender->FindCommand(command, &menuID, &menu, &item);
+        return menu && IsMenuItemEnabled(menu, 0) && IsMenuItemEnabled(menu, item);
+    }
+    bool Checked(long command)
+    {
+        short menuID = 0, item = 0;
+        MenuHandle menu = nullptr;
+        gBartender->FindCommand(command, &menuID, &menu, &item);
+        SInt16 mark = 0;
+        if (menu)
+            GetItemMark(menu, item, &mark);
+        return mark != 0;
+    }
+    Item AddFragment(const std::string& name)
+    {
+        CProject& project = *app->GetProject();
+        Item fragment = project.NewFragmentHandle();
+        const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTACGTTTGACCA");
+        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        fragment->GetRecord()->SetTrimStart(0);
+        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        fragment->Rename(name, false);
+        project.GetRootFolder()->AppendChild(fragment.Get(), true, true);
+        return fragment;
+    }
+};
+
+TEST_F(ApplicationCommands, TheFileMenuOffersQuitAndTheProjectCommandsWithTheProjectWindowInFront)
+{
+    ASSERT_NE(gDesktop->GetTopWindow(), nullptr);
+    ASSERT_EQ(gDesktop->GetTopWindow(), TheProjectGelsDoc()->GetWindow());
+    gBartender->PrepareMenusForUpdate();
+    struct Row {
+        const char* name;
+        long command;
+    };
+    for (const Row& row : {Row{"Quit", 1}, Row{"New Project", 10070}, Row{"Open Project", 10071}, Row{"Close Project", 10072},
+                           Row{"Save Project", 10075}, Row{"Save Project As", 10076}, Row{"Import Sequence Files", 10079},
+                           Row{"Select All Items", 10000}, Row{"Project Window", 10010}, Row{"Plurality Consensus", 12001}})
+        EXPECT_TRUE(Enabled(row.command)) << row.name;
+    EXPECT_TRUE(Checked(12001)) << "a new project computes its consensus by plurality";
+    EXPECT_FALSE(Checked(12003));
+}
+
+TEST_F(ApplicationCommands, AConsensusMethodCommandChangesTheProjectOnlyWhenTheMethodDiffers)
+{
+    CProject& project = *app->GetProject();
+    AddFragment("read");
+    MarkProjectSaved(*app);
+    app->HandleCommand(12001); // the method in force
+    EXPECT_FALSE(project.GetRootFolder()->GetData()->IsModifiedInTree()) << "the same method changes nothing";
+    app->HandleCommand(12003);
+    EXPECT_EQ(project.GetProjectHeader()->GetDisplayModeC(), 4);
+    EXPECT_EQ(GetProjectConsensusMethod(), 4);
+    EXPECT_TRUE(project.GetRootFolder()->GetData()->IsModifiedInTree());
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_TRUE(Checked(12003));
+    EXPECT_FALSE(Checked(12001));
+}
+
+TEST_F(ApplicationCommands, TheWindowMenuListsOpenEditorsAndBringsTheChosenOneForward)
+{
+    Item first = AddFragment("first read"), second = AddFragment("second read");
+    CDirector* firstEditor = nullptr;
+    CDirector* secondEditor = nullptr;
+    ASSERT_TRUE(first->OpenEditor(nullptr, true, &firstEditor));
+    ASSERT_TRUE(second->OpenEditor(nullptr, true, &secondEditor));
+    ASSERT_NE(firstEditor, nullptr);
+    ASSERT_NE(secondEditor, nullptr);
+    gBartender->PrepareMenusForUpdate();
+    MenuHandle sequences = GetMenuHandle(117);
+    ASSERT_NE(sequences, nullptr);
+    std::vector<std::string> listed;
+    for (short item = 1; item <= CountMenuItems(sequences); ++item) {
+        Str255 text{};
+        GetMenuItemText(sequences, item, text);
+        listed.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"second read", "first read"})) << "front first";
+    app->HandleCommand(-(117L * 65536 + 2));
+    EXPECT_EQ(gDesktop->GetTopWindow(), firstEditor->GetWindow());
+}
+
+} // namespace
