@@ -89,6 +89,21 @@ void startScripting()
         std::fprintf(stderr, "Readweaver: scripting is unavailable: %s\n", error.c_str());
 }
 
+// Files dropped on a window from the desktop; failures are shown as the run loop shows them, never
+// passed into the window system's loop.
+void receiveDroppedFiles(WindowRecord* window, const std::vector<std::string>& paths)
+{
+    try {
+        if (HasTheGelApp())
+            (void)TheGelApp()->ReceiveFilesDropped(window, paths);
+    } catch (const CException& e) {
+        if (e.code != 1 && e.code != -128)
+            TheGelApp()->ReportError(e.code, e.detail);
+    } catch (const std::exception&) {
+        TheGelApp()->ReportError(-50, 8);
+    }
+}
+
 void hideDialogWindows()
 {
     for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w))
@@ -128,6 +143,7 @@ int RunReadweaver(int argc, char** argv)
         app->InitGelApp(folderOfProgram());
         app->FinishStartUp();
         startScripting();
+        Platform::SetFileDropHandler(receiveDroppedFiles);
         sendStartupEvent(paths);
         app->RunEventLoop();
     } catch (const CException& e) {
@@ -138,6 +154,7 @@ int RunReadweaver(int argc, char** argv)
         HiliteMenu(0);
         hideDialogWindows();
     }
+    Platform::SetFileDropHandler(nullptr);
     Platform::StopAppleEventSocket();
     app->Exit();
     app.reset();

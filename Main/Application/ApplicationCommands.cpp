@@ -168,6 +168,23 @@ void CGelApp::OpenProjectCommand()
         LegacyPreferenceRecord().headerModeC = header->GetDisplayModeC() ? header->GetDisplayModeC() : 2;
 }
 
+bool CGelApp::ReceiveFilesDropped(WindowRecord* window, const std::vector<std::string>& paths)
+{
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    if (!doc || !doc->GetWindow() || doc->GetWindow()->GetMacWindow() != window)
+        return false;
+    std::vector<FSSpec> files;
+    for (const std::string& path : paths) {
+        FSSpec spec{};
+        if (FSSpecFromPOSIXPath(path, &spec) == noErr)
+            files.push_back(spec);
+    }
+    if (files.empty())
+        return false;
+    (void)ReceiveDroppedFiles(*this, files);
+    return true;
+}
+
 void CGelApp::RevertToSaved()
 {
     // Not offered yet: the menus carry no Revert item and EnableCommands never enables 10080.

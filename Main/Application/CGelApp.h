@@ -26,6 +26,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+struct WindowRecord;
 
 class CProject;
 class CRestEnzMgr;
@@ -95,6 +98,10 @@ public:
     void OpenProjectCommand();
     // Revert to Saved: after the alert's consent the project is read again from its file.
     void RevertToSaved();
+    // Files dropped on a window from the desktop: on the project window they are loaded into the
+    // project as a drop (ReceiveDroppedFiles); dropped anywhere else they are refused (false).
+    // A path that names no file is left out.
+    bool ReceiveFilesDropped(WindowRecord* window, const std::vector<std::string>& paths);
     // The last find kind: 0 none, 1 bases, 2 amino acids.
     std::int32_t GetLastFindKind() const { return fLastFindKind; }
     void SetLastFindKind(std::int32_t kind) { fLastFindKind = kind; }

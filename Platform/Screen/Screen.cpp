@@ -22,6 +22,10 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
@@ -72,6 +76,7 @@ struct ScreenState {
     int screenshotRequests[2] = {-1, -1};  // SIGUSR1 writes a byte, the loop takes the shot
     QSocketNotifier* screenshotNotifier = nullptr;
     int screenshotsTaken = 0;
+    FileDropHandler dropHandler = nullptr;
     bool reconciling = false;
     unsigned long waits = 0, pumps = 0;  // for the trace: how often the program looked
 };
@@ -209,6 +214,7 @@ public:
         content_ = new ContentWidget(this, this);
         layout->addWidget(content_, 1);
         setAttribute(Qt::WA_DeleteOnClose, false);
+        setAcceptDrops(true);
         installEventFilter(this);
     }
 
@@ -300,6 +306,43 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        if (screenState().dropHandler && !droppedPaths(e->mimeData()).empty())
+            e->acceptProposedAction();
+        else
+            e->ignore();
+    }
+    void dropEvent(QDropEvent* e) override
+    {
+        std::vector<std::string> paths = droppedPaths(e->mimeData());
+        FileDropHandler handler = screenState().dropHandler;
+        if (!handler || paths.empty() || !window_ || !IsLiveWindow(window_)) {
+            e->ignore();
+            return;
+        }
+        e->acceptProposedAction();
+        trace("dropped " + std::to_string(paths.size()) + " files on \"" + windowTitle().toStdString() + "\"");
+        // The program's handler may show dialogs and notices: it runs after Qt's drop is over.
+        WindowPtr target = window_;
+        QTimer::singleShot(0, [target, paths, handler] {
+            if (IsLiveWindow(target))
+                handler(target, paths);
+        });
+    }
+    // The paths of a drag's items when every one of them is a local file; none otherwise.
+    static std::vector<std::string> droppedPaths(const QMimeData* data)
+    {
+        std::vector<std::string> paths;
+        if (!data || !data->hasUrls())
+            return paths;
+        for (const QUrl& url : data->urls()) {
+            if (!url.isLocalFile())
+                return {};
+            paths.push_back(url.toLocalFile().toStdString());
+        }
+        return paths;
+    }
 
 private:
     WindowPtr window_;
@@ -1045,6 +1088,8 @@ void StopScreen()
 }
 
 bool ScreenStarted() { return screenState().app != nullptr; }
+
+void SetFileDropHandler(FileDropHandler handler) { screenState().dropHandler = handler; }
 
 bool WriteScreenshot(const std::string& path)
 {

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,34 @@ TEST_F(ApplicationCommands, TheWindowMenuListsOpenEditorsAndBringsTheChosenOneFo
     EXPECT_EQ(listed, (std::vector<std::string>{"second read", "first read"})) << "front first";
     app->HandleCommand(-(117L * 65536 + 2));
     EXPECT_EQ(gDesktop->GetTopWindow(), firstEditor->GetWindow());
+}
+
+} // namespace
+
+namespace {
+
+// Files dropped from the desktop on the project window land in the project; dropped on another
+// window, or naming nothing that exists, they are refused.
+TEST_F(ApplicationCommands, FilesDroppedOnTheProjectWindowAreImportedAndElsewhereRefused)
+{
+    const std::string fasta = (folder / "dropped.fasta").string();
+    {
+        std::ofstream out(fasta);
+        out << ">dropped-read\nACGTACGTTTGACCAGGTACCA\n";
+    }
+    CPersistentAlignment& root = *app->GetProject()->GetRootFolder();
+    Item other = AddFragment("open read");
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(other->OpenEditor(nullptr, true, &editor));
+    EXPECT_FALSE(app->ReceiveFilesDropped(editor->GetWindow()->GetMacWindow(), {fasta})) << "an editor takes no files";
+    EXPECT_EQ(root.CountChildren(), 1);
+    WindowRecord* projectWindow = TheProjectGelsDoc()->GetWindow()->GetMacWindow();
+    EXPECT_FALSE(app->ReceiveFilesDropped(projectWindow, {(folder / "missing.fasta").string() + "/x"}));
+    EXPECT_TRUE(app->ReceiveFilesDropped(projectWindow, {fasta}));
+    std::vector<std::string> names;
+    for (std::int32_t index = 1; index <= root.CountChildren(); ++index)
+        names.push_back(root.GetChild(index)->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"dropped-read", "open read"}));
 }
 
 } // namespace
