@@ -25,15 +25,18 @@ protected:
     void SetUp() override
     {
         StartApplication("", "");
-        ASSERT_EQ(progress.CreateWithParams(kProgressDialog, "Importing", "reads.fasta", "", ""), 0);
-        progress.SetBarItem(5);
-        progress.SetPoleItem(6);
-        progress.SetCountItem(7, 10);
-        progress.Show();
+        progress = std::make_unique<CModalProgress>();
+        ASSERT_EQ(progress->CreateWithParams(kProgressDialog, "Importing", "reads.fasta", "", ""), 0);
+        progress->SetBarItem(5);
+        progress->SetPoleItem(6);
+        progress->SetCountItem(7, 10);
+        progress->Show();
     }
     void TearDown() override
     {
-        progress.Hide();
+        // The dialog goes while the platform that made it still stands.
+        progress->Hide();
+        progress.reset();
         ApplicationFixture::TearDown();
     }
     // Poll takes one event at a time: what the window system queued before (activation, updates)
@@ -42,65 +45,65 @@ protected:
     {
         EventRecord pending{};
         for (int guard = 0; guard < 50 && EventAvail(everyEvent, &pending); ++guard)
-            (void)progress.Poll();
+            (void)progress->Poll();
         EventRecord e{};
         e.what = keyDown;
         e.message = UInt32(std::uint8_t(key));
         e.modifiers = modifiers;
         e.when = TickCount();
         EXPECT_EQ(Platform::PostEventRecord(e), noErr);
-        return progress.Poll();
+        return progress->Poll();
     }
     std::string CountText()
     {
         DialogItemType type;
         Handle handle;
         Rect box;
-        GetDialogItem(progress.GetDialog(), 7, &type, &handle, &box);
+        GetDialogItem(progress->GetDialog(), 7, &type, &handle, &box);
         Str255 text{};
         GetDialogItemText(handle, text);
         return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
     }
 
-    CModalProgress progress;
+    std::unique_ptr<CModalProgress> progress;
 };
 
 TEST_F(ModalProgress, PhasesReportTheirShareOfTheWhole)
 {
-    EXPECT_TRUE(progress.IsBarShown());
-    EXPECT_TRUE(progress.IsCountShown());
-    progress.BeginPhase(50);
-    EXPECT_EQ(progress.SetPhaseCount(3), CModalProgress::kPhaseComplete) << "no total: complete, nothing moves";
-    EXPECT_FLOAT_EQ(progress.GetPercent(), 0);
-    progress.SetPhaseTotal(4);
-    EXPECT_EQ(progress.SetPhaseCount(1), CModalProgress::kPhaseRunning);
-    EXPECT_FLOAT_EQ(progress.GetPercent(), 12.5f);
-    EXPECT_EQ(progress.SetPhaseCount(4), CModalProgress::kPhaseComplete);
-    EXPECT_FLOAT_EQ(progress.GetPercent(), 50);
-    EXPECT_EQ(progress.Idle(), 0);
-    progress.BeginPhase(80);
-    progress.BeginPhase(100);
-    EXPECT_FLOAT_EQ(progress.GetPercent(), 80) << "a phase begun ends the one before at its end";
-    progress.BeginPhase(100);
-    EXPECT_FLOAT_EQ(progress.GetPercent(), 100);
-    EXPECT_EQ(progress.Idle(), CModalProgress::kDone);
+    EXPECT_TRUE(progress->IsBarShown());
+    EXPECT_TRUE(progress->IsCountShown());
+    progress->BeginPhase(50);
+    EXPECT_EQ(progress->SetPhaseCount(3), CModalProgress::kPhaseComplete) << "no total: complete, nothing moves";
+    EXPECT_FLOAT_EQ(progress->GetPercent(), 0);
+    progress->SetPhaseTotal(4);
+    EXPECT_EQ(progress->SetPhaseCount(1), CModalProgress::kPhaseRunning);
+    EXPECT_FLOAT_EQ(progress->GetPercent(), 12.5f);
+    EXPECT_EQ(progress->SetPhaseCount(4), CModalProgress::kPhaseComplete);
+    EXPECT_FLOAT_EQ(progress->GetPercent(), 50);
+    EXPECT_EQ(progress->Idle(), 0);
+    progress->BeginPhase(80);
+    progress->BeginPhase(100);
+    EXPECT_FLOAT_EQ(progress->GetPercent(), 80) << "a phase begun ends the one before at its end";
+    progress->BeginPhase(100);
+    EXPECT_FLOAT_EQ(progress->GetPercent(), 100);
+    EXPECT_EQ(progress->Idle(), CModalProgress::kDone);
 }
 
 TEST_F(ModalProgress, TheCountMovesInStepsAndTheBarOnlyGrowsUntilRedrawn)
 {
-    progress.BeginPhase(100);
-    progress.SetPhaseTotal(100);
-    progress.SetPhaseCount(5);
+    progress->BeginPhase(100);
+    progress->SetPhaseTotal(100);
+    progress->SetPhaseCount(5);
     EXPECT_EQ(CountText(), "") << "below the first step";
-    progress.SetPhaseCount(12);
+    progress->SetPhaseCount(12);
     EXPECT_EQ(CountText(), "12%");
-    progress.SetPhaseCount(15);
+    progress->SetPhaseCount(15);
     EXPECT_EQ(CountText(), "12%") << "less than a step further";
     const std::int16_t edge = CModalProgress::FilledEdge();
     EXPECT_GT(edge, 17);
-    progress.SetPhaseCount(2);
+    progress->SetPhaseCount(2);
     EXPECT_EQ(CModalProgress::FilledEdge(), edge) << "going back does not shrink the bar";
-    progress.Draw(progress.GetPercent(), CModalProgress::kDrawFrame | CModalProgress::kDrawProgress);
+    progress->Draw(progress->GetPercent(), CModalProgress::kDrawFrame | CModalProgress::kDrawProgress);
     EXPECT_LT(CModalProgress::FilledEdge(), edge) << "a full redraw shows the smaller share";
 }
 
@@ -116,7 +119,7 @@ TEST_F(ModalProgress, KeysAnswerTheButtonsTheyStandFor)
                            Row{"Command-period", '.', cmdKey, 2}, Row{"a period alone", '.', 0, 0}, Row{"a letter", 'x', 0, 0}})
         EXPECT_EQ(PollAfterKey(row.key, row.modifiers), row.answer) << row.name;
     ControlHandle ok = nullptr;
-    ASSERT_EQ(GetDialogItemAsControl(progress.GetDialog(), 1, &ok), noErr);
+    ASSERT_EQ(GetDialogItemAsControl(progress->GetDialog(), 1, &ok), noErr);
     HiliteControl(ok, 255);
     EXPECT_EQ(PollAfterKey(13, 0), 0) << "Return does nothing while OK is inactive";
 }
@@ -125,10 +128,10 @@ TEST_F(ModalProgress, TheDialogShowsWhatItDoesWithItsBarAndCount)
 {
     // Measured as the screen measures, so that the picture shows what a person sees.
     Platform::UseRealFontMetrics(true);
-    progress.BeginPhase(100);
-    progress.SetPhaseTotal(10);
-    progress.SetPhaseCount(4);
-    WindowPtr window = GetDialogWindow(progress.GetDialog());
+    progress->BeginPhase(100);
+    progress->SetPhaseTotal(10);
+    progress->SetPhaseCount(4);
+    WindowPtr window = GetDialogWindow(progress->GetDialog());
     Rect bounds{};
     GetWindowPortBounds(window, &bounds);
     std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{110, 130, 270, 530});
@@ -137,9 +140,9 @@ TEST_F(ModalProgress, TheDialogShowsWhatItDoesWithItsBarAndCount)
     screen.clear();
     GrafPtr saved;
     GetPort(&saved);
-    SetPort(GrafPtr(GetDialogPort(progress.GetDialog())));
-    DrawDialog(progress.GetDialog());
-    progress.Draw(progress.GetPercent(), CModalProgress::kDrawFrame | CModalProgress::kDrawProgress);
+    SetPort(GrafPtr(GetDialogPort(progress->GetDialog())));
+    DrawDialog(progress->GetDialog());
+    progress->Draw(progress->GetPercent(), CModalProgress::kDrawFrame | CModalProgress::kDrawProgress);
     SetPort(saved);
     Platform::SetScreenCanvas(&screen);
     const std::vector<std::string> texts = screen.texts();
