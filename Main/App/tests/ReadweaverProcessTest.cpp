@@ -374,6 +374,42 @@ TEST_F(ReadweaverProcess, AScriptCountsNamesRenamesAndQuitsSaving)
     EXPECT_EQ(names, (std::vector<std::string>{"Contig[0001]", "renamed read"}));
 }
 
+// The command-line client a person scripts with: it opens another project in the running
+// program, counts and names what is in it, reads a read's bases and the front window's title,
+// and quits without saving.
+TEST_F(ReadweaverProcess, TheCommandLineClientOpensCountsNamesAndQuits)
+{
+    const fs::path runtime = folder_ / "run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string socketPath = (runtime / "Readweaver.sock").string();
+    const fs::path other = folder_ / "other.rwp";
+    makeProject(other);
+    launch({"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.string()});
+    ASSERT_TRUE(waitForText(log_, "shown \"sample.rwp\"")) << readFile(log_);
+    auto client = [&](std::vector<std::string> words) {
+        words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", socketPath});
+        int status = -1;
+        std::string out = run(words, &status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << words[3] << ": " << out;
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    };
+    for (int tries = 0; tries < 100 && !fs::exists(socketPath); ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(client({"open", other.string()}), "");
+    ASSERT_TRUE(waitForText(log_, "shown \"other.rwp\"")) << readFile(log_);
+    EXPECT_EQ(client({"count", "fragments"}), "1");
+    EXPECT_EQ(client({"count", "contigs"}), "1");
+    EXPECT_EQ(client({"get", "name", "contig", "1"}), "Contig[0001]");
+    EXPECT_EQ(client({"get", "bases", "fragment", "1", "of", "contig", "1"}), "ACGTACGTTTGACCA");
+    EXPECT_EQ(client({"get", "forward", "fragment", "lone read"}), "true");
+    EXPECT_EQ(client({"get", "name", "window", "1"}), "other.rwp");
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    expectCleanExit();
+}
+
 TEST(ReadweaverWithoutDisplay, SaysSoInOneLineAndFails)
 {
     fs::path out = fs::temp_directory_path() / ("rw-nodisplay-" + std::to_string(::getpid()) + ".txt");
