@@ -12,6 +12,7 @@
 #include "Main/Application/ProjectImports.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFreezerDoc.h"
+#include "Main/Application/TemplateProjectFileManager.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
@@ -62,6 +63,7 @@ struct WindowMenu {
     int kind;
 };
 constexpr WindowMenu kWindowMenus[] = {{116, 2}, {117, 1}, {118, 0}, {119, 3}};
+constexpr short kTemplatesMenuId = 167;
 
 int KindOfDirector(CBureaucrat* director)
 {
@@ -234,11 +236,29 @@ void RebuildWindowMenus()
 
 } // namespace
 
+void CGelApp::NewProjectFromTemplate(short item)
+{
+    const std::string path = fTemplates && item >= 1 ? fTemplates->PathAt(std::size_t(item - 1)) : std::string();
+    if (path.empty() || !CloseProject(*this, false))
+        return;
+    CreateUntitledProject(*this);
+    FSSpec spec{};
+    if (OSErr err = FSSpecFromPOSIXPath(path, &spec))
+        throw CException(err);
+    (void)ImportFromProject(*this, spec, true, true);
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+        doc->HandleCommand(10001);
+}
+
 void CGelApp::HandleCommand(long command)
 {
     if (command < 0) {
         const long menuId = (-command) >> 16;
         const short item = short((-command) & 0xFFFF);
+        if (menuId == kTemplatesMenuId) {
+            NewProjectFromTemplate(item);
+            return;
+        }
         for (const WindowMenu& entry : kWindowMenus)
             if (entry.menuId == menuId) {
                 SelectWindowFromMenu(entry.kind, item);
@@ -326,6 +346,16 @@ void CGelApp::EnableCommands()
             gBartender->EnableCommand(command);
     for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll})
         gBartender->EnableCommand(command);
+    // The templates are read again at every pass, so that one put into the folder shows at once.
+    if (MenuHandle templates = GetMenuHandle(kTemplatesMenuId); templates && fTemplates) {
+        fTemplates->FillMenu(templates);
+        for (short item = 1; item <= CountMenuItems(templates); ++item)
+            EnableMenuItem(templates, item);
+        if (CountMenuItems(templates) > 0)
+            EnableMenuItem(templates, 0);
+        else
+            DisableMenuItem(templates, 0);
+    }
     if (IsProjectOpen()) {
         for (long command = Cmd::kModeCFirst; command <= Cmd::kModeCLast; ++command)
             gBartender->EnableCommand(command);

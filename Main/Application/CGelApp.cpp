@@ -6,6 +6,7 @@
 #include "Main/Application/CProcess.h"
 #include "Main/Application/CWindowStagger.h"
 #include "Main/Application/ScriptingObjects.h"
+#include "Main/Application/TemplateProjectFileManager.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -95,6 +96,7 @@ CGelApp::CGelApp()
     // The notice window lives in a library below the reports library; it prints through the
     // reports' layout only once this has run, before any notice is shown.
     InstallNoticePrintLayout();
+    fTemplates = std::make_unique<TemplateProjectFileManager>(167, 10068);
 }
 
 CGelApp::~CGelApp()

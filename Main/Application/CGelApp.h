@@ -32,6 +32,7 @@ struct WindowRecord;
 
 class CProject;
 class CRestEnzMgr;
+class TemplateProjectFileManager;
 
 class CGelApp : public CUsesEditorApp, private ProjectApplicationServices {
 public:
@@ -102,6 +103,10 @@ public:
     // project as a drop (ReceiveDroppedFiles); dropped anywhere else they are refused (false).
     // A path that names no file is left out.
     bool ReceiveFilesDropped(WindowRecord* window, const std::vector<std::string>& paths);
+    // Item n of the New from Template menu: the project closes (its save question), and a new
+    // untitled one takes the n-th template's items and settings.
+    void NewProjectFromTemplate(short item);
+    TemplateProjectFileManager* GetTemplateManager() const { return fTemplates.get(); }
     // The last find kind: 0 none, 1 bases, 2 amino acids.
     std::int32_t GetLastFindKind() const { return fLastFindKind; }
     void SetLastFindKind(std::int32_t kind) { fLastFindKind = kind; }
@@ -122,6 +127,8 @@ private:
 
     HXCounted<CProject> fProject;
     std::unique_ptr<CRestEnzMgr> fRestEnzMgr;
+    // The templates behind the New from Template menu (167).
+    std::unique_ptr<TemplateProjectFileManager> fTemplates;
     bool fQuitting = false;
     bool fStarted = false;
     std::int32_t fLastFindKind = 0;

@@ -16,11 +16,17 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Main/UIExtensions/Path.h"
 #include "Platform/UI/Menus.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -150,6 +156,61 @@ TEST_F(ApplicationCommands, FilesDroppedOnTheProjectWindowAreImportedAndElsewher
     for (std::int32_t index = 1; index <= root.CountChildren(); ++index)
         names.push_back(root.GetChild(index)->GetName());
     EXPECT_EQ(names, (std::vector<std::string>{"dropped-read", "open read"}));
+}
+
+} // namespace
+
+namespace {
+
+// A project in the templates folder appears in New from Template; choosing it makes a new
+// untitled project holding the template's items.
+TEST_F(ApplicationCommands, ANewProjectFromATemplateHoldsTheTemplatesItems)
+{
+    // The templates folder of this test's own data home, not the user's.
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string kept = before ? before : "";
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    struct Restore {
+        std::string value;
+        bool had;
+        ~Restore() { had ? (void)::setenv("XDG_DATA_HOME", value.c_str(), 1) : (void)::unsetenv("XDG_DATA_HOME"); }
+    } restore{kept, before != nullptr};
+    const std::string templates = TemplatesFolderPath().utf8();
+    const std::string path = templates + "/Sanger pair " + std::to_string(::getpid()) + ".rwp";
+    {
+        CProjectFactory factory;
+        HXCounted<CProject> project;
+        NewProject(factory, project, -1);
+        Item fragment = project->NewFragmentHandle();
+        const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTTGCA");
+        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        fragment->GetRecord()->SetTrimStart(0);
+        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        fragment->Rename("template read", false);
+        project->GetRootFolder()->AppendChild(fragment.Get(), false, true);
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath(path, &spec); // fnfErr: the file is yet to be made
+        ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+    }
+    gBartender->PrepareMenusForUpdate();
+    MenuHandle menu = GetMenuHandle(167);
+    ASSERT_NE(menu, nullptr);
+    short chosen = 0;
+    for (short item = 1; item <= CountMenuItems(menu); ++item) {
+        Str255 text{};
+        GetMenuItemText(menu, item, text);
+        if (std::string(reinterpret_cast<const char*>(text + 1), text[0]) == "Sanger pair " + std::to_string(::getpid()))
+            chosen = item;
+    }
+    ASSERT_GT(chosen, 0) << "the template is listed by its name";
+    EXPECT_TRUE(IsMenuItemEnabled(menu, chosen));
+    app->HandleCommand(-(167L * 65536 + chosen));
+    std::filesystem::remove(path);
+    CPersistentAlignment& root = *app->GetProject()->GetRootFolder();
+    ASSERT_EQ(root.CountChildren(), 1);
+    EXPECT_EQ(root.GetChild(1)->GetName(), "template read");
+    EXPECT_EQ(TheProjectGelsDoc()->WindowTitle(), "Untitled Project");
+    EXPECT_TRUE(ProjectFilePath(*app).empty()) << "the template's file stays the template's";
 }
 
 } // namespace
