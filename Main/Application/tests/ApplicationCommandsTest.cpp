@@ -14,6 +14,7 @@
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
@@ -93,6 +94,11 @@ TEST_F(ApplicationCommands, TheFileMenuOffersQuitAndTheProjectCommandsWithThePro
 
 TEST_F(ApplicationCommands, AConsensusMethodCommandChangesTheProjectOnlyWhenTheMethodDiffers)
 {
+    // The command writes the process's legacy record too: it is put back for the tests after.
+    struct KeepRecord {
+        LegacyPreferenceValues saved = LegacyPreferenceRecord();
+        ~KeepRecord() { LegacyPreferenceRecord() = saved; }
+    } keep;
     CProject& project = *app->GetProject();
     AddFragment("read");
     MarkProjectSaved(*app);
