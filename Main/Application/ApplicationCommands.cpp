@@ -14,6 +14,9 @@
 #include "Main/Application/ProjectViews/CFreezerDoc.h"
 #include "Main/Application/TemplateProjectFileManager.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/FileFormats/Export/DateTimeFields.h"
+#include "Main/UIExtensions/Alerts.h"
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -36,6 +39,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace Cmd {
@@ -48,6 +53,7 @@ constexpr long kNewProject = 10070;
 constexpr long kCloseProject = 10072;
 constexpr long kSave = 10075;
 constexpr long kSaveAs = 10076;
+constexpr long kRevert = 10080;
 constexpr long kModeAFirst = 10160, kModeALast = 10161;
 constexpr long kModeBOne = 10170, kModeBZero = 10171, kModeBTwo = 10172;
 constexpr long kDirectorsRedraw = 11602;
@@ -64,6 +70,7 @@ struct WindowMenu {
 };
 constexpr WindowMenu kWindowMenus[] = {{116, 2}, {117, 1}, {118, 0}, {119, 3}};
 constexpr short kTemplatesMenuId = 167;
+constexpr std::int16_t kRevertAlert = 1200;
 
 int KindOfDirector(CBureaucrat* director)
 {
@@ -189,7 +196,32 @@ bool CGelApp::ReceiveFilesDropped(WindowRecord* window, const std::vector<std::s
 
 void CGelApp::RevertToSaved()
 {
-    // Not offered yet: the menus carry no Revert item and EnableCommands never enables 10080.
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    const std::string path = ProjectFilePath(*this);
+    if (!doc || path.empty())
+        return;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw CException(fnfErr);
+    FSSpec spec{};
+    if (OSErr err = FSSpecFromPOSIXPath(path, &spec))
+        throw CException(err);
+    const std::string date = FormatTimeWithPattern(info.st_mtime, "%A, %B %d, %Y");
+    const std::string time = FormatTimeWithPattern(info.st_mtime, "%I:%M:%S %p");
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (ShowAlertWithCStringParams(kRevertAlert, name.c_str(), date.c_str(), time.c_str()) != 1)
+        return;
+    // The project's changes are to go: the save question is not asked, while the other windows
+    // of the project still close first (and may keep it open).
+    doc->SetAskOnClose(false);
+    if (!CloseProject(*this, false)) {
+        if (CProjectGelsDoc* still = TheProjectGelsDoc())
+            still->SetAskOnClose(true);
+        return;
+    }
+    (void)OpenProjectFile(*this, spec, true);
+    if (!TheProjectGelsDoc())
+        CreateUntitledProject(*this);
 }
 
 namespace {
@@ -284,6 +316,7 @@ void CGelApp::HandleCommand(long command)
             CreateUntitledProject(*this);
         return;
     case Cmd::kCloseProject: (void)CloseProject(*this, false); return;
+    case Cmd::kRevert: RevertToSaved(); return;
     case Cmd::kSave:
     case Cmd::kSaveAs:
         if (command == Cmd::kSave ? SaveCurrentProject(*this) : SaveCurrentProjectAs(*this))
@@ -359,6 +392,9 @@ void CGelApp::EnableCommands()
     if (IsProjectOpen()) {
         for (long command = Cmd::kModeCFirst; command <= Cmd::kModeCLast; ++command)
             gBartender->EnableCommand(command);
+        if (CPersistentAlignment* root = fProject->GetRootFolder();
+            root && root->GetData()->IsModifiedInTree() && !ProjectFilePath(*this).empty())
+            gBartender->EnableCommand(Cmd::kRevert);
         RebuildWindowMenus();
     }
     if (fProject) {

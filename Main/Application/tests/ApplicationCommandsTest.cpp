@@ -220,3 +220,40 @@ TEST_F(ApplicationCommands, ANewProjectFromATemplateHoldsTheTemplatesItems)
 }
 
 } // namespace
+
+namespace {
+
+// Revert to Saved asks first; consent reads the project from its file again, a refusal keeps
+// the changes. Offered only when the project has a file and changes.
+TEST_F(ApplicationCommands, RevertToSavedReadsTheFileAgainOnlyWithConsent)
+{
+    Item read = AddFragment("saved name");
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath((folder / "revert.rwp").string(), &spec);
+    ASSERT_TRUE(SaveProject(*app, &spec, false));
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_FALSE(Enabled(10080)) << "nothing to revert";
+    read->Rename("changed name", true);
+    MarkProjectModified(read.Get(), 1);
+    read = Item();
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_TRUE(Enabled(10080));
+
+    auto names = [&] {
+        std::vector<std::string> listed;
+        CPersistentAlignment& root = *app->GetProject()->GetRootFolder();
+        for (std::int32_t index = 1; index <= root.CountChildren(); ++index)
+            listed.push_back(root.GetChild(index)->GetName());
+        return listed;
+    };
+    ApplicationTest::Answer("alert 1200 -> item 2");
+    app->HandleCommand(10080);
+    EXPECT_EQ(names(), (std::vector<std::string>{"changed name"})) << "cancelled";
+    ApplicationTest::Answer("alert 1200 -> item 1\nalways alert * -> item 1");
+    app->HandleCommand(10080);
+    EXPECT_EQ(names(), (std::vector<std::string>{"saved name"}));
+    EXPECT_EQ(TheProjectGelsDoc()->WindowTitle(), "revert.rwp");
+    EXPECT_FALSE(app->GetProject()->GetRootFolder()->GetData()->IsModifiedInTree());
+}
+
+} // namespace
