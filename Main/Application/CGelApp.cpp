@@ -22,6 +22,8 @@
 #include "Main/ContigEditor/ContigEditorWindows.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
@@ -34,6 +36,8 @@
 namespace {
 
 CGelApp* gGelApp = nullptr;
+// The ask-first switch of autosave in the legacy record.
+constexpr std::size_t kAutoSaveAskFirst = 1384;
 
 } // namespace
 
@@ -175,6 +179,23 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     InitUsesEditorApp();
     MakeRestEnzMgr(folderPath);
     CWindowStagger::Create();
+    // The preferences on disk: read now, written when the application quits.
+    CreatePreferenceManager();
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        ApplyAutoSaveSettings(*this, AutoSaveSettingsFrom(preferences->Record()));
+}
+
+AutoSaveSettings AutoSaveSettingsFrom(const LegacyPreferenceFileRecord& record)
+{
+    AutoSaveSettings settings;
+    // Both switches must be on; an interval or delay that is not positive keeps its default.
+    settings.enabled = record.Int16(LegacyOffset::kAutoSaveOn) != 0 && record.Int16(LegacyOffset::kAutoSaveMode) != 0;
+    if (const std::int32_t interval = record.Int32(LegacyOffset::kAutoSaveIntervalTicks); interval > 0)
+        settings.interval = UInt32(interval);
+    if (const std::int32_t idle = record.Int32(LegacyOffset::kAutoSaveIdleTicks); idle > 0)
+        settings.idleDelay = UInt32(idle);
+    settings.askFirst = record.Int16(kAutoSaveAskFirst) != 0;
+    return settings;
 }
 
 void CGelApp::FinishStartUp()
@@ -220,6 +241,8 @@ bool CGelApp::CloseForQuit()
     }
     fQuitting = true;
     quitAnswer_ = true;
+    // The preferences are written as the application goes.
+    ReleasePreferenceManager();
     SetProject(HXCounted<CProject>());
     return true;
 }
@@ -233,6 +256,7 @@ void CGelApp::Exit()
     if (TheProjectGelsDoc())
         CProjectGelsDoc::DisposeCurrent();
     CWindowStagger::Destroy();
+    ReleasePreferenceManager();
     CUsesEditorApp::Exit();
 }
 

@@ -134,6 +134,12 @@ private:
     std::int32_t fLastFindKind = 0;
 };
 
+// Autosave as the legacy preference record sets it up (both switches on, interval, idle delay,
+// ask first).
+struct AutoSaveSettings;
+class LegacyPreferenceFileRecord;
+AutoSaveSettings AutoSaveSettingsFrom(const LegacyPreferenceFileRecord& record);
+
 // The registered application object; CException -108 (held as 65428) when there is none.
 CGelApp* TheGelApp();
 // Registers the application object and installs its project services; CException -108 when `app`

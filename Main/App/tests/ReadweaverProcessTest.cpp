@@ -166,6 +166,11 @@ TEST_F(ReadweaverProcess, OpensTheNamedProjectInAWindowAndQuitsWithCtrlQ)
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
+    // The preferences were read at start-up and are written as the program quits.
+    bool written = false;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
+        written |= entry.path().filename() == "Readweaver Prefs";
+    EXPECT_TRUE(written) << "no preference file under " << (folder_ / "config");
 }
 
 TEST_F(ReadweaverProcess, TheFileMenuOpensWithAClickInTheWindowsBar)

@@ -14,6 +14,8 @@
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Application/CProcess.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
@@ -254,6 +256,44 @@ TEST_F(ApplicationCommands, RevertToSavedReadsTheFileAgainOnlyWithConsent)
     EXPECT_EQ(names(), (std::vector<std::string>{"saved name"}));
     EXPECT_EQ(TheProjectGelsDoc()->WindowTitle(), "revert.rwp");
     EXPECT_FALSE(app->GetProject()->GetRootFolder()->GetData()->IsModifiedInTree());
+}
+
+} // namespace
+
+namespace {
+
+// Autosave runs only with both switches of the preference record on; an interval or idle delay
+// that is not positive keeps its default.
+TEST(AutoSavePreferences, BothSwitchesTurnItOnAndBadTimesKeepTheDefaults)
+{
+    struct Row {
+        const char* name;
+        std::int16_t on, mode;
+        std::int32_t interval, idle;
+        std::int16_t ask;
+        bool enabled;
+        UInt32 expectedInterval, expectedIdle;
+        bool askFirst;
+    };
+    const Row rows[] = {
+        {"both on", 1, 1, 1800, 600, 0, true, 1800, 600, false},
+        {"first switch off", 0, 1, 1800, 600, 0, false, 1800, 600, false},
+        {"second switch off", 1, 0, 1800, 600, 0, false, 1800, 600, false},
+        {"times not positive", 1, 1, 0, -5, 1, true, 36000, 7200, true},
+    };
+    for (const Row& row : rows) {
+        LegacyPreferenceFileRecord record;
+        record.SetInt16(LegacyOffset::kAutoSaveOn, row.on);
+        record.SetInt16(LegacyOffset::kAutoSaveMode, row.mode);
+        record.SetInt32(LegacyOffset::kAutoSaveIntervalTicks, row.interval);
+        record.SetInt32(LegacyOffset::kAutoSaveIdleTicks, row.idle);
+        record.SetInt16(1384, row.ask);
+        const AutoSaveSettings settings = AutoSaveSettingsFrom(record);
+        EXPECT_EQ(settings.enabled, row.enabled) << row.name;
+        EXPECT_EQ(settings.interval, row.expectedInterval) << row.name;
+        EXPECT_EQ(settings.idleDelay, row.expectedIdle) << row.name;
+        EXPECT_EQ(settings.askFirst, row.askFirst) << row.name;
+    }
 }
 
 } // namespace
