@@ -16,6 +16,7 @@
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/FileFormats/Export/DateTimeFields.h"
+#include "Main/UIExtensions/AboutBox.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
@@ -44,6 +45,7 @@
 namespace {
 
 namespace Cmd {
+constexpr long kAbout = 256;
 constexpr long kBeep = 1024;
 constexpr long kAutoSave = 1975;
 constexpr long kShowProjectWindow = 10010;
@@ -291,6 +293,11 @@ void CGelApp::HandleCommand(long command)
             NewProjectFromTemplate(item);
             return;
         }
+        // The application menu's first item, "About Readweaver…", carries no number of its own.
+        if (menuId == 1 && item == 1) {
+            ShowAboutBox(this);
+            return;
+        }
         for (const WindowMenu& entry : kWindowMenus)
             if (entry.menuId == menuId) {
                 SelectWindowFromMenu(entry.kind, item);
@@ -301,6 +308,7 @@ void CGelApp::HandleCommand(long command)
     }
     switch (command) {
     case Cmd::kBeep: SysBeep(1); return;
+    case Cmd::kAbout: ShowAboutBox(this); return;
     case Cmd::kAutoSave: (void)AutoSaveIfModified(*this); return;
     case Cmd::kShowProjectWindow:
         if (CProjectGelsDoc* doc = TheProjectGelsDoc())
@@ -377,7 +385,7 @@ void CGelApp::EnableCommands()
     if (IsProjectOpen())
         for (long command : {Cmd::kCloseProject, Cmd::kShowProjectWindow, Cmd::kSave, Cmd::kSaveAs})
             gBartender->EnableCommand(command);
-    for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll})
+    for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll, Cmd::kAbout})
         gBartender->EnableCommand(command);
     // The templates are read again at every pass, so that one put into the folder shows at once.
     if (MenuHandle templates = GetMenuHandle(kTemplatesMenuId); templates && fTemplates) {

@@ -21,6 +21,7 @@
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
+#include "Main/UIExtensions/AboutBox.h"
 #include "Main/UIExtensions/Path.h"
 #include "Platform/UI/Menus.h"
 
@@ -294,6 +295,23 @@ TEST(AutoSavePreferences, BothSwitchesTurnItOnAndBadTimesKeepTheDefaults)
         EXPECT_EQ(settings.idleDelay, row.expectedIdle) << row.name;
         EXPECT_EQ(settings.askFirst, row.askFirst) << row.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The application menu's first item shows the About box; a second choice replaces it.
+TEST_F(ApplicationCommands, TheApplicationMenusFirstItemShowsTheAboutBox)
+{
+    ApplicationTest::Answer("always dialog * -> item 1");
+    app->HandleCommand(-(1L * 65536 + 1));
+    CDialogDirector* about = OpenAboutDirector();
+    ASSERT_NE(about, nullptr);
+    app->HandleCommand(256);
+    EXPECT_NE(OpenAboutDirector(), nullptr);
+    about = OpenAboutDirector();
+    about->RequestClose(false);
 }
 
 } // namespace
