@@ -10,6 +10,7 @@
 #include "Platform/Processes.h"
 #include "Platform/Resources.h"
 #include "Platform/Screen/Screen.h"
+#include "Platform/UI/AppleEventSocket.h"
 #include "Platform/UI/AppleEvents.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Windows.h"
@@ -78,6 +79,31 @@ void sendStartupEvent(const std::vector<std::string>& paths)
     AEDisposeDesc(&files);
 }
 
+// Scripts reach the program through its socket in the user's runtime folder; without one the
+// program runs on, unscripted, and says why once.
+void startScripting()
+{
+    std::string error;
+    const std::string path = Platform::DefaultAppleEventSocketPath("Readweaver", &error);
+    if (path.empty() || !Platform::StartAppleEventSocket(path, &error))
+        std::fprintf(stderr, "Readweaver: scripting is unavailable: %s\n", error.c_str());
+}
+
+// Files dropped on a window from the desktop; failures are shown as the run loop shows them, never
+// passed into the window system's loop.
+void receiveDroppedFiles(WindowRecord* window, const std::vector<std::string>& paths)
+{
+    try {
+        if (HasTheGelApp())
+            (void)TheGelApp()->ReceiveFilesDropped(window, paths);
+    } catch (const CException& e) {
+        if (e.code != 1 && e.code != -128)
+            TheGelApp()->ReportError(e.code, e.detail);
+    } catch (const std::exception&) {
+        TheGelApp()->ReportError(-50, 8);
+    }
+}
+
 void hideDialogWindows()
 {
     for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w))
@@ -116,6 +142,8 @@ int RunReadweaver(int argc, char** argv)
     try {
         app->InitGelApp(folderOfProgram());
         app->FinishStartUp();
+        startScripting();
+        Platform::SetFileDropHandler(receiveDroppedFiles);
         sendStartupEvent(paths);
         app->RunEventLoop();
     } catch (const CException& e) {
@@ -126,6 +154,8 @@ int RunReadweaver(int argc, char** argv)
         HiliteMenu(0);
         hideDialogWindows();
     }
+    Platform::SetFileDropHandler(nullptr);
+    Platform::StopAppleEventSocket();
     app->Exit();
     app.reset();
     if (version)

@@ -1,12 +1,18 @@
 // The application levels below CGelApp.
 #include "Main/Application/ApplicationLevels.h"
 
+#include "Main/Application/CProcess.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CView.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Platform/DateTimeUtils.h"
+#include "Platform/Events.h"
 #include "Platform/UI/Menus.h"
+
+#include <algorithm>
 
 #include <exception>
 
@@ -71,6 +77,55 @@ void CUsesEditorApp::Exit()
         return;
     delete gDesktop;
     gDesktop = nullptr;
-    delete gBartender;
-    gBartender = nullptr;
+    // The application's menu-bar manager has its own keeper, which forgets it as it goes.
+    if (gBartender && gBartender == gBetterBartender) {
+        DisposeMenuBarManager();
+    } else {
+        delete gBartender;
+        gBartender = nullptr;
+    }
+}
+
+void CUsesEditorApp::MakeSwitchboard()
+{
+    switchboard_ = new CMultiSwitchboard;
+    switchboard_->InitAppleEvents();
+}
+
+void CUsesEditorApp::ProcessOneEvent()
+{
+    // Processes that asked for a step at the next event go before the event, so that what they
+    // do (a redraw, a save) is done before the next wait.
+    StepNextStepProcesses();
+    (void)FireAutoSaveTimerIfDue();
+    CApplication::ProcessOneEvent();
+}
+
+// ---- CMultiSwitchboard ----
+
+bool CMultiSwitchboard::GetNextEvent(EventRecord* event)
+{
+    // The wait ends in time for the autosave timer, which has no thread of its own.
+    long sleep = std::max(0L, gSleepTime);
+    if (const UInt32 due = AutoSaveTimerDueTick()) {
+        const UInt32 now = TickCount();
+        sleep = due <= now ? 0 : std::min<long>(sleep, long(due - now));
+    }
+    return WaitNextEvent(everyEvent, event, std::uint32_t(sleep), GetCursorRegion());
+}
+
+void CMultiSwitchboard::RouteEvent(EventRecord* event)
+{
+    CSwitchboard::RouteEvent(event);
+    switch (event->what) {
+    case mouseDown:
+    case keyDown:
+    case keyUp:
+    case autoKey:
+        // The person is at work: autosave waits for a pause.
+        if (TickCount() > LastUserActivity())
+            NoteUserActivity(TickCount());
+        break;
+    default: break;
+    }
 }

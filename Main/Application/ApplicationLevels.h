@@ -6,10 +6,11 @@
 // application down in the opposite order of its making.
 //
 // Not here yet: sound playback (no sounds file is looked for: sounds are unavailable), the
-// refresher process and its timer, and the scripting handlers that the deferred step installs.
+// refresher process and its timer.
 #pragma once
 
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CSwitchboard.h"
 
 #include <string>
 
@@ -52,4 +53,17 @@ public:
     void RunEventLoop() override;
     // Removes the desktop and the menu bar's keeper after the levels below.
     void Exit() override;
+    // The application's switchboard (CMultiSwitchboard).
+    void MakeSwitchboard() override;
+    // The event step: the processes due at this step, the autosave timer when due, then the
+    // framework's step (the event, urgent chores).
+    void ProcessOneEvent() override;
+};
+
+// The application's switchboard: its wait ends when the autosave timer is due, and every key and
+// click is noted as user activity, which autosave waits to pause.
+class CMultiSwitchboard : public CSwitchboard {
+public:
+    bool GetNextEvent(EventRecord* event) override;
+    void RouteEvent(EventRecord* event) override;
 };

@@ -3,7 +3,17 @@
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/Application/ProjectViews/ProjectViewWindows.h"
-#include "Main/Application/ProjectWindowLink.h"
+#include "Main/Application/CProcess.h"
+#include "Main/Application/CWindowStagger.h"
+#include "Main/Application/ScriptingObjects.h"
+#include "Main/Application/TemplateProjectFileManager.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/SequenceEditor/CMoleculeDoc.h"
+#include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectFiles.h"
+#include "Main/Application/ProjectImports.h"
 #include "Main/FileFormats/Formats/FormatRegistry.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDesktop.h"
@@ -12,6 +22,8 @@
 #include "Main/ContigEditor/ContigEditorWindows.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
@@ -19,9 +31,13 @@
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 
+#include <vector>
+
 namespace {
 
 CGelApp* gGelApp = nullptr;
+// The ask-first switch of autosave in the legacy record.
+constexpr std::size_t kAutoSaveAskFirst = 1384;
 
 } // namespace
 
@@ -53,6 +69,26 @@ void InstallItemWindowMakers()
     InstallChromatogramWindows(false);
     InstallContigEditorWindows();
     InstallRefrigeratorWindows();
+    // Editors opened from the project take their place from the window cascade (or the item's
+    // remembered frame), not from the rectangle of the icon that was double-clicked.
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::SequenceEditor, [](CPersistentAlignment& item, CDirector*& slot,
+                                                                              const ItemWindowRequest&) {
+        auto* window = new CMoleculeDoc(item);
+        slot = window;
+        window->IMoleculeDoc(EditorFrameFor(item));
+        if (CWindow* shown = window->GetWindow())
+            CWindowStagger::Get()->PlaceWindow(*shown);
+    });
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::ContigEditor, [](CPersistentAlignment& item, CDirector*& slot,
+                                                                            const ItemWindowRequest&) {
+        auto* editor = new CConcensusDoc(item);
+        slot = editor;
+        editor->InitConcensusDoc(true);
+        editor->SetPlacement(EditorFrameFor(item));
+        if (CWindow* shown = editor->GetWindow())
+            CWindowStagger::Get()->PlaceAndSizeWindow(*shown);
+        editor->AttachContig(item, false);
+    });
 }
 
 CGelApp::CGelApp()
@@ -64,6 +100,7 @@ CGelApp::CGelApp()
     // The notice window lives in a library below the reports library; it prints through the
     // reports' layout only once this has run, before any notice is shown.
     InstallNoticePrintLayout();
+    fTemplates = std::make_unique<TemplateProjectFileManager>(167, 10068);
 }
 
 CGelApp::~CGelApp()
@@ -141,6 +178,24 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     MakeStartupProject();
     InitUsesEditorApp();
     MakeRestEnzMgr(folderPath);
+    CWindowStagger::Create();
+    // The preferences on disk: read now, written when the application quits.
+    CreatePreferenceManager();
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        ApplyAutoSaveSettings(*this, AutoSaveSettingsFrom(preferences->Record()));
+}
+
+AutoSaveSettings AutoSaveSettingsFrom(const LegacyPreferenceFileRecord& record)
+{
+    AutoSaveSettings settings;
+    // Both switches must be on; an interval or delay that is not positive keeps its default.
+    settings.enabled = record.Int16(LegacyOffset::kAutoSaveOn) != 0 && record.Int16(LegacyOffset::kAutoSaveMode) != 0;
+    if (const std::int32_t interval = record.Int32(LegacyOffset::kAutoSaveIntervalTicks); interval > 0)
+        settings.interval = UInt32(interval);
+    if (const std::int32_t idle = record.Int32(LegacyOffset::kAutoSaveIdleTicks); idle > 0)
+        settings.idleDelay = UInt32(idle);
+    settings.askFirst = record.Int16(kAutoSaveAskFirst) != 0;
+    return settings;
 }
 
 void CGelApp::FinishStartUp()
@@ -148,6 +203,7 @@ void CGelApp::FinishStartUp()
     if (fStarted)
         return;
     fStarted = true;
+    InstallScriptingHandlers(*this);
     if (gBartender)
         gBartender->PrepareMenusForUpdate();
     DrawMenuBar();
@@ -160,6 +216,14 @@ bool CGelApp::CloseForQuit()
     running_ = false;
     quitAnswer_ = false;
     try {
+        // The project window goes first, with its save question; when the person keeps the
+        // project, nothing else is asked.
+        if (IsProjectOpen()) {
+            if (CProjectGelsDoc* doc = TheProjectGelsDoc(); doc && !doc->RequestClose(true)) {
+                running_ = true;
+                return false;
+            }
+        }
         while (gDesktop) {
             CWindow* top = gDesktop->GetTopWindow();
             if (!top)
@@ -177,6 +241,8 @@ bool CGelApp::CloseForQuit()
     }
     fQuitting = true;
     quitAnswer_ = true;
+    // The preferences are written as the application goes.
+    ReleasePreferenceManager();
     SetProject(HXCounted<CProject>());
     return true;
 }
@@ -185,21 +251,48 @@ void CGelApp::Exit()
 {
     if (HasExited())
         return;
-    ForgetProjectWindow();
     SetProject(HXCounted<CProject>());
+    ReleaseAutoSave();
+    if (TheProjectGelsDoc())
+        CProjectGelsDoc::DisposeCurrent();
+    CWindowStagger::Destroy();
+    ReleasePreferenceManager();
     CUsesEditorApp::Exit();
 }
 
 void CGelApp::CreateDocument()
 {
-    if (!fProject)
-        MakeStartupProject();
-    ShowProjectWindow(*this, nullptr);
+    CreateUntitledProject(*this);
 }
 
 void CGelApp::OpenDocumentFile(const FSSpec* file)
 {
     if (!file)
         return;
-    OpenProjectFile(*this, *file);
+    (void)OpenDocuments(*this, {*file});
+}
+
+void CGelApp::OpenOrPrintDocuments(const AppleEvent* event, bool print)
+{
+    (void)print; // printing a list of files is not offered: they are opened
+    AEDescList files{};
+    if (OSErr err = AEGetParamDesc(event, keyDirectObject, typeAEList, &files))
+        throw CException(err);
+    std::vector<FSSpec> specs;
+    long count = 0;
+    AECountItems(&files, &count);
+    for (long index = 1; index <= count; ++index) {
+        FSSpec spec{};
+        AEKeyword keyword;
+        DescType type;
+        Size size = 0;
+        if (OSErr err = AEGetNthPtr(&files, index, typeFSS, &keyword, &type, &spec, sizeof spec, &size)) {
+            AEDisposeDesc(&files);
+            throw CException(err);
+        }
+        specs.push_back(spec);
+    }
+    AEDisposeDesc(&files);
+    if (std::int16_t result = OpenDocuments(*this, specs))
+        throw CException(result);
 }

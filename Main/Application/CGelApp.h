@@ -23,11 +23,16 @@
 #include "Main/Application/ApplicationLevels.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+struct WindowRecord;
 
 class CProject;
 class CRestEnzMgr;
+class TemplateProjectFileManager;
 
 class CGelApp : public CUsesEditorApp, private ProjectApplicationServices {
 public:
@@ -68,10 +73,43 @@ public:
     bool IsQuitting() const { return fQuitting; }
     // Releases the project, then the levels below.
     void Exit() override;
-    // 'oapp' and New: the project window of the current project.
+    // 'oapp' and New: an untitled project in a fresh project window.
     void CreateDocument() override;
-    // 'odoc': opens the project file, makes it current and shows its window.
+    // 'odoc': one file of an open-documents request (OpenDocuments with that file alone).
     void OpenDocumentFile(const FSSpec* file) override;
+    // 'odoc' and 'pdoc': the files of the request, taken together as one open-documents request
+    // (project files replace the project, data files are imported into it). A file reference that
+    // cannot be read is passed on as a CException with its code.
+    void OpenOrPrintDocuments(const AppleEvent* event, bool print) override;
+
+    // The application's command table (what no window, document or pane took) and its menu
+    // enabling; see ApplicationCommands.cpp.
+    void HandleCommand(long command) override;
+    void EnableCommands() override;
+    // The application's own menu bar (kMenuBarId), not the framework's.
+    void MakeBartender() override;
+    static constexpr short kMenuBarId = 128;
+
+    // A current project whose database is open.
+    bool IsProjectOpen() const;
+    // Command 11602 to every director, in list order (windows redraw themselves on it).
+    void UpdateAllDirectors();
+    // The Open command: closes the project (its save question), then the open dialog; the chosen
+    // file becomes the project.
+    void OpenProjectCommand();
+    // Revert to Saved: after the alert's consent the project is read again from its file.
+    void RevertToSaved();
+    // Files dropped on a window from the desktop: on the project window they are loaded into the
+    // project as a drop (ReceiveDroppedFiles); dropped anywhere else they are refused (false).
+    // A path that names no file is left out.
+    bool ReceiveFilesDropped(WindowRecord* window, const std::vector<std::string>& paths);
+    // Item n of the New from Template menu: the project closes (its save question), and a new
+    // untitled one takes the n-th template's items and settings.
+    void NewProjectFromTemplate(short item);
+    TemplateProjectFileManager* GetTemplateManager() const { return fTemplates.get(); }
+    // The last find kind: 0 none, 1 bases, 2 amino acids.
+    std::int32_t GetLastFindKind() const { return fLastFindKind; }
+    void SetLastFindKind(std::int32_t kind) { fLastFindKind = kind; }
 
     // The restriction enzyme manager, whose selected enzymes new fragments and contigs take; none
     // until start-up makes it.
@@ -89,9 +127,18 @@ private:
 
     HXCounted<CProject> fProject;
     std::unique_ptr<CRestEnzMgr> fRestEnzMgr;
+    // The templates behind the New from Template menu (167).
+    std::unique_ptr<TemplateProjectFileManager> fTemplates;
     bool fQuitting = false;
     bool fStarted = false;
+    std::int32_t fLastFindKind = 0;
 };
+
+// Autosave as the legacy preference record sets it up (both switches on, interval, idle delay,
+// ask first).
+struct AutoSaveSettings;
+class LegacyPreferenceFileRecord;
+AutoSaveSettings AutoSaveSettingsFrom(const LegacyPreferenceFileRecord& record);
 
 // The registered application object; CException -108 (held as 65428) when there is none.
 CGelApp* TheGelApp();

@@ -2,6 +2,7 @@
 
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/CWindowStagger.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
 #include "Main/Assembly/CParameterMgr.h"
@@ -343,6 +344,9 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
 
     CProject& project = *app.GetProject();
     CheckContigCounter(project);
+    // Editors of the opened project cascade from the first place again.
+    if (CWindowStagger* stagger = CWindowStagger::Get())
+        stagger->Reset();
     CDBProjectHeader* header = project.GetProjectHeader();
     if (header) {
         // The opened project's consensus method becomes the default of later projects.

@@ -22,6 +22,10 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
@@ -31,6 +35,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,7 +43,11 @@
 #include <QWidget>
 
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -64,6 +73,10 @@ struct ScreenState {
     bool trace = false;
     std::string screenshotPath;
     bool screenshotScheduled = false;
+    int screenshotRequests[2] = {-1, -1};  // SIGUSR1 writes a byte, the loop takes the shot
+    QSocketNotifier* screenshotNotifier = nullptr;
+    int screenshotsTaken = 0;
+    FileDropHandler dropHandler = nullptr;
     bool reconciling = false;
     unsigned long waits = 0, pumps = 0;  // for the trace: how often the program looked
 };
@@ -201,6 +214,7 @@ public:
         content_ = new ContentWidget(this, this);
         layout->addWidget(content_, 1);
         setAttribute(Qt::WA_DeleteOnClose, false);
+        setAcceptDrops(true);
         installEventFilter(this);
     }
 
@@ -262,8 +276,8 @@ public:
         return bar_->mapToGlobal(r.bottomLeft());
     }
 
-    // For the process tests: where each title of the bar sits on the screen, said again when it
-    // moves.
+    // For the process tests: where each title of the bar and the content sit on the screen, said
+    // again when they move.
     void traceBar()
     {
         if (!screenState().trace || !bar_ || !isVisible())
@@ -275,6 +289,9 @@ public:
             said += "bar \"" + windowTitle().toStdString() + "\" " + action->text().toStdString() + " at " + std::to_string(at.x()) + " "
                 + std::to_string(at.y()) + " " + std::to_string(r.width()) + " " + std::to_string(r.height()) + "\n";
         }
+        // Where the content's top-left lies on the screen, for tests that click into it.
+        const QPoint content = content_->mapToGlobal(QPoint(0, 0));
+        said += "content \"" + windowTitle().toStdString() + "\" at " + std::to_string(content.x()) + " " + std::to_string(content.y()) + "\n";
         if (said != tracedBar_) {
             tracedBar_ = said;
             std::fprintf(stderr, "%s", said.c_str());
@@ -289,6 +306,43 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        if (screenState().dropHandler && !droppedPaths(e->mimeData()).empty())
+            e->acceptProposedAction();
+        else
+            e->ignore();
+    }
+    void dropEvent(QDropEvent* e) override
+    {
+        std::vector<std::string> paths = droppedPaths(e->mimeData());
+        FileDropHandler handler = screenState().dropHandler;
+        if (!handler || paths.empty() || !window_ || !IsLiveWindow(window_)) {
+            e->ignore();
+            return;
+        }
+        e->acceptProposedAction();
+        trace("dropped " + std::to_string(paths.size()) + " files on \"" + windowTitle().toStdString() + "\"");
+        // The program's handler may show dialogs and notices: it runs after Qt's drop is over.
+        WindowPtr target = window_;
+        QTimer::singleShot(0, [target, paths, handler] {
+            if (IsLiveWindow(target))
+                handler(target, paths);
+        });
+    }
+    // The paths of a drag's items when every one of them is a local file; none otherwise.
+    static std::vector<std::string> droppedPaths(const QMimeData* data)
+    {
+        std::vector<std::string> paths;
+        if (!data || !data->hasUrls())
+            return paths;
+        for (const QUrl& url : data->urls()) {
+            if (!url.isLocalFile())
+                return {};
+            paths.push_back(url.toLocalFile().toStdString());
+        }
+        return paths;
+    }
 
 private:
     WindowPtr window_;
@@ -325,6 +379,7 @@ void ContentWidget::mousePressEvent(QMouseEvent* e)
     SetMouseButtonDown(true);
     noteModifiers(e->modifiers(), true);
     postAt(mouseDown, where);
+    trace("mouse down at " + std::to_string(e->pos().x()) + " " + std::to_string(e->pos().y()) + " in \"" + owner_->windowTitle().toStdString() + "\"");
 }
 
 void ContentWidget::mouseReleaseEvent(QMouseEvent* e)
@@ -474,6 +529,9 @@ void ClassicWindow::moveEvent(QMoveEvent* e)
     if (at.x() != c.left || at.y() != c.top) {
         MoveWindow(window_, SInt16(at.x()), SInt16(at.y()), false);
         applied_ = contentBounds(window_);
+        Str255 title{};
+        GetWTitle(window_, title);
+        trace("content \"" + utf8Of(title) + "\" at " + std::to_string(at.x()) + " " + std::to_string(at.y()));
     }
 }
 
@@ -818,31 +876,48 @@ std::optional<std::string> hostAnswer(const HostQuestion& question)
     ScreenState& s = screenState();
     if (s.mode != ScreenMode::OnScreen)
         return std::nullopt;  // unseen: the responder's rules hold
-    QWidget* parent = QApplication::activeWindow();
     QString title = QString::fromStdString(question.title);
     QString start = QString::fromStdString(question.location);
     auto quoted = [](const QString& path) { return "\"" + path.toStdString() + "\""; };
+    // The dialog has no parent window and lives on the heap: a classic window that is taken down
+    // while the dialog runs (a notice the program closes from a timer) would otherwise delete the
+    // dialog under its own loop.
+    auto run = [&](QFileDialog::AcceptMode accept, QFileDialog::FileMode mode, const QString& where) -> QStringList {
+        auto* dialog = new QFileDialog(nullptr, title, where);
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->setAcceptMode(accept);
+        dialog->setFileMode(mode);
+        if (mode == QFileDialog::Directory)
+            dialog->setOption(QFileDialog::ShowDirsOnly, true);
+        if (accept == QFileDialog::AcceptSave)
+            dialog->selectFile(where);
+        QStringList chosen;
+        const std::string kind = accept == QFileDialog::AcceptSave ? "save" : mode == QFileDialog::Directory ? "folder" : "open";
+        QTimer::singleShot(300, dialog, [kind] { trace("file dialog " + kind + " open"); });
+        if (dialog->exec() == QDialog::Accepted)
+            chosen = dialog->selectedFiles();
+        delete dialog;
+        trace("file dialog " + kind + (chosen.isEmpty() ? " cancelled" : " chose " + chosen.front().toStdString()));
+        return chosen;
+    };
     if (question.question == "open dialog") {
-        if (question.multiple) {
-            QStringList files = QFileDialog::getOpenFileNames(parent, title, start);
-            if (files.isEmpty())
-                return std::string("cancel");
-            std::string answer;
-            for (const QString& f : files)
-                answer += (answer.empty() ? "" : " ") + quoted(f);
-            return answer;
-        }
-        QString file = QFileDialog::getOpenFileName(parent, title, start);
-        return file.isEmpty() ? std::string("cancel") : quoted(file);
+        QStringList files = run(QFileDialog::AcceptOpen, question.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile, start);
+        if (files.isEmpty())
+            return std::string("cancel");
+        std::string answer;
+        for (const QString& f : files)
+            answer += (answer.empty() ? "" : " ") + quoted(f);
+        return answer;
     }
     if (question.question == "save dialog") {
         QString suggested = start.isEmpty() ? QString::fromStdString(question.defaultName) : start + "/" + QString::fromStdString(question.defaultName);
-        QString file = QFileDialog::getSaveFileName(parent, title, suggested);
-        return file.isEmpty() ? std::string("cancel") : file.toStdString();
+        QStringList file = run(QFileDialog::AcceptSave, QFileDialog::AnyFile, suggested);
+        return file.isEmpty() ? std::string("cancel") : file.front().toStdString();
     }
     if (question.question == "choose folder") {
-        QString folder = QFileDialog::getExistingDirectory(parent, title, start);
-        return folder.isEmpty() ? std::string("cancel") : quoted(folder);
+        QStringList folder = run(QFileDialog::AcceptOpen, QFileDialog::Directory, start);
+        return folder.isEmpty() ? std::string("cancel") : quoted(folder.front());
     }
     return std::nullopt;
 }
@@ -859,6 +934,54 @@ void scheduleScreenshot()
         bool written = WriteScreenshot(state.screenshotPath);
         std::fprintf(stderr, "Readweaver: %s %s\n", written ? "screenshot written to" : "could not write the screenshot", state.screenshotPath.c_str());
     });
+}
+
+void onScreenshotSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    (void)!::write(screenState().screenshotRequests[1], &byte, 1);
+    errno = saved;
+}
+
+// With RW_SCREENSHOT set, SIGUSR1 asks for another picture of the screen as it is now, written
+// beside the first as <name>-<n>.png: a test looks at windows that open later (dialogs, editors).
+// The signal only writes to a pipe; the shot is taken in the window system's loop.
+void installScreenshotSignal()
+{
+    ScreenState& s = screenState();
+    if (::pipe2(s.screenshotRequests, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    s.screenshotNotifier = new QSocketNotifier(s.screenshotRequests[0], QSocketNotifier::Read);
+    QObject::connect(s.screenshotNotifier, &QSocketNotifier::activated, [] {
+        ScreenState& state = screenState();
+        char bytes[16];
+        while (::read(state.screenshotRequests[0], bytes, sizeof bytes) > 0) {
+        }
+        std::string path = state.screenshotPath;
+        const std::size_t dot = path.rfind(".png");
+        path = (dot == std::string::npos ? path : path.substr(0, dot)) + "-" + std::to_string(++state.screenshotsTaken) + ".png";
+        bool written = WriteScreenshot(path);
+        std::fprintf(stderr, "Readweaver: %s %s\n", written ? "screenshot written to" : "could not write the screenshot", path.c_str());
+    });
+    struct sigaction action {};
+    action.sa_handler = onScreenshotSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGUSR1, &action, nullptr);
+}
+
+void removeScreenshotSignal()
+{
+    ScreenState& s = screenState();
+    if (!s.screenshotNotifier)
+        return;
+    ::signal(SIGUSR1, SIG_DFL);
+    delete s.screenshotNotifier;
+    s.screenshotNotifier = nullptr;
+    ::close(s.screenshotRequests[0]);
+    ::close(s.screenshotRequests[1]);
+    s.screenshotRequests[0] = s.screenshotRequests[1] = -1;
 }
 
 bool displaySocketMissing(const char* display)
@@ -924,6 +1047,8 @@ ScreenMode StartScreen(int& argc, char** argv, std::string* why)
     SetMenuHost(&kMenuHost);
     SetHostAnswerer(hostAnswer);
     SetInteractive(mode == ScreenMode::OnScreen);
+    if (!s.screenshotPath.empty())
+        installScreenshotSignal();
     trace(mode == ScreenMode::OnScreen ? "started on screen" : "started unseen");
     return mode;
 }
@@ -934,6 +1059,7 @@ void StopScreen()
     if (!s.app)
         return;
     trace("stopped after " + std::to_string(s.waits) + " waits and " + std::to_string(s.pumps) + " looks");
+    removeScreenshotSignal();
     SetEventHost(nullptr);
     SetMenuHost(nullptr);
     SetHostAnswerer(nullptr);
@@ -948,12 +1074,22 @@ void StopScreen()
     s.lastFront = nullptr;
     // Widgets of windows disposed of since the last look are deleted before the application.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (s.ownsApp)
-        delete s.app;
+    if (s.ownsApp) {
+        if (s.mode == ScreenMode::Unseen) {
+            // Qt's offscreen platform leaves some of its objects behind when the application
+            // object goes; the process is ending, so it is kept (and stays reachable) instead.
+            static QApplication* retired = nullptr;
+            retired = s.app;
+        } else {
+            delete s.app;
+        }
+    }
     s.app = nullptr;
 }
 
 bool ScreenStarted() { return screenState().app != nullptr; }
+
+void SetFileDropHandler(FileDropHandler handler) { screenState().dropHandler = handler; }
 
 bool WriteScreenshot(const std::string& path)
 {
@@ -963,7 +1099,15 @@ bool WriteScreenshot(const std::string& path)
     s.app->processEvents(QEventLoop::AllEvents);
     if (s.mode == ScreenMode::OnScreen) {
         if (QScreen* primary = QGuiApplication::primaryScreen()) {
-            QPixmap shot = primary->grabWindow(0);
+            // The part of the screen the program's windows cover (with their frames), so that a
+            // picture shows them at full size; the whole screen when none is shown.
+            QRect covered;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->isWindow())
+                    covered = covered.united(top->frameGeometry());
+            covered = covered.adjusted(-8, -8, 8, 8).intersected(primary->geometry());
+            QPixmap shot = covered.isEmpty() ? primary->grabWindow(0)
+                                             : primary->grabWindow(0, covered.x(), covered.y(), covered.width(), covered.height());
             if (!shot.isNull())
                 return shot.save(QString::fromStdString(path), "PNG");
         }

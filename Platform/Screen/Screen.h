@@ -11,10 +11,14 @@
 // command key and Alt the option key.
 //
 // Not supported: sharpness beyond one device pixel per point, printing through the system's print
-// dialog, custom-area controls in file dialogs, the system clipboard, animated cursors.
+// dialog, custom-area controls in file dialogs, the system clipboard, animated cursors, drags out of
+// the program.
 #pragma once
 
 #include <string>
+#include <vector>
+
+struct WindowRecord;
 
 namespace Platform {
 
@@ -37,7 +41,15 @@ bool ScreenStarted();
 
 // Writes a PNG of every visible window as it looks now (the whole screen when there is a real
 // one); false when there is nothing to write or the write fails. RW_SCREENSHOT=<path> in the
-// environment writes one once the first window has been shown for a second.
+// environment writes one once the first window has been shown for a second, and one more,
+// <name>-<n>.png, at every SIGUSR1 the process receives.
 bool WriteScreenshot(const std::string& path);
+
+// Files dragged from the desktop onto a classic window: while a handler is installed, windows
+// accept a drag whose items are all local files and hand their paths to it when dropped (the
+// handler runs on the main thread, inside the program's event wait). Anything else dragged in is
+// refused. Null removes the handler.
+using FileDropHandler = void (*)(WindowRecord* window, const std::vector<std::string>& paths);
+void SetFileDropHandler(FileDropHandler handler);
 
 }  // namespace Platform

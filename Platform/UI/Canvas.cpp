@@ -162,10 +162,8 @@ void paintOp(QPainter& painter, const DrawOp& op, const Rect& bounds_, QImage* s
         painter.drawLine(op.from.h - bounds_.left, op.from.v - bounds_.top, op.to.h - bounds_.left, op.to.v - bounds_.top);
         break;
     case DrawKind::Text: {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(std::max<int>(1, op.size));
-        font.setBold(op.face & bold);
-        font.setItalic(op.face & italic);
+        // Size 0 is the port's default, which text measurement takes as 12.
+        QFont font = detail::RealFont(op.font, op.size > 0 ? op.size : 12, op.face);
         font.setUnderline(op.face & underline);
         painter.setFont(font);
         painter.setPen(fore);

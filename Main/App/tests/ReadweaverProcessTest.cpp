@@ -8,9 +8,18 @@
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Platform/Files.h"
 
+#include "Main/Framework/tests/ScriptingHelpers.h"
 #include "Platform/Screen/tests/ProcessDriver.h"
+#include "Platform/UI/AppleEventSocket.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <sstream>
 
 namespace {
 
@@ -62,11 +71,56 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    void launch(std::vector<std::string> extraEnvironment = {})
+    void launch(std::vector<std::string> extraEnvironment = {}) { launchOn(project_, log_, std::move(extraEnvironment)); }
+    void launchOn(const fs::path& project, const fs::path& log, std::vector<std::string> extraEnvironment = {})
     {
         extraEnvironment.push_back("RW_SCREEN_TRACE=1");
         extraEnvironment.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
-        start(program_, {kProgram, project_.string()}, environmentWith(extraEnvironment), log_);
+        start(program_, {kProgram, project.string()}, environmentWith(extraEnvironment), log);
+    }
+
+    // The first X window whose whole name is the title, once one is there.
+    std::string windowNamed(const std::string& title)
+    {
+        std::string pattern = "^";
+        for (char c : title)
+            pattern += std::string(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' ? "" : "\\") + c;
+        std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", pattern + "$"});
+        return found.substr(0, found.find('\n'));
+    }
+
+    // Types a path into the file dialog the program shows and accepts it.
+    void answerFileDialog(const fs::path& log, const std::string& kind, const fs::path& path)
+    {
+        ASSERT_TRUE(waitForText(log, "file dialog " + kind + " open")) << readFile(log);
+        xdotool({"type", "--delay", "10", path.string()});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(log, "file dialog " + kind + " chose " + path.string())) << readFile(log);
+    }
+
+    // The screen position of a point given in the content of the window with that title.
+    std::pair<int, int> contentPoint(const fs::path& log, const std::string& title, int h, int v)
+    {
+        const std::string marker = "content \"" + title + "\" at ";
+        EXPECT_TRUE(waitForText(log, marker)) << readFile(log);
+        // The window manager may place the window elsewhere than asked, and the program says so
+        // once it has seen the move: the last report holds once it has not changed for a second.
+        auto last = [&] {
+            std::string text = readFile(log);
+            std::string line = text.substr(text.rfind(marker) + marker.size());
+            return line.substr(0, line.find('\n'));
+        };
+        std::string settled = last();
+        for (int unchanged = 0, tries = 0; unchanged < 4 && tries < 40; ++tries) {
+            std::this_thread::sleep_for(250ms);
+            const std::string now = last();
+            unchanged = now == settled ? unchanged + 1 : 0;
+            settled = now;
+        }
+        std::istringstream place(settled);
+        int left = 0, top = 0;
+        place >> left >> top;
+        return {left + h, top + v};
     }
 
     // The X window of the project window, once it is shown.
@@ -112,6 +166,11 @@ TEST_F(ReadweaverProcess, OpensTheNamedProjectInAWindowAndQuitsWithCtrlQ)
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
+    // The preferences were read at start-up and are written as the program quits.
+    bool written = false;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
+        written |= entry.path().filename() == "Readweaver Prefs";
+    EXPECT_TRUE(written) << "no preference file under " << (folder_ / "config");
 }
 
 TEST_F(ReadweaverProcess, TheFileMenuOpensWithAClickInTheWindowsBar)
@@ -151,6 +210,208 @@ TEST_F(ReadweaverProcess, TheFrameCloseButtonClosesTheWindowAndTheMenuBarStays)
     ASSERT_FALSE(bar.empty());
     xdotool({"windowactivate", "--sync", bar});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+}
+
+// What a person does on the first day: a new project, a sequence file imported through the File
+// menu's dialog, Ctrl+S into a file named in the save dialog, quit; the file on disk holds the
+// sequence, and Readweaver started again on it shows the item, whose icon opens its editor on a
+// double-click (lost before: the tracking loop swallowed the first click's mouse-up).
+TEST_F(ReadweaverProcess, ANewProjectWithAnImportedFileIsSavedAndItsItemOpensAfterARestart)
+{
+    const fs::path reads = folder_ / "reads.fasta";
+    {
+        std::ofstream out(reads);
+        out << ">read-1 first read\nACGTACGTTTGACCAGGTACCATTGACAACGTACGTTTGACCA\n";
+    }
+    const fs::path saved = folder_ / "saved.rwp";
+    fs::path shot = folder_ / "shot.png";
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shot = fs::path(keep) / "first-day.png";
+    launch({"RW_SCREENSHOT=" + shot.string()});
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+n"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
+    window = windowNamed("Untitled Project");
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+i"});
+    answerFileDialog(log_, "open", reads);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+s"});
+    answerFileDialog(log_, "save", saved);
+    // The window takes the file's name once the save is done.
+    ASSERT_FALSE(windowNamed("saved.rwp").empty());
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+
+    {
+        CProjectFactory factory;
+        HXCounted<CProject> project;
+        FSSpec spec{};
+        ASSERT_EQ(FSSpecFromPOSIXPath(saved.string(), &spec), noErr);
+        bool readOnly = false;
+        OpenProject(factory, project, -1, spec, readOnly, false);
+        CPersistentAlignment* root = project->GetRootFolder();
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->CountChildren(), 1);
+        EXPECT_EQ(root->GetChild(1)->GetName(), "read-1");
+    }
+
+    const fs::path second = folder_ / "second.log";
+    launchOn(saved, second, {"RW_SCREENSHOT=" + (folder_ / "second.png").string()});
+    ASSERT_TRUE(waitForText(second, "shown \"saved.rwp\"")) << readFile(second);
+    window = windowNamed("saved.rwp");
+    xdotool({"windowactivate", "--sync", window});
+    // The first row's icon: below the tool pane (30), the status band (16) and the column header.
+    auto [x, y] = contentPoint(second, "saved.rwp", 25, 74);
+    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(waitForText(second, "shown \"read-1\"")) << readFile(second);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(second, "second-1.png")) << readFile(second);
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    ASSERT_TRUE(program_.wait(60s)) << "Readweaver did not quit\n" << readFile(second);
+    EXPECT_TRUE(WIFEXITED(program_.status)) << readFile(second);
+    EXPECT_EQ(WEXITSTATUS(program_.status), 0) << readFile(second);
+    EXPECT_FALSE(sanitizerReported(readFile(second))) << readFile(second);
+}
+
+// A script drives Readweaver running unseen over its socket: it counts the project's items,
+// names them, reads a fragment's bases, renames one, is told what does not exist, and quits
+// saving; the file on disk has the new name.
+TEST_F(ReadweaverProcess, AScriptCountsNamesRenamesAndQuitsSaving)
+{
+    const fs::path runtime = folder_ / "run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string socketPath = (runtime / "Readweaver.sock").string();
+    launch({"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.string()});
+    auto accepts = [&] {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return ok;
+    };
+    for (int tries = 0; tries < 600 && !accepts(); ++tries)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(accepts()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"sample.rwp\"")) << readFile(log_);
+    AEAddressDesc target{typeNull, nullptr};
+    AECreateDesc(typeScriptingSocket, socketPath.data(), Size(socketPath.size()), &target);
+    constexpr long kTicks = 60 * 60;
+    const DescType contig = FOUR_CHAR_CODE("cCtg"), fragment = FOUR_CHAR_CODE("cFrg");
+
+    struct CountCase {
+        const char* name;
+        DescType objectClass;
+        const char* count;
+    };
+    for (const CountCase& c : {CountCase{"contigs", contig, "1"}, CountCase{"lone fragments", fragment, "1"},
+                               CountCase{"projects", FOUR_CHAR_CODE("cPrj"), "1"}}) {
+        AppleEvent count = makeEvent(kAECoreSuite, kAECountElements, nullDesc(), &target);
+        putParam(&count, keyAEObjectClass, valueDesc<DescType>(typeType, c.objectClass));
+        Answer answer;
+        send(&count, &answer, kTicks);
+        EXPECT_EQ(answer.error, 0) << c.name;
+        EXPECT_EQ(answer.text(), c.count) << c.name;
+    }
+
+    struct GetCase {
+        const char* name;
+        AEDesc direct;
+        SInt32 error;
+        const char* text;
+    };
+    GetCase gets[] = {
+        {"the contig's name", property(pName, byIndex(contig, 1)), 0, "Contig[0001]"},
+        {"the lone read by name", property(pName, byName(fragment, "lone read")), 0, "lone read"},
+        {"a read of the contig", property(FOUR_CHAR_CODE("pASC"), byIndex(fragment, 2, byIndex(contig, 1))), 0, "GGTACCATTGACA"},
+        {"its length", property(FOUR_CHAR_CODE("pLen"), byName(fragment, "read-1", byIndex(contig, 1))), 0, "15"},
+        {"the application's version", property(FOUR_CHAR_CODE("vers"), nullDesc()), 0, "4200"},
+        {"contig 0", property(pName, byIndex(contig, 0)), errAENoSuchObject, nullptr},
+        {"a name in another case", property(pName, byName(fragment, "LONE READ")), errAENoSuchObject, nullptr},
+        {"a name of 256 bytes", property(pName, byName(fragment, std::string(256, 'a'))), errAENoSuchObject, nullptr},
+        {"a property it does not have", property(FOUR_CHAR_CODE("zzzz"), byIndex(contig, 1)), errAENoSuchObject, nullptr},
+    };
+    for (GetCase& c : gets) {
+        AppleEvent get = makeEvent(kAECoreSuite, kAEGetData, c.direct, &target);
+        Answer answer;
+        send(&get, &answer, kTicks);
+        EXPECT_EQ(answer.error, c.error) << c.name;
+        if (c.text)
+            EXPECT_EQ(answer.text(), c.text) << c.name;
+    }
+
+    AppleEvent rename = makeEvent(kAECoreSuite, kAESetData, property(pName, byName(fragment, "lone read")), &target);
+    putParam(&rename, keyAEData, textDesc("renamed read"));
+    Answer renamed;
+    send(&rename, &renamed, kTicks);
+    EXPECT_EQ(renamed.error, 0);
+
+    AppleEvent setVersion = makeEvent(kAECoreSuite, kAESetData, property(FOUR_CHAR_CODE("vers"), nullDesc()), &target);
+    putParam(&setVersion, keyAEData, valueDesc<SInt32>(typeSInt32, 1));
+    Answer refused;
+    send(&setVersion, &refused, kTicks);
+    EXPECT_EQ(refused.error, errAEEventNotHandled);
+
+    AppleEvent quit = makeEvent(kCoreEventClass, kAEQuitApplication, nullDesc(), &target);
+    putParam(&quit, keyAESaveOptions, valueDesc<DescType>(typeEnumerated, FOUR_CHAR_CODE("yes ")));
+    Answer quitting;
+    send(&quit, &quitting, kTicks);
+    EXPECT_EQ(quitting.error, 0);
+    AEDisposeDesc(&target);
+    expectCleanExit();
+
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    FSSpec spec{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(project_.string(), &spec), noErr);
+    bool readOnly = false;
+    OpenProject(factory, project, -1, spec, readOnly, false);
+    std::vector<std::string> names;
+    for (std::int32_t index = 1; index <= project->GetRootFolder()->CountChildren(); ++index)
+        names.push_back(project->GetRootFolder()->GetChild(index)->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Contig[0001]", "renamed read"}));
+}
+
+// The command-line client a person scripts with: it opens another project in the running
+// program, counts and names what is in it, reads a read's bases and the front window's title,
+// and quits without saving.
+TEST_F(ReadweaverProcess, TheCommandLineClientOpensCountsNamesAndQuits)
+{
+    const fs::path runtime = folder_ / "run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string socketPath = (runtime / "Readweaver.sock").string();
+    const fs::path other = folder_ / "other.rwp";
+    makeProject(other);
+    launch({"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.string()});
+    ASSERT_TRUE(waitForText(log_, "shown \"sample.rwp\"")) << readFile(log_);
+    auto client = [&](std::vector<std::string> words) {
+        words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", socketPath});
+        int status = -1;
+        std::string out = run(words, &status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << words[3] << ": " << out;
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    };
+    for (int tries = 0; tries < 100 && !fs::exists(socketPath); ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(client({"open", other.string()}), "");
+    ASSERT_TRUE(waitForText(log_, "shown \"other.rwp\"")) << readFile(log_);
+    EXPECT_EQ(client({"count", "fragments"}), "1");
+    EXPECT_EQ(client({"count", "contigs"}), "1");
+    EXPECT_EQ(client({"get", "name", "contig", "1"}), "Contig[0001]");
+    EXPECT_EQ(client({"get", "bases", "fragment", "1", "of", "contig", "1"}), "ACGTACGTTTGACCA");
+    EXPECT_EQ(client({"get", "forward", "fragment", "lone read"}), "true");
+    EXPECT_EQ(client({"get", "name", "window", "1"}), "other.rwp");
+    EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
 }
 

@@ -9,6 +9,7 @@
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDesktop.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
@@ -64,8 +65,14 @@ protected:
         delete app;
         app = nullptr;
         delete gDesktop;
-        delete gBartender;
-        gBartender = nullptr;
+        gDesktop = nullptr;
+        // The application's menu-bar manager has a keeper of its own, which must forget it too.
+        if (gBartender && gBartender == gBetterBartender) {
+            DisposeMenuBarManager();
+        } else {
+            delete gBartender;
+            gBartender = nullptr;
+        }
         Platform::SetScreenCanvas(nullptr);
         Platform::ResetPlatformForTests();
         if (!folder.empty())

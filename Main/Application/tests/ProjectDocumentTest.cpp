@@ -6,6 +6,7 @@
 #include "Main/Application/tests/ApplicationFixture.h"
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/CWindowStagger.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CNamesPanorama.h"
@@ -729,3 +730,48 @@ TEST_F(ProjectDocument, ListTextSizeButtonsReachTheList)
 }
 
 } // namespace
+
+// Editors opened from the project cascade from (5, menu bar + 74), ten places to a cycle, at a
+// usable size; before, a sequence editor took the double-clicked icon's rectangle as its frame
+// and opened a few pixels wide. A remembered frame on the screen is used once and does not move
+// the cascade on; one off every screen is ignored.
+TEST_F(ProjectDocument, EditorsOpenedFromTheProjectCascadeAndARememberedFrameIsUsedOnce)
+{
+    CWindowStagger::Destroy();
+    CreateUntitledProject(*app);
+    std::vector<Item> items;
+    for (int index = 0; index < 13; ++index)
+        items.push_back(AddFragment(Root(), "read-" + std::to_string(index), "ACGTACGTTTGACCA"));
+    const Rect icon{100, 20, 116, 36};
+    auto open = [&](CPersistentAlignment& item) {
+        CDirector* editor = nullptr;
+        EXPECT_TRUE(item.OpenEditor(&icon, true, &editor));
+        Rect bounds{};
+        if (editor && editor->GetWindow())
+            editor->GetWindow()->GetContentBounds(&bounds);
+        return bounds;
+    };
+    const SInt16 firstTop = Platform::kMenuBarHeight + 74;
+    for (int index = 0; index < 10; ++index) {
+        const Rect bounds = open(*items[std::size_t(index)]);
+        EXPECT_EQ(bounds.left, 5 + 8 * index) << index;
+        EXPECT_EQ(bounds.top, firstTop + 16 * index) << index;
+        EXPECT_GE(bounds.right - bounds.left, 200) << index;
+        EXPECT_GE(bounds.bottom - bounds.top, 100) << index;
+    }
+    Rect eleventh = open(*items[10]);
+    EXPECT_EQ(eleventh.left, 5);
+    EXPECT_EQ(eleventh.top, firstTop);
+
+    items[11]->SetWindowFrame(Rect{300, 400, 500, 700});
+    const Rect remembered = open(*items[11]);
+    EXPECT_EQ(remembered.top, 300);
+    EXPECT_EQ(remembered.left, 400);
+    EXPECT_EQ(remembered.right - remembered.left, 300);
+    EXPECT_EQ(remembered.bottom - remembered.top, 200);
+
+    items[12]->SetWindowFrame(Rect{9000, 9000, 9100, 9200});
+    const Rect offScreen = open(*items[12]);
+    EXPECT_EQ(offScreen.left, 13) << "the cascade place after the eleventh window";
+    EXPECT_EQ(offScreen.top, firstTop + 16);
+}

@@ -24,9 +24,7 @@ void EnsureGuiApplication()
     new QGuiApplication(argc, argv);  // lives for the process
 }
 
-namespace {
-
-QFont realFont(SInt16 font, SInt16 size, Style face)
+QFont RealFont(SInt16 font, SInt16 size, UInt8 face)
 {
     QFont f(font == kFontIDMonaco || font == kFontIDCourier ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
     f.setPixelSize(std::max<int>(1, size));
@@ -34,6 +32,8 @@ QFont realFont(SInt16 font, SInt16 size, Style face)
     f.setItalic(face & italic);
     return f;
 }
+
+namespace {
 
 SInt16 effectiveSize(SInt16 size) { return size > 0 ? size : 12; }
 
@@ -44,7 +44,7 @@ FontInfo MeasureFont(SInt16 font, SInt16 size, Style face)
     size = effectiveSize(size);
     if (QuickdrawState().realFonts) {
         EnsureGuiApplication();
-        QFontMetrics metrics(realFont(font, size, face));
+        QFontMetrics metrics(RealFont(font, size, face));
         return FontInfo{SInt16(metrics.ascent()), SInt16(metrics.descent()), SInt16(metrics.maxWidth()), SInt16(metrics.leading())};
     }
     SInt16 charWidth = SInt16(std::max(1, size / 2) + ((face & bold) ? 1 : 0));
@@ -56,7 +56,7 @@ SInt16 MeasureText(const char* text, int byteCount, SInt16 font, SInt16 size, St
     size = effectiveSize(size);
     if (QuickdrawState().realFonts) {
         EnsureGuiApplication();
-        QFontMetrics metrics(realFont(font, size, face));
+        QFontMetrics metrics(RealFont(font, size, face));
         std::string utf8 = MacRomanToUTF8(std::string(text, std::size_t(byteCount)));
         return SInt16(metrics.horizontalAdvance(QString::fromStdString(utf8)));
     }

@@ -1,0 +1,421 @@
+// The application's own commands and their menu enabling: what reaches the application object
+// after the project window, its panes and every other window passed a command on. Command numbers
+// are the menus' (ReadweaverMenus); an item without a number arrives as -(menu id x 65536 + item).
+//
+// Failures of the file commands are shown where they happen (ProjectFiles); what escapes here is
+// reported by the run loop, which goes on.
+#include "Main/Application/CGelApp.h"
+
+#include "Main/Application/CProcess.h"
+#include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectFiles.h"
+#include "Main/Application/ProjectImports.h"
+#include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/Application/ProjectViews/CFreezerDoc.h"
+#include "Main/Application/TemplateProjectFileManager.h"
+#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/FileFormats/Export/DateTimeFields.h"
+#include "Main/UIExtensions/AboutBox.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/Chromatograms/CTraceDoc.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/ProjectRecords/CDBProjectHeader.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/SequenceEditor/CMoleculeDoc.h"
+#include "Main/UIExtensions/DocumentTypes.h"
+#include "Main/UIExtensions/FileDialogs.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Platform/UI/Menus.h"
+#include "Platform/UI/Quickdraw.h"
+
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+namespace Cmd {
+constexpr long kAbout = 256;
+constexpr long kBeep = 1024;
+constexpr long kAutoSave = 1975;
+constexpr long kShowProjectWindow = 10010;
+constexpr long kOpenProject = 10067;
+constexpr long kOpenProjectAgain = 10071;
+constexpr long kNewProject = 10070;
+constexpr long kCloseProject = 10072;
+constexpr long kSave = 10075;
+constexpr long kSaveAs = 10076;
+constexpr long kRevert = 10080;
+constexpr long kModeAFirst = 10160, kModeALast = 10161;
+constexpr long kModeBOne = 10170, kModeBZero = 10171, kModeBTwo = 10172;
+constexpr long kDirectorsRedraw = 11602;
+constexpr long kRedrawAll = 11603;
+constexpr long kModeCFirst = 12000, kModeCLast = 12003;
+constexpr long kConsensusChanged = 12004;
+} // namespace Cmd
+
+// The window menus and the director kind each lists (0 trace, 1 molecule, 2 contig editor,
+// 3 validation); validation windows are not made by this program yet, so menu 119 stays empty.
+struct WindowMenu {
+    short menuId;
+    int kind;
+};
+constexpr WindowMenu kWindowMenus[] = {{116, 2}, {117, 1}, {118, 0}, {119, 3}};
+constexpr short kTemplatesMenuId = 167;
+constexpr std::int16_t kRevertAlert = 1200;
+
+int KindOfDirector(CBureaucrat* director)
+{
+    if (dynamic_cast<CConcensusDoc*>(director))
+        return 2;
+    if (dynamic_cast<CMoleculeDoc*>(director))
+        return 1;
+    if (dynamic_cast<CTraceDoc*>(director))
+        return 0;
+    return -1;
+}
+
+// The windows of one kind, in the desktop's order (front first).
+std::vector<CWindow*> WindowsOfKind(int kind)
+{
+    std::vector<CWindow*> found;
+    if (!gDesktop)
+        return found;
+    for (long index = 1; index <= gDesktop->CountWindows(); ++index)
+        if (CWindow* window = gDesktop->GetWindowByIndex(index))
+            if (window->IsVisible() && KindOfDirector(window->GetNextHandler()) == kind)
+                found.push_back(window);
+    return found;
+}
+
+const char* PrefixOfKind(int kind) { return kind == 0 ? "{Experimental Data} " : kind == 3 ? "Validate mtDNA Profiles @" : ""; }
+
+void SetHeaderMode(char which, std::int16_t value)
+{
+    CProject* project = HasTheGelApp() ? TheGelApp()->GetProject() : nullptr;
+    CDBProjectHeader* header = project ? project->GetProjectHeader() : nullptr;
+    if (!header)
+        return;
+    if (which == 'A')
+        header->SetDisplayModeA(value);
+    else
+        header->SetDisplayModeB(value);
+}
+
+} // namespace
+
+void StripPStringPrefix(const unsigned char* prefix, unsigned char* title)
+{
+    if (!prefix || !title || title[0] < prefix[0])
+        return;
+    for (unsigned i = 1; i <= prefix[0]; ++i)
+        if (title[i] != prefix[i])
+            return;
+    const unsigned rest = title[0] - prefix[0];
+    for (unsigned i = 1; i <= rest; ++i)
+        title[i] = title[i + prefix[0]];
+    title[0] = static_cast<unsigned char>(rest);
+}
+
+bool CGelApp::IsProjectOpen() const
+{
+    return fProject && fProject->GetDatabase() && fProject->GetDatabase()->HasDatabase();
+}
+
+void CGelApp::MakeBartender()
+{
+    // The menu-bar manager over Readweaver's own bar; drawn once start-up has set the menus up.
+    // The framework deletes its menu bar through gBartender alone: a manager it no longer holds
+    // is gone, and its keeper must not hand it out again.
+    if (gBetterBartender && gBartender != gBetterBartender)
+        gBetterBartender = nullptr;
+    CreateMenuBarManager(kMenuBarId);
+}
+
+void CGelApp::UpdateAllDirectors()
+{
+    CPtrArray<CDirector>* directors = GetDirectors();
+    if (!directors)
+        return;
+    // A copy: a window may close itself while it redraws.
+    std::vector<CDirector*> each;
+    CPtrArrayIterator<CDirector> walk(directors);
+    CDirector* director = nullptr;
+    while (walk.Next(director))
+        if (director)
+            each.push_back(director);
+    for (CDirector* one : each)
+        if (GetDirectors()->Contains(one))
+            one->HandleCommand(Cmd::kDirectorsRedraw);
+}
+
+void CGelApp::OpenProjectCommand()
+{
+    if (!CloseProject(*this, false))
+        return;
+    const Path chosen = ChooseFileToOpen({MakeProjectFilesFilter(), MakeAllDocumentsFilter()},
+                                         ThePreferenceTable().GetFolder("MRUforProject"));
+    if (!chosen.empty()) {
+        ThePreferenceTable().SetPath("MRUforProject", chosen.parent());
+        FSSpec spec{};
+        if (OSErr err = FSSpecFromPOSIXPath(chosen.utf8(), &spec))
+            throw CException(err);
+        (void)OpenProjectFile(*this, spec, true);
+    }
+    // The application always shows a project: a cancelled or failed open leaves an untitled one.
+    if (!TheProjectGelsDoc())
+        CreateUntitledProject(*this);
+    if (CDBProjectHeader* header = fProject ? fProject->GetProjectHeader() : nullptr)
+        LegacyPreferenceRecord().headerModeC = header->GetDisplayModeC() ? header->GetDisplayModeC() : 2;
+}
+
+bool CGelApp::ReceiveFilesDropped(WindowRecord* window, const std::vector<std::string>& paths)
+{
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    if (!doc || !doc->GetWindow() || doc->GetWindow()->GetMacWindow() != window)
+        return false;
+    std::vector<FSSpec> files;
+    for (const std::string& path : paths) {
+        FSSpec spec{};
+        if (FSSpecFromPOSIXPath(path, &spec) == noErr)
+            files.push_back(spec);
+    }
+    if (files.empty())
+        return false;
+    (void)ReceiveDroppedFiles(*this, files);
+    return true;
+}
+
+void CGelApp::RevertToSaved()
+{
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    const std::string path = ProjectFilePath(*this);
+    if (!doc || path.empty())
+        return;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw CException(fnfErr);
+    FSSpec spec{};
+    if (OSErr err = FSSpecFromPOSIXPath(path, &spec))
+        throw CException(err);
+    const std::string date = FormatTimeWithPattern(info.st_mtime, "%A, %B %d, %Y");
+    const std::string time = FormatTimeWithPattern(info.st_mtime, "%I:%M:%S %p");
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (ShowAlertWithCStringParams(kRevertAlert, name.c_str(), date.c_str(), time.c_str()) != 1)
+        return;
+    // The project's changes are to go: the save question is not asked, while the other windows
+    // of the project still close first (and may keep it open).
+    doc->SetAskOnClose(false);
+    if (!CloseProject(*this, false)) {
+        if (CProjectGelsDoc* still = TheProjectGelsDoc())
+            still->SetAskOnClose(true);
+        return;
+    }
+    (void)OpenProjectFile(*this, spec, true);
+    if (!TheProjectGelsDoc())
+        CreateUntitledProject(*this);
+}
+
+namespace {
+
+// Brings the item-th window of a window menu's kind to the front.
+void SelectWindowFromMenu(int kind, short item)
+{
+    std::vector<CWindow*> windows = WindowsOfKind(kind);
+    if (item >= 1 && std::size_t(item) <= windows.size())
+        windows[std::size_t(item) - 1]->Select();
+}
+
+// Fills the four window menus from the desktop's windows, each item enabled and titled with the
+// window's title less its kind's prefix.
+void RebuildWindowMenus()
+{
+    for (const WindowMenu& entry : kWindowMenus) {
+        MenuHandle menu = GetMenuHandle(entry.menuId);
+        if (!menu)
+            continue;
+        for (short count = CountMenuItems(menu); count > 0; --count)
+            DeleteMenuItem(menu, count);
+        Str255 prefix{};
+        const std::string prefixText = PrefixOfKind(entry.kind);
+        prefix[0] = static_cast<unsigned char>(prefixText.size());
+        std::copy(prefixText.begin(), prefixText.end(), prefix + 1);
+        for (CWindow* window : WindowsOfKind(entry.kind)) {
+            Str255 title{};
+            window->GetTitle(title);
+            StripPStringPrefix(prefix, title);
+            // A blank item first: the item's text is set literally, so that a title holding menu
+            // metacharacters shows as it is.
+            static const unsigned char kBlank[] = {1, ' '};
+            AppendMenu(menu, kBlank);
+            SetMenuItemText(menu, CountMenuItems(menu), title);
+            EnableMenuItem(menu, CountMenuItems(menu));
+        }
+        if (CountMenuItems(menu) > 0)
+            EnableMenuItem(menu, 0);
+        else
+            DisableMenuItem(menu, 0);
+    }
+}
+
+} // namespace
+
+void CGelApp::NewProjectFromTemplate(short item)
+{
+    const std::string path = fTemplates && item >= 1 ? fTemplates->PathAt(std::size_t(item - 1)) : std::string();
+    if (path.empty() || !CloseProject(*this, false))
+        return;
+    CreateUntitledProject(*this);
+    FSSpec spec{};
+    if (OSErr err = FSSpecFromPOSIXPath(path, &spec))
+        throw CException(err);
+    (void)ImportFromProject(*this, spec, true, true);
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+        doc->HandleCommand(10001);
+}
+
+void CGelApp::HandleCommand(long command)
+{
+    if (command < 0) {
+        const long menuId = (-command) >> 16;
+        const short item = short((-command) & 0xFFFF);
+        if (menuId == kTemplatesMenuId) {
+            NewProjectFromTemplate(item);
+            return;
+        }
+        // The application menu's first item, "About Readweaver…", carries no number of its own.
+        if (menuId == 1 && item == 1) {
+            ShowAboutBox(this);
+            return;
+        }
+        for (const WindowMenu& entry : kWindowMenus)
+            if (entry.menuId == menuId) {
+                SelectWindowFromMenu(entry.kind, item);
+                return;
+            }
+        CUsesEditorApp::HandleCommand(command);
+        return;
+    }
+    switch (command) {
+    case Cmd::kBeep: SysBeep(1); return;
+    case Cmd::kAbout: ShowAboutBox(this); return;
+    case Cmd::kAutoSave: (void)AutoSaveIfModified(*this); return;
+    case Cmd::kShowProjectWindow:
+        if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+            if (CWindow* window = doc->GetWindow()) {
+                window->Show();
+                window->Select();
+            }
+        return;
+    case Cmd::kOpenProject:
+    case Cmd::kOpenProjectAgain: OpenProjectCommand(); return;
+    case Cmd::kNewProject:
+        if (CloseProject(*this, false))
+            CreateUntitledProject(*this);
+        return;
+    case Cmd::kCloseProject: (void)CloseProject(*this, false); return;
+    case Cmd::kRevert: RevertToSaved(); return;
+    case Cmd::kSave:
+    case Cmd::kSaveAs:
+        if (command == Cmd::kSave ? SaveCurrentProject(*this) : SaveCurrentProjectAs(*this))
+            if (CAutoSaveProcess* autosave = TheAutoSaveProcess())
+                autosave->Restart();
+        return;
+    case Cmd::kModeAFirst:
+    case Cmd::kModeALast:
+        SetHeaderMode('A', std::int16_t(command - Cmd::kModeAFirst));
+        UpdateAllDirectors();
+        return;
+    case Cmd::kModeBOne:
+    case Cmd::kModeBZero:
+    case Cmd::kModeBTwo:
+        SetHeaderMode('B', command == Cmd::kModeBOne ? 1 : command == Cmd::kModeBZero ? 0 : 2);
+        UpdateAllDirectors();
+        return;
+    case Cmd::kDirectorsRedraw: return;
+    case Cmd::kRedrawAll: UpdateAllDirectors(); return;
+    default: break;
+    }
+    if (command >= Cmd::kModeCFirst && command <= Cmd::kModeCLast) {
+        const auto mode = std::int16_t(command - (Cmd::kModeCFirst - 1));
+        CDBProjectHeader* header = fProject ? fProject->GetProjectHeader() : nullptr;
+        const std::int16_t before = header ? header->GetDisplayModeC() : 0;
+        LegacyPreferenceRecord().headerModeC = mode;
+        if (!header || before == mode)
+            return;
+        header->SetDisplayModeC(mode);
+        SetProjectConsensusMethod(mode);
+        // Contigs compute their consensus with the project's method when they draw: the open
+        // windows are told (12004) and the project counts as changed.
+        if (CPersistentAlignment* root = fProject->GetRootFolder())
+            MarkProjectModified(root, 2);
+        CPtrArrayIterator<CDirector> walk(GetDirectors());
+        std::vector<CDirector*> each;
+        CDirector* director = nullptr;
+        while (walk.Next(director))
+            if (director)
+                each.push_back(director);
+        for (CDirector* one : each)
+            if (GetDirectors()->Contains(one))
+                one->HandleCommand(Cmd::kConsensusChanged);
+        return;
+    }
+    CUsesEditorApp::HandleCommand(command);
+}
+
+void CGelApp::EnableCommands()
+{
+    CUsesEditorApp::EnableCommands();
+    if (!gBartender)
+        return;
+    // Quit is always there: a modal dialog in front answers its own menus.
+    gBartender->EnableCommand(1);
+    for (long command : {Cmd::kModeAFirst, Cmd::kModeALast, Cmd::kModeBOne, Cmd::kModeBZero, Cmd::kModeBTwo})
+        gBartender->EnableCommand(command);
+    if (IsProjectOpen())
+        for (long command : {Cmd::kCloseProject, Cmd::kShowProjectWindow, Cmd::kSave, Cmd::kSaveAs})
+            gBartender->EnableCommand(command);
+    for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll, Cmd::kAbout})
+        gBartender->EnableCommand(command);
+    // The templates are read again at every pass, so that one put into the folder shows at once.
+    if (MenuHandle templates = GetMenuHandle(kTemplatesMenuId); templates && fTemplates) {
+        fTemplates->FillMenu(templates);
+        for (short item = 1; item <= CountMenuItems(templates); ++item)
+            EnableMenuItem(templates, item);
+        if (CountMenuItems(templates) > 0)
+            EnableMenuItem(templates, 0);
+        else
+            DisableMenuItem(templates, 0);
+    }
+    if (IsProjectOpen()) {
+        for (long command = Cmd::kModeCFirst; command <= Cmd::kModeCLast; ++command)
+            gBartender->EnableCommand(command);
+        if (CPersistentAlignment* root = fProject->GetRootFolder();
+            root && root->GetData()->IsModifiedInTree() && !ProjectFilePath(*this).empty())
+            gBartender->EnableCommand(Cmd::kRevert);
+        RebuildWindowMenus();
+    }
+    if (fProject) {
+        CDBProjectHeader* header = fProject->GetProjectHeader();
+        const std::int16_t modeA = header ? header->GetDisplayModeA() : 0;
+        const std::int16_t modeB = header ? header->GetDisplayModeB() : 0;
+        const std::int16_t modeC = header && header->GetDisplayModeC() ? header->GetDisplayModeC() : 2;
+        gBartender->CheckCommand(Cmd::kModeAFirst, modeA == 0);
+        gBartender->CheckCommand(Cmd::kModeALast, modeA == 1);
+        gBartender->CheckCommand(Cmd::kModeBOne, modeB == 1);
+        gBartender->CheckCommand(Cmd::kModeBZero, modeB == 0);
+        gBartender->CheckCommand(Cmd::kModeBTwo, modeB == 2);
+        for (long command = Cmd::kModeCFirst; command <= Cmd::kModeCLast; ++command)
+            gBartender->CheckCommand(command, modeC == command - (Cmd::kModeCFirst - 1));
+    }
+}

@@ -1,0 +1,812 @@
+#include "Main/Application/ScriptingObjects.h"
+
+#include "Main/Application/CGelApp.h"
+#include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectFiles.h"
+#include "Main/Application/ProjectImports.h"
+#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/UIExtensions/ErrorCodes.h"
+#include "Platform/Files.h"
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The registry of live scripting objects: tokens carry the number, never an address.
+struct Registry {
+    std::map<std::int32_t, CAE_ClassDesc*> live;
+    std::int32_t next = 1;
+};
+Registry& TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+std::unique_ptr<CAE_Application>& ApplicationObject()
+{
+    static std::unique_ptr<CAE_Application> object;
+    return object;
+}
+
+void Check(OSErr err)
+{
+    if (err != noErr)
+        throw CException(err);
+}
+
+std::string TextOf(const AEDesc* desc)
+{
+    AEDesc text{typeNull, nullptr};
+    Check(AECoerceDesc(desc, typeText, &text));
+    std::string value(std::size_t(AEGetDescDataSize(&text)), '\0');
+    if (!value.empty())
+        AEGetDescData(&text, value.data(), Size(value.size()));
+    AEDisposeDesc(&text);
+    return value;
+}
+
+SInt16 ShortOf(const AEDesc* desc)
+{
+    AEDesc number{typeNull, nullptr};
+    Check(AECoerceDesc(desc, typeSInt16, &number));
+    SInt16 value = 0;
+    AEGetDescData(&number, &value, sizeof value);
+    AEDisposeDesc(&number);
+    return value;
+}
+
+DescType TypeOf(const AEDesc* desc)
+{
+    if (desc->descriptorType == typeType && AEGetDescDataSize(desc) == 4) {
+        DescType value = 0;
+        AEGetDescData(desc, &value, sizeof value);
+        return value;
+    }
+    AEDesc coerced{typeNull, nullptr};
+    Check(AECoerceDesc(desc, typeType, &coerced));
+    DescType value = 0;
+    AEGetDescData(&coerced, &value, sizeof value);
+    AEDisposeDesc(&coerced);
+    return value;
+}
+
+void PutReply(AppleEvent* reply, DescType type, const void* data, Size size)
+{
+    if (!reply || reply->descriptorType == typeNull)
+        return;
+    Check(AEPutParamPtr(reply, keyDirectObject, type, data, size));
+}
+
+void PutText(AppleEvent* reply, const std::string& text) { PutReply(reply, typeText, text.data(), Size(text.size())); }
+
+template <typename T>
+void PutValue(AppleEvent* reply, DescType type, T value)
+{
+    PutReply(reply, type, &value, sizeof value);
+}
+
+CPersistentAlignment* ProjectRoot()
+{
+    if (!HasTheGelApp())
+        return nullptr;
+    CProject* project = TheGelApp()->GetProject();
+    return project ? project->GetRootFolder() : nullptr;
+}
+
+bool IsOfClass(CPersistentAlignment& item, DescType desiredClass)
+{
+    CPersistentAlignmentData* data = item.GetData();
+    switch (desiredClass) {
+    case ScriptingClass::kContig: return data->IsContig();
+    case ScriptingClass::kFragment: return data->IsFragment();
+    case ScriptingClass::kRefrigerator: return data->IsFreezer();
+    default: return false;
+    }
+}
+
+// A top-level item of the class by index (counting only that class) or by exact name; -1703 for
+// another key form.
+CPersistentAlignment* TopLevelItem(CPersistentAlignment& root, DescType desiredClass, DescType keyForm, const AEDesc* keyData)
+{
+    if (keyForm == formAbsolutePosition) {
+        const long index = ShortOf(keyData);
+        if (index <= 0)
+            return nullptr;
+        long seen = 0;
+        for (std::int32_t at = 1; at <= root.CountChildren(); ++at)
+            if (CPersistentAlignment* item = root.GetChild(at); item && IsOfClass(*item, desiredClass) && ++seen == index)
+                return item;
+        return nullptr;
+    }
+    if (keyForm == formName) {
+        const std::string name = TextOf(keyData);
+        if (name.size() > 255)
+            return nullptr;
+        for (std::int32_t at = 1; at <= root.CountChildren(); ++at)
+            if (CPersistentAlignment* item = root.GetChild(at); item && IsOfClass(*item, desiredClass) && item->GetName() == name)
+                return item;
+        return nullptr;
+    }
+    throw CException(errAEWrongDataType);
+}
+
+CAE_ClassDesc* ObjectForItem(CPersistentAlignment* item, DescType desiredClass)
+{
+    if (!item)
+        return nullptr;
+    switch (desiredClass) {
+    case ScriptingClass::kContig: return new CAE_Contig(item);
+    case ScriptingClass::kRefrigerator: return new CAE_Refridgerator(item);
+    default: return new CAE_Fragment(item);
+    }
+}
+
+// The property code a property specifier names; CException with the coercion's code.
+DescType PropertyCode(DescType keyForm, const AEDesc* keyData)
+{
+    if (keyForm != formPropertyID)
+        return 0;
+    return TypeOf(keyData);
+}
+
+// The letters of an item's kept bases, upper case, through the project's ambiguity set.
+std::string LettersOf(CPersistentAlignment& item)
+{
+    CDBAlignment* record = item.GetRecord();
+    if (!record)
+        return {};
+    RecordView view = record->ViewTrimmedBases();
+    std::string letters;
+    if (!view.bytes || view.end <= view.start)
+        return letters;
+    CProject* project = HasTheGelApp() ? TheGelApp()->GetProject() : nullptr;
+    CAmbiguityMgr* ambiguity = project ? project->GetAmbiguityManager() : nullptr;
+    letters.reserve(std::size_t(view.end - view.start));
+    for (std::int32_t at = view.start; at < view.end; ++at) {
+        const std::uint8_t code = view.bytes[at] & 0x3F;
+        letters.push_back(ambiguity ? char(ambiguity->GetLetterForCode(code, true)) : "?ACMGRSVTWYHKDBN-"[code <= 16 ? code : 0]);
+    }
+    return letters;
+}
+
+// ---- properties ----
+
+class CAE_Application_Property : public CAE_PropertyBase {
+public:
+    CAE_Application_Property(CGelApp& app, DescType code) : CAE_PropertyBase(code), app_(app) {}
+    DescType GetTokenType() override
+    {
+        switch (code_) {
+        case FOUR_CHAR_CODE("pnam"): return FOUR_CHAR_CODE("itxt");
+        case FOUR_CHAR_CODE("vers"): return typeSInt32;
+        case FOUR_CHAR_CODE("pisf"): return typeBoolean;
+        default: return 0;
+        }
+    }
+
+protected:
+    void GetValue(const AppleEvent* event, AppleEvent* reply) override
+    {
+        switch (code_) {
+        case FOUR_CHAR_CODE("pnam"):
+            CheckRequiredParams(event);
+            PutText(reply, std::string("Readweaver") + char(0xAA));
+            return;
+        case FOUR_CHAR_CODE("vers"):
+            CheckRequiredParams(event);
+            PutValue<SInt32>(reply, typeSInt32, 4200);
+            return;
+        case FOUR_CHAR_CODE("pisf"):
+            CheckRequiredParams(event);
+            PutValue<Boolean>(reply, typeBoolean, Boolean(!gInBackground));
+            return;
+        case FOUR_CHAR_CODE("CMET"): {
+            CheckRequiredParams(event);
+            static const DescType kMethods[] = {FOUR_CHAR_CODE("CMin"), FOUR_CHAR_CODE("CMpl"), FOUR_CHAR_CODE("CMst"), FOUR_CHAR_CODE("CMcf")};
+            const std::int16_t method = GetProjectConsensusMethod();
+            PutValue<DescType>(reply, typeEnumerated, kMethods[method >= 1 && method <= 4 ? method - 1 : 1]);
+            return;
+        }
+        case FOUR_CHAR_CODE("loga"): return; // answers nothing
+        default: throw CException(errAEEventNotHandled);
+        }
+    }
+    void SetValue(const AppleEvent* event) override
+    {
+        switch (code_) {
+        case FOUR_CHAR_CODE("pcli"):
+        case FOUR_CHAR_CODE("sele"): CheckRequiredParams(event); return; // accepted, no effect
+        case FOUR_CHAR_CODE("CMET"): {
+            DescType type = 0, value = 0;
+            Size size = 0;
+            if (AEGetParamPtr(event, keyAEData, typeEnumerated, &type, &value, sizeof value, &size) != noErr)
+                throw CException(1);
+            const long command = value == FOUR_CHAR_CODE("CMcf") ? 12003 : value == FOUR_CHAR_CODE("CMst") ? 12002
+                                 : value == FOUR_CHAR_CODE("CMin")   ? 12000 : 12001;
+            // The application's own command stores the method, copies it into the legacy record
+            // and recomputes the project's display only when it changed.
+            app_.HandleCommand(command);
+            return;
+        }
+        default: throw CException(errAEEventNotHandled);
+        }
+    }
+
+private:
+    CGelApp& app_;
+};
+
+class CAE_Item_Property : public CAE_PropertyBase {
+public:
+    CAE_Item_Property(CPersistentAlignment* item, DescType code, bool isProject) : CAE_PropertyBase(code), item_(HXCounted<CPersistentAlignment>::Share(item)), project_(isProject) {}
+    DescType GetTokenType() override
+    {
+        switch (code_) {
+        case FOUR_CHAR_CODE("pnam"):
+        case FOUR_CHAR_CODE("pASC"): return typeText;
+        case FOUR_CHAR_CODE("pLen"): return typeSInt32;
+        case FOUR_CHAR_CODE("pOrn"):
+        case FOUR_CHAR_CODE("pFSl"): return typeBoolean;
+        default: return 0;
+        }
+    }
+
+protected:
+    void GetValue(const AppleEvent* event, AppleEvent* reply) override
+    {
+        CPersistentAlignment& item = *item_;
+        switch (code_) {
+        case FOUR_CHAR_CODE("pnam"):
+            CheckRequiredParams(event);
+            if (project_) {
+                CProjectGelsDoc* doc = TheProjectGelsDoc();
+                PutText(reply, doc ? doc->WindowTitle() : item.GetName());
+            } else {
+                PutText(reply, item.GetName().substr(0, 255));
+            }
+            return;
+        case FOUR_CHAR_CODE("pLen"):
+            if (project_)
+                break;
+            CheckRequiredParams(event);
+            PutValue<SInt32>(reply, typeSInt32, item.GetRecord() ? item.GetRecord()->GetTrimmedLength() : 0);
+            return;
+        case FOUR_CHAR_CODE("pASC"):
+            if (project_)
+                break;
+            CheckRequiredParams(event);
+            PutText(reply, LettersOf(item));
+            return;
+        case FOUR_CHAR_CODE("pOrn"):
+            if (project_ || item.GetData()->IsContig())
+                break;
+            CheckRequiredParams(event);
+            PutValue<Boolean>(reply, typeBoolean, Boolean(!item.GetData()->IsComplemented()));
+            return;
+        case FOUR_CHAR_CODE("pFSl"):
+            if (project_)
+                break;
+            CheckRequiredParams(event);
+            PutValue<Boolean>(reply, typeBoolean, Boolean(item.GetSelectionStamp() > 0));
+            return;
+        default: break;
+        }
+        throw CException(errAENoSuchObject);
+    }
+    void SetValue(const AppleEvent* event) override
+    {
+        if (code_ != FOUR_CHAR_CODE("pnam"))
+            throw CException(errAEEventNotHandled);
+        AEDesc data{typeNull, nullptr};
+        Check(AEGetParamDesc(event, keyAEData, typeText, &data));
+        std::string name(std::size_t(AEGetDescDataSize(&data)), '\0');
+        if (!name.empty())
+            AEGetDescData(&data, name.data(), Size(name.size()));
+        AEDisposeDesc(&data);
+        CheckRequiredParams(event);
+        item_->Rename(name.substr(0, 255), true);
+        MarkProjectModified(item_.Get(), 1);
+        if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+            doc->RefreshItemList();
+    }
+
+private:
+    HXCounted<CPersistentAlignment> item_;
+    bool project_;
+};
+
+class CAE_Window_Property : public CAE_PropertyBase {
+public:
+    CAE_Window_Property(CWindow* window, DescType code) : CAE_PropertyBase(code), window_(window) {}
+    DescType GetTokenType() override { return code_ == pName ? typeText : 0; }
+
+protected:
+    void GetValue(const AppleEvent* event, AppleEvent* reply) override
+    {
+        if (code_ != pName)
+            throw CException(errAENoSuchObject);
+        CheckRequiredParams(event);
+        Str255 title{};
+        window_->GetTitle(title);
+        PutText(reply, std::string(reinterpret_cast<const char*>(title + 1), title[0]));
+    }
+
+private:
+    CWindow* window_;
+};
+
+// ---- the dispatcher's callbacks ----
+
+OSErr ErrorOf(const std::exception* failure) { return OSErr(ErrorCodeFromException(failure)); }
+
+OSErr AccessElement(DescType desiredClass, const AEDesc* container, DescType, DescType keyForm, const AEDesc* keyData,
+                    AEDesc* token, long)
+{
+    try {
+        CAE_ClassDesc* owner = CAE_ClassDesc::FromToken(container);
+        if (!owner)
+            return errAENoSuchObject;
+        CAE_ClassDesc* found = owner->GetElement(desiredClass, keyForm, keyData);
+        if (!found)
+            return errAENoSuchObject;
+        found->PutToken(token);
+        return noErr;
+    } catch (const std::exception& failure) {
+        return ErrorOf(&failure);
+    }
+}
+
+OSErr CountObjects(DescType desiredClass, DescType, const AEDesc* container, long* result)
+{
+    try {
+        CAE_ClassDesc* owner = CAE_ClassDesc::FromToken(container);
+        *result = owner ? owner->CountElements(desiredClass) : 0;
+        return noErr;
+    } catch (const std::exception& failure) {
+        return ErrorOf(&failure);
+    }
+}
+
+OSErr CompareObjects(DescType oper, const AEDesc* first, const AEDesc* second, Boolean* result)
+{
+    CAE_ClassDesc* a = CAE_ClassDesc::FromToken(first);
+    *result = a && a->Compare(oper, CAE_ClassDesc::FromToken(second));
+    return noErr;
+}
+
+OSErr DisposeObject(AEDesc* token)
+{
+    if (CAE_ClassDesc* object = CAE_ClassDesc::FromToken(token))
+        object->DisposeToken();
+    return AEDisposeDesc(token);
+}
+
+OSErr HandleScriptedEvent(const AppleEvent* event, AppleEvent* reply, long)
+{
+    try {
+        CAE_Application* application = ApplicationObject().get();
+        if (!application)
+            return errAEEventNotHandled;
+        application->GetApp().FinishStartUp();
+        AEEventID eventID = 0;
+        DescType type;
+        Size size;
+        Check(AEGetAttributePtr(event, keyEventIDAttr, typeType, &type, &eventID, sizeof eventID, &size));
+        // The direct parameter names the object when it is an object specifier; anything else
+        // (none, a list of files, a text) is the application's.
+        AEDesc direct{typeNull, nullptr};
+        CAE_ClassDesc* target = application;
+        AEDesc token{typeNull, nullptr};
+        if (AEGetParamDesc(event, keyDirectObject, typeWildCard, &direct) == noErr && direct.descriptorType == typeObjectSpecifier) {
+            const OSErr resolved = AEResolve(&direct, 0, &token);
+            AEDisposeDesc(&direct);
+            if (resolved != noErr)
+                return resolved;
+            target = CAE_ClassDesc::FromToken(&token);
+            if (!target) {
+                AEDisposeToken(&token);
+                return errAENoSuchObject;
+            }
+        } else {
+            AEDisposeDesc(&direct);
+        }
+        try {
+            target->HandleEvent(event, reply, eventID);
+        } catch (...) {
+            if (target != application)
+                (void)DisposeObject(&token);
+            throw;
+        }
+        if (target != application)
+            (void)DisposeObject(&token);
+        return noErr;
+    } catch (const std::exception& failure) {
+        return ErrorOf(&failure);
+    }
+}
+
+} // namespace
+
+// ---- CAE_ClassDesc ----
+
+CAE_ClassDesc::CAE_ClassDesc()
+{
+    Registry& registry = TheRegistry();
+    serial_ = registry.next++;
+    registry.live[serial_] = this;
+}
+
+CAE_ClassDesc::~CAE_ClassDesc() { TheRegistry().live.erase(serial_); }
+
+void CAE_ClassDesc::HandleEvent(const AppleEvent*, AppleEvent*, AEEventID) { throw CException(errAEEventNotHandled); }
+
+CAE_ClassDesc* CAE_ClassDesc::GetElement(DescType, DescType, const AEDesc*) { return nullptr; }
+
+void CAE_ClassDesc::PutToken(AEDesc* token)
+{
+    const DescType type = GetTokenType();
+    if (type == typeNull) {
+        *token = AEDesc{typeNull, nullptr};
+        return;
+    }
+    Check(AECreateDesc(type ? type : FOUR_CHAR_CODE("tokn"), &serial_, sizeof serial_, token));
+}
+
+CAE_ClassDesc* CAE_ClassDesc::FromToken(const AEDesc* token)
+{
+    if (!token || token->descriptorType == typeNull)
+        return ApplicationObject().get();
+    if (AEGetDescDataSize(token) != sizeof(std::int32_t))
+        return nullptr;
+    std::int32_t serial = 0;
+    AEGetDescData(token, &serial, sizeof serial);
+    Registry& registry = TheRegistry();
+    const auto found = registry.live.find(serial);
+    return found == registry.live.end() ? nullptr : found->second;
+}
+
+void CAE_ClassDesc::CheckRequiredParams(const AppleEvent* event)
+{
+    DescType type;
+    Size size;
+    const OSErr err = AEGetAttributePtr(event, keyMissedKeywordAttr, typeWildCard, &type, nullptr, 0, &size);
+    if (err == errAEDescNotFound)
+        return;
+    throw CException(err == noErr ? errAEParamMissed : err);
+}
+
+// ---- CAE_PropertyBase ----
+
+void CAE_PropertyBase::HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID)
+{
+    if (eventID == kAEGetData)
+        GetValue(event, reply);
+    else if (eventID == kAESetData)
+        SetValue(event);
+    else
+        throw CException(errAEEventNotHandled);
+}
+
+void CAE_PropertyBase::SetValue(const AppleEvent*) { throw CException(errAEEventNotHandled); }
+
+// ---- the application ----
+
+long CAE_Application::CountForEvent(CPersistentAlignment* root, DescType desiredClass)
+{
+    if (!root)
+        return 0;
+    long count = 0;
+    for (std::int32_t at = 1; at <= root->CountChildren(); ++at) {
+        CPersistentAlignment* item = root->GetChild(at);
+        if (!item)
+            continue;
+        const bool fridge = item->GetData()->IsFreezer();
+        const bool children = item->CountChildren() > 0;
+        if ((desiredClass == ScriptingClass::kRefrigerator && fridge) || (desiredClass == ScriptingClass::kContig && !fridge && children)
+            || (desiredClass == ScriptingClass::kFragment && !fridge && !children))
+            ++count;
+    }
+    return count;
+}
+
+long CAE_Application::CountElements(DescType desiredClass)
+{
+    switch (desiredClass) {
+    case ScriptingClass::kFragment: {
+        CPersistentAlignment* root = ProjectRoot();
+        return root ? root->CountChildren() : 0;
+    }
+    case ScriptingClass::kProject: return app_.IsProjectOpen() ? 1 : 0;
+    case ScriptingClass::kTrimPhase: return 5;
+    case ScriptingClass::kWindow: return gDesktop ? gDesktop->CountWindows() : 0;
+    default: return 0;
+    }
+}
+
+CAE_ClassDesc* CAE_Application::GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData)
+{
+    switch (desiredClass) {
+    case ScriptingClass::kContig:
+    case ScriptingClass::kFragment:
+    case ScriptingClass::kRefrigerator: {
+        CPersistentAlignment* root = ProjectRoot();
+        return root ? ObjectForItem(TopLevelItem(*root, desiredClass, keyForm, keyData), desiredClass) : nullptr;
+    }
+    case ScriptingClass::kProject: {
+        CPersistentAlignment* root = ProjectRoot();
+        if (!root)
+            return nullptr;
+        if (keyForm == formAbsolutePosition)
+            return ShortOf(keyData) == 1 ? new CAE_Project(root) : nullptr;
+        if (keyForm == formName) {
+            const std::string name = TextOf(keyData);
+            return app_.IsProjectOpen() && name == root->GetName() ? new CAE_Project(root) : nullptr;
+        }
+        throw CException(errAEWrongDataType);
+    }
+    case ScriptingClass::kWindow: {
+        if (!gDesktop)
+            return nullptr;
+        const long count = gDesktop->CountWindows();
+        if (keyForm == formName) {
+            const std::string name = TextOf(keyData);
+            for (long index = 1; index <= count; ++index) {
+                CWindow* window = gDesktop->GetWindowByIndex(index);
+                Str255 title{};
+                if (window)
+                    window->GetTitle(title);
+                if (window && std::string(reinterpret_cast<const char*>(title + 1), title[0]) == name)
+                    return new CAE_Window(window);
+            }
+            return nullptr;
+        }
+        if (keyForm == formAbsolutePosition) {
+            long index = ShortOf(keyData);
+            if (index < 0)
+                index = count + 1 + index;
+            CWindow* window = index >= 1 && index <= count ? gDesktop->GetWindowByIndex(index) : nullptr;
+            return window ? new CAE_Window(window) : nullptr;
+        }
+        throw CException(errAEWrongDataType);
+    }
+    case cProperty: return MakeProperty(keyForm, keyData);
+    default: return nullptr;
+    }
+}
+
+CAE_ClassDesc* CAE_Application::MakeProperty(DescType keyForm, const AEDesc* keyData)
+{
+    const DescType code = PropertyCode(keyForm, keyData);
+    switch (code) {
+    case FOUR_CHAR_CODE("pnam"):
+    case FOUR_CHAR_CODE("vers"):
+    case FOUR_CHAR_CODE("pisf"):
+    case FOUR_CHAR_CODE("CMET"):
+    case FOUR_CHAR_CODE("pcli"):
+    case FOUR_CHAR_CODE("sele"):
+    case FOUR_CHAR_CODE("loga"): return new CAE_Application_Property(app_, code);
+    default: return nullptr;
+    }
+}
+
+void CAE_Application::Quit(const AppleEvent* event)
+{
+    DescType type = 0, option = 0;
+    Size size = 0;
+    const bool given = AEGetParamPtr(event, keyAESaveOptions, typeEnumerated, &type, &option, sizeof option, &size) == noErr;
+    CheckRequiredParams(event);
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    if (given && doc && (option == FOUR_CHAR_CODE("yes ") || option == FOUR_CHAR_CODE("no  "))) {
+        doc->SetAskOnClose(false);
+        if (option == FOUR_CHAR_CODE("yes ") && !doc->DoSave()) {
+            // A save that failed keeps the project and the application: the script hears of it.
+            if (TheProjectGelsDoc() == doc)
+                doc->SetAskOnClose(true);
+            throw CException(ioErr);
+        }
+        (void)CloseProject(app_, true);
+        (void)app_.CloseForQuit();
+        if (CProjectGelsDoc* still = TheProjectGelsDoc())
+            still->SetAskOnClose(true);
+        return;
+    }
+    if (!app_.CloseForQuit())
+        throw CException(userCanceledErr);
+}
+
+void CAE_Application::HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID)
+{
+    switch (eventID) {
+    case kAEOpenApplication:
+        CheckRequiredParams(event);
+        app_.HandleCommand(10070);
+        return;
+    case FOUR_CHAR_CODE("rapp"):
+        if (!app_.IsProjectOpen() || !TheProjectGelsDoc())
+            app_.HandleCommand(10070);
+        return;
+    case kAEOpenDocuments:
+    case kAEPrintDocuments: {
+        AEDescList files{typeNull, nullptr};
+        if (AEGetParamDesc(event, keyDirectObject, typeAEList, &files) != noErr)
+            return;
+        std::vector<FSSpec> specs;
+        long count = 0;
+        AECountItems(&files, &count);
+        for (long index = 1; index <= count; ++index) {
+            FSSpec spec{};
+            AEKeyword keyword;
+            DescType type;
+            Size size = 0;
+            // Paths and file URLs from another process become file specifications here.
+            if (OSErr err = AEGetNthPtr(&files, index, typeFSS, &keyword, &type, &spec, sizeof spec, &size)) {
+                AEDisposeDesc(&files);
+                throw CException(err);
+            }
+            specs.push_back(spec);
+        }
+        AEDisposeDesc(&files);
+        CheckRequiredParams(event);
+        if (std::int16_t result = OpenDocuments(app_, specs); result != 0 && eventID == kAEOpenDocuments)
+            throw CException(result);
+        return;
+    }
+    case kAEQuitApplication: Quit(event); return;
+    case kAECountElements: {
+        DescType type = 0, desiredClass = 0;
+        Size size = 0;
+        Check(AEGetParamPtr(event, keyAEObjectClass, typeType, &type, &desiredClass, sizeof desiredClass, &size));
+        CheckRequiredParams(event);
+        long count = 0;
+        if (desiredClass == ScriptingClass::kContig || desiredClass == ScriptingClass::kFragment || desiredClass == ScriptingClass::kRefrigerator)
+            count = CountForEvent(ProjectRoot(), desiredClass);
+        else
+            count = CountElements(desiredClass);
+        PutValue<SInt32>(reply, typeSInt32, SInt32(count));
+        return;
+    }
+    default: throw CException(errAEEventNotHandled);
+    }
+}
+
+// ---- items ----
+
+CAE_ItemObject::CAE_ItemObject(CPersistentAlignment* item) : item_(HXCounted<CPersistentAlignment>::Share(item)) {}
+
+void CAE_Project::HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID)
+{
+    if (eventID == kAECountElements) {
+        DescType type = 0, desiredClass = 0;
+        Size size = 0;
+        Check(AEGetParamPtr(event, keyAEObjectClass, typeType, &type, &desiredClass, sizeof desiredClass, &size));
+        CheckRequiredParams(event);
+        PutValue<SInt32>(reply, typeSInt32, SInt32(CAE_Application::CountForEvent(item_.Get(), desiredClass)));
+    }
+    // Every other event sent to a project is accepted and does nothing.
+}
+
+CAE_ClassDesc* CAE_Project::GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData)
+{
+    switch (desiredClass) {
+    case ScriptingClass::kContig:
+    case ScriptingClass::kFragment:
+    case ScriptingClass::kRefrigerator: {
+        CPersistentAlignment* root = ProjectRoot();
+        return root ? ObjectForItem(TopLevelItem(*root, desiredClass, keyForm, keyData), desiredClass) : nullptr;
+    }
+    case cProperty: {
+        const DescType code = PropertyCode(keyForm, keyData);
+        return code == pName ? new CAE_Item_Property(item_.Get(), code, true) : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+CPersistentAlignment* CAE_Contig::FindChildByName(const std::string& name)
+{
+    if (name.size() > 255)
+        return nullptr;
+    for (std::int32_t at = 1; at <= item_->CountChildren(); ++at)
+        if (CPersistentAlignment* child = item_->GetChild(at); child && child->GetName() == name)
+            return child;
+    return nullptr;
+}
+
+CPersistentAlignment* CAE_Contig::ChildByIndex(long index)
+{
+    return index >= 1 && index <= item_->CountChildren() ? item_->GetChild(std::int32_t(index)) : nullptr;
+}
+
+CAE_ClassDesc* CAE_Contig::GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData)
+{
+    if (desiredClass == ScriptingClass::kFragment) {
+        CPersistentAlignment* child = nullptr;
+        if (keyForm == formAbsolutePosition)
+            child = ChildByIndex(ShortOf(keyData));
+        else if (keyForm == formName)
+            child = FindChildByName(TextOf(keyData));
+        else
+            throw CException(errAEWrongDataType);
+        return child ? new CAE_Fragment(child) : nullptr;
+    }
+    if (desiredClass == cProperty) {
+        const DescType code = PropertyCode(keyForm, keyData);
+        switch (code) {
+        case FOUR_CHAR_CODE("pnam"):
+        case FOUR_CHAR_CODE("pLen"):
+        case FOUR_CHAR_CODE("pASC"):
+        case FOUR_CHAR_CODE("pFSl"): return new CAE_Item_Property(item_.Get(), code, false);
+        default: return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+CAE_ClassDesc* CAE_Fragment::GetElement(DescType, DescType keyForm, const AEDesc* keyData)
+{
+    // A fragment has properties only, and looks at the key form alone.
+    return keyForm == formPropertyID ? MakeProperty(keyForm, keyData) : nullptr;
+}
+
+CAE_ClassDesc* CAE_Fragment::MakeProperty(DescType keyForm, const AEDesc* keyData)
+{
+    const DescType code = PropertyCode(keyForm, keyData);
+    switch (code) {
+    case FOUR_CHAR_CODE("pnam"):
+    case FOUR_CHAR_CODE("pLen"):
+    case FOUR_CHAR_CODE("pASC"):
+    case FOUR_CHAR_CODE("pOrn"):
+    case FOUR_CHAR_CODE("pFSl"): return new CAE_Item_Property(item_.Get(), code, false);
+    default: return nullptr;
+    }
+}
+
+CAE_ClassDesc* CAE_Window::GetElement(DescType, DescType keyForm, const AEDesc* keyData)
+{
+    if (keyForm != formPropertyID)
+        return nullptr;
+    const DescType code = PropertyCode(keyForm, keyData);
+    return code == pName ? new CAE_Window_Property(window_, code) : nullptr;
+}
+
+// ---- installation ----
+
+void InstallScriptingHandlers(CGelApp& app)
+{
+    ApplicationObject() = std::make_unique<CAE_Application>(app);
+    Check(AEObjectInit());
+    static const std::pair<const char*, const char*> kEvents[] = {
+        {"aevt", "oapp"}, {"aevt", "quit"}, {"aevt", "rapp"}, {"aevt", "odoc"}, {"aevt", "pdoc"},
+        {"core", "clos"}, {"core", "save"}, {"core", "cnte"}, {"core", "getd"}, {"core", "setd"},
+        {"\xA4gel", "ASMd"}, {"\xA4gel", "EXPd"}, {"\xA4gel", "MENU"}, {"\xA4gel", "BTNC"}, {"\xA4gel", "KEYS"},
+        {"\xA4gel", "TTXT"}, {"\xA4gel", "HTXT"}, {"\xA4gel", "EXPp"}, {"\xA4gel", "FCmp"}, {"\xA4gel", "SaUF"},
+    };
+    auto code = [](const char* text) {
+        return AEEventClass((std::uint8_t(text[0]) << 24) | (std::uint8_t(text[1]) << 16) | (std::uint8_t(text[2]) << 8) | std::uint8_t(text[3]));
+    };
+    for (const auto& [eventClass, eventID] : kEvents)
+        Check(AEInstallEventHandler(code(eventClass), code(eventID), HandleScriptedEvent, 0, false));
+    Check(AEInstallObjectAccessor(typeWildCard, typeWildCard, AccessElement, 0, false));
+    Check(AESetObjectCallbacks(CompareObjects, CountObjects, DisposeObject, nullptr, nullptr, nullptr, nullptr));
+}
+
+CAE_Application* TheScriptingApplication() { return ApplicationObject().get(); }
+
+std::size_t LiveScriptingObjects()
+{
+    const std::size_t live = TheRegistry().live.size();
+    return ApplicationObject() ? live - 1 : live;
+}

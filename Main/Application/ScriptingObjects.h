@@ -1,0 +1,164 @@
+// Readweaver's scripting object model: every thing a script names (the application, the open
+// project, a contig, a fragment, a refrigerator, a window, or one property of these) is, for the
+// length of one request, a small CAE_ClassDesc object. The dispatcher installed here resolves
+// object specifiers through the platform's object support by asking each container for its
+// element, hands the event to the object the direct parameter names and disposes of it again.
+//
+// Tokens carry a number that a registry of live scripting objects maps to the object; a token
+// whose number the registry does not hold names nothing (-1728). The application object's token
+// is the null descriptor. Every failure goes back to the sender as the request's error code; no
+// scripting operation shows an alert.
+//
+// Not here yet: the trim phase objects, the label and comment properties, the sequence statistics
+// of fragments beyond their length, letters and strand, and the events that assemble, export,
+// choose menu items, click buttons, type keys and show tutorial texts ('ASMd', 'EXPp', 'MENU',
+// 'BTNC', 'KEYS', 'TTXT', 'HTXT', 'SaUF'), which answer -1708.
+#pragma once
+
+#include "Main/ProjectRecords/HXSwizzlerObject.h"
+#include "Platform/UI/AppleEvents.h"
+
+#include <cstdint>
+#include <string>
+
+class CGelApp;
+class CPersistentAlignment;
+class CWindow;
+
+namespace ScriptingClass {
+constexpr DescType kProject = FOUR_CHAR_CODE("cPrj");
+constexpr DescType kContig = FOUR_CHAR_CODE("cCtg");
+constexpr DescType kFragment = FOUR_CHAR_CODE("cFrg");
+constexpr DescType kRefrigerator = FOUR_CHAR_CODE("cRfg");
+constexpr DescType kTrimPhase = FOUR_CHAR_CODE("cTrm");
+constexpr DescType kWindow = FOUR_CHAR_CODE("cwin");
+} // namespace ScriptingClass
+
+class CAE_ClassDesc {
+public:
+    // Leaves the registry: its token names nothing from now on.
+    virtual ~CAE_ClassDesc();
+    CAE_ClassDesc(const CAE_ClassDesc&) = delete;
+    CAE_ClassDesc& operator=(const CAE_ClassDesc&) = delete;
+    // Deletes the object (the application object stays).
+    virtual void DisposeToken() { delete this; }
+    // Handles an event whose direct object is this one; the base refuses (-1708).
+    virtual void HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID);
+    virtual DescType GetTokenType() { return 0; }
+    // Objects never match in a whose clause.
+    virtual bool Compare(DescType, CAE_ClassDesc*) { return false; }
+    virtual long CountElements(DescType) { return 0; }
+    // A new object for one element or property; null when there is none.
+    virtual CAE_ClassDesc* GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData);
+
+    // The object's token: its registry number under its token type (the null descriptor for
+    // type 'null').
+    void PutToken(AEDesc* token);
+    // The live object a token names; the application object for the null descriptor; null for
+    // anything else.
+    static CAE_ClassDesc* FromToken(const AEDesc* token);
+
+    // Returns when the event holds no parameter that was left unread; otherwise throws (-1715).
+    static void CheckRequiredParams(const AppleEvent* event);
+
+protected:
+    CAE_ClassDesc();
+
+private:
+    std::int32_t serial_ = 0;
+};
+
+// A property of some object: answers 'getd' with its value and 'setd' with the event's 'data'.
+class CAE_PropertyBase : public CAE_ClassDesc {
+public:
+    explicit CAE_PropertyBase(DescType code) : code_(code) {}
+    void HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID) override;
+    DescType GetCode() const { return code_; }
+
+protected:
+    // Puts the value into the reply's direct parameter; -1708 when it cannot be read.
+    virtual void GetValue(const AppleEvent* event, AppleEvent* reply) = 0;
+    // Takes the event's 'data'; -1708 when it cannot be written.
+    virtual void SetValue(const AppleEvent* event);
+
+    DescType code_;
+};
+
+class CAE_Application : public CAE_ClassDesc {
+public:
+    explicit CAE_Application(CGelApp& app) : app_(app) {}
+    void DisposeToken() override {}
+    DescType GetTokenType() override { return typeNull; }
+    void HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID) override;
+    long CountElements(DescType desiredClass) override;
+    CAE_ClassDesc* GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData) override;
+    virtual CAE_ClassDesc* MakeProperty(DescType keyForm, const AEDesc* keyData);
+    // The 'cnte' event's count, which differs from CountElements for contigs and fragments.
+    static long CountForEvent(CPersistentAlignment* root, DescType desiredClass);
+    CGelApp& GetApp() { return app_; }
+
+private:
+    void Quit(const AppleEvent* event);
+    CGelApp& app_;
+};
+
+// The item objects: each holds a counted reference on its item for its life.
+class CAE_ItemObject : public CAE_ClassDesc {
+public:
+    explicit CAE_ItemObject(CPersistentAlignment* item);
+    CPersistentAlignment* GetItem() const { return item_.Get(); }
+
+protected:
+    HXCounted<CPersistentAlignment> item_;
+};
+
+class CAE_Project : public CAE_ItemObject {
+public:
+    using CAE_ItemObject::CAE_ItemObject;
+    DescType GetTokenType() override { return ScriptingClass::kProject; }
+    void HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID) override;
+    CAE_ClassDesc* GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData) override;
+};
+
+class CAE_Contig : public CAE_ItemObject {
+public:
+    using CAE_ItemObject::CAE_ItemObject;
+    DescType GetTokenType() override { return ScriptingClass::kContig; }
+    CAE_ClassDesc* GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData) override;
+    virtual CPersistentAlignment* FindChildByName(const std::string& name);
+    virtual CPersistentAlignment* ChildByIndex(long index);
+};
+
+class CAE_Fragment : public CAE_ItemObject {
+public:
+    using CAE_ItemObject::CAE_ItemObject;
+    DescType GetTokenType() override { return ScriptingClass::kFragment; }
+    CAE_ClassDesc* GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData) override;
+    virtual CAE_ClassDesc* MakeProperty(DescType keyForm, const AEDesc* keyData);
+};
+
+class CAE_Refridgerator : public CAE_Contig {
+public:
+    using CAE_Contig::CAE_Contig;
+    DescType GetTokenType() override { return ScriptingClass::kRefrigerator; }
+};
+
+class CAE_Window : public CAE_ClassDesc {
+public:
+    explicit CAE_Window(CWindow* window) : window_(window) {}
+    DescType GetTokenType() override { return ScriptingClass::kWindow; }
+    CAE_ClassDesc* GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData) override;
+    CWindow* GetWindow() const { return window_; }
+
+private:
+    CWindow* window_;
+};
+
+// The dispatcher: makes the application's scripting object, initialises the object support and
+// installs the handlers of the scripted events, the object accessor and the object callbacks.
+// Throws CException with the platform's code when one of these fails.
+void InstallScriptingHandlers(CGelApp& app);
+// The application's scripting object (null before InstallScriptingHandlers).
+CAE_Application* TheScriptingApplication();
+// Live scripting objects other than the application's (for tests: a request leaves none behind).
+std::size_t LiveScriptingObjects();

@@ -1,0 +1,317 @@
+// The application's own commands and menus with the project window in front: what the menu bar
+// offers (Quit among them, which showed disabled while a project window was in front), the
+// consensus method commands, and the window menus that list editors and bring one forward.
+#include "Main/Application/tests/ApplicationFixture.h"
+
+#include "Main/Application/CGelApp.h"
+#include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/CWindowStagger.h"
+#include "Main/Application/ProjectFiles.h"
+#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Application/CProcess.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CDBProjectHeader.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Main/UIExtensions/AboutBox.h"
+#include "Main/UIExtensions/Path.h"
+#include "Platform/UI/Menus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Item = HXCounted<CPersistentAlignment>;
+
+class ApplicationCommands : public ApplicationTest::ApplicationFixture<CGelApp> {
+protected:
+    void SetUp() override
+    {
+        StartApplication("rw-appcmds", "always alert * -> item 1");
+        CWindowStagger::Destroy();
+        CreateUntitledProject(*app);
+    }
+    // Enabled and checked as the menu bar shows it after the enabling pass a click in the bar runs.
+    bool Enabled(long command)
+    {
+        short menuID = 0, item = 0;
+        MenuHandle menu = nullptr;
+        gBartender->FindCommand(command, &menuID, &menu, &item);
+        return menu && IsMenuItemEnabled(menu, 0) && IsMenuItemEnabled(menu, item);
+    }
+    bool Checked(long command)
+    {
+        short menuID = 0, item = 0;
+        MenuHandle menu = nullptr;
+        gBartender->FindCommand(command, &menuID, &menu, &item);
+        SInt16 mark = 0;
+        if (menu)
+            GetItemMark(menu, item, &mark);
+        return mark != 0;
+    }
+    Item AddFragment(const std::string& name)
+    {
+        CProject& project = *app->GetProject();
+        Item fragment = project.NewFragmentHandle();
+        const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTACGTTTGACCA");
+        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        fragment->GetRecord()->SetTrimStart(0);
+        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        fragment->Rename(name, false);
+        project.GetRootFolder()->AppendChild(fragment.Get(), true, true);
+        return fragment;
+    }
+};
+
+TEST_F(ApplicationCommands, TheFileMenuOffersQuitAndTheProjectCommandsWithTheProjectWindowInFront)
+{
+    ASSERT_NE(gDesktop->GetTopWindow(), nullptr);
+    ASSERT_EQ(gDesktop->GetTopWindow(), TheProjectGelsDoc()->GetWindow());
+    gBartender->PrepareMenusForUpdate();
+    struct Row {
+        const char* name;
+        long command;
+    };
+    for (const Row& row : {Row{"Quit", 1}, Row{"New Project", 10070}, Row{"Open Project", 10071}, Row{"Close Project", 10072},
+                           Row{"Save Project", 10075}, Row{"Save Project As", 10076}, Row{"Import Sequence Files", 10079},
+                           Row{"Select All Items", 10000}, Row{"Project Window", 10010}, Row{"Plurality Consensus", 12001}})
+        EXPECT_TRUE(Enabled(row.command)) << row.name;
+    EXPECT_TRUE(Checked(12001)) << "a new project computes its consensus by plurality";
+    EXPECT_FALSE(Checked(12003));
+}
+
+TEST_F(ApplicationCommands, AConsensusMethodCommandChangesTheProjectOnlyWhenTheMethodDiffers)
+{
+    // The command writes the process's legacy record too: it is put back for the tests after.
+    struct KeepRecord {
+        LegacyPreferenceValues saved = LegacyPreferenceRecord();
+        ~KeepRecord() { LegacyPreferenceRecord() = saved; }
+    } keep;
+    CProject& project = *app->GetProject();
+    AddFragment("read");
+    MarkProjectSaved(*app);
+    app->HandleCommand(12001); // the method in force
+    EXPECT_FALSE(project.GetRootFolder()->GetData()->IsModifiedInTree()) << "the same method changes nothing";
+    app->HandleCommand(12003);
+    EXPECT_EQ(project.GetProjectHeader()->GetDisplayModeC(), 4);
+    EXPECT_EQ(GetProjectConsensusMethod(), 4);
+    EXPECT_TRUE(project.GetRootFolder()->GetData()->IsModifiedInTree());
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_TRUE(Checked(12003));
+    EXPECT_FALSE(Checked(12001));
+}
+
+TEST_F(ApplicationCommands, TheWindowMenuListsOpenEditorsAndBringsTheChosenOneForward)
+{
+    Item first = AddFragment("first read"), second = AddFragment("second read");
+    CDirector* firstEditor = nullptr;
+    CDirector* secondEditor = nullptr;
+    ASSERT_TRUE(first->OpenEditor(nullptr, true, &firstEditor));
+    ASSERT_TRUE(second->OpenEditor(nullptr, true, &secondEditor));
+    ASSERT_NE(firstEditor, nullptr);
+    ASSERT_NE(secondEditor, nullptr);
+    gBartender->PrepareMenusForUpdate();
+    MenuHandle sequences = GetMenuHandle(117);
+    ASSERT_NE(sequences, nullptr);
+    std::vector<std::string> listed;
+    for (short item = 1; item <= CountMenuItems(sequences); ++item) {
+        Str255 text{};
+        GetMenuItemText(sequences, item, text);
+        listed.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"second read", "first read"})) << "front first";
+    app->HandleCommand(-(117L * 65536 + 2));
+    EXPECT_EQ(gDesktop->GetTopWindow(), firstEditor->GetWindow());
+}
+
+} // namespace
+
+namespace {
+
+// Files dropped from the desktop on the project window land in the project; dropped on another
+// window, or naming nothing that exists, they are refused.
+TEST_F(ApplicationCommands, FilesDroppedOnTheProjectWindowAreImportedAndElsewhereRefused)
+{
+    const std::string fasta = (folder / "dropped.fasta").string();
+    {
+        std::ofstream out(fasta);
+        out << ">dropped-read\nACGTACGTTTGACCAGGTACCA\n";
+    }
+    CPersistentAlignment& root = *app->GetProject()->GetRootFolder();
+    Item other = AddFragment("open read");
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(other->OpenEditor(nullptr, true, &editor));
+    EXPECT_FALSE(app->ReceiveFilesDropped(editor->GetWindow()->GetMacWindow(), {fasta})) << "an editor takes no files";
+    EXPECT_EQ(root.CountChildren(), 1);
+    WindowRecord* projectWindow = TheProjectGelsDoc()->GetWindow()->GetMacWindow();
+    EXPECT_FALSE(app->ReceiveFilesDropped(projectWindow, {(folder / "missing.fasta").string() + "/x"}));
+    EXPECT_TRUE(app->ReceiveFilesDropped(projectWindow, {fasta}));
+    std::vector<std::string> names;
+    for (std::int32_t index = 1; index <= root.CountChildren(); ++index)
+        names.push_back(root.GetChild(index)->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"dropped-read", "open read"}));
+}
+
+} // namespace
+
+namespace {
+
+// A project in the templates folder appears in New from Template; choosing it makes a new
+// untitled project holding the template's items.
+TEST_F(ApplicationCommands, ANewProjectFromATemplateHoldsTheTemplatesItems)
+{
+    // The templates folder of this test's own data home, not the user's.
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string kept = before ? before : "";
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    struct Restore {
+        std::string value;
+        bool had;
+        ~Restore() { had ? (void)::setenv("XDG_DATA_HOME", value.c_str(), 1) : (void)::unsetenv("XDG_DATA_HOME"); }
+    } restore{kept, before != nullptr};
+    const std::string templates = TemplatesFolderPath().utf8();
+    const std::string path = templates + "/Sanger pair " + std::to_string(::getpid()) + ".rwp";
+    {
+        CProjectFactory factory;
+        HXCounted<CProject> project;
+        NewProject(factory, project, -1);
+        Item fragment = project->NewFragmentHandle();
+        const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTTGCA");
+        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        fragment->GetRecord()->SetTrimStart(0);
+        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        fragment->Rename("template read", false);
+        project->GetRootFolder()->AppendChild(fragment.Get(), false, true);
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath(path, &spec); // fnfErr: the file is yet to be made
+        ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+    }
+    gBartender->PrepareMenusForUpdate();
+    MenuHandle menu = GetMenuHandle(167);
+    ASSERT_NE(menu, nullptr);
+    short chosen = 0;
+    for (short item = 1; item <= CountMenuItems(menu); ++item) {
+        Str255 text{};
+        GetMenuItemText(menu, item, text);
+        if (std::string(reinterpret_cast<const char*>(text + 1), text[0]) == "Sanger pair " + std::to_string(::getpid()))
+            chosen = item;
+    }
+    ASSERT_GT(chosen, 0) << "the template is listed by its name";
+    EXPECT_TRUE(IsMenuItemEnabled(menu, chosen));
+    app->HandleCommand(-(167L * 65536 + chosen));
+    std::filesystem::remove(path);
+    CPersistentAlignment& root = *app->GetProject()->GetRootFolder();
+    ASSERT_EQ(root.CountChildren(), 1);
+    EXPECT_EQ(root.GetChild(1)->GetName(), "template read");
+    EXPECT_EQ(TheProjectGelsDoc()->WindowTitle(), "Untitled Project");
+    EXPECT_TRUE(ProjectFilePath(*app).empty()) << "the template's file stays the template's";
+}
+
+} // namespace
+
+namespace {
+
+// Revert to Saved asks first; consent reads the project from its file again, a refusal keeps
+// the changes. Offered only when the project has a file and changes.
+TEST_F(ApplicationCommands, RevertToSavedReadsTheFileAgainOnlyWithConsent)
+{
+    Item read = AddFragment("saved name");
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath((folder / "revert.rwp").string(), &spec);
+    ASSERT_TRUE(SaveProject(*app, &spec, false));
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_FALSE(Enabled(10080)) << "nothing to revert";
+    read->Rename("changed name", true);
+    MarkProjectModified(read.Get(), 1);
+    read = Item();
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_TRUE(Enabled(10080));
+
+    auto names = [&] {
+        std::vector<std::string> listed;
+        CPersistentAlignment& root = *app->GetProject()->GetRootFolder();
+        for (std::int32_t index = 1; index <= root.CountChildren(); ++index)
+            listed.push_back(root.GetChild(index)->GetName());
+        return listed;
+    };
+    ApplicationTest::Answer("alert 1200 -> item 2");
+    app->HandleCommand(10080);
+    EXPECT_EQ(names(), (std::vector<std::string>{"changed name"})) << "cancelled";
+    ApplicationTest::Answer("alert 1200 -> item 1\nalways alert * -> item 1");
+    app->HandleCommand(10080);
+    EXPECT_EQ(names(), (std::vector<std::string>{"saved name"}));
+    EXPECT_EQ(TheProjectGelsDoc()->WindowTitle(), "revert.rwp");
+    EXPECT_FALSE(app->GetProject()->GetRootFolder()->GetData()->IsModifiedInTree());
+}
+
+} // namespace
+
+namespace {
+
+// Autosave runs only with both switches of the preference record on; an interval or idle delay
+// that is not positive keeps its default.
+TEST(AutoSavePreferences, BothSwitchesTurnItOnAndBadTimesKeepTheDefaults)
+{
+    struct Row {
+        const char* name;
+        std::int16_t on, mode;
+        std::int32_t interval, idle;
+        std::int16_t ask;
+        bool enabled;
+        UInt32 expectedInterval, expectedIdle;
+        bool askFirst;
+    };
+    const Row rows[] = {
+        {"both on", 1, 1, 1800, 600, 0, true, 1800, 600, false},
+        {"first switch off", 0, 1, 1800, 600, 0, false, 1800, 600, false},
+        {"second switch off", 1, 0, 1800, 600, 0, false, 1800, 600, false},
+        {"times not positive", 1, 1, 0, -5, 1, true, 36000, 7200, true},
+    };
+    for (const Row& row : rows) {
+        LegacyPreferenceFileRecord record;
+        record.SetInt16(LegacyOffset::kAutoSaveOn, row.on);
+        record.SetInt16(LegacyOffset::kAutoSaveMode, row.mode);
+        record.SetInt32(LegacyOffset::kAutoSaveIntervalTicks, row.interval);
+        record.SetInt32(LegacyOffset::kAutoSaveIdleTicks, row.idle);
+        record.SetInt16(1384, row.ask);
+        const AutoSaveSettings settings = AutoSaveSettingsFrom(record);
+        EXPECT_EQ(settings.enabled, row.enabled) << row.name;
+        EXPECT_EQ(settings.interval, row.expectedInterval) << row.name;
+        EXPECT_EQ(settings.idleDelay, row.expectedIdle) << row.name;
+        EXPECT_EQ(settings.askFirst, row.askFirst) << row.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The application menu's first item shows the About box; a second choice replaces it.
+TEST_F(ApplicationCommands, TheApplicationMenusFirstItemShowsTheAboutBox)
+{
+    ApplicationTest::Answer("always dialog * -> item 1");
+    app->HandleCommand(-(1L * 65536 + 1));
+    CDialogDirector* about = OpenAboutDirector();
+    ASSERT_NE(about, nullptr);
+    app->HandleCommand(256);
+    EXPECT_NE(OpenAboutDirector(), nullptr);
+    about = OpenAboutDirector();
+    about->RequestClose(false);
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+// rwscript: drives a running Readweaver from the command line through its scripting socket.
+//
+//   rwscript [-s socket] open FILE...              open projects or import data files
+//   rwscript [-s socket] count contigs|fragments|refrigerators|projects|windows
+//   rwscript [-s socket] get PROPERTY OBJECT        e.g. get name fragment 2 of contig 1
+//   rwscript [-s socket] set-name NAME OBJECT       e.g. set-name "good read" fragment "read-7"
+//   rwscript [-s socket] quit [save|discard]
+//
+// OBJECT is "<class> <index or name>", optionally followed by "of <class> <index or name>"...;
+// classes: contig, fragment, refrigerator, project, window. PROPERTY is name, bases, length,
+// forward, selected, version or a four-character code. A number names by index, anything else
+// by name. The answer is printed on one line; a failure prints the program's error number on the
+// standard error and ends with status 1. The socket is Readweaver's default one unless -s names
+// another.
+#include "Platform/UI/AppleEventSocket.h"
+#include "Platform/UI/AppleEvents.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <climits>
+#include <stdlib.h>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | quit [save|discard]\n");
+    return 2;
+}
+
+DescType code(const std::string& text)
+{
+    return DescType((std::uint8_t(text[0]) << 24) | (std::uint8_t(text[1]) << 16) | (std::uint8_t(text[2]) << 8) | std::uint8_t(text[3]));
+}
+
+bool classCode(const std::string& word, DescType* out)
+{
+    static const std::map<std::string, std::string> kClasses = {
+        {"contig", "cCtg"}, {"contigs", "cCtg"}, {"fragment", "cFrg"}, {"fragments", "cFrg"}, {"refrigerator", "cRfg"},
+        {"refrigerators", "cRfg"}, {"project", "cPrj"}, {"projects", "cPrj"}, {"window", "cwin"}, {"windows", "cwin"}};
+    const auto found = kClasses.find(word);
+    if (found == kClasses.end())
+        return false;
+    *out = code(found->second);
+    return true;
+}
+
+DescType propertyCode(const std::string& word)
+{
+    static const std::map<std::string, std::string> kProperties = {
+        {"name", "pnam"}, {"bases", "pASC"}, {"length", "pLen"}, {"forward", "pOrn"}, {"selected", "pFSl"}, {"version", "vers"}};
+    const auto found = kProperties.find(word);
+    if (found != kProperties.end())
+        return code(found->second);
+    return word.size() == 4 ? code(word) : 0;
+}
+
+bool isNumber(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (std::size_t i = text[0] == '-' ? 1 : 0; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return text != "-";
+}
+
+// Builds the specifier of "<class> <key> [of <class> <key>]..." from the words, innermost last.
+bool objectSpecifier(const std::vector<std::string>& words, std::size_t from, AEDesc* result)
+{
+    struct Step {
+        DescType objectClass;
+        std::string key;
+    };
+    std::vector<Step> steps;
+    for (std::size_t at = from; at < words.size();) {
+        Step step{};
+        if (at + 1 >= words.size() || !classCode(words[at], &step.objectClass))
+            return false;
+        step.key = words[at + 1];
+        steps.push_back(step);
+        at += 2;
+        if (at < words.size()) {
+            if (words[at] != "of")
+                return false;
+            ++at;
+        }
+    }
+    if (steps.empty())
+        return false;
+    AEDesc container{typeNull, nullptr};
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        AEDesc key{typeNull, nullptr};
+        DescType form = formName;
+        if (isNumber(step->key)) {
+            const SInt32 index = SInt32(std::strtol(step->key.c_str(), nullptr, 10));
+            AECreateDesc(typeSInt32, &index, sizeof index, &key);
+            form = formAbsolutePosition;
+        } else {
+            AECreateDesc(typeText, step->key.data(), Size(step->key.size()), &key);
+        }
+        AEDesc made{typeNull, nullptr};
+        if (CreateObjSpecifier(step->objectClass, &container, form, &key, true, &made) != noErr)
+            return false;
+        container = made;
+    }
+    *result = container;
+    return true;
+}
+
+AEDesc propertyOf(DescType property, AEDesc container)
+{
+    AEDesc key{typeNull, nullptr};
+    AECreateDesc(typeType, &property, sizeof property, &key);
+    AEDesc made{typeNull, nullptr};
+    (void)CreateObjSpecifier(cProperty, &container, formPropertyID, &key, true, &made);
+    return made;
+}
+
+// Sends the event and prints the answer; the process's exit status.
+int sendAndPrint(AppleEvent* event)
+{
+    AppleEvent reply{typeNull, nullptr};
+    // A large project may take a while to open or save: a minute of waiting.
+    const OSErr sent = AESend(event, &reply, kAEWaitReply, kAENormalPriority, 60 * 60, nullptr, nullptr);
+    AEDisposeDesc(event);
+    if (sent != noErr) {
+        std::fprintf(stderr, "rwscript: Readweaver did not answer (%d)\n", int(sent));
+        return 1;
+    }
+    SInt32 error = 0;
+    DescType type;
+    Size size;
+    if (AEGetParamPtr(&reply, keyErrorNumber, typeSInt32, &type, &error, sizeof error, &size) == noErr && error != 0) {
+        std::fprintf(stderr, "rwscript: error %d\n", int(error));
+        AEDisposeDesc(&reply);
+        return 1;
+    }
+    AEDesc result{typeNull, nullptr};
+    if (AEGetParamDesc(&reply, keyDirectObject, typeWildCard, &result) == noErr) {
+        std::string text;
+        if (result.descriptorType == typeBoolean) {
+            Boolean value = 0;
+            AEGetDescData(&result, &value, sizeof value);
+            text = value ? "true" : "false";
+        } else if (result.descriptorType == typeEnumerated || result.descriptorType == typeType) {
+            DescType value = 0;
+            AEGetDescData(&result, &value, sizeof value);
+            text = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+        } else {
+            AEDesc asText{typeNull, nullptr};
+            if (AECoerceDesc(&result, typeText, &asText) == noErr)
+                text = Platform::DescriptorText(asText);
+            AEDisposeDesc(&asText);
+        }
+        std::printf("%s\n", text.c_str());
+    }
+    AEDisposeDesc(&result);
+    AEDisposeDesc(&reply);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> words(argv + 1, argv + argc);
+    std::string socketPath;
+    if (words.size() >= 2 && words[0] == "-s") {
+        socketPath = words[1];
+        words.erase(words.begin(), words.begin() + 2);
+    }
+    if (words.empty())
+        return usage();
+    if (socketPath.empty()) {
+        std::string why;
+        socketPath = Platform::DefaultAppleEventSocketPath("Readweaver", &why);
+        if (socketPath.empty()) {
+            std::fprintf(stderr, "rwscript: %s\n", why.c_str());
+            return 1;
+        }
+    }
+    AEAddressDesc target{typeNull, nullptr};
+    AECreateDesc(typeScriptingSocket, socketPath.data(), Size(socketPath.size()), &target);
+    AppleEvent event{typeNull, nullptr};
+    const std::string& verb = words[0];
+    int status = 2;
+    if (verb == "open" && words.size() >= 2) {
+        AEDescList files{typeNull, nullptr};
+        AECreateList(nullptr, 0, false, &files);
+        for (std::size_t at = 1; at < words.size(); ++at) {
+            // Another process names files by path, which Readweaver resolves itself.
+            char resolved[PATH_MAX];
+            const std::string path = ::realpath(words[at].c_str(), resolved) ? resolved : words[at];
+            const std::string url = "file://" + path;
+            AEPutPtr(&files, 0, typeFileURL, url.data(), Size(url.size()));
+        }
+        AECreateAppleEvent(kCoreEventClass, kAEOpenDocuments, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamDesc(&event, keyDirectObject, &files);
+        AEDisposeDesc(&files);
+        status = sendAndPrint(&event);
+    } else if (verb == "count" && words.size() == 2) {
+        DescType objectClass = 0;
+        if (!classCode(words[1], &objectClass))
+            return usage();
+        AECreateAppleEvent(kAECoreSuite, kAECountElements, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamPtr(&event, keyAEObjectClass, typeType, &objectClass, sizeof objectClass);
+        status = sendAndPrint(&event);
+    } else if (verb == "get" && words.size() >= 2) {
+        const DescType property = propertyCode(words[1]);
+        AEDesc container{typeNull, nullptr};
+        if (!property || (words.size() > 2 && !objectSpecifier(words, 2, &container)))
+            return usage();
+        AEDesc direct = propertyOf(property, container);
+        AECreateAppleEvent(kAECoreSuite, kAEGetData, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamDesc(&event, keyDirectObject, &direct);
+        AEDisposeDesc(&direct);
+        status = sendAndPrint(&event);
+    } else if (verb == "set-name" && words.size() >= 4) {
+        AEDesc container{typeNull, nullptr};
+        if (!objectSpecifier(words, 2, &container))
+            return usage();
+        AEDesc direct = propertyOf(pName, container);
+        AECreateAppleEvent(kAECoreSuite, kAESetData, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamDesc(&event, keyDirectObject, &direct);
+        AEDisposeDesc(&direct);
+        AEPutParamPtr(&event, keyAEData, typeText, words[1].data(), Size(words[1].size()));
+        status = sendAndPrint(&event);
+    } else if (verb == "quit" && words.size() <= 2) {
+        AECreateAppleEvent(kCoreEventClass, kAEQuitApplication, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        if (words.size() == 2) {
+            if (words[1] != "save" && words[1] != "discard")
+                return usage();
+            const DescType option = words[1] == "save" ? FOUR_CHAR_CODE("yes ") : FOUR_CHAR_CODE("no  ");
+            AEPutParamPtr(&event, keyAESaveOptions, typeEnumerated, &option, sizeof option);
+        }
+        status = sendAndPrint(&event);
+    } else {
+        status = usage();
+    }
+    AEDisposeDesc(&target);
+    return status;
+}
