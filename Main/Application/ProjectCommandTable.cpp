@@ -3,6 +3,7 @@
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectImports.h"
+#include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -175,6 +176,7 @@ std::map<long, ProjectCommandHandler>& Handlers()
                     c = '\r';
             ShowMessageAlertString(text);
         };
+        ProjectWindowCommands::RegisterProjectWindowCommands(built);
         return built;
     }();
     return handlers;
