@@ -20,7 +20,6 @@ const std::map<long, std::string>& WaitingCommands()
         {11420, "Trimming with preview"},
         {11421, "Trimming by the trim settings"},
         {11422, "Batch revert of trimmed ends"},
-        {10300, "Trimming contigs to their references"},
         {10310, "Evidence-based end trimming"},
         {10200, "New sequences from consensus"},
         {11109, "Align to Best Reference"},
@@ -69,6 +68,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     };
     on(11149, JoinSelection);
     on(11150, AlignManually);
+    on(10300, TrimContigsToReference);
     on(19000, ExportSequences);
     on(19001, ExportConsensus);
     on(19010, ExportSubproject);

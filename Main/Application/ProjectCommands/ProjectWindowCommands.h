@@ -100,6 +100,18 @@ void ShowBinningMode(CProjectGelsDoc& document, std::int32_t mode);
 std::vector<std::pair<long, std::string>> BinningMenuTitles(std::int32_t mode);
 void ReparseFragmentNames(CProjectGelsDoc& document);
 
+// ---- trimming contigs to their references
+
+struct ReferenceTrimCheck {
+    bool anyReference = false;              // some contig of the list has a reference sequence
+    std::vector<std::string> membersOutside; // members that lie wholly outside their reference
+};
+ReferenceTrimCheck CheckReferenceTrim(const CAlignmentList& items);
+// False when no contig has a reference (after saying so) or the user declined the warning.
+bool ConfirmReferenceTrim(CProjectGelsDoc& document, const CAlignmentList& items);
+void RefreshAfterReferenceTrim(CProjectGelsDoc& document, CPersistentAlignment& contig);
+void TrimContigsToReference(CProjectGelsDoc& document);
+
 // ---- exports
 
 void ExportSequences(CProjectGelsDoc& document);

@@ -601,6 +601,45 @@ TEST_F(ProjectWindowCommandsTest, ReverseComplementTwiceAndRestoreStoredStrand)
     EXPECT_EQ(SaveAndReopen("restored.rwp"), "F:r=" + letters);
 }
 
+// ---- trimming contigs to their references
+
+TEST_F(ProjectWindowCommandsTest, TrimToReferenceWarnsWhenAnyMemberLiesOutside)
+{
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
+    reads[1]->SetAsReference(true, false); // 300 to 800; read4 (900 to 1400) lies outside it
+    Select(reads);
+    Return(); // the completion dialog
+    Run(11152);
+    ASSERT_EQ(Contigs().size(), 1u) << Shape(Root());
+    CPersistentAlignment* contig = Contigs()[0];
+    ASSERT_NE(contig->GetReferenceItem(), nullptr);
+    const ReferenceTrimCheck check = CheckReferenceTrim(CAlignmentList{Item::Share(contig)});
+    EXPECT_TRUE(check.anyReference);
+    EXPECT_EQ(check.membersOutside, std::vector<std::string>{"read4"});
+
+    // Nothing with a reference selected: the message, nothing trimmed.
+    CPersistentAlignment* loose = AddRead(Root(), "loose", "ACGTACGTAC");
+    Answer("always alert * -> item 1");
+    Select({loose});
+    Run(10300);
+    EXPECT_TRUE(Asked("None of the contigs you've selected contain a reference sequence."));
+
+    // The warning answered with Cancel keeps the contig as it was.
+    const std::string before = Shape(Root());
+    Select({contig});
+    Escape();
+    Run(10300);
+    EXPECT_EQ(Shape(Root()), before);
+
+    Select({contig});
+    Return();
+    Run(10300);
+    EXPECT_NE(Named("read4"), nullptr) << "the member outside went to the top level: " << Shape(Root());
+    EXPECT_EQ(contig->CountChildren(), 3);
+    const std::string trimmed = Shape(Root());
+    EXPECT_EQ(SaveAndReopen("trimmed.rwp"), trimmed);
+}
+
 // ---- binning modes
 
 TEST_F(ProjectWindowCommandsTest, BinningByNameDisablesAssembleAndIsSavedWithTheProject)
