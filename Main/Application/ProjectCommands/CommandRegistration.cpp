@@ -3,6 +3,7 @@
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectCommands/CompanionCommands.h"
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/UIExtensions/Alerts.h"
 
@@ -69,6 +70,10 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(11149, JoinSelection);
     on(11150, AlignManually);
     on(10300, TrimContigsToReference);
+    on(19692, SendSelectionToDeroraraduv);
+    on(19695, SendEmptyPacketCommandOne);
+    on(19696, DeleteDeroraraduvSessions);
+    table[19700] = [](CProjectGelsDoc& document, long) { (void)CloseDeroraraduv(document); };
     on(19000, ExportSequences);
     on(19001, ExportConsensus);
     on(19010, ExportSubproject);
