@@ -206,8 +206,14 @@ bool HasProjectCommand(long command)
 bool DispatchProjectCommand(CProjectGelsDoc& document, long command)
 {
     const auto found = Handlers().find(command);
-    if (found == Handlers().end())
-        return false;
+    if (found == Handlers().end()) {
+        // An item of the template menu names a template to import.
+        std::int32_t templateIndex = 0;
+        if (!ProjectWindowCommands::IsTemplateMenuCommand(command, templateIndex))
+            return false;
+        ProjectWindowCommands::ImportTemplateAt(templateIndex);
+        return true;
+    }
     // A copy: a handler may register or remove commands while it runs.
     const ProjectCommandHandler handler = found->second;
     handler(document, command);

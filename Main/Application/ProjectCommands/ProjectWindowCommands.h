@@ -121,6 +121,14 @@ void ExportContigs(CProjectGelsDoc& document);
 // The message an export failure of the error code shows.
 std::string ExportFailureMessage(std::int32_t code);
 
+// ---- the template menu
+
+constexpr std::int16_t kTemplateMenuId = 168;
+// True for a command naming an item of the template menu, -(168 x 65536 + item); the index from 0.
+bool IsTemplateMenuCommand(long command, std::int32_t& itemIndex);
+// Imports the template at the index of the templates folder's listing into the open project.
+void ImportTemplateAt(std::int32_t index);
+
 // ---- commands still waiting for their subsystem
 
 // "<what> is not available yet in this version of Readweaver."

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -638,6 +639,42 @@ TEST_F(ProjectWindowCommandsTest, TrimToReferenceWarnsWhenAnyMemberLiesOutside)
     EXPECT_EQ(contig->CountChildren(), 3);
     const std::string trimmed = Shape(Root());
     EXPECT_EQ(SaveAndReopen("trimmed.rwp"), trimmed);
+}
+
+// ---- the template menu
+
+TEST_F(ProjectWindowCommandsTest, ATemplateMenuItemImportsThatTemplate)
+{
+    std::int32_t index = -1;
+    EXPECT_TRUE(IsTemplateMenuCommand(-(168L * 65536 + 2), index));
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(IsTemplateMenuCommand(-(169L * 65536 + 2), index)) << "another menu";
+    EXPECT_FALSE(IsTemplateMenuCommand(-(168L * 65536), index)) << "item 0";
+    EXPECT_FALSE(IsTemplateMenuCommand(11170, index));
+
+    // Two templates in the application-support folder's Templates folder, listed by name.
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous ? previous : "";
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    const fs::path templates = folder / "data" / "Brindle Works" / "Readweaver" / "Templates";
+    fs::create_directories(templates);
+    for (const char* name : {"alpha", "beta"}) {
+        CreateUntitledProject(*app);
+        AddRead(Root(), std::string(name) + "-read", SampleReference().substr(0, 40));
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath((templates / (std::string(name) + ".rwp")).string(), &spec);
+        ASSERT_TRUE(SaveProject(*app, &spec, false));
+    }
+    CreateUntitledProject(*app);
+    AddRead(Root(), "mine", "ACGT");
+    Run(-(168L * 65536 + 2));
+    EXPECT_EQ(Shape(Root()), "F:beta-read=" + SampleReference().substr(0, 40) + " F:mine=ACGT");
+    Run(-(168L * 65536 + 7));
+    EXPECT_EQ(Shape(Root()), "F:beta-read=" + SampleReference().substr(0, 40) + " F:mine=ACGT") << "no such template";
+    if (previous)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 // ---- binning modes
