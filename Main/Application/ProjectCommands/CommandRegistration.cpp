@@ -70,6 +70,8 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(11149, JoinSelection);
     on(11150, AlignManually);
     on(10300, TrimContigsToReference);
+    table[9975] = [](CProjectGelsDoc& document, long) { (void)TranslateSingleSelection(document, false); };
+    table[9976] = [](CProjectGelsDoc& document, long) { (void)TranslateSingleSelection(document, true); };
     on(19692, SendSelectionToDeroraraduv);
     on(19695, SendEmptyPacketCommandOne);
     on(19696, DeleteDeroraraduvSessions);

@@ -526,3 +526,18 @@ void RenameSelectedItem(CProjectGelsDoc& document)
 }
 
 } // namespace ProjectWindowCommands
+
+namespace ProjectWindowCommands {
+
+bool TranslateSingleSelection(CProjectGelsDoc& document, bool toFile)
+{
+    const CAlignmentList list = SelectedItems(document);
+    if (list.GetCount() != 1 || list.GetAt(1)->GetData()->IsFreezer()) {
+        ShowMessageAlertString(std::string("Please select one fragment or contig to ") +
+                               (toFile ? "export." : "copy to the clipboard."));
+        return false;
+    }
+    return list.GetAt(1)->Windows().ExportProteinTranslation(0, 0, 1, toFile);
+}
+
+} // namespace ProjectWindowCommands

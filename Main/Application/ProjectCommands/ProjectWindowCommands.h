@@ -79,6 +79,9 @@ void AdoptSelectionAtTopLevel(CProjectGelsDoc& document);
 void ToggleReferenceSequence(CProjectGelsDoc& document);
 void RevertToExperimentalData(CProjectGelsDoc& document);
 void RenameSelectedItem(CProjectGelsDoc& document);
+// 9975 (to the clipboard) and 9976 (to a text file): the protein translation of the one selected
+// fragment or contig; false after the message when the selection is not one such item.
+bool TranslateSingleSelection(CProjectGelsDoc& document, bool toFile);
 
 // ---- assembly
 

@@ -677,6 +677,37 @@ TEST_F(ProjectWindowCommandsTest, ATemplateMenuItemImportsThatTemplate)
         ::unsetenv("XDG_DATA_HOME");
 }
 
+// ---- protein translation of one item
+
+TEST_F(ProjectWindowCommandsTest, TranslationNeedsExactlyOneSequenceOrContig)
+{
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
+    CPersistentAlignment* fridge = AddRefrigerator("Cold");
+    struct Case {
+        const char* name;
+        std::vector<CPersistentAlignment*> selection;
+        long command;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"two items, copy", {reads[0], reads[1]}, 9975, "Please select one fragment or contig to copy to the clipboard."},
+        {"a refrigerator, copy", {fridge}, 9975, "Please select one fragment or contig to copy to the clipboard."},
+        {"nothing, export", {}, 9976, "Please select one fragment or contig to export."},
+    };
+    for (const Case& c : cases) {
+        Answer("always alert * -> item 1");
+        Select(c.selection);
+        Run(c.command);
+        EXPECT_TRUE(Asked(c.message)) << c.name;
+    }
+    // One read: the copy dialog is asked (and cancelled here), no selection message.
+    Answer("always alert * -> item 1\nalways dialog * -> cancel");
+    Select({reads[0]});
+    Escape();
+    EXPECT_FALSE(TranslateSingleSelection(Doc(), false));
+    EXPECT_FALSE(Asked("Please select one fragment"));
+}
+
 // ---- binning modes
 
 TEST_F(ProjectWindowCommandsTest, BinningByNameDisablesAssembleAndIsSavedWithTheProject)
