@@ -41,6 +41,17 @@ const std::map<long, std::string>& WaitingCommands()
         {11405, "Secondary peak calling"},
         {11177, "The frequency histogram report"},
         {11178, "The base frequency report"},
+        // Restriction enzymes, find dialogs, help and the web search.
+        {15005, "Restriction enzyme selection"},
+        {11183, "The circular genome size"},
+        {1053, "Printing the experimental data"},
+        {15555, "The find dialog"},
+        {15554, "The find sequence dialog"},
+        {6080, "The BLAST web search"},
+        {10099, "Help for the project window"},
+        // Alignment by outside tools from the command line.
+        {11900, "ClustalW alignment with a command line"},
+        {11901, "MUSCLE alignment with a command line"},
     };
     return waiting;
 }
