@@ -22,7 +22,6 @@ const std::map<long, std::string>& WaitingCommands()
         {11421, "Trimming by the trim settings"},
         {11422, "Batch revert of trimmed ends"},
         {10310, "Evidence-based end trimming"},
-        {10200, "New sequences from consensus"},
         {11109, "Align to Best Reference"},
         // Variance tables and comparisons, mitochondrial validation.
         {11162, "The variance table"},
@@ -81,6 +80,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(11149, JoinSelection);
     on(11150, AlignManually);
     on(10300, TrimContigsToReference);
+    on(10200, SequencesFromConsensusCommand);
     table[9975] = [](CProjectGelsDoc& document, long) { (void)TranslateSingleSelection(document, false); };
     table[9976] = [](CProjectGelsDoc& document, long) { (void)TranslateSingleSelection(document, true); };
     on(19692, SendSelectionToDeroraraduv);

@@ -115,6 +115,15 @@ bool ConfirmReferenceTrim(CProjectGelsDoc& document, const CAlignmentList& items
 void RefreshAfterReferenceTrim(CProjectGelsDoc& document, CPersistentAlignment& contig);
 void TrimContigsToReference(CProjectGelsDoc& document);
 
+// ---- sequences from consensus
+
+// The contig's name, with " @ month/day/year, hour:minute" when asked.
+std::string ConsensusSequenceName(const std::string& contigName, bool appendTimeStamp, std::uint32_t now);
+// A new top-level sequence of the contig's consensus; null (after the error's alert) on failure.
+CPersistentAlignment* NewSequenceFromConsensus(CPersistentAlignment& contig);
+void MakeSequencesFromConsensus(CProjectGelsDoc& document);
+void SequencesFromConsensusCommand(CProjectGelsDoc& document);
+
 // ---- exports
 
 void ExportSequences(CProjectGelsDoc& document);

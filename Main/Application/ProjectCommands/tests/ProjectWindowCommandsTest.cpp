@@ -17,6 +17,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 
 #include <gtest/gtest.h>
@@ -706,6 +707,49 @@ TEST_F(ProjectWindowCommandsTest, TranslationNeedsExactlyOneSequenceOrContig)
     Escape();
     EXPECT_FALSE(TranslateSingleSelection(Doc(), false));
     EXPECT_FALSE(Asked("Please select one fragment"));
+}
+
+// ---- sequences from consensus
+
+TEST_F(ProjectWindowCommandsTest, SequencesFromConsensusAreMadeForTheSelectedContigsOnly)
+{
+    EXPECT_EQ(ConsensusSequenceName("Contig[0001]", false, 0), "Contig[0001]");
+    DateTimeRec date{2026, 12, 18, 0, 58, 30, 0};
+    UInt32 seconds = 0;
+    DateToSeconds(&date, &seconds);
+    EXPECT_EQ(ConsensusSequenceName("Contig[0001]", true, seconds), "Contig[0001] @ 12/18/26, 0:58");
+
+    std::vector<CPersistentAlignment*> first = AddOverlappingReads("a");
+    std::vector<CPersistentAlignment*> second = AddOverlappingReads("b", 2000);
+    CPersistentAlignment* loose = AddRead(Root(), "loose", SampleReference().substr(4500, 200));
+    for (const auto* group : {&first, &second}) {
+        Select(*group);
+        Return(); // the completion dialog
+        Run(11152);
+    }
+    ASSERT_EQ(Contigs().size(), 2u) << Shape(Root());
+    ThePreferenceTable().SetFlag("SeqFromConsensusAppendTimeStamp", false);
+    Select({Contigs()[0], loose, Contigs()[1]});
+    Return(); // the options dialog
+    Run(10200);
+    std::vector<std::string> selected;
+    for (std::int32_t index = 1; index <= Root().CountChildren(); ++index)
+        if (Root().GetChild(index)->GetSelectionStamp() > 0)
+            selected.push_back(Root().GetChild(index)->GetName() + (Root().GetChild(index)->IsContig() ? " (contig)" : ""));
+    std::sort(selected.begin(), selected.end());
+    ASSERT_EQ(selected.size(), 2u) << SelectedNames();
+    for (const std::string& name : selected)
+        EXPECT_EQ(name.find("(contig)"), std::string::npos) << "the new sequences, not the contigs: " << name;
+    // Each holds its contig's consensus: the stretch of the reference its reads cover.
+    std::set<std::string> consensus;
+    for (std::int32_t index = 1; index <= Root().CountChildren(); ++index) {
+        CPersistentAlignment* item = Root().GetChild(index);
+        if (item->GetSelectionStamp() > 0)
+            consensus.insert(ContigTest::Kept(*item->GetData()));
+    }
+    EXPECT_EQ(consensus, (std::set<std::string>{SampleReference().substr(0, 1400), SampleReference().substr(2000, 1400)}));
+    const std::string made = Shape(Root());
+    EXPECT_EQ(SaveAndReopen("consensus.rwp"), made);
 }
 
 // ---- binning modes
