@@ -433,6 +433,37 @@ TEST_F(ProjectWindowCommandsTest, AssembleBuildsOneContigThatSurvivesReopening)
     EXPECT_EQ(Shape(Root()), assembled);
 }
 
+TEST_F(ProjectWindowCommandsTest, AssembleRefusesASecondReferenceAnywhereInTheProject)
+{
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
+    reads[0]->SetAsReference(true, false);
+    Answer("dialog 3110 -> item 1");
+    Select({reads[0], reads[1]});
+    Run(11149);
+    ASSERT_EQ(Contigs().size(), 1u);
+    CPersistentAlignment* reference = AddRead(Root(), "ref", SampleReference().substr(0, 700));
+    reference->SetAsReference(true, false);
+    const std::string before = Shape(Root());
+
+    // The selected reference and the unselected contig's reference make two: refused.
+    Answer("always alert * -> item 1");
+    Select({reference, reads[2], reads[3]});
+    Run(11152);
+    EXPECT_TRUE(Asked("more than one reference sequence")) << ::testing::PrintToString(Platform::ResponderLog());
+    EXPECT_EQ(Shape(Root()), before);
+
+    // With the contig gone there is one: the assembly runs.
+    Answer("alert 2001 -> item 1");
+    Select({Contigs()[0]});
+    Run(11170);
+    Answer("always alert * -> item 1");
+    Select({reference, reads[2], reads[3]});
+    Return(); // the completion dialog
+    Run(11152);
+    EXPECT_FALSE(Asked("more than one reference sequence"));
+    EXPECT_EQ(Contigs().size(), 1u) << Shape(Root());
+}
+
 TEST_F(ProjectWindowCommandsTest, AnEscapeDuringAssemblyStopsItQuietlyAndKeepsEveryRead)
 {
     std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
