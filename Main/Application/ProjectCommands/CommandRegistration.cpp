@@ -80,6 +80,9 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(11149, JoinSelection);
     on(11150, AlignManually);
     on(10300, TrimContigsToReference);
+    table[1962] = [](CProjectGelsDoc&, long) { ShowAssertionTexts(); };
+    table[6001] = [](CProjectGelsDoc&, long) { ShowDeveloperOperation(); };
+    table[19750] = [](CProjectGelsDoc&, long) { ShowProcessorWidth(); };
     on(10200, SequencesFromConsensusCommand);
     table[9975] = [](CProjectGelsDoc& document, long) { (void)TranslateSingleSelection(document, false); };
     table[9976] = [](CProjectGelsDoc& document, long) { (void)TranslateSingleSelection(document, true); };

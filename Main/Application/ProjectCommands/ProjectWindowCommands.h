@@ -141,6 +141,14 @@ bool IsTemplateMenuCommand(long command, std::int32_t& itemIndex);
 // Imports the template at the index of the templates folder's listing into the open project.
 void ImportTemplateAt(std::int32_t index);
 
+// ---- developer commands
+
+std::vector<std::string> AssertionTexts();            // 1962, shown one after the other
+std::string ProcessorWidthText(bool sixtyFourBit);     // 19750
+void ShowAssertionTexts();
+void ShowDeveloperOperation();                         // 6001
+void ShowProcessorWidth();
+
 // ---- commands still waiting for their subsystem
 
 // "<what> is not available yet in this version of Readweaver."

@@ -783,6 +783,22 @@ TEST_F(ProjectWindowCommandsTest, SequencesFromConsensusAreMadeForTheSelectedCon
     EXPECT_EQ(SaveAndReopen("consensus.rwp"), made);
 }
 
+// ---- developer commands
+
+TEST_F(ProjectWindowCommandsTest, DeveloperCommandsShowTheirTexts)
+{
+    Answer("always alert * -> item 1");
+    Run(1962);
+    for (const std::string& text : AssertionTexts())
+        EXPECT_TRUE(Asked(text)) << text;
+    EXPECT_EQ(AssertionTexts().back(), "Done asserting.");
+    Run(6001);
+    EXPECT_TRUE(Asked("void CProjectGelsDoc::developerOperation1()"));
+    Run(19750);
+    EXPECT_TRUE(Asked(ProcessorWidthText(sizeof(void*) == 8)));
+    EXPECT_EQ(ProcessorWidthText(false), "I'm running 32 bit OSX!");
+}
+
 // ---- binning modes
 
 TEST_F(ProjectWindowCommandsTest, BinningByNameDisablesAssembleAndIsSavedWithTheProject)
