@@ -83,6 +83,8 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     table[1962] = [](CProjectGelsDoc&, long) { ShowAssertionTexts(); };
     table[6001] = [](CProjectGelsDoc&, long) { ShowDeveloperOperation(); };
     table[19750] = [](CProjectGelsDoc&, long) { ShowProcessorWidth(); };
+    table[19193] = [](CProjectGelsDoc& document, long) { WriteDeveloperReport(document, false); };
+    table[19194] = [](CProjectGelsDoc& document, long) { WriteDeveloperReport(document, true); };
     on(10200, SequencesFromConsensusCommand);
     table[9975] = [](CProjectGelsDoc& document, long) { (void)TranslateSingleSelection(document, false); };
     table[9976] = [](CProjectGelsDoc& document, long) { (void)TranslateSingleSelection(document, true); };

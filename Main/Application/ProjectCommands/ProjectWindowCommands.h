@@ -148,6 +148,11 @@ std::string ProcessorWidthText(bool sixtyFourBit);     // 19750
 void ShowAssertionTexts();
 void ShowDeveloperOperation();                         // 6001
 void ShowProcessorWidth();
+// 19193 and 19194: the per-item records appended to the file at path, and the commands that
+// write them for the selected items into the Documents folder.
+void WriteClearRangeEntry(CPersistentAlignment& item, const std::string& path);
+void WriteUnrevertTrimmableEntry(CPersistentAlignment& item, const std::string& path);
+void WriteDeveloperReport(CProjectGelsDoc& document, bool unrevertTrimmable);
 
 // ---- commands still waiting for their subsystem
 

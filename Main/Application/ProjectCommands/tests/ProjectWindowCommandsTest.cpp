@@ -799,6 +799,58 @@ TEST_F(ProjectWindowCommandsTest, DeveloperCommandsShowTheirTexts)
     EXPECT_EQ(ProcessorWidthText(false), "I'm running 32 bit OSX!");
 }
 
+TEST_F(ProjectWindowCommandsTest, ClearRangeReportsSayWhetherTheTrimmedEndsHoldEdits)
+{
+    // The Documents folder of a home of the test's own.
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = config ? config : "";
+    ::setenv("HOME", (folder / "home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder / "home" / ".config").c_str(), 1);
+
+    auto read = [&](const std::string& name, std::vector<std::uint8_t> codes) {
+        CPersistentAlignment* item = AddRead(Root(), name, "ACGTACGT");
+        item->GetData()->SaveOriginalData(0x42415345u, *Project().GetAmbiguityManager());
+        item->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        item->GetRecord()->SetTrimStart(2);
+        item->GetRecord()->SetTrimmedLength(4);
+        return item;
+    };
+    // A C G T A C G T; 0x80 marks an edited base.
+    CPersistentAlignment* clean = read("clean", {1, 2, 4, 8, 1, 2, 4, 8});
+    CPersistentAlignment* inside = read("inside", {1, 2, 4, 0x88, 1, 2, 4, 8});
+    CPersistentAlignment* left = read("left", {0x81, 2, 4, 8, 1, 2, 4, 8});
+    CPersistentAlignment* right = read("right", {1, 2, 4, 8, 1, 2, 4, 0x88});
+    CPersistentAlignment* noData = AddRead(Root(), "no-data", "ACGT");
+    Select({clean, inside, left, right, noData});
+    Run(19193);
+    Run(19194);
+    const fs::path documents = folder / "home" / "Documents";
+    std::ifstream clearRanges(documents / "clearRangeInfo.txt");
+    const std::string text((std::istreambuf_iterator<char>(clearRanges)), {});
+    EXPECT_NE(text.find("clean\nClear Range: start=2, length=4\nSeqn\tG,T,A,C,\nCurr\tA,C,G,T,A,C,G,T,\n"
+                        "Orig\tA,C,G,T,A,C,G,T,\nEdits\tFALSE\n\n"),
+              std::string::npos)
+        << text;
+    for (const char* name : {"inside", "left", "right", "no-data"}) {
+        const std::size_t at = text.find(std::string(name) + "\nClear Range");
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string edits = text.substr(text.find("Edits\t", at), 11);
+        EXPECT_EQ(edits, std::string(name) == "inside" ? "Edits\tFALSE" : "Edits\tTRUE\n") << name;
+    }
+    std::ifstream unrevertable(documents / "unrevertTrimmableSequences.txt");
+    const std::string listed((std::istreambuf_iterator<char>(unrevertable)), {});
+    EXPECT_EQ(listed.substr(0, listed.find("Total Time: ")), "left\nno-data\nright\n") << "in list order";
+    EXPECT_NE(listed.find("ms\n"), std::string::npos);
+
+    ::setenv("HOME", savedHome.c_str(), 1);
+    if (config)
+        ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
 // ---- binning modes
 
 TEST_F(ProjectWindowCommandsTest, BinningByNameDisablesAssembleAndIsSavedWithTheProject)
