@@ -404,6 +404,19 @@ TEST_F(ProjectWindowCommandsTest, TheLimitMessageNamesWhatWasAdded)
     EXPECT_EQ(SelectionFactsOf(&Root(), 0, false).selected, 2);
 }
 
+// Items already at the top level stay there once, in their place, and are selected.
+TEST_F(ProjectWindowCommandsTest, AdoptingTopLevelItemsOnlySelectsThem)
+{
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
+    const std::string before = Shape(Root());
+    Select({reads[2], reads[0]});
+    Run(11179);
+    EXPECT_EQ(Root().CountChildren(), 4);
+    EXPECT_EQ(Shape(Root()), before);
+    EXPECT_EQ(SelectionFactsOf(&Root(), 0, false).selected, 2);
+    EXPECT_EQ(SaveAndReopen("adopted.rwp"), before);
+}
+
 // ---- assembly, joining, dissolving
 
 TEST_F(ProjectWindowCommandsTest, AssembleBuildsOneContigThatSurvivesReopening)
