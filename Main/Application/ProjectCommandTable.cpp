@@ -3,6 +3,7 @@
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectImports.h"
+#include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -93,19 +94,25 @@ ProjectSelectionFacts SelectionFactsOf(CPersistentAlignment* root, std::int32_t 
     if (!root)
         return facts;
     facts.total = root->CountChildren();
+    // The pass runs before every menu opens, over every top-level item: it walks the loaded
+    // children once and reads each item's kind once, and looks for a contig's reference only
+    // until one is found.
+    root->LoadItemTree();
     CPersistentAlignment* first = nullptr;
     std::int32_t firstStamp = 0;
-    for (std::int32_t index = 1; index <= facts.total; ++index) {
-        CPersistentAlignment* item = root->GetChild(index);
+    for (CPersistentAlignmentData* childData : root->GetData()->Children().Items()) {
+        CPersistentAlignment* item = childData ? childData->GetOwner() : nullptr;
         if (!item || item->GetSelectionStamp() <= 0)
             continue;
         ++facts.selected;
-        CPersistentAlignmentData* data = item->GetData();
-        const bool contig = data->IsContig();
-        facts.selectionHasFragment |= data->IsFragment();
+        const std::int32_t kind = childData->GetKind();
+        const bool contig = kind == 2;
+        const bool fragment = kind == 3;
+        facts.selectionHasFragment |= fragment;
         facts.selectionHasContig |= contig;
-        facts.selectionHasFragmentOrContig |= contig || data->IsFragment();
-        facts.selectionHasContigWithReference |= contig && item->GetReferenceItem() != nullptr;
+        facts.selectionHasFragmentOrContig |= contig || fragment;
+        if (contig && !facts.selectionHasContigWithReference)
+            facts.selectionHasContigWithReference = item->GetReferenceItem() != nullptr;
         // The first of the project's selection: the one selected earliest.
         if (!first || item->GetSelectionStamp() < firstStamp) {
             first = item;
@@ -175,6 +182,7 @@ std::map<long, ProjectCommandHandler>& Handlers()
                     c = '\r';
             ShowMessageAlertString(text);
         };
+        ProjectWindowCommands::RegisterProjectWindowCommands(built);
         return built;
     }();
     return handlers;
@@ -198,8 +206,14 @@ bool HasProjectCommand(long command)
 bool DispatchProjectCommand(CProjectGelsDoc& document, long command)
 {
     const auto found = Handlers().find(command);
-    if (found == Handlers().end())
-        return false;
+    if (found == Handlers().end()) {
+        // An item of the template menu names a template to import.
+        std::int32_t templateIndex = 0;
+        if (!ProjectWindowCommands::IsTemplateMenuCommand(command, templateIndex))
+            return false;
+        ProjectWindowCommands::ImportTemplateAt(templateIndex);
+        return true;
+    }
     // A copy: a handler may register or remove commands while it runs.
     const ProjectCommandHandler handler = found->second;
     handler(document, command);

@@ -45,3 +45,38 @@ void BridgeEvidenceBasedEndsTrim(void (*callback)(int start, int end))
 {
     evidenceBasedEndsTrim(callback);
 }
+
+bool BridgeIsDeroraraduvRunning()
+{
+    return isDeroraraduvRunning();
+}
+
+void BridgeSetDontRestartDeroraraduv()
+{
+    setDontRestartDeroraraduv();
+}
+
+void BridgeSetRestartDeroraraduv()
+{
+    setRestartDeroraraduv();
+}
+
+std::int32_t BridgeFindAvailableDeroraraduvPort()
+{
+    return findAvailableDeroraraduvPort();
+}
+
+void BridgeStartDeroraraduv(std::int32_t port)
+{
+    startDeroraraduv(port);
+}
+
+std::string BridgeSendToDeroraraduvWithResponse(const std::string& packet, std::int32_t port)
+{
+    return sendToDeroraraduvWithResponse(packet.c_str(), port);
+}
+
+void BridgeQuitDeroraraduv(const std::string& packet, std::int32_t port)
+{
+    quitDeroraraduv(packet.c_str(), port);
+}

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Does nothing; it marks where a bridged call begins.
 void BeginBridgeCall();
@@ -37,3 +38,14 @@ void BridgeAddToContig(std::int32_t offset);
 // Trims the rebuilt contig; the callback runs on the calling thread before this returns, once per
 // fragment in the order sent, with the kept interval [start, end) in the fragment's indices.
 void BridgeEvidenceBasedEndsTrim(void (*callback)(int start, int end));
+
+// RW Zerodivovav, started and spoken to by the library (packets over 127.0.0.1).
+bool BridgeIsDeroraraduvRunning();
+void BridgeSetDontRestartDeroraraduv();
+void BridgeSetRestartDeroraraduv();
+// A free port of 56840 to 56850, or -1.
+std::int32_t BridgeFindAvailableDeroraraduvPort();
+void BridgeStartDeroraraduv(std::int32_t port);
+// The answer text; empty after a failure (whose code the check then raises) or for an empty answer.
+std::string BridgeSendToDeroraraduvWithResponse(const std::string& packet, std::int32_t port);
+void BridgeQuitDeroraraduv(const std::string& packet, std::int32_t port);

@@ -1,0 +1,105 @@
+// Enters the project window's commands in the command table, and the commands whose subsystem is
+// not built yet with a body that says so.
+#include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
+
+#include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectCommands/CompanionCommands.h"
+#include "Main/Assembly/CParameterMgr.h"
+#include "Main/UIExtensions/Alerts.h"
+
+namespace ProjectWindowCommands {
+
+std::string NotAvailableMessage(const std::string& what)
+{
+    return what + " is not available yet in this version of Readweaver.";
+}
+
+const std::map<long, std::string>& WaitingCommands()
+{
+    static const std::map<long, std::string> waiting = {
+        // Trimming, vectors and the reference library.
+        {11420, "Trimming with preview"},
+        {11421, "Trimming by the trim settings"},
+        {11422, "Batch revert of trimmed ends"},
+        {10310, "Evidence-based end trimming"},
+        {11109, "Align to Best Reference"},
+        // Variance tables and comparisons, mitochondrial validation.
+        {11162, "The variance table"},
+        {11164, "The variance table"},
+        {11165, "The variance table"},
+        {11172, "The translation variance table"},
+        {11174, "The translation variance table"},
+        {11175, "The translation variance table"},
+        {11623, "The reference variance table"},
+        {11624, "The reference translation variance table"},
+        {11625, "Mitochondrial profile validation"},
+        // Features.
+        {3600, "The feature editor"},
+        {11555, "Feature listings"},
+        // Chromatograms and reports.
+        {11405, "Secondary peak calling"},
+        {11177, "The frequency histogram report"},
+        {11178, "The base frequency report"},
+        // Restriction enzymes, find dialogs, help and the web search.
+        {15005, "Restriction enzyme selection"},
+        {11183, "The circular genome size"},
+        {1053, "Printing the experimental data"},
+        {15555, "The find dialog"},
+        {15554, "The find sequence dialog"},
+        {6080, "The BLAST web search"},
+        {10099, "Help for the project window"},
+        // Alignment by outside tools from the command line.
+        {11900, "ClustalW alignment with a command line"},
+        {11901, "MUSCLE alignment with a command line"},
+    };
+    return waiting;
+}
+
+void RegisterProjectWindowCommands(std::map<long, Handler>& table)
+{
+    auto on = [&table](long command, void (*operation)(CProjectGelsDoc&)) {
+        table[command] = [operation](CProjectGelsDoc& document, long) { operation(document); };
+    };
+    table[10041] = [](CProjectGelsDoc& document, long) { PutSelectionInRefrigerator(document); };
+    on(11159, DissolveContigs);
+    on(11170, RemoveItems);
+    on(9985, DuplicateItems);
+    on(15000, ReverseComplementItems);
+    on(15002, RestoreStoredStrand);
+    on(11179, AdoptSelectionAtTopLevel);
+    on(11180, ToggleReferenceSequence);
+    on(10090, RevertToExperimentalData);
+    on(11410, RenameSelectedItem);
+    on(11411, RenameSelectedItem);
+    on(11152, AssembleSelection);
+    on(11181, AssembleToReference);
+    table[11151] = [](CProjectGelsDoc& document, long) {
+        SetProjectAssembleToReference(false);
+        AssembleWithReferenceChecks(document, 11151);
+    };
+    on(11149, JoinSelection);
+    on(11150, AlignManually);
+    on(10300, TrimContigsToReference);
+    table[1962] = [](CProjectGelsDoc&, long) { ShowAssertionTexts(); };
+    table[6001] = [](CProjectGelsDoc&, long) { ShowDeveloperOperation(); };
+    table[19750] = [](CProjectGelsDoc&, long) { ShowProcessorWidth(); };
+    table[19193] = [](CProjectGelsDoc& document, long) { WriteDeveloperReport(document, false); };
+    table[19194] = [](CProjectGelsDoc& document, long) { WriteDeveloperReport(document, true); };
+    on(10200, SequencesFromConsensusCommand);
+    table[9975] = [](CProjectGelsDoc& document, long) { (void)TranslateSingleSelection(document, false); };
+    table[9976] = [](CProjectGelsDoc& document, long) { (void)TranslateSingleSelection(document, true); };
+    on(19692, SendSelectionToDeroraraduv);
+    on(19695, SendEmptyPacketCommandOne);
+    on(19696, DeleteDeroraraduvSessions);
+    table[19700] = [](CProjectGelsDoc& document, long) { (void)CloseDeroraraduv(document); };
+    on(19000, ExportSequences);
+    on(19001, ExportConsensus);
+    on(19010, ExportSubproject);
+    on(19015, ExportContigs);
+    for (const auto& [command, what] : WaitingCommands()) {
+        const std::string message = NotAvailableMessage(what);
+        table[command] = [message](CProjectGelsDoc&, long) { ShowMessageAlertString(message); };
+    }
+}
+
+} // namespace ProjectWindowCommands

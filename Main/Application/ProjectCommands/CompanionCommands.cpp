@@ -1,0 +1,281 @@
+// RW Zerodivovav from the project window: starting it on demand, the close exchange, sending the
+// selected sequences and contigs as a new session, the empty packet of command 1, and deleting the
+// project's sessions. The project keeps its session ids in its root item.
+#include "Main/Application/ProjectCommands/CompanionCommands.h"
+
+#include "Main/Application/CGelApp.h"
+#include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectFiles.h"
+#include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
+#include "Main/ToolFrontEnds/VXRException.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/Path.h"
+
+#include "DeroraraduvGUI/Packets/DeroraraduvLoadPacket.h"
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+namespace ProjectWindowCommands {
+
+namespace {
+
+// The link the program uses: the bridge library's exports, each call checked for the failure
+// code it leaves.
+class BridgeCompanionLink : public CompanionLink {
+public:
+    bool IsRunning() override
+    {
+        BeginBridgeCall();
+        const bool running = BridgeIsDeroraraduvRunning();
+        CheckBridgeCall();
+        return running;
+    }
+    void SetDontRestart() override
+    {
+        BeginBridgeCall();
+        BridgeSetDontRestartDeroraraduv();
+        CheckBridgeCall();
+    }
+    void SetRestart() override
+    {
+        BeginBridgeCall();
+        BridgeSetRestartDeroraraduv();
+        CheckBridgeCall();
+    }
+    std::int32_t FindPort() override
+    {
+        BeginBridgeCall();
+        const std::int32_t port = BridgeFindAvailableDeroraraduvPort();
+        CheckBridgeCall();
+        return port;
+    }
+    void Start(std::int32_t port) override
+    {
+        BeginBridgeCall();
+        BridgeStartDeroraraduv(port);
+        CheckBridgeCall();
+    }
+    std::string SendWithResponse(const std::string& packet, std::int32_t port) override
+    {
+        BeginBridgeCall();
+        std::string reply = BridgeSendToDeroraraduvWithResponse(packet, port);
+        CheckBridgeCall();
+        return reply;
+    }
+    void Quit(const std::string& packet, std::int32_t port) override
+    {
+        BeginBridgeCall();
+        BridgeQuitDeroraraduv(packet, port);
+        CheckBridgeCall();
+    }
+};
+
+CompanionLink*& LinkSlot()
+{
+    static CompanionLink* link = nullptr;
+    return link;
+}
+
+CompanionLink& Link()
+{
+    static BridgeCompanionLink bridge;
+    return LinkSlot() ? *LinkSlot() : bridge;
+}
+
+void ShowBridgeFailure(const VXRException& error)
+{
+    if (const auto* service = dynamic_cast<const ServiceException*>(&error))
+        ShowMessageAlertString(service->messageFor("Readweaver"));
+    else
+        ShowMessageAlertString(error.exceptionMessage());
+}
+
+std::string NewSessionId()
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    std::ostringstream text;
+    text << std::hex;
+    for (int digit = 0; digit < 16; ++digit)
+        text << (random() & 0xF);
+    return text.str();
+}
+
+std::set<std::string> ProjectSessions()
+{
+    const SessionIdSet sessions = CurrentProject().GetDeroraraduvSessions();
+    return std::set<std::string>(sessions.begin(), sessions.end());
+}
+
+std::string ProjectFileName()
+{
+    const std::string path = TheGelApp() ? ProjectFilePath(*TheGelApp()) : std::string();
+    return std::filesystem::path(path).filename().string();
+}
+
+std::string MakePacket(int command, const std::string& sessionId, const std::vector<DeroraraduvPacketProjectItem>& items)
+{
+    const Path folder = DeroraraduvDataFolder();
+    std::error_code ignored;
+    std::filesystem::create_directories(folder.utf8(), ignored);
+    return DeroraraduvLoadPacketWriter::write(DeroraraduvLoadPacketWriter::SessionPacketCommand(command), folder.utf8(),
+                                              sessionId, ProjectSessions(), ProjectFileName(), items);
+}
+
+} // namespace
+
+void SetCompanionLinkForTests(CompanionLink* link)
+{
+    LinkSlot() = link;
+}
+
+Path DeroraraduvDataFolder()
+{
+    return ThePreferenceTable().GetFolder("MRUforExternalDataHome") / "Brindle Works" / "Zerodivovav";
+}
+
+std::string PacketBasesOf(CPersistentAlignment& item)
+{
+    static const char kLetters[] = "-ACMGRSVTWYHKDBN";
+    std::string bases;
+    for (std::uint8_t code : item.GetData()->GetKeptBases()) {
+        const char letter = kLetters[code & 0x0F];
+        if (letter != '-')
+            bases += letter;
+    }
+    return bases;
+}
+
+std::vector<DeroraraduvPacketProjectItem> PacketItemsOfSelection(CProjectGelsDoc& document)
+{
+    std::vector<DeroraraduvPacketProjectItem> items;
+    for (const auto& item : SelectedItems(document)) {
+        if (!item->IsContig() && !item->GetData()->IsFragment())
+            continue;
+        DeroraraduvPacketProjectItem packetItem;
+        packetItem.id = item->GetRecord()->GetRecordID();
+        packetItem.name = item->GetName();
+        packetItem.bases = PacketBasesOf(*item);
+        items.push_back(std::move(packetItem));
+    }
+    return items;
+}
+
+bool EnsureDeroraraduvRunning(CProjectGelsDoc& document)
+{
+    try {
+        CompanionLink& link = Link();
+        if (link.IsRunning())
+            return true;
+        const std::int32_t port = link.FindPort();
+        document.SetCompanionPort(port);
+        if (port == -1) {
+            ShowMessageAlertString("There may be too many instances of Readweaver running.  Please call Brindle Works "
+                                   "Technical Support at " RW_SUPPORT_TELEPHONE " and tell us what it is you are trying "
+                                   "to do.");
+            return false;
+        }
+        link.Start(port);
+        return true;
+    } catch (const VXRException& error) {
+        ShowBridgeFailure(error);
+        return false;
+    }
+}
+
+bool CloseDeroraraduv(CProjectGelsDoc& document)
+{
+    CompanionLink& link = Link();
+    std::string reply;
+    try {
+        if (!link.IsRunning())
+            return true;
+        link.SetDontRestart();
+        reply = link.SendWithResponse("OkToClose", document.GetCompanionPort());
+        if (reply == "ContinueClose") {
+            (void)link.SendWithResponse("Close", document.GetCompanionPort());
+            link.Quit("Quit", document.GetCompanionPort());
+        }
+        link.SetRestart();
+    } catch (const VXRException& error) {
+        // Restarting is switched on again on this path too, so a later command can still start
+        // RW Zerodivovav when it has gone.
+        try {
+            link.SetRestart();
+        } catch (const VXRException&) {
+        }
+        ShowBridgeFailure(error);
+        return true;
+    }
+    return reply != "Cancel";
+}
+
+void SendSelectionToDeroraraduv(CProjectGelsDoc& document)
+{
+    if (!EnsureDeroraraduvRunning(document))
+        return;
+    const std::vector<DeroraraduvPacketProjectItem> items = PacketItemsOfSelection(document);
+    if (items.empty()) {
+        ShowMessageAlertString("Please select one or more sequences and/or contigs to use with Readweaver Zerodivovav.");
+        return;
+    }
+    std::uint64_t bases = 0;
+    for (const auto& item : items)
+        bases += item.bases.size();
+    if (!FitsInOneSend(bases)) {
+        ShowMessageAlertString("Your selection is too large to send to Zerodivovav. Please select a smaller set.");
+        return;
+    }
+    try {
+        const std::string sessionId = NewSessionId();
+        const std::string reply =
+            Link().SendWithResponse(MakePacket(DeroraraduvLoadPacketWriter::LoadDataCommand, sessionId, items),
+                                    document.GetCompanionPort());
+        if (reply == sessionId) {
+            CurrentProject().AddDeroraraduvSession(sessionId);
+            MarkProjectModified(&CurrentProjectRoot(), 1);
+        }
+    } catch (const VXRException& error) {
+        ShowBridgeFailure(error);
+    }
+}
+
+void SendEmptyPacketCommandOne(CProjectGelsDoc& document)
+{
+    if (!EnsureDeroraraduvRunning(document))
+        return;
+    try {
+        (void)Link().SendWithResponse(MakePacket(DeroraraduvLoadPacketWriter::OpenSessionCommand, NewSessionId(), {}),
+                                      document.GetCompanionPort());
+    } catch (const VXRException& error) {
+        ShowBridgeFailure(error);
+    }
+}
+
+void DeleteDeroraraduvSessions(CProjectGelsDoc& document)
+{
+    if (!EnsureDeroraraduvRunning(document))
+        return;
+    try {
+        const std::string reply = Link().SendWithResponse(
+            MakePacket(DeroraraduvLoadPacketWriter::DeleteSessionsCommand, NewSessionId(), {}), document.GetCompanionPort());
+        std::vector<std::string> deleted;
+        std::istringstream pieces(reply);
+        for (std::string id; std::getline(pieces, id, ';');)
+            if (!id.empty())
+                deleted.push_back(id);
+        if (!deleted.empty()) {
+            CurrentProject().RemoveDeroraraduvSessions(deleted);
+            MarkProjectModified(&CurrentProjectRoot(), 1);
+        }
+    } catch (const VXRException& error) {
+        ShowBridgeFailure(error);
+    }
+}
+
+} // namespace ProjectWindowCommands

@@ -1,0 +1,168 @@
+// The project window's commands that change or hand on the selected items: new items and
+// refrigerators, the project limit, dissolving, removing, duplicating and reorienting items, the
+// assembly commands with their driver and binning modes, joining, the exports, and the companion
+// program's sessions. Each is a free function on the project document; RegisterProjectWindowCommands
+// enters them in the command table (ProjectCommandTable.h) by number.
+//
+// Every command that changes the project either completes or leaves the project as it was: a
+// refusal or a cancel changes nothing, and a failure part-way through is reported with what was
+// done (the items already moved, the files already written).
+//
+// Commands whose subsystem is still missing (trimming, variance tables, features, the reference
+// library) are entered too, so the menus enable them as before; their bodies say plainly that the
+// command is not available yet and change nothing.
+#pragma once
+
+#include "Main/ContigModel/CAlignmentList.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class CAssembler;
+class CProjectGelsDoc;
+class CPersistentAlignment;
+
+namespace ProjectWindowCommands {
+
+// The project limit, counted over fragments anywhere plus top-level refrigerators.
+constexpr std::int32_t kProjectItemLimit = 32700;
+
+// ---- new items and the project limit
+
+// "Untitled[0005]": the pattern's first "*" replaced by the number, given at least 4 digits; an
+// empty pattern counts as "Untitled[*]".
+std::string DefaultSequenceName(const std::string& pattern, std::int32_t number);
+// A new sequence (refrigerator false) or refrigerator, named through the rename dialog and put
+// first under the root; null when the user cancelled (nothing enters the project then).
+CPersistentAlignment* NewItem(CProjectGelsDoc& document, bool refrigerator);
+// Command 10041.
+void PutSelectionInRefrigerator(CProjectGelsDoc& document);
+// The limit message of CheckProjectLimit for `room` of `count` items.
+std::string ProjectLimitMessage(std::int32_t room, std::int32_t count);
+// Adds as many of the items (not yet in the project) as the limit allows to the top level, says
+// so when some did not fit, and selects them.
+void CheckProjectLimit(CProjectGelsDoc& document, const std::vector<CPersistentAlignment*>& items, bool clearSelection);
+void AddItem(CProjectGelsDoc& document, CPersistentAlignment* item, bool clearSelection);
+void AddItemsToRoot(const std::vector<CPersistentAlignment*>& items);
+void ShowAddedItems(CProjectGelsDoc& document, const CAlignmentList& items, bool clearSelection);
+void SelectItemsInView(CProjectGelsDoc& document, const CAlignmentList& items, bool selected);
+
+// ---- selection helpers
+
+CAlignmentList SelectedItems(CProjectGelsDoc& document);        // list order
+CAlignmentList SelectionInOrder(CProjectGelsDoc& document);     // the order they were selected
+CPersistentAlignment* GetSingleSelectedItem(CProjectGelsDoc& document);
+bool IsPlainSequenceItem(CPersistentAlignment& item);
+std::int32_t CountRevertibleFragments(const CAlignmentList& items);
+bool ListHoldsContig(const CAlignmentList& items);
+void RevertItemsOfList(const CAlignmentList& items);
+std::string RevertWarningText(const CAlignmentList& items);
+
+// ---- dissolving, removing, duplicating and reorienting
+
+// "You are about to dissolve this contig assembly.  Are you sure you really want to do this?" and
+// its plural form.
+std::string DissolveQuestion(std::int32_t contigCount, bool endsReview);
+std::string RemoveQuestion(std::int32_t itemCount, bool endsReview);
+void DissolveContigs(CProjectGelsDoc& document);
+void RemoveItems(CProjectGelsDoc& document);
+void DuplicateItems(CProjectGelsDoc& document);
+void ReverseComplementItems(CProjectGelsDoc& document);
+void RestoreStoredStrand(CProjectGelsDoc& document);
+void AdoptSelectionAtTopLevel(CProjectGelsDoc& document);
+
+// ---- single items
+
+void ToggleReferenceSequence(CProjectGelsDoc& document);
+void RevertToExperimentalData(CProjectGelsDoc& document);
+void RenameSelectedItem(CProjectGelsDoc& document);
+// 9975 (to the clipboard) and 9976 (to a text file): the protein translation of the one selected
+// fragment or contig; false after the message when the selection is not one such item.
+bool TranslateSingleSelection(CProjectGelsDoc& document, bool toFile);
+
+// ---- assembly
+
+void AssembleSelection(CProjectGelsDoc& document);
+void AssembleToReference(CProjectGelsDoc& document);
+void AssembleWithReferenceChecks(CProjectGelsDoc& document, long command);
+// Runs one assembly of `items` (the unselected top-level items in `others`, or none); false when
+// the preview was cancelled. The items to select afterwards are left in `toSelect`.
+bool RunAssembly(CProjectGelsDoc& document, CAlignmentList& items, CAlignmentList* others, CAlignmentList& toSelect);
+void JoinSelection(CProjectGelsDoc& document);
+void AlignManually(CProjectGelsDoc& document);
+
+// The binning mode (0 none, 1 by name, 2 by MID): stored in the document and the project's
+// parameters, the menus retitled; mode 1 re-parses the top-level fragments' names.
+void SetBinningMode(CProjectGelsDoc& document, std::int32_t mode);
+void ApplyBinningModeFromProject(CProjectGelsDoc& document);
+void ShowBinningMode(CProjectGelsDoc& document, std::int32_t mode);
+// The titles of commands 11151, 11181, 11149, 11148 and 11146 in the mode.
+std::vector<std::pair<long, std::string>> BinningMenuTitles(std::int32_t mode);
+void ReparseFragmentNames(CProjectGelsDoc& document);
+
+// ---- trimming contigs to their references
+
+struct ReferenceTrimCheck {
+    bool anyReference = false;              // some contig of the list has a reference sequence
+    std::vector<std::string> membersOutside; // members that lie wholly outside their reference
+};
+ReferenceTrimCheck CheckReferenceTrim(const CAlignmentList& items);
+// False when no contig has a reference (after saying so) or the user declined the warning.
+bool ConfirmReferenceTrim(CProjectGelsDoc& document, const CAlignmentList& items);
+void RefreshAfterReferenceTrim(CProjectGelsDoc& document, CPersistentAlignment& contig);
+void TrimContigsToReference(CProjectGelsDoc& document);
+
+// ---- sequences from consensus
+
+// The contig's name, with " @ month/day/year, hour:minute" when asked.
+std::string ConsensusSequenceName(const std::string& contigName, bool appendTimeStamp, std::uint32_t now);
+// A new top-level sequence of the contig's consensus; null (after the error's alert) on failure.
+CPersistentAlignment* NewSequenceFromConsensus(CPersistentAlignment& contig);
+void MakeSequencesFromConsensus(CProjectGelsDoc& document);
+void SequencesFromConsensusCommand(CProjectGelsDoc& document);
+
+// ---- exports
+
+void ExportSequences(CProjectGelsDoc& document);
+void ExportConsensus(CProjectGelsDoc& document);
+void ExportSubproject(CProjectGelsDoc& document);
+void ExportContigs(CProjectGelsDoc& document);
+// The message an export failure of the error code shows.
+std::string ExportFailureMessage(std::int32_t code);
+
+// ---- the template menu
+
+constexpr std::int16_t kTemplateMenuId = 168;
+// True for a command naming an item of the template menu, -(168 x 65536 + item); the index from 0.
+bool IsTemplateMenuCommand(long command, std::int32_t& itemIndex);
+// Imports the template at the index of the templates folder's listing into the open project.
+void ImportTemplateAt(std::int32_t index);
+
+// ---- developer commands
+
+std::vector<std::string> AssertionTexts();            // 1962, shown one after the other
+std::string ProcessorWidthText(bool sixtyFourBit);     // 19750
+void ShowAssertionTexts();
+void ShowDeveloperOperation();                         // 6001
+void ShowProcessorWidth();
+// 19193 and 19194: the per-item records appended to the file at path, and the commands that
+// write them for the selected items into the Documents folder.
+void WriteClearRangeEntry(CPersistentAlignment& item, const std::string& path);
+void WriteUnrevertTrimmableEntry(CPersistentAlignment& item, const std::string& path);
+void WriteDeveloperReport(CProjectGelsDoc& document, bool unrevertTrimmable);
+
+// ---- commands still waiting for their subsystem
+
+// "<what> is not available yet in this version of Readweaver."
+std::string NotAvailableMessage(const std::string& what);
+// The commands entered with a not-available body, with what each would do.
+const std::map<long, std::string>& WaitingCommands();
+
+using Handler = std::function<void(CProjectGelsDoc&, long)>;
+// Enters every command of this folder in the table.
+void RegisterProjectWindowCommands(std::map<long, Handler>& table);
+
+} // namespace ProjectWindowCommands

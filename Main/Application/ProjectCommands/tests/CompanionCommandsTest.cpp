@@ -1,0 +1,243 @@
+// The project window's exchange with RW Zerodivovav over a scripted link: the close exchange in its
+// four endings, the load packet of the selection read back with the companion's own packet reader,
+// the size limit, the sessions the project keeps (saved and reopened), and a failed port search.
+#include "Main/Application/tests/ApplicationFixture.h"
+
+#include "Main/Application/ProjectCommands/CompanionCommands.h"
+#include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/Application/ProjectViews/CFinderView.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
+
+#include "DeroraraduvGUI/Packets/DeroraraduvLoadPacket.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ProjectWindowCommands;
+using ApplicationTest::Answer;
+using Item = HXCounted<CPersistentAlignment>;
+
+// Answers each packet with the reply the test gives and notes every call in order.
+class ScriptedCompanion : public CompanionLink {
+public:
+    bool IsRunning() override
+    {
+        calls.push_back("running?");
+        return running;
+    }
+    void SetDontRestart() override { calls.push_back("dont-restart"); }
+    void SetRestart() override { calls.push_back("restart"); }
+    std::int32_t FindPort() override
+    {
+        calls.push_back("find-port");
+        return port;
+    }
+    void Start(std::int32_t startPort) override
+    {
+        calls.push_back("start " + std::to_string(startPort));
+        running = true;
+    }
+    std::string SendWithResponse(const std::string& packet, std::int32_t) override
+    {
+        calls.push_back(packet.rfind("[Session]", 0) == 0 ? "packet" : packet);
+        packets.push_back(packet);
+        return reply ? reply(packet) : std::string();
+    }
+    void Quit(const std::string& packet, std::int32_t) override { calls.push_back("quit:" + packet); }
+
+    bool running = true;
+    std::int32_t port = 56841;
+    std::function<std::string(const std::string&)> reply;
+    std::vector<std::string> calls;
+    std::vector<std::string> packets;
+};
+
+DeroraraduvLoadPacketReader Read(const std::string& packet)
+{
+    std::wstring wide;
+    for (unsigned char c : packet)
+        wide += wchar_t(c);
+    return DeroraraduvLoadPacketReader(wide);
+}
+
+class CompanionCommands : public ApplicationTest::ApplicationFixture<CGelApp> {
+protected:
+    void SetUp() override
+    {
+        StartApplication("rw-companion", "always alert * -> item 1");
+        store = ExtendedAttributeStore::FromText("");
+        ThePreferenceTable().SetUserStore(store.get());
+        ThePreferenceTable().SetPath("MRUforExternalDataHome", Path(folder.string()));
+        SetCompanionLinkForTests(&companion);
+        CreateUntitledProject(*app);
+    }
+    void TearDown() override
+    {
+        StopApplication();
+        SetCompanionLinkForTests(nullptr);
+        ThePreferenceTable().SetUserStore(nullptr);
+    }
+    CPersistentAlignment* AddRead(const std::string& name, const std::vector<std::uint8_t>& codes)
+    {
+        Item fragment = app->GetProject()->NewFragmentHandle();
+        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        fragment->GetRecord()->SetTrimStart(0);
+        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        fragment->Rename(name, false);
+        app->GetProject()->GetRootFolder()->AppendChild(fragment.Get(), true, true);
+        TheProjectGelsDoc()->RefreshItemList();
+        return fragment.Get();
+    }
+    void Select(const std::vector<CPersistentAlignment*>& items)
+    {
+        CFinderView* view = TheProjectGelsDoc()->GetItemPane()->GetCurrentView();
+        view->DeselectAll();
+        for (CPersistentAlignment* item : items)
+            view->SelectItem(item, true);
+    }
+    bool Asked(const std::string& words) const
+    {
+        for (const std::string& entry : Platform::ResponderLog())
+            if (entry.find(words) != std::string::npos)
+                return true;
+        return false;
+    }
+    SessionIdSet Sessions() { return app->GetProject()->GetDeroraraduvSessions(); }
+
+    ScriptedCompanion companion;
+    std::unique_ptr<ExtendedAttributeStore> store;
+};
+
+TEST_F(CompanionCommands, TheCloseExchangeInEachOfItsEndings)
+{
+    struct Case {
+        const char* name;
+        bool running;
+        std::string answer;
+        bool mayClose;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"not running: nothing is sent", false, "", true, {"running?"}},
+        {"ContinueClose: three packets in order", true, "ContinueClose", true,
+         {"running?", "dont-restart", "OkToClose", "Close", "quit:Quit", "restart"}},
+        {"Cancel: the project stays open", true, "Cancel", false, {"running?", "dont-restart", "OkToClose", "restart"}},
+        {"an empty answer lets the project close", true, "", true, {"running?", "dont-restart", "OkToClose", "restart"}},
+    };
+    for (const Case& c : cases) {
+        companion.calls.clear();
+        companion.running = c.running;
+        companion.reply = [&c](const std::string& packet) { return packet == "OkToClose" ? c.answer : std::string(); };
+        EXPECT_EQ(CloseDeroraraduv(*TheProjectGelsDoc()), c.mayClose) << c.name;
+        EXPECT_EQ(companion.calls, c.calls) << c.name;
+    }
+}
+
+TEST_F(CompanionCommands, TheSelectionGoesAsANewSessionThatTheProjectKeeps)
+{
+    // Gaps (code 16) are left out and codes become upper-case IUPAC letters: A C G gap T N R Y.
+    CPersistentAlignment* read = AddRead("read 1", {1, 2, 4, 16, 8, 15, 5, 10});
+    CPersistentAlignment* other = AddRead("other", ContigTest::Encode("GGGG"));
+    (void)other;
+
+    Select({});
+    TheProjectGelsDoc()->HandleCommand(19692);
+    EXPECT_TRUE(Asked("Please select one or more sequences and/or contigs to use with Readweaver Zerodivovav."));
+    EXPECT_TRUE(companion.packets.empty());
+
+    // The companion answers with the session id the packet names: the project records it.
+    companion.reply = [](const std::string& packet) { return Read(packet).newSessionId(); };
+    Select({read});
+    TheProjectGelsDoc()->HandleCommand(19692);
+    ASSERT_EQ(companion.packets.size(), 1u);
+    const DeroraraduvLoadPacketReader packet = Read(companion.packets[0]);
+    EXPECT_TRUE(packet.isLoadDataCommand());
+    EXPECT_TRUE(isWellFormedSessionId(packet.newSessionId()));
+    EXPECT_EQ(packet.runFolderRoot(), DeroraraduvDataFolder().utf8());
+    EXPECT_TRUE(std::filesystem::is_directory(DeroraraduvDataFolder().utf8())) << "made with its parents";
+    const std::vector<DeroraraduvPacketProjectItem> items = packet.selectedItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].name, "read 1");
+    EXPECT_EQ(items[0].bases, "ACGTNRY");
+    EXPECT_EQ(items[0].id, read->GetRecord()->GetRecordID());
+    const std::string session = packet.newSessionId();
+    EXPECT_EQ(Sessions(), SessionIdSet{session});
+    EXPECT_TRUE(TheProjectGelsDoc()->IsChanged());
+
+    // Any other answer leaves the sessions alone; the next packet names the known session.
+    companion.reply = [](const std::string&) { return std::string("cancel"); };
+    TheProjectGelsDoc()->HandleCommand(19692);
+    ASSERT_EQ(companion.packets.size(), 2u);
+    EXPECT_EQ(Read(companion.packets[1]).sessionIds(), std::set<std::string>{session});
+    EXPECT_EQ(Sessions(), SessionIdSet{session});
+
+    // The sessions are saved with the project.
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath((folder / "sessions.rwp").string(), &spec);
+    ASSERT_TRUE(SaveProject(*app, &spec, false));
+    ASSERT_TRUE(CloseProject(*app, true));
+    ASSERT_EQ(OpenProjectFile(*app, spec, false), 0);
+    EXPECT_EQ(Sessions(), SessionIdSet{session});
+    EXPECT_EQ(Read(companion.packets[1]).projectFile(), "") << "an untitled project has no file yet";
+}
+
+TEST_F(CompanionCommands, TheSizeLimitCountsTheBasesOfEveryItemWithoutGaps)
+{
+    static_assert(FitsInOneSend(15000000) && !FitsInOneSend(15000001));
+    // The limit applies to the sum over every selected item, gaps not counted.
+    CPersistentAlignment* first = AddRead("first", {1, 16, 2, 4});
+    CPersistentAlignment* second = AddRead("second", {8, 8, 8, 8});
+    companion.reply = [](const std::string&) { return std::string(); };
+    Select({first, second});
+    TheProjectGelsDoc()->HandleCommand(19692);
+    ASSERT_EQ(companion.packets.size(), 1u);
+    std::uint64_t sent = 0;
+    for (const auto& item : Read(companion.packets[0]).selectedItems())
+        sent += item.bases.size();
+    EXPECT_EQ(sent, 7u) << "the gap is not counted";
+}
+
+TEST_F(CompanionCommands, DeletingSessionsKeepsTheOnesNotNamedInTheAnswer)
+{
+    app->GetProject()->AddDeroraraduvSession("0000000000000001");
+    app->GetProject()->AddDeroraraduvSession("0000000000000002");
+    app->GetProject()->AddDeroraraduvSession("0000000000000003");
+    companion.reply = [](const std::string&) { return std::string("0000000000000001;0000000000000003"); };
+    TheProjectGelsDoc()->HandleCommand(19696);
+    ASSERT_EQ(companion.packets.size(), 1u);
+    EXPECT_TRUE(Read(companion.packets[0]).isDeleteSessionsCommand());
+    EXPECT_EQ(Read(companion.packets[0]).sessionIds().size(), 3u);
+    EXPECT_EQ(Sessions(), SessionIdSet{"0000000000000002"});
+    EXPECT_TRUE(TheProjectGelsDoc()->IsChanged());
+}
+
+TEST_F(CompanionCommands, StartingOnTheFirstFreePortOrSayingThereIsNone)
+{
+    companion.running = false;
+    EXPECT_TRUE(EnsureDeroraraduvRunning(*TheProjectGelsDoc()));
+    EXPECT_EQ(companion.calls, (std::vector<std::string>{"running?", "find-port", "start 56841"}));
+    EXPECT_EQ(TheProjectGelsDoc()->GetCompanionPort(), 56841);
+
+    companion.calls.clear();
+    EXPECT_TRUE(EnsureDeroraraduvRunning(*TheProjectGelsDoc()));
+    EXPECT_EQ(companion.calls, std::vector<std::string>{"running?"}) << "running: nothing else is asked";
+
+    companion.running = false;
+    companion.port = -1;
+    EXPECT_FALSE(EnsureDeroraraduvRunning(*TheProjectGelsDoc()));
+    EXPECT_TRUE(Asked("There may be too many instances of Readweaver running."));
+    EXPECT_EQ(TheProjectGelsDoc()->GetCompanionPort(), -1);
+}
+
+} // namespace
