@@ -11,6 +11,7 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Platform/MacMemory.h"
+#include "Platform/UI/Canvas.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Main/ToolFrontEnds/VXRException.h"
@@ -318,6 +319,29 @@ TEST_F(ToolAlignment, TheMonitorShowsTheToolName)
     Str255 title;
     monitor.dlg.GetTitle(title);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Aligning");
+
+    // In real pixels: the message's first letters and the button are drawn where the layout puts
+    // them. RW_MONITOR_PNG names a file to keep the picture in for a look.
+    monitor.dlg.Show();
+    auto image = Platform::NewImageCanvas(Rect{0, 0, 600, 800});
+    Platform::SetScreenCanvas(image.get());
+    monitor.dlg.InvalidateRect(&GetWindowPort(monitor.dlg.GetMacWindow())->portRect);
+    monitor.dlg.Update();
+    Platform::SetScreenCanvas(&screen);
+    if (const char* keep = std::getenv("RW_MONITOR_PNG"))
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, keep));
+    auto darkIn = [&](Rect area) {
+        for (SInt16 v = area.top; v < area.bottom; ++v)
+            for (SInt16 h = area.left; h < area.right; ++h) {
+                const RGBColor pixel = Platform::CanvasPixel(*image, Point{v, h});
+                if (pixel.red < 0x8000 && pixel.green < 0x8000 && pixel.blue < 0x8000)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(darkIn(Rect{230, 230, 250, 300})) << "the message at (30, 30)";
+    EXPECT_TRUE(darkIn(Rect{350, 470, 370, 570})) << "the Cancel button at (270, 150)";
+    EXPECT_FALSE(darkIn(Rect{300, 230, 340, 440})) << "nothing between them";
 }
 
 } // namespace
