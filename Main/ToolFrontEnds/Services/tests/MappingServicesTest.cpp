@@ -1,0 +1,334 @@
+// The read mappers' front ends: the run files read as the consensus tool writes them (with the
+// insertions that enough reads carry spliced in, and damaged files refused record by record), the
+// option texts, and then BWA-MEM and GSNAP for real through the monitor and the bridge on reads
+// simulated from a genome with planted SNPs: the consensus they bring back into the project holds
+// the planted bases.
+#include "Main/ToolFrontEnds/Services/MappingServices.h"
+#include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
+
+#include "BridgeGateWay/Exports.h"
+#include "Main/Assembly/AssemblyProject.h"
+#include "Main/ContigModel/ItemFactory.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CApplication.h"
+#include "Main/Framework/ErrorAlerts.h"
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ToolFrontEnds/VXRException.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+using namespace ContigTest;
+namespace fs = std::filesystem;
+
+struct RunFiles {
+    fs::path folder = fs::temp_directory_path() / ("rw-runfiles-" + Path::uniqueName().utf8());
+    RunFiles() { fs::create_directories(folder); }
+    ~RunFiles() { fs::remove_all(folder); }
+    void Consensus(std::int32_t first, std::int32_t end, const std::vector<std::uint8_t>& bases) const
+    {
+        std::ofstream out(folder / "consensus.bin", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(&first), 4);
+        out.write(reinterpret_cast<const char*>(&end), 4);
+        out.write(reinterpret_cast<const char*>(bases.data()), std::streamsize(bases.size()));
+    }
+    struct Entry {
+        std::uint64_t position;
+        std::uint64_t count;
+        std::string codes;
+    };
+    // As the consensus tool writes it.
+    void Inserts(const std::vector<Entry>& entries) const
+    {
+        std::string text = "22 serialization::archive 9 " + std::to_string(entries.size());
+        if (!entries.empty())
+            text += " 0 0";
+        for (const Entry& entry : entries)
+            text += " " + std::to_string(entry.position) + " " + std::to_string(entry.count) + " " +
+                    std::to_string(entry.codes.size()) + " " + entry.codes;
+        std::ofstream(folder / "Inserts.txt", std::ios::binary) << text << "\n";
+    }
+    ConsensusRun Read(std::uint32_t threshold) const
+    {
+        const Path where(folder.string());
+        return ReadConsensusRun(where / "consensus.bin", ReadKeptInsertions(where / "Inserts.txt", threshold));
+    }
+};
+
+std::vector<std::uint8_t> Codes(std::size_t count, std::uint8_t first = 1)
+{
+    std::vector<std::uint8_t> codes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        codes[i] = std::uint8_t(1 << ((first + i) % 4));
+    return codes;
+}
+
+TEST(ConsensusRunFiles, CoveredBasesWithoutInsertions)
+{
+    RunFiles files;
+    files.Consensus(100, 250, Codes(150));
+    files.Inserts({});
+    const ConsensusRun run = files.Read(10);
+    EXPECT_EQ(run.first, 100);
+    EXPECT_EQ(run.end, 250);
+    EXPECT_EQ(run.consensus, Codes(150));
+    EXPECT_EQ(PaddedReference(Codes(300), run.insertions), Codes(300)) << "the reference keeps its length";
+}
+
+TEST(ConsensusRunFiles, KeptInsertionsAreSplicedAndFacedWithGaps)
+{
+    RunFiles files;
+    const std::vector<std::uint8_t> covered = Codes(10);
+    files.Consensus(0, 10, covered);
+    // Threshold 5: a count of 5 is kept, 4 is dropped.
+    files.Inserts({{2, 4, std::string("\x02", 1)}, {4, 5, std::string("\x01\x08\x04", 3)}});
+    const ConsensusRun run = files.Read(5);
+    std::vector<std::uint8_t> expected(covered.begin(), covered.begin() + 4);
+    expected.insert(expected.end(), {1, 8, 4});
+    expected.insert(expected.end(), covered.begin() + 4, covered.end());
+    EXPECT_EQ(run.consensus, expected);
+    ASSERT_EQ(run.insertions.size(), 1u);
+    const std::vector<std::uint8_t> reference = Codes(10, 2);
+    std::vector<std::uint8_t> padded(reference.begin(), reference.begin() + 4);
+    padded.insert(padded.end(), 3, 16);
+    padded.insert(padded.end(), reference.begin() + 4, reference.end());
+    EXPECT_EQ(PaddedReference(reference, run.insertions), padded);
+}
+
+TEST(ConsensusRunFiles, InsertionsAtTheEndsGoAtTheEnds)
+{
+    RunFiles files;
+    files.Consensus(3, 6, {1, 2, 4});
+    files.Inserts({{3, 9, std::string("\x08", 1)}, {6, 9, std::string("\x08", 1)}});
+    const ConsensusRun run = files.Read(1);
+    EXPECT_EQ(run.consensus, (std::vector<std::uint8_t>{8, 1, 2, 4, 8}));
+}
+
+struct DamagedCase {
+    const char* name;
+    std::function<void(const RunFiles&)> write;
+    std::vector<std::uint8_t> consensus;
+};
+
+class DamagedRunFiles : public testing::TestWithParam<DamagedCase> { };
+
+TEST_P(DamagedRunFiles, AreReadWithinTheirBounds)
+{
+    RunFiles files;
+    GetParam().write(files);
+    EXPECT_EQ(files.Read(1).consensus, GetParam().consensus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedRunFiles,
+    testing::Values(
+        DamagedCase{"EqualHeaderValuesMeanNoConsensus", [](const RunFiles& f) { f.Consensus(5, 5, {}); f.Inserts({}); }, {}},
+        DamagedCase{"AShortFileGivesWhatItHolds", [](const RunFiles& f) { f.Consensus(0, 1000, {1, 2}); f.Inserts({}); }, {1, 2}},
+        DamagedCase{"AMissingConsensusIsNone", [](const RunFiles& f) { f.Inserts({}); }, {}},
+        DamagedCase{"InsertionsOutsideOrOutOfOrderAreSkipped",
+                    [](const RunFiles& f) {
+                        f.Consensus(10, 14, {1, 2, 4, 8});
+                        f.Inserts({{5, 3, "\x01"}, {12, 3, "\x02"}, {11, 3, "\x04"}, {99, 3, "\x08"}});
+                    },
+                    {1, 2, 2, 4, 8}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConsensusRunFiles, AnInsertListThatIsNotOurArchiveThrows)
+{
+    RunFiles files;
+    files.Consensus(0, 2, {1, 2});
+    std::ofstream(files.folder / "Inserts.txt") << "garbage";
+    EXPECT_ANY_THROW(files.Read(1));
+    fs::remove(files.folder / "Inserts.txt");
+    EXPECT_THROW(files.Read(1), std::runtime_error) << "missing";
+}
+
+TEST(MappingOptionsText, GsnapDescribesItselfInFiveLines)
+{
+    const ServiceSettings settings("GSNAP", Path("/home/x"));
+    GsnapOptions options(Path("/in"), Path(), ReadsPair{Path("/in/r1.fq"), Path(), false}, Path(), 1, 1, 0, 4, 5, settings);
+    EXPECT_EQ(options.Describe(), "Reads file 1: /in/r1.fq\nQuality encoding: Illumina\nAdditional analysis: Standard alignment\n"
+                                  "Unaligned reads option: Unaligned reads only as FASTA/FASTQ\nInsert threshold: 5");
+    GsnapOptions sanger(Path("/in"), Path(), ReadsPair{Path("/in/r1.fq"), Path("/in/r2.fq"), false}, Path("/s.txt"), 1, 2, 1, 0, 5,
+                        settings);
+    EXPECT_EQ(sanger.Describe(), "Reads file 1: /in/r1.fq\nReads file 2: /in/r2.fq\nQuality encoding: Sanger Standard\n"
+                                 "Additional analysis: SNP-Tolerant alignment\nSNP file: /s.txt\n"
+                                 "Unaligned reads option: No unaligned reads\nInsert threshold: 5");
+    EXPECT_EQ(options.ToolFolder().utf8(), "/home/x/GSNAP");
+}
+
+TEST(MappingOptionsText, BwaMemHasSixLinesOrSevenWithASecondFile)
+{
+    const ServiceSettings settings("BWA", Path("/home/x/"));
+    BwaMemOptions one(Path("/in"), Path(), ReadsPair{Path("/a.fq"), Path(), false}, 1, 4, 6, 1, 10, 1, settings);
+    EXPECT_EQ(one.Describe(), "Reads file 1: /a.fq\nMatch score: 1\nMismatch penalty: 4\nGap open penalty: 6\n"
+                              "Gap extension penalty: 1\nInsert filter: 10");
+    BwaMemOptions two(Path("/in"), Path(), ReadsPair{Path("/a.fq"), Path("/b.fq"), false}, 1, 4, 6, 1, 10, 1, settings);
+    const std::string text = two.Describe();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
+    EXPECT_EQ(two.ReadsFromPhrase(), " from /a.fq and /b.fq");
+    EXPECT_FALSE(one.UsesPersistentIndex());
+    EXPECT_EQ(one.ToolFolder().utf8(), "/home/x/BWA");
+}
+
+// ---- the real mappers ----
+
+// A 3000-base genome, the sample's genome with five planted substitutions, and 40-fold error-free
+// reads of 150 bases from both strands of the sample.
+struct Simulation {
+    std::string genome;
+    std::string sample;
+    std::vector<std::size_t> snps = {400, 900, 1500, 2100, 2600};
+
+    explicit Simulation(const fs::path& readsFile)
+    {
+        std::mt19937 random(36);
+        const char* const letters = "ACGT";
+        for (int i = 0; i < 3000; ++i)
+            genome.push_back(letters[random() % 4]);
+        sample = genome;
+        for (std::size_t position : snps)
+            sample[position] = sample[position] == 'A' ? 'G' : 'A';
+        std::ofstream out(readsFile);
+        const auto complement = [](char c) { return c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : 'A'; };
+        for (int read = 0; read < 800; ++read) {
+            const std::size_t start = random() % (sample.size() - 150);
+            std::string bases = sample.substr(start, 150);
+            if (read % 2) {
+                std::reverse(bases.begin(), bases.end());
+                std::transform(bases.begin(), bases.end(), bases.begin(), complement);
+            }
+            out << "@read" << read << "\n" << bases << "\n+\n" << std::string(150, 'I') << "\n";
+        }
+    }
+};
+
+class ToolMapping : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override
+    {
+        home = fs::temp_directory_path() / ("rw-map-" + Path::uniqueName().utf8());
+        fs::create_directories(home / "config");
+        setenv("XDG_DATA_HOME", (home / "data-home").string().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home / "config").string().c_str(), 1);
+        unsetenv("READWEAVER_TOOL_ROOT");
+        fs::create_symlink(fs::path(RW_BINARY_DIR) / "BridgeGateWay" / "CompanionPeer", home / "CorvantServer");
+        std::ofstream((home / "peer-mode").string()) << "normal";
+        start(home.c_str(), "CorvantServer");
+        ASSERT_EQ(sessionFailed(), 0);
+        ASSERT_TRUE(startApplication());
+        gRunPhase = 1;
+        app->SetRunning(true);
+        root = HXCounted<CPersistentAlignment>::Adopt(NewFolder(nullptr, false));
+        SetAssemblyProjectRoot(root.Get());
+        reference = ItemOf(simulation.genome);
+        reference->Rename("Genome", false);
+        root->AppendChild(reference.Get(), false, true);
+    }
+    void TearDown() override
+    {
+        SetAssemblyProjectRoot(nullptr);
+        reference = {};
+        root = {};
+        stopApplication();
+        stop();
+        fs::remove_all(home);
+    }
+    // Runs the service under the monitor; a failure fails the test with the tool's message and log.
+    bool RunUnderMonitor(ReadMappingService& service)
+    {
+        ServiceMonitorDialog monitor(app, service, "Aligning");
+        try {
+            return monitor.RunService();
+        } catch (const VXRException& e) {
+            std::string log;
+            for (const auto& entry : fs::recursive_directory_iterator(home))
+                if (entry.path().extension() == ".log" || entry.path().filename() == "Notes.txt") {
+                    std::ifstream in(entry.path());
+                    log += entry.path().string() + ":\n" + std::string(std::istreambuf_iterator<char>(in), {});
+                }
+            ADD_FAILURE() << "code " << e.type() << ": " << e.exceptionMessage() << "\n" << log;
+            return false;
+        }
+    }
+    // The consensus against the sample over the covered range, and every planted SNP found.
+    void CheckConsensus(ReadMappingService& service, const std::string& tool)
+    {
+        const ResultItemList results = service.ResultItems();
+        ASSERT_EQ(results.size(), 1u);
+        CPersistentAlignment& contig = *results[0];
+        EXPECT_EQ(contig.GetName(), tool + " Aligned To Genome");
+        EXPECT_EQ(contig.GetExternalDataKey().location(), tool);
+        ASSERT_EQ(contig.CountChildren(), 2);
+        CPersistentAlignment* consensus = contig.GetChild(1);
+        EXPECT_EQ(consensus->GetName(), tool + " Consensus To Genome");
+        const std::int32_t first = consensus->GetData()->GetOffset();
+        const std::string letters = Kept(*consensus->GetData());
+        ASSERT_GT(letters.size(), 2500u) << "the reads cover most of the genome";
+        std::size_t differences = 0;
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            if (letters[i] != simulation.sample[std::size_t(first) + i])
+                ++differences;
+        EXPECT_EQ(differences, 0u) << "error-free reads give the sample's bases";
+        for (std::size_t position : simulation.snps)
+            if (position >= std::size_t(first) && position < std::size_t(first) + letters.size())
+                EXPECT_EQ(letters[position - std::size_t(first)], simulation.sample[position]) << "SNP at " << position;
+        EXPECT_TRUE(fs::exists(service.RunFolder().toFilesystemPath())) << service.RunFolder().utf8();
+        contig.ReleaseTree();
+    }
+
+    fs::path home = fs::temp_directory_path() / "unused";
+    fs::path readsFile = fs::temp_directory_path() / ("rw-map-reads-" + Path::uniqueName().utf8() + ".fq");
+    Simulation simulation{readsFile};
+    HXCounted<CPersistentAlignment> root;
+    HXCounted<CPersistentAlignment> reference;
+
+    ~ToolMapping() override { fs::remove(readsFile); }
+};
+
+TEST_F(ToolMapping, BwaMemPlacesTheReadsAndFindsThePlantedSnps)
+{
+    BwaMemService::VerifyAvailable();
+    BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(readsFile.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+                          ServiceSettings("BWA", Path(home.string())));
+    BwaMemService service(options, reference);
+    ASSERT_TRUE(RunUnderMonitor(service));
+    CheckConsensus(service, "BWA");
+}
+
+TEST_F(ToolMapping, GsnapPlacesTheReadsAndFindsThePlantedSnps)
+{
+    GsnapService::VerifyAvailable();
+    GsnapOptions options(Path(home.string()), Path(), ReadsPair{Path(readsFile.string()), Path(), false}, Path(), 0, 2, 0, 0, 10,
+                         ServiceSettings("GSNAP", Path(home.string())));
+    GsnapService service(options, reference);
+    ASSERT_TRUE(RunUnderMonitor(service));
+    CheckConsensus(service, "GSNAP");
+}
+
+TEST_F(ToolMapping, AFailingMapperSaysWhichToolAndImportsNothing)
+{
+    // A reads file that is not there: the run fails, the monitor raises the failure with the
+    // tool's name, and nothing comes back into the project.
+    const fs::path missing = home / "missing.fq";
+    BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(missing.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+                          ServiceSettings("BWA", Path(home.string())));
+    BwaMemService service(options, reference);
+    ServiceMonitorDialog monitor(app, service, "Aligning");
+    try {
+        (void)monitor.RunService();
+        ADD_FAILURE() << "no exception";
+    } catch (const ServiceException& e) {
+        EXPECT_EQ(e.messageFor(service.ToolName()).substr(e.exceptionMessage().size()), "BWA.");
+    }
+    EXPECT_TRUE(service.ResultItems().empty());
+    EXPECT_EQ(root->CountChildren(), 1) << "the project holds only its own reference";
+}
+
+} // namespace
