@@ -4,6 +4,7 @@
 // simulated from a genome with planted SNPs: the consensus they bring back into the project holds
 // the planted bases.
 #include "Main/ToolFrontEnds/Services/MappingServices.h"
+#include "Main/ToolFrontEnds/Services/MaqVelvetServices.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 
 #include "BridgeGateWay/Exports.h"
@@ -186,7 +187,7 @@ struct Simulation {
     std::string sample;
     std::vector<std::size_t> snps = {400, 900, 1500, 2100, 2600};
 
-    explicit Simulation(const fs::path& readsFile)
+    explicit Simulation(const fs::path& readsFile, std::size_t readLength = 150, int readCount = 800)
     {
         std::mt19937 random(36);
         const char* const letters = "ACGT";
@@ -197,14 +198,14 @@ struct Simulation {
             sample[position] = sample[position] == 'A' ? 'G' : 'A';
         std::ofstream out(readsFile);
         const auto complement = [](char c) { return c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : 'A'; };
-        for (int read = 0; read < 800; ++read) {
-            const std::size_t start = random() % (sample.size() - 150);
-            std::string bases = sample.substr(start, 150);
+        for (int read = 0; read < readCount; ++read) {
+            const std::size_t start = random() % (sample.size() - readLength);
+            std::string bases = sample.substr(start, readLength);
             if (read % 2) {
                 std::reverse(bases.begin(), bases.end());
                 std::transform(bases.begin(), bases.end(), bases.begin(), complement);
             }
-            out << "@read" << read << "\n" << bases << "\n+\n" << std::string(150, 'I') << "\n";
+            out << "@read" << read << "\n" << bases << "\n+\n" << std::string(readLength, 'I') << "\n";
         }
     }
 };
@@ -329,6 +330,92 @@ TEST_F(ToolMapping, AFailingMapperSaysWhichToolAndImportsNothing)
     }
     EXPECT_TRUE(service.ResultItems().empty());
     EXPECT_EQ(root->CountChildren(), 1) << "the project holds only its own reference";
+}
+
+TEST(ResultServicesText, OptionsAndNotes)
+{
+    const ServiceSettings velvetSettings("Velvet", Path("/home/x"));
+    VelvetOptions velvet(Path("/in"), ReadsPair{Path("/in/p.fq"), Path(), true}, 31, true, 0, velvetSettings);
+    EXPECT_EQ(velvet.Describe(), "Reads file 1: /in/p.fq\nReads file 1 is paired: Yes\nHash length: 31\nStrand specific: Yes");
+    EXPECT_EQ(velvet.ToolFolder().utf8(), "/home/x/Velvet");
+    MaqOptions maq(Path("/in"), Path("/in/r.fq"), Path(), 0, 0, ServiceSettings("Maq", Path("/home/x")));
+    EXPECT_EQ(maq.Describe(), "Reads file 1: /in/r.fq\nAdditional analysis: None\n");
+    MaqService service(maq, {});
+    const std::string notes = service.NotesText("D");
+    EXPECT_EQ(notes.substr(0, notes.find(',')), "Maq  generated: D from /in/r.fq") << "two spaces for a plain run, no \" and \"";
+    MaqOptions snps(Path("/in"), Path("/in/r.fq"), Path("/in/s.fq"), 0, 1, ServiceSettings("Maq", Path("/home/x")));
+    EXPECT_EQ(snps.Describe(), "Reads file 1: /in/r.fq\nReads file 2: /in/s.fq\nAdditional analysis: SNP analysis report\n");
+}
+
+TEST(ResultServicesText, TrimConsensusNsMovesTheItem)
+{
+    HXCounted<CPersistentAlignment> item = ItemOf("NNACGTNN", 5);
+    TrimConsensusNs(*item);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGT");
+    EXPECT_EQ(item->GetData()->GetOffset(), 7);
+    HXCounted<CPersistentAlignment> onlyN = ItemOf("NNN", 0);
+    TrimConsensusNs(*onlyN);
+    EXPECT_EQ(Kept(*onlyN->GetData()), "");
+    EXPECT_EQ(onlyN->GetData()->GetOffset(), 3);
+}
+
+TEST_F(ToolMapping, VelvetAssemblesContigsOfTheSample)
+{
+    VelvetService::VerifyAvailable();
+    VelvetOptions options(Path(home.string()), ReadsPair{Path(readsFile.string()), Path(), false}, 31, false, 0,
+                          ServiceSettings("Velvet", Path(home.string())));
+    VelvetService service(options);
+    {
+        ServiceMonitorDialog monitor(app, service, "Assembling");
+        ASSERT_TRUE(monitor.RunService());
+    }
+    const ResultItemList contigs = service.ResultItems();
+    ASSERT_FALSE(contigs.empty());
+    std::string reverse(simulation.sample.rbegin(), simulation.sample.rend());
+    std::transform(reverse.begin(), reverse.end(), reverse.begin(),
+                   [](char c) { return c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : 'A'; });
+    std::size_t assembled = 0;
+    for (const auto& contig : contigs) {
+        const std::string letters = Kept(*contig->GetData());
+        EXPECT_TRUE(simulation.sample.find(letters) != std::string::npos || reverse.find(letters) != std::string::npos)
+            << "a contig that is not in the sample: " << letters.substr(0, 40);
+        assembled += letters.size();
+        EXPECT_EQ(contig->GetExternalDataKey(), service.ResultItems().front()->GetExternalDataKey());
+        EXPECT_EQ(contig->GetExternalDataKey().location(), "Velvet");
+    }
+    EXPECT_GT(assembled, 2500u) << "the contigs cover most of the sample";
+    EXPECT_TRUE(fs::exists(service.RunFolder().toFilesystemPath()));
+}
+
+TEST_F(ToolMapping, MaqMakesAConsensusWithThePlantedSnps)
+{
+    MaqService::VerifyAvailable();
+    // Maq reads are short: 50 bases, 40-fold.
+    const fs::path shortReads = home / "short.fq";
+    Simulation shortSimulation(shortReads, 50, 2400);
+    HXCounted<CPersistentAlignment> genome = ItemOf(shortSimulation.genome);
+    genome->Rename("Genome", false);
+    MaqOptions options(Path(home.string()), Path(shortReads.string()), Path(), 0, 0, ServiceSettings("Maq", Path(home.string())));
+    MaqService service(options, genome);
+    {
+        ServiceMonitorDialog monitor(app, service, "Aligning");
+        ASSERT_TRUE(monitor.RunService());
+    }
+    const ResultItemList results = service.ResultItems();
+    ASSERT_EQ(results.size(), 1u);
+    CPersistentAlignment& contig = *results[0];
+    EXPECT_EQ(contig.GetName(), "Maq Aligned To Genome");
+    ASSERT_EQ(contig.CountChildren(), 2);
+    CPersistentAlignment* consensus = contig.GetChild(1);
+    EXPECT_EQ(consensus->GetName(), "Maq Consensus To Genome");
+    const std::string letters = Kept(*consensus->GetData());
+    const std::int32_t offset = consensus->GetData()->GetOffset();
+    for (std::size_t position : shortSimulation.snps) {
+        const std::int64_t index = std::int64_t(position) - offset;
+        ASSERT_TRUE(index >= 0 && index < std::int64_t(letters.size())) << position;
+        EXPECT_EQ(letters[std::size_t(index)], shortSimulation.sample[position]) << "SNP at " << position;
+    }
+    contig.ReleaseTree();
 }
 
 } // namespace
