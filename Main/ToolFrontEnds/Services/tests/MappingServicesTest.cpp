@@ -5,6 +5,7 @@
 // the planted bases.
 #include "Main/ToolFrontEnds/Services/MappingServices.h"
 #include "Main/ToolFrontEnds/Services/MaqVelvetServices.h"
+#include "Main/ToolFrontEnds/Services/Sessions.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 
 #include "BridgeGateWay/Exports.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -416,6 +418,79 @@ TEST_F(ToolMapping, MaqMakesAConsensusWithThePlantedSnps)
         EXPECT_EQ(letters[std::size_t(index)], shortSimulation.sample[position]) << "SNP at " << position;
     }
     contig.ReleaseTree();
+}
+
+TEST(FastQcReports, ReportNamesCutOneKnownSuffix)
+{
+    const struct {
+        const char* file;
+        const char* report;
+    } rows[] = {{"/d/sample.fastq", "sample_fastqc.html"}, {"/d/x.fq", "x_fastqc.html"},
+                {"/d/reads.FASTQ", "reads.FASTQ_fastqc.html"}, {"/d/reads.fastq.gz", "reads.fastq.gz_fastqc.html"},
+                {"/d/.fastq", "_fastqc.html"}};
+    for (const auto& row : rows)
+        EXPECT_EQ(FastQcSession::ReportFileName(Path(row.file)), row.report) << row.file;
+    FastQcSession session(FastQcOptions(Path("/d"), {Path("/d/a.fq"), Path("/d/b.fq")}, Path("/r/"), true,
+                                        ServiceSettings("FastQC", Path("/home"))));
+    ASSERT_EQ(session.ReportFiles().size(), 2u);
+    EXPECT_EQ(session.ReportFiles()[1].utf8(), "/r/b_fastqc.html");
+    FastQcOptions options(Path("/d"), {Path("/d/a.fq"), Path("/d/b.fq")}, Path("/r"), true, ServiceSettings("FastQC", Path("/h")));
+    EXPECT_EQ(options.Describe(), "FastQ file(s): /d/a.fq\n/d/b.fq\nSave location: /r\n");
+}
+
+// From the project window's point of view: a BWA-MEM session maps the reads, its contig comes
+// back, and variant calling on that run's alignment finds every planted SNP.
+TEST_F(ToolMapping, VariantsCalledOnAMappingRunAreThePlantedSnps)
+{
+    VariantCallingWithSamtoolsService::VerifyAvailable();
+    BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(readsFile.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+                          ServiceSettings("BWA", Path(home.string())));
+    BwaMemSession session(options, reference);
+    session.Run(app);
+    ASSERT_TRUE(session.AddsItems());
+    const ResultItemList items = session.Results();
+    ASSERT_EQ(items.size(), 1u);
+    std::string sam, fasta;
+    ASSERT_TRUE(FindRunAlignment(Path(home.string()), items[0]->GetExternalDataKey(), sam, fasta))
+        << "the run folder holds the alignment and the reference";
+    items[0]->ReleaseTree();
+
+    VariantCallingWithSamtoolsOptions calling = VariantCallingWithSamtoolsOptions::FromPreferences(Path(home.string()));
+    calling.SetSamPath(sam);
+    calling.SetReferencePath(fasta);
+    VariantCallingWithSamtoolsSession variants(calling);
+    variants.Run(app);
+    ASSERT_FALSE(variants.Cancelled());
+    std::vector<std::size_t> found;
+    for (const auto& entry : fs::directory_iterator(fs::path(sam).parent_path())) {
+        if (entry.path().extension() != ".vcf")
+            continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::istringstream fields(line);
+            std::string chromosome;
+            std::size_t position = 0;
+            fields >> chromosome >> position;
+            found.push_back(position - 1);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, simulation.snps) << "exactly the planted SNPs";
+}
+
+TEST_F(ToolMapping, FastQcWritesAReportForEachReadsFile)
+{
+    FastQcService::VerifyAvailable();
+    FastQcSession session(FastQcOptions(Path(home.string()), {Path(readsFile.string())}, Path((home / "reports").string()), false,
+                                        ServiceSettings("FastQC", Path(home.string()))));
+    fs::create_directories(home / "reports");
+    session.Run(app);
+    ASSERT_FALSE(session.Cancelled());
+    ASSERT_EQ(session.ReportFiles().size(), 1u);
+    EXPECT_TRUE(session.ReportFiles()[0].exists()) << session.ReportFiles()[0].utf8();
 }
 
 } // namespace
