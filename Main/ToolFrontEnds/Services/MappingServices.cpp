@@ -213,6 +213,7 @@ HXCounted<CPersistentAlignment> ReadMappingService::BuildResultContig() const
     const std::string notes = NotesText(RunNotesDate());
     contig->SetNotes(notes.data(), std::int32_t(notes.size()), false, nullptr);
     (void)contig->RecomputeAll();
+    MarkResultContig(*contig);
     contig->BroadcastChange(8, nullptr);
     return contig;
 }
@@ -328,4 +329,77 @@ std::string BwaMemService::RunDescription() const
     const std::string first = fOptions.UsesPersistentIndex() ? "Persistent Reference Index: " + fOptions.GetIndexPath().fileName()
                                                              : "Reference Sequence: " + ReferenceName();
     return first + "\n" + fOptions.Describe() + "\n";
+}
+
+namespace {
+
+std::string BinnedDescription(const std::string& firstLine, const BinRecord& bin, const std::string& optionsText)
+{
+    return firstLine + "\n" + "Original reads file(s):\n" + DescribeReadsFiles(bin.unbinnedReads) + "\n" +
+           "Intermediate reads file(s):\n" + optionsText + "\n" + "MID: " + bin.mid + "\n" + "Barcode: " + bin.barcode + "\n";
+}
+
+void MarkWithMid(CPersistentAlignment& contig, const std::string& mid)
+{
+    contig.SetMID(mid);
+    if (contig.CountChildren() > 0)
+        contig.GetChild(1)->SetMID(mid);
+}
+
+} // namespace
+
+GsnapOptions BinnedGsnapService::Renewed(GsnapOptions options)
+{
+    options.RenewRunKey();
+    return options;
+}
+
+BinnedGsnapService::BinnedGsnapService(const GsnapOptions& options, HXCounted<CPersistentAlignment> reference, const BinRecord& bin)
+    : GsnapService(Renewed(options), std::move(reference)), fBin(bin)
+{
+}
+
+std::string BinnedGsnapService::NotesText(const std::string& date) const
+{
+    return ToolName() + " Multiplex ID (" + fBin.mid + ")" + AnalysisSuffix() + " generated: " + date +
+           DescribeReadsSource(fBin.unbinnedReads) + "," + RunKeyLocationText();
+}
+
+std::string BinnedGsnapService::RunDescription() const
+{
+    const std::string first = GsnapService::RunDescription();
+    return BinnedDescription(first.substr(0, first.find('\n')), fBin, Options().Describe());
+}
+
+void BinnedGsnapService::MarkResultContig(CPersistentAlignment& contig) const
+{
+    MarkWithMid(contig, fBin.mid);
+}
+
+BwaMemOptions BinnedBwaMemService::Renewed(BwaMemOptions options)
+{
+    options.RenewRunKey();
+    return options;
+}
+
+BinnedBwaMemService::BinnedBwaMemService(const BwaMemOptions& options, HXCounted<CPersistentAlignment> reference, const BinRecord& bin)
+    : BwaMemService(Renewed(options), std::move(reference)), fBin(bin)
+{
+}
+
+std::string BinnedBwaMemService::NotesText(const std::string& date) const
+{
+    return ToolName() + " Multiplex ID (" + fBin.mid + ")" + " generated: " + date + DescribeReadsSource(fBin.unbinnedReads) +
+           "," + RunKeyLocationText();
+}
+
+std::string BinnedBwaMemService::RunDescription() const
+{
+    const std::string first = BwaMemService::RunDescription();
+    return BinnedDescription(first.substr(0, first.find('\n')), fBin, Options().Describe());
+}
+
+void BinnedBwaMemService::MarkResultContig(CPersistentAlignment& contig) const
+{
+    MarkWithMid(contig, fBin.mid);
 }

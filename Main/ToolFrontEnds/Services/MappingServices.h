@@ -68,8 +68,8 @@ public:
     CPersistentAlignment* ReferenceCopy() const;
     const std::vector<HXCounted<CPersistentAlignment>>& Results() const { return fResults; }
 
-    std::string ConsensusName(const std::string& name) const { return ToolName() + " Consensus To " + name; }
-    std::string ContigName(const std::string& name) const { return ToolName() + " Aligned To " + name; }
+    virtual std::string ConsensusName(const std::string& name) const { return ToolName() + " Consensus To " + name; }
+    virtual std::string ContigName(const std::string& name) const { return ToolName() + " Aligned To " + name; }
     virtual std::string NotesText(const std::string& date) const = 0;
     virtual std::string RunDescription() const = 0;
 
@@ -79,6 +79,8 @@ protected:
     virtual bool UsesPersistentReference() const = 0;
     virtual std::uint32_t InsertThreshold() const = 0;
     virtual bool YieldsNoItems() const { return false; }
+    // Binned services mark the contig and its consensus with their bin's MID.
+    virtual void MarkResultContig(CPersistentAlignment& /*contig*/) const {}
     // Makes the reference copy, the first result; its bases go to the bridge.
     void CopyReference(bool removeGaps);
     std::vector<std::uint8_t> ReferenceBases() const;
@@ -133,6 +135,47 @@ protected:
 
 private:
     BwaMemOptions fOptions;
+};
+
+// The bin a binned service runs on: the reads before binning, the bin's MID and barcode.
+struct BinRecord {
+    ReadsPair unbinnedReads;
+    std::string mid;
+    std::string barcode;
+};
+
+// The services of one bin of a multiplexed run: a run folder of their own (a new run name), and
+// the bin's MID in names, notes and the attribute "MID".
+class BinnedGsnapService : public GsnapService {
+public:
+    BinnedGsnapService(const GsnapOptions& options, HXCounted<CPersistentAlignment> reference, const BinRecord& bin);
+    std::string ConsensusName(const std::string& name) const override { return fBin.mid + " " + GsnapService::ConsensusName(name); }
+    std::string ContigName(const std::string& name) const override { return fBin.mid + " " + GsnapService::ContigName(name); }
+    std::string NotesText(const std::string& date) const override;
+    std::string RunDescription() const override;
+
+protected:
+    void MarkResultContig(CPersistentAlignment& contig) const override;
+
+private:
+    static GsnapOptions Renewed(GsnapOptions options);
+    BinRecord fBin;
+};
+
+class BinnedBwaMemService : public BwaMemService {
+public:
+    BinnedBwaMemService(const BwaMemOptions& options, HXCounted<CPersistentAlignment> reference, const BinRecord& bin);
+    std::string ConsensusName(const std::string& name) const override { return fBin.mid + " " + BwaMemService::ConsensusName(name); }
+    std::string ContigName(const std::string& name) const override { return fBin.mid + " " + BwaMemService::ContigName(name); }
+    std::string NotesText(const std::string& date) const override;
+    std::string RunDescription() const override;
+
+protected:
+    void MarkResultContig(CPersistentAlignment& contig) const override;
+
+private:
+    static BwaMemOptions Renewed(BwaMemOptions options);
+    BinRecord fBin;
 };
 
 // "December 18, 2026 01:02:03", the date form of run notes.

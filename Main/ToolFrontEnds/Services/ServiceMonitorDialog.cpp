@@ -25,7 +25,6 @@ void WakeMainThread(void*)
 // What the completion reaches: it outlives the dialog.
 struct ServiceMonitorDialog::RunState {
     ServiceMonitorDialog* dialog = nullptr;
-    bool done = false;
     bool cancelRequested = false;
 };
 
@@ -65,24 +64,36 @@ bool ServiceMonitorDialog::RunService()
         ServiceMonitorDialog& dialog;
         ~Restore()
         {
-            BridgeSetMainThreadPoster(nullptr, nullptr);
             dialog.dlg.SetInModalLoop(false);
             dialog.RestoreMenuBar();
         }
     } restore{*this};
 
-    BridgeSetMainThreadPoster(&WakeMainThread, nullptr);
     std::shared_ptr<RunState> state = fState;
+    RunServiceToItsEnd(fService, [state] {
+        if (state->dialog)
+            state->dialog->OnServiceDone();
+    }, [state] { state->cancelRequested = true; });
+    return GetDismissCommand() == kFinished;
+}
+
+void RunServiceToItsEnd(BasicService& service, const std::function<void()>& onDone, const std::function<void()>& onQuitCancel)
+{
+    struct Poster {
+        Poster() { BridgeSetMainThreadPoster(&WakeMainThread, nullptr); }
+        ~Poster() { BridgeSetMainThreadPoster(nullptr, nullptr); }
+    } poster;
+    auto finished = std::make_shared<bool>(false);
     {
-        ServiceDone done = [state] {
-            state->done = true;
-            if (state->dialog)
-                state->dialog->OnServiceDone();
+        ServiceDone done = [finished, onDone] {
+            *finished = true;
+            if (onDone)
+                onDone();
         };
-        fService.Run(done);
+        service.Run(done);
     }
     bool cancelledForQuit = false;
-    while (!state->done) {
+    while (!*finished) {
         if (BridgeDrainMainThreadQueue() > 0)
             continue;
         if (gApplication && gApplication->IsRunning()) {
@@ -90,16 +101,16 @@ bool ServiceMonitorDialog::RunService()
             continue;
         }
         // Quitting: no more events are taken, but the tool thread must end before the service
-        // and this dialog may go.
+        // and its owner may go.
         if (!cancelledForQuit) {
             cancelledForQuit = true;
-            state->cancelRequested = true;
-            fService.Cancel();
+            if (onQuitCancel)
+                onQuitCancel();
+            service.Cancel();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    fService.CheckForFailure();
-    return GetDismissCommand() == kFinished;
+    service.CheckForFailure();
 }
 
 void ServiceMonitorDialog::HandleCommand(long command)

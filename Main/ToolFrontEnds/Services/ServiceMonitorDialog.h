@@ -17,8 +17,16 @@
 #include "Main/UIExtensions/DialogKit.h"
 #include "Main/ToolFrontEnds/Services/BasicService.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+
+// The wait every modal run shares: starts the service, delivers the bridge's callbacks on this
+// thread and takes events until the completion has come (onDone runs then), then raises the run's
+// failure. When the application quits meanwhile the run is cancelled (onQuitCancel first) and the
+// wait goes on without events until the tool thread has ended.
+void RunServiceToItsEnd(BasicService& service, const std::function<void()>& onDone,
+                        const std::function<void()>& onQuitCancel);
 
 class ServiceMonitorDialog : public DialogController {
 public:

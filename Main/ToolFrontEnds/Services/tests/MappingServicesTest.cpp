@@ -6,6 +6,7 @@
 #include "Main/ToolFrontEnds/Services/MappingServices.h"
 #include "Main/ToolFrontEnds/Services/MaqVelvetServices.h"
 #include "Main/ToolFrontEnds/Services/Sessions.h"
+#include "Main/ToolFrontEnds/Services/BinsServices.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 
 #include "BridgeGateWay/Exports.h"
@@ -491,6 +492,64 @@ TEST_F(ToolMapping, FastQcWritesAReportForEachReadsFile)
     ASSERT_FALSE(session.Cancelled());
     ASSERT_EQ(session.ReportFiles().size(), 1u);
     EXPECT_TRUE(session.ReportFiles()[0].exists()) << session.ReportFiles()[0].utf8();
+}
+
+// Two samples in one reads file, told apart by a 6-base barcode at the start of every read: each
+// bin's BWA-MEM consensus holds its own sample's SNPs and is named and marked with its MID.
+TEST_F(ToolMapping, MultiplexedReadsAreBinnedAndEachBinMapped)
+{
+    const fs::path secondReads = home / "second.fq";
+    Simulation other(secondReads);
+    // Sample 2 carries its SNPs elsewhere: a sample of its own over the same genome.
+    std::string sample2 = simulation.genome;
+    const std::vector<std::size_t> snps2 = {700, 1800};
+    for (std::size_t position : snps2)
+        sample2[position] = sample2[position] == 'C' ? 'T' : 'C';
+    const fs::path multiplexed = home / "multiplexed.fq";
+    {
+        std::ifstream one(readsFile);
+        std::ofstream out(multiplexed);
+        std::string header, bases, plus, quality;
+        while (std::getline(one, header) && std::getline(one, bases) && std::getline(one, plus) && std::getline(one, quality))
+            out << header << "\nACGTAC" << bases << "\n+\nIIIIII" << quality << "\n";
+        std::mt19937 random(7);
+        for (int read = 0; read < 800; ++read) {
+            const std::size_t start = random() % (sample2.size() - 150);
+            out << "@two" << read << "\nTGCATG" << sample2.substr(start, 150) << "\n+\n" << std::string(156, 'I') << "\n";
+        }
+    }
+    const fs::path barcodes = home / "barcodes.txt";
+    std::ofstream(barcodes) << "S1\tACGTAC\nS2\tTGCATG\nS3\tGGGGGG\n";
+
+    BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+                          ServiceSettings("BWA", Path(home.string())));
+    BwaMemBins bins(options, Path(barcodes.string()), reference);
+    bins.BinReads();
+    EXPECT_EQ(bins.GetBins().totalCount(), 1600);
+    EXPECT_EQ(bins.GetBins().unmatchedCount(), 0);
+    std::vector<std::string> logs;
+    while (bins.GetBins().hasCurrent() && !bins.Cancelled()) {
+        bins.RunCurrentBin();
+        bins.CollectResults();
+        logs.push_back(bins.CurrentLogFile().utf8());
+        bins.NextBin();
+    }
+    ASSERT_EQ(bins.Results().size(), 2u) << "one contig per bin with reads; S3 has none";
+    const std::vector<std::pair<std::string, const std::string*>> expected = {{"S1", &simulation.sample}, {"S2", &sample2}};
+    for (std::size_t bin = 0; bin < 2; ++bin) {
+        CPersistentAlignment& contig = *bins.Results()[bin];
+        EXPECT_EQ(contig.GetName(), expected[bin].first + " BWA Aligned To Genome");
+        EXPECT_EQ(contig.GetMID(), expected[bin].first);
+        CPersistentAlignment* consensus = contig.GetChild(1);
+        EXPECT_EQ(consensus->GetMID(), expected[bin].first);
+        const std::string letters = Kept(*consensus->GetData());
+        const std::size_t first = std::size_t(consensus->GetData()->GetOffset());
+        EXPECT_EQ(letters, expected[bin].second->substr(first, letters.size())) << expected[bin].first;
+        EXPECT_TRUE(fs::exists(logs[bin])) << logs[bin];
+    }
+    EXPECT_NE(bins.Results()[0]->GetExternalDataKey(), bins.Results()[1]->GetExternalDataKey()) << "a run folder per bin";
+    for (const auto& contig : bins.Results())
+        contig->ReleaseTree();
 }
 
 } // namespace
