@@ -100,6 +100,11 @@ void RunServiceToItsEnd(BasicService& service, const std::function<void()>& onDo
             gApplication->ProcessOneEvent();
             continue;
         }
+        if (!gApplication) {
+            // No event loop (a program without windows): the poster's wake-ups are only waited for.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         // Quitting: no more events are taken, but the tool thread must end before the service
         // and its owner may go.
         if (!cancelledForQuit) {

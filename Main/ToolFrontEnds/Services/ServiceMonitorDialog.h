@@ -24,7 +24,8 @@
 // The wait every modal run shares: starts the service, delivers the bridge's callbacks on this
 // thread and takes events until the completion has come (onDone runs then), then raises the run's
 // failure. When the application quits meanwhile the run is cancelled (onQuitCancel first) and the
-// wait goes on without events until the tool thread has ended.
+// wait goes on without events until the tool thread has ended; a program without an application
+// object only waits.
 void RunServiceToItsEnd(BasicService& service, const std::function<void()>& onDone,
                         const std::function<void()>& onQuitCancel);
 
