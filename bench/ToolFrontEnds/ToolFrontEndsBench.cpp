@@ -10,6 +10,7 @@
 #include "Main/ToolFrontEnds/Services/MappingServices.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -60,28 +61,30 @@ int main(int argc, char** argv)
     std::vector<std::uint8_t> codes(genome.begin(), genome.end());
     (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), std::int32_t(codes.size()));
 
-    // The bridge alone, its completion waited for on a drained queue.
-    std::atomic<bool> finished{false};
-    BridgeSetMainThreadPoster(&Wake, nullptr);
-    auto since = Clock::now();
-    BridgeAlignUsingBwaMemWithTemporaryIndex("genome", codes, Path(reads.string()), Path(), Path(home.string()),
-                                             Path::uniqueName().utf8(), 1, 4, 6, 1, "bench", [] {}, [&] { finished = true; });
-    while (!finished) {
-        if (BridgeDrainMainThreadQueue() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    BridgeSetMainThreadPoster(nullptr, nullptr);
-    const double bridgeOnly = Seconds(since);
-
-    // The front end.
     auto fragment = HXCounted<CPersistentAlignment>::Adopt(NewFragment(nullptr));
     fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
     fragment->GetRecord()->SetTrimStart(0);
     fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
     fragment->Rename("genome", false);
-    since = Clock::now();
+
+    // The bridge alone, its completion waited for on a drained queue.
+    const auto bridgeRun = [&] {
+        std::atomic<bool> finished{false};
+        BridgeSetMainThreadPoster(&Wake, nullptr);
+        const auto since = Clock::now();
+        BridgeAlignUsingBwaMemWithTemporaryIndex("genome", codes, Path(reads.string()), Path(), Path(home.string()),
+                                                 Path::uniqueName().utf8(), 1, 4, 6, 1, "bench", [] {}, [&] { finished = true; });
+        while (!finished) {
+            if (BridgeDrainMainThreadQueue() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        BridgeSetMainThreadPoster(nullptr, nullptr);
+        return Seconds(since);
+    };
+    // The front end: service, wait, consensus import and result contig.
     std::size_t items = 0;
-    {
+    const auto frontEndRun = [&] {
+        const auto since = Clock::now();
         BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(reads.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                               ServiceSettings("BWA", Path(home.string())));
         BwaMemService service(options, fragment);
@@ -90,8 +93,14 @@ int main(int argc, char** argv)
         items = results.size();
         for (const auto& contig : results)
             contig->ReleaseTree();
+        return Seconds(since);
+    };
+    // Alternated, best of two each, so that caches favour neither.
+    double bridgeOnly = 1e30, frontEnd = 1e30;
+    for (int round = 0; round < 2; ++round) {
+        bridgeOnly = std::min(bridgeOnly, bridgeRun());
+        frontEnd = std::min(frontEnd, frontEndRun());
     }
-    const double frontEnd = Seconds(since);
     std::printf("reads %d: bridge alone %.2f s, through the front end %.2f s (%+.1f %%), result contigs %zu\n", readCount,
                 bridgeOnly, frontEnd, 100.0 * (frontEnd - bridgeOnly) / bridgeOnly, items);
     stop();

@@ -3,6 +3,7 @@
 // bridge library as the project window runs them: the contig they make is checked row by row
 // against the alignment file the tool itself wrote into the run folder.
 #include "Main/ToolFrontEnds/Services/AlignmentService.h"
+#include "Main/ToolFrontEnds/Services/ClustalWParameters.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 
 #include "Main/Assembly/AssemblyProject.h"
@@ -249,7 +250,8 @@ protected:
 TEST_F(ToolAlignment, ClustalThroughTheMonitorMakesTheToolsAlignment)
 {
     VerifyClustalAvailable();
-    AlignAndCheck<ClustalService, ClustalOptions>("Clustal", "", "alignment.fasta");
+    // The user's parameters as the preferences hold them (the defaults' text).
+    AlignAndCheck<ClustalService, ClustalOptions>("Clustal", ClustalWArgumentText(ClustalWParameters()), "alignment.fasta");
 }
 
 TEST_F(ToolAlignment, MuscleThroughTheMonitorMakesTheToolsAlignment)
