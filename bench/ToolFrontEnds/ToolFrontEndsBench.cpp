@@ -83,13 +83,16 @@ int main(int argc, char** argv)
     };
     // The front end: service, wait, consensus import and result contig.
     std::size_t items = 0;
+    double contigSeconds = 0;
     const auto frontEndRun = [&] {
         const auto since = Clock::now();
         BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(reads.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                               ServiceSettings("BWA", Path(home.string())));
         BwaMemService service(options, fragment);
         RunServiceToItsEnd(service, {}, {});
+        const auto contigSince = Clock::now();
         const ResultItemList results = service.ResultItems();
+        contigSeconds = Seconds(contigSince);
         items = results.size();
         for (const auto& contig : results)
             contig->ReleaseTree();
@@ -101,8 +104,9 @@ int main(int argc, char** argv)
         bridgeOnly = std::min(bridgeOnly, bridgeRun());
         frontEnd = std::min(frontEnd, frontEndRun());
     }
-    std::printf("reads %d: bridge alone %.2f s, through the front end %.2f s (%+.1f %%), result contigs %zu\n", readCount,
-                bridgeOnly, frontEnd, 100.0 * (frontEnd - bridgeOnly) / bridgeOnly, items);
+    std::printf("reads %d: bridge alone %.2f s, through the front end %.2f s (%+.1f %%; the last result contig took %.2f s), "
+                "result contigs %zu\n",
+                readCount, bridgeOnly, frontEnd, 100.0 * (frontEnd - bridgeOnly) / bridgeOnly, contigSeconds, items);
     stop();
     fs::remove_all(home);
     return 0;
