@@ -77,7 +77,13 @@ ConsensusRun ReadConsensusRun(const Path& consensusFile, const std::vector<Gsnap
         return run;
     if (header[0] < 0 || header[1] <= header[0])
         return run;
-    std::vector<std::uint8_t> covered(std::size_t(header[1] - header[0]));
+    // The header is outside input: never allocate more than the file holds after it.
+    std::error_code error;
+    const std::uintmax_t fileSize = std::filesystem::file_size(consensusFile.toFilesystemPath(), error);
+    if (error || fileSize <= sizeof header)
+        return run;
+    const std::uintmax_t announced = std::uintmax_t(std::int64_t(header[1]) - header[0]);
+    std::vector<std::uint8_t> covered(std::size_t(std::min(announced, fileSize - sizeof header)));
     in.read(reinterpret_cast<char*>(covered.data()), std::streamsize(covered.size()));
     covered.resize(std::size_t(in.gcount()));
     run.first = header[0];

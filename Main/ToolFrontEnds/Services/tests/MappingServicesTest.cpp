@@ -134,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DamagedCase{"EqualHeaderValuesMeanNoConsensus", [](const RunFiles& f) { f.Consensus(5, 5, {}); f.Inserts({}); }, {}},
         DamagedCase{"AShortFileGivesWhatItHolds", [](const RunFiles& f) { f.Consensus(0, 1000, {1, 2}); f.Inserts({}); }, {1, 2}},
+        DamagedCase{"AHugeHeaderAllocatesOnlyWhatTheFileHolds",
+                    [](const RunFiles& f) { f.Consensus(0, 2147483647, {4, 8}); f.Inserts({}); }, {4, 8}},
         DamagedCase{"AMissingConsensusIsNone", [](const RunFiles& f) { f.Inserts({}); }, {}},
         DamagedCase{"InsertionsOutsideOrOutOfOrderAreSkipped",
                     [](const RunFiles& f) {
