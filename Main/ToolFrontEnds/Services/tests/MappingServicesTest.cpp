@@ -7,6 +7,7 @@
 #include "Main/ToolFrontEnds/Services/MaqVelvetServices.h"
 #include "Main/ToolFrontEnds/Services/Sessions.h"
 #include "Main/ToolFrontEnds/Services/BinsServices.h"
+#include "Main/ToolFrontEnds/Services/ReferenceDatabases.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 
 #include "BridgeGateWay/Exports.h"
@@ -552,6 +553,53 @@ TEST_F(ToolMapping, MultiplexedReadsAreBinnedAndEachBinMapped)
     EXPECT_NE(bins.Results()[0]->GetExternalDataKey(), bins.Results()[1]->GetExternalDataKey()) << "a run folder per bin";
     for (const auto& contig : bins.Results())
         contig->ReleaseTree();
+}
+
+TEST(ReferenceDatabaseOptions, SelectionAndDescription)
+{
+    HXCounted<CPersistentAlignment> one = ItemOf("ACGT");
+    one->Rename("chr 1", false);
+    HXCounted<CPersistentAlignment> two = ItemOf("GG");
+    const ServiceSettings settings(PersistentBwaReferenceIndexOptions::kPackage, Path("/home/x"));
+    PersistentBwaReferenceIndexOptions selected(Path("/in"), settings, {one.Get()}, "", {"/a.fa"}, "db1");
+    EXPECT_TRUE(selected.HasProjectSelection());
+    EXPECT_EQ(selected.ReferenceFastaName(), "chr 1");
+    EXPECT_EQ(selected.Describe(), "Selected Sequence from Project: chr 1\nReference Database Name: db1\n");
+    EXPECT_EQ(selected.DatabaseFolder().utf8(), "/home/x/BWA_Indexes/db1");
+    PersistentGsnapReferenceDatabaseOptions files(Path("/in"), settings, {}, "", {"/a.fa", "/b.fa"}, "db2");
+    EXPECT_EQ(files.Describe(), "Reference Input File: /a.fa\nReference Input File: /b.fa\nReference Database Name: db2\n");
+    try {
+        PersistentGsnapReferenceDatabaseOptions both(Path("/in"), settings, {one.Get(), two.Get()}, "", {}, "db3");
+        ADD_FAILURE() << "no exception";
+    } catch (const InvalidSelectionException& e) {
+        EXPECT_EQ(e.messageFor("GSNAP Database"),
+                  "Please select a single sequence from the Project Window to build your GSNAP Database.\n\nIf you want to use "
+                  "an external FASTA file as your data source do not select anything from the Project Window.");
+    }
+}
+
+// A BWA index built from the project's sequence, then named as the persistent reference of a
+// mapping run: the run maps the reads and brings no items into the project.
+TEST_F(ToolMapping, ASavedIndexServesALaterMappingRun)
+{
+    PersistentBwaReferenceIndexService::VerifyAvailable();
+    const ServiceSettings settings(PersistentBwaReferenceIndexOptions::kPackage, Path(home.string()));
+    PersistentBwaReferenceIndexOptions indexOptions(Path(home.string()), settings, {reference.Get()}, "", {}, "genome-index");
+    PersistentBwaReferenceIndexSession build(indexOptions);
+    build.Run(app);
+    ASSERT_FALSE(build.Cancelled());
+    const Path indexFolder = indexOptions.DatabaseFolder();
+    ASSERT_TRUE(indexFolder.isDirectory()) << indexFolder.utf8();
+
+    BwaMemOptions options(Path(home.string()), indexFolder, ReadsPair{Path(readsFile.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+                          ServiceSettings("BWA", Path(home.string())));
+    BwaMemSession session(options, {});
+    session.SetAddsItems(!options.UsesPersistentIndex());
+    session.Run(app);
+    EXPECT_FALSE(session.AddsItems());
+    EXPECT_TRUE(session.Results().empty()) << "a persistent run brings nothing into the project";
+    EXPECT_TRUE((session.GetService().RunFolder() / "sorted_alignment.bam").exists()) << session.GetService().RunFolder().utf8();
+    EXPECT_EQ(root->CountChildren(), 1);
 }
 
 } // namespace
