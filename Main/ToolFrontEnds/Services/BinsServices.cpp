@@ -92,3 +92,18 @@ std::unique_ptr<BasicDataService> GsnapBins::MakeBinService()
                             ServiceSettings("GSNAP", fOptions.RootFolder()));
     return std::make_unique<BinnedGsnapService>(binOptions, fReference, CurrentBinRecord());
 }
+
+VelvetBins::VelvetBins(const VelvetOptions& options, const Path& barcodesFile)
+    : BasicBinsService(options.Reads(), barcodesFile), fOptions(options)
+{
+}
+
+std::unique_ptr<BasicDataService> VelvetBins::MakeBinService()
+{
+    if (!fBins.hasCurrent())
+        return nullptr;
+    VelvetOptions binOptions(fOptions.InputFolder(), fBins.currentReads(), fOptions.HashLength(), fOptions.IsStrandSpecific(),
+                             fOptions.Viewer(), ServiceSettings("Velvet", fOptions.RootFolder()));
+    const BinRecord bin = CurrentBinRecord();
+    return std::make_unique<BinnedVelvetService>(binOptions, bin.unbinnedReads, bin.mid, bin.barcode);
+}

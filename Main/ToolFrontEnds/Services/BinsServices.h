@@ -66,6 +66,18 @@ private:
     HXCounted<CPersistentAlignment> fReference;
 };
 
+class VelvetBins : public BasicBinsService {
+public:
+    VelvetBins(const VelvetOptions& options, const Path& barcodesFile);
+    std::string ToolName() const override { return "Velvet"; }
+
+protected:
+    std::unique_ptr<BasicDataService> MakeBinService() override;
+
+private:
+    VelvetOptions fOptions;
+};
+
 class GsnapBins : public BasicBinsService {
 public:
     GsnapBins(const GsnapOptions& options, const Path& barcodesFile, HXCounted<CPersistentAlignment> reference);

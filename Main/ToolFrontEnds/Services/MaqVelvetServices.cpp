@@ -262,6 +262,37 @@ void VelvetService::OnResult(const char* begin, const char* end, const char* run
     fResults = std::move(made);
 }
 
+VelvetOptions BinnedVelvetService::Renewed(VelvetOptions options)
+{
+    options.RenewRunKey();
+    return options;
+}
+
+BinnedVelvetService::BinnedVelvetService(const VelvetOptions& options, const ReadsPair& unbinnedReads, const std::string& mid,
+                                         const std::string& barcode)
+    : VelvetService(Renewed(options)), fUnbinnedReads(unbinnedReads), fMid(mid), fBarcode(barcode)
+{
+}
+
+ResultItemList BinnedVelvetService::ResultItems() const
+{
+    for (const auto& item : fResults)
+        item->SetMID(fMid);
+    return fResults;
+}
+
+std::string BinnedVelvetService::NotesText(const std::string& date) const
+{
+    return ToolName() + " Multiplex ID (" + fMid + ") generated: " + date + DescribeReadsSource(fUnbinnedReads) + "," +
+           fOptions.ExternalDataKey().locationText();
+}
+
+std::string BinnedVelvetService::Description() const
+{
+    return "Original reads file(s):\n" + DescribeReadsFiles(fUnbinnedReads) + "\nIntermediate reads file(s):\n" +
+           fOptions.Describe() + "\nMID: " + fMid + "\nBarcode: " + fBarcode;
+}
+
 void TrimConsensusNs(CPersistentAlignment& item)
 {
     const std::vector<std::uint8_t> bases = item.GetData()->GetKeptBases();

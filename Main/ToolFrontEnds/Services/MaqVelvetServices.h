@@ -109,6 +109,23 @@ protected:
     std::vector<HXCounted<CPersistentAlignment>> fResults;
 };
 
+// Velvet on one bin of a multiplexed run: a run folder of its own, the bin's MID in the notes and
+// the attribute "MID" on every result.
+class BinnedVelvetService : public VelvetService {
+public:
+    BinnedVelvetService(const VelvetOptions& options, const ReadsPair& unbinnedReads, const std::string& mid,
+                        const std::string& barcode);
+    ResultItemList ResultItems() const override;
+    std::string NotesText(const std::string& date) const override;
+    std::string Description() const override;
+
+private:
+    static VelvetOptions Renewed(VelvetOptions options);
+    ReadsPair fUnbinnedReads;
+    std::string fMid;
+    std::string fBarcode;
+};
+
 // Removes the item's leading and trailing runs of N (code 15, flag bits ignored) and moves it
 // right by the leading run; an item of N only moves by its length and keeps no base.
 void TrimConsensusNs(CPersistentAlignment& item);

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -290,6 +291,32 @@ protected:
         contig.ReleaseTree();
     }
 
+    // Two samples in one reads file behind 6-base barcodes (S1 the simulation's, S2 one of its own).
+    void MakeMultiplexed()
+    {
+        multiplexed = home / "multiplexed.fq";
+        barcodes = home / "barcodes.txt";
+        // Sample 2 carries its SNPs elsewhere: a sample of its own over the same genome.
+        sample2 = simulation.genome;
+        for (std::size_t position : {std::size_t(700), std::size_t(1800)})
+            sample2[position] = sample2[position] == 'C' ? 'T' : 'C';
+        {
+            std::ifstream one(readsFile);
+            std::ofstream out(multiplexed);
+            std::string header, bases, plus, quality;
+            while (std::getline(one, header) && std::getline(one, bases) && std::getline(one, plus) && std::getline(one, quality))
+                out << header << "\nACGTAC" << bases << "\n+\nIIIIII" << quality << "\n";
+            std::mt19937 random(7);
+            for (int read = 0; read < 800; ++read) {
+                const std::size_t start = random() % (sample2.size() - 150);
+                out << "@two" << read << "\nTGCATG" << sample2.substr(start, 150) << "\n+\n" << std::string(156, 'I') << "\n";
+            }
+        }
+        std::ofstream(barcodes) << "S1\tACGTAC\nS2\tTGCATG\nS3\tGGGGGG\n";
+    }
+    std::string sample2;
+    fs::path multiplexed;
+    fs::path barcodes;
     fs::path home = fs::temp_directory_path() / "unused";
     fs::path readsFile = fs::temp_directory_path() / ("rw-map-reads-" + Path::uniqueName().utf8() + ".fq");
     Simulation simulation{readsFile};
@@ -501,29 +528,7 @@ TEST_F(ToolMapping, FastQcWritesAReportForEachReadsFile)
 // bin's BWA-MEM consensus holds its own sample's SNPs and is named and marked with its MID.
 TEST_F(ToolMapping, MultiplexedReadsAreBinnedAndEachBinMapped)
 {
-    const fs::path secondReads = home / "second.fq";
-    Simulation other(secondReads);
-    // Sample 2 carries its SNPs elsewhere: a sample of its own over the same genome.
-    std::string sample2 = simulation.genome;
-    const std::vector<std::size_t> snps2 = {700, 1800};
-    for (std::size_t position : snps2)
-        sample2[position] = sample2[position] == 'C' ? 'T' : 'C';
-    const fs::path multiplexed = home / "multiplexed.fq";
-    {
-        std::ifstream one(readsFile);
-        std::ofstream out(multiplexed);
-        std::string header, bases, plus, quality;
-        while (std::getline(one, header) && std::getline(one, bases) && std::getline(one, plus) && std::getline(one, quality))
-            out << header << "\nACGTAC" << bases << "\n+\nIIIIII" << quality << "\n";
-        std::mt19937 random(7);
-        for (int read = 0; read < 800; ++read) {
-            const std::size_t start = random() % (sample2.size() - 150);
-            out << "@two" << read << "\nTGCATG" << sample2.substr(start, 150) << "\n+\n" << std::string(156, 'I') << "\n";
-        }
-    }
-    const fs::path barcodes = home / "barcodes.txt";
-    std::ofstream(barcodes) << "S1\tACGTAC\nS2\tTGCATG\nS3\tGGGGGG\n";
-
+    MakeMultiplexed();
     BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
     BwaMemBins bins(options, Path(barcodes.string()), reference);
@@ -600,6 +605,28 @@ TEST_F(ToolMapping, ASavedIndexServesALaterMappingRun)
     EXPECT_TRUE(session.Results().empty()) << "a persistent run brings nothing into the project";
     EXPECT_TRUE((session.GetService().RunFolder() / "sorted_alignment.bam").exists()) << session.GetService().RunFolder().utf8();
     EXPECT_EQ(root->CountChildren(), 1);
+}
+
+TEST_F(ToolMapping, MultiplexedReadsAreAssembledBinByBin)
+{
+    MakeMultiplexed();
+    VelvetOptions options(Path(home.string()), ReadsPair{Path(multiplexed.string()), Path(), false}, 31, false, 0,
+                          ServiceSettings("Velvet", Path(home.string())));
+    VelvetBins bins(options, Path(barcodes.string()));
+    bins.BinReads();
+    std::size_t binsRun = 0;
+    while (bins.GetBins().hasCurrent() && !bins.Cancelled()) {
+        bins.RunCurrentBin();
+        bins.CollectResults();
+        ++binsRun;
+        bins.NextBin();
+    }
+    EXPECT_EQ(binsRun, 2u);
+    ASSERT_FALSE(bins.Results().empty());
+    std::set<std::string> mids;
+    for (const auto& contig : bins.Results())
+        mids.insert(contig->GetMID());
+    EXPECT_EQ(mids, (std::set<std::string>{"S1", "S2"})) << "every contig carries its bin's MID";
 }
 
 } // namespace
