@@ -8,6 +8,7 @@
 #include "Main/ToolFrontEnds/Services/Sessions.h"
 #include "Main/ToolFrontEnds/Services/BinsServices.h"
 #include "Main/ToolFrontEnds/Services/ReferenceDatabases.h"
+#include "Main/ToolFrontEnds/Services/CufflinksFrontEnd.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 
 #include "BridgeGateWay/Exports.h"
@@ -627,6 +628,38 @@ TEST_F(ToolMapping, MultiplexedReadsAreAssembledBinByBin)
     for (const auto& contig : bins.Results())
         mids.insert(contig->GetMID());
     EXPECT_EQ(mids, (std::set<std::string>{"S1", "S2"})) << "every contig carries its bin's MID";
+}
+
+// Cufflinks is not in Debian: the project's own stand-in (which behaves as the tool does) answers
+// for it, with the real samtools, on the alignment of a BWA-MEM run.
+TEST_F(ToolMapping, CufflinksRunsOnAMappingRunsAlignment)
+{
+    BwaMemOptions mapping(Path(home.string()), Path(), ReadsPair{Path(readsFile.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+                          ServiceSettings("BWA", Path(home.string())));
+    BwaMemSession session(mapping, reference);
+    session.Run(app);
+    const ResultItemList items = session.Results();
+    ASSERT_EQ(items.size(), 1u);
+    std::string bam, fasta;
+    ASSERT_TRUE(FindRunAlignment(Path(home.string()), items[0]->GetExternalDataKey(), bam, fasta));
+    items[0]->ReleaseTree();
+
+    const fs::path tools = home / "tools";
+    fs::create_directories(tools);
+    fs::copy_file(fs::path(RW_SOURCE_DIR) / "BridgeGateWay/Services/tests/programs/tool_stand_in.py", tools / "cufflinks");
+    fs::permissions(tools / "cufflinks", fs::perms::owner_all);
+    fs::create_symlink("/usr/bin/samtools", tools / "samtools");
+    setenv("READWEAVER_TOOL_ROOT", tools.c_str(), 1);
+    CufflinksService::VerifyAvailable();
+    CufflinksOptions options(Path(home.string()), Path(bam), Path(), Path(), Path(), Path(fasta), 1,
+                             ServiceSettings("Cufflinks", Path(home.string())));
+    EXPECT_NE(options.Describe().find("Library type: fr-firststrand\n"), std::string::npos);
+    CufflinksSession cufflinks(options);
+    cufflinks.Run(app);
+    unsetenv("READWEAVER_TOOL_ROOT");
+    EXPECT_FALSE(cufflinks.Cancelled());
+    EXPECT_TRUE((cufflinks.Service().RunFolder() / "transcripts.gtf").exists()) << cufflinks.Service().RunFolder().utf8();
+    EXPECT_EQ(cufflinks.Results().size(), 1u) << "one empty entry: nothing for the project";
 }
 
 } // namespace
