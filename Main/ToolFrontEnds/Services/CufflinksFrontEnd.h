@@ -64,3 +64,86 @@ private:
     CufflinksService fService;
     bool fCancelled = false;
 };
+
+class CuffmergeOptions : public ServiceOptions {
+public:
+    CuffmergeOptions(const Path& inputFolder, const std::vector<Path>& gtfFiles, const Path& gtfReferenceFile,
+                     const Path& referenceFastaFile, const std::string& minimumIsoformFraction, const ServiceSettings& settings);
+    Path ToolFolder() const override { return RootFolder() / "Cuffmerge"; }
+    void SaveAsDefaults() override;
+    std::string Describe() const override;
+
+    const std::vector<Path>& GtfFiles() const { return fGtfFiles; }
+    const Path& GtfReferenceFile() const { return fGtfReferenceFile; }
+    const Path& ReferenceFastaFile() const { return fReferenceFastaFile; }
+    const std::string& MinimumIsoformFraction() const { return fMinimumIsoformFraction; }
+
+private:
+    std::vector<Path> fGtfFiles;
+    Path fGtfReferenceFile;
+    Path fReferenceFastaFile;
+    std::string fMinimumIsoformFraction;
+};
+
+class CuffquantOptions : public ServiceOptions {
+public:
+    CuffquantOptions(const Path& inputFolder, const Path& samBamFile, const Path& gtfTranscriptsFile, const Path& gtfMaskFile,
+                     const Path& referenceFastaFile, std::int32_t libraryType, const ServiceSettings& settings);
+    Path ToolFolder() const override { return RootFolder() / "Cuffquant"; }
+    void SaveAsDefaults() override;
+    std::string Describe() const override;
+
+    const Path& SamBamFile() const { return fSamBamFile; }
+    const Path& GtfTranscriptsFile() const { return fGtfTranscriptsFile; }
+    const Path& GtfMaskFile() const { return fGtfMaskFile; }
+    const Path& ReferenceFastaFile() const { return fReferenceFastaFile; }
+    std::int32_t LibraryType() const { return fLibraryType; }
+
+private:
+    Path fSamBamFile;
+    Path fGtfTranscriptsFile;
+    Path fGtfMaskFile;
+    Path fReferenceFastaFile;
+    std::int32_t fLibraryType;
+};
+
+// The reports of the Cufflinks family: one bridge run each, nothing for the project.
+template <class Options>
+class RnaSeqService : public BasicDataService {
+public:
+    RnaSeqService(const Options& options, const char* toolName) : fOptions(options), fToolName(toolName) {}
+    void Run(const ServiceDone& done) override;
+    void Cancel() override;
+    void CheckForFailure() override;
+    Path RunFolder() const override { return fOptions.RunFolderPath(); }
+    std::string ToolName() const override { return fToolName; }
+    ResultItemList ResultItems() const override { return ResultItemList(1); }
+
+private:
+    Options fOptions;
+    const char* fToolName;
+};
+
+template <class Options>
+class RnaSeqSession : public BasicDataSession {
+public:
+    RnaSeqSession(const Options& options, const char* toolName, const char* title);
+    void Run(CDirectorOwner* supervisor) override;
+    void AfterRun() override {}
+    ResultItemList Results() override { return fCancelled ? ResultItemList() : fService.ResultItems(); }
+    bool AddsItems() const override { return true; }
+    bool Cancelled() const { return fCancelled; }
+    const RnaSeqService<Options>& Service() const { return fService; }
+
+private:
+    RnaSeqService<Options> fService;
+    const char* fTitle;
+    bool fCancelled = false;
+};
+
+struct CuffmergeSession : RnaSeqSession<CuffmergeOptions> {
+    explicit CuffmergeSession(const CuffmergeOptions& options) : RnaSeqSession(options, "Cuffmerge", "Merging") {}
+};
+struct CuffquantSession : RnaSeqSession<CuffquantOptions> {
+    explicit CuffquantSession(const CuffquantOptions& options) : RnaSeqSession(options, "Cuffquant", "Analyzing") {}
+};

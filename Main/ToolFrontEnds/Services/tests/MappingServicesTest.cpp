@@ -660,6 +660,33 @@ TEST_F(ToolMapping, CufflinksRunsOnAMappingRunsAlignment)
     EXPECT_FALSE(cufflinks.Cancelled());
     EXPECT_TRUE((cufflinks.Service().RunFolder() / "transcripts.gtf").exists()) << cufflinks.Service().RunFolder().utf8();
     EXPECT_EQ(cufflinks.Results().size(), 1u) << "one empty entry: nothing for the project";
+
+    // Cuffmerge over what Cufflinks assembled, and Cuffquant over the alignment, on their stand-ins.
+    fs::copy_file(tools / "cufflinks", tools / "cuffmerge");
+    fs::copy_file(tools / "cufflinks", tools / "Cuffquant");
+    setenv("READWEAVER_TOOL_ROOT", tools.c_str(), 1);
+    const Path transcripts = cufflinks.Service().RunFolder() / "transcripts.gtf";
+    CuffmergeSession merge(CuffmergeOptions(Path(home.string()), {transcripts}, transcripts, Path(), "0.05",
+                                            ServiceSettings("Cuffmerge", Path(home.string()))));
+    merge.Run(app);
+    CuffquantSession quant(CuffquantOptions(Path(home.string()), Path(bam), transcripts, Path(), Path(), 0,
+                                            ServiceSettings("Cuffquant", Path(home.string()))));
+    quant.Run(app);
+    unsetenv("READWEAVER_TOOL_ROOT");
+    EXPECT_FALSE(merge.Cancelled());
+    EXPECT_FALSE(quant.Cancelled());
+    EXPECT_TRUE((quant.Service().RunFolder() / "abundances.cxb").exists()) << quant.Service().RunFolder().utf8();
+}
+
+TEST(RnaSeqOptionsText, DescriptionsWriteOnlyWhatWasChosen)
+{
+    const ServiceSettings settings("Cufflinks", Path("/h"));
+    EXPECT_EQ(CufflinksOptions(Path("/in"), Path("/a.sam"), Path(), Path(), Path(), Path(), 2, settings).Describe(),
+              "SAM/BAM file: /a.sam\nLibrary type: fr-secondstrand\n");
+    EXPECT_EQ(CuffquantOptions(Path("/in"), Path(), Path("/t.gtf"), Path(), Path(), 9, settings).Describe(),
+              "GTF transcripts file: /t.gtf\nLibrary type: \n") << "a code outside the table writes no name";
+    EXPECT_EQ(CuffmergeOptions(Path("/in"), {Path("/1.gtf"), Path("/2.gtf")}, Path(), Path(), "", settings).Describe(),
+              "GTF file(s):\n/1.gtf\n/2.gtf\nMinimum isoform fraction: \n");
 }
 
 } // namespace
