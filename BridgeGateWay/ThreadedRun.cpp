@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <iostream>
 #include <list>
 #include <mutex>
@@ -17,6 +18,7 @@ namespace {
 struct Delivery {
     std::function<void()> call;
     bool done = false;
+    std::exception_ptr error; // what the call threw, handed back to the waiting thread
 };
 
 class RunRegistry {
@@ -102,6 +104,11 @@ public:
         --wakesInFlight;
         queueChanged.notify_all();
         queueChanged.wait(lock, [&] { return delivery->done || stopping; });
+        // A callback's failure belongs to the run that called it: the runner maps it to the run's
+        // failure code, as when the callback runs on the task thread itself (issue 36: dropped
+        // here, a consensus that could not be read ended as a successful run).
+        if (delivery->done && delivery->error)
+            std::rethrow_exception(delivery->error);
         return delivery->done;
     }
 
@@ -117,7 +124,7 @@ public:
             try {
                 next->call();
             } catch (...) {
-                std::cerr << "libVXRBridge: a delivered call threw; ignored\n";
+                next->error = std::current_exception();
             }
             lock.lock();
             next->done = true;

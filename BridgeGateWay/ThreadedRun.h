@@ -31,7 +31,7 @@ void setMainThreadPoster(MainThreadPoster poster, void* context);
 int drainMainThreadQueue();
 // Runs call on the main thread and waits for it (see above); runs it at once when no poster is
 // installed, or when called on a thread that is draining. Returns false when the call was dropped
-// because the library is shutting down.
+// because the library is shutting down. What the call throws is thrown again on the calling thread.
 bool deliverOnMainThread(const std::function<void()>& call);
 
 // Starts the task on a thread of its own. An empty completion is refused (nothing starts, code 47

@@ -67,6 +67,25 @@ TEST_F(ThreadedRuns, DeliveriesRunOnTheDrainingThreadWithTheirRunsCodes)
     EXPECT_EQ(onMain, (std::vector<bool> { true, true, true }));
 }
 
+// Issue 36: a result callback that throws on the main thread failed nothing; the run reported
+// success. Its failure now reaches the run, which stores the run's failure code.
+TEST_F(ThreadedRuns, ACallbackThatThrowsOnTheMainThreadFailsItsRun)
+{
+    vxrSetMainThreadPoster(&MainLoop::post, &loop);
+    std::atomic<int> codeSeen { -1 };
+    std::atomic<bool> finished { false };
+    vxr::startThreadedRun(vxr::basicLadder,
+        [] {
+            vxr::deliverOnMainThread([] { throw Services::ExternalProcessFailed(); });
+        },
+        [&] {
+            codeSeen = dllOperationFailed();
+            finished = true;
+        });
+    ASSERT_TRUE(loop.runUntil([&] { return finished.load(); }));
+    EXPECT_EQ(codeSeen, 19);
+}
+
 TEST_F(ThreadedRuns, EmptyCompletionIsRefusedAndThrowingCompletionReported)
 {
     std::atomic<bool> ran { false };

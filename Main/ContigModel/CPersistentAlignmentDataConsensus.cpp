@@ -102,7 +102,7 @@ private:
     std::size_t fNext = 0;
 };
 
-template <class Accumulator>
+template <class Cell>
 void RunChunkedFrame(CPersistentAlignmentData& contig, std::int32_t start, std::int32_t count)
 {
     const bool assembling = SharedRunFlags().assembling != 0;
@@ -112,19 +112,22 @@ void RunChunkedFrame(CPersistentAlignmentData& contig, std::int32_t start, std::
     std::vector<std::uint8_t> referenceBases;
     ConsensusChildColumns referenceColumns;
     if (reference) {
+        // The reference's large-gap runs are marked like every child's: inside them the columns
+        // are not compared with the reference.
         referenceBases = reference->GetKeptBases();
+        MarkLargeGapRuns(referenceBases);
         referenceColumns = {reference->GetOffset(), std::int32_t(referenceBases.size()), referenceBases.data()};
     }
-    Accumulator accumulator(start, count);
+    ContigColumnBuffer<Cell> buffer(start, count);
     std::vector<std::uint8_t> chunk;
-    while (!accumulator.IsDone()) {
-        const std::int32_t chunkStart = accumulator.ChunkStart();
-        chunk.resize(std::size_t(accumulator.ChunkCount()));
-        accumulator.Accumulate(copies.columns);
+    while (!buffer.IsDone()) {
+        const std::int32_t chunkStart = buffer.ChunkStart();
+        chunk.resize(std::size_t(buffer.ChunkCount()));
+        buffer.Merge(copies.columns);
         if (reference)
-            accumulator.WriteWithReference(chunk.data(), referenceColumns, SharedRunFlags().referenceFillsHoles != 0);
+            buffer.WriteWithReference(chunk.data(), referenceColumns, SharedRunFlags().referenceFillsHoles != 0);
         else
-            accumulator.Write(chunk.data());
+            buffer.Write(chunk.data());
         (void)contig.WriteBases(chunk.data(), chunkStart, std::int32_t(chunk.size()), false);
     }
 }
@@ -331,18 +334,22 @@ void CPersistentAlignmentData::RecomputeConsensusByConfidence(std::int32_t start
 
 void CPersistentAlignmentData::ComputeConsensusByInclusion(std::int32_t start, std::int32_t count)
 {
-    RunChunkedFrame<InclusionConsensusAccumulator>(*this, start, count);
+    RunChunkedFrame<InclusiveCell>(*this, start, count);
 }
 
 void CPersistentAlignmentData::ComputeConsensusByPlurality(std::int32_t start, std::int32_t count)
 {
-    const std::int32_t voters = CountVotingChildren();
-    if (voters < 256)
-        RunChunkedFrame<PluralityConsensusAccumulator<std::uint8_t>>(*this, start, count);
-    else if (voters > 65535)
-        RunChunkedFrame<PluralityConsensusAccumulator<std::uint32_t>>(*this, start, count);
-    else
-        RunChunkedFrame<PluralityConsensusAccumulator<std::uint16_t>>(*this, start, count);
+    switch (CountingCellWidth(CountVotingChildren())) {
+    case 1:
+        RunChunkedFrame<CountingCell<std::uint8_t>>(*this, start, count);
+        break;
+    case 2:
+        RunChunkedFrame<CountingCell<std::uint16_t>>(*this, start, count);
+        break;
+    default:
+        RunChunkedFrame<CountingCell<std::uint32_t>>(*this, start, count);
+        break;
+    }
 }
 
 void CPersistentAlignmentData::ComputeConsensusStrict(std::int32_t first, std::int32_t count)

@@ -1,17 +1,23 @@
-// The inclusion and plurality consensus accumulators: made over a range of contig columns, they
-// hand the range out in chunks as large as memory allows (the whole range first, then a third of
-// the previous size while an allocation fails and the size is above 2), add up the children's
-// kept bases over the current chunk and write the chunk's consensus codes.
+// Contig consensus column buffers: one cell per contig column of the chunk in work, the fragments'
+// bases merged into the cells, and the rule that turns a cell into a consensus code with its flags.
 //
-// A child is given as its kept bases and its offset in the contig; codes with bit 0x20 and bit 4
-// set are large gaps (marked by the contig while the pass runs) and do not vote. A column that no
-// child covers is a gap (16), unless a reference fills it. A column whose covering children do not
-// all agree gets the flag bits 0xC0.
+// Base codes: A 1, C 2, G 4, T 8 in the low four bits, 16 a gap; a code with bit 32 is ignored by
+// the consensus (large-gap runs while a pass runs, and Maybe bases); 64 and 128 are the flags set
+// here. A cell keeps the union of the base bits seen (low nibble) and their intersection (high
+// nibble); its flags come from those two alone:
+//   intersection not empty: 0 when the union is one base (or nothing), else 64 (bases overlap);
+//   intersection empty:     0 when the union is nothing, else 192 (no base common to all).
+// A gap's base bits are 0, so a gap in a column empties its intersection.
 //
-// Not supported: confidences (the confidence method has its own accumulator).
+// The buffer takes as many cells as memory allows for the range (the whole range, then a third of
+// the previous size while the allocation fails and the size is above 2), and works the range a
+// chunk at a time, reusing those cells.
+//
+// Not supported: confidences (the confidence method has its own columns).
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 struct ConsensusChildColumns {
@@ -20,82 +26,93 @@ struct ConsensusChildColumns {
     const std::uint8_t* bases = nullptr;  // the kept bases
 };
 
-class ConsensusAccumulatorFrame {
-public:
-    // An empty range throws std::bad_alloc, as a failed allocation of nothing would.
-    ConsensusAccumulatorFrame(std::int32_t start, std::int32_t count, std::int32_t bytesPerColumn);
-    virtual ~ConsensusAccumulatorFrame() = default;
+namespace ConsensusFlags {
+constexpr std::uint8_t kIgnoreBit = 0x20;
+constexpr std::uint8_t kGap = 16;
+constexpr std::uint8_t kEmptyUnionIntersection = 0xF0; // union 0, intersection all four bases
 
-    bool IsDone() const { return fChunkStart >= fEnd; }
-    std::int32_t ChunkStart() const { return fChunkStart; }
-    std::int32_t ChunkCount() const;
+// The flags (0, 64 or 192) of a union and an intersection of base bits.
+std::uint8_t ForUnionAndIntersection(std::uint8_t unionBits, std::uint8_t intersectionBits);
+} // namespace ConsensusFlags
+
+// The inclusive rule: the consensus is every base seen.
+struct InclusiveCell {
+    std::uint8_t unionIntersection = ConsensusFlags::kEmptyUnionIntersection;
+
+    bool IsEmpty() const { return unionIntersection == ConsensusFlags::kEmptyUnionIntersection; }
+    void Merge(std::uint8_t code);
+    // The code with its flags; an empty cell gives a gap with no flags.
+    std::uint8_t Consensus() const;
+    std::uint8_t Code() const;
+    std::uint8_t Flags() const;
+};
+
+// The plurality rule: the most frequent bases; Counter is the narrowest unsigned width that the
+// number of contributing fragments cannot overflow (see CountingCellWidth).
+template <class Counter>
+struct CountingCell {
+    Counter counts[5] = {0, 0, 0, 0, 0}; // A, C, G, T, no base
+    std::uint8_t unionIntersection = ConsensusFlags::kEmptyUnionIntersection;
+
+    bool IsEmpty() const;
+    void Merge(std::uint8_t code);
+    std::uint8_t Consensus() const;
+    std::uint8_t Code() const;
+    std::uint8_t Flags() const;
+};
+
+// Bytes of counter a plurality cell needs for this many contributing fragments: 1, 2 or 4.
+int CountingCellWidth(std::int64_t contributingFragments);
+
+// Allocates a buffer's cells; the update passes the standard one, tests one that fails above a size.
+class ColumnBufferAllocator {
+public:
+    virtual ~ColumnBufferAllocator() = default;
+    // False when `cells` cells could not be had.
+    virtual bool Allows(std::int64_t cells) const;
+};
+
+template <class Cell>
+class ContigColumnBuffer {
+public:
+    // Acquires the buffer for [firstColumn, firstColumn + columns). No columns, or no room for even
+    // two cells, throws std::bad_alloc.
+    ContigColumnBuffer(std::int32_t firstColumn, std::int32_t columns, const ColumnBufferAllocator& allocator = ColumnBufferAllocator());
+
+    bool IsDone() const { return fColumnsToDo <= 0; }
+    std::int32_t ChunkStart() const { return fFirstColumn; }
+    std::int32_t ChunkCount() const { return std::int32_t(fCells.size()); }
+    // The number of cells obtained when the buffer was acquired.
     std::int32_t ChunkSize() const { return fChunkSize; }
 
-    void Accumulate(const std::vector<ConsensusChildColumns>& children);
-    // Writes ChunkCount() codes for the current chunk to `out` and moves to the next chunk.
+    // Merges the fragments' codes that fall in the current chunk; codes with bit 32 are skipped.
+    void Merge(const std::vector<ConsensusChildColumns>& fragments);
+    // Writes ChunkCount() consensus codes to `out` (no reference) and advances.
     void Write(std::uint8_t* out);
-    // The same, letting the reference decide the columns no child covers when fillsHoles is set
-    // (its code with the flag bits cleared); else such columns are gaps.
+    // The same for a contig with a reference: inside the reference's span an empty cell takes the
+    // reference code when fillsHoles is set, and a consensus is flagged where it differs from the
+    // reference; outside the span as without a reference.
     void WriteWithReference(std::uint8_t* out, const ConsensusChildColumns& reference, bool fillsHoles);
 
-protected:
-    virtual void Reset(std::int32_t columns) = 0;
-    virtual void Add(std::int32_t column, std::uint8_t code) = 0;
-    // The code of a column of the current chunk, or 0 when no child voted there.
-    virtual std::uint8_t CodeAt(std::int32_t column) const = 0;
-    // Tries to make room for `columns` columns; false when the allocation failed.
-    virtual bool Reserve(std::int32_t columns) = 0;
-
-    void Start();
+    const Cell& CellAt(std::int32_t chunkColumn) const { return fCells[std::size_t(chunkColumn)]; }
 
 private:
     void Advance();
 
-    std::int32_t fEnd;
-    std::int32_t fChunkStart;
+    std::vector<Cell> fCells;
+    std::int32_t fFirstColumn;
+    std::int32_t fColumnsToDo;
     std::int32_t fChunkSize = 0;
-    std::int32_t fBytesPerColumn;
 };
 
-class InclusionConsensusAccumulator : public ConsensusAccumulatorFrame {
-public:
-    InclusionConsensusAccumulator(std::int32_t start, std::int32_t count);
+// The consensus code of a column inside a reference's span, given the reference's code there.
+template <class Cell>
+std::uint8_t ConsensusOverReference(const Cell& cell, std::uint8_t referenceCode, bool fillsHoles);
 
-protected:
-    void Reset(std::int32_t columns) override;
-    void Add(std::int32_t column, std::uint8_t code) override;
-    std::uint8_t CodeAt(std::int32_t column) const override;
-    bool Reserve(std::int32_t columns) override;
-
-private:
-    // Per column: the union of the nucleotide bits in the low four bits, bit 4 when a gap voted,
-    // bit 5 when the votes differed, bit 6 when anything voted.
-    std::vector<std::uint8_t> fColumns;
-};
-
-// Counter is the width of the column counters: 8 bits below 256 voting children, 32 bits above
-// 65535, else 16 bits.
-template <class Counter>
-class PluralityConsensusAccumulator : public ConsensusAccumulatorFrame {
-public:
-    PluralityConsensusAccumulator(std::int32_t start, std::int32_t count);
-
-protected:
-    void Reset(std::int32_t columns) override;
-    void Add(std::int32_t column, std::uint8_t code) override;
-    std::uint8_t CodeAt(std::int32_t column) const override;
-    bool Reserve(std::int32_t columns) override;
-
-private:
-    struct Column {
-        Counter counts[5]; // A, C, G, T, gap
-        std::uint8_t firstCode;
-        std::uint8_t differs;
-        std::uint8_t voted;
-    };
-    std::vector<Column> fColumns;
-};
-
-extern template class PluralityConsensusAccumulator<std::uint8_t>;
-extern template class PluralityConsensusAccumulator<std::uint16_t>;
-extern template class PluralityConsensusAccumulator<std::uint32_t>;
+extern template struct CountingCell<std::uint8_t>;
+extern template struct CountingCell<std::uint16_t>;
+extern template struct CountingCell<std::uint32_t>;
+extern template class ContigColumnBuffer<InclusiveCell>;
+extern template class ContigColumnBuffer<CountingCell<std::uint8_t>>;
+extern template class ContigColumnBuffer<CountingCell<std::uint16_t>>;
+extern template class ContigColumnBuffer<CountingCell<std::uint32_t>>;

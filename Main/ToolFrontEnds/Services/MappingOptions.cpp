@@ -1,0 +1,157 @@
+#include "Main/ToolFrontEnds/Services/MappingOptions.h"
+
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+
+#include <sstream>
+
+namespace {
+
+CentralizedPreferenceManager* Preferences()
+{
+    CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
+    return table.GetUserStore() ? &table : nullptr;
+}
+
+std::int32_t StoredInteger(const char* key, std::int32_t fallback)
+{
+    CentralizedPreferenceManager* table = Preferences();
+    return table ? table->GetInteger(key) : fallback;
+}
+
+Path InputFolderFromPreferences()
+{
+    const Path sampleData = SampleDataFolderPath();
+    CentralizedPreferenceManager* table = Preferences();
+    return table ? table->GetPath("MRUforInputNGSData", sampleData) : sampleData;
+}
+
+const char* AnalysisText(std::int32_t code)
+{
+    switch (code) {
+    case 0: return "Standard alignment";
+    case 1: return "SNP-Tolerant alignment";
+    case 2: return "Methylation stranded. 5'->3' both strands, no reverse complement";
+    case 5: return "Methylation non-stranded. 5'->3' both strands, with reverse complement";
+    case 6: return "RNA-Tolerant stranded. 5'->3' both strands, no reverse complement";
+    case 7: return "RNA-Tolerant non-stranded. 5'->3' both strands, with reverse complement";
+    default: return nullptr;
+    }
+}
+
+const char* UnalignedText(std::int32_t code)
+{
+    switch (code) {
+    case 0: return "No unaligned reads";
+    case 3: return "Aligned reads as SAM, unaligned reads as FASTA/FASTQ";
+    case 4: return "Unaligned reads only as FASTA/FASTQ";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+std::string DescribeReadsFiles(const ReadsPair& reads)
+{
+    std::string text = "Reads file 1: " + reads.file1.utf8();
+    if (!reads.file2.empty())
+        text += "\nReads file 2: " + reads.file2.utf8();
+    return text;
+}
+
+std::string DescribeReadsSource(const ReadsPair& reads)
+{
+    std::string text = " from " + reads.file1.utf8();
+    if (!reads.file2.empty())
+        text += " and " + reads.file2.utf8();
+    return text;
+}
+
+GsnapOptions::GsnapOptions(const Path& inputFolder, const Path& databasePath, const ReadsPair& reads, const Path& snpFile,
+                           std::int32_t viewer, std::int32_t qualityEncoding, std::int32_t analysisType,
+                           std::int32_t unalignedReadsOption, std::uint32_t insertThreshold, const ServiceSettings& settings)
+    : ServiceOptions(settings, inputFolder), fDatabasePath(databasePath), fReads(reads), fSnpFile(snpFile),
+      fInsertThreshold(insertThreshold), fViewer(viewer), fQualityEncoding(qualityEncoding), fAnalysisType(analysisType),
+      fUnalignedReadsOption(unalignedReadsOption)
+{
+}
+
+void GsnapOptions::SaveAsDefaults()
+{
+    CentralizedPreferenceManager* table = Preferences();
+    if (!table)
+        return;
+    table->SetPath("MRUforInputNGSData", InputFolder());
+    table->SetInteger("GsnapQualityEncoding", fQualityEncoding);
+    table->SetInteger("GsnapAnalysisType", fAnalysisType);
+    table->SetInteger("GsnapUnalignedReadsOption", fUnalignedReadsOption);
+    table->SetInteger("SAMinsertThreshold", std::int32_t(fInsertThreshold));
+    table->SetInteger("ViewGsnapResultsUsing", fViewer);
+}
+
+std::string GsnapOptions::Describe() const
+{
+    std::ostringstream text;
+    text << DescribeReadsFiles(fReads) << '\n';
+    text << "Quality encoding: " << (fQualityEncoding == 2 ? "Sanger Standard" : "Illumina") << '\n';
+    text << "Additional analysis: ";
+    if (const char* analysis = AnalysisText(fAnalysisType))
+        text << analysis << '\n';
+    if (!fSnpFile.empty())
+        text << "SNP file: " << fSnpFile.utf8() << '\n';
+    text << "Unaligned reads option: ";
+    if (const char* unaligned = UnalignedText(fUnalignedReadsOption))
+        text << unaligned << '\n';
+    text << "Insert threshold: " << fInsertThreshold;
+    return text.str();
+}
+
+GsnapOptions GsnapOptions::FromPreferences(const Path& rootFolder)
+{
+    return GsnapOptions(InputFolderFromPreferences(), Path(), ReadsPair{}, Path(), StoredInteger("ViewGsnapResultsUsing", 1),
+                        StoredInteger("GsnapQualityEncoding", 2), StoredInteger("GsnapAnalysisType", 0),
+                        StoredInteger("GsnapUnalignedReadsOption", 0), std::uint32_t(StoredInteger("SAMinsertThreshold", 10)),
+                        ServiceSettings("GSNAP", rootFolder));
+}
+
+BwaMemOptions::BwaMemOptions(const Path& inputFolder, const Path& indexPath, const ReadsPair& reads, std::int32_t matchScore,
+                             std::int32_t mismatchPenalty, std::int32_t gapOpenPenalty, std::int32_t gapExtensionPenalty,
+                             std::int32_t insertFilter, std::int32_t viewResultsUsing, const ServiceSettings& settings)
+    : ServiceOptions(settings, inputFolder), fIndexPath(indexPath), fReads(reads), fMatchScore(matchScore),
+      fMismatchPenalty(mismatchPenalty), fGapOpenPenalty(gapOpenPenalty), fGapExtensionPenalty(gapExtensionPenalty),
+      fInsertFilter(insertFilter), fViewResultsUsing(viewResultsUsing)
+{
+}
+
+void BwaMemOptions::SaveAsDefaults()
+{
+    CentralizedPreferenceManager* table = Preferences();
+    if (!table)
+        return;
+    table->SetPath("MRUforInputNGSData", InputFolder());
+    table->SetInteger("BwaMemMatchScore", fMatchScore);
+    table->SetInteger("BwaMemMismatchPenalty", fMismatchPenalty);
+    table->SetInteger("BwaMemGapOpenPenalty", fGapOpenPenalty);
+    table->SetInteger("BwaMemGapExtensionPenalty", fGapExtensionPenalty);
+    table->SetInteger("SAMinsertThreshold", fInsertFilter);
+    table->SetInteger("ViewGsnapResultsUsing", fViewResultsUsing);
+}
+
+std::string BwaMemOptions::Describe() const
+{
+    std::ostringstream text;
+    text << DescribeReadsFiles(fReads) << '\n'
+         << "Match score: " << fMatchScore << '\n'
+         << "Mismatch penalty: " << fMismatchPenalty << '\n'
+         << "Gap open penalty: " << fGapOpenPenalty << '\n'
+         << "Gap extension penalty: " << fGapExtensionPenalty << '\n'
+         << "Insert filter: " << fInsertFilter;
+    return text.str();
+}
+
+BwaMemOptions BwaMemOptions::FromPreferences(const Path& rootFolder)
+{
+    return BwaMemOptions(InputFolderFromPreferences(), Path(), ReadsPair{}, StoredInteger("BwaMemMatchScore", 1),
+                         StoredInteger("BwaMemMismatchPenalty", 4), StoredInteger("BwaMemGapOpenPenalty", 6),
+                         StoredInteger("BwaMemGapExtensionPenalty", 1), StoredInteger("SAMinsertThreshold", 10),
+                         StoredInteger("ViewGsnapResultsUsing", 1), ServiceSettings(DefaultName(), rootFolder));
+}

@@ -1,0 +1,281 @@
+#include "Main/ToolFrontEnds/Services/Sessions.h"
+
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
+#include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
+#include "Main/ToolFrontEnds/VXRException.h"
+#include "Main/UIExtensions/Alerts.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+CentralizedPreferenceManager* Preferences()
+{
+    CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
+    return table.GetUserStore() ? &table : nullptr;
+}
+
+template <class Open>
+void OpenInViewer(Open open, const Path& runFolder, const char* viewerName)
+{
+    try {
+        BridgeCallGuard guard;
+        open(runFolder);
+        guard.End();
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor(viewerName));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
+bool RunMonitored(CDirectorOwner* supervisor, BasicService& service, const char* title)
+{
+    ServiceMonitorDialog monitor(supervisor, service, title);
+    return monitor.RunService();
+}
+
+} // namespace
+
+void ViewRunInTablet(const Path& runFolder)
+{
+    OpenInViewer(&BridgeViewInTablet, runFolder, "Tablet");
+}
+
+void ViewRunInMaqview(const Path& runFolder)
+{
+    OpenInViewer(&BridgeViewInMaqview, runFolder, "Maqview");
+}
+
+template <class Service, class Options>
+void SingleplexSession<Service, Options>::Run(CDirectorOwner* supervisor)
+{
+    fNotFinished = !RunMonitored(supervisor, fService, fTitle);
+}
+
+template class SingleplexSession<GsnapService, GsnapOptions>;
+template class SingleplexSession<BwaMemService, BwaMemOptions>;
+template class SingleplexSession<VelvetService, VelvetOptions>;
+
+// ---- FastQC ----
+
+FastQcOptions::FastQcOptions(const Path& inputFolder, const std::vector<Path>& fastqFiles, const Path& saveLocation,
+                             bool viewResultsNow, const ServiceSettings& settings)
+    : ServiceOptions(settings, inputFolder), fFastqFiles(fastqFiles), fSaveLocation(saveLocation), fViewResultsNow(viewResultsNow)
+{
+}
+
+void FastQcOptions::SaveAsDefaults()
+{
+    if (CentralizedPreferenceManager* table = Preferences()) {
+        table->SetInteger("FastQReportViewResultsNow", fViewResultsNow ? 1 : 0);
+        table->SetString("MRUforFastQReportSaveLocation", fSaveLocation.utf8());
+        table->SetPath("MRUforInputNGSData", InputFolder());
+    }
+}
+
+std::string FastQcOptions::Describe() const
+{
+    std::string text = "FastQ file(s): ";
+    for (const Path& file : fFastqFiles)
+        text += file.utf8() + "\n";
+    return text + "Save location: " + fSaveLocation.utf8() + "\n";
+}
+
+FastQcOptions FastQcOptions::FromPreferences(const Path& rootFolder)
+{
+    CentralizedPreferenceManager* table = Preferences();
+    Path saveLocation(table ? table->GetString("MRUforFastQReportSaveLocation") : std::string());
+    if (saveLocation.empty() || !saveLocation.exists())
+        saveLocation = DocumentsFolderPath() / "FastQC Reports";
+    const Path sampleData = SampleDataFolderPath();
+    const Path input = table ? table->GetPath("MRUforInputNGSData", sampleData) : sampleData;
+    const bool viewNow = table ? table->GetInteger("FastQReportViewResultsNow") != 0 : true;
+    return FastQcOptions(input, {}, saveLocation, viewNow, ServiceSettings("FastQC", rootFolder));
+}
+
+void FastQcService::VerifyAvailable()
+{
+    BridgeVerifyFastQcAvailable();
+}
+
+void FastQcService::Run(const ServiceDone& done)
+{
+    BridgeCallGuard guard;
+    BridgeFastqQualityControlReport(fOptions.FastqFiles(), fOptions.SaveLocation(), fOptions.GetNameWithoutPrefix(),
+                                    fOptions.Describe(), done);
+    guard.End();
+}
+
+void FastQcService::Cancel()
+{
+    BridgeCancelFastQc();
+}
+
+void FastQcService::CheckForFailure()
+{
+    ThrowBridgeFailures();
+}
+
+FastQcSession::FastQcSession(const FastQcOptions& options) : fService(options)
+{
+    FastQcOptions saved = options;
+    saved.SaveAsDefaults();
+}
+
+void FastQcSession::Run(CDirectorOwner* supervisor)
+{
+    fCancelled = !RunMonitored(supervisor, fService, "Analyzing");
+}
+
+std::vector<Path> FastQcSession::ReportFiles() const
+{
+    std::vector<Path> reports;
+    for (const Path& file : fService.Options().FastqFiles())
+        reports.push_back(fService.Options().SaveLocation() / ReportFileName(file));
+    return reports;
+}
+
+std::string FastQcSession::ReportFileName(const Path& file)
+{
+    std::string name = file.fileName();
+    for (const std::string suffix : {".fastq", ".fq"}) {
+        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            name.erase(name.size() - suffix.size());
+            break;
+        }
+    }
+    return name + "_fastqc.html";
+}
+
+void FastQCResult::Show() const
+{
+    try {
+        BridgeCallGuard guard;
+        BridgeOpenFastQCResultsViewer(chooseWhenMany, reportFiles);
+        guard.End();
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor("FastQCResult"));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
+// ---- variant calling ----
+
+VariantCallingWithSamtoolsOptions::VariantCallingWithSamtoolsOptions(const Path& inputFolder, const std::string& samPath,
+                                                                     const std::string& referencePath,
+                                                                     const std::string& minimumReadDepth,
+                                                                     const std::string& maximumReadDepth,
+                                                                     const std::string& minimumAlternateBases,
+                                                                     const ServiceSettings& settings)
+    : ServiceOptions(settings, inputFolder), fFolder(inputFolder.utf8()), fSamPath(samPath), fReferencePath(referencePath),
+      fMinimumReadDepth(minimumReadDepth), fMaximumReadDepth(maximumReadDepth), fMinimumAlternateBases(minimumAlternateBases)
+{
+}
+
+void VariantCallingWithSamtoolsOptions::SetSamPath(const std::string& path)
+{
+    fSamPath = path;
+    fFolder = Path(path).parent().utf8();
+}
+
+void VariantCallingWithSamtoolsOptions::SetReferencePath(const std::string& path)
+{
+    fReferencePath = path;
+    fFolder = Path(path).parent().utf8();
+}
+
+void VariantCallingWithSamtoolsOptions::SaveAsDefaults()
+{
+    if (CentralizedPreferenceManager* table = Preferences()) {
+        table->SetString("VariantCallingWithSamtoolsMruPath", fFolder);
+        table->SetString("VariantCallingWithSamtoolsMinimumReadDepth", fMinimumReadDepth);
+        table->SetString("VariantCallingWithSamtoolsMaximumReadDepth", fMaximumReadDepth);
+        table->SetString("VariantCallingWithSamtoolsMinimumAlternateBases", fMinimumAlternateBases);
+    }
+}
+
+std::string VariantCallingWithSamtoolsOptions::Describe() const
+{
+    return "SAM/BAM file: " + fSamPath + "\n" + "Reference FASTA file: " + fReferencePath + "\n" +
+           "Minimum read depth: " + fMinimumReadDepth + "\n" + "Maximum read depth: " + fMaximumReadDepth + "\n" +
+           "Minimum number of alternate reads supporting alternate bases: " + fMinimumAlternateBases + "\n";
+}
+
+VariantCallingWithSamtoolsOptions VariantCallingWithSamtoolsOptions::FromPreferences(const Path& rootFolder)
+{
+    CentralizedPreferenceManager* table = Preferences();
+    const auto text = [&](const char* key, const char* fallback) {
+        const std::string value = table ? table->GetString(key) : std::string();
+        return value.empty() ? std::string(fallback) : value;
+    };
+    Path folder(table ? table->GetString("VariantCallingWithSamtoolsMruPath") : std::string());
+    if (folder.empty() || !folder.exists())
+        folder = rootFolder;
+    return VariantCallingWithSamtoolsOptions(folder, "", "", text("VariantCallingWithSamtoolsMinimumReadDepth", "2"),
+                                             text("VariantCallingWithSamtoolsMaximumReadDepth", "100"),
+                                             text("VariantCallingWithSamtoolsMinimumAlternateBases", "2"),
+                                             ServiceSettings(kPackage, rootFolder));
+}
+
+void VariantCallingWithSamtoolsService::VerifyAvailable()
+{
+    BridgeVerifyVariantCallingWithSamtools();
+}
+
+void VariantCallingWithSamtoolsService::Run(const ServiceDone& done)
+{
+    BridgeCallGuard guard;
+    BridgeVariantCallingWithSamtools(fOptions.SamPath(), fOptions.ReferencePath(), fOptions.MinimumReadDepth(),
+                                     fOptions.MaximumReadDepth(), fOptions.MinimumAlternateBases(), fOptions.RootFolder().utf8(),
+                                     fOptions.GetNameWithoutPrefix(), fOptions.Describe(), done);
+    guard.End();
+}
+
+void VariantCallingWithSamtoolsService::Cancel()
+{
+    BridgeCancelVariantCallingWithSamtools();
+}
+
+void VariantCallingWithSamtoolsService::CheckForFailure()
+{
+    ThrowBridgeFailures();
+}
+
+VariantCallingWithSamtoolsSession::VariantCallingWithSamtoolsSession(const VariantCallingWithSamtoolsOptions& options)
+    : fService(options)
+{
+    VariantCallingWithSamtoolsOptions saved = options;
+    saved.SaveAsDefaults();
+}
+
+void VariantCallingWithSamtoolsSession::Run(CDirectorOwner* supervisor)
+{
+    fCancelled = !RunMonitored(supervisor, fService, "Analyzing");
+}
+
+bool FindRunAlignment(const Path& rootFolder, const ExternalDataKey& key, std::string& samPath, std::string& referencePath)
+{
+    if (key.location() != "GSNAP" && key.location() != "BWA")
+        return false;
+    Path runFolder;
+    try {
+        runFolder = JoinPathWithPair(rootFolder, key);
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+    // A finished run keeps its alignment as the sorted BAM (the SAM is converted and removed);
+    // the SAM is there when the conversion did not run.
+    Path sam = runFolder / "sorted_alignment.bam";
+    if (!sam.exists())
+        sam = runFolder / "alignment.sam";
+    const Path reference = runFolder / "reference.fasta";
+    if (!sam.exists() || !reference.exists())
+        return false;
+    samPath = sam.utf8();
+    referencePath = reference.utf8();
+    return true;
+}
