@@ -178,9 +178,19 @@ std::string EncodeXmlText(const std::string& text)
 
 std::string ReportXmlFileBytes(const std::string& macRomanDocument)
 {
+    // "&bull;" (the escape of the Mac OS Roman bullet) is no entity XML declares: a reader would
+    // refuse the whole report over one bullet in a name. The file holds the bullet's character
+    // reference instead. User text never yields "&bull;" otherwise, since its "&" became "&amp;".
+    static const std::string kBullet = "&bull;";
     std::string out;
     out.reserve(macRomanDocument.size());
-    for (const char c : macRomanDocument) {
+    for (std::size_t i = 0; i < macRomanDocument.size(); ++i) {
+        const char c = macRomanDocument[i];
+        if (c == '&' && macRomanDocument.compare(i, kBullet.size(), kBullet) == 0) {
+            out += "&#8226;";
+            i += kBullet.size() - 1;
+            continue;
+        }
         const unsigned char byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
             out += c;

@@ -55,7 +55,7 @@ std::string EncodeXmlChar(unsigned char byte);
 // The bytes a report file holds for a document built as Mac OS Roman text: ASCII bytes unchanged,
 // every other byte as its ISO-8859-1 byte when it has one, else as a decimal character reference,
 // so that the ISO-8859-1 declaration of the prolog is true and every reader sees the characters the
-// user typed.
+// user typed; the escape "&bull;", which XML does not declare, as "&#8226;".
 std::string ReportXmlFileBytes(const std::string& macRomanDocument);
 
 // Writes a whole report under path: a temporary file beside it, synced, then renamed over it, so a

@@ -202,8 +202,11 @@ TEST_F(ReportFiles, DocumentReadsBackThroughAnIndependentParser)
 TEST_F(ReportFiles, MacRomanNamesReachTheFileAsTheirCharacters)
 {
     // 0x8A a-umlaut, 0x8E e-acute, 0xD0 en dash, 0xDB euro sign (all Mac OS Roman).
-    const std::string name = "S\x8A\x8E-\xD0-\xDB";
-    EXPECT_EQ(ReportXmlFileBytes(name), "S\xE4\xE9-&#8211;-&#8364;");
+    const std::string name = "S\x8A\x8E-\xD0-\xDB\xA5";
+    EXPECT_EQ(ReportXmlFileBytes(name), "S\xE4\xE9-&#8211;-&#8364;&#8226;");
+    // A bullet in a name, escaped as the builders escape it, reaches the file as a reference that
+    // every XML reader knows; the user's own "&bull;" text stays text.
+    EXPECT_EQ(ReportXmlFileBytes(EncodeXmlText("a\xA5 &bull;")), "a&#8226; &amp;bull;");
     std::string document = ReportXmlDocumentStart("T", 0) + ReportXmlTableStart(0, "", false, "") + ReportXmlRowTag(false) +
                            ReportXmlCell(EncodeXmlText(name), "", false, 1, 48, "") + ReportXmlRowTag(true) +
                            ReportXmlTableEnd() + ReportXmlDocumentEnd();
@@ -211,7 +214,7 @@ TEST_F(ReportFiles, MacRomanNamesReachTheFileAsTheirCharacters)
     ASSERT_EQ(WriteReportXmlFile(path.string(), document), noErr);
     const ReportReading::Outcome read = ReportReading::ReadReport(path.string());
     ASSERT_EQ(read.status, 0) << read.output;
-    EXPECT_NE(read.output.find("row S\u00E4\u00E9-\u2013-\u20AC\n"), std::string::npos) << read.output;
+    EXPECT_NE(read.output.find("row S\u00E4\u00E9-\u2013-\u20AC\u2022\n"), std::string::npos) << read.output;
 }
 
 // A report written into a folder where it cannot be written leaves no file at all, and a report
