@@ -3,6 +3,7 @@
 
 #include "BridgeGateWay/Exports.h"
 #include "Main/ToolFrontEnds/VXRException.h"
+#include "Main/UIExtensions/Alerts.h"
 
 void BeginBridgeCall() {}
 
@@ -44,4 +45,37 @@ void BridgeAddToContig(std::int32_t offset)
 void BridgeEvidenceBasedEndsTrim(void (*callback)(int start, int end))
 {
     evidenceBasedEndsTrim(callback);
+}
+
+void BridgeOpenExternalFile(const char* path) { openExternalFile(path ? path : ""); }
+void BridgeOpenSnpReport(const char* runFolder) { openSnpReport(runFolder ? runFolder : ""); }
+void BridgeOpenMethReport(const char* runFolder) { openMethReport(runFolder ? runFolder : ""); }
+void BridgeOpenRnaTolerantReport(const char* runFolder) { openRnaTolerantReport(runFolder ? runFolder : ""); }
+
+namespace {
+
+void ShowViewerFailure(const VXRException& failure) { ShowMessageAlertString(failure.exceptionMessage()); }
+
+} // namespace
+
+void ViewRunInMaqview(const char* runFolder)
+{
+    try {
+        BeginBridgeCall();
+        viewInMaqview(runFolder ? runFolder : "");
+        CheckBridgeCall();
+    } catch (const VXRException& failure) {
+        ShowViewerFailure(failure);
+    }
+}
+
+void ViewRunInTablet(const char* runFolder)
+{
+    try {
+        BeginBridgeCall();
+        viewInTablet(runFolder ? runFolder : "");
+        CheckBridgeCall();
+    } catch (const VXRException& failure) {
+        ShowViewerFailure(failure);
+    }
 }

@@ -37,3 +37,13 @@ void BridgeAddToContig(std::int32_t offset);
 // Trims the rebuilt contig; the callback runs on the calling thread before this returns, once per
 // fragment in the order sent, with the kept interval [start, end) in the fragment's indices.
 void BridgeEvidenceBasedEndsTrim(void (*callback)(int start, int end));
+
+// The viewers, reports and openers of a tool's run folder; failures are kept as operation codes
+// for CheckBridgeCall.
+void BridgeOpenExternalFile(const char* path);
+void BridgeOpenSnpReport(const char* runFolder);
+void BridgeOpenMethReport(const char* runFolder);
+void BridgeOpenRnaTolerantReport(const char* runFolder);
+// Each brackets its own call and shows a bridge failure's message in an alert.
+void ViewRunInMaqview(const char* runFolder);
+void ViewRunInTablet(const char* runFolder);
