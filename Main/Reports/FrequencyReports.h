@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Main/Assembly/BaseComposition.h"
+#include "Main/Reports/ReportProjectName.h"
 #include "Main/UIExtensions/Path.h"
 
 #include <array>
@@ -47,8 +48,3 @@ std::string FrequencyHistogramPayload(const std::vector<ItemBaseCounts>& entries
 // still returned. A temporary folder that is not a directory raises the file system error.
 Path WriteBaseFrequencyReport(Path& out, const CAlignmentList& items);
 Path WriteFrequencyHistogramReport(Path& out, const CAlignmentList& items);
-
-// Where the reports take the name of the application's current project for their "Project Name:"
-// row (the application installs it; without one the row is left out, as for an unnamed project).
-void SetReportProjectNameSource(std::function<std::string()> source);
-std::string ReportProjectName();

@@ -1,6 +1,8 @@
 #include "Main/Reports/LayoutPrinting.h"
 
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CPane.h"
+#include "Main/Reports/ReportProjectName.h"
 #include "Main/UIExtensions/DateUtilities.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/DateTimeUtils.h"
@@ -142,6 +144,7 @@ std::string CLayoutPrinting::ExpandPlaceholders(const std::string& text, long pa
     const std::pair<short, std::string> steps[] = {
         {4, std::to_string(page)},  {9, std::to_string(page)}, {5, std::to_string(count)},
         {10, std::to_string(count)}, {8, time},                 {7, PascalToString(date)},
+        {6, ReportProjectName()},    {11, ReportProjectName()},
     };
     std::string result = text;
     for (const auto& [index, value] : steps) {
@@ -171,10 +174,33 @@ void CLayoutPrinting::DoPrintCommand()
         printer->DoPrint();
 }
 
+bool CLayoutPrinting::HasLayouts() const { return set_.GetFirst() || set_.GetOther(); }
+
 long CLayoutPrinting::CountPages()
 {
     ComputePageRects();
-    return set_.CountPages(contentRect(primary_), &across_, &down_);
+    const Rect content = contentRect(primary_);
+    if (HasLayouts())
+        return set_.CountPages(content, &across_, &down_);
+    across_ = down_ = 0;
+    widthStep_ = heightStep_ = 0;
+    CPane* pane = document_->GetMainPane();
+    if (!pane)
+        return 0;
+    std::int32_t width = 0, height = 0;
+    pane->GetPixelExtent(&width, &height);
+    SInt16 hUnit = 1, vUnit = 1;
+    PaneScales(pane, &hUnit, &vUnit);
+    const std::int32_t contentWidth = content.right - content.left, contentHeight = content.bottom - content.top;
+    widthStep_ = SInt16(contentWidth - contentWidth % hUnit);
+    heightStep_ = SInt16(contentHeight - contentHeight % vUnit);
+    // A content area smaller than one scale unit holds nothing of the pane: no pages, rather than a
+    // division by zero.
+    if (widthStep_ <= 0 || heightStep_ <= 0 || width <= 0 || height <= 0)
+        return 0;
+    across_ = SInt16((width + widthStep_ - 1) / widthStep_);
+    down_ = SInt16((height + heightStep_ - 1) / heightStep_);
+    return long(across_) * down_;
 }
 
 void CLayoutPrinting::StartPrinting(SInt16* first, SInt16* last)
@@ -182,7 +208,10 @@ void CLayoutPrinting::StartPrinting(SInt16* first, SInt16* last)
     ComputePageRects();
     if (*last < *first)
         std::swap(*first, *last);
-    set_.StartPrinting(first, last);
+    if (HasLayouts())
+        set_.StartPrinting(first, last);
+    else if (CPane* pane = document_->GetMainPane())
+        pane->PreparePrinting(first, last);
     *last = SInt16(std::min<long>(*last, CountPages()));
 }
 
@@ -194,7 +223,10 @@ void CLayoutPrinting::PrintPage(SInt16 page)
         return;
     const SInt16 column = SInt16((page - 1) % across_ + 1), row = SInt16((page - 1) / across_ + 1);
     bool alternate = false;
-    (void)set_.UsesOtherLayout(column, row, across_, &alternate);
+    if (HasLayouts())
+        (void)set_.UsesOtherLayout(column, row, across_, &alternate);
+    else if (down_ <= 0 || page > long(across_) * down_)
+        return;
     const Rect printable = alternate ? alternate_ : primary_;
     Rect local;
     if (headerHeight_ >= 2) {
@@ -203,7 +235,19 @@ void CLayoutPrinting::PrintPage(SInt16 page)
     }
     SetOrigin(0, 0);
     OpenClip();
-    set_.PrintPage(column, row, across_, contentRect(printable));
+    if (HasLayouts()) {
+        set_.PrintPage(column, row, across_, contentRect(printable));
+    } else {
+        // One pane cut into page-sized pieces, down the columns first.
+        CPane* pane = document_->GetMainPane();
+        const std::int32_t columnIndex = (page - 1) / down_, rowIndex = (page - 1) % down_;
+        SInt16 hUnit = 1, vUnit = 1;
+        PaneScales(pane, &hUnit, &vUnit);
+        const Rect area = ShrinkToScaleUnits(contentRect(printable), hUnit, vUnit);
+        PrintPaneArea(pane, std::int32_t(widthStep_) * columnIndex, std::int32_t(heightStep_) * rowIndex, area);
+        SetOrigin(0, 0);
+        OpenClip();
+    }
     if (footerHeight_ >= 2) {
         EnterBand(Rect{SInt16(printable.bottom - footerHeight_ / 2), printable.left, printable.bottom, printable.right},
                   &local);
@@ -238,50 +282,38 @@ void CLayoutPrinting::drawFooter(SInt16 page, const Rect& band)
                 SInt16(band.bottom - info.descent));
 }
 
-void CLayoutPrinting::FinishPrinting() { set_.FinishPrinting(); }
+void CLayoutPrinting::FinishPrinting()
+{
+    if (HasLayouts())
+        set_.FinishPrinting();
+    else if (CPane* pane = document_->GetMainPane())
+        pane->FinishPrinting();
+}
 
 // ---- printable document
 
-bool CPrintableDocument::hasLayouts() { return printing_.GetLayoutSet().GetFirst() || printing_.GetLayoutSet().GetOther(); }
-
 void CPrintableDocument::HandleCommand(long command)
 {
-    if (command == cmdPrint && hasLayouts()) {
+    if (command == cmdPrint) {
         printing_.DoPrintCommand();
         return;
     }
     CDocument::HandleCommand(command);
 }
 
-long CPrintableDocument::CountPages() { return hasLayouts() ? printing_.CountPages() : CDocument::CountPages(); }
+long CPrintableDocument::CountPages() { return printing_.CountPages(); }
 
 void CPrintableDocument::CheckPageRange(SInt16* first, SInt16* last)
 {
-    if (!hasLayouts()) {
-        CDocument::CheckPageRange(first, last);
-        return;
-    }
     printing_.StartPrinting(first, last);
     const Rect& page = printing_.GetPrimaryRect();
     pageWidth_ = SInt16(page.right - page.left);
     pageHeight_ = SInt16(page.bottom - page.top);
 }
 
-void CPrintableDocument::PrintPage(SInt16 page)
-{
-    if (hasLayouts())
-        printing_.PrintPage(page);
-    else
-        CDocument::PrintPage(page);
-}
+void CPrintableDocument::PrintPage(SInt16 page) { printing_.PrintPage(page); }
 
-void CPrintableDocument::FinishPrinting()
-{
-    if (hasLayouts())
-        printing_.FinishPrinting();
-    else
-        CDocument::FinishPrinting();
-}
+void CPrintableDocument::FinishPrinting() { printing_.FinishPrinting(); }
 
 void CPrintableDocument::MakePrinter() { printer_ = new CSmarterPrinter(this); }
 

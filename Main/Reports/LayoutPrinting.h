@@ -8,9 +8,11 @@
 // CPrintableDocument is a document that prints this way; a document of a library below this one
 // (the notice window) gets the same printing through the maker that InstallNoticePrintLayout
 // installs there.
-// Not built: the single-pane way (a document without a layout set prints the framework's way), the
-// print-options dialog and its command, the project-name placeholder and the legacy preference
-// record's margins and texts (the defaults are margins of 72 and the list's header and footer).
+// Without a layout set (or with an empty one) the document's main pane is cut into page-sized
+// pieces, down the columns first, between the same bands. The project-name placeholder takes the
+// name from ReportProjectName.h.
+// Not built: the print-options dialog and its command, and the legacy preference record's margins
+// and texts (the defaults are margins of 72 and the list's header and footer).
 #pragma once
 
 #include "Main/Framework/CDocument.h"
@@ -31,8 +33,12 @@ public:
     void PrintPage(SInt16 page) override;
     void FinishPrinting() override;
 
-    // The layout way: pages of the set. Without a set nothing prints through this object.
+    // The layout way: pages of the set; without layouts in it, the single-pane way.
     CPrintLayoutSet& GetLayoutSet() { return set_; }
+    bool HasLayouts() const;
+    // The single-pane way's pane pixels per page, from the last page count.
+    SInt16 GetPageWidthStep() const { return widthStep_; }
+    SInt16 GetPageHeightStep() const { return heightStep_; }
     // -1 until chosen; copied into the set by the Print command (-1 prints as kind 0).
     void SetLayoutKind(std::int32_t kind) { layoutKind_ = kind; }
     std::int32_t GetLayoutKind() const { return layoutKind_; }
@@ -73,6 +79,8 @@ private:
     std::int32_t layoutKind_ = -1;
     SInt16 across_ = 0;
     SInt16 down_ = 0;
+    SInt16 widthStep_ = 0;
+    SInt16 heightStep_ = 0;
     std::string printTitle_, headerText_, footerText_;
     SInt16 headerHeight_ = 0, footerHeight_ = 0;
     SInt16 margins_[5] = {72, 72, 72, 72, 0};
@@ -80,8 +88,8 @@ private:
     bool marginsFit_ = false;
 };
 
-// A document that prints through its layout set (see above), or the framework's way while the set
-// holds no layout.
+// A document that prints through its layout set (see above), or its main pane the single-pane way
+// while the set holds no layout.
 class CPrintableDocument : public CDocument {
 public:
     CPrintableDocument() : printing_(this) {}
@@ -95,9 +103,6 @@ public:
     CLayoutPrinting& GetLayoutPrinting() { return printing_; }
 
 private:
-    // Without a layout the document prints its main pane the framework's way.
-    bool hasLayouts();
-
     CLayoutPrinting printing_;
 };
 
