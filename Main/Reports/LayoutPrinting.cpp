@@ -83,14 +83,14 @@ void CLayoutPrinting::SetMargins(SInt16 top, SInt16 left, SInt16 bottom, SInt16 
     margins_[4] = binding;
 }
 
-bool CLayoutPrinting::InsetForMargins(const Rect& paper, const Rect& page, SInt16 hRes, SInt16 vRes, bool alternate,
-                                      Rect* result) const
+bool InsetPageForMargins(const SInt16 margins[5], std::int32_t layoutKind, const Rect& paper, const Rect& page,
+                         SInt16 hRes, SInt16 vRes, bool alternate, Rect* result)
 {
     *result = page;
-    const bool bound = layoutKind_ == 1 || layoutKind_ == 2 || layoutKind_ == 3;
-    const int gutter = bound ? margins_[4] * hRes / 144 : 0;
-    int left = margins_[1] * hRes / 144 + (paper.left - page.left) + (alternate ? gutter : 0);
-    int right = margins_[3] * hRes / 144 + (page.right - paper.right) + (alternate ? 0 : gutter);
+    const bool bound = layoutKind == 1 || layoutKind == 2 || layoutKind == 3;
+    const int gutter = bound ? margins[4] * hRes / 144 : 0;
+    int left = margins[1] * hRes / 144 + (paper.left - page.left) + (alternate ? gutter : 0);
+    int right = margins[3] * hRes / 144 + (page.right - paper.right) + (alternate ? 0 : gutter);
     left = std::max(left, 0);
     right = std::max(right, 0);
     bool horizontal = false;
@@ -99,13 +99,19 @@ bool CLayoutPrinting::InsetForMargins(const Rect& paper, const Rect& page, SInt1
         result->right = SInt16(page.right - right);
         horizontal = true;
     }
-    int top = std::max(margins_[0] * vRes / 144 + (paper.top - page.top), 0);
-    int bottom = std::max(margins_[2] * vRes / 144 + (page.bottom - paper.bottom), 0);
+    int top = std::max(margins[0] * vRes / 144 + (paper.top - page.top), 0);
+    int bottom = std::max(margins[2] * vRes / 144 + (page.bottom - paper.bottom), 0);
     if (top + bottom + 72 >= page.bottom - page.top)
         return false;
     result->top = SInt16(page.top + top);
     result->bottom = SInt16(page.bottom - bottom);
     return horizontal;
+}
+
+bool CLayoutPrinting::InsetForMargins(const Rect& paper, const Rect& page, SInt16 hRes, SInt16 vRes, bool alternate,
+                                      Rect* result) const
+{
+    return InsetPageForMargins(margins_, layoutKind_, paper, page, hRes, vRes, alternate, result);
 }
 
 void CLayoutPrinting::ComputePageRects()

@@ -23,6 +23,13 @@
 
 inline constexpr SInt16 kPrintVocabularyList = 2005;
 
+// The page inside margins (top, left, bottom, right, binding; 1/144 inch) measured from the
+// paper's edge, the binding margin counting for layout kinds 1 to 3 only, on the right (primary)
+// or the left (alternate). An axis that would keep 72 pixels or less keeps the page's edges; false
+// then (the vertical failure wins), else whether the horizontal margins fit.
+bool InsetPageForMargins(const SInt16 margins[5], std::int32_t layoutKind, const Rect& paper, const Rect& page,
+                         SInt16 hRes, SInt16 vRes, bool alternate, Rect* result);
+
 class CLayoutPrinting : public CDocumentPrintLayout {
 public:
     explicit CLayoutPrinting(CDocument* document);
