@@ -1,6 +1,9 @@
 #include "Main/Reports/LayoutPrinting.h"
 
+#include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Reports/PrintOptionsDialog.h"
+#include "Main/UIExtensions/Alerts.h"
 #include "Main/Framework/CPane.h"
 #include "Main/Reports/ReportProjectName.h"
 #include "Main/UIExtensions/DateUtilities.h"
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -301,10 +305,64 @@ void CLayoutPrinting::FinishPrinting()
 void CPrintableDocument::HandleCommand(long command)
 {
     if (command == cmdPrint) {
-        printing_.DoPrintCommand();
+        try {
+            printing_.DoPrintCommand();
+        } catch (const std::exception& failure) {
+            (void)ReportException(&failure, 4003, 15);
+        }
+        return;
+    }
+    if (command == cmdPrintOptions) {
+        DoPrintOptions();
         return;
     }
     CDocument::HandleCommand(command);
+}
+
+void CPrintableDocument::EnableCommands()
+{
+    CDocument::EnableCommands();
+    if (!gBartender)
+        return;
+    if (GetPrinter())
+        gBartender->EnableCommand(cmdPrintOptions);
+    gBartender->EnableCommand(cmdPrintPreparedPages);
+}
+
+void CPrintableDocument::DoPrintOptions()
+{
+    if (!GetPrinter())
+        return;
+    std::unique_ptr<CPrintOptionsDialog> dialog;
+    try {
+        dialog = std::make_unique<CPrintOptionsDialog>();
+        dialog->InitPrintOptionsDialog(gApplication, GetPrinter());
+        const SInt16* margins = printing_.GetMargins();
+        dialog->SetMargins(margins[0], margins[1], margins[2], margins[3], margins[4]);
+        dialog->SetTexts(printing_.GetHeaderText(), printing_.GetFooterText());
+        if (printing_.HasLayouts()) {
+            const std::int32_t kind = printing_.GetLayoutSet().GetKind();
+            dialog->HandleCommand(kind >= 1 && kind <= 3 ? cmdFacingPages : kind == 4 ? cmdFirstPageDifferent : cmdOnePageAlike);
+        }
+        if (dialog->RunModal(100) != 100)
+            return;
+        std::string header, footer;
+        SInt16 headerHeight = 0, footerHeight = 0;
+        dialog->GetTexts(&header, &headerHeight, &footer, &footerHeight);
+        printing_.SetHeaderText(header);
+        printing_.SetFooterText(footer);
+        SInt16 top = 0, left = 0, bottom = 0, right = 0, binding = 0;
+        // Margins that do not all parse leave the document's margins as they were.
+        if (dialog->GetMargins(&top, &left, &bottom, &right, &binding))
+            printing_.SetMargins(top, left, bottom, right, binding);
+        std::int32_t kind = 0;
+        dialog->GetLayoutKind(&kind);
+        printing_.SetLayoutKind(kind);
+        printing_.GetLayoutSet().SetKind(kind);
+        printing_.ComputePageRects();
+    } catch (const std::exception& failure) {
+        (void)ReportException(&failure, 4001, 12);
+    }
 }
 
 long CPrintableDocument::CountPages() { return printing_.CountPages(); }

@@ -11,8 +11,8 @@
 // Without a layout set (or with an empty one) the document's main pane is cut into page-sized
 // pieces, down the columns first, between the same bands. The project-name placeholder takes the
 // name from ReportProjectName.h.
-// Not built: the print-options dialog and its command, and the legacy preference record's margins
-// and texts (the defaults are margins of 72 and the list's header and footer).
+// Not built: the legacy preference record's margins and texts (the defaults are margins of 72 and
+// the list's header and footer).
 #pragma once
 
 #include "Main/Framework/CDocument.h"
@@ -22,6 +22,8 @@
 #include <string>
 
 inline constexpr SInt16 kPrintVocabularyList = 2005;
+// Always enabled on printable documents; documents that support it treat it like Print.
+inline constexpr long cmdPrintPreparedPages = 9971;
 
 // The page inside margins (top, left, bottom, right, binding; 1/144 inch) measured from the
 // paper's edge, the binding margin counting for layout kinds 1 to 3 only, on the right (primary)
@@ -61,6 +63,9 @@ public:
     SInt16 GetFooterHeight() const { return footerHeight_; }
     // top, left, bottom, right, binding; 1/144 inch.
     void SetMargins(SInt16 top, SInt16 left, SInt16 bottom, SInt16 right, SInt16 binding);
+    const SInt16* GetMargins() const { return margins_; }
+    const std::string& GetHeaderText() const { return headerText_; }
+    const std::string& GetFooterText() const { return footerText_; }
 
     // The printable rectangles from the printer's paper and page (defaults without a printer).
     void ComputePageRects();
@@ -100,7 +105,12 @@ private:
 class CPrintableDocument : public CDocument {
 public:
     CPrintableDocument() : printing_(this) {}
+    // Print (9) through the layout printing; Print Options (1025) edits margins, texts and the page
+    // arrangement in the print-options dialog. Failures of either are reported, never passed on.
     void HandleCommand(long command) override;
+    // 1025 with a printer, 9971 always.
+    void EnableCommands() override;
+    void DoPrintOptions();
     long CountPages() override;
     void CheckPageRange(SInt16* first, SInt16* last) override;
     void PrintPage(SInt16 page) override;
