@@ -2,6 +2,7 @@
 
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/Reports/PrintOptionsDialog.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/Framework/CPane.h"
@@ -379,7 +380,29 @@ void CPrintableDocument::PrintPage(SInt16 page) { printing_.PrintPage(page); }
 
 void CPrintableDocument::FinishPrinting() { printing_.FinishPrinting(); }
 
-void CPrintableDocument::MakePrinter() { printer_ = new CSmarterPrinter(this); }
+namespace {
+
+// The printer of a printable document: when the user confirms the page setup, the document's page
+// rectangles follow the new paper at once and its window is redrawn.
+class CPrintableDocumentPrinter : public CSmarterPrinter {
+public:
+    explicit CPrintableDocumentPrinter(CDocument* document) : CSmarterPrinter(document) {}
+    void PageSetupDone(PMPrintSession session, CDocument* document, bool accepted) override
+    {
+        CSmarterPrinter::PageSetupDone(session, document, accepted);
+        if (!accepted)
+            return;
+        if (auto* printable = dynamic_cast<CPrintableDocument*>(document)) {
+            printable->GetLayoutPrinting().ComputePageRects();
+            if (CWindow* window = printable->GetWindow())
+                window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+        }
+    }
+};
+
+} // namespace
+
+void CPrintableDocument::MakePrinter() { printer_ = new CPrintableDocumentPrinter(this); }
 
 // ---- the notice window
 

@@ -5,6 +5,7 @@
 #include "Main/Framework/CChore.h"
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CText.h"
+#include "Main/Reports/HelpTopics.h"
 #include "Main/Reports/SimuPaperPane.h"
 #include "Main/UIExtensions/DialogKit.h"
 #include "Platform/MacMemory.h"
@@ -276,7 +277,7 @@ void CPrintOptionsDialog::HandleCommand(long command)
         UpdatePreview();
         return;
     case cmdPrintOptionsHelp:
-        // The help book is not part of this build; the command is taken so that it does nothing else.
+        OpenHelpTopic("x_ot_setting_options");
         return;
     default:
         CDialogDirector::HandleCommand(command);

@@ -159,3 +159,23 @@ TEST_F(PrintOptions, TheDocumentsCommandTakesTheValuesOnOk)
 }
 
 } // namespace
+
+namespace {
+
+// A confirmed page setup brings the document's page rectangles up to date at once; a cancelled one
+// changes nothing.
+TEST_F(PrintOptions, AConfirmedPageSetupRecomputesThePage)
+{
+    auto* document = new OptionsDocument;
+    CLayoutPrinting& printing = document->GetLayoutPrinting();
+    printing.ComputePageRects();
+    const Rect before = printing.GetPrimaryRect();
+    printing.SetMargins(144, 144, 144, 144, 0); // the margins change behind the rectangles
+    document->GetPrinter()->PageSetupDone(nullptr, document, false);
+    EXPECT_EQ(printing.GetPrimaryRect().left, before.left) << "cancelled: nothing recomputed";
+    document->GetPrinter()->PageSetupDone(nullptr, document, true);
+    EXPECT_GT(printing.GetPrimaryRect().left, before.left) << "confirmed: the new margins apply";
+    document->RequestClose(false);
+}
+
+} // namespace
