@@ -1,8 +1,11 @@
 #include "Platform/Processes.h"
 
+#include "Platform/LaunchedProcesses.h"
+
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -36,6 +39,18 @@ OSErr LaunchApplication(LaunchParamBlockRec* launchParams)
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return OSErrFromErrno(errno);
+    // A program file runs itself: the launched process is the program, so its serial number
+    // reaches it (SetFrontProcess, launch events). Only a regular file that we may execute.
+    if (S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0) {
+        char* programArguments[] = {path.data(), nullptr};
+        pid_t program = 0;
+        const int programError = ::posix_spawn(&program, path.c_str(), nullptr, nullptr, programArguments, environ);
+        if (programError != 0)
+            return OSErrFromErrno(programError);
+        Platform::detail::WatchLaunchedProcess(program);
+        launchParams->launchProcessSN = ProcessSerialNumber{0, UInt32(program)};
+        return noErr;
+    }
     // An argument vector: the path is one argument whatever characters it holds.
     std::string opener = kDesktopOpener;
     char* arguments[] = {opener.data(), path.data(), nullptr};

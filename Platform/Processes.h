@@ -1,10 +1,13 @@
-// Launching another application: LaunchApplication with the extended launch block. The
-// application file is handed to the desktop's opener (`xdg-open`, found on PATH) as one argument
-// of an argument vector, never through a shell, so a file name cannot become a command.
+// Launching another application: LaunchApplication with the extended launch block. A program file
+// (a regular file this user may execute) is started itself with no arguments, and the launched
+// process is watched (LaunchedProcesses.h). Any other application file is handed to the desktop's
+// opener (`xdg-open`, found on PATH) as one argument of an argument vector, never through a
+// shell, so a file name cannot become a command.
 //
 // Not supported: launch parameters (Apple events sent at launch), the memory sizes, and bringing
 // the launched process to the front; the control flags are kept in the block but change nothing
-// here. The serial number of the launched process holds the opener's process id in its low long.
+// here. The serial number of the launched process holds its process id (the program's, or the
+// opener's) in its low long.
 #pragma once
 
 #include "Platform/Files.h"

@@ -49,6 +49,7 @@ fuzzers=(
   "Main/FileFormats/Exchange/ContigExpressFuzzer Main/FileFormats/Exchange/fuzz/corpus 200000"
   "Main/Restriction/EnzymeFileFuzzer Main/Restriction/fuzz/corpus 20000"
   "Main/ToolFrontEnds/Services/ToolFrontEndsFuzzer Main/ToolFrontEnds/Services/fuzz/corpus 200000"
+  "Glancer/GlancerReportFuzzer Glancer/fuzz/corpus 20000"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do

@@ -34,6 +34,8 @@ packages=(
   python-biopython-doc
   # whole-sequence comparison (dnadiff) that measures assembled contigs against the truth
   mummer
+  # the report viewer's exported PDF pages turned into pictures and text by its process tests
+  poppler-utils
 )
 
 missing=()

@@ -1,6 +1,12 @@
 #include "Main/Reports/LayoutPrinting.h"
 
+#include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Reports/PrintOptionsDialog.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/Framework/CPane.h"
+#include "Main/Reports/ReportProjectName.h"
 #include "Main/UIExtensions/DateUtilities.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/DateTimeUtils.h"
@@ -10,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -81,14 +88,14 @@ void CLayoutPrinting::SetMargins(SInt16 top, SInt16 left, SInt16 bottom, SInt16 
     margins_[4] = binding;
 }
 
-bool CLayoutPrinting::InsetForMargins(const Rect& paper, const Rect& page, SInt16 hRes, SInt16 vRes, bool alternate,
-                                      Rect* result) const
+bool InsetPageForMargins(const SInt16 margins[5], std::int32_t layoutKind, const Rect& paper, const Rect& page,
+                         SInt16 hRes, SInt16 vRes, bool alternate, Rect* result)
 {
     *result = page;
-    const bool bound = layoutKind_ == 1 || layoutKind_ == 2 || layoutKind_ == 3;
-    const int gutter = bound ? margins_[4] * hRes / 144 : 0;
-    int left = margins_[1] * hRes / 144 + (paper.left - page.left) + (alternate ? gutter : 0);
-    int right = margins_[3] * hRes / 144 + (page.right - paper.right) + (alternate ? 0 : gutter);
+    const bool bound = layoutKind == 1 || layoutKind == 2 || layoutKind == 3;
+    const int gutter = bound ? margins[4] * hRes / 144 : 0;
+    int left = margins[1] * hRes / 144 + (paper.left - page.left) + (alternate ? gutter : 0);
+    int right = margins[3] * hRes / 144 + (page.right - paper.right) + (alternate ? 0 : gutter);
     left = std::max(left, 0);
     right = std::max(right, 0);
     bool horizontal = false;
@@ -97,13 +104,19 @@ bool CLayoutPrinting::InsetForMargins(const Rect& paper, const Rect& page, SInt1
         result->right = SInt16(page.right - right);
         horizontal = true;
     }
-    int top = std::max(margins_[0] * vRes / 144 + (paper.top - page.top), 0);
-    int bottom = std::max(margins_[2] * vRes / 144 + (page.bottom - paper.bottom), 0);
+    int top = std::max(margins[0] * vRes / 144 + (paper.top - page.top), 0);
+    int bottom = std::max(margins[2] * vRes / 144 + (page.bottom - paper.bottom), 0);
     if (top + bottom + 72 >= page.bottom - page.top)
         return false;
     result->top = SInt16(page.top + top);
     result->bottom = SInt16(page.bottom - bottom);
     return horizontal;
+}
+
+bool CLayoutPrinting::InsetForMargins(const Rect& paper, const Rect& page, SInt16 hRes, SInt16 vRes, bool alternate,
+                                      Rect* result) const
+{
+    return InsetPageForMargins(margins_, layoutKind_, paper, page, hRes, vRes, alternate, result);
 }
 
 void CLayoutPrinting::ComputePageRects()
@@ -142,6 +155,7 @@ std::string CLayoutPrinting::ExpandPlaceholders(const std::string& text, long pa
     const std::pair<short, std::string> steps[] = {
         {4, std::to_string(page)},  {9, std::to_string(page)}, {5, std::to_string(count)},
         {10, std::to_string(count)}, {8, time},                 {7, PascalToString(date)},
+        {6, ReportProjectName()},    {11, ReportProjectName()},
     };
     std::string result = text;
     for (const auto& [index, value] : steps) {
@@ -171,10 +185,33 @@ void CLayoutPrinting::DoPrintCommand()
         printer->DoPrint();
 }
 
+bool CLayoutPrinting::HasLayouts() const { return set_.GetFirst() || set_.GetOther(); }
+
 long CLayoutPrinting::CountPages()
 {
     ComputePageRects();
-    return set_.CountPages(contentRect(primary_), &across_, &down_);
+    const Rect content = contentRect(primary_);
+    if (HasLayouts())
+        return set_.CountPages(content, &across_, &down_);
+    across_ = down_ = 0;
+    widthStep_ = heightStep_ = 0;
+    CPane* pane = document_->GetMainPane();
+    if (!pane)
+        return 0;
+    std::int32_t width = 0, height = 0;
+    pane->GetPixelExtent(&width, &height);
+    SInt16 hUnit = 1, vUnit = 1;
+    PaneScales(pane, &hUnit, &vUnit);
+    const std::int32_t contentWidth = content.right - content.left, contentHeight = content.bottom - content.top;
+    widthStep_ = SInt16(contentWidth - contentWidth % hUnit);
+    heightStep_ = SInt16(contentHeight - contentHeight % vUnit);
+    // A content area smaller than one scale unit holds nothing of the pane: no pages, rather than a
+    // division by zero.
+    if (widthStep_ <= 0 || heightStep_ <= 0 || width <= 0 || height <= 0)
+        return 0;
+    across_ = SInt16((width + widthStep_ - 1) / widthStep_);
+    down_ = SInt16((height + heightStep_ - 1) / heightStep_);
+    return long(across_) * down_;
 }
 
 void CLayoutPrinting::StartPrinting(SInt16* first, SInt16* last)
@@ -182,7 +219,10 @@ void CLayoutPrinting::StartPrinting(SInt16* first, SInt16* last)
     ComputePageRects();
     if (*last < *first)
         std::swap(*first, *last);
-    set_.StartPrinting(first, last);
+    if (HasLayouts())
+        set_.StartPrinting(first, last);
+    else if (CPane* pane = document_->GetMainPane())
+        pane->PreparePrinting(first, last);
     *last = SInt16(std::min<long>(*last, CountPages()));
 }
 
@@ -194,7 +234,10 @@ void CLayoutPrinting::PrintPage(SInt16 page)
         return;
     const SInt16 column = SInt16((page - 1) % across_ + 1), row = SInt16((page - 1) / across_ + 1);
     bool alternate = false;
-    (void)set_.UsesOtherLayout(column, row, across_, &alternate);
+    if (HasLayouts())
+        (void)set_.UsesOtherLayout(column, row, across_, &alternate);
+    else if (down_ <= 0 || page > long(across_) * down_)
+        return;
     const Rect printable = alternate ? alternate_ : primary_;
     Rect local;
     if (headerHeight_ >= 2) {
@@ -203,7 +246,19 @@ void CLayoutPrinting::PrintPage(SInt16 page)
     }
     SetOrigin(0, 0);
     OpenClip();
-    set_.PrintPage(column, row, across_, contentRect(printable));
+    if (HasLayouts()) {
+        set_.PrintPage(column, row, across_, contentRect(printable));
+    } else {
+        // One pane cut into page-sized pieces, down the columns first.
+        CPane* pane = document_->GetMainPane();
+        const std::int32_t columnIndex = (page - 1) / down_, rowIndex = (page - 1) % down_;
+        SInt16 hUnit = 1, vUnit = 1;
+        PaneScales(pane, &hUnit, &vUnit);
+        const Rect area = ShrinkToScaleUnits(contentRect(printable), hUnit, vUnit);
+        PrintPaneArea(pane, std::int32_t(widthStep_) * columnIndex, std::int32_t(heightStep_) * rowIndex, area);
+        SetOrigin(0, 0);
+        OpenClip();
+    }
     if (footerHeight_ >= 2) {
         EnterBand(Rect{SInt16(printable.bottom - footerHeight_ / 2), printable.left, printable.bottom, printable.right},
                   &local);
@@ -238,52 +293,116 @@ void CLayoutPrinting::drawFooter(SInt16 page, const Rect& band)
                 SInt16(band.bottom - info.descent));
 }
 
-void CLayoutPrinting::FinishPrinting() { set_.FinishPrinting(); }
+void CLayoutPrinting::FinishPrinting()
+{
+    if (HasLayouts())
+        set_.FinishPrinting();
+    else if (CPane* pane = document_->GetMainPane())
+        pane->FinishPrinting();
+}
 
 // ---- printable document
 
-bool CPrintableDocument::hasLayouts() { return printing_.GetLayoutSet().GetFirst() || printing_.GetLayoutSet().GetOther(); }
-
 void CPrintableDocument::HandleCommand(long command)
 {
-    if (command == cmdPrint && hasLayouts()) {
-        printing_.DoPrintCommand();
+    if (command == cmdPrint) {
+        try {
+            printing_.DoPrintCommand();
+        } catch (const std::exception& failure) {
+            (void)ReportException(&failure, 4003, 15);
+        }
+        return;
+    }
+    if (command == cmdPrintOptions) {
+        DoPrintOptions();
         return;
     }
     CDocument::HandleCommand(command);
 }
 
-long CPrintableDocument::CountPages() { return hasLayouts() ? printing_.CountPages() : CDocument::CountPages(); }
+void CPrintableDocument::EnableCommands()
+{
+    CDocument::EnableCommands();
+    if (!gBartender)
+        return;
+    if (GetPrinter())
+        gBartender->EnableCommand(cmdPrintOptions);
+    gBartender->EnableCommand(cmdPrintPreparedPages);
+}
+
+void CPrintableDocument::DoPrintOptions()
+{
+    if (!GetPrinter())
+        return;
+    std::unique_ptr<CPrintOptionsDialog> dialog;
+    try {
+        dialog = std::make_unique<CPrintOptionsDialog>();
+        dialog->InitPrintOptionsDialog(gApplication, GetPrinter());
+        const SInt16* margins = printing_.GetMargins();
+        dialog->SetMargins(margins[0], margins[1], margins[2], margins[3], margins[4]);
+        dialog->SetTexts(printing_.GetHeaderText(), printing_.GetFooterText());
+        if (printing_.HasLayouts()) {
+            const std::int32_t kind = printing_.GetLayoutSet().GetKind();
+            dialog->HandleCommand(kind >= 1 && kind <= 3 ? cmdFacingPages : kind == 4 ? cmdFirstPageDifferent : cmdOnePageAlike);
+        }
+        if (dialog->RunModal(100) != 100)
+            return;
+        std::string header, footer;
+        SInt16 headerHeight = 0, footerHeight = 0;
+        dialog->GetTexts(&header, &headerHeight, &footer, &footerHeight);
+        printing_.SetHeaderText(header);
+        printing_.SetFooterText(footer);
+        SInt16 top = 0, left = 0, bottom = 0, right = 0, binding = 0;
+        // Margins that do not all parse leave the document's margins as they were.
+        if (dialog->GetMargins(&top, &left, &bottom, &right, &binding))
+            printing_.SetMargins(top, left, bottom, right, binding);
+        std::int32_t kind = 0;
+        dialog->GetLayoutKind(&kind);
+        printing_.SetLayoutKind(kind);
+        printing_.GetLayoutSet().SetKind(kind);
+        printing_.ComputePageRects();
+    } catch (const std::exception& failure) {
+        (void)ReportException(&failure, 4001, 12);
+    }
+}
+
+long CPrintableDocument::CountPages() { return printing_.CountPages(); }
 
 void CPrintableDocument::CheckPageRange(SInt16* first, SInt16* last)
 {
-    if (!hasLayouts()) {
-        CDocument::CheckPageRange(first, last);
-        return;
-    }
     printing_.StartPrinting(first, last);
     const Rect& page = printing_.GetPrimaryRect();
     pageWidth_ = SInt16(page.right - page.left);
     pageHeight_ = SInt16(page.bottom - page.top);
 }
 
-void CPrintableDocument::PrintPage(SInt16 page)
-{
-    if (hasLayouts())
-        printing_.PrintPage(page);
-    else
-        CDocument::PrintPage(page);
-}
+void CPrintableDocument::PrintPage(SInt16 page) { printing_.PrintPage(page); }
 
-void CPrintableDocument::FinishPrinting()
-{
-    if (hasLayouts())
-        printing_.FinishPrinting();
-    else
-        CDocument::FinishPrinting();
-}
+void CPrintableDocument::FinishPrinting() { printing_.FinishPrinting(); }
 
-void CPrintableDocument::MakePrinter() { printer_ = new CSmarterPrinter(this); }
+namespace {
+
+// The printer of a printable document: when the user confirms the page setup, the document's page
+// rectangles follow the new paper at once and its window is redrawn.
+class CPrintableDocumentPrinter : public CSmarterPrinter {
+public:
+    explicit CPrintableDocumentPrinter(CDocument* document) : CSmarterPrinter(document) {}
+    void PageSetupDone(PMPrintSession session, CDocument* document, bool accepted) override
+    {
+        CSmarterPrinter::PageSetupDone(session, document, accepted);
+        if (!accepted)
+            return;
+        if (auto* printable = dynamic_cast<CPrintableDocument*>(document)) {
+            printable->GetLayoutPrinting().ComputePageRects();
+            if (CWindow* window = printable->GetWindow())
+                window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+        }
+    }
+};
+
+} // namespace
+
+void CPrintableDocument::MakePrinter() { printer_ = new CPrintableDocumentPrinter(this); }
 
 // ---- the notice window
 

@@ -8,9 +8,11 @@
 // CPrintableDocument is a document that prints this way; a document of a library below this one
 // (the notice window) gets the same printing through the maker that InstallNoticePrintLayout
 // installs there.
-// Not built: the single-pane way (a document without a layout set prints the framework's way), the
-// print-options dialog and its command, the project-name placeholder and the legacy preference
-// record's margins and texts (the defaults are margins of 72 and the list's header and footer).
+// Without a layout set (or with an empty one) the document's main pane is cut into page-sized
+// pieces, down the columns first, between the same bands. The project-name placeholder takes the
+// name from ReportProjectName.h.
+// Not built: the legacy preference record's margins and texts (the defaults are margins of 72 and
+// the list's header and footer).
 #pragma once
 
 #include "Main/Framework/CDocument.h"
@@ -20,6 +22,15 @@
 #include <string>
 
 inline constexpr SInt16 kPrintVocabularyList = 2005;
+// Always enabled on printable documents; documents that support it treat it like Print.
+inline constexpr long cmdPrintPreparedPages = 9971;
+
+// The page inside margins (top, left, bottom, right, binding; 1/144 inch) measured from the
+// paper's edge, the binding margin counting for layout kinds 1 to 3 only, on the right (primary)
+// or the left (alternate). An axis that would keep 72 pixels or less keeps the page's edges; false
+// then (the vertical failure wins), else whether the horizontal margins fit.
+bool InsetPageForMargins(const SInt16 margins[5], std::int32_t layoutKind, const Rect& paper, const Rect& page,
+                         SInt16 hRes, SInt16 vRes, bool alternate, Rect* result);
 
 class CLayoutPrinting : public CDocumentPrintLayout {
 public:
@@ -31,8 +42,12 @@ public:
     void PrintPage(SInt16 page) override;
     void FinishPrinting() override;
 
-    // The layout way: pages of the set. Without a set nothing prints through this object.
+    // The layout way: pages of the set; without layouts in it, the single-pane way.
     CPrintLayoutSet& GetLayoutSet() { return set_; }
+    bool HasLayouts() const;
+    // The single-pane way's pane pixels per page, from the last page count.
+    SInt16 GetPageWidthStep() const { return widthStep_; }
+    SInt16 GetPageHeightStep() const { return heightStep_; }
     // -1 until chosen; copied into the set by the Print command (-1 prints as kind 0).
     void SetLayoutKind(std::int32_t kind) { layoutKind_ = kind; }
     std::int32_t GetLayoutKind() const { return layoutKind_; }
@@ -48,6 +63,9 @@ public:
     SInt16 GetFooterHeight() const { return footerHeight_; }
     // top, left, bottom, right, binding; 1/144 inch.
     void SetMargins(SInt16 top, SInt16 left, SInt16 bottom, SInt16 right, SInt16 binding);
+    const SInt16* GetMargins() const { return margins_; }
+    const std::string& GetHeaderText() const { return headerText_; }
+    const std::string& GetFooterText() const { return footerText_; }
 
     // The printable rectangles from the printer's paper and page (defaults without a printer).
     void ComputePageRects();
@@ -73,6 +91,8 @@ private:
     std::int32_t layoutKind_ = -1;
     SInt16 across_ = 0;
     SInt16 down_ = 0;
+    SInt16 widthStep_ = 0;
+    SInt16 heightStep_ = 0;
     std::string printTitle_, headerText_, footerText_;
     SInt16 headerHeight_ = 0, footerHeight_ = 0;
     SInt16 margins_[5] = {72, 72, 72, 72, 0};
@@ -80,12 +100,17 @@ private:
     bool marginsFit_ = false;
 };
 
-// A document that prints through its layout set (see above), or the framework's way while the set
-// holds no layout.
+// A document that prints through its layout set (see above), or its main pane the single-pane way
+// while the set holds no layout.
 class CPrintableDocument : public CDocument {
 public:
     CPrintableDocument() : printing_(this) {}
+    // Print (9) through the layout printing; Print Options (1025) edits margins, texts and the page
+    // arrangement in the print-options dialog. Failures of either are reported, never passed on.
     void HandleCommand(long command) override;
+    // 1025 with a printer, 9971 always.
+    void EnableCommands() override;
+    void DoPrintOptions();
     long CountPages() override;
     void CheckPageRange(SInt16* first, SInt16* last) override;
     void PrintPage(SInt16 page) override;
@@ -95,9 +120,6 @@ public:
     CLayoutPrinting& GetLayoutPrinting() { return printing_; }
 
 private:
-    // Without a layout the document prints its main pane the framework's way.
-    bool hasLayouts();
-
     CLayoutPrinting printing_;
 };
 

@@ -9,11 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Print jobs of layout sets between their start and their end.
-int gLayoutJobs = 0;
-
 void PaneScales(const CPane* pane, SInt16* h, SInt16* v)
 {
     *h = *v = 1;
@@ -21,13 +16,6 @@ void PaneScales(const CPane* pane, SInt16* h, SInt16* v)
         panorama->GetScales(h, v);
     *h = std::max<SInt16>(*h, 1);
     *v = std::max<SInt16>(*v, 1);
-}
-
-Rect ShrunkPlacement(const CLayoutElement& element)
-{
-    SInt16 h, v;
-    PaneScales(element.pane, &h, &v);
-    return ShrinkToScaleUnits(element.placement, h, v);
 }
 
 // Draws the pane's area whose top-left in pane pixels is (h, v) into dest of the current port.
@@ -72,6 +60,18 @@ void PrintPaneArea(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest
         DrawPicture(picture, &dest);
         KillPicture(picture);
     }
+}
+
+namespace {
+
+// Print jobs of layout sets between their start and their end.
+int gLayoutJobs = 0;
+
+Rect ShrunkPlacement(const CLayoutElement& element)
+{
+    SInt16 h, v;
+    PaneScales(element.pane, &h, &v);
+    return ShrinkToScaleUnits(element.placement, h, v);
 }
 
 void MoveBySizing(Rect* r, std::int32_t hSizing, std::int32_t vSizing, const Rect& delta)

@@ -93,5 +93,9 @@ private:
 // True while some printer of the application runs a print job.
 bool PrintingInProgress();
 
+// The pane's scale units (its panorama's scales, 1 for other panes), never less than 1.
+void PaneScales(const CPane* pane, SInt16* h, SInt16* v);
+// Draws the pane's area whose top-left in pane pixels is (h, v) into dest of the current port.
+void PrintPaneArea(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest);
 // A placement shrunk to whole scale units of its pane, the odd pixel going right and down.
 Rect ShrinkToScaleUnits(const Rect& rect, SInt16 hUnit, SInt16 vUnit);

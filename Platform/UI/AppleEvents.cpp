@@ -2,6 +2,7 @@
 #include "Platform/UI/AppleEvents.h"
 
 #include "Platform/Files.h"
+#include "Platform/LaunchedProcesses.h"
 #include "Platform/MacMemory.h"
 #include "Platform/MacRoman.h"
 #include "Platform/PlatformReset.h"
@@ -1035,6 +1036,7 @@ OSErr DispatchAppleEvent(const AppleEvent* event, AppleEvent* reply)
 }
 
 OSErr SendAppleEventToSocket(const std::string& path, const AppleEvent* event, AppleEvent* reply, long timeoutTicks);
+OSErr SendAppleEventToProcess(const ProcessSerialNumber& process, const AppleEvent* event, AppleEvent* reply, long timeoutTicks);
 
 }  // namespace Platform::detail
 
@@ -1054,6 +1056,19 @@ OSErr AESend(const AppleEvent* event, AppleEvent* reply, AESendMode sendMode, AE
         AppleEvent remoteReply;
         AEInitializeDesc(&remoteReply);
         result = Platform::detail::SendAppleEventToSocket(path, event, &remoteReply, timeOutInTicks);
+        if (result == noErr && reply) {
+            AEDisposeDesc(reply);
+            *reply = remoteReply;
+        } else {
+            AEDisposeDesc(&remoteReply);
+        }
+    } else if (ProcessSerialNumber other{}; target.descriptorType == typeProcessSerialNumber &&
+               AEGetDescData(&target, &other, sizeof other) == noErr && AEGetDescDataSize(&target) == sizeof other &&
+               (other.highLongOfPSN != 0 || other.lowLongOfPSN != 0) && !Platform::IsCurrentProcess(other)) {
+        // To a process this one launched (ProcessAppleEvents.cpp).
+        AppleEvent remoteReply;
+        AEInitializeDesc(&remoteReply);
+        result = Platform::detail::SendAppleEventToProcess(other, event, &remoteReply, timeOutInTicks);
         if (result == noErr && reply) {
             AEDisposeDesc(reply);
             *reply = remoteReply;

@@ -1,6 +1,7 @@
 // Launching an application through the desktop's opener, with a stand-in opener on PATH that
 // writes down the arguments it was given: the file arrives as one argument, however it is named.
 #include "Platform/Processes.h"
+#include "Platform/LaunchedProcesses.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,47 @@ TEST_F(LaunchThroughOpener, RefusedLaunches)
     ::setenv("PATH", (folder / "nowhere").string().c_str(), 1);
     LaunchParamBlockRec noOpener = Block(&spec);
     EXPECT_EQ(LaunchApplication(&noOpener), fnfErr) << "no opener installed";
+}
+
+} // namespace
+
+namespace {
+
+// A program file is started itself, not through the opener: the serial number names the program's
+// own process, SetFrontProcess finds it while it runs and refuses it once it has ended.
+TEST_F(LaunchThroughOpener, AProgramFileRunsItselfAndIsWatched)
+{
+    const fs::path program = folder / "Viewer";
+    std::ofstream(program) << "#!/bin/sh\necho $$ > \"" << (folder / "pid.part").string() << "\"\nmv \""
+                           << (folder / "pid.part").string() << "\" \"" << (folder / "pid").string() << "\"\nsleep 1\n";
+    fs::permissions(program, fs::perms::owner_all);
+    FSSpec spec{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(program.string(), &spec), noErr);
+    LaunchParamBlockRec block = Block(&spec);
+    ASSERT_EQ(LaunchApplication(&block), noErr);
+    for (int i = 0; i < 500 && !fs::exists(folder / "pid"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(folder / "pid");
+    UInt32 pid = 0;
+    in >> pid;
+    EXPECT_EQ(block.launchProcessSN.lowLongOfPSN, pid) << "the program's own process";
+    EXPECT_FALSE(fs::exists(folder / "args")) << "the opener was not used";
+    EXPECT_EQ(SetFrontProcess(&block.launchProcessSN), noErr);
+    for (int i = 0; i < 500 && Platform::ProcessIsRunning(block.launchProcessSN); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(SetFrontProcess(&block.launchProcessSN), procNotFound) << "ended and reaped";
+    const ProcessSerialNumber self{0, 2};
+    EXPECT_EQ(SetFrontProcess(&self), noErr);
+    EXPECT_EQ(SetFrontProcess(nullptr), paramErr);
+}
+
+TEST(LaunchEventSockets, OnePrivatePathPerProcess)
+{
+    std::string error;
+    const std::string path = Platform::ProcessAppleEventSocketPath(4242, &error);
+    ASSERT_FALSE(path.empty()) << error;
+    EXPECT_EQ(path.substr(path.size() - 14), "/psn-4242.sock");
+    EXPECT_NE(path, Platform::ProcessAppleEventSocketPath(4243, nullptr));
 }
 
 } // namespace

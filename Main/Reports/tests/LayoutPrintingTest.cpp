@@ -6,6 +6,7 @@
 // shows them.
 #include "Main/Reports/LayoutPrinting.h"
 #include "Main/Reports/PrintLayout.h"
+#include "Main/Reports/ReportProjectName.h"
 
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
@@ -358,7 +359,7 @@ TEST_F(PrintedPages, APrintableDocumentPlacesItsPanesByItsLayout)
     }
     EXPECT_LT(rightTop, leftTop);
 
-    // Without a layout the main pane prints the framework's way.
+    // Without a layout the main pane prints the single-pane way.
     document->GetLayoutPrinting().GetLayoutSet().Clear();
     Platform::SetResponderScript("print dialog -> " + folder + "/plain.pdf\n");
     document->HandleCommand(cmdPrint);
@@ -372,3 +373,58 @@ TEST_F(PrintedPages, APrintableDocumentPlacesItsPanesByItsLayout)
 }
 
 } // namespace
+
+namespace {
+
+// A printable document whose main pane is a pane of a given size and which has no layout: the
+// single-pane way.
+class OnePaneDocument : public CPrintableDocument {
+public:
+    OnePaneDocument(std::int32_t width, std::int32_t height) : pane(width, height) { SetMainPane(&pane); }
+    ~OnePaneDocument() override { SetMainPane(nullptr); }
+    SizedPane pane;
+};
+
+// The single-pane way cuts the pane into steps of the content area (the default page less the
+// default margins and bands: 608 wide, 653 high): an extent of exactly three steps is three pages
+// down, one pixel more a fourth.
+TEST(SinglePanePrinting, PagesAcrossAndDownFromTheContentSteps)
+{
+    struct Case {
+        const char* name;
+        std::int32_t width, height;
+        SInt16 across, down;
+    } const cases[] = {
+        {"one page", 100, 100, 1, 1},
+        {"exactly three steps down", 608, 653 * 3, 1, 3},
+        {"one pixel past three steps", 608, 653 * 3 + 1, 1, 4},
+        {"two across two down", 609, 654, 2, 2},
+        {"empty pane", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        OnePaneDocument document(c.width, c.height);
+        CLayoutPrinting& printing = document.GetLayoutPrinting();
+        printing.SetHeaderText("Page <page> of <pages>");
+        printing.SetFooterText("<date>");
+        EXPECT_FALSE(printing.HasLayouts());
+        EXPECT_EQ(document.CountPages(), long(c.across) * c.down) << c.name;
+        EXPECT_EQ(printing.GetPagesAcross(), c.across) << c.name;
+        EXPECT_EQ(printing.GetPagesDown(), c.down) << c.name;
+        if (c.across > 0) {
+            EXPECT_EQ(printing.GetPageWidthStep(), 608) << c.name;
+            EXPECT_EQ(printing.GetPageHeightStep(), 653) << c.name;
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(PrintedPages, TheProjectNamePlaceholderTakesTheCurrentProject)
+{
+    ShowUserNoticeString("x");
+    CLayoutPrinting* printing = layoutPrinting();
+    SetReportProjectNameSource([] { return std::string("Mito 2026"); });
+    EXPECT_EQ(printing->ExpandPlaceholders("<project>: <page>/<pages> <proj>", 2, 5), "Mito 2026: 2/5 Mito 2026");
+    SetReportProjectNameSource({});
+    EXPECT_EQ(printing->ExpandPlaceholders("[<project>]", 1, 1), "[]") << "no project, an empty name";
+}

@@ -5,6 +5,7 @@
 #include "BridgeGateWay/Exports.h"
 #include "Main/ToolFrontEnds/VXRException.h"
 #include "Main/UIExtensions/Path.h"
+#include "Main/UIExtensions/Alerts.h"
 
 void BeginBridgeCall() {}
 
@@ -421,4 +422,35 @@ void BridgeSetMainThreadPoster(void (*poster)(void* context), void* context)
 std::int32_t BridgeDrainMainThreadQueue()
 {
     return vxrDrainMainThreadQueue();
+void BridgeOpenExternalFile(const char* path) { openExternalFile(path ? path : ""); }
+void BridgeOpenSnpReport(const char* runFolder) { openSnpReport(runFolder ? runFolder : ""); }
+void BridgeOpenMethReport(const char* runFolder) { openMethReport(runFolder ? runFolder : ""); }
+void BridgeOpenRnaTolerantReport(const char* runFolder) { openRnaTolerantReport(runFolder ? runFolder : ""); }
+
+namespace {
+
+void ShowViewerFailure(const VXRException& failure) { ShowMessageAlertString(failure.exceptionMessage()); }
+
+} // namespace
+
+void ViewRunInMaqview(const char* runFolder)
+{
+    try {
+        BeginBridgeCall();
+        viewInMaqview(runFolder ? runFolder : "");
+        CheckBridgeCall();
+    } catch (const VXRException& failure) {
+        ShowViewerFailure(failure);
+    }
+}
+
+void ViewRunInTablet(const char* runFolder)
+{
+    try {
+        BeginBridgeCall();
+        viewInTablet(runFolder ? runFolder : "");
+        CheckBridgeCall();
+    } catch (const VXRException& failure) {
+        ShowViewerFailure(failure);
+    }
 }
