@@ -119,7 +119,7 @@ protected:
     ~DifferenceCollectionBase() = default;
 };
 
-class CDifferenceCollection : public DifferenceCollectionBase {
+class CDifferenceCollection final : public DifferenceCollectionBase {
 public:
     // Compares every item with the reference (a contig's consensus or a reference sequence).
     // Throws UserAbortedException when the user cancels.
