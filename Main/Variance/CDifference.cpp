@@ -54,6 +54,17 @@ CPersistentAlignment* ContigOf(CPersistentAlignment& item)
 
 } // namespace
 
+RangeList CoveredRanges(CPersistentAlignment& item)
+{
+    if (!item.IsContig())
+        return item.GetRangeList();
+    RangeList covered;
+    for (std::int32_t i = 1; i <= item.CountChildren(); ++i)
+        if (CPersistentAlignment* child = item.GetChild(i))
+            covered = MergeRangeLists(covered, child->GetRangeList());
+    return covered;
+}
+
 bool RangeListContains(const RangeList& list, const CPosition& position)
 {
     // The stretches are ascending and apart: the first whose end is not before the position is
@@ -126,7 +137,7 @@ CDifferenceCollection::CDifferenceCollection(CPersistentAlignment* reference, co
             fOrdering = contig->GetData()->IsEffectivelyReversed();
     Begin(options);
     if (reference)
-        fComparisonRanges = reference->GetRangeList();
+        fComparisonRanges = CoveredRanges(*reference);
     ApplyFeatureFilter();
     for (std::int32_t i = 1; i <= fSequences.GetCount(); ++i) {
         ++fCurrentItem;
@@ -146,7 +157,7 @@ CDifferenceCollection::CDifferenceCollection(const CAlignmentList& items, const 
     Begin(options);
     for (std::int32_t i = 1; i <= fSequences.GetCount(); ++i)
         if (CPersistentAlignment* own = fSequences.GetAt(i)->GetReferenceItem())
-            fComparisonRanges = MergeRangeLists(fComparisonRanges, own->GetRangeList());
+            fComparisonRanges = MergeRangeLists(fComparisonRanges, CoveredRanges(*own));
     ApplyFeatureFilter();
     for (std::int32_t i = 1; i <= fSequences.GetCount(); ++i) {
         ++fCurrentItem;
@@ -155,7 +166,7 @@ CDifferenceCollection::CDifferenceCollection(const CAlignmentList& items, const 
         CPersistentAlignment* own = item.GetReferenceItem();
         if (!item.IsContig() || item.CountChildren() < 1 || !own)
             continue;
-        const RangeList ranges = RangeList::Intersect(item.GetRangeList(), fComparisonRanges);
+        const RangeList ranges = RangeList::Intersect(CoveredRanges(item), fComparisonRanges);
         CompareSequence(*own, item, &ranges);
     }
     FinishComparison();
@@ -193,7 +204,7 @@ void CDifferenceCollection::CompareSequence(CPersistentAlignment& reference, CPe
     const std::int32_t end = std::min(offsetR + lengthR, offsetS + lengthS);
 
     ItemEntry& entry = EntryFor(item);
-    entry.ranges = item.GetRangeList();
+    entry.ranges = CoveredRanges(item);
 
     std::vector<std::uint8_t> windowR(kWindow);
     std::vector<std::uint8_t> windowS(kWindow);

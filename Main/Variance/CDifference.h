@@ -32,6 +32,9 @@ struct PositionOrder {
     bool operator()(const CPosition& a, const CPosition& b) const { return reversed ? b < a : a < b; }
 };
 
+// The positions an item covers: its bases' extent, or for a contig the union over its children.
+RangeList CoveredRanges(CPersistentAlignment& item);
+
 // Whether a position lies in one of the list's stretches (both ends included).
 bool RangeListContains(const RangeList& list, const CPosition& position);
 
