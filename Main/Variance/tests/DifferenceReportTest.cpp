@@ -3,7 +3,7 @@
 // the table model's order, selection and counts they rest on.
 #include "Main/Variance/DifferenceReport.h"
 
-#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,51 +13,8 @@ using namespace ContigTest;
 
 namespace {
 
-using Item = HXCounted<CPersistentAlignment>;
+using namespace VarianceTest;
 
-Item Read(const std::string& letters, std::int32_t offset, const std::string& name)
-{
-    Item item = Item::Adopt(CPersistentAlignment::CreateItemForData(ContigTest::Fragment(nullptr, letters, offset).Get()));
-    item->Rename(name, false);
-    return item;
-}
-
-// Reference bases 1-10, an insertion column (10.1), bases 11-20. s1 covers everything with changes
-// at 3 and 17; s2 covers 3 to 14 with an inserted A at 10.1 and a deletion at 13.
-struct Table {
-    Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
-    std::vector<Item> items;
-    std::unique_ptr<CDifferenceCollection> collection;
-    std::unique_ptr<CVarianceAdapter> adapter;
-
-    Table(const std::string& reference, const std::vector<std::pair<std::string, std::int32_t>>& reads, ComparisonOptions options = {})
-    {
-        contig->Rename("Contig[0001]", false);
-        items.push_back(Read(reference, 0, "reference"));
-        contig->AddChild(items[0].Get(), 100000, false);
-        items[0]->SetAsReference(true);
-        CAlignmentList list;
-        for (std::size_t i = 0; i < reads.size(); ++i) {
-            items.push_back(Read(reads[i].first, reads[i].second, "s" + std::to_string(i + 1)));
-            contig->AddChild(items.back().Get(), 100000, false);
-            list.Append(items.back().Get());
-        }
-        (void)contig->GetChildExtent();
-        collection = std::make_unique<CDifferenceCollection>(items[0].Get(), list, options);
-        adapter = std::make_unique<CVarianceAdapter>(*collection);
-    }
-    ~Table()
-    {
-        adapter.reset();
-        collection.reset();
-        contig->ReleaseTree();
-    }
-};
-
-Table TwoSamples()
-{
-    return Table("ACGTACGTAC:GTACGTACGT", {{"ACTTACGTAC:GTACGTTCGT", 0}, {"GTACGTACAGT:C", 2}});
-}
 
 ReportContext Context()
 {

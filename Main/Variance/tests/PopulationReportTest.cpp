@@ -4,9 +4,7 @@
 #include "Main/Variance/PopulationReport.h"
 
 #include "Main/ContigModel/tests/ContigTestSupport.h"
-#include "Main/ContigModel/tests/ToolRunner.h"
-#include "Main/Variance/ReportFiles.h"
-#include "cmake/TestPaths.h"
+#include "ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,42 +13,8 @@
 
 namespace {
 
+using namespace VarianceTest;
 using Item = HXCounted<CPersistentAlignment>;
-
-// A plain report XML writer: the element names of the report dialect, enough for a reader.
-class TestReportXml : public ReportXmlSink {
-public:
-    std::string DocumentStart(const std::string& title, std::int32_t noTableSplit) override
-    {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ReadweaverReportXML" + std::string(noTableSplit ? " noTableSplit=\"true\"" : "")
-               + ">\n<title>" + title + "</title>\n";
-    }
-    std::string DocumentEnd() override { return "</ReadweaverReportXML>\n"; }
-    std::string LineBreaks(std::int32_t count) override
-    {
-        std::string text;
-        for (std::int32_t i = 0; i < count; ++i)
-            text += "<br/>\n";
-        return text;
-    }
-    std::string TableStart(std::int32_t border, const std::string& width, bool, const std::string& title) override
-    {
-        return "<table border=\"" + std::to_string(border) + "\" width=\"" + width + "\"" + (title.empty() ? "" : " title=\"" + title + "\"")
-               + ">\n";
-    }
-    std::string TableEnd() override { return "</table>\n"; }
-    std::string RowTag(bool closing) override { return closing ? "</tr>\n" : "<tr>"; }
-    std::string Cell(const std::string& text, const std::string& style, bool centered, std::int32_t colspan, std::int32_t, const std::string&) override
-    {
-        return "<td style=\"" + style + "\"" + (centered ? " align=\"center\"" : "") + " colspan=\"" + std::to_string(colspan) + "\">" + text + "</td>";
-    }
-    std::string NumberCell(std::int32_t value, const std::string& style, bool centered, std::int32_t colspan, std::int32_t wrap,
-                           const std::string& width) override
-    {
-        return Cell(std::to_string(value), style, centered, colspan, wrap, width);
-    }
-    std::string EncodeText(const std::string& text) override { return EscapeXmlText(text); }
-};
 
 Item Read(const std::string& letters, const std::string& name)
 {
@@ -145,20 +109,6 @@ TEST(PopulationGroups, ThreeSamplesInGroupsOfTwoAndOne)
     EXPECT_EQ(PopulationGroupFrequencyText(report.GetFrequencies()[1]), "33.33");
     EXPECT_EQ(PopulationGroupVariantsText(report.GetFrequencies()[0]), "No Variants");
     EXPECT_EQ(PopulationGroupVariantsText(report.GetFrequencies()[1]), "7 A");
-}
-
-std::string ReadBack(HtmlPopulationReport& report)
-{
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "population-report";
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path path = folder / "report.xml";
-    WriteReportFile(path, [&](std::ostream& out) { report.WriteReport(out); });
-    int status = -1;
-    const std::string tables = ContigTest::RunTool(
-        {"/usr/bin/python3", std::string(rw_test_paths::sourceDir()) + "/Main/Variance/tests/read_report_tables.py", path.string()}, &status);
-    EXPECT_EQ(status, 0);
-    std::filesystem::remove_all(folder);
-    return tables;
 }
 
 TEST(HtmlPopulationReport, AnOutsideReaderSeesTheTables)
