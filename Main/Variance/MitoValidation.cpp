@@ -1,6 +1,7 @@
 #include "Main/Variance/MitoValidation.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/Variance/MitoProfileExport.h"
 
 #include <iomanip>
 #include <ostream>
@@ -236,4 +237,35 @@ void MitoValidation::WriteReport(std::ostream& out) const
         << "Analyst #1 Signature: ____________________________________________________\n\n"
         << "Analyst #2 Signature: ____________________________________________________\n\n"
         << "  Reviewer Signature: ____________________________________________________\n";
+}
+
+// ---- MitoExportSource ----
+
+std::int32_t MitoExportSource::GetRowKind(std::int32_t profileIndex) const
+{
+    const CVarianceAdapter& adapter = fValidation.GetAdapter();
+    if (profileIndex < 0 || profileIndex >= adapter.GetSequenceCount())
+        return 2;
+    const CSequenceInfo& info = adapter.GetSequenceInfo(profileIndex);
+    if (info.kind == 0)
+        return 0;
+    return adapter.GetSequence(profileIndex)->GetData()->HasCircularNumbering() ? 1 : 2;
+}
+
+CMFProfile MitoExportSource::GetProfile(std::int32_t profileIndex) const
+{
+    CMFProfile profile;
+    const CVarianceAdapter& adapter = fValidation.GetAdapter();
+    if (profileIndex < 0 || profileIndex >= adapter.GetSequenceCount())
+        return profile;
+    CMF41MetaData unused{};
+    const MitoProfileExport grouping(fValidation.GetCollection(), adapter.GetSequence(profileIndex), unused, fValidation.GetCreated(), true, {});
+    CAmbiguityMgr letters(nullptr, 1009);
+    for (const MitoProfileExport::Fragment& fragment : grouping.GetFragments()) {
+        profile.ranges.push_back({fragment.range.FirstPosition().GetWrappedBase(), fragment.range.LastPosition().GetWrappedBase()});
+        for (const CDifference* site : fragment.sites)
+            profile.differences.push_back({site->GetPosition().GetWrappedBase(), std::max(0, site->GetPosition().gapIndex),
+                                           std::string(1, char(letters.GetLetterForCode(site->GetSequenceBase(), true)))});
+    }
+    return profile;
 }

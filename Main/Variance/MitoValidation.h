@@ -8,6 +8,7 @@
 // position 3106): this folder carries no copy of it.
 #pragma once
 
+#include "Main/FileFormats/Export/CodisImportFileWriter.h"
 #include "Main/FileFormats/Export/DateTimeFields.h"
 #include "Main/Variance/VarianceAdapter.h"
 
@@ -84,4 +85,20 @@ private:
     bool fReferenceValid = false;
     DateTimeFields fCreated;
     bool fDataChanged = false;
+};
+
+// The validation as the CMF export dialog reads it: its profiles (the two contigs) with the
+// stretches each covers and its differences there, its reference verdict and its time stamp.
+class MitoExportSource final : public CMFExportValidation {
+public:
+    explicit MitoExportSource(const MitoValidation& validation) : fValidation(validation) {}
+    CPersistentAlignment* GetReferenceItem() const override { return fValidation.GetCollection().GetReference(); }
+    std::int32_t GetRowKind(std::int32_t profileIndex) const override;
+    std::string GetRowName(std::int32_t profileIndex) const override { return fValidation.GetProfileName(profileIndex); }
+    bool RcrsCheckPassed() const override { return fValidation.IsReferenceValid(); }
+    DateTimeFields GetTimeStamp() const override { return fValidation.GetCreated(); }
+    CMFProfile GetProfile(std::int32_t profileIndex) const override;
+
+private:
+    const MitoValidation& fValidation;
 };

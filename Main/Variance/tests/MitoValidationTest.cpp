@@ -203,6 +203,30 @@ TEST(MitoValidation, TwoProfilesOfRealContigs)
                     "  Reviewer Signature: ____________________________________________________\n");
 }
 
+TEST(MitoValidation, TheExportDialogReadsTheProfiles)
+{
+    const std::string reference = WithoutDash().substr(0, 40);
+    Profile first("A", reference, Changed(reference, 12, reference[11] == 'T' ? 'C' : 'T'));
+    Profile second("B", reference, reference);
+    CAlignmentList selection;
+    selection.Append(first.contig.Get());
+    selection.Append(second.contig.Get());
+    const MitoValidation validation(selection, RcrsShapedText());
+    const MitoExportSource source(validation);
+    EXPECT_EQ(source.GetRowKind(0), 0);
+    EXPECT_EQ(source.GetRowName(1), "B");
+    EXPECT_FALSE(source.RcrsCheckPassed());
+    const CMFProfile profile = source.GetProfile(0);
+    ASSERT_EQ(profile.ranges.size(), 1u);
+    EXPECT_EQ(profile.ranges[0].first, 1);
+    EXPECT_EQ(profile.ranges[0].last, 40);
+    ASSERT_EQ(profile.differences.size(), 1u);
+    EXPECT_EQ(profile.differences[0].position, 12);
+    EXPECT_EQ(profile.differences[0].insertIndex, 0);
+    EXPECT_EQ(profile.differences[0].base, reference[11] == 'T' ? "C" : "T");
+    EXPECT_TRUE(source.GetProfile(1).differences.empty());
+}
+
 TEST(MitoValidation, SelectionErrors)
 {
     const std::string reference = WithoutDash().substr(0, 30);
