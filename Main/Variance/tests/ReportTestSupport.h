@@ -34,10 +34,10 @@ public:
             text += "<br/>\n";
         return text;
     }
-    std::string TableStart(std::int32_t border, const std::string& width, bool, const std::string& title) override
+    std::string TableStart(std::int32_t border, const std::string& width, bool precedeWithHr, const std::string& title) override
     {
         return "<table border=\"" + std::to_string(border) + "\" width=\"" + width + "\"" + (title.empty() ? "" : " title=\"" + title + "\"")
-               + ">\n";
+               + (precedeWithHr ? " precedeWithHr=\"true\"" : "") + ">\n";
     }
     std::string TableEnd() override { return "</table>\n"; }
     std::string RowTag(bool closing) override { return closing ? "</tr>\n" : "<tr>"; }
