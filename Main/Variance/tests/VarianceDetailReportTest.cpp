@@ -87,8 +87,10 @@ TEST(VarianceDetailReport, SamplesReadsAndPeaks)
         EXPECT_NE(tables.find(part), std::string::npos) << part << "\n---\n" << tables.substr(0, 3000);
     EXPECT_EQ(tables.find("reference |"), std::string::npos) << "the reference read gets no row";
 
+    // A report object writes once; a fresh one for the raw text.
+    VarianceDetailReport again(*table.adapter, 0, 1, xml, context);
     std::ostringstream out;
-    report.WriteReport(out);
+    again.WriteReport(out);
     const std::string text = out.str();
     const std::size_t open = text.find("<ChromatogramData>");
     ASSERT_NE(open, std::string::npos);
