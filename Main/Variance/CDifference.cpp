@@ -1,6 +1,7 @@
 #include "Main/Variance/CDifference.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/TextUtilities.h"
 
@@ -72,6 +73,17 @@ bool RangeListContains(const RangeList& list, const CPosition& position)
     const auto found = std::lower_bound(list.ranges.begin(), list.ranges.end(), position,
                                         [](const PositionRange& range, const CPosition& p) { return range.to < p; });
     return found != list.ranges.end() && !(position < found->from);
+}
+
+ComparisonOptions ComparisonOptions::FromPreferences(std::optional<RangeList> rangeSettings)
+{
+    ComparisonOptions options;
+    options.countAmbiguousReferenceBases = ThePreferenceTable().GetFlag("VarianceAllAmbiguities");
+    options.skipLongReferenceGaps = ThePreferenceTable().GetFlag("VarianceHideLargeGaps");
+    options.gatherDisplayInfo = true;
+    options.showMatchingBases = ThePreferenceTable().GetFlag("VariancePopulateAllCells");
+    options.featureFilterRanges = std::move(rangeSettings);
+    return options;
 }
 
 // ---- CDifference ----

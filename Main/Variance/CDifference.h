@@ -48,6 +48,11 @@ struct ComparisonOptions {
     // yields nothing and is switched off.
     std::optional<RangeList> featureFilterRanges;
     std::int32_t optionWord = 0;
+
+    // The user's comparison preferences (VarianceAllAmbiguities, VarianceHideLargeGaps,
+    // VariancePopulateAllCells) read now, display information always gathered, and the given
+    // range restriction; documents build the options of every refresh with it.
+    static ComparisonOptions FromPreferences(std::optional<RangeList> rangeSettings = std::nullopt);
 };
 
 // A display style: colour index, two type-style flag bytes and the style's name.

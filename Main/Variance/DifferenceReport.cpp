@@ -14,6 +14,16 @@ std::string RangesText(const RangeList& list)
 
 } // namespace
 
+ReportContext ReportContext::FromPreferences(const std::string& projectName)
+{
+    const ComparisonOptions options = ComparisonOptions::FromPreferences();
+    ReportContext context;
+    context.projectName = projectName;
+    context.hideLargeGaps = options.skipLongReferenceGaps;
+    context.includeAmbiguousMatches = options.countAmbiguousReferenceBases;
+    return context;
+}
+
 std::string ReportDateText()
 {
     DateTimeFields today;

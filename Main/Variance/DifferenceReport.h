@@ -24,6 +24,9 @@ struct ReportContext {
     bool filtered = false;            // the comparison's range is filtered on features
     std::string filterDescription;    // what the filter keeps, when filtered
     std::time_t now = 0;              // the forensic layout's date and time; 0: the current time
+
+    // The option flags read from the preferences now, today's date and the project's name.
+    static ReportContext FromPreferences(const std::string& projectName);
 };
 
 // Today's date as report headers write it.

@@ -4,6 +4,9 @@
 #include "Main/Variance/CDifference.h"
 
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/Variance/DifferenceReport.h"
 #include "cmake/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +333,36 @@ TEST(DifferenceCollection, ListOnlyCollectionComparesContigsWithTheirOwnReferenc
     EXPECT_EQ(DifferencesOf(collection, second.contig.Get()), (Found{{"3", "G", "C"}}));
     EXPECT_EQ(collection.GetSequenceDifferenceCount(first.reads[0].Get()), 0);
     EXPECT_EQ(collection.GetSequenceCount(), 3);
+}
+
+TEST(ComparisonOptions, BuiltFromThePreferencesAtEachCall)
+{
+    const std::unique_ptr<ExtendedAttributeStore> store = ExtendedAttributeStore::FromText("");
+    ThePreferenceTable().SetUserStore(store.get());
+    const ComparisonOptions before = ComparisonOptions::FromPreferences();
+    EXPECT_FALSE(before.countAmbiguousReferenceBases);
+    EXPECT_FALSE(before.skipLongReferenceGaps);
+    EXPECT_FALSE(before.showMatchingBases);
+    EXPECT_TRUE(before.gatherDisplayInfo) << "always, whatever the preferences hold";
+    EXPECT_FALSE(before.featureFilterRanges.has_value());
+
+    ThePreferenceTable().SetFlag("VarianceAllAmbiguities", true);
+    ThePreferenceTable().SetFlag("VarianceHideLargeGaps", true);
+    ThePreferenceTable().SetFlag("VariancePopulateAllCells", true);
+    const RangeList range = MakeRangeListFromEnds(CPosition{73}, CPosition{340});
+    ComparisonOptions after = ComparisonOptions::FromPreferences(range);
+    EXPECT_TRUE(after.countAmbiguousReferenceBases);
+    EXPECT_TRUE(after.skipLongReferenceGaps);
+    EXPECT_TRUE(after.showMatchingBases);
+    EXPECT_FALSE(before.countAmbiguousReferenceBases) << "options taken earlier keep their values";
+    ComparisonOptions copy = after;
+    copy.featureFilterRanges->ranges.clear();
+    EXPECT_EQ(after.featureFilterRanges->ranges.size(), 1u) << "copies are deep";
+
+    const ReportContext context = ReportContext::FromPreferences("P");
+    EXPECT_TRUE(context.hideLargeGaps);
+    EXPECT_TRUE(context.includeAmbiguousMatches);
+    ThePreferenceTable().SetUserStore(nullptr);
 }
 
 } // namespace
