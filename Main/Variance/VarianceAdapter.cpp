@@ -109,6 +109,14 @@ void VarianceAdapterBase::Rebuild()
     std::erase_if(fEntries, [&](const VarianceSequenceEntry& entry) { return !items.Contains(entry.item.Get()); });
 }
 
+void VarianceAdapterBase::Rebind(CDifferenceCollection& collection)
+{
+    fCollection = &collection;
+    Rebuild();
+    fReferenceInfo = CSequenceInfo(collection.GetReference());
+    NotifyDependents();
+}
+
 void VarianceAdapterBase::NotifyDependents()
 {
     for (CDataEventHandler* dependent : fDependents)

@@ -57,6 +57,8 @@ public:
     virtual void SetCurrentCell(std::int32_t cell);
     void AddDependent(CDataEventHandler* dependent) { fDependents.push_back(dependent); }
     void Rebuild();
+    // After a new comparison run: present the new collection, keeping columns, widths and order.
+    void Rebind(CDifferenceCollection& collection);
 
     CDifferenceCollection& GetCollection() const { return *fCollection; }
     std::int32_t GetPositionCount() const { return std::int32_t(fPositions.size()); }
