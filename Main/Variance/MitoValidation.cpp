@@ -144,16 +144,18 @@ MitoValidation::MitoValidation(const CAlignmentList& selection, const std::strin
     if (selection.HasItemOutsideFirstContig())
         throw std::string("Your selection contains more than one kind of Reference Sequence.  The Validate mtDNA Profiles command requires "
                           "that you select two contigs with the same Reference Sequence.");
-    selection.CollectContigsWithReferenceSequence(fContigs);
-    if (fContigs.GetCount() != 2)
+    CAlignmentList contigs;
+    selection.CollectContigsWithReferenceSequence(contigs);
+    if (contigs.GetCount() != 2)
         throw std::string("mtDNA Profile validation requires selection of two contigs that contain identical Reference Sequences.");
     fCreated.SetToNow();
     ComparisonOptions options;
     options.gatherDisplayInfo = true;
-    fCollection = std::make_unique<CDifferenceCollection>(fContigs, options);
-    fAdapter = std::make_unique<CVarianceAdapter>(*fCollection);
+    fController = std::make_unique<VarianceControllerBaseMultiContig>(3, contigs, options);
+    fController->itemChanged.Connect([this](CPersistentAlignment*) { OnDataChanged(); });
+    fController->itemRemoved.Connect([this](CPersistentAlignment*) { OnDataChanged(); });
 
-    CPersistentAlignment* reference = fCollection->GetReference();
+    CPersistentAlignment* reference = GetCollection().GetReference();
     if (!reference) {
         fReferenceValid = false;
         return;
@@ -170,21 +172,17 @@ MitoValidation::MitoValidation(const CAlignmentList& selection, const std::strin
     fReferenceValid = check.valid;
 }
 
-MitoValidation::~MitoValidation()
-{
-    fAdapter.reset();
-    fCollection.reset();
-}
+MitoValidation::~MitoValidation() = default;
 
 std::int32_t MitoValidation::GetRowStatus(std::int32_t row) const
 {
-    return MitoRowStatus(fAdapter->IsPositionInSequenceRange(row, 0), fAdapter->IsPositionInSequenceRange(row, 1),
-                         fAdapter->GetBaseCode(row, 0), fAdapter->GetBaseCode(row, 1));
+    return MitoRowStatus(GetAdapter().IsPositionInSequenceRange(row, 0), GetAdapter().IsPositionInSequenceRange(row, 1),
+                         GetAdapter().GetBaseCode(row, 0), GetAdapter().GetBaseCode(row, 1));
 }
 
 bool MitoValidation::ProfilesAgree() const
 {
-    for (std::int32_t row = 0; row < fAdapter->GetPositionCount(); ++row)
+    for (std::int32_t row = 0; row < GetAdapter().GetPositionCount(); ++row)
         if (GetRowStatus(row) != 0)
             return false;
     return true;
@@ -197,10 +195,10 @@ bool MitoValidation::RangesAgree() const
 
 RangeList MitoValidation::GetCoverage(std::int32_t profile) const
 {
-    CPersistentAlignment* reference = fCollection->GetReference();
+    CPersistentAlignment* reference = GetCollection().GetReference();
     if (!reference)
         return {};
-    return RangeList::Intersect(reference->GetRangeList(), fAdapter->GetSequenceRanges(profile));
+    return RangeList::Intersect(reference->GetRangeList(), GetAdapter().GetSequenceRanges(profile));
 }
 
 void MitoValidation::WriteReport(std::ostream& out) const
@@ -218,16 +216,16 @@ void MitoValidation::WriteReport(std::ostream& out) const
             << "   HV1 Side Range: " << MitoRangeText(GetHV1SideRange(profile)) << "\n"
             << "   HV2 Side Range: " << MitoRangeText(GetHV2SideRange(profile)) << "\n\n";
     out << std::string(14, ' ') << Padded("Position", 11) << Padded("Ref", 9) << Padded("Profile 1", 11) << "Profile 2\n";
-    if (fAdapter->GetPositionCount() == 0) {
+    if (GetAdapter().GetPositionCount() == 0) {
         out << "\n" << std::string(14, ' ') << "No differences\n";
     } else {
         static const char* const kStatus[] = {" ", "Unconfirmed", "Conflicts"};
-        for (std::int32_t row = 0; row < fAdapter->GetPositionCount(); ++row) {
+        for (std::int32_t row = 0; row < GetAdapter().GetPositionCount(); ++row) {
             const auto cell = [&](std::int32_t profile) {
-                return fAdapter->IsPositionInSequenceRange(row, profile) ? fAdapter->GetBaseText(row, profile) : std::string("X");
+                return GetAdapter().IsPositionInSequenceRange(row, profile) ? GetAdapter().GetBaseText(row, profile) : std::string("X");
             };
-            out << Padded(kStatus[GetRowStatus(row)], 14) << Padded(fAdapter->GetPositionText(row), 11)
-                << Padded(fAdapter->GetReferenceBaseText(row), 9) << Padded(cell(0), 11) << cell(1) << "\n";
+            out << Padded(kStatus[GetRowStatus(row)], 14) << Padded(GetAdapter().GetPositionText(row), 11)
+                << Padded(GetAdapter().GetReferenceBaseText(row), 9) << Padded(cell(0), 11) << cell(1) << "\n";
         }
     }
     out << "\n";

@@ -10,7 +10,7 @@
 
 #include "Main/FileFormats/Export/CodisImportFileWriter.h"
 #include "Main/FileFormats/Export/DateTimeFields.h"
-#include "Main/Variance/VarianceAdapter.h"
+#include "Main/Variance/VarianceController.h"
 
 #include <iosfwd>
 #include <memory>
@@ -64,8 +64,8 @@ public:
     bool MissesHV2(std::int32_t profile) const { return ::MissesHV2(GetCoverage(profile)); }
     std::string GetCoverageMessage(std::int32_t profile) const { return CoverageMessage(GetCoverage(profile)); }
     std::string GetCoverageDetail(std::int32_t profile) const { return CoverageDetail(GetCoverage(profile)); }
-    std::string GetReferenceName() const { return fAdapter->GetReferenceInfo().name; }
-    std::string GetProfileName(std::int32_t profile) const { return fAdapter->GetRowName(profile); }
+    std::string GetReferenceName() const { return GetAdapter().GetReferenceInfo().name; }
+    std::string GetProfileName(std::int32_t profile) const { return GetAdapter().GetRowName(profile); }
     void WriteReport(std::ostream& out) const;
 
     const std::vector<std::string>& GetWarnings() const { return fWarnings; }
@@ -74,13 +74,12 @@ public:
     void SetCreated(const DateTimeFields& created) { fCreated = created; }
     bool HasDataChanged() const { return fDataChanged; }
     void OnDataChanged() { fDataChanged = true; }
-    const CVarianceAdapter& GetAdapter() const { return *fAdapter; }
-    const CDifferenceCollection& GetCollection() const { return *fCollection; }
+    const CVarianceAdapter& GetAdapter() const { return *fController->GetAdapter(); }
+    const CDifferenceCollection& GetCollection() const { return *fController->GetCollection(); }
+    VarianceControllerBaseMultiContig& GetController() const { return *fController; }
 
 private:
-    CAlignmentList fContigs;
-    std::unique_ptr<CDifferenceCollection> fCollection;
-    std::unique_ptr<CVarianceAdapter> fAdapter;
+    std::unique_ptr<VarianceControllerBaseMultiContig> fController;
     std::vector<std::string> fWarnings;
     bool fReferenceValid = false;
     DateTimeFields fCreated;

@@ -227,6 +227,22 @@ TEST(MitoValidation, TheExportDialogReadsTheProfiles)
     EXPECT_TRUE(source.GetProfile(1).differences.empty());
 }
 
+TEST(MitoValidation, EditsAfterwardsMarkTheDataChanged)
+{
+    const std::string reference = WithoutDash().substr(0, 40);
+    Profile first("A", reference, reference);
+    Profile second("B", reference, reference);
+    CAlignmentList selection;
+    selection.Append(first.contig.Get());
+    selection.Append(second.contig.Get());
+    MitoValidation validation(selection, RcrsShapedText());
+    EXPECT_FALSE(validation.HasDataChanged());
+    EXPECT_TRUE(validation.ProfilesAgree());
+    second.contig->BroadcastChange(ChangeCode::kContents, nullptr);
+    EXPECT_TRUE(validation.HasDataChanged());
+    EXPECT_TRUE(validation.ProfilesAgree()) << "the verdicts keep what was compared";
+}
+
 TEST(MitoValidation, SelectionErrors)
 {
     const std::string reference = WithoutDash().substr(0, 30);
