@@ -222,6 +222,67 @@ TEST(DifferenceCollection, ChosenFragmentsAgainstTheReference)
     EXPECT_EQ(collection.ProgressText(), "Comparing sequence 4 of 4.  Found 3 total differences at 3 positions.");
 }
 
+TEST(DifferenceCollection, AReverseComplementedReferenceOrdersByContigColumns)
+{
+    // The reference runs reverse-complemented in its contig: its numbers fall from left to right.
+    Contig contig("ACGTACGTACGTACGTACGT");
+    contig.reference->GetRecord()->SetComplemented(1);
+    contig.reference->GetRecord()->SetNumberingOriginSet(true);
+    CPersistentAlignment* read = contig.Add("TCGTACGAACGTACGTACCT", 0, "read"); // columns 0, 7 and 18 differ
+    CPersistentAlignment* other = contig.Add("ACGTACGAACGT", 0, "other");       // column 7
+    (void)contig.contig->GetChildExtent();
+    ASSERT_TRUE(contig.reference->GetData()->IsEffectivelyReversed());
+    CPersistentAlignmentData& reference = *contig.reference->GetData();
+    const CPosition at0 = reference.GetPosition(0), at7 = reference.GetPosition(7), at18 = reference.GetPosition(18);
+    ASSERT_TRUE(at7 < at0) << "numbers fall along the columns";
+    const CDifferenceCollection collection(contig.reference.Get(), contig.Reads(), ComparisonOptions{});
+    ASSERT_TRUE(*collection.GetPositionOrdering());
+    const auto& differences = collection.GetDifferences(read);
+    ASSERT_EQ(differences.size(), 3u);
+    EXPECT_EQ(differences[0]->GetPosition(), at0) << "contig column order: descending numbers";
+    EXPECT_EQ(differences[1]->GetPosition(), at7);
+    EXPECT_EQ(differences[2]->GetPosition(), at18);
+    std::vector<CPosition> positions(collection.GetPositions().begin(), collection.GetPositions().end());
+    EXPECT_EQ(positions, (std::vector<CPosition>{at0, at7, at18}));
+    for (const CPosition& position : positions)
+        EXPECT_NE(collection.FindDifference(position, read), nullptr) << "found by the reversed ordering";
+    EXPECT_NE(collection.FindDifference(at7, other), nullptr);
+    EXPECT_EQ(collection.FindDifference(at0, other), nullptr);
+    EXPECT_EQ(collection.GetDifferingSequenceCount(at7), 2);
+}
+
+TEST(DifferenceCollection, DisplayInformationOnlyUpToAMillionCells)
+{
+    std::string reference;
+    for (int i = 0; i < 1001; ++i)
+        reference += "ACGT"[i % 4];
+    const auto other = [&](int column) { return std::string(1, "CGTA"[column % 4]); };
+    struct Case {
+        const char* name;
+        int items;
+        bool gathered;
+    } cases[] = {{"1,000 items at 1,000 positions", 1000, false}, {"999 items at 1,001 positions", 999, true}};
+    for (const Case& c : cases) {
+        Contig contig(reference);
+        // One differing base an item, the last item three.
+        for (int k = 0; k + 1 < c.items; ++k)
+            contig.Add(other(k), k, "r" + std::to_string(k));
+        const int last = c.items - 1;
+        const int width = c.items == 1000 ? 1 : 3;
+        std::string tail;
+        for (int column = last; column < last + width; ++column)
+            tail += other(column);
+        contig.Add(tail, last, "tail");
+        (void)contig.contig->GetChildExtent();
+        ComparisonOptions options;
+        options.gatherDisplayInfo = true;
+        const CDifferenceCollection collection(contig.reference.Get(), contig.Reads(), options);
+        EXPECT_EQ(collection.GetSequenceCount() * std::int64_t(collection.GetPositionCount()), c.items == 1000 ? 1000000 : 999999) << c.name;
+        EXPECT_EQ(collection.WasDisplayInfoGathered(), c.gathered) << c.name;
+        EXPECT_EQ(collection.GetDisplayInfo(CPosition{1}, contig.reads[0].Get()) != nullptr, c.gathered) << c.name;
+    }
+}
+
 TEST(DifferenceCollection, AmbiguousReferenceBasesAreListedOnlyWhenCounted)
 {
     struct Case {
