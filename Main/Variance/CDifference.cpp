@@ -337,6 +337,12 @@ RangeList CDifferenceCollection::GetSequenceRanges(CPersistentAlignment* item) c
     return found == fItemTable.end() ? RangeList() : found->second.ranges;
 }
 
+const RangeList* CDifferenceCollection::FindSequenceRanges(CPersistentAlignment* item) const
+{
+    const auto found = fItemTable.find(item);
+    return found == fItemTable.end() ? nullptr : &found->second.ranges;
+}
+
 const std::vector<std::unique_ptr<CDifference>>& CDifferenceCollection::GetDifferences(CPersistentAlignment* item) const
 {
     static const std::vector<std::unique_ptr<CDifference>> none;

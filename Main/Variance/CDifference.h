@@ -149,6 +149,8 @@ public:
     std::int32_t GetDifferingSequenceCount(const CPosition& position) const override;
     std::int32_t GetSequenceDifferenceCount(CPersistentAlignment* item) const override;
     RangeList GetSequenceRanges(CPersistentAlignment* item) const override;
+    // The same list without a copy; null for an item that was not compared.
+    const RangeList* FindSequenceRanges(CPersistentAlignment* item) const;
     CPosition GetDisplayPosition(const CPosition& position) const override { return position; }
     bool HasDifference(const CPosition& position, CPersistentAlignment* item) const override;
     void UpdatePosition(const CPosition& position, CPersistentAlignment* item) override;

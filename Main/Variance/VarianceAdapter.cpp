@@ -196,8 +196,11 @@ RangeList VarianceAdapterBase::GetSequenceRanges(std::int32_t column) const
 
 bool VarianceAdapterBase::IsPositionInSequenceRange(std::int32_t row, std::int32_t column) const
 {
-    return InRange(row, fPositions.size()) && InRange(column, fEntries.size())
-           && RangeListContains(GetSequenceRanges(column), fPositions[std::size_t(row)]);
+    if (!InRange(row, fPositions.size()) || !InRange(column, fEntries.size()))
+        return false;
+    // Asked once a cell by the reports: the list is looked at where it is, not copied.
+    const RangeList* ranges = fCollection->FindSequenceRanges(GetSequence(column));
+    return ranges && RangeListContains(*ranges, fPositions[std::size_t(row)]);
 }
 
 bool VarianceAdapterBase::SequenceSpansComparison(std::int32_t column) const
