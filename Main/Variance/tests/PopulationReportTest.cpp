@@ -161,6 +161,40 @@ TEST(HtmlPopulationReport, AnOutsideReaderSeesTheTables)
               "br\nbr\n");
 }
 
+TEST(HtmlPopulationReport, InsertionsAndLargePositions)
+{
+    // 1,100 reference bases with an insertion column after base 309; the sample carries an A
+    // there and a change at 1,050.
+    std::string reference;
+    for (int i = 0; i < 1100; ++i)
+        reference += "ACGT"[i % 4];
+    std::string referenceColumns = reference.substr(0, 309) + ":" + reference.substr(309);
+    std::string sample = referenceColumns;
+    sample[309] = 'A';
+    sample[1050] = sample[1050] == 'G' ? 'C' : 'G'; // column 1050 is base 1,050
+    Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+    Item ref = Read(referenceColumns, "reference");
+    contig->AddChild(ref.Get(), 100000, false);
+    ref->SetAsReference(true);
+    Item read = Read(sample, "sample");
+    contig->AddChild(read.Get(), 100000, false);
+    (void)contig->GetChildExtent();
+    CAlignmentList list;
+    list.Append(read.Get());
+    {
+        CDifferenceCollection collection(ref.Get(), list, ComparisonOptions{});
+        CVarianceAdapter adapter(collection);
+        const PopulationGroups groups(adapter, false);
+        TestReportXml xml;
+        HtmlPopulationReport report(groups, 1, 2, xml);
+        const std::string changed(1, sample[1050]);
+        EXPECT_EQ(PopulationGroupVariantsText(report.GetFrequencies()[0]), "309.1 A, 1050 " + changed);
+        const std::string tables = ReadBack(report);
+        EXPECT_NE(tables.find("309.1 | : | A | 1\n1,050 | "), std::string::npos) << tables;
+    }
+    contig->ReleaseTree();
+}
+
 TEST(HtmlPopulationReport, WithoutVariantsThePopulationsTableIsLeftOut)
 {
     Population population({{"only", kReference}});
