@@ -392,3 +392,33 @@ bool CVarianceAdapter::IsReferenceBaseAmbiguous(std::int32_t row) const
     const std::uint8_t code = GetReferenceBaseCode(row);
     return (code & kCodeBits) != 16 && CAmbiguityMgr::IsAmbiguous(code & kCodeBits);
 }
+
+std::int32_t CVarianceAdapter::CountCoveringTraces(bool selectedRowsOnly, bool selectedColumnsOnly) const
+{
+    constexpr std::int32_t kMostPerCell = 6;
+    std::int32_t total = 0;
+    for (std::int32_t row = 0; row < GetPositionCount(); ++row) {
+        if (selectedRowsOnly && !IsPositionSelected(row))
+            continue;
+        for (std::int32_t column = 0; column < GetSequenceCount(); ++column) {
+            if (selectedColumnsOnly && !IsSequenceSelected(column))
+                continue;
+            const CDifference* difference = GetDifference(row, column);
+            if (!difference || !IsPositionInSequenceRange(row, column) || !difference->GetSequence()->IsContig())
+                continue;
+            CPersistentAlignment& contig = *difference->GetSequence();
+            const std::int32_t offset = contig.GetData()->IndexOfPosition(difference->GetPosition(), false);
+            std::int32_t cell = 0;
+            for (std::int32_t i = 1; i <= contig.CountChildren() && cell < kMostPerCell; ++i) {
+                CPersistentAlignment* child = contig.GetChild(i);
+                if (!child || !child->GetData()->CanRevert())
+                    continue;
+                const std::int32_t start = child->GetData()->GetOffset();
+                if (offset >= start && offset < start + child->GetData()->GetLength(false))
+                    ++cell;
+            }
+            total += cell;
+        }
+    }
+    return total;
+}

@@ -140,6 +140,17 @@ public:
     std::string GetBaseText(std::int32_t row, std::int32_t column) const;
     std::string GetReferenceBaseText(std::int32_t row) const;
     bool IsReferenceBaseAmbiguous(std::int32_t row) const;
+
+    // The names the table and the reports know these by.
+    std::uint8_t CellBaseCode(std::int32_t row, std::int32_t column) const { return GetBaseCode(row, column); }
+    std::uint8_t RowReferenceBase(std::int32_t row) const { return GetReferenceBaseCode(row); }
+    std::string CellText(std::int32_t row, std::int32_t column) const { return GetBaseText(row, column); }
+    std::string RowReferenceText(std::int32_t row) const { return GetReferenceBaseText(row); }
+    bool IsAmbiguousReference(std::int32_t row) const { return IsReferenceBaseAmbiguous(row); }
+    const ComparisonOptions& GetComparisonOptions() const { return fCollection->GetOptions(); }
+    // Reads with revertible trace data under the differences of contig columns (at most 6 a cell),
+    // over all or only the selected rows and columns: what a detail report would draw.
+    std::int32_t CountCoveringTraces(bool selectedRowsOnly, bool selectedColumnsOnly) const;
 };
 
 // The letter of a base code under the project's ambiguity set; empty for code 0.

@@ -243,6 +243,30 @@ TEST(MitoValidation, EditsAfterwardsMarkTheDataChanged)
     EXPECT_TRUE(validation.ProfilesAgree()) << "the verdicts keep what was compared";
 }
 
+TEST(MitoValidation, TracesUnderTheDifferencesOfContigColumns)
+{
+    const std::string reference = WithoutDash().substr(0, 40);
+    const std::string changed = Changed(reference, 12, reference[11] == 'T' ? 'C' : 'T');
+    Profile first("A", reference, changed);
+    Profile second("B", reference, reference);
+    // Two reads from chromatograms in the first contig: one covers base 12, one does not.
+    HXCounted<CPersistentAlignment> covering = ContigTest::ChromatogramItem(changed.substr(5, 20));
+    covering->GetData()->SetOffset(5);
+    HXCounted<CPersistentAlignment> elsewhere = ContigTest::ChromatogramItem(changed.substr(20, 10));
+    elsewhere->GetData()->SetOffset(20);
+    first.contig->AddChild(covering.Get(), 100000, false);
+    first.contig->AddChild(elsewhere.Get(), 100000, false);
+    (void)first.contig->GetChildExtent();
+    CAlignmentList selection;
+    selection.Append(first.contig.Get());
+    selection.Append(second.contig.Get());
+    const MitoValidation validation(selection, RcrsShapedText());
+    ASSERT_EQ(validation.GetAdapter().GetPositionCount(), 1);
+    EXPECT_EQ(validation.GetAdapter().CellText(0, 0), changed.substr(11, 1));
+    EXPECT_EQ(validation.GetAdapter().CellText(0, 1), "");
+    EXPECT_EQ(validation.GetAdapter().CountCoveringTraces(false, false), 1);
+}
+
 TEST(MitoValidation, SelectionErrors)
 {
     const std::string reference = WithoutDash().substr(0, 30);
