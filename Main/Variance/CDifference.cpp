@@ -78,10 +78,10 @@ bool RangeListContains(const RangeList& list, const CPosition& position)
 ComparisonOptions ComparisonOptions::FromPreferences(std::optional<RangeList> rangeSettings)
 {
     ComparisonOptions options;
-    options.countAmbiguousReferenceBases = ThePreferenceTable().GetFlag("VarianceAllAmbiguities");
-    options.skipLongReferenceGaps = ThePreferenceTable().GetFlag("VarianceHideLargeGaps");
+    options.includeAmbiguousMatches = ThePreferenceTable().GetFlag("VarianceAllAmbiguities");
+    options.hideLargeGaps = ThePreferenceTable().GetFlag("VarianceHideLargeGaps");
     options.gatherDisplayInfo = true;
-    options.showMatchingBases = ThePreferenceTable().GetFlag("VariancePopulateAllCells");
+    options.populateAllCells = ThePreferenceTable().GetFlag("VariancePopulateAllCells");
     options.featureFilterRanges = std::move(rangeSettings);
     return options;
 }
@@ -223,7 +223,7 @@ void CDifferenceCollection::CompareSequence(CPersistentAlignment& reference, CPe
     std::int32_t windowStart = first;
     std::int32_t windowCount = 0;
     std::int32_t lastGapRunEnd = -1;
-    const bool ambiguityCounts = fOptions.countAmbiguousReferenceBases;
+    const bool ambiguityCounts = fOptions.includeAmbiguousMatches;
     for (std::int32_t column = first; column < end;) {
         if (column >= windowStart + windowCount) {
             windowStart = column;
@@ -235,7 +235,7 @@ void CDifferenceCollection::CompareSequence(CPersistentAlignment& reference, CPe
         const std::int32_t referenceIndex = column - offsetR;
         const std::uint8_t baseR = windowR[std::size_t(column - windowStart)];
         const std::uint8_t baseS = windowS[std::size_t(column - windowStart)];
-        if (fOptions.skipLongReferenceGaps && IsGap(baseR) && referenceIndex > lastGapRunEnd) {
+        if (fOptions.hideLargeGaps && IsGap(baseR) && referenceIndex > lastGapRunEnd) {
             std::int32_t runFirst = referenceIndex;
             std::int32_t runLast = referenceIndex;
             while (runFirst > 0 && IsGap(dataR.GetBaseAt(runFirst - 1, false)))

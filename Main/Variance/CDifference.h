@@ -40,10 +40,10 @@ bool RangeListContains(const RangeList& list, const CPosition& position);
 
 // What a comparison counts and gathers.
 struct ComparisonOptions {
-    bool countAmbiguousReferenceBases = false; // (0) an ambiguous reference base lists its column
-    bool skipLongReferenceGaps = false;        // (1) runs of 10 or more reference gaps are not compared
-    bool gatherDisplayInfo = false;            // (2) base, confidence and style per item and position
-    bool showMatchingBases = false;            // (3) kept for the tables; the collection does not read it
+    bool includeAmbiguousMatches = false; // (0) an ambiguous reference base lists its column
+    bool hideLargeGaps = false;           // (1) runs of 10 or more reference gaps are not compared
+    bool gatherDisplayInfo = false;       // (2) base, confidence and style per item and position
+    bool populateAllCells = false;        // (3) kept for the tables; the collection does not read it
     // The stretches a feature filter keeps, when one is set; an empty list means the filter
     // yields nothing and is switched off.
     std::optional<RangeList> featureFilterRanges;

@@ -19,8 +19,8 @@ ReportContext ReportContext::FromPreferences(const std::string& projectName)
     const ComparisonOptions options = ComparisonOptions::FromPreferences();
     ReportContext context;
     context.projectName = projectName;
-    context.hideLargeGaps = options.skipLongReferenceGaps;
-    context.includeAmbiguousMatches = options.countAmbiguousReferenceBases;
+    context.hideLargeGaps = options.hideLargeGaps;
+    context.includeAmbiguousMatches = options.includeAmbiguousMatches;
     return context;
 }
 

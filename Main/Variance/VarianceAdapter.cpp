@@ -363,7 +363,7 @@ CDifference* CVarianceAdapter::GetDifference(std::int32_t row, std::int32_t colu
 
 std::uint8_t CVarianceAdapter::GetBaseCode(std::int32_t row, std::int32_t column) const
 {
-    const bool showMatching = fCollection->GetOptions().showMatchingBases;
+    const bool showMatching = fCollection->GetOptions().populateAllCells;
     if (const CDifference* difference = GetDifference(row, column))
         if (showMatching || (difference->GetSequenceBase() & kCodeBits) != (difference->GetReferenceBase() & kCodeBits))
             return difference->GetSequenceBase();

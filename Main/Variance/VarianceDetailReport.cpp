@@ -77,7 +77,7 @@ std::int32_t BasePeakCalls::Percentage() const
 VarianceDetailReport::VarianceDetailReport(const CVarianceAdapter& adapter, std::int32_t mode, std::uint32_t comparisonKind, ReportXmlSink& xml,
                                            ReportContext context)
     : HtmlVarianceReportBase(adapter, mode == 1, comparisonKind, xml, std::move(context)), fMode(mode),
-      fIncludeAmbiguousMatches(adapter.GetCollection().GetOptions().countAmbiguousReferenceBases)
+      fIncludeAmbiguousMatches(adapter.GetCollection().GetOptions().includeAmbiguousMatches)
 {
 }
 

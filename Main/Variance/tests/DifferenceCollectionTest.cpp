@@ -295,7 +295,7 @@ TEST(DifferenceCollection, AmbiguousReferenceBasesAreListedOnlyWhenCounted)
         CPersistentAlignment* read = contig.Add("ACGTNACGT", 0, "read");
         (void)contig.contig->GetChildExtent();
         ComparisonOptions options;
-        options.countAmbiguousReferenceBases = c.countAmbiguous;
+        options.includeAmbiguousMatches = c.countAmbiguous;
         const CDifferenceCollection collection(contig.reference.Get(), contig.Reads(), options);
         EXPECT_EQ(collection.GetPositionCount(), c.positions) << c.name;
         EXPECT_EQ(collection.GetDifferenceCount(), 0) << c.name;
@@ -319,7 +319,7 @@ TEST(DifferenceCollection, LongReferenceGapRunsAreSkippedWhenAsked)
         CPersistentAlignment* read = contig.Add("ACGTA" + std::string(std::size_t(c.gaps), 'T') + "GGTAC", 0, "read");
         (void)contig.contig->GetChildExtent();
         ComparisonOptions options;
-        options.skipLongReferenceGaps = c.skip;
+        options.hideLargeGaps = c.skip;
         const CDifferenceCollection collection(contig.reference.Get(), contig.Reads(), options);
         EXPECT_EQ(collection.GetSequenceDifferenceCount(read), c.differences) << c.name;
         EXPECT_NE(collection.FindDifference(CPosition{6, 0, 0}, read), nullptr) << c.name << ": the column after the run is compared";
@@ -401,9 +401,9 @@ TEST(ComparisonOptions, BuiltFromThePreferencesAtEachCall)
     const std::unique_ptr<ExtendedAttributeStore> store = ExtendedAttributeStore::FromText("");
     ThePreferenceTable().SetUserStore(store.get());
     const ComparisonOptions before = ComparisonOptions::FromPreferences();
-    EXPECT_FALSE(before.countAmbiguousReferenceBases);
-    EXPECT_FALSE(before.skipLongReferenceGaps);
-    EXPECT_FALSE(before.showMatchingBases);
+    EXPECT_FALSE(before.includeAmbiguousMatches);
+    EXPECT_FALSE(before.hideLargeGaps);
+    EXPECT_FALSE(before.populateAllCells);
     EXPECT_TRUE(before.gatherDisplayInfo) << "always, whatever the preferences hold";
     EXPECT_FALSE(before.featureFilterRanges.has_value());
 
@@ -412,10 +412,10 @@ TEST(ComparisonOptions, BuiltFromThePreferencesAtEachCall)
     ThePreferenceTable().SetFlag("VariancePopulateAllCells", true);
     const RangeList range = MakeRangeListFromEnds(CPosition{73}, CPosition{340});
     ComparisonOptions after = ComparisonOptions::FromPreferences(range);
-    EXPECT_TRUE(after.countAmbiguousReferenceBases);
-    EXPECT_TRUE(after.skipLongReferenceGaps);
-    EXPECT_TRUE(after.showMatchingBases);
-    EXPECT_FALSE(before.countAmbiguousReferenceBases) << "options taken earlier keep their values";
+    EXPECT_TRUE(after.includeAmbiguousMatches);
+    EXPECT_TRUE(after.hideLargeGaps);
+    EXPECT_TRUE(after.populateAllCells);
+    EXPECT_FALSE(before.includeAmbiguousMatches) << "options taken earlier keep their values";
     ComparisonOptions copy = after;
     copy.featureFilterRanges->ranges.clear();
     EXPECT_EQ(after.featureFilterRanges->ranges.size(), 1u) << "copies are deep";

@@ -171,7 +171,7 @@ TEST(SingleDifferenceReport, BothLayoutsOfOneSequence)
 TEST(SingleDifferenceReport, AmbiguousReferencePositionsFollowThePreference)
 {
     ComparisonOptions options;
-    options.countAmbiguousReferenceBases = true;
+    options.includeAmbiguousMatches = true;
     Table table("ACNTACGT", {{"ACNTACGA", 0}}, options);
     struct Case {
         bool allAmbiguities;
