@@ -1,6 +1,5 @@
-// Shuffled copies, base composition counts and the population report's text cells.
+// Shuffled copies and base composition counts.
 #include "Main/Assembly/BaseComposition.h"
-#include "Main/Assembly/PopulationReportText.h"
 
 #include "AssemblyTestSupport.h"
 
@@ -57,38 +56,6 @@ TEST(BaseComposition, CountsAndFrequencies)
     counts.CountBase(16);
     counts.CountBase(5);
     EXPECT_EQ(counts.counts[4], 1) << "R counts as other, a gap as nothing";
-}
-
-TEST(PopulationReportText, FrequenciesInSinglePrecision)
-{
-    struct Case {
-        std::size_t samples;
-        std::int32_t total;
-        const char* text;
-    } cases[] = {{3, 3, "100.00"}, {1, 3, "33.33"}, {2, 3, "66.67"}, {1, 8, "12.50"},
-                 {1, 32, "3.12"},  {47, 160, "29.37"}, {81, 160, "50.63"}};
-    for (const Case& c : cases) {
-        PopulationGroup group;
-        for (std::size_t i = 0; i < c.samples; ++i)
-            group.sampleNames.push_back("s" + std::to_string(i));
-        const auto entries = BuildPopulationGroupEntries({&group}, c.total);
-        ASSERT_EQ(entries.size(), 1u);
-        EXPECT_EQ(PopulationGroupFrequencyText(entries[0]), c.text) << c.samples << " of " << c.total;
-    }
-    EXPECT_TRUE(BuildPopulationGroupEntries({}, 5).empty());
-}
-
-TEST(PopulationReportText, TitleVariantsAndSamples)
-{
-    PopulationGroup one{{"H1"}, {}};
-    PopulationGroup three{{"H2", "H3, b", "H4"}, {{73, 'G'}, {263, 'G'}, {310, 'C'}}};
-    const auto entries = BuildPopulationGroupEntries({&one, &three}, 4);
-    EXPECT_EQ(PopulationGroupTitle(entries[0]), "H1 - Like");
-    EXPECT_EQ(PopulationGroupSamplesText(entries[0]), "H1");
-    EXPECT_EQ(PopulationGroupVariantsText(entries[0]), "No Variants");
-    EXPECT_EQ(PopulationGroupTitle(entries[1]), "H2 - Like");
-    EXPECT_EQ(PopulationGroupSamplesText(entries[1]), "H2, H3, b, H4");
-    EXPECT_EQ(PopulationGroupVariantsText(entries[1]), "73 G, 263 G, 310 C");
 }
 
 } // namespace

@@ -117,3 +117,28 @@ void AppendRangeText(RangeTextState& state, const PositionRange& range)
     state.text += state.style == 1 ? " to " : "..";
     state.text += FormatBasePosition(second, state.separators) + separator;
 }
+
+void TrimRangeTextSeparator(RangeTextState& state)
+{
+    const std::string separator = state.style == 1 ? ", " : " ";
+    if (state.text.size() >= separator.size() && state.text.compare(state.text.size() - separator.size(), separator.size(), separator) == 0)
+        state.text.erase(state.text.size() - separator.size());
+}
+
+std::string FormatRangeListText(const RangeList& list, int style, bool useSeparators)
+{
+    if (list.IsEmpty())
+        return "Empty Range";
+    RangeTextState state;
+    state.reversed = list.reversed;
+    state.style = style;
+    state.separators = useSeparators;
+    if (list.reversed)
+        for (auto range = list.ranges.rbegin(); range != list.ranges.rend(); ++range)
+            AppendRangeText(state, *range);
+    else
+        for (const PositionRange& range : list.ranges)
+            AppendRangeText(state, range);
+    TrimRangeTextSeparator(state);
+    return state.text;
+}

@@ -49,3 +49,9 @@ struct RangeTextState {
     bool separators = false;
 };
 void AppendRangeText(RangeTextState& state, const PositionRange& range);
+// Removes the separator the last AppendRangeText left at the end of the text: ", " in the worded
+// style, " " otherwise. A text that does not end with it is left as it is.
+void TrimRangeTextSeparator(RangeTextState& state);
+// The whole list as text, in its reading order: "12..345 400..410" (style 0) or "12 to 345, 400 to
+// 410" (style 1); a one-position stretch is the position alone; "Empty Range" for no stretch.
+std::string FormatRangeListText(const RangeList& list, int style, bool useSeparators);

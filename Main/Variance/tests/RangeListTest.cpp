@@ -111,4 +111,33 @@ TEST(RangeList, RangeText)
     EXPECT_EQ(Text(L({{5, 9}}, true)), "9..5 ");
 }
 
+TEST(RangeList, WholeTextWithoutItsLastSeparator)
+{
+    struct Case {
+        const char* name;
+        RangeList list;
+        int style;
+        bool separators;
+        const char* text;
+    } cases[] = {
+        {"worded", L({{73, 340}, {16024, 16365}}), 1, false, "73 to 340, 16024 to 16365"},
+        {"dotted", L({{73, 340}, {16024, 16365}}), 0, false, "73..340 16024..16365"},
+        {"reversed reads last stretch first", L({{1, 5}, {10, 15}}, true), 1, false, "15 to 10, 5 to 1"},
+        {"one position", L({{340, 340}}), 1, false, "340"},
+        {"thousands", L({{1000, 12345}}), 1, true, "1,000 to 12,345"},
+        {"empty", RangeList(), 1, false, "Empty Range"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatRangeListText(c.list, c.style, c.separators), c.text) << c.name;
+
+    RangeTextState state;
+    state.text = "73..340";
+    TrimRangeTextSeparator(state);
+    EXPECT_EQ(state.text, "73..340") << "nothing to trim";
+    state.style = 1;
+    state.text = "73 to 340, ";
+    TrimRangeTextSeparator(state);
+    EXPECT_EQ(state.text, "73 to 340");
+}
+
 } // namespace

@@ -2,25 +2,23 @@
 // set of variants, its frequency among the participating samples (computed in single precision,
 // which decides the last printed digit), and the title, frequency, variants and samples cells.
 // Texts are plain; the report escapes them for HTML.
-//
-// The population model itself belongs to the variance reports, which do not exist yet: the group
-// and variant types here are the least the report's tables read.
 #pragma once
+
+#include "Main/Variance/CDifference.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct CDifference {
-    std::int32_t position = 0;
-    char base = 'N';
-};
-// The variant's position, a blank and its base letter.
+// The variant's position (without thousands separators, "n" or "n.m"), a blank and the upper-case
+// letter of the sample's base.
 std::string FormatVariantText(const CDifference& variant);
 
+// The variants are the comparison's differences of the group's representative sample, in table
+// order; the comparison owns them.
 struct PopulationGroup {
     std::vector<std::string> sampleNames;
-    std::vector<CDifference> variants;
+    std::vector<const CDifference*> variants;
 };
 
 struct PopulationGroupEntry {

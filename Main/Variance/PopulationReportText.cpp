@@ -1,10 +1,13 @@
-#include "Main/Assembly/PopulationReportText.h"
+#include "Main/Variance/PopulationReportText.h"
+
+#include "Main/ContigModel/CAmbiguityMgr.h"
 
 #include <cstdio>
 
 std::string FormatVariantText(const CDifference& variant)
 {
-    return std::to_string(variant.position) + " " + std::string(1, variant.base);
+    const char letter = char(CAmbiguityMgr::Instance()->GetLetterForCode(variant.GetSequenceBase(), true));
+    return FormatBasePosition(variant.GetPosition(), false) + " " + std::string(1, letter);
 }
 
 std::vector<PopulationGroupEntry> BuildPopulationGroupEntries(const std::vector<const PopulationGroup*>& groups,
@@ -35,12 +38,12 @@ std::string PopulationGroupFrequencyText(const PopulationGroupEntry& entry)
 
 std::string PopulationGroupVariantsText(const PopulationGroupEntry& entry)
 {
-    const std::vector<CDifference>& variants = entry.group->variants;
+    const std::vector<const CDifference*>& variants = entry.group->variants;
     if (variants.empty())
         return "No Variants";
-    std::string text = FormatVariantText(variants.front());
+    std::string text = FormatVariantText(*variants.front());
     for (std::size_t i = 1; i < variants.size(); ++i)
-        text += ", " + FormatVariantText(variants[i]);
+        text += ", " + FormatVariantText(*variants[i]);
     return text;
 }
 

@@ -1,0 +1,159 @@
+#include "Main/Variance/Chromatograms/ChromatogramArchive.h"
+
+#include <limits>
+
+namespace HXModel {
+
+// ---- writing ----
+
+void oArchive::Token(const std::string& token)
+{
+    fText += token;
+    fText += ' ';
+}
+
+void oArchive::WriteChromatogramRecordList(const std::vector<ChromatogramRecord>& records)
+{
+    const auto marks = [this](const std::vector<BaseMark>& list) {
+        Token(std::to_string(list.size()));
+        for (const BaseMark& mark : list) {
+            Token(std::string(1, mark.letter));
+            Token(std::to_string(mark.position));
+            Token(mark.flag ? "1" : "0");
+        }
+    };
+    Token(std::to_string(records.size()));
+    for (const ChromatogramRecord& record : records) {
+        Token(std::to_string(record.title.size()));
+        if (!record.title.empty())
+            Token(record.title);
+        Token(std::to_string(record.ceiling));
+        Token(std::to_string(record.variantIndex));
+        Token(record.forward ? "1" : "0");
+        marks(record.editedBases);
+        marks(record.calledBases);
+        Token(std::to_string(record.channels.size()));
+        for (const auto& channel : record.channels) {
+            Token(std::to_string(channel.size()));
+            for (std::uint16_t value : channel)
+                Token(std::to_string(value));
+        }
+    }
+}
+
+// ---- reading ----
+
+bool iArchive::Separator()
+{
+    if (Left() == 0 || fText[fAt] != ' ')
+        return false;
+    ++fAt;
+    return true;
+}
+
+bool iArchive::Unsigned(std::uint64_t& value, std::uint64_t maximum)
+{
+    const std::size_t start = fAt;
+    value = 0;
+    while (Left() > 0 && fText[fAt] >= '0' && fText[fAt] <= '9') {
+        value = value * 10 + std::uint64_t(fText[fAt] - '0');
+        if (value > maximum)
+            return false;
+        ++fAt;
+    }
+    return fAt > start && Separator();
+}
+
+bool iArchive::Signed(std::int32_t& value)
+{
+    const bool negative = Left() > 0 && fText[fAt] == '-';
+    if (negative)
+        ++fAt;
+    std::uint64_t magnitude = 0;
+    if (!Unsigned(magnitude, std::uint64_t(std::numeric_limits<std::int32_t>::max()) + (negative ? 1 : 0)))
+        return false;
+    value = negative ? std::int32_t(-std::int64_t(magnitude)) : std::int32_t(magnitude);
+    return true;
+}
+
+bool iArchive::Bool(bool& value)
+{
+    std::uint64_t number = 0;
+    if (!Unsigned(number, 1))
+        return false;
+    value = number == 1;
+    return true;
+}
+
+bool iArchive::Marks(std::vector<BaseMark>& marks)
+{
+    std::uint64_t count = 0;
+    // A mark takes at least six bytes: letter, space, one digit, space, flag, space.
+    if (!Unsigned(count, Left() / 6))
+        return false;
+    marks.reserve(std::size_t(count));
+    for (std::uint64_t i = 0; i < count; ++i) {
+        BaseMark mark;
+        if (Left() < 2)
+            return false;
+        mark.letter = fText[fAt++];
+        if (!Separator() || !Signed(mark.position) || !Bool(mark.flag))
+            return false;
+        marks.push_back(mark);
+    }
+    return true;
+}
+
+bool iArchive::readChromatogramRecordList(std::vector<ChromatogramRecord>& records)
+{
+    records.clear();
+    const auto fail = [&records] {
+        records.clear();
+        return false;
+    };
+    std::uint64_t count = 0;
+    // A record takes well over twenty bytes; a count beyond what the text can hold is damage.
+    if (!Unsigned(count, Left() / 20 + 1))
+        return fail();
+    for (std::uint64_t r = 0; r < count; ++r) {
+        ChromatogramRecord record;
+        record.channels.clear();
+        std::uint64_t titleLength = 0;
+        if (!Unsigned(titleLength, Left()))
+            return fail();
+        if (titleLength > 0) {
+            if (Left() < titleLength + 1)
+                return fail();
+            record.title = fText.substr(fAt, std::size_t(titleLength));
+            fAt += std::size_t(titleLength);
+            if (!Separator())
+                return fail();
+        }
+        if (!Signed(record.ceiling) || !Signed(record.variantIndex) || !Bool(record.forward) || !Marks(record.editedBases)
+            || !Marks(record.calledBases))
+            return fail();
+        std::uint64_t channels = 0;
+        if (!Unsigned(channels, Left() / 2))
+            return fail();
+        for (std::uint64_t c = 0; c < channels; ++c) {
+            std::uint64_t values = 0;
+            if (!Unsigned(values, Left() / 2))
+                return fail();
+            std::vector<std::uint16_t> channel;
+            channel.reserve(std::size_t(values));
+            for (std::uint64_t v = 0; v < values; ++v) {
+                std::uint64_t value = 0;
+                if (!Unsigned(value, 65535))
+                    return fail();
+                channel.push_back(std::uint16_t(value));
+            }
+            record.channels.push_back(std::move(channel));
+        }
+        records.push_back(std::move(record));
+    }
+    if (fAt != fText.size())
+        return fail();
+    return true;
+}
+
+} // namespace HXModel

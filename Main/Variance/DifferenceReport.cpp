@@ -1,0 +1,265 @@
+#include "Main/Variance/DifferenceReport.h"
+
+#include "Main/FileFormats/Export/DateTimeFields.h"
+
+#include <iomanip>
+#include <ostream>
+
+namespace {
+
+std::string RangesText(const RangeList& list)
+{
+    return FormatRangeListText(list, 1, false);
+}
+
+} // namespace
+
+ReportContext ReportContext::FromPreferences(const std::string& projectName)
+{
+    const ComparisonOptions options = ComparisonOptions::FromPreferences();
+    ReportContext context;
+    context.projectName = projectName;
+    context.hideLargeGaps = options.hideLargeGaps;
+    context.includeAmbiguousMatches = options.includeAmbiguousMatches;
+    return context;
+}
+
+std::string ReportDateText()
+{
+    DateTimeFields today;
+    return today.FormatDate();
+}
+
+std::string ComparisonKindLabel(std::uint32_t kind)
+{
+    switch (kind) {
+    case 0: return "Compare Bases to Consensus:";
+    case 1: return "Compare Bases to Reference Sequence:";
+    case 2: return "Compare Bases to Top Sequence:";
+    case 3:
+    case 4: return "Compare Consensus to Reference:";
+    default: return {};
+    }
+}
+
+// ---- the header ----
+
+VarianceReportBase::VarianceReportBase(const CVarianceAdapter& adapter, bool selectedPositionsOnly, std::uint32_t comparisonKind,
+                                       ReportContext context)
+    : fAdapter(adapter), fSelectedPositionsOnly(selectedPositionsOnly), fComparisonKind(comparisonKind), fContext(std::move(context))
+{
+}
+
+std::string VarianceReportBase::ContigNameText() const
+{
+    if (fAdapter.GetSequenceCount() >= 2 && fAdapter.GetSequenceInfo(0).kind == 0)
+        return {};
+    return fAdapter.GetReferenceInfo().containerName;
+}
+
+std::string VarianceReportBase::OptionsText(const std::string& separator) const
+{
+    return std::string("Large gap insertions (10 or more bases) ") + (fContext.hideLargeGaps ? "excluded" : "included") + "." + separator
+           + "Matches to ambiguous reference positions " + (fContext.includeAmbiguousMatches ? "included" : "excluded") + ".";
+}
+
+void TabDelimitedReportBase::WriteHeader(std::ostream& out)
+{
+    out << "For research purposes only. Not intended for clinical use.\n";
+    out << "Date:\t" << (fContext.dateText.empty() ? ReportDateText() : fContext.dateText) << "\n";
+    if (!fContext.projectName.empty())
+        out << "Project Name:\t" << fContext.projectName << "\n";
+    if (const std::string contig = ContigNameText(); !contig.empty())
+        out << "Contig Name:\t" << contig << "\n";
+    out << ComparisonKindLabel(fComparisonKind) << "\t" << fAdapter.GetReferenceInfo().name << "\n";
+    out << "Comparison Range:\t" << (fContext.filtered ? fContext.filterDescription : "Unfiltered") << "\n";
+    out << "Base Positions:\t" << (fSelectedPositionsOnly ? "Selected Rows" : RangesText(fAdapter.GetCollection().GetBaseRanges())) << "\n";
+    out << "Options:\t" << OptionsText(" ") << "\n";
+}
+
+// ---- the tab-delimited difference report ----
+
+CDifferenceReport::CDifferenceReport(const CVarianceAdapter& adapter, std::int32_t kind, std::uint32_t comparisonKind, ReportContext context)
+    : TabDelimitedReportBase(adapter, kind == kSelectedPositions, comparisonKind, std::move(context)), fKind(kind)
+{
+}
+
+void CDifferenceReport::Write(std::ostream& out)
+{
+    const CVarianceAdapter& adapter = fAdapter;
+    std::vector<std::int32_t> columns;
+    for (std::int32_t column = 0; column < adapter.GetSequenceCount(); ++column)
+        if (fKind != kSelectedSequences || adapter.IsSequenceSelected(column))
+            columns.push_back(column);
+
+    WriteHeader(out);
+    out << "\n";
+    if (fKind != kSelectedPositions) {
+        out << "Sequence Name\tComparison Range Coverage\tDifferences";
+        for (std::int32_t column : columns)
+            out << "\n"
+                << adapter.GetRowName(column) << "\t[ " << RangesText(adapter.GetSequenceComparedRanges(column)) << " ]\t"
+                << adapter.GetSequenceDifferenceCount(column);
+    }
+    out << "\n\n";
+
+    out << "Position\t" << adapter.GetReferenceInfo().name << "\t";
+    for (std::int32_t column : columns)
+        out << adapter.GetRowName(column) << "\t";
+    out << "Number of Variants\n";
+
+    out << "Coverage\t\t";
+    for (std::int32_t column : columns)
+        out << (adapter.SequenceSpansComparison(column) ? "Complete" : "Incomplete") << "\t";
+    out << "\n";
+
+    for (std::int32_t row = 0; row < adapter.GetPositionCount(); ++row) {
+        if (fKind == kSelectedPositions && !adapter.IsPositionSelected(row))
+            continue;
+        out << adapter.GetPositionText(row) << "\t" << adapter.GetReferenceBaseText(row);
+        for (std::int32_t column : columns)
+            out << "\t" << (adapter.IsPositionInSequenceRange(row, column) ? adapter.GetBaseText(row, column) : "X");
+        const std::int32_t variants = fKind == kSelectedSequences ? adapter.CountSelectedSequencesDifferingAt(row)
+                                                                  : adapter.GetPositionDifferenceCount(row);
+        out << "\t" << variants << "\n";
+    }
+
+    if (fKind == kSelectedPositions) {
+        out << "Set Differences\t";
+        for (std::int32_t column = 0; column < adapter.GetSequenceCount(); ++column)
+            out << "\t" << adapter.CountSelectedPositionsDifferingIn(column);
+        out << "\n";
+    }
+    out << "Total Differences\t";
+    for (std::int32_t column : columns)
+        out << "\t" << adapter.GetSequenceDifferenceCount(column);
+    out << "\n";
+}
+
+// ---- the single difference report ----
+
+const CSequenceInfo& CSingleDifferenceReport::Proxy::TargetInfo() const
+{
+    return swapped ? adapter->GetSequenceInfo(column) : adapter->GetReferenceInfo();
+}
+
+const CSequenceInfo& CSingleDifferenceReport::Proxy::SubjectInfo() const
+{
+    return swapped ? adapter->GetReferenceInfo() : adapter->GetSequenceInfo(column);
+}
+
+std::string CSingleDifferenceReport::Proxy::SequenceBaseText(std::int32_t row) const
+{
+    if (const CDifference* difference = adapter->GetDifference(row, column))
+        return BaseCodeText(difference->GetSequenceBase());
+    return adapter->GetReferenceBaseText(row);
+}
+
+std::string CSingleDifferenceReport::Proxy::TargetBaseText(std::int32_t row) const
+{
+    return swapped ? SequenceBaseText(row) : adapter->GetReferenceBaseText(row);
+}
+
+std::string CSingleDifferenceReport::Proxy::SubjectBaseText(std::int32_t row) const
+{
+    return swapped ? adapter->GetReferenceBaseText(row) : SequenceBaseText(row);
+}
+
+std::string CSingleDifferenceReport::Proxy::RequiredEdit(std::int32_t row) const
+{
+    const CDifference* difference = adapter->GetDifference(row, column);
+    return difference ? difference->Describe(!swapped) : "No difference";
+}
+
+CSingleDifferenceReport::CSingleDifferenceReport(const CVarianceAdapter& adapter, std::int32_t column, ReportContext context)
+    : fContext(std::move(context))
+{
+    fProxy.adapter = &adapter;
+    fProxy.column = column;
+    if (column < 0 || column >= adapter.GetSequenceCount())
+        return; // a sequence outside the table has no entries
+    fProxy.swapped = adapter.GetReferenceInfo().kind == 1 && adapter.GetSequenceInfo(column).kind == 0;
+    for (std::int32_t row = 0; row < adapter.GetPositionCount(); ++row) {
+        if (adapter.GetDifference(row, column)
+            || (fContext.includeAmbiguousMatches && adapter.IsPositionInSequenceRange(row, column) && adapter.IsReferenceBaseAmbiguous(row)))
+            fRows.push_back(row);
+    }
+}
+
+void CSingleDifferenceReport::Write(std::ostream& out)
+{
+    if (fProxy.column < 0 || fProxy.column >= fProxy.adapter->GetSequenceCount())
+        return;
+    WriteTitle(out);
+    WriteColumnHeadings(out);
+    WriteRows(out);
+    out.flush();
+}
+
+std::string CSingleDifferenceReport::CountText() const
+{
+    return std::to_string(fRows.size()) + " difference" + (fRows.size() == 1 ? "" : "s") + " between \n";
+}
+
+void CSingleDifferenceReport::WriteFilterLines(std::ostream& out) const
+{
+    out << "Comparison Range: Filtered on " << fContext.filterDescription << "\n"
+        << "Base Positions: " << RangesText(fProxy.adapter->GetCollection().GetBaseRanges()) << "\n";
+}
+
+void CLegacyReadweaver4DifferenceReport::WriteTitle(std::ostream& out)
+{
+    const std::string subject = fProxy.SubjectInfo().name;
+    const std::string target = TargetIsContig() ? "the consensus" : fProxy.TargetInfo().name;
+    const char* first = TargetIsContig() ? "Seq" : "Seq 1";
+    const char* second = TargetIsContig() ? "Con" : "Seq 2";
+    out << CountText() << subject << " and " << target << ".\n";
+    if (fContext.filtered) {
+        WriteFilterLines(out);
+        out << "\n";
+    } else {
+        out << "\n";
+    }
+    out << "LEGEND:\n"
+        << "Pos - Offset in " << subject << ".\n"
+        << first << " - Base in " << subject << ".\n"
+        << second << " - Base in " << target << ".\n"
+        << "Required Edit - Change needed in " << subject << "\n"
+        << "to match corresponding base in " << target << ".\n\n";
+}
+
+void CLegacyReadweaver4DifferenceReport::WriteColumnHeadings(std::ostream& out)
+{
+    const char* first = TargetIsContig() ? " Seq " : "Seq 1";
+    const char* second = TargetIsContig() ? " Con " : "Seq 2";
+    out << std::setw(9) << std::right << "Pos" << " \t " << first << "  \t " << second << "  \tRequired Edit \n\n";
+}
+
+void CLegacyReadweaver4DifferenceReport::WriteRows(std::ostream& out)
+{
+    for (std::int32_t row : fRows)
+        out << std::setw(9) << std::right << fProxy.adapter->GetPositionText(row) << " \t   " << fProxy.SubjectBaseText(row) << "    \t   "
+            << fProxy.TargetBaseText(row) << "    \t" << fProxy.RequiredEdit(row) << "   \n";
+}
+
+void CReadweaverForensicsDifferenceReport::WriteTitle(std::ostream& out)
+{
+    const std::time_t now = fContext.now ? fContext.now : std::time(nullptr);
+    out << CountText() << fProxy.SubjectInfo().name << " and " << fProxy.TargetInfo().name << "\n"
+        << FormatTimeWithPattern(now, "%m/%d/%Y %H:%M") << "\n";
+    if (fContext.filtered)
+        WriteFilterLines(out);
+    out << "\n";
+}
+
+void CReadweaverForensicsDifferenceReport::WriteColumnHeadings(std::ostream& out)
+{
+    out << std::setw(9) << std::right << "Pos" << std::setw(6) << "Ref" << std::setw(5) << "Con" << "  Required Edit\n\n";
+}
+
+void CReadweaverForensicsDifferenceReport::WriteRows(std::ostream& out)
+{
+    for (std::int32_t row : fRows)
+        out << std::setw(9) << std::right << fProxy.adapter->GetPositionText(row) << std::setw(5) << fProxy.SubjectBaseText(row)
+            << std::setw(5) << fProxy.TargetBaseText(row) << "   " << fProxy.RequiredEdit(row) << "\n";
+}

@@ -1,0 +1,135 @@
+// The plain-text reports of a variance table: the tab-delimited difference report of all compared
+// sequences (whole table, selected positions or selected sequences) with the header block every
+// text variance report begins with, and the single difference report of one sequence in its
+// legacy and forensic layouts.
+//
+// Reports read the adapter when they write and own nothing; stream errors are the caller's to
+// check (write through WriteReportFile). What the header reads outside the comparison (project
+// name, date, the preferences' option flags) is passed in as ReportContext, so that the export
+// fills it from the application and tests from their case.
+#pragma once
+
+#include "Main/Variance/VarianceAdapter.h"
+
+#include <ctime>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct ReportContext {
+    std::string projectName;          // empty: no project line
+    std::string dateText;             // "December 6, 2013"; empty: today
+    bool hideLargeGaps = false;       // preference VarianceHideLargeGaps
+    bool includeAmbiguousMatches = false; // preference VarianceAllAmbiguities
+    bool filtered = false;            // the comparison's range is filtered on features
+    std::string filterDescription;    // what the filter keeps, when filtered
+    std::time_t now = 0;              // the forensic layout's date and time; 0: the current time
+
+    // The option flags read from the preferences now, today's date and the project's name.
+    static ReportContext FromPreferences(const std::string& projectName);
+};
+
+// Today's date as report headers write it.
+std::string ReportDateText();
+// The label of a comparison kind; empty above 4.
+std::string ComparisonKindLabel(std::uint32_t kind);
+
+class CReportBase {
+public:
+    virtual void WriteReport(std::ostream& out) = 0;
+
+protected:
+    ~CReportBase() = default;
+};
+
+class VarianceReportBase : public CReportBase {
+public:
+    VarianceReportBase(const CVarianceAdapter& adapter, bool selectedPositionsOnly, std::uint32_t comparisonKind, ReportContext context = {});
+    virtual void WriteHeader(std::ostream& out) = 0;
+    std::string ContigNameText() const; // plain text; the HTML form escapes it
+    std::string OptionsText(const std::string& separator) const;
+
+protected:
+    ~VarianceReportBase() = default;
+    const CVarianceAdapter& fAdapter;
+    bool fSelectedPositionsOnly;
+    std::uint32_t fComparisonKind;
+    ReportContext fContext;
+};
+
+class TabDelimitedReportBase : public VarianceReportBase {
+public:
+    using VarianceReportBase::VarianceReportBase;
+    void WriteHeader(std::ostream& out) override;
+
+protected:
+    ~TabDelimitedReportBase() = default;
+};
+
+class CDifferenceReport final : public TabDelimitedReportBase {
+public:
+    enum Kind { kWholeTable = 0, kSelectedPositions = 1, kSelectedSequences = 2 };
+    CDifferenceReport(const CVarianceAdapter& adapter, std::int32_t kind, std::uint32_t comparisonKind = 1, ReportContext context = {});
+    void WriteReport(std::ostream& out) override { Write(out); }
+    void Write(std::ostream& out);
+
+private:
+    std::int32_t fKind;
+};
+
+// One sequence of the table against the table's reference, in one of two roles.
+class CSingleDifferenceReport : public CReportBase {
+public:
+    // The reference and the chosen sequence, as target and subject of the report.
+    struct Proxy {
+        const CVarianceAdapter* adapter = nullptr;
+        std::int32_t column = 0;
+        bool swapped = false; // the reference is the subject, the sequence the target
+        const CSequenceInfo& TargetInfo() const;
+        const CSequenceInfo& SubjectInfo() const;
+        std::string TargetBaseText(std::int32_t row) const;
+        std::string SubjectBaseText(std::int32_t row) const;
+        std::string RequiredEdit(std::int32_t row) const;
+
+    private:
+        std::string SequenceBaseText(std::int32_t row) const;
+    };
+
+    CSingleDifferenceReport(const CVarianceAdapter& adapter, std::int32_t column, ReportContext context = {});
+    void WriteReport(std::ostream& out) override { Write(out); }
+    void Write(std::ostream& out);
+    const std::vector<std::int32_t>& GetRows() const { return fRows; }
+
+protected:
+    ~CSingleDifferenceReport() = default;
+    virtual void WriteTitle(std::ostream& out) = 0;
+    virtual void WriteColumnHeadings(std::ostream& out) = 0;
+    virtual void WriteRows(std::ostream& out) = 0;
+    std::string CountText() const;
+    void WriteFilterLines(std::ostream& out) const;
+
+    Proxy fProxy;
+    std::vector<std::int32_t> fRows;
+    ReportContext fContext;
+};
+
+class CLegacyReadweaver4DifferenceReport final : public CSingleDifferenceReport {
+public:
+    using CSingleDifferenceReport::CSingleDifferenceReport;
+
+private:
+    void WriteTitle(std::ostream& out) override;
+    void WriteColumnHeadings(std::ostream& out) override;
+    void WriteRows(std::ostream& out) override;
+    bool TargetIsContig() const { return fProxy.TargetInfo().kind == 0; }
+};
+
+class CReadweaverForensicsDifferenceReport final : public CSingleDifferenceReport {
+public:
+    using CSingleDifferenceReport::CSingleDifferenceReport;
+
+private:
+    void WriteTitle(std::ostream& out) override;
+    void WriteColumnHeadings(std::ostream& out) override;
+    void WriteRows(std::ostream& out) override;
+};

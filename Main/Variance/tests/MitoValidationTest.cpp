@@ -1,0 +1,295 @@
+// The mtDNA profile validation: the reference check against an rCRS-shaped text with the Part's
+// own cases, row statuses, the coverage of HV1 and HV2, and the analyst report of two real
+// contigs assembled against one reference.
+#include "Main/Variance/MitoValidation.h"
+
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+namespace {
+
+using Item = HXCounted<CPersistentAlignment>;
+
+// A text shaped as the rCRS is: 16,569 characters, its known first and last 20 bases, the one '-'
+// at position 3106 inside "TATCTA-CTTCAA" (positions 3100-3112), random bases elsewhere.
+const std::string& RcrsShapedText()
+{
+    static const std::string text = [] {
+        std::mt19937 random(3106);
+        std::string bases(kRcrsLength, 'A');
+        for (char& c : bases)
+            c = "ACGT"[random() % 4];
+        bases.replace(0, 20, "GATCACAGGTCTATCACCCT");
+        bases.replace(kRcrsLength - 20, 20, "TTAAATAAGACATCACGATG");
+        bases.replace(3099, 13, "TATCTA-CTTCAA");
+        return bases;
+    }();
+    return text;
+}
+
+std::string WithoutDash()
+{
+    std::string letters = RcrsShapedText();
+    letters.erase(3105, 1);
+    return letters;
+}
+
+const char* const kSize = "The Reference Sequence does not have the correct circular genome size of 16569 set and enabled.";
+const char* const kNumbering = "Numbering on the Reference Sequence does not fall in the correct range between 1 and 16569.";
+const char* const kTooLong = "The Reference Sequence is too long to be the rCRS.  A wrapping Reference Sequence is not considered valid.";
+const char* const kNotRecognized = "The numbering and/or bases in the Reference Sequence are not recognized as a subset of the rCRS.";
+
+TEST(MitoValidation, ReferenceCheckCases)
+{
+    const std::string whole = WithoutDash();
+    std::string gapAtDash = whole;
+    gapAtDash.insert(3105, 1, ':');
+    std::string letterAtDash = whole;
+    letterAtDash.insert(3105, 1, 'G');
+    std::string ambiguous = whole.substr(0, 500);
+    ambiguous[200] = 'N';
+    const std::string wrapping = RcrsShapedText().substr(16023) + RcrsShapedText().substr(0, 576);
+    std::string gapped = whole.substr(0, 300);
+    gapped.insert(100, "::");
+    struct Case {
+        const char* name;
+        std::string letters;
+        std::int32_t offset;
+        bool sizeEnabled;
+        std::int32_t size;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"the whole rCRS without its dash", whole, 0, true, kRcrsLength, {}},
+        {"one letter more", whole + "G", 0, true, kRcrsLength, {kTooLong}},
+        {"a gap at the dash", gapAtDash, 0, true, kRcrsLength, {}},
+        {"a letter at the dash", letterAtDash, 0, true, kRcrsLength, {kNotRecognized}},
+        {"numbered from 16024, wrapping once", wrapping, -16023, true, kRcrsLength, {}},
+        {"gaps are ignored", gapped, 0, true, kRcrsLength, {}},
+        {"an ambiguity letter", ambiguous, 0, true, kRcrsLength, {kNotRecognized}},
+        {"offset 1", whole, 1, true, kRcrsLength, {kNumbering}},
+        {"offset below -16569", whole, -16570, true, kRcrsLength, {kNumbering}},
+        {"wrong size and bad bases", ambiguous, 0, true, 16568, {kSize, kNotRecognized}},
+        {"size not enabled", whole.substr(0, 10), 0, false, kRcrsLength, {kSize}},
+        {"empty", "", 0, true, kRcrsLength, {}},
+        {"a later start", whole.substr(999, 50), -999, true, kRcrsLength, {}},
+        {"a later start numbered wrong", whole.substr(999, 50), -998, true, kRcrsLength, {kNotRecognized}},
+    };
+    for (const Case& c : cases) {
+        const ReferenceCheck check = CheckRcrsReference(c.letters, c.offset, c.sizeEnabled, c.size, RcrsShapedText());
+        EXPECT_EQ(check.warnings, c.warnings) << c.name;
+        EXPECT_EQ(check.valid, c.warnings.empty()) << c.name;
+    }
+}
+
+TEST(MitoValidation, RowStatusAndCoverage)
+{
+    EXPECT_EQ(MitoRowStatus(true, true, 0, 0), 0);
+    EXPECT_EQ(MitoRowStatus(true, true, 8, 8 | 0x80), 0) << "flag bits do not count";
+    EXPECT_EQ(MitoRowStatus(true, true, 0, 8), 2);
+    EXPECT_EQ(MitoRowStatus(true, false, 8, 0), 1) << "covered by profile 1 only";
+    EXPECT_EQ(MitoRowStatus(false, true, 0, 0), 1) << "unconfirmed even when the bases would match";
+
+    const auto stretch = [](std::int32_t first, std::int32_t last) { return MakeRangeListFromEnds(CPosition{first}, CPosition{last}); };
+    struct Case {
+        const char* name;
+        RangeList coverage;
+        const char* message;
+    } cases[] = {
+        {"whole genome", stretch(1, kRcrsLength), ""},
+        {"both regions exactly", MergeRangeLists(stretch(73, 340), stretch(16024, 16365)), ""},
+        {"part of HV2 missing", stretch(100, kRcrsLength), "Incomplete Coverage for HV2"},
+        {"part of HV1 missing", stretch(1, 16300), "Incomplete Coverage for HV1"},
+        {"parts of both missing", stretch(100, 16100), "Incomplete Coverage for HV1,HV2"},
+        {"nothing", RangeList(), "Incomplete Coverage for HV1,HV2"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CoverageMessage(c.coverage), c.message) << c.name;
+        EXPECT_EQ(CoverageDetail(c.coverage), *c.message ? "HV1 from 16024 to 16365\nHV2 from 73 to 340" : "") << c.name;
+    }
+    EXPECT_EQ(MitoRangeText(HV2SideRange(stretch(50, 9000))), "50 to 8284");
+    EXPECT_EQ(MitoRangeText(HV1SideRange(stretch(50, 9000))), "8285 to 9000");
+    EXPECT_EQ(MitoRangeText(HV1SideRange(stretch(50, 900))), "Empty Range");
+}
+
+Item Read(const std::string& letters, const std::string& name)
+{
+    Item item = Item::Adopt(CPersistentAlignment::CreateItemForData(ContigTest::Fragment(nullptr, letters, 0).Get()));
+    item->Rename(name, false);
+    return item;
+}
+
+// A profile contig: a copy of the reference sequence and one read.
+struct Profile {
+    Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+    Item reference;
+    Item read;
+    Profile(const std::string& name, const std::string& referenceLetters, const std::string& readLetters)
+    {
+        contig->Rename(name, false);
+        reference = Read(referenceLetters, "rCRS");
+        contig->AddChild(reference.Get(), 100000, false);
+        reference->SetAsReference(true);
+        read = Read(readLetters, name + " read");
+        contig->AddChild(read.Get(), 100000, false);
+        (void)contig->GetChildExtent();
+    }
+    ~Profile() { contig->ReleaseTree(); }
+};
+
+std::string Changed(std::string letters, std::size_t position, char base)
+{
+    letters[position - 1] = base;
+    return letters;
+}
+
+TEST(MitoValidation, TwoProfilesOfRealContigs)
+{
+    const std::string reference = WithoutDash().substr(0, 60);
+    // Profile 1's read differs at 10 and 55; profile 2's read covers 1-50 and differs at 10 and 20.
+    // Each contig holds the whole reference, so both profiles cover 1-60.
+    Profile first("Analyst A", reference, Changed(Changed(reference, 10, reference[9] == 'T' ? 'C' : 'T'), 55, reference[54] == 'A' ? 'G' : 'A'));
+    Profile second("Analyst B", reference, Changed(Changed(reference.substr(0, 50), 10, reference[9] == 'T' ? 'C' : 'T'), 20, reference[19] == 'G' ? 'C' : 'G'));
+    CAlignmentList selection;
+    selection.Append(first.contig.Get());
+    selection.Append(second.contig.Get());
+    MitoValidation validation(selection, RcrsShapedText());
+    EXPECT_EQ(validation.GetWarnings(), std::vector<std::string>{kSize}) << "the contigs' reference has no circular size";
+    EXPECT_FALSE(validation.IsReferenceValid());
+    ASSERT_EQ(validation.GetAdapter().GetPositionCount(), 3);
+    EXPECT_EQ(validation.GetRowStatus(0), 0);
+    EXPECT_EQ(validation.GetRowStatus(1), 2);
+    EXPECT_EQ(validation.GetRowStatus(2), 2);
+    EXPECT_FALSE(validation.ProfilesAgree());
+    EXPECT_TRUE(validation.RangesAgree());
+
+    DateTimeFields created;
+    created.tm_year = 126;
+    created.tm_mon = 11;
+    created.tm_mday = 17;
+    created.tm_hour = 21;
+    created.tm_min = 5;
+    validation.SetCreated(created);
+    std::ostringstream out;
+    validation.WriteReport(out);
+    const auto letter = [&](std::size_t position) { return std::string(1, reference[position - 1]); };
+    const auto cell = [](const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); };
+    const std::string p10 = first.read->GetData()->GetBaseAt(9, false) == ContigTest::Encode("T")[0] ? "T" : "C";
+    EXPECT_EQ(out.str(),
+              "For research purposes only. Not intended for clinical use.\n\n"
+              "mtDNA Profile Validation Report\n\n"
+              "mtDNA Profiles: Disagree\n"
+              "HV1 and HV2 Ranges: Agree\n"
+              "Report Created: 12/17/2026 9:05 PM\n"
+              "Reference Sequence: rCRS\n\n"
+              "Profile 1: Incomplete Coverage for HV1,HV2\n"
+              "   Name: Analyst A\n"
+              "   HV1 Side Range: Empty Range\n"
+              "   HV2 Side Range: 1 to 60\n\n"
+              "Profile 2: Incomplete Coverage for HV1,HV2\n"
+              "   Name: Analyst B\n"
+              "   HV1 Side Range: Empty Range\n"
+              "   HV2 Side Range: 1 to 60\n\n"
+              "              Position   Ref      Profile 1  Profile 2\n"
+                  + cell(" ", 14) + cell("10", 11) + cell(letter(10), 9) + cell(p10, 11) + p10 + "\n"
+                  + cell("Conflicts", 14) + cell("20", 11) + cell(letter(20), 9) + cell("", 11) + (reference[19] == 'G' ? "C" : "G") + "\n"
+                  + cell("Conflicts", 14) + cell("55", 11) + cell(letter(55), 9) + cell(reference[54] == 'A' ? "G" : "A", 11) + "\n"
+                  + "\n" + kSize + "\n\n"
+                  + "Analyst #1 Signature: ____________________________________________________\n\n"
+                    "Analyst #2 Signature: ____________________________________________________\n\n"
+                    "  Reviewer Signature: ____________________________________________________\n");
+}
+
+TEST(MitoValidation, TheExportDialogReadsTheProfiles)
+{
+    const std::string reference = WithoutDash().substr(0, 40);
+    Profile first("A", reference, Changed(reference, 12, reference[11] == 'T' ? 'C' : 'T'));
+    Profile second("B", reference, reference);
+    CAlignmentList selection;
+    selection.Append(first.contig.Get());
+    selection.Append(second.contig.Get());
+    const MitoValidation validation(selection, RcrsShapedText());
+    const MitoExportSource source(validation);
+    EXPECT_EQ(source.GetRowKind(0), 0);
+    EXPECT_EQ(source.GetRowName(1), "B");
+    EXPECT_FALSE(source.RcrsCheckPassed());
+    const CMFProfile profile = source.GetProfile(0);
+    ASSERT_EQ(profile.ranges.size(), 1u);
+    EXPECT_EQ(profile.ranges[0].first, 1);
+    EXPECT_EQ(profile.ranges[0].last, 40);
+    ASSERT_EQ(profile.differences.size(), 1u);
+    EXPECT_EQ(profile.differences[0].position, 12);
+    EXPECT_EQ(profile.differences[0].insertIndex, 0);
+    EXPECT_EQ(profile.differences[0].base, reference[11] == 'T' ? "C" : "T");
+    EXPECT_TRUE(source.GetProfile(1).differences.empty());
+}
+
+TEST(MitoValidation, EditsAfterwardsMarkTheDataChanged)
+{
+    const std::string reference = WithoutDash().substr(0, 40);
+    Profile first("A", reference, reference);
+    Profile second("B", reference, reference);
+    CAlignmentList selection;
+    selection.Append(first.contig.Get());
+    selection.Append(second.contig.Get());
+    MitoValidation validation(selection, RcrsShapedText());
+    EXPECT_FALSE(validation.HasDataChanged());
+    EXPECT_TRUE(validation.ProfilesAgree());
+    second.contig->BroadcastChange(ChangeCode::kContents, nullptr);
+    EXPECT_TRUE(validation.HasDataChanged());
+    EXPECT_TRUE(validation.ProfilesAgree()) << "the verdicts keep what was compared";
+}
+
+TEST(MitoValidation, TracesUnderTheDifferencesOfContigColumns)
+{
+    const std::string reference = WithoutDash().substr(0, 40);
+    const std::string changed = Changed(reference, 12, reference[11] == 'T' ? 'C' : 'T');
+    Profile first("A", reference, changed);
+    Profile second("B", reference, reference);
+    // Two reads from chromatograms in the first contig: one covers base 12, one does not.
+    HXCounted<CPersistentAlignment> covering = ContigTest::ChromatogramItem(changed.substr(5, 20));
+    covering->GetData()->SetOffset(5);
+    HXCounted<CPersistentAlignment> elsewhere = ContigTest::ChromatogramItem(changed.substr(20, 10));
+    elsewhere->GetData()->SetOffset(20);
+    first.contig->AddChild(covering.Get(), 100000, false);
+    first.contig->AddChild(elsewhere.Get(), 100000, false);
+    (void)first.contig->GetChildExtent();
+    CAlignmentList selection;
+    selection.Append(first.contig.Get());
+    selection.Append(second.contig.Get());
+    const MitoValidation validation(selection, RcrsShapedText());
+    ASSERT_EQ(validation.GetAdapter().GetPositionCount(), 1);
+    EXPECT_EQ(validation.GetAdapter().CellText(0, 0), changed.substr(11, 1));
+    EXPECT_EQ(validation.GetAdapter().CellText(0, 1), "");
+    EXPECT_EQ(validation.GetAdapter().CountCoveringTraces(false, false), 1);
+}
+
+TEST(MitoValidation, SelectionErrors)
+{
+    const std::string reference = WithoutDash().substr(0, 30);
+    Profile first("A", reference, reference);
+    Profile other("B", WithoutDash().substr(100, 30), reference);
+    CAlignmentList one;
+    one.Append(first.contig.Get());
+    try {
+        MitoValidation validation(one, RcrsShapedText());
+        ADD_FAILURE() << "one contig was accepted";
+    } catch (const std::string& message) {
+        EXPECT_EQ(message, "mtDNA Profile validation requires selection of two contigs that contain identical Reference Sequences.");
+    }
+    CAlignmentList mixed;
+    mixed.Append(first.contig.Get());
+    mixed.Append(other.contig.Get());
+    try {
+        MitoValidation validation(mixed, RcrsShapedText());
+        ADD_FAILURE() << "two references were accepted";
+    } catch (const std::string& message) {
+        EXPECT_EQ(message, "Your selection contains more than one kind of Reference Sequence.  The Validate mtDNA Profiles command requires "
+                           "that you select two contigs with the same Reference Sequence.");
+    }
+}
+
+} // namespace

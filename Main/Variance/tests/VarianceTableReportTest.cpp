@@ -1,0 +1,159 @@
+// The variance table report: the main table, its totals and the coverage table for the whole
+// table, selected positions and selected sequences, read back by an outside XML reader; the cell
+// styles and the cutting of long names in the heading.
+#include "Main/Variance/VarianceTableReport.h"
+
+#include "ReportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using namespace VarianceTest;
+
+ReportContext Context()
+{
+    ReportContext context;
+    context.dateText = "December 17, 2026";
+    return context;
+}
+
+const char* const kHeaderTables = "br\nbr\n"
+                                  "table \n"
+                                  "Date: | December 17, 2026\n"
+                                  "Contig Name: | Contig[0001]\n"
+                                  "Compare Bases to Reference Sequence: | reference\n"
+                                  "Comparison Range: | Unfiltered\n";
+
+TEST(HtmlVarianceTableReport, TheModesOfTheWholeTable)
+{
+    Table table = TwoSamples();
+    TestReportXml xml;
+    const std::string nbsp = "\xC2\xA0";
+    HtmlVarianceTableReport whole(*table.adapter, 0, 1, xml, Context());
+    EXPECT_EQ(ReadBack(whole), "document ReadweaverReportXML Variance Table Report\n" + std::string(kHeaderTables)
+                                   + "Base Positions: | 1 to 20\n"
+                                     "Options: | Large gap insertions (10 or more bases) included.\nMatches to ambiguous reference positions excluded.\n"
+                                     "br\nbr\n"
+                                     "table \n"
+                                     "Reference{2} | s1 | s2 | Total\n"
+                                     "3 | G | T | " + nbsp + " | 1\n"
+                                     "10.1 | : | " + nbsp + " | A | 1\n"
+                                     "13 | A | " + nbsp + " | : | 1\n"
+                                     "17 | A | T | X | 1\n"
+                                     "Total{2} | 2 | 2 | 4\n"
+                                     "br\nbr\n"
+                                     "table \n"
+                                     "Sequence Name | Comparison Range Coverage{2} | Differences\n"
+                                     "s1 | Complete | 1 to 20 | 2\n"
+                                     "s2 | Incomplete | 3 to 14 | 2\n");
+
+    table.adapter->SetSelectedPositions({0, 3});
+    HtmlVarianceTableReport set(*table.adapter, 1, 0, xml, Context());
+    const std::string setTables = ReadBack(set);
+    EXPECT_NE(setTables.find("Base Positions: | Selected Rows\n"), std::string::npos) << setTables;
+    EXPECT_NE(setTables.find("Consensus{2} | s1 | s2 | Total\n"
+                             "3 | G | T | " + nbsp + " | 1\n"
+                             "17 | A | T | X | 1\n"
+                             "Set Total{2} | 2 | 0 | 2\n"
+                             "Total{2} | 2 | 2 | 4\n"),
+              std::string::npos)
+        << setTables;
+
+    table.adapter->SetSelectedPositions({});
+    table.adapter->SetSelectedSequences({1});
+    HtmlVarianceTableReport columns(*table.adapter, 2, 2, xml, Context());
+    const std::string columnTables = ReadBack(columns);
+    EXPECT_NE(columnTables.find("Top Sequence{2} | s2 | Total\n"
+                                "3 | G | " + nbsp + " | 0\n"
+                                "10.1 | : | A | 1\n"
+                                "13 | A | : | 1\n"
+                                "17 | A | X | 0\n"
+                                "Total{2} | 2 | 2\n"),
+              std::string::npos)
+        << columnTables;
+    EXPECT_NE(columnTables.find("Sequence Name | Comparison Range Coverage{2} | Differences\ns2 | Incomplete | 3 to 14 | 2\n"), std::string::npos);
+}
+
+TEST(HtmlVarianceTableReport, SingleFormStylesAndNames)
+{
+    ComparisonOptions options;
+    options.gatherDisplayInfo = true;
+    Table table("ACGTACGTAC:GTACGTACGT", {{"ACTTACGTAC:GTACGTTCGT", 0}, {"GTACGTACAGT:C", 2}}, options);
+    TestReportXml xml;
+    std::ostringstream out;
+    HtmlVarianceTableReport single = HtmlVarianceTableReport::Single(*table.adapter, 1, 1, xml, Context());
+    single.WriteReport(out);
+    const std::string text = out.str();
+    EXPECT_EQ(text.find("<ReadweaverReportXML"), std::string::npos) << "a fragment of another document";
+    EXPECT_EQ(text.find(">s1<"), std::string::npos) << "only the named sequence";
+    EXPECT_NE(text.find("<td style=\"background-color:#FFA7BF;color:#000000;\" colspan=\"1\">s2</td>"), std::string::npos)
+        << "incomplete coverage: the pink heading, in the label colour";
+    EXPECT_NE(text.find("<td style=\"color:#000000;background-color:#ffffff;\" align=\"center\" colspan=\"1\">A</td>"), std::string::npos)
+        << "a cell with display information";
+    EXPECT_NE(text.find("<td style=\"background-color:#ffffff;\" align=\"center\" colspan=\"1\">&#160;</td>"), std::string::npos);
+    EXPECT_NE(text.find("<td style=\"color:#AAAAAA;\" align=\"center\" colspan=\"1\">X</td>"), std::string::npos);
+
+    struct Case {
+        const char* name;
+        std::int32_t columnWidth;
+        const char* heading;
+    } cases[] = {{"room for the name", 200, ">s2<"}, {"too narrow: one pixel", 20, ">...<"}, {"cut", 70, ">s...<"}};
+    for (const Case& c : cases) {
+        table.adapter->SetColumnWidth(1, c.columnWidth);
+        HtmlVarianceTableReport report(*table.adapter, 0, 1, xml, Context());
+        report.SetTextWidth([](const std::string& name) { return name == "..." ? 3 : std::int32_t(name.size()) * 50; });
+        std::ostringstream written;
+        report.WriteMainTableHeading(written);
+        EXPECT_NE(written.str().find(c.heading), std::string::npos) << c.name << "\n" << written.str();
+    }
+}
+
+TEST(CellStyle, DisplaySwitches)
+{
+    struct Settings : DisplaySettingsProvider {
+        bool backgrounds = false;
+        bool features = false;
+        std::int32_t flaggedMode = 1;
+        std::int32_t GetFlaggedBaseMode() const override { return flaggedMode; }
+        bool ColorBackgrounds() const override { return backgrounds; }
+        bool ShowFeatureStyles() const override { return features; }
+    };
+    struct Case {
+        const char* name;
+        std::uint8_t base;
+        std::int32_t featureColor;
+        bool backgrounds;
+        bool features;
+        std::int32_t flaggedMode;
+        const char* background;
+        const char* text;
+        bool marked;
+    } cases[] = {
+        {"all off", 1, 0, false, false, 1, "#ffffff", "#000000", false},
+        {"yellow feature", 1, 7, true, true, 1, "#fcf305", "#000000", false},
+        {"blue feature", 1, 4, true, true, 1, "#0000d4", "#ffffff", false},
+        {"feature colour without backgrounds", 1, 4, false, true, 1, "#ffffff", "#0000d4", false},
+        {"flagged, mode 0", 0x81, 0, true, false, 0, "#f20884", "#ffffff", true},
+        {"flagged, mode 1", 0x81, 0, true, false, 1, "#ffffff", "#000000", false},
+    };
+    for (const Case& c : cases) {
+        CComparisonDisplayInfo display;
+        display.base = c.base;
+        display.style.colorIndex = c.featureColor;
+        Settings settings;
+        settings.backgrounds = c.backgrounds;
+        settings.features = c.features;
+        settings.flaggedMode = c.flaggedMode;
+        const ComparisonCellStyle style = GetCellStyle(display, settings);
+        EXPECT_EQ(HtmlColorText(style.background), c.background) << c.name;
+        EXPECT_EQ(HtmlColorText(style.text), c.text) << c.name;
+        EXPECT_EQ(style.marked != 0, c.marked) << c.name;
+    }
+    EXPECT_EQ(HtmlColorText({65535, 65535, 65535}), "#ffffff");
+    EXPECT_EQ(HtmlColorText({255, 256, 4095}), "#00010f");
+}
+
+} // namespace

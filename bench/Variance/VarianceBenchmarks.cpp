@@ -1,0 +1,157 @@
+// The variance table over 1,000 samples of a 16,569-base mitochondrial genome: each sample is the
+// whole genome with 20 to 60 substitutions and a few deletions drawn from 400 polymorphic sites
+// (as a real population shares its variants), compared with the reference sequence in one contig,
+// display information included. Budget: under 2 s to build, under 1 s to write its report.
+//
+//   build-release/bench/Variance/VarianceBenchmarks --benchmark_counters_tabular=true
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/Variance/CDifference.h"
+#include "Main/Variance/DifferenceReport.h"
+#include "Main/Variance/ReportFiles.h"
+#include "Main/Variance/VarianceTableReport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using Item = HXCounted<CPersistentAlignment>;
+constexpr int kGenomeLength = 16569;
+constexpr int kSamples = 1000;
+
+Item Fragment(const std::vector<std::uint8_t>& codes, const std::string& name)
+{
+    Item item = Item::Adopt(new CPersistentAlignment(nullptr, 3, false));
+    CPersistentAlignmentData& data = *item->GetData();
+    data.GetDBRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    data.GetDBRecord()->SetTrimStart(0);
+    data.GetDBRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    item->Rename(name, false);
+    return item;
+}
+
+struct Population {
+    Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+    Item reference;
+    CAlignmentList samples;
+
+    Population()
+    {
+        CNeoDatabaseFactory::SetMemoryBudget(1 << 30);
+        std::mt19937 random(16569);
+        std::vector<std::uint8_t> genome(kGenomeLength);
+        for (auto& code : genome)
+            code = std::uint8_t(1u << (random() % 4));
+        reference = Fragment(genome, "rCRS");
+        contig->AddChild(reference.Get(), 100000, false);
+        reference->SetAsReference(true);
+        std::vector<int> sites(400);
+        for (int& site : sites)
+            site = int(random() % kGenomeLength);
+        for (int s = 0; s < kSamples; ++s) {
+            std::vector<std::uint8_t> sample = genome;
+            const int variants = 20 + int(random() % 41);
+            for (int v = 0; v < variants; ++v) {
+                const int site = sites[random() % sites.size()];
+                sample[std::size_t(site)] = v % 15 == 0 ? 16 : std::uint8_t(1u << ((random() % 3 + 1 + __builtin_ctz(genome[std::size_t(site)])) % 4));
+            }
+            Item item = Fragment(sample, "sample " + std::to_string(s + 1));
+            contig->AddChild(item.Get(), 100000, false);
+            samples.Append(item.Get());
+        }
+        (void)contig->GetChildExtent();
+    }
+};
+
+Population& ThePopulation()
+{
+    static Population population;
+    return population;
+}
+
+void BM_VarianceTableOf1000MitochondrialSamples(benchmark::State& state)
+{
+    Population& population = ThePopulation();
+    ComparisonOptions options;
+    options.gatherDisplayInfo = true;
+    std::int64_t positions = 0;
+    for (auto _ : state) {
+        CDifferenceCollection collection(population.reference.Get(), population.samples, options);
+        positions = collection.GetPositionCount();
+        benchmark::DoNotOptimize(collection.GetDifferenceCount());
+    }
+    state.counters["positions"] = double(positions);
+}
+BENCHMARK(BM_VarianceTableOf1000MitochondrialSamples)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DifferenceReportOf1000MitochondrialSamples(benchmark::State& state)
+{
+    Population& population = ThePopulation();
+    ComparisonOptions options;
+    CDifferenceCollection collection(population.reference.Get(), population.samples, options);
+    const CVarianceAdapter table(collection);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("variance-bench-" + std::to_string(::getpid()) + ".txt");
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        WriteReportFile(path, [&](std::ostream& out) { CDifferenceReport(table, CDifferenceReport::kWholeTable).Write(out); });
+        bytes = std::int64_t(std::filesystem::file_size(path));
+    }
+    std::filesystem::remove(path);
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_DifferenceReportOf1000MitochondrialSamples)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Markup close to the report dialect's, built as the real writer builds it: one string a cell.
+class PlainReportXml : public ReportXmlSink {
+public:
+    std::string DocumentStart(const std::string& title, std::int32_t) override { return "<ReadweaverReportXML><title>" + title + "</title>\n"; }
+    std::string DocumentEnd() override { return "</ReadweaverReportXML>\n"; }
+    std::string LineBreaks(std::int32_t count) override { return std::string(std::size_t(count), '\n'); }
+    std::string TableStart(std::int32_t border, const std::string& width, bool, const std::string& title) override
+    {
+        return "<table border=\"" + std::to_string(border) + "\" width=\"" + width + "\" title=\"" + title + "\">\n";
+    }
+    std::string TableEnd() override { return "</table>\n"; }
+    std::string RowTag(bool closing) override { return closing ? "</tr>\n" : "<tr>"; }
+    std::string Cell(const std::string& text, const std::string& style, bool centered, std::int32_t colspan, std::int32_t wrap,
+                     const std::string& width) override
+    {
+        return "<td style=\"" + style + "\"" + (centered ? " align=\"center\"" : "") + " colspan=\"" + std::to_string(colspan)
+               + "\" forceWrapWidth=\"" + std::to_string(wrap) + "\" width=\"" + width + "\">" + text + "</td>";
+    }
+    std::string NumberCell(std::int32_t value, const std::string& style, bool centered, std::int32_t colspan, std::int32_t wrap,
+                           const std::string& width) override
+    {
+        return Cell(std::to_string(value), style, centered, colspan, wrap, width);
+    }
+    std::string EncodeText(const std::string& text) override { return EscapeXmlText(text); }
+};
+
+void BM_HtmlVarianceTableReportOf1000MitochondrialSamples(benchmark::State& state)
+{
+    Population& population = ThePopulation();
+    ComparisonOptions options;
+    options.gatherDisplayInfo = true;
+    CDifferenceCollection collection(population.reference.Get(), population.samples, options);
+    const CVarianceAdapter table(collection);
+    PlainReportXml xml;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("variance-bench-" + std::to_string(::getpid()) + ".xml");
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        WriteReportFile(path, [&](std::ostream& out) { HtmlVarianceTableReport(table, 0, 1, xml).WriteReport(out); });
+        bytes = std::int64_t(std::filesystem::file_size(path));
+    }
+    std::filesystem::remove(path);
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_HtmlVarianceTableReportOf1000MitochondrialSamples)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
