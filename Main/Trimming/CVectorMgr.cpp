@@ -154,27 +154,23 @@ CVectorMgr::ScreenReport CVectorMgr::ScreenForVectors(const CAlignmentList& list
         std::vector<VectorEntry>(fVectors.begin(), fVectors.end()),
         [&](std::uint8_t code) { return complements.ComplementOf(code); });
     std::vector<VectorScreenMarks> marks(std::size_t(work.GetCount()));
-    const VectorScreenParams params = fParams;
+    const VectorScreener screener(vectors, fParams);
 
-    for (const ScreeningVector& vector : vectors) {
-        for (std::int32_t index = 0; index < work.GetCount() && !report.cancelled; ++index) {
-            VectorScreenMarks& mark = marks[std::size_t(index)];
-            if (mark.IsVectorThroughout())
-                continue;
-            CPersistentAlignment& item = *work.GetAt(index + 1);
-            CPersistentAlignmentData& data = *item.GetData();
-            // The read's own orientation: its stored codes of a complemented item turned back in
-            // memory, the item itself left as it is shown.
-            std::vector<std::uint8_t> read = data.GetKeptBases();
-            std::vector<std::uint8_t> reverse = read;
-            complements.ComplementCodes(reverse.data(), std::int32_t(reverse.size()));
-            std::reverse(reverse.begin(), reverse.end());
-            if (data.IsComplemented())
-                std::swap(read, reverse);
-            ScreenReadAgainstVector(read, reverse, vector, params, mark);
-            if (cancel && cancel())
-                report.cancelled = true;
-        }
+    // Item by item, every vector in slot order: each item's marks are those of the vector-by-vector
+    // screen, as items do not affect one another; the cancel is polled after each item.
+    for (std::int32_t index = 0; index < work.GetCount() && !report.cancelled; ++index) {
+        CPersistentAlignmentData& data = *work.GetAt(index + 1)->GetData();
+        // The read's own orientation: the stored codes of a complemented item turned back in
+        // memory, the item itself left as it is shown.
+        std::vector<std::uint8_t> read = data.GetKeptBases();
+        std::vector<std::uint8_t> reverse = read;
+        complements.ComplementCodes(reverse.data(), std::int32_t(reverse.size()));
+        std::reverse(reverse.begin(), reverse.end());
+        if (data.IsComplemented())
+            std::swap(read, reverse);
+        screener.Screen(read, reverse, marks[std::size_t(index)]);
+        if (cancel && cancel())
+            report.cancelled = true;
     }
     for (std::int32_t index = 0; index < work.GetCount(); ++index) {
         const VectorScreenMarks& mark = marks[std::size_t(index)];

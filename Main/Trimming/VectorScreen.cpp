@@ -203,34 +203,29 @@ std::vector<ScreeningVector> PrepareScreeningVectors(const std::vector<VectorEnt
     return vectors;
 }
 
-void ScreenReadAgainstVector(const std::vector<std::uint8_t>& read, const std::vector<std::uint8_t>& reverseComplement,
-                             const ScreeningVector& vector, const VectorScreenParams& params, VectorScreenMarks& marks,
-                             bool plain)
+namespace {
+
+// The four searches of one vector (5' flank and reversed 3' flank, in the read at the match
+// percentage and in its reverse complement at ten less), combined with what earlier vectors marked.
+// `locate` answers one search: (text is the reverse complement, flank is the 3' one, percent).
+template <typename Locate>
+void CombineVector(std::int32_t length, const ScreeningVector& vector, const VectorScreenParams& params,
+                   VectorScreenMarks& marks, const Locate& locate)
 {
-    if (marks.IsVectorThroughout())
-        return;
-    const auto length = static_cast<std::int32_t>(read.size());
-    if (length <= 20)
-        return;
-    auto locate = [&](const std::vector<std::uint8_t>& codes, const PreparedVectorFlank& flank, std::int32_t percent) {
-        if (plain)
-            return LocateVectorEndInCodes(codes, flank.Codes(), params.minMatchLength, params.exactMatchLength, percent);
-        return flank.LocateEnd(codes, params.minMatchLength, params.exactMatchLength, percent);
-    };
     // A match ending at 0 trims that one base without the extra bases.
-    std::int32_t fivePrime = locate(read, vector.Flank5(), params.matchPercent);
+    std::int32_t fivePrime = locate(false, false, params.matchPercent);
     if (fivePrime > 0)
         fivePrime += params.extra5Prime;
-    std::int32_t m = locate(read, vector.Flank3(), params.matchPercent);
+    std::int32_t m = locate(false, true, params.matchPercent);
     if (m > 0)
         m += params.extra5Prime;
     fivePrime = std::max(fivePrime, m);
 
     std::int32_t threePrime = -1;
-    m = locate(reverseComplement, vector.Flank5(), params.matchPercent - 10);
+    m = locate(true, false, params.matchPercent - 10);
     if (m > 0)
         threePrime = length - std::max(1, m + params.extra3Prime) - 1;
-    m = locate(reverseComplement, vector.Flank3(), params.matchPercent - 10);
+    m = locate(true, true, params.matchPercent - 10);
     if (m > 0) {
         const std::int32_t w = std::max(1, m + params.extra3Prime);
         if (threePrime < 0 || length - w <= threePrime)
@@ -244,5 +239,73 @@ void ScreenReadAgainstVector(const std::vector<std::uint8_t>& read, const std::v
     if (threePrime >= 0 && (marks.vectorCut3 == -1 || threePrime < marks.vectorCut3)) {
         marks.vectorCut3 = marks.vectorTrim5 >= 0 && threePrime < marks.vectorTrim5 ? marks.vectorTrim5 : threePrime;
         marks.vectorNumber3 = vector.Number();
+    }
+}
+
+// The scan over the read up to its highest possible end (see VectorMatchFilter.h).
+std::int32_t LocateUpTo(const std::vector<std::uint8_t>& text, std::int32_t highest, const PreparedVectorFlank& flank,
+                        const VectorScreenParams& params, std::int32_t percent)
+{
+    if (highest < 0)
+        return -1;
+    if (highest + 1 == static_cast<std::int32_t>(text.size()))
+        return LocateVectorEndInCodes(text, flank.Codes(), params.minMatchLength, params.exactMatchLength, percent);
+    const std::vector<std::uint8_t> head(text.begin(), text.begin() + highest + 1);
+    return LocateVectorEndInCodes(head, flank.Codes(), params.minMatchLength, params.exactMatchLength, percent);
+}
+
+} // namespace
+
+void ScreenReadAgainstVector(const std::vector<std::uint8_t>& read, const std::vector<std::uint8_t>& reverseComplement,
+                             const ScreeningVector& vector, const VectorScreenParams& params, VectorScreenMarks& marks,
+                             bool plain)
+{
+    if (marks.IsVectorThroughout())
+        return;
+    const auto length = static_cast<std::int32_t>(read.size());
+    if (length <= 20)
+        return;
+    CombineVector(length, vector, params, marks, [&](bool reversed, bool flank3, std::int32_t percent) {
+        const std::vector<std::uint8_t>& text = reversed ? reverseComplement : read;
+        const PreparedVectorFlank& flank = flank3 ? vector.Flank3() : vector.Flank5();
+        if (plain)
+            return LocateVectorEndInCodes(text, flank.Codes(), params.minMatchLength, params.exactMatchLength, percent);
+        return flank.LocateEnd(text, params.minMatchLength, params.exactMatchLength, percent);
+    });
+}
+
+VectorScreener::VectorScreener(const std::vector<ScreeningVector>& vectors, const VectorScreenParams& params)
+    : fVectors(vectors), fParams(params)
+{
+    std::vector<const PreparedVectorFlank*> flanks;
+    for (const ScreeningVector& vector : vectors) {
+        flanks.push_back(&vector.Flank5());
+        flanks.push_back(&vector.Flank3());
+    }
+    fBatch = std::make_unique<FlankBatch>(flanks);
+}
+
+VectorScreener::~VectorScreener() = default;
+
+void VectorScreener::Screen(const std::vector<std::uint8_t>& read, const std::vector<std::uint8_t>& reverseComplement,
+                            VectorScreenMarks& marks) const
+{
+    const auto length = static_cast<std::int32_t>(read.size());
+    if (length <= 20 || fVectors.empty())
+        return;
+    // Every flank's highest possible end in the read and in its reverse complement, in one pass each.
+    thread_local std::vector<std::int32_t> forward, backward;
+    fBatch->HighestPossibleEnds(read, fParams.minMatchLength, fParams.exactMatchLength, fParams.matchPercent, forward);
+    fBatch->HighestPossibleEnds(reverseComplement, fParams.minMatchLength, fParams.exactMatchLength,
+                                fParams.matchPercent - 10, backward);
+    for (std::size_t v = 0; v < fVectors.size(); ++v) {
+        if (marks.IsVectorThroughout())
+            return;
+        const ScreeningVector& vector = fVectors[v];
+        CombineVector(length, vector, fParams, marks, [&](bool reversed, bool flank3, std::int32_t percent) {
+            const std::int32_t highest = (reversed ? backward : forward)[2 * v + (flank3 ? 1 : 0)];
+            return LocateUpTo(reversed ? reverseComplement : read, highest, flank3 ? vector.Flank3() : vector.Flank5(),
+                              fParams, percent);
+        });
     }
 }

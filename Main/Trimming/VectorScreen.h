@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class FlankBatch;
 class PreparedVectorFlank;
 
 inline constexpr std::size_t kVectorSitesFileSize = 6118;
@@ -112,3 +113,19 @@ std::vector<ScreeningVector> PrepareScreeningVectors(const std::vector<VectorEnt
 void ScreenReadAgainstVector(const std::vector<std::uint8_t>& read, const std::vector<std::uint8_t>& reverseComplement,
                              const ScreeningVector& vector, const VectorScreenParams& params, VectorScreenMarks& marks,
                              bool plain = false);
+
+// All the vectors against one read at a time: the same marks as ScreenReadAgainstVector for each
+// vector in turn, with every flank's bound computed in one pass over the read and one over its
+// reverse complement. The vectors must outlive the screener.
+class VectorScreener {
+public:
+    VectorScreener(const std::vector<ScreeningVector>& vectors, const VectorScreenParams& params);
+    ~VectorScreener();
+    void Screen(const std::vector<std::uint8_t>& read, const std::vector<std::uint8_t>& reverseComplement,
+                VectorScreenMarks& marks) const;
+
+private:
+    const std::vector<ScreeningVector>& fVectors;
+    VectorScreenParams fParams;
+    std::unique_ptr<FlankBatch> fBatch;
+};

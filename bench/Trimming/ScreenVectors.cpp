@@ -1,8 +1,9 @@
 // Screens 10,000 reads (or the count given) of 500 to 800 bases against a library of 100 vectors
-// and prints the time. Each vector is a polylinker of 120 to 250 random bases with an insertion
-// site inside; every fifth read starts in one of the vectors and every tenth also ends in it, with
-// one sequencing error in 40 bases. The screen runs as the vector manager runs it, vector after
-// vector over all reads, each read in its own orientation and reverse-complemented.
+// and prints the time. Each vector is a polylinker of 60 to 130 random bases (the cloning site and
+// the primer sites around it) with an insertion site in its middle third; every fifth read starts
+// in one of the vectors and every tenth also ends in it, with one sequencing error in 40 bases.
+// The screen runs as the vector manager runs it, read after read against every vector, each read
+// in its own orientation and reverse-complemented.
 #include "Main/Trimming/VectorScreen.h"
 
 #include <algorithm>
@@ -39,9 +40,9 @@ int main(int argc, char** argv)
         return codes;
     };
 
-    std::vector<VectorEntry> entries(std::size_t(vectorCount));
+    std::vector<VectorEntry> entries(static_cast<std::size_t>(vectorCount));
     for (int v = 0; v < vectorCount; ++v) {
-        std::vector<std::uint8_t> polylinker = randomBases(120 + random() % 131);
+        std::vector<std::uint8_t> polylinker = randomBases(60 + random() % 71);
         polylinker[polylinker.size() / 3 + random() % (polylinker.size() / 3)] = 0;
         entries[std::size_t(v)].Assign("vector" + std::to_string(v + 1), polylinker.data(), std::int32_t(polylinker.size()));
     }
@@ -72,9 +73,9 @@ int main(int argc, char** argv)
     std::vector<VectorScreenMarks> marks(reads.size());
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    for (const ScreeningVector& vector : vectors)
-        for (std::size_t n = 0; n < reads.size(); ++n)
-            ScreenReadAgainstVector(reads[n], reverses[n], vector, params, marks[n]);
+    const VectorScreener screener(vectors, params);
+    for (std::size_t n = 0; n < reads.size(); ++n)
+        screener.Screen(reads[n], reverses[n], marks[n]);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const auto found = std::count_if(marks.begin(), marks.end(), [](const VectorScreenMarks& m) { return m.Found(); });
     std::printf("%d reads against %d vectors screened in %.3f s (%ld reads with vector)\n", readCount, vectorCount,

@@ -386,3 +386,71 @@ TEST_F(VectorManager, DamagedSitesFilesAreRefusedWithAMessage)
         EXPECT_EQ(manager.GetVector(0).name, "bluescript.seq") << c.name;
     }
 }
+
+TEST(VectorMatchFilter, BatchOfFlanksAgreesWithEachFlankAlone)
+{
+    std::mt19937 random(23);
+    std::vector<std::unique_ptr<PreparedVectorFlank>> owned;
+    std::vector<const PreparedVectorFlank*> flanks;
+    for (const std::size_t length : {1u, 5u, 40u, 63u, 64u, 65u, 100u, 128u, 129u, 200u, 255u}) {
+        owned.push_back(std::make_unique<PreparedVectorFlank>(RandomBases(random, length)));
+        flanks.push_back(owned.back().get());
+    }
+    const FlankBatch batch(flanks);
+    for (int n = 0; n < 30; ++n) {
+        std::vector<std::uint8_t> read = RandomBases(random, 1 + random() % 400);
+        // Plant the end of some flank at the read's start, or somewhere inside, with errors.
+        const std::vector<std::uint8_t>& flank = flanks[random() % flanks.size()]->Codes();
+        std::vector<std::uint8_t> piece(flank.end() - std::ptrdiff_t(std::min<std::size_t>(flank.size(), 1 + random() % 120)), flank.end());
+        AddErrors(random, piece, 10);
+        read.insert(read.begin() + std::ptrdiff_t(n % 2 ? 0 : random() % read.size()), piece.begin(), piece.end());
+        for (const std::int32_t percent : {60, 80, 100}) {
+            const std::int32_t firstEnd = std::int32_t(1 + random() % 8);
+            const std::int32_t exactOnly = std::int32_t(5 + random() % 16);
+            std::vector<std::int32_t> together;
+            batch.HighestPossibleEnds(read, firstEnd, exactOnly, percent, together);
+            for (std::size_t k = 0; k < flanks.size(); ++k)
+                ASSERT_EQ(together[k], flanks[k]->HighestPossibleEnd(read, firstEnd, exactOnly, percent))
+                    << "flank of " << flanks[k]->Length() << " in case " << n;
+        }
+    }
+}
+
+TEST_F(VectorManager, ScreenerMarksAsThePlainScanOfEachVectorInTurn)
+{
+    std::mt19937 random(29);
+    std::vector<VectorEntry> entries;
+    for (int slot = 0; slot < 3; ++slot)
+        entries.push_back(manager.GetVector(slot));
+    // Long made polylinkers too, for flanks of several words.
+    for (int extra = 0; extra < 3; ++extra) {
+        std::vector<std::uint8_t> polylinker = RandomBases(random, 150 + random() % 100);
+        polylinker[40 + random() % 60] = 0;
+        VectorEntry entry;
+        entry.Assign("made" + std::to_string(extra), polylinker.data(), std::int32_t(polylinker.size()));
+        entries.push_back(entry);
+    }
+    const auto complement = [](std::uint8_t code) { return CAmbiguityMgr::Instance()->ComplementOf(code); };
+    const std::vector<ScreeningVector> vectors = PrepareScreeningVectors(entries, complement);
+    const VectorScreenParams params{3, 80, 10, 2, 1};
+    const VectorScreener screener(vectors, params);
+    for (int n = 0; n < 40; ++n) {
+        std::vector<std::uint8_t> read = RandomBases(random, 15 + random() % 400);
+        std::vector<std::uint8_t> flank5, flank3;
+        entries[random() % entries.size()].GetFlanks(flank5, flank3);
+        std::vector<std::uint8_t> start(flank5.end() - std::ptrdiff_t(std::min<std::size_t>(flank5.size(), random() % 80)), flank5.end());
+        AddErrors(random, start, 30);
+        read.insert(read.begin(), start.begin(), start.end());
+        if (n % 3 == 0)
+            read.insert(read.end(), flank3.begin(), flank3.begin() + std::ptrdiff_t(std::min<std::size_t>(flank3.size(), random() % 60)));
+        const std::vector<std::uint8_t> reverse = ReverseComplement(read);
+        VectorScreenMarks plain, fast;
+        for (const ScreeningVector& vector : vectors)
+            ScreenReadAgainstVector(read, reverse, vector, params, plain, true);
+        screener.Screen(read, reverse, fast);
+        EXPECT_EQ(fast.vectorTrim5, plain.vectorTrim5) << n;
+        EXPECT_EQ(fast.vectorNumber5, plain.vectorNumber5) << n;
+        EXPECT_EQ(fast.vectorCut3, plain.vectorCut3) << n;
+        EXPECT_EQ(fast.vectorNumber3, plain.vectorNumber3) << n;
+    }
+}
