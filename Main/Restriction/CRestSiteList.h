@@ -42,7 +42,8 @@ public:
     ~CRestSiteList();
 
     // Rebuilds the three lists; always 0. A user cancel (checked after each enzyme) ends it with
-    // aborted set and the enzymes handled so far in the lists. An exception from the scan goes on
+    // aborted set and the enzymes handled so far in the lists; a cancel during the one search
+    // pass that serves every enzyme (polled every million bases) leaves the lists empty. An exception from the scan goes on
     // to the caller.
     std::int16_t Recompute();
 

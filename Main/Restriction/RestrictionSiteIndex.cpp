@@ -161,6 +161,13 @@ RestrictionSiteIndex::RestrictionSiteIndex(const std::uint8_t* bases, std::int32
     fRun.assign(bases, bases + fLength);
     if (fCircular)
         fRun.insert(fRun.end(), bases, bases + std::min<std::int32_t>(fLength, kMaxRecognitionSiteLength));
+}
+
+void RestrictionSiteIndex::EnsureWordIndex() const
+{
+    if (fIndexed)
+        return;
+    fIndexed = true;
     const auto runLength = static_cast<std::int32_t>(fRun.size());
     // Windows start at every offset a scan can test: 0 to length - 1 (in a linear run the last
     // three, where four bases do not fit, are irregular). Two passes over the rolling word: count
@@ -230,7 +237,12 @@ void RestrictionSiteIndex::CandidateOffsets(const std::uint8_t* site, std::int32
         }
         accepted = std::move(next);
     }
+    // Windows are indexed at starts 0 to length - 1; in a circular run the window of a site near
+    // the end starts past the end, where the bases repeat those at the start, so its start is
+    // found one length earlier.
     auto mark = [&](std::int32_t offset) {
+        if (fCircular && offset < 0)
+            offset += fLength;
         if (offset >= 0 && offset <= lastOffset)
             marks[std::size_t(offset) >> 6] |= std::uint64_t(1) << (offset & 63);
     };
@@ -260,6 +272,7 @@ bool RestrictionSiteIndex::FindCutSites(const RestEnzEntry& enzyme, std::int32_t
         return fCircular ? FindCutSitesInCircularBases(fRun.data(), fLength, enzyme, cutterClasses, out, count)
                          : FindCutSitesInBases(fRun.data(), fLength, enzyme, cutterClasses, out, count);
     }
+    EnsureWordIndex();
     CopyName(enzyme, out);
     try {
         out->positions = std::make_unique<std::vector<std::int32_t>>();
@@ -306,4 +319,178 @@ bool RestrictionSiteIndex::FindCutSites(const RestEnzEntry& enzyme, std::int32_t
             *count = 0;
         throw;
     }
+}
+
+namespace {
+
+// The window of `width` site letters that accepts the fewest words, and those words.
+struct Window {
+    std::int32_t offset = 0;
+    std::vector<std::int32_t> words;
+};
+
+Window BestWindow(const std::uint8_t* site, std::int32_t n, std::int32_t width)
+{
+    Window window;
+    std::int64_t fewest = INT64_MAX;
+    for (std::int32_t d = 0; d + width <= n; ++d) {
+        std::int64_t words = 1;
+        for (std::int32_t j = 0; j < width; ++j)
+            words *= AcceptedBases(site[d + j]);
+        if (words < fewest) {
+            fewest = words;
+            window.offset = d;
+        }
+    }
+    if (fewest > kMostWords * 4)
+        return window; // no words: the caller leaves the enzyme to the plain scan
+    window.words = {0};
+    for (std::int32_t j = 0; j < width; ++j) {
+        const std::uint8_t code = site[window.offset + j];
+        std::vector<std::int32_t> next;
+        for (std::int32_t base = 0; base < 4; ++base) {
+            const std::uint8_t bit = std::uint8_t(1 << base);
+            if (IsDefiniteSiteCode(code) ? code == bit : (code & bit) != 0)
+                for (std::int32_t prefix : window.words)
+                    next.push_back((prefix << 2) | base);
+        }
+        window.words = std::move(next);
+    }
+    return window;
+}
+
+// One strand's site of one enzyme, woken by the words of its window.
+struct Probe {
+    std::uint32_t enzyme;
+    std::int32_t windowOffset;
+    bool bottom;
+};
+
+// The probes of one window width: sites of four letters wait for words of four, longer ones for
+// words of five, which wake a quarter as many probes in vain.
+struct ProbeTable {
+    std::int32_t width = 4;
+    std::vector<std::vector<Probe>> byWord;
+    std::vector<Probe> all;
+};
+
+} // namespace
+
+bool RestrictionSiteIndex::FindCutSitesForEnzymes(const std::vector<RestEnzEntry>& enzymes, std::int32_t cutterClasses,
+                                                  std::vector<Answer>& answers, const std::function<bool()>& cancel) const
+{
+    answers.clear();
+    answers.resize(enzymes.size());
+    std::vector<Sites> sites(enzymes.size());
+    std::vector<bool> batched(enzymes.size(), false);
+    ProbeTable tables[2];
+    tables[0].width = 4;
+    tables[0].byWord.resize(256);
+    tables[1].width = 5;
+    tables[1].byWord.resize(1024);
+    for (std::size_t k = 0; k < enzymes.size(); ++k) {
+        const RestEnzEntry& enzyme = enzymes[k];
+        const Sites& s = sites[k] = SitesOf(enzyme);
+        const bool cutsInside = enzyme.topCut >= 0 && enzyme.topCut <= s.n && enzyme.bottomCut >= 0 && enzyme.bottomCut <= s.n;
+        if (s.n < kWord || !cutsInside)
+            continue;
+        ProbeTable& table = tables[s.n >= 5 ? 1 : 0];
+        const Window top = BestWindow(s.site, s.n, table.width);
+        const Window bottom = s.symmetric ? Window{} : BestWindow(s.reverse, s.n, table.width);
+        if (top.words.empty() || (!s.symmetric && bottom.words.empty()))
+            continue;
+        batched[k] = true;
+        for (std::int32_t w : top.words)
+            table.byWord[std::size_t(w)].push_back({std::uint32_t(k), top.offset, false});
+        table.all.push_back({std::uint32_t(k), top.offset, false});
+        if (!s.symmetric) {
+            for (std::int32_t w : bottom.words)
+                table.byWord[std::size_t(w)].push_back({std::uint32_t(k), bottom.offset, true});
+            table.all.push_back({std::uint32_t(k), bottom.offset, true});
+        }
+    }
+
+    // Matching offsets per enzyme and strand; each list ascends, as the pass does.
+    std::vector<std::vector<std::int32_t>> topHits(enzymes.size()), bottomHits(enzymes.size());
+    const auto runLength = static_cast<std::int32_t>(fRun.size());
+    const std::uint8_t* run = fRun.data();
+    auto lastOffset = [&](const Sites& s) { return fCircular ? (fLength >= s.n ? fLength - 1 : -1) : fLength - s.n; };
+    std::vector<std::int32_t> last(enzymes.size());
+    for (std::size_t k = 0; k < enzymes.size(); ++k)
+        last[k] = lastOffset(sites[k]);
+    auto test = [&](const Probe& probe, std::int32_t start) {
+        const std::int32_t offset = start - probe.windowOffset;
+        if (offset < 0 || offset > last[probe.enzyme])
+            return;
+        const Sites& s = sites[probe.enzyme];
+        if (MatchesAt(run, offset, probe.bottom ? s.reverse : s.site, s.n))
+            (probe.bottom ? bottomHits : topHits)[probe.enzyme].push_back(offset);
+    };
+    // A window start tests a probe whose site then begins up to 11 bases before it; the starts
+    // run to the last offset plus the largest window offset, so every site is reached. Each
+    // window is a regular word of its width when all its bases are A, C, G or T; otherwise every
+    // probe of that width tests it, as the scan would.
+    std::int32_t word = 0;
+    std::int32_t definite = 0;
+    const std::int32_t lastStart = fLength - 1 + kMaxRecognitionSiteLength;
+    for (std::int32_t i = 0; i - (kWord - 1) <= lastStart; ++i) {
+        const std::int32_t base = i < runLength ? BaseIndex(run[i]) : -1;
+        definite = base < 0 ? 0 : definite + 1;
+        word = ((word << 2) | std::max(base, 0)) & 0x3FF;
+        if ((i & 0xFFFFF) == 0 && i > 0 && cancel && cancel()) {
+            answers.clear();
+            return false;
+        }
+        for (const ProbeTable& table : tables) {
+            const std::int32_t start = i - (table.width - 1);
+            if (start < 0)
+                continue;
+            if (definite >= table.width) {
+                for (const Probe& probe : table.byWord[std::size_t(word & ((1 << (2 * table.width)) - 1))])
+                    test(probe, start);
+            } else if (start < fLength || (fCircular && start < runLength)) {
+                for (const Probe& probe : table.all)
+                    test(probe, start);
+            }
+        }
+    }
+
+    for (std::size_t k = 0; k < enzymes.size(); ++k) {
+        Answer& answer = answers[k];
+        if (!batched[k]) {
+            answer.mapped = FindCutSites(enzymes[k], cutterClasses, &answer.entry, &answer.count);
+            continue;
+        }
+        const RestEnzEntry& enzyme = enzymes[k];
+        const Sites& s = sites[k];
+        CopyName(enzyme, &answer.entry);
+        answer.entry.positions = std::make_unique<std::vector<std::int32_t>>();
+        std::vector<std::int32_t>& positions = *answer.entry.positions;
+        PositionList list(positions, fCircular);
+        auto add = [&](std::int64_t cut) {
+            if (fCircular)
+                list.Add(static_cast<std::int32_t>(((cut % fLength) + fLength) % fLength), cut >= fLength);
+            else
+                list.Add(static_cast<std::int32_t>(cut), false);
+        };
+        // The scan's order: ascending offsets, the top strand's match first and alone at an offset.
+        // Window starts beyond the run reach a site's offset once only, so no offset repeats.
+        const std::vector<std::int32_t>& tops = topHits[k];
+        const std::vector<std::int32_t>& bottoms = bottomHits[k];
+        std::size_t t = 0, b = 0;
+        while (t < tops.size() || b < bottoms.size()) {
+            if (b == bottoms.size() || (t < tops.size() && tops[t] <= bottoms[b])) {
+                if (b < bottoms.size() && bottoms[b] == tops[t])
+                    ++b;
+                add(std::int64_t(tops[t++]) + enzyme.topCut);
+            } else {
+                add(std::int64_t(bottoms[b++]) + s.n - enzyme.bottomCut);
+            }
+        }
+        answer.count = static_cast<std::int32_t>(positions.size());
+        answer.mapped = InClasses(positions.size(), cutterClasses);
+        if (!answer.mapped)
+            answer.entry.positions.reset();
+    }
+    return true;
 }

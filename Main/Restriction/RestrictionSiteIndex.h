@@ -12,6 +12,7 @@
 #include "Main/Restriction/RestrictionSites.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The plain scan of a circular run: offsets 0 to length - 1, the site read across the end into the
@@ -27,6 +28,19 @@ public:
     bool FindCutSites(const RestEnzEntry& enzyme, std::int32_t cutterClasses, RestSiteEntry* out,
                       std::int32_t* count) const;
 
+    // The same answers for many enzymes at once, in one pass over the bases: each position's word
+    // wakes the enzymes whose site can match around it, and the site is tested while its bases
+    // are at hand. `cancel` (may be empty) is asked every million positions; when it answers true
+    // the pass stops and false is returned with nothing answered. Otherwise answers[k] holds what
+    // FindCutSites would give for enzymes[k].
+    struct Answer {
+        RestSiteEntry entry;
+        std::int32_t count = 0;
+        bool mapped = false;
+    };
+    bool FindCutSitesForEnzymes(const std::vector<RestEnzEntry>& enzymes, std::int32_t cutterClasses,
+                                std::vector<Answer>& answers, const std::function<bool()>& cancel = {}) const;
+
     std::int32_t Length() const { return fLength; }
     bool Circular() const { return fCircular; }
 
@@ -37,10 +51,15 @@ private:
     void CandidateOffsets(const std::uint8_t* site, std::int32_t n, std::int32_t lastOffset,
                           std::vector<std::uint64_t>& marks) const;
 
+    // The word index, made on the first search of a single enzyme (the one-pass search of many
+    // needs none).
+    void EnsureWordIndex() const;
+
     std::vector<std::uint8_t> fRun; // the bases, for a circular run followed by its first 15 again
     std::int32_t fLength = 0;
     bool fCircular = false;
-    std::vector<std::int32_t> fWordStart;   // 257 entries: where each word's offsets begin in fWordOffsets
-    std::vector<std::int32_t> fWordOffsets; // offsets of every regular window, grouped by word, ascending
-    std::vector<std::int32_t> fIrregular;   // offsets whose window is not four definite bases
+    mutable bool fIndexed = false;
+    mutable std::vector<std::int32_t> fWordStart;   // 257 entries: where each word's offsets begin
+    mutable std::vector<std::int32_t> fWordOffsets; // offsets of every regular window, by word, ascending
+    mutable std::vector<std::int32_t> fIrregular;   // offsets whose window is not four definite bases
 };

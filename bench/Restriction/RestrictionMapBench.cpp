@@ -1,6 +1,6 @@
 // Finds the cut sites of 600 enzymes (the 586 built-in ones and 14 made with ambiguous sites) in a
 // made genome of 5 Mb (or the size in Mb given) and prints the time, as a restriction map of the
-// whole genome does it: the bases indexed once, then every enzyme in turn; first as a linear
+// whole genome does it: one pass over the bases for every enzyme at once; first as a linear
 // sequence, then as a circular one. The genome is random A, C, G, T with one N in 10,000 bases.
 #include "Main/Restriction/RestrictionSiteIndex.h"
 
@@ -33,17 +33,17 @@ int main(int argc, char** argv)
         const auto start = Clock::now();
         const RestrictionSiteIndex index(genome.data(), std::int32_t(genome.size()), circular);
         const auto indexed = Clock::now();
+        std::vector<RestrictionSiteIndex::Answer> answers;
+        (void)index.FindCutSitesForEnzymes(enzymes, kAllCutterClasses, answers);
         std::size_t cuts = 0;
         std::size_t mapped = 0;
-        for (const RestEnzEntry& enzyme : enzymes) {
-            RestSiteEntry out;
-            std::int32_t count = 0;
-            mapped += index.FindCutSites(enzyme, kAllCutterClasses, &out, &count);
-            cuts += std::size_t(count);
+        for (const RestrictionSiteIndex::Answer& answer : answers) {
+            mapped += answer.mapped;
+            cuts += std::size_t(answer.count);
         }
         const auto done = Clock::now();
         const auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
-        std::printf("%.1f Mb %s, %zu enzymes: %.3f s (index %.3f s), %zu cuts, %zu enzymes mapped\n", megabases,
+        std::printf("%.1f Mb %s, %zu enzymes: %.3f s (setting up %.3f s), %zu cuts, %zu enzymes mapped\n", megabases,
                     circular ? "circular" : "linear", enzymes.size(), seconds(start, done), seconds(start, indexed), cuts,
                     mapped);
     }

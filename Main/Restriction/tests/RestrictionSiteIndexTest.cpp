@@ -97,11 +97,59 @@ TEST(RestrictionSiteIndex, GivesThePlainScansAnswersForEveryBuiltInEnzyme)
                 ASSERT_EQ(Indexed(index, enzyme, kAllCutterClasses), Plain(bases, enzyme, circular, kAllCutterClasses))
                     << row.name << " round " << round << (circular ? " circular" : " linear");
             }
+            std::vector<RestEnzEntry> enzymes;
+            for (const BuiltInEnzymeRow& row : BuiltInEnzymeRows())
+                enzymes.push_back(EntryOf(row));
+            enzymes.push_back(MakeEnzymeEntry("Odd", "gatc", 0, 0, 0, 0, -3, 9, false));
+            std::vector<RestrictionSiteIndex::Answer> answers;
+            ASSERT_TRUE(index.FindCutSitesForEnzymes(enzymes, kAllCutterClasses, answers));
+            for (std::size_t k = 0; k < enzymes.size(); ++k) {
+                Answer batch;
+                batch.mapped = answers[k].mapped;
+                batch.count = answers[k].count;
+                if (answers[k].entry.positions)
+                    batch.positions = *answers[k].entry.positions;
+                ASSERT_EQ(batch, Plain(bases, enzymes[k], circular, kAllCutterClasses))
+                    << enzymes[k].name << " round " << round << (circular ? " circular" : " linear") << " (one pass)";
+            }
             // A class mask and an enzyme from a file with its cuts outside the site.
             RestEnzEntry outside = MakeEnzymeEntry("Odd", "gatc", 0, 0, 0, 0, -3, 9, false);
             EXPECT_EQ(Indexed(index, outside, kAllCutterClasses), Plain(bases, outside, circular, kAllCutterClasses));
             const RestEnzEntry ecoRI = EntryOf(BuiltInEnzymeRows()[0]);
             EXPECT_EQ(Indexed(index, ecoRI, kUniqueCutters), Plain(bases, ecoRI, circular, kUniqueCutters));
+        }
+    }
+}
+
+// Sites placed at every offset near the end of a circular run, so that their best window starts
+// past the end: the indexed and the one-pass searches must find them as the plain scan does.
+TEST(RestrictionSiteIndex, SitesNearTheEndOfACircularRun)
+{
+    std::mt19937 random(31);
+    for (const char* site : {"GAATTC", "CACCTGCAAAAAAAA", "GCAGGTGTTTTTTTT", "NNGAATTCNN"}) {
+        const std::vector<std::uint8_t> sequence = Codes(site);
+        for (std::size_t shift = 0; shift < 16; ++shift) {
+            std::vector<std::uint8_t> bases = MadeSequence(random, 120);
+            std::vector<std::uint8_t> rotated = bases;
+            // The site ends `shift` bases past the end, wrapping into the start.
+            for (std::size_t j = 0; j < sequence.size(); ++j)
+                rotated[(rotated.size() - sequence.size() + shift + j) % rotated.size()] = sequence[j];
+            const RestrictionSiteIndex index(rotated.data(), std::int32_t(rotated.size()), true);
+            std::vector<RestEnzEntry> enzymes;
+            for (const BuiltInEnzymeRow& row : BuiltInEnzymeRows())
+                enzymes.push_back(EntryOf(row));
+            std::vector<RestrictionSiteIndex::Answer> answers;
+            ASSERT_TRUE(index.FindCutSitesForEnzymes(enzymes, kAllCutterClasses, answers));
+            for (std::size_t k = 0; k < enzymes.size(); ++k) {
+                const Answer plain = Plain(rotated, enzymes[k], true, kAllCutterClasses);
+                ASSERT_EQ(Indexed(index, enzymes[k], kAllCutterClasses), plain) << site << " " << shift << " " << enzymes[k].name;
+                Answer batch;
+                batch.mapped = answers[k].mapped;
+                batch.count = answers[k].count;
+                if (answers[k].entry.positions)
+                    batch.positions = *answers[k].entry.positions;
+                ASSERT_EQ(batch, plain) << site << " " << shift << " " << enzymes[k].name << " (one pass)";
+            }
         }
     }
 }
