@@ -86,5 +86,7 @@ ImportTrimReport TrimImportedItems(const std::vector<CPersistentAlignment*>& ite
 ImportTrimReport AutoTrimImportedItems(const std::vector<CPersistentAlignment*>& items)
 {
     TrimEndsLog log = TrimEndsLog::FromPreferences();
-    return TrimImportedItems(items, CurrentImportTrimConditions(), ThePreferenceTable().GetFlag("AutoTrimWithPreview"), log);
+    // "AutoTrimWithPreview" is on unless the preferences say otherwise.
+    const bool withPreview = ThePreferenceTable().GetFlagOr("AutoTrimWithPreview", true);
+    return TrimImportedItems(items, CurrentImportTrimConditions(), withPreview, log);
 }
