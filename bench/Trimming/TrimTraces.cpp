@@ -6,6 +6,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/FileFormats/Exchange/AbiFile.h"
+#include "Main/ObjectStore/NeoMemory.h"
 #include "Main/Trimming/MultiPhaseTrim.h"
 
 #include <zlib.h>
@@ -19,6 +20,8 @@
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+    // The memory budget the application runs with (the library's default is for tests).
+    NeoSetMemoryBudget(NeoStartupMemoryBudget());
     std::vector<std::uint8_t> bytes;
     if (gzFile file = gzopen("/usr/share/doc/python-biopython-doc/Tests/Abi/3730.ab1.gz", "rb")) {
         std::uint8_t buffer[65536];
