@@ -1,5 +1,5 @@
 // The circular genome size dialog drawn in the running application: its controls' texts and the
-// recent sizes in its table.
+// recent sizes in its table; a person's look at it is written where RW_SCREENSHOT_DIR says.
 #include "Main/Application/tests/ApplicationFixture.h"
 
 #include "Main/Application/CGelApp.h"
@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/UI/Canvas.h"
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -45,9 +48,16 @@ TEST_F(CircularGenomeSizeLook, TheDialogDrawsItsControlsAndRecentSizes)
     CWindow* window = dialog.GetWindow();
     window->Show();
     window->Select();
+    // The whole screen: the dialog is placed over the middle of it.
+    std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1280});
+    Platform::TeeCanvas both(screen, *image);
+    Platform::SetScreenCanvas(&both);
     screen.clear();
     window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
     window->Update();
+    Platform::SetScreenCanvas(&screen);
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/circular-genome-size.png"));
     const std::vector<std::string> texts = screen.texts();
     for (const char* text : {"Circular genome", "Genome size (bases):", "Recently used sizes:", "4200", "5386", "16569"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
