@@ -101,9 +101,17 @@ public:
     void Add(std::int32_t position, bool wrapped)
     {
         const std::size_t size = fPositions.size();
-        for (std::size_t k = size; k > 0 && k + 64 > size; --k)
-            if (fPositions[k - 1] == position)
+        // Entries come in offset order and each lies at most 15 after its offset: once one lies
+        // more than 30 below the new cut, it and all before it come from offsets too early to
+        // give the same cut. In a circular run a cut that wrapped lies below 15 whatever its
+        // offset, so only entries of 32 or more end the look-back there.
+        for (std::size_t k = size; k > 0 && k + 64 > size; --k) {
+            const std::int32_t earlier = fPositions[k - 1];
+            if (earlier == position)
                 return;
+            if (std::int64_t(earlier) < std::int64_t(position) - 30 && (!fCircular || earlier >= 32))
+                break;
+        }
         if (fCircular && wrapped)
             for (std::size_t k = 0; k < std::min<std::size_t>(size, 64); ++k)
                 if (fPositions[k] == position)
