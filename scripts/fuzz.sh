@@ -51,6 +51,7 @@ fuzzers=(
   "Main/Restriction/EnzymeFileFuzzer Main/Restriction/fuzz/corpus 20000"
   "Main/ToolFrontEnds/Services/ToolFrontEndsFuzzer Main/ToolFrontEnds/Services/fuzz/corpus 200000"
   "Glancer/GlancerReportFuzzer Glancer/fuzz/corpus 20000"
+  "Main/Trimming/VectorSitesFuzzer Main/Trimming/fuzz/corpus 20000"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do

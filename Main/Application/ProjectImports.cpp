@@ -16,6 +16,7 @@
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/ProjectRecords/RecordErrors.h"
+#include "Main/Trimming/ImportTrimming.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/DocumentTypes.h"
 #include "Main/UIExtensions/ErrorCodes.h"
@@ -253,12 +254,31 @@ std::int16_t ImportFileInto(const FSSpec& file, CPersistentAlignment& parent)
     }
 }
 
+// ---- hook: end trimming of the imported fragments as the trim-on-import preferences say ----
+// (Main/Trimming/ImportTrimming.h). Fragments the trim phases would empty stay as they were and
+// are named in the notice window.
+static void TrimImportedBatch(const std::vector<HXCounted<CPersistentAlignment>>& imported)
+{
+    std::vector<CPersistentAlignment*> items;
+    for (const HXCounted<CPersistentAlignment>& item : imported)
+        items.push_back(item.Get());
+    try {
+        const ImportTrimReport report = AutoTrimImportedItems(items);
+        bool headingWritten = false;
+        for (const std::string& name : report.emptied)
+            NoticeLine(headingWritten, "Not trimmed: trimming would leave no bases in", name);
+    } catch (const std::exception& failure) {
+        ReportErrorCode(ErrorCodeFromException(&failure));
+    }
+}
+
 void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string>& paths, OSType forcedType)
 {
     EnsureFileFormatRegistry();
     CProject& project = CurrentProject();
     CPersistentAlignment& root = CurrentProjectRoot();
     const std::int32_t count = std::int32_t(paths.size());
+    std::vector<HXCounted<CPersistentAlignment>> importedForTrim;
     for (std::int32_t index = 0; index < count; ++index) {
         const std::string& path = paths[std::size_t(index)];
         const std::string name = Path(path).fileName();
@@ -282,6 +302,7 @@ void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string
             for (std::int32_t item = 1; item <= items.GetCount(); ++item)
                 added.push_back(HXCounted<CPersistentAlignment>::Share(items.GetAt(item)));
             MoveToTopLevel(added, root);
+            importedForTrim.insert(importedForTrim.end(), added.begin(), added.end());
         } catch (const UserAbortedException&) {
             code = -128;
         } catch (const std::exception& failure) {
@@ -297,6 +318,7 @@ void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string
         }
     }
     CloseWaitNotice();
+    TrimImportedBatch(importedForTrim);
     doc.RefreshItemList();
 }
 

@@ -5,6 +5,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/Restriction/RestrictionSiteIndex.h"
 #include "Main/UIExtensions/TextUtilities.h"
 
 namespace {
@@ -23,6 +24,11 @@ EnzymeSet GetEnzymeSetForAlignment(CPersistentAlignment* item, const CRestEnzMgr
     return manager.GetSelectedNames();
 }
 
+bool IsWholeCircularGenome(CPersistentAlignment* item, std::int32_t length)
+{
+    return length > 0 && item->GetData()->GetCircularLength() == length;
+}
+
 bool FindCutSites(CPersistentAlignment* item, const RestEnzEntry& enzyme, std::int32_t cutterClasses,
                   RestSiteEntry* out, std::int32_t* count)
 {
@@ -30,6 +36,8 @@ bool FindCutSites(CPersistentAlignment* item, const RestEnzEntry& enzyme, std::i
     const RecordView view = item->GetRecord()->ViewTrimmedBases();
     const std::uint8_t* bases = view.bytes ? view.bytes + view.start : nullptr;
     const std::int32_t length = view.bytes ? view.end - view.start : 0;
+    if (IsWholeCircularGenome(item, length))
+        return FindCutSitesInCircularBases(bases, length, enzyme, cutterClasses, out, count);
     return FindCutSitesInBases(bases, length, enzyme, cutterClasses, out, count);
 }
 
@@ -54,19 +62,35 @@ std::int16_t CRestSiteList::Recompute()
     if (item->GetData()->GetLength(false) < kShortestMappedItem)
         return 0;
     const EnzymeSet set = GetEnzymeSetForAlignment(item.Get(), manager);
+    // One index of the bases and one pass over them serve every enzyme of the set (the answers
+    // are the plain scan's). A cancel during the pass leaves the lists empty.
+    const RecordView view = item->GetRecord()->ViewTrimmedBases();
+    const std::uint8_t* bases = view.bytes ? view.bytes + view.start : nullptr;
+    const std::int32_t length = view.bytes ? view.end - view.start : 0;
+    const RestrictionSiteIndex index(bases, length, IsWholeCircularGenome(item.Get(), length));
+    std::vector<RestEnzEntry> enzymes;
+    std::vector<std::string> names;
     for (const std::string& name : set.names) {
-        (void)CursorAnimator::LoadAnimation(kBusyCursor, kBusyCursorTicks);
         RestEnzEntry enzyme;
         if (manager.FindEnzyme(name.c_str(), &enzyme) < 0)
-            continue;
-        RestSiteEntry found;
-        std::int32_t count = 0;
-        if (FindCutSites(item.Get(), enzyme, cutterClasses, &found, &count))
-            entries.push_back(std::move(found));
-        else if (count == 0)
-            nonCutters.names.push_back(name);
+            continue; // an unknown name lands in no list
+        enzymes.push_back(enzyme);
+        names.push_back(name);
+    }
+    std::vector<RestrictionSiteIndex::Answer> answers;
+    if (!index.FindCutSitesForEnzymes(enzymes, cutterClasses, answers, [] { return UserRequestedCancel(); })) {
+        aborted = 1;
+        return 0;
+    }
+    for (std::size_t k = 0; k < answers.size(); ++k) {
+        (void)CursorAnimator::LoadAnimation(kBusyCursor, kBusyCursorTicks);
+        RestrictionSiteIndex::Answer& answer = answers[k];
+        if (answer.mapped)
+            entries.push_back(std::move(answer.entry));
+        else if (answer.count == 0)
+            nonCutters.names.push_back(names[k]);
         else
-            notMapped.names.push_back(name);
+            notMapped.names.push_back(names[k]);
         if (UserRequestedCancel()) {
             aborted = 1;
             break;

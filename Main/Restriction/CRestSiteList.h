@@ -4,7 +4,8 @@
 //
 // After Recompute the lists describe the item as it was then; later edits of the item do not
 // touch them until the next Recompute. Names of the set that the enzyme table lacks land in no
-// list. Items shorter than 4 bases get three empty lists.
+// list. Items shorter than 4 bases get three empty lists. A whole circular genome is searched
+// across its origin (see IsWholeCircularGenome).
 //
 // The enzyme manager is passed in rather than fetched from the application object, so that the
 // search stands on the manager alone; the application hands over the one it holds.
@@ -22,7 +23,13 @@ class CPersistentAlignment;
 // The set stored with the item when it has one, else the manager's current selection.
 EnzymeSet GetEnzymeSetForAlignment(CPersistentAlignment* item, const CRestEnzMgr& manager);
 
-// FindCutSitesInBases over the item's stored bases in current coordinates.
+// Whether the item is a whole circular genome: its circular size equals its length. Its sites are
+// then also found across its end into its start, and cut positions are counted modulo the length
+// (issue 35: a circular plasmid's map lacked the sites that span its origin).
+bool IsWholeCircularGenome(CPersistentAlignment* item, std::int32_t length);
+
+// FindCutSitesInBases over the item's stored bases in current coordinates (the circular form for a
+// whole circular genome).
 bool FindCutSites(CPersistentAlignment* item, const RestEnzEntry& enzyme, std::int32_t cutterClasses,
                   RestSiteEntry* out, std::int32_t* count);
 
@@ -35,7 +42,8 @@ public:
     ~CRestSiteList();
 
     // Rebuilds the three lists; always 0. A user cancel (checked after each enzyme) ends it with
-    // aborted set and the enzymes handled so far in the lists. An exception from the scan goes on
+    // aborted set and the enzymes handled so far in the lists; a cancel during the one search
+    // pass that serves every enzyme (polled every million bases) leaves the lists empty. An exception from the scan goes on
     // to the caller.
     std::int16_t Recompute();
 

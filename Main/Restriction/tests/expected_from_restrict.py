@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Cut positions of the built-in enzymes in one sequence, computed by EMBOSS restrict.
 
-Usage: expected_from_restrict.py BuiltInEnzymes.inc SEQUENCE.fasta
+Usage: expected_from_restrict.py BuiltInEnzymes.inc SEQUENCE.fasta [circular]
 
 Writes the table's rows as an EMBOSS enzyme data file (the enzymes renamed E0, E1, ... by row so
 that restrict reports them under our rows rather than under its isoschizomer names), runs
@@ -11,6 +11,10 @@ cut), nothing after the index when the enzyme does not cut.
 
 Our cuts count the bases left of the cut from the site's 5' end, 0 to n; EMBOSS counts the same
 but has no cut 0 (before the site is -1), so a cut of 0 is written as -1.
+
+With "circular" restrict runs with -plasmid, which lets sites wrap over the end into the start,
+and every position is taken modulo the sequence's length (restrict writes a cut at the origin as
+the length).
 """
 import os
 import re
@@ -36,15 +40,19 @@ def main():
                 site, top, bottom = row[1].upper(), int(row[6]), int(row[7])
                 blunt = 1 if top == bottom else 0
                 out.write(f"E{index}\t{site}\t{len(site)}\t2\t{blunt}\t{emboss_cut(top)}\t{emboss_cut(bottom)}\t0\t0\n")
+        circular = len(sys.argv) > 3 and sys.argv[3] == "circular"
         report = subprocess.run(
             ["restrict", "-sequence", sys.argv[2], "-datafile", datafile, "-enzymes", "all",
-             "-sitelen", "2", "-nocommercial", "-nolimit", "-outfile", "stdout", "-auto"],
+             "-sitelen", "2", "-nocommercial", "-nolimit", "-outfile", "stdout", "-auto"]
+            + (["-plasmid"] if circular else []),
             check=True, capture_output=True, text=True).stdout
+    length = sum(len(line.strip()) for line in open(sys.argv[2]) if not line.startswith(">"))
     cuts = {index: set() for index in range(len(rows))}
     for line in report.splitlines():
         fields = line.split()
         if len(fields) >= 7 and fields[3].startswith("E") and fields[3][1:].isdigit():
-            cuts[int(fields[3][1:])].add(int(fields[5]))
+            position = int(fields[5])
+            cuts[int(fields[3][1:])].add(position % length if circular else position)
     for index in range(len(rows)):
         print(" ".join([str(index)] + [str(p) for p in sorted(cuts[index])]))
 

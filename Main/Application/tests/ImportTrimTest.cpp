@@ -1,0 +1,134 @@
+// Imported fragments trimmed as the trim-on-import preferences say (issue 35): with "trim every
+// imported fragment" on and no preview, the import command trims each fragment's ends with the
+// stored trim phases; a fragment the phases would empty comes in whole and is named in the notice
+// window; with the preview on, nothing is trimmed at once.
+#include "Main/Application/tests/ApplicationFixture.h"
+#include "Main/Application/ProjectImports.h"
+
+#include "Main/Application/CGelApp.h"
+#include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectCommandTable.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/Framework/CText.h"
+#include "Main/Trimming/ImportTrimming.h"
+#include "Main/UIExtensions/ModelBound/NoticeWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using ApplicationTest::Answer;
+
+class ImportTrim : public ApplicationTest::ApplicationFixture<CGelApp> {
+protected:
+    void SetUp() override
+    {
+        StartApplication("rw-importtrim", "always alert * -> item 1");
+        CreateUntitledProject(*app);
+        saved = CurrentImportTrimConditions();
+        // A preference store of the test's own, gone with the test.
+        store = ExtendedAttributeStore::FromText("<HXExtendedAttributes></HXExtendedAttributes>");
+        ThePreferenceTable().SetUserStore(store.get());
+        // The trim history goes to the support folder: the test's own.
+        const char* before = std::getenv("XDG_DATA_HOME");
+        savedDataHome = before ? std::optional<std::string>(before) : std::nullopt;
+        ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ThePreferenceTable().SetUserStore(nullptr);
+        if (savedDataHome)
+            ::setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        CurrentImportTrimConditions() = saved;
+        ApplicationTest::ApplicationFixture<CGelApp>::TearDown();
+    }
+
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream out(folder / name, std::ios::binary);
+        out << text;
+        return (folder / name).string();
+    }
+    std::string BasesOf(const std::string& name)
+    {
+        CPersistentAlignment& root = *app->GetProject()->GetRootFolder();
+        for (std::int32_t index = 1; index <= root.CountChildren(); ++index)
+            if (root.GetChild(index)->GetName() == name)
+                return ContigTest::Kept(*root.GetChild(index)->GetData());
+        return "(none)";
+    }
+    static std::string Repeat(const std::string& unit, int times)
+    {
+        std::string text;
+        while (times-- > 0)
+            text += unit;
+        return text;
+    }
+
+    ImportTrimConditions saved;
+    std::unique_ptr<ExtendedAttributeStore> store;
+    std::optional<std::string> savedDataHome;
+};
+
+} // namespace
+
+TEST_F(ImportTrim, TheImportCommandTrimsAtOnceWhenThePreferencesSaySo)
+{
+    CurrentImportTrimConditions() = {true, false, false, false};
+    ThePreferenceTable().SetFlag("AutoTrimWithPreview", false);
+    // N's at 0, 5, 10 and 15: the default phases trim six bases at the 5' end.
+    std::string withN = Repeat("ACGT", 100);
+    for (int i : {0, 5, 10, 15})
+        withN[std::size_t(i)] = 'N';
+    const std::string file = Write("reads.fasta", ">withN\n" + withN + "\n>allN\n" + Repeat("N", 40) + "\n");
+    Answer("open dialog -> " + file + "\nalways alert * -> item 1");
+    TheProjectGelsDoc()->HandleCommand(ProjectCommands::kImportSequenceFiles);
+    EXPECT_EQ(BasesOf("withN"), withN.substr(6));
+    EXPECT_EQ(BasesOf("allN"), Repeat("N", 40)) << "never trimmed to nothing";
+    ASSERT_NE(gUserNoticeDoc, nullptr) << "the notice window tells what was not trimmed";
+    const std::string notice = gUserNoticeDoc->GetTextPane()->GetTextAsString();
+    EXPECT_NE(notice.find("trimming would leave no bases"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("allN"), std::string::npos) << notice;
+    // The trims are in the history file of the support folder.
+    std::string history;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "data"))
+        if (entry.path().filename() == "ReadweaverTrimEndsHistory.txt") {
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            history = text.str();
+        }
+    EXPECT_NE(history.find("\"withN\", 6, 0\n"), std::string::npos) << history;
+}
+
+TEST_F(ImportTrim, NothingIsTrimmedWithoutTheConditionsOrWithThePreview)
+{
+    std::string withN = Repeat("ACGT", 100);
+    withN[0] = 'N';
+    const std::string file = Write("one.fasta", ">one\n" + withN + "\n");
+    CurrentImportTrimConditions() = {};
+    ThePreferenceTable().SetFlag("AutoTrimWithPreview", false);
+    ImportSequenceFilePaths(*TheProjectGelsDoc(), {file}, 0);
+    EXPECT_EQ(BasesOf("one"), withN);
+
+    CurrentImportTrimConditions() = {false, false, false, true};
+    ThePreferenceTable().SetFlag("AutoTrimWithPreview", true);
+    ASSERT_TRUE(ThePreferenceTable().GetFlag("AutoTrimWithPreview"));
+    const std::string second = Write("two.fasta", ">two\n" + withN + "\n");
+    ImportSequenceFilePaths(*TheProjectGelsDoc(), {second}, 0);
+    EXPECT_EQ(BasesOf("two"), withN) << "the preview trims nothing by itself";
+}
