@@ -1,14 +1,34 @@
 #include "Main/Chromatograms/CWrappedABIPlot.h"
 
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CDocument.h"
 #include "Main/Framework/CPrinter.h"
+#include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // A selected letter, drawn in white on a block of the letters' colour.
 constexpr RGBColor kInvertedLetter = {0xFFFF, 0xFFFF, 0xFFFF};
+// Flag bits of a base code: 0x80 without 0x40 marks a base the user changed.
+constexpr std::uint8_t kEditedFlags = 0xC0, kEdited = 0x80;
+
+void DrawText(const std::string& text)
+{
+    Str255 pascal;
+    (void)StringToPascal(text, pascal);
+    DrawString(pascal);
+}
+
+SInt16 TextWidth(const std::string& text)
+{
+    Str255 pascal;
+    (void)StringToPascal(text, pascal);
+    return StringWidth(pascal);
+}
 } // namespace
 
 CWrappedABIPlot::CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, Trace trace,
@@ -29,9 +49,30 @@ std::int32_t CWrappedABIPlot::SampleCount() const
     return std::int32_t(samples);
 }
 
+std::int32_t CWrappedABIPlot::GetLinearWidth() const { return SampleCount() * GetHorizontalScale(); }
+
 std::int32_t CWrappedABIPlot::CountRows() const
 {
-    return std::max<std::int32_t>(1, (SampleCount() + rowSamples_ - 1) / rowSamples_);
+    // A row narrower than 2 pixels lays nothing out.
+    if (rowSamples_ < 2)
+        return 1;
+    return std::max<std::int32_t>(1, (GetLinearWidth() + rowSamples_ - 1) / rowSamples_);
+}
+
+double CWrappedABIPlot::FitScale(std::int32_t pageWidth, std::int32_t pageHeight, std::int32_t linearWidth, std::int32_t rowHeight)
+{
+    const double width = pageWidth, height = pageHeight;
+    const double denominator = width * 270.0 + double(rowHeight + 4) * double(std::max(linearWidth, 0));
+    if (denominator <= 0 || width <= 0 || height <= 0)
+        return 1.0;
+    return std::min(1.0, 0.95 * std::sqrt(width * height / denominator));
+}
+
+std::int32_t CWrappedABIPlot::PrintResolution(double fitScale)
+{
+    if (fitScale >= 1.0 || fitScale <= 0)
+        return 72;
+    return std::int32_t(72.0 / fitScale + 0.5) + 1;
 }
 
 void CWrappedABIPlot::Draw(const Rect* area)
@@ -44,64 +85,178 @@ void CWrappedABIPlot::Draw(const Rect* area)
     }
     RGBColor saved;
     GetForeColor(&saved);
-    // Every trace is drawn to one height whatever its instrument's units: the normaliser (its
-    // tenth-highest called peak) reaches 75 pixels at 100%.
-    const double factor = TraceVerticalFactor(kRowHeight, trace_.normaliser, kTraceFullScale);
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
-        const std::int32_t first = row * rowSamples_;
-        const std::int32_t baseline = row * kRowHeight + kRowHeight - 1;
-        const std::int32_t bandTop = row * kRowHeight + kTracePlotTracesTop;
-        for (std::size_t c = 0; c < 4; ++c) {
-            const std::vector<std::uint16_t>& channel = trace_.channels[c];
-            const std::int32_t end = std::min<std::int32_t>(first + rowSamples_, std::int32_t(channel.size()));
-            if (end <= first)
-                continue;
-            ForeColor(TraceChannelColour(int(c)));
-            for (std::int32_t s = first; s < end; ++s) {
-                const auto h = SInt16(s - first);
-                const auto v = SInt16(TraceSampleY(baseline, bandTop, channel[std::size_t(s)], factor));
-                if (s == first)
-                    MoveTo(h, v);
-                else
-                    LineTo(h, v);
-            }
+        const std::int32_t top = row * kRowHeight;
+        DrawRowTraces(row, top);
+        RGBForeColor(&saved);
+        if (row == 0 && !ZoomText().empty()) {
+            TextFont(kFontIDGeneva);
+            TextSize(9);
+            const std::string zoom = ZoomText();
+            const Rect box{SInt16(top + kRowHeight - 12), 1, SInt16(top + kRowHeight - 1), SInt16(3 + TextWidth(zoom))};
+            EraseRect(&box);
+            MoveTo(2, SInt16(top + kRowHeight - 3));
+            DrawText(zoom);
         }
         if (!showBases_)
             continue;
-        // The plot's called bases are the trace's, index for index (both read the original
-        // data's called positions), so the selection picks the trace's letters directly.
-        const std::size_t letters = std::min(trace_.peaks.size(), trace_.bases.size());
-        const bool highlight = IsSelectingCalledBases() && !printing_;
-        const auto selected = [&](std::size_t b) {
-            return highlight && std::int32_t(b) >= GetSelectionStart() && std::int32_t(b) <= GetSelectionEnd();
-        };
-        const auto inRow = [&](std::size_t b) {
-            return trace_.peaks[b] >= first && trace_.peaks[b] < first + rowSamples_;
-        };
-        // One block under the row's selected letters, so that neighbouring cells that overlap
-        // are not inverted twice.
-        std::int32_t left = rowSamples_, right = 0;
-        for (std::size_t b = 0; b < letters; ++b)
-            if (selected(b) && inRow(b)) {
-                const std::int32_t h = trace_.peaks[b] - first;
-                left = std::min(left, h);
-                right = std::max(right, h + CharWidth(SInt16(std::uint8_t(trace_.bases[b]))));
-            }
-        RGBForeColor(&saved);
-        if (left < right) {
-            const Rect block{SInt16(row * kRowHeight), SInt16(left), SInt16(row * kRowHeight + kBaseBand), SInt16(right)};
-            PaintRect(&block);
-        }
-        for (std::size_t b = 0; b < letters; ++b) {
-            if (!inRow(b))
-                continue;
-            if (selected(b))
-                RGBForeColor(&kInvertedLetter);
+        DrawRowCalledBases(row, top);
+        DrawRowFragmentBases(row, top);
+    }
+    RGBForeColor(&saved);
+    TextFont(systemFont);
+    TextSize(12);
+    TextFace(normal);
+}
+
+void CWrappedABIPlot::DrawRowTraces(std::int32_t row, std::int32_t top)
+{
+    // Every trace is drawn to one height whatever its instrument's units: the normaliser (its
+    // tenth-highest called peak) reaches 75 pixels at 100%.
+    const double factor = TraceVerticalFactor(kRowHeight, trace_.normaliser, GetVerticalScale());
+    const std::int32_t scale = GetHorizontalScale();
+    const std::int32_t samples = SampleCount();
+    const std::int32_t linearLeft = row * rowSamples_;
+    const std::int32_t width = std::min(rowSamples_, GetLinearWidth() - linearLeft);
+    const std::int32_t baseline = top + kRowHeight - 1, bandTop = top + kTracePlotTracesTop;
+    // Drawn T, A, C, G, so that G's black lies on top of the others.
+    for (const int colour : {3, 0, 1, 2}) {
+        if (IsChannelHidden(colour))
+            continue;
+        const int channel = DrawnChannel(colour);
+        const std::vector<std::uint16_t>& values = trace_.channels[std::size_t(channel)];
+        const std::int32_t shift = GetChannelShift(channel);
+        ForeColor(TraceChannelColour(colour));
+        bool started = false;
+        for (std::int32_t h = 0; h < width; h += scale) {
+            const std::int32_t linear = linearLeft + h;
+            // The sample at this pixel, counted in the stored direction, then moved by the shift.
+            const std::int32_t displayed = linear / scale;
+            const std::int32_t sample = (IsShownForward() ? displayed : samples - displayed) - shift;
+            const std::uint16_t value = sample >= 0 && sample < std::int32_t(values.size()) ? values[std::size_t(sample)] : 0;
+            const auto v = SInt16(TraceSampleY(baseline, bandTop, value, factor));
+            if (!started)
+                MoveTo(SInt16(h), v), started = true;
             else
-                ForeColor(CalledBaseColour(trace_.bases[b]));
-            MoveTo(SInt16(trace_.peaks[b] - first), SInt16(row * kRowHeight + kBaseBand - 4));
-            DrawChar(SInt16(std::uint8_t(trace_.bases[b])));
+                LineTo(SInt16(h), v);
         }
+    }
+}
+
+void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
+{
+    const std::int32_t linearLeft = row * rowSamples_, linearRight = linearLeft + rowSamples_;
+    RGBColor saved;
+    GetForeColor(&saved);
+    ForeColor(blackColor);
+    MoveTo(0, SInt16(top + kRule));
+    LineTo(SInt16(rowSamples_ - 1), SInt16(top + kRule));
+    // The plot's called bases are the trace's, index for index (both read the original data's
+    // called positions), so the selection picks the trace's letters directly.
+    const std::int32_t letters = std::int32_t(std::min(trace_.peaks.size(), trace_.bases.size()));
+    const bool highlight = IsSelectingCalledBases() && !printing_;
+    const auto selected = [&](std::int32_t b) { return highlight && b >= GetSelectionStart() && b <= GetSelectionEnd(); };
+    const auto x = [&](std::int32_t b) { return SampleX(trace_.peaks[std::size_t(b)]); };
+    const auto inRow = [&](std::int32_t b) { return x(b) >= linearLeft && x(b) < linearRight; };
+    // One block under the row's selected letters, 5 pixels per scale step either side of their
+    // peaks, so that neighbouring cells that overlap are not inverted twice.
+    const std::int32_t margin = 5 * GetHorizontalScale();
+    std::int32_t left = linearRight, right = linearLeft - 1;
+    for (std::int32_t b = 0; b < letters; ++b)
+        if (selected(b) && inRow(b)) {
+            left = std::min(left, x(b) - margin);
+            right = std::max(right, x(b) + margin);
+        }
+    TextFont(systemFont);
+    TextSize(12);
+    RGBForeColor(&saved);
+    if (left < right) {
+        const Rect block{SInt16(top + kCalledBandTop), SInt16(std::max(left - linearLeft, 0)), SInt16(top + kCalledBandBottom),
+                         SInt16(std::min(right - linearLeft, rowSamples_))};
+        PaintRect(&block);
+    }
+    for (std::int32_t b = 0; b < letters; ++b) {
+        if (!inRow(b))
+            continue;
+        char letter = trace_.bases[std::size_t(b)];
+        // A reversed read shows its complement strand's letters in lower case.
+        letter = char(IsShownForward() ? std::toupper(std::uint8_t(letter)) : std::tolower(std::uint8_t(letter)));
+        if (selected(b))
+            RGBForeColor(&kInvertedLetter);
+        else
+            ForeColor(CalledBaseColour(letter));
+        const std::int32_t channel = std::string("ACGT").find(char(std::toupper(std::uint8_t(trace_.bases[std::size_t(b)]))));
+        TextFace(channel >= 0 && channel < 4 && IsChannelHidden(channel) ? italic : normal);
+        MoveTo(SInt16(x(b) - linearLeft - 4), SInt16(top + kCalledBaseline));
+        DrawChar(SInt16(std::uint8_t(letter)));
+    }
+    TextFace(normal);
+    RGBForeColor(&saved);
+}
+
+void CWrappedABIPlot::DrawRowFragmentBases(std::int32_t row, std::int32_t top)
+{
+    CPersistentAlignment* fragment = GetFragment();
+    if (!fragment || !HasData())
+        return;
+    CPersistentAlignmentData& data = *fragment->GetData();
+    const std::int32_t count = CountFragmentBases();
+    if (count <= 0)
+        return;
+    const std::int32_t linearLeft = row * rowSamples_, linearRight = linearLeft + rowSamples_;
+    // The bases of this row, found by their x (ascending forward, descending reversed).
+    std::int32_t first = 0, last = count - 1;
+    if (IsShownForward()) {
+        first = FragmentBaseAtPixel(linearLeft - 1, 1);
+        last = FragmentBaseAtPixel(linearRight - 1, 0);
+    } else {
+        // Right to left: the row's right edge holds its lowest index.
+        first = FragmentBaseAtPixel(linearRight - 1, 0);
+        last = FragmentBaseAtPixel(linearLeft - 1, 1);
+    }
+    first = std::max(first, 0);
+    last = std::min(last, count - 1);
+    if (first > last)
+        return;
+    std::vector<std::uint8_t> codes(std::size_t(last - first + 1));
+    if (!data.ReadBases(codes.data(), first, last - first + 1, false))
+        return;
+    std::vector<std::uint8_t> letters = codes;
+    CAmbiguityMgr::Instance()->DecodeToLetters(letters.data(), std::int32_t(letters.size()), true, false);
+    RGBColor saved;
+    GetForeColor(&saved);
+    for (std::int32_t i = first; i <= last; ++i) {
+        const std::int32_t x = FragmentBaseX(i);
+        if (x < linearLeft || x >= linearRight)
+            continue;
+        const std::int32_t h = x - linearLeft;
+        const std::uint8_t code = codes[std::size_t(i - first)];
+        char letter = char(letters[std::size_t(i - first)]);
+        const bool edited = (code & kEditedFlags) == kEdited;
+        TextFont(kFontIDMonaco);
+        TextSize(9);
+        TextFace(edited ? bold : normal);
+        if (edited) {
+            ForeColor(magentaColor);
+        } else {
+            RGBForeColor(&saved);
+        }
+        MoveTo(SInt16(h - CharWidth(SInt16(std::uint8_t(letter))) / 2), SInt16(top + kFragmentBaseline));
+        DrawChar(SInt16(std::uint8_t(letter)));
+        TextFace(normal);
+        RGBForeColor(&saved);
+        const CPosition position = data.GetPosition(i);
+        if (!IsLabelledPosition(position, i == 0))
+            continue;
+        // A small bracket over the letter and its number in the header band.
+        MoveTo(SInt16(h - 3), SInt16(top + 11));
+        LineTo(SInt16(h - 3), SInt16(top + 10));
+        LineTo(SInt16(h + 3), SInt16(top + 10));
+        LineTo(SInt16(h + 3), SInt16(top + 11));
+        TextFont(kFontIDGeneva);
+        const std::string label = "#" + PositionText(position);
+        MoveTo(SInt16(h - TextWidth(label) / 2), SInt16(top + kLabelBaseline));
+        DrawText(label);
     }
     RGBForeColor(&saved);
 }
@@ -109,48 +264,44 @@ void CWrappedABIPlot::Draw(const Rect* area)
 void CWrappedABIPlot::DrawToTracePoint(LongPoint* point)
 {
     const std::int32_t row = std::max<std::int32_t>(0, point->v / kRowHeight);
-    const std::int32_t inRow = point->v - row * kRowHeight;
-    const std::int32_t sample = row * rowSamples_ + std::clamp<std::int32_t>(point->h, 0, rowSamples_ - 1);
-    point->h = SampleX(sample);
-    point->v = inRow < kBaseBand ? kCalledBaseBandTop + inRow * 10 / kBaseBand : 34 + (inRow - kBaseBand);
+    point->v -= row * kRowHeight;
+    point->h = row * rowSamples_ + std::clamp<std::int32_t>(point->h, 0, rowSamples_ - 1);
 }
 
 void CWrappedABIPlot::TraceToDrawRect(LongRect* rect)
 {
-    const auto rowY = [](std::int32_t y) {
-        if (y <= kCalledBaseBandTop)
-            return std::int32_t(0);
-        if (y < 34)
-            return std::min<std::int32_t>(kBaseBand, (y - kCalledBaseBandTop) * kBaseBand / 10 + 1);
-        return std::min<std::int32_t>(kRowHeight, kBaseBand + (y - 34));
-    };
-    // Trace x back to samples (x runs backwards for a reversed fragment), then to rows.
-    std::int32_t first = IsShownForward() ? rect->left : GetSampleCount() - rect->right;
-    std::int32_t last = IsShownForward() ? rect->right : GetSampleCount() - rect->left;
-    first = std::clamp<std::int32_t>(first, 0, std::max(SampleCount() - 1, 0));
-    last = std::clamp<std::int32_t>(last, first, std::max(SampleCount() - 1, 0));
-    const std::int32_t firstRow = first / rowSamples_, lastRow = last / rowSamples_;
-    const std::int32_t top = rowY(rect->top), bottom = rowY(rect->bottom);
+    const std::int32_t linearRight = std::max(GetLinearWidth() - 1, 0);
+    const std::int32_t left = std::clamp<std::int32_t>(rect->left, 0, linearRight);
+    const std::int32_t right = std::clamp<std::int32_t>(rect->right, left, linearRight + 1);
+    const std::int32_t firstRow = left / rowSamples_, lastRow = std::max(right - 1, left) / rowSamples_;
+    const std::int32_t top = std::clamp<std::int32_t>(rect->top, 0, kRowHeight);
+    const std::int32_t bottom = std::clamp<std::int32_t>(rect->bottom, top, kRowHeight);
     if (firstRow == lastRow)
-        *rect = LongRect{firstRow * kRowHeight + top, first - firstRow * rowSamples_, firstRow * kRowHeight + bottom,
-                         last - firstRow * rowSamples_ + 1};
+        *rect = LongRect{firstRow * kRowHeight + top, left - firstRow * rowSamples_, firstRow * kRowHeight + bottom,
+                         right - firstRow * rowSamples_};
     else
         *rect = LongRect{firstRow * kRowHeight + top, 0, lastRow * kRowHeight + bottom, rowSamples_};
-    if (bottom <= top)
-        rect->bottom = rect->top;
 }
 
 void CWrappedABIPlot::InvalidateCalledBaseSelection()
 {
     for (std::int32_t row = 0; row < CountRows(); ++row) {
-        const LongRect letters{row * kRowHeight, 0, row * kRowHeight + kBaseBand, rowSamples_};
+        const LongRect letters{row * kRowHeight + kCalledBandTop, 0, row * kRowHeight + kCalledBandBottom, rowSamples_};
         InvalidateLongRect(&letters);
+    }
+}
+
+void CWrappedABIPlot::InvalidateTraces()
+{
+    for (std::int32_t row = 0; row < CountRows(); ++row) {
+        const LongRect traces{row * kRowHeight + kTracePlotTracesTop, 0, (row + 1) * kRowHeight, rowSamples_};
+        InvalidateLongRect(&traces);
     }
 }
 
 void CWrappedABIPlot::GetTraceFrame(LongRect* frame)
 {
-    *frame = LongRect{0, 0, kRowHeight, SampleCount()};
+    *frame = LongRect{0, 0, kRowHeight, GetLinearWidth()};
 }
 
 std::uint8_t CWrappedABIPlot::Print(CPrinter* printer, bool withBases)

@@ -102,7 +102,7 @@ protected:
     }
 };
 
-// In the trace window a row's letters are the called-base band: a drag there selects the called
+// In the trace window a row's called letters (22 to 31 below its top) are the called-base band: a drag there selects the called
 // bases from the press to the release, either way round; a press elsewhere ends the selection.
 TEST_F(TraceRestore, DraggingOverTheCalledBasesSelectsThem)
 {
@@ -116,7 +116,7 @@ TEST_F(TraceRestore, DraggingOverTheCalledBasesSelectsThem)
         SInt16 press, release;
     } drags[] = {{"left to right", 6, 18}, {"right to left", 18, 6}, {"between the peaks", 5, 17}};
     for (const auto& d : drags) {
-        Drag(*plot, Point{8, d.press}, Point{8, d.release});
+        Drag(*plot, Point{27, d.press}, Point{27, d.release});
         EXPECT_TRUE(plot->IsSelectingCalledBases()) << d.name;
         EXPECT_EQ(plot->GetSelectionStart(), 1) << d.name;
         EXPECT_EQ(plot->GetSelectionEnd(), 4) << d.name;
@@ -156,9 +156,9 @@ TEST_F(TraceRestore, TheRestoreCommandPutsTheCallsBack)
         CWrappedABIPlot* plot = TracePlot(*item);
         ASSERT_NE(plot, nullptr);
         if (backwards)
-            Drag(*plot, Point{8, 14}, Point{8, 6});
+            Drag(*plot, Point{27, 14}, Point{27, 6});
         else
-            Drag(*plot, Point{8, 6}, Point{8, 14});
+            Drag(*plot, Point{27, 6}, Point{27, 14});
         ASSERT_TRUE(plot->CanRestoreCalledBases());
         app->SetUndoTask(new CTask(3));
         plot->HandleCommand(CABIPlot::cmdRestoreCalledBases);

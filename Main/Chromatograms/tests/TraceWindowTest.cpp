@@ -157,7 +157,8 @@ TEST_F(TraceWindow, TheSelectedCalledBasesShowInvertedInTheirRows)
                 blocks.push_back(op.global);
                 shown.insert(shown.end(), op.visible.begin(), op.visible.end());
             }
-            if (op.kind == Platform::DrawKind::Text)
+            // The called letters (system font 12), not the fragment's letters or labels (9 point).
+            if (op.kind == Platform::DrawKind::Text && op.size == 12)
                 (op.fore.red == 0xFFFF && op.fore.green == 0xFFFF && op.fore.blue == 0xFFFF ? white : black).push_back(op.text);
         }
         ASSERT_EQ(blocks.size(), c.rows.size()) << c.name;
@@ -177,14 +178,16 @@ TEST_F(TraceWindow, TheSelectedCalledBasesShowInvertedInTheirRows)
             }
             const std::int32_t rowTop = c.rows[r] * CWrappedABIPlot::kRowHeight;
             const std::int32_t rowFirst = c.rows[r] * plot->GetRowSamples();
-            LongRect cell{rowTop, firstPeak - rowFirst, rowTop + CWrappedABIPlot::kBaseBand, lastPeak - rowFirst + 1};
+            // The called-base band, 5 pixels either side of the row's first and last selected peak
+            // (clipped to the row).
+            LongRect cell{rowTop + CWrappedABIPlot::kCalledBandTop, std::max(firstPeak - rowFirst - 5, 0),
+                          rowTop + CWrappedABIPlot::kCalledBandBottom, std::min(lastPeak - rowFirst + 5, plot->GetRowSamples())};
             Rect expected;
             plot->FrameToGlobalRect(&cell, &expected);
             EXPECT_EQ(blocks[r].top, expected.top) << c.name << " row " << c.rows[r];
             EXPECT_EQ(blocks[r].bottom, expected.bottom) << c.name;
             EXPECT_EQ(blocks[r].left, expected.left) << c.name;
-            EXPECT_GT(blocks[r].right, expected.right) << c.name << ": the last letter's cell is covered";
-            EXPECT_LT(blocks[r].right, expected.right + 12) << c.name << ": and no further than its width";
+            EXPECT_EQ(blocks[r].right, expected.right) << c.name;
         }
         // All of the blocks the window shows was marked for redrawing by the selection change.
         ASSERT_FALSE(shown.empty()) << c.name;
@@ -273,7 +276,7 @@ TEST_F(TraceWindow, CurvesAreScaledByTheTracesNormaliser)
         EXPECT_EQ(row.bottom - 1 - highest, c.height) << c.name;
         // The called letters take their base's colour; N is cyan.
         for (const Platform::DrawOp& op : screen.ops)
-            if (op.kind == Platform::DrawKind::Text && (op.text == "A" || op.text == "N")) {
+            if (op.kind == Platform::DrawKind::Text && op.size == 12 && (op.text == "A" || op.text == "N")) {
                 const RGBColor& expected = op.text == "A" ? green : cyan;
                 EXPECT_TRUE(op.fore.red == expected.red && op.fore.green == expected.green &&
                             op.fore.blue == expected.blue)
@@ -284,12 +287,13 @@ TEST_F(TraceWindow, CurvesAreScaledByTheTracesNormaliser)
     Platform::SetScreenCanvas(nullptr);
 }
 
-// The same drawing in real pixels: the top of a peak at the trace's normaliser is green, 75 pixels
-// over its row's baseline. RW_TRACE_PNG names a file to keep the picture in for a look.
+// The same drawing in real pixels: the top of a peak at half the trace's normaliser is green, 37
+// pixels over its row's baseline (below the called letters, which a peak at the normaliser would
+// touch). RW_TRACE_PNG names a file to keep the picture in for a look.
 TEST_F(TraceWindow, ThePictureOfATracePeaksInItsChannelsColour)
 {
     Item item = ChromatogramItem("ACGTACGTAC");
-    item->GetData()->GetOriginalData()->GetDBRecord()->SetPeakTenth(1000);
+    item->GetData()->GetOriginalData()->GetDBRecord()->SetPeakTenth(2000);
     item->Windows().ShowTraceWindow();
     auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
     ASSERT_NE(trace, nullptr);
@@ -306,11 +310,11 @@ TEST_F(TraceWindow, ThePictureOfATracePeaksInItsChannelsColour)
     Platform::SetScreenCanvas(nullptr);
     if (const char* keep = std::getenv("RW_TRACE_PNG"))
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, keep));
-    // Base 0 (A) peaks at sample 2 with the value 1000, the normaliser.
-    const RGBColor top = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 75), SInt16(row.left + 2)});
+    // Base 0 (A) peaks at sample 2 with the value 1000, half the normaliser.
+    const RGBColor top = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 37), SInt16(row.left + 2)});
     EXPECT_TRUE(top.green > 0x8000 && top.red < 0x4000 && top.blue < 0x4000)
         << top.red << " " << top.green << " " << top.blue;
-    const RGBColor above = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 77), SInt16(row.left + 2)});
+    const RGBColor above = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 39), SInt16(row.left + 2)});
     EXPECT_TRUE(above.red == 0xFFFF && above.green == 0xFFFF && above.blue == 0xFFFF) << "nothing above the peak";
     trace->CloseWindow(trace->GetWindow());
 }
@@ -350,7 +354,8 @@ TEST_F(TraceWindow, PrintingATraceThroughAHiddenWindowOrTheOpenOne)
     EXPECT_TRUE(item->PrintTrace(1));
     EXPECT_TRUE(IsPdf(hiddenPdf));
     ASSERT_EQ(Platform::PrintedDocuments().size(), 1u);
-    EXPECT_EQ(printedLetters(0), "ACGTTGCA") << "printed with the called bases";
+    // A row's called letters, then the fragment's letters, the first one with its position label.
+    EXPECT_EQ(printedLetters(0), "ACGTTGCA" "A#1CGTTGCA") << "printed with the called and the fragment's bases";
     EXPECT_EQ(item->Windows().GetTraceWindow(), nullptr) << "the hidden window was closed";
     EXPECT_EQ(PlatformWindows(), baseline);
 
