@@ -137,6 +137,8 @@ public:
     bool IsSelectingCalledBases() const { return selecting_; }
     void SelectCalledBases(std::int32_t anchor, std::int32_t end);
     void EndCalledBaseSelection();
+    std::int32_t GetSelectionAnchor() const { return anchor_; }
+    std::int32_t GetSelectionMovingEnd() const { return end_; }
     std::int32_t GetSelectionStart() const { return std::min(anchor_, end_); }
     std::int32_t GetSelectionEnd() const { return std::max(anchor_, end_); }
 
