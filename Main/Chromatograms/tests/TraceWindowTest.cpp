@@ -7,6 +7,9 @@
 #include "Main/Chromatograms/TracePlotScale.h"
 
 #include "Main/ContigModel/COriginalData.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/FileFormats/Exchange/AbiFile.h"
+#include "Main/FileFormats/Formats/ABIFileFormat.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CWindow.h"
@@ -29,6 +32,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -399,6 +404,65 @@ TEST_F(TraceWindow, OnlyAnItemWithAChromatogramPrintsATrace)
     }
     EXPECT_EQ(plain->Windows().GetTraceWindow(), nullptr);
     EXPECT_EQ(PlatformWindows(), baseline);
+}
+
+} // namespace
+
+namespace {
+
+// A real trace (a 3730's, cut down) read by the ABI reader into an item of its own.
+Item RealTrace(const std::string& file)
+{
+    std::ifstream in(std::string(RW_SOURCE_DIR) + "/Main/FileFormats/Formats/fuzz/corpus/abi/" + file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty())
+        return Item();
+    auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 3, false));
+    Abi::MemorySource source(bytes.data(), bytes.size());
+    if (ParseABIFile(source, file, *data, {}) != 0)
+        return Item();
+    return Item::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
+}
+
+// The trace window of a real trace, drawn whole as a person sees it: every called base once in its
+// row, the fragment's bases with their labels, a row per 600 pixels of trace. RW_SCREENSHOT_DIR
+// names a folder to keep the picture in.
+TEST_F(TraceWindow, ARealTraceInItsWindow)
+{
+    for (const char* file : {"3730.ab1", "310.ab1"}) {
+        Item item = RealTrace(file);
+        ASSERT_TRUE(item) << file;
+        item->Windows().ShowTraceWindow();
+        auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+        ASSERT_NE(trace, nullptr) << file;
+        CWindow* window = trace->GetWindow();
+        window->Show();
+        CWrappedABIPlot* plot = trace->GetPlot();
+        const std::int32_t samples = item->GetData()->GetOriginalData()->GetSamplesPerChannel();
+        EXPECT_EQ(plot->CountRows(), (samples + 599) / 600) << file;
+
+        // Measured as the fonts really draw, so that the picture shows labels whole.
+        Platform::UseRealFontMetrics(true);
+        Platform::RecordingCanvas recorded;
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 400, 800});
+        Platform::TeeCanvas both(recorded, *image);
+        Platform::SetScreenCanvas(&both);
+        const Rect everything{-32000, -32000, 32000, 32000};
+        plot->DrawNow(&everything);
+        Platform::SetScreenCanvas(nullptr);
+        Platform::UseRealFontMetrics(false);
+        std::string called, labels;
+        for (const Platform::DrawOp& op : recorded.ops)
+            if (op.kind == Platform::DrawKind::Text && op.size == 12)
+                called += op.text;
+            else if (op.kind == Platform::DrawKind::Text && op.text[0] == '#')
+                labels += op.text + " ";
+        EXPECT_EQ(called, plot->GetTrace().bases) << file << ": each called base drawn once, in order";
+        EXPECT_EQ(labels.rfind("#1 #10 #20 ", 0), 0u) << file << " " << labels.substr(0, 40);
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+            EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/trace-window-" + file + ".png"));
+        trace->CloseWindow(window);
+    }
 }
 
 } // namespace
