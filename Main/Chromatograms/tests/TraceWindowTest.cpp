@@ -12,7 +12,11 @@
 #include "Main/FileFormats/Formats/ABIFileFormat.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CApplication.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/SequenceEditor/SequenceEditorWindows.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
@@ -380,7 +384,7 @@ TEST_F(TraceWindow, PrintingATraceThroughAHiddenWindowOrTheOpenOne)
     EXPECT_TRUE(dynamic_cast<CTraceDoc*>(open)->GetPlot()->ShowsBases()) << "the window shows its bases again";
     Str255 title;
     open->GetWindow()->GetTitle(title);
-    EXPECT_EQ(PascalToString(title), "Clone7");
+    EXPECT_EQ(PascalToString(title), "{Experimental Data} Clone7");
 }
 
 TEST_F(TraceWindow, OnlyAnItemWithAChromatogramPrintsATrace)
@@ -463,6 +467,114 @@ TEST_F(TraceWindow, ARealTraceInItsWindow)
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/trace-window-" + file + ".png"));
         trace->CloseWindow(window);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A key as the keyboard sends it, through the platform's event queue and the application's loop.
+void TypeKey(CApplication& application, char character, std::uint8_t keyCode = 0, EventModifiers modifiers = 0)
+{
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = static_cast<unsigned char>(character) | (UInt32(keyCode) << 8);
+    key.modifiers = modifiers;
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    for (int step = 0; step < 20; ++step)
+        application.ProcessOneEvent();
+}
+
+std::string WindowTitle(CDirector& document)
+{
+    Str255 title;
+    document.GetWindow()->GetTitle(title);
+    return PascalToString(title);
+}
+
+// The window's title follows the item's name; Escape switches between one scrolling row and
+// wrapped rows and back, keeping the called-base selection and the title, and the switch is kept
+// for the next trace window when preferences are loaded.
+TEST_F(TraceWindow, TitleAndLineModeFollowTheUser)
+{
+    CreatePreferenceManager(folder);
+    std::string letters;
+    for (int i = 0; i < 400; ++i)
+        letters += "ACGT"[i % 4];
+    Item item = ChromatogramItem(letters); // 1600 samples: 3 rows of 600
+    item->Rename("Clone7", false);
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    trace->GetWindow()->Show();
+    trace->GetWindow()->Select();
+    EXPECT_EQ(WindowTitle(*trace), "{Experimental Data} Clone7");
+    item->Rename("Clone8", true);
+    EXPECT_EQ(WindowTitle(*trace), "{Experimental Data} Clone8");
+
+    EXPECT_FALSE(trace->GetLineMode());
+    EXPECT_EQ(trace->GetPlot()->CountRows(), 3);
+    trace->GetPlot()->SelectCalledBases(5, 9);
+    TypeKey(*app, CTraceDoc::kEscape, 53);
+    EXPECT_TRUE(trace->GetLineMode());
+    ASSERT_NE(trace->GetPlot(), nullptr);
+    EXPECT_EQ(trace->GetPlot()->CountRows(), 1);
+    EXPECT_EQ(trace->GetPlot()->GetRowSamples(), 1600);
+    EXPECT_EQ(trace->GetPlot()->GetSelectionStart(), 5) << "the selection stays";
+    EXPECT_EQ(trace->GetPlot()->GetSelectionEnd(), 9);
+    EXPECT_EQ(WindowTitle(*trace), "{Experimental Data} Clone8");
+    EXPECT_EQ(ThePreferenceManager()->UserStore().GetInteger("TraceHScroll"), 1);
+
+    // The next trace window opens in one row.
+    Item other = ChromatogramItem("ACGTACGT");
+    other->Windows().ShowTraceWindow();
+    auto* second = dynamic_cast<CTraceDoc*>(other->Windows().GetTraceWindow());
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->GetLineMode());
+    second->CloseWindow(second->GetWindow());
+
+    trace->HandleCommand(CTraceDoc::cmdToggleLineMode);
+    EXPECT_FALSE(trace->GetLineMode());
+    EXPECT_EQ(trace->GetPlot()->CountRows(), 3);
+    EXPECT_EQ(ThePreferenceManager()->UserStore().GetInteger("TraceHScroll"), 0);
+    trace->CloseWindow(trace->GetWindow());
+    ReleasePreferenceManager();
+}
+
+// Typing in a trace window never edits there: with called bases selected the key is refused, and
+// without an open editor the user is offered one (and gets it with the first button).
+TEST_F(TraceWindow, TypedKeysGoToTheEditorOrAreRefused)
+{
+    InstallSequenceEditorWindows();
+    Item item = ChromatogramItem("ACGTTGCA");
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    trace->GetWindow()->Show();
+    trace->GetWindow()->Select();
+    const auto asked = [](const std::string& id) {
+        int count = 0;
+        for (const std::string& entry : Platform::ResponderLog())
+            count += entry.find("alert " + id) != std::string::npos;
+        return count;
+    };
+
+    trace->GetPlot()->SelectCalledBases(2, 3);
+    Platform::SetResponderScript("alert 2185 -> item 1\n");
+    TypeKey(*app, 'A');
+    EXPECT_EQ(asked("2185"), 1) << "locked while called bases are selected";
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTTGCA");
+    trace->GetPlot()->EndCalledBaseSelection();
+
+    Platform::SetResponderScript("alert 2090 -> item 2\n");
+    TypeKey(*app, 'A');
+    EXPECT_EQ(asked("2090"), 1);
+    EXPECT_FALSE(item->Windows().HasDocument()) << "cancelled";
+    Platform::SetResponderScript("alert 2090 -> item 1\n");
+    TypeKey(*app, 'A');
+    EXPECT_EQ(asked("2090"), 2);
+    EXPECT_TRUE(item->Windows().HasDocument()) << "the editor opened";
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTTGCA") << "the trace window changed nothing";
 }
 
 } // namespace
