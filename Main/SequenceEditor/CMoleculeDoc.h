@@ -19,6 +19,14 @@ public:
     void IMoleculeDoc(const Rect& frame);
 
     bool IsSequenceEditor() const override { return true; }
+    // The edits are in the item already (the project saves them): an edited editor closes without
+    // asking to save a file it does not have. (Closing used to be refused once anything was typed,
+    // since the document counted as changed and had nothing to save to.)
+    bool ConfirmClose(bool quitting) override
+    {
+        (void)quitting;
+        return true;
+    }
     void SetEditorMark(bool mark, bool paneFlag) override;
     bool StaysOpenWithItem() const override { return keepOpen_; }
     void ReloadItem() override;
