@@ -14,6 +14,7 @@
 #include "Platform/UI/Dialogs.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 constexpr std::int16_t kNoChromatogram = 10012;
@@ -203,7 +204,23 @@ void CTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord*
             (void)item.Windows().OpenEditor(nullptr, true, nullptr, false);
         return;
     }
-    CItemDocument::HandleKeyDown(character, keyCode, event);
+    CView* editor = item.Windows().GetTextPane();
+    if (!editor) {
+        CItemDocument::HandleKeyDown(character, keyCode, event);
+        return;
+    }
+    // The key edits in the item's editor. A base letter typed over the selection leaves the
+    // selection where it was, so that typing while reading the trace overwrites base by base.
+    const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+    const auto upper = std::uint8_t(std::toupper(std::uint8_t(character)));
+    const bool baseLetter = CAmbiguityMgr::Instance()->CodeForLetter(upper) != 0;
+    if (std::uint8_t(character) == 8 || std::uint8_t(character) == 127) {
+        if (start == end)
+            return; // Backspace and Delete change a selection only
+    }
+    editor->HandleKeyDown(character, keyCode, event);
+    if (baseLetter && IsItemAttached() && start != end)
+        item.SetSelection(start, end);
 }
 
 void CTraceDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)

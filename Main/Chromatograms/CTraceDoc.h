@@ -6,8 +6,10 @@
 // setting the window up fails with CException 10012.
 //
 // Keys: Escape switches the line mode; while called bases are selected in the plot, typing is
-// refused (alert 2185); a key that would edit the item is offered to its editor (alert 2090, button
-// 1 opens it), since the trace window itself never changes bases.
+// refused (alert 2185); a key that would edit the item goes to its open editor (a base letter typed
+// over the selection leaves the selection in place, so the user overwrites base by base while
+// reading the trace), and without an editor the user is offered one (alert 2090, button 1 opens
+// it), since the trace window itself never changes bases.
 //
 // Not here yet: the controller strip and lock indicator, window sizes kept per mode, the frequency
 // reports, shuffled copies and the re-call of secondary peaks.

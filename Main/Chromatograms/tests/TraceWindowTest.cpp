@@ -575,6 +575,17 @@ TEST_F(TraceWindow, TypedKeysGoToTheEditorOrAreRefused)
     EXPECT_EQ(asked("2090"), 2);
     EXPECT_TRUE(item->Windows().HasDocument()) << "the editor opened";
     EXPECT_EQ(Kept(*item->GetData()), "ACGTTGCA") << "the trace window changed nothing";
+
+    // With the editor open, a base letter typed in the trace window overwrites the selected base
+    // in the editor and the selection stays on it.
+    trace->GetWindow()->Select();
+    item->SetSelection(2, 3);
+    TypeKey(*app, 'a');
+    EXPECT_EQ(Kept(*item->GetData()), "ACATTGCA");
+    EXPECT_EQ(item->GetSelectionStart(), 2);
+    EXPECT_EQ(item->GetSelectionEnd(), 3);
+    TypeKey(*app, 'c');
+    EXPECT_EQ(Kept(*item->GetData()), "ACCTTGCA") << "again over the same base";
 }
 
 } // namespace
