@@ -13,7 +13,10 @@
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Platform/Events.h"
 #include "Platform/MacMemory.h"
+#include "Platform/UI/Responder.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Scrap.h"
 
@@ -198,6 +201,77 @@ TEST_F(SequenceEditorPane, TheWindowAsDrawn)
     EXPECT_EQ(texts[0], letters.substr(0, 60));
     if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/sequence-editor.png"));
+}
+
+} // namespace
+
+namespace {
+
+int AlertsShown(const std::string& id)
+{
+    int count = 0;
+    for (const std::string& entry : Platform::ResponderLog())
+        count += entry.find("alert " + id) != std::string::npos;
+    return count;
+}
+
+// The window's selection commands and searches; the space bar repeats the last search, Shift
+// turns a forward search round, and a search that finds nothing says so and keeps the selection.
+TEST_F(SequenceEditorPane, SelectionCommandsAndSearches)
+{
+    Platform::SetResponderScript("always alert * -> item 1\n");
+    Item item = ItemOf("ACGNTGCAAWGTACGT");
+    item->WriteBaseCode(6, std::uint8_t(Encode("C")[0] | 0x80)); // an edited base
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+
+    item->SetSelection(5, 9);
+    document->HandleCommand(CMoleculeDoc::cmdSelectNoBases);
+    EXPECT_EQ(Selected(*pane), std::make_pair(5, 5));
+    document->HandleCommand(CMoleculeDoc::cmdSelectToLast);
+    EXPECT_EQ(Selected(*pane), std::make_pair(5, 16));
+    document->HandleCommand(CMoleculeDoc::cmdSelectFromFirst);
+    EXPECT_EQ(Selected(*pane), std::make_pair(0, 16));
+    document->HandleCommand(CMoleculeDoc::cmdSelectAllBases);
+    EXPECT_EQ(Selected(*pane), std::make_pair(0, 16));
+
+    // Ambiguities at 3 (N) and 9 (W): from a caret at 3 the search starts at 3, from base 3
+    // selected at 4.
+    item->SetSelection(3, 3);
+    document->HandleCommand(CMoleculeDoc::cmdNextAmbiguity);
+    EXPECT_EQ(Selected(*pane), std::make_pair(3, 4));
+    Key(' ');
+    EXPECT_EQ(Selected(*pane), std::make_pair(9, 10)) << "the space bar repeats the search";
+    Key(' ');
+    EXPECT_EQ(AlertsShown("2011"), 1) << "nothing after the last ambiguity";
+    EXPECT_EQ(Selected(*pane), std::make_pair(9, 10));
+    Platform::SetKeyDown(kVK_Shift, true);
+    document->HandleCommand(CMoleculeDoc::cmdNextAmbiguity);
+    Platform::SetKeyDown(kVK_Shift, false);
+    EXPECT_EQ(Selected(*pane), std::make_pair(3, 4)) << "Shift searches backwards";
+
+    document->HandleCommand(CMoleculeDoc::cmdNextEdited);
+    EXPECT_EQ(Selected(*pane), std::make_pair(6, 7));
+    document->HandleCommand(CMoleculeDoc::cmdPreviousEdited);
+    EXPECT_EQ(AlertsShown("2012"), 1);
+    EXPECT_EQ(Selected(*pane), std::make_pair(6, 7));
+
+    // Without confidence thresholds the low-confidence search asks for them and does not search.
+    LegacyPreferenceValues& preferences = LegacyPreferenceRecord();
+    const auto low = preferences.lowConfidence, high = preferences.highConfidence;
+    preferences.lowConfidence = preferences.highConfidence = 0;
+    document->HandleCommand(CMoleculeDoc::cmdNextLowConfidence);
+    preferences.lowConfidence = low;
+    preferences.highConfidence = high;
+    EXPECT_EQ(AlertsShown("2910"), 1);
+    EXPECT_EQ(Selected(*pane), std::make_pair(6, 7));
+
+    // An ORF search from the last base does not search.
+    item->SetSelection(15, 15);
+    document->HandleCommand(CMoleculeDoc::cmdNextOrf);
+    EXPECT_EQ(AlertsShown("2011"), 2);
 }
 
 } // namespace
