@@ -78,13 +78,30 @@ std::int32_t CWrappedABIPlot::PrintResolution(double fitScale)
 void CWrappedABIPlot::Draw(const Rect* area)
 {
     const std::int32_t rows = CountRows();
-    std::int32_t firstRow = 0, lastRow = rows - 1;
-    if (area) {
-        firstRow = std::clamp<std::int32_t>(area->top / kRowHeight, 0, rows - 1);
-        lastRow = std::clamp<std::int32_t>(area->bottom / kRowHeight, 0, rows - 1);
+    // Only what the update area and the pane's visible part share is drawn: a long trace in one
+    // row is thousands of pixels wide, of which the window shows a few hundred.
+    Rect visible{-32768, -32768, 32767, 32767};
+    if (area)
+        visible = *area;
+    if (printing_) {
+        visibleLeft_ = visible.left, visibleRight_ = visible.right;
+    } else {
+        LongRect aperture;
+        GetAperture(&aperture);
+        Rect shown;
+        FrameToDrawingRect(&aperture, &shown);
+        (void)SectRect(&visible, &shown, &visible);
+        visibleLeft_ = visible.left, visibleRight_ = visible.right;
     }
+    if (visible.right <= visible.left || visible.bottom <= visible.top)
+        return;
+    const std::int32_t firstRow = std::clamp<std::int32_t>(visible.top / kRowHeight, 0, rows - 1);
+    const std::int32_t lastRow = std::clamp<std::int32_t>(visible.bottom / kRowHeight, 0, rows - 1);
     RGBColor saved;
     GetForeColor(&saved);
+    FragmentBases bases;
+    if (showBases_)
+        ReadFragmentBases(bases);
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         const std::int32_t top = row * kRowHeight;
         DrawRowTraces(row, top);
@@ -101,7 +118,7 @@ void CWrappedABIPlot::Draw(const Rect* area)
         if (!showBases_)
             continue;
         DrawRowCalledBases(row, top);
-        DrawRowFragmentBases(row, top);
+        DrawRowFragmentBases(row, top, bases);
     }
     RGBForeColor(&saved);
     TextFont(systemFont);
@@ -119,6 +136,10 @@ void CWrappedABIPlot::DrawRowTraces(std::int32_t row, std::int32_t top)
     const std::int32_t linearLeft = row * rowSamples_;
     const std::int32_t width = std::min(rowSamples_, GetLinearWidth() - linearLeft);
     const std::int32_t baseline = top + kRowHeight - 1, bandTop = top + kTracePlotTracesTop;
+    // The curve runs one step past each side of the visible span, so that its ends join the
+    // neighbouring pixels drawn before.
+    const std::int32_t firstH = std::max(0, (visibleLeft_ - scale) / scale * scale);
+    const std::int32_t lastH = std::min(width, visibleRight_ + scale);
     // Drawn T, A, C, G, so that G's black lies on top of the others.
     for (const int colour : {3, 0, 1, 2}) {
         if (IsChannelHidden(colour))
@@ -128,7 +149,7 @@ void CWrappedABIPlot::DrawRowTraces(std::int32_t row, std::int32_t top)
         const std::int32_t shift = GetChannelShift(channel);
         ForeColor(TraceChannelColour(colour));
         bool started = false;
-        for (std::int32_t h = 0; h < width; h += scale) {
+        for (std::int32_t h = firstH; h < lastH; h += scale) {
             const std::int32_t linear = linearLeft + h;
             // The sample at this pixel, counted in the stored direction, then moved by the shift.
             const std::int32_t displayed = linear / scale;
@@ -158,6 +179,11 @@ void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
     const auto selected = [&](std::int32_t b) { return highlight && b >= GetSelectionStart() && b <= GetSelectionEnd(); };
     const auto x = [&](std::int32_t b) { return SampleX(trace_.peaks[std::size_t(b)]); };
     const auto inRow = [&](std::int32_t b) { return x(b) >= linearLeft && x(b) < linearRight; };
+    // A letter outside the drawing's span (with its width to spare) is not drawn.
+    const auto shown = [&](std::int32_t b) {
+        const std::int32_t h = x(b) - linearLeft;
+        return h >= visibleLeft_ - 16 && h <= visibleRight_ + 16;
+    };
     // One block under the row's selected letters, 5 pixels per scale step either side of their
     // peaks, so that neighbouring cells that overlap are not inverted twice.
     const std::int32_t margin = 5 * GetHorizontalScale();
@@ -176,7 +202,7 @@ void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
         PaintRect(&block);
     }
     for (std::int32_t b = 0; b < letters; ++b) {
-        if (!inRow(b))
+        if (!inRow(b) || !shown(b))
             continue;
         char letter = trace_.bases[std::size_t(b)];
         // A reversed read shows its complement strand's letters in lower case.
@@ -194,8 +220,9 @@ void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
     RGBForeColor(&saved);
 }
 
-void CWrappedABIPlot::DrawRowFragmentBases(std::int32_t row, std::int32_t top)
+void CWrappedABIPlot::ReadFragmentBases(FragmentBases& bases)
 {
+    bases = FragmentBases{};
     CPersistentAlignment* fragment = GetFragment();
     if (!fragment || !HasData())
         return;
@@ -203,49 +230,54 @@ void CWrappedABIPlot::DrawRowFragmentBases(std::int32_t row, std::int32_t top)
     const std::int32_t count = CountFragmentBases();
     if (count <= 0)
         return;
-    const std::int32_t linearLeft = row * rowSamples_, linearRight = linearLeft + rowSamples_;
-    // The bases of this row, found by their x (ascending forward, descending reversed).
-    std::int32_t first = 0, last = count - 1;
-    if (IsShownForward()) {
-        first = FragmentBaseAtPixel(linearLeft - 1, 1);
-        last = FragmentBaseAtPixel(linearRight - 1, 0);
-    } else {
-        // Right to left: the row's right edge holds its lowest index.
-        first = FragmentBaseAtPixel(linearRight - 1, 0);
-        last = FragmentBaseAtPixel(linearLeft - 1, 1);
+    // Read once per drawing: the positions and codes of every base (reading them base by base
+    // costs a record access each, which made a long trace take seconds to draw).
+    std::vector<std::uint16_t> positions(static_cast<std::size_t>(count), 0);
+    data.ReadTracePositions(positions.data(), 0, count, false);
+    bases.codes.assign(static_cast<std::size_t>(count), 0);
+    if (!data.ReadBases(bases.codes.data(), 0, count, false)) {
+        bases.codes.clear();
+        return;
     }
-    first = std::max(first, 0);
-    last = std::min(last, count - 1);
-    if (first > last)
+    bases.letters = bases.codes;
+    CAmbiguityMgr::Instance()->DecodeToLetters(bases.letters.data(), count, true, false);
+    bases.x.resize(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i)
+        bases.x[std::size_t(i)] = SampleX(std::min<std::int32_t>(positions[std::size_t(i)], GetSampleCount()));
+}
+
+void CWrappedABIPlot::DrawRowFragmentBases(std::int32_t row, std::int32_t top, const FragmentBases& bases)
+{
+    CPersistentAlignment* fragment = GetFragment();
+    if (!fragment || bases.codes.empty())
         return;
-    std::vector<std::uint8_t> codes(std::size_t(last - first + 1));
-    if (!data.ReadBases(codes.data(), first, last - first + 1, false))
-        return;
-    std::vector<std::uint8_t> letters = codes;
-    CAmbiguityMgr::Instance()->DecodeToLetters(letters.data(), std::int32_t(letters.size()), true, false);
+    CPersistentAlignmentData& data = *fragment->GetData();
+    const std::int32_t linearLeft = row * rowSamples_, linearRight = linearLeft + rowSamples_;
     RGBColor saved;
     GetForeColor(&saved);
-    for (std::int32_t i = first; i <= last; ++i) {
-        const std::int32_t x = FragmentBaseX(i);
+    for (std::size_t i = 0; i < bases.codes.size(); ++i) {
+        const std::int32_t x = bases.x[i];
         if (x < linearLeft || x >= linearRight)
             continue;
         const std::int32_t h = x - linearLeft;
-        const std::uint8_t code = codes[std::size_t(i - first)];
-        char letter = char(letters[std::size_t(i - first)]);
+        // Outside the drawing's span, labels' width to spare.
+        if (h < visibleLeft_ - 32 || h > visibleRight_ + 32)
+            continue;
+        const std::uint8_t code = bases.codes[i];
+        const char letter = char(bases.letters[i]);
         const bool edited = (code & kEditedFlags) == kEdited;
         TextFont(kFontIDMonaco);
         TextSize(9);
         TextFace(edited ? bold : normal);
-        if (edited) {
+        if (edited)
             ForeColor(magentaColor);
-        } else {
+        else
             RGBForeColor(&saved);
-        }
         MoveTo(SInt16(h - CharWidth(SInt16(std::uint8_t(letter))) / 2), SInt16(top + kFragmentBaseline));
         DrawChar(SInt16(std::uint8_t(letter)));
         TextFace(normal);
         RGBForeColor(&saved);
-        const CPosition position = data.GetPosition(i);
+        const CPosition position = data.GetPosition(std::int32_t(i));
         if (!IsLabelledPosition(position, i == 0))
             continue;
         // A small bracket over the letter and its number in the header band.

@@ -85,10 +85,18 @@ private:
     // Row `row`'s pieces, its top at `top` in drawing coordinates.
     void DrawRowTraces(std::int32_t row, std::int32_t top);
     void DrawRowCalledBases(std::int32_t row, std::int32_t top);
-    void DrawRowFragmentBases(std::int32_t row, std::int32_t top);
+    // The fragment's bases as one drawing shows them: codes, letters and x.
+    struct FragmentBases {
+        std::vector<std::uint8_t> codes, letters;
+        std::vector<std::int32_t> x;
+    };
+    void ReadFragmentBases(FragmentBases& bases);
+    void DrawRowFragmentBases(std::int32_t row, std::int32_t top, const FragmentBases& bases);
 
     Trace trace_;
     std::int32_t rowSamples_;
+    // The horizontal span of the drawing being made (drawing coordinates).
+    std::int32_t visibleLeft_ = 0, visibleRight_ = 0;
     bool showBases_ = true;
     bool printing_ = false;
 };

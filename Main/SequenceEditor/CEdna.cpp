@@ -71,26 +71,40 @@ void CEdna::UpdateEdnaDoc()
 {
     if (!windows_->GetAlignment())
         return;
-    std::vector<std::uint8_t> codes = item_->GetData()->GetKeptBases();
-    if (!codes.empty())
-        CAmbiguityMgr::Instance()->DecodeToLetters(codes.data(), std::int32_t(codes.size()), true, false);
-    letters_.assign(codes.begin(), codes.end());
+    lettersStale_ = true;
     InvalidateFrame();
+}
+
+const std::string& CEdna::GetLetters() const
+{
+    if (lettersStale_ && windows_->GetAlignment()) {
+        std::vector<std::uint8_t> codes = item_->GetData()->GetKeptBases();
+        if (!codes.empty())
+            CAmbiguityMgr::Instance()->DecodeToLetters(codes.data(), std::int32_t(codes.size()), true, false);
+        letters_.assign(codes.begin(), codes.end());
+        lettersStale_ = false;
+    }
+    return letters_;
+}
+
+std::int32_t CEdna::Length() const
+{
+    return windows_->GetAlignment() ? std::max(item_->GetData()->GetStoredLength(false), 0) : std::int32_t(letters_.size());
 }
 
 std::int32_t CEdna::GetSelectionStart() const
 {
-    return std::clamp(item_->GetSelectionStart(), 0, std::int32_t(letters_.size()));
+    return std::clamp(item_->GetSelectionStart(), 0, Length());
 }
 
 std::int32_t CEdna::GetSelectionEnd() const
 {
-    return std::clamp(item_->GetSelectionEnd(), GetSelectionStart(), std::int32_t(letters_.size()));
+    return std::clamp(item_->GetSelectionEnd(), GetSelectionStart(), Length());
 }
 
 void CEdna::SelectRange(std::int32_t start, std::int32_t end)
 {
-    const std::int32_t length = std::int32_t(letters_.size());
+    const std::int32_t length = Length();
     item_->SetSelection(std::clamp(std::min(start, end), 0, length), std::clamp(std::max(start, end), 0, length));
     InvalidateFrame();
 }
@@ -113,7 +127,7 @@ Rect CEdna::LetterRect(std::int32_t index) const
 
 std::int32_t CEdna::IndexAtPoint(Point point) const
 {
-    const std::int32_t length = std::int32_t(letters_.size());
+    const std::int32_t length = Length();
     const std::int32_t line = std::max(0, (point.v - 3) / kLineHeight);
     const std::int32_t width = CharacterWidth();
     // The nearest boundary: half a letter to the right of the point picks the next one.
@@ -123,8 +137,9 @@ std::int32_t CEdna::IndexAtPoint(Point point) const
 
 void CEdna::Draw(const Rect*)
 {
-    for (std::size_t first = 0; first < letters_.size(); first += kLettersPerLine) {
-        const std::string line = letters_.substr(first, kLettersPerLine);
+    const std::string& letters = GetLetters();
+    for (std::size_t first = 0; first < letters.size(); first += kLettersPerLine) {
+        const std::string line = letters.substr(first, kLettersPerLine);
         MoveTo(kLeftMargin, SInt16((first / kLettersPerLine + 1) * kLineHeight));
         Str255 text;
         text[0] = std::uint8_t(line.size());
@@ -215,7 +230,7 @@ void CEdna::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* eve
     if (key == kLeftArrow || key == kRightArrow) {
         const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
         std::int32_t at = key == kLeftArrow ? (start == end ? start - 1 : start) : (start == end ? end + 1 : end);
-        at = std::clamp(at, 0, std::int32_t(letters_.size()));
+        at = std::clamp(at, 0, Length());
         typing_ = nullptr;
         SelectRange(at, at);
         return;
@@ -239,7 +254,7 @@ void CEdna::HandleCommand(long command)
     switch (command) {
     case cmdSelectAll:
         typing_ = nullptr;
-        SelectRange(0, std::int32_t(letters_.size()));
+        SelectRange(0, Length());
         return;
     case cmdCopy: {
         if (start == end)

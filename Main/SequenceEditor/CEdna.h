@@ -48,7 +48,7 @@ public:
     // The drawing rectangle of the letter at an index (its line and column).
     Rect LetterRect(std::int32_t index) const;
 
-    const std::string& GetLetters() const { return letters_; }
+    const std::string& GetLetters() const;
     std::int32_t GetSelectionStart() const;
     std::int32_t GetSelectionEnd() const;
     CPersistentAlignment& GetItem() const { return *item_; }
@@ -68,11 +68,15 @@ private:
     void PostTask(CTask* task);
     void TypeKey(std::uint8_t key, std::uint8_t code);
     std::int32_t CharacterWidth() const;
+    std::int32_t Length() const;
 
     CMoleculeDoc* document_;
     CPersistentAlignment* item_;
     CDataToUIInterface* windows_;
-    std::string letters_;
+    // The letters, decoded when next needed after the item changed: a key typed into a long
+    // sequence changes the item several times before the pane draws once.
+    mutable std::string letters_;
+    mutable bool lettersStale_ = true;
     std::uint16_t paneFlags_ = 0;
     CTask* lastTask_ = nullptr;
     CTypingTask* typing_ = nullptr;
