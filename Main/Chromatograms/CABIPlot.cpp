@@ -40,6 +40,34 @@ private:
     CABIPlot& plot_;
 };
 
+// Follows a drag over the fragment's bases: the base under the mouse and the anchor base, with
+// every base between them, become the item's selection.
+class CABIPlot::FragmentBaseTracker : public CMouseTask {
+public:
+    FragmentBaseTracker(CABIPlot& plot, std::int32_t anchor) : plot_(plot), anchor_(anchor) {}
+    void KeepTracking(LongPoint* current, LongPoint* previous, LongPoint* start) override
+    {
+        (void)previous, (void)start;
+        Follow(*current);
+    }
+    void EndTracking(LongPoint* current, LongPoint* previous, LongPoint* start) override
+    {
+        (void)previous, (void)start;
+        Follow(*current);
+    }
+
+private:
+    void Follow(LongPoint point)
+    {
+        plot_.DrawToTracePoint(&point);
+        const std::int32_t base = plot_.FragmentBaseAtPixel(point.h, 2);
+        if (base >= 0)
+            plot_.SelectFragmentBases(anchor_, base);
+    }
+    CABIPlot& plot_;
+    std::int32_t anchor_;
+};
+
 CABIPlot::CABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, SInt16 hSizing,
                    SInt16 vSizing)
     : CPanorama(enclosure, supervisor, width, height, 0, 0, hSizing, vSizing)
@@ -400,6 +428,20 @@ void CABIPlot::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 
     const std::int32_t y = trace.v - frame.top;
     if (y < kCalledBaseBandTop || y > kCalledBaseBandBottom || CountCalledBases() == 0) {
         EndCalledBaseSelection();
+        // Elsewhere the whole-trace plot selects the fragment's bases, as its editor would.
+        if (!IsWholeTrace() || !fragment_ || CountFragmentBases() == 0)
+            return;
+        const std::int32_t base = FragmentBaseAtPixel(trace.h, 2);
+        std::int32_t anchor = base;
+        const std::int32_t start = fragment_->GetSelectionStart(), end = fragment_->GetSelectionEnd();
+        // Shift extends the selection from its end away from the click.
+        if ((modifiers & shiftKey) && start != end)
+            anchor = base < start ? end - 1 : start;
+        SelectFragmentBases(anchor, base);
+        FragmentBaseTracker tracker(*this, anchor);
+        LongRect pin;
+        GetFrame(&pin);
+        TrackMouse(&tracker, &framePoint, &pin);
         return;
     }
     const std::int32_t base = NearestCalledBase(trace.h);
@@ -408,6 +450,22 @@ void CABIPlot::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 
     LongRect pin;
     GetFrame(&pin);
     TrackMouse(&tracker, &framePoint, &pin);
+}
+
+void CABIPlot::SelectFragmentBases(std::int32_t anchor, std::int32_t base)
+{
+    if (!fragment_)
+        return;
+    const std::int32_t last = CountFragmentBases() - 1;
+    if (last < 0)
+        return;
+    anchor = std::clamp(anchor, 0, last);
+    base = std::clamp(base, 0, last);
+    const std::int32_t first = std::min(anchor, base), end = std::max(anchor, base) + 1;
+    if (fragment_->GetSelectionStart() == first && fragment_->GetSelectionEnd() == end)
+        return;
+    fragment_->SetSelection(first, end);
+    InvalidateBand(kTopBand, false);
 }
 
 bool CABIPlot::CanRestoreCalledBases()

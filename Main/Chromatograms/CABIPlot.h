@@ -163,10 +163,15 @@ public:
     virtual void GetTraceFrame(LongRect* frame);
 
     // A press in the called-base band selects the called base under it and, while the button is
-    // down, the bases up to the one under the mouse; elsewhere the called-base selection ends.
+    // down, the bases up to the one under the mouse; elsewhere the called-base selection ends, and
+    // the whole-trace plot selects the fragment's bases nearest the press and the mouse (Shift
+    // extends the fragment's selection) as the fragment's editor would.
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void EnableCommands() override;
     void HandleCommand(long command) override;
+
+    // Selects the fragment's bases from anchor to base, both included, in either order.
+    void SelectFragmentBases(std::int32_t anchor, std::int32_t base);
 
     // Whether the restore command applies: called bases selected and the fragment can go back to
     // them (a plot of the whole trace only for a fragment outside any contig).
@@ -186,6 +191,7 @@ protected:
 
 private:
     class CalledBaseTracker;
+    class FragmentBaseTracker;
 
     HXCounted<CPersistentAlignment> fragment_;
     CItemDocument* document_ = nullptr;

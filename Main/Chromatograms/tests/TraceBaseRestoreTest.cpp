@@ -123,6 +123,14 @@ TEST_F(TraceRestore, DraggingOverTheCalledBasesSelectsThem)
     }
     Drag(*plot, Point{60, 6}, Point{60, 6});
     EXPECT_FALSE(plot->IsSelectingCalledBases()) << "a press among the curves";
+
+    // Above the called bases, among the fragment's letters (y 10 to 21), a drag selects the
+    // fragment's bases, its letters standing over their trace positions (base i at 4i + 2).
+    Drag(*plot, Point{17, 6}, Point{17, 14});
+    EXPECT_EQ(Selection(*item), std::make_pair(1, 4));
+    EXPECT_FALSE(plot->IsSelectingCalledBases());
+    Drag(*plot, Point{21, 26}, Point{21, 26});
+    EXPECT_EQ(Selection(*item), std::make_pair(6, 7)) << "at y 21 still the fragment's bases";
 }
 
 // The commands on a selection, in display order.
