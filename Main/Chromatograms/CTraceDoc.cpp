@@ -88,7 +88,7 @@ CWrappedABIPlot* CTraceDoc::GetPlot() const
     return dynamic_cast<CWrappedABIPlot*>(GetMainPane());
 }
 
-void CTraceDoc::SetLineMode(bool oneLine)
+void CTraceDoc::SetLineMode(bool oneLine, bool remember)
 {
     if (oneLine == oneLine_)
         return;
@@ -106,6 +106,8 @@ void CTraceDoc::SetLineMode(bool oneLine)
     if (selecting)
         GetPlot()->SelectCalledBases(anchor, end);
     GetPlot()->InvalidateFrame();
+    if (!remember)
+        return;
     if (CPreferenceMgr* preferences = ThePreferenceManager())
         preferences->UserStore().SetInteger(kLineModeKey, oneLine ? 1 : 0);
 }
@@ -114,6 +116,20 @@ void CTraceDoc::MakePrinter() { printer_ = new CSmarterPrinter(this); }
 
 bool CTraceDoc::PrintItemWindow(std::int16_t flag)
 {
+    if (oneLine_) {
+        // One row as long as the trace would print as a strip across many pages: the trace prints
+        // wrapped, and the window goes back to its row however the printing ends.
+        SetLineMode(false, false);
+        bool printed = false;
+        try {
+            printed = PrintItemWindow(flag);
+        } catch (...) {
+            SetLineMode(true, false);
+            throw;
+        }
+        SetLineMode(true, false);
+        return printed;
+    }
     CWrappedABIPlot* plot = GetPlot();
     if (!plot)
         return false;

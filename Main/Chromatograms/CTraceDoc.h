@@ -38,7 +38,8 @@ public:
     // the window's width. The window stays hidden with `stayHidden` (a document made for printing).
     void ITraceDoc(bool horizontalScroll, bool stayHidden);
 
-    // Prints the plot when it is the first pane and the document's printer is the program's.
+    // Prints the plot when it is the first pane and the document's printer is the program's. A
+    // window in one row prints its trace wrapped into rows, then goes back to its one row.
     bool PrintItemWindow(std::int16_t flag) override;
     // The program's printer: a CSmarterPrinter, so a trace prints with the shared page set-up.
     void MakePrinter() override;
@@ -49,8 +50,8 @@ public:
     // 1: one row scrolled sideways; 0: wrapped rows.
     bool GetLineMode() const { return oneLine_; }
     // Lays the trace out again in the mode (nothing when unchanged), keeping the called-base
-    // selection, and keeps the mode for new windows.
-    void SetLineMode(bool oneLine);
+    // selection, and (with `remember`) keeps the mode for new windows.
+    void SetLineMode(bool oneLine, bool remember = true);
     void ToggleLineMode() { SetLineMode(!oneLine_); }
 
     void HandleCommand(long command) override;

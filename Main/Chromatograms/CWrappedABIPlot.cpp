@@ -336,6 +336,17 @@ void CWrappedABIPlot::GetTraceFrame(LongRect* frame)
     *frame = LongRect{0, 0, kRowHeight, GetLinearWidth()};
 }
 
+void CWrappedABIPlot::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight)
+{
+    if (printing_ && pageWidth >= 2 && screenRowWidth_ == 0) {
+        screenRowWidth_ = rowSamples_;
+        rowSamples_ = pageWidth;
+        const LongRect bounds{0, 0, CountRows() * kRowHeight, rowSamples_};
+        SetBounds(&bounds);
+    }
+    CABIPlot::DoPrint(printer, pageWidth, pageHeight);
+}
+
 std::uint8_t CWrappedABIPlot::Print(CPrinter* printer, bool withBases)
 {
     if (!printer)
@@ -343,14 +354,22 @@ std::uint8_t CWrappedABIPlot::Print(CPrinter* printer, bool withBases)
     const bool shown = showBases_;
     showBases_ = withBases;
     printing_ = true;
+    const auto restore = [&] {
+        showBases_ = shown;
+        printing_ = false;
+        if (screenRowWidth_ != 0) {
+            rowSamples_ = screenRowWidth_;
+            screenRowWidth_ = 0;
+            const LongRect bounds{0, 0, CountRows() * kRowHeight, rowSamples_};
+            SetBounds(&bounds);
+        }
+    };
     try {
         printer->DoPrint();
     } catch (...) {
-        showBases_ = shown;
-        printing_ = false;
+        restore();
         throw;
     }
-    showBases_ = shown;
-    printing_ = false;
+    restore();
     return 1;
 }

@@ -50,6 +50,9 @@ public:
     std::uint8_t Print(CPrinter* printer, bool withBases);
 
     void Draw(const Rect* area) override;
+    // While the plot prints, its rows are as wide as the page, so that no row is split across
+    // pages; the window's own row width comes back when the printing ends.
+    void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
 
     std::int32_t GetRowSamples() const { return rowSamples_; }
     std::int32_t CountRows() const;
@@ -97,6 +100,8 @@ private:
     std::int32_t rowSamples_;
     // The horizontal span of the drawing being made (drawing coordinates).
     std::int32_t visibleLeft_ = 0, visibleRight_ = 0;
+    // The window's row width while the rows are laid out to a page (0: not printing).
+    std::int32_t screenRowWidth_ = 0;
     bool showBases_ = true;
     bool printing_ = false;
 };

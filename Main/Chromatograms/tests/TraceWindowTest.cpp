@@ -387,6 +387,38 @@ TEST_F(TraceWindow, PrintingATraceThroughAHiddenWindowOrTheOpenOne)
     EXPECT_EQ(PascalToString(title), "{Experimental Data} Clone7");
 }
 
+// A window in one row prints its trace wrapped into rows as wide as the page, so the called bases
+// print in their order, and is back in its one row afterwards.
+TEST_F(TraceWindow, OneRowPrintsWrappedAndStaysOneRow)
+{
+    std::string letters;
+    for (int i = 0; i < 150; ++i)
+        letters += "ACGT"[i % 4];
+    Item item = ChromatogramItem(letters);
+    InstallChromatogramWindows(true);
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    ASSERT_TRUE(trace->GetLineMode());
+    const std::string pdf = std::string(folder) + "/one-row.pdf";
+    Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+    EXPECT_TRUE(item->PrintTrace(1));
+    EXPECT_TRUE(IsPdf(pdf));
+    EXPECT_TRUE(trace->GetLineMode()) << "back in one row";
+    EXPECT_EQ(trace->GetPlot()->CountRows(), 1);
+    ASSERT_EQ(Platform::PrintedDocuments().size(), 1u);
+    std::string called;
+    const auto printed = Platform::PrintedDocuments();
+    EXPECT_EQ(printed.at(0).size(), 1u) << "rows as wide as the page: no strip left for a page across";
+    for (PicHandle page : printed.at(0))
+        for (const std::string& text : textsOf(page))
+            if (text.size() == 1 && text[0] != '#')
+                called += text;
+    EXPECT_EQ(called.substr(0, 100), letters.substr(0, 100)) << "the first row's called bases before anything else";
+    EXPECT_EQ(trace->GetPlot()->GetRowSamples(), 600) << "the window's row width back";
+    trace->CloseWindow(trace->GetWindow());
+}
+
 TEST_F(TraceWindow, OnlyAnItemWithAChromatogramPrintsATrace)
 {
     Platform::SetResponderScript("always alert * -> item 1\n");
