@@ -94,6 +94,8 @@ public:
     const Rect& GetMapArea() const { return mapArea_; }
     const std::array<Rect, 3>& GetFrameRows() const { return rows_; }
     bool IsStale() const { return stale_; }
+    // The sequence window's document the pane belongs to.
+    CDocument* GetOwner() const { return owner_; }
     std::uint16_t GetPaneFlags() const { return flags_; }
     void SetPaneFlags(std::uint16_t flags) { flags_ = flags; }
     // The selection's extent in the map area (empty without a selection); its right edge.
