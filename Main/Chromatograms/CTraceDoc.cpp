@@ -241,9 +241,21 @@ void CTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord*
 
 void CTraceDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)
 {
-    if (source == &GetItemWindows() && reason == ChangeCode::kRenamed && window_ && IsItemAttached()) {
-        window_->SetTitleFromCString(TitleFor(GetItem().GetName()).c_str());
-        return;
+    if (source == &GetItemWindows() && window_ && IsItemAttached()) {
+        CWrappedABIPlot* plot = GetPlot();
+        switch (reason) {
+        case ChangeCode::kRenamed: window_->SetTitleFromCString(TitleFor(GetItem().GetName()).c_str()); return;
+        // The fragment's letters and its selection show in every row.
+        case ChangeCode::kSelection:
+            if (plot)
+                plot->InvalidateFragmentSelection();
+            return;
+        case ChangeCode::kContents:
+            if (plot)
+                plot->InvalidateFrame();
+            return;
+        default: break;
+        }
     }
     CItemDocument::OnSourceChanged(source, reason, info);
 }

@@ -119,6 +119,8 @@ void CWrappedABIPlot::Draw(const Rect* area)
             continue;
         DrawRowCalledBases(row, top);
         DrawRowFragmentBases(row, top, bases);
+        if (!printing_ && !IsSelectingCalledBases())
+            HighlightRowSelection(row, top, bases);
     }
     RGBForeColor(&saved);
     TextFont(systemFont);
@@ -291,6 +293,43 @@ void CWrappedABIPlot::DrawRowFragmentBases(std::int32_t row, std::int32_t top, c
         DrawText(label);
     }
     RGBForeColor(&saved);
+}
+
+void CWrappedABIPlot::HighlightRowSelection(std::int32_t row, std::int32_t top, const FragmentBases& bases)
+{
+    CPersistentAlignment* fragment = GetFragment();
+    if (!fragment || bases.x.empty())
+        return;
+    const std::int32_t count = std::int32_t(bases.x.size());
+    const std::int32_t first = std::clamp(fragment->GetSelectionStart(), 0, count);
+    const std::int32_t end = std::clamp(fragment->GetSelectionEnd(), first, count);
+    if (first >= end)
+        return;
+    const std::int32_t linearLeft = row * rowSamples_, linearRight = linearLeft + rowSamples_;
+    // The selected bases of this row, from the leftmost x to the rightmost (a reversed read runs
+    // right to left), five pixels a sample step to either side.
+    std::int32_t left = linearRight, right = linearLeft - 1;
+    for (std::int32_t i = first; i < end; ++i) {
+        const std::int32_t x = bases.x[std::size_t(i)];
+        if (x < linearLeft || x >= linearRight)
+            continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    if (right < left)
+        return;
+    const std::int32_t margin = 5 * GetHorizontalScale();
+    const Rect band{SInt16(top + kSelectionBandTop), SInt16(std::max(left - linearLeft - margin, 0)), SInt16(top + kRule + 1),
+                    SInt16(std::min(right - linearLeft + margin, rowSamples_))};
+    InvertRect(&band);
+}
+
+void CWrappedABIPlot::InvalidateFragmentSelection()
+{
+    for (std::int32_t row = 0; row < CountRows(); ++row) {
+        const LongRect band{row * kRowHeight + kSelectionBandTop, 0, row * kRowHeight + kRule + 1, rowSamples_};
+        InvalidateLongRect(&band);
+    }
 }
 
 void CWrappedABIPlot::DrawToTracePoint(LongPoint* point)

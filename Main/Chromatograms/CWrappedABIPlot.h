@@ -33,6 +33,8 @@ public:
     static constexpr SInt16 kRule = 20;
     static constexpr SInt16 kCalledBandTop = 22, kCalledBandBottom = 33;
     static constexpr SInt16 kCalledBaseline = 32;
+    // The fragment's selected bases show inverted from here to the rule.
+    static constexpr SInt16 kSelectionBandTop = 12;
 
     struct Trace {
         std::array<std::vector<std::uint16_t>, 4> channels; // A, C, G, T
@@ -83,6 +85,13 @@ protected:
     void InvalidateCalledBaseSelection() override;
     void InvalidateTraces() override;
 
+public:
+    // Marks the band of the fragment's selection in every row for redrawing (the fragment's
+    // selection changed).
+    void InvalidateFragmentSelection();
+
+protected:
+
 private:
     std::int32_t SampleCount() const;
     // Row `row`'s pieces, its top at `top` in drawing coordinates.
@@ -95,6 +104,8 @@ private:
     };
     void ReadFragmentBases(FragmentBases& bases);
     void DrawRowFragmentBases(std::int32_t row, std::int32_t top, const FragmentBases& bases);
+    // The fragment's own selection, inverted over its letters, when no called bases are selected.
+    void HighlightRowSelection(std::int32_t row, std::int32_t top, const FragmentBases& bases);
 
     Trace trace_;
     std::int32_t rowSamples_;

@@ -18,7 +18,10 @@
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +134,32 @@ TEST_F(TraceRestore, DraggingOverTheCalledBasesSelectsThem)
     EXPECT_FALSE(plot->IsSelectingCalledBases());
     Drag(*plot, Point{21, 26}, Point{21, 26});
     EXPECT_EQ(Selection(*item), std::make_pair(6, 7)) << "at y 21 still the fragment's bases";
+
+    // The fragment's selection shows inverted over its letters, from 5 pixels left of the first
+    // selected base to 5 right of the last, and a new selection marks that band for redrawing.
+    WindowPtr window = plot->GetWindow()->GetMacWindow();
+    Rect everything{-32000, -32000, 32000, 32000};
+    ASSERT_EQ(ValidWindowRect(window, &everything), noErr);
+    item->SetSelection(1, 4);
+    RgnHandle update = NewRgn();
+    ASSERT_EQ(GetWindowRegion(window, kWindowUpdateRgn, update), noErr);
+    LongRect band{CWrappedABIPlot::kSelectionBandTop, 1, CWrappedABIPlot::kRule + 1, 19};
+    Rect expected;
+    plot->FrameToGlobalRect(&band, &expected);
+    Rect inside{SInt16(expected.top + 1), SInt16(expected.left + 1), SInt16(expected.bottom - 1), SInt16(expected.right - 1)};
+    EXPECT_TRUE(RectInRgn(&inside, update)) << "the selection band was marked";
+    DisposeRgn(update);
+    screen.clear();
+    plot->DrawNow(&everything);
+    std::vector<Rect> inverted;
+    for (const Platform::DrawOp& op : screen.ops)
+        if (op.kind == Platform::DrawKind::InvertRect)
+            inverted.push_back(op.global);
+    ASSERT_EQ(inverted.size(), 1u);
+    EXPECT_EQ(inverted[0].left, expected.left);
+    EXPECT_EQ(inverted[0].right, expected.right);
+    EXPECT_EQ(inverted[0].top, expected.top);
+    EXPECT_EQ(inverted[0].bottom, expected.bottom);
 }
 
 // The commands on a selection, in display order.
