@@ -494,6 +494,21 @@ TEST_F(TraceWindow, ARealTraceInItsWindow)
             else if (op.kind == Platform::DrawKind::Text && op.text[0] == '#')
                 labels += op.text + " ";
         EXPECT_EQ(called, plot->GetTrace().bases) << file << ": each called base drawn once, in order";
+        // An imported read's own bases stand over the called bases they came from.
+        CPersistentAlignmentData& data = *item->GetData();
+        const std::string kept = Decode(data.GetKeptBases());
+        std::vector<std::uint16_t> positions(kept.size());
+        data.ReadTracePositions(positions.data(), 0, std::int32_t(kept.size()), false);
+        const auto& peaks = plot->GetTrace().peaks;
+        int matched = 0;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const auto at = std::find(peaks.begin(), peaks.end(), positions[i]);
+            if (at == peaks.end())
+                continue;
+            ++matched;
+            EXPECT_EQ(kept[i], plot->GetTrace().bases[std::size_t(at - peaks.begin())]) << file << " base " << i;
+        }
+        EXPECT_EQ(matched, int(kept.size())) << file;
         EXPECT_EQ(labels.rfind("#1 #10 #20 ", 0), 0u) << file << " " << labels.substr(0, 40);
         if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/trace-window-" + file + ".png"));
