@@ -117,9 +117,25 @@ void CEdna::RedrawFrom(std::int32_t index)
 
 std::int32_t CEdna::CharacterWidth() const { return std::max<std::int32_t>(1, CharWidth('M')); }
 
+std::int32_t CEdna::BaseToColumn(std::int32_t index, std::int32_t group)
+{
+    return group > 0 ? index + index / group : index;
+}
+
+std::int32_t CEdna::ColumnToBase(std::int32_t column, std::int32_t n, std::int32_t group)
+{
+    if (n <= 0)
+        return 0;
+    const std::int32_t g = std::max(group, 1);
+    std::int32_t c = std::max(0, column);
+    c = std::min(c, n + (n - 1) / g);
+    return std::min(n, std::int32_t(std::int64_t(g) * (c + 1) / (g + 1)));
+}
+
 Rect CEdna::LetterRect(std::int32_t index) const
 {
-    const std::int32_t line = index / kLettersPerLine, column = index % kLettersPerLine;
+    const std::int32_t line = index / kLettersPerLine;
+    const std::int32_t column = BaseToColumn(index % kLettersPerLine, kGroupSize);
     const std::int32_t width = CharacterWidth();
     return Rect{SInt16(line * kLineHeight + 3), SInt16(kLeftMargin + column * width), SInt16((line + 1) * kLineHeight + 3),
                 SInt16(kLeftMargin + (column + 1) * width)};
@@ -131,19 +147,23 @@ std::int32_t CEdna::IndexAtPoint(Point point) const
     const std::int32_t line = std::max(0, (point.v - 3) / kLineHeight);
     const std::int32_t width = CharacterWidth();
     // The nearest boundary: half a letter to the right of the point picks the next one.
-    const std::int32_t column = std::clamp((point.h - kLeftMargin + width / 2) / width, 0, kLettersPerLine);
-    return std::clamp(line * kLettersPerLine + column, 0, length);
+    const std::int32_t lineStart = line * kLettersPerLine;
+    const std::int32_t inLine = std::clamp(length - lineStart, 0, kLettersPerLine);
+    const std::int32_t column = (point.h - kLeftMargin + width / 2) / width;
+    return std::clamp(lineStart + ColumnToBase(column, inLine, kGroupSize), 0, length);
 }
 
 void CEdna::Draw(const Rect*)
 {
     const std::string& letters = GetLetters();
-    for (std::size_t first = 0; first < letters.size(); first += kLettersPerLine) {
-        const std::string line = letters.substr(first, kLettersPerLine);
-        MoveTo(kLeftMargin, SInt16((first / kLettersPerLine + 1) * kLineHeight));
+    const std::int32_t width = CharacterWidth();
+    for (std::size_t first = 0; first < letters.size(); first += kGroupSize) {
+        const std::string group = letters.substr(first, kGroupSize);
+        const auto inLine = std::int32_t(first % kLettersPerLine);
+        MoveTo(SInt16(kLeftMargin + BaseToColumn(inLine, kGroupSize) * width), SInt16((first / kLettersPerLine + 1) * kLineHeight));
         Str255 text;
-        text[0] = std::uint8_t(line.size());
-        std::copy(line.begin(), line.end(), text + 1);
+        text[0] = std::uint8_t(group.size());
+        std::copy(group.begin(), group.end(), text + 1);
         DrawString(text);
     }
     const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();

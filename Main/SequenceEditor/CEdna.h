@@ -8,7 +8,8 @@
 // puts the caret at the nearest base boundary, a drag selects. A pane that goes takes its own
 // Undo step with it, since that step edits through the pane.
 //
-// Not here yet: the formatted cells with groups and margins, display modes and the ruler.
+// Not here yet: the formatted cells' settings (margins, line spacing, group size from the
+// preferences), display modes and the ruler.
 #pragma once
 
 #include "Main/ContigModel/CTypingTask.h"
@@ -24,6 +25,14 @@ class CPersistentAlignment;
 class CEdna : public CPane, public CEditorPane {
 public:
     static constexpr std::int32_t kLettersPerLine = 60;
+    // Bases stand in groups of 10, a blank column between groups.
+    static constexpr std::int32_t kGroupSize = 10;
+
+    // The column of a base in its line: index + index / group (no group term for group 0).
+    static std::int32_t BaseToColumn(std::int32_t index, std::int32_t group);
+    // The insertion index of a column in a line of n bases: a group's blank column counts as the
+    // base after it; columns before the first base give 0, past the last n.
+    static std::int32_t ColumnToBase(std::int32_t column, std::int32_t n, std::int32_t group);
     static constexpr SInt16 kLineHeight = 14, kLeftMargin = 4;
     static constexpr long cmdInsertGapsBefore = 15106;
     static constexpr long cmdInsertGapsAfter = 15107;

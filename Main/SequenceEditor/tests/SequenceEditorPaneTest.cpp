@@ -178,6 +178,21 @@ TEST_F(SequenceEditorPane, AClosedEditorTakesItsUndoStepWithIt)
     EXPECT_EQ(Kept(*item->GetData()), "ACGTA");
 }
 
+// Bases stand in groups of ten; a group's blank column counts as the base after it.
+TEST(SequenceEditorColumns, GroupsOfTen)
+{
+    const struct {
+        std::int32_t column, base;
+    } columns[] = {{-3, 0}, {0, 0}, {9, 9}, {10, 10}, {11, 10}, {12, 11}, {20, 19}, {21, 20}, {22, 20}, {65, 60}, {99, 60}};
+    for (const auto& c : columns)
+        EXPECT_EQ(CEdna::ColumnToBase(c.column, 60, 10), c.base) << c.column;
+    for (const std::int32_t index : {0, 9, 10, 19, 20, 59})
+        EXPECT_EQ(CEdna::ColumnToBase(CEdna::BaseToColumn(index, 10), 60, 10), index) << index;
+    EXPECT_EQ(CEdna::BaseToColumn(25, 10), 27);
+    EXPECT_EQ(CEdna::BaseToColumn(25, 0), 25) << "no groups";
+    EXPECT_EQ(CEdna::ColumnToBase(5, 3, 10), 3) << "past the end of a short line";
+}
+
 // A person's look at the window with a selection: RW_SCREENSHOT_DIR keeps the picture.
 TEST_F(SequenceEditorPane, TheWindowAsDrawn)
 {
@@ -197,8 +212,9 @@ TEST_F(SequenceEditorPane, TheWindowAsDrawn)
     Platform::SetScreenCanvas(&screen);
     EXPECT_EQ(recorded.count(Platform::DrawKind::InvertRect), 2u) << "the selection across two lines";
     const std::vector<std::string> texts = recorded.texts();
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], letters.substr(0, 60));
+    ASSERT_EQ(texts.size(), 15u) << "groups of ten";
+    EXPECT_EQ(texts[0], letters.substr(0, 10));
+    EXPECT_EQ(texts[14], letters.substr(140, 10));
     if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/sequence-editor.png"));
 }
