@@ -247,8 +247,12 @@ void CTraceDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)
         case ChangeCode::kRenamed: window_->SetTitleFromCString(TitleFor(GetItem().GetName()).c_str()); return;
         // The fragment's letters and its selection show in every row.
         case ChangeCode::kSelection:
-            if (plot)
+            if (plot) {
                 plot->InvalidateFragmentSelection();
+                // The trace follows a selection made elsewhere (its editor's searches and clicks).
+                if (GetItem().GetSelectionStart() != GetItem().GetSelectionEnd())
+                    (void)plot->ShowFragmentBase(GetItem().GetSelectionStart());
+            }
             return;
         case ChangeCode::kContents:
             if (plot)

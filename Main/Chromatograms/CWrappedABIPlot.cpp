@@ -324,6 +324,27 @@ void CWrappedABIPlot::HighlightRowSelection(std::int32_t row, std::int32_t top, 
     InvertRect(&band);
 }
 
+bool CWrappedABIPlot::ShowFragmentBase(std::int32_t index)
+{
+    if (index < 0 || index >= CountFragmentBases() || rowSamples_ < 2)
+        return false;
+    const std::int32_t x = FragmentBaseX(index);
+    const std::int32_t row = x / rowSamples_;
+    const std::int32_t h = x - row * rowSamples_;
+    std::int32_t left = 0, top = 0;
+    GetPosition(&left, &top);
+    LongRect aperture;
+    GetAperture(&aperture);
+    const std::int32_t width = aperture.right - aperture.left, height = aperture.bottom - aperture.top;
+    const bool rowShown = row * kRowHeight >= top && (row + 1) * kRowHeight <= top + height;
+    const bool columnShown = h >= left && h < left + width;
+    if (rowShown && columnShown)
+        return false;
+    const LongPoint position{rowShown ? top : row * kRowHeight, columnShown ? left : std::max(0, h - 5)};
+    ScrollTo(&position, true);
+    return true;
+}
+
 void CWrappedABIPlot::InvalidateFragmentSelection()
 {
     for (std::int32_t row = 0; row < CountRows(); ++row) {

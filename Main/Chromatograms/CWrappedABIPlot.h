@@ -89,6 +89,9 @@ public:
     // Marks the band of the fragment's selection in every row for redrawing (the fragment's
     // selection changed).
     void InvalidateFragmentSelection();
+    // Brings a fragment base into view when it is not: wrapped, the top of its row to the top of
+    // the window; in one row, the base 5 pixels from the left edge. True when it scrolled.
+    bool ShowFragmentBase(std::int32_t index);
 
 protected:
 

@@ -387,6 +387,33 @@ TEST_F(TraceWindow, PrintingATraceThroughAHiddenWindowOrTheOpenOne)
     EXPECT_EQ(PascalToString(title), "{Experimental Data} Clone7");
 }
 
+// The trace window follows a selection made in the item's editor: the row of a base out of view
+// comes to the top; a base in view moves nothing.
+TEST_F(TraceWindow, FollowsTheItemsSelection)
+{
+    std::string letters;
+    for (int i = 0; i < 450; ++i)
+        letters += "ACGT"[i % 4];
+    Item item = ChromatogramItem(letters); // 1800 samples: three rows of 600, two in view
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    CWrappedABIPlot* plot = trace->GetPlot();
+    const auto top = [&] {
+        std::int32_t h = 0, v = 0;
+        plot->GetPosition(&h, &v);
+        return v;
+    };
+    EXPECT_EQ(top(), 0);
+    item->SetSelection(200, 201); // sample 802: row 1, in view
+    EXPECT_EQ(top(), 0);
+    item->SetSelection(400, 402); // sample 1602: row 2
+    EXPECT_EQ(top(), 2 * CWrappedABIPlot::kRowHeight);
+    item->SetSelection(3, 4);
+    EXPECT_EQ(top(), 0);
+    trace->CloseWindow(trace->GetWindow());
+}
+
 // A window in one row prints its trace wrapped into rows as wide as the page, so the called bases
 // print in their order, and is back in its one row afterwards.
 TEST_F(TraceWindow, OneRowPrintsWrappedAndStaysOneRow)
