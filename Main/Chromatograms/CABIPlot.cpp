@@ -1,11 +1,14 @@
 #include "Main/Chromatograms/CABIPlot.h"
 
 #include "Main/Chromatograms/TraceBaseRestoreTask.h"
+#include "Main/Chromatograms/TraceDisplaySettings.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CItemDocument.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CTask.h"
+
+#include "Platform/Events.h"
 
 #include <algorithm>
 #include <memory>
@@ -37,6 +40,34 @@ private:
     CABIPlot& plot_;
 };
 
+// Follows a drag over the fragment's bases: the base under the mouse and the anchor base, with
+// every base between them, become the item's selection.
+class CABIPlot::FragmentBaseTracker : public CMouseTask {
+public:
+    FragmentBaseTracker(CABIPlot& plot, std::int32_t anchor) : plot_(plot), anchor_(anchor) {}
+    void KeepTracking(LongPoint* current, LongPoint* previous, LongPoint* start) override
+    {
+        (void)previous, (void)start;
+        Follow(*current);
+    }
+    void EndTracking(LongPoint* current, LongPoint* previous, LongPoint* start) override
+    {
+        (void)previous, (void)start;
+        Follow(*current);
+    }
+
+private:
+    void Follow(LongPoint point)
+    {
+        plot_.DrawToTracePoint(&point);
+        const std::int32_t base = plot_.FragmentBaseAtPixel(point.h, 2);
+        if (base >= 0)
+            plot_.SelectFragmentBases(anchor_, base);
+    }
+    CABIPlot& plot_;
+    std::int32_t anchor_;
+};
+
 CABIPlot::CABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, SInt16 hSizing,
                    SInt16 vSizing)
     : CPanorama(enclosure, supervisor, width, height, 0, 0, hSizing, vSizing)
@@ -54,10 +85,16 @@ void CABIPlot::ShowFragment(CItemDocument* document, CPersistentAlignment* fragm
     if (fragment != fragment_.Get())
         fragment_ = HXCounted<CPersistentAlignment>::Share(fragment);
     peaks_.clear();
+    calledCodes_.clear();
     sampleCount_ = 0;
     hasData_ = false;
     if (!fragment)
         return;
+    // The trace window shows every channel at 100%; a plot beside an editor takes what the
+    // fragment's plots last used.
+    const TraceDisplaySettings& settings = TraceSettingsOf(*fragment);
+    hidden_ = IsWholeTrace() ? std::array<bool, 4>{} : settings.hidden;
+    verticalScale_ = IsWholeTrace() || settings.verticalScale <= 0 ? std::int16_t(16) : settings.verticalScale;
     CPersistentAlignmentData& data = *fragment->GetData();
     forward_ = !data.IsComplemented();
     COriginalData* original = data.HasChromatogram() ? data.GetOriginalData() : nullptr;
@@ -65,14 +102,186 @@ void CABIPlot::ShowFragment(CItemDocument* document, CPersistentAlignment* fragm
         return;
     sampleCount_ = original->GetSamplesPerChannel();
     // Only data the item can revert to gives called bases that line up with the fragment's.
-    if (data.CanRevert())
+    if (data.CanRevert()) {
         peaks_ = original->ReadCalledPositions();
+        calledCodes_ = original->ReadBases();
+        calledCodes_.resize(peaks_.size(), 0);
+    }
     hasData_ = true;
 }
 
 std::int32_t CABIPlot::SampleX(std::int32_t sample) const
 {
-    return std::max<std::int32_t>(0, forward_ ? sample : sampleCount_ - sample);
+    return std::max<std::int32_t>(0, (forward_ ? sample : sampleCount_ - sample) * horizontalScale_);
+}
+
+void CABIPlot::SetHorizontalScale(std::int32_t scale)
+{
+    horizontalScale_ = scale == 2 ? 2 : 1;
+    visibleKnown_ = false;
+}
+
+std::uint8_t CABIPlot::GetCalledBaseCode(std::int32_t index) const
+{
+    return index >= 0 && index < std::int32_t(calledCodes_.size()) ? calledCodes_[std::size_t(index)] : 0;
+}
+
+std::int32_t CABIPlot::CountFragmentBases() const
+{
+    return fragment_ ? std::max(fragment_->GetData()->GetStoredLength(false), 0) : 0;
+}
+
+std::int32_t CABIPlot::FragmentBaseX(std::int32_t index) const
+{
+    if (!hasData_ || index < 0 || index >= CountFragmentBases())
+        return 0;
+    const std::int32_t position = std::min<std::int32_t>(fragment_->GetData()->GetTracePositionAt(index, false), sampleCount_);
+    return SampleX(position);
+}
+
+std::int32_t CABIPlot::FragmentBaseAtPixel(std::int32_t x, int mode) const
+{
+    const std::int32_t count = CountFragmentBases();
+    if (count == 0)
+        return -1;
+    // Trace positions ascend along the bases, so in display order (the indices backwards for a
+    // reversed read) the bases' x never descend: one binary search finds the first slot right of x.
+    const auto indexAt = [&](std::int32_t slot) { return forward_ ? slot : count - 1 - slot; };
+    std::int32_t low = 0, high = count;
+    while (low < high) {
+        const std::int32_t middle = (low + high) / 2;
+        if (FragmentBaseX(indexAt(middle)) > x)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    const std::int32_t right = low, atOrLeft = low - 1;
+    switch (mode) {
+    case 0: return atOrLeft < 0 ? -1 : indexAt(atOrLeft);
+    case 1: return right >= count ? count : indexAt(right);
+    default: break;
+    }
+    if (atOrLeft < 0)
+        return indexAt(0);
+    if (right >= count)
+        return indexAt(count - 1);
+    const std::int32_t leftIndex = indexAt(atOrLeft), rightIndex = indexAt(right);
+    const std::int32_t leftDistance = x - FragmentBaseX(leftIndex), rightDistance = FragmentBaseX(rightIndex) - x;
+    if (leftDistance != rightDistance)
+        return leftDistance < rightDistance ? leftIndex : rightIndex;
+    return std::min(leftIndex, rightIndex);
+}
+
+void CABIPlot::SetVerticalScale(std::int16_t scale)
+{
+    scale = std::max<std::int16_t>(scale, 1);
+    if (scale == verticalScale_)
+        return;
+    verticalScale_ = scale;
+    if (fragment_ && !IsWholeTrace())
+        TraceSettingsOf(*fragment_).verticalScale = scale;
+    InvalidateTraces();
+}
+
+std::string CABIPlot::ZoomText() const
+{
+    if (verticalScale_ == 16 || verticalScale_ <= 0)
+        return {};
+    return std::to_string(1600 / verticalScale_) + "%";
+}
+
+bool CABIPlot::IsChannelHidden(int channel) const
+{
+    return channel >= 0 && channel < 4 && hidden_[std::size_t(channel)];
+}
+
+void CABIPlot::SetHiddenChannels(const std::array<bool, 4>& hidden)
+{
+    if (hidden == hidden_)
+        return;
+    hidden_ = hidden;
+    InvalidateBand(kBelowTopBand, false);
+}
+
+void CABIPlot::SaveHiddenChannels()
+{
+    if (fragment_)
+        TraceSettingsOf(*fragment_).hidden = hidden_;
+}
+
+std::int16_t CABIPlot::GetChannelShift(int channel) const
+{
+    if (!fragment_ || channel < 0 || channel > 3)
+        return 0;
+    return TraceSettingsOf(*fragment_).shifts[std::size_t(channel)];
+}
+
+int CABIPlot::DrawnChannel(int colourChannel) const
+{
+    // A reversed read shows the complementary strand: its A is the stored T, its C the stored G.
+    if (forward_ || !complementColours_)
+        return colourChannel;
+    return 3 - colourChannel;
+}
+
+int CABIPlot::SelectedBaseChannel() const
+{
+    if (!selecting_ || anchor_ != end_)
+        return -1;
+    switch (GetCalledBaseCode(anchor_) & 0x3F) {
+    case 1: return 0;
+    case 2: return 1;
+    case 4: return 2;
+    case 8: return 3;
+    default: return -1;
+    }
+}
+
+std::int32_t CABIPlot::ShiftStep(EventModifiers modifiers)
+{
+    int held = 0;
+    for (const EventModifiers key : {EventModifiers(cmdKey), EventModifiers(shiftKey), EventModifiers(optionKey), EventModifiers(controlKey)})
+        held += (modifiers & key) != 0;
+    return held <= 1 ? 1 : 1 << (held - 1);
+}
+
+void CABIPlot::ShiftChannel(int channel, std::int32_t samples)
+{
+    if (!fragment_ || channel < 0 || channel > 3)
+        return;
+    std::int16_t& shift = TraceSettingsOf(*fragment_).shifts[std::size_t(channel)];
+    shift = std::int16_t(std::clamp<std::int32_t>(shift + samples, -32768, 32767));
+    InvalidateTraces();
+    fragment_->BroadcastChange(kTraceDisplayChanged, this);
+}
+
+bool CABIPlot::HandleShiftKey(char character, std::uint8_t keyCode, EventModifiers modifiers)
+{
+    (void)character;
+    const int channel = SelectedBaseChannel();
+    if (!hasData_ || channel < 0 || (modifiers & controlKey) == 0)
+        return false;
+    std::int32_t step = ShiftStep(modifiers) * (keyCode == kRightArrowKey ? 1 : -1);
+    ShiftChannel(channel, forward_ ? step : -step);
+    return true;
+}
+
+std::string CABIPlot::PositionText(const CPosition& position)
+{
+    std::string text = std::to_string(position.GetWrappedBase());
+    if (position.gapIndex != 0)
+        text += "." + std::to_string(position.gapIndex);
+    return text;
+}
+
+bool CABIPlot::IsLabelledPosition(const CPosition& position, bool firstBase)
+{
+    if (firstBase)
+        return true;
+    const std::int32_t number = position.GetWrappedBase();
+    if (position.gapIndex == 0)
+        return number == 1 || number % 10 == 0;
+    return position.gapIndex == 1 || position.gapIndex % 10 == 0;
 }
 
 std::int32_t CABIPlot::CalledBaseX(std::int32_t index) const
@@ -219,6 +428,20 @@ void CABIPlot::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 
     const std::int32_t y = trace.v - frame.top;
     if (y < kCalledBaseBandTop || y > kCalledBaseBandBottom || CountCalledBases() == 0) {
         EndCalledBaseSelection();
+        // Elsewhere the whole-trace plot selects the fragment's bases, as its editor would.
+        if (!IsWholeTrace() || !fragment_ || CountFragmentBases() == 0)
+            return;
+        const std::int32_t base = FragmentBaseAtPixel(trace.h, 2);
+        std::int32_t anchor = base;
+        const std::int32_t start = fragment_->GetSelectionStart(), end = fragment_->GetSelectionEnd();
+        // Shift extends the selection from its end away from the click.
+        if ((modifiers & shiftKey) && start != end)
+            anchor = base < start ? end - 1 : start;
+        SelectFragmentBases(anchor, base);
+        FragmentBaseTracker tracker(*this, anchor);
+        LongRect pin;
+        GetFrame(&pin);
+        TrackMouse(&tracker, &framePoint, &pin);
         return;
     }
     const std::int32_t base = NearestCalledBase(trace.h);
@@ -227,6 +450,22 @@ void CABIPlot::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 
     LongRect pin;
     GetFrame(&pin);
     TrackMouse(&tracker, &framePoint, &pin);
+}
+
+void CABIPlot::SelectFragmentBases(std::int32_t anchor, std::int32_t base)
+{
+    if (!fragment_)
+        return;
+    const std::int32_t last = CountFragmentBases() - 1;
+    if (last < 0)
+        return;
+    anchor = std::clamp(anchor, 0, last);
+    base = std::clamp(base, 0, last);
+    const std::int32_t first = std::min(anchor, base), end = std::max(anchor, base) + 1;
+    if (fragment_->GetSelectionStart() == first && fragment_->GetSelectionEnd() == end)
+        return;
+    fragment_->SetSelection(first, end);
+    InvalidateBand(kTopBand, false);
 }
 
 bool CABIPlot::CanRestoreCalledBases()
@@ -246,11 +485,38 @@ void CABIPlot::EnableCommands()
     CPanorama::EnableCommands();
     if (!gBartender || !selecting_)
         return;
-    for (const long command : {cmdSelectAllCalledBases, cmdEndCalledBaseSelection, cmdExtendToTraceStart, cmdExtendToTraceEnd})
+    for (const long command : {cmdSelectAllCalledBases, cmdEndCalledBaseSelection, cmdCalledBasesPassedOn, cmdExtendToTraceStart,
+                               cmdExtendToTraceEnd})
         gBartender->EnableCommand(command);
+    if (hasData_ && SelectedBaseChannel() >= 0)
+        for (const long command : {cmdShiftChannelLeft, cmdShiftChannelRight, cmdResetChannelShift, cmdResetAllChannelShifts})
+            gBartender->EnableCommand(command);
     if (CanRestoreCalledBases())
         gBartender->EnableCommand(cmdRestoreCalledBases);
 }
+
+namespace {
+// The modifier keys down now, as the keyboard reports them.
+EventModifiers HeldModifiers()
+{
+    KeyMap keys{};
+    GetKeys(keys);
+    const auto down = [&](UInt16 code) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(keys);
+        return (bytes[code >> 3] >> (code & 7) & 1) != 0;
+    };
+    EventModifiers modifiers = 0;
+    if (down(kVK_Command))
+        modifiers |= cmdKey;
+    if (down(kVK_Shift))
+        modifiers |= shiftKey;
+    if (down(kVK_Option))
+        modifiers |= optionKey;
+    if (down(kVK_Control))
+        modifiers |= controlKey;
+    return modifiers;
+}
+} // namespace
 
 void CABIPlot::HandleCommand(long command)
 {
@@ -267,6 +533,33 @@ void CABIPlot::HandleCommand(long command)
     case cmdEndCalledBaseSelection: EndCalledBaseSelection(); break;
     case cmdExtendToTraceStart: SelectCalledBases(displayFirst, forward_ ? GetSelectionEnd() : GetSelectionStart()); break;
     case cmdExtendToTraceEnd: SelectCalledBases(forward_ ? GetSelectionStart() : GetSelectionEnd(), displayLast); break;
+    case cmdSwapSelectionEnds:
+        std::swap(anchor_, end_);
+        CPanorama::HandleCommand(command);
+        break;
+    case cmdShiftChannelLeft:
+    case cmdShiftChannelRight: {
+        const int channel = SelectedBaseChannel();
+        if (channel < 0)
+            break;
+        // The modifiers held while the command was chosen set the step.
+        const std::int32_t step = ShiftStep(HeldModifiers()) * (command == cmdShiftChannelRight ? 1 : -1);
+        ShiftChannel(channel, forward_ ? step : -step);
+        break;
+    }
+    case cmdResetChannelShift:
+    case cmdResetAllChannelShifts: {
+        const int channel = SelectedBaseChannel();
+        if (channel < 0 || !fragment_)
+            break;
+        auto& shifts = TraceSettingsOf(*fragment_).shifts;
+        if (command == cmdResetChannelShift)
+            shifts[std::size_t(channel)] = 0;
+        else
+            shifts = {};
+        InvalidateTraces();
+        break;
+    }
     case cmdRestoreCalledBases: {
         if (!CanRestoreCalledBases())
             break;

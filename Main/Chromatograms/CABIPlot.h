@@ -9,14 +9,21 @@
 // 22-33, the traces from 32. A plot that lays the trace out otherwise (the wrapped plot of the
 // trace window) converts between its drawing and trace coordinates.
 //
+// A sample's x is scaled by the horizontal scale (1 or 2 pixels per sample). The display settings
+// (vertical scale, channel shifts, hidden channels) live on the fragment (TraceDisplaySettings.h),
+// so every plot of one fragment shows the same shifts.
+//
 // Not here yet: the windowed mode beside the contig editor, the drawing of the traces and letters
-// by this class (the wrapped plot draws its own), channel shifts and the controller strip.
+// by this class (the wrapped plot draws its own) and the controller strip.
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPosition.h"
 #include "Main/Framework/CPanorama.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +37,20 @@ public:
     static constexpr long cmdExtendToTraceStart = 15136;
     static constexpr long cmdExtendToTraceEnd = 15137;
     static constexpr long cmdRestoreCalledBases = 10090;
+    // Enabled with the selection, performed by a handler further up.
+    static constexpr long cmdCalledBasesPassedOn = 15135;
+    // Swaps the selection's ends, then goes on up the chain as if not handled.
+    static constexpr long cmdSwapSelectionEnds = 15000;
+    // On one selected called base A, C, G or T: move its channel left or right, reset its shift,
+    // reset all four.
+    static constexpr long cmdShiftChannelLeft = 9152;
+    static constexpr long cmdShiftChannelRight = 9153;
+    static constexpr long cmdResetChannelShift = 9155;
+    static constexpr long cmdResetAllChannelShifts = 9156;
+    // The fragment's change code on which every plot of it redraws its traces.
+    static constexpr std::int32_t kTraceDisplayChanged = 10;
+    // The key code of the right arrow: a shift key moves the channel right, any other left.
+    static constexpr std::uint8_t kRightArrowKey = 124;
 
     // Bands of InvalidateBand, measured from the top of the trace frame.
     enum BandKind : SInt16 {
@@ -60,9 +81,54 @@ public:
 
     std::int32_t CountCalledBases() const { return std::int32_t(peaks_.size()); }
     std::int32_t GetSampleCount() const { return sampleCount_; }
-    // The x of a sample and of a called base's peak, in trace coordinates.
+    // The called base's code (A 1, C 2, G 4, T 8, unions for ambiguities); 0 outside the calls.
+    std::uint8_t GetCalledBaseCode(std::int32_t index) const;
+    // Pixels per sample: 1 or 2 (any other value counts as 1).
+    void SetHorizontalScale(std::int32_t scale);
+    std::int32_t GetHorizontalScale() const { return horizontalScale_; }
+    // The x of a sample and of a called base's peak, in trace coordinates: sample × scale forward,
+    // (sample count − sample) × scale reversed, never below 0.
     std::int32_t SampleX(std::int32_t sample) const;
     std::int32_t CalledBaseX(std::int32_t index) const;
+    // The fragment's kept bases and the x of one: its trace position's x, limited to the sample
+    // count; 0 outside the fragment or without a trace.
+    std::int32_t CountFragmentBases() const;
+    std::int32_t FragmentBaseX(std::int32_t index) const;
+    // The fragment base at or left of x (mode 0), the next one (mode 1) or the nearest (mode 2,
+    // ties to the lower index). Left of the first base: -1 in mode 0, else 0; right of the last:
+    // the length in mode 1, else the last index. -1 for a fragment without bases.
+    std::int32_t FragmentBaseAtPixel(std::int32_t x, int mode) const;
+
+    // The vertical scale: a divisor, 16 is 100%; kept on the fragment for its other plots.
+    std::int16_t GetVerticalScale() const { return verticalScale_; }
+    void SetVerticalScale(std::int16_t scale);
+    // The zoom percentage shown at the traces' bottom left: 1600 / scale and "%"; none at 100%.
+    std::string ZoomText() const;
+    bool IsChannelHidden(int channel) const;
+    void SetHiddenChannels(const std::array<bool, 4>& hidden);
+    // Copies the plot's hidden-channel switches to the fragment.
+    void SaveHiddenChannels();
+    // The fragment's shift of a channel (0 A, 1 C, 2 G, 3 T), in samples.
+    std::int16_t GetChannelShift(int channel) const;
+    // Whether a reversed fragment's traces are drawn in their complement's colour (its A data in
+    // T's red and so on); on by default.
+    void SetComplementColours(bool on) { complementColours_ = on; }
+    // The channel whose data and shift the colour of `colourChannel` draws.
+    int DrawnChannel(int colourChannel) const;
+    // The channel of the one selected called base when it is A, C, G or T; -1 otherwise.
+    int SelectedBaseChannel() const;
+    // A shift step by the modifiers held (Command, Shift, Option, Control): 1 for none or one,
+    // 2, 4 and 8 for two, three and four.
+    static std::int32_t ShiftStep(EventModifiers modifiers);
+    // With one called base A, C, G or T selected and Control held: the right arrow shifts its
+    // channel right, any other key left, by the modifiers' step. True when the key was used.
+    bool HandleShiftKey(char character, std::uint8_t keyCode, EventModifiers modifiers);
+
+    // A fragment position's text, "n" or "n.m" (m the gap index), and whether the whole-trace plot
+    // labels it: the first base, n 1 or a multiple of 10 without a gap index, gap index 1 or a
+    // multiple of 10.
+    static std::string PositionText(const CPosition& position);
+    static bool IsLabelledPosition(const CPosition& position, bool firstBase);
     // The called base whose peak is nearest to x (ties to the lower index); -1 without called bases.
     std::int32_t NearestCalledBase(std::int32_t x) const;
 
@@ -71,6 +137,8 @@ public:
     bool IsSelectingCalledBases() const { return selecting_; }
     void SelectCalledBases(std::int32_t anchor, std::int32_t end);
     void EndCalledBaseSelection();
+    std::int32_t GetSelectionAnchor() const { return anchor_; }
+    std::int32_t GetSelectionMovingEnd() const { return end_; }
     std::int32_t GetSelectionStart() const { return std::min(anchor_, end_); }
     std::int32_t GetSelectionEnd() const { return std::max(anchor_, end_); }
 
@@ -95,10 +163,15 @@ public:
     virtual void GetTraceFrame(LongRect* frame);
 
     // A press in the called-base band selects the called base under it and, while the button is
-    // down, the bases up to the one under the mouse; elsewhere the called-base selection ends.
+    // down, the bases up to the one under the mouse; elsewhere the called-base selection ends, and
+    // the whole-trace plot selects the fragment's bases nearest the press and the mouse (Shift
+    // extends the fragment's selection) as the fragment's editor would.
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void EnableCommands() override;
     void HandleCommand(long command) override;
+
+    // Selects the fragment's bases from anchor to base, both included, in either order.
+    void SelectFragmentBases(std::int32_t anchor, std::int32_t base);
 
     // Whether the restore command applies: called bases selected and the fragment can go back to
     // them (a plot of the whole trace only for a fragment outside any contig).
@@ -107,17 +180,28 @@ public:
 protected:
     // Whether the plot shows the whole trace (the trace window) rather than a window of it.
     virtual bool IsWholeTrace() const { return false; }
+    // Marks the traces for redrawing after a shift or a hidden channel changed.
+    virtual void InvalidateTraces() { InvalidateBand(kTraceArea, false); }
+    // Shifts the channel by `samples` (inverted for a reversed fragment by the callers), redraws and
+    // tells the fragment's other plots.
+    void ShiftChannel(int channel, std::int32_t samples);
     // Marks where the selection shows for redrawing after it changed: the called-base band here;
     // a plot that lays its letters out otherwise marks where it draws them.
     virtual void InvalidateCalledBaseSelection() { InvalidateBand(kCalledBaseBand, false); }
 
 private:
     class CalledBaseTracker;
+    class FragmentBaseTracker;
 
     HXCounted<CPersistentAlignment> fragment_;
     CItemDocument* document_ = nullptr;
     std::vector<std::uint16_t> peaks_;
+    std::vector<std::uint8_t> calledCodes_;
     std::int32_t sampleCount_ = 0;
+    std::int32_t horizontalScale_ = 1;
+    std::int16_t verticalScale_ = 16;
+    std::array<bool, 4> hidden_{};
+    bool complementColours_ = true;
     bool hasData_ = false;
     bool forward_ = true;
     bool selecting_ = false;

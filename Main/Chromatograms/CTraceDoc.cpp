@@ -4,15 +4,43 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/Framework/CBartender.h"
 #include "Main/Framework/CPrinter.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
+#include "Platform/UI/Dialogs.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 constexpr std::int16_t kNoChromatogram = 10012;
 constexpr SInt16 kWidth = 600, kHeight = 2 * CWrappedABIPlot::kRowHeight;
+constexpr const char* kLineModeKey = "TraceHScroll";
 } // namespace
+
+bool TraceWindowLineMode(bool fallback)
+{
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    return preferences ? preferences->UserStore().GetInteger(kLineModeKey) != 0 : fallback;
+}
+
+std::string CTraceDoc::TitleFor(const std::string& name)
+{
+    std::string title = kTitlePrefix + name;
+    if (title.size() > 255)
+        title.resize(255);
+    return title;
+}
+
+CTraceDoc::~CTraceDoc()
+{
+    if (subscribed_)
+        GetItemWindows().Unsubscribe(this);
+}
 
 void CTraceDoc::ITraceDoc(bool horizontalScroll, bool stayHidden)
 {
@@ -20,26 +48,35 @@ void CTraceDoc::ITraceDoc(bool horizontalScroll, bool stayHidden)
     COriginalData* original = data.HasChromatogram() ? data.GetOriginalData() : nullptr;
     if (!original || !original->HasTrace())
         throw CException(kNoChromatogram);
+    hidden_ = stayHidden;
+    oneLine_ = horizontalScroll;
+    MakeItemWindow(kWidth, kHeight, Rect{}, TitleFor(GetItem().GetName()));
+    MakePlot();
+    GetItemWindows().Subscribe(this);
+    subscribed_ = true;
+}
+
+void CTraceDoc::MakePlot()
+{
+    COriginalData& original = *GetItem().GetData()->GetOriginalData();
     CWrappedABIPlot::Trace trace;
-    const std::int32_t samples = original->GetSamplesPerChannel();
+    const std::int32_t samples = original.GetSamplesPerChannel();
     for (std::int32_t channel = 0; channel < 4; ++channel) {
         std::vector<std::uint16_t>& values = trace.channels[std::size_t(channel)];
         values.assign(std::size_t(samples), 0);
         std::int32_t read = 0;
-        if (const std::int16_t error = original->ReadTraceChannel(channel, 0, samples, read, values.data()))
+        if (const std::int16_t error = original.ReadTraceChannel(channel, 0, samples, read, values.data()))
             throw CException(error);
         values.resize(std::size_t(read));
     }
-    trace.peaks = original->ReadCalledPositions();
-    trace.normaliser = TraceNormaliser(*original);
-    std::vector<std::uint8_t> codes = original->ReadBases();
+    trace.peaks = original.ReadCalledPositions();
+    trace.normaliser = TraceNormaliser(original);
+    std::vector<std::uint8_t> codes = original.ReadBases();
     if (!codes.empty())
         CAmbiguityMgr::Instance()->DecodeToLetters(codes.data(), std::int32_t(codes.size()), true, false);
     trace.bases.assign(codes.begin(), codes.end());
 
-    hidden_ = stayHidden;
-    MakeItemWindow(kWidth, kHeight, Rect{}, GetItem().GetName());
-    auto* plot = new CWrappedABIPlot(window_, this, kWidth, kHeight, std::move(trace), horizontalScroll ? 0 : kWidth);
+    auto* plot = new CWrappedABIPlot(window_, this, kWidth, kHeight, std::move(trace), oneLine_ ? 0 : kWidth);
     SetMainPane(plot);
     // The window is the plot's document: a restore refreshes it, and its chain drops the
     // application's undoable task afterwards.
@@ -51,10 +88,48 @@ CWrappedABIPlot* CTraceDoc::GetPlot() const
     return dynamic_cast<CWrappedABIPlot*>(GetMainPane());
 }
 
+void CTraceDoc::SetLineMode(bool oneLine, bool remember)
+{
+    if (oneLine == oneLine_)
+        return;
+    CWrappedABIPlot* old = GetPlot();
+    const bool selecting = old && old->IsSelectingCalledBases();
+    const std::int32_t anchor = selecting ? old->GetSelectionAnchor() : 0;
+    const std::int32_t end = selecting ? old->GetSelectionMovingEnd() : 0;
+    // The target must not be left on the pane that goes.
+    if (old && gTarget == old)
+        gTarget = this;
+    SetMainPane(nullptr);
+    delete old;
+    oneLine_ = oneLine;
+    MakePlot();
+    if (selecting)
+        GetPlot()->SelectCalledBases(anchor, end);
+    GetPlot()->InvalidateFrame();
+    if (!remember)
+        return;
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        preferences->UserStore().SetInteger(kLineModeKey, oneLine ? 1 : 0);
+}
+
 void CTraceDoc::MakePrinter() { printer_ = new CSmarterPrinter(this); }
 
 bool CTraceDoc::PrintItemWindow(std::int16_t flag)
 {
+    if (oneLine_) {
+        // One row as long as the trace would print as a strip across many pages: the trace prints
+        // wrapped, and the window goes back to its row however the printing ends.
+        SetLineMode(false, false);
+        bool printed = false;
+        try {
+            printed = PrintItemWindow(flag);
+        } catch (...) {
+            SetLineMode(true, false);
+            throw;
+        }
+        SetLineMode(true, false);
+        return printed;
+    }
     CWrappedABIPlot* plot = GetPlot();
     if (!plot)
         return false;
@@ -63,4 +138,128 @@ bool CTraceDoc::PrintItemWindow(std::int16_t flag)
     if (!printer_ || printer_->GetDocument() != this)
         return false;
     return plot->Print(printer_, flag != 0) != 0;
+}
+
+void CTraceDoc::HandleCommand(long command)
+{
+    CWrappedABIPlot* plot = GetPlot();
+    // The plot answers the commands on its called-base selection first.
+    if (plot && plot->IsSelectingCalledBases()) {
+        switch (command) {
+        case CABIPlot::cmdSelectAllCalledBases:
+        case CABIPlot::cmdEndCalledBaseSelection:
+        case CABIPlot::cmdExtendToTraceStart:
+        case CABIPlot::cmdExtendToTraceEnd:
+        case CABIPlot::cmdRestoreCalledBases:
+        case CABIPlot::cmdShiftChannelLeft:
+        case CABIPlot::cmdShiftChannelRight:
+        case CABIPlot::cmdResetChannelShift:
+        case CABIPlot::cmdResetAllChannelShifts: plot->HandleCommand(command); return;
+        default: break;
+        }
+    }
+    if (std::find(std::begin(kScrollHomeCommands), std::end(kScrollHomeCommands), command) != std::end(kScrollHomeCommands)) {
+        if (plot) {
+            const LongPoint start{0, 0};
+            plot->ScrollTo(&start, true);
+        }
+        CItemDocument::HandleCommand(command);
+        return;
+    }
+    switch (command) {
+    case cmdPrintChromatogram: (void)PrintItemWindow(1); break;
+    case cmdToggleLineMode: ToggleLineMode(); break;
+    case cmdRedrawTrace:
+    case cmdRedrawTraceToo:
+        if (plot)
+            plot->InvalidateFrame();
+        break;
+    default: CItemDocument::HandleCommand(command); break;
+    }
+}
+
+void CTraceDoc::EnableCommands()
+{
+    CItemDocument::EnableCommands();
+    if (!gBartender)
+        return;
+    if (CWrappedABIPlot* plot = GetPlot())
+        plot->EnableCommands();
+    for (const long command : {cmdPrintChromatogram, cmdToggleLineMode, cmdRedrawTrace, cmdRedrawTraceToo})
+        gBartender->EnableCommand(command);
+}
+
+void CTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    CWrappedABIPlot* plot = GetPlot();
+    const EventModifiers modifiers = event ? event->modifiers : 0;
+    if (plot && plot->HandleShiftKey(character, keyCode, modifiers))
+        return;
+    // Menu shortcuts.
+    if (modifiers & cmdKey) {
+        CItemDocument::HandleKeyDown(character, keyCode, event);
+        return;
+    }
+    if (character == kEscape) {
+        ToggleLineMode();
+        return;
+    }
+    // The arrows up and down, and the scroll keys, change nothing here.
+    if (character == 30 || character == 31)
+        return;
+    if (plot && plot->IsSelectingCalledBases()) {
+        (void)CautionAlert(kLockedAlert, nullptr);
+        return;
+    }
+    // Any other key would edit the item, which only its editor does.
+    CPersistentAlignment& item = GetItem();
+    if (!IsItemAttached())
+        return;
+    if (!item.Windows().HasDocument()) {
+        if (CautionAlert(kOpenEditorAlert, nullptr) == 1)
+            (void)item.Windows().OpenEditor(nullptr, true, nullptr, false);
+        return;
+    }
+    CView* editor = item.Windows().GetTextPane();
+    if (!editor) {
+        CItemDocument::HandleKeyDown(character, keyCode, event);
+        return;
+    }
+    // The key edits in the item's editor. A base letter typed over the selection leaves the
+    // selection where it was, so that typing while reading the trace overwrites base by base.
+    const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+    const auto upper = std::uint8_t(std::toupper(std::uint8_t(character)));
+    const bool baseLetter = CAmbiguityMgr::Instance()->CodeForLetter(upper) != 0;
+    if (std::uint8_t(character) == 8 || std::uint8_t(character) == 127) {
+        if (start == end)
+            return; // Backspace and Delete change a selection only
+    }
+    editor->HandleKeyDown(character, keyCode, event);
+    if (baseLetter && IsItemAttached() && start != end)
+        item.SetSelection(start, end);
+}
+
+void CTraceDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)
+{
+    if (source == &GetItemWindows() && window_ && IsItemAttached()) {
+        CWrappedABIPlot* plot = GetPlot();
+        switch (reason) {
+        case ChangeCode::kRenamed: window_->SetTitleFromCString(TitleFor(GetItem().GetName()).c_str()); return;
+        // The fragment's letters and its selection show in every row.
+        case ChangeCode::kSelection:
+            if (plot) {
+                plot->InvalidateFragmentSelection();
+                // The trace follows a selection made elsewhere (its editor's searches and clicks).
+                if (GetItem().GetSelectionStart() != GetItem().GetSelectionEnd())
+                    (void)plot->ShowFragmentBase(GetItem().GetSelectionStart());
+            }
+            return;
+        case ChangeCode::kContents:
+            if (plot)
+                plot->InvalidateFrame();
+            return;
+        default: break;
+        }
+    }
+    CItemDocument::OnSourceChanged(source, reason, info);
 }

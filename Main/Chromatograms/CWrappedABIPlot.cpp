@@ -1,14 +1,34 @@
 #include "Main/Chromatograms/CWrappedABIPlot.h"
 
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CDocument.h"
 #include "Main/Framework/CPrinter.h"
+#include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // A selected letter, drawn in white on a block of the letters' colour.
 constexpr RGBColor kInvertedLetter = {0xFFFF, 0xFFFF, 0xFFFF};
+// Flag bits of a base code: 0x80 without 0x40 marks a base the user changed.
+constexpr std::uint8_t kEditedFlags = 0xC0, kEdited = 0x80;
+
+void DrawText(const std::string& text)
+{
+    Str255 pascal;
+    (void)StringToPascal(text, pascal);
+    DrawString(pascal);
+}
+
+SInt16 TextWidth(const std::string& text)
+{
+    Str255 pascal;
+    (void)StringToPascal(text, pascal);
+    return StringWidth(pascal);
+}
 } // namespace
 
 CWrappedABIPlot::CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, Trace trace,
@@ -29,128 +49,362 @@ std::int32_t CWrappedABIPlot::SampleCount() const
     return std::int32_t(samples);
 }
 
+std::int32_t CWrappedABIPlot::GetLinearWidth() const { return SampleCount() * GetHorizontalScale(); }
+
 std::int32_t CWrappedABIPlot::CountRows() const
 {
-    return std::max<std::int32_t>(1, (SampleCount() + rowSamples_ - 1) / rowSamples_);
+    // A row narrower than 2 pixels lays nothing out.
+    if (rowSamples_ < 2)
+        return 1;
+    return std::max<std::int32_t>(1, (GetLinearWidth() + rowSamples_ - 1) / rowSamples_);
+}
+
+double CWrappedABIPlot::FitScale(std::int32_t pageWidth, std::int32_t pageHeight, std::int32_t linearWidth, std::int32_t rowHeight)
+{
+    const double width = pageWidth, height = pageHeight;
+    const double denominator = width * 270.0 + double(rowHeight + 4) * double(std::max(linearWidth, 0));
+    if (denominator <= 0 || width <= 0 || height <= 0)
+        return 1.0;
+    return std::min(1.0, 0.95 * std::sqrt(width * height / denominator));
+}
+
+std::int32_t CWrappedABIPlot::PrintResolution(double fitScale)
+{
+    if (fitScale >= 1.0 || fitScale <= 0)
+        return 72;
+    return std::int32_t(72.0 / fitScale + 0.5) + 1;
 }
 
 void CWrappedABIPlot::Draw(const Rect* area)
 {
     const std::int32_t rows = CountRows();
-    std::int32_t firstRow = 0, lastRow = rows - 1;
-    if (area) {
-        firstRow = std::clamp<std::int32_t>(area->top / kRowHeight, 0, rows - 1);
-        lastRow = std::clamp<std::int32_t>(area->bottom / kRowHeight, 0, rows - 1);
+    // Only what the update area and the pane's visible part share is drawn: a long trace in one
+    // row is thousands of pixels wide, of which the window shows a few hundred.
+    Rect visible{-32768, -32768, 32767, 32767};
+    if (area)
+        visible = *area;
+    if (printing_) {
+        visibleLeft_ = visible.left, visibleRight_ = visible.right;
+    } else {
+        LongRect aperture;
+        GetAperture(&aperture);
+        Rect shown;
+        FrameToDrawingRect(&aperture, &shown);
+        (void)SectRect(&visible, &shown, &visible);
+        visibleLeft_ = visible.left, visibleRight_ = visible.right;
     }
+    if (visible.right <= visible.left || visible.bottom <= visible.top)
+        return;
+    const std::int32_t firstRow = std::clamp<std::int32_t>(visible.top / kRowHeight, 0, rows - 1);
+    const std::int32_t lastRow = std::clamp<std::int32_t>(visible.bottom / kRowHeight, 0, rows - 1);
     RGBColor saved;
     GetForeColor(&saved);
-    // Every trace is drawn to one height whatever its instrument's units: the normaliser (its
-    // tenth-highest called peak) reaches 75 pixels at 100%.
-    const double factor = TraceVerticalFactor(kRowHeight, trace_.normaliser, kTraceFullScale);
+    FragmentBases bases;
+    if (showBases_)
+        ReadFragmentBases(bases);
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
-        const std::int32_t first = row * rowSamples_;
-        const std::int32_t baseline = row * kRowHeight + kRowHeight - 1;
-        const std::int32_t bandTop = row * kRowHeight + kTracePlotTracesTop;
-        for (std::size_t c = 0; c < 4; ++c) {
-            const std::vector<std::uint16_t>& channel = trace_.channels[c];
-            const std::int32_t end = std::min<std::int32_t>(first + rowSamples_, std::int32_t(channel.size()));
-            if (end <= first)
-                continue;
-            ForeColor(TraceChannelColour(int(c)));
-            for (std::int32_t s = first; s < end; ++s) {
-                const auto h = SInt16(s - first);
-                const auto v = SInt16(TraceSampleY(baseline, bandTop, channel[std::size_t(s)], factor));
-                if (s == first)
-                    MoveTo(h, v);
-                else
-                    LineTo(h, v);
-            }
+        const std::int32_t top = row * kRowHeight;
+        DrawRowTraces(row, top);
+        RGBForeColor(&saved);
+        if (row == 0 && !ZoomText().empty()) {
+            TextFont(kFontIDGeneva);
+            TextSize(9);
+            const std::string zoom = ZoomText();
+            const Rect box{SInt16(top + kRowHeight - 12), 1, SInt16(top + kRowHeight - 1), SInt16(3 + TextWidth(zoom))};
+            EraseRect(&box);
+            MoveTo(2, SInt16(top + kRowHeight - 3));
+            DrawText(zoom);
         }
         if (!showBases_)
             continue;
-        // The plot's called bases are the trace's, index for index (both read the original
-        // data's called positions), so the selection picks the trace's letters directly.
-        const std::size_t letters = std::min(trace_.peaks.size(), trace_.bases.size());
-        const bool highlight = IsSelectingCalledBases() && !printing_;
-        const auto selected = [&](std::size_t b) {
-            return highlight && std::int32_t(b) >= GetSelectionStart() && std::int32_t(b) <= GetSelectionEnd();
-        };
-        const auto inRow = [&](std::size_t b) {
-            return trace_.peaks[b] >= first && trace_.peaks[b] < first + rowSamples_;
-        };
-        // One block under the row's selected letters, so that neighbouring cells that overlap
-        // are not inverted twice.
-        std::int32_t left = rowSamples_, right = 0;
-        for (std::size_t b = 0; b < letters; ++b)
-            if (selected(b) && inRow(b)) {
-                const std::int32_t h = trace_.peaks[b] - first;
-                left = std::min(left, h);
-                right = std::max(right, h + CharWidth(SInt16(std::uint8_t(trace_.bases[b]))));
-            }
-        RGBForeColor(&saved);
-        if (left < right) {
-            const Rect block{SInt16(row * kRowHeight), SInt16(left), SInt16(row * kRowHeight + kBaseBand), SInt16(right)};
-            PaintRect(&block);
-        }
-        for (std::size_t b = 0; b < letters; ++b) {
-            if (!inRow(b))
-                continue;
-            if (selected(b))
-                RGBForeColor(&kInvertedLetter);
-            else
-                ForeColor(CalledBaseColour(trace_.bases[b]));
-            MoveTo(SInt16(trace_.peaks[b] - first), SInt16(row * kRowHeight + kBaseBand - 4));
-            DrawChar(SInt16(std::uint8_t(trace_.bases[b])));
-        }
+        DrawRowCalledBases(row, top);
+        DrawRowFragmentBases(row, top, bases);
+        if (!printing_ && !IsSelectingCalledBases())
+            HighlightRowSelection(row, top, bases);
     }
     RGBForeColor(&saved);
+    TextFont(systemFont);
+    TextSize(12);
+    TextFace(normal);
+}
+
+void CWrappedABIPlot::DrawRowTraces(std::int32_t row, std::int32_t top)
+{
+    // Every trace is drawn to one height whatever its instrument's units: the normaliser (its
+    // tenth-highest called peak) reaches 75 pixels at 100%.
+    const double factor = TraceVerticalFactor(kRowHeight, trace_.normaliser, GetVerticalScale());
+    const std::int32_t scale = GetHorizontalScale();
+    const std::int32_t samples = SampleCount();
+    const std::int32_t linearLeft = row * rowSamples_;
+    const std::int32_t width = std::min(rowSamples_, GetLinearWidth() - linearLeft);
+    const std::int32_t baseline = top + kRowHeight - 1, bandTop = top + kTracePlotTracesTop;
+    // The curve runs one step past each side of the visible span, so that its ends join the
+    // neighbouring pixels drawn before.
+    const std::int32_t firstH = std::max(0, (visibleLeft_ - scale) / scale * scale);
+    const std::int32_t lastH = std::min(width, visibleRight_ + scale);
+    // Drawn T, A, C, G, so that G's black lies on top of the others.
+    for (const int colour : {3, 0, 1, 2}) {
+        if (IsChannelHidden(colour))
+            continue;
+        const int channel = DrawnChannel(colour);
+        const std::vector<std::uint16_t>& values = trace_.channels[std::size_t(channel)];
+        const std::int32_t shift = GetChannelShift(channel);
+        ForeColor(TraceChannelColour(colour));
+        bool started = false;
+        for (std::int32_t h = firstH; h < lastH; h += scale) {
+            const std::int32_t linear = linearLeft + h;
+            // The sample at this pixel, counted in the stored direction, then moved by the shift.
+            const std::int32_t displayed = linear / scale;
+            const std::int32_t sample = (IsShownForward() ? displayed : samples - displayed) - shift;
+            const std::uint16_t value = sample >= 0 && sample < std::int32_t(values.size()) ? values[std::size_t(sample)] : 0;
+            const auto v = SInt16(TraceSampleY(baseline, bandTop, value, factor));
+            if (!started)
+                MoveTo(SInt16(h), v), started = true;
+            else
+                LineTo(SInt16(h), v);
+        }
+    }
+}
+
+void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
+{
+    const std::int32_t linearLeft = row * rowSamples_, linearRight = linearLeft + rowSamples_;
+    RGBColor saved;
+    GetForeColor(&saved);
+    ForeColor(blackColor);
+    MoveTo(0, SInt16(top + kRule));
+    LineTo(SInt16(rowSamples_ - 1), SInt16(top + kRule));
+    // The plot's called bases are the trace's, index for index (both read the original data's
+    // called positions), so the selection picks the trace's letters directly.
+    const std::int32_t letters = std::int32_t(std::min(trace_.peaks.size(), trace_.bases.size()));
+    const bool highlight = IsSelectingCalledBases() && !printing_;
+    const auto selected = [&](std::int32_t b) { return highlight && b >= GetSelectionStart() && b <= GetSelectionEnd(); };
+    const auto x = [&](std::int32_t b) { return SampleX(trace_.peaks[std::size_t(b)]); };
+    const auto inRow = [&](std::int32_t b) { return x(b) >= linearLeft && x(b) < linearRight; };
+    // A letter outside the drawing's span (with its width to spare) is not drawn.
+    const auto shown = [&](std::int32_t b) {
+        const std::int32_t h = x(b) - linearLeft;
+        return h >= visibleLeft_ - 16 && h <= visibleRight_ + 16;
+    };
+    // One block under the row's selected letters, 5 pixels per scale step either side of their
+    // peaks, so that neighbouring cells that overlap are not inverted twice.
+    const std::int32_t margin = 5 * GetHorizontalScale();
+    std::int32_t left = linearRight, right = linearLeft - 1;
+    for (std::int32_t b = 0; b < letters; ++b)
+        if (selected(b) && inRow(b)) {
+            left = std::min(left, x(b) - margin);
+            right = std::max(right, x(b) + margin);
+        }
+    TextFont(systemFont);
+    TextSize(12);
+    RGBForeColor(&saved);
+    if (left < right) {
+        const Rect block{SInt16(top + kCalledBandTop), SInt16(std::max(left - linearLeft, 0)), SInt16(top + kCalledBandBottom),
+                         SInt16(std::min(right - linearLeft, rowSamples_))};
+        PaintRect(&block);
+    }
+    for (std::int32_t b = 0; b < letters; ++b) {
+        if (!inRow(b) || !shown(b))
+            continue;
+        char letter = trace_.bases[std::size_t(b)];
+        // A reversed read shows its complement strand's letters in lower case.
+        letter = char(IsShownForward() ? std::toupper(std::uint8_t(letter)) : std::tolower(std::uint8_t(letter)));
+        if (selected(b))
+            RGBForeColor(&kInvertedLetter);
+        else
+            ForeColor(CalledBaseColour(letter));
+        const std::int32_t channel = std::string("ACGT").find(char(std::toupper(std::uint8_t(trace_.bases[std::size_t(b)]))));
+        TextFace(channel >= 0 && channel < 4 && IsChannelHidden(channel) ? italic : normal);
+        MoveTo(SInt16(x(b) - linearLeft - 4), SInt16(top + kCalledBaseline));
+        DrawChar(SInt16(std::uint8_t(letter)));
+    }
+    TextFace(normal);
+    RGBForeColor(&saved);
+}
+
+void CWrappedABIPlot::ReadFragmentBases(FragmentBases& bases)
+{
+    bases = FragmentBases{};
+    CPersistentAlignment* fragment = GetFragment();
+    if (!fragment || !HasData())
+        return;
+    CPersistentAlignmentData& data = *fragment->GetData();
+    const std::int32_t count = CountFragmentBases();
+    if (count <= 0)
+        return;
+    // Read once per drawing: the positions and codes of every base (reading them base by base
+    // costs a record access each, which made a long trace take seconds to draw).
+    std::vector<std::uint16_t> positions(static_cast<std::size_t>(count), 0);
+    data.ReadTracePositions(positions.data(), 0, count, false);
+    bases.codes.assign(static_cast<std::size_t>(count), 0);
+    if (!data.ReadBases(bases.codes.data(), 0, count, false)) {
+        bases.codes.clear();
+        return;
+    }
+    bases.letters = bases.codes;
+    CAmbiguityMgr::Instance()->DecodeToLetters(bases.letters.data(), count, true, false);
+    bases.x.resize(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i)
+        bases.x[std::size_t(i)] = SampleX(std::min<std::int32_t>(positions[std::size_t(i)], GetSampleCount()));
+}
+
+void CWrappedABIPlot::DrawRowFragmentBases(std::int32_t row, std::int32_t top, const FragmentBases& bases)
+{
+    CPersistentAlignment* fragment = GetFragment();
+    if (!fragment || bases.codes.empty())
+        return;
+    CPersistentAlignmentData& data = *fragment->GetData();
+    const std::int32_t linearLeft = row * rowSamples_, linearRight = linearLeft + rowSamples_;
+    RGBColor saved;
+    GetForeColor(&saved);
+    for (std::size_t i = 0; i < bases.codes.size(); ++i) {
+        const std::int32_t x = bases.x[i];
+        if (x < linearLeft || x >= linearRight)
+            continue;
+        const std::int32_t h = x - linearLeft;
+        // Outside the drawing's span, labels' width to spare.
+        if (h < visibleLeft_ - 32 || h > visibleRight_ + 32)
+            continue;
+        const std::uint8_t code = bases.codes[i];
+        const char letter = char(bases.letters[i]);
+        const bool edited = (code & kEditedFlags) == kEdited;
+        TextFont(kFontIDMonaco);
+        TextSize(9);
+        TextFace(edited ? bold : normal);
+        if (edited)
+            ForeColor(magentaColor);
+        else
+            RGBForeColor(&saved);
+        MoveTo(SInt16(h - CharWidth(SInt16(std::uint8_t(letter))) / 2), SInt16(top + kFragmentBaseline));
+        DrawChar(SInt16(std::uint8_t(letter)));
+        TextFace(normal);
+        RGBForeColor(&saved);
+        const CPosition position = data.GetPosition(std::int32_t(i));
+        if (!IsLabelledPosition(position, i == 0))
+            continue;
+        // A small bracket over the letter and its number in the header band.
+        MoveTo(SInt16(h - 3), SInt16(top + 11));
+        LineTo(SInt16(h - 3), SInt16(top + 10));
+        LineTo(SInt16(h + 3), SInt16(top + 10));
+        LineTo(SInt16(h + 3), SInt16(top + 11));
+        TextFont(kFontIDGeneva);
+        const std::string label = "#" + PositionText(position);
+        MoveTo(SInt16(h - TextWidth(label) / 2), SInt16(top + kLabelBaseline));
+        DrawText(label);
+    }
+    RGBForeColor(&saved);
+}
+
+void CWrappedABIPlot::HighlightRowSelection(std::int32_t row, std::int32_t top, const FragmentBases& bases)
+{
+    CPersistentAlignment* fragment = GetFragment();
+    if (!fragment || bases.x.empty())
+        return;
+    const std::int32_t count = std::int32_t(bases.x.size());
+    const std::int32_t first = std::clamp(fragment->GetSelectionStart(), 0, count);
+    const std::int32_t end = std::clamp(fragment->GetSelectionEnd(), first, count);
+    if (first >= end)
+        return;
+    const std::int32_t linearLeft = row * rowSamples_, linearRight = linearLeft + rowSamples_;
+    // The selected bases of this row, from the leftmost x to the rightmost (a reversed read runs
+    // right to left), five pixels a sample step to either side.
+    std::int32_t left = linearRight, right = linearLeft - 1;
+    for (std::int32_t i = first; i < end; ++i) {
+        const std::int32_t x = bases.x[std::size_t(i)];
+        if (x < linearLeft || x >= linearRight)
+            continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    if (right < left)
+        return;
+    const std::int32_t margin = 5 * GetHorizontalScale();
+    const Rect band{SInt16(top + kSelectionBandTop), SInt16(std::max(left - linearLeft - margin, 0)), SInt16(top + kRule + 1),
+                    SInt16(std::min(right - linearLeft + margin, rowSamples_))};
+    InvertRect(&band);
+}
+
+bool CWrappedABIPlot::ShowFragmentBase(std::int32_t index)
+{
+    if (index < 0 || index >= CountFragmentBases() || rowSamples_ < 2)
+        return false;
+    const std::int32_t x = FragmentBaseX(index);
+    const std::int32_t row = x / rowSamples_;
+    const std::int32_t h = x - row * rowSamples_;
+    std::int32_t left = 0, top = 0;
+    GetPosition(&left, &top);
+    LongRect aperture;
+    GetAperture(&aperture);
+    const std::int32_t width = aperture.right - aperture.left, height = aperture.bottom - aperture.top;
+    const bool rowShown = row * kRowHeight >= top && (row + 1) * kRowHeight <= top + height;
+    const bool columnShown = h >= left && h < left + width;
+    if (rowShown && columnShown)
+        return false;
+    const LongPoint position{rowShown ? top : row * kRowHeight, columnShown ? left : std::max(0, h - 5)};
+    ScrollTo(&position, true);
+    return true;
+}
+
+void CWrappedABIPlot::InvalidateFragmentSelection()
+{
+    for (std::int32_t row = 0; row < CountRows(); ++row) {
+        const LongRect band{row * kRowHeight + kSelectionBandTop, 0, row * kRowHeight + kRule + 1, rowSamples_};
+        InvalidateLongRect(&band);
+    }
 }
 
 void CWrappedABIPlot::DrawToTracePoint(LongPoint* point)
 {
     const std::int32_t row = std::max<std::int32_t>(0, point->v / kRowHeight);
-    const std::int32_t inRow = point->v - row * kRowHeight;
-    const std::int32_t sample = row * rowSamples_ + std::clamp<std::int32_t>(point->h, 0, rowSamples_ - 1);
-    point->h = SampleX(sample);
-    point->v = inRow < kBaseBand ? kCalledBaseBandTop + inRow * 10 / kBaseBand : 34 + (inRow - kBaseBand);
+    point->v -= row * kRowHeight;
+    point->h = row * rowSamples_ + std::clamp<std::int32_t>(point->h, 0, rowSamples_ - 1);
 }
 
 void CWrappedABIPlot::TraceToDrawRect(LongRect* rect)
 {
-    const auto rowY = [](std::int32_t y) {
-        if (y <= kCalledBaseBandTop)
-            return std::int32_t(0);
-        if (y < 34)
-            return std::min<std::int32_t>(kBaseBand, (y - kCalledBaseBandTop) * kBaseBand / 10 + 1);
-        return std::min<std::int32_t>(kRowHeight, kBaseBand + (y - 34));
-    };
-    // Trace x back to samples (x runs backwards for a reversed fragment), then to rows.
-    std::int32_t first = IsShownForward() ? rect->left : GetSampleCount() - rect->right;
-    std::int32_t last = IsShownForward() ? rect->right : GetSampleCount() - rect->left;
-    first = std::clamp<std::int32_t>(first, 0, std::max(SampleCount() - 1, 0));
-    last = std::clamp<std::int32_t>(last, first, std::max(SampleCount() - 1, 0));
-    const std::int32_t firstRow = first / rowSamples_, lastRow = last / rowSamples_;
-    const std::int32_t top = rowY(rect->top), bottom = rowY(rect->bottom);
+    const std::int32_t linearRight = std::max(GetLinearWidth() - 1, 0);
+    const std::int32_t left = std::clamp<std::int32_t>(rect->left, 0, linearRight);
+    const std::int32_t right = std::clamp<std::int32_t>(rect->right, left, linearRight + 1);
+    const std::int32_t firstRow = left / rowSamples_, lastRow = std::max(right - 1, left) / rowSamples_;
+    const std::int32_t top = std::clamp<std::int32_t>(rect->top, 0, kRowHeight);
+    const std::int32_t bottom = std::clamp<std::int32_t>(rect->bottom, top, kRowHeight);
     if (firstRow == lastRow)
-        *rect = LongRect{firstRow * kRowHeight + top, first - firstRow * rowSamples_, firstRow * kRowHeight + bottom,
-                         last - firstRow * rowSamples_ + 1};
+        *rect = LongRect{firstRow * kRowHeight + top, left - firstRow * rowSamples_, firstRow * kRowHeight + bottom,
+                         right - firstRow * rowSamples_};
     else
         *rect = LongRect{firstRow * kRowHeight + top, 0, lastRow * kRowHeight + bottom, rowSamples_};
-    if (bottom <= top)
-        rect->bottom = rect->top;
 }
 
 void CWrappedABIPlot::InvalidateCalledBaseSelection()
 {
     for (std::int32_t row = 0; row < CountRows(); ++row) {
-        const LongRect letters{row * kRowHeight, 0, row * kRowHeight + kBaseBand, rowSamples_};
+        const LongRect letters{row * kRowHeight + kCalledBandTop, 0, row * kRowHeight + kCalledBandBottom, rowSamples_};
         InvalidateLongRect(&letters);
+    }
+}
+
+void CWrappedABIPlot::InvalidateTraces()
+{
+    for (std::int32_t row = 0; row < CountRows(); ++row) {
+        const LongRect traces{row * kRowHeight + kTracePlotTracesTop, 0, (row + 1) * kRowHeight, rowSamples_};
+        InvalidateLongRect(&traces);
     }
 }
 
 void CWrappedABIPlot::GetTraceFrame(LongRect* frame)
 {
-    *frame = LongRect{0, 0, kRowHeight, SampleCount()};
+    *frame = LongRect{0, 0, kRowHeight, GetLinearWidth()};
+}
+
+void CWrappedABIPlot::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight)
+{
+    if (printing_ && pageWidth >= 2 && screenRowWidth_ == 0) {
+        screenRowWidth_ = rowSamples_;
+        rowSamples_ = pageWidth;
+        const LongRect bounds{0, 0, CountRows() * kRowHeight, rowSamples_};
+        SetBounds(&bounds);
+    }
+    CABIPlot::DoPrint(printer, pageWidth, pageHeight);
 }
 
 std::uint8_t CWrappedABIPlot::Print(CPrinter* printer, bool withBases)
@@ -160,14 +414,22 @@ std::uint8_t CWrappedABIPlot::Print(CPrinter* printer, bool withBases)
     const bool shown = showBases_;
     showBases_ = withBases;
     printing_ = true;
+    const auto restore = [&] {
+        showBases_ = shown;
+        printing_ = false;
+        if (screenRowWidth_ != 0) {
+            rowSamples_ = screenRowWidth_;
+            screenRowWidth_ = 0;
+            const LongRect bounds{0, 0, CountRows() * kRowHeight, rowSamples_};
+            SetBounds(&bounds);
+        }
+    };
     try {
         printer->DoPrint();
     } catch (...) {
-        showBases_ = shown;
-        printing_ = false;
+        restore();
         throw;
     }
-    showBases_ = shown;
-    printing_ = false;
+    restore();
     return 1;
 }

@@ -1,9 +1,15 @@
 // CWrappedABIPlot: the plot pane of a trace window: the four channels of a chromatogram (A, C, G,
-// T) drawn as curves, wrapped into rows of the pane's width (or one row that scrolls), each row
-// with the called bases above their peaks. Printing lays the rows out on pages. It is the trace
-// plot of the whole trace: a row's band of letters is the plot's called-base band, where clicks
-// select called bases; the selected ones show inverted on screen (not on paper), so that the user
-// sees what a restore would restore.
+// T) drawn as curves, wrapped into rows of the pane's width (or one row that scrolls), like lines
+// of text. It is the trace plot of the whole trace, and every row is laid out as the unwrapped
+// plot is (pixels from the row's top): position labels in the header band (0-12, baseline 9), the
+// fragment's current bases (baseline 19) above a rule at 20, the called bases in the called-base
+// band (22-33, baseline 32), where clicks select called bases, and the curves from 32 to the
+// row's bottom. A reversed read runs right to left. The selected called bases show inverted on
+// screen (not on paper), so that the user sees what a restore would restore. Printing lays the
+// rows out on pages.
+//
+// Coordinates: linear x runs along the whole trace (the plot's trace x); row r holds linear x
+// from r × row width, and its y is the unwrapped plot's y plus r × row height.
 #pragma once
 
 #include "Main/Chromatograms/CABIPlot.h"
@@ -21,7 +27,14 @@ public:
     // A row is as tall as a plot of the default trace size; the curves fill it below its top 32
     // pixels, scaled by the trace's normaliser (TracePlotScale.h).
     static constexpr SInt16 kRowHeight = CABIPlotHeight(kDefaultTraceSize);
-    static constexpr SInt16 kBaseBand = 16; // the letters' band at the top of a row
+    // Where the bands of a row are, from its top.
+    static constexpr SInt16 kLabelBaseline = 9;
+    static constexpr SInt16 kFragmentBaseline = 19;
+    static constexpr SInt16 kRule = 20;
+    static constexpr SInt16 kCalledBandTop = 22, kCalledBandBottom = 33;
+    static constexpr SInt16 kCalledBaseline = 32;
+    // The fragment's selected bases show inverted from here to the rule.
+    static constexpr SInt16 kSelectionBandTop = 12;
 
     struct Trace {
         std::array<std::vector<std::uint16_t>, 4> channels; // A, C, G, T
@@ -30,7 +43,7 @@ public:
         std::int32_t normaliser = 1200;                     // TraceNormaliser of the original data
     };
 
-    // `rowSamples`: samples per row (0: all in one row).
+    // `rowSamples`: the row width in pixels (0: the whole trace in one row).
     CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, Trace trace, std::int32_t rowSamples);
 
     // Prints the plot through the printer's dialog, with the called bases when `withBases`; 1 once
@@ -39,9 +52,21 @@ public:
     std::uint8_t Print(CPrinter* printer, bool withBases);
 
     void Draw(const Rect* area) override;
+    // While the plot prints, its rows are as wide as the page, so that no row is split across
+    // pages; the window's own row width comes back when the printing ends.
+    void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
 
     std::int32_t GetRowSamples() const { return rowSamples_; }
     std::int32_t CountRows() const;
+    // The whole trace as one line, in pixels.
+    std::int32_t GetLinearWidth() const;
+
+    // The page scale that fits the whole trace, wrapped at the page width, on one page of W × H:
+    // 0.95 × √(W × H / (W × 270 + (row height + 4) × linear width)), at most 1.
+    static double FitScale(std::int32_t pageWidth, std::int32_t pageHeight, std::int32_t linearWidth,
+                           std::int32_t rowHeight = kRowHeight);
+    // The resolution to print at for that scale: 72 at 1 or more, else trunc(72 / scale + 0.5) + 1.
+    static std::int32_t PrintResolution(double fitScale);
     bool ShowsBases() const { return showBases_; }
     const Trace& GetTrace() const { return trace_; }
 
@@ -55,15 +80,42 @@ public:
 
 protected:
     bool IsWholeTrace() const override { return true; }
-    // The letters' band of every row, edge to edge: the selected letters' cells run past the
-    // called-base band's inset edges and past their peaks.
+    // The called-base band of every row, edge to edge: the selected letters' cells run past the
+    // band's inset edges.
     void InvalidateCalledBaseSelection() override;
+    void InvalidateTraces() override;
+
+public:
+    // Marks the band of the fragment's selection in every row for redrawing (the fragment's
+    // selection changed).
+    void InvalidateFragmentSelection();
+    // Brings a fragment base into view when it is not: wrapped, the top of its row to the top of
+    // the window; in one row, the base 5 pixels from the left edge. True when it scrolled.
+    bool ShowFragmentBase(std::int32_t index);
+
+protected:
 
 private:
     std::int32_t SampleCount() const;
+    // Row `row`'s pieces, its top at `top` in drawing coordinates.
+    void DrawRowTraces(std::int32_t row, std::int32_t top);
+    void DrawRowCalledBases(std::int32_t row, std::int32_t top);
+    // The fragment's bases as one drawing shows them: codes, letters and x.
+    struct FragmentBases {
+        std::vector<std::uint8_t> codes, letters;
+        std::vector<std::int32_t> x;
+    };
+    void ReadFragmentBases(FragmentBases& bases);
+    void DrawRowFragmentBases(std::int32_t row, std::int32_t top, const FragmentBases& bases);
+    // The fragment's own selection, inverted over its letters, when no called bases are selected.
+    void HighlightRowSelection(std::int32_t row, std::int32_t top, const FragmentBases& bases);
 
     Trace trace_;
     std::int32_t rowSamples_;
+    // The horizontal span of the drawing being made (drawing coordinates).
+    std::int32_t visibleLeft_ = 0, visibleRight_ = 0;
+    // The window's row width while the rows are laid out to a page (0: not printing).
+    std::int32_t screenRowWidth_ = 0;
     bool showBases_ = true;
     bool printing_ = false;
 };

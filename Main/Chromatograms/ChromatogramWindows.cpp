@@ -9,6 +9,6 @@ void InstallChromatogramWindows(bool horizontalScroll)
                                                                                       const ItemWindowRequest& request) {
         auto* window = new CTraceDoc(item);
         slot = window;
-        window->ITraceDoc(horizontalScroll, request.stayHidden);
+        window->ITraceDoc(TraceWindowLineMode(horizontalScroll), request.stayHidden);
     });
 }

@@ -1,7 +1,18 @@
 // CEdna: the sequence text pane of the sequence editor: the item's kept bases as letters, in
-// lines of 60, with a selection. While it lives it is the item's text pane in the window link.
+// lines of 60, with the item's selection (its selected range, end exclusive) shown inverted, or a
+// caret when it is empty. While it lives it is the item's text pane in the window link.
+//
+// Editing: typed base letters, Backspace and Delete go through the item's typing task (one burst
+// of keys is one Undo step); Cut, Copy, Paste, Clear and the insertion of gaps are undoable
+// commands (SequenceEditCommands.h); Select All and the arrow keys move the selection. A click
+// puts the caret at the nearest base boundary, a drag selects. A pane that goes takes its own
+// Undo step with it, since that step edits through the pane.
+//
+// Not here yet: the formatted cells' settings (margins, line spacing, group size from the
+// preferences), display modes and the ruler.
 #pragma once
 
+#include "Main/ContigModel/CTypingTask.h"
 #include "Main/Framework/CPane.h"
 
 #include <cstdint>
@@ -11,9 +22,20 @@ class CDataToUIInterface;
 class CMoleculeDoc;
 class CPersistentAlignment;
 
-class CEdna : public CPane {
+class CEdna : public CPane, public CEditorPane {
 public:
     static constexpr std::int32_t kLettersPerLine = 60;
+    // Bases stand in groups of 10, a blank column between groups.
+    static constexpr std::int32_t kGroupSize = 10;
+
+    // The column of a base in its line: index + index / group (no group term for group 0).
+    static std::int32_t BaseToColumn(std::int32_t index, std::int32_t group);
+    // The insertion index of a column in a line of n bases: a group's blank column counts as the
+    // base after it; columns before the first base give 0, past the last n.
+    static std::int32_t ColumnToBase(std::int32_t column, std::int32_t n, std::int32_t group);
+    static constexpr SInt16 kLineHeight = 14, kLeftMargin = 4;
+    static constexpr long cmdInsertGapsBefore = 15106;
+    static constexpr long cmdInsertGapsAfter = 15107;
 
     CEdna(CView* enclosure, CBureaucrat* supervisor, CMoleculeDoc* document, CPersistentAlignment& item, CDataToUIInterface& windows);
     ~CEdna() override;
@@ -21,24 +43,50 @@ public:
     // Re-reads the letters and redraws.
     void UpdateEdnaDoc();
     // Selects bases [start, end), clamped to the bases.
-    void SelectRange(std::int32_t start, std::int32_t end);
-    void RedrawFrom(std::int32_t index);
+    void SelectRange(std::int32_t start, std::int32_t end) override;
+    void RedrawFrom(std::int32_t index) override;
     void Draw(const Rect* area) override;
 
-    const std::string& GetLetters() const { return letters_; }
-    std::int32_t GetSelectionStart() const { return selectionStart_; }
-    std::int32_t GetSelectionEnd() const { return selectionEnd_; }
+    void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    void HandleCommand(long command) override;
+    void EnableCommands() override;
+
+    // The base boundary nearest to a point of the pane's drawing (0 to the length).
+    std::int32_t IndexAtPoint(Point drawingPoint) const;
+    // The drawing rectangle of the letter at an index (its line and column).
+    Rect LetterRect(std::int32_t index) const;
+
+    const std::string& GetLetters() const;
+    std::int32_t GetSelectionStart() const;
+    std::int32_t GetSelectionEnd() const;
     CPersistentAlignment& GetItem() const { return *item_; }
-    CMoleculeDoc* GetDocument() const { return document_; }
+    CMoleculeDoc* GetMoleculeDoc() const { return document_; }
     std::uint16_t GetPaneFlags() const { return paneFlags_; }
     void SetPaneFlag(std::uint16_t bit, bool on) { paneFlags_ = std::uint16_t(on ? paneFlags_ | bit : paneFlags_ & ~bit); }
 
+    // CEditorPane
+    CPersistentAlignment& GetItem() override { return *item_; }
+    void TakeFocus() override;
+    void ShowInsertionPoint(std::int32_t index) override { SelectRange(index, index); }
+    void UpdateDocument() override { UpdateEdnaDoc(); }
+    const void* GetDocument() const override;
+
 private:
+    // Hands a prepared task up the chain as the one Undo step and remembers it as this pane's.
+    void PostTask(CTask* task);
+    void TypeKey(std::uint8_t key, std::uint8_t code);
+    std::int32_t CharacterWidth() const;
+    std::int32_t Length() const;
+
     CMoleculeDoc* document_;
     CPersistentAlignment* item_;
     CDataToUIInterface* windows_;
-    std::string letters_;
-    std::int32_t selectionStart_ = 0;
-    std::int32_t selectionEnd_ = 0;
+    // The letters, decoded when next needed after the item changed: a key typed into a long
+    // sequence changes the item several times before the pane draws once.
+    mutable std::string letters_;
+    mutable bool lettersStale_ = true;
     std::uint16_t paneFlags_ = 0;
+    CTask* lastTask_ = nullptr;
+    CTypingTask* typing_ = nullptr;
 };

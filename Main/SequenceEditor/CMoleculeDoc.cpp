@@ -3,7 +3,53 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/SequenceEditor/CEdna.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Platform/Events.h"
+#include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Windows.h"
+
+#include <vector>
+
+namespace {
+
+// The minimum length of an open reading frame the searches step to, in bases.
+constexpr std::int32_t kMinimumOrfLength = 100;
+
+bool ShiftHeld()
+{
+    KeyMap keys{};
+    GetKeys(keys);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(keys);
+    return (bytes[kVK_Shift >> 3] >> (kVK_Shift & 7) & 1) != 0;
+}
+
+// An ambiguity: a base code other than A, C, G, T and the gap.
+bool IsAmbiguityCode(std::uint8_t code)
+{
+    const std::uint8_t base = code & 0x3F;
+    return base != 1 && base != 2 && base != 4 && base != 8 && base != 16;
+}
+
+bool FindAmbiguity(CPersistentAlignment& item, std::int32_t start, bool forward, std::int32_t& position)
+{
+    const std::vector<std::uint8_t> codes = item.GetData()->GetKeptBases();
+    const std::int32_t length = std::int32_t(codes.size());
+    if (forward) {
+        for (std::int32_t i = std::max(start, 0); i < length; ++i)
+            if (IsAmbiguityCode(codes[std::size_t(i)]))
+                return position = i, true;
+    } else {
+        for (std::int32_t i = std::min(start, length) - 1; i >= 0; --i)
+            if (IsAmbiguityCode(codes[std::size_t(i)]))
+                return position = i, true;
+    }
+    return false;
+}
+
+} // namespace
 
 CMoleculeDoc::~CMoleculeDoc()
 {
@@ -40,4 +86,130 @@ void CMoleculeDoc::ReloadItem()
 {
     if (edna_)
         edna_->UpdateEdnaDoc();
+}
+
+void CMoleculeDoc::ShowBase(std::int32_t position)
+{
+    if (edna_)
+        edna_->SelectRange(position, position + 1);
+    else
+        GetItem().SetSelection(position, position + 1);
+}
+
+bool CMoleculeDoc::Search(long command, bool shift)
+{
+    // Shift turns a forward search round.
+    if (shift) {
+        switch (command) {
+        case cmdNextOrf: command = cmdPreviousOrf; break;
+        case cmdNextAmbiguity: command = cmdPreviousAmbiguity; break;
+        case cmdNextEdited: command = cmdPreviousEdited; break;
+        case cmdNextLowConfidence: command = cmdPreviousLowConfidence; break;
+        default: break;
+        }
+    }
+    CPersistentAlignment& item = GetItem();
+    const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+    const std::int32_t length = item.GetData()->GetStoredLength(false);
+    // Forward searches start after a selected base, or at the caret.
+    const std::int32_t from = start != end ? start + 1 : start;
+    const auto nothing = [](bool forward) { (void)CautionAlert(forward ? kNothingAfterAlert : kNothingBeforeAlert, nullptr); };
+    std::int32_t found = 0;
+    switch (command) {
+    case cmdNextOrf:
+    case cmdPreviousOrf: {
+        std::int32_t orfStart = 0, orfEnd = 0;
+        const bool forward = command == cmdNextOrf;
+        const bool ok = forward ? from < length - 1 && item.FindNextOrf(from, kMinimumOrfLength, orfStart, orfEnd)
+                                : start < length && item.FindPreviousOrf(start, orfStart, orfEnd);
+        if (!ok) {
+            nothing(forward);
+            return true;
+        }
+        if (edna_)
+            edna_->SelectRange(orfStart, orfEnd);
+        return true;
+    }
+    case cmdNextAmbiguity:
+    case cmdPreviousAmbiguity:
+        if (!FindAmbiguity(item, command == cmdNextAmbiguity ? from : start, command == cmdNextAmbiguity, found))
+            return nothing(command == cmdNextAmbiguity), true;
+        ShowBase(found);
+        return true;
+    case cmdNextEdited:
+        if (!item.FindNextEdited(from, found))
+            return nothing(true), true;
+        ShowBase(found);
+        return true;
+    case cmdPreviousEdited:
+        if (!item.FindPrevEdited(start, found))
+            return nothing(false), true;
+        ShowBase(found);
+        return true;
+    case cmdNextLowConfidence:
+    case cmdPreviousLowConfidence: {
+        if (GetDefaultLowConfidence() == 0 && GetDefaultHighConfidence() == 0) {
+            (void)CautionAlert(kNoThresholdsAlert, nullptr);
+            return true;
+        }
+        const bool forward = command == cmdNextLowConfidence;
+        if (!(forward ? item.FindNextLowQuality(from, found) : item.FindPrevLowQuality(start, found)))
+            return nothing(forward), true;
+        ShowBase(found);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void CMoleculeDoc::HandleCommand(long command)
+{
+    CPersistentAlignment& item = GetItem();
+    const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+    const std::int32_t length = item.GetData()->GetStoredLength(false);
+    const auto select = [&](std::int32_t from, std::int32_t to) {
+        if (edna_)
+            edna_->SelectRange(from, to);
+        else
+            item.SetSelection(from, to);
+    };
+    switch (command) {
+    case cmdSelectAllBases: select(0, length); return;
+    case cmdSelectNoBases: select(start, start); return;
+    case cmdSelectFromFirst: select(0, end); return;
+    case cmdSelectToLast: select(start, length); return;
+    case cmdRepeatSearch:
+        if (lastSearch_)
+            (void)Search(lastSearch_, ShiftHeld());
+        return;
+    default: break;
+    }
+    if (IsItemAttached() && Search(command, ShiftHeld())) {
+        lastSearch_ = command;
+        return;
+    }
+    CItemDocument::HandleCommand(command);
+}
+
+void CMoleculeDoc::EnableCommands()
+{
+    CItemDocument::EnableCommands();
+    if (!gBartender)
+        return;
+    for (const long command : {cmdSelectAllBases, cmdSelectNoBases, cmdSelectFromFirst, cmdSelectToLast, cmdNextOrf, cmdNextAmbiguity,
+                               cmdNextEdited, cmdNextLowConfidence, cmdPreviousEdited, cmdPreviousLowConfidence, cmdPreviousOrf,
+                               cmdPreviousAmbiguity})
+        gBartender->EnableCommand(command);
+    if (lastSearch_)
+        gBartender->EnableCommand(cmdRepeatSearch);
+}
+
+void CMoleculeDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    // The space bar repeats the last search.
+    if (character == ' ' && !(event && (event->modifiers & cmdKey))) {
+        HandleCommand(cmdRepeatSearch);
+        return;
+    }
+    CItemDocument::HandleKeyDown(character, keyCode, event);
 }

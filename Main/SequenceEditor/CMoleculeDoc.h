@@ -1,5 +1,9 @@
 // CMoleculeDoc: the sequence editor window of an item without members: its bases in the text pane
-// (CEdna), redrawn whenever the item changes. It carries a mark (with bit 2 of its pane's flags)
+// (CEdna), redrawn whenever the item changes. Its commands move the selection: select all or none,
+// to the first or the last base, and the next or previous open reading frame, ambiguity, edited
+// base or low-confidence base (Shift reverses a forward search; the space bar repeats the last
+// search). A search that finds nothing says so (alerts 2011 forward, 2012 backward) and leaves the
+// selection; a low-confidence search without confidence thresholds asks for them (alert 2910). It carries a mark (with bit 2 of its pane's flags)
 // for fragments opened from a contig, and a flag that keeps it open when its item closes its
 // windows. Its last frame stays with the item when it closes.
 #pragma once
@@ -12,6 +16,12 @@ class CEdna;
 
 class CMoleculeDoc : public CItemDocument {
 public:
+    static constexpr long cmdSelectAllBases = 10000, cmdSelectNoBases = 10001, cmdSelectFromFirst = 15136,
+                          cmdSelectToLast = 15137, cmdNextOrf = 15557, cmdNextAmbiguity = 15558, cmdNextEdited = 15560,
+                          cmdNextLowConfidence = 15561, cmdPreviousEdited = 15564, cmdPreviousLowConfidence = 15566,
+                          cmdPreviousOrf = 15567, cmdPreviousAmbiguity = 15568, cmdRepeatSearch = 15576;
+    static constexpr short kNothingAfterAlert = 2011, kNothingBeforeAlert = 2012, kNoThresholdsAlert = 2910;
+
     static constexpr std::uint16_t kMarkedPane = 4; // bit 2 of the pane's flags
 
     explicit CMoleculeDoc(CPersistentAlignment& item) : CItemDocument(item, false) {}
@@ -19,16 +29,35 @@ public:
     void IMoleculeDoc(const Rect& frame);
 
     bool IsSequenceEditor() const override { return true; }
+    // The edits are in the item already (the project saves them): an edited editor closes without
+    // asking to save a file it does not have. (Closing used to be refused once anything was typed,
+    // since the document counted as changed and had nothing to save to.)
+    bool ConfirmClose(bool quitting) override
+    {
+        (void)quitting;
+        return true;
+    }
     void SetEditorMark(bool mark, bool paneFlag) override;
     bool StaysOpenWithItem() const override { return keepOpen_; }
     void ReloadItem() override;
+    void HandleCommand(long command) override;
+    void EnableCommands() override;
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    // The last search command, repeated by the space bar (0: none yet).
+    long GetLastSearch() const { return lastSearch_; }
 
     void SetKeepOpen(bool keep) { keepOpen_ = keep; }
     bool GetMark() const { return mark_; }
     CEdna* GetSequencePane() const { return edna_; }
 
 private:
+    // Selects [p, p + 1) and shows it.
+    void ShowBase(std::int32_t position);
+    // Runs a search command (a forward one reversed with Shift held); false when it is not one.
+    bool Search(long command, bool shift);
+
     CEdna* edna_ = nullptr;
+    long lastSearch_ = 0;
     std::int32_t subscription_ = 0;
     bool mark_ = false;
     bool keepOpen_ = false;

@@ -18,7 +18,10 @@
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +105,7 @@ protected:
     }
 };
 
-// In the trace window a row's letters are the called-base band: a drag there selects the called
+// In the trace window a row's called letters (22 to 31 below its top) are the called-base band: a drag there selects the called
 // bases from the press to the release, either way round; a press elsewhere ends the selection.
 TEST_F(TraceRestore, DraggingOverTheCalledBasesSelectsThem)
 {
@@ -116,13 +119,47 @@ TEST_F(TraceRestore, DraggingOverTheCalledBasesSelectsThem)
         SInt16 press, release;
     } drags[] = {{"left to right", 6, 18}, {"right to left", 18, 6}, {"between the peaks", 5, 17}};
     for (const auto& d : drags) {
-        Drag(*plot, Point{8, d.press}, Point{8, d.release});
+        Drag(*plot, Point{27, d.press}, Point{27, d.release});
         EXPECT_TRUE(plot->IsSelectingCalledBases()) << d.name;
         EXPECT_EQ(plot->GetSelectionStart(), 1) << d.name;
         EXPECT_EQ(plot->GetSelectionEnd(), 4) << d.name;
     }
     Drag(*plot, Point{60, 6}, Point{60, 6});
     EXPECT_FALSE(plot->IsSelectingCalledBases()) << "a press among the curves";
+
+    // Above the called bases, among the fragment's letters (y 10 to 21), a drag selects the
+    // fragment's bases, its letters standing over their trace positions (base i at 4i + 2).
+    Drag(*plot, Point{17, 6}, Point{17, 14});
+    EXPECT_EQ(Selection(*item), std::make_pair(1, 4));
+    EXPECT_FALSE(plot->IsSelectingCalledBases());
+    Drag(*plot, Point{21, 26}, Point{21, 26});
+    EXPECT_EQ(Selection(*item), std::make_pair(6, 7)) << "at y 21 still the fragment's bases";
+
+    // The fragment's selection shows inverted over its letters, from 5 pixels left of the first
+    // selected base to 5 right of the last, and a new selection marks that band for redrawing.
+    WindowPtr window = plot->GetWindow()->GetMacWindow();
+    Rect everything{-32000, -32000, 32000, 32000};
+    ASSERT_EQ(ValidWindowRect(window, &everything), noErr);
+    item->SetSelection(1, 4);
+    RgnHandle update = NewRgn();
+    ASSERT_EQ(GetWindowRegion(window, kWindowUpdateRgn, update), noErr);
+    LongRect band{CWrappedABIPlot::kSelectionBandTop, 1, CWrappedABIPlot::kRule + 1, 19};
+    Rect expected;
+    plot->FrameToGlobalRect(&band, &expected);
+    Rect inside{SInt16(expected.top + 1), SInt16(expected.left + 1), SInt16(expected.bottom - 1), SInt16(expected.right - 1)};
+    EXPECT_TRUE(RectInRgn(&inside, update)) << "the selection band was marked";
+    DisposeRgn(update);
+    screen.clear();
+    plot->DrawNow(&everything);
+    std::vector<Rect> inverted;
+    for (const Platform::DrawOp& op : screen.ops)
+        if (op.kind == Platform::DrawKind::InvertRect)
+            inverted.push_back(op.global);
+    ASSERT_EQ(inverted.size(), 1u);
+    EXPECT_EQ(inverted[0].left, expected.left);
+    EXPECT_EQ(inverted[0].right, expected.right);
+    EXPECT_EQ(inverted[0].top, expected.top);
+    EXPECT_EQ(inverted[0].bottom, expected.bottom);
 }
 
 // The commands on a selection, in display order.
@@ -156,9 +193,9 @@ TEST_F(TraceRestore, TheRestoreCommandPutsTheCallsBack)
         CWrappedABIPlot* plot = TracePlot(*item);
         ASSERT_NE(plot, nullptr);
         if (backwards)
-            Drag(*plot, Point{8, 14}, Point{8, 6});
+            Drag(*plot, Point{27, 14}, Point{27, 6});
         else
-            Drag(*plot, Point{8, 6}, Point{8, 14});
+            Drag(*plot, Point{27, 6}, Point{27, 14});
         ASSERT_TRUE(plot->CanRestoreCalledBases());
         app->SetUndoTask(new CTask(3));
         plot->HandleCommand(CABIPlot::cmdRestoreCalledBases);

@@ -7,9 +7,16 @@
 #include "Main/Chromatograms/TracePlotScale.h"
 
 #include "Main/ContigModel/COriginalData.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/FileFormats/Exchange/AbiFile.h"
+#include "Main/FileFormats/Formats/ABIFileFormat.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CApplication.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/SequenceEditor/SequenceEditorWindows.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
@@ -29,6 +36,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,7 +166,8 @@ TEST_F(TraceWindow, TheSelectedCalledBasesShowInvertedInTheirRows)
                 blocks.push_back(op.global);
                 shown.insert(shown.end(), op.visible.begin(), op.visible.end());
             }
-            if (op.kind == Platform::DrawKind::Text)
+            // The called letters (system font 12), not the fragment's letters or labels (9 point).
+            if (op.kind == Platform::DrawKind::Text && op.size == 12)
                 (op.fore.red == 0xFFFF && op.fore.green == 0xFFFF && op.fore.blue == 0xFFFF ? white : black).push_back(op.text);
         }
         ASSERT_EQ(blocks.size(), c.rows.size()) << c.name;
@@ -177,14 +187,16 @@ TEST_F(TraceWindow, TheSelectedCalledBasesShowInvertedInTheirRows)
             }
             const std::int32_t rowTop = c.rows[r] * CWrappedABIPlot::kRowHeight;
             const std::int32_t rowFirst = c.rows[r] * plot->GetRowSamples();
-            LongRect cell{rowTop, firstPeak - rowFirst, rowTop + CWrappedABIPlot::kBaseBand, lastPeak - rowFirst + 1};
+            // The called-base band, 5 pixels either side of the row's first and last selected peak
+            // (clipped to the row).
+            LongRect cell{rowTop + CWrappedABIPlot::kCalledBandTop, std::max(firstPeak - rowFirst - 5, 0),
+                          rowTop + CWrappedABIPlot::kCalledBandBottom, std::min(lastPeak - rowFirst + 5, plot->GetRowSamples())};
             Rect expected;
             plot->FrameToGlobalRect(&cell, &expected);
             EXPECT_EQ(blocks[r].top, expected.top) << c.name << " row " << c.rows[r];
             EXPECT_EQ(blocks[r].bottom, expected.bottom) << c.name;
             EXPECT_EQ(blocks[r].left, expected.left) << c.name;
-            EXPECT_GT(blocks[r].right, expected.right) << c.name << ": the last letter's cell is covered";
-            EXPECT_LT(blocks[r].right, expected.right + 12) << c.name << ": and no further than its width";
+            EXPECT_EQ(blocks[r].right, expected.right) << c.name;
         }
         // All of the blocks the window shows was marked for redrawing by the selection change.
         ASSERT_FALSE(shown.empty()) << c.name;
@@ -273,7 +285,7 @@ TEST_F(TraceWindow, CurvesAreScaledByTheTracesNormaliser)
         EXPECT_EQ(row.bottom - 1 - highest, c.height) << c.name;
         // The called letters take their base's colour; N is cyan.
         for (const Platform::DrawOp& op : screen.ops)
-            if (op.kind == Platform::DrawKind::Text && (op.text == "A" || op.text == "N")) {
+            if (op.kind == Platform::DrawKind::Text && op.size == 12 && (op.text == "A" || op.text == "N")) {
                 const RGBColor& expected = op.text == "A" ? green : cyan;
                 EXPECT_TRUE(op.fore.red == expected.red && op.fore.green == expected.green &&
                             op.fore.blue == expected.blue)
@@ -284,12 +296,13 @@ TEST_F(TraceWindow, CurvesAreScaledByTheTracesNormaliser)
     Platform::SetScreenCanvas(nullptr);
 }
 
-// The same drawing in real pixels: the top of a peak at the trace's normaliser is green, 75 pixels
-// over its row's baseline. RW_TRACE_PNG names a file to keep the picture in for a look.
+// The same drawing in real pixels: the top of a peak at half the trace's normaliser is green, 37
+// pixels over its row's baseline (below the called letters, which a peak at the normaliser would
+// touch). RW_TRACE_PNG names a file to keep the picture in for a look.
 TEST_F(TraceWindow, ThePictureOfATracePeaksInItsChannelsColour)
 {
     Item item = ChromatogramItem("ACGTACGTAC");
-    item->GetData()->GetOriginalData()->GetDBRecord()->SetPeakTenth(1000);
+    item->GetData()->GetOriginalData()->GetDBRecord()->SetPeakTenth(2000);
     item->Windows().ShowTraceWindow();
     auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
     ASSERT_NE(trace, nullptr);
@@ -306,11 +319,11 @@ TEST_F(TraceWindow, ThePictureOfATracePeaksInItsChannelsColour)
     Platform::SetScreenCanvas(nullptr);
     if (const char* keep = std::getenv("RW_TRACE_PNG"))
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, keep));
-    // Base 0 (A) peaks at sample 2 with the value 1000, the normaliser.
-    const RGBColor top = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 75), SInt16(row.left + 2)});
+    // Base 0 (A) peaks at sample 2 with the value 1000, half the normaliser.
+    const RGBColor top = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 37), SInt16(row.left + 2)});
     EXPECT_TRUE(top.green > 0x8000 && top.red < 0x4000 && top.blue < 0x4000)
         << top.red << " " << top.green << " " << top.blue;
-    const RGBColor above = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 77), SInt16(row.left + 2)});
+    const RGBColor above = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 39), SInt16(row.left + 2)});
     EXPECT_TRUE(above.red == 0xFFFF && above.green == 0xFFFF && above.blue == 0xFFFF) << "nothing above the peak";
     trace->CloseWindow(trace->GetWindow());
 }
@@ -350,7 +363,8 @@ TEST_F(TraceWindow, PrintingATraceThroughAHiddenWindowOrTheOpenOne)
     EXPECT_TRUE(item->PrintTrace(1));
     EXPECT_TRUE(IsPdf(hiddenPdf));
     ASSERT_EQ(Platform::PrintedDocuments().size(), 1u);
-    EXPECT_EQ(printedLetters(0), "ACGTTGCA") << "printed with the called bases";
+    // A row's called letters, then the fragment's letters, the first one with its position label.
+    EXPECT_EQ(printedLetters(0), "ACGTTGCA" "A#1CGTTGCA") << "printed with the called and the fragment's bases";
     EXPECT_EQ(item->Windows().GetTraceWindow(), nullptr) << "the hidden window was closed";
     EXPECT_EQ(PlatformWindows(), baseline);
 
@@ -370,7 +384,66 @@ TEST_F(TraceWindow, PrintingATraceThroughAHiddenWindowOrTheOpenOne)
     EXPECT_TRUE(dynamic_cast<CTraceDoc*>(open)->GetPlot()->ShowsBases()) << "the window shows its bases again";
     Str255 title;
     open->GetWindow()->GetTitle(title);
-    EXPECT_EQ(PascalToString(title), "Clone7");
+    EXPECT_EQ(PascalToString(title), "{Experimental Data} Clone7");
+}
+
+// The trace window follows a selection made in the item's editor: the row of a base out of view
+// comes to the top; a base in view moves nothing.
+TEST_F(TraceWindow, FollowsTheItemsSelection)
+{
+    std::string letters;
+    for (int i = 0; i < 450; ++i)
+        letters += "ACGT"[i % 4];
+    Item item = ChromatogramItem(letters); // 1800 samples: three rows of 600, two in view
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    CWrappedABIPlot* plot = trace->GetPlot();
+    const auto top = [&] {
+        std::int32_t h = 0, v = 0;
+        plot->GetPosition(&h, &v);
+        return v;
+    };
+    EXPECT_EQ(top(), 0);
+    item->SetSelection(200, 201); // sample 802: row 1, in view
+    EXPECT_EQ(top(), 0);
+    item->SetSelection(400, 402); // sample 1602: row 2
+    EXPECT_EQ(top(), 2 * CWrappedABIPlot::kRowHeight);
+    item->SetSelection(3, 4);
+    EXPECT_EQ(top(), 0);
+    trace->CloseWindow(trace->GetWindow());
+}
+
+// A window in one row prints its trace wrapped into rows as wide as the page, so the called bases
+// print in their order, and is back in its one row afterwards.
+TEST_F(TraceWindow, OneRowPrintsWrappedAndStaysOneRow)
+{
+    std::string letters;
+    for (int i = 0; i < 150; ++i)
+        letters += "ACGT"[i % 4];
+    Item item = ChromatogramItem(letters);
+    InstallChromatogramWindows(true);
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    ASSERT_TRUE(trace->GetLineMode());
+    const std::string pdf = std::string(folder) + "/one-row.pdf";
+    Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+    EXPECT_TRUE(item->PrintTrace(1));
+    EXPECT_TRUE(IsPdf(pdf));
+    EXPECT_TRUE(trace->GetLineMode()) << "back in one row";
+    EXPECT_EQ(trace->GetPlot()->CountRows(), 1);
+    ASSERT_EQ(Platform::PrintedDocuments().size(), 1u);
+    std::string called;
+    const auto printed = Platform::PrintedDocuments();
+    EXPECT_EQ(printed.at(0).size(), 1u) << "rows as wide as the page: no strip left for a page across";
+    for (PicHandle page : printed.at(0))
+        for (const std::string& text : textsOf(page))
+            if (text.size() == 1 && text[0] != '#')
+                called += text;
+    EXPECT_EQ(called.substr(0, 100), letters.substr(0, 100)) << "the first row's called bases before anything else";
+    EXPECT_EQ(trace->GetPlot()->GetRowSamples(), 600) << "the window's row width back";
+    trace->CloseWindow(trace->GetWindow());
 }
 
 TEST_F(TraceWindow, OnlyAnItemWithAChromatogramPrintsATrace)
@@ -394,6 +467,199 @@ TEST_F(TraceWindow, OnlyAnItemWithAChromatogramPrintsATrace)
     }
     EXPECT_EQ(plain->Windows().GetTraceWindow(), nullptr);
     EXPECT_EQ(PlatformWindows(), baseline);
+}
+
+} // namespace
+
+namespace {
+
+// A real trace (a 3730's, cut down) read by the ABI reader into an item of its own.
+Item RealTrace(const std::string& file)
+{
+    std::ifstream in(std::string(RW_SOURCE_DIR) + "/Main/FileFormats/Formats/fuzz/corpus/abi/" + file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty())
+        return Item();
+    auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 3, false));
+    Abi::MemorySource source(bytes.data(), bytes.size());
+    if (ParseABIFile(source, file, *data, {}) != 0)
+        return Item();
+    return Item::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
+}
+
+// The trace window of a real trace, drawn whole as a person sees it: every called base once in its
+// row, the fragment's bases with their labels, a row per 600 pixels of trace. RW_SCREENSHOT_DIR
+// names a folder to keep the picture in.
+TEST_F(TraceWindow, ARealTraceInItsWindow)
+{
+    for (const char* file : {"3730.ab1", "310.ab1"}) {
+        Item item = RealTrace(file);
+        ASSERT_TRUE(item) << file;
+        item->Windows().ShowTraceWindow();
+        auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+        ASSERT_NE(trace, nullptr) << file;
+        CWindow* window = trace->GetWindow();
+        window->Show();
+        CWrappedABIPlot* plot = trace->GetPlot();
+        const std::int32_t samples = item->GetData()->GetOriginalData()->GetSamplesPerChannel();
+        EXPECT_EQ(plot->CountRows(), (samples + 599) / 600) << file;
+
+        // Measured as the fonts really draw, so that the picture shows labels whole.
+        Platform::UseRealFontMetrics(true);
+        Platform::RecordingCanvas recorded;
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 400, 800});
+        Platform::TeeCanvas both(recorded, *image);
+        Platform::SetScreenCanvas(&both);
+        const Rect everything{-32000, -32000, 32000, 32000};
+        plot->DrawNow(&everything);
+        Platform::SetScreenCanvas(nullptr);
+        Platform::UseRealFontMetrics(false);
+        std::string called, labels;
+        for (const Platform::DrawOp& op : recorded.ops)
+            if (op.kind == Platform::DrawKind::Text && op.size == 12)
+                called += op.text;
+            else if (op.kind == Platform::DrawKind::Text && op.text[0] == '#')
+                labels += op.text + " ";
+        EXPECT_EQ(called, plot->GetTrace().bases) << file << ": each called base drawn once, in order";
+        // An imported read's own bases stand over the called bases they came from.
+        CPersistentAlignmentData& data = *item->GetData();
+        const std::string kept = Decode(data.GetKeptBases());
+        std::vector<std::uint16_t> positions(kept.size());
+        data.ReadTracePositions(positions.data(), 0, std::int32_t(kept.size()), false);
+        const auto& peaks = plot->GetTrace().peaks;
+        int matched = 0;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const auto at = std::find(peaks.begin(), peaks.end(), positions[i]);
+            if (at == peaks.end())
+                continue;
+            ++matched;
+            EXPECT_EQ(kept[i], plot->GetTrace().bases[std::size_t(at - peaks.begin())]) << file << " base " << i;
+        }
+        EXPECT_EQ(matched, int(kept.size())) << file;
+        EXPECT_EQ(labels.rfind("#1 #10 #20 ", 0), 0u) << file << " " << labels.substr(0, 40);
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+            EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/trace-window-" + file + ".png"));
+        trace->CloseWindow(window);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A key as the keyboard sends it, through the platform's event queue and the application's loop.
+void TypeKey(CApplication& application, char character, std::uint8_t keyCode = 0, EventModifiers modifiers = 0)
+{
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = static_cast<unsigned char>(character) | (UInt32(keyCode) << 8);
+    key.modifiers = modifiers;
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    for (int step = 0; step < 20; ++step)
+        application.ProcessOneEvent();
+}
+
+std::string WindowTitle(CDirector& document)
+{
+    Str255 title;
+    document.GetWindow()->GetTitle(title);
+    return PascalToString(title);
+}
+
+// The window's title follows the item's name; Escape switches between one scrolling row and
+// wrapped rows and back, keeping the called-base selection and the title, and the switch is kept
+// for the next trace window when preferences are loaded.
+TEST_F(TraceWindow, TitleAndLineModeFollowTheUser)
+{
+    CreatePreferenceManager(folder);
+    std::string letters;
+    for (int i = 0; i < 400; ++i)
+        letters += "ACGT"[i % 4];
+    Item item = ChromatogramItem(letters); // 1600 samples: 3 rows of 600
+    item->Rename("Clone7", false);
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    trace->GetWindow()->Show();
+    trace->GetWindow()->Select();
+    EXPECT_EQ(WindowTitle(*trace), "{Experimental Data} Clone7");
+    item->Rename("Clone8", true);
+    EXPECT_EQ(WindowTitle(*trace), "{Experimental Data} Clone8");
+
+    EXPECT_FALSE(trace->GetLineMode());
+    EXPECT_EQ(trace->GetPlot()->CountRows(), 3);
+    trace->GetPlot()->SelectCalledBases(5, 9);
+    TypeKey(*app, CTraceDoc::kEscape, 53);
+    EXPECT_TRUE(trace->GetLineMode());
+    ASSERT_NE(trace->GetPlot(), nullptr);
+    EXPECT_EQ(trace->GetPlot()->CountRows(), 1);
+    EXPECT_EQ(trace->GetPlot()->GetRowSamples(), 1600);
+    EXPECT_EQ(trace->GetPlot()->GetSelectionStart(), 5) << "the selection stays";
+    EXPECT_EQ(trace->GetPlot()->GetSelectionEnd(), 9);
+    EXPECT_EQ(WindowTitle(*trace), "{Experimental Data} Clone8");
+    EXPECT_EQ(ThePreferenceManager()->UserStore().GetInteger("TraceHScroll"), 1);
+
+    // The next trace window opens in one row.
+    Item other = ChromatogramItem("ACGTACGT");
+    other->Windows().ShowTraceWindow();
+    auto* second = dynamic_cast<CTraceDoc*>(other->Windows().GetTraceWindow());
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->GetLineMode());
+    second->CloseWindow(second->GetWindow());
+
+    trace->HandleCommand(CTraceDoc::cmdToggleLineMode);
+    EXPECT_FALSE(trace->GetLineMode());
+    EXPECT_EQ(trace->GetPlot()->CountRows(), 3);
+    EXPECT_EQ(ThePreferenceManager()->UserStore().GetInteger("TraceHScroll"), 0);
+    trace->CloseWindow(trace->GetWindow());
+    ReleasePreferenceManager();
+}
+
+// Typing in a trace window never edits there: with called bases selected the key is refused, and
+// without an open editor the user is offered one (and gets it with the first button).
+TEST_F(TraceWindow, TypedKeysGoToTheEditorOrAreRefused)
+{
+    InstallSequenceEditorWindows();
+    Item item = ChromatogramItem("ACGTTGCA");
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    trace->GetWindow()->Show();
+    trace->GetWindow()->Select();
+    const auto asked = [](const std::string& id) {
+        int count = 0;
+        for (const std::string& entry : Platform::ResponderLog())
+            count += entry.find("alert " + id) != std::string::npos;
+        return count;
+    };
+
+    trace->GetPlot()->SelectCalledBases(2, 3);
+    Platform::SetResponderScript("alert 2185 -> item 1\n");
+    TypeKey(*app, 'A');
+    EXPECT_EQ(asked("2185"), 1) << "locked while called bases are selected";
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTTGCA");
+    trace->GetPlot()->EndCalledBaseSelection();
+
+    Platform::SetResponderScript("alert 2090 -> item 2\n");
+    TypeKey(*app, 'A');
+    EXPECT_EQ(asked("2090"), 1);
+    EXPECT_FALSE(item->Windows().HasDocument()) << "cancelled";
+    Platform::SetResponderScript("alert 2090 -> item 1\n");
+    TypeKey(*app, 'A');
+    EXPECT_EQ(asked("2090"), 2);
+    EXPECT_TRUE(item->Windows().HasDocument()) << "the editor opened";
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTTGCA") << "the trace window changed nothing";
+
+    // With the editor open, a base letter typed in the trace window overwrites the selected base
+    // in the editor and the selection stays on it.
+    trace->GetWindow()->Select();
+    item->SetSelection(2, 3);
+    TypeKey(*app, 'a');
+    EXPECT_EQ(Kept(*item->GetData()), "ACATTGCA");
+    EXPECT_EQ(item->GetSelectionStart(), 2);
+    EXPECT_EQ(item->GetSelectionEnd(), 3);
+    TypeKey(*app, 'c');
+    EXPECT_EQ(Kept(*item->GetData()), "ACCTTGCA") << "again over the same base";
 }
 
 } // namespace

@@ -1,0 +1,293 @@
+// The sequence editor window driven as a person drives it: clicks place the caret and drag a
+// selection, typed letters and Backspace edit as one Undo step per burst, Command-X, -C, -V and -A
+// cut, copy, paste and select through the Edit menu's keys, Command-Z undoes and redoes, and a
+// closed editor takes its Undo step with it.
+#include "Main/SequenceEditor/CEdna.h"
+#include "Main/SequenceEditor/CMoleculeDoc.h"
+#include "Main/SequenceEditor/SequenceEditorWindows.h"
+
+#include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CTypingTask.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CClipboard.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Platform/Events.h"
+#include "Platform/MacMemory.h"
+#include "Platform/UI/Responder.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Scrap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace ContigTest;
+using Item = HXCounted<CPersistentAlignment>;
+
+class SequenceEditorPane : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startApplication());
+        clipboard = new CClipboard(app, false);
+        InstallSequenceEditorWindows();
+    }
+    void TearDown() override
+    {
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+        delete clipboard;
+        stopApplication();
+    }
+    CEdna* Open(CPersistentAlignment& item)
+    {
+        CDirector* editor = nullptr;
+        EXPECT_TRUE(item.Windows().OpenEditor(nullptr, true, &editor, false));
+        auto* molecule = dynamic_cast<CMoleculeDoc*>(editor);
+        if (!molecule)
+            return nullptr;
+        molecule->GetWindow()->Select();
+        return molecule->GetSequencePane();
+    }
+    void Process()
+    {
+        for (int step = 0; step < 20; ++step)
+            app->ProcessOneEvent();
+    }
+    void Key(char character, EventModifiers modifiers = 0, std::uint8_t keyCode = 0)
+    {
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = static_cast<unsigned char>(character) | (UInt32(keyCode) << 8);
+        key.modifiers = modifiers;
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+        Process();
+    }
+    // A press at the boundary before letter `from`, released before letter `to`.
+    void Drag(CEdna& pane, std::int32_t from, std::int32_t to)
+    {
+        pane.Prepare();
+        const auto boundary = [&](std::int32_t index) {
+            const Rect letter = pane.LetterRect(index);
+            Point point{SInt16((letter.top + letter.bottom) / 2), SInt16(letter.left + 1)};
+            LocalToGlobal(&point);
+            return point;
+        };
+        EventRecord down{};
+        down.what = mouseDown;
+        down.where = boundary(from);
+        EventRecord up{};
+        up.what = mouseUp;
+        up.where = boundary(to);
+        Platform::SetMouseLocation(up.where);
+        ASSERT_EQ(Platform::PostEventRecord(down), noErr);
+        ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+        Process();
+    }
+    std::string ClipboardText()
+    {
+        Handle text = NewHandle(0);
+        std::string result;
+        if (clipboard->GetScrapData(kScrapFlavorTypeText, text))
+            result.assign(reinterpret_cast<const char*>(*text), std::size_t(GetHandleSize(text)));
+        DisposeHandle(text);
+        return result;
+    }
+    CClipboard* clipboard = nullptr;
+};
+
+std::pair<std::int32_t, std::int32_t> Selected(const CEdna& pane) { return {pane.GetSelectionStart(), pane.GetSelectionEnd()}; }
+
+TEST_F(SequenceEditorPane, ClicksAndTypingAreOneUndoStepPerBurst)
+{
+    Item item = ItemOf("ACGTACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    Drag(*pane, 2, 2);
+    EXPECT_EQ(Selected(*pane), std::make_pair(2, 2)) << "a click puts the caret";
+    Key('t');
+    auto* burst = dynamic_cast<CTypingTask*>(app->GetUndoTask());
+    ASSERT_NE(burst, nullptr);
+    Key('T');
+    EXPECT_EQ(app->GetUndoTask(), burst) << "one burst";
+    EXPECT_EQ(Kept(*item->GetData()), "ACTTGTACGT");
+    EXPECT_EQ(pane->GetLetters(), "ACTTGTACGT") << "the pane shows the edit";
+    EXPECT_EQ(Selected(*pane), std::make_pair(4, 4));
+    Key('j');
+    EXPECT_EQ(Kept(*item->GetData()), "ACTTGTACGT") << "not a base letter";
+
+    Key('z', cmdKey);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTACGT") << "Undo takes the whole burst back";
+    Key('z', cmdKey);
+    EXPECT_EQ(Kept(*item->GetData()), "ACTTGTACGT") << "Redo";
+
+    // Backspace after moving the caret starts a new burst.
+    Drag(*pane, 6, 6);
+    Key(8);
+    Key(8);
+    EXPECT_EQ(Kept(*item->GetData()), "ACTTACGT");
+    EXPECT_NE(app->GetUndoTask(), burst);
+    Key('z', cmdKey);
+    EXPECT_EQ(Kept(*item->GetData()), "ACTTGTACGT");
+}
+
+TEST_F(SequenceEditorPane, CutCopyPasteAndGapsThroughTheEditMenu)
+{
+    Item item = ItemOf("ACGTACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    Drag(*pane, 1, 4);
+    EXPECT_EQ(Selected(*pane), std::make_pair(1, 4)) << "a drag selects";
+    Key('c', cmdKey, 8);
+    EXPECT_EQ(ClipboardText(), "CGT");
+    Key('x', cmdKey, 7);
+    EXPECT_EQ(Kept(*item->GetData()), "AACGT");
+    EXPECT_EQ(Selected(*pane), std::make_pair(1, 1));
+    Drag(*pane, 5, 5);
+    Key('v', cmdKey, 9);
+    EXPECT_EQ(Kept(*item->GetData()), "AACGTCGT");
+    EXPECT_EQ(Selected(*pane), std::make_pair(8, 8));
+    Key('z', cmdKey);
+    EXPECT_EQ(Kept(*item->GetData()), "AACGT");
+    Key('a', cmdKey, 0);
+    EXPECT_EQ(Selected(*pane), std::make_pair(0, 5));
+    pane->HandleCommand(CEdna::cmdInsertGapsBefore);
+    EXPECT_EQ(Kept(*item->GetData()), ":::::AACGT");
+    Key('z', cmdKey);
+    EXPECT_EQ(Kept(*item->GetData()), "AACGT");
+}
+
+TEST_F(SequenceEditorPane, AClosedEditorTakesItsUndoStepWithIt)
+{
+    Item item = ItemOf("ACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    Drag(*pane, 4, 4);
+    Key('a');
+    ASSERT_NE(app->GetUndoTask(), nullptr);
+    CDirector* editor = item->Windows().GetDocument();
+    editor->CloseWindow(editor->GetWindow());
+    EXPECT_EQ(item->Windows().GetDocument(), nullptr) << "closed";
+    EXPECT_EQ(app->GetUndoTask(), nullptr) << "no Undo step left that edits through a pane that is gone";
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTA");
+}
+
+// Bases stand in groups of ten; a group's blank column counts as the base after it.
+TEST(SequenceEditorColumns, GroupsOfTen)
+{
+    const struct {
+        std::int32_t column, base;
+    } columns[] = {{-3, 0}, {0, 0}, {9, 9}, {10, 10}, {11, 10}, {12, 11}, {20, 19}, {21, 20}, {22, 20}, {65, 60}, {99, 60}};
+    for (const auto& c : columns)
+        EXPECT_EQ(CEdna::ColumnToBase(c.column, 60, 10), c.base) << c.column;
+    for (const std::int32_t index : {0, 9, 10, 19, 20, 59})
+        EXPECT_EQ(CEdna::ColumnToBase(CEdna::BaseToColumn(index, 10), 60, 10), index) << index;
+    EXPECT_EQ(CEdna::BaseToColumn(25, 10), 27);
+    EXPECT_EQ(CEdna::BaseToColumn(25, 0), 25) << "no groups";
+    EXPECT_EQ(CEdna::ColumnToBase(5, 3, 10), 3) << "past the end of a short line";
+}
+
+// A person's look at the window with a selection: RW_SCREENSHOT_DIR keeps the picture.
+TEST_F(SequenceEditorPane, TheWindowAsDrawn)
+{
+    std::string letters;
+    for (int i = 0; i < 150; ++i)
+        letters += "ACGT"[(i * 7 + i / 5) % 4];
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    Drag(*pane, 55, 70);
+    Platform::RecordingCanvas recorded;
+    std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 500, 700});
+    Platform::TeeCanvas both(recorded, *image);
+    Platform::SetScreenCanvas(&both);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    pane->DrawNow(&everything);
+    Platform::SetScreenCanvas(&screen);
+    EXPECT_EQ(recorded.count(Platform::DrawKind::InvertRect), 2u) << "the selection across two lines";
+    const std::vector<std::string> texts = recorded.texts();
+    ASSERT_EQ(texts.size(), 15u) << "groups of ten";
+    EXPECT_EQ(texts[0], letters.substr(0, 10));
+    EXPECT_EQ(texts[14], letters.substr(140, 10));
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/sequence-editor.png"));
+}
+
+} // namespace
+
+namespace {
+
+int AlertsShown(const std::string& id)
+{
+    int count = 0;
+    for (const std::string& entry : Platform::ResponderLog())
+        count += entry.find("alert " + id) != std::string::npos;
+    return count;
+}
+
+// The window's selection commands and searches; the space bar repeats the last search, Shift
+// turns a forward search round, and a search that finds nothing says so and keeps the selection.
+TEST_F(SequenceEditorPane, SelectionCommandsAndSearches)
+{
+    Platform::SetResponderScript("always alert * -> item 1\n");
+    Item item = ItemOf("ACGNTGCAAWGTACGT");
+    item->WriteBaseCode(6, std::uint8_t(Encode("C")[0] | 0x80)); // an edited base
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+
+    item->SetSelection(5, 9);
+    document->HandleCommand(CMoleculeDoc::cmdSelectNoBases);
+    EXPECT_EQ(Selected(*pane), std::make_pair(5, 5));
+    document->HandleCommand(CMoleculeDoc::cmdSelectToLast);
+    EXPECT_EQ(Selected(*pane), std::make_pair(5, 16));
+    document->HandleCommand(CMoleculeDoc::cmdSelectFromFirst);
+    EXPECT_EQ(Selected(*pane), std::make_pair(0, 16));
+    document->HandleCommand(CMoleculeDoc::cmdSelectAllBases);
+    EXPECT_EQ(Selected(*pane), std::make_pair(0, 16));
+
+    // Ambiguities at 3 (N) and 9 (W): from a caret at 3 the search starts at 3, from base 3
+    // selected at 4.
+    item->SetSelection(3, 3);
+    document->HandleCommand(CMoleculeDoc::cmdNextAmbiguity);
+    EXPECT_EQ(Selected(*pane), std::make_pair(3, 4));
+    Key(' ');
+    EXPECT_EQ(Selected(*pane), std::make_pair(9, 10)) << "the space bar repeats the search";
+    Key(' ');
+    EXPECT_EQ(AlertsShown("2011"), 1) << "nothing after the last ambiguity";
+    EXPECT_EQ(Selected(*pane), std::make_pair(9, 10));
+    Platform::SetKeyDown(kVK_Shift, true);
+    document->HandleCommand(CMoleculeDoc::cmdNextAmbiguity);
+    Platform::SetKeyDown(kVK_Shift, false);
+    EXPECT_EQ(Selected(*pane), std::make_pair(3, 4)) << "Shift searches backwards";
+
+    document->HandleCommand(CMoleculeDoc::cmdNextEdited);
+    EXPECT_EQ(Selected(*pane), std::make_pair(6, 7));
+    document->HandleCommand(CMoleculeDoc::cmdPreviousEdited);
+    EXPECT_EQ(AlertsShown("2012"), 1);
+    EXPECT_EQ(Selected(*pane), std::make_pair(6, 7));
+
+    // Without confidence thresholds the low-confidence search asks for them and does not search.
+    LegacyPreferenceValues& preferences = LegacyPreferenceRecord();
+    const auto low = preferences.lowConfidence, high = preferences.highConfidence;
+    preferences.lowConfidence = preferences.highConfidence = 0;
+    document->HandleCommand(CMoleculeDoc::cmdNextLowConfidence);
+    preferences.lowConfidence = low;
+    preferences.highConfidence = high;
+    EXPECT_EQ(AlertsShown("2910"), 1);
+    EXPECT_EQ(Selected(*pane), std::make_pair(6, 7));
+
+    // An ORF search from the last base does not search.
+    item->SetSelection(15, 15);
+    document->HandleCommand(CMoleculeDoc::cmdNextOrf);
+    EXPECT_EQ(AlertsShown("2011"), 2);
+}
+
+} // namespace
