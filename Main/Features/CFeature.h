@@ -8,6 +8,8 @@
 #pragma once
 
 #include "Main/ContigModel/CPosition.h"
+#include "Main/Features/CDisplayStyle.h"
+#include "Main/Features/CFeatureKey.h"
 #include "Main/ProjectRecords/CDBFeature.h"
 #include "Main/Variance/Ranges/RangeList.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
@@ -90,6 +92,12 @@ public:
     // The feature key by name (the record keeps it in its "key" attribute).
     std::string GetKeyName() const;
     void SetKeyByName(const std::string& name);
+    // The stored key name resolved through the feature key manager (never none).
+    const CFeatureKey& GetKey() const;
+    // The style byte's fields, the shown flag as `display` and the name as `displayName`.
+    CDisplayStyle GetDisplayStyle() const;
+    // Stores the style's byte (keeping bit 6 of the old one), shown flag and name.
+    void SetDisplayStyle(const CDisplayStyle& style);
     std::uint8_t GetStyle() const { return fRecord->GetStyle(); }
     void SetStyle(std::uint8_t style);
     std::uint8_t GetColor() const { return GetStyle() & FeatureStyle::kColorMask; }

@@ -26,6 +26,7 @@ public:
     ~CFeatureList() override;
 
     CFeatureOwner* GetOwner() const { return fOwner; }
+    CHXNeoDatabase* GetDatabase() const { return fDatabase.Get(); }
     // The owner is going away: the list and its features forget it.
     void DetachOwner();
     CCollaborator& GetBroadcaster() { return fBroadcaster; }
