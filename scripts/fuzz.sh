@@ -48,6 +48,7 @@ fuzzers=(
   "Main/FileFormats/Exchange/MegaBaceFuzzer Main/FileFormats/Exchange/fuzz/corpus 200000"
   "Main/FileFormats/Exchange/ContigExpressFuzzer Main/FileFormats/Exchange/fuzz/corpus 200000"
   "Main/Restriction/EnzymeFileFuzzer Main/Restriction/fuzz/corpus 20000"
+  "Main/Features/FeatureTextFuzzer Main/Features/fuzz/corpus 40000"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do
