@@ -124,11 +124,6 @@ bool ParseBoolText(const char* text, bool fallback)
     return fallback;
 }
 
-std::int32_t ColorIndexFromCommand(std::int32_t command)
-{
-    return command >= 1030 && command <= 1037 ? command - 1030 : 0;
-}
-
 const char* ColorName(std::int32_t colorIndex)
 {
     static const char* const names[] = {"None", "White", "Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"};

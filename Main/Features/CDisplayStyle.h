@@ -50,7 +50,5 @@ public:
 std::ostream& WriteDisplayStyle(std::ostream& out, const CDisplayStyle& style);
 // Empty text gives the fallback; "0" false, "1" true; anything else the fallback.
 bool ParseBoolText(const char* text, bool fallback);
-// Colour index = command - 1030; 0 outside 1030-1037.
-std::int32_t ColorIndexFromCommand(std::int32_t command);
 // "None", "White", "Red", "Green", "Blue", "Cyan", "Magenta", "Yellow" for the colour bits.
 const char* ColorName(std::int32_t colorIndex);

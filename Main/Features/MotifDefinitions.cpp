@@ -170,13 +170,6 @@ char MotifLetterForCode(std::uint8_t code)
     return letters[code & 15];
 }
 
-std::uint8_t ComplementBaseCode(std::uint8_t code)
-{
-    const std::uint8_t bases = code & 15;
-    const std::uint8_t swapped = std::uint8_t(((bases & 1) << 3) | ((bases & 8) >> 3) | ((bases & 2) << 1) | ((bases & 4) >> 1));
-    return std::uint8_t((code & ~15) | swapped);
-}
-
 MotifDefinitionRecord ParseMotifDefinitions(const std::string& text)
 {
     MotifDefinitionRecord record;

@@ -93,5 +93,3 @@ void WriteMotifFile(const std::string& path, const MotifDefinitionRecord& record
 // ambiguity letters, N 15, gap 16). U reads as T; an unknown letter becomes N.
 std::uint8_t MotifCodeForLetter(char letter);
 char MotifLetterForCode(std::uint8_t code);
-// Complements the four base bits (A<->T, C<->G) and keeps every other bit.
-std::uint8_t ComplementBaseCode(std::uint8_t code);

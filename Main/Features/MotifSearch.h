@@ -16,6 +16,7 @@
 #pragma once
 
 #include "Main/Features/MotifDefinitions.h"
+#include "Main/Translation/Translate.h"
 
 #include <cstdint>
 

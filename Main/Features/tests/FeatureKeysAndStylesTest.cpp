@@ -2,6 +2,7 @@
 // written, and malformed records are refused with the message the key manager looks for.
 #include "Main/Features/CDisplayStyle.h"
 #include "Main/Features/CFeatureKey.h"
+#include "Main/Features/FeatureFilterDescription.h"
 #include "Main/Features/TextConversions.h"
 
 #include <gtest/gtest.h>
@@ -136,8 +137,25 @@ TEST(DisplayStyle, XmlAttributesMergeAndStyleByte)
     EXPECT_EQ(CDisplayStyle(4, 3, true, true, true, "").StyleByte(), 0xBC);
     EXPECT_EQ(CDisplayStyle(9, 7, false, false, true, "").StyleByte(), 0) << "out-of-range values never spill";
     EXPECT_EQ(CDisplayStyle::FromStyleByte(0xBC, true, "x"), CDisplayStyle(4, 3, true, true, true, "x"));
-    EXPECT_EQ(ColorIndexFromCommand(1034), 4);
-    EXPECT_EQ(ColorIndexFromCommand(1038), 0);
     EXPECT_STREQ(ColorName(7), "Yellow");
     EXPECT_STREQ(ColorName(0), "None");
+}
+
+TEST(FeatureFilterDescription, NamedCases)
+{
+    struct Row {
+        const char* name;
+        FeatureFilterFields fields;
+        const char* expected;
+    } const rows[] = {
+        {"unfiltered whatever the range holds", {false, true, "exon 2", "CDS", 5}, "Unfiltered"},
+        {"one named feature", {true, false, "exon 2", "exon", 5}, "Filtered by exon 2 plus 5 flanking bases"},
+        {"one flanking base", {true, false, "exon 2", "exon", 1}, "Filtered by exon 2 plus 1 flanking base"},
+        {"an indexed group", {true, true, "ignored", "CDS", 0}, "Filtered by multiple CDS features"},
+        {"no name", {true, false, "", "gene", 0}, "Filtered by one gene feature"},
+        {"no name and no key", {true, false, "", nullptr, 0}, "Filtered by one (null) feature"},
+        {"negative flanking bases", {true, false, "x", "gene", -3}, "Filtered by x"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(FeatureFilterDescription(row.fields), row.expected) << row.name;
 }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -137,23 +138,32 @@ std::string Fasta(const std::string& bases)
     return text;
 }
 
-Occurrences Fuzznuc(const std::string& fastaPath, const std::string& pattern, bool bothStrands)
+// Occurrences by sequence name and pattern, from one fuzznuc run over every sequence of the file
+// and every pattern (its start-up is most of its time).
+std::map<std::pair<std::string, std::string>, Occurrences> Fuzznuc(const std::string& fastaPath,
+                                                                  const std::vector<std::string>& patterns,
+                                                                  bool bothStrands)
 {
-    std::vector<std::string> arguments = {"/usr/bin/fuzznuc", "-sequence", fastaPath, "-pattern", pattern,
+    std::string patternText;
+    for (std::size_t i = 0; i < patterns.size(); ++i)
+        patternText += ">p" + std::to_string(i) + "\n" + patterns[i] + "\n";
+    const TempFile patternFile(patternText);
+    std::vector<std::string> arguments = {"/usr/bin/fuzznuc", "-sequence", fastaPath, "-pattern", "@" + patternFile.path,
                                           "-rformat", "excel", "-outfile", "stdout", "-auto"};
     if (bothStrands)
         arguments.push_back("-complement");
-    const std::string output = RunProgram(arguments);
-    Occurrences found;
-    std::istringstream lines(output);
+    std::map<std::pair<std::string, std::string>, Occurrences> found;
+    std::istringstream lines(RunProgram(arguments));
     std::string line;
-    std::getline(lines, line); // the column titles
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
-        std::string name, start, end, score, strand;
-        if (std::getline(fields, name, '\t') && std::getline(fields, start, '\t') && std::getline(fields, end, '\t') &&
-            std::getline(fields, score, '\t') && std::getline(fields, strand, '\t'))
-            found.insert({std::stoi(start) - 1, strand == "-"});
+        std::string name, start, end, score, strand, pattern;
+        if (!std::getline(fields, name, '\t') || name == "SeqName" || !std::getline(fields, start, '\t') ||
+            !std::getline(fields, end, '\t') || !std::getline(fields, score, '\t') ||
+            !std::getline(fields, strand, '\t') || !std::getline(fields, pattern, '\t'))
+            continue;
+        const std::size_t index = std::stoul(pattern.substr(1, pattern.find(':') - 1));
+        found[{name, patterns.at(index)}].insert({std::stoi(start) - 1, strand == "-"});
     }
     return found;
 }
@@ -176,11 +186,12 @@ TEST(MotifSearch, AgreesWithFuzznucOnRealSequencesAndBothStrands)
 {
     struct Sequence {
         const char* name;
+        const char* fastaName;
         std::string bases;
     };
     const Sequence sequences[] = {
-        {"lac operon (gbbct1 ECOLAC)", GenBankBases("/usr/share/EMBOSS/test/genbank/gbbct1.seq")},
-        {"fin whale mitochondrion (mito.seq)", FastaBases("/usr/share/EMBOSS/test/data/mito.seq")},
+        {"lac operon (gbbct1 ECOLAC)", "lac", GenBankBases("/usr/share/EMBOSS/test/genbank/gbbct1.seq")},
+        {"fin whale mitochondrion (mito.seq)", "mito", FastaBases("/usr/share/EMBOSS/test/data/mito.seq")},
     };
     struct Pattern {
         const char* pattern;
@@ -195,15 +206,26 @@ TEST(MotifSearch, AgreesWithFuzznucOnRealSequencesAndBothStrands)
         {"YTNAAR", MotifRule::kAmbiguous, false}, {"A", MotifRule::kAmbiguous, true},
         {"NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNC", MotifRule::kAmbiguous, false},
     };
+    std::string fasta;
     for (const Sequence& sequence : sequences) {
         ASSERT_GT(sequence.bases.size(), 1000u) << sequence.name;
-        const TempFile fasta(Fasta(sequence.bases));
-        for (const Pattern& pattern : patterns) {
-            const Occurrences ours = Ours(sequence.bases, pattern.pattern, pattern.rule, pattern.bothStrands);
-            EXPECT_EQ(ours, Fuzznuc(fasta.path, pattern.pattern, pattern.bothStrands))
-                << sequence.name << ", " << pattern.pattern;
-            EXPECT_FALSE(ours.empty()) << sequence.name << ", " << pattern.pattern << " proves nothing";
-        }
+        fasta += ">" + std::string(sequence.fastaName) + "\n" + Fasta(sequence.bases).substr(5);
+    }
+    const TempFile file(fasta);
+    for (const bool bothStrands : {true, false}) {
+        std::vector<std::string> texts;
+        for (const Pattern& pattern : patterns)
+            if (pattern.bothStrands == bothStrands)
+                texts.push_back(pattern.pattern);
+        auto theirs = Fuzznuc(file.path, texts, bothStrands);
+        for (const Sequence& sequence : sequences)
+            for (const Pattern& pattern : patterns) {
+                if (pattern.bothStrands != bothStrands)
+                    continue;
+                const Occurrences ours = Ours(sequence.bases, pattern.pattern, pattern.rule, bothStrands);
+                EXPECT_EQ(ours, (theirs[{sequence.fastaName, pattern.pattern}])) << sequence.name << ", " << pattern.pattern;
+                EXPECT_FALSE(ours.empty()) << sequence.name << ", " << pattern.pattern << " proves nothing";
+            }
     }
 }
 
@@ -211,9 +233,11 @@ TEST(MotifSearch, WithinRuleAgreesWithFuzznucOnAmbiguityCodes)
 {
     const std::string run = MadeAmbiguousRun();
     const TempFile fasta(Fasta(run));
-    for (const char* pattern : {"GANTC", "NNRN", "WSW", "GATC", "ACNNNGT", "BDHV", "RYN"}) {
+    const std::vector<std::string> patterns = {"GANTC", "NNRN", "WSW", "GATC", "ACNNNGT", "BDHV", "RYN"};
+    auto theirs = Fuzznuc(fasta.path, patterns, true);
+    for (const std::string& pattern : patterns) {
         const Occurrences ours = Ours(run, pattern, MotifRule::kWithin, true);
-        EXPECT_EQ(ours, Fuzznuc(fasta.path, pattern, true)) << pattern;
+        EXPECT_EQ(ours, (theirs[{"run", pattern}])) << pattern;
         EXPECT_FALSE(ours.empty()) << pattern;
     }
 }
