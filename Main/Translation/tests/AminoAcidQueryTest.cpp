@@ -1,0 +1,234 @@
+// The amino acid query: the letters it admits, what a paste keeps, and the search in three or six
+// reading frames, checked against fuzzpro on transeq's translations of the lac operon and a whole
+// mitochondrion.
+#include "Main/Translation/AminoAcidQuery.h"
+
+#include "Main/Translation/AminoAcids.h"
+#include "Main/Translation/GeneticCode.h"
+#include "Main/Translation/Translate.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::uint8_t Code(char letter)
+{
+    switch (letter) {
+    case 'A': return 1; case 'C': return 2; case 'G': return 4; case 'T': return 8;
+    case 'M': return 3; case 'R': return 5; case 'W': return 9; case 'S': return 6;
+    case 'Y': return 10; case 'K': return 12; case 'V': return 7; case 'H': return 11;
+    case 'D': return 13; case 'B': return 14; case 'N': return 15;
+    default: return 16;
+    }
+}
+
+std::vector<std::uint8_t> Codes(const std::string& letters)
+{
+    std::vector<std::uint8_t> codes;
+    for (char letter : letters)
+        codes.push_back(Code(letter));
+    return codes;
+}
+
+std::string RunProgram(const std::vector<std::string>& arguments)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(ends[1], 1);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    std::string output;
+    char buffer[65536];
+    ssize_t got = 0;
+    while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, std::size_t(got));
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arguments[0] << " failed";
+    return output;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Bases(const std::string& text, std::size_t from)
+{
+    std::string bases;
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (std::isalpha(static_cast<unsigned char>(text[i])))
+            bases += char(std::toupper(static_cast<unsigned char>(text[i])));
+    return bases;
+}
+
+struct TempFile {
+    explicit TempFile(const std::string& contents)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "aaquery-XXXXXX").string();
+        const int fd = ::mkstemp(pattern.data());
+        ::close(fd);
+        path = pattern;
+        std::ofstream(path) << contents;
+    }
+    ~TempFile() { std::filesystem::remove(path); }
+    std::string path;
+};
+
+} // namespace
+
+TEST(AminoAcidQuery, AdmittedLetters)
+{
+    LoadAminoAcidTable(nullptr);
+    struct Row {
+        char typed;
+        char admitted;
+    } const rows[] = {{'m', 'M'}, {'M', 'M'}, {'w', 'W'}, {'.', '.'}, {'?', '?'}, {'b', 0}, {'z', 0},
+                      {'x', 0},   {'*', 0},   {'5', 0},   {' ', 0},   {'\xC4', 0}, {'\0', 0}};
+    for (const Row& row : rows)
+        EXPECT_EQ(AminoAcidQueryLetter(row.typed), row.admitted) << int(static_cast<unsigned char>(row.typed));
+
+    // A changed table changes the letters the query admits.
+    AminoAcidTable& table = TheAminoAcidTable();
+    const NamedAminoAcid saved = table[0];
+    table[0] = NamedAminoAcid(saved.GetName(), CAminoAcid("Xaa", 'X'));
+    EXPECT_EQ(AminoAcidQueryLetter('x'), 'X');
+    EXPECT_EQ(AminoAcidQueryLetter(saved.GetLetter()), 0);
+    LoadAminoAcidTable(nullptr);
+}
+
+TEST(AminoAcidQuery, PastesKeepLettersAndRoom)
+{
+    LoadAminoAcidTable(nullptr);
+    const std::string head = "The number of amino acids you are attempting to paste exceeds the maximum number of 500 "
+                             "allowed by a search. ";
+    struct Row {
+        const char* name;
+        std::string clipboard;
+        std::int32_t fieldLength;
+        std::string text;
+        std::string message;
+    } const rows[] = {
+        {"lower case with blanks into an empty field", "mk lv\nw\r\n", 0, "MKLVW", ""},
+        {"four letters with room for two", "MKLV", 498, "MK", head + "Your paste contents are being truncated to 2."},
+        {"600 characters holding two letters", std::string(598, '1') + "mk", 498, "MK", ""},
+        {"a full field", "MK", 500, "", head + "There is no room to complete your paste operation."},
+        {"a full field less its selection of ten", std::string(12, 'a'), 490, std::string(10, 'A'),
+         head + "Your paste contents are being truncated to 10."},
+        {"nothing admitted", "bzx*12", 0, "", ""},
+    };
+    for (const Row& row : rows) {
+        const AminoAcidPaste paste = FilterAminoAcidPaste(row.clipboard, row.fieldLength);
+        EXPECT_EQ(paste.text, row.text) << row.name;
+        EXPECT_EQ(paste.message, row.message) << row.name;
+    }
+}
+
+TEST(AminoAcidQuery, MatchesCoverTheirBasesInEveryFrame)
+{
+    LoadAminoAcidTable(nullptr);
+    SelectGeneticCode(1604);
+    // Frame 1 reads M L L L L K F G; frame -1 (the reverse complement from its first base)
+    // P K F Q Q Q Q H. A gap column inside a codon is stepped over.
+    const std::vector<std::uint8_t> run = Codes("ATGCTGCTG-CTGCTGAAATTTGGG");
+    struct Row {
+        const char* name;
+        const char* query;
+        bool sixFrames;
+        std::vector<AminoAcidMatch> expected;
+    } const rows[] = {
+        {"overlapping in frame 1", "LLL", false, {{1, 1, 3, 12}, {1, 2, 6, 15}}},
+        {"the first codon", "ML", false, {{1, 0, 0, 5}}},
+        {"three frames leave the reverse strand out", "QQQ", false, {}},
+        {"six frames", "QQQ", true, {{-1, 3, 6, 15}, {-1, 4, 3, 12}}},
+        {"the last codon of frame -1", "H", true, {{-1, 7, 0, 2}}},
+        {"an empty query", "", true, {}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(FindAminoAcids(run.data(), run.size(), row.query, row.sixFrames), row.expected) << row.name;
+}
+
+TEST(AminoAcidQuery, AgreesWithFuzzproOnTranseqTranslations)
+{
+    LoadAminoAcidTable(nullptr);
+    SelectGeneticCode(1604);
+    const std::string lac = ReadText("/usr/share/EMBOSS/test/genbank/gbbct1.seq");
+    const std::string mito = ReadText("/usr/share/EMBOSS/test/data/mito.seq");
+    const std::map<std::string, std::string> sequences = {
+        {"lac", Bases(lac.substr(0, lac.find("\n//")), lac.find("\nORIGIN") + 8)},
+        {"mito", Bases(mito, mito.find('\n'))},
+    };
+    std::string fasta;
+    for (const auto& [name, bases] : sequences)
+        fasta += ">" + name + "\n" + bases + "\n";
+    const TempFile bases(fasta);
+    const TempFile proteins(RunProgram({"/usr/bin/transeq", "-sequence", bases.path, "-frame", "6", "-alternative",
+                                        "-table", "1", "-outseq", "stdout", "-auto"}));
+    const std::vector<std::string> queries = {"MK", "LL", "GAV", "PRT", "W", "LSAL", "HHH", "QLV"};
+    std::string patternText;
+    for (std::size_t i = 0; i < queries.size(); ++i)
+        patternText += ">q" + std::to_string(i) + "\n" + queries[i] + "\n";
+    const TempFile patterns(patternText);
+    // fuzzpro names each translation after its sequence and frame: _1 to _3 forward, _4 to _6
+    // the reverse complement from its first, second and third base.
+    std::set<std::tuple<std::string, std::string, int, std::int32_t>> theirs;
+    std::istringstream lines(RunProgram({"/usr/bin/fuzzpro", "-sequence", proteins.path, "-pattern",
+                                         "@" + patterns.path, "-rformat", "excel", "-outfile", "stdout", "-auto"}));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string name, start, end, score, strand, pattern;
+        if (!std::getline(fields, name, '\t') || name == "SeqName" || !std::getline(fields, start, '\t') ||
+            !std::getline(fields, end, '\t') || !std::getline(fields, score, '\t') ||
+            !std::getline(fields, strand, '\t') || !std::getline(fields, pattern, '\t'))
+            continue;
+        const int number = name.back() - '0';
+        const int frame = number <= 3 ? number : 3 - number;
+        const std::size_t query = std::stoul(pattern.substr(1, pattern.find(':') - 1));
+        theirs.insert({name.substr(0, name.rfind('_')), queries.at(query), frame, std::stoi(start) - 1});
+    }
+    std::set<std::tuple<std::string, std::string, int, std::int32_t>> ours;
+    for (const auto& [name, letters] : sequences) {
+        const std::vector<std::uint8_t> codes = Codes(letters);
+        for (const std::string& query : queries)
+            for (const AminoAcidMatch& match : FindAminoAcids(codes.data(), codes.size(), query, true)) {
+                ours.insert({name, query, match.frame, match.aminoAcid});
+                // The bases a match covers translate to the query on its strand.
+                const std::string covered = letters.substr(std::size_t(match.firstBase),
+                                                           std::size_t(match.lastBase - match.firstBase + 1));
+                const std::vector<std::uint8_t> coveredCodes = Codes(covered);
+                EXPECT_EQ(AminoAcidLetters(TranslateFrame(coveredCodes.data(), coveredCodes.size(),
+                                                          match.frame > 0 ? 1 : -1)),
+                          query)
+                    << name << " frame " << match.frame << " at " << match.aminoAcid;
+            }
+    }
+    EXPECT_EQ(ours, theirs);
+    EXPECT_GT(ours.size(), 1000u);
+}
