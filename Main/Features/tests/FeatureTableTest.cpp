@@ -166,7 +166,8 @@ TEST(FeatureTable, AgreesWithBiopythonOnRealEntries)
         {emboss + "embl/vrl.dat", embl},
     };
     // One Biopython run for every file: its start-up is most of its time.
-    std::vector<std::string> arguments = {"/usr/bin/python3", "feature_table_oracle.py"};
+    std::vector<std::string> arguments = {"/usr/bin/python3",
+                                          std::string(RW_SOURCE_DIR) + "/Main/Features/tests/feature_table_oracle.py"};
     for (const File& file : files) {
         arguments.push_back(file.path);
         arguments.push_back(file.format == gb ? "genbank" : "embl");
