@@ -1,6 +1,7 @@
 // Text conversions, feature keys and display styles: their text and XML records read back as
 // written, and malformed records are refused with the message the key manager looks for.
 #include "Main/Features/CDisplayStyle.h"
+#include "Main/Features/ConfidenceBars.h"
 #include "Main/Features/CFeatureKey.h"
 #include "Main/Features/FeatureFilterDescription.h"
 #include "Main/Features/TextConversions.h"
@@ -158,4 +159,38 @@ TEST(FeatureFilterDescription, NamedCases)
     };
     for (const Row& row : rows)
         EXPECT_EQ(FeatureFilterDescription(row.fields), row.expected) << row.name;
+}
+
+TEST(ConfidenceBars, ScaleHeightAndBars)
+{
+    EXPECT_EQ(ConfidenceBarScale(1), 60);
+    EXPECT_EQ(ConfidenceBarScale(2), 100);
+    EXPECT_EQ(ConfidenceBarScale(3), 1);
+    // A row whose full bar is 20 high: foot at 40, full top at 20.
+    struct Row {
+        const char* name;
+        std::int32_t preference;
+        std::uint8_t code;
+        std::uint8_t confidence;
+        std::int16_t top;
+    } const rows[] = {
+        {"confidence 30 of 60 is half a bar", 1, 1, 30, 30},
+        {"confidence 90 of 60 is a full bar", 1, 2, 90, 20},
+        {"confidence 50 of 100 is half a bar", 2, 4, 50, 30},
+        {"any other preference fills every bar", 5, 8, 1, 20},
+        {"confidence 0 draws as 1", 2, 1, 0, 40},
+        {"three sixtieths of 20 pixels is one", 1, 1, 3, 39},
+        {"a half pixel rounds away from the foot", 2, 1, 5, 39},
+        {"a gap draws nothing", 1, 16, 60, 41},
+        {"code 0 draws nothing", 1, 0, 60, 41},
+        {"a marked code draws a full bar", 1, 0x81, 5, 20},
+    };
+    for (const Row& row : rows) {
+        ConfidenceBarLayout layout{ConfidenceBarScale(row.preference), 20, 40, 7, 9};
+        const Rect bar = ConfidenceBarRect(layout, row.code, row.confidence);
+        EXPECT_EQ(bar.top, row.top) << row.name;
+        EXPECT_EQ(bar.bottom, 41) << row.name;
+        EXPECT_EQ(bar.left, 7) << row.name;
+        EXPECT_EQ(bar.right, 16) << row.name;
+    }
 }
