@@ -120,3 +120,10 @@ void ForEachCodonInFrame(std::int32_t frame, const std::uint8_t* codes, std::int
     CodonScan scan{codes, count, pairs, start, 0, count, false};
     ScanCodons(scan, operation);
 }
+
+bool CodonsTranslateAlike(const CCodon& first, const CCodon& second)
+{
+    if (first.GetAminoAcid().IsSameAs(second.GetAminoAcid()))
+        return true;
+    return first.HasSameBases(second);
+}

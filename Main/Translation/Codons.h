@@ -63,3 +63,10 @@ std::int32_t FindFrameStart(const std::uint8_t* codes, std::int32_t count, std::
 // Every codon of the frame (0-2), from the frame's first base to the end, without gap codons.
 void ForEachCodonInFrame(std::int32_t frame, const std::uint8_t* codes, std::int32_t count,
                          const std::vector<CodonIndexPair>& pairs, CodonOperation& operation);
+
+// The test of a codon difference record: two codons stand for the same amino acid when their
+// amino acids (as the table, letters and genetic code stand now) are the same and known, or else
+// when their base codes agree in their low six bits. So two gap codons are the same, two codons
+// that both translate to unknown are the same only when their bases agree, and flag bits never
+// make codons differ.
+bool CodonsTranslateAlike(const CCodon& first, const CCodon& second);

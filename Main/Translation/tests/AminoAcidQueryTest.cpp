@@ -4,6 +4,7 @@
 #include "Main/Translation/AminoAcidQuery.h"
 
 #include "Main/Translation/AminoAcids.h"
+#include "Main/Translation/Codons.h"
 #include "Main/Translation/GeneticCode.h"
 #include "Main/Translation/Translate.h"
 
@@ -231,4 +232,47 @@ TEST(AminoAcidQuery, AgreesWithFuzzproOnTranseqTranslations)
     }
     EXPECT_EQ(ours, theirs);
     EXPECT_GT(ours.size(), 1000u);
+}
+
+TEST(CodonDifference, SameAminoAcidTest)
+{
+    LoadAminoAcidTable(nullptr);
+    SelectGeneticCode(1604);
+    auto codon = [](const char* letters) {
+        const std::vector<std::uint8_t> codes = Codes(letters);
+        return CCodon(codes[0], codes[1], codes[2], 0, 1, 2);
+    };
+    struct Row {
+        const char* first;
+        const char* second;
+        bool same;
+    } const rows[] = {
+        {"GCN", "GCT", true},  {"TTR", "CTN", true},  {"TAA", "TGA", true},  {"TGA", "TGG", false},
+        {"NNN", "NNN", true},  {"NNN", "TTN", false}, {"TTN", "TTY", false}, {"NNN", "GCT", false},
+        {"---", "---", true},  {"---", "ATG", false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(CodonsTranslateAlike(codon(row.first), codon(row.second)), row.same)
+            << row.first << " against " << row.second;
+    // Flag bits above the low six never make codons differ.
+    const std::vector<std::uint8_t> marked = Codes("TTN");
+    EXPECT_TRUE(CodonsTranslateAlike(CCodon(marked[0] | 0x80, marked[1] | 0x40, marked[2], 0, 1, 2), codon("TTN")));
+
+    // The answer follows the genetic code in force.
+    SelectGeneticCode(1610);
+    EXPECT_TRUE(CodonsTranslateAlike(codon("TGA"), codon("TGG")));
+    SelectGeneticCode(1604);
+
+    // And the table's letters: alanine given the unknown letter is no longer known.
+    AminoAcidTable& table = TheAminoAcidTable();
+    auto letterOf = [&](const char* bases) { return codon(bases).GetAminoAcid().GetLetter(); };
+    const std::uint8_t alanine = codon("GCT").GetAminoAcidNumber();
+    const std::uint8_t isoleucine = codon("ATT").GetAminoAcidNumber();
+    table[alanine] = NamedAminoAcid(table[alanine].GetName(), CAminoAcid(table[alanine].GetAbbreviation(), '?'));
+    EXPECT_FALSE(CodonsTranslateAlike(codon("GCT"), codon("GCC")));
+    EXPECT_TRUE(CodonsTranslateAlike(codon("GCT"), codon("GCT")));
+    table[isoleucine] = NamedAminoAcid(table[isoleucine].GetName(), CAminoAcid(table[isoleucine].GetAbbreviation(), 'L'));
+    EXPECT_EQ(letterOf("ATT"), letterOf("CTT"));
+    EXPECT_FALSE(CodonsTranslateAlike(codon("ATT"), codon("CTT"))) << "the abbreviations still differ";
+    LoadAminoAcidTable(nullptr);
 }
