@@ -276,3 +276,95 @@ TEST(CodonDifference, SameAminoAcidTest)
     EXPECT_FALSE(CodonsTranslateAlike(codon("ATT"), codon("CTT"))) << "the abbreviations still differ";
     LoadAminoAcidTable(nullptr);
 }
+
+namespace {
+
+std::vector<std::vector<std::int32_t>> Places(const CCodonContainer& container)
+{
+    std::vector<std::vector<std::int32_t>> places;
+    for (const CCodon& codon : container)
+        places.push_back({codon.GetPosition(0), codon.GetPosition(1), codon.GetPosition(2)});
+    return places;
+}
+
+using Places3 = std::vector<std::vector<std::int32_t>>;
+
+} // namespace
+
+TEST(CodonContainer, FramesGapsAndRanges)
+{
+    struct Row {
+        const char* name;
+        const char* bases;
+        std::int32_t frame;
+        bool gapCodons;
+        Places3 expected;
+    } const rows[] = {
+        {"frame 0", "ACGTAC", 0, false, {{0, 1, 2}, {3, 4, 5}}},
+        {"frame 1", "ACGTAC", 1, false, {{1, 2, 3}}},
+        {"frame 2", "ACGTAC", 2, false, {{2, 3, 4}}},
+        {"a gap inside a codon is stepped over", "AC-GTA", 0, false, {{0, 1, 3}}},
+        {"gap codons on", "ATG---AAA", 0, true, {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}}},
+        {"gap codons off", "ATG---AAA", 0, false, {{0, 1, 2}, {6, 7, 8}}},
+        {"a fourth gap column is dropped", "ATG----AAA", 0, true, {{0, 1, 2}, {3, 4, 5}, {7, 8, 9}}},
+        {"leading gaps make no gap codon", "---ATG", 0, true, {{3, 4, 5}}},
+    };
+    for (const Row& row : rows) {
+        const std::vector<std::uint8_t> codes = Codes(row.bases);
+        const CCodonContainer container = CCodonContainer::ForFrame(
+            row.frame, codes.data(), std::int32_t(codes.size()), {{0, std::int32_t(codes.size()) - 1}}, row.gapCodons);
+        EXPECT_EQ(Places(container), row.expected) << row.name;
+    }
+
+    // Ranges [0, 4] and [10, 15]: the bases at 3 and 4 and the one at 10 make one codon.
+    const std::vector<std::uint8_t> codes = Codes("ACGTANNNNNGGCCAA");
+    const CCodonContainer spliced = CCodonContainer::ForFrame(0, codes.data(), std::int32_t(codes.size()),
+                                                              {{10, 15}, {4, 0}}, false);
+    EXPECT_EQ(Places(spliced), (Places3{{0, 1, 2}, {3, 4, 10}, {11, 12, 13}}));
+    EXPECT_EQ(spliced.GetStart(), 0);
+    EXPECT_EQ(spliced.GetEnd(), 13);
+
+    // A start before the window fixes the frame; only codons from `first` on are kept.
+    const std::vector<std::uint8_t> run = Codes("AAACCCGGGTTT");
+    const CCodonContainer window = CCodonContainer::FromStartWindow(run.data(), 12, 0, 11, 4, 12, {}, false);
+    EXPECT_EQ(Places(window), (Places3{{6, 7, 8}, {9, 10, 11}}));
+    const CCodonContainer before = CCodonContainer::FromStart(run.data(), 12, 1, 10, {}, false);
+    EXPECT_EQ(Places(before), (Places3{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}})) << "bases before end only";
+    const CCodonContainer none = CCodonContainer::FromStart(run.data(), 12, -1, 10, {}, false);
+    EXPECT_EQ(none.size(), 0u);
+    EXPECT_EQ(none.GetStart(), 0);
+    EXPECT_EQ(none.GetEnd(), 0);
+}
+
+TEST(CodonContainer, ProteinPositionsTruncationAndReferenceMarks)
+{
+    LoadAminoAcidTable(nullptr);
+    SelectGeneticCode(1604);
+    const std::vector<std::uint8_t> codes = Codes("ATG------AAA");
+    CCodonContainer container = CCodonContainer::ForFrame(0, codes.data(), 12, {{0, 11}}, true);
+    std::vector<std::string> positions;
+    for (auto codon = container.begin(); codon != container.end(); ++codon) {
+        const CPosition p = container.GetProteinPosition(codon);
+        positions.push_back(std::to_string(p.baseIndex) + "." + std::to_string(p.gapIndex));
+    }
+    EXPECT_EQ(positions, (std::vector<std::string>{"1.0", "1.1", "1.2", "2.0"}));
+    EXPECT_EQ(container.GetProteinPosition(container.end()).baseIndex, 0);
+    EXPECT_EQ(container.FindCodonAtOrAfter(4)->GetPosition(0), 6);
+    EXPECT_EQ(container.FindFrameStartFrom(1), 9) << "the next in-frame base after the gaps";
+    container.Truncate(7);
+    EXPECT_EQ(container.size(), 4u) << "truncating to more codons than there are changes nothing";
+    container.Truncate(2);
+    EXPECT_EQ(container.size(), 2u);
+    EXPECT_EQ(container.GetProteinPosition(std::next(container.begin())).gapIndex, 1);
+
+    auto codon = [](const char* letters) {
+        const std::vector<std::uint8_t> c = Codes(letters);
+        return CCodon(c[0], c[1], c[2], 0, 1, 2);
+    };
+    EXPECT_EQ(AminoAcidAgainstReference(codon("---"), codon("ATG")).GetLetter(), '\xC6');
+    EXPECT_EQ(AminoAcidAgainstReference(codon("---"), codon("ATG")).GetAbbreviation(), "\xC6  ");
+    EXPECT_EQ(AminoAcidAgainstReference(codon("AAA"), codon("ATG")).GetLetter(), 'K');
+    EXPECT_EQ(AminoAcidAgainstReference(codon("---"), codon("---")).GetLetter(), ' ');
+    EXPECT_EQ(AminoAcidAgainstReference(codon("ATG"), codon("ATG")).GetAbbreviation(), "-  ");
+    EXPECT_EQ(AminoAcidAgainstReference(codon("NNN"), codon("NNN")).GetLetter(), '?') << "unknown is never the same";
+}
