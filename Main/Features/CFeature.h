@@ -35,6 +35,11 @@ public:
     virtual std::int32_t GetFeatureContigOffset() const { return 0; }
     // The contig position of a kept base.
     virtual CPosition GetFeatureContigPosition(std::int32_t displayIndex) { return CPosition{displayIndex + 1, 0, 0}; }
+    // The position text of a kept base as the feature listing shows it.
+    virtual std::string GetFeaturePositionText(std::int32_t displayIndex)
+    {
+        return FormatBasePosition(GetFeatureContigPosition(displayIndex), false);
+    }
     // The stored number of records of the list's relation.
     virtual std::int32_t CountStoredFeatures(const CFeatureList& list) const = 0;
     virtual void LinkFeatureRecord(const CFeatureList& list, CDBFeature& record) = 0;

@@ -1,5 +1,7 @@
 #include "Main/Features/CFeatureListDocument.h"
 
+#include "Main/Features/ClipboardText.h"
+
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CTable.h"
 #include "Main/Framework/CWindow.h"
@@ -81,9 +83,13 @@ void CFeatureListDocument::MoveWindowTo(Point where)
 void CFeatureListDocument::Refresh()
 {
     rows_.clear();
-    if (CFeatureList* list = list_.Get())
-        for (const HXCounted<CFeature>& feature : list->GetAllFeatures())
-            rows_.push_back(feature->GetName() + "\t" + feature->GetKeyName() + "\t" + feature->GetLocationText());
+    listing_.clear();
+    if (CFeatureList* list = list_.Get()) {
+        // Only the features that pass the filter: those lying wholly in trimmed ends are not listed.
+        listing_ = BuildFeatureListingRows(*list);
+        for (const FeatureListingRow& row : listing_)
+            rows_.push_back(row.name + "\t" + row.key + "\t" + row.location);
+    }
     if (!table_)
         return;
     if (const long shown = table_->GetRowCount(); shown > 0)
@@ -91,4 +97,50 @@ void CFeatureListDocument::Refresh()
     if (!rows_.empty())
         table_->InsertRows(long(rows_.size()), -1);
     table_->InvalidateFrame();
+}
+
+std::vector<std::size_t> CFeatureListDocument::SelectedRows()
+{
+    std::vector<std::size_t> selected;
+    if (!table_)
+        return selected;
+    for (long row = 0; row < table_->GetRowCount(); ++row)
+        if (table_->IsCellSelected(Cell{SInt16(row), 0}))
+            selected.push_back(std::size_t(row));
+    return selected;
+}
+
+void CFeatureListDocument::HandleCommand(long command)
+{
+    switch (command) {
+    case 19:
+        CopyStringToClipboard(FeatureListingCopyText(listing_, SelectedRows()));
+        return;
+    case 10000:
+    case 10001:
+    case 10002:
+        if (table_) {
+            for (long row = 0; row < table_->GetRowCount(); ++row) {
+                const Cell cell{SInt16(row), 0};
+                const bool on = command == 10000 || (command == 10002 && !table_->IsCellSelected(cell));
+                if (on)
+                    table_->SelectCell(cell, true, true);
+                else
+                    table_->DeselectCell(cell, true);
+            }
+        }
+        return;
+    case 10113:
+    case 10118:
+        if (CFeatureList* list = list_.Get()) {
+            if (command == 10113)
+                list->SortByName();
+            else
+                list->SortByPosition();
+        }
+        Refresh();
+        return;
+    default:
+        CDocument::HandleCommand(command);
+    }
 }
