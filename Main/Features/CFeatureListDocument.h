@@ -16,6 +16,7 @@
 #include <vector>
 
 class CApplication;
+class CPane;
 class CTable;
 
 class CFeatureListDocument : public CDocument {
@@ -54,6 +55,8 @@ private:
     HXCounted<CFeatureList> list_;
     const void* item_ = nullptr;
     CTable* table_ = nullptr;
+    CPane* header_ = nullptr;
+    std::string countText_;
     std::vector<std::string> rows_;
     std::vector<FeatureListingRow> listing_;
     ClosingNotice closing_;

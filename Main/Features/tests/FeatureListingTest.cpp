@@ -110,7 +110,7 @@ TEST_F(FeatureListingWindow, CopiesAndSortsItsRows)
     auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
     Add(*list, 40, 60, "beta", "CDS", 4, {{"product", "beta-galactosidase"}});
     Add(*list, 5, 30, "Alpha", "gene", 2);
-    Add(*list, 70, 90, "gamma", "exon", FeatureStyle::kComplement | 6);
+    Add(*list, 70, 90, "gamma", "exon", FeatureStyle::kComplement | 6)->SetComplement(true);
     list->SortByPosition();
     static bool closed;
     closed = false;
@@ -152,7 +152,8 @@ TEST_F(FeatureListingWindow, CopiesAndSortsItsRows)
     window->Update();
     Platform::SetScreenCanvas(&screen);
     const std::vector<std::string> texts = screen.texts();
-    for (const char* name : {"Alpha", "beta", "gamma", "CDS"})
+    for (const char* name : {"3 features", "Name: Alpha", "Name: beta", "Key: CDS", "From: 41", "To: 61", "Color: Blue",
+                             "/product=\"beta-galactosidase\"", "  Strand: Complement", "Style: Complement"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
     if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/feature-listing.png"));
