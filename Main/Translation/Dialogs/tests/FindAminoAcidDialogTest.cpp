@@ -4,6 +4,7 @@
 // window is written where RW_SCREENSHOT_DIR says, for a person's look.
 #include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
 
+#include "Main/Framework/CClipboard.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Translation/AminoAcids.h"
@@ -160,6 +161,61 @@ TEST_F(FindAminoAcids, TheTextAlertShowsTheFirst255Characters)
     ASSERT_EQ(log.size(), 2u);
     EXPECT_NE(log[0].find(std::string(255, 'a')), std::string::npos);
     EXPECT_EQ(log[0].find(std::string(256, 'a')), std::string::npos);
+}
+
+class QueryField : public FindAminoAcids {
+protected:
+    void SetUp() override
+    {
+        FindAminoAcids::SetUp();
+        clipboard = new CClipboard(app, false);
+    }
+    void TearDown() override
+    {
+        delete clipboard;
+        FindAminoAcids::TearDown();
+    }
+    CClipboard* clipboard = nullptr;
+};
+
+TEST_F(QueryField, PastesKeepTheLettersThatFit)
+{
+    Document document;
+    struct Row {
+        const char* name;
+        std::string initial;
+        long selectFrom, selectTo;
+        std::string clipboardText;
+        std::string expected;
+        const char* message; // a part of the alert's text, or none
+    } const rows[] = {
+        {"letters among blanks and line breaks", "", 0, 0, "mk lv\nw", "MKLVW", nullptr},
+        {"two of four fit", std::string(498, 'A'), 498, 498, "MKLV", std::string(498, 'A') + "MK",
+         "being truncated to 2."},
+        {"600 characters holding two letters", std::string(498, 'A'), 498, 498, std::string(598, '1') + "mk",
+         std::string(498, 'A') + "MK", nullptr},
+        {"a full field", std::string(500, 'A'), 500, 500, "MK", std::string(500, 'A'), "There is no room"},
+        {"a selection of ten is replaced", std::string(500, 'A'), 0, 10, std::string(12, 'w'),
+         std::string(10, 'W') + std::string(490, 'A'), "being truncated to 10."},
+    };
+    for (const Row& row : rows) {
+        Platform::SetResponderScript("alert 129 -> item 1\n");
+        const std::size_t alertsBefore = Platform::ResponderLog().size();
+        FindAminoAcidDialog dialog(app, document, FindAminoAcidSettings{row.initial, 0});
+        AminoAcidTextWidget& field = dialog.dlg.query;
+        field.SetSelection(row.selectFrom, row.selectTo, false);
+        clipboard->PutText(row.clipboardText.data(), Size(row.clipboardText.size()));
+        field.PerformClipboardCommand(20);
+        EXPECT_EQ(field.GetTextAsString(), row.expected) << row.name;
+        const std::vector<std::string>& log = Platform::ResponderLog();
+        if (row.message) {
+            ASSERT_EQ(log.size(), alertsBefore + 1) << row.name;
+            EXPECT_NE(log.back().find(row.message), std::string::npos) << row.name << ": " << log.back();
+        } else {
+            EXPECT_EQ(log.size(), alertsBefore) << row.name << ": no message";
+        }
+        Platform::ResetResponder();
+    }
 }
 
 } // namespace
