@@ -2,6 +2,7 @@
 // reading frames, checked against fuzzpro on transeq's translations of the lac operon and a whole
 // mitochondrion.
 #include "Main/Translation/AminoAcidQuery.h"
+#include "Main/Translation/AbbreviationList.h"
 
 #include "Main/Translation/AminoAcids.h"
 #include "Main/Translation/Codons.h"
@@ -367,4 +368,49 @@ TEST(CodonContainer, ProteinPositionsTruncationAndReferenceMarks)
     EXPECT_EQ(AminoAcidAgainstReference(codon("---"), codon("---")).GetLetter(), ' ');
     EXPECT_EQ(AminoAcidAgainstReference(codon("ATG"), codon("ATG")).GetAbbreviation(), "-  ");
     EXPECT_EQ(AminoAcidAgainstReference(codon("NNN"), codon("NNN")).GetLetter(), '?') << "unknown is never the same";
+}
+
+TEST(AbbreviationList, EditsApplyAndSurviveTheNextStart)
+{
+    LoadAminoAcidTable(nullptr);
+    AbbreviationList list;
+    const std::size_t methionine = kMethionine;
+    EXPECT_EQ(list.Row(methionine).abbreviation, AminoAcidAt(TheAminoAcidTable(), methionine).GetAbbreviation());
+    struct Row {
+        const char* name;
+        bool letter;
+        std::string text;
+        bool accepted;
+        const char* abbreviation;
+        char shownLetter;
+    } const rows[] = {
+        {"two letters keep the first", true, "Zq", true, nullptr, 'Z'},
+        {"a letter above 127 is refused", true, "\xC4", false, nullptr, 'Z'},
+        {"an emptied letter keeps the old one", true, "", true, nullptr, 'Z'},
+        {"four characters keep three", false, "Abcd", true, "Abc", 'Z'},
+        {"an accented abbreviation is refused", false, "\xC4" "bc", false, "Abc", 'Z'},
+        {"a short abbreviation", false, "Mx", true, "Mx", 'Z'},
+    };
+    for (const Row& row : rows) {
+        const bool accepted = row.letter ? list.EditLetter(methionine, row.text)
+                                         : list.EditAbbreviation(methionine, row.text);
+        EXPECT_EQ(accepted, row.accepted) << row.name;
+        if (row.abbreviation)
+            EXPECT_EQ(list.Row(methionine).abbreviation, row.abbreviation) << row.name;
+        EXPECT_EQ(list.Row(methionine).letter, row.shownLetter) << row.name;
+    }
+    // Applied, the short abbreviation is padded with blanks, so the stored set is read back at the
+    // next start instead of reverting to the defaults.
+    const AminoAcidCodes stored = list.Apply();
+    EXPECT_EQ(AminoAcidAt(TheAminoAcidTable(), methionine).GetAbbreviation(), "Mx ");
+    LoadAminoAcidTable(&stored);
+    EXPECT_EQ(AminoAcidAt(TheAminoAcidTable(), methionine).GetLetter(), 'Z');
+    EXPECT_EQ(AminoAcidAt(TheAminoAcidTable(), methionine).GetAbbreviation(), "Mx ");
+
+    // Defaults followed by OK store the built-in set again.
+    AbbreviationList again;
+    again.FillDefaults();
+    const AminoAcidCodes defaults = again.Apply();
+    LoadAminoAcidTable(nullptr);
+    EXPECT_EQ(defaults, WriteAminoAcidCodes(TheAminoAcidTable()));
 }
