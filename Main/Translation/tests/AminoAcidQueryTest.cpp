@@ -3,6 +3,7 @@
 // mitochondrion.
 #include "Main/Translation/AminoAcidQuery.h"
 #include "Main/Translation/AbbreviationList.h"
+#include "Main/Translation/CodonTableLayout.h"
 
 #include "Main/Translation/AminoAcids.h"
 #include "Main/Translation/Codons.h"
@@ -413,4 +414,53 @@ TEST(AbbreviationList, EditsApplyAndSurviveTheNextStart)
     const AminoAcidCodes defaults = again.Apply();
     LoadAminoAcidTable(nullptr);
     EXPECT_EQ(defaults, WriteAminoAcidCodes(TheAminoAcidTable()));
+}
+
+TEST(CodonTableLayout, CellsAndEdits)
+{
+    LoadAminoAcidTable(nullptr);
+    SelectGeneticCode(1604);
+    // Every codon appears exactly once, in its block, second-base column and third-base row.
+    std::vector<int> seen(64, 0);
+    for (std::int32_t row = 0; row < kCodonTableRows; ++row)
+        for (std::int32_t column = 0; column < kCodonTableColumns; ++column) {
+            const CodonTableCell cell = CodonTableCellAt(row, column);
+            if (cell.codonIndex >= 0)
+                ++seen[std::size_t(cell.codonIndex)];
+        }
+    EXPECT_EQ(seen, std::vector<int>(64, 1));
+    struct Row {
+        std::int32_t row, column;
+        const char* codon; // "" for no codon
+        char label;
+        bool separator;
+    } const rows[] = {
+        {0, 0, "TTT", 0, false}, {0, 1, "TCT", 0, false}, {3, 3, "TGG", 0, false}, {4, 2, "", 0, true},
+        {5, 0, "CTT", 0, false}, {18, 3, "GGG", 0, false}, {7, 2, "CAA", 0, false}, {2, 4, "", 'A', false},
+        {19, 0, "", 0, false},   {0, 5, "", 0, false},
+    };
+    for (const Row& row : rows) {
+        const CodonTableCell cell = CodonTableCellAt(row.row, row.column);
+        EXPECT_EQ(cell.separator, row.separator) << row.row << "," << row.column;
+        EXPECT_EQ(cell.labelLetter, row.label) << row.row << "," << row.column;
+        if (*row.codon) {
+            const std::vector<std::uint8_t> codes = Codes(row.codon);
+            ASSERT_GE(cell.codonIndex, 0);
+            EXPECT_EQ(TheGeneticCode()[std::size_t(cell.codonIndex)], TranslateCodon(codes.data()))
+                << row.codon << " at " << row.row << "," << row.column;
+        } else {
+            EXPECT_EQ(cell.codonIndex, -1);
+            EXPECT_FALSE(IsSelectableCodonCell(row.row, row.column));
+        }
+    }
+    // Assigning: TGA (a stop) to tryptophan; TGG already is, so it does not count.
+    const std::int32_t tga = CodonTableCellAt(2, 3).codonIndex;
+    const std::int32_t tgg = CodonTableCellAt(3, 3).codonIndex;
+    const std::uint8_t tryptophan = TheGeneticCode()[std::size_t(tgg)];
+    EXPECT_EQ(AssignAminoAcidToCodons({tga, tgg}, tryptophan), (std::vector<std::int32_t>{tga}));
+    EXPECT_TRUE(AssignAminoAcidToCodons({tga, tgg}, tryptophan).empty()) << "nothing changed: nothing to announce";
+    const std::vector<std::uint8_t> stop = Codes("TGA");
+    EXPECT_EQ(TranslateCodon(stop.data()), tryptophan);
+    SelectGeneticCode(1604);
+    EXPECT_EQ(TranslateCodon(stop.data()), kStopAminoAcid) << "choosing a code discards the edits";
 }
