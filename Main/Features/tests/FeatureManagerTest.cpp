@@ -3,6 +3,7 @@
 // default style and name template reach features.
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/CFeatureManager.h"
+#include "Main/Features/FeatureNaming.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/CNeoAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
@@ -286,4 +287,37 @@ TEST(FeatureManager, TheProcessManagerFollowsThePreferenceTable)
     EXPECT_EQ(&feature->GetKey(), &CFeatureManager::Instance().FindKey("CDS"));
     CFeatureManager::ReleaseInstance();
     ThePreferenceTable().SetUserStore(before);
+}
+
+TEST(FeatureNaming, ChangingTheKeyFollowsTheName)
+{
+    auto store = EmptyStore();
+    CFeatureManager manager(*store);
+    const CFeatureKey& exon = manager.FindKey("exon");
+    const CFeatureKey& cds = manager.FindKey("CDS");
+    manager.SetChosenKey(&exon);
+    FeatureNamingRecord record = MakeFeatureNamingRecord(manager);
+    EXPECT_EQ(record.key, &exon);
+    EXPECT_EQ(record.style.displayName, "exon") << "the template with no qualifiers";
+
+    ChangeFeatureNamingKey(record, &cds, manager);
+    EXPECT_EQ(record.key, &cds);
+    EXPECT_EQ(record.style, CDisplayStyle(4, 2, false, false, true, "CDS")) << "the name still the template's: replaced";
+
+    record.style.displayName = "my own";
+    ChangeFeatureNamingKey(record, &exon, manager);
+    EXPECT_EQ(record.style, CDisplayStyle(4, 0, false, false, true, "my own")) << "a typed name stays";
+
+    record.style.color = 6;
+    ChangeFeatureNamingKey(record, nullptr, manager);
+    EXPECT_EQ(record.key, &CNullFeatureKey::Instance());
+    EXPECT_EQ(record.style, CDisplayStyle(6, 0, false, false, true, "my own")) << "the null key keeps name and style";
+    ChangeFeatureNamingKey(record, &CNullFeatureKey::Instance(), manager);
+    EXPECT_EQ(record.style.color, 6) << "the same key changes nothing";
+
+    for (const auto& [marking, item] : std::vector<std::pair<std::int32_t, std::int16_t>>{{0, 12}, {1, 14}, {2, 15}, {3, 13}}) {
+        EXPECT_EQ(NamingRadioItemForMarking(marking), item);
+        EXPECT_EQ(NamingMarkingForRadioItem(item), marking);
+    }
+    EXPECT_EQ(NamingRadioItemForMarking(9), 12);
 }
