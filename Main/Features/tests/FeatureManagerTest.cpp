@@ -3,6 +3,7 @@
 // default style and name template reach features.
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/CFeatureManager.h"
+#include "Main/Features/FeatureKeyOrder.h"
 #include "Main/Features/FeatureNaming.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/CNeoAlignment.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace {
@@ -320,4 +323,58 @@ TEST(FeatureNaming, ChangingTheKeyFollowsTheName)
         EXPECT_EQ(NamingMarkingForRadioItem(item), marking);
     }
     EXPECT_EQ(NamingRadioItemForMarking(9), 12);
+}
+
+TEST(FeatureKeyOrder, MenuTextsOrdersAndTree)
+{
+    auto store = EmptyStore();
+    CFeatureManager manager(*store);
+    std::vector<const CFeatureKey*> keys = manager.GetAllKeys();
+    keys.push_back(&CNullFeatureKey::Instance());
+    auto row = [&](const char* name) {
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i]->GetName() == name)
+                return std::int32_t(i);
+        return std::int32_t(-1);
+    };
+    const std::vector<FeatureKeyTreeRow> tree = FeatureKeyTreeRows(keys);
+    auto parentName = [&](const char* name) {
+        const std::int32_t parent = tree[std::size_t(row(name))].parent;
+        return parent < 0 ? std::string("(top)") : keys[std::size_t(parent)]->GetName();
+    };
+    EXPECT_EQ(parentName("gene"), "misc_feature");
+    EXPECT_EQ(parentName("promoter"), "misc_signal");
+    EXPECT_EQ(parentName("mRNA"), "precursor_RNA");
+    EXPECT_EQ(parentName("Readweaver"), "(top)");
+    EXPECT_EQ(parentName("Unrecognized"), "(top)");
+    EXPECT_EQ(parentName("misc_feature"), "(top)") << "level 0 after the default key";
+
+    const std::vector<std::string> indented = FeatureKeyMenuTexts(keys, true, true);
+    EXPECT_EQ(indented[std::size_t(row("promoter"))], std::string(6, '\xCA') + "promoter");
+    EXPECT_EQ(FeatureKeyMenuTexts(keys, true, false)[std::size_t(row("promoter"))], "promoter");
+    EXPECT_EQ(indented[std::size_t(row("-35_signal"))], std::string(9, '\xCA') + "\xD0" "35_signal");
+    EXPECT_EQ(indented[std::size_t(row("-"))], std::string(3, '\xCA') + "\xD0");
+    EXPECT_EQ(indented.back(), "<none set>");
+
+    const std::vector<std::string> flat = FeatureKeyMenuTexts(keys, false, true);
+    const auto none = std::find(flat.begin(), flat.end(), "<none set>") - flat.begin();
+    EXPECT_TRUE(flat[std::size_t(none - 1)][0] == '\xD0' || std::isdigit(static_cast<unsigned char>(flat[std::size_t(none - 1)][0])))
+        << flat[std::size_t(none - 1)];
+    EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(flat[std::size_t(none + 1)][0]))) << flat[std::size_t(none + 1)];
+    EXPECT_TRUE(CompareNamesNoCase("alpha", "Beta"));
+    EXPECT_TRUE(CompareNamesNoCase("ab", "abc"));
+    EXPECT_FALSE(CompareNamesNoCase("abc", "ABC"));
+
+    // Items and keys agree in both modes, and the lookups' edge cases.
+    for (const bool hierarchical : {true, false}) {
+        for (std::int32_t item = 1; item <= std::int32_t(keys.size()); ++item)
+            EXPECT_EQ(MenuItemForFeatureKey(keys, hierarchical, FeatureKeyForMenuItem(keys, hierarchical, item), manager),
+                      item);
+        EXPECT_EQ(FeatureKeyForMenuItem(keys, hierarchical, 0), &CNullFeatureKey::Instance());
+        EXPECT_EQ(FeatureKeyForMenuItem(keys, hierarchical, std::int32_t(keys.size()) + 1), &CNullFeatureKey::Instance());
+        EXPECT_EQ(FeatureKeyForMenuItem(keys, hierarchical, MenuItemForFeatureKey(keys, hierarchical, nullptr, manager)),
+                  &manager.GetUnknownKey());
+        const CFeatureKey stranger("stranger", 0);
+        EXPECT_EQ(MenuItemForFeatureKey(keys, hierarchical, &stranger, manager), std::int32_t(keys.size()));
+    }
 }
