@@ -8,10 +8,12 @@
 // agrees with fuzznuc wherever the run holds plain bases, and the differences on ambiguity codes
 // are named cases below.
 #include "Main/Features/MotifDefinitions.h"
+#include "Main/Features/MotifLibrary.h"
 #include "Main/Features/MotifSearch.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -424,4 +426,41 @@ TEST(MotifDefinitions, FilesOfEveryLayout)
     const TempFile tiny(std::string(10, '\0'));
     EXPECT_THROW(ReadMotifFile(tiny.path), std::runtime_error);
     std::filesystem::remove(path);
+}
+
+TEST(MotifLibrary, AddingCollectingAndReversing)
+{
+    MotifDefinitionRecord record = MakeDefaultMotifRecord({1030, false, false});
+    EXPECT_FALSE(AnyMotifDefined(record));
+    const auto site = Codes("GAATTC");
+    for (std::int32_t entry = 0; entry < kMotifEntryCount; ++entry)
+        EXPECT_EQ(AddMotifPattern(record, site.data(), 6), entry);
+    EXPECT_TRUE(AnyMotifDefined(record));
+    const MotifDefinitionRecord full = record;
+    EXPECT_EQ(AddMotifPattern(record, site.data(), 6), -1) << "a thirteenth pattern finds no room";
+    EXPECT_EQ(record, full) << "and changes nothing";
+
+    // An entry emptied by the user is filled first, even with later ones empty too.
+    std::array<MotifEntryFields, kMotifEntryCount> fields{};
+    fields[3] = {"acgu", false, true};
+    fields[5] = {std::string(60, 'G'), true, false};
+    CollectMotifEntries(record, fields);
+    EXPECT_EQ(record.GetLength(0), 0);
+    EXPECT_EQ(record.GetLength(3), 4);
+    EXPECT_EQ(record.GetPattern(3)[3], 8) << "U reads as T";
+    EXPECT_EQ(record.GetPattern(3)[4], 15) << "the rest of the slot is N";
+    EXPECT_FALSE(record.GetExact(3));
+    EXPECT_TRUE(record.GetBothStrands(3));
+    EXPECT_EQ(record.GetLength(5), 50) << "60 letters keep their first 50";
+    const auto enzyme = Codes("GGATCC");
+    EXPECT_EQ(AddMotifPattern(record, enzyme.data(), 6), 0);
+
+    ApplyDefaultStyleToEmptyEntries(record, {1034, true, true});
+    EXPECT_EQ(record.GetColorCommand(1), 1034);
+    EXPECT_TRUE(record.GetUnderline(1));
+    EXPECT_EQ(record.GetColorCommand(0), 1030) << "an entry in use keeps its style";
+
+    EXPECT_EQ(ReverseComplementLetters("ACGTTR"), "YAACGT");
+    EXPECT_EQ(ReverseComplementLetters(""), "");
+    EXPECT_EQ(ReverseComplementLetters("N"), "N");
 }
