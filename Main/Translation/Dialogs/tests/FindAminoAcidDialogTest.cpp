@@ -219,3 +219,47 @@ TEST_F(QueryField, PastesKeepTheLettersThatFit)
 }
 
 } // namespace
+
+namespace {
+
+// A dialog holding one filtered field that refuses digits (and, when asked, Return too).
+class FilteredDialog : public DialogController {
+public:
+    FilteredDialog(CDirectorOwner* supervisor, bool refuseReturn)
+        : DialogController(supervisor), dlg(this, refuseReturn)
+    {
+        SetWindow(&dlg);
+    }
+    void HandleCommand(long command) override
+    {
+        commands.push_back(command);
+        DialogController::HandleCommand(command);
+    }
+    class Dlg : public Dialog {
+    public:
+        Dlg(CDirector* supervisor, bool refuseReturn)
+            : Dialog(supervisor, Rect{200, 200, 300, 500}, "Name"),
+              field(GetContents(), this, 200, 20, 20, 20, "x",
+                    [refuseReturn](char c) { return (c >= '0' && c <= '9') || (refuseReturn && c == '\r'); })
+        {
+        }
+        FilteredTextEdit field;
+    };
+    Dlg dlg;
+    std::vector<long> commands;
+};
+
+} // namespace
+
+TEST_F(FindAminoAcids, FilteredFieldRefusesTheOwnersCharacters)
+{
+    for (const bool refuseReturn : {true, false}) {
+        FilteredDialog dialog(app, refuseReturn);
+        Type("a1b2");
+        Post(keyDown, '\r');
+        EXPECT_EQ(dialog.RunModal(0), kCommandOK) << "Return sends OK";
+        // The first field is selected whole when the dialog opens, so typing replaces "x".
+        EXPECT_EQ(dialog.dlg.field.GetTextAsString(), "ab") << "digits are refused, the rest is typed";
+        EXPECT_EQ(std::count(dialog.commands.begin(), dialog.commands.end(), kCommandOK), 1) << refuseReturn;
+    }
+}
