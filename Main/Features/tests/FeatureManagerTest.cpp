@@ -3,6 +3,7 @@
 // default style and name template reach features.
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/CFeatureManager.h"
+#include "Main/Features/DefaultStyleApply.h"
 #include "Main/Features/FeatureKeyOrder.h"
 #include "Main/Features/FeatureNaming.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
@@ -377,4 +378,38 @@ TEST(FeatureKeyOrder, MenuTextsOrdersAndTree)
         const CFeatureKey stranger("stranger", 0);
         EXPECT_EQ(MenuItemForFeatureKey(keys, hierarchical, &stranger, manager), std::int32_t(keys.size()));
     }
+}
+
+TEST(DefaultStyleApply, OneKeyOrEveryFeature)
+{
+    auto store = EmptyStore();
+    CFeatureManager manager(*store);
+    Owner owner;
+    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
+    std::vector<HXCounted<CFeature>> held;
+    std::vector<CFeature*> features;
+    for (const char* key : {"CDS", "exon", "CDS", "unheard_of"}) {
+        held.push_back(list->NewFeature());
+        held.back()->SetKeyByName(key);
+        held.back()->SetName("mine");
+        held.back()->SetQualifiers({{"gene", "lacZ"}});
+        features.push_back(held.back().Get());
+    }
+    const CFeatureKey& cds = manager.FindKey("CDS");
+
+    DefaultStyleApplyResult result = ApplyDefaultStylesToFeatures(manager, features, kApplyStyleToKey, &cds);
+    EXPECT_EQ(result.message, "2 feature(s) now have default styles applied.");
+    EXPECT_EQ(held[0]->GetStyle(), 0x24) << "blue, translation";
+    EXPECT_EQ(held[0]->GetName(), "mine") << "restyled, not renamed";
+    EXPECT_EQ(held[1]->GetStyle(), 0) << "another key is left alone";
+
+    result = ApplyDefaultStylesToFeatures(manager, features, kApplyStyleAndNameToKey, &cds);
+    EXPECT_EQ(result.count, 2u);
+    EXPECT_EQ(held[2]->GetName(), "lacZ CDS");
+
+    result = ApplyDefaultStylesToFeatures(manager, features, kApplyStyleToAll, nullptr);
+    EXPECT_EQ(result.message, "4 feature(s) now have default styles applied.") << "counted whether or not the look changes";
+    EXPECT_EQ(held[1]->GetStyle(), 0x04) << "exon blue";
+    EXPECT_EQ(ApplyDefaultStylesToFeatures(manager, features, kApplyStyleToKey, nullptr).count, 0u)
+        << "no key reaches no feature";
 }
