@@ -52,6 +52,7 @@ fuzzers=(
   "Main/ToolFrontEnds/Services/ToolFrontEndsFuzzer Main/ToolFrontEnds/Services/fuzz/corpus 200000"
   "Glancer/GlancerReportFuzzer Glancer/fuzz/corpus 20000"
   "Main/Trimming/VectorSitesFuzzer Main/Trimming/fuzz/corpus 20000"
+  "Main/Features/FeatureTextFuzzer Main/Features/fuzz/corpus 40000"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do

@@ -1,5 +1,7 @@
 #include "Main/Features/CFeature.h"
 
+#include "Main/Features/CFeatureManager.h"
+
 #include "Main/ProjectRecords/CNeoFeature.h"
 
 #include <algorithm>
@@ -125,6 +127,23 @@ void CFeature::SetKeyByName(const std::string& name)
     fRecord->SetFeatureKeyByName(name.c_str());
     fRecord->SaveAttributes();
     MarkOwnerChanged();
+}
+
+const CFeatureKey& CFeature::GetKey() const
+{
+    return CFeatureManager::Instance().FindKey(GetKeyName());
+}
+
+CDisplayStyle CFeature::GetDisplayStyle() const
+{
+    return CDisplayStyle::FromStyleByte(GetStyle(), IsShown(), GetName());
+}
+
+void CFeature::SetDisplayStyle(const CDisplayStyle& style)
+{
+    SetStyle(std::uint8_t((GetStyle() & 0x40) | style.StyleByte()));
+    SetShown(style.display);
+    SetName(style.displayName);
 }
 
 void CFeature::SetStyle(std::uint8_t style)

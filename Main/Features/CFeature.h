@@ -8,6 +8,8 @@
 #pragma once
 
 #include "Main/ContigModel/CPosition.h"
+#include "Main/Features/CDisplayStyle.h"
+#include "Main/Features/CFeatureKey.h"
 #include "Main/ProjectRecords/CDBFeature.h"
 #include "Main/Variance/Ranges/RangeList.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
@@ -33,6 +35,11 @@ public:
     virtual std::int32_t GetFeatureContigOffset() const { return 0; }
     // The contig position of a kept base.
     virtual CPosition GetFeatureContigPosition(std::int32_t displayIndex) { return CPosition{displayIndex + 1, 0, 0}; }
+    // The position text of a kept base as the feature listing shows it.
+    virtual std::string GetFeaturePositionText(std::int32_t displayIndex)
+    {
+        return FormatBasePosition(GetFeatureContigPosition(displayIndex), false);
+    }
     // The stored number of records of the list's relation.
     virtual std::int32_t CountStoredFeatures(const CFeatureList& list) const = 0;
     virtual void LinkFeatureRecord(const CFeatureList& list, CDBFeature& record) = 0;
@@ -90,6 +97,12 @@ public:
     // The feature key by name (the record keeps it in its "key" attribute).
     std::string GetKeyName() const;
     void SetKeyByName(const std::string& name);
+    // The stored key name resolved through the feature key manager (never none).
+    const CFeatureKey& GetKey() const;
+    // The style byte's fields, the shown flag as `display` and the name as `displayName`.
+    CDisplayStyle GetDisplayStyle() const;
+    // Stores the style's byte (keeping bit 6 of the old one), shown flag and name.
+    void SetDisplayStyle(const CDisplayStyle& style);
     std::uint8_t GetStyle() const { return fRecord->GetStyle(); }
     void SetStyle(std::uint8_t style);
     std::uint8_t GetColor() const { return GetStyle() & FeatureStyle::kColorMask; }

@@ -1,5 +1,6 @@
 #include "Main/Features/CFeatureList.h"
 
+#include "Main/Features/CDisplayStyle.h"
 #include "Main/ObjectStore/CException.h"
 
 #include <algorithm>
@@ -362,4 +363,69 @@ bool CFeatureList::RemoveInRange(std::int32_t start, std::int32_t count)
     }
     ClearSortedCache();
     return anyChanged;
+}
+
+std::int32_t CFeatureList::GetNumberingLabel(std::int32_t from, std::int32_t to, std::string& label,
+                                             NumberingChoice numbering) const
+{
+    const CFeature* chosen = nullptr;
+    std::int32_t chosenStart = 0;
+    for (const auto& feature : fFeatures) {
+        const std::uint8_t marking = feature->GetStyle() & FeatureStyle::kMarkingMask;
+        const bool numbered = (marking == FeatureStyle::kComplement && numbering.withinComplement) ||
+                              (marking == FeatureStyle::kHybrid && numbering.withinHybrid);
+        if (!numbered || !feature->IsShown())
+            continue;
+        const std::int32_t start = feature->GetStart(false);
+        const std::int32_t end = feature->GetEnd(false);
+        if (start > to || end < from)
+            continue;
+        // The first in list order wins among equal starts.
+        if (!chosen || start < chosenStart) {
+            chosen = feature.Get();
+            chosenStart = start;
+        }
+    }
+    if (!chosen)
+        return -1;
+    label = chosenStart > from ? ">1>" : "(" + std::to_string(std::int64_t(from) - chosenStart + 1) + ")";
+    if (label.size() > 30)
+        label.resize(30);
+    return chosenStart;
+}
+
+std::string CFeatureList::ScriptingText() const
+{
+    std::string text;
+    for (const auto& feature : fFeatures) {
+        const std::uint8_t style = feature->GetStyle();
+        text += "Name : " + feature->GetName().substr(0, 39) + "\r\t";
+        text += "From : " + std::to_string(std::int64_t(feature->GetStart(false)) + 1) + "\t";
+        text += "To : " + std::to_string(std::int64_t(feature->GetEnd(false)) + 1) + "\t";
+        text += std::string("Color : ") + ColorName(style & FeatureStyle::kColorMask) + "\t";
+        if (style > 7) {
+            std::vector<std::string> markings;
+            if (style & FeatureStyle::kInvertCase)
+                markings.push_back("case change");
+            if (style & FeatureStyle::kUnderline)
+                markings.push_back("underline");
+            switch (style & FeatureStyle::kMarkingMask) {
+            case FeatureStyle::kComplement: markings.push_back("complement"); break;
+            case FeatureStyle::kTranslation: markings.push_back("protein translation"); break;
+            case FeatureStyle::kHybrid: markings.push_back("DNA-RNA Hybrid"); break;
+            default: break;
+            }
+            text += "Style : ";
+            for (std::size_t i = 0; i < markings.size(); ++i)
+                text += (i ? ", " : "") + markings[i];
+        }
+        text += "\r";
+    }
+    return text;
+}
+
+void CFeatureList::WriteScriptingText(char* buffer) const
+{
+    const std::string text = ScriptingText();
+    std::copy(text.begin(), text.end(), buffer);
 }

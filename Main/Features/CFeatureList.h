@@ -13,6 +13,7 @@
 #include "Main/Framework/CCollaborator.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CFeatureList : public HXSwizzlerObject {
@@ -25,6 +26,7 @@ public:
     ~CFeatureList() override;
 
     CFeatureOwner* GetOwner() const { return fOwner; }
+    CHXNeoDatabase* GetDatabase() const { return fDatabase.Get(); }
     // The owner is going away: the list and its features forget it.
     void DetachOwner();
     CCollaborator& GetBroadcaster() { return fBroadcaster; }
@@ -82,6 +84,26 @@ public:
     void MirrorForReverseComplement(std::int32_t length);
     // Shown features marked complement, translation (forward strand only) or hybrid.
     std::int16_t CountShadedFeatures() const;
+
+    // Which markings the sequence editor numbers within (the caller reads them from the preferences).
+    struct NumberingChoice {
+        bool withinComplement = false;
+        bool withinHybrid = false;
+    };
+    // Where a selection [from, to] (display) starts within the first shown complement or hybrid
+    // feature it meets that numbering is on for: "(n)" counted from the feature's start, or ">1>"
+    // when the feature starts after the selection. Answers the feature's display start, or -1 (the
+    // label unchanged) when no such feature meets the selection.
+    std::int32_t GetNumberingLabel(std::int32_t from, std::int32_t to, std::string& label,
+                                   NumberingChoice numbering) const;
+
+    // The scripting text of the item's features, every feature in list order, filtered or not:
+    // per feature "Name : ", "From : ", "To : ", "Color : " and, for a style byte above 7,
+    // "Style : " fields, carriage-return terminated.
+    std::string ScriptingText() const;
+    std::size_t ScriptingTextLength() const { return ScriptingText().size(); }
+    // Writes exactly ScriptingTextLength() bytes.
+    void WriteScriptingText(char* buffer) const;
 
     // Insertion and deletion of stored bases, for every feature (a feature wholly inside deleted
     // bases is removed); true when any feature moved, was cut or was removed.

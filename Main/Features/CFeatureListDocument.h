@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Main/Features/CFeatureList.h"
+#include "Main/Features/FeatureListing.h"
 #include "Main/Framework/CDocument.h"
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class CApplication;
+class CPane;
 class CTable;
 
 class CFeatureListDocument : public CDocument {
@@ -38,11 +40,24 @@ public:
     CFeatureList* GetList() const { return list_.Get(); }
     // The rows as shown, "name\tkey\tlocation".
     const std::vector<std::string>& GetRows() const { return rows_; }
+    // The listing's rows: the features that pass the list's filter, in list order.
+    const std::vector<FeatureListingRow>& GetListingRows() const { return listing_; }
+    // "1,204 features".
+    std::string GetCountText() const { return FeatureCountText(listing_.size()); }
+
+    // 19 copies the selected rows, 10000-10002 select all, none or the others, 10113 and 10118
+    // sort by name or by position; everything else goes to the document.
+    void HandleCommand(long command) override;
+    // The selected rows, in row order.
+    std::vector<std::size_t> SelectedRows();
 
 private:
     HXCounted<CFeatureList> list_;
     const void* item_ = nullptr;
     CTable* table_ = nullptr;
+    CPane* header_ = nullptr;
+    std::string countText_;
     std::vector<std::string> rows_;
+    std::vector<FeatureListingRow> listing_;
     ClosingNotice closing_;
 };

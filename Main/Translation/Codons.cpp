@@ -120,3 +120,172 @@ void ForEachCodonInFrame(std::int32_t frame, const std::uint8_t* codes, std::int
     CodonScan scan{codes, count, pairs, start, 0, count, false};
     ScanCodons(scan, operation);
 }
+
+bool CodonsTranslateAlike(const CCodon& first, const CCodon& second)
+{
+    if (first.GetAminoAcid().IsSameAs(second.GetAminoAcid()))
+        return true;
+    return first.HasSameBases(second);
+}
+
+CAminoAcid AminoAcidAgainstReference(const CCodon& codon, const CCodon& reference)
+{
+    if (codon.IsAllGaps() && !reference.IsAllGaps())
+        return CAminoAcid(std::string("\xC6  "), '\xC6');
+    const CAminoAcid own = codon.GetAminoAcid();
+    if (!own.IsSameAs(reference.GetAminoAcid()))
+        return own;
+    if (codon.IsAllGaps())
+        return CAminoAcid("   ", ' ');
+    return CAminoAcid("-  ", '-');
+}
+
+void CodonPositionRuns::Append(bool gapCodon)
+{
+    if (!runs_.empty() && runs_.back().gap == gapCodon)
+        ++runs_.back().length;
+    else
+        runs_.push_back({gapCodon, 1});
+    ++count_;
+}
+
+CPosition CodonPositionRuns::ProteinPosition(std::int32_t index) const
+{
+    if (index < 0 || index >= count_)
+        return CPosition{0, 0, 0};
+    std::int32_t bases = 0;
+    std::int32_t seen = 0;
+    for (const Run& run : runs_) {
+        if (index < seen + run.length) {
+            const std::int32_t place = index - seen + 1;
+            return run.gap ? CPosition{bases, place, 0} : CPosition{bases + place, 0, 0};
+        }
+        seen += run.length;
+        if (!run.gap)
+            bases += run.length;
+    }
+    return CPosition{0, 0, 0};
+}
+
+void CodonPositionRuns::Truncate(std::int32_t count)
+{
+    if (count >= count_)
+        return;
+    std::int32_t kept = 0;
+    std::size_t i = 0;
+    for (; i < runs_.size() && kept < count; ++i) {
+        if (kept + runs_[i].length > count)
+            runs_[i].length = count - kept;
+        kept += runs_[i].length;
+    }
+    runs_.resize(i);
+    count_ = count;
+}
+
+namespace {
+
+class FillCodonList : public CodonOperation {
+public:
+    FillCodonList(std::vector<CCodon>& codons, CodonPositionRuns& runs) : codons_(codons), runs_(runs) {}
+    void operator()(const CCodon& codon) override
+    {
+        codons_.push_back(codon);
+        runs_.Append(codon.IsAllGaps());
+    }
+
+private:
+    std::vector<CCodon>& codons_;
+    CodonPositionRuns& runs_;
+};
+
+} // namespace
+
+CCodonContainer::CCodonContainer(const std::uint8_t* codes, std::int32_t count, std::vector<CodonIndexPair> pairs,
+                                 std::int32_t first, std::int32_t last, std::int32_t frame, bool gapCodons)
+    : codes_(codes), count_(std::max(count, 0)), pairs_(std::move(pairs)), first_(first), last_(last), frame_(frame),
+      gapCodons_(gapCodons)
+{
+    SortPairs(pairs_);
+    if (codes_ && count_ > 0)
+        frameCodes_.assign(codes_, codes_ + count_);
+}
+
+CCodonContainer CCodonContainer::ForFrame(std::int32_t frame, const std::uint8_t* codes, std::int32_t count,
+                                          const std::vector<CodonIndexPair>& pairs, bool gapCodons)
+{
+    return ForFrameWindow(frame, codes, count, pairs, 0, count, gapCodons);
+}
+
+CCodonContainer CCodonContainer::ForFrameWindow(std::int32_t frame, const std::uint8_t* codes, std::int32_t count,
+                                                const std::vector<CodonIndexPair>& pairs, std::int32_t first,
+                                                std::int32_t last, bool gapCodons)
+{
+    CCodonContainer container(codes, count, pairs, first, last, frame, gapCodons);
+    const std::int32_t start = container.FindFrameStartFrom(std::max(first, 0));
+    container.Rebuild(container.count_, start);
+    return container;
+}
+
+CCodonContainer CCodonContainer::FromStart(const std::uint8_t* codes, std::int32_t count, std::int32_t start,
+                                           std::int32_t end, const std::vector<CodonIndexPair>& pairs, bool gapCodons)
+{
+    std::vector<CodonIndexPair> used = pairs.empty() ? std::vector<CodonIndexPair>{{0, count - 1}} : pairs;
+    CCodonContainer container(codes, count, std::move(used), 0, count, 0, gapCodons);
+    container.Rebuild(std::min(end, container.count_), start);
+    return container;
+}
+
+CCodonContainer CCodonContainer::FromStartWindow(const std::uint8_t* codes, std::int32_t count, std::int32_t start,
+                                                 std::int32_t end, std::int32_t first, std::int32_t last,
+                                                 const std::vector<CodonIndexPair>& pairs, bool gapCodons)
+{
+    std::vector<CodonIndexPair> used = pairs.empty() ? std::vector<CodonIndexPair>{{0, count - 1}} : pairs;
+    CCodonContainer container(codes, count, std::move(used), first, last, 0, gapCodons);
+    container.Rebuild(std::min(end + 1, container.count_), start);
+    return container;
+}
+
+void CCodonContainer::Rebuild(std::int32_t baseCount, std::int32_t start)
+{
+    codons_.clear();
+    runs_ = CodonPositionRuns();
+    if (baseCount <= 0 || start < 0 || last_ < first_ || frameCodes_.empty()) {
+        start_ = end_ = 0;
+        return;
+    }
+    start_ = start;
+    CodonScan scan{frameCodes_.data(), baseCount, pairs_, start, first_, std::min(last_, baseCount), gapCodons_};
+    FillCodonList fill(codons_, runs_);
+    ScanCodons(scan, fill);
+    end_ = codons_.empty() ? start_ : codons_.back().GetPosition(2);
+    codes_ = nullptr;
+}
+
+CCodonContainer::Codons::const_iterator CCodonContainer::FindCodonAtOrAfter(std::int32_t position) const
+{
+    return std::find_if(codons_.begin(), codons_.end(),
+                        [position](const CCodon& codon) { return codon.GetPosition(0) >= position; });
+}
+
+std::int32_t CCodonContainer::FindFrameStartFrom(std::int32_t position) const
+{
+    if (frameCodes_.empty())
+        return -1;
+    return FindFrameStart(frameCodes_.data(), std::int32_t(frameCodes_.size()), pairs_, position,
+                          std::int32_t(frameCodes_.size()), frame_);
+}
+
+CPosition CCodonContainer::GetProteinPosition(Codons::const_iterator codon) const
+{
+    if (codon == codons_.end())
+        return CPosition{0, 0, 0};
+    return runs_.ProteinPosition(std::int32_t(codon - codons_.begin()));
+}
+
+void CCodonContainer::Truncate(std::size_t n)
+{
+    if (codons_.size() <= n)
+        return;
+    codons_.resize(n);
+    runs_.Truncate(std::int32_t(n));
+}

@@ -4,6 +4,7 @@
 // pairs of base indices (smaller, larger; both included), which the model hands over.
 #pragma once
 
+#include "Main/ContigModel/CPosition.h"
 #include "Main/Translation/AminoAcids.h"
 
 #include <cstdint>
@@ -63,3 +64,91 @@ std::int32_t FindFrameStart(const std::uint8_t* codes, std::int32_t count, std::
 // Every codon of the frame (0-2), from the frame's first base to the end, without gap codons.
 void ForEachCodonInFrame(std::int32_t frame, const std::uint8_t* codes, std::int32_t count,
                          const std::vector<CodonIndexPair>& pairs, CodonOperation& operation);
+
+// The test of a codon difference record: two codons stand for the same amino acid when their
+// amino acids (as the table, letters and genetic code stand now) are the same and known, or else
+// when their base codes agree in their low six bits. So two gap codons are the same, two codons
+// that both translate to unknown are the same only when their bases agree, and flag bits never
+// make codons differ.
+bool CodonsTranslateAlike(const CCodon& first, const CCodon& second);
+
+// The amino acid shown for a codon against the codon at its place in a reference: the deletion
+// mark (0xC6, the increment sign) for a gap codon against bases, the codon's own amino acid where
+// they differ, blank for two gap codons, else the identity mark "-".
+CAminoAcid AminoAcidAgainstReference(const CCodon& codon, const CCodon& reference);
+
+// One entry per codon, gap codon or not, in runs, for the protein position of each codon: a codon
+// of bases is numbered by the codons of bases up to it (from 1, gap index 0); a gap codon by those
+// before it, with its place in its run of gap codons as the gap index.
+class CodonPositionRuns {
+public:
+    void Append(bool gapCodon);
+    std::int32_t Count() const { return count_; }
+    // Base index 0, gap index 0 outside 0 to Count() - 1.
+    CPosition ProteinPosition(std::int32_t index) const;
+    void Truncate(std::int32_t count);
+
+private:
+    struct Run {
+        bool gap;
+        std::int32_t length;
+    };
+    std::int32_t count_ = 0;
+    std::vector<Run> runs_;
+};
+
+// The codons of one item for a reading frame (0-2) or from a start position, over the item's
+// ranges (index pairs), with their protein positions. Built whole by its maker; a new container is
+// made when the item, frame, ranges or genetic code change. The codons hold copies of the codes.
+class CCodonContainer {
+public:
+    using Codons = std::vector<CCodon>;
+
+    // From the frame's first base over the whole item.
+    static CCodonContainer ForFrame(std::int32_t frame, const std::uint8_t* codes, std::int32_t count,
+                                    const std::vector<CodonIndexPair>& pairs, bool gapCodons);
+    // The frame's codons whose first base lies in [first, last], the frame counted from the item's
+    // first base: the scan starts at the first in-frame base at or after max(first, 0).
+    static CCodonContainer ForFrameWindow(std::int32_t frame, const std::uint8_t* codes, std::int32_t count,
+                                          const std::vector<CodonIndexPair>& pairs, std::int32_t first,
+                                          std::int32_t last, bool gapCodons);
+    // From start, reading the bases before end.
+    static CCodonContainer FromStart(const std::uint8_t* codes, std::int32_t count, std::int32_t start,
+                                     std::int32_t end, const std::vector<CodonIndexPair>& pairs, bool gapCodons);
+    // From start (which fixes the frame), reading up to and including end, keeping the codons whose
+    // first base lies in [first, last].
+    static CCodonContainer FromStartWindow(const std::uint8_t* codes, std::int32_t count, std::int32_t start,
+                                           std::int32_t end, std::int32_t first, std::int32_t last,
+                                           const std::vector<CodonIndexPair>& pairs, bool gapCodons);
+    virtual ~CCodonContainer() = default;
+
+    Codons::const_iterator begin() const { return codons_.begin(); }
+    Codons::const_iterator end() const { return codons_.end(); }
+    std::size_t size() const { return codons_.size(); }
+    std::int32_t GetStart() const { return start_; }
+    std::int32_t GetEnd() const { return end_; }
+    std::int32_t GetFrame() const { return frame_; }
+    Codons::const_iterator FindCodonAtOrAfter(std::int32_t position) const;
+    // The frame's first base at or after the position over the ranges, or -1.
+    std::int32_t FindFrameStartFrom(std::int32_t position) const;
+    CPosition GetProteinPosition(Codons::const_iterator codon) const;
+    void Truncate(std::size_t n);
+
+private:
+    CCodonContainer(const std::uint8_t* codes, std::int32_t count, std::vector<CodonIndexPair> pairs,
+                    std::int32_t first, std::int32_t last, std::int32_t frame, bool gapCodons);
+    void Rebuild(std::int32_t baseCount, std::int32_t start);
+
+    const std::uint8_t* codes_; // only while building
+    std::int32_t count_;
+    std::vector<CodonIndexPair> pairs_;
+    std::int32_t first_;
+    std::int32_t last_;
+    std::int32_t start_ = 0;
+    std::int32_t end_ = 0;
+    std::int32_t frame_;
+    bool gapCodons_;
+    std::vector<std::uint8_t> frameCodes_; // kept for FindFrameStartFrom
+    Codons codons_;
+    CodonPositionRuns runs_;
+};

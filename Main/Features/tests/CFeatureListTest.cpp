@@ -307,6 +307,54 @@ TEST(Feature, RemovingAndDetachingTheOwner)
     EXPECT_EQ(list->GetCount(true), 0);
 }
 
+TEST(Feature, NumberingLabelWithinComplementAndHybridFeatures)
+{
+    RecordOwner owner(0, 100);
+    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
+    Add(*list, {10, 40, "complement", "", FeatureStyle::kComplement});
+    Add(*list, {0, 60, "translation", "", FeatureStyle::kTranslation});
+    Add(*list, {5, 60, "hidden hybrid", "", FeatureStyle::kHybrid, false});
+    const CFeatureList::NumberingChoice both{true, true};
+    struct Row {
+        const char* name;
+        std::int32_t from, to;
+        CFeatureList::NumberingChoice numbering;
+        std::int32_t start;
+        const char* label;
+    } const rows[] = {
+        {"inside", 15, 20, both, 10, "(6)"},
+        {"from the feature's first base", 10, 12, both, 10, "(1)"},
+        {"before the feature", 5, 12, both, 10, ">1>"},
+        {"numbering off", 15, 20, {false, true}, -1, "unchanged"},
+        {"beyond every feature", 70, 80, both, -1, "unchanged"},
+    };
+    for (const Row& row : rows) {
+        std::string label = "unchanged";
+        EXPECT_EQ(list->GetNumberingLabel(row.from, row.to, label, row.numbering), row.start) << row.name;
+        EXPECT_EQ(label, row.label) << row.name;
+    }
+    // A shown hybrid that starts earlier wins over the complement.
+    Add(*list, {8, 60, "hybrid", "", FeatureStyle::kHybrid});
+    std::string label;
+    EXPECT_EQ(list->GetNumberingLabel(15, 20, label, both), 8);
+    EXPECT_EQ(label, "(8)");
+}
+
+TEST(Feature, ScriptingTextNamesEveryFeatureWithItsStyle)
+{
+    RecordOwner owner(10, 50);
+    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
+    Add(*list, {0, 5, "trimmed away", "", 2});
+    Add(*list, {12, 20, std::string(45, 'n').c_str(), "",
+                std::uint8_t(4 | FeatureStyle::kInvertCase | FeatureStyle::kUnderline | FeatureStyle::kHybrid)});
+    const std::string text = list->ScriptingText();
+    EXPECT_EQ(text, "Name : " + std::string(39, 'n') +
+                        "\r\tFrom : 3\tTo : 11\tColor : Blue\tStyle : case change, underline, DNA-RNA Hybrid\r"
+                        "Name : trimmed away\r\tFrom : -9\tTo : -4\tColor : Red\t\r");
+    std::string buffer(list->ScriptingTextLength(), '\0');
+    list->WriteScriptingText(buffer.data());
+    EXPECT_EQ(buffer, text);
+}
 
 TEST(Feature, IntersectingBaseRanges)
 {

@@ -1,0 +1,467 @@
+// The feature key manager and the carrying of key styles over to features.
+#include "Main/Features/CFeatureManager.h"
+
+#include "Main/Features/CFeatureList.h"
+#include "Main/Features/TextConversions.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/UIExtensions/ColorIndexes.h"
+
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+struct BuiltInKey {
+    const char* name;
+    std::uint16_t level;
+    const char* displayName;
+    std::int32_t color = 0;
+    std::int32_t alsoShow = 0;
+    bool underline = false;
+    bool invertCase = false;
+    bool display = false;
+};
+
+// The built-in keys in display order; names and templates are exact.
+const BuiltInKey kBuiltInKeys[] = {
+    {"misc_feature", 0, "misc feature [note]"},
+    {"misc_difference", 1, "misc difference [note]", 2, 0, false, false, true},
+    {"conflict", 2, "conflict [compare]", 2, 0, false, false, true},
+    {"unsure", 2, "unsure difference", 2, 0, false, false, true},
+    {"old_sequence", 2, "old sequence [compare]", 2, 0, false, false, true},
+    {"variation", 2, "variation [note]", 2, 0, true, false, true},
+    {"modified_base", 2, "[gene] modified base [mod_base]", 2, 0, false, false, true},
+    {"mutation", 2, "mutation", 2, 0, false, false, true},
+    {"allele", 2, "allele", 2, 0, false, false, true},
+    {"gene", 1, "[gene] gene"},
+    {"misc_signal", 1, "[gene] misc signal"},
+    {"promoter", 2, "[gene] promoter"},
+    {"CAAT_signal", 3, "[gene] CAAT signal"},
+    {"TATA_signal", 3, "[gene] TATA signal"},
+    {"-35_signal", 3, "[gene] -35 signal"},
+    {"-10_signal", 3, "[gene] -10 signal"},
+    {"GC_signal", 3, "[gene] GC signal"},
+    {"RBS", 2, "[gene] RBS"},
+    {"polyA_signal", 2, "[gene] polyA signal"},
+    {"enhancer", 2, "[gene] enhancer"},
+    {"attenuator", 2, "[gene] attenuator"},
+    {"terminator", 2, "[gene] terminator"},
+    {"rep_origin", 2, "[gene] replication origin"},
+    {"oriT", 2, "[gene] oriT"},
+    {"misc_RNA", 1, "[gene] misc RNA"},
+    {"prim_transcript", 2, "[gene] primary transcript"},
+    {"precursor_RNA", 3, "[gene] precursor RNA"},
+    {"mRNA", 4, "[gene] mRNA"},
+    {"5'clip", 4, "[gene] 5'clip"},
+    {"3'clip", 4, "[gene] 3'clip"},
+    {"5'UTR", 4, "[gene] 5'UTR"},
+    {"3'UTR", 4, "[gene] 3'UTR"},
+    {"exon", 4, "[gene] exon", 4, 0, false, false, true},
+    {"CDS", 4, "[gene] CDS", 4, 2, false, false, true},
+    {"sig_peptide", 5, "[gene] signal peptide"},
+    {"transit_peptide", 5, "[gene] transit peptide"},
+    {"mat_peptide", 5, "[gene] mature peptide"},
+    {"intron", 4, "[gene] intron", 5, 0, false, true, true},
+    {"polyA_site", 4, "[gene] polyA site"},
+    {"rRNA", 4, "[gene] rRNA"},
+    {"tRNA", 4, "[gene] tRNA"},
+    {"scRNA", 4, "[gene] scRNA"},
+    {"snRNA", 4, "[gene] snRNA"},
+    {"snoRNA", 4, "[gene] snoRNA"},
+    {"Immunogobulin related", 1, "Immunogobulin related"},
+    {"C_region", 2, "[gene] C region"},
+    {"D_segment", 2, "[gene] D segment"},
+    {"J_segment", 2, "[gene] J segment"},
+    {"N_region", 2, "[gene] N region"},
+    {"S_region", 2, "[gene] S region"},
+    {"V_region", 2, "[gene] V region"},
+    {"V_segment", 2, "[gene] V segment"},
+    {"repeat_region", 1, "[gene] [rpt_type] repeat region [rpt_family]"},
+    {"repeat_unit", 2, "[gene] [rpt_type] repeat unit"},
+    {"LTR", 2, "[gene] LTR"},
+    {"satellite", 2, "[gene] [rpt_type] satellite"},
+    {"transposon", 2, "transposon"},
+    {"misc_binding", 1, "misc binding of [bound_moiety]"},
+    {"primer_bind", 2, "[gene] primer binding site"},
+    {"protein_bind", 2, "[bound_moiety] protein binding site"},
+    {"STS", 2, "STS [locus_tag]"},
+    {"primer", 2, "primer"},
+    {"misc_recomb", 1, "misc recombination [gene] [map]"},
+    {"iDNA", 2, "[gene] iDNA"},
+    {"misc_structure", 1, "misc structure [note]"},
+    {"stem_loop", 2, "[gene] stem loop"},
+    {"D-loop", 2, "[gene] D-loop"},
+    {"gap", 1, "gap of [estimated_length]"},
+    {"operon", 1, "[operon] operon"},
+    {"source", 1, "[organism]"},
+    {"-", 1, "-"},
+};
+static_assert(sizeof kBuiltInKeys / sizeof kBuiltInKeys[0] == 71);
+
+std::unique_ptr<TiXmlElement> KeyListElement(const std::list<CFeatureManager::Entry>& entries, const char* type)
+{
+    auto element = std::make_unique<TiXmlElement>("element");
+    element->SetAttribute("key", CFeatureManager::kKeyListPreference);
+    element->SetAttribute("type", type);
+    for (const CFeatureManager::Entry& entry : entries) {
+        TiXmlElement child("key");
+        child.SetAttribute("name", entry.key.GetName());
+        child.SetAttribute("level", int(entry.key.GetLevel()));
+        entry.style.WriteAttributes(child);
+        element->InsertEndChild(child);
+    }
+    return element;
+}
+
+void ReadEntries(const TiXmlElement& element, std::list<CFeatureManager::Entry>& entries)
+{
+    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        // An element without a name is no key at all: skipped rather than made a nameless key.
+        if (!child->Attribute("name"))
+            continue;
+        entries.push_back({CFeatureKey(*child), CDisplayStyle(*child)});
+    }
+}
+
+std::unique_ptr<CFeatureManager>& TheInstance()
+{
+    static std::unique_ptr<CFeatureManager> instance;
+    return instance;
+}
+
+} // namespace
+
+std::string BuiltInFeatureKeysXml()
+{
+    std::list<CFeatureManager::Entry> entries;
+    for (const BuiltInKey& key : kBuiltInKeys)
+        entries.push_back({CFeatureKey(key.name, key.level), CDisplayStyle(key.color, key.alsoShow, key.underline,
+                                                                           key.invertCase, key.display, key.displayName)});
+    TiXmlPrinter printer;
+    KeyListElement(entries, "string")->Accept(&printer);
+    return printer.CStr();
+}
+
+std::string NormalizeKeyName(const std::string& name)
+{
+    return ToLowerCopy(Trim(name));
+}
+
+bool KeyNameMatches(const std::string& normalizedName, const CFeatureKey& key)
+{
+    return NormalizeKeyName(key.GetName()) == normalizedName;
+}
+
+std::ostream& WriteKeyRecord(std::ostream& out, const CFeatureManager::Entry& entry)
+{
+    WriteFeatureKey(out, entry.key) << ' ';
+    return WriteDisplayStyle(out, entry.style) << ' ';
+}
+
+std::string KeyRecordText(const CFeatureKey& key, const CDisplayStyle& style)
+{
+    std::ostringstream out;
+    WriteKeyRecord(out, {key, style});
+    return out.str();
+}
+
+CFeatureManager::CFeatureManager(ExtendedAttributeStore& store, LegacyFeatureKeyDefaults legacy)
+    : store_(store), legacy_(std::move(legacy))
+{
+    try {
+        {
+            std::istringstream in(UnknownKeyRecord());
+            Entry entry = ReadKeyRecord(in);
+            unknownKey_ = std::make_unique<CFeatureKey>(entry.key);
+            unknownStyle_ = entry.style;
+        }
+        {
+            std::istringstream in(DefaultKeyRecord());
+            Entry entry = ReadKeyRecord(in);
+            defaultKey_ = std::make_unique<CFeatureKey>(entry.key);
+            defaultStyle_ = entry.style;
+        }
+        TiXmlDocument builtIn;
+        builtIn.Parse(BuiltInFeatureKeysXml().c_str());
+        if (const TiXmlElement* root = builtIn.RootElement())
+            ReadEntries(*root, builtInList_);
+        if (const TiXmlElement* stored = store_.GetElement(kKeyListPreference)) {
+            ReadEntries(*stored, keyList_);
+        } else {
+            const std::int32_t count = store_.GetInteger("CurrentFeatureKeyCount");
+            if (count == 0) {
+                keyList_ = builtInList_;
+            } else if (count > 0) {
+                std::istringstream in(store_.GetString("CurrentFeatureKeys"));
+                for (std::int32_t i = 0; i < count; ++i)
+                    keyList_.push_back(ReadKeyRecord(in));
+            }
+        }
+    } catch (const FeatureRecordParseError&) {
+        // Keep what was loaded so far.
+    }
+    // Every lookup needs both special keys: a record that could not be read gives the ones of
+    // empty preferences.
+    if (!unknownKey_) {
+        unknownKey_ = std::make_unique<CFeatureKey>("Unrecognized", 0);
+        unknownStyle_ = CDisplayStyle(0, 0, false, false, false, "Unrecognized");
+    }
+    if (!defaultKey_) {
+        defaultKey_ = std::make_unique<CFeatureKey>("Readweaver", 0);
+        defaultStyle_ = CDisplayStyle();
+    }
+    chosenKey_ = defaultKey_.get();
+}
+
+CFeatureManager& CFeatureManager::Instance()
+{
+    std::unique_ptr<CFeatureManager>& instance = TheInstance();
+    if (instance)
+        return *instance;
+    ExtendedAttributeStore* store = ThePreferenceTable().GetUserStore();
+    if (!store)
+        throw std::logic_error("the feature keys are asked for before the preferences are loaded");
+    LegacyFeatureKeyDefaults legacy;
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    if (preferences) {
+        const LegacyPreferenceFileRecord& record = preferences->Record();
+        legacy.colorCommand = record.Int32(LegacyOffset::kDefaultFeatureColorCommand);
+        legacy.alsoShowCommand = record.Int32(LegacyOffset::kDefaultFeatureShapeCommand);
+        legacy.invertCase = record.Int16(LegacyOffset::kDefaultFeatureFlagA) != 0;
+        legacy.underline = record.Int16(LegacyOffset::kDefaultFeatureFlagB) != 0;
+    }
+    instance = std::make_unique<CFeatureManager>(*store, legacy);
+    if (preferences)
+        preferences->AddResetListener([] {
+            if (TheInstance())
+                TheInstance()->SaveToPreferences();
+        });
+    return *instance;
+}
+
+void CFeatureManager::ReleaseInstance()
+{
+    TheInstance().reset();
+}
+
+std::string CFeatureManager::UnknownKeyRecord() const
+{
+    const std::string stored = store_.GetString(kUnknownKeyPreference);
+    return stored.empty() ? kUnknownKeyRecordWhenEmpty : stored;
+}
+
+std::string CFeatureManager::DefaultKeyRecord() const
+{
+    const std::string stored = store_.GetString(kDefaultKeyPreference);
+    if (!stored.empty())
+        return stored;
+    const std::int32_t color = ColorIndexFromCommand(legacy_.colorCommand);
+    const std::int32_t command = legacy_.alsoShowCommand;
+    const std::int32_t alsoShow = command >= 3761 && command <= 3763 ? command - 3760 : 0;
+    return "Readweaver 0 " + std::to_string(color) + " " + std::to_string(alsoShow) + " " +
+           (legacy_.underline ? "1" : "0") + " " + (legacy_.invertCase ? "1" : "0") + " 1 " +
+           ReplaceChars(legacy_.featureName, " ", '\x07');
+}
+
+CFeatureManager::Entry CFeatureManager::ReadKeyRecord(std::istream& in) const
+{
+    Entry entry{CFeatureKey(in), CDisplayStyle()};
+    entry.style = CDisplayStyle(in);
+    const std::string normalized = NormalizeKeyName(entry.key.GetName());
+    for (const Entry& builtIn : builtInList_)
+        if (KeyNameMatches(normalized, builtIn.key)) {
+            entry.style.displayName = builtIn.style.displayName;
+            break;
+        }
+    return entry;
+}
+
+CFeatureManager::Entry* CFeatureManager::FindListEntry(const std::string& normalizedName)
+{
+    for (Entry& entry : keyList_)
+        if (KeyNameMatches(normalizedName, entry.key))
+            return &entry;
+    return nullptr;
+}
+
+const CFeatureManager::Entry* CFeatureManager::FindListEntry(const std::string& normalizedName) const
+{
+    return const_cast<CFeatureManager*>(this)->FindListEntry(normalizedName);
+}
+
+const CFeatureKey& CFeatureManager::FindKey(const std::string& name) const
+{
+    const std::string trimmed = Trim(name);
+    if (trimmed.empty())
+        return CNullFeatureKey::Instance();
+    if (trimmed == defaultKey_->GetName())
+        return *defaultKey_;
+    if (const Entry* entry = FindListEntry(ToLowerCopy(trimmed)))
+        return entry->key;
+    return *unknownKey_;
+}
+
+CDisplayStyle CFeatureManager::GetKeyStyle(const CFeatureKey* key) const
+{
+    if (!key || key == &CNullFeatureKey::Instance())
+        return {};
+    if (key == unknownKey_.get())
+        return unknownStyle_;
+    if (key == defaultKey_.get())
+        return defaultStyle_;
+    const Entry* entry = FindListEntry(NormalizeKeyName(key->GetName()));
+    return entry ? entry->style : CDisplayStyle();
+}
+
+void CFeatureManager::SetKeyStyle(const CFeatureKey* key, const CDisplayStyle& style)
+{
+    if (!key || key == &CNullFeatureKey::Instance())
+        return;
+    if (key == unknownKey_.get()) {
+        unknownStyle_ = style;
+        store_.SetString(kUnknownKeyPreference, KeyRecordText(*unknownKey_, unknownStyle_));
+        return;
+    }
+    if (key == defaultKey_.get()) {
+        defaultStyle_ = style;
+        store_.SetString(kDefaultKeyPreference, KeyRecordText(*defaultKey_, defaultStyle_));
+        return;
+    }
+    Entry* entry = FindListEntry(NormalizeKeyName(key->GetName()));
+    if (!entry)
+        return;
+    entry->style = style;
+    StoreKeyList();
+}
+
+std::vector<const CFeatureKey*> CFeatureManager::GetAllKeys() const
+{
+    std::vector<const CFeatureKey*> keys{defaultKey_.get()};
+    for (const Entry& entry : keyList_)
+        keys.push_back(&entry.key);
+    keys.push_back(unknownKey_.get());
+    return keys;
+}
+
+std::unique_ptr<TiXmlElement> CFeatureManager::BuildKeyListElement() const
+{
+    return KeyListElement(keyList_, "xml");
+}
+
+void CFeatureManager::StoreKeyList()
+{
+    std::unique_ptr<TiXmlElement> element = BuildKeyListElement();
+    if (store_.Has(kKeyListPreference))
+        store_.SetElement(kKeyListPreference, element.get()); // the store keeps a copy
+    else
+        store_.SetElement(kKeyListPreference, element.release()); // the store takes it over
+}
+
+void CFeatureManager::ResetToDefaults()
+{
+    store_.SetString(kDefaultKeyPreference, "");
+    store_.SetString(kUnknownKeyPreference, "");
+    for (const Entry& builtIn : builtInList_)
+        if (Entry* entry = FindListEntry(NormalizeKeyName(builtIn.key.GetName())))
+            entry->style = builtIn.style;
+    chosenKey_ = defaultKey_.get();
+    StoreKeyList();
+    {
+        std::istringstream in(UnknownKeyRecord());
+        unknownStyle_ = ReadKeyRecord(in).style;
+    }
+    std::istringstream in(DefaultKeyRecord());
+    defaultStyle_ = ReadKeyRecord(in).style;
+}
+
+void CFeatureManager::SaveToPreferences()
+{
+    store_.SetString(kUnknownKeyPreference, KeyRecordText(*unknownKey_, unknownStyle_));
+    store_.SetString(kDefaultKeyPreference, KeyRecordText(*defaultKey_, defaultStyle_));
+    StoreKeyList();
+}
+
+std::string CFeatureManager::NameFromTemplate(const CFeature* feature, const std::string& templateText,
+                                              bool useLabel) const
+{
+    AttributePairList qualifiers;
+    if (feature)
+        feature->GetQualifiers(qualifiers);
+    if (useLabel)
+        for (const auto& [name, value] : qualifiers)
+            if (name == "label")
+                return value;
+    // Leftmost, non-overlapping "[name]" where name holds no bracket; each becomes the value of
+    // the first qualifier of exactly that name, or nothing.
+    std::string result;
+    std::size_t copied = 0;
+    std::size_t open = templateText.find('[');
+    while (open != std::string::npos) {
+        const std::size_t next = templateText.find_first_of("[]", open + 1);
+        if (next == std::string::npos)
+            break;
+        if (templateText[next] == '[') {
+            open = next;
+            continue;
+        }
+        const std::string name = templateText.substr(open + 1, next - open - 1);
+        result += templateText.substr(copied, open - copied);
+        for (const auto& qualifier : qualifiers)
+            if (qualifier.first == name) {
+                result += qualifier.second;
+                break;
+            }
+        copied = next + 1;
+        open = templateText.find('[', copied);
+    }
+    result += templateText.substr(copied);
+    return Trim(result);
+}
+
+void CFeatureManager::ApplyDefaultStyle(CFeature& feature, const CFeatureKey& key, bool rename, bool restyle,
+                                        bool useLabel) const
+{
+    CDisplayStyle style = GetKeyStyle(&key);
+    if (rename && !restyle) {
+        feature.SetName(NameFromTemplate(&feature, style.displayName, useLabel));
+    } else if (!rename && restyle) {
+        style.displayName = feature.GetName();
+        feature.SetDisplayStyle(style);
+    } else if (rename && restyle) {
+        const bool ownName = &key == unknownKey_.get() || &key == &CNullFeatureKey::Instance();
+        style.displayName = NameFromTemplate(&feature, ownName ? feature.GetName() : style.displayName, useLabel);
+        feature.SetDisplayStyle(style);
+    }
+}
+
+void CFeatureManager::AssignKeyByName(CFeature& feature, const std::string& keyName) const
+{
+    const CFeatureKey& key = FindKey(keyName);
+    feature.SetKeyByName(key.GetName());
+    ApplyDefaultStyle(feature, key, true, true, true);
+}
+
+CFeature* CFeatureManager::CreateFeature(CFeatureList& list, const std::string& keyName, std::int32_t start,
+                                         std::int32_t end,
+                                         const std::vector<std::pair<std::string, std::string>>& qualifiers,
+                                         std::int32_t index) const
+{
+    HXCounted<CFeature> feature = HXCounted<CFeature>::Adopt(new CFeature(list.GetDatabase(), list.GetOwner()));
+    feature->SetName(keyName);
+    feature->SetQualifiers(qualifiers);
+    AssignKeyByName(*feature, keyName);
+    if (index > 0) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, " [%02d]", int(index));
+        feature->SetName(feature->GetName() + suffix);
+    }
+    feature->SetStart(start, false);
+    feature->SetEnd(end, false);
+    list.AddFeature(feature.Get());
+    return feature.Get();
+}
