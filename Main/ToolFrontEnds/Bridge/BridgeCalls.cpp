@@ -120,31 +120,6 @@ void BridgeEvidenceBasedEndsTrim(void (*callback)(int start, int end))
     evidenceBasedEndsTrim(callback);
 }
 
-bool BridgeIsDeroraraduvRunning()
-{
-    return isDeroraraduvRunning();
-}
-
-void BridgeSetDontRestartDeroraraduv()
-{
-    setDontRestartDeroraraduv();
-}
-
-void BridgeSetRestartDeroraraduv()
-{
-    setRestartDeroraraduv();
-}
-
-std::int32_t BridgeFindAvailableDeroraraduvPort()
-{
-    return findAvailableDeroraraduvPort();
-}
-
-void BridgeStartDeroraraduv(std::int32_t port)
-{
-    startDeroraraduv(port);
-}
-
 void BridgeOpenAmbiguityHelper() { openAmbiguityHelper(); }
 void BridgeOpenGsnapAdvancedOptionsEditor() { openGsnapAdvancedOptionsEditor(); }
 void BridgeOpenBwaMemAdvancedOptionsEditor() { openBwaMemAdvancedOptionsEditor(); }
@@ -403,9 +378,6 @@ std::string BridgeSendToDeroraraduvWithResponse(const std::string& packet, std::
     return sendToDeroraraduvWithResponse(packet.c_str(), port);
 }
 
-void BridgeQuitDeroraraduv(const std::string& packet, std::int32_t port)
-{
-    quitDeroraraduv(packet.c_str(), port);
 void BridgeSendToDeroraraduvWithoutResponse(const std::string& packet, std::int32_t port)
 {
     sendToDeroraraduvWithoutResponse(packet.c_str(), port);

@@ -81,16 +81,6 @@ void BridgeAddToContig(std::int32_t offset);
 // fragment in the order sent, with the kept interval [start, end) in the fragment's indices.
 void BridgeEvidenceBasedEndsTrim(void (*callback)(int start, int end));
 
-// RW Zerodivovav, started and spoken to by the library (packets over 127.0.0.1).
-bool BridgeIsDeroraraduvRunning();
-void BridgeSetDontRestartDeroraraduv();
-void BridgeSetRestartDeroraraduv();
-// A free port of 56840 to 56850, or -1.
-std::int32_t BridgeFindAvailableDeroraraduvPort();
-void BridgeStartDeroraraduv(std::int32_t port);
-// The answer text; empty after a failure (whose code the check then raises) or for an empty answer.
-std::string BridgeSendToDeroraraduvWithResponse(const std::string& packet, std::int32_t port);
-void BridgeQuitDeroraraduv(const std::string& packet, std::int32_t port);
 // Companion windows, viewers and files.
 void BridgeOpenAmbiguityHelper();
 void BridgeOpenGsnapAdvancedOptionsEditor();
@@ -223,8 +213,9 @@ void BridgeVerifyGsnapReferenceDatabaseServiceAvailable();
 void BridgeVerifyBwaReferenceIndexServiceAvailable();
 void BridgeVerifyVariantCallingWithSamtools();
 
-// RW Zerodivovav.
+// RW Zerodivovav, started and spoken to by the library (packets over 127.0.0.1).
 bool BridgeIsDeroraraduvRunning();
+// A free port of 56840 to 56850, or -1.
 std::int32_t BridgeFindAvailableDeroraraduvPort();
 void BridgeStartDeroraraduv(std::int32_t port);
 // The library's reply unchanged: "NotRunning" or empty in the cases the library documents.
