@@ -62,7 +62,7 @@ void OpenExternalReport(const ExternalReportInfo& info, long command)
         switch (command) {
         case cmdOpenRunFolder:
             BeginBridgeCall();
-            BridgeOpenExternalFile(runFolder.c_str());
+            BridgeOpenExternalFile(runFolder);
             CheckBridgeCall();
             break;
         case cmdViewInMaqview:
@@ -74,17 +74,17 @@ void OpenExternalReport(const ExternalReportInfo& info, long command)
         case cmdMaqSnpReport:
         case cmdGsnapSnpReport:
             BeginBridgeCall();
-            BridgeOpenSnpReport(runFolder.c_str());
+            BridgeOpenSnpReport(runFolder);
             CheckBridgeCall();
             break;
         case cmdMethylationReport:
             BeginBridgeCall();
-            BridgeOpenMethReport(runFolder.c_str());
+            BridgeOpenMethReport(runFolder);
             CheckBridgeCall();
             break;
         case cmdRnaTolerantReport:
             BeginBridgeCall();
-            BridgeOpenRnaTolerantReport(runFolder.c_str());
+            BridgeOpenRnaTolerantReport(runFolder);
             CheckBridgeCall();
             break;
         case cmdCallVariants:

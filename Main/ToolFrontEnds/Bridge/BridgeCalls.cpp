@@ -394,10 +394,6 @@ void BridgeSetMainThreadPoster(void (*poster)(void* context), void* context)
 std::int32_t BridgeDrainMainThreadQueue()
 {
     return vxrDrainMainThreadQueue();
-void BridgeOpenExternalFile(const char* path) { openExternalFile(path ? path : ""); }
-void BridgeOpenSnpReport(const char* runFolder) { openSnpReport(runFolder ? runFolder : ""); }
-void BridgeOpenMethReport(const char* runFolder) { openMethReport(runFolder ? runFolder : ""); }
-void BridgeOpenRnaTolerantReport(const char* runFolder) { openRnaTolerantReport(runFolder ? runFolder : ""); }
 
 namespace {
 

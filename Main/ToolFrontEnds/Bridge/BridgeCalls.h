@@ -231,12 +231,6 @@ void BridgeSetRestartDeroraraduv();
 void BridgeSetMainThreadPoster(void (*poster)(void* context), void* context);
 // Runs what waits; the number of calls run.
 std::int32_t BridgeDrainMainThreadQueue();
-// The viewers, reports and openers of a tool's run folder; failures are kept as operation codes
-// for CheckBridgeCall.
-void BridgeOpenExternalFile(const char* path);
-void BridgeOpenSnpReport(const char* runFolder);
-void BridgeOpenMethReport(const char* runFolder);
-void BridgeOpenRnaTolerantReport(const char* runFolder);
 // Each brackets its own call and shows a bridge failure's message in an alert.
 void ViewRunInMaqview(const char* runFolder);
 void ViewRunInTablet(const char* runFolder);
