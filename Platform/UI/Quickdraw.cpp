@@ -119,6 +119,17 @@ void emit(Platform::DrawOp op, const Rects& shape, const Rect* ink = nullptr)
     (p.canvas ? *p.canvas : Platform::ScreenCanvas()).draw(op);
 }
 
+// Glyphs reach a little past a text's advance box: accents and tall letters above the ascent,
+// a smoothed edge or a negative bearing at either end. Clipping them to the box cut the tops of
+// letters and their last column of pixels; the port's clip still holds.
+Rect textInk(const Platform::DrawOp& op)
+{
+    const SInt16 margin = SInt16(std::max(2, (op.size > 0 ? op.size : 12) / 4));
+    Rect ink = op.global;
+    InsetRect(&ink, SInt16(-margin), SInt16(-margin));
+    return ink;
+}
+
 void shape(Platform::DrawKind kind, const Rect* r, const Pattern* pat = nullptr, SInt16 ow = 0, SInt16 oh = 0)
 {
     if (!r || IsEmptyRect(*r))
@@ -727,12 +738,7 @@ void DrawText(const void* textBuf, SInt16 firstByte, SInt16 byteCount)
     op.mode = p.txMode;
     op.from = toGlobal(p, p.pnLoc);
     p.pnLoc.h = SInt16(p.pnLoc.h + width);
-    // Glyphs reach a little past the advance box: accents and tall letters above the ascent,
-    // a smoothed edge or a negative bearing at either end. Clipping them to the box cut the
-    // tops of letters and their last column of pixels; the port's clip still holds.
-    const SInt16 margin = SInt16(std::max(2, (op.size > 0 ? op.size : 12) / 4));
-    Rect ink = op.global;
-    InsetRect(&ink, SInt16(-margin), SInt16(-margin));
+    const Rect ink = textInk(op);
     if (width > 0)
         emit(op, Rects{op.global}, &ink);
 }
@@ -1013,7 +1019,8 @@ void DrawPicture(PicHandle picture, const Rect* dstRect)
         for (const Rect& r : op.area)
             area.push_back(toGlobal(p, mapRect(r)));
         op.area = area;
-        emit(op, area.empty() ? Rects{op.global} : area);
+        const Rect ink = textInk(op);
+        emit(op, area.empty() ? Rects{op.global} : area, op.kind == Platform::DrawKind::Text ? &ink : nullptr);
     }
 }
 

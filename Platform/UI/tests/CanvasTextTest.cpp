@@ -134,6 +134,28 @@ TEST_P(CanvasText, StaticTextBoxShowsItsLastLetter)
     EXPECT_GE(lastDot, box.left + width - 4);
 }
 
+TEST_P(CanvasText, TextPlayedFromAPictureShowsWhole)
+{
+    const Rect frame{0, 0, 60, 300};
+    PicHandle picture = OpenPicture(&frame);
+    ASSERT_NE(picture, nullptr);
+    MoveTo(10, 30);
+    DrawText("Cancel", 0, 6);
+    ClosePicture();
+    Rect all = kImage;
+    EraseRect(&all);
+    recording.clear();
+    DrawPicture(picture, &frame);
+    KillPicture(picture);
+    ASSERT_FALSE(recording.ops.empty());
+    Platform::DrawOp open = recording.ops.back();
+    ASSERT_EQ(open.kind, Platform::DrawKind::Text);
+    open.visible = {kImage};
+    std::unique_ptr<Platform::Canvas> unclipped = Platform::NewImageCanvas(kImage);
+    unclipped->draw(open);
+    EXPECT_EQ(differingPixels(*image, *unclipped), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Metrics, CanvasText, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "RealFonts" : "TestFont"; });
 
