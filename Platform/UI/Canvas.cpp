@@ -8,9 +8,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace Platform {
 
@@ -167,7 +170,20 @@ void paintOp(QPainter& painter, const DrawOp& op, const Rect& bounds_, QImage* s
         font.setUnderline(op.face & underline);
         painter.setFont(font);
         painter.setPen(fore);
-        painter.drawText(op.from.h - bounds_.left, op.from.v - bounds_.top, QString::fromStdString(MacRomanToUTF8(op.text)));
+        const QString text = QString::fromStdString(MacRomanToUTF8(op.text));
+        // The layout was measured (op.global is the pen's advance), and the clip is that box: a
+        // painted font wider than the measurement lost its last letters ("Cance", "OI" for "OK"
+        // with the test font's widths). The text is fitted to the measured advance instead, so
+        // what the layout placed is what shows; a difference under a pixel is rounding and is
+        // left alone, keeping real-font pixels exactly as they were.
+        const qreal measured = op.global.right - op.global.left;
+        const qreal painted = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+        painter.save();  // a printed page's painter comes with its own transform
+        painter.translate(op.from.h - bounds_.left, op.from.v - bounds_.top);
+        if (painted > 0 && measured > 0 && std::abs(painted - measured) >= 1.0)
+            painter.scale(measured / painted, 1.0);
+        painter.drawText(0, 0, text);
+        painter.restore();
         break;
     }
     case DrawKind::CopyBits: {

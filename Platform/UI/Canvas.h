@@ -1,8 +1,10 @@
 // Where QuickDraw's drawing ends up. Every drawing call becomes one DrawOp in global
 // coordinates, already clipped: the pieces of the shape that survive the port's clip, visible
 // region and portRect are in `visible` (a drawing that is clipped away entirely is not handed
-// on). A RecordingCanvas keeps the operations for tests to assert on; an image canvas
-// (NewImageCanvas) paints them with QPainter so pictures and golden images have real pixels.
+// on); a text's `visible` reaches a few pixels past its advance box, where glyphs overhang it,
+// and the image canvas fits the painted text to the measured advance. A RecordingCanvas keeps
+// the operations for tests to assert on; an image canvas (NewImageCanvas) paints them with
+// QPainter so pictures and golden images have real pixels.
 #pragma once
 
 #include "Platform/QuickdrawTypes.h"

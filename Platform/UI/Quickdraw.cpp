@@ -97,8 +97,10 @@ std::map<const GrafPort*, Rect>& pictureOrigins()
     return origins;
 }
 
-// Clips and hands on; shapes outside the drawable area draw nothing.
-void emit(Platform::DrawOp op, const Rects& shape)
+// Clips and hands on; shapes outside the drawable area draw nothing. ink, when given, is what
+// the canvas may paint of a shape whose pixels reach past its box (a text's glyphs); whether
+// anything is drawn still follows the shape itself.
+void emit(Platform::DrawOp op, const Rects& shape, const Rect* ink = nullptr)
 {
     GrafPort& p = *port();
     if (p.picSave) {
@@ -107,11 +109,25 @@ void emit(Platform::DrawOp op, const Rects& shape)
             opened.portBounds = it->second;
         AppendToPicture(p.picSave, op, opened);
     }
-    op.visible = CombineRects(Normalize(shape), drawableArea(p), RegionOp::Intersect);
+    const Rects area = drawableArea(p);
+    op.visible = CombineRects(Normalize(shape), area, RegionOp::Intersect);
     if (op.visible.empty())
         return;
+    if (ink)
+        op.visible = CombineRects(Normalize(Rects{*ink}), area, RegionOp::Intersect);
     // A port without a canvas of its own draws on whatever the screen is now.
     (p.canvas ? *p.canvas : Platform::ScreenCanvas()).draw(op);
+}
+
+// Glyphs reach a little past a text's advance box: accents and tall letters above the ascent,
+// a smoothed edge or a negative bearing at either end. Clipping them to the box cut the tops of
+// letters and their last column of pixels; the port's clip still holds.
+Rect textInk(const Platform::DrawOp& op)
+{
+    const SInt16 margin = SInt16(std::max(2, (op.size > 0 ? op.size : 12) / 4));
+    Rect ink = op.global;
+    InsetRect(&ink, SInt16(-margin), SInt16(-margin));
+    return ink;
 }
 
 void shape(Platform::DrawKind kind, const Rect* r, const Pattern* pat = nullptr, SInt16 ow = 0, SInt16 oh = 0)
@@ -722,8 +738,9 @@ void DrawText(const void* textBuf, SInt16 firstByte, SInt16 byteCount)
     op.mode = p.txMode;
     op.from = toGlobal(p, p.pnLoc);
     p.pnLoc.h = SInt16(p.pnLoc.h + width);
+    const Rect ink = textInk(op);
     if (width > 0)
-        emit(op, Rects{op.global});
+        emit(op, Rects{op.global}, &ink);
 }
 
 void DrawChar(SInt16 ch)
@@ -1002,7 +1019,8 @@ void DrawPicture(PicHandle picture, const Rect* dstRect)
         for (const Rect& r : op.area)
             area.push_back(toGlobal(p, mapRect(r)));
         op.area = area;
-        emit(op, area.empty() ? Rects{op.global} : area);
+        const Rect ink = textInk(op);
+        emit(op, area.empty() ? Rects{op.global} : area, op.kind == Platform::DrawKind::Text ? &ink : nullptr);
     }
 }
 

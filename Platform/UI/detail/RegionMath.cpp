@@ -69,6 +69,70 @@ Intervals combineIntervals(const Intervals& a, const Intervals& b, RegionOp op)
     return out;
 }
 
+// True when a list has the banded form that the sweep below writes: rectangles in rows of one
+// top and bottom, each row's rectangles left to right with gaps between them, rows top to bottom
+// without overlapping. Anything else (a record made elsewhere) takes the general sweep.
+bool isBanded(const Rects& rects)
+{
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const Rect& r = rects[i];
+        if (r.top >= r.bottom || r.left >= r.right)
+            return false;
+        if (i == 0)
+            continue;
+        const Rect& before = rects[i - 1];
+        if (before.top == r.top && before.bottom == r.bottom) {
+            if (before.right >= r.left)
+                return false;
+        } else if (r.top < before.bottom) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A banded list cut by one rectangle, in the same form the sweep gives: every row is clipped on
+// its own, and rows that come out equal and touching are joined, as the sweep joins them.
+Rects intersectWithRect(const Rects& banded, const Rect& clip)
+{
+    Rects out;
+    if (clip.top >= clip.bottom || clip.left >= clip.right)
+        return out;
+    std::size_t previousStart = 0, previousEnd = 0;
+    int previousBottom = 0;
+    for (std::size_t row = 0; row < banded.size();) {
+        std::size_t rowEnd = row + 1;
+        while (rowEnd < banded.size() && banded[rowEnd].top == banded[row].top && banded[rowEnd].bottom == banded[row].bottom)
+            ++rowEnd;
+        const int top = std::max<int>(banded[row].top, clip.top);
+        const int bottom = std::min<int>(banded[row].bottom, clip.bottom);
+        const std::size_t start = out.size();
+        if (top < bottom)
+            for (std::size_t k = row; k < rowEnd; ++k) {
+                const int left = std::max<int>(banded[k].left, clip.left);
+                const int right = std::min<int>(banded[k].right, clip.right);
+                if (left < right)
+                    out.push_back(Rect{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)});
+            }
+        row = rowEnd;
+        if (out.size() == start)
+            continue;
+        const bool sameIntervals = previousEnd - previousStart == out.size() - start
+            && std::equal(out.begin() + std::ptrdiff_t(start), out.end(), out.begin() + std::ptrdiff_t(previousStart),
+                          [](const Rect& x, const Rect& y) { return x.left == y.left && x.right == y.right; });
+        if (previousEnd > previousStart && previousEnd == start && previousBottom == top && sameIntervals) {
+            out.resize(start);
+            for (std::size_t k = previousStart; k < previousEnd; ++k)
+                out[k].bottom = SInt16(bottom);
+        } else {
+            previousStart = start;
+            previousEnd = out.size();
+        }
+        previousBottom = bottom;
+    }
+    return out;
+}
+
 }  // namespace
 
 bool IsEmptyRect(const Rect& r) { return r.bottom <= r.top || r.right <= r.left; }
@@ -88,6 +152,23 @@ Rect BoundsOf(const Rects& rects)
 }
 
 Rects CombineRects(const Rects& a, const Rects& b, RegionOp op)
+{
+    // Every drawing call clips its shape (one rectangle) to a port whose clip and visible
+    // regions are mostly one rectangle too: those cases skip the sweep, with the same result.
+    if (op == RegionOp::Intersect) {
+        if (a.size() == 1 && isBanded(b))
+            return IsEmptyRect(a[0]) ? Rects{} : intersectWithRect(b, a[0]);
+        if (b.size() == 1 && isBanded(a))
+            return IsEmptyRect(b[0]) ? Rects{} : intersectWithRect(a, b[0]);
+    }
+    if (op == RegionOp::Union && ((a.empty() && b.size() == 1) || (b.empty() && a.size() == 1))) {
+        const Rect& only = a.empty() ? b[0] : a[0];
+        return IsEmptyRect(only) ? Rects{} : Rects{only};
+    }
+    return CombineRectsBySweep(a, b, op);
+}
+
+Rects CombineRectsBySweep(const Rects& a, const Rects& b, RegionOp op)
 {
     std::vector<int> ys;
     for (const Rect& r : a) { ys.push_back(r.top); ys.push_back(r.bottom); }

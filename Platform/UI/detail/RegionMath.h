@@ -19,6 +19,9 @@ Rects ReadRegion(RgnHandle rgn);
 OSErr WriteRegion(RgnHandle rgn, const Rects& banded);
 // Combines two banded lists into a banded list.
 Rects CombineRects(const Rects& a, const Rects& b, RegionOp op);
+// The same by the general band sweep, which takes any lists; CombineRects answers the common
+// cases (one rectangle against a banded list) without it, and tests hold the two equal.
+Rects CombineRectsBySweep(const Rects& a, const Rects& b, RegionOp op);
 // Any list of rectangles, overlapping or not, as a banded list.
 Rects Normalize(const Rects& any);
 Rects OffsetRects(Rects rects, SInt16 dh, SInt16 dv);

@@ -1,0 +1,162 @@
+// Text painted on the image canvas: the letters the layout measured are the letters that show.
+// Screenshots of dialogs cut a letter off the right end of their texts ("Cance" for "Cancel",
+// "OI" for "OK", a title "Nam"), because the painted font was wider than the width the text was
+// measured and clipped to.
+#include "Platform/PlatformReset.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/TextEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+const Rect kImage{0, 0, 60, 300};
+
+bool inked(const Platform::Canvas& canvas, SInt16 h, SInt16 v)
+{
+    RGBColor c = Platform::CanvasPixel(canvas, Point{v, h});
+    return c.red < 0xC000 || c.green < 0xC000 || c.blue < 0xC000;
+}
+
+// Pixels that differ between two image canvases of kImage.
+int differingPixels(const Platform::Canvas& a, const Platform::Canvas& b)
+{
+    int n = 0;
+    for (SInt16 v = kImage.top; v < kImage.bottom; ++v)
+        for (SInt16 h = kImage.left; h < kImage.right; ++h)
+            n += Platform::CanvasPixel(a, Point{v, h}).red != Platform::CanvasPixel(b, Point{v, h}).red;
+    return n;
+}
+
+struct TextCase {
+    const char* name;
+    const char* text;
+    SInt16 size;
+    Style face;
+};
+
+class CanvasText : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        Platform::ResetPlatformForTests();
+        Platform::UseRealFontMetrics(GetParam());
+        image = Platform::NewImageCanvas(kImage);
+        tee = std::make_unique<Platform::TeeCanvas>(recording, *image);
+        OpenPort(&port);
+        port.canvas = tee.get();
+        SetPort(&port);
+    }
+    void TearDown() override
+    {
+        ClosePort(&port);
+        Platform::ResetPlatformForTests();
+    }
+
+    Platform::RecordingCanvas recording;
+    std::unique_ptr<Platform::Canvas> image;
+    std::unique_ptr<Platform::TeeCanvas> tee;
+    GrafPort port{};
+};
+
+const TextCase kCases[] = {
+    {"button title", "Cancel", 0, normal},
+    {"ends in a capital", "OK", 12, normal},
+    {"ends in dots", "Assembly is running...", 12, normal},
+    {"small", "Trim ends", 9, normal},
+    {"bold", "Quality", 10, bold},
+    {"wide letters", "WWWWMMMM", 12, normal},
+};
+
+TEST_P(CanvasText, TextShowsWholeWithinItsMeasuredWidth)
+{
+    for (const TextCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Rect all = kImage;
+        EraseRect(&all);
+        recording.clear();
+        TextSize(c.size);
+        TextFace(c.face);
+        const SInt16 length = SInt16(std::strlen(c.text));
+        const SInt16 width = TextWidth(c.text, 0, length);
+        MoveTo(10, 30);
+        DrawText(c.text, 0, length);
+        ASSERT_EQ(recording.count(Platform::DrawKind::Text), 1u);
+
+        // The same operation painted with nothing clipping it: if any of the text lay outside
+        // its measured box, the clipped picture lost it.
+        Platform::DrawOp open = recording.ops.back();
+        open.visible = {kImage};
+        std::unique_ptr<Platform::Canvas> unclipped = Platform::NewImageCanvas(kImage);
+        unclipped->draw(open);
+        EXPECT_EQ(differingPixels(*image, *unclipped), 0) << "text painted beyond the " << width << " pixels measured";
+
+        // And the text fills its width: the last letter is inked near the measured right end.
+        int rightmost = -1;
+        for (SInt16 h = kImage.left; h < kImage.right; ++h)
+            for (SInt16 v = 10; v < 40; ++v)
+                if (inked(*image, h, v))
+                    rightmost = h;
+        EXPECT_GE(rightmost, 10 + width - 4) << "measured " << width;
+        EXPECT_LE(rightmost, 10 + width) << "no more than a smoothed edge past the measured width";
+    }
+}
+
+TEST_P(CanvasText, StaticTextBoxShowsItsLastLetter)
+{
+    // A dialog's static text goes through TETextBox, one DrawText per line: its last letter was
+    // cut to a stroke that looked like a caret.
+    const char* text = "Name of the new OK";
+    Rect box{10, 10, 30, 290};
+    TextSize(0);
+    const SInt16 width = TextWidth(text, 0, SInt16(std::strlen(text)));
+    TETextBox(text, long(std::strlen(text)), &box, teFlushLeft);
+    Platform::DrawOp drawn = recording.ops.back();
+    ASSERT_EQ(drawn.kind, Platform::DrawKind::Text);
+    drawn.visible = {kImage};
+    std::unique_ptr<Platform::Canvas> unclipped = Platform::NewImageCanvas(kImage);
+    unclipped->draw(drawn);
+    int lastDot = -1, lastDotUnclipped = -1;
+    for (SInt16 h = 0; h < kImage.right; ++h)
+        for (SInt16 v = box.top; v < box.bottom; ++v) {
+            if (inked(*image, h, v))
+                lastDot = h;
+            if (inked(*unclipped, h, v))
+                lastDotUnclipped = h;
+        }
+    EXPECT_EQ(lastDot, lastDotUnclipped);
+    EXPECT_GE(lastDot, box.left + width - 4);
+}
+
+TEST_P(CanvasText, TextPlayedFromAPictureShowsWhole)
+{
+    const Rect frame{0, 0, 60, 300};
+    PicHandle picture = OpenPicture(&frame);
+    ASSERT_NE(picture, nullptr);
+    MoveTo(10, 30);
+    DrawText("Cancel", 0, 6);
+    ClosePicture();
+    Rect all = kImage;
+    EraseRect(&all);
+    recording.clear();
+    DrawPicture(picture, &frame);
+    KillPicture(picture);
+    ASSERT_FALSE(recording.ops.empty());
+    Platform::DrawOp open = recording.ops.back();
+    ASSERT_EQ(open.kind, Platform::DrawKind::Text);
+    open.visible = {kImage};
+    std::unique_ptr<Platform::Canvas> unclipped = Platform::NewImageCanvas(kImage);
+    unclipped->draw(open);
+    EXPECT_EQ(differingPixels(*image, *unclipped), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Metrics, CanvasText, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "RealFonts" : "TestFont"; });
+
+}  // namespace
