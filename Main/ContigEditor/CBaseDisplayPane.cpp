@@ -2,6 +2,7 @@
 
 #include "Main/ContigEditor/CConEditTask.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CInsertDeleteTasks.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr std::uint8_t kBlankGlyph = 0xCA;
 constexpr std::uint8_t kBold = 1;
 constexpr std::uint8_t kCodonMark = 8;
+constexpr unsigned char kBackspaceChar = 8;
+constexpr unsigned char kTabChar = 9;
+constexpr unsigned char kForwardDeleteChar = 127;
 
 bool IsEdited(std::uint8_t base)
 {
@@ -278,6 +282,21 @@ bool CBaseDisplayPane::HandleBaseKey(char character, std::uint8_t keyCode, Event
     (void)event;
     if ((paneFlags_ & kPassive) || !document_ || !selection_)
         return false;
+    const bool option = event && (event->modifiers & optionKey);
+    switch (static_cast<unsigned char>(character)) {
+    case kForwardDeleteChar:
+        (void)DeleteBases(CInsertDeleteParent::kDeleteKeepingLaterBases, true);
+        return true;
+    case kBackspaceChar:
+        (void)DeleteBases(option ? CInsertDeleteParent::kDeleteKeepingLaterBases : CInsertDeleteParent::kDeleteClosingFromRight,
+                          option);
+        return true;
+    case kTabChar:
+        (void)InsertGaps(option ? CInsertDeleteParent::kGapsBehind : CInsertDeleteParent::kGapsInFront, option);
+        return true;
+    default:
+        break;
+    }
     const std::uint8_t code = CAmbiguityMgr::Instance()->CodeForTypedChar(std::uint8_t(character), keyCode);
     if (code == 0)
         return false;
@@ -297,6 +316,24 @@ bool CBaseDisplayPane::HandleBaseKey(char character, std::uint8_t keyCode, Event
                 document_->SelectBaseRange(item, next, next);
         }
     }
+    return true;
+}
+
+bool CBaseDisplayPane::DeleteBases(std::int16_t mode, bool confirmed)
+{
+    auto task = std::make_unique<CContigDeleteBasesTask>();
+    if (!task->InitDeleteTask(document_) || !task->DeleteSelection(mode, confirmed))
+        return false;
+    SetUndoTask(task.release());
+    return true;
+}
+
+bool CBaseDisplayPane::InsertGaps(std::int16_t mode, bool confirmed)
+{
+    auto task = std::make_unique<CContigInsertGapsTask>();
+    if (!task->InitInsertGapsTask(document_) || !task->InsertGapsAtSelection(mode, confirmed))
+        return false;
+    SetUndoTask(task.release());
     return true;
 }
 

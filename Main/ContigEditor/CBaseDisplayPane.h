@@ -9,7 +9,9 @@
 // to the chain of command as the undoable task; a keystroke into the same selection retypes the
 // task the last keystroke made.
 //
-// Not supported yet: deleting, inserting and dragging bases (their edit tasks), features, motifs and
+// Delete, forward-delete, Tab and Option-Tab become deleting and gap-inserting tasks.
+//
+// Not supported yet: inserting typed bases (edit mode 2) and dragging bases, features, motifs and
 // the highlighter, the project's flag- and edit-marking modes (edits are always marked), the
 // confidence histogram, the reference row's frame, and printing bands.
 #pragma once
@@ -59,6 +61,11 @@ public:
     // Retypes the application's undoable typing task when it is on the same selection, else
     // makes one, types the code with it and hands it on. False when nothing could be typed.
     virtual bool TypeBase(std::uint8_t code, bool refresh);
+    // Delete (mode 0, or with Option 1 unasked) and forward-delete (1) of the selected bases, and
+    // gaps in front of (2) or behind (3) the selection: each makes its task, runs it and hands it
+    // on as the undoable task. False when the task refused or was cancelled.
+    virtual bool DeleteBases(std::int16_t mode, bool confirmed);
+    virtual bool InsertGaps(std::int16_t mode, bool confirmed);
 
     void DrawCell(const LongPoint& cell, const Rect& rect) override;
     void DrawRowRun(const LongPoint& first, const LongPoint& last, const Rect& area) override;

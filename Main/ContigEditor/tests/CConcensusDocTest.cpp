@@ -24,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -675,4 +677,158 @@ TEST_F(ContigEditor, TypedKeysEditTheSelectedBaseAndUndoRestoresIt)
     const std::vector<std::uint8_t> afterRedo = row.GetKeptBases();
     TypeKey(*app, 'j');
     EXPECT_EQ(row.GetKeptBases(), afterRedo);
+}
+
+namespace {
+
+// One row as the editor shows it: blanks up to its offset, then its letters, gaps as ':'.
+std::string RowText(CPersistentAlignment& row)
+{
+    CPersistentAlignmentData& data = *row.GetData();
+    std::vector<std::uint8_t> codes = data.GetKeptBases();
+    std::string text(std::size_t(std::max(0, data.GetOffset())), ' ');
+    for (std::uint8_t code : codes) {
+        if ((code & 0x3F) == 0x10) {
+            text.push_back(':');
+            continue;
+        }
+        std::uint8_t letter = code;
+        CAmbiguityMgr::Instance()->DecodeToLetters(&letter, 1, true, false);
+        text.push_back(char(std::toupper(letter)));
+    }
+    return text;
+}
+
+std::vector<std::string> RowTexts(CPersistentAlignment& contig)
+{
+    std::vector<std::string> rows;
+    for (std::int32_t index = 1; index <= contig.CountChildren(); ++index)
+        rows.push_back(RowText(*contig.GetChild(index)));
+    return rows;
+}
+
+// Everything an undo must give back: each row's codes (flags included), offset and confidences,
+// and the contig's consensus and length.
+struct ContigState {
+    std::vector<std::vector<std::uint8_t>> codes;
+    std::vector<std::int32_t> offsets;
+    std::vector<std::vector<std::uint8_t>> confidences;
+    std::vector<std::uint8_t> consensus;
+    bool operator==(const ContigState&) const = default;
+};
+
+ContigState StateOf(CPersistentAlignment& contig)
+{
+    ContigState state;
+    for (std::int32_t index = 1; index <= contig.CountChildren(); ++index) {
+        CPersistentAlignmentData& data = *contig.GetChild(index)->GetData();
+        state.codes.push_back(data.GetKeptBases());
+        state.offsets.push_back(data.GetOffset());
+        std::vector<std::uint8_t> values;
+        if (data.HasConfidences()) {
+            values.assign(std::size_t(data.GetStoredLength(false)), 0);
+            data.ReadConfidences(0, data.GetStoredLength(false), values.data(), false);
+        }
+        state.confidences.push_back(values);
+    }
+    state.consensus = contig.GetData()->GetKeptBases();
+    return state;
+}
+
+struct EditKeyCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::int32_t>> reads;
+    std::int32_t row; // 0: the consensus row
+    std::int32_t from, to; // contig columns pressed and released
+    char key;
+    EventModifiers modifiers;
+    std::vector<std::string> rowsAfter; // unchanged when refused
+    std::int32_t selectedRow, selectedStart, selectedEnd; // afterwards; row 0: consensus columns
+    bool refused;
+};
+
+const std::vector<EditKeyCase>& EditKeyCases()
+{
+    static const std::vector<EditKeyCase> cases = {
+        {"DeleteClosesTheHoleFromTheRight", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 2, 3, 8, 0,
+         {"ACACGT", " CGTACG"}, 1, 2, 2, false},
+        {"OptionDeleteKeepsTheLaterBasesInTheirColumns", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 2, 3, 8, optionKey,
+         {" ACACGT", "CGTACG"}, 1, 3, 3, false},
+        {"ForwardDeleteKeepsTheLaterBasesInTheirColumns", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 2, 3, 127, 0,
+         {" ACACGT", "CGTACG"}, 1, 3, 3, false},
+        {"DeleteAtTheFragmentsEndSelectsItsNewLastBase", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 2, 5, 6, 8, 0,
+         {"ACGTACGT", " CGTA"}, 2, 4, 4, false},
+        // Consensus columns 10..12: the row from column 11 loses two bases and moves left by one,
+        // the row from column 14 moves left by three.
+        {"DeletingConsensusColumnsMovesTheRowsRightOfThem",
+         {{"ACGTACGTACGTACGT", 0}, {"GTACG", 11}, {"AAAA", 14}}, 0, 10, 12, 8, 0,
+         {"ACGTACGTACCGT", "          ACG", "           AAAA"}, 0, 10, 10, false},
+        {"DeletingEveryBaseOfAFragmentIsRefused", {{"ACGTACGT", 0}, {"CG", 1}}, 2, 1, 2, 8, 0,
+         {"ACGTACGT", " CG"}, 2, 1, 2, true},
+        {"TabInsertsGapsInFrontOfTheSelection", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 4, 5, 9, 0,
+         {"ACGT::ACGT", " CGTACG"}, 1, 4, 5, false},
+        {"OptionTabInsertsGapsBehindAndMovesEarlierBasesLeft", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 4, 5, 9, optionKey,
+         {"ACGTAC::GT", "   CGTACG"}, 1, 6, 7, false},
+        // Consensus columns 2..3: the row covering them gets two gaps, the row starting inside
+        // them moves right past them, the row right of them moves right by two.
+        {"TabOnConsensusColumnsOpensThemInEveryRow", {{"ACGTACGT", 0}, {"TACG", 3}, {"GT", 6}}, 0, 2, 3, 9, 0,
+         {"AC::GTACGT", "     TACG", "        GT"}, 0, 2, 3, false},
+    };
+    return cases;
+}
+
+// The selected row (0 for consensus columns) and range, as the editor's selection holds it.
+std::tuple<std::int32_t, std::int32_t, std::int32_t> SelectedRange(CConcensusDoc& editor)
+{
+    CPersistentAlignment* item = nullptr;
+    std::int32_t start = 0, end = 0;
+    if (!editor.GetContigSelection()->GetBaseSelection(&item, &start, &end))
+        return {-1, -1, -1};
+    return {item == editor.GetContig() ? 0 : editor.GetContigSelection()->RowOfItem(item), start, end};
+}
+
+} // namespace
+
+// Delete, forward-delete, Tab and their Option forms through real key events, each on a small
+// contig: the rows and selection afterwards, the consensus equal to a full recomputation, and
+// Command-Z undoing and redoing the edit exactly (bases with their flags, offsets, confidences).
+TEST_F(ContigEditor, DeleteAndGapKeysEditTheSelectionAndUndoRedoExactly)
+{
+    for (const EditKeyCase& c : EditKeyCases()) {
+        SCOPED_TRACE(c.name);
+        Item contig = ContigOf(c.reads, std::string("Contig ") + c.name);
+        // Confidences on the first row, so that undo must put back the deleted bases' values.
+        CPersistentAlignmentData& first = *contig->GetChild(1)->GetData();
+        std::vector<std::uint8_t> values;
+        for (std::int32_t k = 0; k < first.GetStoredLength(false); ++k)
+            values.push_back(std::uint8_t(10 + 3 * k));
+        contig->GetChild(1)->GetRecord()->SetConfidences(values.data(), std::int32_t(values.size()));
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        if (c.row == 0)
+            Press(*editor->GetConsensusRow(), LongPoint{1, c.from}, LongPoint{1, c.to});
+        else
+            Press(*editor->GetBaseList(), LongPoint{c.row, c.from}, LongPoint{c.row, c.to});
+        const ContigState before = StateOf(*contig);
+        CTask* undoBefore = app->GetUndoTask();
+        TypeKey(*app, c.key, c.modifiers);
+        EXPECT_EQ(RowTexts(*contig), c.rowsAfter);
+        EXPECT_EQ(SelectedRange(*editor), std::make_tuple(c.selectedRow, c.selectedStart, c.selectedEnd));
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        if (c.refused) {
+            EXPECT_EQ(StateOf(*contig), before);
+            EXPECT_EQ(app->GetUndoTask(), undoBefore) << "a refused edit leaves the undoable task as it was";
+        } else {
+            EXPECT_NE(app->GetUndoTask(), undoBefore);
+            const ContigState after = StateOf(*contig);
+            TypeKey(*app, 'z', cmdKey);
+            EXPECT_EQ(StateOf(*contig), before) << "undo";
+            EXPECT_EQ(std::get<1>(SelectedRange(*editor)), c.from) << "undo selects the edited bases again";
+            TypeKey(*app, 'z', cmdKey);
+            EXPECT_EQ(StateOf(*contig), after) << "redo";
+            TypeKey(*app, 'z', cmdKey);
+            EXPECT_EQ(StateOf(*contig), before) << "undo after redo";
+        }
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
 }
