@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <random>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -830,5 +831,66 @@ TEST_F(ContigEditor, DeleteAndGapKeysEditTheSelectionAndUndoRedoExactly)
             EXPECT_EQ(StateOf(*contig), before) << "undo after redo";
         }
         static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
+
+// Random deletions, gap insertions and typing over random fragment and consensus selections of a
+// small contig, each undone and redone at once: after every step the consensus equals a full
+// recomputation, the leftmost row starts at column 0, the contig ends where its furthest row ends,
+// and undo and redo give back exactly the contig before and after the edit.
+TEST_F(ContigEditor, RandomEditsKeepTheConsensusAndUndoExact)
+{
+    std::mt19937 random(31);
+    const std::string letters = "ACGT:";
+    auto randomRead = [&](int length) {
+        std::string read;
+        for (int k = 0; k < length; ++k)
+            read.push_back(letters[std::size_t(random() % (k == 0 || k == length - 1 ? 4 : 5))]);
+        return read;
+    };
+    Item contig = ContigOf({{randomRead(30), 0}, {randomRead(18), 4}, {randomRead(12), 15}, {randomRead(20), 9}},
+                           "Contig random edits");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CContigSelection& selection = *editor->GetContigSelection();
+    CBaseList& rows = *editor->GetBaseList();
+    for (int step = 0; step < 120; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::int32_t length = contig->GetData()->GetStoredLength(false);
+        const std::int32_t row = std::int32_t(random() % 5); // 0: consensus columns
+        if (row == 0) {
+            const std::int32_t from = std::int32_t(random() % std::uint32_t(length));
+            selection.SelectConsensusRange(from, std::min(length - 1, from + std::int32_t(random() % 4)));
+        } else {
+            CPersistentAlignment* child = contig->GetChild(row);
+            const std::int32_t offset = child->GetData()->GetOffset();
+            const std::int32_t rowLength = child->GetData()->GetStoredLength(false);
+            const std::int32_t from = offset + std::int32_t(random() % std::uint32_t(rowLength));
+            selection.SelectRange(child, from, std::min(offset + rowLength - 1, from + std::int32_t(random() % 4)));
+        }
+        const ContigState before = StateOf(*contig);
+        CTask* undoBefore = app->GetUndoTask();
+        const int operation = int(random() % 6);
+        switch (operation) {
+        case 0: case 1: (void)rows.DeleteBases(std::int16_t(operation), true); break;
+        case 2: case 3: (void)rows.InsertGaps(std::int16_t(operation), true); break;
+        default: (void)rows.TypeBase(std::uint8_t(1u << (random() % 5)), true); break;
+        }
+        const ContigState after = StateOf(*contig);
+        ASSERT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig)) << "operation " << operation;
+        std::int32_t leftmost = 1 << 30, furthest = 0;
+        for (std::int32_t index = 1; index <= contig->CountChildren(); ++index) {
+            CPersistentAlignmentData& data = *contig->GetChild(index)->GetData();
+            leftmost = std::min(leftmost, data.GetOffset());
+            furthest = std::max(furthest, data.GetOffset() + data.GetStoredLength(false));
+        }
+        ASSERT_EQ(leftmost, 0);
+        ASSERT_EQ(contig->GetData()->GetStoredLength(false), furthest);
+        if (app->GetUndoTask() == undoBefore || before == after)
+            continue; // refused (a fragment would lose every base) or nothing changed
+        TypeKey(*app, 'z', cmdKey);
+        ASSERT_EQ(StateOf(*contig), before) << "undo of operation " << operation;
+        TypeKey(*app, 'z', cmdKey);
+        ASSERT_EQ(StateOf(*contig), after) << "redo of operation " << operation;
     }
 }
