@@ -300,11 +300,17 @@ bool CBaseDisplayPane::HandleBaseKey(char character, std::uint8_t keyCode, Event
     const std::uint8_t code = CAmbiguityMgr::Instance()->CodeForTypedChar(std::uint8_t(character), keyCode);
     if (code == 0)
         return false;
-    if (editMode_ != 0 && editMode_ != 1)
+    if (editMode_ == 2) {
+        // An inserted base always carries the edited flag.
+        if (!InsertBases(CInsertDeleteParent::kGapsInFront, std::vector<std::uint8_t>{std::uint8_t(code | 0x80)}))
+            return true;
+    } else if (editMode_ == 0 || editMode_ == 1) {
+        if (!TypeBase(code, true))
+            return true;
+    } else {
         return false;
-    if (!TypeBase(code, true))
-        return true;
-    if (editMode_ == 1) {
+    }
+    if (editMode_ != 0) {
         CPersistentAlignment* item = nullptr;
         std::int32_t start = 0;
         std::int32_t end = 0;
@@ -323,6 +329,15 @@ bool CBaseDisplayPane::DeleteBases(std::int16_t mode, bool confirmed)
 {
     auto task = std::make_unique<CContigDeleteBasesTask>();
     if (!task->InitDeleteTask(document_) || !task->DeleteSelection(mode, confirmed))
+        return false;
+    SetUndoTask(task.release());
+    return true;
+}
+
+bool CBaseDisplayPane::InsertBases(std::int16_t mode, const std::vector<std::uint8_t>& codes)
+{
+    auto task = std::make_unique<CContigInsertBasesTask>();
+    if (!task->InitInsertBasesTask(document_) || !task->InsertBasesAtSelection(mode, codes))
         return false;
     SetUndoTask(task.release());
     return true;

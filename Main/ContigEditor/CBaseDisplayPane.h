@@ -11,7 +11,9 @@
 //
 // Delete, forward-delete, Tab and Option-Tab become deleting and gap-inserting tasks.
 //
-// Not supported yet: inserting typed bases (edit mode 2) and dragging bases, features, motifs and
+// In edit mode 2 a typed base is inserted in front of the selection, which then moves on.
+//
+// Not supported yet: dragging bases, features, motifs and
 // the highlighter, the project's flag- and edit-marking modes (edits are always marked), the
 // confidence histogram, the reference row's frame, and printing bands.
 #pragma once
@@ -20,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class CConcensusDoc;
 class CContigSelection;
@@ -66,6 +69,8 @@ public:
     // on as the undoable task. False when the task refused or was cancelled.
     virtual bool DeleteBases(std::int16_t mode, bool confirmed);
     virtual bool InsertGaps(std::int16_t mode, bool confirmed);
+    // Inserts the codes (as given) in front of the selection's first column; edit mode 2 types this way.
+    virtual bool InsertBases(std::int16_t mode, const std::vector<std::uint8_t>& codes);
 
     void DrawCell(const LongPoint& cell, const Rect& rect) override;
     void DrawRowRun(const LongPoint& first, const LongPoint& last, const Rect& area) override;

@@ -359,3 +359,89 @@ void CContigInsertGapsTask::Redo()
     if (InsertGapsAtSelection(mode_, true))
         CContigEditTask::Undo();
 }
+
+// ---- inserting bases ----
+
+bool CContigInsertBasesTask::InitInsertBasesTask(CConcensusDoc* document)
+{
+    InitInsertDelete(kNameIndex, document);
+    return CanInsertBases();
+}
+
+bool CContigInsertBasesTask::CanInsertBases() const
+{
+    CContigSelection* selection = editor_ ? editor_->GetContigSelection() : nullptr;
+    return selection && (selection->GetKind() == CContigSelection::kFragmentBases || selection->GetKind() == CContigSelection::kConsensus);
+}
+
+bool CContigInsertBasesTask::InsertBasesAtSelection(std::int16_t mode, const std::vector<std::uint8_t>& codes)
+{
+    codes_ = codes;
+    const std::vector<std::uint8_t> gaps(codes.size(), kEditedGap);
+    const std::int32_t count = std::int32_t(codes.size());
+    if (count == 0 || !ReadSelection())
+        return false;
+    mode_ = mode;
+    CPersistentAlignment* contig = GetItem();
+    CContigSelection* selection = editor_->GetContigSelection();
+    CPersistentAlignment* item = selectedItem_.Get();
+    const bool consensusSelection = item == contig;
+    if (!consensusSelection && item->GetData()->IsReferenceSequence()
+        && !StandardAlertFromString(kAlertCautionAlert, true, true,
+                                    "This sequence is a reference sequence.  Are you sure you want to edit it?"))
+        return false;
+    const std::int32_t start = start_;
+    const std::int32_t end = end_;
+    rows_.clear();
+    try {
+        for (std::int32_t index = 1; index <= contig->CountChildren(); ++index) {
+            RowEdit edit;
+            edit.row = contig->GetChild(index);
+            edit.savedOffset = OffsetOf(edit.row);
+            std::int32_t s = 0, e = -1;
+            const bool hasPart = selection->GetRangeInItem(edit.row, &s, &e, nullptr, nullptr) && e >= s;
+            const std::int32_t position = start - edit.savedOffset;
+            rows_.push_back(edit);
+            if (hasPart && position >= 0) {
+                const bool referenceRow = consensusSelection && edit.row->GetData()->IsReferenceSequence();
+                const std::uint8_t* inserted = referenceRow ? gaps.data() : codes.data();
+                if (edit.row->InsertBases(-1, inserted, position, count, false, nullptr, true) != 0)
+                    throw CException(-50);
+                rows_.back().editPosition = position;
+                rows_.back().insertedCount = count;
+                edit.row->Touch(editor_);
+            } else if (consensusSelection && (hasPart || edit.savedOffset > end)) {
+                // A row that begins inside the selected columns has no base at the insertion
+                // column: it moves right with the columns after it, as a row right of them does.
+                edit.row->ShiftOffset(count);
+                edit.row->Touch(editor_);
+            }
+        }
+        RefreshContig();
+    } catch (...) {
+        RevertRows();
+        rows_.clear();
+        RefreshContig();
+        throw;
+    }
+    return true;
+}
+
+void CContigInsertBasesTask::Undo()
+{
+    if (!OrientationMatches())
+        return;
+    RevertRows();
+    RefreshContig();
+    SelectAndReveal(start_, end_);
+    CContigEditTask::Undo();
+}
+
+void CContigInsertBasesTask::Redo()
+{
+    if (!OrientationMatches())
+        return;
+    SelectAndReveal(start_, end_);
+    if (InsertBasesAtSelection(mode_, codes_))
+        CContigEditTask::Undo();
+}

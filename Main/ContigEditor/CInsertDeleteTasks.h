@@ -13,9 +13,11 @@
 // drops its undoable task whenever rows are added or removed, so the records always name the
 // contig's current rows. An edit that fails part-way puts back the rows it already changed.
 //
+// Inserting bases (typed in edit mode 2) puts them in front of the selection's first column in
+// every row that covers that column; a reference row under consensus columns gets edited gaps.
+//
 // Not supported yet: the side question (dialogs 3800 and 3802, which offer mode 1 or 3 in place
-// of 0 or 2 when the selection lies at a fragment's start or in its left half), inserting typed
-// bases (edit mode 2), and undo after the contig was reverse-complemented (refused, the contig
+// of 0 or 2 when the selection lies at a fragment's start or in its left half), and undo after the contig was reverse-complemented (refused, the contig
 // left as it is).
 #pragma once
 
@@ -100,4 +102,22 @@ private:
     // redo work from it.
     std::int32_t editedStart_ = 0;
     std::int32_t editedEnd_ = 0;
+};
+
+class CContigInsertBasesTask : public CInsertDeleteParent {
+public:
+    static constexpr short kNameIndex = 19;
+    static constexpr std::uint8_t kEditedGap = 0x90;
+
+    bool InitInsertBasesTask(CConcensusDoc* document);
+    bool CanInsertBases() const;
+    // The codes go in as given (the pane passes them with the edited flag). False, changing
+    // nothing, when the user declines to edit a reference sequence.
+    bool InsertBasesAtSelection(std::int16_t mode, const std::vector<std::uint8_t>& codes);
+
+    void Undo() override;
+    void Redo() override;
+
+private:
+    std::vector<std::uint8_t> codes_;
 };

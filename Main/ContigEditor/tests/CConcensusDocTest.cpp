@@ -746,34 +746,41 @@ struct EditKeyCase {
     std::vector<std::string> rowsAfter; // unchanged when refused
     std::int32_t selectedRow, selectedStart, selectedEnd; // afterwards; row 0: consensus columns
     bool refused;
+    std::int16_t editMode; // of the pane that gets the key
 };
 
 const std::vector<EditKeyCase>& EditKeyCases()
 {
     static const std::vector<EditKeyCase> cases = {
         {"DeleteClosesTheHoleFromTheRight", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 2, 3, 8, 0,
-         {"ACACGT", " CGTACG"}, 1, 2, 2, false},
+         {"ACACGT", " CGTACG"}, 1, 2, 2, false, 0},
         {"OptionDeleteKeepsTheLaterBasesInTheirColumns", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 2, 3, 8, optionKey,
-         {" ACACGT", "CGTACG"}, 1, 3, 3, false},
+         {" ACACGT", "CGTACG"}, 1, 3, 3, false, 0},
         {"ForwardDeleteKeepsTheLaterBasesInTheirColumns", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 2, 3, 127, 0,
-         {" ACACGT", "CGTACG"}, 1, 3, 3, false},
+         {" ACACGT", "CGTACG"}, 1, 3, 3, false, 0},
         {"DeleteAtTheFragmentsEndSelectsItsNewLastBase", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 2, 5, 6, 8, 0,
-         {"ACGTACGT", " CGTA"}, 2, 4, 4, false},
+         {"ACGTACGT", " CGTA"}, 2, 4, 4, false, 0},
         // Consensus columns 10..12: the row from column 11 loses two bases and moves left by one,
         // the row from column 14 moves left by three.
         {"DeletingConsensusColumnsMovesTheRowsRightOfThem",
          {{"ACGTACGTACGTACGT", 0}, {"GTACG", 11}, {"AAAA", 14}}, 0, 10, 12, 8, 0,
-         {"ACGTACGTACCGT", "          ACG", "           AAAA"}, 0, 10, 10, false},
+         {"ACGTACGTACCGT", "          ACG", "           AAAA"}, 0, 10, 10, false, 0},
         {"DeletingEveryBaseOfAFragmentIsRefused", {{"ACGTACGT", 0}, {"CG", 1}}, 2, 1, 2, 8, 0,
-         {"ACGTACGT", " CG"}, 2, 1, 2, true},
+         {"ACGTACGT", " CG"}, 2, 1, 2, true, 0},
         {"TabInsertsGapsInFrontOfTheSelection", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 4, 5, 9, 0,
-         {"ACGT::ACGT", " CGTACG"}, 1, 4, 5, false},
+         {"ACGT::ACGT", " CGTACG"}, 1, 4, 5, false, 0},
         {"OptionTabInsertsGapsBehindAndMovesEarlierBasesLeft", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 4, 5, 9, optionKey,
-         {"ACGTAC::GT", "   CGTACG"}, 1, 6, 7, false},
+         {"ACGTAC::GT", "   CGTACG"}, 1, 6, 7, false, 0},
         // Consensus columns 2..3: the row covering them gets two gaps, the row starting inside
         // them moves right past them, the row right of them moves right by two.
         {"TabOnConsensusColumnsOpensThemInEveryRow", {{"ACGTACGT", 0}, {"TACG", 3}, {"GT", 6}}, 0, 2, 3, 9, 0,
-         {"AC::GTACGT", "     TACG", "        GT"}, 0, 2, 3, false},
+         {"AC::GTACGT", "     TACG", "        GT"}, 0, 2, 3, false, 0},
+ // Edit mode 2 inserts the typed base, flagged as edited, and moves the selection on; under
+        // consensus columns every row covering the column gets it and the rows right of it move.
+        {"EditModeTwoInsertsTheTypedBaseAndMovesOn", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 2, 2, 'g', 0,
+         {"ACGGTACGT", " CGTACG"}, 1, 3, 3, false, 2},
+        {"EditModeTwoOnAConsensusColumnInsertsIntoEveryRow", {{"ACGTACGT", 0}, {"TACG", 3}, {"GT", 6}}, 0, 3, 3, 'a', 0,
+         {"ACGATACGT", "   ATACG", "       GT"}, 0, 4, 4, false, 2},
     };
     return cases;
 }
@@ -790,7 +797,7 @@ std::tuple<std::int32_t, std::int32_t, std::int32_t> SelectedRange(CConcensusDoc
 
 } // namespace
 
-// Delete, forward-delete, Tab and their Option forms through real key events, each on a small
+// Delete, forward-delete, Tab and their Option forms, and bases typed in edit mode 2, through real key events, each on a small
 // contig: the rows and selection afterwards, the consensus equal to a full recomputation, and
 // Command-Z undoing and redoing the edit exactly (bases with their flags, offsets, confidences).
 TEST_F(ContigEditor, DeleteAndGapKeysEditTheSelectionAndUndoRedoExactly)
@@ -810,6 +817,8 @@ TEST_F(ContigEditor, DeleteAndGapKeysEditTheSelectionAndUndoRedoExactly)
             Press(*editor->GetConsensusRow(), LongPoint{1, c.from}, LongPoint{1, c.to});
         else
             Press(*editor->GetBaseList(), LongPoint{c.row, c.from}, LongPoint{c.row, c.to});
+        editor->GetBaseList()->SetEditMode(c.editMode);
+        editor->GetConsensusRow()->SetEditMode(c.editMode);
         const ContigState before = StateOf(*contig);
         CTask* undoBefore = app->GetUndoTask();
         TypeKey(*app, c.key, c.modifiers);
@@ -834,7 +843,7 @@ TEST_F(ContigEditor, DeleteAndGapKeysEditTheSelectionAndUndoRedoExactly)
     }
 }
 
-// Random deletions, gap insertions and typing over random fragment and consensus selections of a
+// Random deletions, gap and base insertions and typing over random fragment and consensus selections of a
 // small contig, each undone and redone at once: after every step the consensus equals a full
 // recomputation, the leftmost row starts at column 0, the contig ends where its furthest row ends,
 // and undo and redo give back exactly the contig before and after the edit.
@@ -870,10 +879,11 @@ TEST_F(ContigEditor, RandomEditsKeepTheConsensusAndUndoExact)
         }
         const ContigState before = StateOf(*contig);
         CTask* undoBefore = app->GetUndoTask();
-        const int operation = int(random() % 6);
+        const int operation = int(random() % 7);
         switch (operation) {
         case 0: case 1: (void)rows.DeleteBases(std::int16_t(operation), true); break;
         case 2: case 3: (void)rows.InsertGaps(std::int16_t(operation), true); break;
+        case 4: (void)rows.InsertBases(2, {std::uint8_t(0x80 | (1u << (random() % 4)))}); break;
         default: (void)rows.TypeBase(std::uint8_t(1u << (random() % 5)), true); break;
         }
         const ContigState after = StateOf(*contig);
