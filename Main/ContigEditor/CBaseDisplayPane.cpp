@@ -1,5 +1,6 @@
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 
+#include "Main/ContigEditor/CBaseDragTask.h"
 #include "Main/ContigEditor/CConEditTask.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CInsertDeleteTasks.h"
@@ -245,8 +246,17 @@ void CBaseList::DoClickCell(std::int32_t row, std::int32_t column, Point where, 
         SysBeep(1);
         return;
     }
-    std::int32_t anchor = column;
     std::int32_t from = 0, to = -1;
+    if (modifiers & optionKey) {
+        if (!selection_->GetRangeIn(child, &from, &to) || column < from || column > to)
+            selection_->SelectRange(child, column, column);
+        if (selection_->GetKind() == CContigSelection::kFragmentBases)
+            StartBaseDrag(row, column);
+        else
+            SysBeep(1);
+        return;
+    }
+    std::int32_t anchor = column;
     const bool inChild = selection_->GetRangeIn(child, &from, &to) && selection_->GetKind() != CContigSelection::kConsensus;
     if ((modifiers & controlKey) && inChild && column >= from && column <= to)
         return; // the contextual menu acts on the selection as it is
@@ -341,6 +351,28 @@ bool CBaseDisplayPane::InsertBases(std::int16_t mode, const std::vector<std::uin
         return false;
     SetUndoTask(task.release());
     return true;
+}
+
+void CBaseDisplayPane::StartBaseDrag(std::int32_t row, std::int32_t column)
+{
+    CBaseDragTask* task = dynamic_cast<CBaseDragTask*>(gApplication ? gApplication->GetUndoTask() : nullptr);
+    if (task && (task->GetDocument() != document_ || !task->IsSameSelection()))
+        task = nullptr;
+    if (task) {
+        if (task->IsUndone())
+            task->ResetTask(CBaseDragTask::kNameIndex);
+    } else {
+        auto made = std::make_unique<CBaseDragTask>();
+        if (!made->InitBaseDragTask(document_, column))
+            return;
+        task = made.release();
+    }
+    // Handed on before the tracking, so that a drag that ends where it began can drop it.
+    SetUndoTask(task);
+    task->BeginDrag(column);
+    TrackAlongRow(row, column, [&](std::int32_t reached) { task->DragToColumn(reached); });
+    if (!task->FinishDrag())
+        SetUndoTask(nullptr);
 }
 
 bool CBaseDisplayPane::InsertGaps(std::int16_t mode, bool confirmed)

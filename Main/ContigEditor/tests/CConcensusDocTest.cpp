@@ -3,6 +3,7 @@
 // and contig columns, the gap optimisation with its report, the refresh after a refit, and one
 // editor per contig.
 #include "Main/ContigEditor/CBaseDisplayPane.h"
+#include "Main/ContigEditor/CBaseDragTask.h"
 #include "Main/ContigEditor/CConEditTask.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
@@ -902,5 +903,72 @@ TEST_F(ContigEditor, RandomEditsKeepTheConsensusAndUndoExact)
         ASSERT_EQ(StateOf(*contig), before) << "undo of operation " << operation;
         TypeKey(*app, 'z', cmdKey);
         ASSERT_EQ(StateOf(*contig), after) << "redo of operation " << operation;
+    }
+}
+
+namespace {
+
+// Which of a row's bases carry the edited flag: 'e' where one does, '.' elsewhere.
+std::string EditedMarks(CPersistentAlignment& row)
+{
+    std::string marks;
+    for (std::uint8_t code : row.GetData()->GetKeptBases())
+        marks.push_back((code & 0xC0) == 0x80 ? 'e' : '.');
+    return marks;
+}
+
+struct BaseDragCase {
+    const char* name;
+    std::int32_t selectFrom, selectTo; // columns of the first row selected by a plain press
+    std::int32_t grab, release;        // the Option-press and where the mouse comes up
+    std::string rowAfter;
+    std::string editedAfter;
+    std::int32_t selectedStart, selectedEnd;
+    bool moved;
+};
+
+} // namespace
+
+// Option-drags of selected bases in the first row of "AC::GTAC" over "CGTACG": where the block
+// lands, which bases carry the edited flag, the consensus equal to a full recomputation, and
+// Undo and redo exact; a drag that ends where it began leaves no undoable task.
+TEST_F(ContigEditor, OptionDragSlidesTheSelectedBasesAlongTheirFragment)
+{
+    const std::vector<BaseDragCase> cases = {
+        {"ABasePastTheGapsToTheLeft", 4, 4, 4, 2, "ACG::TAC", "..e.....", 2, 2, true},
+        {"ABlockStopsAtTheFragmentsStart", 4, 5, 5, 0, "GTAC::AC", "ee......", 0, 1, true},
+        {"ABlockStopsAtTheFragmentsEnd", 4, 5, 4, 7, "AC::ACGT", "......ee", 6, 7, true},
+        {"AGapMovedKeepsNoEditedFlag", 2, 4, 2, 3, "ACT::GAC", ".....e..", 3, 5, true},
+        {"OptionClickOutsideTheSelectionDragsTheClickedBase", 0, 0, 5, 7, "AC::GACT", ".......e", 7, 7, true},
+        {"ReleasedWhereItBeganChangesNothing", 4, 5, 4, 4, "AC::GTAC", "........", 4, 5, false},
+    };
+    for (const BaseDragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item contig = ContigOf({{"AC::GTAC", 0}, {"CGTACG", 1}}, std::string("Contig ") + c.name);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        app->SetUndoTask(nullptr);
+        CBaseList& rows = *editor->GetBaseList();
+        Press(rows, LongPoint{1, c.selectFrom}, LongPoint{1, c.selectTo});
+        const ContigState before = StateOf(*contig);
+        Press(rows, LongPoint{1, c.grab}, LongPoint{1, c.release}, optionKey);
+        CPersistentAlignment& row = *contig->GetChild(1);
+        EXPECT_EQ(RowText(row), c.rowAfter);
+        EXPECT_EQ(EditedMarks(row), c.editedAfter);
+        EXPECT_EQ(SelectedRange(*editor), std::make_tuple(1, c.selectedStart, c.selectedEnd));
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        const bool haveTask = dynamic_cast<CBaseDragTask*>(app->GetUndoTask()) != nullptr;
+        if (!c.moved) {
+            EXPECT_EQ(StateOf(*contig), before);
+            EXPECT_FALSE(haveTask) << "nothing moved, so nothing to undo";
+        } else {
+            ASSERT_TRUE(haveTask);
+            const ContigState after = StateOf(*contig);
+            TypeKey(*app, 'z', cmdKey);
+            EXPECT_EQ(StateOf(*contig), before) << "undo";
+            TypeKey(*app, 'z', cmdKey);
+            EXPECT_EQ(StateOf(*contig), after) << "redo";
+        }
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
     }
 }
