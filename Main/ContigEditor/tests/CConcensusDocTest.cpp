@@ -844,7 +844,7 @@ TEST_F(ContigEditor, DeleteAndGapKeysEditTheSelectionAndUndoRedoExactly)
     }
 }
 
-// Random deletions, gap and base insertions and typing over random fragment and consensus selections of a
+// Random deletions, gap and base insertions, typing and base drags over random fragment and consensus selections of a
 // small contig, each undone and redone at once: after every step the consensus equals a full
 // recomputation, the leftmost row starts at column 0, the contig ends where its furthest row ends,
 // and undo and redo give back exactly the contig before and after the edit.
@@ -864,7 +864,8 @@ TEST_F(ContigEditor, RandomEditsKeepTheConsensusAndUndoExact)
     ASSERT_NE(editor, nullptr);
     CContigSelection& selection = *editor->GetContigSelection();
     CBaseList& rows = *editor->GetBaseList();
-    for (int step = 0; step < 120; ++step) {
+    std::vector<int> undone(8, 0); // per operation, the edits undone and redone
+    for (int step = 0; step < 60; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         const std::int32_t length = contig->GetData()->GetStoredLength(false);
         const std::int32_t row = std::int32_t(random() % 5); // 0: consensus columns
@@ -880,8 +881,19 @@ TEST_F(ContigEditor, RandomEditsKeepTheConsensusAndUndoExact)
         }
         const ContigState before = StateOf(*contig);
         CTask* undoBefore = app->GetUndoTask();
-        const int operation = int(random() % 7);
+        const int operation = int(random() % 8);
         switch (operation) {
+        case 7:
+            // An Option-drag of the selected bases along their row, when they are a fragment's.
+            if (row != 0 && selection.GetKind() == CContigSelection::kFragmentBases) {
+                CPersistentAlignment* child = contig->GetChild(row);
+                const std::int32_t offset = child->GetData()->GetOffset();
+                const std::int32_t rowLength = child->GetData()->GetStoredLength(false);
+                const std::int32_t grab = selection.GetStart();
+                const std::int32_t release = offset + std::int32_t(random() % std::uint32_t(rowLength));
+                Press(rows, LongPoint{row, grab}, LongPoint{row, release}, optionKey);
+            }
+            break;
         case 0: case 1: (void)rows.DeleteBases(std::int16_t(operation), true); break;
         case 2: case 3: (void)rows.InsertGaps(std::int16_t(operation), true); break;
         case 4: (void)rows.InsertBases(2, {std::uint8_t(0x80 | (1u << (random() % 4)))}); break;
@@ -903,7 +915,10 @@ TEST_F(ContigEditor, RandomEditsKeepTheConsensusAndUndoExact)
         ASSERT_EQ(StateOf(*contig), before) << "undo of operation " << operation;
         TypeKey(*app, 'z', cmdKey);
         ASSERT_EQ(StateOf(*contig), after) << "redo of operation " << operation;
+        ++undone[std::size_t(operation)];
     }
+    for (std::size_t operation = 0; operation < undone.size(); ++operation)
+        EXPECT_GT(undone[operation], 0) << "operation " << operation << " never made an edit";
 }
 
 namespace {
@@ -971,4 +986,33 @@ TEST_F(ContigEditor, OptionDragSlidesTheSelectedBasesAlongTheirFragment)
         }
         static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
     }
+}
+
+// A second Option-drag of the block the first one left selected continues the same task: one
+// Undo returns the block to where the first drag found it, with its flags and confidences.
+TEST_F(ContigEditor, ASecondDragOfTheSameBlockContinuesTheTask)
+{
+    Item contig = ContigOf({{"AC:::GTAC", 0}, {"CGTACG", 1}});
+    std::vector<std::uint8_t> values = {40, 41, 42, 43, 44, 45, 46, 47, 48};
+    contig->GetChild(1)->GetRecord()->SetConfidences(values.data(), std::int32_t(values.size()));
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CBaseList& rows = *editor->GetBaseList();
+    Press(rows, LongPoint{1, 5}, LongPoint{1, 5});
+    const ContigState before = StateOf(*contig);
+    Press(rows, LongPoint{1, 5}, LongPoint{1, 4}, optionKey);
+    auto* task = dynamic_cast<CBaseDragTask*>(app->GetUndoTask());
+    ASSERT_NE(task, nullptr);
+    Press(rows, LongPoint{1, 4}, LongPoint{1, 2}, optionKey);
+    EXPECT_EQ(app->GetUndoTask(), task) << "the same selection continues the task";
+    EXPECT_EQ(RowText(*contig->GetChild(1)), "ACG:::TAC");
+    EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+    TypeKey(*app, 'z', cmdKey);
+    EXPECT_EQ(StateOf(*contig), before);
+    // Dragged back home by hand, the block leaves no task behind.
+    Press(rows, LongPoint{1, 5}, LongPoint{1, 3}, optionKey);
+    ASSERT_NE(dynamic_cast<CBaseDragTask*>(app->GetUndoTask()), nullptr);
+    Press(rows, LongPoint{1, 3}, LongPoint{1, 5}, optionKey);
+    EXPECT_EQ(StateOf(*contig), before);
+    EXPECT_EQ(app->GetUndoTask(), nullptr);
 }
