@@ -1,7 +1,9 @@
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 
+#include "Main/ContigEditor/CBaseDragTask.h"
 #include "Main/ContigEditor/CConEditTask.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CInsertDeleteTasks.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -21,6 +23,9 @@ namespace {
 constexpr std::uint8_t kBlankGlyph = 0xCA;
 constexpr std::uint8_t kBold = 1;
 constexpr std::uint8_t kCodonMark = 8;
+constexpr unsigned char kBackspaceChar = 8;
+constexpr unsigned char kTabChar = 9;
+constexpr unsigned char kForwardDeleteChar = 127;
 
 bool IsEdited(std::uint8_t base)
 {
@@ -241,8 +246,17 @@ void CBaseList::DoClickCell(std::int32_t row, std::int32_t column, Point where, 
         SysBeep(1);
         return;
     }
-    std::int32_t anchor = column;
     std::int32_t from = 0, to = -1;
+    if (modifiers & optionKey) {
+        if (!selection_->GetRangeIn(child, &from, &to) || column < from || column > to)
+            selection_->SelectRange(child, column, column);
+        if (selection_->GetKind() == CContigSelection::kFragmentBases)
+            StartBaseDrag(row, column);
+        else
+            SysBeep(1);
+        return;
+    }
+    std::int32_t anchor = column;
     const bool inChild = selection_->GetRangeIn(child, &from, &to) && selection_->GetKind() != CContigSelection::kConsensus;
     if ((modifiers & controlKey) && inChild && column >= from && column <= to)
         return; // the contextual menu acts on the selection as it is
@@ -278,14 +292,35 @@ bool CBaseDisplayPane::HandleBaseKey(char character, std::uint8_t keyCode, Event
     (void)event;
     if ((paneFlags_ & kPassive) || !document_ || !selection_)
         return false;
+    const bool option = event && (event->modifiers & optionKey);
+    switch (static_cast<unsigned char>(character)) {
+    case kForwardDeleteChar:
+        (void)DeleteBases(CInsertDeleteParent::kDeleteKeepingLaterBases, true);
+        return true;
+    case kBackspaceChar:
+        (void)DeleteBases(option ? CInsertDeleteParent::kDeleteKeepingLaterBases : CInsertDeleteParent::kDeleteClosingFromRight,
+                          option);
+        return true;
+    case kTabChar:
+        (void)InsertGaps(option ? CInsertDeleteParent::kGapsBehind : CInsertDeleteParent::kGapsInFront, option);
+        return true;
+    default:
+        break;
+    }
     const std::uint8_t code = CAmbiguityMgr::Instance()->CodeForTypedChar(std::uint8_t(character), keyCode);
     if (code == 0)
         return false;
-    if (editMode_ != 0 && editMode_ != 1)
+    if (editMode_ == 2) {
+        // An inserted base always carries the edited flag.
+        if (!InsertBases(CInsertDeleteParent::kGapsInFront, std::vector<std::uint8_t>{std::uint8_t(code | 0x80)}))
+            return true;
+    } else if (editMode_ == 0 || editMode_ == 1) {
+        if (!TypeBase(code, true))
+            return true;
+    } else {
         return false;
-    if (!TypeBase(code, true))
-        return true;
-    if (editMode_ == 1) {
+    }
+    if (editMode_ != 0) {
         CPersistentAlignment* item = nullptr;
         std::int32_t start = 0;
         std::int32_t end = 0;
@@ -297,6 +332,55 @@ bool CBaseDisplayPane::HandleBaseKey(char character, std::uint8_t keyCode, Event
                 document_->SelectBaseRange(item, next, next);
         }
     }
+    return true;
+}
+
+bool CBaseDisplayPane::DeleteBases(std::int16_t mode, bool confirmed)
+{
+    auto task = std::make_unique<CContigDeleteBasesTask>();
+    if (!task->InitDeleteTask(document_) || !task->DeleteSelection(mode, confirmed))
+        return false;
+    SetUndoTask(task.release());
+    return true;
+}
+
+bool CBaseDisplayPane::InsertBases(std::int16_t mode, const std::vector<std::uint8_t>& codes)
+{
+    auto task = std::make_unique<CContigInsertBasesTask>();
+    if (!task->InitInsertBasesTask(document_) || !task->InsertBasesAtSelection(mode, codes))
+        return false;
+    SetUndoTask(task.release());
+    return true;
+}
+
+void CBaseDisplayPane::StartBaseDrag(std::int32_t row, std::int32_t column)
+{
+    CBaseDragTask* task = dynamic_cast<CBaseDragTask*>(gApplication ? gApplication->GetUndoTask() : nullptr);
+    if (task && (task->GetDocument() != document_ || !task->IsSameSelection()))
+        task = nullptr;
+    if (task) {
+        if (task->IsUndone())
+            task->ResetTask(CBaseDragTask::kNameIndex);
+    } else {
+        auto made = std::make_unique<CBaseDragTask>();
+        if (!made->InitBaseDragTask(document_, column))
+            return;
+        task = made.release();
+    }
+    // Handed on before the tracking, so that a drag that ends where it began can drop it.
+    SetUndoTask(task);
+    task->BeginDrag(column);
+    TrackAlongRow(row, column, [&](std::int32_t reached) { task->DragToColumn(reached); });
+    if (!task->FinishDrag())
+        SetUndoTask(nullptr);
+}
+
+bool CBaseDisplayPane::InsertGaps(std::int16_t mode, bool confirmed)
+{
+    auto task = std::make_unique<CContigInsertGapsTask>();
+    if (!task->InitInsertGapsTask(document_) || !task->InsertGapsAtSelection(mode, confirmed))
+        return false;
+    SetUndoTask(task.release());
     return true;
 }
 

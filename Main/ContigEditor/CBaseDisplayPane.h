@@ -9,7 +9,13 @@
 // to the chain of command as the undoable task; a keystroke into the same selection retypes the
 // task the last keystroke made.
 //
-// Not supported yet: deleting, inserting and dragging bases (their edit tasks), features, motifs and
+// Delete, forward-delete, Tab and Option-Tab become deleting and gap-inserting tasks.
+//
+// In edit mode 2 a typed base is inserted in front of the selection, which then moves on.
+//
+// An Option-drag on selected bases of a fragment slides them along it (CBaseDragTask).
+//
+// Not supported yet: dragging whole fragments (Command-drag), features, motifs and
 // the highlighter, the project's flag- and edit-marking modes (edits are always marked), the
 // confidence histogram, the reference row's frame, and printing bands.
 #pragma once
@@ -18,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class CConcensusDoc;
 class CContigSelection;
@@ -59,6 +66,17 @@ public:
     // Retypes the application's undoable typing task when it is on the same selection, else
     // makes one, types the code with it and hands it on. False when nothing could be typed.
     virtual bool TypeBase(std::uint8_t code, bool refresh);
+    // Delete (mode 0, or with Option 1 unasked) and forward-delete (1) of the selected bases, and
+    // gaps in front of (2) or behind (3) the selection: each makes its task, runs it and hands it
+    // on as the undoable task. False when the task refused or was cancelled.
+    virtual bool DeleteBases(std::int16_t mode, bool confirmed);
+    virtual bool InsertGaps(std::int16_t mode, bool confirmed);
+    // Inserts the codes (as given) in front of the selection's first column; edit mode 2 types this way.
+    virtual bool InsertBases(std::int16_t mode, const std::vector<std::uint8_t>& codes);
+    // Slides the selected bases of the row's fragment with the mouse, grabbed at the column, until
+    // the button comes up: continues the undoable drag task when it holds this selection, else
+    // makes one. A drag that ends where it began leaves no task.
+    virtual void StartBaseDrag(std::int32_t row, std::int32_t column);
 
     void DrawCell(const LongPoint& cell, const Rect& rect) override;
     void DrawRowRun(const LongPoint& first, const LongPoint& last, const Rect& area) override;
@@ -90,7 +108,8 @@ public:
     using CBaseDisplayPane::CBaseDisplayPane;
     void InitBaseList(CConcensusDoc* document, CContigSelection* selection, CPersistentAlignment* contig);
     // A press selects from the clicked base (or, with Shift, from the far end of the selection
-    // in that row) to wherever the mouse is released in the same row.
+    // in that row) to wherever the mouse is released in the same row. With Option it drags the
+    // selected bases (selecting the clicked base first when it lies outside the selection).
     void DoClickCell(std::int32_t row, std::int32_t column, Point where, EventModifiers modifiers, UInt32 when) override;
     // The contig's fragment rows, for the horizontal scroll bar's row rule.
     std::int32_t ContigRowCount() override;

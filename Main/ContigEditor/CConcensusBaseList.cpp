@@ -42,6 +42,9 @@ void CConcensusBaseList::PointToCell(const LongPoint& framePoint, LongPoint* cel
 
 void CConcensusBaseList::DoClickCell(std::int32_t row, std::int32_t column, Point where, EventModifiers modifiers, UInt32 when)
 {
+    // Like the fragment rows, the consensus row takes the keys on a click, so Delete and Tab
+    // act on the consensus columns just selected.
+    (void)BecomeTarget(true);
     (void)where;
     (void)when;
     if (!ClickTakenAt(row, column))

@@ -1,10 +1,10 @@
 // CConcensusBaseList: the contig editor's consensus row, one row of cells showing the contig's
-// own bases (its consensus) under the fragment rows. Clicks select consensus columns; every
+// own bases (its consensus) under the fragment rows. Clicks select consensus columns (and give
+// the row the keys: typing, Delete and Tab then edit every row under the columns); every
 // refreshed cell first recomputes the consensus of its column, so the row never shows a stale
 // consensus after an edit. Ambiguous consensus bases (N, ambiguity codes, gaps) show bold.
 //
-// Not supported yet: typing and deleting in the consensus (the edit tasks and the
-// reference-aware deletion), the base map kept in step, and scrolling the fragment rows from
+// Not supported yet: the base map kept in step, and scrolling the fragment rows from
 // the keyboard.
 #pragma once
 

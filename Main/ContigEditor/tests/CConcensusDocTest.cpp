@@ -3,6 +3,7 @@
 // and contig columns, the gap optimisation with its report, the refresh after a refit, and one
 // editor per contig.
 #include "Main/ContigEditor/CBaseDisplayPane.h"
+#include "Main/ContigEditor/CBaseDragTask.h"
 #include "Main/ContigEditor/CConEditTask.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
@@ -24,7 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -675,4 +679,340 @@ TEST_F(ContigEditor, TypedKeysEditTheSelectedBaseAndUndoRestoresIt)
     const std::vector<std::uint8_t> afterRedo = row.GetKeptBases();
     TypeKey(*app, 'j');
     EXPECT_EQ(row.GetKeptBases(), afterRedo);
+}
+
+namespace {
+
+// One row as the editor shows it: blanks up to its offset, then its letters, gaps as ':'.
+std::string RowText(CPersistentAlignment& row)
+{
+    CPersistentAlignmentData& data = *row.GetData();
+    std::vector<std::uint8_t> codes = data.GetKeptBases();
+    std::string text(std::size_t(std::max(0, data.GetOffset())), ' ');
+    for (std::uint8_t code : codes) {
+        if ((code & 0x3F) == 0x10) {
+            text.push_back(':');
+            continue;
+        }
+        std::uint8_t letter = code;
+        CAmbiguityMgr::Instance()->DecodeToLetters(&letter, 1, true, false);
+        text.push_back(char(std::toupper(letter)));
+    }
+    return text;
+}
+
+std::vector<std::string> RowTexts(CPersistentAlignment& contig)
+{
+    std::vector<std::string> rows;
+    for (std::int32_t index = 1; index <= contig.CountChildren(); ++index)
+        rows.push_back(RowText(*contig.GetChild(index)));
+    return rows;
+}
+
+// Everything an undo must give back: each row's codes (flags included), offset and confidences,
+// and the contig's consensus and length.
+struct ContigState {
+    std::vector<std::vector<std::uint8_t>> codes;
+    std::vector<std::int32_t> offsets;
+    std::vector<std::vector<std::uint8_t>> confidences;
+    std::vector<std::uint8_t> consensus;
+    bool operator==(const ContigState&) const = default;
+};
+
+ContigState StateOf(CPersistentAlignment& contig)
+{
+    ContigState state;
+    for (std::int32_t index = 1; index <= contig.CountChildren(); ++index) {
+        CPersistentAlignmentData& data = *contig.GetChild(index)->GetData();
+        state.codes.push_back(data.GetKeptBases());
+        state.offsets.push_back(data.GetOffset());
+        std::vector<std::uint8_t> values;
+        if (data.HasConfidences()) {
+            values.assign(std::size_t(data.GetStoredLength(false)), 0);
+            data.ReadConfidences(0, data.GetStoredLength(false), values.data(), false);
+        }
+        state.confidences.push_back(values);
+    }
+    state.consensus = contig.GetData()->GetKeptBases();
+    return state;
+}
+
+struct EditKeyCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::int32_t>> reads;
+    std::int32_t row; // 0: the consensus row
+    std::int32_t from, to; // contig columns pressed and released
+    char key;
+    EventModifiers modifiers;
+    std::vector<std::string> rowsAfter; // unchanged when refused
+    std::int32_t selectedRow, selectedStart, selectedEnd; // afterwards; row 0: consensus columns
+    bool refused;
+    std::int16_t editMode; // of the pane that gets the key
+};
+
+const std::vector<EditKeyCase>& EditKeyCases()
+{
+    static const std::vector<EditKeyCase> cases = {
+        {"DeleteClosesTheHoleFromTheRight", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 2, 3, 8, 0,
+         {"ACACGT", " CGTACG"}, 1, 2, 2, false, 0},
+        {"OptionDeleteKeepsTheLaterBasesInTheirColumns", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 2, 3, 8, optionKey,
+         {" ACACGT", "CGTACG"}, 1, 3, 3, false, 0},
+        {"ForwardDeleteKeepsTheLaterBasesInTheirColumns", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 2, 3, 127, 0,
+         {" ACACGT", "CGTACG"}, 1, 3, 3, false, 0},
+        {"DeleteAtTheFragmentsEndSelectsItsNewLastBase", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 2, 5, 6, 8, 0,
+         {"ACGTACGT", " CGTA"}, 2, 4, 4, false, 0},
+        // Consensus columns 10..12: the row from column 11 loses two bases and moves left by one,
+        // the row from column 14 moves left by three.
+        {"DeletingConsensusColumnsMovesTheRowsRightOfThem",
+         {{"ACGTACGTACGTACGT", 0}, {"GTACG", 11}, {"AAAA", 14}}, 0, 10, 12, 8, 0,
+         {"ACGTACGTACCGT", "          ACG", "           AAAA"}, 0, 10, 10, false, 0},
+        {"DeletingEveryBaseOfAFragmentIsRefused", {{"ACGTACGT", 0}, {"CG", 1}}, 2, 1, 2, 8, 0,
+         {"ACGTACGT", " CG"}, 2, 1, 2, true, 0},
+        {"TabInsertsGapsInFrontOfTheSelection", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 4, 5, 9, 0,
+         {"ACGT::ACGT", " CGTACG"}, 1, 4, 5, false, 0},
+        {"OptionTabInsertsGapsBehindAndMovesEarlierBasesLeft", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 4, 5, 9, optionKey,
+         {"ACGTAC::GT", "   CGTACG"}, 1, 6, 7, false, 0},
+        // Consensus columns 2..3: the row covering them gets two gaps, the row starting inside
+        // them moves right past them, the row right of them moves right by two.
+        {"TabOnConsensusColumnsOpensThemInEveryRow", {{"ACGTACGT", 0}, {"TACG", 3}, {"GT", 6}}, 0, 2, 3, 9, 0,
+         {"AC::GTACGT", "     TACG", "        GT"}, 0, 2, 3, false, 0},
+ // Edit mode 2 inserts the typed base, flagged as edited, and moves the selection on; under
+        // consensus columns every row covering the column gets it and the rows right of it move.
+        {"EditModeTwoInsertsTheTypedBaseAndMovesOn", {{"ACGTACGT", 0}, {"CGTACG", 1}}, 1, 2, 2, 'g', 0,
+         {"ACGGTACGT", " CGTACG"}, 1, 3, 3, false, 2},
+        {"EditModeTwoOnAConsensusColumnInsertsIntoEveryRow", {{"ACGTACGT", 0}, {"TACG", 3}, {"GT", 6}}, 0, 3, 3, 'a', 0,
+         {"ACGATACGT", "   ATACG", "       GT"}, 0, 4, 4, false, 2},
+    };
+    return cases;
+}
+
+// The selected row (0 for consensus columns) and range, as the editor's selection holds it.
+std::tuple<std::int32_t, std::int32_t, std::int32_t> SelectedRange(CConcensusDoc& editor)
+{
+    CPersistentAlignment* item = nullptr;
+    std::int32_t start = 0, end = 0;
+    if (!editor.GetContigSelection()->GetBaseSelection(&item, &start, &end))
+        return {-1, -1, -1};
+    return {item == editor.GetContig() ? 0 : editor.GetContigSelection()->RowOfItem(item), start, end};
+}
+
+} // namespace
+
+// Delete, forward-delete, Tab and their Option forms, and bases typed in edit mode 2, through real key events, each on a small
+// contig: the rows and selection afterwards, the consensus equal to a full recomputation, and
+// Command-Z undoing and redoing the edit exactly (bases with their flags, offsets, confidences).
+TEST_F(ContigEditor, DeleteAndGapKeysEditTheSelectionAndUndoRedoExactly)
+{
+    for (const EditKeyCase& c : EditKeyCases()) {
+        SCOPED_TRACE(c.name);
+        Item contig = ContigOf(c.reads, std::string("Contig ") + c.name);
+        // Confidences on the first row, so that undo must put back the deleted bases' values.
+        CPersistentAlignmentData& first = *contig->GetChild(1)->GetData();
+        std::vector<std::uint8_t> values;
+        for (std::int32_t k = 0; k < first.GetStoredLength(false); ++k)
+            values.push_back(std::uint8_t(10 + 3 * k));
+        contig->GetChild(1)->GetRecord()->SetConfidences(values.data(), std::int32_t(values.size()));
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        if (c.row == 0)
+            Press(*editor->GetConsensusRow(), LongPoint{1, c.from}, LongPoint{1, c.to});
+        else
+            Press(*editor->GetBaseList(), LongPoint{c.row, c.from}, LongPoint{c.row, c.to});
+        editor->GetBaseList()->SetEditMode(c.editMode);
+        editor->GetConsensusRow()->SetEditMode(c.editMode);
+        const ContigState before = StateOf(*contig);
+        CTask* undoBefore = app->GetUndoTask();
+        TypeKey(*app, c.key, c.modifiers);
+        EXPECT_EQ(RowTexts(*contig), c.rowsAfter);
+        EXPECT_EQ(SelectedRange(*editor), std::make_tuple(c.selectedRow, c.selectedStart, c.selectedEnd));
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        if (c.refused) {
+            EXPECT_EQ(StateOf(*contig), before);
+            EXPECT_EQ(app->GetUndoTask(), undoBefore) << "a refused edit leaves the undoable task as it was";
+        } else {
+            EXPECT_NE(app->GetUndoTask(), undoBefore);
+            const ContigState after = StateOf(*contig);
+            TypeKey(*app, 'z', cmdKey);
+            EXPECT_EQ(StateOf(*contig), before) << "undo";
+            EXPECT_EQ(std::get<1>(SelectedRange(*editor)), c.from) << "undo selects the edited bases again";
+            TypeKey(*app, 'z', cmdKey);
+            EXPECT_EQ(StateOf(*contig), after) << "redo";
+            TypeKey(*app, 'z', cmdKey);
+            EXPECT_EQ(StateOf(*contig), before) << "undo after redo";
+        }
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
+
+// Random deletions, gap and base insertions, typing and base drags over random fragment and consensus selections of a
+// small contig, each undone and redone at once: after every step the consensus equals a full
+// recomputation, the leftmost row starts at column 0, the contig ends where its furthest row ends,
+// and undo and redo give back exactly the contig before and after the edit.
+TEST_F(ContigEditor, RandomEditsKeepTheConsensusAndUndoExact)
+{
+    std::mt19937 random(31);
+    const std::string letters = "ACGT:";
+    auto randomRead = [&](int length) {
+        std::string read;
+        for (int k = 0; k < length; ++k)
+            read.push_back(letters[std::size_t(random() % (k == 0 || k == length - 1 ? 4 : 5))]);
+        return read;
+    };
+    Item contig = ContigOf({{randomRead(30), 0}, {randomRead(18), 4}, {randomRead(12), 15}, {randomRead(20), 9}},
+                           "Contig random edits");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CContigSelection& selection = *editor->GetContigSelection();
+    CBaseList& rows = *editor->GetBaseList();
+    std::vector<int> undone(8, 0); // per operation, the edits undone and redone
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::int32_t length = contig->GetData()->GetStoredLength(false);
+        const std::int32_t row = std::int32_t(random() % 5); // 0: consensus columns
+        if (row == 0) {
+            const std::int32_t from = std::int32_t(random() % std::uint32_t(length));
+            selection.SelectConsensusRange(from, std::min(length - 1, from + std::int32_t(random() % 4)));
+        } else {
+            CPersistentAlignment* child = contig->GetChild(row);
+            const std::int32_t offset = child->GetData()->GetOffset();
+            const std::int32_t rowLength = child->GetData()->GetStoredLength(false);
+            const std::int32_t from = offset + std::int32_t(random() % std::uint32_t(rowLength));
+            selection.SelectRange(child, from, std::min(offset + rowLength - 1, from + std::int32_t(random() % 4)));
+        }
+        const ContigState before = StateOf(*contig);
+        CTask* undoBefore = app->GetUndoTask();
+        const int operation = int(random() % 8);
+        switch (operation) {
+        case 7:
+            // An Option-drag of the selected bases along their row, when they are a fragment's.
+            if (row != 0 && selection.GetKind() == CContigSelection::kFragmentBases) {
+                CPersistentAlignment* child = contig->GetChild(row);
+                const std::int32_t offset = child->GetData()->GetOffset();
+                const std::int32_t rowLength = child->GetData()->GetStoredLength(false);
+                const std::int32_t grab = selection.GetStart();
+                const std::int32_t release = offset + std::int32_t(random() % std::uint32_t(rowLength));
+                Press(rows, LongPoint{row, grab}, LongPoint{row, release}, optionKey);
+            }
+            break;
+        case 0: case 1: (void)rows.DeleteBases(std::int16_t(operation), true); break;
+        case 2: case 3: (void)rows.InsertGaps(std::int16_t(operation), true); break;
+        case 4: (void)rows.InsertBases(2, {std::uint8_t(0x80 | (1u << (random() % 4)))}); break;
+        default: (void)rows.TypeBase(std::uint8_t(1u << (random() % 5)), true); break;
+        }
+        const ContigState after = StateOf(*contig);
+        ASSERT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig)) << "operation " << operation;
+        std::int32_t leftmost = 1 << 30, furthest = 0;
+        for (std::int32_t index = 1; index <= contig->CountChildren(); ++index) {
+            CPersistentAlignmentData& data = *contig->GetChild(index)->GetData();
+            leftmost = std::min(leftmost, data.GetOffset());
+            furthest = std::max(furthest, data.GetOffset() + data.GetStoredLength(false));
+        }
+        ASSERT_EQ(leftmost, 0);
+        ASSERT_EQ(contig->GetData()->GetStoredLength(false), furthest);
+        if (app->GetUndoTask() == undoBefore || before == after)
+            continue; // refused (a fragment would lose every base) or nothing changed
+        TypeKey(*app, 'z', cmdKey);
+        ASSERT_EQ(StateOf(*contig), before) << "undo of operation " << operation;
+        TypeKey(*app, 'z', cmdKey);
+        ASSERT_EQ(StateOf(*contig), after) << "redo of operation " << operation;
+        ++undone[std::size_t(operation)];
+    }
+    for (std::size_t operation = 0; operation < undone.size(); ++operation)
+        EXPECT_GT(undone[operation], 0) << "operation " << operation << " never made an edit";
+}
+
+namespace {
+
+// Which of a row's bases carry the edited flag: 'e' where one does, '.' elsewhere.
+std::string EditedMarks(CPersistentAlignment& row)
+{
+    std::string marks;
+    for (std::uint8_t code : row.GetData()->GetKeptBases())
+        marks.push_back((code & 0xC0) == 0x80 ? 'e' : '.');
+    return marks;
+}
+
+struct BaseDragCase {
+    const char* name;
+    std::int32_t selectFrom, selectTo; // columns of the first row selected by a plain press
+    std::int32_t grab, release;        // the Option-press and where the mouse comes up
+    std::string rowAfter;
+    std::string editedAfter;
+    std::int32_t selectedStart, selectedEnd;
+    bool moved;
+};
+
+} // namespace
+
+// Option-drags of selected bases in the first row of "AC::GTAC" over "CGTACG": where the block
+// lands, which bases carry the edited flag, the consensus equal to a full recomputation, and
+// Undo and redo exact; a drag that ends where it began leaves no undoable task.
+TEST_F(ContigEditor, OptionDragSlidesTheSelectedBasesAlongTheirFragment)
+{
+    const std::vector<BaseDragCase> cases = {
+        {"ABasePastTheGapsToTheLeft", 4, 4, 4, 2, "ACG::TAC", "..e.....", 2, 2, true},
+        {"ABlockStopsAtTheFragmentsStart", 4, 5, 5, 0, "GTAC::AC", "ee......", 0, 1, true},
+        {"ABlockStopsAtTheFragmentsEnd", 4, 5, 4, 7, "AC::ACGT", "......ee", 6, 7, true},
+        {"AGapMovedKeepsNoEditedFlag", 2, 4, 2, 3, "ACT::GAC", ".....e..", 3, 5, true},
+        {"OptionClickOutsideTheSelectionDragsTheClickedBase", 0, 0, 5, 7, "AC::GACT", ".......e", 7, 7, true},
+        {"ReleasedWhereItBeganChangesNothing", 4, 5, 4, 4, "AC::GTAC", "........", 4, 5, false},
+    };
+    for (const BaseDragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item contig = ContigOf({{"AC::GTAC", 0}, {"CGTACG", 1}}, std::string("Contig ") + c.name);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        app->SetUndoTask(nullptr);
+        CBaseList& rows = *editor->GetBaseList();
+        Press(rows, LongPoint{1, c.selectFrom}, LongPoint{1, c.selectTo});
+        const ContigState before = StateOf(*contig);
+        Press(rows, LongPoint{1, c.grab}, LongPoint{1, c.release}, optionKey);
+        CPersistentAlignment& row = *contig->GetChild(1);
+        EXPECT_EQ(RowText(row), c.rowAfter);
+        EXPECT_EQ(EditedMarks(row), c.editedAfter);
+        EXPECT_EQ(SelectedRange(*editor), std::make_tuple(1, c.selectedStart, c.selectedEnd));
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        const bool haveTask = dynamic_cast<CBaseDragTask*>(app->GetUndoTask()) != nullptr;
+        if (!c.moved) {
+            EXPECT_EQ(StateOf(*contig), before);
+            EXPECT_FALSE(haveTask) << "nothing moved, so nothing to undo";
+        } else {
+            ASSERT_TRUE(haveTask);
+            const ContigState after = StateOf(*contig);
+            TypeKey(*app, 'z', cmdKey);
+            EXPECT_EQ(StateOf(*contig), before) << "undo";
+            TypeKey(*app, 'z', cmdKey);
+            EXPECT_EQ(StateOf(*contig), after) << "redo";
+        }
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
+
+// A second Option-drag of the block the first one left selected continues the same task: one
+// Undo returns the block to where the first drag found it, with its flags and confidences.
+TEST_F(ContigEditor, ASecondDragOfTheSameBlockContinuesTheTask)
+{
+    Item contig = ContigOf({{"AC:::GTAC", 0}, {"CGTACG", 1}});
+    std::vector<std::uint8_t> values = {40, 41, 42, 43, 44, 45, 46, 47, 48};
+    contig->GetChild(1)->GetRecord()->SetConfidences(values.data(), std::int32_t(values.size()));
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CBaseList& rows = *editor->GetBaseList();
+    Press(rows, LongPoint{1, 5}, LongPoint{1, 5});
+    const ContigState before = StateOf(*contig);
+    Press(rows, LongPoint{1, 5}, LongPoint{1, 4}, optionKey);
+    auto* task = dynamic_cast<CBaseDragTask*>(app->GetUndoTask());
+    ASSERT_NE(task, nullptr);
+    Press(rows, LongPoint{1, 4}, LongPoint{1, 2}, optionKey);
+    EXPECT_EQ(app->GetUndoTask(), task) << "the same selection continues the task";
+    EXPECT_EQ(RowText(*contig->GetChild(1)), "ACG:::TAC");
+    EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+    TypeKey(*app, 'z', cmdKey);
+    EXPECT_EQ(StateOf(*contig), before);
+    // Dragged back home by hand, the block leaves no task behind.
+    Press(rows, LongPoint{1, 5}, LongPoint{1, 3}, optionKey);
+    ASSERT_NE(dynamic_cast<CBaseDragTask*>(app->GetUndoTask()), nullptr);
+    Press(rows, LongPoint{1, 3}, LongPoint{1, 5}, optionKey);
+    EXPECT_EQ(StateOf(*contig), before);
+    EXPECT_EQ(app->GetUndoTask(), nullptr);
 }
