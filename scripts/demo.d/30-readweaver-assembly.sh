@@ -80,6 +80,8 @@ wait_for 'shown "Assembly Completed"'
 kill -USR1 "$app"
 wait_for "assembly-1.png"
 xdotool key Return
+# Keys reach the project window only once the report's modal loop has ended.
+while xdotool search --onlyvisible --name '^Assembly Completed$' >/dev/null 2>&1; do sleep 0.2; done
 contigs=$(ask count contigs)
 echo "readweaver: assembled from the Assemble menu: $contigs contig(s), $(ask count fragments) item(s) left alone; the report is in $run/assembly-1.png"
 

@@ -518,6 +518,15 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
     ASSERT_TRUE(waitForText(log_, "main-road-1.png")) << readFile(log_);
     // The report's one button (Done stays hidden unless assembling by name) takes Return.
     xdotool({"key", "Return"});
+    // Keys and clicks reach the project window only once the report's modal loop has ended.
+    bool reportGone = false;
+    for (int tries = 0; tries < 100 && !reportGone; ++tries) {
+        int status = -1;
+        reportGone = run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^Assembly Completed$"}, &status).empty();
+        if (!reportGone)
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(reportGone) << readFile(log_);
     ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(log_);
     EXPECT_EQ(client({"count", "fragments"}), "1");
 
