@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -413,6 +415,182 @@ TEST_F(ReadweaverProcess, TheCommandLineClientOpensCountsNamesAndQuits)
     EXPECT_EQ(client({"get", "name", "window", "1"}), "other.rwp");
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
+}
+
+// The main road: a new project, reads imported through the File menu's dialog and a trace through
+// the scripting socket, every item selected and assembled from the Assemble menu (progress, then
+// the report, dismissed with Return), the contig opened, saved, quit; Readweaver started again on
+// the file shows one contig holding every read and the trace beside it, and so does the file.
+TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
+{
+    const fs::path trace = "/usr/share/EMBOSS/test/data/abiview.abi";
+    if (!fs::exists(trace))
+        GTEST_SKIP() << trace << " is missing (emboss-test)";
+    // Eight overlapping reads cut from the sample reference, every third one from the other strand.
+    std::string genome;
+    {
+        std::ifstream in(std::string(RW_SOURCE_DIR) + "/samples/reference.fasta");
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != '>')
+                genome += line;
+    }
+    ASSERT_GE(genome.size(), 2000u);
+    const fs::path reads = folder_ / "reads.fasta";
+    std::vector<std::string> readNames;
+    {
+        std::ofstream out(reads);
+        for (int i = 0; i < 8; ++i) {
+            std::string read = genome.substr(100 + std::size_t(i) * 200, 420);
+            if (i % 3 == 1) {
+                std::reverse(read.begin(), read.end());
+                for (char& c : read)
+                    c = c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : 'A';
+            }
+            readNames.push_back("road-" + std::to_string(i + 1));
+            out << '>' << readNames.back() << '\n' << read << '\n';
+        }
+    }
+    std::sort(readNames.begin(), readNames.end());
+    const fs::path runtime = folder_ / "run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string socketPath = (runtime / "Readweaver.sock").string();
+    auto client = [&](std::vector<std::string> words, bool mustSucceed = true) {
+        words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", socketPath});
+        int status = -1;
+        std::string out = run(words, &status);
+        if (mustSucceed)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << words[3] << ": " << out;
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    };
+    // What the socket answers once it says the wanted thing (imports finish after the dialog).
+    auto eventually = [&](std::vector<std::string> words, const std::string& wanted) {
+        std::string last;
+        for (int tries = 0; tries < 100; ++tries) {
+            if ((last = client(words, false)) == wanted)
+                break;
+            std::this_thread::sleep_for(200ms);
+        }
+        return last;
+    };
+    // Opens a menu of the window's bar with a click on its title and chooses its first item with keys.
+    auto chooseFirst = [&](const fs::path& log, const std::string& windowTitle, const std::string& menu) {
+        const std::string marker = "bar \"" + windowTitle + "\" " + menu + " at ";
+        ASSERT_TRUE(waitForText(log, marker)) << readFile(log);
+        std::string text = readFile(log);
+        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
+        int x = 0, y = 0, w = 0, h = 0;
+        place >> x >> y >> w >> h;
+        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
+        xdotool({"click", "1"});
+        ASSERT_TRUE(waitForText(log, "menu \"" + menu + "\" open")) << readFile(log);
+        xdotool({"key", "Down"});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(log, "menu \"" + menu + "\" chose ")) << readFile(log);
+    };
+    fs::path shots = folder_;
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shots = keep;
+
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + (shots / "main-road.png").string()});
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+n"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
+    window = windowNamed("Untitled Project");
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+i"});
+    answerFileDialog(log_, "open", reads);
+    ASSERT_EQ(eventually({"count", "fragments"}, "8"), "8") << readFile(log_);
+    EXPECT_EQ(client({"open", trace.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "9"), "9") << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", window});
+    chooseFirst(log_, "Untitled Project", "Project");
+    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    chooseFirst(log_, "Untitled Project", "Assemble");
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Assemble")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Assembly Completed\"", 120s)) << readFile(log_);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "main-road-1.png")) << readFile(log_);
+    // The report's one button (Done stays hidden unless assembling by name) takes Return.
+    xdotool({"key", "Return"});
+    // Keys and clicks reach the project window only once the report's modal loop has ended.
+    bool reportGone = false;
+    for (int tries = 0; tries < 100 && !reportGone; ++tries) {
+        int status = -1;
+        reportGone = run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^Assembly Completed$"}, &status).empty();
+        if (!reportGone)
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(reportGone) << readFile(log_);
+    ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(log_);
+    EXPECT_EQ(client({"count", "fragments"}), "1");
+
+    // The contig opens on a double-click on its icon: its row is the second, below the trace's
+    // (names sort without regard to case).
+    xdotool({"windowactivate", "--sync", window});
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "main-road-2.png")) << readFile(log_);
+    auto [x, y] = contentPoint(log_, "Untitled Project", 25, 74 + 16);
+    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Contig")) << readFile(log_);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "main-road-3.png")) << readFile(log_);
+
+    const fs::path saved = folder_ / "road.rwp";
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+s"});
+    answerFileDialog(log_, "save", saved);
+    ASSERT_FALSE(windowNamed("road.rwp").empty());
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+
+    const fs::path second = folder_ / "second.log";
+    launchOn(saved, second, {"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + (shots / "main-road-reopened.png").string()});
+    ASSERT_TRUE(waitForText(second, "shown \"road.rwp\"")) << readFile(second);
+    ASSERT_TRUE(waitForText(second, "screenshot written")) << readFile(second);
+    ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(second);
+    EXPECT_EQ(client({"count", "fragments"}), "1");
+    EXPECT_EQ(client({"get", "name", "fragment", "1"}).rfind("abiview", 0), 0u);
+    std::vector<std::string> members;
+    for (int i = 1; i <= 8; ++i)
+        members.push_back(client({"get", "name", "fragment", std::to_string(i), "of", "contig", "1"}));
+    std::sort(members.begin(), members.end());
+    EXPECT_EQ(members, readNames);
+    EXPECT_NE(client({"get", "name", "fragment", "9", "of", "contig", "1"}, false).rfind("road-", 0), 0u);
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    ASSERT_TRUE(program_.wait(60s)) << "Readweaver did not quit\n" << readFile(second);
+    EXPECT_TRUE(WIFEXITED(program_.status) && WEXITSTATUS(program_.status) == 0) << readFile(second);
+    EXPECT_FALSE(sanitizerReported(readFile(second))) << readFile(second);
+
+    // The file itself, read without the program.
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    FSSpec spec{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(saved.string(), &spec), noErr);
+    bool readOnly = false;
+    OpenProject(factory, project, -1, spec, readOnly, false);
+    CPersistentAlignment* root = project->GetRootFolder();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->CountChildren(), 2);
+    int contigs = 0;
+    for (std::int32_t index = 1; index <= root->CountChildren(); ++index) {
+        CPersistentAlignment* item = root->GetChild(index);
+        if (!item->IsContig())
+            continue;
+        ++contigs;
+        std::vector<std::string> names;
+        for (std::int32_t read = 1; read <= item->CountChildren(); ++read)
+            names.push_back(item->GetChild(read)->GetName());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, readNames);
+    }
+    EXPECT_EQ(contigs, 1);
 }
 
 TEST(ReadweaverWithoutDisplay, SaysSoInOneLineAndFails)

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Demo step: the main road through Readweaver itself, scripted under an X server of its own with a
+# window manager. Readweaver starts on a new project; the simulated reads and a chromatogram
+# (emboss-test's ABI trace) are imported through its scripting socket; every item is selected and
+# assembled from the Project and Assemble menus with real clicks and keys; the report is
+# photographed and dismissed; the project is saved as demo.rwp with Ctrl+S and the save dialog, and
+# Readweaver quits. Started again on the file, it is asked over the socket what the file holds.
+# The next step shows demo.rwp on screen.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+work=${DEMO_WORK:?DEMO_WORK is not set}
+program="$RW_BUILD_DIR/applications/Readweaver/Readweaver"
+client="$RW_BUILD_DIR/tools/rwscript"
+run="$work/readweaver-road"
+project="$work/demo.rwp"
+
+if [[ "${1:-}" != --inside ]]; then
+  rm -rf "$run" "$project"
+  mkdir -p "$run/runtime" "$run/config"
+  chmod 700 "$run/runtime"
+  exec scripts/with-xvfb.sh bash "$0" --inside
+fi
+
+export XDG_RUNTIME_DIR="$run/runtime" XDG_CONFIG_HOME="$run/config" QT_XCB_GL_INTEGRATION=none RW_SCREEN_TRACE=1
+socket="$XDG_RUNTIME_DIR/Readweaver.sock"
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+app=
+trap 'kill "$wm" 2>/dev/null || true; [[ -n "$app" ]] && kill "$app" 2>/dev/null || true' EXIT
+sleep 1
+
+log=
+wait_for() {
+  for _ in $(seq 1 600); do
+    grep -qF -- "$1" "$log" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  echo "readweaver: waited in vain for: $1" >&2
+  tail -n 20 "$log" >&2
+  return 1
+}
+ask() { "$client" -s "$socket" "$@"; }
+# Waits until the socket gives the wanted answer (imports and the assembly finish on their own time).
+wait_answer() {
+  local wanted=$1
+  shift
+  for _ in $(seq 1 600); do
+    [[ "$(ask "$@" 2>/dev/null)" == "$wanted" ]] && return 0
+    sleep 0.2
+  done
+  echo "readweaver: '$*' never answered $wanted (last: $(ask "$@" 2>&1))" >&2
+  return 1
+}
+# Opens a menu of the window's bar with a click on its title and chooses its first item with keys.
+choose_first() {
+  local line x y w h
+  line=$(grep -F "bar \"$1\" $2 at " "$log" | tail -n 1)
+  read -r x y w h <<<"${line##* at }"
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+  wait_for "menu \"$2\" open"
+  xdotool key Down Return
+  wait_for "menu \"$2\" chose"
+}
+
+log="$run/first.log"
+RW_SCREENSHOT="$run/assembly.png" "$program" 2>"$log" &
+app=$!
+wait_for 'shown "Untitled Project"'
+until [[ -S "$socket" ]]; do sleep 0.2; done
+reads=$(($(wc -l <"$work/reads.fastq") / 4))
+cp /usr/share/EMBOSS/test/data/abiview.abi "$run/abiview.abi"
+ask open "$work/reads.fastq" "$run/abiview.abi"
+wait_answer $((reads + 1)) count fragments
+echo "readweaver: a new project; imported $reads reads and one ABI trace through the scripting socket"
+
+xdotool search --sync --name '^Untitled Project$' windowactivate --sync
+choose_first "Untitled Project" Project
+choose_first "Untitled Project" Assemble
+wait_for 'shown "Assembly Completed"'
+kill -USR1 "$app"
+wait_for "assembly-1.png"
+xdotool key Return
+# Keys reach the project window only once the report's modal loop has ended.
+while xdotool search --onlyvisible --name '^Assembly Completed$' >/dev/null 2>&1; do sleep 0.2; done
+contigs=$(ask count contigs)
+echo "readweaver: assembled from the Assemble menu: $contigs contig(s), $(ask count fragments) item(s) left alone; the report is in $run/assembly-1.png"
+
+xdotool search --sync --name '^Untitled Project$' windowactivate --sync
+xdotool key --clearmodifiers ctrl+s
+wait_for "file dialog save open"
+xdotool type --delay 10 "$project"
+xdotool key Return
+wait_for "file dialog save chose $project"
+xdotool search --sync --name '^demo\.rwp$' >/dev/null
+xdotool key --clearmodifiers ctrl+q
+wait "$app"
+app=
+echo "readweaver: saved $project and quit"
+
+log="$run/second.log"
+"$program" "$project" 2>"$log" &
+app=$!
+wait_for 'shown "demo.rwp"'
+until [[ -S "$socket" ]]; do sleep 0.2; done
+[[ "$(ask count contigs)" == "$contigs" ]] || { echo "readweaver: the reopened project lost contigs" >&2; exit 1; }
+placed=0
+for ((contig = 1; contig <= contigs; ++contig)); do
+  members=0
+  while ask get name fragment $((members + 1)) of contig "$contig" >/dev/null 2>&1; do
+    members=$((members + 1))
+  done
+  placed=$((placed + members))
+  if ((contig <= 3)); then
+    echo "readweaver: reopened: $(ask get name contig "$contig") holds $members reads"
+  fi
+done
+echo "readweaver: reopened demo.rwp: $contigs contig(s) holding $placed of $reads reads, $(ask count fragments) item(s) outside"
+ask quit discard
+wait "$app"
+app=
