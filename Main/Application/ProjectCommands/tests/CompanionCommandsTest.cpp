@@ -144,6 +144,24 @@ TEST_F(CompanionCommands, TheCloseExchangeInEachOfItsEndings)
     }
 }
 
+TEST_F(CompanionCommands, ClosingTheProjectWindowAsksTheCompanionFirst)
+{
+    // A "Cancel" keeps the project open even when the project would not ask to be saved.
+    companion.running = true;
+    companion.reply = [](const std::string& packet) { return packet == "OkToClose" ? "Cancel" : std::string(); };
+    TheProjectGelsDoc()->SetAskOnClose(false);
+    EXPECT_FALSE(TheProjectGelsDoc()->RequestClose(false));
+    EXPECT_TRUE(app->IsProjectOpen());
+    EXPECT_EQ(companion.calls, (std::vector<std::string>{"running?", "dont-restart", "OkToClose", "restart"}));
+
+    // Agreed: the companion is told to close and quit, and the project closes.
+    companion.calls.clear();
+    companion.reply = [](const std::string& packet) { return packet == "OkToClose" ? "ContinueClose" : std::string(); };
+    EXPECT_TRUE(TheProjectGelsDoc()->RequestClose(false));
+    EXPECT_EQ(companion.calls,
+              (std::vector<std::string>{"running?", "dont-restart", "OkToClose", "Close", "quit:Quit", "restart"}));
+}
+
 TEST_F(CompanionCommands, TheSelectionGoesAsANewSessionThatTheProjectKeeps)
 {
     // Gaps (code 16) are left out and codes become upper-case IUPAC letters: A C G gap T N R Y.
