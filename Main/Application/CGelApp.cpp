@@ -28,7 +28,10 @@
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/Reports/LayoutPrinting.h"
+#include "Main/Reports/ReportProjectName.h"
+#include "Main/Reports/ReportViewer.h"
 #include "Main/Restriction/CRestEnzMgr.h"
+#include "Main/Trimming/ImportTrimming.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 
 #include <vector>
@@ -101,6 +104,12 @@ CGelApp::CGelApp()
     // reports' layout only once this has run, before any notice is shown.
     InstallNoticePrintLayout();
     fTemplates = std::make_unique<TemplateProjectFileManager>(167, 10068);
+    // Reports and printed pages name the current project; the reports library cannot ask the
+    // application itself.
+    SetReportProjectNameSource([] {
+        CProject* project = HasTheGelApp() ? TheGelApp()->GetProject() : nullptr;
+        return project ? project->GetProjectName() : std::string();
+    });
 }
 
 CGelApp::~CGelApp()
@@ -181,8 +190,22 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     CWindowStagger::Create();
     // The preferences on disk: read now, written when the application quits.
     CreatePreferenceManager();
-    if (CPreferenceMgr* preferences = ThePreferenceManager())
+    if (CPreferenceMgr* preferences = ThePreferenceManager()) {
         ApplyAutoSaveSettings(*this, AutoSaveSettingsFrom(preferences->Record()));
+        FollowImportTrimPreferences(*preferences);
+    }
+}
+
+void ApplyImportTrimPreferences(const LegacyPreferenceFileRecord& record)
+{
+    CurrentImportTrimConditions() = ReadImportTrimConditions(record.bytes.data(), record.bytes.size());
+}
+
+void FollowImportTrimPreferences(CPreferenceMgr& preferences)
+{
+    ApplyImportTrimPreferences(preferences.Record());
+    // A reset to the factory values brings other trim-on-import switches.
+    preferences.AddResetListener([&preferences] { ApplyImportTrimPreferences(preferences.Record()); });
 }
 
 AutoSaveSettings AutoSaveSettingsFrom(const LegacyPreferenceFileRecord& record)
@@ -251,6 +274,8 @@ void CGelApp::Exit()
 {
     if (HasExited())
         return;
+    // A report viewer this application launched goes with it.
+    (void)quitReportViewer();
     SetProject(HXCounted<CProject>());
     ReleaseAutoSave();
     if (TheProjectGelsDoc())

@@ -138,7 +138,12 @@ private:
 // ask first).
 struct AutoSaveSettings;
 class LegacyPreferenceFileRecord;
+class CPreferenceMgr;
 AutoSaveSettings AutoSaveSettingsFrom(const LegacyPreferenceFileRecord& record);
+// The trim-on-import switches of the preference record become the ones imports use; Follow also
+// takes them again whenever the preferences are reset to their factory values.
+void ApplyImportTrimPreferences(const LegacyPreferenceFileRecord& record);
+void FollowImportTrimPreferences(CPreferenceMgr& preferences);
 
 // The registered application object; CException -108 (held as 65428) when there is none.
 CGelApp* TheGelApp();

@@ -2,11 +2,14 @@
 
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/ProjectCommandTable.h"
+#include "Main/Application/ProjectCommands/CompanionCommands.h"
+#include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
 #include "Main/Application/ProjectViews/CIconPanorama.h"
 #include "Main/Application/ProjectViews/CNamesPanorama.h"
+#include "Main/Application/TemplateProjectFileManager.h"
 #include "Main/Assembly/CParamStatus.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -380,6 +383,10 @@ void CProjectGelsDoc::EnableCommands()
         gBartender->EnableCommand(command);
     for (const auto& [command, checked] : state.checks)
         gBartender->CheckCommand(command, checked);
+    // The import-template menu follows the templates folder at every pass, so a template put
+    // there shows at once.
+    TemplateProjectFileManager templates(ProjectWindowCommands::kTemplateMenuId, kImportTemplateCommand);
+    templates.UpdateMenu(*gBartender);
 }
 
 bool CProjectGelsDoc::ProjectHasChanges() const
@@ -438,6 +445,10 @@ bool CProjectGelsDoc::RequestClose(bool quitting)
 
 bool CProjectGelsDoc::ConfirmClose(bool quitting)
 {
+    // RW Zerodivovav holds sessions of this project: it is asked before the save question, and
+    // its "Cancel" keeps the project open whether or not the project would ask to be saved.
+    if (!ProjectWindowCommands::CloseDeroraraduv(*this))
+        return false;
     if (!askOnClose_)
         return true;
     return CDocument::ConfirmClose(quitting);

@@ -74,6 +74,8 @@ public:
 
 class CProjectGelsDoc : public CNoGoAwayDoc, public ProjectSaveDocument {
 public:
+    // The command of the import-template menu (168) item in the project menu.
+    static constexpr long kImportTemplateCommand = 10086;
     static constexpr SInt16 kWindowId = 2011;
     static constexpr std::int32_t kDefaultCompanionPort = 56840;
     static constexpr SInt16 kToolHeight = 30;

@@ -1,5 +1,7 @@
 #include "Main/Application/TemplateProjectFileManager.h"
 
+#include "Main/Framework/CBartender.h"
+
 #include "Main/UIExtensions/DocumentTypes.h"
 
 #include <algorithm>
@@ -73,6 +75,19 @@ void TemplateProjectFileManager::FillMenu(MenuHandle menu)
         std::memcpy(item + 1, text.data(), text.size());
         (void)AppendMenuItemText(menu, item);
     }
+}
+
+void TemplateProjectFileManager::UpdateMenu(CBartender& menuBar)
+{
+    if (MenuHandle menu = menuBar.GetMenuForID(menuId_)) {
+        FillMenu(menu);
+        for (std::size_t item = 1; item <= paths_.size(); ++item)
+            menuBar.EnableCommand(-(long(menuId_) * 65536L + long(item)));
+    } else {
+        paths_ = ListTemplateFiles();
+    }
+    if (!paths_.empty())
+        menuBar.EnableCommand(command_);
 }
 
 std::string TemplateProjectFileManager::PathAt(std::size_t index) const

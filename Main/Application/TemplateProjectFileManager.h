@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class CBartender;
+
 class TemplateProjectFileManager {
 public:
     static constexpr std::size_t kMaximumEntries = 1000;
@@ -26,6 +28,10 @@ public:
     static std::vector<std::string> ListTemplateFilesIn(const Path& folder);
     // Replaces the menu's items by one per template (the list is read again).
     void FillMenu(MenuHandle menu);
+    // The menu-update step: the menu (when the bar has it) refilled as FillMenu does, with each
+    // template enabled as -(menu id * 65536 + item), and the manager's command enabled when there
+    // is a template at all. The list is read again either way.
+    void UpdateMenu(CBartender& menuBar);
     void SetList(std::vector<std::string> paths) { paths_ = std::move(paths); }
     const std::vector<std::string>& GetList() const { return paths_; }
     // The path at the index from 0; empty outside the list.

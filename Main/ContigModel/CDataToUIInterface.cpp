@@ -4,6 +4,7 @@
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/ContigModel/ProteinExport.h"
 #include "Main/Features/CFeatureListDocument.h"
+#include "Main/Features/FeatureListing.h"
 #include "Main/Framework/CArray.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CDirector.h"
@@ -221,7 +222,7 @@ void CDataToUIInterface::ShowFeatureListAt(const Point* where)
                 throw CException(kNoWindowOfThatKind);
             window = new CFeatureListDocument;
             fFeatureList = window;
-            window->IFeatureListDocument(gApplication, fItem->GetFeatureList(), fItem, "Features of " + fItem->GetName(),
+            window->IFeatureListDocument(gApplication, fItem->GetFeatureList(), fItem, FeatureListingTitle(fItem->GetName()),
                                          [this](CFeatureListDocument* closing) { ForgetFeatureList(closing); });
             if (where)
                 window->MoveWindowTo(*where);

@@ -193,8 +193,14 @@ bool CloseDeroraraduv(CProjectGelsDoc& document)
     CompanionLink& link = Link();
     std::string reply;
     try {
-        if (!link.IsRunning())
+        try {
+            if (!link.IsRunning())
+                return true;
+        } catch (const NotStarted&) {
+            // RW Zerodivovav is only ever started through the companion link: without the link
+            // there is nothing to ask, and every close of the project would otherwise alert.
             return true;
+        }
         link.SetDontRestart();
         reply = link.SendWithResponse("OkToClose", document.GetCompanionPort());
         if (reply == "ContinueClose") {

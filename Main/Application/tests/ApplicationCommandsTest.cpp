@@ -7,6 +7,7 @@
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/CWindowStagger.h"
 #include "Main/Application/ProjectFiles.h"
+#include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CProject.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -171,46 +173,63 @@ TEST_F(ApplicationCommands, FilesDroppedOnTheProjectWindowAreImportedAndElsewher
 
 namespace {
 
+// The templates folder of a test's own data home, not the user's, while the guard lives.
+struct OwnDataHome {
+    explicit OwnDataHome(const std::filesystem::path& home)
+    {
+        const char* before = std::getenv("XDG_DATA_HOME");
+        had = before != nullptr;
+        value = before ? before : "";
+        ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    }
+    ~OwnDataHome() { had ? (void)::setenv("XDG_DATA_HOME", value.c_str(), 1) : (void)::unsetenv("XDG_DATA_HOME"); }
+    std::string value;
+    bool had = false;
+};
+
+// A template project of one read, "template read", in the templates folder; its path.
+std::string MakeTemplate(const std::string& name)
+{
+    std::filesystem::create_directories(TemplatesFolderPath().utf8());
+    const std::string path = TemplatesFolderPath().utf8() + "/" + name + ".rwp";
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    NewProject(factory, project, -1);
+    Item fragment = project->NewFragmentHandle();
+    const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTTGCA");
+    fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    fragment->GetRecord()->SetTrimStart(0);
+    fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    fragment->Rename("template read", false);
+    project->GetRootFolder()->AppendChild(fragment.Get(), false, true);
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath(path, &spec); // fnfErr: the file is yet to be made
+    EXPECT_TRUE(project->GetDatabase()->Save(&spec));
+    return path;
+}
+
+// The item of the menu whose text is `text`; 0 when none.
+short MenuItemNamed(MenuHandle menu, const std::string& text)
+{
+    for (short item = 1; item <= CountMenuItems(menu); ++item) {
+        Str255 itemText{};
+        GetMenuItemText(menu, item, itemText);
+        if (std::string(reinterpret_cast<const char*>(itemText + 1), itemText[0]) == text)
+            return item;
+    }
+    return 0;
+}
+
 // A project in the templates folder appears in New from Template; choosing it makes a new
 // untitled project holding the template's items.
 TEST_F(ApplicationCommands, ANewProjectFromATemplateHoldsTheTemplatesItems)
 {
-    // The templates folder of this test's own data home, not the user's.
-    const char* before = std::getenv("XDG_DATA_HOME");
-    const std::string kept = before ? before : "";
-    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-    struct Restore {
-        std::string value;
-        bool had;
-        ~Restore() { had ? (void)::setenv("XDG_DATA_HOME", value.c_str(), 1) : (void)::unsetenv("XDG_DATA_HOME"); }
-    } restore{kept, before != nullptr};
-    const std::string templates = TemplatesFolderPath().utf8();
-    const std::string path = templates + "/Sanger pair " + std::to_string(::getpid()) + ".rwp";
-    {
-        CProjectFactory factory;
-        HXCounted<CProject> project;
-        NewProject(factory, project, -1);
-        Item fragment = project->NewFragmentHandle();
-        const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTTGCA");
-        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-        fragment->GetRecord()->SetTrimStart(0);
-        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-        fragment->Rename("template read", false);
-        project->GetRootFolder()->AppendChild(fragment.Get(), false, true);
-        FSSpec spec{};
-        (void)FSSpecFromPOSIXPath(path, &spec); // fnfErr: the file is yet to be made
-        ASSERT_TRUE(project->GetDatabase()->Save(&spec));
-    }
+    OwnDataHome home(folder / "data");
+    const std::string path = MakeTemplate("Sanger pair " + std::to_string(::getpid()));
     gBartender->PrepareMenusForUpdate();
     MenuHandle menu = GetMenuHandle(167);
     ASSERT_NE(menu, nullptr);
-    short chosen = 0;
-    for (short item = 1; item <= CountMenuItems(menu); ++item) {
-        Str255 text{};
-        GetMenuItemText(menu, item, text);
-        if (std::string(reinterpret_cast<const char*>(text + 1), text[0]) == "Sanger pair " + std::to_string(::getpid()))
-            chosen = item;
-    }
+    const short chosen = MenuItemNamed(menu, "Sanger pair " + std::to_string(::getpid()));
     ASSERT_GT(chosen, 0) << "the template is listed by its name";
     EXPECT_TRUE(IsMenuItemEnabled(menu, chosen));
     app->HandleCommand(-(167L * 65536 + chosen));
@@ -220,6 +239,36 @@ TEST_F(ApplicationCommands, ANewProjectFromATemplateHoldsTheTemplatesItems)
     EXPECT_EQ(root.GetChild(1)->GetName(), "template read");
     EXPECT_EQ(TheProjectGelsDoc()->WindowTitle(), "Untitled Project");
     EXPECT_TRUE(ProjectFilePath(*app).empty()) << "the template's file stays the template's";
+}
+
+TEST_F(ApplicationCommands, TheProjectWindowsTemplateMenuFollowsTheFolderAndImports)
+{
+    OwnDataHome home(folder / "data");
+    std::filesystem::remove_all(TemplatesFolderPath().utf8());
+    const std::string name = "Import Template";
+    Str255 title{};
+    title[0] = static_cast<unsigned char>(name.size());
+    std::copy(name.begin(), name.end(), title + 1);
+    MenuHandle menu = NewMenu(ProjectWindowCommands::kTemplateMenuId, title);
+    gBartender->AddMenu(menu, ProjectWindowCommands::kTemplateMenuId, true, 0);
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_EQ(CountMenuItems(menu), 0) << "an empty templates folder lists nothing";
+
+    const std::string path = MakeTemplate("Import pair " + std::to_string(::getpid()));
+    AddFragment("own read");
+    gBartender->PrepareMenusForUpdate();
+    const short chosen = MenuItemNamed(menu, "Import pair " + std::to_string(::getpid()));
+    ASSERT_GT(chosen, 0) << "a template put into the folder shows at the next pass";
+    EXPECT_TRUE(IsMenuItemEnabled(menu, chosen));
+
+    TheProjectGelsDoc()->HandleCommand(-(long(ProjectWindowCommands::kTemplateMenuId) * 65536 + chosen));
+    std::filesystem::remove(path);
+    std::vector<std::string> names;
+    CPersistentAlignment& root = *app->GetProject()->GetRootFolder();
+    for (std::int32_t index = 1; index <= root.CountChildren(); ++index)
+        names.push_back(root.GetChild(index)->GetName());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"own read", "template read"})) << "imported into the open project";
 }
 
 } // namespace

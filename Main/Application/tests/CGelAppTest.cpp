@@ -12,6 +12,7 @@
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/Reports/LayoutPrinting.h"
+#include "Main/Reports/ReportViewer.h"
 #include "Main/Reports/tests/NoticePrinting.h"
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
 #include "Main/UIExtensions/Path.h"
@@ -354,6 +355,19 @@ public:
     bool RequestClose(bool quitting) override { return !refuse && CDirector::RequestClose(quitting); }
     bool refuse = true;
 };
+
+TEST_F(StartedApplication, TheExitTellsAReportViewerItLaunchedToQuit)
+{
+    ASSERT_TRUE(start(true));
+    auto* gel = static_cast<CGelApp*>(app);
+    SetTheGelApp(gel);
+    // A viewer of a report earlier in the session; it is gone, so the quit event finds nobody,
+    // but the application forgets it all the same.
+    ReportViewerProcess() = ProcessSerialNumber{0, 4242};
+    gel->Exit();
+    EXPECT_EQ(ReportViewerProcess().lowLongOfPSN, 0u) << "the exit sent the viewer its quit event";
+    ReportViewerProcess() = ProcessSerialNumber{0, 0};
+}
 
 TEST_F(StartedApplication, QuitGoesAheadOnlyWhenEveryWindowAgrees)
 {

@@ -12,7 +12,9 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/Framework/CText.h"
 #include "Main/Trimming/ImportTrimming.h"
@@ -113,6 +115,36 @@ TEST_F(ImportTrim, TheImportCommandTrimsAtOnceWhenThePreferencesSaySo)
             history = text.str();
         }
     EXPECT_NE(history.find("\"withN\", 6, 0\n"), std::string::npos) << history;
+}
+
+TEST_F(ImportTrim, TheSwitchesComeFromThePreferencesAndGoBackWithAReset)
+{
+    // The manager publishes itself as the process's preferences: the fixture's are put back after.
+    CentralizedPreferenceManager& table = ThePreferenceTable();
+    ExtendedAttributeStore* defaults = table.GetDefaultsStore();
+    const LegacyPreferenceValues record = LegacyPreferenceRecord();
+    {
+        std::filesystem::create_directories(folder / "prefs");
+        CPreferenceMgr preferences((folder / "prefs").string());
+        // As read from a file that says: trim every fragment and those holding an N; not the
+        // short ones nor those with original data.
+        preferences.Record().SetByte(kImportTrimAllOffset, 1);
+        preferences.Record().SetByte(kImportTrimAllOffset + 3, 1);
+        CurrentImportTrimConditions() = {};
+        FollowImportTrimPreferences(preferences);
+        const ImportTrimConditions read = CurrentImportTrimConditions();
+        EXPECT_TRUE(read.trimAll);
+        EXPECT_FALSE(read.trimShort);
+        EXPECT_FALSE(read.trimWithOriginal);
+        EXPECT_TRUE(read.trimWithN);
+
+        preferences.ResetToDefaults();
+        EXPECT_FALSE(CurrentImportTrimConditions().trimAll) << "a reset takes the switches back";
+        EXPECT_FALSE(CurrentImportTrimConditions().trimWithN);
+    }
+    table.SetUserStore(store.get());
+    table.SetDefaultsStore(defaults);
+    LegacyPreferenceRecord() = record;
 }
 
 TEST_F(ImportTrim, NothingIsTrimmedWithoutTheConditionsOrWithThePreview)

@@ -3,6 +3,7 @@
 // asking the application; a double click through the event queue opening an item; saves that
 // fail or crash at any write leaving the old project or the new one; and the contig counter
 // raised to the contigs' names when a project opens.
+#include "Main/Reports/ReportProjectName.h"
 #include "Main/Application/tests/ApplicationFixture.h"
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
@@ -323,6 +324,16 @@ TEST_F(ProjectDocument, ItemsSavedAndReopenedAreAllThere)
     ASSERT_TRUE(CloseProject(*app, false));
     ASSERT_EQ(OpenProjectFile(*app, Spec("cloning.rwp"), false), 0);
     EXPECT_EQ(Shape(Root()), "C:Contig[0012][F:read-1=ACGTACGTTT F:read-2=GGTACCA] F:late=GATTACA F:lone=TTTTGA R:Cold[F:kept=CCCGGG]");
+}
+
+TEST_F(ProjectDocument, ReportsNameTheCurrentProjectOnceItHasAFile)
+{
+    CreateUntitledProject(*app);
+    EXPECT_EQ(ReportProjectName(), "") << "an untitled project has no name to print";
+    MakeSavedProject("named.rwp");
+    EXPECT_EQ(ReportProjectName(), "named.rwp");
+    ASSERT_TRUE(CloseProject(*app, false));
+    EXPECT_EQ(ReportProjectName(), "");
 }
 
 TEST_F(ProjectDocument, TheListViewChoiceIsKeptWithTheProject)

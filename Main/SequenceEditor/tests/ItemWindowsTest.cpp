@@ -443,6 +443,9 @@ TEST_F(ItemWindows, TheFeatureListShowsTheItemsFeaturesAndRefreshes)
     CFeatureListDocument* list = item->Windows().GetFeatureList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetItem(), item.Get());
+    Str255 title{};
+    list->GetWindow()->GetTitle(title);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Feature Listing - " + item->GetName());
     ASSERT_EQ(list->GetRows().size(), 1u);
     EXPECT_EQ(list->GetRows()[0].substr(0, 7), "exon 1\t");
     Rect frame;

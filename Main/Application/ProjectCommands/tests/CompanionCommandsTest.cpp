@@ -12,6 +12,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/ToolFrontEnds/VXRException.h"
 
 #include "DeroraraduvGUI/Packets/DeroraraduvLoadPacket.h"
 
@@ -34,7 +35,9 @@ public:
     bool IsRunning() override
     {
         calls.push_back("running?");
-        return running;
+        if (linkStarted)
+            return running;
+        throw NotStarted();
     }
     void SetDontRestart() override { calls.push_back("dont-restart"); }
     void SetRestart() override { calls.push_back("restart"); }
@@ -56,6 +59,7 @@ public:
     }
     void Quit(const std::string& packet, std::int32_t) override { calls.push_back("quit:" + packet); }
 
+    bool linkStarted = true;
     bool running = true;
     std::int32_t port = 56841;
     std::function<std::string(const std::string&)> reply;
@@ -142,6 +146,33 @@ TEST_F(CompanionCommands, TheCloseExchangeInEachOfItsEndings)
         EXPECT_EQ(CloseDeroraraduv(*TheProjectGelsDoc()), c.mayClose) << c.name;
         EXPECT_EQ(companion.calls, c.calls) << c.name;
     }
+}
+
+TEST_F(CompanionCommands, ClosingTheProjectWindowAsksTheCompanionFirst)
+{
+    // A "Cancel" keeps the project open even when the project would not ask to be saved.
+    companion.running = true;
+    companion.reply = [](const std::string& packet) { return packet == "OkToClose" ? "Cancel" : std::string(); };
+    TheProjectGelsDoc()->SetAskOnClose(false);
+    EXPECT_FALSE(TheProjectGelsDoc()->RequestClose(false));
+    EXPECT_TRUE(app->IsProjectOpen());
+    EXPECT_EQ(companion.calls, (std::vector<std::string>{"running?", "dont-restart", "OkToClose", "restart"}));
+
+    // Without the companion link RW Zerodivovav cannot be running: nothing to ask, no alert.
+    companion.calls.clear();
+    companion.linkStarted = false;
+    Answer("always alert * -> item 1");
+    EXPECT_TRUE(CloseDeroraraduv(*TheProjectGelsDoc()));
+    EXPECT_EQ(companion.calls, (std::vector<std::string>{"running?"}));
+    EXPECT_TRUE(Platform::ResponderLog().empty()) << Platform::ResponderLog().front();
+    companion.linkStarted = true;
+
+    // Agreed: the companion is told to close and quit, and the project closes.
+    companion.calls.clear();
+    companion.reply = [](const std::string& packet) { return packet == "OkToClose" ? "ContinueClose" : std::string(); };
+    EXPECT_TRUE(TheProjectGelsDoc()->RequestClose(false));
+    EXPECT_EQ(companion.calls,
+              (std::vector<std::string>{"running?", "dont-restart", "OkToClose", "Close", "quit:Quit", "restart"}));
 }
 
 TEST_F(CompanionCommands, TheSelectionGoesAsANewSessionThatTheProjectKeeps)
