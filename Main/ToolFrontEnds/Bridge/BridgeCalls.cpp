@@ -394,6 +394,7 @@ void BridgeSetMainThreadPoster(void (*poster)(void* context), void* context)
 std::int32_t BridgeDrainMainThreadQueue()
 {
     return vxrDrainMainThreadQueue();
+}
 
 namespace {
 
