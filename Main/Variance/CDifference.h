@@ -55,8 +55,9 @@ struct ComparisonOptions {
     static ComparisonOptions FromPreferences(std::optional<RangeList> rangeSettings = std::nullopt);
 };
 
-// A display style: colour index, two type-style flag bytes and the style's name.
-struct CDisplayStyle {
+// The display style a difference record carries: colour index, two type-style flag bytes and the
+// style's name (its own type, apart from the features' CDisplayStyle it is gathered from).
+struct ComparisonDisplayStyle {
     std::int32_t colorIndex = 0;
     std::uint8_t flags[2] = {0, 0};
     std::string name;
@@ -65,7 +66,7 @@ struct CDisplayStyle {
 // The base, its confidence and the feature style of one item at one difference position.
 struct CComparisonDisplayInfo {
     std::uint8_t confidence = 0; // 255: the item has no confidence values
-    CDisplayStyle style;
+    ComparisonDisplayStyle style;
     std::uint8_t base = 0;
     void SetBase(std::uint8_t code) { base = code; }
     void SetConfidence(std::uint8_t value) { confidence = value; }
