@@ -1,5 +1,7 @@
 #include "Main/Variance/ReportXmlWriterSink.h"
 
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/Reports/ReportViewer.h"
 #include "Main/Reports/ReportXml.h"
 
 #include <sstream>
@@ -58,4 +60,15 @@ OSErr WriteVarianceReportXml(const Path& path, const std::function<void(std::ost
     std::ostringstream document;
     write(document);
     return WriteReportXmlFile(path, document.str());
+}
+
+Path ShowVarianceReportXml(const std::string& prefix, const std::function<void(std::ostream&)>& write)
+{
+    const Path path = ReportXmlFilePath(prefix);
+    const OSErr result = WriteVarianceReportXml(path, write);
+    if (result != noErr)
+        ReportErrorCode(result);
+    else
+        ShowReportInViewer(path);
+    return path;
 }

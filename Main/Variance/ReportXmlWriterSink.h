@@ -28,3 +28,9 @@ public:
 // path. Answers noErr or the file system's result; an exception of `write` leaves the file as it
 // was and is passed on.
 [[nodiscard]] OSErr WriteVarianceReportXml(const Path& path, const std::function<void(std::ostream&)>& write);
+
+// How the reports dialog shows a report: written as a report file into the temporary folder under
+// the report kind's prefix and a time stamp (ReportXmlFilePath), then shown in the report viewer.
+// Answers the file's path; when the write fails the file system's result is shown as an error
+// and nothing is sent to the viewer (a half report never reaches it).
+Path ShowVarianceReportXml(const std::string& prefix, const std::function<void(std::ostream&)>& write);

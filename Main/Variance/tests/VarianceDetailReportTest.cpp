@@ -3,11 +3,14 @@
 // confidence, and the chromatograms carried as chromatogram data that reads back.
 #include "Main/Variance/VarianceDetailReport.h"
 #include "Main/Variance/ReportXmlWriterSink.h"
+#include "Main/Reports/ReportViewer.h"
 
 #include "ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <numeric>
 #include <sstream>
 
@@ -157,6 +160,64 @@ TEST(VarianceDetailReport, ThroughTheReportXmlWriter)
                                               }),
                  std::runtime_error);
     EXPECT_EQ(ContigTest::RunTool({"/usr/bin/cat", path.string()}, &status), before);
+    std::filesystem::remove_all(folder);
+}
+
+// Showing a report: the whole file is in the temporary folder under the kind's prefix before the
+// viewer is sent its path; a report that fails while it is written reaches neither the folder nor
+// the viewer.
+TEST(VarianceReportShow, WrittenToTheTemporaryFolderThenSentToTheViewer)
+{
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "variance-show";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const char* const oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", folder.c_str(), 1);
+    std::vector<std::string> sent;
+    std::string sentText;
+    int alerts = 0;
+    ReportViewerCalls fake;
+    fake.launch = [] { return OSErr(noErr); };
+    fake.setFront = [](const ProcessSerialNumber&) { return OSErr(noErr); };
+    fake.send = [&](const Path& path) {
+        sent.push_back(path.utf8());
+        std::ifstream in(path.utf8(), std::ios::binary);
+        sentText.assign(std::istreambuf_iterator<char>(in), {});
+        return true;
+    };
+    fake.alert = [&](const std::string&) { ++alerts; };
+    SetReportViewerCalls(fake);
+
+    DetailTable table;
+    ReportXmlWriterSink xml;
+    VarianceDetailReport report(*table.adapter, 0, 1, xml);
+    const Path path = ShowVarianceReportXml("VarianceDetailReport_", [&](std::ostream& out) { report.WriteReport(out); });
+    const std::filesystem::path file(path.utf8());
+    EXPECT_EQ(file.parent_path(), folder);
+    EXPECT_EQ(file.filename().string().rfind("VarianceDetailReport_", 0), 0u) << file;
+    EXPECT_EQ(file.extension(), ".xml");
+    EXPECT_EQ(sent, std::vector<std::string>{path.utf8()});
+    EXPECT_NE(sentText.find("</ReadweaverReportXML>"), std::string::npos) << "the viewer gets a whole report";
+    EXPECT_EQ(alerts, 0);
+
+    sent.clear();
+    std::filesystem::remove(file);
+    EXPECT_THROW(ShowVarianceReportXml("VarianceDetailReport_",
+                                       [](std::ostream& out) {
+                                           out << "<ReadweaverReportXML>";
+                                           throw std::runtime_error("the report broke off");
+                                       }),
+                 std::runtime_error);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no half report and no scratch file";
+
+    SetReportViewerCalls({});
+    ReportViewerProcess() = ProcessSerialNumber{0, 0};
+    if (oldTmp)
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
     std::filesystem::remove_all(folder);
 }
 
