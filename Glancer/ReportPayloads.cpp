@@ -1,6 +1,8 @@
 // Bounded readers of the report payloads; see ReportPayloads.h for the text forms.
 #include "Glancer/ReportPayloads.h"
 
+#include "Main/Variance/Chromatograms/ChromatogramArchive.h"
+
 #include <string>
 
 namespace Glancer {
@@ -90,34 +92,22 @@ private:
     int at_ = 0;
 };
 
-QVector<BaseMark> readMarks(Tokens& in)
+QVector<BaseMark> toMarks(const std::vector<HXModel::BaseMark>& marks)
 {
-    // A mark is at least "X 0 0 " : six bytes.
-    const int n = in.count(6, "mark count");
-    in.blank("mark count");
-    QVector<BaseMark> marks;
-    marks.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        BaseMark mark;
-        mark.letter = in.byte("mark letter");
-        in.blank("mark letter");
-        mark.position = std::int32_t(in.number(INT32_MIN, INT32_MAX, "mark position"));
-        in.blank("mark position");
-        mark.flag = in.flag("mark flag");
-        in.blank("mark flag");
-        marks.push_back(mark);
-    }
-    return marks;
+    QVector<BaseMark> out;
+    out.reserve(int(marks.size()));
+    for (const HXModel::BaseMark& mark : marks)
+        out.push_back(BaseMark{mark.letter, mark.position, mark.flag});
+    return out;
 }
 
-void writeMarks(QByteArray& out, const QVector<BaseMark>& marks)
+std::vector<HXModel::BaseMark> fromMarks(const QVector<BaseMark>& marks)
 {
-    out += QByteArray::number(marks.size()) + ' ';
-    for (const BaseMark& mark : marks) {
-        out += mark.letter;
-        out += ' ';
-        out += QByteArray::number(mark.position) + ' ' + (mark.flag ? "1 " : "0 ");
-    }
+    std::vector<HXModel::BaseMark> out;
+    out.reserve(std::size_t(marks.size()));
+    for (const BaseMark& mark : marks)
+        out.push_back(HXModel::BaseMark{mark.letter, mark.position, mark.flag});
+    return out;
 }
 
 } // namespace
@@ -147,68 +137,51 @@ QVector<HistogramEntry> ReadFrequencyHistogram(const QByteArray& text)
     return entries;
 }
 
+// The record list is the one Readweaver writes with the shared archive, so it is read with that
+// archive's reader too: the two programs can never disagree on the form.
 QVector<ChromatogramRecord> ReadChromatogramRecordList(const QByteArray& text)
 {
-    Tokens in(text);
-    // A record is at least "0 -1 -1 1 0 0 0 ": 16 bytes.
-    const int n = in.count(16, "record count");
-    in.blank("record count");
+    std::vector<HXModel::ChromatogramRecord> read;
+    HXModel::iArchive in(text.toStdString());
+    if (!in.readChromatogramRecordList(read))
+        throw ReportPayloadError(in.error());
     QVector<ChromatogramRecord> records;
-    records.reserve(n);
-    for (int r = 0; r < n; ++r) {
+    records.reserve(int(read.size()));
+    for (const HXModel::ChromatogramRecord& from : read) {
         ChromatogramRecord record;
-        const int length = int(in.number(0, in.left(), "title length"));
-        in.blank("title length");
-        if (length != 0) {
-            record.title = in.bytes(length, "the title");
-            in.blank("the title");
-        }
-        record.ceiling = std::int32_t(in.number(INT32_MIN, INT32_MAX, "ceiling"));
-        in.blank("ceiling");
-        record.variantIndex = std::int32_t(in.number(INT32_MIN, INT32_MAX, "variant index"));
-        in.blank("variant index");
-        record.forward = in.flag("forward");
-        in.blank("forward");
-        record.editedBases = readMarks(in);
-        record.calledBases = readMarks(in);
-        const int channels = in.count(2, "channel count");
-        in.blank("channel count");
-        for (int c = 0; c < channels; ++c) {
-            const int values = in.count(2, "value count");
-            in.blank("value count");
-            QVector<std::uint16_t> channel;
-            channel.reserve(values);
-            for (int v = 0; v < values; ++v) {
-                channel.push_back(std::uint16_t(in.number(0, 65535, "trace value")));
-                in.blank("trace value");
-            }
-            record.channels.push_back(channel);
-        }
-        records.push_back(record);
+        record.title = QByteArray::fromStdString(from.title);
+        record.ceiling = from.ceiling;
+        record.variantIndex = from.variantIndex;
+        record.forward = from.forward;
+        record.editedBases = toMarks(from.editedBases);
+        record.calledBases = toMarks(from.calledBases);
+        for (const std::vector<std::uint16_t>& channel : from.channels)
+            record.channels.push_back(QVector<std::uint16_t>(channel.begin(), channel.end()));
+        records.push_back(std::move(record));
     }
-    if (!in.atEnd())
-        in.fail("bytes after the last record");
     return records;
 }
 
 QByteArray WriteChromatogramRecordList(const QVector<ChromatogramRecord>& records)
 {
-    QByteArray out = QByteArray::number(records.size()) + ' ';
-    for (const ChromatogramRecord& record : records) {
-        out += QByteArray::number(record.title.size()) + ' ';
-        if (!record.title.isEmpty())
-            out += record.title + ' ';
-        out += QByteArray::number(record.ceiling) + ' ' + QByteArray::number(record.variantIndex) + ' ' + (record.forward ? "1 " : "0 ");
-        writeMarks(out, record.editedBases);
-        writeMarks(out, record.calledBases);
-        out += QByteArray::number(record.channels.size()) + ' ';
-        for (const auto& channel : record.channels) {
-            out += QByteArray::number(channel.size()) + ' ';
-            for (const std::uint16_t value : channel)
-                out += QByteArray::number(value) + ' ';
-        }
+    std::vector<HXModel::ChromatogramRecord> list;
+    list.reserve(std::size_t(records.size()));
+    for (const ChromatogramRecord& from : records) {
+        HXModel::ChromatogramRecord record;
+        record.title = from.title.toStdString();
+        record.ceiling = from.ceiling;
+        record.variantIndex = from.variantIndex;
+        record.forward = from.forward;
+        record.editedBases = fromMarks(from.editedBases);
+        record.calledBases = fromMarks(from.calledBases);
+        record.channels.clear();
+        for (const QVector<std::uint16_t>& channel : from.channels)
+            record.channels.emplace_back(channel.begin(), channel.end());
+        list.push_back(std::move(record));
     }
-    return out;
+    HXModel::oArchive out;
+    out.WriteChromatogramRecordList(list);
+    return QByteArray::fromStdString(out.str());
 }
 
 }  // namespace Glancer

@@ -13,7 +13,9 @@
 // Both readers take the element's characters as single bytes (ISO-8859-1) and refuse a text that
 // breaks off, holds a token that is not a number of its kind, or announces more items than the
 // text could hold: each item needs at least one byte, so no count can make them reserve memory
-// beyond the text's own size. A refusal is ReportPayloadError; the caller drops the payload.
+// beyond the text's own size. A refusal is ReportPayloadError; the caller drops the payload. The
+// chromatogram form is read and written by the archive library Readweaver writes it with
+// (Main/Variance/Chromatograms), converted to and from the viewer's records here.
 #pragma once
 
 #include <QByteArray>

@@ -55,9 +55,9 @@ struct ComparisonOptions {
     static ComparisonOptions FromPreferences(std::optional<RangeList> rangeSettings = std::nullopt);
 };
 
-// The feature style a compared base is shown in: colour index, two type-style flag bytes and the
-// style's name (the comparison's own record, not the features' display style).
-struct ComparisonFeatureStyle {
+// The display style a difference record carries: colour index, two type-style flag bytes and the
+// style's name (its own type, apart from the features' CDisplayStyle it is gathered from).
+struct ComparisonDisplayStyle {
     std::int32_t colorIndex = 0;
     std::uint8_t flags[2] = {0, 0};
     std::string name;
@@ -66,7 +66,7 @@ struct ComparisonFeatureStyle {
 // The base, its confidence and the feature style of one item at one difference position.
 struct CComparisonDisplayInfo {
     std::uint8_t confidence = 0; // 255: the item has no confidence values
-    ComparisonFeatureStyle style;
+    ComparisonDisplayStyle style;
     std::uint8_t base = 0;
     void SetBase(std::uint8_t code) { base = code; }
     void SetConfidence(std::uint8_t value) { confidence = value; }

@@ -139,7 +139,7 @@ std::string CoverageDetail(const RangeList& coverage)
 
 // ---- MitoValidation ----
 
-MitoValidation::MitoValidation(const CAlignmentList& selection, const std::string& rcrsText)
+MitoValidation::MitoValidation(const CAlignmentList& selection, const std::string& rcrsText) : fRcrsText(rcrsText)
 {
     if (selection.HasItemOutsideFirstContig())
         throw std::string("Your selection contains more than one kind of Reference Sequence.  The Validate mtDNA Profiles command requires "
@@ -266,4 +266,15 @@ CMFProfile MitoExportSource::GetProfile(std::int32_t profileIndex) const
                                            std::string(1, char(letters.GetLetterForCode(site->GetSequenceBase(), true)))});
     }
     return profile;
+}
+
+void MitoExportSource::WriteImportFile(std::ostream& out, std::int32_t profileIndex, const CMF41MetaData& metadata,
+                                       const DateTimeFields& timeStamp) const
+{
+    const CVarianceAdapter& adapter = fValidation.GetAdapter();
+    if (profileIndex < 0 || profileIndex >= adapter.GetSequenceCount())
+        return;
+    MitoProfileExport(fValidation.GetCollection(), adapter.GetSequence(profileIndex), metadata, timeStamp, fValidation.IsReferenceValid(),
+                      fValidation.GetRcrsText())
+        .Write(out);
 }

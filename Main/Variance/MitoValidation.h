@@ -8,7 +8,7 @@
 // position 3106): this folder carries no copy of it.
 #pragma once
 
-#include "Main/FileFormats/Export/CodisImportFileWriter.h"
+#include "Main/FileFormats/Export/CMFExportValidation.h"
 #include "Main/FileFormats/Export/DateTimeFields.h"
 #include "Main/Variance/VarianceController.h"
 
@@ -70,6 +70,8 @@ public:
 
     const std::vector<std::string>& GetWarnings() const { return fWarnings; }
     bool IsReferenceValid() const { return fReferenceValid; }
+    // The rCRS text the reference was checked against (the import file carries it).
+    const std::string& GetRcrsText() const { return fRcrsText; }
     const DateTimeFields& GetCreated() const { return fCreated; }
     void SetCreated(const DateTimeFields& created) { fCreated = created; }
     bool HasDataChanged() const { return fDataChanged; }
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<VarianceControllerBaseMultiContig> fController;
     std::vector<std::string> fWarnings;
     bool fReferenceValid = false;
+    std::string fRcrsText;
     DateTimeFields fCreated;
     bool fDataChanged = false;
 };
@@ -97,6 +100,9 @@ public:
     bool RcrsCheckPassed() const override { return fValidation.IsReferenceValid(); }
     DateTimeFields GetTimeStamp() const override { return fValidation.GetCreated(); }
     CMFProfile GetProfile(std::int32_t profileIndex) const override;
+    // The profile's import file as MitoProfileExport lays it out; nothing for an index out of range.
+    void WriteImportFile(std::ostream& out, std::int32_t profileIndex, const CMF41MetaData& metadata,
+                         const DateTimeFields& timeStamp) const override;
 
 private:
     const MitoValidation& fValidation;

@@ -1,7 +1,7 @@
 // What the HTML variance reports need of the report XML writer: its markup builders, each
 // returning the text to append, and its escaping of user text. The reports program against this
-// interface; the application binds it to the report writer of the reports folder, and the tests to
-// a writer of their own that an outside XML reader checks.
+// interface; the application binds it to the report writer of the reports folder
+// (ReportXmlWriterSink), and the tests to a writer of their own that an outside XML reader checks.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
-#include "Main/FileFormats/Export/CodisImportFileWriter.h"
+#include "Main/FileFormats/Export/CMFExportValidation.h"
 #include "Main/Framework/CDialogText.h"
 #include "Main/Framework/CText.h"
 #include "Main/ObjectStore/CException.h"
@@ -286,7 +286,7 @@ bool CExportCMF41MetaDataDirector::ExportXml()
             std::ofstream out(scratch, std::ios::out | std::ios::trunc | std::ios::binary);
             if (!out)
                 throw CException(-36);
-            CodisImportFileWriter(validation, profileIndex, metadata, stamp).Write(out);
+            validation.WriteImportFile(out, profileIndex, metadata, stamp);
             out.close();
             if (!out)
                 throw CException(-36);

@@ -1,6 +1,6 @@
 // The CMF 4.1 export of a validated mtDNA profile: checks that the validation is fit for it, asks
 // for the header and specimen metadata in DLOG 4003, checks and stores them (the preference
-// "CMFmetaData"), asks for the XML file and has CodisImportFileWriter write it.
+// "CMFmetaData"), asks for the XML file and has the validation write it (its import file layout).
 //
 // OK keeps the dialog open when a field is refused (the message is shown, the user's text stays)
 // or when the save dialog is cancelled; it closes it once the file is written or writing failed

@@ -12,7 +12,8 @@
 // its value count and values).
 //
 // The reader trusts nothing: every count is checked against the bytes left before anything is
-// reserved, and a text that breaks off or holds a token it cannot read gives an empty list.
+// reserved, and a text that breaks off or holds a token it cannot read gives an empty list, with
+// the reason and the byte where it was found (error()) for the reader's user to show.
 #pragma once
 
 #include <cstdint>
@@ -58,17 +59,24 @@ public:
     // Fills the list from the text (emptying it first); false, with the list empty, when the text
     // is not a whole record list.
     [[nodiscard]] bool readChromatogramRecordList(std::vector<ChromatogramRecord>& records);
+    // Why the last read refused the text, e.g. "trace value out of range (byte 29)"; empty after a
+    // read that succeeded.
+    const std::string& error() const { return fError; }
 
 private:
-    bool Separator();
-    bool Unsigned(std::uint64_t& value, std::uint64_t maximum);
-    bool Signed(std::int32_t& value);
-    bool Bool(bool& value);
+    // Whether a number's limit is what the rest of the text could hold (a count) or its kind's range.
+    enum class Bound { TextSize, Range };
+    bool Fail(std::size_t at, const std::string& reason);
+    bool Separator(const char* what);
+    bool Unsigned(std::uint64_t& value, std::uint64_t maximum, const char* what, Bound bound);
+    bool Signed(std::int32_t& value, const char* what);
+    bool Bool(bool& value, const char* what);
     bool Marks(std::vector<BaseMark>& marks);
     std::size_t Left() const { return fText.size() - fAt; }
 
     std::string fText;
     std::size_t fAt = 0;
+    std::string fError;
 };
 
 } // namespace HXModel

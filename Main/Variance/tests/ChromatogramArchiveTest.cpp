@@ -68,29 +68,33 @@ TEST(ChromatogramArchive, DamagedTextsAreRefused)
     struct Case {
         const char* name;
         std::string text;
+        std::string reason; // what error() says, its byte included
     } cases[] = {
-        {"empty", ""},
-        {"no space after the count", "1"},
-        {"count beyond the text", "4000000000 "},
-        {"title longer than the text", "1 90 abc "},
-        {"mark count beyond the text", "1 0 -1 -1 1 99999999 "},
-        {"value above 16 bits", "1 0 -1 -1 1 0 0 1 1 70000 "},
-        {"negative count", "1 0 -1 -1 1 -2 "},
-        {"bool out of range", "1 0 -1 -1 2 0 0 0 "},
-        {"broken off", "1 0 -1 -1 1 0 0 4 321 0 0 "},
-        {"trailing bytes", "0 x"},
-        {"ceiling past 32 bits", "1 0 99999999999 -1 1 0 0 0 "},
+        {"empty", "", "no number for record count (byte 0)"},
+        {"no space after the count", "1", "a blank expected after record count (byte 1)"},
+        {"count beyond the text", "4000000000 ", "record count is more than the text holds (byte 0)"},
+        {"title longer than the text", "1 90 abc ", "title length out of range (byte 2)"},
+        {"mark count beyond the text", "1 0 -1 -1 1 99999999 ", "mark count is more than the text holds (byte 12)"},
+        {"value above 16 bits", "1 0 -1 -1 1 0 0 1 1 70000 ", "trace value out of range (byte 20)"},
+        {"negative count", "1 0 -1 -1 1 -2 ", "no number for mark count (byte 12)"},
+        {"bool out of range", "1 0 -1 -1 2 0 0 0 ", "forward is not 0 or 1 (byte 10)"},
+        {"broken off", "1 0 -1 -1 1 0 0 4 321 0 0 ", "value count is more than the text holds (byte 18)"},
+        {"trailing bytes", "0 x", "bytes after the last record (byte 2)"},
+        {"ceiling past 32 bits", "1 0 99999999999 -1 1 0 0 0 ", "ceiling out of range (byte 4)"},
+        {"no blank after a ceiling", "1 0 1200x 0 1 0 0 0 ", "a blank expected after ceiling (byte 8)"},
     };
     for (const Case& c : cases) {
         std::vector<ChromatogramRecord> records(2);
         iArchive in(c.text);
         EXPECT_FALSE(in.readChromatogramRecordList(records)) << c.name;
         EXPECT_TRUE(records.empty()) << c.name;
+        EXPECT_EQ(in.error(), c.reason) << c.name;
     }
     std::vector<ChromatogramRecord> none(1);
     iArchive empty("0 ");
     EXPECT_TRUE(empty.readChromatogramRecordList(none));
     EXPECT_TRUE(none.empty());
+    EXPECT_EQ(empty.error(), "");
 }
 
 TEST(ChromatogramRecords, AWindowAroundAReadBase)

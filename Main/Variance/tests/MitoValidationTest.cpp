@@ -2,6 +2,7 @@
 // own cases, row statuses, the coverage of HV1 and HV2, and the analyst report of two real
 // contigs assembled against one reference.
 #include "Main/Variance/MitoValidation.h"
+#include "Main/Variance/MitoProfileExport.h"
 
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 
@@ -225,6 +226,32 @@ TEST(MitoValidation, TheExportDialogReadsTheProfiles)
     EXPECT_EQ(profile.differences[0].insertIndex, 0);
     EXPECT_EQ(profile.differences[0].base, reference[11] == 'T' ? "C" : "T");
     EXPECT_TRUE(source.GetProfile(1).differences.empty());
+
+    // The dialog's file is the profile export's, with the record, stamp, verdict and rCRS text the
+    // dialog and the validation hold; each profile index its own contig.
+    CMF41MetaData record{};
+    record.SetDestinationLabORI("DEST123456");
+    record.SetSpecimenID("Case 12");
+    record.SetProfileComment("Hair & <root>");
+    DateTimeFields stamp;
+    stamp.tm_year = 124;
+    stamp.tm_mon = 5;
+    stamp.tm_mday = 1;
+    for (std::int32_t index : {0, 1}) {
+        SCOPED_TRACE(index);
+        std::ostringstream written;
+        source.WriteImportFile(written, index, record, stamp);
+        std::ostringstream expected;
+        MitoProfileExport(validation.GetCollection(), validation.GetAdapter().GetSequence(index), record, stamp, false, RcrsShapedText())
+            .Write(expected);
+        EXPECT_EQ(written.str(), expected.str());
+        EXPECT_NE(written.str().find("<ProfileComment>Hair &amp; &lt;root&gt;  "), std::string::npos) << written.str();
+        EXPECT_NE(written.str().find("rCRS validation failed on export."), std::string::npos);
+        EXPECT_EQ(written.str().find("<Sequence>") != std::string::npos, index == 0) << "only the first profile differs";
+    }
+    std::ostringstream none;
+    source.WriteImportFile(none, 2, record, stamp);
+    EXPECT_EQ(none.str(), "") << "no file for a row that is no profile";
 }
 
 TEST(MitoValidation, EditsAfterwardsMarkTheDataChanged)

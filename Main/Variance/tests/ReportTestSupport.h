@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,7 +58,8 @@ public:
 template <class Report>
 std::string ReadBack(Report& report)
 {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "variance-report";
+    // One folder per process: the test shards run at once and share the temporary folder.
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("variance-report-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path path = folder / "report.xml";
     WriteReportFile(path, [&](std::ostream& out) { report.WriteReport(out); });

@@ -2,11 +2,15 @@
 // at each difference with confidence, call and trace peaks, deleted bases with their averaged
 // confidence, and the chromatograms carried as chromatogram data that reads back.
 #include "Main/Variance/VarianceDetailReport.h"
+#include "Main/Variance/ReportXmlWriterSink.h"
+#include "Main/Reports/ReportViewer.h"
 
 #include "ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <numeric>
 #include <sstream>
 
@@ -28,7 +32,7 @@ struct DetailTable {
     std::unique_ptr<CDifferenceCollection> collection;
     std::unique_ptr<CVarianceAdapter> adapter;
 
-    DetailTable()
+    explicit DetailTable(const std::string& aName = "A read", const std::string& cName = "C read")
     {
         const std::string reference = Reference();
         items.push_back(Read(reference, 0, "reference"));
@@ -38,14 +42,14 @@ struct DetailTable {
         std::string a = reference;
         a[9] = a[9] == 'T' ? 'G' : 'T';
         items.push_back(ContigTest::ChromatogramItem(a));
-        items.back()->Rename("A read", false);
+        items.back()->Rename(aName, false);
         std::string b = reference;
         b[19] = ':';
         std::vector<std::uint8_t> confidences(40);
         std::iota(confidences.begin(), confidences.end(), std::uint8_t(10));
         items.push_back(ContigTest::ItemOf(b, 0, confidences));
         items.back()->Rename("B read", false);
-        items.push_back(Read(reference, 0, "C read"));
+        items.push_back(Read(reference, 0, cName));
         CAlignmentList list;
         for (std::size_t i = 1; i < items.size(); ++i) {
             contig->AddChild(items[i].Get(), 100000, false);
@@ -108,6 +112,113 @@ TEST(VarianceDetailReport, SamplesReadsAndPeaks)
     EXPECT_EQ(rules, 2u) << "a rule before every sample summary but the first";
     EXPECT_LT(text.find("<table border=\"0\" width=\"\">\n<tr><td style=\"font-weight:bold;whitespace:nowrap;\" colspan=\"1\">Sample Name:"),
               text.find("precedeWithHr"));
+}
+
+// The report through the application's own report XML writer and file writer: the outside reader
+// takes the file (ISO-8859-1 prolog, Mac OS Roman names converted), markup in names stays text, and
+// the chromatograms read back from what the reader saw.
+TEST(VarianceDetailReport, ThroughTheReportXmlWriter)
+{
+    DetailTable table("A <&> read", "C \x8A read"); // 0x8A: a-umlaut in Mac OS Roman
+    ReportXmlWriterSink xml;
+    ReportContext context;
+    context.dateText = "December 17, 2026";
+    VarianceDetailReport report(*table.adapter, 0, 1, xml, context);
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "variance-writer-report";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "detail.xml";
+    ASSERT_EQ(WriteVarianceReportXml(Path(path.string()), [&](std::ostream& out) { report.WriteReport(out); }), noErr);
+    int status = -1;
+    const std::string tables = ContigTest::RunTool(
+        {"/usr/bin/python3", std::string(rw_test_paths::sourceDir()) + "/Main/Variance/tests/read_report_tables.py", path.string()}, &status);
+    ASSERT_EQ(status, 0) << tables;
+    EXPECT_EQ(tables.rfind("document ReadweaverReportXML ", 0), 0u) << tables.substr(0, 200);
+    for (const std::string& part : {std::string("Sample Name: | A <&> read\n"), std::string("Sample Name: | C \xC3\xA4 read\n"),
+                                    std::string("A <&> read | Forward | n/a | ")})
+        EXPECT_NE(tables.find(part), std::string::npos) << part << "\n---\n" << tables.substr(0, 3000);
+
+    // The chromatogram cell's text is the record list, title and all, as the viewer gets it.
+    const std::string title = "A <&> read Fragment base #10. Base 10 of 40";
+    const std::size_t at = tables.find(std::to_string(title.size()) + " " + title + " ");
+    ASSERT_NE(at, std::string::npos) << tables.substr(0, 3000);
+    const std::size_t lineStart = tables.rfind('\n', at) + 1;
+    const std::size_t lineEnd = tables.find("{7}", at);
+    ASSERT_NE(lineEnd, std::string::npos);
+    std::vector<HXModel::ChromatogramRecord> records;
+    HXModel::iArchive in(tables.substr(lineStart, lineEnd - lineStart));
+    ASSERT_TRUE(in.readChromatogramRecordList(records));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].title, title);
+    EXPECT_EQ(records[0].variantIndex, 9);
+
+    // A report that fails half way leaves the file written before untouched.
+    const std::string before = ContigTest::RunTool({"/usr/bin/cat", path.string()}, &status);
+    EXPECT_THROW((void)WriteVarianceReportXml(Path(path.string()),
+                                              [](std::ostream& out) {
+                                                  out << "<ReadweaverReportXML>";
+                                                  throw std::runtime_error("the report broke off");
+                                              }),
+                 std::runtime_error);
+    EXPECT_EQ(ContigTest::RunTool({"/usr/bin/cat", path.string()}, &status), before);
+    std::filesystem::remove_all(folder);
+}
+
+// Showing a report: the whole file is in the temporary folder under the kind's prefix before the
+// viewer is sent its path; a report that fails while it is written reaches neither the folder nor
+// the viewer.
+TEST(VarianceReportShow, WrittenToTheTemporaryFolderThenSentToTheViewer)
+{
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "variance-show";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const char* const oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", folder.c_str(), 1);
+    std::vector<std::string> sent;
+    std::string sentText;
+    int alerts = 0;
+    ReportViewerCalls fake;
+    fake.launch = [] { return OSErr(noErr); };
+    fake.setFront = [](const ProcessSerialNumber&) { return OSErr(noErr); };
+    fake.send = [&](const Path& path) {
+        sent.push_back(path.utf8());
+        std::ifstream in(path.utf8(), std::ios::binary);
+        sentText.assign(std::istreambuf_iterator<char>(in), {});
+        return true;
+    };
+    fake.alert = [&](const std::string&) { ++alerts; };
+    SetReportViewerCalls(fake);
+
+    DetailTable table;
+    ReportXmlWriterSink xml;
+    VarianceDetailReport report(*table.adapter, 0, 1, xml);
+    const Path path = ShowVarianceReportXml("VarianceDetailReport_", [&](std::ostream& out) { report.WriteReport(out); });
+    const std::filesystem::path file(path.utf8());
+    EXPECT_EQ(file.parent_path(), folder);
+    EXPECT_EQ(file.filename().string().rfind("VarianceDetailReport_", 0), 0u) << file;
+    EXPECT_EQ(file.extension(), ".xml");
+    EXPECT_EQ(sent, std::vector<std::string>{path.utf8()});
+    EXPECT_NE(sentText.find("</ReadweaverReportXML>"), std::string::npos) << "the viewer gets a whole report";
+    EXPECT_EQ(alerts, 0);
+
+    sent.clear();
+    std::filesystem::remove(file);
+    EXPECT_THROW(ShowVarianceReportXml("VarianceDetailReport_",
+                                       [](std::ostream& out) {
+                                           out << "<ReadweaverReportXML>";
+                                           throw std::runtime_error("the report broke off");
+                                       }),
+                 std::runtime_error);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no half report and no scratch file";
+
+    SetReportViewerCalls({});
+    ReportViewerProcess() = ProcessSerialNumber{0, 0};
+    if (oldTmp)
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(BasePeakCalls, HeightsOrderAndConfidence)

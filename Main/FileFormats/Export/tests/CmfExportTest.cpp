@@ -4,7 +4,7 @@
 
 #include "ExportTestSupport.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
-#include "Main/FileFormats/Export/CodisImportFileWriter.h"
+#include "Main/FileFormats/Export/CMFExportValidation.h"
 #include "Main/FileFormats/Export/DateTimeFields.h"
 #include "Main/Framework/CText.h"
 #include "Main/Framework/ErrorAlerts.h"
@@ -178,11 +178,29 @@ public:
         profile.differences = {{16223, 0, "T"}, {263, 0, "G"}, {315, 1, "C"}};
         return profile;
     }
+    // The import file's layout is the validation side's (tested there against an outside XML
+    // reader); this one notes what the dialog handed over and writes a line the test can find.
+    void WriteImportFile(std::ostream& out, std::int32_t profileIndex, const CMF41MetaData& metadata,
+                         const DateTimeFields& timeStamp) const override
+    {
+        writes.push_back({profileIndex, metadata, timeStamp});
+        out << "import file of profile " << profileIndex << "\n";
+        if (profileFails) {
+            out.flush();
+            throw std::runtime_error("The profile could not be read.");
+        }
+    }
+    struct Write {
+        std::int32_t profileIndex;
+        CMF41MetaData metadata;
+        DateTimeFields timeStamp;
+    };
 
     ExportTest::Item reference;
     std::int32_t rowKind = 0;
     bool rcrsPassed = true;
     bool profileFails = false;
+    mutable std::vector<Write> writes;
 };
 
 class CmfDialog : public testing::Test, protected RunningApplication {
@@ -381,13 +399,18 @@ TEST_F(CmfDialog, OkStoresTheRecordAndWritesTheFile)
     }
     ASSERT_TRUE(fs::exists(folder / "case12.xml")) << "the extension is added";
     std::ifstream in(folder / "case12.xml");
-    const std::string xml((std::istreambuf_iterator<char>(in)), {});
-    for (const char* part : {"<DestinationLabORI>DEST123456</DestinationLabORI>", "<SpecimenID>Case 12_7 consensus of t</SpecimenID>",
-                             "<SpecimenCategory>Convicted Offender</SpecimenCategory>", "<ProfileComment>Hair &amp; &lt;root&gt;</ProfileComment>",
-                             "<FragmentOwnerDate>2024-06-01</FragmentOwnerDate>", "<Range start=\"16024\" end=\"16365\"/>",
-                             "<Variant position=\"315.1\" base=\"C\"/>"})
-        EXPECT_NE(xml.find(part), std::string::npos) << part << "\n" << xml;
-    EXPECT_EQ(xml.find("<SourceID>"), std::string::npos) << "None is no source id";
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "import file of profile 0\n") << "the validation wrote the file";
+    ASSERT_EQ(validation.writes.size(), 1u);
+    const FakeValidation::Write& write = validation.writes[0];
+    EXPECT_EQ(write.profileIndex, 0);
+    EXPECT_EQ(CMF_FIELD(write.metadata, destinationLabORI), "DEST123456");
+    EXPECT_EQ(CMF_FIELD(write.metadata, specimenID), "Case 12_7 consensus of t");
+    EXPECT_EQ(CMF_FIELD(write.metadata, specimenCategory), "Convicted Offender");
+    EXPECT_EQ(CMF_FIELD(write.metadata, profileComment), "Hair & <root>") << "user text goes to the writer unescaped";
+    EXPECT_EQ(CMF_FIELD(write.metadata, fragmentOwnerDate), "2024-06-01");
+    EXPECT_EQ(CMF_FIELD(write.metadata, sourceID), "None");
+    DateTimeFields stamp = write.timeStamp;
+    EXPECT_EQ(stamp.FormatWithPattern("YYYY-MM-DDTHH:mm:ss"), "2024-06-01T09:41:05") << "the validation's time stamp";
     EXPECT_EQ(ThePreferenceTable().GetMRUforForensicExport().utf8(), folder.string());
 
     // The record was stored whole; the next dialog starts from it and suggests that folder.
@@ -400,28 +423,21 @@ TEST_F(CmfDialog, OkStoresTheRecordAndWritesTheFile)
     EXPECT_EQ(next.GetDismissCommand(), 0) << "a cancelled save keeps the dialog open";
 }
 
-// Issue 14: the file the export leaves must be XML that an outside parser accepts, whatever the
-// user typed or pasted into the fields, and the parser must read back what was typed. Text the
-// field holds in Mac Roman arrives as UTF-8; line breaks stay line breaks (XML reads a CR as a line
-// feed); characters XML cannot carry at all become U+FFFD instead of breaking the file.
-TEST_F(CmfDialog, XmllintAcceptsTheWrittenFile)
+// Issue 14: whatever the user typed or pasted into the fields (markup characters, Mac Roman letters,
+// line breaks, control characters) reaches the import file's writer as typed, for the second
+// profile too; the writer's escaping is tested with an outside XML reader where it is written.
+TEST_F(CmfDialog, TypedTextReachesTheImportFileWriter)
 {
     const struct {
         const char* name;
-        const char* analyst;     // as typed, Mac Roman
-        const char* comment;     // as typed, Mac Roman
-        const char* readAnalyst; // as the parser reads it, UTF-8
-        const char* readComment;
+        const char* analyst; // as typed, Mac Roman
+        const char* comment; // as typed, Mac Roman
     } rows[] = {
-        {"plain", "analyst", "Hair root, left side", "analyst", "Hair root, left side"},
-        {"markup characters", "O'Brien & \"Co\"", "a & b <c> ]]> 'd' \"e\"", "O'Brien & \"Co\"",
-         "a & b <c> ]]> 'd' \"e\""},
-        {"Mac Roman letters", "Jos\x8E", "5 \xB5l at 37\xA1" "C \xD0 \xF0", "Jos\u00E9",
-         "5 \u00B5l at 37\u00B0C \u2013 \uF8FF"},
-        {"line breaks and tabs", "analyst", "first\rsecond\r\nthird\tfourth", "analyst",
-         "first\nsecond\nthird\tfourth"},
-        {"control characters", "x\x07y", "a\x01" "b\x0B" "c\x1B" "d\x0C", "x\uFFFDy",
-         "a\uFFFDb\uFFFDc\uFFFDd\uFFFD"},
+        {"plain", "analyst", "Hair root, left side"},
+        {"markup characters", "O'Brien & \"Co\"", "a & b <c> ]]> 'd' \"e\""},
+        {"Mac Roman letters", "Jos\x8E", "5 \xB5l at 37\xA1" "C \xD0 \xF0"},
+        {"line breaks and tabs", "analyst", "first\rsecond\r\nthird\tfourth"},
+        {"control characters", "x\x07y", "a\x01" "b\x0B" "c\x1B" "d\x0C"},
     };
     const fs::path folder = scratch / "forensic";
     fs::create_directories(folder);
@@ -431,28 +447,21 @@ TEST_F(CmfDialog, XmllintAcceptsTheWrittenFile)
         Platform::ResetResponder();
         Platform::AddResponderLine("save dialog -> \"" + file.string() + "\"");
         Platform::AddResponderLine("always alert * -> item 1");
+        validation.writes.clear();
         CExportCMF41MetaDataDirector director(app, nullptr, validation);
+        director.HandleCommand(kCommandSecondProfile);
         FillRequired(director);
         Fill(director, 10, row.analyst);
         Fill(director, 29, row.comment);
         director.HandleCommand(100);
         ASSERT_EQ(director.GetDismissCommand(), 100) << testing::PrintToString(Log());
         ASSERT_TRUE(fs::exists(file));
-
-        const ExportTest::ProgramRun check = ExportTest::RunProgram({"xmllint", "--noout", file.string()});
-        EXPECT_EQ(check.status, 0) << check.errors;
-        EXPECT_EQ(check.errors, "");
-        const auto read = [&](const char* path) {
-            const ExportTest::ProgramRun run =
-                ExportTest::RunProgram({"xmllint", "--xpath", std::string("string(") + path + ")", file.string()});
-            EXPECT_EQ(run.status, 0) << path << ": " << run.errors;
-            // xmllint ends the value with a line feed of its own.
-            return run.output.ends_with('\n') ? run.output.substr(0, run.output.size() - 1) : run.output;
-        };
-        EXPECT_EQ(read("/CODISImportFile/Specimen/MtDNAProfile/FragmentOwnerUserID"), row.readAnalyst);
-        EXPECT_EQ(read("/CODISImportFile/Specimen/ProfileComment"), row.readComment);
-        EXPECT_EQ(read("/CODISImportFile/Specimen/SpecimenID"), "Case 12_7 consensus of t");
-        EXPECT_EQ(read("count(//Variant)"), "3");
+        ASSERT_EQ(validation.writes.size(), 1u);
+        EXPECT_EQ(validation.writes[0].profileIndex, 1);
+        EXPECT_EQ(CMF_FIELD(validation.writes[0].metadata, fragmentOwnerUserID), row.analyst);
+        EXPECT_EQ(CMF_FIELD(validation.writes[0].metadata, profileComment), row.comment);
+        std::ifstream in(file);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "import file of profile 1\n");
     }
 }
 
@@ -490,18 +499,6 @@ TEST_F(CmfDialog, FailedWriteLeavesNoScratchFileAndKeepsTheOldFile)
     EXPECT_EQ(names, std::vector<std::string>{"case12.xml"});
     std::ifstream in(folder / "case12.xml");
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "older export");
-}
-
-TEST(CodisImportFile, FailedReferenceCheckIsNoted)
-{
-    FakeValidation validation;
-    validation.rcrsPassed = false;
-    CMF41MetaData record{};
-    std::ostringstream out;
-    CodisImportFileWriter(validation, 0, record, validation.GetTimeStamp()).Write(out);
-    EXPECT_NE(out.str().find("<ProfileComment>Reference is not a subset of the rCRS.</ProfileComment>"), std::string::npos)
-        << out.str();
-    EXPECT_NE(out.str().find("<SubmitDateTime>2024-06-01T09:41:05</SubmitDateTime>"), std::string::npos);
 }
 
 } // namespace

@@ -1,12 +1,7 @@
-// The CODISmp import file of a CMF 4.1 export, and what the export asks of the mtDNA profile
-// validation behind it.
-//
-// The file is UTF-8 XML: the header (destination laboratory, source laboratory, submitting user,
-// the validation's time stamp), then one specimen with its laboratory, id, category, the optional
-// source id, NCIC and ViCAP numbers and comment, and the mtDNA profile: its fragment owner with
-// the date and time, the reference ranges it covers and its differences from the reference.
-// A failed check of the reference against the revised Cambridge reference sequence is noted in
-// the profile comment, so that the receiving laboratory sees it.
+// What the CMF 4.1 export dialog asks of the mtDNA profile validation behind it: its rows, its
+// reference and verdict, its time stamp and profiles, and the CODISmp import file itself. The file's
+// layout belongs to the validation's side (the mitochondrial profile export), which this layer
+// cannot link; the dialog only hands it the record the user filled in and puts the file in place.
 #pragma once
 
 #include "Main/FileFormats/Export/CMF41MetaData.h"
@@ -48,18 +43,8 @@ public:
     virtual bool RcrsCheckPassed() const = 0;
     virtual DateTimeFields GetTimeStamp() const = 0;
     virtual CMFProfile GetProfile(std::int32_t profileIndex) const = 0;
-};
-
-class CodisImportFileWriter {
-public:
-    CodisImportFileWriter(const CMFExportValidation& validation, std::int32_t profileIndex,
-                          const CMF41MetaData& metadata, const DateTimeFields& timeStamp);
-    // Writes the whole file into the stream.
-    void Write(std::ostream& out) const;
-
-private:
-    const CMFExportValidation& fValidation;
-    std::int32_t fProfileIndex;
-    CMF41MetaData fMetadata;
-    DateTimeFields fTimeStamp;
+    // Writes the whole import file of the profile with the record and time stamp into the stream;
+    // the export's own failures are raised as exceptions.
+    virtual void WriteImportFile(std::ostream& out, std::int32_t profileIndex, const CMF41MetaData& metadata,
+                                 const DateTimeFields& timeStamp) const = 0;
 };
