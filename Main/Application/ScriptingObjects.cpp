@@ -651,7 +651,7 @@ void CAE_Application::HandleEvent(const AppleEvent* event, AppleEvent* reply, AE
             AEKeyword keyword;
             DescType type;
             Size size = 0;
-            // Paths and file URLs from another process become file specifications here.
+            // Paths and file URLs from another process become FSSpec records here.
             if (OSErr err = AEGetNthPtr(&files, index, typeFSS, &keyword, &type, &spec, sizeof spec, &size)) {
                 AEDisposeDesc(&files);
                 throw CException(err);
