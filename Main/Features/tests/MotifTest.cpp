@@ -10,6 +10,7 @@
 #include "Main/Features/MotifDefinitions.h"
 #include "Main/Features/MotifLibrary.h"
 #include "Main/Features/MotifSearch.h"
+#include "TestSupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -53,32 +53,9 @@ Occurrences Ours(const std::string& run, const std::string& pattern, MotifRule r
 
 std::string RunProgram(const std::vector<std::string>& arguments)
 {
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(ends[1], 1);
-        ::close(ends[0]);
-        ::close(ends[1]);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(ends[1]);
-    std::string output;
-    char buffer[65536];
-    ssize_t got = 0;
-    while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, std::size_t(got));
-    ::close(ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arguments[0] << " failed";
-    return output;
+    const TestSupport::ProgramRun run = TestSupport::RunProgram(arguments);
+    EXPECT_EQ(run.status, 0) << arguments[0] << " failed: " << run.errors;
+    return run.output;
 }
 
 std::string ReadText(const std::string& path)

@@ -9,6 +9,7 @@
 #include "Main/Translation/Codons.h"
 #include "Main/Translation/GeneticCode.h"
 #include "Main/Translation/Translate.h"
+#include "TestSupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -46,32 +46,9 @@ std::vector<std::uint8_t> Codes(const std::string& letters)
 
 std::string RunProgram(const std::vector<std::string>& arguments)
 {
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(ends[1], 1);
-        ::close(ends[0]);
-        ::close(ends[1]);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(ends[1]);
-    std::string output;
-    char buffer[65536];
-    ssize_t got = 0;
-    while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, std::size_t(got));
-    ::close(ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arguments[0] << " failed";
-    return output;
+    const TestSupport::ProgramRun run = TestSupport::RunProgram(arguments);
+    EXPECT_EQ(run.status, 0) << arguments[0] << " failed: " << run.errors;
+    return run.output;
 }
 
 std::string ReadText(const std::string& path)
