@@ -22,7 +22,7 @@ namespace {
 
 constexpr long kLaunchListenTicks = 60 * 60;
 
-// A file specification or reference as a file URL; other descriptors are copied.
+// An FSSpec or file reference as a file URL; other descriptors are copied.
 OSErr PortableFileDesc(const AEDesc& item, AEDesc* result)
 {
     if (item.descriptorType == typeFSRef) {
