@@ -148,7 +148,6 @@ void ReAlignerProfile::RealignFragment(std::size_t which)
         AddFragment(fragment, 1);
         return;
     }
-    const std::int32_t width = windowEnd - windowStart + 1;
     const double infinity = double((n / 512 + 1) * 512);
     auto bandLow = [&](std::int32_t t) { return std::max(at[std::size_t(t)] - fBand, windowStart); };
     auto bandHigh = [&](std::int32_t t) {
@@ -156,23 +155,36 @@ void ReAlignerProfile::RealignFragment(std::size_t which)
         const std::int32_t column = ahead < n ? at[std::size_t(ahead)] : last + (ahead - (n - 1));
         return std::min(column, windowEnd);
     };
-    // value[t][c] for rows 0..n-1 over the window; the row before the first symbol is 0 anywhere.
-    std::vector<double> value(std::size_t(n) * std::size_t(width), infinity);
-    std::vector<std::uint8_t> move(std::size_t(n) * std::size_t(width), kNone);
-    auto cell = [&](std::int32_t t, std::int32_t c) -> std::size_t { return std::size_t(t) * std::size_t(width) + std::size_t(c - windowStart); };
+    // Only the band of each row is stored: a whole row across the window would make every realigned
+    // read cost its length squared in memory to fill, which took most of an assembly's time.
+    std::vector<std::int32_t> low(static_cast<std::size_t>(n));
+    std::vector<std::int32_t> high(static_cast<std::size_t>(n));
+    std::int32_t stride = 1;
+    for (std::int32_t t = 0; t < n; ++t) {
+        low[std::size_t(t)] = bandLow(t);
+        high[std::size_t(t)] = bandHigh(t);
+        stride = std::max(stride, high[std::size_t(t)] - low[std::size_t(t)] + 1);
+    }
+    auto inBand = [&](std::int32_t t, std::int32_t c) { return c >= low[std::size_t(t)] && c <= high[std::size_t(t)]; };
+    // value[t][c] for rows 0..n-1 over each row's band; the row before the first symbol is 0 anywhere.
+    std::vector<double> value(std::size_t(n) * std::size_t(stride), infinity);
+    std::vector<std::uint8_t> move(std::size_t(n) * std::size_t(stride), kNone);
+    auto cell = [&](std::int32_t t, std::int32_t c) -> std::size_t {
+        return std::size_t(t) * std::size_t(stride) + std::size_t(c - low[std::size_t(t)]);
+    };
     auto previous = [&](std::int32_t t, std::int32_t c) -> double {
         if (t < 0)
             return 0.0;
-        if (c < windowStart || c < bandLow(t) || c > bandHigh(t))
+        if (c < windowStart || !inBand(t, c))
             return infinity;
         return value[cell(t, c)];
     };
     for (std::int32_t t = 0; t < n; ++t) {
         const std::uint8_t x = symbols[std::size_t(t)];
-        for (std::int32_t c = bandLow(t); c <= bandHigh(t); ++c) {
+        for (std::int32_t c = low[std::size_t(t)]; c <= high[std::size_t(t)]; ++c) {
             const Column& column = fColumns[std::size_t(c)];
             const double diagonal = previous(t - 1, c - 1) + column.costs[x];
-            const double across = (c - 1 >= bandLow(t)) ? value[cell(t, c - 1)] + column.costs[0] : infinity;
+            const double across = (c - 1 >= low[std::size_t(t)]) ? value[cell(t, c - 1)] + column.costs[0] : infinity;
             const double down = previous(t - 1, c) + (x == kAmbiguity ? 0.0 : 1.0);
             std::uint8_t how = kDiagonal;
             double best = diagonal;
@@ -189,8 +201,8 @@ void ReAlignerProfile::RealignFragment(std::size_t which)
             move[cell(t, c)] = how;
         }
     }
-    std::int32_t endColumn = bandLow(n - 1);
-    for (std::int32_t c = bandLow(n - 1); c <= bandHigh(n - 1); ++c)
+    std::int32_t endColumn = low[std::size_t(n - 1)];
+    for (std::int32_t c = low[std::size_t(n - 1)]; c <= high[std::size_t(n - 1)]; ++c)
         if (value[cell(n - 1, c)] < value[cell(n - 1, endColumn)])
             endColumn = c;
 
@@ -205,7 +217,7 @@ void ReAlignerProfile::RealignFragment(std::size_t which)
     std::vector<std::int32_t> pendingDown; // rows placed by down moves at the current column
     const Fragment before = fragment;
     while (t >= 0) {
-        if (c < windowStart || c > windowEnd || move[cell(t, c)] == kNone) {
+        if (c < windowStart || c > windowEnd || !inBand(t, c) || move[cell(t, c)] == kNone) {
             // No path inside the band (every cell of a row was infinite): leave the fragment.
             AddFragment(before, 1);
             return;
