@@ -35,7 +35,6 @@ const std::map<long, std::string>& WaitingCommands()
         {11625, "Mitochondrial profile validation"},
         // Features.
         {3600, "The feature editor"},
-        {11555, "Feature listings"},
         // Chromatograms and reports.
         {11405, "Secondary peak calling"},
         {11177, "The frequency histogram report"},
@@ -96,6 +95,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(19001, ExportConsensus);
     on(19010, ExportSubproject);
     on(19015, ExportContigs);
+    on(11555, OpenFeatureListings);
     for (const auto& [command, what] : WaitingCommands()) {
         const std::string message = NotAvailableMessage(what);
         table[command] = [message](CProjectGelsDoc&, long) { ShowMessageAlertString(message); };

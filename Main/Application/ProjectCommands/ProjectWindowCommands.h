@@ -154,6 +154,19 @@ void WriteClearRangeEntry(CPersistentAlignment& item, const std::string& path);
 void WriteUnrevertTrimmableEntry(CPersistentAlignment& item, const std::string& path);
 void WriteDeveloperReport(CProjectGelsDoc& document, bool unrevertTrimmable);
 
+// ---- features
+
+std::int32_t CountFragments(const CAlignmentList& items);
+// "Do you want to open a feature listing window for each of the <n> selected sequences?"
+std::string FeatureListingQuestion(std::int32_t fragments);
+// True below 6 fragments; otherwise the answer to the question (OK true).
+bool ConfirmFeatureListingWindows(std::int32_t fragments);
+// Where the listing of the item at counter k of the selection opens: two columns 275 pixels
+// apart, each pair 40 pixels right and down of the one before.
+Point FeatureListingPosition(Point base, std::int32_t counter);
+// Command 11555: a feature listing window for every selected top-level fragment.
+void OpenFeatureListings(CProjectGelsDoc& document);
+
 // ---- commands still waiting for their subsystem
 
 // "<what> is not available yet in this version of Readweaver."

@@ -12,7 +12,12 @@
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CProject.h"
+#include "Main/Features/CFeatureListDocument.h"
+#include "Main/Framework/CWindow.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
@@ -30,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -960,6 +966,88 @@ TEST_F(ProjectWindowExports, WriteProtectedLocationsGetTheirOwnMessage)
     for (std::int32_t code : {-61, -54, -49, -47})
         EXPECT_EQ(ExportFailureMessage(code), protectedText) << code;
     EXPECT_NE(ExportFailureMessage(-34), protectedText);
+}
+
+// ---- feature listings
+
+// Where the listing window of an item stands on the screen (content's top left), or none.
+std::optional<Point> ListingAt(CPersistentAlignment* item)
+{
+    CFeatureListDocument* listing = item->Windows().GetFeatureList();
+    if (!listing || !listing->GetWindow())
+        return std::nullopt;
+    Rect bounds{};
+    if (GetWindowBounds(listing->GetWindow()->GetMacWindow(), kWindowContentRgn, &bounds) != noErr)
+        return std::nullopt;
+    return Point{bounds.top, bounds.left};
+}
+
+TEST_F(ProjectWindowCommandsTest, FeatureListingsOpenInTwoColumnsForTheSelectedFragmentsOnly)
+{
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
+    CPersistentAlignment* fridge = AddRefrigerator("cold");
+    // The refrigerator counts as the second item but gets no window; containers are not opened.
+    Select({reads[0], fridge, reads[1], reads[2]});
+    Platform::ResetResponder();
+    Run(11555);
+    EXPECT_TRUE(Platform::ResponderLog().empty()) << "below six fragments nothing is asked";
+    const Point base{50, SInt16(Platform::ScreenBounds().left + 7)};
+    // Every selected item counts in the list's order, the refrigerator too.
+    const CAlignmentList selected = SelectedItems(Doc());
+    ASSERT_EQ(selected.GetCount(), 4);
+    for (std::int32_t counter = 0; counter < 4; ++counter) {
+        CPersistentAlignment* item = selected.GetAt(counter + 1);
+        if (item == fridge)
+            continue;
+        const std::optional<Point> at = ListingAt(item);
+        ASSERT_TRUE(at.has_value()) << item->GetName();
+        const Point wanted = FeatureListingPosition(base, counter);
+        EXPECT_EQ(at->h, wanted.h) << item->GetName() << " at " << counter;
+        EXPECT_EQ(at->v, wanted.v) << item->GetName() << " at " << counter;
+        Str255 title{};
+        item->Windows().GetFeatureList()->GetWindow()->GetTitle(title);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Feature Listing - " + item->GetName());
+    }
+    EXPECT_FALSE(ListingAt(reads[3]).has_value()) << "not selected";
+    EXPECT_EQ(fridge->Windows().GetFeatureList(), nullptr);
+    // The same command again only brings the open windows forward, where they are.
+    CFeatureListDocument* first = reads[0]->Windows().GetFeatureList();
+    const Point where = *ListingAt(reads[2]);
+    Select({reads[2], reads[0]});
+    Run(11555);
+    EXPECT_EQ(reads[0]->Windows().GetFeatureList(), first);
+    EXPECT_EQ(ListingAt(reads[2])->h, where.h);
+    EXPECT_EQ(ListingAt(reads[2])->v, where.v);
+}
+
+TEST_F(ProjectWindowCommandsTest, FeatureListingPositionsStepInPairs)
+{
+    const struct {
+        std::int32_t counter;
+        SInt16 h, v;
+    } cases[] = {{0, 7, 50}, {1, 282, 50}, {2, 47, 90}, {3, 322, 90}, {6, 127, 170}, {7, 402, 170}};
+    for (const auto& row : cases) {
+        const Point at = FeatureListingPosition(Point{50, 7}, row.counter);
+        EXPECT_EQ(at.h, row.h) << row.counter;
+        EXPECT_EQ(at.v, row.v) << row.counter;
+    }
+}
+
+TEST_F(ProjectWindowCommandsTest, SixOrMoreFragmentsAskFirstAndCancelOpensNone)
+{
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("a");
+    for (CPersistentAlignment* read : AddOverlappingReads("b", 1000))
+        reads.push_back(read);
+    Select(reads);
+    Answer("standard alert -> item 2");
+    Run(11555);
+    EXPECT_TRUE(Asked("Do you want to open a feature listing window for each of the 8 selected sequences?"));
+    for (CPersistentAlignment* read : reads)
+        EXPECT_EQ(read->Windows().GetFeatureList(), nullptr) << read->GetName();
+    Answer("standard alert -> item 1");
+    Run(11555);
+    for (CPersistentAlignment* read : reads)
+        EXPECT_NE(read->Windows().GetFeatureList(), nullptr) << read->GetName();
 }
 
 // ---- commands still waiting for their subsystem
