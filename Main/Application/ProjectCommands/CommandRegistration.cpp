@@ -33,8 +33,6 @@ const std::map<long, std::string>& WaitingCommands()
         {11623, "The reference variance table"},
         {11624, "The reference translation variance table"},
         {11625, "Mitochondrial profile validation"},
-        // Features.
-        {3600, "The feature editor"},
         // Chromatograms and reports.
         {11405, "Secondary peak calling"},
         {11177, "The frequency histogram report"},
@@ -96,6 +94,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(19010, ExportSubproject);
     on(19015, ExportContigs);
     on(11555, OpenFeatureListings);
+    on(3600, EditFeaturesOfSelection);
     for (const auto& [command, what] : WaitingCommands()) {
         const std::string message = NotAvailableMessage(what);
         table[command] = [message](CProjectGelsDoc&, long) { ShowMessageAlertString(message); };

@@ -1,11 +1,12 @@
 // The project window's feature commands: the feature listing windows of the selected fragments
-// (11555).
+// (11555) and the feature editor of the first selected item (3600).
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Features/Dialogs/FeatureEditorDialog.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/UI/Quickdraw.h"
 
@@ -61,6 +62,15 @@ void OpenFeatureListings(CProjectGelsDoc& document)
             item->Windows().ShowFeatureListAt(FeatureListingPosition(base, counter));
         ++counter;
     }
+}
+
+void EditFeaturesOfSelection(CProjectGelsDoc& document)
+{
+    const CAlignmentList items = SelectedItems(document);
+    if (items.GetCount() < 1 || !items.GetAt(1))
+        return;
+    // The editor refuses an item without bases and asks its own questions.
+    OpenFeatureEditorDialog(items.GetAt(1), &document, nullptr);
 }
 
 } // namespace ProjectWindowCommands

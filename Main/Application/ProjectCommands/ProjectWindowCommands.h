@@ -166,6 +166,8 @@ bool ConfirmFeatureListingWindows(std::int32_t fragments);
 Point FeatureListingPosition(Point base, std::int32_t counter);
 // Command 11555: a feature listing window for every selected top-level fragment.
 void OpenFeatureListings(CProjectGelsDoc& document);
+// Command 3600: the feature editor for the first selected item.
+void EditFeaturesOfSelection(CProjectGelsDoc& document);
 
 // ---- commands still waiting for their subsystem
 

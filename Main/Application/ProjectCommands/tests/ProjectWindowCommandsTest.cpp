@@ -14,7 +14,9 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CProject.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/Features/CFeatureListDocument.h"
+#include "Main/Features/Dialogs/FeatureEditorDialog.h"
 #include "Main/Framework/CWindow.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
@@ -1048,6 +1050,20 @@ TEST_F(ProjectWindowCommandsTest, SixOrMoreFragmentsAskFirstAndCancelOpensNone)
     Run(11555);
     for (CPersistentAlignment* read : reads)
         EXPECT_NE(read->Windows().GetFeatureList(), nullptr) << read->GetName();
+}
+
+TEST_F(ProjectWindowCommandsTest, TheFeatureEditorOpensForTheFirstSelectedItemAndADoneKeyClosesIt)
+{
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
+    Select({reads[1], reads[2]});
+    CEdFeatDlogDoc::RememberedFrame() = Rect{};
+    Answer("always alert * -> item 3");
+    // Return presses Done while the editor runs modal; it commits and closes.
+    Return();
+    Run(3600);
+    EXPECT_FALSE(Asked("not available yet"));
+    EXPECT_FALSE(EmptyRect(&CEdFeatDlogDoc::RememberedFrame())) << "the editor ran and was dismissed";
+    EXPECT_EQ(reads[1]->GetFeatureList()->CountFeatures(), 0) << "nothing made without New";
 }
 
 // ---- commands still waiting for their subsystem
