@@ -169,6 +169,11 @@ void OpenFeatureListings(CProjectGelsDoc& document);
 // Command 3600: the feature editor for the first selected item.
 void EditFeaturesOfSelection(CProjectGelsDoc& document);
 
+// ---- find
+
+// Command 15555: the find item dialog over the project window, until Done.
+void ShowFindDialog(CProjectGelsDoc& document);
+
 // ---- commands still waiting for their subsystem
 
 // "<what> is not available yet in this version of Readweaver."

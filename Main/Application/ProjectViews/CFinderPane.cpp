@@ -6,6 +6,7 @@
 #include "Main/Framework/CPanorama.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/Translation/ItemNameSearch.h"
 #include "Platform/Events.h"
 
 #include <algorithm>
@@ -172,6 +173,44 @@ void CFinderPane::ScrollToSelection()
 {
     if (current_)
         current_->ScrollToSelection();
+}
+
+bool CFinderPane::FindItem(long kind, long criterion, const std::string& text)
+{
+    if (criterion != ItemSearch::kNameIgnoringCase || !current_ || !root_)
+        return false;
+    std::vector<CPersistentAlignment*> entries;
+    const bool names = current_ == list_;
+    if (names) {
+        entries = list_->GetRows();
+    } else {
+        for (std::int32_t index = 1; index <= root_->CountChildren(); ++index)
+            entries.push_back(root_->GetChild(index));
+    }
+    std::size_t first = 0;
+    if (kind == ItemSearch::kFindNext) {
+        // One after the last selected entry (in the list, a selected direct child of the root);
+        // the scan stops at the second entry, so with nothing selected the search starts there.
+        first = 1;
+        for (std::size_t position = entries.size(); position >= 2; --position) {
+            CPersistentAlignment* entry = entries[position - 1];
+            if (entry && CFinderView::IsSelected(*entry) && (!names || entry->GetParent() == root_.Get())) {
+                first = position;
+                break;
+            }
+        }
+    }
+    std::vector<std::string> entryNames;
+    entryNames.reserve(entries.size());
+    for (CPersistentAlignment* entry : entries)
+        entryNames.push_back(entry ? entry->GetName() : std::string());
+    const std::int32_t hit = ItemSearch::FindNameByPasses(entryNames, first, text);
+    if (hit < 0)
+        return false;
+    current_->DeselectAll();
+    current_->SelectItem(entries[std::size_t(hit)], true);
+    current_->ScrollToSelection();
+    return true;
 }
 
 void CFinderPane::HandleCommand(long command)

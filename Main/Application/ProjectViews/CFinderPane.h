@@ -19,6 +19,7 @@
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 
 #include <cstdint>
+#include <string>
 
 class CAlignmentList;
 class CFinderView;
@@ -60,6 +61,12 @@ public:
     void InvalidateLayout();
     void RefreshMovedItem(CPersistentAlignment* item);
     void ScrollToSelection();
+    // The find dialog's request: with the name criterion ('NAME') the item whose name the text
+    // finds, searched from the first position ('Find') or after the last selected one ('Next'),
+    // becomes the only selected item and is shown; true when one was found. Other criteria find
+    // nothing. Searched are the list's rows as shown (members of opened items too), or the icon
+    // view's items in child order.
+    bool FindItem(long kind, long criterion, const std::string& text);
     // While suspended the views draw nothing (a long operation redraws once at its end).
     void SuspendDrawing(bool suspend) { drawingSuspended_ = suspend; }
     bool IsDrawingSuspended() const { return drawingSuspended_; }

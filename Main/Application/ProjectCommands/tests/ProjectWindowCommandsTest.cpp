@@ -1066,6 +1066,34 @@ TEST_F(ProjectWindowCommandsTest, TheFeatureEditorOpensForTheFirstSelectedItemAn
     EXPECT_EQ(reads[1]->GetFeatureList()->CountFeatures(), 0) << "nothing made without New";
 }
 
+// ---- find
+
+TEST_F(ProjectWindowCommandsTest, TheFindDialogSelectsTheItemWhoseNameIsTyped)
+{
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
+    Select({reads[0]});
+    Answer("always alert * -> item 1");
+    // Typed into the name field; Return is Find Next, after the selected read1.
+    for (const char c : std::string("READ3"))
+        Key(c);
+    Return();
+    Escape();
+    Run(15555);
+    EXPECT_FALSE(Asked("not available yet"));
+    EXPECT_EQ(SelectedNames(), "read3 ") << "the only selected item";
+    EXPECT_TRUE(Platform::ResponderLog().empty()) << "found: nothing to tell";
+
+    // A name nothing begins with is told, and the selection stays.
+    Answer("always alert * -> item 1");
+    for (const char c : std::string("zzz"))
+        Key(c);
+    Return();
+    Escape();
+    Run(15555);
+    EXPECT_TRUE(Asked("alert 2011"));
+    EXPECT_EQ(SelectedNames(), "read3 ");
+}
+
 // ---- commands still waiting for their subsystem
 
 TEST_F(ProjectWindowCommandsTest, WaitingCommandsSayTheyAreNotAvailableAndChangeNothing)
