@@ -52,4 +52,45 @@ std::int32_t FindNameByPasses(const std::vector<std::string>& names, std::size_t
     return -1;
 }
 
+bool FieldContains(const std::string& field, const std::string& text, bool ignoreCase)
+{
+    if (field.empty())
+        return false;
+    if (text.size() > field.size())
+        return false;
+    auto fold = [ignoreCase](char c) {
+        return ignoreCase && c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c;
+    };
+    return std::search(field.begin(), field.end(), text.begin(), text.end(),
+                       [&](char a, char b) { return fold(a) == fold(b); }) != field.end();
+}
+
+bool BaseCodeMatches(std::uint8_t base, std::uint8_t pattern, long criterion)
+{
+    constexpr std::uint8_t kNucleotides = 0x0F;
+    switch (criterion) {
+    case kBasesTyped:
+        return (base & 0x3F) == (pattern & 0x3F);
+    case kBasesByPattern:
+        return (base & kNucleotides) != 0 && (base & kNucleotides & ~pattern) == 0;
+    case kBasesSharingAny:
+        return (base & pattern & kNucleotides) != 0;
+    default:
+        return false;
+    }
+}
+
+bool BasesContainPattern(const std::vector<std::uint8_t>& bases, const std::vector<std::uint8_t>& pattern,
+                         long criterion)
+{
+    if (pattern.empty())
+        return true;
+    if (pattern.size() > bases.size())
+        return false;
+    return std::search(bases.begin(), bases.end(), pattern.begin(), pattern.end(),
+                       [criterion](std::uint8_t base, std::uint8_t code) {
+                           return BaseCodeMatches(base, code, criterion);
+                       }) != bases.end();
+}
+
 } // namespace ItemSearch

@@ -47,3 +47,53 @@ TEST(NameMatchPass, NamesAndTextsAreCutTo255Characters)
 }
 
 } // namespace
+
+namespace {
+
+// Base codes: the nucleotide bits and the gap code.
+constexpr std::uint8_t A = 1, C = 2, G = 4, T = 8, R = A | G, N = 15, Gap = 16;
+
+struct BaseCase {
+    const char* name;
+    std::vector<std::uint8_t> bases;
+    std::vector<std::uint8_t> pattern;
+    long criterion;
+    bool found;
+};
+
+class BasePattern : public testing::TestWithParam<BaseCase> {};
+
+TEST_P(BasePattern, MatchesByTheCriterion)
+{
+    const BaseCase& c = GetParam();
+    EXPECT_EQ(ItemSearch::BasesContainPattern(c.bases, c.pattern, c.criterion), c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Criteria, BasePattern,
+    testing::Values(BaseCase{"PatternAmbiguityCoversABase", {T, A, C, G, T}, {A, C, R}, ItemSearch::kBasesByPattern, true},
+                    BaseCase{"AnNInTheSequenceIsNoPatternBase", {T, A, C, N, T}, {A, C, R}, ItemSearch::kBasesByPattern, false},
+                    BaseCase{"AnNInTheSequenceSharesWithAnything", {T, A, C, N, T}, {A, C, R}, ItemSearch::kBasesSharingAny, true},
+                    BaseCase{"SharingFindsAcgToo", {T, A, C, G, T}, {A, C, R}, ItemSearch::kBasesSharingAny, true},
+                    BaseCase{"ATypedNMatchesOnlyN", {A, C, G}, {N}, ItemSearch::kBasesTyped, false},
+                    BaseCase{"ATypedNFindsAnN", {A, N, G}, {N}, ItemSearch::kBasesTyped, true},
+                    BaseCase{"AGapMatchesNoPattern", {A, Gap, G}, {A, N, G}, ItemSearch::kBasesByPattern, false},
+                    BaseCase{"AnEmptyPatternAlwaysPasses", {}, {}, ItemSearch::kBasesByPattern, true},
+                    BaseCase{"ALongerPatternNeverPasses", {A, C}, {A, C, G}, ItemSearch::kBasesSharingAny, false},
+                    BaseCase{"OtherCriteriaMatchNothing", {A, C, G}, {A}, ItemSearch::kNameIgnoringCase, false}),
+    [](const testing::TestParamInfo<BaseCase>& info) { return std::string(info.param.name); });
+
+TEST(FieldContains, CaseFoldsOnlyAsciiLettersAndEmptyFieldsNeverMatch)
+{
+    const struct {
+        const char* field;
+        const char* text;
+        bool ignoreCase;
+        bool found;
+    } cases[] = {{"Frag1", "frag", true, true},  {"Frag1", "frag", false, false}, {"frag2", "frag", false, true},
+                 {"", "", true, false},          {"other", "", true, true},       {"ab", "abc", true, false},
+                 {"caf\x8E", "CAF\x8E", true, true}, {"caf\x8E", "CAFE", true, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ItemSearch::FieldContains(c.field, c.text, c.ignoreCase), c.found) << c.field << " / " << c.text;
+}
+
+} // namespace
