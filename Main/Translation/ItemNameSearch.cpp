@@ -52,6 +52,12 @@ std::int32_t FindNameByPasses(const std::vector<std::string>& names, std::size_t
     return -1;
 }
 
+bool NamesEqual(const std::string& a, const std::string& b, bool caseSensitive)
+{
+    const PascalText first(a), second(b);
+    return EqualString(first.bytes, second.bytes, caseSensitive, true);
+}
+
 bool FieldContains(const std::string& field, const std::string& text, bool ignoreCase)
 {
     if (field.empty())

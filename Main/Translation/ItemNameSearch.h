@@ -36,6 +36,9 @@ int NameMatchPass(const std::string& name, const std::string& text);
 // the first meeting pass 2, and so on; -1 when no name meets any pass.
 std::int32_t FindNameByPasses(const std::vector<std::string>& names, std::size_t first, const std::string& text);
 
+// Equal names, diacritical marks significant; case significant only when asked.
+bool NamesEqual(const std::string& a, const std::string& b, bool caseSensitive);
+
 // Whether a text field (name, comment, label) holds the text as a run of consecutive characters.
 // ignoreCase folds only the ASCII letters; every other byte must be equal. An empty field never
 // matches; an empty text matches any other field.

@@ -41,7 +41,6 @@ const std::map<long, std::string>& WaitingCommands()
         {15005, "Restriction enzyme selection"},
         {11183, "The circular genome size"},
         {1053, "Printing the experimental data"},
-        {15554, "The find sequence dialog"},
         {6080, "The BLAST web search"},
         {10099, "Help for the project window"},
         // Alignment by outside tools from the command line.
@@ -95,6 +94,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(11555, OpenFeatureListings);
     on(3600, EditFeaturesOfSelection);
     on(15555, ShowFindDialog);
+    on(15554, ShowFindSequenceDialog);
     for (const auto& [command, what] : WaitingCommands()) {
         const std::string message = NotAvailableMessage(what);
         table[command] = [message](CProjectGelsDoc&, long) { ShowMessageAlertString(message); };

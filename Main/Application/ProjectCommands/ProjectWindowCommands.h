@@ -173,6 +173,9 @@ void EditFeaturesOfSelection(CProjectGelsDoc& document);
 
 // Command 15555: the find item dialog over the project window, until Done.
 void ShowFindDialog(CProjectGelsDoc& document);
+// Command 15554: the find bases dialog that adds every item holding the typed bases to the
+// selection (or takes them out), until Done.
+void ShowFindSequenceDialog(CProjectGelsDoc& document);
 
 // ---- commands still waiting for their subsystem
 

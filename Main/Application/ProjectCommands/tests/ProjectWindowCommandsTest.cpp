@@ -17,6 +17,8 @@
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/CFeatureListDocument.h"
 #include "Main/Features/Dialogs/FeatureEditorDialog.h"
+#include "Main/Translation/Dialogs/FindSeqDialog.h"
+#include "Main/Translation/ItemNameSearch.h"
 #include "Main/Framework/CWindow.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
@@ -1092,6 +1094,34 @@ TEST_F(ProjectWindowCommandsTest, TheFindDialogSelectsTheItemWhoseNameIsTyped)
     Run(15555);
     EXPECT_TRUE(Asked("alert 2011"));
     EXPECT_EQ(SelectedNames(), "read3 ");
+}
+
+TEST_F(ProjectWindowCommandsTest, FindSequenceAddsTheItemsHoldingTheBasesByTheSearchMode)
+{
+    AddRead(Root(), "has", "TTTACGTTT");
+    AddRead(Root(), "hasN", "TTTACNTTT");
+    AddRead(Root(), "none", "TTTTTTTTT");
+    Select({});
+    CurrentBaseSearchMode() = ItemSearch::kBasesByPattern;
+    SavedFirstBasePattern().clear();
+    SavedSecondBasePattern().clear();
+    // R stands for A or G: as a pattern it takes ACG, and an N in the sequence is no pattern base.
+    for (const char c : std::string("ACR"))
+        Key(c);
+    Return(); // Select
+    Escape(); // Done
+    Run(15554);
+    EXPECT_FALSE(Asked("not available yet"));
+    EXPECT_EQ(SelectedNames(), "has ");
+    // Sharing any base, the N matches too; the pattern is kept from the last dialog.
+    CurrentBaseSearchMode() = ItemSearch::kBasesSharingAny;
+    Return();
+    Escape();
+    Run(15554);
+    EXPECT_EQ(SelectedNames(), "has hasN ");
+    EXPECT_EQ(SavedFirstBasePattern(), "ACR");
+    CurrentBaseSearchMode() = ItemSearch::kBasesByPattern;
+    SavedFirstBasePattern().clear();
 }
 
 // ---- commands still waiting for their subsystem
