@@ -610,9 +610,10 @@ TEST(ReadweaverWithoutDisplay, SaysSoInOneLineAndFails)
 }  // namespace
 
 // The feature and find windows reached from the project window's Project menu as a person reaches
-// them: Find (Ctrl+F) selects the lone read by a typed name, then Feature Listings opens its listing
-// and Edit Features its editor, the two last items of the menu that a fragment enables, which Up
-// reaches from the bottom; Return (Done) closes the editor. Screenshots of each window are taken.
+// them: Find (Ctrl+F) selects the lone read by a typed name, then Find Sequence adds the items
+// holding typed bases, Feature Listings opens the read's listing and Edit Features its editor (the
+// last items of the menu that a fragment enables, which Up reaches from the bottom); Return (Done)
+// closes the editor. Screenshots of each window are taken.
 TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
 {
     fs::path shots = folder_;
@@ -679,10 +680,22 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
     ASSERT_TRUE(gone("Find")) << readFile(log_);
     EXPECT_EQ(readFile(log_).find("alert 2011"), std::string::npos);
 
+    // With a fragment selected the menu's enabled items end in Find Sequence, Feature Listings
+    // and Edit Features. Find Sequence adds every item holding the typed bases.
+    chooseFromBottom(3, "Find Sequence");
+    ASSERT_TRUE(waitForText(log_, "shown \"Add To Selection All Items Containing\"")) << readFile(log_);
+    xdotool({"type", "--delay", "20", "TTTTGAC"});
+    xdotool({"key", "Return"});
+    std::this_thread::sleep_for(1s);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "features-2.png")) << readFile(log_);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(gone("Add To Selection All Items Containing")) << readFile(log_);
+
     chooseFromBottom(2, "Feature Listings");
     ASSERT_TRUE(waitForText(log_, "shown \"Feature Listing - lone read\"")) << readFile(log_);
     ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "features-2.png")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "features-3.png")) << readFile(log_);
 
     window = projectWindow();
     chooseFromBottom(1, "Edit Features");
@@ -690,7 +703,7 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
     // The window manager places the dialog after it is shown; the picture waits for the redraw.
     std::this_thread::sleep_for(1s);
     ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "features-3.png")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "features-4.png")) << readFile(log_);
     xdotool({"key", "Return"});
     ASSERT_TRUE(gone("Features from \"lone read\"")) << readFile(log_);
 
@@ -716,7 +729,7 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
     }
     ASSERT_TRUE(asked) << readFile(log_);
     ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "features-4.png")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "features-5.png")) << readFile(log_);
     xdotool({"key", "Return"});
     expectCleanExit();
 }

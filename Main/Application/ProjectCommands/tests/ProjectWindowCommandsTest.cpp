@@ -1124,6 +1124,43 @@ TEST_F(ProjectWindowCommandsTest, FindSequenceAddsTheItemsHoldingTheBasesByTheSe
     SavedFirstBasePattern().clear();
 }
 
+TEST_F(ProjectWindowCommandsTest, TheItemPaneAnswersSelectRequestsByNameChildAndCount)
+{
+    AddRead(Root(), "Frag1", "ACGT");
+    AddRead(Root(), "frag2", "ACGT");
+    AddRead(Root(), "other", "ACGT");
+    CPersistentAlignment* fridge = AddRefrigerator("cold");
+    AddRead(*fridge, "inside", "ACGT");
+    Doc().RefreshItemList();
+    CFinderPane& pane = *Doc().GetItemPane();
+    const struct {
+        const char* name;
+        long action;
+        long criterion;
+        const char* text;
+        std::int32_t answer;
+        const char* selected;
+    } cases[] = {
+        {"names ignoring case", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("NAME"), "frag", 2, "Frag1 frag2 "},
+        {"names with case", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("Name"), "frag", 1, "frag2 "},
+        {"a child's name", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("CHLD"), "INSIDE", 1, "cold "},
+        {"a child's name with case", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("Chld"), "INSIDE", 0, ""},
+        {"a date criterion answers nothing yet", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("When"), "today", 0, ""},
+    };
+    for (const auto& c : cases) {
+        pane.SelectMatching(ItemSelectTarget::kSelectNone, 0, "", 0, "");
+        EXPECT_EQ(pane.SelectMatching(c.action, c.criterion, c.text, 0, ""), c.answer) << c.name;
+        EXPECT_EQ(SelectedNames(), c.selected) << c.name;
+    }
+    EXPECT_EQ(pane.SelectMatching(ItemSelectTarget::kCountItems, 0, "", 0, ""), 4);
+    pane.SelectMatching(ItemSelectTarget::kSelect, FOUR_CHAR_CODE("NAME"), "frag", 0, "");
+    EXPECT_EQ(pane.SelectMatching(ItemSelectTarget::kCountSelected, 0, "", 0, ""), 2);
+    EXPECT_EQ(pane.SelectMatching(ItemSelectTarget::kDeselect, FOUR_CHAR_CODE("NAME"), "FRAG1", 0, ""), 1);
+    EXPECT_EQ(SelectedNames(), "frag2 ");
+    pane.SelectMatching(ItemSelectTarget::kSelectNone, 0, "", 0, "");
+    EXPECT_EQ(pane.SelectMatching(ItemSelectTarget::kCountSelected, 0, "", 0, ""), 0);
+}
+
 // ---- commands still waiting for their subsystem
 
 TEST_F(ProjectWindowCommandsTest, WaitingCommandsSayTheyAreNotAvailableAndChangeNothing)
