@@ -95,6 +95,8 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(3600, EditFeaturesOfSelection);
     on(15555, ShowFindDialog);
     on(15554, ShowFindSequenceDialog);
+    for (const long type : {15540L, 15543L, 15544L})
+        table[type] = [](CProjectGelsDoc& document, long command) { ShowSelectItemsDialog(document, command); };
     for (const auto& [command, what] : WaitingCommands()) {
         const std::string message = NotAvailableMessage(what);
         table[command] = [message](CProjectGelsDoc&, long) { ShowMessageAlertString(message); };

@@ -1,12 +1,14 @@
 // The project window's find dialogs: the item whose name the user types is selected (15555), and
 // every item holding the typed bases is added to the selection or taken out of it (15554), both in
-// the window's item pane.
+// the window's item pane; and the select items dialogs by name or by a fragment's name (15540,
+// 15543, 15544).
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Translation/Dialogs/FindFragsDialog.h"
 #include "Main/Translation/Dialogs/FindItemDialog.h"
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
 
@@ -50,6 +52,15 @@ void ShowFindSequenceDialog(CProjectGelsDoc& document)
     CFindSeqDialog dialog;
     dialog.InitFindSeqDialog(gApplication, &target, 2,
                              document.GetWindow() ? document.GetWindow()->GetMacWindow() : nullptr);
+    (void)dialog.RunDialog();
+}
+
+void ShowSelectItemsDialog(CProjectGelsDoc& document, long type)
+{
+    ProjectFindTarget target(document);
+    CFindFragsDialog dialog;
+    dialog.InitFindFragsDialog(gApplication, &target, type,
+                               document.GetWindow() ? document.GetWindow()->GetMacWindow() : nullptr);
     (void)dialog.RunDialog();
 }
 

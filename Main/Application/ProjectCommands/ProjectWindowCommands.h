@@ -176,6 +176,8 @@ void ShowFindDialog(CProjectGelsDoc& document);
 // Command 15554: the find bases dialog that adds every item holding the typed bases to the
 // selection (or takes them out), until Done.
 void ShowFindSequenceDialog(CProjectGelsDoc& document);
+// Commands 15540, 15543 and 15544: the select items dialog of that type, until Done.
+void ShowSelectItemsDialog(CProjectGelsDoc& document, long type);
 
 // ---- commands still waiting for their subsystem
 

@@ -17,6 +17,7 @@
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/CFeatureListDocument.h"
 #include "Main/Features/Dialogs/FeatureEditorDialog.h"
+#include "Main/Translation/Dialogs/FindFragsDialog.h"
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
 #include "Main/Translation/ItemNameSearch.h"
 #include "Main/Framework/CWindow.h"
@@ -1159,6 +1160,21 @@ TEST_F(ProjectWindowCommandsTest, TheItemPaneAnswersSelectRequestsByNameChildAnd
     EXPECT_EQ(SelectedNames(), "frag2 ");
     pane.SelectMatching(ItemSelectTarget::kSelectNone, 0, "", 0, "");
     EXPECT_EQ(pane.SelectMatching(ItemSelectTarget::kCountSelected, 0, "", 0, ""), 0);
+}
+
+TEST_F(ProjectWindowCommandsTest, TheSelectItemsDialogAddsItemsWhoseNamesHoldTheText)
+{
+    AddRead(Root(), "Frag1", "ACGT");
+    AddRead(Root(), "frag2", "ACGT");
+    AddRead(Root(), "other", "ACGT");
+    Select({});
+    SelectItemsCaseSensitive() = false;
+    for (const char c : std::string("FRAG"))
+        Key(c);
+    Return(); // Select
+    Escape(); // Done
+    Run(15540);
+    EXPECT_EQ(SelectedNames(), "Frag1 frag2 ");
 }
 
 // ---- commands still waiting for their subsystem
