@@ -35,24 +35,24 @@ namespace {
 
 using Item = HXCounted<CPersistentAlignment>;
 
-struct FeatureSpec {
+struct FeatureWanted {
     const char* name;
     std::int32_t start;
     std::int32_t end;
     const char* key = "misc_feature";
 };
 
-Item FragmentItem(const std::string& letters, const std::vector<FeatureSpec>& features)
+Item FragmentItem(const std::string& letters, const std::vector<FeatureWanted>& features)
 {
     auto data = ContigTest::Fragment(ScratchProjectDatabase(), letters);
     Item item = Item::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
     item->Rename("frag", false);
-    for (const FeatureSpec& spec : features) {
+    for (const FeatureWanted& wanted : features) {
         HXCounted<CFeature> feature = item->GetFeatureList()->NewFeature();
-        feature->SetKeyByName(spec.key);
-        feature->SetName(spec.name);
-        feature->SetStart(spec.start, false);
-        feature->SetEnd(spec.end, false);
+        feature->SetKeyByName(wanted.key);
+        feature->SetName(wanted.name);
+        feature->SetStart(wanted.start, false);
+        feature->SetEnd(wanted.end, false);
     }
     return item;
 }
