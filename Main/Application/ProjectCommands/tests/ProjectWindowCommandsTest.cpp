@@ -24,7 +24,9 @@
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Platform/DateTimeUtils.h"
@@ -1067,6 +1069,36 @@ TEST_F(ProjectWindowCommandsTest, TheFeatureEditorOpensForTheFirstSelectedItemAn
     EXPECT_FALSE(Asked("not available yet"));
     EXPECT_FALSE(EmptyRect(&CEdFeatDlogDoc::RememberedFrame())) << "the editor ran and was dismissed";
     EXPECT_EQ(reads[1]->GetFeatureList()->CountFeatures(), 0) << "nothing made without New";
+}
+
+TEST_F(ProjectWindowCommandsTest, WithFeaturesHiddenTheEditorAsksFirstAndCancelOpensNothing)
+{
+    // The preferences of a folder of the test's own, loaded as the program loads them at start.
+    const fs::path preferenceFolder = folder / "preferences";
+    fs::create_directories(preferenceFolder);
+    CreatePreferenceManager(preferenceFolder.string());
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    ASSERT_NE(preferences, nullptr);
+    preferences->Record().SetByte(LegacyOffset::kShowOptionC, 0);
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
+    Select({reads[0]});
+    struct Case {
+        const char* name;
+        const char* answer;
+        bool opens;
+    };
+    for (const Case& c : {Case{"cancel", "alert 2115 -> item 2", false}, Case{"edit anyway", "alert 2115 -> item 3", true},
+                          Case{"show features", "alert 2115 -> item 1", true}}) {
+        CEdFeatDlogDoc::RememberedFrame() = Rect{};
+        Answer(c.answer);
+        if (c.opens)
+            Return(); // Done
+        Run(3600);
+        EXPECT_TRUE(Asked("alert 2115")) << c.name;
+        EXPECT_EQ(!EmptyRect(&CEdFeatDlogDoc::RememberedFrame()), c.opens) << c.name;
+    }
+    ReleasePreferenceManager();
+    ThePreferenceTable().SetUserStore(store.get());
 }
 
 // ---- find
