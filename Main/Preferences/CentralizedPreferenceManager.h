@@ -133,6 +133,18 @@ public:
     bool GetMigrated47to48() const { return GetFlag("Migrated47to48"); }
     void SetMigrated47to48() { SetFlag("Migrated47to48", true); }
 
+    // The feature keys: the records of the unknown and the default key (empty when unset), the
+    // older stored key list (a count and that many records one after the other), and whether key
+    // choosers and the key tree show the hierarchy of key levels (off when unset).
+    std::string GetReadweaverUnknownFeatureKey() const { return GetString("ReadweaverUnknownFeatureKey"); }
+    void SetReadweaverUnknownFeatureKey(std::string_view record) { SetString("ReadweaverUnknownFeatureKey", record); }
+    std::string GetReadweaverDefaultFeatureKey() const { return GetString("ReadweaverDefaultFeatureKey"); }
+    void SetReadweaverDefaultFeatureKey(std::string_view record) { SetString("ReadweaverDefaultFeatureKey", record); }
+    std::int32_t GetCurrentFeatureKeyCount() const { return GetInteger("CurrentFeatureKeyCount"); }
+    std::string GetCurrentFeatureKeys() const { return GetString("CurrentFeatureKeys"); }
+    bool GetIsFeatureKeyListHierarchical() const { return GetFlagOr("IsFeatureKeyListHierarchical", false); }
+    void SetIsFeatureKeyListHierarchical(bool value) { SetFlag("IsFeatureKeyListHierarchical", value); }
+
     // Strings and pairs ("a.b", two signed 16-bit numbers; an unreadable part reads 0).
     std::string GetString(std::string_view key) const;
     void SetString(std::string_view key, std::string_view value);

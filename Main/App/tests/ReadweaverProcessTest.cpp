@@ -608,3 +608,128 @@ TEST(ReadweaverWithoutDisplay, SaysSoInOneLineAndFails)
 }
 
 }  // namespace
+
+// The feature and find windows reached from the project window's Project menu as a person reaches
+// them: Find (Ctrl+F) selects the lone read by a typed name, then Find Sequence adds the items
+// holding typed bases, Feature Listings opens the read's listing and Edit Features its editor (the
+// last items of the menu that a fragment enables, which Up reaches from the bottom); Return (Done)
+// closes the editor. Screenshots of each window are taken.
+TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
+{
+    fs::path shots = folder_;
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shots = keep;
+    launch({"RW_SCREENSHOT=" + (shots / "features.png").string()});
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    // Opens the Project menu with a click on its title and chooses the item `up` steps from its
+    // bottom with keys.
+    auto chooseFromBottom = [&](int up, const std::string& item) {
+        xdotool({"windowactivate", "--sync", window});
+        const std::string marker = "bar \"sample.rwp\" Project at ";
+        ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
+        std::string text = readFile(log_);
+        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
+        int x = 0, y = 0, w = 0, h = 0;
+        place >> x >> y >> w >> h;
+        const std::size_t chosenBefore = [&] {
+            std::size_t count = 0;
+            for (std::size_t at = text.find("menu \"Project\" chose " + item); at != std::string::npos;
+                 at = text.find("menu \"Project\" chose " + item, at + 1))
+                ++count;
+            return count;
+        }();
+        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
+        xdotool({"click", "1"});
+        ASSERT_TRUE(waitForText(log_, "menu \"Project\" open")) << readFile(log_);
+        for (int step = 0; step < up; ++step)
+            xdotool({"key", "Up"});
+        xdotool({"key", "Return"});
+        bool chosen = false;
+        for (int tries = 0; tries < 100 && !chosen; ++tries) {
+            const std::string now = readFile(log_);
+            std::size_t count = 0;
+            for (std::size_t at = now.find("menu \"Project\" chose " + item); at != std::string::npos;
+                 at = now.find("menu \"Project\" chose " + item, at + 1))
+                ++count;
+            chosen = count > chosenBefore;
+            if (!chosen)
+                std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_TRUE(chosen) << item << "\n" << readFile(log_);
+    };
+    auto gone = [&](const std::string& title) {
+        for (int tries = 0; tries < 100; ++tries) {
+            int status = -1;
+            if (run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &status).empty())
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    };
+
+    // Nothing is selected, so Find Next (Return) starts at the second item: the lone read.
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+f"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Find\"")) << readFile(log_);
+    xdotool({"type", "--delay", "20", "LONE"});
+    xdotool({"key", "Return"});
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "features-1.png")) << readFile(log_);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(gone("Find")) << readFile(log_);
+    EXPECT_EQ(readFile(log_).find("alert 2011"), std::string::npos);
+
+    // With a fragment selected the menu's enabled items end in Find Sequence, Feature Listings
+    // and Edit Features. Find Sequence adds every item holding the typed bases.
+    chooseFromBottom(3, "Find Sequence");
+    ASSERT_TRUE(waitForText(log_, "shown \"Add To Selection All Items Containing\"")) << readFile(log_);
+    xdotool({"type", "--delay", "20", "TTTTGAC"});
+    xdotool({"key", "Return"});
+    std::this_thread::sleep_for(1s);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "features-2.png")) << readFile(log_);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(gone("Add To Selection All Items Containing")) << readFile(log_);
+
+    chooseFromBottom(2, "Feature Listings");
+    ASSERT_TRUE(waitForText(log_, "shown \"Feature Listing - lone read\"")) << readFile(log_);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "features-3.png")) << readFile(log_);
+
+    window = projectWindow();
+    chooseFromBottom(1, "Edit Features");
+    ASSERT_TRUE(waitForText(log_, "shown \"Features from ")) << readFile(log_);
+    // The window manager places the dialog after it is shown; the picture waits for the redraw.
+    std::this_thread::sleep_for(1s);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "features-4.png")) << readFile(log_);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(gone("Features from \"lone read\"")) << readFile(log_);
+
+    // Done touched the item, so quitting asks to save the project first; Return saves.
+    const std::size_t shownBefore = [&] {
+        const std::string text = readFile(log_);
+        std::size_t count = 0;
+        for (std::size_t at = text.find("shown \"\""); at != std::string::npos; at = text.find("shown \"\"", at + 1))
+            ++count;
+        return count;
+    }();
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    bool asked = false;
+    for (int tries = 0; tries < 100 && !asked; ++tries) {
+        const std::string text = readFile(log_);
+        std::size_t count = 0;
+        for (std::size_t at = text.find("shown \"\""); at != std::string::npos; at = text.find("shown \"\"", at + 1))
+            ++count;
+        asked = count > shownBefore;
+        if (!asked)
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(asked) << readFile(log_);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "features-5.png")) << readFile(log_);
+    xdotool({"key", "Return"});
+    expectCleanExit();
+}

@@ -33,9 +33,6 @@ const std::map<long, std::string>& WaitingCommands()
         {11623, "The reference variance table"},
         {11624, "The reference translation variance table"},
         {11625, "Mitochondrial profile validation"},
-        // Features.
-        {3600, "The feature editor"},
-        {11555, "Feature listings"},
         // Chromatograms and reports.
         {11405, "Secondary peak calling"},
         {11177, "The frequency histogram report"},
@@ -44,8 +41,6 @@ const std::map<long, std::string>& WaitingCommands()
         {15005, "Restriction enzyme selection"},
         {11183, "The circular genome size"},
         {1053, "Printing the experimental data"},
-        {15555, "The find dialog"},
-        {15554, "The find sequence dialog"},
         {6080, "The BLAST web search"},
         {10099, "Help for the project window"},
         // Alignment by outside tools from the command line.
@@ -96,6 +91,12 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(19001, ExportConsensus);
     on(19010, ExportSubproject);
     on(19015, ExportContigs);
+    on(11555, OpenFeatureListings);
+    on(3600, EditFeaturesOfSelection);
+    on(15555, ShowFindDialog);
+    on(15554, ShowFindSequenceDialog);
+    for (const long type : {15540L, 15543L, 15544L})
+        table[type] = [](CProjectGelsDoc& document, long command) { ShowSelectItemsDialog(document, command); };
     for (const auto& [command, what] : WaitingCommands()) {
         const std::string message = NotAvailableMessage(what);
         table[command] = [message](CProjectGelsDoc&, long) { ShowMessageAlertString(message); };

@@ -154,6 +154,31 @@ void WriteClearRangeEntry(CPersistentAlignment& item, const std::string& path);
 void WriteUnrevertTrimmableEntry(CPersistentAlignment& item, const std::string& path);
 void WriteDeveloperReport(CProjectGelsDoc& document, bool unrevertTrimmable);
 
+// ---- features
+
+std::int32_t CountFragments(const CAlignmentList& items);
+// "Do you want to open a feature listing window for each of the <n> selected sequences?"
+std::string FeatureListingQuestion(std::int32_t fragments);
+// True below 6 fragments; otherwise the answer to the question (OK true).
+bool ConfirmFeatureListingWindows(std::int32_t fragments);
+// Where the listing of the item at counter k of the selection opens: two columns 275 pixels
+// apart, each pair 40 pixels right and down of the one before.
+Point FeatureListingPosition(Point base, std::int32_t counter);
+// Command 11555: a feature listing window for every selected top-level fragment.
+void OpenFeatureListings(CProjectGelsDoc& document);
+// Command 3600: the feature editor for the first selected item.
+void EditFeaturesOfSelection(CProjectGelsDoc& document);
+
+// ---- find
+
+// Command 15555: the find item dialog over the project window, until Done.
+void ShowFindDialog(CProjectGelsDoc& document);
+// Command 15554: the find bases dialog that adds every item holding the typed bases to the
+// selection (or takes them out), until Done.
+void ShowFindSequenceDialog(CProjectGelsDoc& document);
+// Commands 15540, 15543 and 15544: the select items dialog of that type, until Done.
+void ShowSelectItemsDialog(CProjectGelsDoc& document, long type);
+
 // ---- commands still waiting for their subsystem
 
 // "<what> is not available yet in this version of Readweaver."

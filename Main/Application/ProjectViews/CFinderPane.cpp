@@ -5,7 +5,10 @@
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CPanorama.h"
 #include "Main/ContigModel/CAlignmentList.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Translation/ItemNameSearch.h"
 #include "Platform/Events.h"
 
 #include <algorithm>
@@ -172,6 +175,146 @@ void CFinderPane::ScrollToSelection()
 {
     if (current_)
         current_->ScrollToSelection();
+}
+
+bool CFinderPane::FindItem(long kind, long criterion, const std::string& text)
+{
+    if (criterion != ItemSearch::kNameIgnoringCase || !current_ || !root_)
+        return false;
+    std::vector<CPersistentAlignment*> entries;
+    const bool names = current_ == list_;
+    if (names) {
+        entries = list_->GetRows();
+    } else {
+        for (std::int32_t index = 1; index <= root_->CountChildren(); ++index)
+            entries.push_back(root_->GetChild(index));
+    }
+    std::size_t first = 0;
+    if (kind == ItemSearch::kFindNext) {
+        // One after the last selected entry (in the list, a selected direct child of the root);
+        // the scan stops at the second entry, so with nothing selected the search starts there.
+        first = 1;
+        for (std::size_t position = entries.size(); position >= 2; --position) {
+            CPersistentAlignment* entry = entries[position - 1];
+            if (entry && CFinderView::IsSelected(*entry) && (!names || entry->GetParent() == root_.Get())) {
+                first = position;
+                break;
+            }
+        }
+    }
+    std::vector<std::string> entryNames;
+    entryNames.reserve(entries.size());
+    for (CPersistentAlignment* entry : entries)
+        entryNames.push_back(entry ? entry->GetName() : std::string());
+    const std::int32_t hit = ItemSearch::FindNameByPasses(entryNames, first, text);
+    if (hit < 0)
+        return false;
+    current_->DeselectAll();
+    current_->SelectItem(entries[std::size_t(hit)], true);
+    current_->ScrollToSelection();
+    return true;
+}
+
+namespace {
+
+constexpr long kCountItems = FOUR_CHAR_CODE("CntI");
+constexpr long kCountSelected = FOUR_CHAR_CODE("CntS");
+constexpr long kSelectMatching = FOUR_CHAR_CODE("Slct");
+constexpr long kDeselectMatching = FOUR_CHAR_CODE("DSlt");
+constexpr long kDeselectAll = FOUR_CHAR_CODE("None");
+
+bool IsBaseCriterion(long criterion)
+{
+    return criterion == ItemSearch::kBasesTyped || criterion == ItemSearch::kBasesByPattern ||
+           criterion == ItemSearch::kBasesSharingAny;
+}
+
+// One criterion of the select request on one item; an empty text passes. Base texts come as codes.
+bool ItemPasses(CPersistentAlignment& item, long criterion, const std::string& text,
+                const std::vector<std::uint8_t>& codes)
+{
+    if (IsBaseCriterion(criterion)) {
+        if (codes.empty())
+            return true;
+        CPersistentAlignmentData* data = item.GetData();
+        std::vector<std::uint8_t> bases(std::size_t(std::max(0, data->GetLength(true))));
+        if (!bases.empty() && !data->ReadBases(bases.data(), 0, std::int32_t(bases.size()), true))
+            return false;
+        return ItemSearch::BasesContainPattern(bases, codes, criterion);
+    }
+    if (text.empty())
+        return true;
+    const std::string name = item.GetName().substr(0, 255);
+    switch (criterion) {
+    case FOUR_CHAR_CODE("NAME"):
+    case FOUR_CHAR_CODE("Name"):
+        return ItemSearch::FieldContains(name, text, criterion == FOUR_CHAR_CODE("NAME"));
+    case FOUR_CHAR_CODE("CHLD"):
+    case FOUR_CHAR_CODE("Chld"):
+    case FOUR_CHAR_CODE("CNAM"):
+    case FOUR_CHAR_CODE("cNam"):
+        for (std::int32_t index = 1; index <= item.CountChildren(); ++index) {
+            const std::string child = item.GetChild(index)->GetName().substr(0, 255);
+            const bool passes =
+                criterion == FOUR_CHAR_CODE("CHLD")   ? ItemSearch::NamesEqual(child, text, false)
+                : criterion == FOUR_CHAR_CODE("Chld") ? ItemSearch::NamesEqual(child, text, true)
+                                                      : ItemSearch::FieldContains(child, text, criterion == FOUR_CHAR_CODE("CNAM"));
+            if (passes)
+                return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+std::vector<std::uint8_t> BaseCodesOf(const std::string& letters)
+{
+    std::vector<std::uint8_t> codes(letters.begin(), letters.end());
+    if (!codes.empty())
+        (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), std::int32_t(codes.size()));
+    return codes;
+}
+
+} // namespace
+
+std::int32_t CFinderPane::SelectMatching(long action, long criterion, const std::string& text, long secondCriterion,
+                                         const std::string& secondText)
+{
+    if (!root_ || !current_)
+        return 0;
+    const std::int32_t children = root_->CountChildren();
+    switch (action) {
+    case kCountItems:
+        return children;
+    case kCountSelected: {
+        std::int32_t selected = 0;
+        for (std::int32_t index = 1; index <= children; ++index)
+            selected += CFinderView::IsSelected(*root_->GetChild(index)) ? 1 : 0;
+        return selected;
+    }
+    case kDeselectAll:
+        current_->DeselectAll();
+        return 0;
+    case kSelectMatching:
+    case kDeselectMatching:
+        break;
+    default:
+        return 0;
+    }
+    const std::vector<std::uint8_t> codes = IsBaseCriterion(criterion) ? BaseCodesOf(text) : std::vector<std::uint8_t>{};
+    const std::vector<std::uint8_t> secondCodes =
+        IsBaseCriterion(secondCriterion) ? BaseCodesOf(secondText) : std::vector<std::uint8_t>{};
+    std::int32_t matched = 0;
+    for (std::int32_t index = 1; index <= children; ++index) {
+        CPersistentAlignment* child = root_->GetChild(index);
+        if (!ItemPasses(*child, criterion, text, codes) || !ItemPasses(*child, secondCriterion, secondText, secondCodes))
+            continue;
+        current_->SelectItem(child, action == kSelectMatching);
+        ++matched;
+    }
+    current_->ScrollToSelection();
+    return matched;
 }
 
 void CFinderPane::HandleCommand(long command)

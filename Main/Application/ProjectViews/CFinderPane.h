@@ -19,6 +19,7 @@
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 
 #include <cstdint>
+#include <string>
 
 class CAlignmentList;
 class CFinderView;
@@ -60,6 +61,20 @@ public:
     void InvalidateLayout();
     void RefreshMovedItem(CPersistentAlignment* item);
     void ScrollToSelection();
+    // The find dialog's request: with the name criterion ('NAME') the item whose name the text
+    // finds, searched from the first position ('Find') or after the last selected one ('Next'),
+    // becomes the only selected item and is shown; true when one was found. Other criteria find
+    // nothing. Searched are the list's rows as shown (members of opened items too), or the icon
+    // view's items in child order.
+    bool FindItem(long kind, long criterion, const std::string& text);
+    // The select request over the root's children: 'CntI' their number, 'CntS' the selected ones,
+    // 'None' deselects all (0); 'Slct' and 'DSlt' select or deselect every child that passes both
+    // criteria (an empty text passes) and answer how many did. Criteria answered: names ('NAME',
+    // 'Name'), a child's name equal to or holding the text ('CHLD', 'Chld', 'CNAM', 'cNam') and the
+    // bases ('Text', 'Base', 'Ambi', letters read through the ambiguity codes); any other matches
+    // nothing. Not answered yet: comments, labels and edit dates.
+    std::int32_t SelectMatching(long action, long criterion, const std::string& text, long secondCriterion,
+                                const std::string& secondText);
     // While suspended the views draw nothing (a long operation redraws once at its end).
     void SuspendDrawing(bool suspend) { drawingSuspended_ = suspend; }
     bool IsDrawingSuspended() const { return drawingSuspended_; }

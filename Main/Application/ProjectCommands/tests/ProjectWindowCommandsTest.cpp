@@ -12,9 +12,21 @@
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CProject.h"
+#include "Main/Features/CFeatureList.h"
+#include "Main/Features/CFeatureListDocument.h"
+#include "Main/Features/Dialogs/FeatureEditorDialog.h"
+#include "Main/Translation/Dialogs/FindFragsDialog.h"
+#include "Main/Translation/Dialogs/FindSeqDialog.h"
+#include "Main/Translation/ItemNameSearch.h"
+#include "Main/Framework/CWindow.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Platform/DateTimeUtils.h"
@@ -30,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -960,6 +973,240 @@ TEST_F(ProjectWindowExports, WriteProtectedLocationsGetTheirOwnMessage)
     for (std::int32_t code : {-61, -54, -49, -47})
         EXPECT_EQ(ExportFailureMessage(code), protectedText) << code;
     EXPECT_NE(ExportFailureMessage(-34), protectedText);
+}
+
+// ---- feature listings
+
+// Where the listing window of an item stands on the screen (content's top left), or none.
+std::optional<Point> ListingAt(CPersistentAlignment* item)
+{
+    CFeatureListDocument* listing = item->Windows().GetFeatureList();
+    if (!listing || !listing->GetWindow())
+        return std::nullopt;
+    Rect bounds{};
+    if (GetWindowBounds(listing->GetWindow()->GetMacWindow(), kWindowContentRgn, &bounds) != noErr)
+        return std::nullopt;
+    return Point{bounds.top, bounds.left};
+}
+
+TEST_F(ProjectWindowCommandsTest, FeatureListingsOpenInTwoColumnsForTheSelectedFragmentsOnly)
+{
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
+    CPersistentAlignment* fridge = AddRefrigerator("cold");
+    // The refrigerator counts as the second item but gets no window; containers are not opened.
+    Select({reads[0], fridge, reads[1], reads[2]});
+    Platform::ResetResponder();
+    Run(11555);
+    EXPECT_TRUE(Platform::ResponderLog().empty()) << "below six fragments nothing is asked";
+    const Point base{50, SInt16(Platform::ScreenBounds().left + 7)};
+    // Every selected item counts in the list's order, the refrigerator too.
+    const CAlignmentList selected = SelectedItems(Doc());
+    ASSERT_EQ(selected.GetCount(), 4);
+    for (std::int32_t counter = 0; counter < 4; ++counter) {
+        CPersistentAlignment* item = selected.GetAt(counter + 1);
+        if (item == fridge)
+            continue;
+        const std::optional<Point> at = ListingAt(item);
+        ASSERT_TRUE(at.has_value()) << item->GetName();
+        const Point wanted = FeatureListingPosition(base, counter);
+        EXPECT_EQ(at->h, wanted.h) << item->GetName() << " at " << counter;
+        EXPECT_EQ(at->v, wanted.v) << item->GetName() << " at " << counter;
+        Str255 title{};
+        item->Windows().GetFeatureList()->GetWindow()->GetTitle(title);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Feature Listing - " + item->GetName());
+    }
+    EXPECT_FALSE(ListingAt(reads[3]).has_value()) << "not selected";
+    EXPECT_EQ(fridge->Windows().GetFeatureList(), nullptr);
+    // The same command again only brings the open windows forward, where they are.
+    CFeatureListDocument* first = reads[0]->Windows().GetFeatureList();
+    const Point where = *ListingAt(reads[2]);
+    Select({reads[2], reads[0]});
+    Run(11555);
+    EXPECT_EQ(reads[0]->Windows().GetFeatureList(), first);
+    EXPECT_EQ(ListingAt(reads[2])->h, where.h);
+    EXPECT_EQ(ListingAt(reads[2])->v, where.v);
+}
+
+TEST_F(ProjectWindowCommandsTest, FeatureListingPositionsStepInPairs)
+{
+    const struct {
+        std::int32_t counter;
+        SInt16 h, v;
+    } cases[] = {{0, 7, 50}, {1, 282, 50}, {2, 47, 90}, {3, 322, 90}, {6, 127, 170}, {7, 402, 170}};
+    for (const auto& row : cases) {
+        const Point at = FeatureListingPosition(Point{50, 7}, row.counter);
+        EXPECT_EQ(at.h, row.h) << row.counter;
+        EXPECT_EQ(at.v, row.v) << row.counter;
+    }
+}
+
+TEST_F(ProjectWindowCommandsTest, SixOrMoreFragmentsAskFirstAndCancelOpensNone)
+{
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("a");
+    for (CPersistentAlignment* read : AddOverlappingReads("b", 1000))
+        reads.push_back(read);
+    Select(reads);
+    Answer("standard alert -> item 2");
+    Run(11555);
+    EXPECT_TRUE(Asked("Do you want to open a feature listing window for each of the 8 selected sequences?"));
+    for (CPersistentAlignment* read : reads)
+        EXPECT_EQ(read->Windows().GetFeatureList(), nullptr) << read->GetName();
+    Answer("standard alert -> item 1");
+    Run(11555);
+    for (CPersistentAlignment* read : reads)
+        EXPECT_NE(read->Windows().GetFeatureList(), nullptr) << read->GetName();
+}
+
+TEST_F(ProjectWindowCommandsTest, TheFeatureEditorOpensForTheFirstSelectedItemAndADoneKeyClosesIt)
+{
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
+    Select({reads[1], reads[2]});
+    CEdFeatDlogDoc::RememberedFrame() = Rect{};
+    Answer("always alert * -> item 3");
+    // Return presses Done while the editor runs modal; it commits and closes.
+    Return();
+    Run(3600);
+    EXPECT_FALSE(Asked("not available yet"));
+    EXPECT_FALSE(EmptyRect(&CEdFeatDlogDoc::RememberedFrame())) << "the editor ran and was dismissed";
+    EXPECT_EQ(reads[1]->GetFeatureList()->CountFeatures(), 0) << "nothing made without New";
+}
+
+TEST_F(ProjectWindowCommandsTest, WithFeaturesHiddenTheEditorAsksFirstAndCancelOpensNothing)
+{
+    // The preferences of a folder of the test's own, loaded as the program loads them at start.
+    const fs::path preferenceFolder = folder / "preferences";
+    fs::create_directories(preferenceFolder);
+    CreatePreferenceManager(preferenceFolder.string());
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    ASSERT_NE(preferences, nullptr);
+    preferences->Record().SetByte(LegacyOffset::kShowOptionC, 0);
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
+    Select({reads[0]});
+    struct Case {
+        const char* name;
+        const char* answer;
+        bool opens;
+    };
+    for (const Case& c : {Case{"cancel", "alert 2115 -> item 2", false}, Case{"edit anyway", "alert 2115 -> item 3", true},
+                          Case{"show features", "alert 2115 -> item 1", true}}) {
+        CEdFeatDlogDoc::RememberedFrame() = Rect{};
+        Answer(c.answer);
+        if (c.opens)
+            Return(); // Done
+        Run(3600);
+        EXPECT_TRUE(Asked("alert 2115")) << c.name;
+        EXPECT_EQ(!EmptyRect(&CEdFeatDlogDoc::RememberedFrame()), c.opens) << c.name;
+    }
+    ReleasePreferenceManager();
+    ThePreferenceTable().SetUserStore(store.get());
+}
+
+// ---- find
+
+TEST_F(ProjectWindowCommandsTest, TheFindDialogSelectsTheItemWhoseNameIsTyped)
+{
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
+    Select({reads[0]});
+    Answer("always alert * -> item 1");
+    // Typed into the name field; Return is Find Next, after the selected read1.
+    for (const char c : std::string("READ3"))
+        Key(c);
+    Return();
+    Escape();
+    Run(15555);
+    EXPECT_FALSE(Asked("not available yet"));
+    EXPECT_EQ(SelectedNames(), "read3 ") << "the only selected item";
+    EXPECT_TRUE(Platform::ResponderLog().empty()) << "found: nothing to tell";
+
+    // A name nothing begins with is told, and the selection stays.
+    Answer("always alert * -> item 1");
+    for (const char c : std::string("zzz"))
+        Key(c);
+    Return();
+    Escape();
+    Run(15555);
+    EXPECT_TRUE(Asked("alert 2011"));
+    EXPECT_EQ(SelectedNames(), "read3 ");
+}
+
+TEST_F(ProjectWindowCommandsTest, FindSequenceAddsTheItemsHoldingTheBasesByTheSearchMode)
+{
+    AddRead(Root(), "has", "TTTACGTTT");
+    AddRead(Root(), "hasN", "TTTACNTTT");
+    AddRead(Root(), "none", "TTTTTTTTT");
+    Select({});
+    CurrentBaseSearchMode() = ItemSearch::kBasesByPattern;
+    SavedFirstBasePattern().clear();
+    SavedSecondBasePattern().clear();
+    // R stands for A or G: as a pattern it takes ACG, and an N in the sequence is no pattern base.
+    for (const char c : std::string("ACR"))
+        Key(c);
+    Return(); // Select
+    Escape(); // Done
+    Run(15554);
+    EXPECT_FALSE(Asked("not available yet"));
+    EXPECT_EQ(SelectedNames(), "has ");
+    // Sharing any base, the N matches too; the pattern is kept from the last dialog.
+    CurrentBaseSearchMode() = ItemSearch::kBasesSharingAny;
+    Return();
+    Escape();
+    Run(15554);
+    EXPECT_EQ(SelectedNames(), "has hasN ");
+    EXPECT_EQ(SavedFirstBasePattern(), "ACR");
+    CurrentBaseSearchMode() = ItemSearch::kBasesByPattern;
+    SavedFirstBasePattern().clear();
+}
+
+TEST_F(ProjectWindowCommandsTest, TheItemPaneAnswersSelectRequestsByNameChildAndCount)
+{
+    AddRead(Root(), "Frag1", "ACGT");
+    AddRead(Root(), "frag2", "ACGT");
+    AddRead(Root(), "other", "ACGT");
+    CPersistentAlignment* fridge = AddRefrigerator("cold");
+    AddRead(*fridge, "inside", "ACGT");
+    Doc().RefreshItemList();
+    CFinderPane& pane = *Doc().GetItemPane();
+    const struct {
+        const char* name;
+        long action;
+        long criterion;
+        const char* text;
+        std::int32_t answer;
+        const char* selected;
+    } cases[] = {
+        {"names ignoring case", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("NAME"), "frag", 2, "Frag1 frag2 "},
+        {"names with case", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("Name"), "frag", 1, "frag2 "},
+        {"a child's name", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("CHLD"), "INSIDE", 1, "cold "},
+        {"a child's name with case", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("Chld"), "INSIDE", 0, ""},
+        {"a date criterion answers nothing yet", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("When"), "today", 0, ""},
+    };
+    for (const auto& c : cases) {
+        pane.SelectMatching(ItemSelectTarget::kSelectNone, 0, "", 0, "");
+        EXPECT_EQ(pane.SelectMatching(c.action, c.criterion, c.text, 0, ""), c.answer) << c.name;
+        EXPECT_EQ(SelectedNames(), c.selected) << c.name;
+    }
+    EXPECT_EQ(pane.SelectMatching(ItemSelectTarget::kCountItems, 0, "", 0, ""), 4);
+    pane.SelectMatching(ItemSelectTarget::kSelect, FOUR_CHAR_CODE("NAME"), "frag", 0, "");
+    EXPECT_EQ(pane.SelectMatching(ItemSelectTarget::kCountSelected, 0, "", 0, ""), 2);
+    EXPECT_EQ(pane.SelectMatching(ItemSelectTarget::kDeselect, FOUR_CHAR_CODE("NAME"), "FRAG1", 0, ""), 1);
+    EXPECT_EQ(SelectedNames(), "frag2 ");
+    pane.SelectMatching(ItemSelectTarget::kSelectNone, 0, "", 0, "");
+    EXPECT_EQ(pane.SelectMatching(ItemSelectTarget::kCountSelected, 0, "", 0, ""), 0);
+}
+
+TEST_F(ProjectWindowCommandsTest, TheSelectItemsDialogAddsItemsWhoseNamesHoldTheText)
+{
+    AddRead(Root(), "Frag1", "ACGT");
+    AddRead(Root(), "frag2", "ACGT");
+    AddRead(Root(), "other", "ACGT");
+    Select({});
+    SelectItemsCaseSensitive() = false;
+    for (const char c : std::string("FRAG"))
+        Key(c);
+    Return(); // Select
+    Escape(); // Done
+    Run(15540);
+    EXPECT_EQ(SelectedNames(), "Frag1 frag2 ");
 }
 
 // ---- commands still waiting for their subsystem

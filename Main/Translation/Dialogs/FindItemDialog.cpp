@@ -1,0 +1,63 @@
+// The find item dialog (see the header).
+#include "Main/Translation/Dialogs/FindItemDialog.h"
+
+#include "Main/Framework/CControl.h"
+#include "Main/Framework/CDialogText.h"
+#include "Main/Framework/FrameworkUtilities.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/Translation/ItemNameSearch.h"
+#include "Main/UIExtensions/WindowPlacement.h"
+#include "Platform/UI/Dialogs.h"
+#include "Platform/UI/Menus.h"
+
+namespace {
+
+constexpr std::int16_t kPlaceOverTarget = 3;
+constexpr std::int16_t kPlaceOverDialog = 2;
+
+} // namespace
+
+void CDLOGFind::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    constexpr std::uint8_t kEscapeKey = 53;
+    if (keyCode == kEscapeKey || (event && IsCommandPeriod(event)))
+        if (CButton* done = FindButton(100)) {
+            done->SimulateClick();
+            return;
+        }
+    CDLOGDialog::HandleKeyDown(character, keyCode, event);
+}
+
+void CFindDialog::InitFindDialog(CDirectorOwner* supervisor, ItemSearchTarget* target, WindowPtr targetWindow)
+{
+    InitDialogDirector(supervisor);
+    target_ = target;
+    HiliteMenu(0);
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kFindItemDialogID, targetWindow, kPlaceOverTarget);
+    window_ = new CDLOGFind(this);
+    name_ = dynamic_cast<CDialogText*>(window_->FindSubviewByID(3));
+    if (!name_) {
+        delete window_;
+        window_ = nullptr;
+        throw CException(-108);
+    }
+    SetRememberedTarget(name_);
+}
+
+long CFindDialog::RunDialog() { return RunModal(kFindNextCommand); }
+
+void CFindDialog::HandleCommand(long command)
+{
+    if (command != kFindCommand && command != kFindNextCommand) {
+        CDialogDirector::HandleCommand(command);
+        return;
+    }
+    const long kind = command == kFindCommand ? ItemSearch::kFindFromStart : ItemSearch::kFindNext;
+    if (target_ && target_->FindItem(kind, ItemSearch::kNameIgnoringCase, name_->GetTextAsString()))
+        return;
+    const SInt16 alert = command == kFindCommand ? kItemNotFoundAlert : kNothingFurtherOnAlert;
+    PositionDialogResource(FOUR_CHAR_CODE("ALRT"), alert, window_ ? window_->GetMacWindow() : nullptr,
+                           kPlaceOverDialog);
+    (void)Alert(alert, nullptr);
+}
