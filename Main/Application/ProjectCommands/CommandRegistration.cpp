@@ -39,7 +39,6 @@ const std::map<long, std::string>& WaitingCommands()
         {11178, "The base frequency report"},
         // Restriction enzymes, find dialogs, help and the web search.
         {15005, "Restriction enzyme selection"},
-        {11183, "The circular genome size"},
         {1053, "Printing the experimental data"},
         {15555, "The find dialog"},
         {15554, "The find sequence dialog"},
@@ -80,6 +79,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(11420, TrimSelection);
     on(11421, TrimSelectionWithoutPreview);
     on(10310, TrimEndsByEvidence);
+    on(11183, SetCircularGenomeSize);
     table[1962] = [](CProjectGelsDoc&, long) { ShowAssertionTexts(); };
     table[6001] = [](CProjectGelsDoc&, long) { ShowDeveloperOperation(); };
     table[19750] = [](CProjectGelsDoc&, long) { ShowProcessorWidth(); };

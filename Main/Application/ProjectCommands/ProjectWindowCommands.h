@@ -130,6 +130,11 @@ void TrimEndsByEvidence(CProjectGelsDoc& document);
 // The trim windows reach the project window through these (installed at start-up).
 void InstallTrimWindowHooks();
 
+// ---- restriction maps (command 11183)
+
+// The circular genome size dialog for the first selected item, run modally over the window.
+void SetCircularGenomeSize(CProjectGelsDoc& document);
+
 // ---- sequences from consensus
 
 // The contig's name, with " @ month/day/year, hour:minute" when asked.
