@@ -38,7 +38,6 @@ const std::map<long, std::string>& WaitingCommands()
         {11177, "The frequency histogram report"},
         {11178, "The base frequency report"},
         // Restriction enzymes, find dialogs, help and the web search.
-        {15005, "Restriction enzyme selection"},
         {1053, "Printing the experimental data"},
         {15555, "The find dialog"},
         {15554, "The find sequence dialog"},
@@ -80,6 +79,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(11421, TrimSelectionWithoutPreview);
     on(10310, TrimEndsByEvidence);
     on(11183, SetCircularGenomeSize);
+    on(15005, SelectEnzymesForSelection);
     table[1962] = [](CProjectGelsDoc&, long) { ShowAssertionTexts(); };
     table[6001] = [](CProjectGelsDoc&, long) { ShowDeveloperOperation(); };
     table[19750] = [](CProjectGelsDoc&, long) { ShowProcessorWidth(); };

@@ -130,7 +130,11 @@ void TrimEndsByEvidence(CProjectGelsDoc& document);
 // The trim windows reach the project window through these (installed at start-up).
 void InstallTrimWindowHooks();
 
-// ---- restriction maps (command 11183)
+// ---- restriction maps (commands 15005, 11183)
+
+// The enzyme dialog started from the first selected item's enzymes; OK stores the chosen set with
+// every selected item (refrigerators opened).
+void SelectEnzymesForSelection(CProjectGelsDoc& document);
 
 // The circular genome size dialog for the first selected item, run modally over the window.
 void SetCircularGenomeSize(CProjectGelsDoc& document);
