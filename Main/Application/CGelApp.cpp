@@ -32,6 +32,7 @@
 #include "Main/Reports/ReportProjectName.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Main/Restriction/CRestEnzMgr.h"
+#include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/ImportTrimming.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 
@@ -121,6 +122,7 @@ CGelApp::~CGelApp()
     // they close.
     SetProject(HXCounted<CProject>());
     fRestEnzMgr.reset();
+    DeleteVectorMgr();
     if (gGelApp == this) {
         gGelApp = nullptr;
         if (InstalledProjectApplicationServices() == this)

@@ -80,6 +80,10 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(10310, TrimEndsByEvidence);
     on(11183, SetCircularGenomeSize);
     on(15005, SelectEnzymesForSelection);
+    table[10051] = [](CProjectGelsDoc& document, long command) {
+        if (!ScreenSelectionForVectors(document))
+            document.CNoGoAwayDoc::HandleCommand(command);
+    };
     table[1962] = [](CProjectGelsDoc&, long) { ShowAssertionTexts(); };
     table[6001] = [](CProjectGelsDoc&, long) { ShowDeveloperOperation(); };
     table[19750] = [](CProjectGelsDoc&, long) { ShowProcessorWidth(); };

@@ -127,6 +127,10 @@ void TrimSelectionWithoutPreview(CProjectGelsDoc& document);
 std::vector<std::string> ApplyTrimPhases(const CAlignmentList& items);
 // Each selected contig trimmed by the evidence of its reads, every trimmed read logged.
 void TrimEndsByEvidence(CProjectGelsDoc& document);
+// Command 10051: the selected items screened for the vectors of the vector manager, what was found
+// listed in the vector trim window. False when there is no usable vector or no selection: the
+// command then goes on up the chain.
+bool ScreenSelectionForVectors(CProjectGelsDoc& document);
 // The trim windows reach the project window through these (installed at start-up).
 void InstallTrimWindowHooks();
 

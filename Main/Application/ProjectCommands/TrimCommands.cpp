@@ -1,6 +1,6 @@
 // End trimming from the project window: the selected fragments into the ends-trimming window for a
-// preview (11420), trimmed at once by the stored phases (11421), and the selected contigs trimmed
-// by the evidence of their reads (10310). The trim windows and the trim after import reach the
+// preview (11420), trimmed at once by the stored phases (11421), the selected contigs trimmed by
+// the evidence of their reads (10310), and the vector screen of the selection (10051). The trim windows and the trim after import reach the
 // project window through the hooks installed here.
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
@@ -12,11 +12,13 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Trimming/CTrimDocument.h"
+#include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/ImportTrimming.h"
 #include "Main/Trimming/MultiPhaseTrim.h"
 #include "Main/Trimming/TrimEndsLog.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
+#include "Main/UIExtensions/TextUtilities.h"
 
 #include <exception>
 
@@ -140,6 +142,45 @@ void TrimEndsByEvidence(CProjectGelsDoc& document)
     }
     CursorAnimator::ShowArrow();
     document.RefreshItemList();
+}
+
+bool ScreenSelectionForVectors(CProjectGelsDoc& document)
+{
+    if (!VectorMgrExists() || !TheVectorMgr().HasUsableVector())
+        return false;
+    const CAlignmentList selection = SelectedItems(document);
+    if (selection.GetCount() == 0)
+        return false;
+    CursorAnimator::Spin();
+    ResetCancelPolling();
+    CVectorMgr::ScreenReport report = TheVectorMgr().ScreenForVectors(selection, [] {
+        CursorAnimator::Spin();
+        return UserRequestedCancel();
+    });
+    if (report.contigsRemoved) {
+        CursorAnimator::ShowArrow();
+        (void)PlacedAlert(document, kVectorContigsLeftOutAlert);
+    }
+    CTrimDocument* window = GetTrimDocument(kVectorTrimDocument);
+    const bool created = !window && !report.findings.empty();
+    if (created)
+        window = GetOrCreateTrimDocument(TheGelApp(), kVectorTrimDocument);
+    for (std::size_t index = 0; index < report.findings.size(); ++index) {
+        const CVectorMgr::Finding& found = report.findings[index];
+        window->AddItem(found.item, found.fivePrimeTrim, found.vectorNumber5, found.threePrimeTrim, found.vectorNumber3,
+                        index + 1 == report.findings.size());
+    }
+    CursorAnimator::ShowArrow();
+    if (report.cancelled && created) {
+        window->RemoveAllPendingMarks();
+        delete window;
+        return true;
+    }
+    if (!report.findings.empty())
+        window->ShowTrimWindow();
+    else if (!report.cancelled)
+        (void)PlacedAlert(document, kNoVectorFoundAlert);
+    return true;
 }
 
 void InstallTrimWindowHooks()

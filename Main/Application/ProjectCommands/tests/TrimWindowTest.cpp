@@ -25,6 +25,7 @@
 #include "Main/Trimming/CTrimBasesDialog.h"
 #include "Main/Trimming/CTrimDocument.h"
 #include "Main/Trimming/CTrimListPane.h"
+#include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/ImportTrimming.h"
 #include "Main/Trimming/MultiPhaseTrim.h"
 #include "Platform/Events.h"
@@ -470,4 +471,69 @@ TEST_F(TrimWindowTest, ImportWithThePreviewFillsTheTrimWindow)
     EXPECT_EQ(window->Rows()[0].item->GetName(), "imported");
     EXPECT_EQ(window->Rows()[0].trimStart, 6);
     EXPECT_EQ(ContigTest::Kept(*window->Rows()[0].item->GetData()), ReadWithNs(false));
+}
+
+// Vector sites file opened like any document, then the vector screen from the project window: the
+// read that starts in the vector is listed in the vector window with its trim and vector; applying
+// it leaves the insert. A selection without vector gets alert 2610.
+TEST_F(TrimWindowTest, TheVectorScreenFillsTheVectorWindowFromAnOpenedSitesFile)
+{
+    // Deterministic bases from a small generator: the vector's two flanks and two inserts.
+    std::uint32_t seed = 12345;
+    auto bases = [&seed](std::size_t count) {
+        std::string letters;
+        for (std::size_t i = 0; i < count; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            letters += "ACGT"[(seed >> 16) & 3];
+        }
+        return letters;
+    };
+    const std::string before = bases(60), after = bases(60), insert = bases(300), clean = bases(300);
+    {
+        std::vector<std::uint8_t> codes = ContigTest::Encode(before);
+        codes.push_back(0); // the insertion site
+        const std::vector<std::uint8_t> tail = ContigTest::Encode(after);
+        codes.insert(codes.end(), tail.begin(), tail.end());
+        CVectorMgr writer;
+        writer.SetVector(0, "pTest@lab", codes.data(), std::int32_t(codes.size()));
+        const std::string saved = writer.SaveSitesFile((folder / "vectors").string());
+        FSSpec spec{};
+        ASSERT_EQ(FSSpecFromPOSIXPath(saved, &spec), noErr);
+        EXPECT_EQ(OpenDocuments(*app, {spec}), 0);
+    }
+    ASSERT_TRUE(VectorMgrExists());
+    std::string name;
+    EXPECT_TRUE(TheVectorMgr().GetVectorName(1, name));
+    EXPECT_EQ(name, "pTest@lab") << "the opened file went to the vector manager, not into the project";
+    EXPECT_EQ(Root().CountChildren(), 0);
+
+    CPersistentAlignment* vectored = AddRead(Root(), "vectored", before.substr(20) + insert);
+    CPersistentAlignment* plain = AddRead(Root(), "plain", clean);
+    Select({vectored, plain});
+    EXPECT_TRUE(ProjectMenuEnabling(SelectionFactsOf(&Root(), 0, false)).enabled.count(10051)) << "a usable vector enables the screen";
+    Run(10051);
+    CTrimDocument* window = GetTrimDocument(kVectorTrimDocument);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(RowNames(*window), std::vector<std::string>{"vectored"});
+    const TrimRow& row = window->Rows()[0];
+    EXPECT_NEAR(row.trimStart, 40, 2);
+    EXPECT_EQ(row.vectorStart, 1);
+    bool annotated = false;
+    for (const auto& feature : vectored->GetSecondaryFeatureList()->GetAllFeatures())
+        annotated |= IsPendingTrim(*feature) && feature->GetName() == "pTest";
+    EXPECT_TRUE(annotated) << "the pending vector annotation names the vector without its source";
+
+    ThePreferenceTable().SetFlag("DontShowAgainTrimEnds", true);
+    const std::int32_t trimmed = row.trimStart;
+    window->HandleCommand(cmdApplyTrims);
+    EXPECT_EQ(ContigTest::Kept(*vectored->GetData()), (before.substr(20) + insert).substr(std::size_t(trimmed)));
+    bool recorded = false;
+    for (const auto& feature : vectored->GetSecondaryFeatureList()->GetAllFeatures())
+        recorded |= !IsPendingTrim(*feature) && feature->GetName() == "pTest";
+    EXPECT_TRUE(recorded) << "the annotation stays as the record of the trim";
+
+    Select({plain});
+    Run(10051);
+    EXPECT_TRUE(Asked("alert 2610"));
+    DeleteVectorMgr();
 }
