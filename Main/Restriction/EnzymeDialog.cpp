@@ -1,6 +1,7 @@
 // The restriction enzyme dialog (see the header), and the manager's two ways of running it.
 #include "Main/Restriction/EnzymeDialog.h"
 
+#include "Main/Framework/CBartender.h"
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
@@ -8,6 +9,7 @@
 #include "Main/Reports/HelpTopics.h"
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ContextMenus.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
@@ -270,8 +272,62 @@ void CREnzDlogDirector::HandleCommand(long command)
             }
         return;
     case 10099: OpenHelpTopic("x_rmd_change_sel_enzymes"); return;
+    case kMarkByClassCommand:
+        // The menu of classes pops up under the button; its choice comes back as a command.
+        if (auto* button = dynamic_cast<CPane*>(window_ ? window_->FindSubviewByID(kMarkByClassItem) : nullptr)) {
+            LongRect frame{};
+            button->GetFrame(&frame);
+            (void)ShowContextMenu(kEnzymeClassMenuID, Point{SInt16(frame.bottom), SInt16(frame.left)}, this, button);
+        }
+        return;
+    case 4000:
+    case 4003:
+    case 4005:
+    case 4024:
+    case 4025:
+    case 4026:
+    case 4046: (void)MarkByClass(command); return;
     default: CDialogDirector::HandleCommand(command);
     }
+}
+
+std::int32_t CREnzDlogDirector::MarkByClass(long command)
+{
+    // The filter: every site of 4 letters or more with any ends, one of the two narrowed.
+    std::size_t shortest = 4, longest = SIZE_MAX;
+    bool blunt = true, overhang3 = true, overhang5 = true;
+    switch (command) {
+    case 4000: overhang3 = overhang5 = false; break;
+    case 4003: blunt = overhang5 = false; break;
+    case 4005: blunt = overhang3 = false; break;
+    case 4024: shortest = longest = 4; break;
+    case 4025: shortest = longest = 5; break;
+    case 4026: shortest = longest = 6; break;
+    case 4046: shortest = 7; break;
+    default: return 0;
+    }
+    std::int32_t marked = 0;
+    for (std::size_t row = 0; row < fEntries.size(); ++row) {
+        REnzInfo& info = fEntries[row];
+        const std::size_t length = info.siteText.size();
+        const bool ends = info.topCut == info.bottomCut ? blunt : info.topCut > info.bottomCut ? overhang3 : overhang5;
+        if (info.selected || length < shortest || length > longest || !ends)
+            continue;
+        info.selected = true;
+        ++marked;
+    }
+    if (marked > 0)
+        fList->InvalidateFrame();
+    return marked;
+}
+
+void CREnzDlogDirector::EnableCommands()
+{
+    CDialogDirector::EnableCommands();
+    if (!gBartender || fEntries.empty())
+        return;
+    for (long command : {4000L, 4003L, 4005L, 4024L, 4025L, 4026L, 4046L, kMarkByClassCommand, 10000L, 10001L})
+        gBartender->EnableCommand(command);
 }
 
 // ---- the manager's runs of the dialog ----

@@ -1,11 +1,12 @@
 // The restriction enzyme dialog: the whole enzyme table in a list, each enzyme with its mark (the
 // enzymes restriction maps use). A click in the mark column or a double click toggles a mark,
 // letters and digits typed in the list jump to the first name that sorts at or after them, and
-// Mark All / Clear All set or clear every mark. OK writes the marks back into the manager's table;
+// Mark All / Clear All set or clear every mark, and Mark by Class marks every enzyme of a class of
+// ends or site lengths. OK writes the marks back into the manager's table;
 // Cancel leaves the table as it was when the dialog opened.
 //
 // Not supported yet: editing enzymes (the name and site fields, cut sliders and site graph, New,
-// Delete, Open and Save of enzyme files from the dialog) and the selection by class.
+// Delete, Open and Save of enzyme files from the dialog).
 #pragma once
 
 #include "Main/Framework/CDialog.h"
@@ -22,6 +23,9 @@ inline constexpr SInt16 kEnzymeDialogID = 504;
 inline constexpr SInt16 kEnzymeListItem = 32;
 inline constexpr SInt16 kEnzymeFileNameItem = 7;
 inline constexpr SInt16 kNoItemForEnzymesAlert = 2540;
+inline constexpr SInt16 kMarkByClassItem = 4;
+inline constexpr long kMarkByClassCommand = 5100;
+inline constexpr SInt16 kEnzymeClassMenuID = 3502;
 
 // One entry as the dialog holds it.
 struct REnzInfo {
@@ -78,11 +82,16 @@ public:
     CREnzDlogDirector(CRestEnzMgr* manager, const std::string& firstName, const std::string& title);
     ~CREnzDlogDirector() override;
     void HandleCommand(long command) override;
+    void EnableCommands() override;
 
     std::vector<REnzInfo>& Entries() { return fEntries; }
     CEnzChoiceList* GetChoiceList() const { return fList; }
     // Writes the entries back into the manager's table (sorted and re-indexed).
     void Commit();
+    // Commands 4000 (blunt ends), 4003 (3' overhangs), 4005 (5' overhangs), 4024 to 4026 (sites of
+    // 4, 5 or 6 letters) and 4046 (7 or more, "n" counted): every unmarked enzyme of the class is
+    // marked, marks already set stay. Answers how many were marked.
+    std::int32_t MarkByClass(long command);
 
 private:
     CRestEnzMgr* fManager;

@@ -166,3 +166,47 @@ TEST_F(EnzymeDialog, ChooseEnzymesAnswersTheMarksWithOKAndKeepsTheTableWithCance
     }
     EXPECT_TRUE(manager->GetSelectedNames().names.empty());
 }
+
+TEST_F(EnzymeDialog, MarkingByClassAddsTheEnzymesOfTheClassAndKeepsTheOtherMarks)
+{
+    struct Case {
+        const char* name;
+        long command;
+        bool (*inClass)(const REnzInfo&);
+    };
+    const Case cases[] = {
+        {"blunt ends", 4000, [](const REnzInfo& e) { return e.siteText.size() >= 4 && e.topCut == e.bottomCut; }},
+        {"3' overhangs", 4003, [](const REnzInfo& e) { return e.siteText.size() >= 4 && e.topCut > e.bottomCut; }},
+        {"5' overhangs", 4005, [](const REnzInfo& e) { return e.siteText.size() >= 4 && e.topCut < e.bottomCut; }},
+        {"4-letter sites", 4024, [](const REnzInfo& e) { return e.siteText.size() == 4; }},
+        {"6-letter sites", 4026, [](const REnzInfo& e) { return e.siteText.size() == 6; }},
+        {"7 letters or more", 4046, [](const REnzInfo& e) { return e.siteText.size() >= 7; }},
+    };
+    for (const Case& c : cases) {
+        manager->SelectEnzymes(EnzymeSet{{"EcoRI"}, true});
+        CREnzDlogDirector dialog(manager.get(), "", "");
+        std::size_t expected = 0;
+        for (const REnzInfo& info : dialog.Entries())
+            expected += c.inClass(info) && info.name != "EcoRI" ? 1 : 0;
+        ASSERT_GT(expected, 0u) << c.name;
+        dialog.HandleCommand(c.command);
+        std::size_t inClass = 0, outside = 0;
+        for (const REnzInfo& info : dialog.Entries()) {
+            if (!info.selected)
+                continue;
+            if (info.name == "EcoRI")
+                continue;
+            (c.inClass(info) ? inClass : outside) += 1;
+        }
+        EXPECT_EQ(inClass, expected) << c.name;
+        EXPECT_EQ(outside, 0u) << c.name;
+        EXPECT_TRUE(dialog.Entries()[std::size_t(RowNamed(dialog.Entries(), "EcoRI"))].selected) << c.name << ": kept";
+    }
+    // A site with n's counts them: BglI (gccnnnnnggc) is among the sites of 7 letters or more.
+    CREnzDlogDirector dialog(manager.get(), "", "");
+    const long bgl = RowNamed(dialog.Entries(), "BglI");
+    ASSERT_GE(bgl, 0);
+    EXPECT_GE(dialog.Entries()[std::size_t(bgl)].siteText.size(), 7u);
+    dialog.HandleCommand(4046);
+    EXPECT_TRUE(dialog.Entries()[std::size_t(bgl)].selected);
+}
