@@ -595,7 +595,9 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
 
 // Trimming with a preview as a person does it: every read selected from the Project menu, Trim
 // Ends chosen from the Assemble menu, the trim window shows each read with its proposed trims; its
-// Trim button asks once (Return answers Trim) and the trims land in the trim history file.
+// Parameters button opens the phases dialog; its Trim button asks once (Return answers Trim) and
+// the trims land in the trim history file. Then the Project menu's Restriction Enzymes opens the
+// enzyme dialog for the two reads.
 TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
 {
     // Two reads with N's near their ends: the stored phases propose trims at both ends of the first.
@@ -640,7 +642,7 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
     ASSERT_FALSE(window.empty()) << readFile(log_);
 
     // Opens a menu of the project window's bar with a click and goes down to its nth enabled item.
-    auto choose = [&](const std::string& menu, int downs) {
+    auto choose = [&](const std::string& menu, int downs, const char* key = "Down") {
         const std::string marker = "bar \"sample.rwp\" " + menu + " at ";
         ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
         std::string text = readFile(log_);
@@ -652,7 +654,7 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
         xdotool({"click", "1"});
         ASSERT_TRUE(waitForText(log_, "menu \"" + menu + "\" open")) << readFile(log_);
         for (int i = 0; i < downs; ++i)
-            xdotool({"key", "Down"});
+            xdotool({"key", key});
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, "menu \"" + menu + "\" chose ")) << readFile(log_);
     };
@@ -664,6 +666,19 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
     ASSERT_TRUE(waitForText(log_, "shown \"Ends Trimming\"")) << readFile(log_);
     ::kill(program_.pid, SIGUSR1);
     ASSERT_TRUE(waitForText(log_, "trim-road-1.png")) << readFile(log_);
+
+    // The Parameters button, the second of the tool bar: the phases dialog over the window,
+    // cancelled with Escape.
+    {
+        auto [px, py] = contentPoint(log_, "Ends Trimming", 145, 15);
+        xdotool({"mousemove", "--sync", std::to_string(px), std::to_string(py)});
+        xdotool({"click", "1"});
+        ASSERT_TRUE(waitForText(log_, "shown \"Trim Parameters\"")) << readFile(log_);
+        std::this_thread::sleep_for(1s);
+        ::kill(program_.pid, SIGUSR1);
+        ASSERT_TRUE(waitForText(log_, "trim-road-2.png")) << readFile(log_);
+        xdotool({"key", "Escape"});
+    }
 
     // The Trim button, the first of the window's tool bar.
     auto [x, y] = contentPoint(log_, "Ends Trimming", 40, 15);
@@ -683,7 +698,17 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
     EXPECT_NE(logged.find("\"both ends\", 6, 30\n"), std::string::npos) << logged;
     EXPECT_NE(logged.find("\"start only\", 6, 0\n"), std::string::npos) << logged;
     ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "trim-road-2.png")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "trim-road-3.png")) << readFile(log_);
+
+    // The enzymes of the two reads: from the bottom of the Project menu, Find Sequence, Find, then
+    // (Circular Genome Size being off for reads that are no reference) Restriction Enzymes.
+    choose("Project", 3, "Up");
+    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Restriction Enzymes")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Restriction Enzymes\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "trim-road-4.png")) << readFile(log_);
+    xdotool({"key", "Escape"});
 
     int status = -1;
     const std::string out = run({RW_SCRIPT_CLIENT, "-s", socketPath, "quit", "discard"}, &status);

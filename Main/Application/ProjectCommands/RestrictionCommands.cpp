@@ -36,8 +36,9 @@ void SelectEnzymesForSelection(CProjectGelsDoc& document)
         if (!manager || !first)
             throw CException(-108);
         EnzymeSet set = GetEnzymeSetForAlignment(first, *manager);
-        // The item's own set, or the manager's marks; with neither there is nothing to start from.
-        if (set.names.empty())
+        // The item's own set, or the manager's marks (a set even when none is marked, so that the
+        // first enzymes can be chosen at all); only a set that is not there at all stops here.
+        if (!set.present)
             return;
         if (!manager->ChooseEnzymes(set, std::string()))
             return;
