@@ -288,6 +288,8 @@ void CGelApp::NewProjectFromTemplate(short item)
 
 namespace {
 constexpr long kVectorEntryCommand = 10050;
+constexpr long kVectorScreenCommand = 10051;
+constexpr SInt16 kNoVectorsAlert = 2158;
 } // namespace
 
 void CGelApp::HandleCommand(long command)
@@ -350,6 +352,11 @@ void CGelApp::HandleCommand(long command)
         return;
     case Cmd::kDirectorsRedraw: return;
     case Cmd::kRedrawAll: UpdateAllDirectors(); return;
+    case kVectorScreenCommand:
+        // No window screened (no usable vector, or no selection): offer the vector window.
+        if (ShowAlertWithCStringParams(kNoVectorsAlert, "") != 2)
+            return;
+        [[fallthrough]];
     case kVectorEntryCommand:
         // The vector manager and its window are made on first use; a failure takes the manager
         // down again.

@@ -105,3 +105,14 @@ TEST_F(VectorEntryWindow, TypedRowsReachTheManagerAndTravelThroughASitesFile)
     EXPECT_EQ(window->NameField(0)->GetTextAsString(), "pTest");
     EXPECT_EQ(window->PolylinkerField(0)->GetTextAsString(), polylinker) << "the bullet comes back in its place";
 }
+
+TEST_F(VectorEntryWindow, ScreeningWithoutVectorsOffersTheVectorWindow)
+{
+    CreateUntitledProject(*app);
+    ApplicationTest::Answer("alert 2158 -> item 1\nalways alert * -> item 1");
+    TheProjectGelsDoc()->HandleCommand(10051);
+    EXPECT_EQ(GetVectorEntryWindow(), nullptr) << "Cancel opens nothing";
+    ApplicationTest::Answer("alert 2158 -> item 2\nalways alert * -> item 1");
+    TheProjectGelsDoc()->HandleCommand(10051);
+    EXPECT_NE(GetVectorEntryWindow(), nullptr) << "item 2 opens the vector window";
+}
