@@ -30,6 +30,7 @@
 #include "Main/Trimming/MultiPhaseTrim.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -536,4 +537,35 @@ TEST_F(TrimWindowTest, TheVectorScreenFillsTheVectorWindowFromAnOpenedSitesFile)
     Run(10051);
     EXPECT_TRUE(Asked("alert 2610"));
     DeleteVectorMgr();
+}
+
+// The Sort button's dialog: the choice answered by the responder sorts the rows and is offered
+// first the next time; Cancel keeps the order.
+TEST_F(TrimWindowTest, TheSortDialogSortsByTheChosenKey)
+{
+    CPersistentAlignment* a = AddRead(Root(), "a", ReadWithNs(false));
+    CPersistentAlignment* b = AddRead(Root(), "b", ReadWithNs(true));
+    Select({a, b});
+    Run(11420);
+    CTrimDocument* window = GetTrimDocument(kEndsTrimmingDocument);
+    ASSERT_NE(window, nullptr);
+    Answer("dialog 3102 -> item 6\ndialog 3102 -> item 1\nalways alert * -> item 1");
+    window->HandleCommand(cmdSortTrimList);
+    EXPECT_EQ(RowNames(*window), (std::vector<std::string>{"b", "a"})) << "by total trim, most first";
+    Answer("dialog 3102 -> item 3\ndialog 3102 -> item 2\nalways alert * -> item 1");
+    window->HandleCommand(cmdSortTrimList);
+    EXPECT_EQ(RowNames(*window), (std::vector<std::string>{"b", "a"})) << "Cancel keeps the order";
+
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        DialogPtr dialog = GetNewDialog(kTrimSortDialogID, nullptr, WindowPtr(-1));
+        ASSERT_NE(dialog, nullptr);
+        ShowWindow(GetDialogWindow(dialog));
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1280});
+        Platform::TeeCanvas both(screen, *image);
+        Platform::SetScreenCanvas(&both);
+        DrawDialog(dialog);
+        Platform::SetScreenCanvas(&screen);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/trim-sort.png"));
+        DisposeDialog(dialog);
+    }
 }
