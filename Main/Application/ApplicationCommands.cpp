@@ -16,6 +16,8 @@
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/FileFormats/Export/DateTimeFields.h"
+#include "Main/Trimming/CVectorEntryDoc.h"
+#include "Main/Trimming/CVectorMgr.h"
 #include "Main/UIExtensions/AboutBox.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/Chromatograms/CTraceDoc.h"
@@ -284,6 +286,12 @@ void CGelApp::NewProjectFromTemplate(short item)
         doc->HandleCommand(10001);
 }
 
+namespace {
+constexpr long kVectorEntryCommand = 10050;
+constexpr long kVectorScreenCommand = 10051;
+constexpr SInt16 kNoVectorsAlert = 2158;
+} // namespace
+
 void CGelApp::HandleCommand(long command)
 {
     if (command < 0) {
@@ -344,6 +352,22 @@ void CGelApp::HandleCommand(long command)
         return;
     case Cmd::kDirectorsRedraw: return;
     case Cmd::kRedrawAll: UpdateAllDirectors(); return;
+    case kVectorScreenCommand:
+        // No window screened (no usable vector, or no selection): offer the vector window.
+        if (ShowAlertWithCStringParams(kNoVectorsAlert, "") != 2)
+            return;
+        [[fallthrough]];
+    case kVectorEntryCommand:
+        // The vector manager and its window are made on first use; a failure takes the manager
+        // down again.
+        try {
+            (void)ShowVectorEntryWindow(this);
+        } catch (const std::exception& failure) {
+            if (!GetVectorEntryWindow())
+                DeleteVectorMgr();
+            (void)ReportException(&failure, 4001, 17);
+        }
+        return;
     default: break;
     }
     if (command >= Cmd::kModeCFirst && command <= Cmd::kModeCLast) {
@@ -385,7 +409,7 @@ void CGelApp::EnableCommands()
     if (IsProjectOpen())
         for (long command : {Cmd::kCloseProject, Cmd::kShowProjectWindow, Cmd::kSave, Cmd::kSaveAs})
             gBartender->EnableCommand(command);
-    for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll, Cmd::kAbout})
+    for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll, Cmd::kAbout, kVectorEntryCommand})
         gBartender->EnableCommand(command);
     // The templates are read again at every pass, so that one put into the folder shows at once.
     if (MenuHandle templates = GetMenuHandle(kTemplatesMenuId); templates && fTemplates) {

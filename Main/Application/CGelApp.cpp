@@ -2,6 +2,7 @@
 
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Application/ProjectViews/ProjectViewWindows.h"
 #include "Main/Application/CProcess.h"
 #include "Main/Application/CWindowStagger.h"
@@ -31,6 +32,7 @@
 #include "Main/Reports/ReportProjectName.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Main/Restriction/CRestEnzMgr.h"
+#include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/ImportTrimming.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 
@@ -103,6 +105,8 @@ CGelApp::CGelApp()
     // The notice window lives in a library below the reports library; it prints through the
     // reports' layout only once this has run, before any notice is shown.
     InstallNoticePrintLayout();
+    // The trim windows and the trim after import reach the project window through these.
+    ProjectWindowCommands::InstallTrimWindowHooks();
     fTemplates = std::make_unique<TemplateProjectFileManager>(167, 10068);
     // Reports and printed pages name the current project; the reports library cannot ask the
     // application itself.
@@ -118,6 +122,7 @@ CGelApp::~CGelApp()
     // they close.
     SetProject(HXCounted<CProject>());
     fRestEnzMgr.reset();
+    DeleteVectorMgr();
     if (gGelApp == this) {
         gGelApp = nullptr;
         if (InstalledProjectApplicationServices() == this)

@@ -22,6 +22,7 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/Trimming/CTrimDocument.h"
 #include "Main/UIExtensions/ToolPanes.h"
 
 #include <algorithm>
@@ -195,6 +196,8 @@ CProjectGelsDoc::CProjectGelsDoc(CGelApp* application)
 
 CProjectGelsDoc::~CProjectGelsDoc()
 {
+    // The trim windows list the project's items: they are emptied and closed with it.
+    CloseTrimDocuments();
     if (watchedRoot_) {
         watchedRoot_->Windows().Unsubscribe(static_cast<CCollaborator*>(this));
         watchedRoot_ = nullptr;

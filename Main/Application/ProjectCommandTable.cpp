@@ -11,6 +11,7 @@
 #include "Main/ContigModel/CProject.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Trimming/CVectorMgr.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/DocumentTypes.h"
 #include "Main/UIExtensions/FileDialogs.h"
@@ -91,6 +92,7 @@ ProjectSelectionFacts SelectionFactsOf(CPersistentAlignment* root, std::int32_t 
     ProjectSelectionFacts facts;
     facts.documentActive = documentActive;
     facts.assemblyMode = assemblyMode;
+    facts.vectorCriteriaSet = VectorMgrExists() && TheVectorMgr().HasUsableVector();
     if (!root)
         return facts;
     facts.total = root->CountChildren();

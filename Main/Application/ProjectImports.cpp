@@ -16,6 +16,8 @@
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/ProjectRecords/RecordErrors.h"
+#include "Main/Restriction/CRestEnzMgr.h"
+#include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/ImportTrimming.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/DocumentTypes.h"
@@ -27,6 +29,7 @@
 #include "Platform/UI/Dialogs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <exception>
 
@@ -439,6 +442,31 @@ void FinishFileBatch(CGelApp& app, HXCounted<CPersistentAlignment>& batchFolder)
     batchFolder = HXCounted<CPersistentAlignment>();
 }
 
+// A vector sites file (".vct") read by the vector manager, an enzyme file (".rst") by the enzyme
+// manager; true when the file was one of them (read or refused with a message).
+static bool OpenManagerFile(CGelApp& app, const Path& path)
+{
+    std::string extension = path.fileName();
+    const std::size_t dot = extension.rfind('.');
+    extension = dot == std::string::npos ? std::string() : extension.substr(dot);
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".vct") {
+        try {
+            TheVectorMgr().ImportSitesFile(path.utf8(), kVectorSitesFileType);
+        } catch (const std::exception& failure) {
+            (void)ReportException(&failure, 4004, 11);
+        }
+        return true;
+    }
+    if (extension == ".rst" && app.GetRestEnzMgr()) {
+        if (const std::int16_t code = app.GetRestEnzMgr()->LoadEnzymeFile(path.utf8()); code != 0)
+            ReportErrorCode(code);
+        return true;
+    }
+    return false;
+}
+
 std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files)
 {
     HXCounted<CPersistentAlignment> batch;
@@ -448,6 +476,9 @@ std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files)
     for (std::int32_t index = 0; index < count; ++index) {
         const FSSpec& file = files[std::size_t(index)];
         try {
+            // Vector sites and enzyme files go to their managers, not into the project.
+            if (OpenManagerFile(app, Path(file)))
+                continue;
             if (IsProjectFilePath(Path(file))) {
                 // The open project is replaced: what the batch gathered so far goes into it first.
                 FinishFileBatch(app, batch);

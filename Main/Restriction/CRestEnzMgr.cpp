@@ -95,6 +95,11 @@ void CRestEnzMgr::RemoveDirector(CDirector* director)
     CDirectorOwner::RemoveDirector(director);
 }
 
+bool CRestEnzMgr::RequestClose(bool quitting)
+{
+    return CDirectorOwner::RequestClose(quitting);
+}
+
 void CRestEnzMgr::LoadBuiltInEnzymes()
 {
     try {

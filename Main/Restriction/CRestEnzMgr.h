@@ -11,8 +11,6 @@
 //
 // Invariants after Reindex: entry k has position k + 1; the selected entries form a chain in
 // table order from firstSelected along nextSelected to -1; an unselected entry has nextSelected -1.
-//
-// Not here yet: ChooseEnzymes and EditEnzymes, which run the enzyme dialog.
 #pragma once
 
 #include "Main/Framework/CDocument.h"
@@ -82,8 +80,18 @@ public:
     void ValidateEntries() const;
     void LoadBuiltInEnzymes();
 
+    // The enzyme dialog over the table, started from the set (its names marked, the rest not; the
+    // table keeps these marks whatever the outcome). True with OK: the set then holds the new
+    // marks. A failure is reported to the user and answers false.
+    bool ChooseEnzymes(EnzymeSet& set, const std::string& firstName);
+    // The dialog for editing the marks, titled with the file name when there is one.
+    void EditEnzymes();
+
     // Sub-directors (the enzyme dialog) leave the list; the manager, which has no window, stays.
     void RemoveDirector(CDirector* director) override;
+    // Closes the enzyme dialog when one is open, but never the manager itself: the application
+    // owns it and deletes it at its end (closing it here as well deleted it twice).
+    bool RequestClose(bool quitting) override;
 
 private:
     std::vector<RestEnzEntry> entries;

@@ -593,6 +593,129 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
     EXPECT_EQ(contigs, 1);
 }
 
+// Trimming with a preview as a person does it: every read selected from the Project menu, Trim
+// Ends chosen from the Assemble menu, the trim window shows each read with its proposed trims; its
+// Parameters button opens the phases dialog; its Trim button asks once (Return answers Trim) and
+// the trims land in the trim history file. Then the Project menu's Restriction Enzymes opens the
+// enzyme dialog for the two reads.
+TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
+{
+    // Two reads with N's near their ends: the stored phases propose trims at both ends of the first.
+    {
+        CProjectFactory factory;
+        HXCounted<CProject> project;
+        NewProject(factory, project, -1);
+        CPersistentAlignment* root = project->GetRootFolder();
+        auto add = [&](const char* name, bool badEnd) {
+            std::string letters;
+            for (int i = 0; i < 100; ++i)
+                letters += "ACGT";
+            for (int i : {0, 5, 10, 15})
+                letters[std::size_t(i)] = 'N';
+            if (badEnd)
+                for (int i : {5, 10, 15, 20})
+                    letters[letters.size() - std::size_t(i)] = 'N';
+            HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
+            std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+            fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+            fragment->GetRecord()->SetTrimStart(0);
+            fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+            fragment->Rename(name, false);
+            root->AppendChild(fragment.Get(), false, true);
+        };
+        add("both ends", true);
+        add("start only", false);
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath(project_.string(), &spec);
+        ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+    }
+    const fs::path runtime = folder_ / "run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string socketPath = (runtime / "Readweaver.sock").string();
+    fs::path shots = folder_;
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shots = keep;
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+            "RW_SCREENSHOT=" + (shots / "trim-road.png").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+
+    // Opens a menu of the project window's bar with a click and goes down to its nth enabled item.
+    auto choose = [&](const std::string& menu, int downs, const char* key = "Down") {
+        const std::string marker = "bar \"sample.rwp\" " + menu + " at ";
+        ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
+        std::string text = readFile(log_);
+        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
+        int x = 0, y = 0, w = 0, h = 0;
+        place >> x >> y >> w >> h;
+        xdotool({"windowactivate", "--sync", window});
+        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
+        xdotool({"click", "1"});
+        ASSERT_TRUE(waitForText(log_, "menu \"" + menu + "\" open")) << readFile(log_);
+        for (int i = 0; i < downs; ++i)
+            xdotool({"key", key});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(log_, "menu \"" + menu + "\" chose ")) << readFile(log_);
+    };
+    choose("Project", 1);
+    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    // With every item selected, Assemble Selection is off: Trim Ends is the seventh enabled item.
+    choose("Assemble", 7);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Trim Ends")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Ends Trimming\"")) << readFile(log_);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "trim-road-1.png")) << readFile(log_);
+
+    // The Parameters button, the second of the tool bar: the phases dialog over the window,
+    // cancelled with Escape.
+    {
+        auto [px, py] = contentPoint(log_, "Ends Trimming", 145, 15);
+        xdotool({"mousemove", "--sync", std::to_string(px), std::to_string(py)});
+        xdotool({"click", "1"});
+        ASSERT_TRUE(waitForText(log_, "shown \"Trim Parameters\"")) << readFile(log_);
+        std::this_thread::sleep_for(1s);
+        ::kill(program_.pid, SIGUSR1);
+        ASSERT_TRUE(waitForText(log_, "trim-road-2.png")) << readFile(log_);
+        xdotool({"key", "Escape"});
+    }
+
+    // The Trim button, the first of the window's tool bar.
+    auto [x, y] = contentPoint(log_, "Ends Trimming", 40, 15);
+    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Trim Ends\"")) << readFile(log_);
+    xdotool({"key", "Return"});
+    const fs::path history = folder_ / "data";
+    std::string logged;
+    for (int tries = 0; tries < 100 && logged.find("start only") == std::string::npos; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        if (fs::exists(history))
+            for (const auto& entry : fs::recursive_directory_iterator(history))
+                if (entry.path().filename() == "ReadweaverTrimEndsHistory.txt")
+                    logged = readFile(entry.path());
+    }
+    EXPECT_NE(logged.find("\"both ends\", 6, 30\n"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("\"start only\", 6, 0\n"), std::string::npos) << logged;
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "trim-road-3.png")) << readFile(log_);
+
+    // The enzymes of the two reads: from the bottom of the Project menu, Find Sequence, Find, then
+    // (Circular Genome Size being off for reads that are no reference) Restriction Enzymes.
+    choose("Project", 3, "Up");
+    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Restriction Enzymes")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Restriction Enzymes\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "trim-road-4.png")) << readFile(log_);
+    xdotool({"key", "Escape"});
+
+    int status = -1;
+    const std::string out = run({RW_SCRIPT_CLIENT, "-s", socketPath, "quit", "discard"}, &status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    expectCleanExit();
+}
+
 TEST(ReadweaverWithoutDisplay, SaysSoInOneLineAndFails)
 {
     fs::path out = fs::temp_directory_path() / ("rw-nodisplay-" + std::to_string(::getpid()) + ".txt");

@@ -18,10 +18,7 @@ const std::map<long, std::string>& WaitingCommands()
 {
     static const std::map<long, std::string> waiting = {
         // Trimming, vectors and the reference library.
-        {11420, "Trimming with preview"},
-        {11421, "Trimming by the trim settings"},
         {11422, "Batch revert of trimmed ends"},
-        {10310, "Evidence-based end trimming"},
         {11109, "Align to Best Reference"},
         // Variance tables and comparisons, mitochondrial validation.
         {11162, "The variance table"},
@@ -38,8 +35,6 @@ const std::map<long, std::string>& WaitingCommands()
         {11177, "The frequency histogram report"},
         {11178, "The base frequency report"},
         // Restriction enzymes, find dialogs, help and the web search.
-        {15005, "Restriction enzyme selection"},
-        {11183, "The circular genome size"},
         {1053, "Printing the experimental data"},
         {6080, "The BLAST web search"},
         {10099, "Help for the project window"},
@@ -75,6 +70,15 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(11149, JoinSelection);
     on(11150, AlignManually);
     on(10300, TrimContigsToReference);
+    on(11420, TrimSelection);
+    on(11421, TrimSelectionWithoutPreview);
+    on(10310, TrimEndsByEvidence);
+    on(11183, SetCircularGenomeSize);
+    on(15005, SelectEnzymesForSelection);
+    table[10051] = [](CProjectGelsDoc& document, long command) {
+        if (!ScreenSelectionForVectors(document))
+            document.CNoGoAwayDoc::HandleCommand(command);
+    };
     table[1962] = [](CProjectGelsDoc&, long) { ShowAssertionTexts(); };
     table[6001] = [](CProjectGelsDoc&, long) { ShowDeveloperOperation(); };
     table[19750] = [](CProjectGelsDoc&, long) { ShowProcessorWidth(); };

@@ -115,6 +115,34 @@ bool ConfirmReferenceTrim(CProjectGelsDoc& document, const CAlignmentList& items
 void RefreshAfterReferenceTrim(CProjectGelsDoc& document, CPersistentAlignment& contig);
 void TrimContigsToReference(CProjectGelsDoc& document);
 
+// ---- end trimming of the selection (commands 11420, 11421, 10310)
+
+// The selected fragments (refrigerators opened, contigs left out, alert 1410 when some were),
+// sorted by name, listed in the ends-trimming window with their proposed trims.
+void TrimSelection(CProjectGelsDoc& document);
+// The selected fragments trimmed at once by the stored phases; every trim goes to the trim log.
+void TrimSelectionWithoutPreview(CProjectGelsDoc& document);
+// The stored phases on each item of the list, each trim written to the trim log. Answers the
+// names of items the phases would have emptied (left untrimmed).
+std::vector<std::string> ApplyTrimPhases(const CAlignmentList& items);
+// Each selected contig trimmed by the evidence of its reads, every trimmed read logged.
+void TrimEndsByEvidence(CProjectGelsDoc& document);
+// Command 10051: the selected items screened for the vectors of the vector manager, what was found
+// listed in the vector trim window. False when there is no usable vector or no selection: the
+// command then goes on up the chain.
+bool ScreenSelectionForVectors(CProjectGelsDoc& document);
+// The trim windows reach the project window through these (installed at start-up).
+void InstallTrimWindowHooks();
+
+// ---- restriction maps (commands 15005, 11183)
+
+// The enzyme dialog started from the first selected item's enzymes; OK stores the chosen set with
+// every selected item (refrigerators opened).
+void SelectEnzymesForSelection(CProjectGelsDoc& document);
+
+// The circular genome size dialog for the first selected item, run modally over the window.
+void SetCircularGenomeSize(CProjectGelsDoc& document);
+
 // ---- sequences from consensus
 
 // The contig's name, with " @ month/day/year, hour:minute" when asked.

@@ -26,6 +26,8 @@ constexpr SInt16 kSeveralRefrigeratorsAlert = 1435;
 constexpr SInt16 kNoReferenceAlert = 1136;
 constexpr SInt16 kContigsDroppedAlert = 1410;
 constexpr SInt16 kJoinDialog = 3110;
+constexpr SInt16 kVectorContigsLeftOutAlert = 2135;
+constexpr SInt16 kNoVectorFoundAlert = 2610;
 constexpr SInt16 kReferenceTrimDialog = 1400; // message from string 3 of list 1700, a check box, OK, Cancel
 
 WindowPtr ProjectWindowPtr(CProjectGelsDoc& document);

@@ -1,0 +1,212 @@
+// The restriction enzyme dialog in a running application, answered by queued keys: the whole table
+// listed with the marks of the set it starts from, marks toggled by a click in the mark column or a
+// double click, type-ahead in the list, Mark All, and OK or Cancel through the manager's
+// ChooseEnzymes (an enzyme the table lacks is dropped from the set).
+#include "Main/Restriction/EnzymeDialog.h"
+
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/ErrorAlerts.h"
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Restriction/CRestEnzMgr.h"
+#include "Platform/Events.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Responder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+class EnzymeDialog : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startApplication());
+        gRunPhase = 1;
+        app->SetRunning(true);
+        manager = std::make_unique<CRestEnzMgr>();
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        Platform::ResetResponder();
+        stopApplication();
+    }
+    static void Key(char c, std::uint8_t keyCode = 0)
+    {
+        EventRecord e{};
+        e.what = keyDown;
+        e.message = UInt32(static_cast<unsigned char>(c)) | (UInt32(keyCode) << 8);
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+    }
+    static long SelectedRow(CEnzChoiceList& list)
+    {
+        Cell cell{0, 0};
+        return list.FindSelectedCell(true, &cell) ? cell.v : -1;
+    }
+    static long RowNamed(const std::vector<REnzInfo>& entries, const std::string& name)
+    {
+        for (std::size_t row = 0; row < entries.size(); ++row)
+            if (entries[row].name == name)
+                return long(row);
+        return -1;
+    }
+    std::unique_ptr<CRestEnzMgr> manager;
+};
+
+} // namespace
+
+TEST_F(EnzymeDialog, ListsTheWholeTableWithTheMarksAndShowsTheNamedEnzyme)
+{
+    manager->SelectEnzymes(EnzymeSet{{"EcoRI", "HindIII"}, true});
+    CREnzDlogDirector dialog(manager.get(), "HindIII", "");
+    ASSERT_EQ(dialog.Entries().size(), std::size_t(manager->GetEntryCount()));
+    EXPECT_EQ(dialog.GetChoiceList()->GetRowCount(), manager->GetEntryCount());
+    const long hind = RowNamed(dialog.Entries(), "HindIII");
+    ASSERT_GE(hind, 0);
+    EXPECT_EQ(SelectedRow(*dialog.GetChoiceList()), hind) << "the enzyme to show first is selected";
+    std::size_t marked = 0;
+    for (const REnzInfo& info : dialog.Entries())
+        marked += info.selected ? 1 : 0;
+    EXPECT_EQ(marked, 2u);
+    EXPECT_EQ(dialog.Entries()[std::size_t(RowNamed(dialog.Entries(), "EcoRI"))].siteText, "gaattc");
+
+    CREnzDlogDirector unnamed(manager.get(), "NoSuchEnzyme", "");
+    EXPECT_EQ(SelectedRow(*unnamed.GetChoiceList()), -1) << "a name that matches nothing selects no row";
+
+    CWindow* window = dialog.GetWindow();
+    window->Show();
+    window->Update();
+    const std::vector<std::string> texts = screen.texts();
+    for (const char* text : {"Restriction Enzymes", "Mark All", "Clear All"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1280});
+        Platform::TeeCanvas both(screen, *image);
+        Platform::SetScreenCanvas(&both);
+        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+        window->Update();
+        Platform::SetScreenCanvas(&screen);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/enzyme-dialog.png"));
+    }
+}
+
+TEST_F(EnzymeDialog, ClicksInTheMarkColumnAndDoubleClicksToggleTheMark)
+{
+    CREnzDlogDirector dialog(manager.get(), "", "");
+    CEnzChoiceList& list = *dialog.GetChoiceList();
+    const SInt16 rowTop = SInt16(list.GetRowTop(2));
+    const bool before = dialog.Entries()[2].selected;
+    gClickCount = 1;
+    list.HandleClick(Point{SInt16(rowTop + 4), SInt16(list.GetColumnLeft(0) + 5)}, 0, 0);
+    EXPECT_NE(dialog.Entries()[2].selected, before) << "a click in the mark column";
+    list.HandleClick(Point{SInt16(rowTop + 4), SInt16(list.GetColumnLeft(0) + 60)}, 0, 0);
+    EXPECT_NE(dialog.Entries()[2].selected, before) << "a single click on the name only selects";
+    EXPECT_EQ(SelectedRow(list), 2);
+    gClickCount = 2;
+    list.HandleClick(Point{SInt16(rowTop + 4), SInt16(list.GetColumnLeft(0) + 60)}, 0, 0);
+    gClickCount = 1;
+    EXPECT_EQ(dialog.Entries()[2].selected, before) << "a double click toggles back";
+}
+
+TEST_F(EnzymeDialog, TypingJumpsToTheFirstNameAtOrAfterTheLetters)
+{
+    CREnzDlogDirector dialog(manager.get(), "", "");
+    CEnzChoiceList& list = *dialog.GetChoiceList();
+    const std::vector<REnzInfo>& entries = dialog.Entries();
+    auto firstAtOrAfter = [&](const std::string& typed) {
+        for (std::size_t row = 0; row < entries.size(); ++row) {
+            std::string lower = entries[row].name;
+            for (char& c : lower)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            if (lower >= typed)
+                return long(row);
+        }
+        return long(entries.size()) - 1;
+    };
+    EXPECT_EQ(list.TypeAhead('b', 1000), firstAtOrAfter("b"));
+    EXPECT_EQ(list.TypeAhead('s', 1010), firstAtOrAfter("bs"));
+    EXPECT_EQ(SelectedRow(list), firstAtOrAfter("bs"));
+    EXPECT_EQ(list.TypeAhead('e', 2000), firstAtOrAfter("e")) << "after a pause typing starts afresh";
+    for (char c : std::string("coriiiiiii"))
+        (void)list.TypeAhead(c, 2001);
+    const long at11 = SelectedRow(list);
+    EXPECT_EQ(list.TypeAhead('z', 2002), at11) << "a twelfth letter changes nothing";
+    EXPECT_EQ(list.TypeAhead('z', 9000), firstAtOrAfter("z"));
+    EXPECT_EQ(list.TypeAhead('z', 9001), long(entries.size()) - 1) << "past the last name: the last row";
+}
+
+TEST_F(EnzymeDialog, ChooseEnzymesAnswersTheMarksWithOKAndKeepsTheTableWithCancel)
+{
+    EnzymeSet set{{"EcoRI", "NotAnEnzyme"}, true};
+    Key(13);
+    ASSERT_TRUE(manager->ChooseEnzymes(set, ""));
+    EXPECT_EQ(set.names, std::vector<std::string>{"EcoRI"}) << "a name the table lacks is dropped";
+    EXPECT_TRUE(set.present);
+
+    EnzymeSet other{{"BamHI"}, true};
+    Key(27, 53);
+    EXPECT_FALSE(manager->ChooseEnzymes(other, ""));
+    EXPECT_EQ(manager->GetSelectedNames().names, std::vector<std::string>{"BamHI"})
+        << "the table keeps the marks the dialog started from";
+
+    // Mark All, then OK: every enzyme.
+    {
+        CREnzDlogDirector dialog(manager.get(), "", "");
+        dialog.HandleCommand(10000);
+        dialog.Commit();
+    }
+    EXPECT_EQ(manager->GetSelectedNames().names.size(), std::size_t(manager->GetEntryCount()));
+    {
+        CREnzDlogDirector dialog(manager.get(), "", "");
+        dialog.HandleCommand(10001);
+        dialog.Commit();
+    }
+    EXPECT_TRUE(manager->GetSelectedNames().names.empty());
+}
+
+TEST_F(EnzymeDialog, MarkingByClassAddsTheEnzymesOfTheClassAndKeepsTheOtherMarks)
+{
+    struct Case {
+        const char* name;
+        long command;
+        bool (*inClass)(const REnzInfo&);
+    };
+    const Case cases[] = {
+        {"blunt ends", 4000, [](const REnzInfo& e) { return e.siteText.size() >= 4 && e.topCut == e.bottomCut; }},
+        {"3' overhangs", 4003, [](const REnzInfo& e) { return e.siteText.size() >= 4 && e.topCut > e.bottomCut; }},
+        {"5' overhangs", 4005, [](const REnzInfo& e) { return e.siteText.size() >= 4 && e.topCut < e.bottomCut; }},
+        {"4-letter sites", 4024, [](const REnzInfo& e) { return e.siteText.size() == 4; }},
+        {"6-letter sites", 4026, [](const REnzInfo& e) { return e.siteText.size() == 6; }},
+        {"7 letters or more", 4046, [](const REnzInfo& e) { return e.siteText.size() >= 7; }},
+    };
+    for (const Case& c : cases) {
+        manager->SelectEnzymes(EnzymeSet{{"EcoRI"}, true});
+        CREnzDlogDirector dialog(manager.get(), "", "");
+        std::size_t expected = 0;
+        for (const REnzInfo& info : dialog.Entries())
+            expected += c.inClass(info) && info.name != "EcoRI" ? 1 : 0;
+        ASSERT_GT(expected, 0u) << c.name;
+        dialog.HandleCommand(c.command);
+        std::size_t inClass = 0, outside = 0;
+        for (const REnzInfo& info : dialog.Entries()) {
+            if (!info.selected)
+                continue;
+            if (info.name == "EcoRI")
+                continue;
+            (c.inClass(info) ? inClass : outside) += 1;
+        }
+        EXPECT_EQ(inClass, expected) << c.name;
+        EXPECT_EQ(outside, 0u) << c.name;
+        EXPECT_TRUE(dialog.Entries()[std::size_t(RowNamed(dialog.Entries(), "EcoRI"))].selected) << c.name << ": kept";
+    }
+    // A site with n's counts them: BglI (gccnnnnnggc) is among the sites of 7 letters or more.
+    CREnzDlogDirector dialog(manager.get(), "", "");
+    const long bgl = RowNamed(dialog.Entries(), "BglI");
+    ASSERT_GE(bgl, 0);
+    EXPECT_GE(dialog.Entries()[std::size_t(bgl)].siteText.size(), 7u);
+    dialog.HandleCommand(4046);
+    EXPECT_TRUE(dialog.Entries()[std::size_t(bgl)].selected);
+}
