@@ -154,6 +154,14 @@ void WriteClearRangeEntry(CPersistentAlignment& item, const std::string& path);
 void WriteUnrevertTrimmableEntry(CPersistentAlignment& item, const std::string& path);
 void WriteDeveloperReport(CProjectGelsDoc& document, bool unrevertTrimmable);
 
+// ---- variance tables
+
+// 11162, 11164, 11165: the variance table of the first selected contig's members, compared with
+// its consensus (kind 0), its top sequence (2) or its reference sequence (1).
+void OpenVarianceTableForSelection(CProjectGelsDoc& document, std::int32_t kind);
+// 11623: the selected items' consensus sequences compared with their references (kind 3).
+void OpenReferenceVarianceTable(CProjectGelsDoc& document);
+
 // ---- commands still waiting for their subsystem
 
 // "<what> is not available yet in this version of Readweaver."
