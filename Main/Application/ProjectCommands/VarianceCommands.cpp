@@ -31,7 +31,6 @@ void OpenVarianceTableForSelection(CProjectGelsDoc& document, std::int32_t kind)
     // The command is enabled only for a contig; anything else is left alone.
     if (!contig || !contig->IsContig())
         return;
-    (void)contig->GetChildExtent();
     CAlignmentList members;
     for (const HXCounted<CPersistentAlignment>& member : contig->CopyChildList())
         members.Append(member.Get());

@@ -15,7 +15,7 @@ namespace {
 
 constexpr SInt16 kStripHeight = 20;
 constexpr SInt16 kPositionColumnWidth = 64;
-constexpr SInt16 kReferenceColumnWidth = 26;
+constexpr SInt16 kReferenceColumnWidth = 34;
 constexpr SInt16 kRowHeaderWidth = kPositionColumnWidth + kReferenceColumnWidth;
 constexpr SInt16 kRowFooterWidth = 48;
 constexpr SInt16 kDataColumnWidth = 72;
