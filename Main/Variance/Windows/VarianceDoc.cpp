@@ -13,6 +13,8 @@
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/Variance/Windows/VarianceTable.h"
+#include "Main/Variance/Windows/VarianceTableExportDialog.h"
+#include "Main/UIExtensions/FilePanels.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
 
@@ -430,7 +432,21 @@ void CMultiDifferenceDoc::AppendDescriptionExtras(std::string& html)
 void CMultiDifferenceDoc::ShowReports()
 {
     ShowMessageAlertString("The Open Report button on the Variance Table Reports dialog opens a printable version.");
-    SayNotAvailable("The variance table reports dialog");
+    OpenReportsDialog();
+}
+
+void CMultiDifferenceDoc::OpenReportsDialog()
+{
+    CVarianceAdapter* adapter = GetAdapter();
+    if (!adapter)
+        return;
+    // Save panels of the reports start in the reports folder while the dialog runs.
+    OpenPanelPurpose = kPanelReport;
+    struct ResetPurpose {
+        ~ResetPurpose() { OpenPanelPurpose = kPanelPurposeNone; }
+    } reset;
+    CVarianceTableExportDoc reports(gApplication, window_ ? window_->GetMacWindow() : nullptr, GetTitle(), comparisonKind_, *adapter);
+    reports.RunModal(cmdShowReport);
 }
 
 void CMultiDifferenceDoc::BuildButtons()
@@ -450,7 +466,7 @@ void CMultiDifferenceDoc::HandleCommand(long command)
         OpenHelpTopic("x_eccs_prod_var_table");
         return;
     case cmdVarianceReports:
-        ShowReports();
+        OpenReportsDialog();
         return;
     case cmdVarianceOptions:
         SayNotAvailable("The variance table options");

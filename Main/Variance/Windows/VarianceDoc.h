@@ -9,7 +9,7 @@
 // consensus sequences of several contigs against their references).
 //
 // Not supported yet: stepping through the differences in the contig editor (the Review box says
-// so), the reports and filter dialogs and the translated table; each says so when chosen.
+// so), the options and comparison range dialogs and the translated table; each says so when chosen.
 //
 // The window closes when the project window announces that the project closes (notice 10072),
 // and announces its own closing to its observers (change 5) before it goes. The table and its
@@ -110,6 +110,8 @@ public:
     SInt16 GetDescriptionHeight() const override { return 70; }
     void AppendDescriptionExtras(std::string& html) override;
     void ShowReports() override;
+    // The reports dialog, run modally over the table's selection.
+    void OpenReportsDialog();
 
 protected:
     void BuildButtons() override;

@@ -8,6 +8,10 @@
 #include "Main/Variance/Windows/VarianceDoc.h"
 #include "Main/Variance/Windows/VarianceTable.h"
 #include "Main/Variance/Windows/VarianceTableAdapters.h"
+#include "Main/Variance/Windows/VarianceTableExportDialog.h"
+#include "Main/Reports/ReportViewer.h"
+#include "Main/Framework/CApplication.h"
+#include "Main/UIExtensions/EnhancedControls.h"
 
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CWindow.h"
@@ -16,6 +20,7 @@
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/ModelBound/CTableHeaders.h"
 #include "Main/Variance/tests/ReportTestSupport.h"
+#include "Platform/Events.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Responder.h"
 
@@ -23,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -267,6 +273,93 @@ TEST_F(VarianceWindow, OneBasesTableIsKept)
     EXPECT_FALSE(manager.OpenTable(1, outside, false, false));
     EXPECT_FALSE(manager.HasBasesTable());
     EXPECT_NE(Asked().find("There is no reference sequence defined."), std::string::npos) << Asked();
+}
+
+
+// The reports dialog: the scope follows the table's selection (one column: the selected columns;
+// a row: the selected rows with the two-entry menu), Report writes the chosen report into the
+// temporary folder and hands it to the viewer, the kind used is remembered, and the window's
+// Reports button runs the dialog modally.
+TEST_F(VarianceWindow, TheReportsDialogWritesTheChosenReportForTheViewer)
+{
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    VarianceTableBase* pane = document->GetTable();
+    std::vector<std::string> sent;
+    ReportViewerCalls viewer;
+    viewer.launch = [] { return OSErr(noErr); };
+    viewer.setFront = [](const ProcessSerialNumber&) { return OSErr(noErr); };
+    viewer.send = [&](const Path& path) {
+        std::ifstream in(path.utf8(), std::ios::binary);
+        sent.push_back(path.utf8() + "\n" + std::string(std::istreambuf_iterator<char>(in), {}));
+        return true;
+    };
+    viewer.alert = [](const std::string& text) { ADD_FAILURE() << text; };
+    SetReportViewerCalls(viewer);
+
+    // One column selected: the selected columns, the full menu.
+    pane->GetDataTable()->SelectColumn(1, false);
+    {
+        CVarianceTableExportDoc reports(app, nullptr, document->GetTitle(), 1, *document->GetAdapter());
+        EXPECT_EQ(reports.GetMode(), 2);
+        CPopUpMenuExt* menu = reports.GetExportDialog()->GetFormatMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->CountItems(), 4);
+        EXPECT_EQ(reports.SelectedKind(), kVarianceTableReportKind);
+        // Shown and brought in front by the modal run otherwise.
+        reports.GetExportDialog()->Show();
+        reports.GetExportDialog()->Select();
+        const std::vector<std::string> drawn = Drawn(reports.GetExportDialog(), "variance-reports-dialog.png");
+        for (const char* text : {"Whole Table", "Selected Columns", "Selected Rows", "Variance Table Report", "Report", "Save as Text"})
+            EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text << ": " << ::testing::PrintToString(drawn);
+        reports.HandleCommand(cmdShowReport);
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("/VarianceTable_"), std::string::npos) << sent[0].substr(0, 200);
+    EXPECT_NE(sent[0].find("<title>Variance Table Report</title>"), std::string::npos);
+    EXPECT_NE(sent[0].find(">s2<"), std::string::npos) << "the selected column";
+    EXPECT_EQ(sent[0].find(">s1<"), std::string::npos) << "only the selected column";
+    EXPECT_EQ(ThePreferenceTable().GetInteger("VarianceTableExportFormat"), kVarianceTableReportKind);
+
+    // A row selected: the selected rows; the detail report is entry 2 of the short menu.
+    pane->ClearSelection();
+    pane->GetDataTable()->SelectRow(0, false);
+    {
+        CVarianceTableExportDoc reports(app, nullptr, document->GetTitle(), 1, *document->GetAdapter());
+        EXPECT_EQ(reports.GetMode(), 1);
+        CPopUpMenuExt* menu = reports.GetExportDialog()->GetFormatMenu();
+        EXPECT_EQ(menu->CountItems(), 2);
+        menu->SetValue(2);
+        EXPECT_EQ(reports.SelectedKind(), kDetailReportKind);
+        // Back to the whole table: the detail report stays chosen, as entry 3.
+        reports.HandleCommand(cmdWholeTableMode);
+        EXPECT_EQ(menu->CountItems(), 4);
+        EXPECT_EQ(menu->GetValue(), 3);
+        EXPECT_EQ(reports.SelectedKind(), kDetailReportKind);
+        // The detail report has no text form: the dialog says so and stays.
+        Platform::SetResponderScript("alert * -> 1\n");
+        reports.HandleCommand(cmdSaveReportText);
+        EXPECT_NE(Asked().find("Copy as Text and Save as Text are not supported for this report format."), std::string::npos) << Asked();
+        reports.HandleCommand(cmdShowReport);
+    }
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[1].find("/VarianceDetailReport_"), std::string::npos) << sent[1].substr(0, 200);
+    EXPECT_NE(sent[1].find("<title>Variance Detail Report</title>"), std::string::npos);
+    EXPECT_EQ(ThePreferenceTable().GetInteger("VarianceTableExportFormat"), kDetailReportKind);
+
+    // The window's Reports button: the dialog opens with the kind last used and Report writes it.
+    pane->ClearSelection();
+    // Return presses the default button, which is Report for the detail report.
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = 13;
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    document->HandleCommand(cmdVarianceReports);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_NE(sent[2].find("/VarianceDetailReport_"), std::string::npos) << sent[2].substr(0, 200);
+    SetReportViewerCalls({});
 }
 
 } // namespace
