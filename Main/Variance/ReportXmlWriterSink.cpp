@@ -65,12 +65,12 @@ std::string ReportXmlWriterSink::EncodeText(const std::string& text)
 namespace {
 
 // A stream buffer that turns the report's Mac OS Roman text into the file's bytes as it is
-// written and hands them to a file in large pieces. A 42 MB report built whole in memory first,
+// written and hands them to a file in large chunks. A 42 MB report built whole in memory first,
 // then converted, then written cost three copies of itself and more than its one-second budget;
 // written this way it is never held whole.
 class ReportFileBuffer : public std::streambuf {
 public:
-    explicit ReportFileBuffer(int descriptor) : descriptor_(descriptor), text_(kPiece) { setp(text_.data(), text_.data() + text_.size()); }
+    explicit ReportFileBuffer(int descriptor) : descriptor_(descriptor), text_(kChunk) { setp(text_.data(), text_.data() + text_.size()); }
     // Converts and writes what is buffered; false (with errno kept) when the file refused bytes.
     bool Finish() { return Drain(true); }
     int Failure() const { return failure_; }
@@ -89,15 +89,15 @@ protected:
     int sync() override { return Drain(false) ? 0 : -1; }
 
 private:
-    static constexpr std::size_t kPiece = 1 << 20;
+    static constexpr std::size_t kChunk = 1 << 20;
 
     bool Drain(bool last)
     {
         if (failure_)
             return false;
         std::size_t length = std::size_t(pptr() - pbase());
-        // An escape the converter rewrites ("&bull;") may be cut by the end of the piece: its start
-        // waits for the next piece.
+        // An escape the converter rewrites ("&bull;") may be cut by the end of the chunk: its start
+        // waits for the next chunk.
         std::size_t kept = 0;
         if (!last) {
             static const std::string kBullet = "&bull;";

@@ -1,5 +1,5 @@
 // Report files written as the report is produced: the bytes on disk are exactly the converted
-// document whatever the pieces they were written in (an escape cut by a piece's end included),
+// document whatever the chunks they were written in (an escape cut by a chunk's end included),
 // and a write the disk refuses half way leaves the old file and no scratch file behind.
 #include "Main/Variance/ReportXmlWriterSink.h"
 
@@ -49,16 +49,16 @@ protected:
     fs::path folder;
 };
 
-// A document of several megabytes whose bullet escapes are cut by the writer's piece boundaries
-// (1 MiB) after each of their first five bytes, written in small and in large pieces.
-TEST_F(ReportXmlWriter, FileHoldsTheConvertedDocumentWhateverThePieces)
+// A document of several megabytes whose bullet escapes are cut by the writer's chunk boundaries
+// (1 MiB) after each of their first five bytes, written in small and in large chunks.
+TEST_F(ReportXmlWriter, FileHoldsTheConvertedDocumentWhateverTheChunks)
 {
     std::string document = "<ReadweaverReportXML><title>t</title>";
-    const std::size_t piece = 1 << 20;
+    const std::size_t chunk = 1 << 20;
     // Around boundary k, a bullet escape starts k bytes before it (so it is cut after 1 to 5 of
     // its 6 bytes), among rows of markup and Mac OS Roman letters.
     for (std::size_t k = 1; k <= 5; ++k) {
-        const std::size_t boundary = k * piece;
+        const std::size_t boundary = k * chunk;
         while (document.size() + 40 < boundary - k)
             document += "<td>A \x8A read &amp; co</td>";
         document.append(boundary - k - document.size(), 'x');
@@ -71,7 +71,7 @@ TEST_F(ReportXmlWriter, FileHoldsTheConvertedDocumentWhateverThePieces)
     struct Case {
         const char* name;
         std::size_t chunk;
-    } cases[] = {{"one byte at a time", 1}, {"odd pieces", 4093}, {"all at once", 0}};
+    } cases[] = {{"one byte at a time", 1}, {"odd chunks", 4093}, {"all at once", 0}};
     for (const Case& c : cases) {
         const fs::path path = folder / (std::string(c.name) + ".xml");
         const OSErr result = WriteVarianceReportXml(Path(path.string()), [&](std::ostream& out) {
@@ -97,7 +97,7 @@ TEST_F(ReportXmlWriter, AFullDiskKeepsTheOldFileAndLeavesNoScratch)
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;
-    small.rlim_cur = 3 << 20; // three pieces fit, the fourth does not
+    small.rlim_cur = 3 << 20; // three chunks fit, the fourth does not
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const OSErr result = WriteVarianceReportXml(Path(path.string()), [](std::ostream& out) {
         const std::string row = "<tr><td>A read</td><td>T</td></tr>\n";
