@@ -50,6 +50,33 @@ QString Attribute(const char* name, const QString& value)
     return QStringLiteral(" %1=\"%2\"").arg(QLatin1String(name), value.toHtmlEscaped());
 }
 
+// A width of a few per cent asks a browser for the narrowest column the cell's lines allow, the
+// rest going to the columns that name no width. Qt's text engine takes the percentage literally
+// and breaks the words letter by letter to fit it, handing the rest of the table to the one
+// column without a width (the detail report's "Sequence" column took almost the whole page). Such
+// a cell is laid out as the browser would: its lines kept whole and its column no wider than they
+// are, the rest of the table's width going to the columns that name none.
+bool AsksForNarrowestWidth(const QString& width)
+{
+    if (!width.endsWith(QLatin1Char('%')))
+        return false;
+    bool number = false;
+    const double percent = width.chopped(1).trimmed().toDouble(&number);
+    return number && percent < kNarrowestWidthPercent;
+}
+
+// A row whose one cell spans the table and holds only pictures: the pictures are laid out below
+// the table instead of inside it. A picture is never split, so one that no longer fits on the page
+// moved to the next page and left the table's frame drawn around empty space down to the foot of
+// the page ("an empty framed box" after a detail report's reads).
+bool IsPictureRow(const ReportRow& row)
+{
+    if (row.cells.size() != 1)
+        return false;
+    const ReportCell& cell = row.cells.front();
+    return (cell.hasHistogram || cell.hasChromatograms) && cell.text.trimmed().isEmpty() && cell.payloadProblem.isEmpty();
+}
+
 } // namespace
 
 QString ReportHtml(const ReportDocument& report)
@@ -75,24 +102,59 @@ QString ReportHtml(const ReportDocument& report)
         if (!block.title.isEmpty()) {
             html += QStringLiteral("<p style=\"%1margin-top:12px\"><b>%2</b></p>").arg(pageBreak, block.title.toHtmlEscaped());
         }
-        html += QStringLiteral("<table border=\"%1\" cellspacing=\"0\" cellpadding=\"3\"").arg(block.border);
+        QString tableStart = QStringLiteral("<table border=\"%1\" cellspacing=\"0\" cellpadding=\"3\"").arg(block.border);
         if (!block.width.isEmpty())
-            html += Attribute("width", block.width);
+            tableStart += Attribute("width", block.width);
+        QString firstTableStart = tableStart;
         if (!pageBreak.isEmpty() && block.title.isEmpty())
-            html += QStringLiteral(" style=\"%1\"").arg(pageBreak);
-        html += QLatin1Char('>');
+            firstTableStart += QStringLiteral(" style=\"%1\"").arg(pageBreak);
+        tableStart += QLatin1Char('>');
+        firstTableStart += QLatin1Char('>');
+        bool tableOpen = false;
+        bool firstTable = true;
+        auto openTable = [&] {
+            if (!tableOpen)
+                html += firstTable ? firstTableStart : tableStart;
+            tableOpen = true;
+            firstTable = false;
+        };
         for (const ReportRow& row : block.rows) {
+            if (IsPictureRow(row)) {
+                if (tableOpen)
+                    html += QStringLiteral("</table>");
+                tableOpen = false;
+                const ReportCell& cell = row.cells.front();
+                // The page break of a block that starts with pictures goes with its first picture.
+                const QString paragraph = firstTable && !pageBreak.isEmpty() && block.title.isEmpty()
+                                              ? QStringLiteral("<p style=\"%1\">").arg(pageBreak)
+                                              : QStringLiteral("<p>");
+                firstTable = false;
+                if (cell.hasHistogram)
+                    html += paragraph + QStringLiteral("<img src=\"glancer:histogram/%1\"/></p>").arg(histograms++);
+                if (cell.hasChromatograms)
+                    for (int i = 0; i < cell.chromatograms.size(); ++i)
+                        html += (i == 0 && !cell.hasHistogram ? paragraph : QStringLiteral("<p>")) +
+                                QStringLiteral("<img src=\"glancer:chromatogram/%1\"/></p>").arg(chromatograms++);
+                continue;
+            }
+            openTable();
             html += QStringLiteral("<tr>");
             for (const ReportCell& cell : row.cells) {
                 html += QStringLiteral("<td");
-                const QString style = CellStyle(cell.style);
+                const bool narrowest = AsksForNarrowestWidth(cell.width);
+                QString style = CellStyle(cell.style);
+                if (narrowest)
+                    style += QLatin1String(style.isEmpty() ? "white-space:nowrap" : ";white-space:nowrap");
                 if (!style.isEmpty())
                     html += Attribute("style", style);
                 if (!cell.align.isEmpty())
                     html += Attribute("align", cell.align);
                 if (cell.colspan > 1)
                     html += Attribute("colspan", QString::number(cell.colspan));
-                if (!cell.width.isEmpty())
+                // One pixel: the text engine widens a fixed column to its cell's unbroken lines.
+                if (narrowest)
+                    html += Attribute("width", QStringLiteral("1"));
+                else if (!cell.width.isEmpty())
                     html += Attribute("width", cell.width);
                 html += QLatin1Char('>');
                 html += CellHtml(cell);
@@ -107,7 +169,11 @@ QString ReportHtml(const ReportDocument& report)
             }
             html += QStringLiteral("</tr>");
         }
-        html += QStringLiteral("</table>");
+        // A block without rows keeps its (empty) table, as it always had.
+        if (firstTable)
+            openTable();
+        if (tableOpen)
+            html += QStringLiteral("</table>");
     }
     if (!report.footer.isEmpty())
         html += QStringLiteral("<p style=\"font-size:small;margin-top:16px\">%1</p>").arg(report.footer.toHtmlEscaped());

@@ -14,6 +14,9 @@ namespace Glancer {
 
 // The picture width the charts are drawn at (points of a printed page's text width).
 inline constexpr int kChartWidth = 640;
+// Cell widths below this percentage are taken as a browser takes them: as narrow as the cell's
+// lines allow.
+inline constexpr double kNarrowestWidthPercent = 5.0;
 
 QString ReportHtml(const ReportDocument& report);
 // Replaces the document's content with the report and its pictures.

@@ -5,6 +5,7 @@
 #include "Glancer/ReportPayloads.h"
 #include "Glancer/ReportRendering.h"
 #include "Glancer/ViewerWindow.h"
+#include "cmake/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -110,6 +117,115 @@ TEST(ViewerWindowExport, PdfHoldsTheReportOnTheBrokenPages)
     EXPECT_FALSE(window->exportPdf(taken, &error));
     EXPECT_TRUE(QFileInfo(taken).isDir());
     EXPECT_FALSE(QFile::exists(taken + QStringLiteral(".part")));
+}
+
+// A detail report as Readweaver writes it (two reads of which one has a deleted base, the other a
+// chromatogram), read from the test data.
+ReportDocument DetailReport()
+{
+    QFile file(QString::fromUtf8(RW_TEST_DATA_DIR) + QStringLiteral("/detail_deleted_base.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return ReadReportXml(file.readAll());
+}
+
+// The blocks of a table cell.
+QVector<QTextBlock> CellBlocks(const QTextTableCell& cell)
+{
+    QVector<QTextBlock> blocks;
+    const QTextBlock last = cell.lastCursorPosition().block();
+    for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
+        blocks << block;
+        if (block == last)
+            break;
+    }
+    return blocks;
+}
+
+// Regression: in the PDF of a detail report with a deleted base, an empty framed box closed page 1
+// (the chromatogram, a picture that is never split, moved to the next page inside the reads' table
+// and left the table's frame around nothing) and the "Sequence" column took almost the whole width
+// (the other columns ask for 1% and the text engine broke their words letter by letter to fit).
+// Laid out at page heights from short to long, so that the chromatogram fits on its page at some
+// and not at others.
+TEST(ReportRendering, DetailReportTablesFrameTheirContentAtEveryPageHeight)
+{
+    App();
+    const ReportDocument report = DetailReport();
+    ASSERT_GT(report.blocks.size(), 5);
+    for (int pageHeight = 500; pageHeight <= 1300; pageHeight += 40) {
+        SCOPED_TRACE("page height " + std::to_string(pageHeight));
+        QTextDocument document;
+        RenderReport(report, &document);
+        document.setPageSize(QSizeF(700, pageHeight));
+        QAbstractTextDocumentLayout* layout = document.documentLayout();
+        const qreal margin = document.rootFrame()->frameFormat().bottomMargin();
+        int tables = 0;
+        for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+            auto* table = qobject_cast<QTextTable*>(frame);
+            if (!table || table->rows() == 0)
+                continue;
+            ++tables;
+            const QRectF box = layout->frameBoundingRect(table);
+            // The lowest content of the table on each page it lies on.
+            std::map<int, qreal> contentBottom;
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column)
+                    for (const QTextBlock& block : CellBlocks(table->cellAt(row, column))) {
+                        const QRectF rect = layout->blockBoundingRect(block);
+                        const int page = int(rect.top() / pageHeight);
+                        contentBottom[page] = std::max(contentBottom[page], rect.bottom());
+                    }
+            for (int page = int(box.top() / pageHeight); page <= int((box.bottom() - 1) / pageHeight); ++page) {
+                const qreal frameBottom = std::min(box.bottom(), (page + 1) * qreal(pageHeight) - margin);
+                const auto content = contentBottom.find(page);
+                const qreal lowest = content == contentBottom.end() ? page * qreal(pageHeight) + margin : content->second;
+                EXPECT_LT(frameBottom - lowest, 60) << "table " << tables << " frames empty space at the foot of page " << page + 1 << ": "
+                                                     << table->cellAt(0, 0).firstCursorPosition().block().text().toStdString();
+            }
+        }
+        EXPECT_GE(tables, 8);
+    }
+
+    // The reads' table of the deleted base: every heading on its own unbroken lines, and the
+    // "Sequence" column no wider than the headings beside it need it to be.
+    QTextDocument document;
+    RenderReport(report, &document);
+    document.setPageSize(QSizeF(700, 1000));
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    bool found = false;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table || table->rows() < 4 || table->columns() != 7 || table->cellAt(2, 0).firstCursorPosition().block().text() != "B read")
+            continue;
+        found = true;
+        const QRectF box = layout->frameBoundingRect(table);
+        const qreal sequenceWidth =
+            layout->blockBoundingRect(table->cellAt(1, 1).firstCursorPosition().block()).left() -
+            layout->blockBoundingRect(table->cellAt(1, 0).firstCursorPosition().block()).left();
+        EXPECT_LT(sequenceWidth, box.width() / 3) << "the Sequence column takes " << sequenceWidth << " of " << box.width();
+        for (int column = 1; column < 7; ++column)
+            for (const QTextBlock& block : CellBlocks(table->cellAt(1, column))) {
+                const QStringList lines = block.text().split(QChar::LineSeparator);
+                EXPECT_EQ(block.layout()->lineCount(), lines.size()) << "heading broken inside its words: " << block.text().toStdString();
+            }
+        const QString footnote = table->cellAt(3, 0).firstCursorPosition().block().text();
+        EXPECT_TRUE(footnote.startsWith(QStringLiteral("*Confidence of deleted base"))) << footnote.toStdString();
+    }
+    EXPECT_TRUE(found) << "no reads' table of the deleted base";
+
+    // The exported PDF: the headings as whole words (the PDF writes "fi" as one ligature).
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto window = std::make_unique<ViewerWindow>(folder.filePath(QStringLiteral("D.xml")), report);
+    const QString pdf = folder.filePath(QStringLiteral("D.pdf"));
+    QString error;
+    ASSERT_TRUE(window->exportPdf(pdf, &error)) << error.toStdString();
+    const std::string text = ProgramOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char* word : {"Orientation", "Secondary", "Primary", "Peak", "of deleted base is the average"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+    if (const char* keep = std::getenv("GLANCER_KEEP_PDF"))
+        QFile::copy(pdf, QString::fromLocal8Bit(keep));
 }
 
 } // namespace

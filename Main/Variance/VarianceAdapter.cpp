@@ -119,8 +119,11 @@ void VarianceAdapterBase::Rebind(CDifferenceCollection& collection)
 
 void VarianceAdapterBase::NotifyDependents()
 {
-    for (CDataEventHandler* dependent : fDependents)
-        dependent->DataChanged();
+    // A copy: a dependent told of the change may close its window and leave the list.
+    const std::vector<CDataEventHandler*> dependents = fDependents;
+    for (CDataEventHandler* dependent : dependents)
+        if (std::find(fDependents.begin(), fDependents.end(), dependent) != fDependents.end())
+            dependent->DataChanged();
 }
 
 void VarianceAdapterBase::DataChanged()

@@ -9,6 +9,7 @@
 
 #include "Main/Variance/CDifference.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,11 @@ public:
     void DataChanged() override;
     virtual void SetCurrentCell(std::int32_t cell);
     void AddDependent(CDataEventHandler* dependent) { fDependents.push_back(dependent); }
+    // A window's grids leave when they are destroyed, before the comparison they show.
+    void RemoveDependent(CDataEventHandler* dependent)
+    {
+        fDependents.erase(std::remove(fDependents.begin(), fDependents.end(), dependent), fDependents.end());
+    }
     void Rebuild();
     // After a new comparison run: present the new collection, keeping columns, widths and order.
     void Rebind(CDifferenceCollection& collection);

@@ -9,6 +9,7 @@
 #include "Main/Variance/CDifference.h"
 #include "Main/Variance/DifferenceReport.h"
 #include "Main/Variance/ReportFiles.h"
+#include "Main/Variance/ReportXmlWriterSink.h"
 #include "Main/Variance/VarianceTableReport.h"
 
 #include <benchmark/benchmark.h>
@@ -151,6 +152,29 @@ void BM_HtmlVarianceTableReportOf1000MitochondrialSamples(benchmark::State& stat
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_HtmlVarianceTableReportOf1000MitochondrialSamples)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same report the way the program writes it for the viewer and the reports dialog: through
+// the report XML builders, converted to the file's encoding and written whole to a scratch name,
+// synced and renamed. The wall time is what the user waits; the CPU time leaves the disk out.
+void BM_HtmlVarianceTableReportThroughTheReportWriter(benchmark::State& state)
+{
+    Population& population = ThePopulation();
+    ComparisonOptions options;
+    options.gatherDisplayInfo = true;
+    CDifferenceCollection collection(population.reference.Get(), population.samples, options);
+    const CVarianceAdapter table(collection);
+    ReportXmlWriterSink xml;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("variance-bench-writer-" + std::to_string(::getpid()) + ".xml");
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        if (WriteVarianceReportXml(Path(path.string()), [&](std::ostream& out) { HtmlVarianceTableReport(table, 0, 1, xml).WriteReport(out); }) != noErr)
+            state.SkipWithError("the report was not written");
+        bytes = std::int64_t(std::filesystem::file_size(path));
+    }
+    std::filesystem::remove(path);
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_HtmlVarianceTableReportThroughTheReportWriter)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

@@ -417,6 +417,46 @@ TEST_F(ReadweaverProcess, TheCommandLineClientOpensCountsNamesAndQuits)
     expectCleanExit();
 }
 
+// The variance table from the Assemble menu: the contig selected with a click in the project
+// window, the menu opened with a click on its title and its last enabled command for a contig
+// without a reference ("Compare Bases to Top Sequence") chosen with the keys; the table's window
+// shows the comparison and is pictured, and the program quits cleanly with it open.
+TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheVarianceTableOfTheSelectedContig)
+{
+    fs::path shots = folder_;
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shots = keep;
+    launch({"RW_SCREENSHOT=" + (shots / "variance-table.png").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    auto [x, y] = contentPoint(log_, "sample.rwp", 25, 74);
+    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    xdotool({"click", "1"});
+
+    const std::string marker = "bar \"sample.rwp\" Assemble at ";
+    ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
+    const std::string text = readFile(log_);
+    std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
+    int left = 0, top = 0, width = 0, height = 0;
+    place >> left >> top >> width >> height;
+    xdotool({"mousemove", "--sync", std::to_string(left + width / 2), std::to_string(top + height / 2)});
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" open")) << readFile(log_);
+    xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Compare Bases to Top Sequence")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Compare Bases to Top Sequence\"")) << readFile(log_);
+    const std::string table = windowNamed("Compare Bases to Top Sequence");
+    ASSERT_FALSE(table.empty()) << readFile(log_);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "variance-table-1.png")) << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", table});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+}
+
 // The main road: a new project, reads imported through the File menu's dialog and a trace through
 // the scripting socket, every item selected and assembled from the Assemble menu (progress, then
 // the report, dismissed with Return), the contig opened, saved, quit; Readweaver started again on

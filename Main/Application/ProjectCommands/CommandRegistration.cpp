@@ -21,13 +21,9 @@ const std::map<long, std::string>& WaitingCommands()
         {11422, "Batch revert of trimmed ends"},
         {11109, "Align to Best Reference"},
         // Variance tables and comparisons, mitochondrial validation.
-        {11162, "The variance table"},
-        {11164, "The variance table"},
-        {11165, "The variance table"},
         {11172, "The translation variance table"},
         {11174, "The translation variance table"},
         {11175, "The translation variance table"},
-        {11623, "The reference variance table"},
         {11624, "The reference translation variance table"},
         {11625, "Mitochondrial profile validation"},
         // Chromatograms and reports.
@@ -101,6 +97,10 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(15554, ShowFindSequenceDialog);
     for (const long type : {15540L, 15543L, 15544L})
         table[type] = [](CProjectGelsDoc& document, long command) { ShowSelectItemsDialog(document, command); };
+    table[11162] = [](CProjectGelsDoc& document, long) { OpenVarianceTableForSelection(document, 0); };
+    table[11164] = [](CProjectGelsDoc& document, long) { OpenVarianceTableForSelection(document, 2); };
+    table[11165] = [](CProjectGelsDoc& document, long) { OpenVarianceTableForSelection(document, 1); };
+    on(11623, OpenReferenceVarianceTable);
     for (const auto& [command, what] : WaitingCommands()) {
         const std::string message = NotAvailableMessage(what);
         table[command] = [message](CProjectGelsDoc&, long) { ShowMessageAlertString(message); };

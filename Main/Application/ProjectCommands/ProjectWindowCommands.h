@@ -206,6 +206,13 @@ void ShowFindDialog(CProjectGelsDoc& document);
 void ShowFindSequenceDialog(CProjectGelsDoc& document);
 // Commands 15540, 15543 and 15544: the select items dialog of that type, until Done.
 void ShowSelectItemsDialog(CProjectGelsDoc& document, long type);
+// ---- variance tables
+
+// 11162, 11164, 11165: the variance table of the first selected contig's members, compared with
+// its consensus (kind 0), its top sequence (2) or its reference sequence (1).
+void OpenVarianceTableForSelection(CProjectGelsDoc& document, std::int32_t kind);
+// 11623: the selected items' consensus sequences compared with their references (kind 3).
+void OpenReferenceVarianceTable(CProjectGelsDoc& document);
 
 // ---- commands still waiting for their subsystem
 

@@ -29,6 +29,8 @@
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/Variance/Windows/CVarianceReviewMgr.h"
+#include "Main/Variance/Windows/VarianceDoc.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 
@@ -697,6 +699,54 @@ TEST_F(ProjectWindowCommandsTest, TrimToReferenceWarnsWhenAnyMemberLiesOutside)
     EXPECT_EQ(contig->CountChildren(), 3);
     const std::string trimmed = Shape(Root());
     EXPECT_EQ(SaveAndReopen("trimmed.rwp"), trimmed);
+}
+
+// ---- variance tables
+
+// The variance table commands over an assembled contig with planted differences: the table
+// compares the members with the reference (11165) and then the consensus (11162, replacing the
+// open table after the question), lists exactly the planted positions, and closes with the project.
+TEST_F(ProjectWindowCommandsTest, VarianceTablesOfTheSelectedContigShowThePlantedDifferences)
+{
+    const std::string reference = SampleReference().substr(0, 900);
+    auto changed = [&](std::string letters, std::size_t at) {
+        letters[at] = letters[at] == 'A' ? 'C' : 'A';
+        return letters;
+    };
+    CPersistentAlignment* referenceRead = AddRead(Root(), "reference", reference);
+    CPersistentAlignment* first = AddRead(Root(), "first", changed(reference.substr(0, 500), 120));
+    CPersistentAlignment* second = AddRead(Root(), "second", ReverseComplement(changed(reference.substr(300, 500), 150)));
+    referenceRead->SetAsReference(true, false);
+    Select({referenceRead, first, second});
+    Return(); // the completion dialog
+    Run(11152);
+    ASSERT_EQ(Contigs().size(), 1u) << Shape(Root());
+    CPersistentAlignment* contig = Contigs()[0];
+
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    Select({contig});
+    Run(11165);
+    ASSERT_TRUE(manager.HasBasesTable()) << "no table opened";
+    VarianceDoc* table = manager.GetBasesTable();
+    EXPECT_EQ(table->GetTitle(), "Compare Bases to Reference Sequence");
+    CVarianceAdapter* adapter = table->GetAdapter();
+    std::vector<std::string> positions;
+    for (std::int32_t row = 0; row < adapter->GetPositionCount(); ++row)
+        positions.push_back(adapter->GetPositionText(row));
+    EXPECT_EQ(positions, (std::vector<std::string>{"121", "451"})) << "every planted difference, none invented";
+    EXPECT_NE(table->GetShownDescription().find("3 sequences compared to Reference reference of contig "), std::string::npos)
+        << table->GetShownDescription();
+
+    // Another comparison of the same contig: the question, answered with the first button.
+    Answer("always alert * -> item 1");
+    Select({contig});
+    Run(11162);
+    ASSERT_TRUE(manager.HasBasesTable());
+    EXPECT_EQ(manager.GetBasesTable()->GetTitle(), "Compare Bases to Consensus");
+
+    // The project closing closes the table.
+    EXPECT_TRUE(CloseProject(*app, true));
+    EXPECT_FALSE(manager.HasBasesTable());
 }
 
 // ---- the template menu

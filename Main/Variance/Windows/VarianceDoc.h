@@ -1,0 +1,123 @@
+// The variance window: a comparison of sequences with a reference shown as a variance table. A
+// tool strip carries the table's buttons (Review, Refresh, Reports, Options, Comparison Range,
+// Translated Table), a description band says what was compared and over which range, and the
+// table pane fills the rest.
+//
+// VarianceDoc builds, places and describes the window and answers the commands every variance
+// window shares; CMultiDifferenceDoc is the bases table, which makes the controller of its
+// comparison kind (0 consensus, 1 reference sequence, 2 top sequence, all within one contig; 3
+// consensus sequences of several contigs against their references).
+//
+// Not supported yet: stepping through the differences in the contig editor (the Review box says
+// so), the options and comparison range dialogs and the translated table; each says so when chosen.
+//
+// The window closes when the project window announces that the project closes (notice 10072),
+// and announces its own closing to its observers (change 5) before it goes. The table and its
+// grids are destroyed before the controller whose comparison they show.
+#pragma once
+
+#include "Main/Framework/CDocument.h"
+#include "Main/Variance/VarianceController.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CApplication;
+class CButtonGroupPane;
+class CScrollPane;
+class CToolPane;
+class CVarianceTable;
+class SimpleStaticText;
+
+inline constexpr long cmdVarianceReview = 18996, cmdVarianceRefresh = 18995, cmdVarianceReports = 18997,
+                      cmdVarianceOptions = 18993, cmdVarianceRange = 18994, cmdVarianceTranslated = 18988,
+                      cmdVarianceRemoveColumns = 18987, cmdVarianceStep = 11400, cmdVarianceRefreshAfterChange = 12004;
+inline constexpr SInt16 kVarianceReviewCheckBox = 2074;
+inline constexpr SInt16 kVarianceWindow = 2507;
+// Sent to the document's observers just before it closes.
+inline constexpr long kVarianceDocClosing = 5;
+
+class VarianceDoc : public CDocument {
+public:
+    VarianceDoc(std::int32_t comparisonKind, std::int32_t reviewFamily, const ComparisonOptions& options);
+    ~VarianceDoc() override;
+
+    // Builds and shows the window; the project document (may be null) is watched for its closing.
+    void OpenWindow(CApplication* application, CCollaborator* project);
+
+    void HandleCommand(long command) override;
+    void EnableCommands() override;
+    bool RequestClose(bool quitting) override;
+    void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+
+    // The table's selection copied into the adapter first.
+    CVarianceAdapter* GetAdapter();
+    CVarianceTable* GetTable() const { return table_; }
+    AbstractVarianceController* GetController() const { return controller_.get(); }
+    std::int32_t GetComparisonKind() const { return comparisonKind_; }
+    std::int32_t GetReviewFamily() const { return reviewFamily_; }
+    // Same kind, and the same compared items by identity in the same order.
+    bool MatchesComparison(std::int32_t kind, const CAlignmentList& items) const;
+    // "Consensus", "Top Sequence" or "Reference" by kind.
+    std::string GetComparisonRoleName() const;
+    std::string GetDescriptionHtml();
+    const std::string& GetShownDescription() const { return description_; }
+    CButtonGroupPane* GetButtons() const { return buttons_; }
+
+    virtual std::string GetTitle() const = 0;
+    virtual std::int32_t GetMinimumWidth() = 0;
+    virtual void RecomputeComparison() = 0;
+    virtual SInt16 GetDescriptionHeight() const = 0;
+    virtual void AppendDescriptionExtras(std::string& html) { (void)html; }
+    // Runs the comparison again under a wait notice; a failure's text is shown.
+    virtual void Refresh();
+    virtual void ShowReports() = 0;
+
+    void UpdateDescription();
+    void UpdateReviewButton();
+    void StartReview();
+    void RemoveSelectedSequences();
+
+protected:
+    virtual void BuildButtons() = 0;
+    void BuildButtonBar(const std::vector<struct ButtonDescriptor>& buttons);
+
+    std::int32_t comparisonKind_;
+    std::int32_t reviewFamily_;
+    ComparisonOptions options_;
+    std::unique_ptr<AbstractVarianceController> controller_;
+    CToolPane* toolPane_ = nullptr;
+    CButtonGroupPane* buttons_ = nullptr;
+    CScrollPane* descriptionBand_ = nullptr;
+    SimpleStaticText* descriptionText_ = nullptr;
+    CVarianceTable* table_ = nullptr;
+    CCollaborator* project_ = nullptr;
+    std::string description_;
+    bool refreshing_ = false;
+    bool closing_ = false;
+};
+
+class CMultiDifferenceDoc : public VarianceDoc {
+public:
+    // Makes the controller of the kind over the items; a failure of the comparison passes on.
+    CMultiDifferenceDoc(std::int32_t comparisonKind, const CAlignmentList& items);
+
+    void HandleCommand(long command) override;
+    std::string GetTitle() const override;
+    std::int32_t GetMinimumWidth() override;
+    void RecomputeComparison() override;
+    SInt16 GetDescriptionHeight() const override { return 70; }
+    void AppendDescriptionExtras(std::string& html) override;
+    void ShowReports() override;
+    // The reports dialog, run modally over the table's selection.
+    void OpenReportsDialog();
+
+protected:
+    void BuildButtons() override;
+};
+
+// "Compare Bases to Consensus" and the others, by kind; empty for an unknown kind.
+std::string BasesVarianceTitle(std::int32_t comparisonKind);
+// The description's escaping of a Mac OS Roman text for its markup.
+std::string EscapeDescriptionText(const std::string& text);

@@ -1,0 +1,322 @@
+#include "Main/Variance/Windows/VarianceTable.h"
+
+#include "Main/Framework/CPaneBorder.h"
+#include "Main/Framework/CTable.h"
+#include "Main/UIExtensions/EnhancedControls.h"
+#include "Main/UIExtensions/ModelBound/CTableHeaders.h"
+#include "Main/UIExtensions/StaticTexts.h"
+#include "Main/Variance/Windows/VarianceTableAdapters.h"
+#include "Platform/PascalStrings.h"
+#include "Platform/UI/Quickdraw.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr SInt16 kStripHeight = 20;
+constexpr SInt16 kPositionColumnWidth = 64;
+constexpr SInt16 kReferenceColumnWidth = 34;
+constexpr SInt16 kRowHeaderWidth = kPositionColumnWidth + kReferenceColumnWidth;
+constexpr SInt16 kRowFooterWidth = 48;
+constexpr SInt16 kDataColumnWidth = 72;
+
+// A button of the table's frame that keeps to the edges it is told.
+class TableButton : public CEnButton {
+public:
+    TableButton(CView* enclosure, CBureaucrat* supervisor, const std::string& title, long command, std::int32_t hSizing,
+                std::int32_t vSizing)
+        : CEnButton(10, kStripHeight, 0, 0, PascalTitle(title), true, 0, enclosure, supervisor)
+    {
+        hSizing_ = hSizing;
+        vSizing_ = vSizing;
+        SetClickCommand(command);
+        SetBorder(new CPaneBorder(kBorderFrame));
+    }
+
+private:
+    static const unsigned char* PascalTitle(const std::string& text)
+    {
+        static Str255 title;
+        StringToPascal(text, title);
+        return title;
+    }
+};
+
+// Moves a pane to (h, v) of its enclosure and sizes it.
+void PlacePane(CPane* pane, std::int32_t h, std::int32_t v, std::int32_t width, std::int32_t height)
+{
+    pane->PlaceInEnclosure(SInt16(h), SInt16(v), false);
+    SInt16 oldWidth = 0, oldHeight = 0;
+    pane->GetSize(&oldWidth, &oldHeight);
+    Rect delta{0, 0, SInt16(std::max<std::int32_t>(height, 0) - oldHeight), SInt16(std::max<std::int32_t>(width, 0) - oldWidth)};
+    if (delta.bottom != 0 || delta.right != 0)
+        pane->ResizeByDelta(&delta, false);
+}
+
+} // namespace
+
+// The corner cell: the total number of differences on light grey.
+class SingleCellTable : public CTable {
+public:
+    SingleCellTable(CView* enclosure, CBureaucrat* supervisor, VarianceAdapterBase& adapter)
+        : CTable(enclosure, supervisor, kRowFooterWidth, kStripHeight, 0, 0, kSizeFixedRight, kSizeFixedBottom), adapter_(adapter)
+    {
+        SetDefaultCellSize(kRowFooterWidth, kStripHeight);
+        InsertRows(1, -1);
+        InsertColumns(1, -1);
+        SetBorder(new CPaneBorder(kBorderFrame));
+    }
+    std::string CellText() const { return std::to_string(adapter_.GetTotalDifferenceCount()); }
+    void GetCellText(Cell, SInt16, Str255 text) override { StringToPascal(CellText().substr(0, 255), text); }
+    void DrawCell(Cell, const Rect* rect) override
+    {
+        RGBColor savedFore{}, savedBack{};
+        GetForeColor(&savedFore);
+        GetBackColor(&savedBack);
+        const RGBColor grey{0xE000, 0xE000, 0xE000}, black{0, 0, 0};
+        RGBBackColor(&grey);
+        RGBForeColor(&black);
+        EraseRect(rect);
+        const std::string text = CellText();
+        const SInt16 width = TextWidth(text.data(), 0, SInt16(text.size()));
+        const SInt16 left = std::max<SInt16>(rect->left, SInt16((rect->left + rect->right) / 2 - width / 2));
+        MoveTo(left, SInt16(rect->bottom - 5));
+        DrawText(text.data(), 0, SInt16(text.size()));
+        RGBForeColor(&savedFore);
+        RGBBackColor(&savedBack);
+    }
+
+private:
+    VarianceAdapterBase& adapter_;
+};
+
+VarianceTableBase::VarianceTableBase(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                                     std::int32_t v, std::int32_t hSizing, std::int32_t vSizing, CVarianceAdapter& adapter,
+                                     const std::string& title)
+    : CPane(enclosure, supervisor, width, height, h, v, hSizing, vSizing), adapter_(adapter)
+{
+    SetAcceptsClicks(true);
+    CreateSubPanes(title);
+    // The grids, each over its own adapter of the same comparison (the grid owns it).
+    data_->SetAdapter(new CVTBasesMainTableAdapter(adapter_));
+    rowFooter_->SetDataAdapter(new CVTRowFooterAdapter(adapter_));
+    rowHeader_->SetDataAdapter(new CVTBasesRowHeaderAdapter(adapter_));
+    columnFooter_->SetDataAdapter(new CVTColumnFooterAdapter(adapter_));
+    columnHeader_->SetDataAdapter(new CVTColumnHeaderAdapter(adapter_));
+
+    // Linking: lines, events, scrolling together, shared columns and rows.
+    rowHeader_->SetColumnWidth(0, kPositionColumnWidth);
+    rowHeader_->SetColumnWidth(1, kReferenceColumnWidth);
+    rowFooter_->SetColumnWidth(0, kRowFooterWidth);
+    const RGBColor black{0, 0, 0};
+    data_->SetRowLines(1, patCopy, nullptr, &black);
+    data_->SetColumnLines(1, patCopy, nullptr, &black);
+    data_->selectionChanged.Add([this](CSelectTable* table) { selectionEvent.Fire(table); });
+    data_->cellDoubleClicked.Add([this](TableMouseEvent event) { mouseEvent.Fire(event); });
+    data_->scrolled.Add(columnFooter_, &CTableHeaders::FollowScroll);
+    data_->scrolled.Add(columnHeader_, &CTableHeaders::FollowScroll);
+    data_->scrolled.Add(rowFooter_, &CTableHeaders::FollowScroll);
+    data_->scrolled.Add(rowHeader_, &CTableHeaders::FollowScroll);
+    columnHeader_->SetLinkedTables({data_, columnFooter_});
+    columnFooter_->SetLinkedTables({data_, columnHeader_});
+    rowHeader_->SetLinkedTables({data_, rowFooter_});
+    rowFooter_->SetLinkedTables({data_, rowHeader_});
+    for (std::int32_t column = 0; column < adapter_.GetSequenceCount() && column < kVarianceTableCountLimit; ++column) {
+        adapter_.SetColumnWidthMode(column, 1);
+        columnHeader_->SetColumnWidth(column, kDataColumnWidth);
+    }
+
+    LayoutSubPanes();
+    setUp_ = true;
+    adapter_.AddDependent(this);
+    UpdateEmptyState();
+}
+
+VarianceTableBase::~VarianceTableBase()
+{
+    adapter_.RemoveDependent(this);
+}
+
+void VarianceTableBase::CreateSubPanes(const std::string& title)
+{
+    columnFooter_ = new CTableHeaders(this, this, false, kSizeFixedBottom, nullptr, false);
+    columnHeader_ = new CTableHeaders(this, this, false, kSizeFixedTop, nullptr, true);
+    rowFooter_ = new CTableHeaders(this, this, true, kSizeFixedRight, nullptr, false);
+    rowHeader_ = new CTableHeaders(this, this, true, kSizeFixedLeft, nullptr, false);
+    corner_ = new SingleCellTable(this, this, adapter_);
+    message_ = new CPane(this, this, 200, 3 * kStripHeight, 0, 0, kSizeElastic, kSizeFixedTop);
+    message_->SetBorder(new CPaneBorder(kBorderFrame));
+    messageText_ = new SimpleStaticText(message_, this, 200, 3 * kStripHeight, 0, 0, kSizeElastic, kSizeElastic);
+    messageText_->SetStyle(0, 12, 1);
+    messageText_->SetJustification(42);
+    messageText_->SetText("No Differences");
+    data_ = new CSelectTable(this, this, 100, 100, 0, 0, kSizeElastic, kSizeElastic);
+    // Rows as high as the header strips' rows, so that a position lines up with its row.
+    data_->SetDefaultCellSize(kDataColumnWidth, rowHeader_->GetDefaultRowHeight());
+    titleButton_ = new TableButton(this, this, title, cmdSortRowsByPositionDescending, kSizeFixedLeft, kSizeFixedTop);
+    sortRowsButton_ = new TableButton(this, this, "#", cmdSortRowsByCountDescending, kSizeFixedRight, kSizeFixedTop);
+    columnWidthButton_ = new TableButton(this, this, "Width", cmdCycleColumnWidths, kSizeFixedLeft, kSizeFixedBottom);
+    sortColumnsButton_ = new TableButton(this, this, "#", cmdSortColumnsByCountDescending, kSizeFixedLeft, kSizeFixedBottom);
+}
+
+void VarianceTableBase::LayoutSubPanes()
+{
+    SInt16 width = 0, height = 0;
+    GetSize(&width, &height);
+    const std::int32_t gridWidth = std::max<std::int32_t>(width - kRowHeaderWidth - kRowFooterWidth - 2, 20);
+    const std::int32_t gridHeight = std::max<std::int32_t>(height - 2 * kStripHeight - 2, 20);
+    const std::int32_t right = kRowHeaderWidth + gridWidth;
+    const std::int32_t bottom = kStripHeight + gridHeight;
+    PlacePane(titleButton_, 0, 0, kRowHeaderWidth, kStripHeight);
+    PlacePane(columnHeader_, kRowHeaderWidth, 0, gridWidth, kStripHeight);
+    PlacePane(sortRowsButton_, right, 0, kRowFooterWidth, kStripHeight);
+    PlacePane(rowHeader_, 0, kStripHeight, kRowHeaderWidth, gridHeight);
+    PlacePane(data_, kRowHeaderWidth, kStripHeight, gridWidth, gridHeight);
+    PlacePane(rowFooter_, right, kStripHeight, kRowFooterWidth, gridHeight);
+    PlacePane(columnWidthButton_, 0, bottom, kPositionColumnWidth, kStripHeight);
+    PlacePane(sortColumnsButton_, kPositionColumnWidth, bottom, kReferenceColumnWidth, kStripHeight);
+    PlacePane(columnFooter_, kRowHeaderWidth, bottom, gridWidth, kStripHeight);
+    PlacePane(corner_, right, bottom, kRowFooterWidth, kStripHeight);
+    PlacePane(message_, kRowHeaderWidth, kStripHeight, gridWidth, 3 * kStripHeight);
+    messageText_->FitToEnclosureFrame(true, true);
+}
+
+bool VarianceTableBase::IsShowingMessage() const
+{
+    return message_->IsVisible();
+}
+
+void VarianceTableBase::UpdateEmptyState()
+{
+    if (!setUp_)
+        return;
+    const bool hasPositions = adapter_.GetPositionCount() > 0;
+    for (CPane* pane : {static_cast<CPane*>(rowHeader_), static_cast<CPane*>(data_), static_cast<CPane*>(rowFooter_)})
+        hasPositions ? pane->Show() : pane->Hide();
+    hasPositions ? message_->Hide() : message_->Show();
+    Relayout();
+}
+
+void VarianceTableBase::Relayout()
+{
+    if (!setUp_)
+        return;
+    InvalidateFrame();
+}
+
+void VarianceTableBase::ResizeByDelta(const Rect* delta, bool redraw)
+{
+    CPane::ResizeByDelta(delta, redraw);
+    InvalidateFrame();
+}
+
+void VarianceTableBase::Draw(const Rect* area)
+{
+    CPane::Draw(area);
+}
+
+void VarianceTableBase::HandleCommand(long command)
+{
+    switch (command) {
+    case cmdSortRowsByCountAscending:
+        sortRowsButton_->SetClickCommand(cmdSortRowsByCountDescending);
+        adapter_.SortPositionsByCount(false);
+        return;
+    case cmdSortRowsByCountDescending:
+        sortRowsButton_->SetClickCommand(cmdSortRowsByCountAscending);
+        adapter_.SortPositionsByCount(true);
+        return;
+    case cmdSortColumnsByCountAscending:
+        sortColumnsButton_->SetClickCommand(cmdSortColumnsByCountDescending);
+        adapter_.SortSequencesByCount(false);
+        return;
+    case cmdSortColumnsByCountDescending:
+        sortColumnsButton_->SetClickCommand(cmdSortColumnsByCountAscending);
+        adapter_.SortSequencesByCount(true);
+        return;
+    case cmdCycleColumnWidths:
+        columnHeader_->ToggleAllColumnWidths();
+        return;
+    case cmdSortRowsByPositionAscending:
+        titleButton_->SetClickCommand(cmdSortRowsByPositionDescending);
+        adapter_.SortPositionsByPosition(false);
+        return;
+    case cmdSortRowsByPositionDescending:
+        titleButton_->SetClickCommand(cmdSortRowsByPositionAscending);
+        adapter_.SortPositionsByPosition(true);
+        return;
+    default:
+        CPane::HandleCommand(command);
+    }
+}
+
+void VarianceTableBase::HandleClick(Point, EventModifiers modifiers, UInt32)
+{
+    // A control-click is the context menu's.
+    if (!(modifiers & controlKey))
+        ClearSelection();
+}
+
+std::vector<std::int32_t> VarianceTableBase::GetSelectedSequenceIndices()
+{
+    std::vector<std::int32_t> columns;
+    for (long column = 0; column < data_->GetColumnCount(); ++column)
+        if (data_->IsColumnSelected(column))
+            columns.push_back(std::int32_t(column));
+    return columns;
+}
+
+std::vector<std::int32_t> VarianceTableBase::GetSelectedPositionIndices()
+{
+    std::vector<std::int32_t> rows;
+    for (long row = 0; row < data_->GetRowCount(); ++row)
+        if (data_->IsRowSelected(row))
+            rows.push_back(std::int32_t(row));
+    return rows;
+}
+
+bool VarianceTableBase::AnySequenceSelected()
+{
+    return data_->IsAnyColumnSelected();
+}
+
+bool VarianceTableBase::AnyPositionSelected()
+{
+    return data_->IsAnyRowSelected();
+}
+
+void VarianceTableBase::SyncSelectionToAdapter()
+{
+    std::vector<std::int32_t> rows = GetSelectedPositionIndices();
+    std::vector<std::int32_t> columns = GetSelectedSequenceIndices();
+    adapter_.SetSelectedPositions({});
+    adapter_.SetSelectedSequences({});
+    if (!rows.empty())
+        adapter_.SetSelectedPositions(std::move(rows));
+    else
+        adapter_.SetSelectedSequences(std::move(columns));
+}
+
+void VarianceTableBase::SelectAllSequences()
+{
+    for (long column = 0; column < data_->GetColumnCount(); ++column)
+        data_->SelectColumn(column, column > 0);
+}
+
+void VarianceTableBase::ClearSelection()
+{
+    data_->DeselectAll(true);
+    data_->InvalidateFrame();
+}
+
+std::int32_t VarianceTableBase::GetPreferredWidth(std::int32_t minimum)
+{
+    std::int32_t width = kRowHeaderWidth + kRowFooterWidth;
+    const std::int32_t column = data_->GetColumnCount() > 0 ? data_->GetColumnWidth(0) : 0;
+    if (column <= 0)
+        return width;
+    do
+        width += column;
+    while (width < minimum);
+    return width;
+}

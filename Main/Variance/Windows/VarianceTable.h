@@ -1,0 +1,100 @@
+// The pane that shows a variance table: the data grid (one row per compared position, one column
+// per compared sequence) framed by a column header with the sequence names, a row header with the
+// positions and reference bases, a row footer and a column footer with the difference counts, a
+// corner cell with the total, the title button and three buttons that sort the rows and columns
+// or change the column widths, and the message "No Differences" in place of the grid when the
+// comparison found none.
+//
+// Commands 40000-40006 sort and size (each sort button then sends the other direction next);
+// every other command goes up to the document. The grids scroll together: the headers follow the
+// data grid. The table never owns the variance adapter; its grids leave the adapter's dependents
+// when the pane is destroyed.
+#pragma once
+
+#include "Main/Framework/CPane.h"
+#include "Main/UIExtensions/ModelBound/CSelectTable.h"
+#include "Main/UIExtensions/MulticastEvent.h"
+#include "Main/Variance/VarianceAdapter.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CButton;
+class CTableHeaders;
+class SimpleStaticText;
+class SingleCellTable;
+
+inline constexpr long cmdSortRowsByCountAscending = 40000, cmdSortRowsByCountDescending = 40001,
+                      cmdSortColumnsByCountAscending = 40002, cmdSortColumnsByCountDescending = 40003,
+                      cmdCycleColumnWidths = 40004, cmdSortRowsByPositionAscending = 40005,
+                      cmdSortRowsByPositionDescending = 40006;
+
+class VarianceTableBase : public CPane, public CDataEventHandler {
+public:
+    VarianceTableBase(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
+                      std::int32_t hSizing, std::int32_t vSizing, CVarianceAdapter& adapter, const std::string& title);
+    ~VarianceTableBase() override;
+
+    void HandleCommand(long command) override;
+    void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
+    void Draw(const Rect* area) override;
+    void ResizeByDelta(const Rect* delta, bool redraw) override;
+    // The adapter changed: the grids follow, and the message replaces them when nothing differs.
+    void DataChanged() override { UpdateEmptyState(); }
+    virtual void UpdateEmptyState();
+    virtual void Relayout();
+
+    // Copies the whole rows selected in the data grid into the adapter's selected positions, or
+    // else the whole columns into its selected sequences.
+    void SyncSelectionToAdapter();
+    std::vector<std::int32_t> GetSelectedSequenceIndices();
+    std::vector<std::int32_t> GetSelectedPositionIndices();
+    bool AnySequenceSelected();
+    bool AnyPositionSelected();
+    void SelectAllSequences();
+    void ClearSelection();
+    // Row header width + row footer width + the first data column's width, repeated at least once
+    // and until the total reaches `minimum`.
+    std::int32_t GetPreferredWidth(std::int32_t minimum);
+
+    CVarianceAdapter& GetAdapter() const { return adapter_; }
+    CSelectTable* GetDataTable() const { return data_; }
+    CTableHeaders* GetColumnHeader() const { return columnHeader_; }
+    CTableHeaders* GetRowHeader() const { return rowHeader_; }
+    CTableHeaders* GetRowFooter() const { return rowFooter_; }
+    CTableHeaders* GetColumnFooter() const { return columnFooter_; }
+    SingleCellTable* GetCornerCell() const { return corner_; }
+    CButton* GetTitleButton() const { return titleButton_; }
+    CButton* GetSortRowsButton() const { return sortRowsButton_; }
+    CButton* GetSortColumnsButton() const { return sortColumnsButton_; }
+    bool IsShowingMessage() const;
+
+    MulticastEvent<TableMouseEvent> mouseEvent;
+    MulticastEvent<CSelectTable*> selectionEvent;
+
+private:
+    void CreateSubPanes(const std::string& title);
+    void LayoutSubPanes();
+
+    CVarianceAdapter& adapter_;
+    CTableHeaders* columnHeader_ = nullptr;
+    CTableHeaders* columnFooter_ = nullptr;
+    CTableHeaders* rowHeader_ = nullptr;
+    CTableHeaders* rowFooter_ = nullptr;
+    CSelectTable* data_ = nullptr;
+    CButton* titleButton_ = nullptr;
+    CButton* sortRowsButton_ = nullptr;
+    CButton* sortColumnsButton_ = nullptr;
+    CButton* columnWidthButton_ = nullptr;
+    SingleCellTable* corner_ = nullptr;
+    CPane* message_ = nullptr;
+    SimpleStaticText* messageText_ = nullptr;
+    bool setUp_ = false;
+};
+
+// The bases table.
+class CVarianceTable : public VarianceTableBase {
+public:
+    using VarianceTableBase::VarianceTableBase;
+};
