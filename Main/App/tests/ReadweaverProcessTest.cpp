@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <cctype>
 #include <fstream>
 #include <cstring>
@@ -591,6 +592,128 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
         EXPECT_EQ(names, readNames);
     }
     EXPECT_EQ(contigs, 1);
+}
+
+// An outside tool from the menus: a new project holding a genome, the genome selected, Assemble >
+// BWA-MEM Alignment, reads file 1 named through the dialog's file chooser, no viewer, Align; the
+// real bwa maps reads simulated from the genome with five planted SNPs, and the contig it makes
+// joins the project: the genome's copy and a consensus that holds the sample's bases.
+TEST_F(ReadweaverProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoTheProject)
+{
+    // A 3,000-base genome, a sample with five SNPs and 400 error-free 100-base reads of it.
+    std::mt19937 random(36);
+    std::string genome;
+    for (int i = 0; i < 3000; ++i)
+        genome.push_back("ACGT"[random() % 4]);
+    std::string sample = genome;
+    const std::vector<std::size_t> snps = {400, 900, 1500, 2100, 2600};
+    for (std::size_t position : snps)
+        sample[position] = sample[position] == 'A' ? 'G' : 'A';
+    const fs::path genomeFile = folder_ / "genome.fasta";
+    std::ofstream(genomeFile) << ">genome\n" << genome << "\n";
+    const fs::path reads = folder_ / "reads.fq";
+    {
+        std::ofstream out(reads);
+        for (int read = 0; read < 400; ++read) {
+            std::string bases = sample.substr(random() % (sample.size() - 100), 100);
+            if (read % 2) {
+                std::reverse(bases.begin(), bases.end());
+                for (char& c : bases)
+                    c = c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : 'A';
+            }
+            out << "@read" << read << "\n" << bases << "\n+\n" << std::string(100, 'I') << "\n";
+        }
+    }
+    const fs::path runtime = folder_ / "run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string socketPath = (runtime / "Readweaver.sock").string();
+    auto client = [&](std::vector<std::string> words) {
+        words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", socketPath});
+        std::string out = run(words);
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    };
+    auto eventually = [&](std::vector<std::string> words, const std::string& wanted, int tries = 100) {
+        std::string last;
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            if ((last = client(words)) == wanted)
+                break;
+            std::this_thread::sleep_for(200ms);
+        }
+        return last;
+    };
+    // Opens a menu of the window's bar with a click on its title and walks to an item with keys.
+    auto choose = [&](const std::string& windowTitle, const std::string& menu, const std::string& key, int presses) {
+        const std::string marker = "bar \"" + windowTitle + "\" " + menu + " at ";
+        ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
+        std::string text = readFile(log_);
+        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
+        int x = 0, y = 0, w = 0, h = 0;
+        place >> x >> y >> w >> h;
+        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
+        xdotool({"click", "1"});
+        ASSERT_TRUE(waitForText(log_, "menu \"" + menu + "\" open")) << readFile(log_);
+        for (int press = 0; press < presses; ++press)
+            xdotool({"key", key});
+        xdotool({"key", "Return"});
+    };
+    auto clickAt = [&](const std::string& title, int h, int v) {
+        auto [x, y] = contentPoint(log_, title, h, v);
+        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+        xdotool({"click", "1"});
+    };
+    fs::path shots = folder_;
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shots = keep;
+
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+            "RW_SCREENSHOT=" + (shots / "bwa-mem.png").string()});
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+n"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
+    window = windowNamed("Untitled Project");
+    EXPECT_EQ(client({"open", genomeFile.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", window});
+    choose("Untitled Project", "Project", "Down", 1);
+    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    // From the bottom of the Assemble menu: MUSCLE, ClustalW, Velvet, GSNAP, BWA-MEM.
+    choose("Untitled Project", "Assemble", "Up", 5);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose BWA-MEM Alignment")) << readFile(log_);
+    const std::string dialog = "Align Using BWA-MEM";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
+    // "Select Reads File 1", then "None" under "View Results Using" (no outside viewer here).
+    clickAt(dialog, 19 + 80, 55 + 10);
+    answerFileDialog(log_, "open", reads);
+    clickAt(dialog, 10 + 270 + 8, 305 + 19 + 7);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "bwa-mem-1.png")) << readFile(log_);
+    xdotool({"key", "Return"});
+
+    ASSERT_EQ(eventually({"count", "contigs"}, "1", 600), "1") << readFile(log_);
+    EXPECT_EQ(client({"get", "name", "contig", "1"}), "BWA Aligned To genome");
+    EXPECT_EQ(client({"count", "fragments"}), "1") << "the genome itself stays beside the contig";
+    std::string consensus;
+    for (int index = 1; index <= 2; ++index)
+        if (client({"get", "name", "fragment", std::to_string(index), "of", "contig", "1"}) == "BWA Consensus To genome")
+            consensus = client({"get", "bases", "fragment", std::to_string(index), "of", "contig", "1"});
+    ASSERT_GT(consensus.size(), 2500u) << "the reads cover most of the genome\n" << readFile(log_);
+    const std::size_t first = sample.find(consensus.substr(0, 60));
+    ASSERT_NE(first, std::string::npos) << "the consensus is not a piece of the sample";
+    EXPECT_EQ(sample.substr(first, consensus.size()), consensus) << "error-free reads give the sample's bases";
+    std::size_t found = 0;
+    for (std::size_t position : snps)
+        found += position >= first && position < first + consensus.size();
+    EXPECT_GE(found, 4u) << "the planted SNPs lie in the consensus";
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "bwa-mem-2.png")) << readFile(log_);
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    expectCleanExit();
 }
 
 TEST(ReadweaverWithoutDisplay, SaysSoInOneLineAndFails)

@@ -96,6 +96,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(19001, ExportConsensus);
     on(19010, ExportSubproject);
     on(19015, ExportContigs);
+    on(11262, AlignWithBwaMem);
     for (const auto& [command, what] : WaitingCommands()) {
         const std::string message = NotAvailableMessage(what);
         table[command] = [message](CProjectGelsDoc&, long) { ShowMessageAlertString(message); };

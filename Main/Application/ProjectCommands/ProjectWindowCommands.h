@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class BasicDataSession;
 class CAssembler;
 class CProjectGelsDoc;
 class CPersistentAlignment;
@@ -153,6 +154,16 @@ void ShowProcessorWidth();
 void WriteClearRangeEntry(CPersistentAlignment& item, const std::string& path);
 void WriteUnrevertTrimmableEntry(CPersistentAlignment& item, const std::string& path);
 void WriteDeveloperReport(CProjectGelsDoc& document, bool unrevertTrimmable);
+
+// ---- outside tools (ToolCommands.cpp)
+
+// "<kind> completed.  No contigs were created by <tool>."
+std::string NoContigsMessage(const std::string& kind, const std::string& toolName);
+// After a session's run: the viewer and the new contigs (within the project limit, selected), or
+// the no-contigs message; a session that adds no items only opens the viewer.
+void RunMappingSessionResults(CProjectGelsDoc& document, BasicDataSession& session, const std::string& kind,
+                              const std::string& toolName);
+void AlignWithBwaMem(CProjectGelsDoc& document);   // 11262
 
 // ---- commands still waiting for their subsystem
 
