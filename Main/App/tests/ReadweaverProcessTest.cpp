@@ -594,11 +594,91 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
     EXPECT_EQ(contigs, 1);
 }
 
-// An outside tool from the menus: a new project holding a genome, the genome selected, Assemble >
-// BWA-MEM Alignment, reads file 1 named through the dialog's file chooser, no viewer, Align; the
-// real bwa maps reads simulated from the genome with five planted SNPs, and the contig it makes
-// joins the project: the genome's copy and a consensus that holds the sample's bases.
-TEST_F(ReadweaverProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoTheProject)
+// The outside tools from the menus: a new project, items imported over the scripting socket, a
+// command of the Assemble menu chosen with a click and keys, its dialog answered with clicks and
+// the file chooser, and the result read back over the socket.
+class ReadweaverToolProcess : public ReadweaverProcess {
+protected:
+    void launchForTools(const std::string& shotName)
+    {
+        runtime_ = folder_ / "run";
+        fs::create_directories(runtime_);
+        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
+        shots_ = folder_;
+        if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+            shots_ = keep;
+        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+                "RW_SCREENSHOT=" + (shots_ / (shotName + ".png")).string()});
+        std::string window = projectWindow();
+        ASSERT_FALSE(window.empty()) << readFile(log_);
+        xdotool({"windowactivate", "--sync", window});
+        xdotool({"key", "--clearmodifiers", "ctrl+n"});
+        ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
+        window_ = windowNamed("Untitled Project");
+    }
+    std::string client(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", (runtime_ / "Readweaver.sock").string()});
+        std::string out = run(words);
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    }
+    // What the socket answers once it says the wanted thing (runs end after their dialogs).
+    std::string eventually(const std::vector<std::string>& words, const std::string& wanted, int tries = 100)
+    {
+        std::string last;
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            if ((last = client(words)) == wanted)
+                break;
+            std::this_thread::sleep_for(200ms);
+        }
+        return last;
+    }
+    // Opens a menu of the project window's bar with a click on its title, walks to an item with
+    // the key and chooses it with Return.
+    void choose(const std::string& menu, const std::string& key, int presses)
+    {
+        xdotool({"windowactivate", "--sync", window_});
+        const std::string marker = "bar \"Untitled Project\" " + menu + " at ";
+        ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
+        std::string text = readFile(log_);
+        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
+        int x = 0, y = 0, w = 0, h = 0;
+        place >> x >> y >> w >> h;
+        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
+        xdotool({"click", "1"});
+        ASSERT_TRUE(waitForText(log_, "menu \"" + menu + "\" open")) << readFile(log_);
+        for (int press = 0; press < presses; ++press)
+            xdotool({"key", key});
+        xdotool({"key", "Return"});
+    }
+    void selectAll()
+    {
+        choose("Project", "Down", 1);
+        ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    }
+    void clickAt(const std::string& title, int h, int v)
+    {
+        auto [x, y] = contentPoint(log_, title, h, v);
+        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+        xdotool({"click", "1"});
+    }
+    void screenshot(const std::string& name)
+    {
+        ::kill(program_.pid, SIGUSR1);
+        ASSERT_TRUE(waitForText(log_, name)) << readFile(log_);
+    }
+
+    fs::path runtime_, shots_;
+    std::string window_;
+};
+
+// BWA-MEM: the genome selected, Assemble > BWA-MEM Alignment, reads file 1 named through the
+// dialog's file chooser, no viewer, Align; the real bwa maps reads simulated from the genome with
+// five planted SNPs, and the contig it makes joins the project: the genome's copy and a consensus
+// that holds the sample's bases.
+TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoTheProject)
 {
     // A 3,000-base genome, a sample with five SNPs and 400 error-free 100-base reads of it.
     std::mt19937 random(36);
@@ -624,66 +704,12 @@ TEST_F(ReadweaverProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoTheProject
             out << "@read" << read << "\n" << bases << "\n+\n" << std::string(100, 'I') << "\n";
         }
     }
-    const fs::path runtime = folder_ / "run";
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    const std::string socketPath = (runtime / "Readweaver.sock").string();
-    auto client = [&](std::vector<std::string> words) {
-        words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", socketPath});
-        std::string out = run(words);
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out;
-    };
-    auto eventually = [&](std::vector<std::string> words, const std::string& wanted, int tries = 100) {
-        std::string last;
-        for (int attempt = 0; attempt < tries; ++attempt) {
-            if ((last = client(words)) == wanted)
-                break;
-            std::this_thread::sleep_for(200ms);
-        }
-        return last;
-    };
-    // Opens a menu of the window's bar with a click on its title and walks to an item with keys.
-    auto choose = [&](const std::string& windowTitle, const std::string& menu, const std::string& key, int presses) {
-        const std::string marker = "bar \"" + windowTitle + "\" " + menu + " at ";
-        ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
-        std::string text = readFile(log_);
-        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
-        int x = 0, y = 0, w = 0, h = 0;
-        place >> x >> y >> w >> h;
-        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
-        xdotool({"click", "1"});
-        ASSERT_TRUE(waitForText(log_, "menu \"" + menu + "\" open")) << readFile(log_);
-        for (int press = 0; press < presses; ++press)
-            xdotool({"key", key});
-        xdotool({"key", "Return"});
-    };
-    auto clickAt = [&](const std::string& title, int h, int v) {
-        auto [x, y] = contentPoint(log_, title, h, v);
-        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-        xdotool({"click", "1"});
-    };
-    fs::path shots = folder_;
-    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-        shots = keep;
-
-    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
-            "RW_SCREENSHOT=" + (shots / "bwa-mem.png").string()});
-    std::string window = projectWindow();
-    ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+n"});
-    ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
-    window = windowNamed("Untitled Project");
+    launchForTools("bwa-mem");
     EXPECT_EQ(client({"open", genomeFile.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
-
-    xdotool({"windowactivate", "--sync", window});
-    choose("Untitled Project", "Project", "Down", 1);
-    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    selectAll();
     // From the bottom of the Assemble menu: MUSCLE, ClustalW, Velvet, GSNAP, BWA-MEM.
-    choose("Untitled Project", "Assemble", "Up", 5);
+    choose("Assemble", "Up", 5);
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose BWA-MEM Alignment")) << readFile(log_);
     const std::string dialog = "Align Using BWA-MEM";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
@@ -691,8 +717,8 @@ TEST_F(ReadweaverProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoTheProject
     clickAt(dialog, 19 + 80, 55 + 10);
     answerFileDialog(log_, "open", reads);
     clickAt(dialog, 10 + 270 + 8, 305 + 19 + 7);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "bwa-mem-1.png")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("bwa-mem-1.png");
     xdotool({"key", "Return"});
 
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 600), "1") << readFile(log_);
@@ -710,8 +736,57 @@ TEST_F(ReadweaverProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoTheProject
     for (std::size_t position : snps)
         found += position >= first && position < first + consensus.size();
     EXPECT_GE(found, 4u) << "the planted SNPs lie in the consensus";
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "bwa-mem-2.png")) << readFile(log_);
+    screenshot("bwa-mem-2.png");
+    EXPECT_EQ(client({"quit", "discard"}), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// MUSCLE: three related sequences selected, Assemble > MUSCLE Alignment; the real muscle3 aligns
+// them and one new contig holds all three, each with its own bases, beside the tool's own file.
+TEST_F(ReadweaverToolProcess, MuscleFromTheAssembleMenuAlignsTheSelectionIntoAContig)
+{
+    std::mt19937 random(11);
+    std::string ancestor;
+    for (int i = 0; i < 300; ++i)
+        ancestor.push_back("ACGT"[random() % 4]);
+    std::vector<std::string> sequences;
+    for (int copy = 0; copy < 3; ++copy) {
+        std::string sequence = ancestor;
+        sequence.erase(std::size_t(40 + 50 * copy), std::size_t(copy + 1)); // a deletion of its own
+        sequence[std::size_t(200 + copy)] = sequence[std::size_t(200 + copy)] == 'A' ? 'C' : 'A';
+        sequences.push_back(sequence);
+    }
+    const fs::path input = folder_ / "related.fasta";
+    {
+        std::ofstream out(input);
+        for (std::size_t index = 0; index < sequences.size(); ++index)
+            out << ">related-" << index + 1 << "\n" << sequences[index] << "\n";
+    }
+    launchForTools("muscle");
+    EXPECT_EQ(client({"open", input.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "3"), "3") << readFile(log_);
+    selectAll();
+    choose("Assemble", "Up", 1);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose MUSCLE Alignment")) << readFile(log_);
+    ASSERT_EQ(eventually({"count", "contigs"}, "1", 600), "1") << readFile(log_);
+    EXPECT_EQ(client({"count", "fragments"}), "0") << "the three sequences moved into the contig";
+    std::vector<std::string> names, bases;
+    for (int index = 1; index <= 3; ++index) {
+        names.push_back(client({"get", "name", "fragment", std::to_string(index), "of", "contig", "1"}));
+        std::string letters = client({"get", "bases", "fragment", std::to_string(index), "of", "contig", "1"});
+        letters.erase(std::remove_if(letters.begin(), letters.end(), [](char c) { return c == '-' || c == '*' || c == ':'; }),
+                      letters.end());
+        bases.push_back(letters);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"related-1", "related-2", "related-3"}));
+    for (const std::string& letters : bases)
+        EXPECT_NE(std::find(sequences.begin(), sequences.end(), letters), sequences.end()) << "each keeps its own bases";
+    bool toolFile = false;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "data"))
+        toolFile |= entry.path().filename() == "alignment.afa";
+    EXPECT_TRUE(toolFile) << "muscle3 wrote its alignment into the run folder";
+    screenshot("muscle-1.png");
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
 }

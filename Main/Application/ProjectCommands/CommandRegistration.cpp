@@ -48,9 +48,6 @@ const std::map<long, std::string>& WaitingCommands()
         {15554, "The find sequence dialog"},
         {6080, "The BLAST web search"},
         {10099, "Help for the project window"},
-        // Alignment by outside tools from the command line.
-        {11900, "ClustalW alignment with a command line"},
-        {11901, "MUSCLE alignment with a command line"},
     };
     return waiting;
 }
@@ -97,6 +94,8 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(19010, ExportSubproject);
     on(19015, ExportContigs);
     on(11262, AlignWithBwaMem);
+    on(11900, AlignWithClustalCommandLine);
+    on(11901, AlignWithMuscleCommandLine);
     for (const auto& [command, what] : WaitingCommands()) {
         const std::string message = NotAvailableMessage(what);
         table[command] = [message](CProjectGelsDoc&, long) { ShowMessageAlertString(message); };

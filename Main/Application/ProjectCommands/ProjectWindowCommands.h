@@ -164,6 +164,11 @@ std::string NoContigsMessage(const std::string& kind, const std::string& toolNam
 void RunMappingSessionResults(CProjectGelsDoc& document, BasicDataSession& session, const std::string& kind,
                               const std::string& toolName);
 void AlignWithBwaMem(CProjectGelsDoc& document);   // 11262
+// Two or more sequences of the selection (refrigerators expanded, contigs and empty items left
+// out) after the multiple-reference question; empty after a refusal (its alert shown).
+CAlignmentList GetAlignmentSelection(CProjectGelsDoc& document);
+void AlignWithClustalCommandLine(CProjectGelsDoc& document); // 11900
+void AlignWithMuscleCommandLine(CProjectGelsDoc& document);  // 11901
 
 // ---- commands still waiting for their subsystem
 

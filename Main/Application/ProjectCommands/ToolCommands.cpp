@@ -4,12 +4,18 @@
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectCommands/detail/CommandSupport.h"
 #include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
+#include "Main/ToolFrontEnds/Services/AlignmentService.h"
 #include "Main/ToolFrontEnds/Services/BwaMemDialog.h"
+#include "Main/ToolFrontEnds/Services/ClustalWParameters.h"
+#include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 #include "Main/ToolFrontEnds/VXRException.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ModalDialogs.h"
 #include "Platform/LaunchedProcesses.h"
 
 #include <memory>
@@ -95,6 +101,99 @@ void AlignWithBwaMem(CProjectGelsDoc& document)
     } catch (const VXRException& e) {
         ShowMessageAlertString(e.exceptionMessage());
     }
+}
+
+namespace {
+
+constexpr SInt16 kFieldAlert = 129;
+constexpr SInt16 kMultipleReferencesDialog = 2811;
+constexpr const char* kMultipleReferencesKey = "DontShowAgainMultipleRefSeqsForClustal";
+
+// Runs one alignment service under the monitor and adds its contig to the project; failures are
+// shown for the tool's name and leave the project as it was.
+template <class Service, class Options>
+void AlignWithCommandLine(CProjectGelsDoc& document, const std::string& toolName, void (*verify)(),
+                          const std::string& argumentText)
+{
+    try {
+        BridgeStartIfNotStarted();
+        verify();
+        BusyUntilScopeEnds busy;
+        CAlignmentList selection = GetAlignmentSelection(document);
+        if (selection.GetCount() == 0)
+            return;
+        std::vector<CPersistentAlignment*> items;
+        for (const auto& item : selection)
+            items.push_back(item.Get());
+        const Options options{ServiceSettings(toolName, ApplicationSupportFolderPath())};
+        Service service(options, items, argumentText);
+        OpenExternalDataBrowser(2000);
+        bool finished = false;
+        {
+            ServiceMonitorDialog monitor(&document, service, "Aligning");
+            finished = monitor.RunService();
+        }
+        if (!finished)
+            return;
+        HXCounted<CPersistentAlignment> contig = service.BuildContig(items);
+        CheckProjectLimit(document, {contig.Get()}, true);
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
+} // namespace
+
+CAlignmentList GetAlignmentSelection(CProjectGelsDoc& document)
+{
+    CAlignmentList list = SelectionInOrder(document);
+    (void)list.ExpandContainers();
+    if (list.GetCount() < 2) {
+        (void)CommandSupport::PlacedAlert(document, CommandSupport::kTooFewItemsAlert);
+        return CAlignmentList();
+    }
+    (void)list.RemoveContigs();
+    if (list.GetCount() < 2) {
+        (void)ShowAlertWithCStringParams(kFieldAlert, "Contigs will not be sent for alignment.\n\nPlease select at least 2 sequences.");
+        return CAlignmentList();
+    }
+    (void)list.RemoveEmptyItems();
+    if (list.GetCount() < 2) {
+        (void)ShowAlertWithCStringParams(kFieldAlert,
+                                         "Empty sequences will not be sent for alignment.\n\nPlease select at least 2 nonempty sequences.");
+        return CAlignmentList();
+    }
+    if (list.CountWithReferenceSequence() >= 2) {
+        const std::string message =
+            document.GetAssemblyMode() == 1
+                ? "If more than one reference sequence is aligned into the same contig, Readweaver will number the consensus "
+                  "according to the first reference sequence."
+                : "You have selected multiple reference sequences for alignment. Readweaver will pick the first reference "
+                  "sequence and use its numbering to number the consensus.";
+        CentralizedPreferenceManager& preferences = ThePreferenceTable();
+        const bool go = AskQuestionUnlessSuppressed(
+            kMultipleReferencesDialog, CommandSupport::ProjectWindowPtr(document),
+            [&] { return preferences.GetFlag(kMultipleReferencesKey); },
+            [&] { preferences.SetFlag(kMultipleReferencesKey, true); }, false, message);
+        if (!go)
+            return CAlignmentList();
+    }
+    return CAlignmentList(list);
+}
+
+void AlignWithClustalCommandLine(CProjectGelsDoc& document)
+{
+    std::string argumentText = ThePreferenceTable().GetString("ClustalCommandLineAddition");
+    if (argumentText.empty())
+        argumentText = ClustalWArgumentText(ClustalWParameters());
+    AlignWithCommandLine<ClustalService, ClustalOptions>(document, "Clustal", &VerifyClustalAvailable, argumentText);
+}
+
+void AlignWithMuscleCommandLine(CProjectGelsDoc& document)
+{
+    AlignWithCommandLine<MuscleService, MuscleOptions>(document, "MUSCLE", &VerifyMuscleAvailable, kMuscleArgumentText);
 }
 
 } // namespace ProjectWindowCommands
