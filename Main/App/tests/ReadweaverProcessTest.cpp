@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <cctype>
 #include <fstream>
@@ -624,15 +625,15 @@ protected:
             out.pop_back();
         return out;
     }
-    // What the socket answers once it says the wanted thing (runs end after their dialogs).
-    std::string eventually(const std::vector<std::string>& words, const std::string& wanted, int tries = 100)
+    // What the socket answers once it says the wanted thing (runs end after their dialogs), or
+    // the last answer when the time is up (a question left on the screen keeps it from answering).
+    std::string eventually(const std::vector<std::string>& words, const std::string& wanted,
+                           std::chrono::seconds limit = 20s)
     {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         std::string last;
-        for (int attempt = 0; attempt < tries; ++attempt) {
-            if ((last = client(words)) == wanted)
-                break;
+        while ((last = client(words)) != wanted && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(200ms);
-        }
         return last;
     }
     // Opens a menu of the project window's bar with a click on its title, walks to an item with
@@ -678,32 +679,51 @@ protected:
 // dialog's file chooser, no viewer, Align; the real bwa maps reads simulated from the genome with
 // five planted SNPs, and the contig it makes joins the project: the genome's copy and a consensus
 // that holds the sample's bases.
-TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoTheProject)
-{
-    // A 3,000-base genome, a sample with five SNPs and 400 error-free 100-base reads of it.
-    std::mt19937 random(36);
-    std::string genome;
-    for (int i = 0; i < 3000; ++i)
-        genome.push_back("ACGT"[random() % 4]);
-    std::string sample = genome;
-    const std::vector<std::size_t> snps = {400, 900, 1500, 2100, 2600};
-    for (std::size_t position : snps)
-        sample[position] = sample[position] == 'A' ? 'G' : 'A';
-    const fs::path genomeFile = folder_ / "genome.fasta";
-    std::ofstream(genomeFile) << ">genome\n" << genome << "\n";
-    const fs::path reads = folder_ / "reads.fq";
+// A 3,000-base genome, a sample of it with five planted SNPs, and 400 error-free 100-base reads
+// of the sample, every second one from the other strand.
+struct SimulatedSample {
+    SimulatedSample()
     {
-        std::ofstream out(reads);
+        std::mt19937 random(36);
+        for (int i = 0; i < 3000; ++i)
+            genome.push_back("ACGT"[random() % 4]);
+        sample = genome;
+        for (std::size_t position : snps)
+            sample[position] = sample[position] == 'A' ? 'G' : 'A';
         for (int read = 0; read < 400; ++read) {
             std::string bases = sample.substr(random() % (sample.size() - 100), 100);
-            if (read % 2) {
-                std::reverse(bases.begin(), bases.end());
-                for (char& c : bases)
-                    c = c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : 'A';
-            }
-            out << "@read" << read << "\n" << bases << "\n+\n" << std::string(100, 'I') << "\n";
+            if (read % 2)
+                bases = reverseComplement(bases);
+            reads.push_back(bases);
         }
     }
+    static std::string reverseComplement(std::string bases)
+    {
+        std::reverse(bases.begin(), bases.end());
+        for (char& c : bases)
+            c = c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : 'A';
+        return bases;
+    }
+    void write(const fs::path& genomeFile, const fs::path& readsFile) const
+    {
+        std::ofstream(genomeFile) << ">genome\n" << genome << "\n";
+        std::ofstream out(readsFile);
+        for (std::size_t read = 0; read < reads.size(); ++read)
+            out << "@read" << read << "\n" << reads[read] << "\n+\n" << std::string(reads[read].size(), 'I') << "\n";
+    }
+    std::string genome, sample;
+    const std::vector<std::size_t> snps = {400, 900, 1500, 2100, 2600};
+    std::vector<std::string> reads;
+};
+
+TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoTheProject)
+{
+    const SimulatedSample simulation;
+    const std::string& sample = simulation.sample;
+    const std::vector<std::size_t>& snps = simulation.snps;
+    const fs::path genomeFile = folder_ / "genome.fasta";
+    const fs::path reads = folder_ / "reads.fq";
+    simulation.write(genomeFile, reads);
     launchForTools("bwa-mem");
     EXPECT_EQ(client({"open", genomeFile.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
@@ -721,7 +741,7 @@ TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoThePro
     screenshot("bwa-mem-1.png");
     xdotool({"key", "Return"});
 
-    ASSERT_EQ(eventually({"count", "contigs"}, "1", 600), "1") << readFile(log_);
+    ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
     EXPECT_EQ(client({"get", "name", "contig", "1"}), "BWA Aligned To genome");
     EXPECT_EQ(client({"count", "fragments"}), "1") << "the genome itself stays beside the contig";
     std::string consensus;
@@ -737,6 +757,55 @@ TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoThePro
         found += position >= first && position < first + consensus.size();
     EXPECT_GE(found, 4u) << "the planted SNPs lie in the consensus";
     screenshot("bwa-mem-2.png");
+    EXPECT_EQ(client({"quit", "discard"}), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Velvet: nothing selected, Assemble > Velvet Assembly, reads file 1 through the file chooser, no
+// viewer, Assemble; the real velveth and velvetg assemble the simulated reads and every contig
+// that joins the project is a piece of the sample (on one strand or the other).
+TEST_F(ReadweaverToolProcess, VelvetFromTheAssembleMenuBringsPiecesOfTheSampleIntoTheProject)
+{
+    const SimulatedSample simulation;
+    const fs::path reads = folder_ / "reads.fq";
+    simulation.write(folder_ / "genome.fasta", reads);
+    launchForTools("velvet");
+    choose("Assemble", "Up", 3);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Velvet Assembly")) << readFile(log_);
+    const std::string dialog = "Assemble Using Velvet";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
+    clickAt(dialog, 19 + 80, 30 + 10);
+    answerFileDialog(log_, "open", reads);
+    clickAt(dialog, 10 + 270 + 8, 250 + 19 + 7);
+    // Debian's Velvet takes hash lengths up to 31: the field is typed over.
+    clickAt(dialog, 20 + 30, 140 + 8);
+    xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+    xdotool({"type", "31"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("velvet-1.png");
+    xdotool({"key", "Return"});
+
+    // The contigs join the project together once the run has ended (meanwhile the monitor's wait
+    // may keep the socket from answering).
+    auto contigCount = [&] {
+        const std::string count = client({"count", "fragments"});
+        return !count.empty() && std::all_of(count.begin(), count.end(), ::isdigit) ? std::stoi(count) : 0;
+    };
+    int count = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 180s;
+    while ((count = contigCount()) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(200ms);
+    ASSERT_GT(count, 0) << readFile(log_);
+    const std::string reverse = SimulatedSample::reverseComplement(simulation.sample);
+    std::size_t assembled = 0;
+    for (int index = 1; index <= count; ++index) {
+        const std::string letters = client({"get", "bases", "fragment", std::to_string(index)});
+        EXPECT_TRUE(simulation.sample.find(letters) != std::string::npos || reverse.find(letters) != std::string::npos)
+            << "a contig that is not in the sample: " << letters.substr(0, 40);
+        assembled += letters.size();
+    }
+    EXPECT_GT(assembled, 2500u) << "the contigs cover most of the sample";
+    screenshot("velvet-2.png");
     EXPECT_EQ(client({"quit", "discard"}), "") << readFile(log_);
     expectCleanExit();
 }
@@ -768,7 +837,7 @@ TEST_F(ReadweaverToolProcess, MuscleFromTheAssembleMenuAlignsTheSelectionIntoACo
     selectAll();
     choose("Assemble", "Up", 1);
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose MUSCLE Alignment")) << readFile(log_);
-    ASSERT_EQ(eventually({"count", "contigs"}, "1", 600), "1") << readFile(log_);
+    ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
     EXPECT_EQ(client({"count", "fragments"}), "0") << "the three sequences moved into the contig";
     std::vector<std::string> names, bases;
     for (int index = 1; index <= 3; ++index) {

@@ -164,6 +164,7 @@ std::string NoContigsMessage(const std::string& kind, const std::string& toolNam
 void RunMappingSessionResults(CProjectGelsDoc& document, BasicDataSession& session, const std::string& kind,
                               const std::string& toolName);
 void AlignWithBwaMem(CProjectGelsDoc& document);   // 11262
+void AssembleWithVelvet(CProjectGelsDoc& document); // 11261
 // Two or more sequences of the selection (refrigerators expanded, contigs and empty items left
 // out) after the multiple-reference question; empty after a refusal (its alert shown).
 CAlignmentList GetAlignmentSelection(CProjectGelsDoc& document);

@@ -12,6 +12,7 @@
 #include "Main/ToolFrontEnds/Services/BwaMemDialog.h"
 #include "Main/ToolFrontEnds/Services/ClustalWParameters.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
+#include "Main/ToolFrontEnds/Services/VelvetDialog.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 #include "Main/ToolFrontEnds/VXRException.h"
 #include "Main/UIExtensions/Alerts.h"
@@ -96,6 +97,33 @@ void AlignWithBwaMem(CProjectGelsDoc& document)
         RunMappingSessionResults(document, *session, "Alignment", toolName);
     } catch (const InvalidSelectionException& e) {
         ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
+void AssembleWithVelvet(CProjectGelsDoc& document)
+{
+    const std::string toolName = "Velvet";
+    try {
+        BridgeStartIfNotStarted();
+        VelvetService::VerifyAvailable();
+        OpenExternalDataBrowser(0);
+        std::shared_ptr<BasicDataSession> session;
+        {
+            // The dialog goes as soon as it closes.
+            VelvetDialog dialog(document.GetAssemblyMode(), &document,
+                                VelvetOptions::FromPreferences(ApplicationSupportFolderPath()));
+            session = dialog.RunAndMakeSession();
+        }
+        if (!session)
+            return;
+        BusyUntilScopeEnds busy;
+        OpenExternalDataBrowser(2000);
+        session->Run(&document);
+        RunMappingSessionResults(document, *session, "Assembly", toolName);
     } catch (const ServiceException& e) {
         ShowMessageAlertString(e.messageFor(toolName));
     } catch (const VXRException& e) {
