@@ -812,8 +812,9 @@ void reconcile()
     bool anyDocument = false;
     for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w)) {
         ClassicWindow* shown = windowFor(w);
-        shown->follow();
+        // The bar first, so that the window is sized with the bar's full height from the start.
         followMenuBar(shown);
+        shown->follow();
         shown->traceBar();
         anyDocument = anyDocument || (shown->bar() && shown->isVisible());
     }

@@ -728,8 +728,8 @@ TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoThePro
     EXPECT_EQ(client({"open", genomeFile.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
     selectAll();
-    // From the bottom of the Assemble menu: MUSCLE, ClustalW, Velvet, GSNAP, BWA-MEM.
-    choose("Assemble", "Up", 5);
+    // From the bottom of the Assemble menu: FastQC, MUSCLE, ClustalW, Velvet, GSNAP, BWA-MEM.
+    choose("Assemble", "Up", 6);
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose BWA-MEM Alignment")) << readFile(log_);
     const std::string dialog = "Align Using BWA-MEM";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
@@ -770,7 +770,7 @@ TEST_F(ReadweaverToolProcess, VelvetFromTheAssembleMenuBringsPiecesOfTheSampleIn
     const fs::path reads = folder_ / "reads.fq";
     simulation.write(folder_ / "genome.fasta", reads);
     launchForTools("velvet");
-    choose("Assemble", "Up", 3);
+    choose("Assemble", "Up", 4);
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Velvet Assembly")) << readFile(log_);
     const std::string dialog = "Assemble Using Velvet";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
@@ -810,6 +810,41 @@ TEST_F(ReadweaverToolProcess, VelvetFromTheAssembleMenuBringsPiecesOfTheSampleIn
     expectCleanExit();
 }
 
+// FastQC: Assemble > FastQC Quality Control, a reads file added through "Add Files", the reports
+// sent to a folder chosen with "Change Location...", not opened; the real fastqc writes its report
+// for the file there, and nothing joins the project.
+TEST_F(ReadweaverToolProcess, FastQcFromTheAssembleMenuWritesTheReportWhereChosen)
+{
+    const SimulatedSample simulation;
+    const fs::path reads = folder_ / "reads.fq";
+    simulation.write(folder_ / "genome.fasta", reads);
+    const fs::path reports = folder_ / "reports";
+    fs::create_directories(reports);
+    launchForTools("fastqc");
+    choose("Assemble", "Up", 1);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose FastQC Quality Control")) << readFile(log_);
+    const std::string dialog = "Quality Control Using FastQC";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
+    clickAt(dialog, 10 + 540 - 110 + 50, 10 + 20 + 10);
+    answerFileDialog(log_, "open", reads);
+    clickAt(dialog, 10 + 540 - 170 + 75, 190 + 70 + 10);
+    answerFileDialog(log_, "folder", reports);
+    clickAt(dialog, 10 + 120 + 8, 300 + 20 + 7);
+    std::this_thread::sleep_for(500ms);
+    screenshot("fastqc-1.png");
+    xdotool({"key", "Return"});
+
+    const fs::path report = reports / "reads_fastqc.html";
+    const auto deadline = std::chrono::steady_clock::now() + 180s;
+    while (!fs::exists(report) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(fs::exists(report)) << readFile(log_);
+    EXPECT_EQ(eventually({"count", "fragments"}, "0"), "0") << "a report adds nothing to the project";
+    EXPECT_NE(readFile(report).find("reads.fq"), std::string::npos) << "the report is about the file chosen";
+    EXPECT_EQ(client({"quit", "discard"}), "") << readFile(log_);
+    expectCleanExit();
+}
+
 // MUSCLE: three related sequences selected, Assemble > MUSCLE Alignment; the real muscle3 aligns
 // them and one new contig holds all three, each with its own bases, beside the tool's own file.
 TEST_F(ReadweaverToolProcess, MuscleFromTheAssembleMenuAlignsTheSelectionIntoAContig)
@@ -835,7 +870,7 @@ TEST_F(ReadweaverToolProcess, MuscleFromTheAssembleMenuAlignsTheSelectionIntoACo
     EXPECT_EQ(client({"open", input.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "3"), "3") << readFile(log_);
     selectAll();
-    choose("Assemble", "Up", 1);
+    choose("Assemble", "Up", 2);
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose MUSCLE Alignment")) << readFile(log_);
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
     EXPECT_EQ(client({"count", "fragments"}), "0") << "the three sequences moved into the contig";

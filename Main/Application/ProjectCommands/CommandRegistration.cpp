@@ -95,6 +95,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(19015, ExportContigs);
     on(11262, AlignWithBwaMem);
     on(11261, AssembleWithVelvet);
+    on(11267, RunFastQc);
     on(11900, AlignWithClustalCommandLine);
     on(11901, AlignWithMuscleCommandLine);
     for (const auto& [command, what] : WaitingCommands()) {

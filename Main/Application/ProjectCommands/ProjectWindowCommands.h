@@ -165,6 +165,7 @@ void RunMappingSessionResults(CProjectGelsDoc& document, BasicDataSession& sessi
                               const std::string& toolName);
 void AlignWithBwaMem(CProjectGelsDoc& document);   // 11262
 void AssembleWithVelvet(CProjectGelsDoc& document); // 11261
+void RunFastQc(CProjectGelsDoc& document);          // 11267
 // Two or more sequences of the selection (refrigerators expanded, contigs and empty items left
 // out) after the multiple-reference question; empty after a refusal (its alert shown).
 CAlignmentList GetAlignmentSelection(CProjectGelsDoc& document);

@@ -11,6 +11,7 @@
 #include "Main/ToolFrontEnds/Services/AlignmentService.h"
 #include "Main/ToolFrontEnds/Services/BwaMemDialog.h"
 #include "Main/ToolFrontEnds/Services/ClustalWParameters.h"
+#include "Main/ToolFrontEnds/Services/FastQcDialog.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 #include "Main/ToolFrontEnds/Services/VelvetDialog.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
@@ -124,6 +125,36 @@ void AssembleWithVelvet(CProjectGelsDoc& document)
         OpenExternalDataBrowser(2000);
         session->Run(&document);
         RunMappingSessionResults(document, *session, "Assembly", toolName);
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
+void RunFastQc(CProjectGelsDoc& document)
+{
+    const std::string toolName = "FastQC";
+    try {
+        BridgeStartIfNotStarted();
+        FastQcService::VerifyAvailable();
+        std::shared_ptr<BasicDataSession> session;
+        {
+            FastQcDialog dialog(&document, FastQcOptions::FromPreferences(ApplicationSupportFolderPath()));
+            session = dialog.Run();
+        }
+        if (!session)
+            return;
+        BusyUntilScopeEnds busy;
+        session->Run(&document);
+        auto& fastQc = static_cast<FastQcSession&>(*session);
+        // The reports are asked for whenever the choice is set, whatever became of the run.
+        if (fastQc.ViewResultsNow())
+            FastQCResult{true, fastQc.ReportFiles()}.Show();
+    } catch (const InvalidSelectionException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const DetailedServiceException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
     } catch (const ServiceException& e) {
         ShowMessageAlertString(e.messageFor(toolName));
     } catch (const VXRException& e) {
