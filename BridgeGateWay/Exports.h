@@ -160,9 +160,6 @@ VXR_EXPORT void alignUsingClustal(char const* resultsFolder, CharRange sequences
 // MUSCLE runs with its fixed options: userOptions is not used.
 VXR_EXPORT void alignUsingMuscle(char const* resultsFolder, CharRange sequences, CharRange userOptions,
     VxrResultCallback resultCallback, VxrCompletion completion);
-// MUSCLE runs with its fixed options: userOptions is not used.
-VXR_EXPORT void alignUsingMuscle(char const* resultsFolder, CharRange sequences, CharRange userOptions,
-    VxrResultCallback resultCallback, VxrCompletion completion);
 
 // Viewers, reports and openers; failures are stored as operation codes.
 VXR_EXPORT void viewInTablet(const char* runFolder);

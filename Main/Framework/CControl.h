@@ -167,7 +167,13 @@ public:
     CRadioControl(SInt16 width, SInt16 height, std::int32_t h, std::int32_t v, const unsigned char* title, bool visible, short kind, CView* enclosure, CBureaucrat* supervisor);
     ~CRadioControl() override;
 
-    void TurnOff() override { CControl::SetValue(0); }
+    // Switched off by another button of its group while that one is prepared for drawing: this
+    // one prepares itself first, or its redraw is clipped to the other's frame and it stays drawn on.
+    void TurnOff() override
+    {
+        Prepare();
+        CControl::SetValue(0);
+    }
     bool IsExclusive() override { return true; }
     void SetValue(short value) override;
     void DoGoodClick(short part) override;

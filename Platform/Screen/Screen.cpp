@@ -243,8 +243,13 @@ public:
             content_->image = grown;
         }
         bool shown = IsWindowVisible(window_) && !IsWindowCollapsed(window_);
-        if (c.top != applied_.top || c.left != applied_.left || c.bottom != applied_.bottom || c.right != applied_.right) {
+        // The bar's height counts too: a bar that gets its menus after the window was first
+        // sized grows from nothing, and the window must grow with it or the content's bottom is
+        // cut off by as much.
+        if (c.top != applied_.top || c.left != applied_.left || c.bottom != applied_.bottom || c.right != applied_.right ||
+            barHeight() != appliedBar_) {
             applied_ = c;
+            appliedBar_ = barHeight();
             following_ = true;
             if (!hasGrowBox(window_))
                 setFixedSize(size.width(), size.height() + barHeight());
@@ -350,6 +355,7 @@ private:
     QMenuBar* bar_ = nullptr;
     ContentWidget* content_ = nullptr;
     Rect applied_{0, 0, 0, 0};
+    int appliedBar_ = -1;
     bool following_ = false;
     std::string barSignature_;
     std::string tracedBar_;
@@ -806,8 +812,9 @@ void reconcile()
     bool anyDocument = false;
     for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w)) {
         ClassicWindow* shown = windowFor(w);
-        shown->follow();
+        // The bar first, so that the window is sized with the bar's full height from the start.
         followMenuBar(shown);
+        shown->follow();
         shown->traceBar();
         anyDocument = anyDocument || (shown->bar() && shown->isVisible());
     }

@@ -34,9 +34,6 @@ const std::map<long, std::string>& WaitingCommands()
         {1053, "Printing the experimental data"},
         {6080, "The BLAST web search"},
         {10099, "Help for the project window"},
-        // Alignment by outside tools from the command line.
-        {11900, "ClustalW alignment with a command line"},
-        {11901, "MUSCLE alignment with a command line"},
     };
     return waiting;
 }
@@ -101,6 +98,11 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     table[11164] = [](CProjectGelsDoc& document, long) { OpenVarianceTableForSelection(document, 2); };
     table[11165] = [](CProjectGelsDoc& document, long) { OpenVarianceTableForSelection(document, 1); };
     on(11623, OpenReferenceVarianceTable);
+    on(11262, AlignWithBwaMem);
+    on(11261, AssembleWithVelvet);
+    on(11267, RunFastQc);
+    on(11900, AlignWithClustalCommandLine);
+    on(11901, AlignWithMuscleCommandLine);
     for (const auto& [command, what] : WaitingCommands()) {
         const std::string message = NotAvailableMessage(what);
         table[command] = [message](CProjectGelsDoc&, long) { ShowMessageAlertString(message); };

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class BasicDataSession;
 class CAssembler;
 class CProjectGelsDoc;
 class CPersistentAlignment;
@@ -213,6 +214,22 @@ void ShowSelectItemsDialog(CProjectGelsDoc& document, long type);
 void OpenVarianceTableForSelection(CProjectGelsDoc& document, std::int32_t kind);
 // 11623: the selected items' consensus sequences compared with their references (kind 3).
 void OpenReferenceVarianceTable(CProjectGelsDoc& document);
+// ---- outside tools (ToolCommands.cpp)
+
+// "<kind> completed.  No contigs were created by <tool>."
+std::string NoContigsMessage(const std::string& kind, const std::string& toolName);
+// After a session's run: the viewer and the new contigs (within the project limit, selected), or
+// the no-contigs message; a session that adds no items only opens the viewer.
+void RunMappingSessionResults(CProjectGelsDoc& document, BasicDataSession& session, const std::string& kind,
+                              const std::string& toolName);
+void AlignWithBwaMem(CProjectGelsDoc& document);   // 11262
+void AssembleWithVelvet(CProjectGelsDoc& document); // 11261
+void RunFastQc(CProjectGelsDoc& document);          // 11267
+// Two or more sequences of the selection (refrigerators expanded, contigs and empty items left
+// out) after the multiple-reference question; empty after a refusal (its alert shown).
+CAlignmentList GetAlignmentSelection(CProjectGelsDoc& document);
+void AlignWithClustalCommandLine(CProjectGelsDoc& document); // 11900
+void AlignWithMuscleCommandLine(CProjectGelsDoc& document);  // 11901
 
 // ---- commands still waiting for their subsystem
 

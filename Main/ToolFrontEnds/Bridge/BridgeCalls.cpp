@@ -93,6 +93,13 @@ void BridgeStop()
     stop();
 }
 
+void BridgeStartIfNotStarted()
+{
+    constexpr int kNotStarted = 3;
+    if (sessionFailed() == kNotStarted)
+        BridgeStart();
+}
+
 void BridgeBeginContig(const char* name)
 {
     beginContig(name ? name : "");

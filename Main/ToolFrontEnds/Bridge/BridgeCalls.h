@@ -62,6 +62,10 @@ using BridgeBases = std::span<const std::uint8_t>;
 // places it) and waits until it has connected back; failures become the session state.
 void BridgeStart();
 void BridgeStop();
+// Starts the link only when it has not been started (or was stopped): the tool commands bring the
+// companion up on first use. A link that started and then failed is left failed, for the next
+// check to report.
+void BridgeStartIfNotStarted();
 
 // Rebuilding a contig inside the library for evidence-based end trimming, in this order:
 // BridgeBeginContig, per fragment BridgeBeginFragment, BridgeFragmentSetBases and

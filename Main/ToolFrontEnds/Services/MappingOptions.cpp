@@ -148,6 +148,20 @@ std::string BwaMemOptions::Describe() const
     return text.str();
 }
 
+void BwaMemOptions::ResetPreferences(bool viewerToo)
+{
+    CentralizedPreferenceManager* table = Preferences();
+    if (!table)
+        return;
+    table->SetInteger("BwaMemMatchScore", 1);
+    table->SetInteger("BwaMemMismatchPenalty", 4);
+    table->SetInteger("BwaMemGapOpenPenalty", 6);
+    table->SetInteger("BwaMemGapExtensionPenalty", 1);
+    table->SetInteger("SAMinsertThreshold", 10);
+    if (viewerToo)
+        table->SetInteger("ViewGsnapResultsUsing", 1);
+}
+
 BwaMemOptions BwaMemOptions::FromPreferences(const Path& rootFolder)
 {
     return BwaMemOptions(InputFolderFromPreferences(), Path(), ReadsPair{}, StoredInteger("BwaMemMatchScore", 1),

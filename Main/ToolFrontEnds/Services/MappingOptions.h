@@ -68,6 +68,9 @@ public:
     void SaveAsDefaults() override;
     std::string Describe() const override;
     static BwaMemOptions FromPreferences(const Path& rootFolder);
+    // Writes the defaults of the four scores and the insert filter (1, 4, 6, 1, 10) to the
+    // preferences, and with `viewerToo` the viewer (Tablet) as well; no-op without a store.
+    static void ResetPreferences(bool viewerToo);
 
     const Path& GetIndexPath() const { return fIndexPath; }
     const ReadsPair& GetReads() const { return fReads; }

@@ -52,14 +52,54 @@ std::vector<Gsnap::Inserted> ReadKeptInsertions(const Path& insertsFile, std::ui
     std::ifstream in(insertsFile.utf8(), std::ios::binary);
     if (!in)
         throw std::runtime_error("The insertions of the run cannot be read: " + insertsFile.utf8());
+    try {
+        return ReadKeptInsertions(in, size, threshold);
+    } catch (const InsertListDamaged&) {
+        throw std::runtime_error("The insertions of the run are damaged: " + insertsFile.utf8());
+    }
+}
+
+namespace {
+
+// Boost sizes a string from the length written before it and only then reads its bytes, so a
+// damaged length would ask for that much memory. The length is the number after `numbersBefore`
+// others; it is read ahead here and must not exceed the bytes left behind it. The stream is put
+// back where it was, and a token that is not a number is left for Boost to refuse.
+void CheckNextStringLength(std::istream& in, int numbersBefore, std::uintmax_t streamBytes)
+{
+    const std::streampos start = in.tellg();
+    if (start < 0)
+        return;
+    std::uint64_t value = 0;
+    for (int index = 0; index <= numbersBefore; ++index) {
+        if (!(in >> value)) {
+            in.clear();
+            in.seekg(start);
+            return;
+        }
+    }
+    const std::streampos after = in.tellg();
+    const std::uintmax_t consumed = after < 0 ? streamBytes : std::uintmax_t(after);
+    if (consumed > streamBytes || value > streamBytes - consumed)
+        throw InsertListDamaged("an inserted run longer than the list");
+    in.seekg(start);
+}
+
+} // namespace
+
+std::vector<Gsnap::Inserted> ReadKeptInsertions(std::istream& in, std::uintmax_t streamBytes, std::uint32_t threshold)
+{
     HXUtilities::TextInputArchive archive(in);
     std::uint64_t count = 0;
     archive >> count;
     // Each record takes at least six bytes of text: a count beyond that is not from our tool.
-    if (count > size / 6 + 1)
-        throw std::runtime_error("The insertions of the run are damaged: " + insertsFile.utf8());
+    if (count > streamBytes / 6 + 1)
+        throw InsertListDamaged("more records than the list can hold");
     std::vector<Gsnap::Inserted> kept;
     for (std::uint64_t index = 0; index < count; ++index) {
+        // A record is its position, count and bases; the first is preceded by the class's two
+        // numbers (tracking and version) that Boost writes once per archive.
+        CheckNextStringLength(in, index == 0 ? 4 : 2, streamBytes);
         Gsnap::Inserted record;
         archive >> record;
         if (record.count >= threshold && !record.bases.empty())

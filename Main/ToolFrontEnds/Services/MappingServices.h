@@ -16,6 +16,8 @@
 #include "Main/ToolFrontEnds/Services/MappingOptions.h"
 
 #include <cstdint>
+#include <istream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,13 @@ struct ConsensusRun {
 // The insertions of at least `threshold` reads. Throws std::runtime_error for an insert list that
 // is missing or not our archive.
 std::vector<Gsnap::Inserted> ReadKeptInsertions(const Path& insertsFile, std::uint32_t threshold);
+// A list whose record count or inserted run is longer than the list's own bytes.
+struct InsertListDamaged : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// The same over a stream of `streamBytes` bytes: InsertListDamaged for counts and lengths beyond
+// them (checked before anything is allocated), Boost's archive_exception for malformed text.
+std::vector<Gsnap::Inserted> ReadKeptInsertions(std::istream& in, std::uintmax_t streamBytes, std::uint32_t threshold);
 // consensus.bin with the insertions spliced in; an unreadable file or equal header values give an
 // empty run, a file shorter than its header its bases up to where it ends.
 ConsensusRun ReadConsensusRun(const Path& consensusFile, const std::vector<Gsnap::Inserted>& insertions);

@@ -104,6 +104,16 @@ std::string VelvetOptions::Describe() const
     return text.str();
 }
 
+void VelvetOptions::ResetPreferences(bool viewerToo)
+{
+    if (CentralizedPreferenceManager* table = Preferences()) {
+        table->SetInteger("VelvetHashLength", 35);
+        table->SetFlag("VelvetStrandSpecific", false);
+        if (viewerToo)
+            table->SetInteger("ViewGsnapResultsUsing", 1);
+    }
+}
+
 VelvetOptions VelvetOptions::FromPreferences(const Path& rootFolder)
 {
     CentralizedPreferenceManager* table = Preferences();

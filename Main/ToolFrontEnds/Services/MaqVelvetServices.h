@@ -45,6 +45,9 @@ public:
     void SaveAsDefaults() override;
     std::string Describe() const override;
     static VelvetOptions FromPreferences(const Path& rootFolder);
+    // Writes the defaults (hash length 35, not strand specific) to the preferences, and with
+    // `viewerToo` the viewer (Tablet) as well; no-op without a store.
+    static void ResetPreferences(bool viewerToo);
 
     const ReadsPair& Reads() const { return fReads; }
     bool IsPaired() const { return fReads.paired; }
@@ -103,6 +106,7 @@ public:
     void OnResult(const char* begin, const char* end, const char* runKey) override;
     virtual std::string NotesText(const std::string& date) const;
     virtual std::string Description() const { return fOptions.Describe() + "\n"; }
+    const VelvetOptions& Options() const { return fOptions; }
 
 protected:
     VelvetOptions fOptions;

@@ -1275,3 +1275,76 @@ TEST_F(ProjectWindowCommandsTest, WaitingCommandsSayTheyAreNotAvailableAndChange
 }
 
 } // namespace
+
+// ---- the outside-tool commands' selection
+
+namespace {
+std::vector<std::string> NamesOf(const CAlignmentList& list)
+{
+    std::vector<std::string> names;
+    for (const auto& item : list)
+        names.push_back(item->GetName());
+    return names;
+}
+} // namespace
+
+// What the command-line alignments take from the selection, and what they refuse before any tool
+// is asked: too few items, only contigs, empty sequences, several references unless suppressed.
+TEST_F(ProjectWindowCommandsTest, TheAlignmentSelectionRefusesWhatCannotBeAligned)
+{
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
+    Answer("dialog 3110 -> item 1");
+    Select({reads[2], reads[3]});
+    Return();
+    Run(11149);
+    ASSERT_EQ(Contigs().size(), 1u);
+    CPersistentAlignment* contig = Contigs()[0];
+    CPersistentAlignment* empty = AddRead(Root(), "empty", "");
+    CPersistentAlignment* fridge = AddRefrigerator("Cold");
+    AddRead(*fridge, "cold-1", SampleReference().substr(100, 200));
+    AddRead(*fridge, "cold-2", SampleReference().substr(150, 200));
+    AddRead(*fridge, "cold-3", SampleReference().substr(200, 200));
+
+    struct Case {
+        const char* name;
+        std::vector<CPersistentAlignment*> selected;
+        const char* asked;                  // what the refusal shows, or null
+        std::vector<std::string> taken;
+    };
+    const Case cases[] = {
+        {"nothing", {}, "alert 2123", {}},
+        {"one read", {reads[0]}, "alert 2123", {}},
+        {"a contig beside a read", {contig, reads[0]}, "Contigs will not be sent for alignment.", {}},
+        {"an empty read beside a read", {reads[0], empty}, "Empty sequences will not be sent for alignment.", {}},
+        {"two reads in selection order", {reads[1], reads[0]}, nullptr, {"read2", "read1"}},
+        {"a refrigerator alone, expanded", {fridge}, nullptr, {"cold-1", "cold-2", "cold-3"}},
+    };
+    for (const Case& c : cases) {
+        Answer("always alert * -> item 1");
+        Select(c.selected);
+        const CAlignmentList taken = ProjectWindowCommands::GetAlignmentSelection(Doc());
+        EXPECT_EQ(NamesOf(taken), c.taken) << c.name;
+        if (c.asked)
+            EXPECT_TRUE(Asked(c.asked)) << c.name;
+        else
+            EXPECT_TRUE(Platform::ResponderLog().empty()) << c.name << ": " << Platform::ResponderLog().front();
+    }
+
+    // Two reference sequences: the question (dialog 2811), whose default is Cancel, so neither
+    // Escape nor Return goes on; once suppressed, no question.
+    reads[0]->SetAsReference(true, false);
+    reads[1]->SetAsReference(true, false);
+    Answer("");
+    FlushEvents(everyEvent, 0);
+    Select({reads[0], reads[1]});
+    Escape();
+    EXPECT_EQ(ProjectWindowCommands::GetAlignmentSelection(Doc()).GetCount(), 0) << "cancelled";
+    EventRecord pending{};
+    EXPECT_FALSE(EventAvail(keyDownMask, &pending)) << "the question took the key";
+    Return();
+    EXPECT_EQ(ProjectWindowCommands::GetAlignmentSelection(Doc()).GetCount(), 0) << "Return takes Cancel";
+    FlushEvents(everyEvent, 0);
+    ThePreferenceTable().SetFlag("DontShowAgainMultipleRefSeqsForClustal", true);
+    EXPECT_EQ(ProjectWindowCommands::GetAlignmentSelection(Doc()).GetCount(), 2) << "suppressed";
+    EXPECT_EQ(Contigs().size(), 1u) << "refusals change nothing";
+}

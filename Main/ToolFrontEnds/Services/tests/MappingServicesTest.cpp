@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -156,6 +157,37 @@ TEST(ConsensusRunFiles, AnInsertListThatIsNotOurArchiveThrows)
     EXPECT_ANY_THROW(files.Read(1));
     fs::remove(files.folder / "Inserts.txt");
     EXPECT_THROW(files.Read(1), std::runtime_error) << "missing";
+}
+
+// Boost sizes an inserted run from the length before it: a damaged length must be refused before
+// anything is allocated (issue 36), in the first record (after the class numbers) and later ones.
+TEST(ConsensusRunFiles, InsertedRunsLongerThanTheListAreRefusedBeforeBoostReadsThem)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"first record", "22 serialization::archive 9 1 0 0 5 3 18446744073709551615 A\n"},
+        {"first record, past the end", "22 serialization::archive 9 1 0 0 5 3 9 AB\n"},
+        {"second record", "22 serialization::archive 9 2 0 0 5 3 1 A 7 3 4000000000 A\n"},
+        {"negative length", "22 serialization::archive 9 1 0 0 5 3 -1 A\n"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        EXPECT_THROW(ReadKeptInsertions(in, std::strlen(c.text), 1), InsertListDamaged) << c.name;
+    }
+    const std::string sound = "22 serialization::archive 9 2 0 0 5 3 1 A 7 3 2 CG\n";
+    std::istringstream in(sound);
+    const std::vector<Gsnap::Inserted> kept = ReadKeptInsertions(in, sound.size(), 1);
+    ASSERT_EQ(kept.size(), 2u) << "a length that fits is read by Boost as before";
+    EXPECT_EQ(kept[1].bases, "CG");
+    EXPECT_EQ(kept[1].position, 7u);
+
+    RunFiles files;
+    files.Consensus(0, 2, {1, 2});
+    std::ofstream(files.folder / "Inserts.txt") << cases[0].text;
+    EXPECT_THROW(files.Read(1), std::runtime_error) << "through the run folder's file too";
 }
 
 TEST(MappingOptionsText, GsnapDescribesItselfInFiveLines)

@@ -1,0 +1,258 @@
+// The project window's outside-tool commands: the dialog names the data, the session runs the tool
+// under its monitor, and the contigs it makes join the project only after a finished run. A tool
+// that is missing, fails or is cancelled leaves the project as it was and says which tool and why.
+#include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
+
+#include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectCommands/detail/CommandSupport.h"
+#include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
+#include "Main/ToolFrontEnds/Services/AlignmentService.h"
+#include "Main/ToolFrontEnds/Services/BwaMemDialog.h"
+#include "Main/ToolFrontEnds/Services/ClustalWParameters.h"
+#include "Main/ToolFrontEnds/Services/FastQcDialog.h"
+#include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
+#include "Main/ToolFrontEnds/Services/VelvetDialog.h"
+#include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
+#include "Main/ToolFrontEnds/VXRException.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ModalDialogs.h"
+#include "Platform/LaunchedProcesses.h"
+
+#include <memory>
+
+namespace ProjectWindowCommands {
+
+namespace {
+
+// The companion's browser of run results, over the folder every run lies below. With a delay the
+// companion waits before it brings the browser forward, by when the run's monitor is up.
+void OpenExternalDataBrowser(std::uint32_t delayMilliseconds)
+{
+    BridgeCallGuard guard;
+    BridgeOpenExternalDataBrowserAsCompanion(ApplicationSupportFolderPath(), delayMilliseconds);
+    guard.End();
+}
+
+void BringReadweaverToFront()
+{
+    const ProcessSerialNumber current{0, kCurrentProcess};
+    (void)SetFrontProcess(&current);
+}
+
+// The busy cursor from Spin until the end of the scope, then the arrow and Readweaver in front.
+struct BusyUntilScopeEnds {
+    BusyUntilScopeEnds() { CursorAnimator::Spin(); }
+    ~BusyUntilScopeEnds()
+    {
+        CursorAnimator::ShowArrow();
+        BringReadweaverToFront();
+    }
+};
+
+} // namespace
+
+std::string NoContigsMessage(const std::string& kind, const std::string& toolName)
+{
+    return kind + " completed.  No contigs were created by " + toolName + ".";
+}
+
+void RunMappingSessionResults(CProjectGelsDoc& document, BasicDataSession& session, const std::string& kind,
+                              const std::string& toolName)
+{
+    if (!session.AddsItems()) {
+        session.AfterRun();
+        return;
+    }
+    ResultItemList results = session.Results();
+    if (results.empty()) {
+        ShowMessageAlertString(NoContigsMessage(kind, toolName));
+        return;
+    }
+    session.AfterRun();
+    std::vector<CPersistentAlignment*> items;
+    for (const auto& item : results)
+        items.push_back(item.Get());
+    CheckProjectLimit(document, items, true);
+}
+
+void AlignWithBwaMem(CProjectGelsDoc& document)
+{
+    const std::string toolName = BwaMemOptions::DefaultName();
+    try {
+        BridgeStartIfNotStarted();
+        BwaMemService::VerifyAvailable();
+        const BwaMemOptions options = BwaMemOptions::FromPreferences(ApplicationSupportFolderPath());
+        HXCounted<CPersistentAlignment> reference = GetReferenceGuidedAlignerReference(SelectionInOrder(document));
+        std::unique_ptr<BwaMemDialog> dialog =
+            std::make_unique<BwaMemDialog>(document.GetAssemblyMode(), &document, options, std::move(reference));
+        OpenExternalDataBrowser(0);
+        std::shared_ptr<BasicDataSession> session = dialog->RunAndCreateSession();
+        dialog.reset();
+        if (!session)
+            return;
+        BusyUntilScopeEnds busy;
+        OpenExternalDataBrowser(2000);
+        session->Run(&document);
+        RunMappingSessionResults(document, *session, "Alignment", toolName);
+    } catch (const InvalidSelectionException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
+void AssembleWithVelvet(CProjectGelsDoc& document)
+{
+    const std::string toolName = "Velvet";
+    try {
+        BridgeStartIfNotStarted();
+        VelvetService::VerifyAvailable();
+        OpenExternalDataBrowser(0);
+        std::shared_ptr<BasicDataSession> session;
+        {
+            // The dialog goes as soon as it closes.
+            VelvetDialog dialog(document.GetAssemblyMode(), &document,
+                                VelvetOptions::FromPreferences(ApplicationSupportFolderPath()));
+            session = dialog.RunAndMakeSession();
+        }
+        if (!session)
+            return;
+        BusyUntilScopeEnds busy;
+        OpenExternalDataBrowser(2000);
+        session->Run(&document);
+        RunMappingSessionResults(document, *session, "Assembly", toolName);
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
+void RunFastQc(CProjectGelsDoc& document)
+{
+    const std::string toolName = "FastQC";
+    try {
+        BridgeStartIfNotStarted();
+        FastQcService::VerifyAvailable();
+        std::shared_ptr<BasicDataSession> session;
+        {
+            FastQcDialog dialog(&document, FastQcOptions::FromPreferences(ApplicationSupportFolderPath()));
+            session = dialog.Run();
+        }
+        if (!session)
+            return;
+        BusyUntilScopeEnds busy;
+        session->Run(&document);
+        auto& fastQc = static_cast<FastQcSession&>(*session);
+        // The reports are asked for whenever the choice is set, whatever became of the run.
+        if (fastQc.ViewResultsNow())
+            FastQCResult{true, fastQc.ReportFiles()}.Show();
+    } catch (const InvalidSelectionException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const DetailedServiceException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
+namespace {
+
+constexpr SInt16 kFieldAlert = 129;
+constexpr SInt16 kMultipleReferencesDialog = 2811;
+constexpr const char* kMultipleReferencesKey = "DontShowAgainMultipleRefSeqsForClustal";
+
+// Runs one alignment service under the monitor and adds its contig to the project; failures are
+// shown for the tool's name and leave the project as it was.
+template <class Service, class Options>
+void AlignWithCommandLine(CProjectGelsDoc& document, const std::string& toolName, void (*verify)(),
+                          const std::string& argumentText)
+{
+    try {
+        BridgeStartIfNotStarted();
+        verify();
+        BusyUntilScopeEnds busy;
+        CAlignmentList selection = GetAlignmentSelection(document);
+        if (selection.GetCount() == 0)
+            return;
+        std::vector<CPersistentAlignment*> items;
+        for (const auto& item : selection)
+            items.push_back(item.Get());
+        const Options options{ServiceSettings(toolName, ApplicationSupportFolderPath())};
+        Service service(options, items, argumentText);
+        OpenExternalDataBrowser(2000);
+        bool finished = false;
+        {
+            ServiceMonitorDialog monitor(&document, service, "Aligning");
+            finished = monitor.RunService();
+        }
+        if (!finished)
+            return;
+        HXCounted<CPersistentAlignment> contig = service.BuildContig(items);
+        CheckProjectLimit(document, {contig.Get()}, true);
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
+} // namespace
+
+CAlignmentList GetAlignmentSelection(CProjectGelsDoc& document)
+{
+    CAlignmentList list = SelectionInOrder(document);
+    (void)list.ExpandContainers();
+    if (list.GetCount() < 2) {
+        (void)CommandSupport::PlacedAlert(document, CommandSupport::kTooFewItemsAlert);
+        return CAlignmentList();
+    }
+    (void)list.RemoveContigs();
+    if (list.GetCount() < 2) {
+        (void)ShowAlertWithCStringParams(kFieldAlert, "Contigs will not be sent for alignment.\n\nPlease select at least 2 sequences.");
+        return CAlignmentList();
+    }
+    (void)list.RemoveEmptyItems();
+    if (list.GetCount() < 2) {
+        (void)ShowAlertWithCStringParams(kFieldAlert,
+                                         "Empty sequences will not be sent for alignment.\n\nPlease select at least 2 nonempty sequences.");
+        return CAlignmentList();
+    }
+    if (list.CountWithReferenceSequence() >= 2) {
+        const std::string message =
+            document.GetAssemblyMode() == 1
+                ? "If more than one reference sequence is aligned into the same contig, Readweaver will number the consensus "
+                  "according to the first reference sequence."
+                : "You have selected multiple reference sequences for alignment. Readweaver will pick the first reference "
+                  "sequence and use its numbering to number the consensus.";
+        CentralizedPreferenceManager& preferences = ThePreferenceTable();
+        const bool go = AskQuestionUnlessSuppressed(
+            kMultipleReferencesDialog, CommandSupport::ProjectWindowPtr(document),
+            [&] { return preferences.GetFlag(kMultipleReferencesKey); },
+            [&] { preferences.SetFlag(kMultipleReferencesKey, true); }, false, message);
+        if (!go)
+            return CAlignmentList();
+    }
+    return CAlignmentList(list);
+}
+
+void AlignWithClustalCommandLine(CProjectGelsDoc& document)
+{
+    std::string argumentText = ThePreferenceTable().GetString("ClustalCommandLineAddition");
+    if (argumentText.empty())
+        argumentText = ClustalWArgumentText(ClustalWParameters());
+    AlignWithCommandLine<ClustalService, ClustalOptions>(document, "Clustal", &VerifyClustalAvailable, argumentText);
+}
+
+void AlignWithMuscleCommandLine(CProjectGelsDoc& document)
+{
+    AlignWithCommandLine<MuscleService, MuscleOptions>(document, "MUSCLE", &VerifyMuscleAvailable, kMuscleArgumentText);
+}
+
+} // namespace ProjectWindowCommands

@@ -1,0 +1,189 @@
+// The shared pieces of the tool dialogs.
+#include "Main/ToolFrontEnds/Services/ToolDialogWidgets.h"
+
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Platform/PascalStrings.h"
+#include "Platform/UI/Menus.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+const unsigned char* Pascal(const std::string& text, Str255 buffer)
+{
+    StringToPascal(text.c_str(), buffer);
+    return buffer;
+}
+
+// Radio buttons of one enclosure switch each other off; the group number names the pair.
+constexpr short kViewResultsRadioGroup = 11193;
+
+} // namespace
+
+FileTypeFilterList MakeReadsFileFilters()
+{
+    return {
+        FileTypeFilter("FASTA FASTQ Files", MakeFileExtensionSet({"fa", "fasta", "fq", "fastq"})),
+        FileTypeFilter("FASTA Files", MakeFileExtensionSet({"fa", "fasta"})),
+        FileTypeFilter("FASTQ Files", MakeFileExtensionSet({"fq", "fastq"})),
+        FileTypeFilter("All Documents", {"*"}),
+    };
+}
+
+int ReadsFileKind(const Path& path)
+{
+    std::ifstream in(path.utf8(), std::ios::binary);
+    if (!in)
+        return -1;
+    const int first = in.peek();
+    return first == std::char_traits<char>::eof() ? -1 : static_cast<int>(static_cast<signed char>(first));
+}
+
+bool HaveSameReadsKind(const Path& chosen, const Path& other)
+{
+    if (other.empty() || ReadsFileKind(chosen) == ReadsFileKind(other))
+        return true;
+    ShowMessageAlert("You have chosen data files of different types. Please check and try again.");
+    return false;
+}
+
+HXCounted<CPersistentAlignment> GetReferenceGuidedAlignerReference(const CAlignmentList& selected)
+{
+    if (selected.GetCount() == 0)
+        return {};
+    if (selected.GetCount() > 1)
+        throw InvalidSelectionException(
+            "You are using a reference guided aligner. Please select a database/index from the ",
+            " dialog or a single sequence from the Project Window.\n");
+    CPersistentAlignment* item = selected.GetAt(1);
+    if (item->GetData()->GetLength(false) <= 1)
+        throw InvalidSelectionException("The selected sequence is too small for ",
+                                        " alignment.  Please select a larger sequence to use as your reference.\n");
+    return HXCounted<CPersistentAlignment>::Share(item);
+}
+
+PathSelector::PathSelector(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                           std::int32_t v, const std::string& buttonTitle, const std::string& placeholder,
+                           FileTypeFilterList filters, const Path& startFolder, long command)
+    : text(enclosure, supervisor, SInt16(width - 170), height, h + 170, v + 2, kSizeFixed, kSizeFixed),
+      fFilters(std::move(filters)), fStartFolder(startFolder), fPlaceholder(placeholder)
+{
+    Str255 title;
+    button.InitButton(enclosure, supervisor, 160, height, h, v, Pascal(buttonTitle, title), true, pushButProc);
+    button.SetClickCommand(command);
+    text.text = fPlaceholder;
+}
+
+Path PathSelector::Choose() const
+{
+    return ChooseFileToOpen(fFilters, fStartFolder);
+}
+
+void PathSelector::SetPath(const Path& path)
+{
+    fPath = path;
+    text.text = path.empty() ? fPlaceholder : path.utf8();
+    text.InvalidateFrame();
+    if (!path.empty())
+        SetStartFolder(path);
+}
+
+void PathSelector::SetStartFolder(const Path& path)
+{
+    fStartFolder = path.isDirectory() ? path : path.parent();
+}
+
+ViewResultsBox::ViewResultsBox(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                               std::int32_t v, std::int32_t initialChoice)
+    : box(enclosure, supervisor, width, height, h, v, kSizeFixed, kSizeFixed)
+{
+    box.SetTitle("View Results Using");
+    Str255 title;
+    // Beside the box in its enclosure, at (9, 19) and (270, 19) of the box: the box does not draw
+    // the panes inside it.
+    tablet = new CRadioControl(70, 14, h + 9, v + 19, Pascal("Tablet", title), true, radioButProc, enclosure, supervisor);
+    none = new CRadioControl(60, 14, h + 270, v + 19, Pascal("None", title), true, radioButProc, enclosure, supervisor);
+    tablet->SetGroupNumber(kViewResultsRadioGroup);
+    none->SetGroupNumber(kViewResultsRadioGroup);
+    if (initialChoice == 1)
+        tablet->SetValue(1);
+    else
+        none->SetValue(1);
+}
+
+std::int32_t ViewResultsBox::Choice()
+{
+    return tablet->GetValue() != 0 ? 1 : 0;
+}
+
+void SetViewResultsChoice(ViewResultsBox& box, std::int32_t choice)
+{
+    if (choice == 0) {
+        box.none->SetValue(1);
+        box.tablet->SetValue(0);
+    } else if (choice == 1) {
+        box.tablet->SetValue(1);
+        box.none->SetValue(0);
+    }
+}
+
+ResultsFolderBox::ResultsFolderBox(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height,
+                                   std::int32_t h, std::int32_t v, const Path& folder)
+    : box(enclosure, supervisor, width, height, h, v, kSizeFixed, kSizeFixed),
+      text(enclosure, supervisor, SInt16(width - 20), 16, h + 10, v + 18, kSizeFixed, kSizeFixed)
+{
+    box.SetTitle("Current Results Folder");
+    text.text = folder.utf8();
+}
+
+ReferencePopUp::ReferencePopUp(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v,
+                               SInt16 labelWidth, const std::vector<std::string>& items, short menuID)
+{
+    Str255 text;
+    MenuHandle handle = NewMenu(menuID, Pascal("", text));
+    for (const std::string& item : items)
+        (void)AppendMenuItemText(handle, Pascal(item, text));
+    menu = std::make_unique<CPopUpMenuExt>(enclosure, supervisor, 400, 22, h, v, handle, menuID);
+    label.InitStaticText(enclosure, supervisor, labelWidth, 20, h + 410, v + 3, kSizeFixed, kSizeFixed, -1);
+    const std::string caption = "Current reference seq or index";
+    label.SetTextPtr(caption.data(), long(caption.size()));
+    SetValue(1);
+}
+
+std::int32_t ReferencePopUp::Value()
+{
+    return menu->GetValue();
+}
+
+void ReferencePopUp::SetValue(std::int32_t item)
+{
+    menu->SetValue(short(item));
+}
+
+std::vector<Path> ListBwaIndexes(const Path& rootFolder)
+{
+    namespace fs = std::filesystem;
+    std::vector<Path> found;
+    const fs::path folder = (rootFolder / "BWA_Indexes").toFilesystemPath();
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return found;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code tests;
+        const fs::path path = entry->path();
+        const std::string name = path.filename().string();
+        if (name.empty() || name[0] == '.')
+            continue;
+        if (!fs::is_directory(path, tests) || tests)
+            continue;
+        if (!fs::exists(path / "SUCCESS", tests) || tests)
+            continue;
+        found.emplace_back(path.string());
+    }
+    return found;
+}

@@ -1,0 +1,101 @@
+// The pieces the read-mapping and assembly dialogs share: the reads files' filters and the rule
+// that both reads files be of one kind, a file selector (a button that opens the file chooser and
+// the chosen path beside it), the "View Results Using" box, the "Current Results Folder" box, the
+// reference pop-up fed from the project selection and the persistent indexes, and the selection
+// rule that picks a reference-guided aligner's reference.
+//
+// Not here: multiplexed input (barcodes) and the GSNAP and Velvet panes.
+#pragma once
+
+#include "Main/ContigModel/CAlignmentList.h"
+#include "Main/Framework/CControl.h"
+#include "Main/UIExtensions/DialogKit.h"
+#include "Main/UIExtensions/EnhancedControls.h"
+#include "Main/UIExtensions/FileDialogs.h"
+#include "Main/UIExtensions/Path.h"
+#include "Main/UIExtensions/QuickDrawHelpers.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CPersistentAlignment;
+
+// "FASTA FASTQ Files", "FASTA Files", "FASTQ Files", "All Documents", in that order.
+FileTypeFilterList MakeReadsFileFilters();
+// The file's first byte, or -1 for a file that cannot be read or is empty.
+int ReadsFileKind(const Path& path);
+// True when `other` is empty or both files start with the same byte; otherwise shows "You have
+// chosen data files of different types. Please check and try again." and answers false.
+bool HaveSameReadsKind(const Path& chosen, const Path& other);
+
+// The reference of a reference-guided aligner from the selected top-level items (in selection
+// order): none for no item, the item for one longer than a base. Two or more items, or one of a
+// base or none, raise InvalidSelectionException around the tool's name.
+HXCounted<CPersistentAlignment> GetReferenceGuidedAlignerReference(const CAlignmentList& selected);
+
+// A button that opens the file chooser and, beside it, the chosen path (or the placeholder).
+class PathSelector {
+public:
+    PathSelector(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
+                 const std::string& buttonTitle, const std::string& placeholder, FileTypeFilterList filters,
+                 const Path& startFolder, long command);
+    // Runs the chooser from the start folder: the chosen file, or an empty path when cancelled.
+    Path Choose() const;
+    void SetPath(const Path& path);
+    const Path& GetPath() const { return fPath; }
+    // The path itself when it names a folder, else its parent.
+    void SetStartFolder(const Path& path);
+    const Path& StartFolder() const { return fStartFolder; }
+
+    CButton button;
+    EllidedPath text;
+
+private:
+    FileTypeFilterList fFilters;
+    Path fStartFolder;
+    Path fPath;
+    std::string fPlaceholder;
+};
+
+// "View Results Using": Tablet (1) or None (0).
+class ViewResultsBox {
+public:
+    ViewResultsBox(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
+                   std::int32_t initialChoice);
+    virtual ~ViewResultsBox() = default;
+    virtual std::int32_t Choice();
+
+    RadioGroupBox box;
+    CRadioControl* tablet = nullptr; // owned by the enclosure, drawn over the box
+    CRadioControl* none = nullptr;
+};
+// 0 None, 1 Tablet; any other value leaves the box as it is.
+void SetViewResultsChoice(ViewResultsBox& box, std::int32_t choice);
+
+// "Current Results Folder": the folder below which the run's results go, shortened to fit.
+class ResultsFolderBox {
+public:
+    ResultsFolderBox(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
+                     const Path& folder);
+    CGroupBox box;
+    EllidedPath text;
+};
+
+// The reference pop-up: the project's reference (when there is one) and then each usable
+// persistent index by its folder's name. Item 1 is chosen at first.
+class ReferencePopUp {
+public:
+    ReferencePopUp(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v, SInt16 labelWidth,
+                   const std::vector<std::string>& items, short menuID);
+    std::int32_t Value();
+    void SetValue(std::int32_t item);
+
+    std::unique_ptr<CPopUpMenuExt> menu;
+    CStaticText label;
+};
+
+// The persistent BWA indexes below the root: the folders of root / "BWA_Indexes" that hold an
+// entry "SUCCESS" and whose names do not begin with '.', in the order the file system lists them.
+std::vector<Path> ListBwaIndexes(const Path& rootFolder);
