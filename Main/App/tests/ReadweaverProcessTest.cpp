@@ -1042,9 +1042,10 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
     ::kill(program_.pid, SIGUSR1);
     ASSERT_TRUE(waitForText(log_, "trim-road-3.png")) << readFile(log_);
 
-    // The enzymes of the two reads: from the bottom of the Project menu, Find Sequence, Find, then
-    // (Circular Genome Size being off for reads that are no reference) Restriction Enzymes.
-    choose("Project", 3, "Up");
+    // The enzymes of the two reads: from the bottom of the Project menu (Edit Features being off
+    // for two items) Feature Listings, Find Sequence, Find, then (Circular Genome Size being off for
+    // reads that are no reference) Restriction Enzymes.
+    choose("Project", 4, "Up");
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Restriction Enzymes")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Restriction Enzymes\"")) << readFile(log_);
     std::this_thread::sleep_for(1s);
