@@ -695,6 +695,11 @@ void ApplyLabelMenu()
     for (std::size_t row = 0; row < 7; ++row) {
         if (values.labelNames[row].empty() || CountMenuItems(menu) < 4 + row)
             continue;
+        // A longer name typed on the page stays whole in the menu; the record keeps its start.
+        Str255 shown;
+        GetMenuItemText(menu, SInt16(4 + row), shown);
+        if (PascalText(shown).rfind(values.labelNames[row], 0) == 0)
+            continue;
         Str255 text;
         StringToPascal(values.labelNames[row], text);
         SetMenuItemText(menu, SInt16(4 + row), text);

@@ -248,7 +248,7 @@ void PreferenceCategoryTable::ToggleGroup(int heading)
     while (headingRow < long(entries.size()) && CategoryEntryForRow(entries, headingRow) != heading)
         ++headingRow;
     Cell selected{0, 0};
-    const bool hadSelection = FindSelectedCell(false, &selected);
+    const bool hadSelection = FindSelectedCell(true, &selected);
     const bool collapsing = (entry.flags & 1) != 0;
     entry.flags ^= 1;
     const long count = entry.categoryCount;
@@ -464,7 +464,7 @@ void CPreferenceDlg::OnSourceChanged(CCollaborator* source, long reason, void* i
 {
     if (reason == kTableSelectionChanged && categoryTable_ && source == categoryTable_) {
         Cell cell{0, 0};
-        if (categoryTable_->FindSelectedCell(false, &cell)) {
+        if (categoryTable_->FindSelectedCell(true, &cell)) {
             const PreferenceCategoryEntries& entries = PreferenceCategories();
             const int index = CategoryEntryForRow(entries, cell.v);
             if (index >= 0 && entries[std::size_t(index)].number != 0 && entries[std::size_t(index)].number != currentCategory_)
