@@ -200,8 +200,7 @@ void CPrefPane::BuildItems()
 
         Rect enclosureRect;
         item.enclosure = FindItemEnclosure(item.rect, &enclosureRect);
-        item.h = item.rect.left - enclosureRect.left;
-        item.v = item.rect.top - enclosureRect.top;
+        PlaceInEnclosure(item);
         item.width = SInt16(item.rect.right - item.rect.left);
         item.height = SInt16(item.rect.bottom - item.rect.top);
         currentItem_ = SInt16(n);
@@ -231,6 +230,29 @@ void CPrefPane::BuildItems()
             built_.push_back(Built{pane, item.rect, item.enclosure});
         }
     }
+}
+
+void CPrefPane::PlaceInEnclosure(PrefItem& item)
+{
+    // The item's rectangle is in the page's coordinates; the enclosure keeps positions relative
+    // to its own frame, which need not start where the page's does (a group box's does not).
+    LongRect pageFrame;
+    GetFrame(&pageFrame);
+    LongRect inPage{item.rect.top + pageFrame.top, item.rect.left + pageFrame.left, item.rect.bottom + pageFrame.top,
+                    item.rect.right + pageFrame.left};
+    Rect inWindow;
+    FrameToWindowRect(&inPage, &inWindow);
+    auto* enclosure = dynamic_cast<CPane*>(item.enclosure);
+    if (!enclosure || enclosure == this) {
+        item.h = item.rect.left;
+        item.v = item.rect.top;
+        return;
+    }
+    LongRect frame, enclosureFrame;
+    enclosure->WindowToFrameRect(&inWindow, &frame);
+    enclosure->GetFrame(&enclosureFrame);
+    item.h = frame.left - enclosureFrame.left;
+    item.v = frame.top - enclosureFrame.top;
 }
 
 CPane* CPrefPane::MakeButtonItem(const PrefItem& item)
@@ -827,4 +849,180 @@ void CLabelAndNamePane::Deactivate()
             record->SetText(LegacyOffset::kContigName, 31, contigField_->GetTextAsString());
     }
     CPrefPane::Deactivate();
+}
+
+// ---- confidence
+
+namespace {
+
+// A titled frame drawn behind the page's own items: they stay the page's subviews (controls
+// inside a control are drawn with the control's origin, which puts them out of place).
+class CFrameGroupBox : public CGroupBox {
+public:
+    using CGroupBox::CGroupBox;
+    bool IsTransparent() override { return true; }
+};
+
+constexpr std::int32_t kLowField = 2, kHighField = 3, kGraph = 4, kLowArrows = 17, kHighArrows = 18;
+
+// The thresholds live in the values the rest of the program reads; the record takes them back
+// when it is saved, and is kept in step here so that both say the same meanwhile.
+void StoreThresholds(std::int32_t low, std::int32_t high)
+{
+    LegacyPreferenceValues& values = LegacyPreferenceRecord();
+    values.lowConfidence = std::uint8_t(low);
+    values.highConfidence = std::uint8_t(high);
+    if (LegacyPreferenceFileRecord* record = Record()) {
+        record->SetByte(LegacyOffset::kLowConfidence, std::uint8_t(low));
+        record->SetByte(LegacyOffset::kHighConfidence, std::uint8_t(high));
+        if (record->Byte(LegacyOffset::kConfidenceRedrawFlag) != 0 && PreferenceHooks().updateAllDirectors)
+            PreferenceHooks().updateAllDirectors();
+    }
+}
+} // namespace
+
+CConfidencePane::CConfidencePane() : CPrefPane(0, 1215) {}
+
+CPane* CConfidencePane::MakeUserItem(const PrefItem& item)
+{
+    switch (currentItem_) {
+    case 1: {
+        auto* box = new CFrameGroupBox(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
+        // The box's title comes from its control template; its place is the item's.
+        std::string title = "Confidence";
+        if (Handle cntl = GetResource(FOUR_CHAR_CODE("CNTL"), 1215); cntl && GetHandleSize(cntl) > 18) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(*cntl);
+            title.assign(reinterpret_cast<const char*>(bytes + 19), std::min<std::size_t>(bytes[18], std::size_t(GetHandleSize(cntl) - 19)));
+        }
+        box->SetTitle(title.c_str());
+        return box;
+    }
+    case kGraph: {
+        auto* graph = new CConfidenceGraph(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
+        graph->SetAcceptsClicks(true);
+        return graph;
+    }
+    case kLowArrows:
+    case kHighArrows: {
+        auto* arrows = new CLittleArrows(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
+        arrows->InitLittleArrows(item.width, item.height, item.h, item.v,
+                                 reinterpret_cast<const unsigned char*>(currentItem_ == kLowArrows ? "\x0DMaxLowSpinner" : "\x0EMixHighSpinner"),
+                                 0, 0, 100);
+        return arrows;
+    }
+    default: return CPrefPane::MakeUserItem(item);
+    }
+}
+
+void CConfidencePane::SetUpItems()
+{
+    const LegacyPreferenceValues& values = LegacyPreferenceRecord();
+    SetItemValue(kLowField, values.lowConfidence);
+    SetItemValue(kHighField, values.highConfidence);
+    if (auto* arrows = ItemAs<CLittleArrows>(kLowArrows))
+        arrows->SetLinkedIntegerText(ItemAs<CIntegerText>(kLowField));
+    if (auto* arrows = ItemAs<CLittleArrows>(kHighArrows))
+        arrows->SetLinkedIntegerText(ItemAs<CIntegerText>(kHighField));
+    if (auto* text = ItemAs<CAbstractText>(16)) {
+        text->SetFontNumber(kFontIDGeneva);
+        text->SetFontSize(9);
+    }
+    for (const std::int32_t hidden : {15, 14})
+        if (CView* view = FindSubviewByID(hidden))
+            view->Hide();
+    for (std::int32_t item = 7; item <= 12; ++item)
+        if (auto* text = ItemAs<CAbstractText>(item)) {
+            text->SetFontSize(9);
+            text->SetFontNumber(applFont);
+        }
+}
+
+void CConfidencePane::OnSourceChanged(CCollaborator* source, long reason, void* info)
+{
+    if (reason == kDialogTextChanged) {
+        for (const std::int32_t item : {kLowField, kHighField}) {
+            auto* field = ItemAs<CIntegerText>(item);
+            if (!field || source != field)
+                continue;
+            std::int32_t value = 0;
+            bool valid = false;
+            field->ParseValue(&value, &valid);
+            const LegacyPreferenceValues& values = LegacyPreferenceRecord();
+            if (valid && value >= 0 && value <= 100) {
+                StoreThresholds(item == kLowField ? value : values.highConfidence, item == kHighField ? value : values.lowConfidence);
+            } else {
+                field->SetValue(item == kLowField ? values.lowConfidence : values.highConfidence);
+                SysBeep(1);
+            }
+        }
+    }
+    CPrefPane::OnSourceChanged(source, reason, info);
+}
+
+void CConfidencePane::HandleCommand(long command)
+{
+    if (command == kLittleArrowsStepped)
+        StoreThresholds(std::clamp(ItemValue(kLowField), 0, 100), std::clamp(ItemValue(kHighField), 0, 100));
+    CPrefPane::HandleCommand(command);
+}
+
+bool CConfidenceGraph::Boundaries(std::int32_t* low, std::int32_t* high)
+{
+    auto* page = dynamic_cast<CPrefPane*>(GetNextHandler());
+    auto* lowField = page ? dynamic_cast<CPane*>(page->FindSubviewByID(kLowField)) : nullptr;
+    auto* highField = page ? dynamic_cast<CPane*>(page->FindSubviewByID(kHighField)) : nullptr;
+    if (!lowField || !highField)
+        return false;
+    LongRect lowFrame, highFrame;
+    lowField->GetFrame(&lowFrame);
+    highField->GetFrame(&highFrame);
+    Rect lowWindow, highWindow;
+    lowField->FrameToWindowRect(&lowFrame, &lowWindow);
+    highField->FrameToWindowRect(&highFrame, &highWindow);
+    LongRect mineLow, mineHigh;
+    WindowToFrameRect(&lowWindow, &mineLow);
+    WindowToFrameRect(&highWindow, &mineHigh);
+    *low = mineLow.right + 2;
+    *high = mineHigh.left - 3;
+    return true;
+}
+
+void CConfidenceGraph::Draw(const Rect*)
+{
+    LongRect frame;
+    GetFrame(&frame);
+    Rect r;
+    FrameToDrawingRect(&frame, &r);
+    std::int32_t low = frame.left, high = frame.right;
+    const bool placed = Boundaries(&low, &high);
+    LongPoint lowPoint{0, low}, highPoint{0, high};
+    Point lowDrawn{0, 0}, highDrawn{0, 0};
+    FrameToDrawingPoint(&lowPoint, &lowDrawn);
+    FrameToDrawingPoint(&highPoint, &highDrawn);
+    RGBColor saved;
+    GetForeColor(&saved);
+    const CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
+    const RGBColor colours[3] = {table.GetLowConfidenceColor(), table.GetMediumConfidenceColor(), table.GetHighConfidenceColor()};
+    // The wedge rises from nothing at the left to 15 pixels below the top at the right; it is
+    // painted one column at a time in the colour of the band the column lies in.
+    const int width = std::max(1, r.right - r.left);
+    const int rise = std::max(0, (r.bottom - r.top) - 15);
+    for (SInt16 x = r.left; x < r.right; ++x) {
+        const int band = !placed ? 1 : x < lowDrawn.h ? 0 : x < highDrawn.h ? 1 : 2;
+        RGBForeColor(&colours[band]);
+        const SInt16 top = SInt16(r.bottom - 1 - (rise * (x - r.left)) / width);
+        MoveTo(x, SInt16(r.bottom - 1));
+        LineTo(x, top);
+    }
+    RGBForeColor(&saved);
+    MoveTo(r.left, SInt16(r.bottom - 1));
+    LineTo(SInt16(r.right - 1), SInt16(r.bottom - 1));
+    LineTo(SInt16(r.right - 1), SInt16(r.top + 15));
+    LineTo(r.left, SInt16(r.bottom - 1));
+    if (placed) {
+        for (const SInt16 x : {lowDrawn.h, highDrawn.h}) {
+            MoveTo(x, SInt16(r.top + 2));
+            LineTo(x, SInt16(r.bottom - 2));
+        }
+    }
 }

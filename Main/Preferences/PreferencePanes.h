@@ -103,6 +103,7 @@ public:
 protected:
     void BuildItems();
     CView* FindItemEnclosure(const Rect& rect, Rect* enclosureRect);
+    void PlaceInEnclosure(PrefItem& item);
     std::int32_t ItemValue(std::int32_t item);
     void SetItemValue(std::int32_t item, std::int32_t value);
     void SetItemText(std::int32_t item, const std::string& text);
@@ -193,6 +194,25 @@ private:
     std::array<CColorClicker*, 7> clickers_{};
     CEditText* contigField_ = nullptr;
     CEditText* otherField_ = nullptr;
+};
+
+// The confidence thresholds (low below, high from) with a ramp of the three bands under the two
+// fields; a typed value outside 0 to 100 is refused with a beep and the stored one shown again.
+class CConfidencePane : public CPrefPane {
+public:
+    CConfidencePane();
+    void SetUpItems() override;
+    void HandleCommand(long command) override;
+    void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+    CPane* MakeUserItem(const PrefItem& item) override;
+};
+
+class CConfidenceGraph : public CPane {
+public:
+    using CPane::CPane;
+    void Draw(const Rect* area) override;
+    // The two band boundaries in the graph's frame (from the fields' places).
+    bool Boundaries(std::int32_t* low, std::int32_t* high);
 };
 
 // The label text as it goes into menu 120: empty is "unused", a leading hyphen becomes the en

@@ -180,6 +180,7 @@ CPrefPane* MakePreferencePane(int category)
     case 2: return new CAutoSavePane;
     case 8: return new CLabelAndNamePane;
     case 11: return new CSoundPane;
+    case 14: return new CConfidencePane;
     default: return nullptr;
     }
 }
@@ -394,8 +395,11 @@ CPreferenceDlg::CPreferenceDlg(CDirectorOwner* application, CPreferenceMgr* mana
     window_ = window;
     categoryTable_ = window->categoryTable;
     paneArea_ = window->paneArea;
-    if (categoryTable_)
+    if (categoryTable_) {
         categoryTable_->AddObserver(this);
+        // The arrows move through the list as soon as the window opens.
+        SetRememberedTarget(categoryTable_);
+    }
 }
 
 CPreferenceDlg::~CPreferenceDlg()

@@ -478,3 +478,57 @@ TEST_F(PreferencesDialog, SettingsPageStoresTheRecentLimitWhenLeft)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PreferencesDialog, ConfidencePageTakesThresholdsInRangeOnly)
+{
+    LegacyPreferenceRecord().lowConfidence = 20;
+    LegacyPreferenceRecord().highConfidence = 40;
+    Record().SetByte(kConfidenceRedrawFlag, 0);
+    int redraws = 0;
+    PreferenceHooks().updateAllDirectors = [&] { ++redraws; };
+    ChooseRow(3); // Confidence
+    CPreferenceDlg* dialog = Dialog();
+    auto* page = dynamic_cast<CConfidencePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    Screenshot("preferences-confidence");
+    auto* low = page->ItemAs<CIntegerText>(2);
+    ASSERT_NE(low, nullptr);
+    EXPECT_EQ(low->GetValue(), 20);
+    EXPECT_EQ(page->ItemAs<CIntegerText>(3)->GetValue(), 40);
+    ASSERT_NE(page->FindSubviewByID(1), nullptr);
+    const int redrawsBefore = redraws;
+    struct TypedCase {
+        const char* typed;
+        int stored;
+        const char* shown;
+    };
+    for (const TypedCase& c : {TypedCase{"101", 20, "20"}, TypedCase{"100", 100, "100"}, TypedCase{"", 0, ""},
+                               TypedCase{"7", 7, "7"}}) {
+        Str255 text;
+        StringToPascal(c.typed, text);
+        low->SetTextString(text);
+        page->OnSourceChanged(low, kDialogTextChanged, nullptr);
+        EXPECT_EQ(LegacyPreferenceRecord().lowConfidence, c.stored) << c.typed;
+        EXPECT_EQ(Record().Byte(kLowConfidence), c.stored) << c.typed;
+        EXPECT_EQ(low->GetTextAsString(), c.shown) << c.typed;
+    }
+    EXPECT_EQ(redraws, redrawsBefore) << "the redraw flag is clear";
+    Record().SetByte(kConfidenceRedrawFlag, 1);
+    page->ItemAs<CIntegerText>(3)->SetValue(55);
+    page->HandleCommand(kLittleArrowsStepped);
+    EXPECT_EQ(LegacyPreferenceRecord().highConfidence, 55);
+    EXPECT_EQ(redraws, redrawsBefore + 1);
+    // The graph's bands sit under the two fields.
+    auto* graph = page->ItemAs<CConfidenceGraph>(4);
+    ASSERT_NE(graph, nullptr);
+    std::int32_t lowEdge = 0, highEdge = 0;
+    ASSERT_TRUE(graph->Boundaries(&lowEdge, &highEdge));
+    EXPECT_EQ(lowEdge, 190 - 30 + 2);
+    EXPECT_EQ(highEdge, 230 - 30 - 3);
+    (void)dialog->RequestClose(false);
+    PreferenceHooks() = PreferenceApplicationHooks{};
+}
+
+} // namespace
