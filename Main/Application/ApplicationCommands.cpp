@@ -28,6 +28,7 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/PreferencesDialog.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
@@ -47,6 +48,7 @@ namespace {
 namespace Cmd {
 constexpr long kAbout = 256;
 constexpr long kBeep = 1024;
+constexpr long kPreferences = 2000;
 constexpr long kAutoSave = 1975;
 constexpr long kShowProjectWindow = 10010;
 constexpr long kOpenProject = 10067;
@@ -309,6 +311,7 @@ void CGelApp::HandleCommand(long command)
     switch (command) {
     case Cmd::kBeep: SysBeep(1); return;
     case Cmd::kAbout: ShowAboutBox(this); return;
+    case Cmd::kPreferences: ShowPreferences(0); return;
     case Cmd::kAutoSave: (void)AutoSaveIfModified(*this); return;
     case Cmd::kShowProjectWindow:
         if (CProjectGelsDoc* doc = TheProjectGelsDoc())
@@ -385,7 +388,7 @@ void CGelApp::EnableCommands()
     if (IsProjectOpen())
         for (long command : {Cmd::kCloseProject, Cmd::kShowProjectWindow, Cmd::kSave, Cmd::kSaveAs})
             gBartender->EnableCommand(command);
-    for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll, Cmd::kAbout})
+    for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll, Cmd::kAbout, Cmd::kPreferences})
         gBartender->EnableCommand(command);
     // The templates are read again at every pass, so that one put into the folder shows at once.
     if (MenuHandle templates = GetMenuHandle(kTemplatesMenuId); templates && fTemplates) {

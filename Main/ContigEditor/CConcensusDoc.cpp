@@ -49,11 +49,22 @@ CConcensusDoc::~CConcensusDoc()
     Dispose();
 }
 
+namespace {
+SInt16 gNewEditorFont = kEditorFont;
+SInt16 gNewEditorFontSize = kEditorFontSize;
+} // namespace
+
+void CConcensusDoc::SetNewEditorFont(std::int16_t fontNumber, std::int16_t fontSize)
+{
+    gNewEditorFont = fontNumber;
+    gNewEditorFontSize = fontSize >= 4 && fontSize <= 32 ? fontSize : kEditorFontSize;
+}
+
 void CConcensusDoc::InitConcensusDoc(bool pageSetup)
 {
     (void)pageSetup; // the editor prints nothing yet
-    fontNumber_ = kEditorFont;
-    fontSize_ = kEditorFontSize;
+    fontNumber_ = gNewEditorFont;
+    fontSize_ = gNewEditorFontSize;
     bulkUpdate_ = false;
     editMode_ = 0;
 }
@@ -160,6 +171,20 @@ CScrollingCells* CConcensusDoc::GetMainCellPane() const
 CPane* CConcensusDoc::GetSecondCellPane() const
 {
     return consensusRow_;
+}
+
+void CConcensusDoc::SetEditorFont(std::int16_t fontNumber, std::int16_t fontSize)
+{
+    fontNumber_ = fontNumber;
+    fontSize_ = fontSize >= 4 && fontSize <= 32 ? fontSize : kEditorFontSize;
+    if (!window_ || !baseList_)
+        return;
+    MeasureFont();
+    baseList_->SetCellFont(fontNumber_, fontSize_);
+    consensusRow_->SetCellFont(fontNumber_, fontSize_);
+    UpdateRowHeights();
+    ReadColumnRange();
+    window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
 }
 
 void CConcensusDoc::UpdateRowHeights()

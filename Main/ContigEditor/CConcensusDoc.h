@@ -79,6 +79,13 @@ public:
     bool IsBulkUpdate() const { return bulkUpdate_; }
     void SetBulkUpdate(bool on) { bulkUpdate_ = on; }
     std::int16_t GetRowHeight() const;
+    // The editor's font (a family number and size) for both rows; the rows are measured and drawn
+    // again at once. A size outside 4 to 32 gives the default size.
+    void SetEditorFont(std::int16_t fontNumber, std::int16_t fontSize);
+    // The font editors opened from now on start with (the preferences' editor font).
+    static void SetNewEditorFont(std::int16_t fontNumber, std::int16_t fontSize);
+    std::int16_t GetEditorFontNumber() const { return fontNumber_; }
+    std::int16_t GetEditorFontSize() const { return fontSize_; }
 
 private:
     void BuildWindow();

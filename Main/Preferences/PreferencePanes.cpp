@@ -855,13 +855,6 @@ void CLabelAndNamePane::Deactivate()
 
 namespace {
 
-// A titled frame drawn behind the page's own items: they stay the page's subviews (controls
-// inside a control are drawn with the control's origin, which puts them out of place).
-class CFrameGroupBox : public CGroupBox {
-public:
-    using CGroupBox::CGroupBox;
-    bool IsTransparent() override { return true; }
-};
 
 constexpr std::int32_t kLowField = 2, kHighField = 3, kGraph = 4, kLowArrows = 17, kHighArrows = 18;
 
@@ -887,7 +880,7 @@ CPane* CConfidencePane::MakeUserItem(const PrefItem& item)
 {
     switch (currentItem_) {
     case 1: {
-        auto* box = new CFrameGroupBox(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
+        auto* box = new CGroupBox(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
         // The box's title comes from its control template; its place is the item's.
         std::string title = "Confidence";
         if (Handle cntl = GetResource(FOUR_CHAR_CODE("CNTL"), 1215); cntl && GetHandleSize(cntl) > 18) {
@@ -1025,4 +1018,221 @@ void CConfidenceGraph::Draw(const Rect*)
             LineTo(x, SInt16(r.bottom - 2));
         }
     }
+}
+
+// ---- fonts and the contig page
+
+MenuHandle FontPopUp::SharedFontMenu()
+{
+    static MenuHandle shared = nullptr;
+    if (shared)
+        return shared;
+    MenuID id = 20000;
+    while (GetMenuHandle(id) && id < 32000)
+        ++id;
+    shared = NewMenu(id, reinterpret_cast<const unsigned char*>("\x04" "FONT"));
+    MenuHandle installed = NewMenu(MenuID(id + 1), reinterpret_cast<const unsigned char*>("\x00"));
+    if (!shared || !installed)
+        throw CException(-108);
+    AppendResMenu(installed, FOUR_CHAR_CODE("FONT"));
+    for (short item = 1; item <= short(CountMenuItems(installed)); ++item) {
+        Str255 name;
+        GetMenuItemText(installed, item, name);
+        if (name[0] == 0 || name[1] > 127)
+            continue;
+        SInt16 family = 0;
+        GetFNum(name, &family);
+        if (family == 0 || family == -1)
+            continue;
+        AppendMenuItemText(shared, name);
+    }
+    DisposeMenu(installed);
+    return shared;
+}
+
+FontPopUp::FontPopUp(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v)
+    : CPopUpMenuExt(enclosure, supervisor, width, height, h, v, 144)
+{
+    MenuHandle menu = GetMenuHandle(144);
+    if (!menu)
+        throw CException(-192);
+    MenuHandle shared = SharedFontMenu();
+    if (CountMenuItems(menu) == 0) {
+        for (short item = 1; item <= short(CountMenuItems(shared)); ++item) {
+            Str255 name;
+            GetMenuItemText(shared, item, name);
+            AppendMenuItemText(menu, name);
+        }
+    }
+    SetMaxValue(short(CountMenuItems(menu)));
+    SetValue(1);
+}
+
+void FontPopUp::SelectName(const std::string& name)
+{
+    MenuHandle menu = GetMenu();
+    short chosen = 1;
+    for (short item = 1; menu && item <= short(CountMenuItems(menu)); ++item) {
+        Str255 text;
+        GetMenuItemText(menu, item, text);
+        if (PascalText(text) == name) {
+            chosen = item;
+            break;
+        }
+    }
+    SetValue(chosen);
+}
+
+FontSizePopUp::FontSizePopUp(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                             std::int32_t v)
+    : CPopUpMenuExt(enclosure, supervisor, width, height, h, v, 145)
+{
+    SetMinValue(1);
+    MenuHandle menu = GetMenu();
+    SetMaxValue(short(menu ? CountMenuItems(menu) : 1));
+    SetValue(1);
+}
+
+std::int16_t FontSizePopUp::SizeOfItem(short item)
+{
+    MenuHandle menu = GetMenu();
+    if (!menu || item < GetMinValue() || item > GetMaxValue() || item > short(CountMenuItems(menu)))
+        return 12;
+    Str255 text;
+    GetMenuItemText(menu, item, text);
+    const std::string digits = PascalText(text);
+    if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 12;
+    const int size = std::stoi(digits);
+    return size >= 4 && size <= 32 ? std::int16_t(size) : std::int16_t(12);
+}
+
+void FontSizePopUp::SelectSize(std::int16_t size)
+{
+    const short first = GetMinValue(), last = GetMaxValue();
+    if (size <= SizeOfItem(first)) {
+        SetValue(first);
+        return;
+    }
+    if (size >= SizeOfItem(last)) {
+        SetValue(last);
+        return;
+    }
+    for (short item = first; item <= last; ++item)
+        if (SizeOfItem(item) >= size) {
+            SetValue(item);
+            return;
+        }
+    SetValue(last);
+}
+
+namespace {
+constexpr std::int32_t kOrderGroup = 1, kFontMenu = 9, kSizeMenu = 10, kFontSample = 11, kWideOverlapBox = 14;
+constexpr long cmdWideOverlap = 11517;
+} // namespace
+
+ContigPane::ContigPane() : CPrefPane(5004, 1216) {}
+
+int ContigPane::ButtonForOrder(int order)
+{
+    switch (order) {
+    case 1: return 3;
+    case 2: return 4;
+    case 3: return 5;
+    case 5: return 6;
+    case 6: return 7;
+    default: return 2;
+    }
+}
+
+int ContigPane::OrderForButton(int button)
+{
+    switch (button) {
+    case 2: return 0;
+    case 3: return 1;
+    case 4: return 2;
+    case 5: return 3;
+    case 6: return 5;
+    case 7: return 6;
+    default: return -1;
+    }
+}
+
+CPane* ContigPane::MakeUserItem(const PrefItem& item)
+{
+    if (currentItem_ == kFontMenu)
+        return new FontPopUp(item.enclosure, this, item.width, item.height, item.h, item.v);
+    if (currentItem_ == kSizeMenu)
+        return new FontSizePopUp(item.enclosure, this, item.width, item.height, item.h, item.v);
+    return nullptr;
+}
+
+void ContigPane::SetUpItems()
+{
+    LegacyPreferenceFileRecord* record = Record();
+    if (!record)
+        return;
+    using namespace LegacyOffset;
+    if (auto* group = ItemAs<RadioGroupBox>(kOrderGroup))
+        group->SelectButton(ButtonForOrder(record->Byte(kContigFragmentOrder)));
+    if (auto* font = ItemAs<FontPopUp>(kFontMenu))
+        font->SelectName(record->Text(kEditorFontName, 63));
+    if (auto* size = ItemAs<FontSizePopUp>(kSizeMenu))
+        size->SelectSize(record->Int16(kEditorFontSize));
+    SetItemValue(kWideOverlapBox, Preferences().GetFlag("UseIncreasedMinimumOverlapRange") ? 1 : 0);
+    StoreFont(true);
+}
+
+void ContigPane::StoreFont(bool showSample)
+{
+    LegacyPreferenceFileRecord* record = Record();
+    auto* font = ItemAs<FontPopUp>(kFontMenu);
+    auto* size = ItemAs<FontSizePopUp>(kSizeMenu);
+    if (!record || !font || !size)
+        return;
+    const std::string name = font->SelectedName();
+    const std::int16_t points = size->SelectedSize();
+    record->SetText(LegacyOffset::kEditorFontName, 63, name.substr(0, 63));
+    record->SetInt16(LegacyOffset::kEditorFontSize, points);
+    if (!showSample)
+        return;
+    if (auto* sample = ItemAs<CAbstractText>(kFontSample)) {
+        Str255 pascal;
+        StringToPascal(name, pascal);
+        SInt16 family = 0;
+        GetFNum(pascal, &family);
+        sample->SetFontNumber(family);
+        sample->SetFontSize(points);
+        StringToPascal(name + " " + std::to_string(points) + " ACGT acgt", pascal);
+        sample->SetTextString(pascal);
+        InvalidateFrame();
+    }
+}
+
+void ContigPane::HandleCommand(long command)
+{
+    LegacyPreferenceFileRecord* record = Record();
+    if (command == cmdWideOverlap) {
+        Preferences().SetFlag("UseIncreasedMinimumOverlapRange", ItemValue(kWideOverlapBox) != 0);
+        return;
+    }
+    if (command == cmdPrefRadio) {
+        auto* group = ItemAs<RadioGroupBox>(kOrderGroup);
+        const int order = group ? OrderForButton(group->GetSelectedId()) : -1;
+        if (record && order >= 0)
+            record->SetByte(LegacyOffset::kContigFragmentOrder, std::uint8_t(order));
+        return;
+    }
+    StoreFont(true);
+    CPrefPane::HandleCommand(command);
+    if (record && PreferenceHooks().applyEditorFont)
+        PreferenceHooks().applyEditorFont(record->Text(LegacyOffset::kEditorFontName, 63), record->Int16(LegacyOffset::kEditorFontSize));
+    if (CWindow* window = GetWindow())
+        window->Select();
+}
+
+void ContigPane::Deactivate()
+{
+    StoreFont(false);
+    CPrefPane::Deactivate();
 }

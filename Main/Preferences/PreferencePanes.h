@@ -12,6 +12,7 @@
 
 #include "Main/Framework/CDialogText.h"
 #include "Main/Framework/CPane.h"
+#include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/ValueControls.h"
 
 #include <array>
@@ -45,6 +46,8 @@ struct PreferenceApplicationHooks {
     std::function<std::int16_t()> frontWindowCategory;
     std::function<long()> lastMenuCommand;
     std::function<void(const char*)> openHelpTopic;
+    // The contig editor font changed: every open editor and those opened later take it.
+    std::function<void(const std::string&, std::int16_t)> applyEditorFont;
 };
 PreferenceApplicationHooks& PreferenceHooks();
 
@@ -213,6 +216,42 @@ public:
     void Draw(const Rect* area) override;
     // The two band boundaries in the graph's frame (from the fields' places).
     bool Boundaries(std::int32_t* low, std::int32_t* high);
+};
+
+// The fonts a user may choose: menu 144 filled from the one shared font menu of the run (the
+// installed families with a Mac Roman name, the system font left out).
+class FontPopUp : public CPopUpMenuExt {
+public:
+    FontPopUp(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v);
+    // Item 1 when no item has exactly that name.
+    void SelectName(const std::string& name);
+    std::string SelectedName() { return GetSelectedItemText(); }
+    static MenuHandle SharedFontMenu();
+};
+
+// Sizes from the item texts of menu 145.
+class FontSizePopUp : public CPopUpMenuExt {
+public:
+    FontSizePopUp(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v);
+    // The item's text as a number from 4 to 32, else 12.
+    std::int16_t SizeOfItem(short item);
+    void SelectSize(std::int16_t size);
+    std::int16_t SelectedSize() { return SizeOfItem(GetValue()); }
+};
+
+// The contig editor's font and size, the order of fragments in contigs and the wider overlap
+// range of the assembly parameters.
+class ContigPane : public CPrefPane {
+public:
+    ContigPane();
+    void SetUpItems() override;
+    void HandleCommand(long command) override;
+    void Deactivate() override;
+    CPane* MakeUserItem(const PrefItem& item) override;
+    void StoreFont(bool showSample);
+
+    static int ButtonForOrder(int order);
+    static int OrderForButton(int button); // -1: no change
 };
 
 // The label text as it goes into menu 120: empty is "unused", a leading hyphen becomes the en

@@ -181,6 +181,7 @@ CPrefPane* MakePreferencePane(int category)
     case 8: return new CLabelAndNamePane;
     case 11: return new CSoundPane;
     case 14: return new CConfidencePane;
+    case 15: return new ContigPane;
     default: return nullptr;
     }
 }

@@ -8,6 +8,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Preferences/PreferencePanes.h"
@@ -498,6 +499,7 @@ TEST_F(PreferencesDialog, ConfidencePageTakesThresholdsInRangeOnly)
     EXPECT_EQ(low->GetValue(), 20);
     EXPECT_EQ(page->ItemAs<CIntegerText>(3)->GetValue(), 40);
     ASSERT_NE(page->FindSubviewByID(1), nullptr);
+    EXPECT_EQ(page->FindSubviewByID(1)->FindSubviewByID(2), low) << "the fields sit in the group box";
     const int redrawsBefore = redraws;
     struct TypedCase {
         const char* typed;
@@ -527,6 +529,85 @@ TEST_F(PreferencesDialog, ConfidencePageTakesThresholdsInRangeOnly)
     ASSERT_TRUE(graph->Boundaries(&lowEdge, &highEdge));
     EXPECT_EQ(lowEdge, 190 - 30 + 2);
     EXPECT_EQ(highEdge, 230 - 30 - 3);
+    (void)dialog->RequestClose(false);
+    PreferenceHooks() = PreferenceApplicationHooks{};
+}
+
+} // namespace
+
+namespace {
+
+TEST(ContigPageOrders, ButtonsAndOrdersMapBothWays)
+{
+    struct OrderCase {
+        int order;
+        int button;
+    };
+    for (const OrderCase& c : {OrderCase{0, 2}, OrderCase{1, 3}, OrderCase{2, 4}, OrderCase{3, 5}, OrderCase{5, 6},
+                               OrderCase{6, 7}}) {
+        EXPECT_EQ(ContigPane::ButtonForOrder(c.order), c.button) << c.order;
+        EXPECT_EQ(ContigPane::OrderForButton(c.button), c.order) << c.button;
+    }
+    for (int odd : {4, 7, 200})
+        EXPECT_EQ(ContigPane::ButtonForOrder(odd), 2) << odd;
+    for (int other : {1, 8, 0})
+        EXPECT_EQ(ContigPane::OrderForButton(other), -1) << other;
+}
+
+TEST_F(PreferencesDialog, ContigPageFontSizesOrderAndTheOpenEditors)
+{
+    Record().SetText(kEditorFontName, 63, "No Such Font");
+    Record().SetInt16(kEditorFontSize, 20);
+    Record().SetByte(kContigFragmentOrder, 4);
+    std::vector<std::string> applied;
+    PreferenceHooks().applyEditorFont = [&](const std::string& name, std::int16_t size) {
+        applied.push_back(name + " " + std::to_string(size));
+    };
+    ChooseRow(12); // Contig
+    CPreferenceDlg* dialog = Dialog();
+    auto* page = dynamic_cast<ContigPane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    Screenshot("preferences-contig");
+    auto* sizes = page->ItemAs<FontSizePopUp>(10);
+    ASSERT_NE(sizes, nullptr);
+    struct SizeCase {
+        std::int16_t asked;
+        std::int16_t chosen;
+    };
+    for (const SizeCase& c : {SizeCase{20, 24}, SizeCase{8, 9}, SizeCase{30, 24}, SizeCase{12, 12}, SizeCase{11, 12}}) {
+        sizes->SelectSize(c.asked);
+        EXPECT_EQ(sizes->SelectedSize(), c.chosen) << c.asked;
+    }
+    EXPECT_EQ(sizes->SizeOfItem(0), 12) << "outside the range";
+    auto* fonts = page->ItemAs<FontPopUp>(9);
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_GE(fonts->CountItems(), 1);
+    EXPECT_EQ(fonts->GetValue(), 1) << "an unknown font selects the first";
+    const std::string first = fonts->SelectedName();
+    EXPECT_EQ(Record().Text(kEditorFontName, 63), first) << "setting up stores the font shown";
+    EXPECT_TRUE(applied.empty()) << "nothing is applied before the user chooses";
+
+    // The order 4 shows the first button and is written as 0 when the choice changes.
+    auto* group = page->ItemAs<RadioGroupBox>(1);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetSelectedId(), 2);
+    group->SelectButton(5);
+    page->HandleCommand(cmdPrefRadio);
+    EXPECT_EQ(Record().Byte(kContigFragmentOrder), 3);
+    group->SelectButton(2);
+    page->HandleCommand(cmdPrefRadio);
+    EXPECT_EQ(Record().Byte(kContigFragmentOrder), 0);
+
+    // A choice in a pop-up stores the font and tells the open editors.
+    sizes->SelectSize(14);
+    page->HandleCommand(-(145L * 65536 + 5)); // the size pop-up's choice
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied.back(), first + " 14");
+    EXPECT_EQ(Record().Int16(kEditorFontSize), 14);
+
+    page->ItemAs<CControl>(14)->SetValue(1);
+    page->HandleCommand(11517);
+    EXPECT_TRUE(CPrefPane::Preferences().GetFlag("UseIncreasedMinimumOverlapRange"));
     (void)dialog->RequestClose(false);
     PreferenceHooks() = PreferenceApplicationHooks{};
 }
