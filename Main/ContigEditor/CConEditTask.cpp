@@ -137,7 +137,7 @@ void CConEditTask::Retype(std::uint8_t code, bool refresh)
 
 void CConEditTask::Undo()
 {
-    if (!GetItem() || GetItem()->GetRecord()->GetComplemented() != GetStrandStamp())
+    if (!RestoreOrientation())
         return;
     if (editor_)
         editor_->SelectBaseRange(selectedItem_.Get(), start_, end_);
@@ -147,7 +147,7 @@ void CConEditTask::Undo()
 
 void CConEditTask::Redo()
 {
-    if (!GetItem() || GetItem()->GetRecord()->GetComplemented() != GetStrandStamp())
+    if (!RestoreOrientation())
         return;
     if (editor_)
         editor_->SelectBaseRange(selectedItem_.Get(), start_, end_);

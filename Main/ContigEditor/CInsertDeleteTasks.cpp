@@ -46,9 +46,9 @@ bool CInsertDeleteParent::ReadSelection()
     return true;
 }
 
-bool CInsertDeleteParent::OrientationMatches() const
+bool CInsertDeleteParent::OrientationMatches()
 {
-    return GetItem() && GetItem()->GetRecord()->GetComplemented() == GetStrandStamp();
+    return RestoreOrientation();
 }
 
 void CInsertDeleteParent::SaveExtraData(RowEdit& edit, std::int32_t position, std::int32_t count)

@@ -17,8 +17,10 @@
 // every row that covers that column; a reference row under consensus columns gets edited gaps.
 //
 // Not supported yet: the side question (dialogs 3800 and 3802, which offer mode 1 or 3 in place
-// of 0 or 2 when the selection lies at a fragment's start or in its left half), and undo after the contig was reverse-complemented (refused, the contig
-// left as it is).
+// of 0 or 2 when the selection lies at a fragment's start or in its left half).
+//
+// Undo and redo first turn the contig back when it was reverse-complemented after the edit, so
+// the recorded positions hold.
 #pragma once
 
 #include "Main/ContigEditor/ContigEditTask.h"
@@ -57,7 +59,7 @@ protected:
     // Normalises the contig, recomputes its whole consensus and redraws the editor.
     void RefreshContig();
     void SelectAndReveal(std::int32_t from, std::int32_t to);
-    bool OrientationMatches() const;
+    bool OrientationMatches();
     static void SaveExtraData(RowEdit& edit, std::int32_t position, std::int32_t count);
     static void RestoreExtraData(const RowEdit& edit);
 

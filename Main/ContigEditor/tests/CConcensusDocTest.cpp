@@ -844,6 +844,48 @@ TEST_F(ContigEditor, DeleteAndGapKeysEditTheSelectionAndUndoRedoExactly)
     }
 }
 
+// An edit, then a reverse-complement of the whole contig, then Command-Z: the undo turns the contig
+// back first, so the edit is taken back at the positions it was made at (and the contig is in the
+// orientation of the edit); redo puts the edit back. Typing, deleting and gap insertion alike.
+TEST_F(ContigEditor, UndoAfterAReverseComplementTurnsTheContigBackFirst)
+{
+    struct Case {
+        const char* name;
+        std::int32_t row, from, to;
+        char key;
+    };
+    for (const Case& c : {Case{"typing", 1, 2, 2, 't'}, Case{"delete", 1, 2, 3, 8}, Case{"gaps", 2, 3, 4, 9},
+                          Case{"consensus delete", 0, 4, 5, 8}}) {
+        SCOPED_TRACE(c.name);
+        Item contig = ContigOf({{"ACGTACGTAC", 0}, {"CGTTCGTA", 1}, {"TTACG", 4}}, std::string("Contig ") + c.name);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        if (c.row == 0)
+            Press(*editor->GetConsensusRow(), LongPoint{1, c.from}, LongPoint{1, c.to});
+        else
+            Press(*editor->GetBaseList(), LongPoint{c.row, c.from}, LongPoint{c.row, c.to});
+        const ContigState before = StateOf(*contig);
+        const std::int32_t strand = contig->GetRecord()->GetComplemented();
+        TypeKey(*app, c.key);
+        const ContigState after = StateOf(*contig);
+        ASSERT_NE(after, before) << "the key edited the contig";
+        contig->ReverseComplement(*CAmbiguityMgr::Instance());
+        ASSERT_NE(contig->GetRecord()->GetComplemented(), strand);
+        ASSERT_NE(StateOf(*contig), after) << "the contig was turned";
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(contig->GetRecord()->GetComplemented(), strand) << "undo turned the contig back";
+        EXPECT_EQ(StateOf(*contig), before) << "undo";
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), after) << "redo";
+        // Turned again between redo and undo: the undo still lands on the state before the edit.
+        contig->ReverseComplement(*CAmbiguityMgr::Instance());
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), before) << "undo after a second turn";
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
+
 // Random deletions, gap and base insertions, typing and base drags over random fragment and consensus selections of a
 // small contig, each undone and redone at once: after every step the consensus equals a full
 // recomputation, the leftmost row starts at column 0, the contig ends where its furthest row ends,
