@@ -9,6 +9,7 @@
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CConcensusScrollControl.h"
 #include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigEditor/CInsertDeleteTasks.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
@@ -884,6 +885,95 @@ TEST_F(ContigEditor, UndoAfterAReverseComplementTurnsTheContigBackFirst)
         EXPECT_EQ(StateOf(*contig), before) << "undo after a second turn";
         static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
     }
+}
+
+// Where the side question is asked: at the fragment's first column (not reaching its last), or
+// ending before the middle of the part other rows also cover.
+TEST(SideQuestion, AskedNearTheFragmentsStartOnly)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::int32_t>> reads;
+        std::int32_t row, start, end; // contig columns
+        bool asked;
+    };
+    const std::vector<Case> cases = {
+        {"at the first column", {{"ACGTACGTAC", 0}, {"CGTTCGTA", 1}, {"TTACG", 4}}, 2, 1, 2, true},
+        {"ending before the middle", {{"ACGTACGTAC", 0}, {"CGTTCGTA", 1}, {"TTACG", 4}}, 2, 3, 4, true},
+        {"from the middle on", {{"ACGTACGTAC", 0}, {"CGTTCGTA", 1}, {"TTACG", 4}}, 2, 5, 6, false},
+        {"the whole fragment", {{"ACGTACGTAC", 0}, {"CGTTCGTA", 1}, {"TTACG", 4}}, 2, 1, 8, false},
+        // Columns 0..5 are this row's alone: the middle is that of the covered part, column 8.
+        {"past an uncovered start", {{"AAAAAAAAAA", 0}, {"CCCC", 6}}, 1, 3, 7, true},
+        {"at the covered middle", {{"AAAAAAAAAA", 0}, {"CCCC", 6}}, 1, 8, 8, false},
+    };
+    for (const Case& c : cases) {
+        Item contig = ContigOf(c.reads, std::string("Contig ") + c.name);
+        EXPECT_EQ(SideQuestionApplies(contig.Get(), contig->GetChild(c.row), c.start, c.end), c.asked) << c.name;
+        EXPECT_FALSE(SideQuestionApplies(contig.Get(), contig.Get(), c.start, c.end)) << "never for consensus columns";
+    }
+}
+
+// Delete and Tab near a fragment's start ask first: the default button moves the earlier bases
+// (as Option does), the first keeps the usual way, Cancel changes nothing, and the check box
+// turned off stops the question for the rest of the run.
+TEST_F(ContigEditor, TheSideQuestionChoosesWhichBasesMove)
+{
+    struct Case {
+        const char* name;
+        const char* answers;
+        char key;
+        std::vector<std::string> rowsAfter;
+        bool askAfter;
+    };
+    const std::vector<Case> cases = {
+        {"delete, earlier bases move", "dialog 3800 -> item 3", 8, {" ACACGT", "CGTACG"}, true},
+        {"delete, usual way", "dialog 3800 -> item 1", 8, {"ACACGT", " CGTACG"}, true},
+        {"delete, cancelled", "dialog 3800 -> item 2", 8, {"ACGTACGT", " CGTACG"}, true},
+        {"delete, not asked again", "dialog 3800 -> item 4\ndialog 3800 -> item 1", 8, {"ACACGT", " CGTACG"}, false},
+        {"gaps, earlier bases move", "dialog 3802 -> item 3", 9, {"ACGT::ACGT", "   CGTACG"}, true},
+        {"gaps, usual way", "dialog 3802 -> item 1", 9, {"AC::GTACGT", " CGTACG"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SideQuestionSwitch() = true;
+        Platform::ResetResponder(); // the fixture's script answers every dialog with item 1
+        Platform::SetResponderScript(std::string(c.answers) + "\nalways alert * -> item 1");
+        const std::size_t logged = Platform::ResponderLog().size();
+        Item contig = ContigOf({{"ACGTACGT", 0}, {"CGTACG", 1}}, std::string("Contig ") + c.name);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        Press(*editor->GetBaseList(), LongPoint{1, 2}, LongPoint{1, 3});
+        const ContigState before = StateOf(*contig);
+        TypeKey(*app, c.key);
+        EXPECT_TRUE(LoggedSince(logged, c.key == 8 ? "dialog 3800" : "dialog 3802"));
+        EXPECT_EQ(RowTexts(*contig), c.rowsAfter);
+        EXPECT_EQ(SideQuestionSwitch(), c.askAfter);
+        if (RowTexts(*contig) != std::vector<std::string>{"ACGTACGT", " CGTACG"}) {
+            // Undo and redo repeat the choice without asking again.
+            const std::size_t beforeUndo = Platform::ResponderLog().size();
+            const ContigState after = StateOf(*contig);
+            TypeKey(*app, 'z', cmdKey);
+            EXPECT_EQ(StateOf(*contig), before);
+            TypeKey(*app, 'z', cmdKey);
+            EXPECT_EQ(StateOf(*contig), after);
+            EXPECT_EQ(Platform::ResponderLog().size(), beforeUndo);
+        }
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+    SideQuestionSwitch() = true;
+    // Without the switch, the key edits at once the usual way.
+    SideQuestionSwitch() = false;
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert * -> item 1");
+    Item contig = ContigOf({{"ACGTACGT", 0}, {"CGTACG", 1}}, "Contig unasked");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Press(*editor->GetBaseList(), LongPoint{1, 2}, LongPoint{1, 3});
+    const std::size_t logged = Platform::ResponderLog().size();
+    TypeKey(*app, 8);
+    EXPECT_FALSE(LoggedSince(logged, "dialog 3800"));
+    EXPECT_EQ(RowTexts(*contig), (std::vector<std::string>{"ACACGT", " CGTACG"}));
+    SideQuestionSwitch() = true;
 }
 
 // Random deletions, gap and base insertions, typing and base drags over random fragment and consensus selections of a
