@@ -39,6 +39,8 @@ public:
     void Redo() override;
 
 private:
+    void SelectRecordedRange();
+
     struct RowEdit {
         CPersistentAlignment* row = nullptr; // a child of the contig (the contig holds it)
         std::int32_t position = -1;          // in the row's own kept bases; -1: no part

@@ -1,5 +1,7 @@
 #include "Main/ContigEditor/CConcensusDoc.h"
 
+#include "Main/ContigEditor/CConBaseMatchTask.h"
+
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
@@ -249,6 +251,9 @@ void CConcensusDoc::HandleCommand(long command)
     case kCommandRefreshView:
         RedrawBasesView();
         return;
+    case CConBaseMatchTask::kCommand:
+        MatchSelectedBases();
+        return;
     case CContigSelection::kConsensusSelectedCommand:
         // A linked trace window would follow the consensus selection; none is linked yet.
         return;
@@ -261,6 +266,23 @@ void CConcensusDoc::EnableCommands()
 {
     CItemDocument::EnableCommands();
     gBartender->EnableCommand(kCommandReAlign);
+    CPersistentAlignment* item = nullptr;
+    std::int32_t start = 0, end = 0;
+    if (selection_ && selection_->GetBaseSelection(&item, &start, &end) && item && item != &GetItem())
+        gBartender->EnableCommand(CConBaseMatchTask::kCommand);
+}
+
+bool CConcensusDoc::MatchSelectedBases()
+{
+    auto task = std::make_unique<CConBaseMatchTask>();
+    bool done = false;
+    if (task->InitBaseMatchTask(this)) {
+        task->MatchOtherRows();
+        SetUndoTask(task.release());
+        done = true;
+    }
+    CursorAnimator::ShowArrow();
+    return done;
 }
 
 void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)

@@ -60,6 +60,9 @@ public:
     // The gap optimisation: realigns the contig's gaps under the busy cursor; a contig with long
     // gap runs is left alone and the user told why. False when it was left alone.
     bool RunReAligner();
+    // Command 9987: the other fragments take the selected fragment's bases over the selected
+    // columns, as one undoable task. False when nothing was done.
+    bool MatchSelectedBases();
     // After the contig was refitted: the column range is read again and the panes' bounds follow
     // it. (The overview and restriction map, whose caches would be dropped here, are not built.)
     // The contig's window link reaches it (CDataToUIInterface::RefreshEditorAfterRefit).

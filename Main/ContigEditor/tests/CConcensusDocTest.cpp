@@ -4,6 +4,7 @@
 // editor per contig.
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CBaseDragTask.h"
+#include "Main/ContigEditor/CConBaseMatchTask.h"
 #include "Main/ContigEditor/CConEditTask.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
@@ -673,6 +674,13 @@ TEST_F(ContigEditor, TypedKeysEditTheSelectedBaseAndUndoRestoresIt)
     TypeKey(*app, 'z', cmdKey);
     EXPECT_EQ(row.GetKeptBases(), rowBefore);
     EXPECT_EQ(contig->GetData()->GetKeptBases(), consensusBefore);
+    {
+        CPersistentAlignment* selected = nullptr;
+        std::int32_t start = -1, end = -1;
+        ASSERT_TRUE(editor->GetContigSelection()->GetBaseSelection(&selected, &start, &end));
+        EXPECT_EQ(selected, contig->GetChild(2));
+        EXPECT_EQ(std::make_pair(start, end), std::make_pair(17, 17)) << "undo selects the typed base where it was";
+    }
     TypeKey(*app, 'z', cmdKey);
     EXPECT_NE(row.GetKeptBases(), rowBefore) << "redo";
     EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
@@ -974,6 +982,47 @@ TEST_F(ContigEditor, TheSideQuestionChoosesWhichBasesMove)
     EXPECT_FALSE(LoggedSince(logged, "dialog 3800"));
     EXPECT_EQ(RowTexts(*contig), (std::vector<std::string>{"ACACGT", " CGTACG"}));
     SideQuestionSwitch() = true;
+}
+
+// Command 9987 makes the other fragments take the selected fragment's bases where both cover the
+// selected columns: only differing bases change (flagged as edited), a reference sequence is left
+// alone, the consensus follows, and undo and redo are exact.
+TEST_F(ContigEditor, MatchingMakesTheOtherRowsTakeTheSelectedBases)
+{
+    Item contig = ContigOf({{"ACGTACGTAC", 0}, {"CCTTCGTA", 1}, {"TTTCG", 4}, {"GGGGGGGG", 2}}, "Contig match");
+    contig->GetChild(4)->GetRecord()->SetNumberingReference(true);
+    contig->GetData()->RecomputeConsensus(0, contig->GetData()->GetStoredLength(false));
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    // Nothing selected: the command says so and changes nothing.
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert * -> item 1");
+    EXPECT_FALSE(editor->MatchSelectedBases());
+    EXPECT_TRUE(LoggedSince(0, "alert"));
+    // The first row's columns 2..5 (GTAC) are the model.
+    Press(*editor->GetBaseList(), LongPoint{1, 2}, LongPoint{1, 5});
+    const ContigState before = StateOf(*contig);
+    editor->HandleCommand(9987);
+    EXPECT_EQ(RowTexts(*contig), (std::vector<std::string>{"ACGTACGTAC", " CGTACGTA", "    ACTCG", "  GGGGGGGG"}));
+    // Flags: row 2's changed bases (columns 2 and 4) carry 0x80, its unchanged ones do not.
+    CPersistentAlignmentData& second = *contig->GetChild(2)->GetData();
+    EXPECT_EQ(second.GetBaseAt(1, false) & 0xC0, 0x80);
+    EXPECT_EQ(second.GetBaseAt(2, false) & 0xC0, 0);
+    EXPECT_EQ(second.GetBaseAt(3, false) & 0xC0, 0x80);
+    EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+    const ContigState after = StateOf(*contig);
+    ASSERT_NE(dynamic_cast<CConBaseMatchTask*>(app->GetUndoTask()), nullptr);
+    TypeKey(*app, 'z', cmdKey);
+    EXPECT_EQ(StateOf(*contig), before) << "undo";
+    EXPECT_EQ(SelectedRange(*editor), std::make_tuple(1, 2, 5));
+    TypeKey(*app, 'z', cmdKey);
+    EXPECT_EQ(StateOf(*contig), after) << "redo";
+    // Consensus columns have no model row: nothing happens, silently.
+    Press(*editor->GetConsensusRow(), LongPoint{1, 2}, LongPoint{1, 3});
+    const std::size_t logged = Platform::ResponderLog().size();
+    EXPECT_FALSE(editor->MatchSelectedBases());
+    EXPECT_FALSE(LoggedSince(logged, "alert"));
+    EXPECT_EQ(StateOf(*contig), after);
 }
 
 // Random deletions, gap and base insertions, typing and base drags over random fragment and consensus selections of a
