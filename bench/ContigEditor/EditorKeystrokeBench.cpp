@@ -16,6 +16,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Responder.h"
 
@@ -96,9 +97,11 @@ Figures Summary(std::vector<double> times)
 }
 
 // Runs the events the key brought (the key, then the window's update) and redraws what is left.
+// The clock is the virtual one, so waiting for an event that does not come costs nothing.
 void Settle(CApplication& app, CWindow& window)
 {
-    for (int step = 0; step < 4; ++step)
+    EventRecord pending{};
+    for (int step = 0; step < 8 && EventAvail(everyEvent, &pending); ++step)
         app.ProcessOneEvent();
     window.Update();
 }
@@ -176,6 +179,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int keystrokes = argc > 1 ? std::max(10, std::atoi(argv[1])) : 500;
     Platform::ResetPlatformForTests();
+    Platform::UseVirtualClock();
     if (Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres") == 0) {
         std::printf("the application's resources are missing under %s\n", RW_BINARY_DIR);
         return 1;
