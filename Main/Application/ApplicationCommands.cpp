@@ -30,6 +30,7 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/PreferencesDialog.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
@@ -49,6 +50,7 @@ namespace {
 namespace Cmd {
 constexpr long kAbout = 256;
 constexpr long kBeep = 1024;
+constexpr long kPreferences = 2000;
 constexpr long kAutoSave = 1975;
 constexpr long kShowProjectWindow = 10010;
 constexpr long kOpenProject = 10067;
@@ -317,6 +319,7 @@ void CGelApp::HandleCommand(long command)
     switch (command) {
     case Cmd::kBeep: SysBeep(1); return;
     case Cmd::kAbout: ShowAboutBox(this); return;
+    case Cmd::kPreferences: ShowPreferences(0); return;
     case Cmd::kAutoSave: (void)AutoSaveIfModified(*this); return;
     case Cmd::kShowProjectWindow:
         if (CProjectGelsDoc* doc = TheProjectGelsDoc())
@@ -409,7 +412,8 @@ void CGelApp::EnableCommands()
     if (IsProjectOpen())
         for (long command : {Cmd::kCloseProject, Cmd::kShowProjectWindow, Cmd::kSave, Cmd::kSaveAs})
             gBartender->EnableCommand(command);
-    for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll, Cmd::kAbout, kVectorEntryCommand})
+    for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll, Cmd::kAbout, Cmd::kPreferences,
+             kVectorEntryCommand})
         gBartender->EnableCommand(command);
     // The templates are read again at every pass, so that one put into the folder shows at once.
     if (MenuHandle templates = GetMenuHandle(kTemplatesMenuId); templates && fTemplates) {

@@ -26,6 +26,14 @@
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/PreferencePanes.h"
+#include "Main/Preferences/PreferencesDialog.h"
+#include "Main/Reports/HelpTopics.h"
+#include "Platform/PascalStrings.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Main/SequenceEditor/CMoleculeDoc.h"
+#include "Main/Chromatograms/CTraceDoc.h"
+#include "Main/Framework/CDesktop.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/Reports/LayoutPrinting.h"
@@ -199,6 +207,47 @@ void CGelApp::InitGelApp(const std::string& folderPath)
         ApplyAutoSaveSettings(*this, AutoSaveSettingsFrom(preferences->Record()));
         FollowImportTrimPreferences(*preferences);
     }
+    InstallPreferenceHooks(*this);
+}
+
+void InstallPreferenceHooks(CGelApp& app)
+{
+    PreferenceApplicationHooks& hooks = PreferenceHooks();
+    hooks.updateAllDirectors = [&app] { app.UpdateAllDirectors(); };
+    hooks.startAutoSave = [&app](std::int32_t interval, std::int32_t idle, bool ask) {
+        StartAutoSave(app, UInt32(std::max(interval, 1)), UInt32(std::max(idle, 0)), ask);
+    };
+    hooks.stopAutoSave = [] { StopAutoSave(); };
+    hooks.openHelpTopic = [](const char* topic) { OpenHelpTopic(topic); };
+    // The contig editor's font: every open editor takes it at once, later ones start with it.
+    hooks.applyEditorFont = [&app](const std::string& name, std::int16_t size) {
+        Str255 pascal;
+        StringToPascal(name.substr(0, 255), pascal);
+        SInt16 family = 0;
+        GetFNum(pascal, &family);
+        CConcensusDoc::SetNewEditorFont(family, size);
+        CPtrArrayIterator<CDirector> walk(app.GetDirectors());
+        CDirector* director = nullptr;
+        while (walk.Next(director))
+            if (auto* editor = dynamic_cast<CConcensusDoc*>(director))
+                editor->SetEditorFont(family, size);
+    };
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        hooks.applyEditorFont(preferences->Record().Text(LegacyOffset::kEditorFontName, 63),
+                              preferences->Record().Int16(LegacyOffset::kEditorFontSize));
+    // The page the front window suggests: chromatograms, the contig editor (its overview) and
+    // the sequence editor (its ruler).
+    hooks.frontWindowCategory = []() -> std::int16_t {
+        CWindow* front = gDesktop ? gDesktop->GetTopWindow() : nullptr;
+        CBureaucrat* director = front ? front->GetNextHandler() : nullptr;
+        if (dynamic_cast<CTraceDoc*>(director))
+            return 3;
+        if (dynamic_cast<CConcensusDoc*>(director))
+            return 15;
+        if (dynamic_cast<CMoleculeDoc*>(director))
+            return 7;
+        return 0;
+    };
 }
 
 void ApplyImportTrimPreferences(const LegacyPreferenceFileRecord& record)

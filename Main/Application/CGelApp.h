@@ -157,3 +157,7 @@ bool HasTheGelApp();
 // window's, the contig editor's and the refrigerator's); CGelApp's constructor calls it. Calling
 // it again changes nothing.
 void InstallItemWindowMakers();
+
+// Gives the Preferences dialog's pages what they need of the application (autosave timer,
+// redrawing every window, help, the page the front window suggests).
+void InstallPreferenceHooks(CGelApp& app);

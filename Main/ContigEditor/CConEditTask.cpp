@@ -135,22 +135,30 @@ void CConEditTask::Retype(std::uint8_t code, bool refresh)
         ApplyBases(false, refresh);
 }
 
+void CConEditTask::SelectRecordedRange()
+{
+    CPersistentAlignment* item = selectedItem_.Get();
+    if (!editor_ || !item)
+        return;
+    // The range was recorded in contig columns; the editor selects in the item's own positions.
+    const std::int32_t offset = item == GetItem() ? 0 : item->GetData()->GetOffset();
+    editor_->SelectBaseRange(item, start_ - offset, end_ - offset);
+}
+
 void CConEditTask::Undo()
 {
-    if (!GetItem() || GetItem()->GetRecord()->GetComplemented() != GetStrandStamp())
+    if (!RestoreOrientation())
         return;
-    if (editor_)
-        editor_->SelectBaseRange(selectedItem_.Get(), start_, end_);
+    SelectRecordedRange();
     ApplyBases(true, true);
     CContigEditTask::Undo();
 }
 
 void CConEditTask::Redo()
 {
-    if (!GetItem() || GetItem()->GetRecord()->GetComplemented() != GetStrandStamp())
+    if (!RestoreOrientation())
         return;
-    if (editor_)
-        editor_->SelectBaseRange(selectedItem_.Get(), start_, end_);
+    SelectRecordedRange();
     ApplyBases(false, true);
     CContigEditTask::Undo();
 }

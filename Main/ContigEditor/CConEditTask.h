@@ -9,8 +9,8 @@
 // as it was. The consensus is recomputed over the written columns (the model widens that over any
 // long gap run the edit makes or ends).
 //
-// Not supported yet: restoring the contig's orientation when it was reverse-complemented after the
-// task recorded its positions (the task then refuses to undo, leaving the contig untouched).
+// Undo and redo first turn the contig back when it was reverse-complemented after the task
+// recorded its positions, so that they hold again.
 #pragma once
 
 #include "Main/ContigEditor/ContigEditTask.h"
@@ -39,6 +39,8 @@ public:
     void Redo() override;
 
 private:
+    void SelectRecordedRange();
+
     struct RowEdit {
         CPersistentAlignment* row = nullptr; // a child of the contig (the contig holds it)
         std::int32_t position = -1;          // in the row's own kept bases; -1: no part

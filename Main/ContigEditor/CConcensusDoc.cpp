@@ -1,5 +1,7 @@
 #include "Main/ContigEditor/CConcensusDoc.h"
 
+#include "Main/ContigEditor/CConBaseMatchTask.h"
+
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
@@ -49,11 +51,22 @@ CConcensusDoc::~CConcensusDoc()
     Dispose();
 }
 
+namespace {
+SInt16 gNewEditorFont = kEditorFont;
+SInt16 gNewEditorFontSize = kEditorFontSize;
+} // namespace
+
+void CConcensusDoc::SetNewEditorFont(std::int16_t fontNumber, std::int16_t fontSize)
+{
+    gNewEditorFont = fontNumber;
+    gNewEditorFontSize = fontSize >= 4 && fontSize <= 32 ? fontSize : kEditorFontSize;
+}
+
 void CConcensusDoc::InitConcensusDoc(bool pageSetup)
 {
     (void)pageSetup; // the editor prints nothing yet
-    fontNumber_ = kEditorFont;
-    fontSize_ = kEditorFontSize;
+    fontNumber_ = gNewEditorFont;
+    fontSize_ = gNewEditorFontSize;
     bulkUpdate_ = false;
     editMode_ = 0;
 }
@@ -162,6 +175,20 @@ CPane* CConcensusDoc::GetSecondCellPane() const
     return consensusRow_;
 }
 
+void CConcensusDoc::SetEditorFont(std::int16_t fontNumber, std::int16_t fontSize)
+{
+    fontNumber_ = fontNumber;
+    fontSize_ = fontSize >= 4 && fontSize <= 32 ? fontSize : kEditorFontSize;
+    if (!window_ || !baseList_)
+        return;
+    MeasureFont();
+    baseList_->SetCellFont(fontNumber_, fontSize_);
+    consensusRow_->SetCellFont(fontNumber_, fontSize_);
+    UpdateRowHeights();
+    ReadColumnRange();
+    window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
+}
+
 void CConcensusDoc::UpdateRowHeights()
 {
     if (!baseList_)
@@ -224,6 +251,9 @@ void CConcensusDoc::HandleCommand(long command)
     case kCommandRefreshView:
         RedrawBasesView();
         return;
+    case CConBaseMatchTask::kCommand:
+        MatchSelectedBases();
+        return;
     case CContigSelection::kConsensusSelectedCommand:
         // A linked trace window would follow the consensus selection; none is linked yet.
         return;
@@ -236,6 +266,23 @@ void CConcensusDoc::EnableCommands()
 {
     CItemDocument::EnableCommands();
     gBartender->EnableCommand(kCommandReAlign);
+    CPersistentAlignment* item = nullptr;
+    std::int32_t start = 0, end = 0;
+    if (selection_ && selection_->GetBaseSelection(&item, &start, &end) && item && item != &GetItem())
+        gBartender->EnableCommand(CConBaseMatchTask::kCommand);
+}
+
+bool CConcensusDoc::MatchSelectedBases()
+{
+    auto task = std::make_unique<CConBaseMatchTask>();
+    bool done = false;
+    if (task->InitBaseMatchTask(this)) {
+        task->MatchOtherRows();
+        SetUndoTask(task.release());
+        done = true;
+    }
+    CursorAnimator::ShowArrow();
+    return done;
 }
 
 void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)

@@ -60,6 +60,9 @@ public:
     // The gap optimisation: realigns the contig's gaps under the busy cursor; a contig with long
     // gap runs is left alone and the user told why. False when it was left alone.
     bool RunReAligner();
+    // Command 9987: the other fragments take the selected fragment's bases over the selected
+    // columns, as one undoable task. False when nothing was done.
+    bool MatchSelectedBases();
     // After the contig was refitted: the column range is read again and the panes' bounds follow
     // it. (The overview and restriction map, whose caches would be dropped here, are not built.)
     // The contig's window link reaches it (CDataToUIInterface::RefreshEditorAfterRefit).
@@ -79,6 +82,13 @@ public:
     bool IsBulkUpdate() const { return bulkUpdate_; }
     void SetBulkUpdate(bool on) { bulkUpdate_ = on; }
     std::int16_t GetRowHeight() const;
+    // The editor's font (a family number and size) for both rows; the rows are measured and drawn
+    // again at once. A size outside 4 to 32 gives the default size.
+    void SetEditorFont(std::int16_t fontNumber, std::int16_t fontSize);
+    // The font editors opened from now on start with (the preferences' editor font).
+    static void SetNewEditorFont(std::int16_t fontNumber, std::int16_t fontSize);
+    std::int16_t GetEditorFontNumber() const { return fontNumber_; }
+    std::int16_t GetEditorFontSize() const { return fontSize_; }
 
 private:
     void BuildWindow();

@@ -6,7 +6,12 @@
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ModalDialogs.h"
+#include "Main/UIExtensions/WindowPlacement.h"
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Dialogs.h"
 
 #include <algorithm>
 
@@ -24,7 +29,69 @@ std::int32_t OffsetOf(CPersistentAlignment* item)
     return item->GetData()->GetOffset();
 }
 
+bool gAskSideQuestion = true;
+
+// The columns at the fragment's start (leading) or end (trailing) that no other row covers.
+std::int32_t Overhang(CPersistentAlignment* contig, CPersistentAlignment* fragment, bool leading)
+{
+    const std::int32_t first = OffsetOf(fragment), last = first + LengthOf(fragment) - 1;
+    std::int32_t covered = leading ? last + 1 : first - 1; // the nearest column another row covers
+    for (std::int32_t index = 1; index <= contig->CountChildren(); ++index) {
+        CPersistentAlignment* other = contig->GetChild(index);
+        if (other == fragment || LengthOf(other) <= 0)
+            continue;
+        const std::int32_t otherFirst = std::max(OffsetOf(other), first);
+        const std::int32_t otherLast = std::min(OffsetOf(other) + LengthOf(other) - 1, last);
+        if (otherFirst > otherLast)
+            continue;
+        covered = leading ? std::min(covered, otherFirst) : std::max(covered, otherLast);
+    }
+    return leading ? covered - first : last - covered;
+}
+
 } // namespace
+
+bool& SideQuestionSwitch() { return gAskSideQuestion; }
+
+bool SideQuestionApplies(CPersistentAlignment* contig, CPersistentAlignment* fragment, std::int32_t start, std::int32_t end)
+{
+    if (!contig || !fragment || fragment == contig)
+        return false;
+    const std::int32_t first = OffsetOf(fragment), length = LengthOf(fragment);
+    const std::int32_t lead = Overhang(contig, fragment, true), trail = Overhang(contig, fragment, false);
+    const std::int32_t remaining = std::max(0, length - lead - trail);
+    const std::int32_t middle = first + lead + remaining / 2;
+    return (start == first && end < first + length - 1) || end < middle;
+}
+
+DialogItemIndex RunSideQuestionDialog(SInt16 dialogId, CWindow* window, bool* askSwitch)
+{
+    WindowPtr parent = window ? window->GetMacWindow() : nullptr;
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), dialogId, parent, 6);
+    DialogPtr dialog = GetNewDialog(dialogId, nullptr, kFirstWindowOfClass);
+    if (!dialog)
+        return kSideKeep;
+    ShowWindow(GetDialogWindow(dialog));
+    SelectWindow(GetDialogWindow(dialog));
+    SetDialogDefaultItem(dialog, kSideOther);
+    ControlHandle box = nullptr;
+    if (GetDialogItemAsControl(dialog, kSideAskBox, &box) != noErr)
+        box = nullptr;
+    if (box)
+        SetControlValue(box, 1);
+    DialogItemIndex hit = 0;
+    while (hit != kSideKeep && hit != kSideCancel && hit != kSideOther) {
+        RunMovableModalDialog(dialog, &hit);
+        if (hit == kSideAskBox && box)
+            SetControlValue(box, GetControlValue(box) ? 0 : 1);
+        if (hit == 0)
+            hit = kSideCancel;
+    }
+    if (askSwitch)
+        *askSwitch = !box || GetControlValue(box) != 0;
+    DisposeModalDialog(dialog);
+    return hit;
+}
 
 // ---- shared ----
 
@@ -46,9 +113,9 @@ bool CInsertDeleteParent::ReadSelection()
     return true;
 }
 
-bool CInsertDeleteParent::OrientationMatches() const
+bool CInsertDeleteParent::OrientationMatches()
 {
-    return GetItem() && GetItem()->GetRecord()->GetComplemented() == GetStrandStamp();
+    return RestoreOrientation();
 }
 
 void CInsertDeleteParent::SaveExtraData(RowEdit& edit, std::int32_t position, std::int32_t count)
@@ -147,7 +214,6 @@ bool CContigDeleteBasesTask::CanDelete()
 
 bool CContigDeleteBasesTask::DeleteSelection(std::int16_t mode, bool confirmed)
 {
-    (void)confirmed;
     if (!ReadSelection())
         return false;
     CPersistentAlignment* contig = GetItem();
@@ -164,6 +230,16 @@ bool CContigDeleteBasesTask::DeleteSelection(std::int16_t mode, bool confirmed)
                                                            kReferenceQuestionIndex))
                 return false;
         }
+    }
+    // Near the fragment's start the user may rather keep the later bases where they are.
+    if (!confirmed && gAskSideQuestion && mode == kDeleteClosingFromRight && item != contig &&
+        SideQuestionApplies(contig, item, start_, end_)) {
+        const DialogItemIndex hit = RunSideQuestionDialog(kDeleteSideQuestion, editor_ ? editor_->GetWindow() : nullptr,
+                                                          &gAskSideQuestion);
+        if (hit == kSideCancel)
+            return false;
+        if (hit == kSideOther)
+            mode = 1;
     }
     if (item == contig)
         mode = kDeleteClosingFromRight;
@@ -257,12 +333,19 @@ bool CContigInsertGapsTask::CanInsertGaps() const
 
 bool CContigInsertGapsTask::InsertGapsAtSelection(std::int16_t mode, bool confirmed)
 {
-    (void)confirmed;
     if (!ReadSelection())
         return false;
     CPersistentAlignment* contig = GetItem();
     CContigSelection* selection = editor_->GetContigSelection();
     CPersistentAlignment* item = selectedItem_.Get();
+    if (!confirmed && gAskSideQuestion && mode == 2 && item != contig && SideQuestionApplies(contig, item, start_, end_)) {
+        const DialogItemIndex hit = RunSideQuestionDialog(kGapSideQuestion, editor_ ? editor_->GetWindow() : nullptr,
+                                                          &gAskSideQuestion);
+        if (hit == kSideCancel)
+            return false;
+        if (hit == kSideOther)
+            mode = 3;
+    }
     mode_ = mode;
     editedStart_ = start_;
     editedEnd_ = end_;

@@ -16,10 +16,15 @@
 // Inserting bases (typed in edit mode 2) puts them in front of the selection's first column in
 // every row that covers that column; a reference row under consensus columns gets edited gaps.
 //
-// Not supported yet: the side question (dialogs 3800 and 3802, which offer mode 1 or 3 in place
-// of 0 or 2 when the selection lies at a fragment's start or in its left half), and undo after the contig was reverse-complemented (refused, the contig
-// left as it is).
+// The side question: deleting (mode 0) or opening gaps (mode 2) in a fragment's left half, or at
+// its start, asks first (dialog 3800 or 3802) whether the earlier bases should move instead
+// (mode 1 or 3); its check box turned off stops the question until the application quits.
+//
+// Undo and redo first turn the contig back when it was reverse-complemented after the edit, so
+// the recorded positions hold.
 #pragma once
+
+#include "Platform/UI/Dialogs.h"
 
 #include "Main/ContigEditor/ContigEditTask.h"
 
@@ -27,6 +32,21 @@
 #include <vector>
 
 class CConcensusDoc;
+class CWindow;
+
+// The side question's dialogs and items: 1 keeps the mode, 2 cancels, 3 (the default) takes the
+// other mode, 4 is the "ask again" check box.
+constexpr SInt16 kDeleteSideQuestion = 3800;
+constexpr SInt16 kGapSideQuestion = 3802;
+constexpr DialogItemIndex kSideKeep = 1, kSideCancel = 2, kSideOther = 3, kSideAskBox = 4;
+// On at every launch; the check box of the question turns it off for the rest of the run.
+bool& SideQuestionSwitch();
+// Whether the selection start..end (contig columns) lies where the question is asked: at the
+// fragment's first column without reaching its last, or ending before the middle of the part of
+// the fragment that other rows also cover.
+bool SideQuestionApplies(CPersistentAlignment* contig, CPersistentAlignment* fragment, std::int32_t start, std::int32_t end);
+// Runs the dialog over the window; the check box's state goes to *askSwitch. The item hit.
+DialogItemIndex RunSideQuestionDialog(SInt16 dialogId, CWindow* window, bool* askSwitch);
 
 class CInsertDeleteParent : public CContigEditTask {
 public:
@@ -57,7 +77,7 @@ protected:
     // Normalises the contig, recomputes its whole consensus and redraws the editor.
     void RefreshContig();
     void SelectAndReveal(std::int32_t from, std::int32_t to);
-    bool OrientationMatches() const;
+    bool OrientationMatches();
     static void SaveExtraData(RowEdit& edit, std::int32_t position, std::int32_t count);
     static void RestoreExtraData(const RowEdit& edit);
 

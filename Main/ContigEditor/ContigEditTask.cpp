@@ -1,5 +1,6 @@
 #include "Main/ContigEditor/ContigEditTask.h"
 
+#include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CItemDocument.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
@@ -22,4 +23,16 @@ bool CContigEditTask::NormalizeContig()
     bool changed = false;
     CPersistentAlignment::RefitContig(*contig, [&] { changed = true; });
     return changed;
+}
+
+bool CContigEditTask::RestoreOrientation()
+{
+    CPersistentAlignment* contig = item_.Get();
+    if (!contig)
+        return false;
+    if (contig->GetRecord()->GetComplemented() != strandStamp_) {
+        contig->ReverseComplement(*CAmbiguityMgr::Instance());
+        contig->GetData()->SetModified(1);
+    }
+    return contig->GetRecord()->GetComplemented() == strandStamp_;
 }

@@ -27,6 +27,11 @@ public:
     // to the furthest row end; true when that changed anything. False without a contig.
     bool NormalizeContig();
 
+    // Turns the contig back to the orientation the task recorded its positions in (it was
+    // reverse-complemented since), so that they hold again; the contig is marked changed. False
+    // without a contig, or when its orientation still differs.
+    bool RestoreOrientation();
+
     CPersistentAlignment* GetItem() const { return item_.Get(); }
     CItemDocument* GetDocument() const { return document_; }
     std::int32_t GetStrandStamp() const { return strandStamp_; }

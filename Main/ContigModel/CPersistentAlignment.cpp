@@ -824,6 +824,18 @@ void CPersistentAlignment::ReverseComplementData(const CAmbiguityMgr& complement
     ComputeIconID();
 }
 
+void CPersistentAlignment::ReverseComplement(const CAmbiguityMgr& complements)
+{
+    // Only sequences have a strand: a folder (or the refrigerator) is left as it is.
+    if (!fData->IsContig() && !fData->IsFragment())
+        return;
+    ReverseComplementData(complements);
+    BroadcastChange(ChangeCode::kContents, this);
+    for (std::int32_t index = 1; index <= CountChildren(); ++index)
+        if (CPersistentAlignment* child = GetChild(index))
+            child->BroadcastChange(ChangeCode::kContents, child);
+}
+
 void CPersistentAlignment::ClearEditFlags()
 {
     std::vector<std::uint8_t> bases = fData->GetKeptBases();

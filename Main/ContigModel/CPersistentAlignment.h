@@ -276,8 +276,10 @@ public:
     virtual bool InitFromSource(CPersistentAlignment& source, bool withTracePositions);
     virtual void OrientToReference() {}
     virtual std::int32_t GetFirstChildOffset() { return 0; }
-    // The subclasses reverse-complement through ReverseComplementData and broadcast change 1.
-    virtual void ReverseComplement(const CAmbiguityMgr&) {}
+    // A contig or fragment: reverse-complements the item and its children (ReverseComplementData)
+    // and tells their views (change 1); other items stay as they are. The assembly's classes do
+    // the same in their own bodies.
+    virtual void ReverseComplement(const CAmbiguityMgr& complements);
     virtual bool IsReferenceOnly() { return false; }
     virtual void SendToCompanion() {}
     // Called with a fragment's name and the bases trimmed at its 5' and 3' ends.

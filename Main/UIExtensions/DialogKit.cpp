@@ -150,14 +150,16 @@ void CGroupBox::Draw(const Rect* area)
     CControl::Draw(area);
     // The platform draws the box only; the panes inside it follow.
     ForEachSubpane(subviews_, [area](CPane* pane) {
+        // The area is in window coordinates, and so is the pane's rectangle; the pane draws
+        // with its own origin, so a box that does not sit at its window's corner (a preference
+        // page's) still draws its panes in place.
         LongRect frame;
         pane->GetFrame(&frame);
-        pane->FrameToEnclosureRect(&frame);
         Rect r;
-        LongRectToQDRect(&frame, &r);
-        Rect overlap;
+        pane->FrameToWindowRect(&frame, &r);
+        Rect overlap = r;
         if (!area || SectRect(&r, area, &overlap))
-            pane->DrawNow(&r);
+            pane->DrawWithin(&overlap);
     });
 }
 

@@ -200,6 +200,40 @@ TEST_F(ReadweaverProcess, TheFileMenuOpensWithAClickInTheWindowsBar)
     expectCleanExit();
 }
 
+// Preferences opens from its menu key as a window of its own; the down arrow moves to the next
+// page, Escape closes it, and the page last shown is in the preference file the program writes
+// as it quits, so the next run opens there.
+TEST_F(ReadweaverProcess, PreferencesOpensFromItsKeyAndTheLastPageIsKept)
+{
+    fs::path shot = folder_ / "preferences.png";
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shot = fs::path(keep) / "preferences.png";
+    launch({"RW_SCREENSHOT=" + shot.string()});
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+comma"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
+    const std::string preferences = windowNamed("Preferences");
+    ASSERT_FALSE(preferences.empty());
+    xdotool({"windowactivate", "--sync", preferences});
+    xdotool({"key", "Down"});
+    std::this_thread::sleep_for(500ms);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "preferences-1.png")) << readFile(log_);
+    xdotool({"key", "Escape"});
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+    std::string bytes;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
+        if (entry.path().filename() == "Readweaver Prefs")
+            bytes = readFile(entry.path());
+    ASSERT_GT(bytes.size(), 1142u) << "no preference file under " << (folder_ / "config");
+    const int category = (static_cast<unsigned char>(bytes[1138]) << 8) | static_cast<unsigned char>(bytes[1139]);
+    EXPECT_EQ(category, 2) << "Auto-Save, one down from Settings";
+}
+
 TEST_F(ReadweaverProcess, TheFrameCloseButtonClosesTheWindowAndTheMenuBarStays)
 {
     launch();

@@ -4,11 +4,13 @@
 // editor per contig.
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CBaseDragTask.h"
+#include "Main/ContigEditor/CConBaseMatchTask.h"
 #include "Main/ContigEditor/CConEditTask.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CConcensusScrollControl.h"
 #include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigEditor/CInsertDeleteTasks.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
@@ -672,6 +674,13 @@ TEST_F(ContigEditor, TypedKeysEditTheSelectedBaseAndUndoRestoresIt)
     TypeKey(*app, 'z', cmdKey);
     EXPECT_EQ(row.GetKeptBases(), rowBefore);
     EXPECT_EQ(contig->GetData()->GetKeptBases(), consensusBefore);
+    {
+        CPersistentAlignment* selected = nullptr;
+        std::int32_t start = -1, end = -1;
+        ASSERT_TRUE(editor->GetContigSelection()->GetBaseSelection(&selected, &start, &end));
+        EXPECT_EQ(selected, contig->GetChild(2));
+        EXPECT_EQ(std::make_pair(start, end), std::make_pair(17, 17)) << "undo selects the typed base where it was";
+    }
     TypeKey(*app, 'z', cmdKey);
     EXPECT_NE(row.GetKeptBases(), rowBefore) << "redo";
     EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
@@ -842,6 +851,178 @@ TEST_F(ContigEditor, DeleteAndGapKeysEditTheSelectionAndUndoRedoExactly)
         }
         static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
     }
+}
+
+// An edit, then a reverse-complement of the whole contig, then Command-Z: the undo turns the contig
+// back first, so the edit is taken back at the positions it was made at (and the contig is in the
+// orientation of the edit); redo puts the edit back. Typing, deleting and gap insertion alike.
+TEST_F(ContigEditor, UndoAfterAReverseComplementTurnsTheContigBackFirst)
+{
+    struct Case {
+        const char* name;
+        std::int32_t row, from, to;
+        char key;
+    };
+    for (const Case& c : {Case{"typing", 1, 2, 2, 't'}, Case{"delete", 1, 2, 3, 8}, Case{"gaps", 2, 3, 4, 9},
+                          Case{"consensus delete", 0, 4, 5, 8}}) {
+        SCOPED_TRACE(c.name);
+        Item contig = ContigOf({{"ACGTACGTAC", 0}, {"CGTTCGTA", 1}, {"TTACG", 4}}, std::string("Contig ") + c.name);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        if (c.row == 0)
+            Press(*editor->GetConsensusRow(), LongPoint{1, c.from}, LongPoint{1, c.to});
+        else
+            Press(*editor->GetBaseList(), LongPoint{c.row, c.from}, LongPoint{c.row, c.to});
+        const ContigState before = StateOf(*contig);
+        const std::int32_t strand = contig->GetRecord()->GetComplemented();
+        TypeKey(*app, c.key);
+        const ContigState after = StateOf(*contig);
+        ASSERT_NE(after, before) << "the key edited the contig";
+        contig->ReverseComplement(*CAmbiguityMgr::Instance());
+        ASSERT_NE(contig->GetRecord()->GetComplemented(), strand);
+        ASSERT_NE(StateOf(*contig), after) << "the contig was turned";
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(contig->GetRecord()->GetComplemented(), strand) << "undo turned the contig back";
+        EXPECT_EQ(StateOf(*contig), before) << "undo";
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), after) << "redo";
+        // Turned again between redo and undo: the undo still lands on the state before the edit.
+        contig->ReverseComplement(*CAmbiguityMgr::Instance());
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), before) << "undo after a second turn";
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
+
+// Where the side question is asked: at the fragment's first column (not reaching its last), or
+// ending before the middle of the part other rows also cover.
+TEST(SideQuestion, AskedNearTheFragmentsStartOnly)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::int32_t>> reads;
+        std::int32_t row, start, end; // contig columns
+        bool asked;
+    };
+    const std::vector<Case> cases = {
+        {"at the first column", {{"ACGTACGTAC", 0}, {"CGTTCGTA", 1}, {"TTACG", 4}}, 2, 1, 2, true},
+        {"ending before the middle", {{"ACGTACGTAC", 0}, {"CGTTCGTA", 1}, {"TTACG", 4}}, 2, 3, 4, true},
+        {"from the middle on", {{"ACGTACGTAC", 0}, {"CGTTCGTA", 1}, {"TTACG", 4}}, 2, 5, 6, false},
+        {"the whole fragment", {{"ACGTACGTAC", 0}, {"CGTTCGTA", 1}, {"TTACG", 4}}, 2, 1, 8, false},
+        // Columns 0..5 are this row's alone: the middle is that of the covered part, column 8.
+        {"past an uncovered start", {{"AAAAAAAAAA", 0}, {"CCCC", 6}}, 1, 3, 7, true},
+        {"at the covered middle", {{"AAAAAAAAAA", 0}, {"CCCC", 6}}, 1, 8, 8, false},
+    };
+    for (const Case& c : cases) {
+        Item contig = ContigOf(c.reads, std::string("Contig ") + c.name);
+        EXPECT_EQ(SideQuestionApplies(contig.Get(), contig->GetChild(c.row), c.start, c.end), c.asked) << c.name;
+        EXPECT_FALSE(SideQuestionApplies(contig.Get(), contig.Get(), c.start, c.end)) << "never for consensus columns";
+    }
+}
+
+// Delete and Tab near a fragment's start ask first: the default button moves the earlier bases
+// (as Option does), the first keeps the usual way, Cancel changes nothing, and the check box
+// turned off stops the question for the rest of the run.
+TEST_F(ContigEditor, TheSideQuestionChoosesWhichBasesMove)
+{
+    struct Case {
+        const char* name;
+        const char* answers;
+        char key;
+        std::vector<std::string> rowsAfter;
+        bool askAfter;
+    };
+    const std::vector<Case> cases = {
+        {"delete, earlier bases move", "dialog 3800 -> item 3", 8, {" ACACGT", "CGTACG"}, true},
+        {"delete, usual way", "dialog 3800 -> item 1", 8, {"ACACGT", " CGTACG"}, true},
+        {"delete, cancelled", "dialog 3800 -> item 2", 8, {"ACGTACGT", " CGTACG"}, true},
+        {"delete, not asked again", "dialog 3800 -> item 4\ndialog 3800 -> item 1", 8, {"ACACGT", " CGTACG"}, false},
+        {"gaps, earlier bases move", "dialog 3802 -> item 3", 9, {"ACGT::ACGT", "   CGTACG"}, true},
+        {"gaps, usual way", "dialog 3802 -> item 1", 9, {"AC::GTACGT", " CGTACG"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SideQuestionSwitch() = true;
+        Platform::ResetResponder(); // the fixture's script answers every dialog with item 1
+        Platform::SetResponderScript(std::string(c.answers) + "\nalways alert * -> item 1");
+        const std::size_t logged = Platform::ResponderLog().size();
+        Item contig = ContigOf({{"ACGTACGT", 0}, {"CGTACG", 1}}, std::string("Contig ") + c.name);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        Press(*editor->GetBaseList(), LongPoint{1, 2}, LongPoint{1, 3});
+        const ContigState before = StateOf(*contig);
+        TypeKey(*app, c.key);
+        EXPECT_TRUE(LoggedSince(logged, c.key == 8 ? "dialog 3800" : "dialog 3802"));
+        EXPECT_EQ(RowTexts(*contig), c.rowsAfter);
+        EXPECT_EQ(SideQuestionSwitch(), c.askAfter);
+        if (RowTexts(*contig) != std::vector<std::string>{"ACGTACGT", " CGTACG"}) {
+            // Undo and redo repeat the choice without asking again.
+            const std::size_t beforeUndo = Platform::ResponderLog().size();
+            const ContigState after = StateOf(*contig);
+            TypeKey(*app, 'z', cmdKey);
+            EXPECT_EQ(StateOf(*contig), before);
+            TypeKey(*app, 'z', cmdKey);
+            EXPECT_EQ(StateOf(*contig), after);
+            EXPECT_EQ(Platform::ResponderLog().size(), beforeUndo);
+        }
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+    SideQuestionSwitch() = true;
+    // Without the switch, the key edits at once the usual way.
+    SideQuestionSwitch() = false;
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert * -> item 1");
+    Item contig = ContigOf({{"ACGTACGT", 0}, {"CGTACG", 1}}, "Contig unasked");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Press(*editor->GetBaseList(), LongPoint{1, 2}, LongPoint{1, 3});
+    const std::size_t logged = Platform::ResponderLog().size();
+    TypeKey(*app, 8);
+    EXPECT_FALSE(LoggedSince(logged, "dialog 3800"));
+    EXPECT_EQ(RowTexts(*contig), (std::vector<std::string>{"ACACGT", " CGTACG"}));
+    SideQuestionSwitch() = true;
+}
+
+// Command 9987 makes the other fragments take the selected fragment's bases where both cover the
+// selected columns: only differing bases change (flagged as edited), a reference sequence is left
+// alone, the consensus follows, and undo and redo are exact.
+TEST_F(ContigEditor, MatchingMakesTheOtherRowsTakeTheSelectedBases)
+{
+    Item contig = ContigOf({{"ACGTACGTAC", 0}, {"CCTTCGTA", 1}, {"TTTCG", 4}, {"GGGGGGGG", 2}}, "Contig match");
+    contig->GetChild(4)->GetRecord()->SetNumberingReference(true);
+    contig->GetData()->RecomputeConsensus(0, contig->GetData()->GetStoredLength(false));
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    // Nothing selected: the command says so and changes nothing.
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert * -> item 1");
+    EXPECT_FALSE(editor->MatchSelectedBases());
+    EXPECT_TRUE(LoggedSince(0, "alert"));
+    // The first row's columns 2..5 (GTAC) are the model.
+    Press(*editor->GetBaseList(), LongPoint{1, 2}, LongPoint{1, 5});
+    const ContigState before = StateOf(*contig);
+    editor->HandleCommand(9987);
+    EXPECT_EQ(RowTexts(*contig), (std::vector<std::string>{"ACGTACGTAC", " CGTACGTA", "    ACTCG", "  GGGGGGGG"}));
+    // Flags: row 2's changed bases (columns 2 and 4) carry 0x80, its unchanged ones do not.
+    CPersistentAlignmentData& second = *contig->GetChild(2)->GetData();
+    EXPECT_EQ(second.GetBaseAt(1, false) & 0xC0, 0x80);
+    EXPECT_EQ(second.GetBaseAt(2, false) & 0xC0, 0);
+    EXPECT_EQ(second.GetBaseAt(3, false) & 0xC0, 0x80);
+    EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+    const ContigState after = StateOf(*contig);
+    ASSERT_NE(dynamic_cast<CConBaseMatchTask*>(app->GetUndoTask()), nullptr);
+    TypeKey(*app, 'z', cmdKey);
+    EXPECT_EQ(StateOf(*contig), before) << "undo";
+    EXPECT_EQ(SelectedRange(*editor), std::make_tuple(1, 2, 5));
+    TypeKey(*app, 'z', cmdKey);
+    EXPECT_EQ(StateOf(*contig), after) << "redo";
+    // Consensus columns have no model row: nothing happens, silently.
+    Press(*editor->GetConsensusRow(), LongPoint{1, 2}, LongPoint{1, 3});
+    const std::size_t logged = Platform::ResponderLog().size();
+    EXPECT_FALSE(editor->MatchSelectedBases());
+    EXPECT_FALSE(LoggedSince(logged, "alert"));
+    EXPECT_EQ(StateOf(*contig), after);
 }
 
 // Random deletions, gap and base insertions, typing and base drags over random fragment and consensus selections of a

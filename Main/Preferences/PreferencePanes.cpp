@@ -1,0 +1,1238 @@
+// The preference page base (items from the page's item list, special item texts, number fields
+// that take digits only) and the general pages: settings, autosave, sound, labels and names.
+#include "Main/Preferences/PreferencePanes.h"
+
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CControl.h"
+#include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CPaneBorder.h"
+#include "Main/Framework/CPicture.h"
+#include "Main/Framework/CText.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/FrameworkUtilities.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/DialogKit.h"
+#include "Main/UIExtensions/QuickDrawHelpers.h"
+#include "Main/UIExtensions/StaticTexts.h"
+#include "Platform/Events.h"
+#include "Platform/MacMemory.h"
+#include "Platform/PascalStrings.h"
+#include "Platform/Resources.h"
+#include "Platform/UI/Menus.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint8_t kUserItem = 0, kButtonItem = 4, kCheckBoxItem = 5, kRadioItem = 6, kControlItem = 7,
+                       kStaticTextItem = 8, kEditTextItem = 16, kIconItem = 32, kPictureItem = 64;
+
+SInt16 be16(const unsigned char* p) { return SInt16((p[0] << 8) | p[1]); }
+
+std::string PascalText(ConstStr255Param text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
+
+// "Title#123": the title before the first '#', the number after it (0 without digits).
+void SplitTitle(ConstStr255Param text, Str255 title, long* command)
+{
+    std::memcpy(title, text, std::size_t(text[0]) + 1);
+    *command = 0;
+    if (gBartender) {
+        gBartender->SplitCommandFromItemText(title, command);
+        return;
+    }
+    const std::string whole = PascalText(text);
+    const std::size_t hash = whole.find('#');
+    if (hash == std::string::npos)
+        return;
+    long number = 0;
+    for (std::size_t i = hash + 1; i < whole.size() && whole[i] >= '0' && whole[i] <= '9'; ++i)
+        number = number * 10 + (whole[i] - '0');
+    *command = number;
+    StringToPascal(whole.substr(0, hash), title);
+}
+
+// The token from start to the delimiter or the end; *next is where the delimiter is (or the size).
+std::string Token(const std::string& text, std::size_t start, char delimiter, std::size_t* next)
+{
+    std::size_t end = text.find(delimiter, std::min(start, text.size()));
+    if (end == std::string::npos)
+        end = text.size();
+    *next = end;
+    return start < end ? text.substr(start, end - start) : std::string();
+}
+
+// A decimal number of a special item, clamped to 32 bits; junk after the digits is ignored.
+std::int32_t Number(const std::string& digits)
+{
+    long long value = 0;
+    bool negative = false;
+    std::size_t i = 0;
+    if (i < digits.size() && (digits[i] == '-' || digits[i] == '+'))
+        negative = digits[i++] == '-';
+    for (; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i)
+        value = std::min<long long>(value * 10 + (digits[i] - '0'), 1LL << 32);
+    value = negative ? -value : value;
+    return std::int32_t(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+void InvalidateEveryWindow()
+{
+    for (WindowPtr window = FrontWindow(); window; window = GetNextWindow(window)) {
+        Rect bounds;
+        GetWindowPortBounds(window, &bounds);
+        InvalWindowRect(window, &bounds);
+    }
+}
+
+LegacyPreferenceFileRecord* Record()
+{
+    CPreferenceMgr* manager = ThePreferenceManager();
+    return manager ? &manager->Record() : nullptr;
+}
+
+} // namespace
+
+PreferenceApplicationHooks& PreferenceHooks()
+{
+    static PreferenceApplicationHooks hooks;
+    return hooks;
+}
+
+std::int32_t StoredRecentProjectLimit()
+{
+    if (PreferenceHooks().recentProjectLimit)
+        return PreferenceHooks().recentProjectLimit();
+    return std::clamp<std::int32_t>(CentralizedPreferenceManager::Instance().GetInteger("MaxNumMRUProjectPaths"), 0, 99);
+}
+
+void StoreRecentProjectLimit(std::int32_t limit)
+{
+    limit = std::clamp<std::int32_t>(limit, 0, 99);
+    if (PreferenceHooks().setRecentProjectLimit) {
+        PreferenceHooks().setRecentProjectLimit(limit);
+        return;
+    }
+    CentralizedPreferenceManager::Instance().SetInteger("MaxNumMRUProjectPaths", limit);
+}
+
+// ---- the page base
+
+CPrefPane::CPrefPane(SInt16 iconId, SInt16 ditlId)
+    : iconId_(iconId), ditlId_(ditlId), staticTextFont_(systemFont), staticTextSize_(12), editTextFont_(systemFont),
+      editTextSize_(12)
+{
+}
+
+CPrefPane::~CPrefPane() { InvalidateEveryWindow(); }
+
+CentralizedPreferenceManager& CPrefPane::Preferences() { return CentralizedPreferenceManager::Instance(); }
+
+void CPrefPane::InitPrefPane(CView* enclosure, CBureaucrat* supervisor)
+{
+    InitPane(enclosure, supervisor, 0, 0, 0, 0, kSizeElastic, kSizeElastic);
+    FitToEnclosureFrame(true, true);
+    SetAcceptsClicks(true);
+    // The page's icon shows only when its image exists; a page without one is still whole.
+    if (iconId_ != 0 && GetResource(FOUR_CHAR_CODE("ICON"), iconId_))
+        new CIconPane(this, this, 10, 10, kSizeFixed, kSizeFixed, iconId_, true);
+    if (ditlId_ != 0)
+        BuildItems();
+    SetUpItems();
+    ShowValues();
+}
+
+CView* CPrefPane::FindItemEnclosure(const Rect& rect, Rect* enclosureRect)
+{
+    auto contains = [&](const Rect& outer) {
+        return rect.top >= outer.top && rect.left >= outer.left && rect.bottom <= outer.bottom && rect.right <= outer.right;
+    };
+    CView* level = this;
+    *enclosureRect = Rect{0, 0, 0, 0};
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (const Built& built : built_) {
+            if (built.enclosure != level || built.view->IsTransparent() || !contains(built.rect))
+                continue;
+            level = built.view;
+            *enclosureRect = built.rect;
+            deeper = true;
+            break;
+        }
+    }
+    return level;
+}
+
+void CPrefPane::BuildItems()
+{
+    Handle ditl = GetResource(FOUR_CHAR_CODE("DITL"), ditlId_);
+    if (!ditl) {
+        const OSErr error = ResError();
+        throw CException(error != noErr ? error : -192);
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(*ditl);
+    const Size size = GetHandleSize(ditl);
+    if (size < 2)
+        throw CException(-192);
+    const long count = be16(p) + 1;
+    Size at = 2;
+    for (long n = 1; n <= count; ++n) {
+        if (at + 14 > size)
+            throw CException(-192);
+        PrefItem item;
+        item.rect = Rect{be16(p + at + 4), be16(p + at + 6), be16(p + at + 8), be16(p + at + 10)};
+        item.type = p[at + 12];
+        const std::uint8_t length = p[at + 13];
+        if (at + 14 + length > size)
+            throw CException(-192);
+        item.text[0] = length;
+        std::memcpy(item.text + 1, p + at + 14, length);
+        item.resourceId = length >= 2 ? be16(p + at + 14) : 0;
+        at += 14 + length + (length & 1);
+
+        Rect enclosureRect;
+        item.enclosure = FindItemEnclosure(item.rect, &enclosureRect);
+        PlaceInEnclosure(item);
+        item.width = SInt16(item.rect.right - item.rect.left);
+        item.height = SInt16(item.rect.bottom - item.rect.top);
+        currentItem_ = SInt16(n);
+
+        CPane* pane = nullptr;
+        const std::uint8_t kind = item.type & 0x7F;
+        if (kind & kPictureItem) {
+            if (kind == kPictureItem)
+                pane = MakePictureItem(item);
+        } else {
+            switch (kind) {
+            case kUserItem: pane = MakeUserItem(item); break;
+            case kButtonItem: pane = MakeButtonItem(item); break;
+            case kCheckBoxItem: pane = MakeCheckBoxItem(item); break;
+            case kRadioItem: pane = MakeRadioButtonItem(item); break;
+            case kControlItem: pane = MakeControlItem(item); break;
+            case kStaticTextItem: pane = MakeStaticTextItem(item); break;
+            case kEditTextItem: pane = MakeEditTextItem(item); break;
+            case kIconItem: pane = MakeIconItem(item); break;
+            default: break;
+            }
+        }
+        if (pane) {
+            pane->SetID(std::int32_t(n));
+            if (!(item.type & 0x80))
+                pane->SetAcceptsClicks(true);
+            built_.push_back(Built{pane, item.rect, item.enclosure});
+        }
+    }
+}
+
+void CPrefPane::PlaceInEnclosure(PrefItem& item)
+{
+    // The item's rectangle is in the page's coordinates; the enclosure keeps positions relative
+    // to its own frame, which need not start where the page's does (a group box's does not).
+    LongRect pageFrame;
+    GetFrame(&pageFrame);
+    LongRect inPage{item.rect.top + pageFrame.top, item.rect.left + pageFrame.left, item.rect.bottom + pageFrame.top,
+                    item.rect.right + pageFrame.left};
+    Rect inWindow;
+    FrameToWindowRect(&inPage, &inWindow);
+    auto* enclosure = dynamic_cast<CPane*>(item.enclosure);
+    if (!enclosure || enclosure == this) {
+        item.h = item.rect.left;
+        item.v = item.rect.top;
+        return;
+    }
+    LongRect frame, enclosureFrame;
+    enclosure->WindowToFrameRect(&inWindow, &frame);
+    enclosure->GetFrame(&enclosureFrame);
+    item.h = frame.left - enclosureFrame.left;
+    item.v = frame.top - enclosureFrame.top;
+}
+
+CPane* CPrefPane::MakeButtonItem(const PrefItem& item)
+{
+    Str255 title;
+    long command = 0;
+    SplitTitle(item.text, title, &command);
+    auto* button = new CButton(item.enclosure, this, item.width, item.height, item.h, item.v, title, true, 0);
+    button->SetClickCommand(command);
+    return button;
+}
+
+CPane* CPrefPane::MakeCheckBoxItem(const PrefItem& item)
+{
+    Str255 title;
+    long command = 0;
+    SplitTitle(item.text, title, &command);
+    auto* box = new CCheckBox(item.width, item.height, item.h, item.v, title, true, item.enclosure, this);
+    box->SetClickCommand(command);
+    return box;
+}
+
+CPane* CPrefPane::MakeControlItem(const PrefItem&) { return nullptr; }
+
+CPane* CPrefPane::MakeStaticTextItem(const PrefItem& item)
+{
+    if (item.text[0] > 0 && item.text[1] == '@')
+        return MakeSpecialItem(item, PascalText(item.text).substr(1));
+    auto* text = new CEditText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, -1, false);
+    text->SetEditingMode(false, false, false);
+    text->SetFontNumber(staticTextFont_);
+    if (staticTextSize_ > 0)
+        text->SetFontSize(staticTextSize_);
+    text->SetTextString(item.text);
+    return text;
+}
+
+CPane* CPrefPane::MakeEditTextItem(const PrefItem& item)
+{
+    if (item.text[0] > 0 && item.text[1] == '@')
+        return MakeSpecialItem(item, PascalText(item.text).substr(1));
+    auto* field = new CDialogText;
+    field->InitDialogText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, -1);
+    field->SetFontNumber(editTextFont_);
+    if (editTextSize_ > 0)
+        field->SetFontSize(editTextSize_);
+    field->SetTextString(item.text);
+    return field;
+}
+
+CPane* CPrefPane::MakeIconItem(const PrefItem& item)
+{
+    if (!GetResource(FOUR_CHAR_CODE("ICON"), item.resourceId))
+        return nullptr;
+    return new CIconPane(item.enclosure, this, item.h, item.v, kSizeFixed, kSizeFixed, item.resourceId, true);
+}
+
+CPane* CPrefPane::MakePictureItem(const PrefItem& item)
+{
+    auto* picture = new CPicture(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeElastic, kSizeElastic);
+    picture->SetPictureFromResource(item.resourceId);
+    return picture;
+}
+
+CPane* CPrefPane::MakeUserItem(const PrefItem& item)
+{
+    auto* pane = new CPane(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
+    pane->SetBorder(new CPaneBorder(15));
+    return pane;
+}
+
+CPane* CPrefPane::MakeRadioButtonItem(const PrefItem& item)
+{
+    Str255 title;
+    long command = 0;
+    SplitTitle(item.text, title, &command);
+    // The box the buttons sit in supervises them and is their group: it keeps one on and passes
+    // their commands on to the page.
+    auto* radio = new CRadioControl(item.width, item.height, item.h, item.v, title, true, 2, item.enclosure, item.enclosure);
+    radio->SetClickCommand(command);
+    radio->SetGroupNumber(short(item.enclosure->GetID()));
+    return radio;
+}
+
+CPane* CPrefPane::MakeSpecialItem(const PrefItem& item, const std::string& text)
+{
+    if (text.empty() || text[0] == '$')
+        return nullptr;
+    if (text[0] == '!') {
+        const bool required = text.size() >= 2 && text[1] == '!';
+        std::size_t next = 0;
+        const std::string digits = Token(text, required ? 2 : 1, '!', &next);
+        const std::int32_t maxLength = digits.empty() ? INT32_MAX : Number(digits);
+        auto* field = new CDialogText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, -1,
+                                      false, required, maxLength, true);
+        field->SetFontNumber(editTextFont_);
+        if (editTextSize_ > 0)
+            field->SetFontSize(editTextSize_);
+        return field;
+    }
+    if (text[0] == '#') {
+        std::size_t next = 0;
+        const std::string low = Token(text, 1, '#', &next);
+        const std::string high = next < text.size() ? Token(text, next + 1, '#', &next) : std::string();
+        auto* field = new CRwIntegerText;
+        field->InitIntegerText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, -1);
+        field->SetRange(low.empty() ? INT32_MIN : Number(low), high.empty() ? INT32_MAX : Number(high));
+        field->SetFontNumber(editTextFont_);
+        if (editTextSize_ > 0)
+            field->SetFontSize(editTextSize_);
+        return field;
+    }
+    static const std::string kRadioGroup = "radiogrouppane";
+    if (text.size() >= kRadioGroup.size()) {
+        std::string head = text.substr(0, kRadioGroup.size());
+        std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (head == kRadioGroup) {
+            std::string title;
+            if (text.size() > kRadioGroup.size() && text[kRadioGroup.size()] == ';')
+                title = text.substr(kRadioGroup.size() + 1);
+            auto* box = new RadioGroupBox(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
+            box->SetTitle(title.c_str());
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+void CPrefPane::Draw(const Rect* area)
+{
+    if (area)
+        EraseRect(area);
+}
+
+std::int32_t CPrefPane::ItemValue(std::int32_t item)
+{
+    if (auto* field = ItemAs<CIntegerText>(item))
+        return field->GetValue();
+    if (auto* control = ItemAs<CControl>(item))
+        return control->GetValue();
+    return 0;
+}
+
+void CPrefPane::SetItemValue(std::int32_t item, std::int32_t value)
+{
+    if (auto* field = ItemAs<CIntegerText>(item)) {
+        field->SetValue(value);
+        return;
+    }
+    if (auto* control = ItemAs<CControl>(item))
+        control->SetValue(short(std::clamp<std::int32_t>(value, SHRT_MIN, SHRT_MAX)));
+}
+
+void CPrefPane::SetItemText(std::int32_t item, const std::string& text)
+{
+    CView* view = FindSubviewByID(item);
+    if (auto* label = dynamic_cast<CLabelText*>(view))
+        label->SetCString(text.c_str());
+    else if (auto* carbon = dynamic_cast<CarbonStaticText*>(view))
+        carbon->SetText(text);
+    else if (auto* plain = dynamic_cast<CAbstractText*>(view)) {
+        Str255 pascal;
+        StringToPascal(text, pascal);
+        plain->SetTextString(pascal);
+    }
+    if (auto* pane = dynamic_cast<CPane*>(view))
+        pane->InvalidateFrame();
+}
+
+void CPrefPane::SetItemsActive(std::initializer_list<std::int32_t> items, bool active)
+{
+    for (const std::int32_t item : items) {
+        if (CView* view = FindSubviewByID(item)) {
+            if (active)
+                view->Activate();
+            else
+                view->Deactivate();
+            if (auto* pane = dynamic_cast<CPane*>(view))
+                pane->InvalidateFrame();
+        }
+    }
+}
+
+// ---- number fields
+
+bool CRwIntegerText::AcceptsKey(char character)
+{
+    const auto c = static_cast<unsigned char>(character);
+    return (c >= '0' && c <= '9') || c == 3 || c == 8 || c == 9 || c == 13 || c == 28 || c == 29 || c == 127;
+}
+
+void CRwIntegerText::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    if ((event && (event->modifiers & cmdKey)) || AcceptsKey(character))
+        CIntegerText::HandleKeyDown(character, keyCode, event);
+}
+
+void CRwIntegerText::HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    if ((event && (event->modifiers & cmdKey)) || AcceptsKey(character))
+        CIntegerText::HandleAutoKey(character, keyCode, event);
+}
+
+// ---- settings
+
+namespace {
+constexpr std::int32_t kRecentField = 4, kRecentArrows = 5;
+}
+
+CSettingsPane::CSettingsPane() : CPrefPane(11016, 1201) {}
+
+CPane* CSettingsPane::MakeStaticTextItem(const PrefItem& item)
+{
+    if (currentItem_ != 3 && currentItem_ != 6)
+        return CPrefPane::MakeStaticTextItem(item);
+    auto* text = new CarbonStaticText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
+    text->SetText(PascalText(item.text));
+    return text;
+}
+
+CPane* CSettingsPane::MakeUserItem(const PrefItem& item)
+{
+    if (currentItem_ != kRecentArrows)
+        return CPrefPane::MakeUserItem(item);
+    auto* arrows = new CLittleArrows(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
+    arrows->InitLittleArrows(item.width, item.height, item.h, item.v,
+                             reinterpret_cast<const unsigned char*>("\x10OpenRecentArrows"), 0, 0, 99);
+    return arrows;
+}
+
+void CSettingsPane::SetUpItems()
+{
+    if (auto* arrows = ItemAs<CLittleArrows>(kRecentArrows))
+        arrows->SetLinkedIntegerText(ItemAs<CIntegerText>(kRecentField));
+}
+
+void CSettingsPane::ShowValues()
+{
+    SetItemValue(kRecentField, StoredRecentProjectLimit());
+    if (auto* arrows = ItemAs<CLittleArrows>(kRecentArrows))
+        arrows->SetLinkedIntegerText(ItemAs<CIntegerText>(kRecentField));
+}
+
+void CSettingsPane::Activate()
+{
+    CPrefPane::Activate();
+    ShowValues();
+    if (PreferenceHooks().updateAllDirectors)
+        PreferenceHooks().updateAllDirectors();
+}
+
+void CSettingsPane::Deactivate()
+{
+    CPrefPane::Deactivate();
+    if (ItemAs<CIntegerText>(kRecentField))
+        StoreRecentProjectLimit(ItemValue(kRecentField));
+}
+
+void CSettingsPane::HandleCommand(long command)
+{
+    if (command == kLittleArrowsStepped)
+        return;
+    if (command != cmdPrefReset) {
+        CPrefPane::HandleCommand(command);
+        return;
+    }
+    Reset();
+}
+
+void CSettingsPane::Reset()
+{
+    const bool reset = ConfirmAlertWithButtons(
+        "Warning: Resetting will cause you to immediately lose all of your Readweaver preferences. This is not Undo-able.",
+        "Reset", "Cancel", true, kAlertStopAlert);
+    if (reset) {
+        if (CPreferenceMgr* manager = ThePreferenceManager())
+            manager->ResetToDefaults();
+        if (PreferenceHooks().afterReset)
+            PreferenceHooks().afterReset();
+    }
+    ShowValues();
+    if (PreferenceHooks().updateAllDirectors)
+        PreferenceHooks().updateAllDirectors();
+}
+
+// ---- autosave
+
+namespace {
+constexpr std::int32_t kAutoSaveOnBox = 1, kAskBox = 2, kIntervalSlider = 4, kIdleSlider = 6, kIntervalText = 7, kIdleText = 8;
+constexpr std::int32_t kTicksPerMinute = 3600;
+
+CPane* CentredText(const PrefItem& item, CBureaucrat* supervisor)
+{
+    auto* text = new CLabelText;
+    text->InitTextPane(item.enclosure, supervisor, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, false,
+                       kFontIDGeneva, 9, false, false);
+    text->SetTextStyle(kFontIDGeneva, 9, 0, 1);
+    return text;
+}
+} // namespace
+
+CAutoSavePane::CAutoSavePane() : CPrefPane(11000, 1202) {}
+
+CPane* CAutoSavePane::MakeUserItem(const PrefItem& item)
+{
+    switch (currentItem_) {
+    case kIntervalSlider:
+    case kIdleSlider: {
+        const bool interval = currentItem_ == kIntervalSlider;
+        auto* slider = new CPrefSlider(item.enclosure, this, item.width, item.height, item.h, item.v, nullptr,
+                                       short(interval ? 6 : 4), short(interval ? 1 : 0), short(interval ? 30 : 15), true, 0x32);
+        slider->SetClickCommand(cmdPrefSlider);
+        return slider;
+    }
+    case kIntervalText:
+    case kIdleText: return CentredText(item, this);
+    default: return CPrefPane::MakeUserItem(item);
+    }
+}
+
+void CAutoSavePane::SetUpItems()
+{
+    LegacyPreferenceFileRecord* record = Record();
+    if (!record)
+        return;
+    using namespace LegacyOffset;
+    SetItemValue(kAutoSaveOnBox, record->Int16(kAutoSaveOn) != 0);
+    SetItemValue(kAskBox, record->Int16(kAutoSaveAsk) != 0);
+    record->SetInt16(kAutoSaveMode, 1);
+    if (record->Int32(kAutoSaveIntervalTicks) == 0)
+        record->SetInt32(kAutoSaveIntervalTicks, 36000);
+    if (record->Int32(kAutoSaveIdleTicks) < 0)
+        record->SetInt32(kAutoSaveIdleTicks, 7200);
+    SetItemValue(kIntervalSlider, record->Int32(kAutoSaveIntervalTicks) / kTicksPerMinute);
+    SetItemValue(kIdleSlider, record->Int32(kAutoSaveIdleTicks) / kTicksPerMinute);
+    for (auto* slider : {ItemAs<CPrefSlider>(kIntervalSlider), ItemAs<CPrefSlider>(kIdleSlider)})
+        if (slider)
+            slider->Unmark();
+    SetItemText(kIntervalText, std::to_string(ItemValue(kIntervalSlider)));
+    SetItemText(kIdleText, std::to_string(ItemValue(kIdleSlider)));
+    SetItemsActive({2, 3, 5}, record->Int16(kAutoSaveOn) != 0);
+}
+
+void CAutoSavePane::HandleCommand(long command)
+{
+    LegacyPreferenceFileRecord* record = Record();
+    if ((command != cmdPrefSlider && command != cmdPrefCheckBox) || !record) {
+        CPrefPane::HandleCommand(command);
+        return;
+    }
+    using namespace LegacyOffset;
+    if (command == cmdPrefSlider) {
+        auto* interval = ItemAs<CPrefSlider>(kIntervalSlider);
+        auto* idle = ItemAs<CPrefSlider>(kIdleSlider);
+        if (interval && interval->ChangedWhileTracking()) {
+            interval->Unmark();
+            record->SetInt32(kAutoSaveIntervalTicks, interval->GetValue() * kTicksPerMinute);
+            SetItemText(kIntervalText, std::to_string(interval->GetValue()));
+        } else if (idle && idle->ChangedWhileTracking()) {
+            idle->Unmark();
+            record->SetInt32(kAutoSaveIdleTicks, idle->GetValue() * kTicksPerMinute);
+            SetItemText(kIdleText, std::to_string(idle->GetValue()));
+        }
+    } else {
+        const bool on = ItemValue(kAutoSaveOnBox) != 0;
+        if (on != (record->Int16(kAutoSaveOn) != 0)) {
+            record->SetInt16(kAutoSaveOn, on ? 1 : 0);
+            SetItemsActive({2, 3, 5}, on);
+        }
+        record->SetInt16(kAutoSaveAsk, ItemValue(kAskBox) != 0 ? 1 : 0);
+    }
+    ApplyTimer();
+}
+
+void CAutoSavePane::ApplyTimer()
+{
+    LegacyPreferenceFileRecord* record = Record();
+    using namespace LegacyOffset;
+    if (record->Int16(kAutoSaveOn) != 0 && record->Int16(kAutoSaveMode) != 0) {
+        if (PreferenceHooks().startAutoSave)
+            PreferenceHooks().startAutoSave(record->Int32(kAutoSaveIntervalTicks), record->Int32(kAutoSaveIdleTicks),
+                                            record->Int16(kAutoSaveAsk) != 0);
+    } else if (PreferenceHooks().stopAutoSave) {
+        PreferenceHooks().stopAutoSave();
+    }
+}
+
+// ---- sound
+
+namespace {
+constexpr std::int32_t kSpeedSlider = 2, kWelcomeBox = 3, kSpeedText = 4;
+}
+
+CSoundPane::CSoundPane() : CPrefPane(11008, 1212) {}
+
+CPane* CSoundPane::MakeUserItem(const PrefItem& item)
+{
+    if (currentItem_ == kSpeedText)
+        return CentredText(item, this);
+    if (currentItem_ != kSpeedSlider)
+        return CPrefPane::MakeUserItem(item);
+    auto* slider = new CPrefSlider(item.enclosure, this, item.width, item.height, item.h, item.v, nullptr, 4, 1, 4, true, 0x32);
+    slider->SetClickCommand(cmdPrefSlider);
+    return slider;
+}
+
+void CSoundPane::SetUpItems()
+{
+    LegacyPreferenceFileRecord* record = Record();
+    if (!record)
+        return;
+    using namespace LegacyOffset;
+    if (record->Int16(kSpeakTicksPerBase) == 0)
+        record->SetInt16(kSpeakTicksPerBase, 60);
+    SetItemValue(kSpeedSlider, 60 / record->Int16(kSpeakTicksPerBase));
+    if (auto* slider = ItemAs<CPrefSlider>(kSpeedSlider))
+        slider->Unmark();
+    SetItemValue(kWelcomeBox, record->Int16(kPlayWelcomeSound) != 0);
+    SetItemText(kSpeedText, std::to_string(ItemValue(kSpeedSlider)));
+}
+
+void CSoundPane::HandleCommand(long command)
+{
+    LegacyPreferenceFileRecord* record = Record();
+    using namespace LegacyOffset;
+    if (command == cmdPrefSlider && record) {
+        auto* slider = ItemAs<CPrefSlider>(kSpeedSlider);
+        if (slider && slider->ChangedWhileTracking() && slider->GetValue() > 0) {
+            slider->Unmark();
+            record->SetInt16(kSpeakTicksPerBase, std::int16_t(60 / slider->GetValue()));
+            SetItemText(kSpeedText, std::to_string(slider->GetValue()));
+        }
+        return;
+    }
+    if (command == cmdPrefCheckBox && record) {
+        record->SetInt16(kPlayWelcomeSound, record->Int16(kPlayWelcomeSound) != 0 ? 0 : 1);
+        return;
+    }
+    CPrefPane::HandleCommand(command);
+}
+
+// ---- labels and names
+
+std::string LabelMenuText(const std::string& typed)
+{
+    if (typed.empty())
+        return "unused";
+    std::string text = typed;
+    if (text[0] == '-')
+        text[0] = char(208);
+    return text;
+}
+
+namespace {
+
+void ApplyLabelMenu()
+{
+    MenuHandle menu = GetMenuHandle(120);
+    if (!menu)
+        return;
+    const LegacyPreferenceValues& values = LegacyPreferenceRecord();
+    for (std::size_t row = 0; row < 7; ++row) {
+        if (values.labelNames[row].empty() || CountMenuItems(menu) < 4 + row)
+            continue;
+        // A longer name typed on the page stays whole in the menu; the record keeps its start.
+        Str255 shown;
+        GetMenuItemText(menu, SInt16(4 + row), shown);
+        if (PascalText(shown).rfind(values.labelNames[row], 0) == 0)
+            continue;
+        Str255 text;
+        StringToPascal(values.labelNames[row], text);
+        SetMenuItemText(menu, SInt16(4 + row), text);
+    }
+}
+
+CEditText* SmallField(CView* enclosure, CBureaucrat* supervisor, SInt16 width, std::int32_t h, std::int32_t v, const std::string& text,
+                      std::int32_t maxLength)
+{
+    auto* field = new CDialogText(enclosure, supervisor, width, 14, h, v, kSizeFixed, kSizeFixed, -1, false, false, maxLength, true);
+    field->SetFontNumber(kFontIDGeneva);
+    field->SetFontSize(9);
+    Str255 pascal;
+    StringToPascal(text, pascal);
+    field->SetTextString(pascal);
+    return field;
+}
+
+CPane* SmallLabel(CView* enclosure, CBureaucrat* supervisor, SInt16 width, std::int32_t h, std::int32_t v, const std::string& text)
+{
+    auto* label = new CLabelText;
+    label->InitTextPane(enclosure, supervisor, width, 14, h, v, kSizeFixed, kSizeFixed, false, kFontIDGeneva, 9, false, false);
+    label->SetCString(text.c_str());
+    return label;
+}
+
+} // namespace
+
+CLabelAndNamePane::CLabelAndNamePane() : CPrefPane(11017, 1209)
+{
+    staticTextFont_ = editTextFont_ = kFontIDGeneva;
+    staticTextSize_ = editTextSize_ = 9;
+}
+
+void CLabelAndNamePane::SetUpItems()
+{
+    auto* labels = dynamic_cast<CPane*>(FindSubviewByID(1));
+    auto* names = dynamic_cast<CPane*>(FindSubviewByID(2));
+    MenuHandle menu = GetMenuHandle(120);
+    if (labels) {
+        const LegacyPreferenceValues& values = LegacyPreferenceRecord();
+        for (int row = 0; row < 7; ++row) {
+            const std::int32_t v = 23 + 20 * row;
+            auto* clicker = new CColorClicker;
+            clicker->InitColorClicker(labels, this, 48, 16, 8, v - 2);
+            clicker->SetColorIndex(values.labelColors[std::size_t(row)]);
+            std::string name;
+            if (menu && CountMenuItems(menu) >= std::size_t(4 + row)) {
+                Str255 text;
+                GetMenuItemText(menu, SInt16(4 + row), text);
+                name = PascalText(text);
+            }
+            clickers_[std::size_t(row)] = clicker;
+            labelFields_[std::size_t(row)] = SmallField(labels, this, 150, 64, v, name, 255);
+        }
+    }
+    if (names) {
+        LegacyPreferenceFileRecord* record = Record();
+        SInt16 width = 0, height = 0;
+        names->GetSize(&width, &height);
+        const std::int32_t fieldLeft = 64 + 48;
+        const SInt16 fieldWidth = SInt16(std::max(40, width - 12 - fieldLeft));
+        SmallLabel(names, this, 100, 10, 23, "Contigs");
+        contigField_ = SmallField(names, this, fieldWidth, fieldLeft, 23,
+                                  record ? record->Text(LegacyOffset::kContigName, 31) : std::string(), 31);
+        SmallLabel(names, this, 100, 10, 43, "Other Fragments");
+        otherField_ = SmallField(names, this, fieldWidth, fieldLeft, 43,
+                                 record ? record->Text(LegacyOffset::kOtherFragmentName, 31) : std::string(), 31);
+        std::string note;
+        for (short index = 16; index <= 20; ++index) {
+            Str255 text{};
+            GetIndString(text, 4000, index);
+            note += PascalText(text);
+        }
+        if (height > 62 + 10) {
+            auto* explanation = new SimpleStaticText(names, this, SInt16(width - 20), SInt16(height - 62 - 4), 10, 62, kSizeFixed,
+                                                     kSizeFixed);
+            explanation->SetStyle(kFontIDGeneva, 9, 0);
+            explanation->SetText(note);
+        }
+    }
+}
+
+void CLabelAndNamePane::StoreLabels()
+{
+    if (MenuHandle menu = GetMenuHandle(120)) {
+        LegacyPreferenceValues& values = LegacyPreferenceRecord();
+        for (std::size_t row = 0; row < 7; ++row) {
+            if (!labelFields_[row])
+                continue;
+            const std::string text = LabelMenuText(labelFields_[row]->GetTextAsString());
+            Str255 pascal;
+            StringToPascal(text.substr(0, 255), pascal);
+            if (CountMenuItems(menu) >= 4 + row)
+                SetMenuItemText(menu, SInt16(4 + row), pascal);
+            values.labelNames[row] = text.substr(0, kLabelTextLimit);
+            values.labelColors[row] = clickers_[row] ? clickers_[row]->GetColorIndex() : 0;
+        }
+    }
+    ApplyLabelMenu();
+}
+
+void CLabelAndNamePane::HandleCommand(long command)
+{
+    if (command == cmdPrefRadio)
+        return;
+    CPrefPane::HandleCommand(command);
+}
+
+void CLabelAndNamePane::EnableCommands()
+{
+    CPrefPane::EnableCommands();
+    StoreLabels();
+    if (gBartender)
+        gBartender->EnableCommand(10140);
+}
+
+void CLabelAndNamePane::Deactivate()
+{
+    StoreLabels();
+    if (LegacyPreferenceFileRecord* record = Record()) {
+        if (otherField_)
+            record->SetText(LegacyOffset::kOtherFragmentName, 31, otherField_->GetTextAsString());
+        if (contigField_)
+            record->SetText(LegacyOffset::kContigName, 31, contigField_->GetTextAsString());
+    }
+    CPrefPane::Deactivate();
+}
+
+// ---- confidence
+
+namespace {
+
+
+constexpr std::int32_t kLowField = 2, kHighField = 3, kGraph = 4, kLowArrows = 17, kHighArrows = 18;
+
+// The thresholds live in the values the rest of the program reads; the record takes them back
+// when it is saved, and is kept in step here so that both say the same meanwhile.
+void StoreThresholds(std::int32_t low, std::int32_t high)
+{
+    LegacyPreferenceValues& values = LegacyPreferenceRecord();
+    values.lowConfidence = std::uint8_t(low);
+    values.highConfidence = std::uint8_t(high);
+    if (LegacyPreferenceFileRecord* record = Record()) {
+        record->SetByte(LegacyOffset::kLowConfidence, std::uint8_t(low));
+        record->SetByte(LegacyOffset::kHighConfidence, std::uint8_t(high));
+        if (record->Byte(LegacyOffset::kConfidenceRedrawFlag) != 0 && PreferenceHooks().updateAllDirectors)
+            PreferenceHooks().updateAllDirectors();
+    }
+}
+} // namespace
+
+CConfidencePane::CConfidencePane() : CPrefPane(0, 1215) {}
+
+CPane* CConfidencePane::MakeUserItem(const PrefItem& item)
+{
+    switch (currentItem_) {
+    case 1: {
+        auto* box = new CGroupBox(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
+        // The box's title comes from its control template; its place is the item's.
+        std::string title = "Confidence";
+        if (Handle cntl = GetResource(FOUR_CHAR_CODE("CNTL"), 1215); cntl && GetHandleSize(cntl) > 18) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(*cntl);
+            title.assign(reinterpret_cast<const char*>(bytes + 19), std::min<std::size_t>(bytes[18], std::size_t(GetHandleSize(cntl) - 19)));
+        }
+        box->SetTitle(title.c_str());
+        return box;
+    }
+    case kGraph: {
+        auto* graph = new CConfidenceGraph(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
+        graph->SetAcceptsClicks(true);
+        return graph;
+    }
+    case kLowArrows:
+    case kHighArrows: {
+        auto* arrows = new CLittleArrows(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
+        arrows->InitLittleArrows(item.width, item.height, item.h, item.v,
+                                 reinterpret_cast<const unsigned char*>(currentItem_ == kLowArrows ? "\x0DMaxLowSpinner" : "\x0EMixHighSpinner"),
+                                 0, 0, 100);
+        return arrows;
+    }
+    default: return CPrefPane::MakeUserItem(item);
+    }
+}
+
+void CConfidencePane::SetUpItems()
+{
+    const LegacyPreferenceValues& values = LegacyPreferenceRecord();
+    SetItemValue(kLowField, values.lowConfidence);
+    SetItemValue(kHighField, values.highConfidence);
+    if (auto* arrows = ItemAs<CLittleArrows>(kLowArrows))
+        arrows->SetLinkedIntegerText(ItemAs<CIntegerText>(kLowField));
+    if (auto* arrows = ItemAs<CLittleArrows>(kHighArrows))
+        arrows->SetLinkedIntegerText(ItemAs<CIntegerText>(kHighField));
+    if (auto* text = ItemAs<CAbstractText>(16)) {
+        text->SetFontNumber(kFontIDGeneva);
+        text->SetFontSize(9);
+    }
+    for (const std::int32_t hidden : {15, 14})
+        if (CView* view = FindSubviewByID(hidden))
+            view->Hide();
+    for (std::int32_t item = 7; item <= 12; ++item)
+        if (auto* text = ItemAs<CAbstractText>(item)) {
+            text->SetFontSize(9);
+            text->SetFontNumber(applFont);
+        }
+}
+
+void CConfidencePane::OnSourceChanged(CCollaborator* source, long reason, void* info)
+{
+    if (reason == kDialogTextChanged) {
+        for (const std::int32_t item : {kLowField, kHighField}) {
+            auto* field = ItemAs<CIntegerText>(item);
+            if (!field || source != field)
+                continue;
+            std::int32_t value = 0;
+            bool valid = false;
+            field->ParseValue(&value, &valid);
+            const LegacyPreferenceValues& values = LegacyPreferenceRecord();
+            if (valid && value >= 0 && value <= 100) {
+                StoreThresholds(item == kLowField ? value : values.highConfidence, item == kHighField ? value : values.lowConfidence);
+            } else {
+                field->SetValue(item == kLowField ? values.lowConfidence : values.highConfidence);
+                SysBeep(1);
+            }
+        }
+    }
+    CPrefPane::OnSourceChanged(source, reason, info);
+}
+
+void CConfidencePane::HandleCommand(long command)
+{
+    if (command == kLittleArrowsStepped)
+        StoreThresholds(std::clamp(ItemValue(kLowField), 0, 100), std::clamp(ItemValue(kHighField), 0, 100));
+    CPrefPane::HandleCommand(command);
+}
+
+bool CConfidenceGraph::Boundaries(std::int32_t* low, std::int32_t* high)
+{
+    auto* page = dynamic_cast<CPrefPane*>(GetNextHandler());
+    auto* lowField = page ? dynamic_cast<CPane*>(page->FindSubviewByID(kLowField)) : nullptr;
+    auto* highField = page ? dynamic_cast<CPane*>(page->FindSubviewByID(kHighField)) : nullptr;
+    if (!lowField || !highField)
+        return false;
+    LongRect lowFrame, highFrame;
+    lowField->GetFrame(&lowFrame);
+    highField->GetFrame(&highFrame);
+    Rect lowWindow, highWindow;
+    lowField->FrameToWindowRect(&lowFrame, &lowWindow);
+    highField->FrameToWindowRect(&highFrame, &highWindow);
+    LongRect mineLow, mineHigh;
+    WindowToFrameRect(&lowWindow, &mineLow);
+    WindowToFrameRect(&highWindow, &mineHigh);
+    *low = mineLow.right + 2;
+    *high = mineHigh.left - 3;
+    return true;
+}
+
+void CConfidenceGraph::Draw(const Rect*)
+{
+    LongRect frame;
+    GetFrame(&frame);
+    Rect r;
+    FrameToDrawingRect(&frame, &r);
+    std::int32_t low = frame.left, high = frame.right;
+    const bool placed = Boundaries(&low, &high);
+    LongPoint lowPoint{0, low}, highPoint{0, high};
+    Point lowDrawn{0, 0}, highDrawn{0, 0};
+    FrameToDrawingPoint(&lowPoint, &lowDrawn);
+    FrameToDrawingPoint(&highPoint, &highDrawn);
+    RGBColor saved;
+    GetForeColor(&saved);
+    const CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
+    const RGBColor colours[3] = {table.GetLowConfidenceColor(), table.GetMediumConfidenceColor(), table.GetHighConfidenceColor()};
+    // The wedge rises from nothing at the left to 15 pixels below the top at the right; it is
+    // painted one column at a time in the colour of the band the column lies in.
+    const int width = std::max(1, r.right - r.left);
+    const int rise = std::max(0, (r.bottom - r.top) - 15);
+    for (SInt16 x = r.left; x < r.right; ++x) {
+        const int band = !placed ? 1 : x < lowDrawn.h ? 0 : x < highDrawn.h ? 1 : 2;
+        RGBForeColor(&colours[band]);
+        const SInt16 top = SInt16(r.bottom - 1 - (rise * (x - r.left)) / width);
+        MoveTo(x, SInt16(r.bottom - 1));
+        LineTo(x, top);
+    }
+    RGBForeColor(&saved);
+    MoveTo(r.left, SInt16(r.bottom - 1));
+    LineTo(SInt16(r.right - 1), SInt16(r.bottom - 1));
+    LineTo(SInt16(r.right - 1), SInt16(r.top + 15));
+    LineTo(r.left, SInt16(r.bottom - 1));
+    if (placed) {
+        for (const SInt16 x : {lowDrawn.h, highDrawn.h}) {
+            MoveTo(x, SInt16(r.top + 2));
+            LineTo(x, SInt16(r.bottom - 2));
+        }
+    }
+}
+
+// ---- fonts and the contig page
+
+MenuHandle FontPopUp::SharedFontMenu()
+{
+    static MenuHandle shared = nullptr;
+    if (shared)
+        return shared;
+    MenuID id = 20000;
+    while (GetMenuHandle(id) && id < 32000)
+        ++id;
+    shared = NewMenu(id, reinterpret_cast<const unsigned char*>("\x04" "FONT"));
+    MenuHandle installed = NewMenu(MenuID(id + 1), reinterpret_cast<const unsigned char*>("\x00"));
+    if (!shared || !installed)
+        throw CException(-108);
+    AppendResMenu(installed, FOUR_CHAR_CODE("FONT"));
+    for (short item = 1; item <= short(CountMenuItems(installed)); ++item) {
+        Str255 name;
+        GetMenuItemText(installed, item, name);
+        if (name[0] == 0 || name[1] > 127)
+            continue;
+        SInt16 family = 0;
+        GetFNum(name, &family);
+        if (family == 0 || family == -1)
+            continue;
+        AppendMenuItemText(shared, name);
+    }
+    DisposeMenu(installed);
+    return shared;
+}
+
+FontPopUp::FontPopUp(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v)
+    : CPopUpMenuExt(enclosure, supervisor, width, height, h, v, 144)
+{
+    MenuHandle menu = GetMenuHandle(144);
+    if (!menu)
+        throw CException(-192);
+    MenuHandle shared = SharedFontMenu();
+    if (CountMenuItems(menu) == 0) {
+        for (short item = 1; item <= short(CountMenuItems(shared)); ++item) {
+            Str255 name;
+            GetMenuItemText(shared, item, name);
+            AppendMenuItemText(menu, name);
+        }
+    }
+    SetMaxValue(short(CountMenuItems(menu)));
+    SetValue(1);
+}
+
+void FontPopUp::SelectName(const std::string& name)
+{
+    MenuHandle menu = GetMenu();
+    short chosen = 1;
+    for (short item = 1; menu && item <= short(CountMenuItems(menu)); ++item) {
+        Str255 text;
+        GetMenuItemText(menu, item, text);
+        if (PascalText(text) == name) {
+            chosen = item;
+            break;
+        }
+    }
+    SetValue(chosen);
+}
+
+FontSizePopUp::FontSizePopUp(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                             std::int32_t v)
+    : CPopUpMenuExt(enclosure, supervisor, width, height, h, v, 145)
+{
+    SetMinValue(1);
+    MenuHandle menu = GetMenu();
+    SetMaxValue(short(menu ? CountMenuItems(menu) : 1));
+    SetValue(1);
+}
+
+std::int16_t FontSizePopUp::SizeOfItem(short item)
+{
+    MenuHandle menu = GetMenu();
+    if (!menu || item < GetMinValue() || item > GetMaxValue() || item > short(CountMenuItems(menu)))
+        return 12;
+    Str255 text;
+    GetMenuItemText(menu, item, text);
+    const std::string digits = PascalText(text);
+    if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 12;
+    const int size = std::stoi(digits);
+    return size >= 4 && size <= 32 ? std::int16_t(size) : std::int16_t(12);
+}
+
+void FontSizePopUp::SelectSize(std::int16_t size)
+{
+    const short first = GetMinValue(), last = GetMaxValue();
+    if (size <= SizeOfItem(first)) {
+        SetValue(first);
+        return;
+    }
+    if (size >= SizeOfItem(last)) {
+        SetValue(last);
+        return;
+    }
+    for (short item = first; item <= last; ++item)
+        if (SizeOfItem(item) >= size) {
+            SetValue(item);
+            return;
+        }
+    SetValue(last);
+}
+
+namespace {
+constexpr std::int32_t kOrderGroup = 1, kFontMenu = 9, kSizeMenu = 10, kFontSample = 11, kWideOverlapBox = 14;
+constexpr long cmdWideOverlap = 11517;
+} // namespace
+
+ContigPane::ContigPane() : CPrefPane(5004, 1216) {}
+
+int ContigPane::ButtonForOrder(int order)
+{
+    switch (order) {
+    case 1: return 3;
+    case 2: return 4;
+    case 3: return 5;
+    case 5: return 6;
+    case 6: return 7;
+    default: return 2;
+    }
+}
+
+int ContigPane::OrderForButton(int button)
+{
+    switch (button) {
+    case 2: return 0;
+    case 3: return 1;
+    case 4: return 2;
+    case 5: return 3;
+    case 6: return 5;
+    case 7: return 6;
+    default: return -1;
+    }
+}
+
+CPane* ContigPane::MakeUserItem(const PrefItem& item)
+{
+    if (currentItem_ == kFontMenu)
+        return new FontPopUp(item.enclosure, this, item.width, item.height, item.h, item.v);
+    if (currentItem_ == kSizeMenu)
+        return new FontSizePopUp(item.enclosure, this, item.width, item.height, item.h, item.v);
+    return nullptr;
+}
+
+void ContigPane::SetUpItems()
+{
+    LegacyPreferenceFileRecord* record = Record();
+    if (!record)
+        return;
+    using namespace LegacyOffset;
+    if (auto* group = ItemAs<RadioGroupBox>(kOrderGroup))
+        group->SelectButton(ButtonForOrder(record->Byte(kContigFragmentOrder)));
+    if (auto* font = ItemAs<FontPopUp>(kFontMenu))
+        font->SelectName(record->Text(kEditorFontName, 63));
+    if (auto* size = ItemAs<FontSizePopUp>(kSizeMenu))
+        size->SelectSize(record->Int16(kEditorFontSize));
+    SetItemValue(kWideOverlapBox, Preferences().GetFlag("UseIncreasedMinimumOverlapRange") ? 1 : 0);
+    StoreFont(true);
+}
+
+void ContigPane::StoreFont(bool showSample)
+{
+    LegacyPreferenceFileRecord* record = Record();
+    auto* font = ItemAs<FontPopUp>(kFontMenu);
+    auto* size = ItemAs<FontSizePopUp>(kSizeMenu);
+    if (!record || !font || !size)
+        return;
+    const std::string name = font->SelectedName();
+    const std::int16_t points = size->SelectedSize();
+    record->SetText(LegacyOffset::kEditorFontName, 63, name.substr(0, 63));
+    record->SetInt16(LegacyOffset::kEditorFontSize, points);
+    if (!showSample)
+        return;
+    if (auto* sample = ItemAs<CAbstractText>(kFontSample)) {
+        Str255 pascal;
+        StringToPascal(name, pascal);
+        SInt16 family = 0;
+        GetFNum(pascal, &family);
+        sample->SetFontNumber(family);
+        sample->SetFontSize(points);
+        StringToPascal(name + " " + std::to_string(points) + " ACGT acgt", pascal);
+        sample->SetTextString(pascal);
+        InvalidateFrame();
+    }
+}
+
+void ContigPane::HandleCommand(long command)
+{
+    LegacyPreferenceFileRecord* record = Record();
+    if (command == cmdWideOverlap) {
+        Preferences().SetFlag("UseIncreasedMinimumOverlapRange", ItemValue(kWideOverlapBox) != 0);
+        return;
+    }
+    if (command == cmdPrefRadio) {
+        auto* group = ItemAs<RadioGroupBox>(kOrderGroup);
+        const int order = group ? OrderForButton(group->GetSelectedId()) : -1;
+        if (record && order >= 0)
+            record->SetByte(LegacyOffset::kContigFragmentOrder, std::uint8_t(order));
+        return;
+    }
+    StoreFont(true);
+    CPrefPane::HandleCommand(command);
+    if (record && PreferenceHooks().applyEditorFont)
+        PreferenceHooks().applyEditorFont(record->Text(LegacyOffset::kEditorFontName, 63), record->Int16(LegacyOffset::kEditorFontSize));
+    if (CWindow* window = GetWindow())
+        window->Select();
+}
+
+void ContigPane::Deactivate()
+{
+    StoreFont(false);
+    CPrefPane::Deactivate();
+}

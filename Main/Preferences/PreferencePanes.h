@@ -1,0 +1,259 @@
+// The pages of the Preferences dialog. CPrefPane builds a page from its item list by item type,
+// one overridable factory per type, understands the special item texts ("@!n", "@!!n", "@$",
+// "@#min#max", "@RadioGroupPane;title"), paints its background and, when it goes away, marks every
+// window for redrawing (the user may have changed what they show). Pages write their values
+// themselves, at once on a control's command or when they are deactivated: there is no apply step.
+//
+// The general pages are here too: settings (recent projects, reset), autosave, sound, and the
+// label names and default names. What a page needs of the application (autosave timer, redrawing
+// every window, the recent-projects list) comes through PreferenceHooks(), which the application
+// fills at start; an empty hook does nothing.
+#pragma once
+
+#include "Main/Framework/CDialogText.h"
+#include "Main/Framework/CPane.h"
+#include "Main/UIExtensions/EnhancedControls.h"
+#include "Main/UIExtensions/ValueControls.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CentralizedPreferenceManager;
+class CEditText;
+class CCheckBox;
+class CLittleArrows;
+class CColorClicker;
+class CPreferenceMgr;
+
+constexpr long cmdPrefCheckBox = 1999;
+constexpr long cmdPrefRadio = 11510;
+constexpr long cmdPrefReset = 11570;
+constexpr long cmdPrefSlider = 11575;
+
+struct PreferenceApplicationHooks {
+    std::function<void()> updateAllDirectors;
+    // Interval and idle time in ticks.
+    std::function<void(std::int32_t, std::int32_t, bool)> startAutoSave;
+    std::function<void()> stopAutoSave;
+    // After a reset to the factory settings: the assembly parameters and the project window.
+    std::function<void()> afterReset;
+    // The limit of the recent-projects list; the setter drops the entries beyond it.
+    std::function<std::int32_t()> recentProjectLimit;
+    std::function<void(std::int32_t)> setRecentProjectLimit;
+    // The category the front window suggests (0: none) and the last command chosen from a menu.
+    std::function<std::int16_t()> frontWindowCategory;
+    std::function<long()> lastMenuCommand;
+    std::function<void(const char*)> openHelpTopic;
+    // The contig editor font changed: every open editor and those opened later take it.
+    std::function<void(const std::string&, std::int16_t)> applyEditorFont;
+};
+PreferenceApplicationHooks& PreferenceHooks();
+
+// The recent-projects limit stored under "MaxNumMRUProjectPaths", at most 99.
+std::int32_t StoredRecentProjectLimit();
+void StoreRecentProjectLimit(std::int32_t limit);
+
+// One item of a page's item list as the factories get it: size, position in its enclosure (in
+// the enclosure's frame), the enclosure, the item's rectangle in page coordinates, its type byte
+// and its data (text, or a resource id for icons, pictures and controls).
+struct PrefItem {
+    SInt16 width = 0;
+    SInt16 height = 0;
+    std::int32_t h = 0;
+    std::int32_t v = 0;
+    CView* enclosure = nullptr;
+    Rect rect{0, 0, 0, 0};
+    std::uint8_t type = 0;
+    Str255 text{};
+    SInt16 resourceId = 0;
+};
+
+class CPrefPane : public CPane {
+public:
+    CPrefPane(SInt16 iconId, SInt16 ditlId);
+    // Marks every window's content for redrawing.
+    ~CPrefPane() override;
+
+    // Places the page in the pane area and builds it: items, SetUpItems, ShowValues. A missing
+    // item list throws CException (resource error, or -192).
+    void InitPrefPane(CView* enclosure, CBureaucrat* supervisor);
+    static CentralizedPreferenceManager& Preferences();
+
+    virtual void SetUpItems() {}
+    virtual void ShowValues() {}
+    virtual void StoreValues() {}
+    virtual CPane* MakeButtonItem(const PrefItem& item);
+    virtual CPane* MakeCheckBoxItem(const PrefItem& item);
+    virtual CPane* MakeControlItem(const PrefItem& item);
+    virtual CPane* MakeStaticTextItem(const PrefItem& item);
+    virtual CPane* MakeEditTextItem(const PrefItem& item);
+    virtual CPane* MakeIconItem(const PrefItem& item);
+    virtual CPane* MakePictureItem(const PrefItem& item);
+    virtual CPane* MakeUserItem(const PrefItem& item);
+    virtual CPane* MakeRadioButtonItem(const PrefItem& item);
+    // text: what follows '@'.
+    virtual CPane* MakeSpecialItem(const PrefItem& item, const std::string& text);
+
+    void Draw(const Rect* area) override;
+
+    SInt16 IconId() const { return iconId_; }
+    SInt16 DitlId() const { return ditlId_; }
+    SInt16 CurrentItem() const { return currentItem_; }
+    template <class T> T* ItemAs(std::int32_t item) { return dynamic_cast<T*>(FindSubviewByID(item)); }
+
+protected:
+    void BuildItems();
+    CView* FindItemEnclosure(const Rect& rect, Rect* enclosureRect);
+    void PlaceInEnclosure(PrefItem& item);
+    std::int32_t ItemValue(std::int32_t item);
+    void SetItemValue(std::int32_t item, std::int32_t value);
+    void SetItemText(std::int32_t item, const std::string& text);
+    void SetItemsActive(std::initializer_list<std::int32_t> items, bool active);
+
+    SInt16 iconId_;
+    SInt16 ditlId_;
+    SInt16 staticTextFont_;
+    SInt16 staticTextSize_;
+    SInt16 editTextFont_;
+    SInt16 editTextSize_;
+    SInt16 currentItem_ = 0;
+
+private:
+    struct Built {
+        CView* view;
+        Rect rect;
+        CView* enclosure;
+    };
+    std::vector<Built> built_;
+};
+
+// A number field that takes only digits and the editing keys (no minus sign); with the command
+// key held a key goes to the base field unchanged.
+class CRwIntegerText : public CIntegerText {
+public:
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    void HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event) override;
+    static bool AcceptsKey(char character);
+};
+
+// A slider whose "moved" mark the page can clear.
+class CPrefSlider : public CSlidder {
+public:
+    using CSlidder::CSlidder;
+    void Unmark() { changedWhileTracking_ = false; }
+    void Mark() { changedWhileTracking_ = true; }
+};
+
+class CSettingsPane : public CPrefPane {
+public:
+    CSettingsPane();
+    void SetUpItems() override;
+    void ShowValues() override;
+    void Activate() override;
+    void Deactivate() override;
+    void HandleCommand(long command) override;
+    CPane* MakeStaticTextItem(const PrefItem& item) override;
+    CPane* MakeUserItem(const PrefItem& item) override;
+    void Reset();
+};
+
+class CAutoSavePane : public CPrefPane {
+public:
+    CAutoSavePane();
+    void SetUpItems() override;
+    void HandleCommand(long command) override;
+    CPane* MakeUserItem(const PrefItem& item) override;
+
+private:
+    void ApplyTimer();
+};
+
+class CSoundPane : public CPrefPane {
+public:
+    CSoundPane();
+    void SetUpItems() override;
+    void HandleCommand(long command) override;
+    CPane* MakeUserItem(const PrefItem& item) override;
+};
+
+class CLabelAndNamePane : public CPrefPane {
+public:
+    CLabelAndNamePane();
+    void SetUpItems() override;
+    void HandleCommand(long command) override;
+    void EnableCommands() override;
+    void Deactivate() override;
+    void StoreLabels();
+
+    CEditText* LabelField(int row) const { return labelFields_[std::size_t(row)]; }
+    CColorClicker* LabelClicker(int row) const { return clickers_[std::size_t(row)]; }
+    CEditText* ContigNameField() const { return contigField_; }
+    CEditText* OtherNameField() const { return otherField_; }
+
+private:
+    std::array<CEditText*, 7> labelFields_{};
+    std::array<CColorClicker*, 7> clickers_{};
+    CEditText* contigField_ = nullptr;
+    CEditText* otherField_ = nullptr;
+};
+
+// The confidence thresholds (low below, high from) with a ramp of the three bands under the two
+// fields; a typed value outside 0 to 100 is refused with a beep and the stored one shown again.
+class CConfidencePane : public CPrefPane {
+public:
+    CConfidencePane();
+    void SetUpItems() override;
+    void HandleCommand(long command) override;
+    void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+    CPane* MakeUserItem(const PrefItem& item) override;
+};
+
+class CConfidenceGraph : public CPane {
+public:
+    using CPane::CPane;
+    void Draw(const Rect* area) override;
+    // The two band boundaries in the graph's frame (from the fields' places).
+    bool Boundaries(std::int32_t* low, std::int32_t* high);
+};
+
+// The fonts a user may choose: menu 144 filled from the one shared font menu of the run (the
+// installed families with a Mac Roman name, the system font left out).
+class FontPopUp : public CPopUpMenuExt {
+public:
+    FontPopUp(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v);
+    // Item 1 when no item has exactly that name.
+    void SelectName(const std::string& name);
+    std::string SelectedName() { return GetSelectedItemText(); }
+    static MenuHandle SharedFontMenu();
+};
+
+// Sizes from the item texts of menu 145.
+class FontSizePopUp : public CPopUpMenuExt {
+public:
+    FontSizePopUp(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v);
+    // The item's text as a number from 4 to 32, else 12.
+    std::int16_t SizeOfItem(short item);
+    void SelectSize(std::int16_t size);
+    std::int16_t SelectedSize() { return SizeOfItem(GetValue()); }
+};
+
+// The contig editor's font and size, the order of fragments in contigs and the wider overlap
+// range of the assembly parameters.
+class ContigPane : public CPrefPane {
+public:
+    ContigPane();
+    void SetUpItems() override;
+    void HandleCommand(long command) override;
+    void Deactivate() override;
+    CPane* MakeUserItem(const PrefItem& item) override;
+    void StoreFont(bool showSample);
+
+    static int ButtonForOrder(int order);
+    static int OrderForButton(int button); // -1: no change
+};
+
+// The label text as it goes into menu 120: empty is "unused", a leading hyphen becomes the en
+// dash (208) so the item is not drawn as a separator.
+std::string LabelMenuText(const std::string& typed);

@@ -1,0 +1,615 @@
+// The Preferences dialog and its pages: the category table and its folding, the category chosen
+// by context, switching pages by the list and the arrows, the window position kept on closing,
+// the page base's special items and number fields, and the general pages writing the record
+// (and the record surviving a save and a fresh load).
+#include "Main/Preferences/PreferencesDialog.h"
+
+#include "Main/Framework/CText.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/PreferencePanes.h"
+#include "Main/UIExtensions/QuickDrawHelpers.h"
+#include "Platform/Events.h"
+#include "Platform/PascalStrings.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Menus.h"
+#include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace LegacyOffset;
+
+namespace {
+
+// ---- the category table, without a window
+
+TEST(PreferenceCategories, CountsRowsAndFolding)
+{
+    PreferenceCategoryEntries entries = PreferenceCategories();
+    CountPreferenceCategories(entries);
+    EXPECT_EQ(entries[0].entryCount, 8);
+    EXPECT_EQ(entries[9].entryCount, 7);
+    EXPECT_EQ(entries[17].entryCount, 2);
+    EXPECT_EQ(CountVisibleRows(entries), 20);
+    EXPECT_EQ(FindCategory(entries, 11), 8) << "Sound";
+    EXPECT_EQ(FindCategory(entries, 18), -1);
+    EXPECT_TRUE(GroupContains(entries, 0, 11));
+    EXPECT_FALSE(GroupContains(entries, 0, 3));
+    EXPECT_TRUE(GroupContains(entries, 17, 10)) << "the last entry of a group counts";
+
+    entries[0].flags = 0; // "General" folded
+    EXPECT_EQ(CountVisibleRows(entries), 12);
+    EXPECT_EQ(CategoryEntryForRow(entries, 1), 9) << "the Display heading follows the folded group";
+    EXPECT_EQ(RowOfCategory(entries, 11), 0) << "a folded group's category is found at its heading";
+    EXPECT_EQ(RowOfCategory(entries, 10), 11);
+    EXPECT_EQ(RowOfCategory(entries, 0), 0);
+}
+
+struct ContextCase {
+    const char* name;
+    long lastCommand;
+    std::int16_t front;
+    std::int16_t expected;
+};
+
+TEST(PreferenceCategories, ChosenByContext)
+{
+    const ContextCase cases[] = {
+        {"nothing at all", 0, 0, 1},
+        {"start-stop command", 15557, 0, 12},
+        {"orf command beats the chromatogram window", 10038, 3, 12},
+        {"chromatogram window", 0, 3, 3},
+        {"trim window", 3600, 6, 6},
+        {"feature command", 3600, 0, 5},
+        {"sound command", 2075, 0, 11},
+        {"import command", 10079, 0, 6},
+        {"contig editor overview", 0, 15, 15},
+        {"contig editor text view without ruler", 0, 10, 10},
+        {"confidence command", 10155, 0, 14},
+        {"sequence editor", 0, 7, 7},
+        {"label menu item", -(120 * 65536 + 5), 0, 8},
+        {"save command", 10075, 0, 2},
+    };
+    for (const ContextCase& c : cases) {
+        PreferenceHooks().lastMenuCommand = [&] { return c.lastCommand; };
+        PreferenceHooks().frontWindowCategory = [&] { return c.front; };
+        // Without a preference manager nothing is remembered (the fixture below covers that).
+        EXPECT_EQ(ChooseCategoryByContext(), c.expected) << c.name;
+    }
+    PreferenceHooks().lastMenuCommand = nullptr;
+    PreferenceHooks().frontWindowCategory = nullptr;
+}
+
+// ---- the dialog in a running application
+
+class PreferencesDialog : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startApplication());
+        folder = fs::temp_directory_path() / ("rw-pref-dialog-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        CreatePreferenceManager(folder.string());
+        ASSERT_NE(ThePreferenceManager(), nullptr);
+        for (PreferenceCategoryEntry& entry : PreferenceCategories())
+            if (entry.kind == 1)
+                entry.flags = 1;
+        PreferenceHooks() = PreferenceApplicationHooks{};
+        Platform::ResetResponder();
+        if (!GetMenuHandle(120)) {
+            MenuHandle labels = NewMenu(120, reinterpret_cast<const unsigned char*>("\x05Label"));
+            for (const char* item : {"\x04None", "\x0ANew Label\xC9", "\x01-", "\x01" "A", "\x01" "B", "\x01" "C", "\x01" "D",
+                                     "\x01" "E", "\x01" "F", "\x01" "G"})
+                AppendMenuItemText(labels, reinterpret_cast<const unsigned char*>(item));
+            InsertMenu(labels, -1);
+        }
+    }
+    void TearDown() override
+    {
+        if (CPreferenceDlg* dialog = ThePreferenceDialog())
+            (void)dialog->RequestClose(true);
+        PreferenceHooks() = PreferenceApplicationHooks{};
+        ReleasePreferenceManager();
+        stopApplication();
+        fs::remove_all(folder);
+    }
+    LegacyPreferenceFileRecord& Record() { return ThePreferenceManager()->Record(); }
+    CPreferenceDlg* Dialog()
+    {
+        if (!ThePreferenceDialog())
+            ShowPreferences(0);
+        return ThePreferenceDialog();
+    }
+    long SelectedRow()
+    {
+        Cell cell{0, 0};
+        return Dialog()->CategoryTable()->FindSelectedCell(true, &cell) ? cell.v : -1;
+    }
+    void ChooseRow(long row)
+    {
+        Dialog()->CategoryTable()->SelectCell(Cell{SInt16(row), 0}, false, true);
+    }
+    void Screenshot(const std::string& name)
+    {
+        const char* where = std::getenv("RW_SCREENSHOT_DIR");
+        if (!where)
+            return;
+        CWindow* window = Dialog()->GetWindow();
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 800, 900});
+        Platform::TeeCanvas both(screen, *image);
+        Platform::SetScreenCanvas(&both);
+        window->Show();
+        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+        window->Update();
+        Platform::SetScreenCanvas(&screen);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + name + ".png"));
+    }
+
+    fs::path folder;
+};
+
+TEST_F(PreferencesDialog, OpensAtSettingsAndSwitchesByTheList)
+{
+    CPreferenceDlg* dialog = Dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->CurrentCategory(), 1);
+    EXPECT_NE(dynamic_cast<CSettingsPane*>(dialog->CurrentPane()), nullptr);
+    EXPECT_EQ(SelectedRow(), 1);
+    Screenshot("preferences-settings");
+
+    ChooseRow(8); // Sound
+    EXPECT_EQ(dialog->CurrentCategory(), 11);
+    EXPECT_NE(dynamic_cast<CSoundPane*>(dialog->CurrentPane()), nullptr);
+    EXPECT_EQ(Record().Int16(kLastPreferenceCategory), 11);
+
+    ChooseRow(0); // a heading row never switches
+    EXPECT_EQ(dialog->CurrentCategory(), 11);
+
+    // Down from Sound skips the Display heading.
+    EventRecord event{};
+    dialog->HandleKeyDown(31, 0, &event);
+    EXPECT_EQ(dialog->CurrentCategory(), 3);
+    EXPECT_EQ(SelectedRow(), 10);
+    dialog->HandleKeyDown(30, 0, &event);
+    EXPECT_EQ(dialog->CurrentCategory(), 11);
+    // Up from the first category reaches its heading and selects nothing new.
+    ChooseRow(1);
+    dialog->HandleKeyDown(30, 0, &event);
+    EXPECT_EQ(dialog->CurrentCategory(), 1);
+
+    // Opening again only brings the open dialog to the front, at the page it shows.
+    ShowPreferences(16);
+    EXPECT_EQ(ThePreferenceDialog(), dialog);
+    EXPECT_EQ(dialog->CurrentCategory(), 1);
+}
+
+TEST_F(PreferencesDialog, FoldingKeepsTheSelectionAndOutlivesTheDialog)
+{
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(19); // Report
+    ASSERT_EQ(dialog->CurrentCategory(), 10);
+    dialog->CategoryTable()->ToggleGroup(9); // fold "Display"
+    EXPECT_EQ(SelectedRow(), 12) << "seven rows higher";
+    EXPECT_EQ(dialog->CurrentCategory(), 10);
+    dialog->CategoryTable()->ToggleGroup(9);
+    EXPECT_EQ(SelectedRow(), 19);
+
+    ChooseRow(8); // Sound
+    dialog->CategoryTable()->ToggleGroup(0); // fold "General"
+    EXPECT_EQ(SelectedRow(), -1);
+    ASSERT_TRUE(dialog->RequestClose(false));
+    EXPECT_EQ(ThePreferenceDialog(), nullptr);
+
+    ShowPreferences(11);
+    ASSERT_NE(ThePreferenceDialog(), nullptr);
+    EXPECT_EQ(ThePreferenceDialog()->CurrentCategory(), 11);
+    EXPECT_NE(dynamic_cast<CSoundPane*>(ThePreferenceDialog()->CurrentPane()), nullptr);
+    EXPECT_EQ(SelectedRow(), 0) << "the folded heading holding Sound";
+}
+
+TEST_F(PreferencesDialog, ClosingKeepsThePositionAndHelpOpensItsTopic)
+{
+    std::string topic;
+    PreferenceHooks().openHelpTopic = [&](const char* name) { topic = name; };
+    CPreferenceDlg* dialog = Dialog();
+    dialog->HandleCommand(cmdPreferencesHelp);
+    EXPECT_EQ(topic, "x_user_preferences");
+    dialog->GetWindow()->MoveTo(140, 90);
+    Rect frame{};
+    ASSERT_EQ(GetWindowBounds(dialog->GetWindow()->GetMacWindow(), kWindowStructureRgn, &frame), noErr);
+    dialog->HandleCommand(101);
+    EXPECT_EQ(ThePreferenceDialog(), nullptr);
+    EXPECT_EQ(Record().Int16(kPreferencesWindowTopLeft), frame.top + 1);
+    EXPECT_EQ(Record().Int16(kPreferencesWindowTopLeft + 2), frame.left + 1);
+    PreferenceHooks() = PreferenceApplicationHooks{};
+}
+
+TEST_F(PreferencesDialog, ContextAndRememberedCategory)
+{
+    Record().SetInt16(kLastPreferenceCategory, 9);
+    EXPECT_EQ(ChooseCategoryByContext(), 9);
+    PreferenceHooks().lastMenuCommand = [] { return 15557L; };
+    EXPECT_EQ(Dialog()->CurrentCategory(), 12) << "Start-Stop";
+    EXPECT_EQ(Dialog()->CurrentPane(), nullptr) << "its page belongs to another part of the program";
+    (void)Dialog()->RequestClose(false);
+    PreferenceHooks().lastMenuCommand = nullptr;
+    PreferenceHooks().frontWindowCategory = [] { return std::int16_t(10); };
+    EXPECT_EQ(Dialog()->CurrentCategory(), 10) << "contig editor text view without its ruler: Report";
+}
+
+// ---- the page base
+
+class ProbePage : public CPrefPane {
+public:
+    ProbePage() : CPrefPane(0, 0) {}
+    void SetUpItems() override { ++setUp; }
+    void ShowValues() override { ++shown; }
+    int setUp = 0;
+    int shown = 0;
+};
+
+TEST_F(PreferencesDialog, PageBaseSpecialItemsAndNumberFields)
+{
+    CPreferenceDlg* dialog = Dialog();
+    auto* page = new ProbePage;
+    page->InitPrefPane(dialog->PaneArea(), dialog->GetWindow());
+    EXPECT_EQ(page->setUp, 1) << "a page without an item list still sets up";
+    EXPECT_EQ(page->shown, 1);
+
+    PrefItem item;
+    item.enclosure = page;
+    item.width = 60;
+    item.height = 16;
+    struct SpecialCase {
+        const char* text;
+        const char* made; // "number", "field", "group" or "none"
+        std::int32_t low, high;
+        bool required;
+        std::int32_t maxLength;
+    };
+    const SpecialCase cases[] = {
+        {"#0#100", "number", 0, 100, false, 0},  {"#5", "number", 5, INT32_MAX, false, 0},
+        {"#", "number", INT32_MIN, INT32_MAX, false, 0}, {"!!20", "field", 0, 0, true, 20},
+        {"!", "field", 0, 0, false, INT32_MAX},  {"!12", "field", 0, 0, false, 12},
+        {"radiogrouppane;Order", "group", 0, 0, false, 0}, {"RadioGroupPane", "group", 0, 0, false, 0},
+        {"RadioGrou", "none", 0, 0, false, 0},  {"$anything", "none", 0, 0, false, 0},
+        {"", "none", 0, 0, false, 0},            {"?x", "none", 0, 0, false, 0},
+    };
+    Platform::AddResponderLine("always alert 129 -> item 1");
+    for (const SpecialCase& c : cases) {
+        CPane* made = page->MakeSpecialItem(item, c.text);
+        const std::string kind = std::string(c.made);
+        if (kind == "none") {
+            EXPECT_EQ(made, nullptr) << c.text;
+            continue;
+        }
+        ASSERT_NE(made, nullptr) << c.text;
+        if (kind == "number") {
+            auto* field = dynamic_cast<CRwIntegerText*>(made);
+            ASSERT_NE(field, nullptr) << c.text;
+            auto accepts = [&](std::int64_t value) {
+                Str255 text;
+                StringToPascal(std::to_string(value), text);
+                field->SetTextString(text);
+                return field->Validate();
+            };
+            if (c.low > INT32_MIN)
+                EXPECT_FALSE(accepts(std::int64_t(c.low) - 1)) << c.text;
+            EXPECT_TRUE(accepts(c.low)) << c.text;
+            EXPECT_TRUE(accepts(c.high)) << c.text;
+            if (c.high < INT32_MAX)
+                EXPECT_FALSE(accepts(std::int64_t(c.high) + 1)) << c.text;
+        } else if (kind == "field") {
+            auto* field = dynamic_cast<CDialogText*>(made);
+            ASSERT_NE(field, nullptr) << c.text;
+            EXPECT_EQ(field->IsRequired(), c.required) << c.text;
+            EXPECT_EQ(field->GetMaxLength(), c.maxLength) << c.text;
+        } else {
+            EXPECT_NE(dynamic_cast<RadioGroupBox*>(made), nullptr) << c.text;
+        }
+    }
+
+    // Number fields take digits and the editing keys only; the command key passes anything on.
+    for (char c : {'0', '9', char(8), char(9), char(13), char(28), char(29), char(127), char(3)})
+        EXPECT_TRUE(CRwIntegerText::AcceptsKey(c)) << int(c);
+    for (char c : {'-', 'a', ' ', '.', char(30), char(31)})
+        EXPECT_FALSE(CRwIntegerText::AcceptsKey(c)) << int(c);
+    auto* field = dynamic_cast<CRwIntegerText*>(page->MakeSpecialItem(item, "#0#100"));
+    ASSERT_NE(field, nullptr);
+    field->SetTextString(reinterpret_cast<const unsigned char*>("\x02" "12"));
+    field->SetSelection(2, 2, false);
+    EventRecord plain{};
+    field->HandleKeyDown('-', 0, &plain);
+    field->HandleKeyDown('x', 0, &plain);
+    EXPECT_EQ(field->GetTextAsString(), "12");
+    field->HandleKeyDown('7', 0, &plain);
+    EXPECT_EQ(field->GetTextAsString(), "127");
+    delete page;
+}
+
+// ---- the general pages
+
+TEST_F(PreferencesDialog, AutoSavePageRepairsAndStoresTicks)
+{
+    Record().SetInt32(kAutoSaveIntervalTicks, 0);
+    Record().SetInt32(kAutoSaveIdleTicks, -1);
+    Record().SetInt16(kAutoSaveOn, 1);
+    Record().SetInt16(kAutoSaveMode, 0);
+    std::vector<std::string> timer;
+    PreferenceHooks().startAutoSave = [&](std::int32_t interval, std::int32_t idle, bool ask) {
+        timer.push_back("start " + std::to_string(interval) + " " + std::to_string(idle) + (ask ? " ask" : ""));
+    };
+    PreferenceHooks().stopAutoSave = [&] { timer.push_back("stop"); };
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(2);
+    auto* page = dynamic_cast<CAutoSavePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    Screenshot("preferences-autosave");
+    EXPECT_EQ(Record().Int32(kAutoSaveIntervalTicks), 36000);
+    EXPECT_EQ(Record().Int32(kAutoSaveIdleTicks), 7200);
+    EXPECT_EQ(Record().Int16(kAutoSaveMode), 1);
+    EXPECT_EQ(page->ItemAs<CControl>(4)->GetValue(), 10);
+    EXPECT_EQ(page->ItemAs<CControl>(6)->GetValue(), 2);
+    EXPECT_TRUE(timer.empty()) << "nothing is written to the timer when the page is built";
+
+    auto* interval = page->ItemAs<CPrefSlider>(4);
+    interval->SetValue(15);
+    interval->Mark();
+    page->HandleCommand(cmdPrefSlider);
+    EXPECT_EQ(Record().Int32(kAutoSaveIntervalTicks), 54000);
+    EXPECT_FALSE(interval->ChangedWhileTracking());
+    ASSERT_EQ(timer.size(), 1u);
+    EXPECT_EQ(timer.back(), "start 54000 7200");
+
+    // Switching it off stops the timer; the ask box is stored with it.
+    page->ItemAs<CControl>(1)->SetValue(0);
+    page->ItemAs<CControl>(2)->SetValue(1);
+    page->HandleCommand(cmdPrefCheckBox);
+    EXPECT_EQ(Record().Int16(kAutoSaveOn), 0);
+    EXPECT_EQ(Record().Int16(kAutoSaveAsk), 1);
+    EXPECT_EQ(timer.back(), "stop");
+    (void)dialog->RequestClose(false);
+    PreferenceHooks() = PreferenceApplicationHooks{};
+}
+
+TEST_F(PreferencesDialog, SoundPageAndTheRecordAfterASaveAndLoad)
+{
+    Record().SetInt16(kSpeakTicksPerBase, 60);
+    Record().SetInt16(kPlayWelcomeSound, 0);
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(8);
+    auto* page = dynamic_cast<CSoundPane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ItemAs<CControl>(2)->GetValue(), 1);
+    auto* slider = page->ItemAs<CPrefSlider>(2);
+    slider->SetValue(3);
+    slider->Mark();
+    page->HandleCommand(cmdPrefSlider);
+    EXPECT_EQ(Record().Int16(kSpeakTicksPerBase), 20);
+    page->HandleCommand(cmdPrefCheckBox);
+    EXPECT_EQ(Record().Int16(kPlayWelcomeSound), 1);
+
+    (void)dialog->RequestClose(false);
+    ThePreferenceManager()->Save();
+    CPreferenceMgr reread(folder.string());
+    EXPECT_TRUE(reread.LoadMessage().empty()) << reread.LoadMessage();
+    EXPECT_EQ(reread.Record().Int16(kSpeakTicksPerBase), 20);
+    EXPECT_EQ(reread.Record().Int16(kPlayWelcomeSound), 1);
+    EXPECT_EQ(reread.Record().Int16(kLastPreferenceCategory), 11);
+}
+
+TEST_F(PreferencesDialog, LabelPageNamesTheMenuAndTheRecord)
+{
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(5);
+    auto* page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    Screenshot("preferences-labels");
+    ASSERT_NE(page->LabelField(0), nullptr);
+    EXPECT_EQ(page->LabelField(0)->GetTextAsString(), "A") << "the rows show the label menu's items";
+    struct LabelCase {
+        int row;
+        std::string typed;
+        std::string menu;
+        std::string stored;
+    };
+    const std::string longName = "A very long label name indeed";
+    const LabelCase cases[] = {
+        {0, "", "unused", "unused"},
+        {1, "-draft", "\xD0" "draft", "\xD0" "draft"},
+        {2, longName, longName, longName.substr(0, 19)},
+        {3, "Checked", "Checked", "Checked"},
+    };
+    for (const LabelCase& c : cases) {
+        Str255 text;
+        StringToPascal(c.typed, text);
+        page->LabelField(c.row)->SetTextString(text);
+    }
+    page->LabelClicker(3)->SetColorIndex(6);
+    Str255 contig;
+    StringToPascal("Assembly[*]", contig);
+    page->ContigNameField()->SetTextString(contig);
+    ChooseRow(1); // leaving the page stores it
+    MenuHandle menu = GetMenuHandle(120);
+    for (const LabelCase& c : cases) {
+        Str255 item;
+        GetMenuItemText(menu, SInt16(4 + c.row), item);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(item + 1), item[0]), c.menu) << c.typed;
+        EXPECT_EQ(LegacyPreferenceRecord().labelNames[std::size_t(c.row)], c.stored) << c.typed;
+    }
+    EXPECT_EQ(LegacyPreferenceRecord().labelColors[3], 6);
+    EXPECT_EQ(Record().Text(kContigName, 31), "Assembly[*]");
+}
+
+TEST_F(PreferencesDialog, SettingsPageStoresTheRecentLimitWhenLeft)
+{
+    std::int32_t limit = 7;
+    PreferenceHooks().recentProjectLimit = [&] { return limit; };
+    PreferenceHooks().setRecentProjectLimit = [&](std::int32_t value) { limit = value; };
+    int redraws = 0;
+    PreferenceHooks().updateAllDirectors = [&] { ++redraws; };
+    CPreferenceDlg* dialog = Dialog();
+    auto* page = dynamic_cast<CSettingsPane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ItemAs<CIntegerText>(4)->GetValue(), 7);
+    EXPECT_GE(redraws, 1);
+    page->ItemAs<CIntegerText>(4)->SetValue(12);
+    // Declining the reset changes nothing but refreshes the windows.
+    Platform::AddResponderLine("standard alert -> item 2");
+    const int before = redraws;
+    page->HandleCommand(cmdPrefReset);
+    EXPECT_GT(redraws, before);
+    page->ItemAs<CIntegerText>(4)->SetValue(12);
+    ChooseRow(2);
+    EXPECT_EQ(limit, 12);
+    // The hooks hold this test's locals: the dialog goes before they do.
+    (void)dialog->RequestClose(false);
+    PreferenceHooks() = PreferenceApplicationHooks{};
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PreferencesDialog, ConfidencePageTakesThresholdsInRangeOnly)
+{
+    LegacyPreferenceRecord().lowConfidence = 20;
+    LegacyPreferenceRecord().highConfidence = 40;
+    Record().SetByte(kConfidenceRedrawFlag, 0);
+    int redraws = 0;
+    PreferenceHooks().updateAllDirectors = [&] { ++redraws; };
+    ChooseRow(3); // Confidence
+    CPreferenceDlg* dialog = Dialog();
+    auto* page = dynamic_cast<CConfidencePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    Screenshot("preferences-confidence");
+    auto* low = page->ItemAs<CIntegerText>(2);
+    ASSERT_NE(low, nullptr);
+    EXPECT_EQ(low->GetValue(), 20);
+    EXPECT_EQ(page->ItemAs<CIntegerText>(3)->GetValue(), 40);
+    ASSERT_NE(page->FindSubviewByID(1), nullptr);
+    EXPECT_EQ(page->FindSubviewByID(1)->FindSubviewByID(2), low) << "the fields sit in the group box";
+    const int redrawsBefore = redraws;
+    struct TypedCase {
+        const char* typed;
+        int stored;
+        const char* shown;
+    };
+    for (const TypedCase& c : {TypedCase{"101", 20, "20"}, TypedCase{"100", 100, "100"}, TypedCase{"", 0, ""},
+                               TypedCase{"7", 7, "7"}}) {
+        Str255 text;
+        StringToPascal(c.typed, text);
+        low->SetTextString(text);
+        page->OnSourceChanged(low, kDialogTextChanged, nullptr);
+        EXPECT_EQ(LegacyPreferenceRecord().lowConfidence, c.stored) << c.typed;
+        EXPECT_EQ(Record().Byte(kLowConfidence), c.stored) << c.typed;
+        EXPECT_EQ(low->GetTextAsString(), c.shown) << c.typed;
+    }
+    EXPECT_EQ(redraws, redrawsBefore) << "the redraw flag is clear";
+    Record().SetByte(kConfidenceRedrawFlag, 1);
+    page->ItemAs<CIntegerText>(3)->SetValue(55);
+    page->HandleCommand(kLittleArrowsStepped);
+    EXPECT_EQ(LegacyPreferenceRecord().highConfidence, 55);
+    EXPECT_EQ(redraws, redrawsBefore + 1);
+    // The graph's bands sit under the two fields.
+    auto* graph = page->ItemAs<CConfidenceGraph>(4);
+    ASSERT_NE(graph, nullptr);
+    std::int32_t lowEdge = 0, highEdge = 0;
+    ASSERT_TRUE(graph->Boundaries(&lowEdge, &highEdge));
+    EXPECT_EQ(lowEdge, 190 - 30 + 2);
+    EXPECT_EQ(highEdge, 230 - 30 - 3);
+    (void)dialog->RequestClose(false);
+    PreferenceHooks() = PreferenceApplicationHooks{};
+}
+
+} // namespace
+
+namespace {
+
+TEST(ContigPageOrders, ButtonsAndOrdersMapBothWays)
+{
+    struct OrderCase {
+        int order;
+        int button;
+    };
+    for (const OrderCase& c : {OrderCase{0, 2}, OrderCase{1, 3}, OrderCase{2, 4}, OrderCase{3, 5}, OrderCase{5, 6},
+                               OrderCase{6, 7}}) {
+        EXPECT_EQ(ContigPane::ButtonForOrder(c.order), c.button) << c.order;
+        EXPECT_EQ(ContigPane::OrderForButton(c.button), c.order) << c.button;
+    }
+    for (int odd : {4, 7, 200})
+        EXPECT_EQ(ContigPane::ButtonForOrder(odd), 2) << odd;
+    for (int other : {1, 8, 0})
+        EXPECT_EQ(ContigPane::OrderForButton(other), -1) << other;
+}
+
+TEST_F(PreferencesDialog, ContigPageFontSizesOrderAndTheOpenEditors)
+{
+    Record().SetText(kEditorFontName, 63, "No Such Font");
+    Record().SetInt16(kEditorFontSize, 20);
+    Record().SetByte(kContigFragmentOrder, 4);
+    std::vector<std::string> applied;
+    PreferenceHooks().applyEditorFont = [&](const std::string& name, std::int16_t size) {
+        applied.push_back(name + " " + std::to_string(size));
+    };
+    ChooseRow(12); // Contig
+    CPreferenceDlg* dialog = Dialog();
+    auto* page = dynamic_cast<ContigPane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    Screenshot("preferences-contig");
+    auto* sizes = page->ItemAs<FontSizePopUp>(10);
+    ASSERT_NE(sizes, nullptr);
+    struct SizeCase {
+        std::int16_t asked;
+        std::int16_t chosen;
+    };
+    for (const SizeCase& c : {SizeCase{20, 24}, SizeCase{8, 9}, SizeCase{30, 24}, SizeCase{12, 12}, SizeCase{11, 12}}) {
+        sizes->SelectSize(c.asked);
+        EXPECT_EQ(sizes->SelectedSize(), c.chosen) << c.asked;
+    }
+    EXPECT_EQ(sizes->SizeOfItem(0), 12) << "outside the range";
+    auto* fonts = page->ItemAs<FontPopUp>(9);
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_GE(fonts->CountItems(), 1);
+    EXPECT_EQ(fonts->GetValue(), 1) << "an unknown font selects the first";
+    const std::string first = fonts->SelectedName();
+    EXPECT_EQ(Record().Text(kEditorFontName, 63), first) << "setting up stores the font shown";
+    EXPECT_TRUE(applied.empty()) << "nothing is applied before the user chooses";
+
+    // The order 4 shows the first button and is written as 0 when the choice changes.
+    auto* group = page->ItemAs<RadioGroupBox>(1);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetSelectedId(), 2);
+    group->SelectButton(5);
+    page->HandleCommand(cmdPrefRadio);
+    EXPECT_EQ(Record().Byte(kContigFragmentOrder), 3);
+    group->SelectButton(2);
+    page->HandleCommand(cmdPrefRadio);
+    EXPECT_EQ(Record().Byte(kContigFragmentOrder), 0);
+
+    // A choice in a pop-up stores the font and tells the open editors.
+    sizes->SelectSize(14);
+    page->HandleCommand(-(145L * 65536 + 5)); // the size pop-up's choice
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied.back(), first + " 14");
+    EXPECT_EQ(Record().Int16(kEditorFontSize), 14);
+
+    page->ItemAs<CControl>(14)->SetValue(1);
+    page->HandleCommand(11517);
+    EXPECT_TRUE(CPrefPane::Preferences().GetFlag("UseIncreasedMinimumOverlapRange"));
+    (void)dialog->RequestClose(false);
+    PreferenceHooks() = PreferenceApplicationHooks{};
+}
+
+} // namespace
