@@ -38,7 +38,6 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -110,6 +109,15 @@ bool isModalKind(WindowPtr window)
     SInt16 kind = GetWindowKind(window);
     SInt16 proc = window->procID;
     return kind == dialogKind && (proc == dBoxProc || proc == plainDBox || proc == altDBoxProc || proc == movableDBoxProc);
+}
+
+// The menu bar belongs to the screen; a window carries a copy of it only when it is a document
+// window by its definition. Dialogs, alerts, movable modal and floating windows never do, whatever
+// kind the program gave the window (a class library tags its own dialogs with a kind of its own).
+bool carriesMenuBar(WindowPtr window)
+{
+    SInt16 proc = window->procID;
+    return proc == documentProc || proc == noGrowDocProc || proc == zoomDocProc || proc == zoomNoGrow;
 }
 
 bool hasGrowBox(WindowPtr window)
@@ -203,16 +211,13 @@ public:
     ClassicWindow(WindowPtr window, bool withMenuBar) : window_(window)
     {
         serial_ = window ? GetWindowEventMessage(window) : 0;
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
+        // No layout: the content is placed by hand below the bar, at exactly the classic content
+        // size, so that neither a bar that fills in later nor one that wraps squeezes it.
         if (withMenuBar) {
             bar_ = new QMenuBar(this);
             bar_->setNativeMenuBar(false);
-            layout->addWidget(bar_);
         }
         content_ = new ContentWidget(this, this);
-        layout->addWidget(content_, 1);
         setAttribute(Qt::WA_DeleteOnClose, false);
         setAcceptDrops(true);
         installEventFilter(this);
@@ -222,7 +227,32 @@ public:
     UInt32 serial() const { return serial_; }
     ContentWidget* content() const { return content_; }
     QMenuBar* bar() const { return bar_; }
-    int barHeight() const { return bar_ ? bar_->sizeHint().height() : 0; }
+    // The bar's height at a window width: more than one row when its titles wrap.
+    int barHeight(int width) const
+    {
+        if (!bar_)
+            return 0;
+        return std::max(bar_->heightForWidth(std::max(1, width)), bar_->sizeHint().height());
+    }
+    int barHeight() const { return barHeight(width()); }
+
+    // The bar over the full width, the content below it.
+    void placeChildren()
+    {
+        const int bar = barHeight();
+        if (bar_)
+            bar_->setGeometry(0, 0, width(), bar);
+        content_->setGeometry(0, bar, width(), std::max(1, height() - bar));
+    }
+
+    // The bar alone (no classic window): its titles at full length over a sliver of content.
+    void fitBarOnly(int width)
+    {
+        const QSize size(width, barHeight(width) + 1);
+        if (size != this->size())
+            setFixedSize(size);
+        placeChildren();
+    }
 
     // Follows the classic window: title, size, place, visibility.
     void follow()
@@ -243,19 +273,20 @@ public:
             content_->image = grown;
         }
         bool shown = IsWindowVisible(window_) && !IsWindowCollapsed(window_);
-        // The bar's height counts too: a bar that gets its menus after the window was first
-        // sized grows from nothing, and the window must grow with it or the content's bottom is
-        // cut off by as much.
-        if (c.top != applied_.top || c.left != applied_.left || c.bottom != applied_.bottom || c.right != applied_.right ||
-            barHeight() != appliedBar_) {
+        // The content is exactly the classic content rectangle; a bar, when there is one, sits
+        // above it and makes the window taller, never the content shorter. The bar's height is
+        // followed too: its titles arrive after the window is first sized and may wrap.
+        const int bar = barHeight(size.width());
+        if (c.top != applied_.top || c.left != applied_.left || c.bottom != applied_.bottom || c.right != applied_.right || bar != appliedBar_) {
             applied_ = c;
-            appliedBar_ = barHeight();
+            appliedBar_ = bar;
             following_ = true;
             if (!hasGrowBox(window_))
-                setFixedSize(size.width(), size.height() + barHeight());
+                setFixedSize(size.width(), size.height() + bar);
             else
-                setMinimumSize(64, 48 + barHeight());
-            setGeometry(c.left, c.top - barHeight(), size.width(), size.height() + barHeight());
+                setMinimumSize(64, 48 + bar);
+            setGeometry(c.left, c.top - bar, size.width(), size.height() + bar);
+            placeChildren();
             following_ = false;
         }
         if (shown != isVisible()) {
@@ -285,10 +316,10 @@ public:
     // again when they move.
     void traceBar()
     {
-        if (!screenState().trace || !bar_ || !isVisible())
+        if (!screenState().trace || !isVisible())
             return;
         std::string said;
-        for (QAction* action : bar_->actions()) {
+        for (QAction* action : bar_ ? bar_->actions() : QList<QAction*>()) {
             QRect r = bar_->actionGeometry(action);
             QPoint at = bar_->mapToGlobal(r.topLeft());
             said += "bar \"" + windowTitle().toStdString() + "\" " + action->text().toStdString() + " at " + std::to_string(at.x()) + " "
@@ -296,7 +327,8 @@ public:
         }
         // Where the content's top-left lies on the screen, for tests that click into it.
         const QPoint content = content_->mapToGlobal(QPoint(0, 0));
-        said += "content \"" + windowTitle().toStdString() + "\" at " + std::to_string(content.x()) + " " + std::to_string(content.y()) + "\n";
+        said += "content \"" + windowTitle().toStdString() + "\" at " + std::to_string(content.x()) + " " + std::to_string(content.y()) + " size "
+            + std::to_string(content_->width()) + " " + std::to_string(content_->height()) + "\n";
         if (said != tracedBar_) {
             tracedBar_ = said;
             std::fprintf(stderr, "%s", said.c_str());
@@ -544,6 +576,7 @@ void ClassicWindow::moveEvent(QMoveEvent* e)
 void ClassicWindow::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    placeChildren();
     if (following_ || !window_ || !IsLiveWindow(window_) || !isVisible() || !hasGrowBox(window_))
         return;
     Rect c = contentBounds(window_);
@@ -778,8 +811,7 @@ ClassicWindow* windowFor(WindowPtr window)
         return it->second;
     if (!s.app)
         return nullptr;
-    bool document = !isModalKind(window) && GetWindowKind(window) != dialogKind && window->procID < floatProc;
-    auto* shown = new ClassicWindow(window, document);
+    auto* shown = new ClassicWindow(window, carriesMenuBar(window));
     s.windows[serial] = shown;
     Str255 title;
     GetWTitle(window, title);
@@ -812,8 +844,7 @@ void reconcile()
     bool anyDocument = false;
     for (WindowPtr w = GetWindowList(); w; w = GetNextWindow(w)) {
         ClassicWindow* shown = windowFor(w);
-        // The bar first, so that the window is sized with the bar's full height from the start.
-        followMenuBar(shown);
+        followMenuBar(shown);  // first: the bar's height is part of the window's size
         shown->follow();
         shown->traceBar();
         anyDocument = anyDocument || (shown->bar() && shown->isVisible());
@@ -835,9 +866,9 @@ void reconcile()
         if (!s.menuOnly) {
             s.menuOnly = new ClassicWindow(nullptr, true);
             s.menuOnly->setWindowTitle(QStringLiteral("Readweaver"));
-            s.menuOnly->content()->setFixedSize(360, 1);
         }
         followMenuBar(s.menuOnly);
+        s.menuOnly->fitBarOnly(360);
         s.menuOnly->traceBar();
         if (anyDocument == s.menuOnly->isVisible()) {
             if (anyDocument) {

@@ -1,10 +1,16 @@
 // A small classic program on the on-screen level, for its process tests: one document window with
 // a menu bar of two menus, an event loop that answers clicks, keys, menus and updates the classic
 // way, and a line on the standard output for everything the person did, so the test can follow.
+// The Edit menu also opens a dialog ('DLOG' 128), a movable modal window tagged with a program
+// kind of its own (as a class library tags its dialogs) and an alert ('ALRT' 129), the resources
+// coming from the file RW_PROBE_RESOURCES names.
 //
 // Usage: ScreenProbe (ends with status 0 when Quit is chosen, 3 when the screen cannot start)
 #include "Platform/Events.h"
+#include "Platform/Files.h"
+#include "Platform/Resources.h"
 #include "Platform/Screen/Screen.h"
+#include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/TextEdit.h"
@@ -18,6 +24,8 @@
 namespace {
 
 constexpr MenuID kFileMenu = 128, kEditMenu = 129;
+constexpr SInt16 kProbeDialog = 128, kProbeAlert = 129;
+constexpr SInt16 kLibraryWindowKind = 1001;
 
 const unsigned char* pascal(const char* text)
 {
@@ -46,8 +54,14 @@ int main(int argc, char** argv)
     MenuHandle file = NewMenu(kFileMenu, pascal("File"));
     AppendMenu(file, pascal("New Window/N;(Disabled;-;Quit/Q"));
     InsertMenu(file, 0);
+    if (const char* resources = std::getenv("RW_PROBE_RESOURCES")) {
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath(resources, &spec);
+        if (FSpOpenResFile(&spec, fsRdPerm) <= 0)
+            std::fprintf(stderr, "ScreenProbe: no resources in %s\n", resources);
+    }
     MenuHandle edit = NewMenu(kEditMenu, pascal("Edit"));
-    AppendMenu(edit, pascal("Mark/M;Count"));
+    AppendMenu(edit, pascal("Mark/M;Count;Dialog/D;Movable Modal/E;Alert/L"));
     InsertMenu(edit, 0);
     DrawMenuBar();
 
@@ -68,6 +82,19 @@ int main(int argc, char** argv)
             Rect next{SInt16(100 + 20 * windows), SInt16(80 + 20 * windows), SInt16(260 + 20 * windows), SInt16(380 + 20 * windows)};
             ++windows;
             NewWindow(nullptr, &next, pascal(("Probe " + std::to_string(windows)).c_str()), true, documentProc, kFirstWindowOfClass, true, 0);
+        } else if (choice == ((long(kEditMenu) << 16) | 3)) {
+            if (DialogPtr d = GetNewDialog(kProbeDialog, nullptr, kFirstWindowOfClass))
+                ShowWindow(GetDialogWindow(d));
+            else
+                say("no dialog");
+        } else if (choice == ((long(kEditMenu) << 16) | 4)) {
+            Rect modal{100, 120, 220, 420};
+            WindowPtr w = NewWindow(nullptr, &modal, pascal("Movable Modal"), false, movableDBoxProc, kFirstWindowOfClass, false, 0);
+            SetWindowKind(w, kLibraryWindowKind);
+            ShowWindow(w);
+        } else if (choice == ((long(kEditMenu) << 16) | 5)) {
+            HiliteMenu(0);
+            say("alert " + std::to_string(Alert(kProbeAlert, nullptr)));
         }
         HiliteMenu(0);
     };
@@ -137,6 +164,11 @@ int main(int argc, char** argv)
                 break;
             SetPort(GetWindowPort(w));
             BeginUpdate(w);
+            if (DialogPtr d = GetDialogFromWindow(w)) {
+                DrawDialog(d);
+                EndUpdate(w);
+                break;
+            }
             Rect all = GetWindowPort(w)->portRect;
             EraseRect(&all);
             Rect box{20, 20, 60, 120};

@@ -2,8 +2,13 @@
 // server with openbox, driven with real keys and clicks (xdotool). Its windows are real windows
 // with the classic title, its menu bar answers MenuSelect and MenuKey, a double-click on a view
 // that tracks the mouse counts as one, the close button is the close box, and waiting for events
-// costs no processor time.
+// costs no processor time. Only document windows carry the menu bar; a dialog, an alert or a
+// movable modal window is exactly its resource's size with no bar in it.
 #include "Platform/Screen/tests/ProcessDriver.h"
+
+#include "Platform/Files.h"
+#include "Platform/MacMemory.h"
+#include "Platform/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +20,31 @@ using namespace ProcessDriver;
 
 RW_WITH_WINDOW_MANAGER();
 
+// The probe's dialog ('DLOG' 128, movable modal, 340 x 150) and alert ('ALRT' 129, 300 x 100),
+// one OK button each, in a resource file at `path`.
+void writeProbeResources(const fs::path& path)
+{
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath(path.string(), &spec);
+    FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("rsrc"), smSystemScript);
+    const ResFileRefNum file = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(file, 0);
+    const auto add = [](ResType type, SInt16 id, std::vector<unsigned char> bytes) {
+        Handle h = nullptr;
+        ASSERT_EQ(PtrToHand(bytes.data(), &h, long(bytes.size())), noErr);
+        AddResource(h, type, id, nullptr);
+        ASSERT_EQ(ResError(), noErr);
+    };
+    // Bounds top 60, left 80, bottom 210, right 420; procID 5; visible; no close box; items 128.
+    add(FOUR_CHAR_CODE("DLOG"), 128, {0, 60, 0, 80, 0, 210, 1, 164, 0, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 128,
+                                      12, 'P', 'r', 'o', 'b', 'e', ' ', 'D', 'i', 'a', 'l', 'o', 'g'});
+    // Bounds top 80, left 100, bottom 180, right 400; items 128; every stage shows the alert.
+    add(FOUR_CHAR_CODE("ALRT"), 129, {0, 80, 0, 100, 0, 180, 1, 144, 0, 128, 0x44, 0x44});
+    // One button, "OK", at the bottom right of either.
+    add(FOUR_CHAR_CODE("DITL"), 128, {0, 0, 0, 0, 0, 0, 0, 60, 0, 200, 0, 80, 1, 14, 4, 2, 'O', 'K'});
+    CloseResFile(file);
+}
+
 class ScreenProbe : public testing::Test {
 protected:
     void SetUp() override
@@ -23,7 +53,13 @@ protected:
             GTEST_SKIP() << "needs an X server (ctest runs this under scripts/with-xvfb.sh)";
         log_ = fs::temp_directory_path() / ("rw-probe-" + std::to_string(::getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".log");
         fs::remove(log_);
-        std::vector<std::string> env{"RW_SCREEN_TRACE=1"};
+        // A folder of its own: the resource part of a file lives in a hidden file beside it.
+        resources_ = fs::temp_directory_path() / ("rw-probe-" + std::to_string(::getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(resources_);
+        fs::create_directories(resources_);
+        resources_ /= "Probe resources";
+        writeProbeResources(resources_);
+        std::vector<std::string> env{"RW_SCREEN_TRACE=1", "RW_PROBE_RESOURCES=" + resources_.string()};
         if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
             env.push_back(std::string("RW_SCREENSHOT=") + keep + "/probe-" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
         start(probe_, {RW_SCREEN_PROBE}, environmentWith(env), log_);
@@ -38,6 +74,36 @@ protected:
         if (!HasFatalFailure() && !probe_.exited)
             probe_.wait(1s);
         fs::remove(log_);
+        fs::remove_all(resources_.parent_path());
+    }
+
+    // The content's size on the screen as the trace last said it: width, height.
+    std::vector<int> contentSize(const std::string& title)
+    {
+        std::string key = "content \"" + title + "\" at ";
+        if (!waitForText(log_, key))
+            return {};
+        std::string log = readFile(log_);
+        std::istringstream place(log.substr(log.rfind(key) + key.size()));
+        int x = 0, y = 0;
+        std::string word;
+        std::vector<int> r(2);
+        place >> x >> y >> word >> r[0] >> r[1];
+        return word == "size" ? r : std::vector<int>{};
+    }
+    // The client area of an X window as the window system has it: width, height.
+    std::vector<int> windowSize(const std::string& window)
+    {
+        std::string geometry = run({"/usr/bin/xdotool", "getwindowgeometry", "--shell", window});
+        std::vector<int> r(2, -1);
+        std::istringstream lines(geometry);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("WIDTH=", 0) == 0)
+                r[0] = std::stoi(line.substr(6));
+            if (line.rfind("HEIGHT=", 0) == 0)
+                r[1] = std::stoi(line.substr(7));
+        }
+        return r;
     }
 
     void xdotool(std::vector<std::string> args)
@@ -92,7 +158,7 @@ protected:
     }
 
     Child probe_;
-    fs::path log_;
+    fs::path log_, resources_;
     std::string window_;
 };
 
@@ -147,6 +213,61 @@ TEST_F(ScreenProbe, TheFrameCloseButtonIsTheCloseBox)
     bar = bar.substr(0, bar.find('\n'));
     ASSERT_FALSE(bar.empty());
     xdotool({"windowactivate", "--sync", bar});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectQuit();
+}
+
+// The menu bar belongs to the screen: the document window shows it above a content of exactly its
+// classic size, while a dialog, a movable modal window of the program's own kind and an alert
+// have no bar, and their windows are exactly their resources' rectangles. Each opens over the
+// one before; the alert's modal loop ends with Return.
+TEST_F(ScreenProbe, OnlyDocumentWindowsCarryTheMenuBarAndContentIsTheResourcesSize)
+{
+    const struct {
+        const char* name;
+        const char* keys;   // what opens it; none for the probe's own window
+        const char* title;  // the classic title ("" for the alert)
+        int width, height;  // the classic content rectangle
+        bool bar;
+    } cases[] = {
+        {"document window", nullptr, "Probe", 360, 200, true},
+        {"movable modal window of a library kind", "ctrl+e", "Movable Modal", 300, 120, false},
+        {"dialog from its 'DLOG'", "ctrl+d", "Probe Dialog", 340, 150, false},
+        {"alert from its 'ALRT'", "ctrl+l", "", 300, 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.keys)
+            xdotool({"key", "--clearmodifiers", c.keys});
+        ASSERT_TRUE(waitForText(log_, std::string("shown \"") + c.title + "\"")) << readFile(log_);
+        EXPECT_EQ(contentSize(c.title), (std::vector<int>{c.width, c.height})) << readFile(log_);
+        std::string window;
+        if (*c.title) {
+            std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", std::string("^") + c.title + "$"});
+            window = found.substr(0, found.find('\n'));
+        } else {
+            std::this_thread::sleep_for(500ms);  // the alert is made the active window
+            std::string found = run({"/usr/bin/xdotool", "getactivewindow"});
+            window = found.substr(0, found.find('\n'));
+        }
+        ASSERT_FALSE(window.empty());
+        if (std::getenv("RW_KEEP_SCREENSHOTS")) {
+            ::kill(probe_.pid, SIGUSR1);  // a picture of each window as it opens, to look at
+            std::this_thread::sleep_for(1s);
+        }
+        std::vector<int> frame = windowSize(window);
+        EXPECT_EQ(frame[0], c.width);
+        if (c.bar) {
+            std::vector<int> file = titlePlace("File");
+            ASSERT_EQ(file.size(), 4u) << readFile(log_);
+            EXPECT_EQ(frame[1], c.height + file[3]) << "the bar sits above the content, not over it";
+        } else {
+            EXPECT_EQ(frame[1], c.height) << "no bar: the window is the resource's rectangle";
+            EXPECT_EQ(readFile(log_).find(std::string("bar \"") + c.title + "\" "), std::string::npos) << readFile(log_);
+        }
+    }
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitForText(log_, "\nalert 1\n")) << readFile(log_);
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectQuit();
 }
