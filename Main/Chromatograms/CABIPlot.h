@@ -176,6 +176,8 @@ public:
     // Whether the restore command applies: called bases selected and the fragment can go back to
     // them (a plot of the whole trace only for a fragment outside any contig).
     bool CanRestoreCalledBases();
+    // Whether the plot shows the whole trace (the trace window) rather than a window of it.
+    bool ShowsWholeTrace() const { return IsWholeTrace(); }
 
 protected:
     // Whether the plot shows the whole trace (the trace window) rather than a window of it.

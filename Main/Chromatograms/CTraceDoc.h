@@ -11,12 +11,22 @@
 // reading the trace), and without an editor the user is offered one (alert 2090, button 1 opens
 // it), since the trace window itself never changes bases.
 //
-// Not here yet: the controller strip and lock indicator, window sizes kept per mode, the frequency
-// reports, shuffled copies and the re-call of secondary peaks.
+// The window: the controller strip (zoom slider, channel switches, the read's orientation) in its
+// left margin, 28 pixels wide and one row high, with the lock indicator at its corner; the two
+// mode buttons below it; the plot in a scroll pane from 29 pixels off the left edge. Its size is
+// kept per mode ("TraceHSize" one line, "TraceVSize" wrapped; 0 means not set): without a stored
+// height a one-line window is one row plus 21 pixels high (also its only height) and a wrapped one
+// two rows plus one; without a stored width it is the screen's width less 20.
+//
+// Not here yet: shuffled copies and the re-call of secondary peaks.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
 
+class CABIPlotController;
+class CABIPlotLockIndicator;
+class CScrollPane;
+class CScrollPushButton;
 class CWrappedABIPlot;
 
 class CTraceDoc : public CItemDocument {
@@ -25,6 +35,14 @@ public:
     static constexpr long cmdToggleLineMode = 1054;
     static constexpr long cmdRedrawTrace = 11601;
     static constexpr long cmdRedrawTraceToo = 11602;
+    static constexpr long cmdHelp = 10099, cmdHelpToo = 200101;
+    static constexpr long cmdFrequencyHistogram = 11177, cmdBaseFrequencyReport = 11178;
+    static constexpr const char* kHelpTopic = "x_chrm_trace_display";
+    // The mode buttons ('CNTL' resources), both sending cmdToggleLineMode.
+    static constexpr short kOneLineButton = 7962, kWrappedButton = 7963;
+    // The left margin that holds the controller strip and the mode buttons.
+    static constexpr SInt16 kMarginWidth = 29, kControllerWidth = 28;
+    static constexpr SInt16 kLockWidth = 10, kLockHeight = 13;
     // Commands after which the plot goes back to the trace's start.
     static constexpr long kScrollHomeCommands[] = {1, 4, 8, 9, 1025};
     static constexpr short kLockedAlert = 2185;
@@ -45,6 +63,16 @@ public:
     void MakePrinter() override;
 
     CWrappedABIPlot* GetPlot() const;
+    CABIPlotController* GetController() const { return controller_; }
+    CABIPlotLockIndicator* GetLockIndicator() const { return lock_; }
+    CScrollPane* GetScrollPane() const { return scroll_; }
+    CScrollPushButton* GetModeButton(bool oneLine) const { return oneLine ? oneLineButton_ : wrappedButton_; }
+
+    // The window's size for a mode: the stored size, a missing height or width made up as above.
+    // `rowHeight` is the plot's row height, `screenWidth` the screen's.
+    static Point WindowSizeFor(bool oneLine, SInt16 storedWidth, SInt16 storedHeight, SInt16 rowHeight, SInt16 screenWidth);
+    // The stored size of a mode, 0 where nothing is stored.
+    static void StoredSize(bool oneLine, SInt16& width, SInt16& height);
     bool IsHidden() const { return hidden_; }
 
     // 1: one row scrolled sideways; 0: wrapped rows.
@@ -59,12 +87,28 @@ public:
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
     // The item's name changes retitle the window.
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+    // The user's new size is kept for new windows of the mode.
+    void WindowResized(bool optionKey) override;
 
     // The window's title for an item name (cut to 255 bytes).
     static std::string TitleFor(const std::string& name);
 
 private:
     void MakePlot();
+    // The window's size and limits for the current mode.
+    void SizeWindow();
+    // The mode buttons (made once; a click on one must not delete it) show the current mode.
+    void MakeModeButtons();
+    void PressModeButton();
+    // Writes one of the two frequency reports of the fragment and shows it in the report viewer.
+    void ShowFrequencyReport(bool histogram);
+    void RemovePanes();
+
+    CScrollPane* scroll_ = nullptr;
+    CABIPlotController* controller_ = nullptr;
+    CABIPlotLockIndicator* lock_ = nullptr;
+    CScrollPushButton* oneLineButton_ = nullptr;
+    CScrollPushButton* wrappedButton_ = nullptr;
 
     bool hidden_ = false;
     bool oneLine_ = false;
