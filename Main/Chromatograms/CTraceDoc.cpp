@@ -90,6 +90,8 @@ void CTraceDoc::ITraceDoc(bool horizontalScroll, bool stayHidden)
     MakePlot();
     GetItemWindows().Subscribe(this);
     subscribed_ = true;
+    if (GetItem().GetSelectionStart() != GetItem().GetSelectionEnd())
+        ShowRange(GetItem().GetSelectionStart(), GetItem().GetSelectionEnd());
     (void)window_->MoveOntoScreen();
 }
 
@@ -179,6 +181,13 @@ void CTraceDoc::MakePlot()
     controller_->InitController(window_, this, plot, 0, 0, kRowHeight, kControllerWidth);
     lock_ = new CABIPlotLockIndicator;
     lock_->InitLockIndicator(window_, this, plot, kControllerWidth - kLockWidth, 0, kLockWidth, kLockHeight);
+}
+
+void CTraceDoc::ShowRange(std::int32_t first, std::int32_t last)
+{
+    (void)last;
+    if (CWrappedABIPlot* plot = GetPlot())
+        (void)plot->ShowFragmentBase(first);
 }
 
 CWrappedABIPlot* CTraceDoc::GetPlot() const

@@ -63,6 +63,8 @@ public:
     void MakePrinter() override;
 
     CWrappedABIPlot* GetPlot() const;
+    // Scrolls the plot so that the range's first base is in view.
+    void ShowRange(std::int32_t first, std::int32_t last);
     CABIPlotController* GetController() const { return controller_; }
     CABIPlotLockIndicator* GetLockIndicator() const { return lock_; }
     CScrollPane* GetScrollPane() const { return scroll_; }

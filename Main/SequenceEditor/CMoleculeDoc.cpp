@@ -1,7 +1,13 @@
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 
+#include "Main/Chromatograms/CTraceDoc.h"
+#include "Main/ContigModel/CAlignmentList.h"
+#include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Reports/FrequencyReports.h"
+#include "Main/Reports/ReportViewer.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -182,6 +188,27 @@ void CMoleculeDoc::HandleCommand(long command)
         if (lastSearch_)
             (void)Search(lastSearch_, ShiftHeld());
         return;
+    case cmdShowChromatogram:
+        if (!IsItemAttached())
+            return;
+        if (!item.GetData()->HasOriginalData()) {
+            (void)NoteAlert(kNoExperimentalDataAlert, nullptr);
+            return;
+        }
+        // Original data without a trace is not this command's.
+        if (COriginalData* original = item.GetData()->GetOriginalData(); !original || !original->HasTrace())
+            break;
+        ShowExperimentalData();
+        return;
+    case cmdShowExperimentalData:
+        if (IsItemAttached())
+            ShowExperimentalData();
+        return;
+    case cmdFrequencyHistogram:
+    case cmdBaseFrequencyReport:
+        if (IsItemAttached())
+            ShowFrequencyReport(command == cmdFrequencyHistogram);
+        return;
     default: break;
     }
     if (IsItemAttached() && Search(command, ShiftHeld())) {
@@ -191,11 +218,46 @@ void CMoleculeDoc::HandleCommand(long command)
     CItemDocument::HandleCommand(command);
 }
 
+void CMoleculeDoc::ShowExperimentalData()
+{
+    CPersistentAlignment& item = GetItem();
+    CPersistentAlignmentData& data = *item.GetData();
+    COriginalData* original = data.HasOriginalData() ? data.GetOriginalData() : nullptr;
+    if (!original || !original->HasTrace()) {
+        SysBeep(1);
+        return;
+    }
+    // The item's window link makes the window (or brings the one there is forward) and reports
+    // a failure to make it.
+    item.Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item.Windows().GetTraceWindow());
+    if (trace && item.GetSelectionStart() != item.GetSelectionEnd())
+        trace->ShowRange(item.GetSelectionStart(), item.GetSelectionEnd());
+}
+
+void CMoleculeDoc::ShowFrequencyReport(bool histogram)
+{
+    CAlignmentList items;
+    items.Append(&GetItem());
+    Path report;
+    (void)(histogram ? WriteFrequencyHistogramReport(report, items) : WriteBaseFrequencyReport(report, items));
+    ShowReportInViewer(report);
+}
+
 void CMoleculeDoc::EnableCommands()
 {
     CItemDocument::EnableCommands();
     if (!gBartender)
         return;
+    gBartender->EnableCommand(cmdShowExperimentalData);
+    gBartender->EnableCommand(cmdFrequencyHistogram);
+    gBartender->EnableCommand(cmdBaseFrequencyReport);
+    if (IsItemAttached()) {
+        CPersistentAlignmentData& data = *GetItem().GetData();
+        COriginalData* original = data.HasOriginalData() ? data.GetOriginalData() : nullptr;
+        if (original && original->HasTrace())
+            gBartender->EnableCommand(cmdShowChromatogram);
+    }
     for (const long command : {cmdSelectAllBases, cmdSelectNoBases, cmdSelectFromFirst, cmdSelectToLast, cmdNextOrf, cmdNextAmbiguity,
                                cmdNextEdited, cmdNextLowConfidence, cmdPreviousEdited, cmdPreviousLowConfidence, cmdPreviousOrf,
                                cmdPreviousAmbiguity})

@@ -20,6 +20,11 @@ public:
                           cmdSelectToLast = 15137, cmdNextOrf = 15557, cmdNextAmbiguity = 15558, cmdNextEdited = 15560,
                           cmdNextLowConfidence = 15561, cmdPreviousEdited = 15564, cmdPreviousLowConfidence = 15566,
                           cmdPreviousOrf = 15567, cmdPreviousAmbiguity = 15568, cmdRepeatSearch = 15576;
+    // The item's experimental data: its trace window (11400 only for a trace), and the two
+    // frequency reports of the item.
+    static constexpr long cmdShowExperimentalData = 20202, cmdShowChromatogram = 11400, cmdFrequencyHistogram = 11177,
+                          cmdBaseFrequencyReport = 11178;
+    static constexpr short kNoExperimentalDataAlert = 2156;
     static constexpr short kNothingAfterAlert = 2011, kNothingBeforeAlert = 2012, kNoThresholdsAlert = 2910;
 
     static constexpr std::uint16_t kMarkedPane = 4; // bit 2 of the pane's flags
@@ -51,6 +56,10 @@ public:
     CEdna* GetSequencePane() const { return edna_; }
 
 private:
+    // Opens the item's trace window, or brings it forward, at the item's selection; a beep for an
+    // item without a trace.
+    void ShowExperimentalData();
+    void ShowFrequencyReport(bool histogram);
     // Selects [p, p + 1) and shows it.
     void ShowBase(std::int32_t position);
     // Runs a search command (a forward one reversed with Shift held); false when it is not one.

@@ -38,8 +38,6 @@ const std::map<long, std::string>& WaitingCommands()
         {11555, "Feature listings"},
         // Chromatograms and reports.
         {11405, "Secondary peak calling"},
-        {11177, "The frequency histogram report"},
-        {11178, "The base frequency report"},
         // Restriction enzymes, find dialogs, help and the web search.
         {15005, "Restriction enzyme selection"},
         {11183, "The circular genome size"},
@@ -96,6 +94,8 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(19001, ExportConsensus);
     on(19010, ExportSubproject);
     on(19015, ExportContigs);
+    table[11177] = [](CProjectGelsDoc& document, long) { ShowSelectionFrequencyReport(document, true); };
+    table[11178] = [](CProjectGelsDoc& document, long) { ShowSelectionFrequencyReport(document, false); };
     for (const auto& [command, what] : WaitingCommands()) {
         const std::string message = NotAvailableMessage(what);
         table[command] = [message](CProjectGelsDoc&, long) { ShowMessageAlertString(message); };

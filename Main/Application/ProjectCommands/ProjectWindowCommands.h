@@ -154,6 +154,10 @@ void WriteClearRangeEntry(CPersistentAlignment& item, const std::string& path);
 void WriteUnrevertTrimmableEntry(CPersistentAlignment& item, const std::string& path);
 void WriteDeveloperReport(CProjectGelsDoc& document, bool unrevertTrimmable);
 
+// Commands 11177 (histogram) and 11178 (base frequencies): the selected items in the order they
+// were selected, refrigerators left out, as a report shown in the report viewer.
+void ShowSelectionFrequencyReport(CProjectGelsDoc& document, bool histogram);
+
 // ---- commands still waiting for their subsystem
 
 // "<what> is not available yet in this version of Readweaver."

@@ -16,6 +16,7 @@
 #include "Main/Features/CFeatureListDocument.h"
 #include "Main/Framework/CText.h"
 #include "Main/UIExtensions/SimpEditText.h"
+#include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ObjectStore/CException.h"
@@ -464,6 +465,46 @@ TEST_F(ItemWindows, TheFeatureListShowsTheItemsFeaturesAndRefreshes)
     GetWindowBounds(list->GetWindow()->GetMacWindow(), kWindowContentRgn, &frame);
     EXPECT_EQ(frame.left, 150);
     EXPECT_EQ(item->Windows().GetFeatureList(), list);
+}
+
+// Show Chromatogram from the sequence editor: the trace window opens once, at the item's
+// selection, and comes forward the second time; an item that was never read from a file says so
+// (alert 2156), and Show Experimental Data on it beeps.
+TEST_F(ItemWindows, TheEditorShowsTheItemsChromatogram)
+{
+    std::string letters;
+    for (int i = 0; i < 2000; ++i)
+        letters += "ACGT"[i % 4];
+    Item item = ChromatogramItem(letters);
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(item->OpenEditor(nullptr, true, &editor));
+    auto* molecule = dynamic_cast<CMoleculeDoc*>(editor);
+    ASSERT_NE(molecule, nullptr);
+    item->SetSelection(1800, 1801);
+    molecule->HandleCommand(CMoleculeDoc::cmdShowChromatogram);
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    // Base 1800's peak is at sample 7202, rows below the window's first two: its row is in view.
+    auto* plot = dynamic_cast<CPanorama*>(trace->GetMainPane());
+    ASSERT_NE(plot, nullptr);
+    std::int32_t h = 0, v = 0;
+    plot->GetPosition(&h, &v);
+    EXPECT_GT(v, 0) << "scrolled down to the selected base's row";
+    const int windows = PlatformWindows();
+    molecule->HandleCommand(CMoleculeDoc::cmdShowExperimentalData);
+    EXPECT_EQ(item->Windows().GetTraceWindow(), trace) << "the same window comes forward";
+    EXPECT_EQ(PlatformWindows(), windows);
+
+    Item plain = ItemOf("ACGTACGT");
+    CDirector* plainEditor = nullptr;
+    ASSERT_TRUE(plain->OpenEditor(nullptr, true, &plainEditor));
+    Platform::SetResponderScript("alert 2156 -> item 1\n");
+    plainEditor->HandleCommand(CMoleculeDoc::cmdShowChromatogram);
+    EXPECT_TRUE(Logged("alert 2156"));
+    const int beeps = Platform::BeepCount();
+    plainEditor->HandleCommand(CMoleculeDoc::cmdShowExperimentalData);
+    EXPECT_EQ(Platform::BeepCount(), beeps + 1);
+    EXPECT_EQ(plain->Windows().GetTraceWindow(), nullptr);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Reports/ReportViewer.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Platform/DateTimeUtils.h"
@@ -385,6 +386,37 @@ TEST_F(ProjectWindowCommandsTest, FragmentsGoIntoARefrigerator)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->CountChildren(), 4);
     EXPECT_EQ(Named("Cold")->CountChildren(), 0);
+}
+
+// The frequency reports of the selection: written in the order the items were selected, the
+// refrigerator left out, and handed to the report viewer.
+TEST_F(ProjectWindowCommandsTest, FrequencyReportsOfTheSelectionGoToTheViewer)
+{
+    CPersistentAlignment* first = AddRead(Root(), "first", "AAAACCCC");
+    CPersistentAlignment* second = AddRead(Root(), "second", "GGGGTTTTN");
+    CPersistentAlignment* cold = AddRefrigerator("Cold");
+    std::vector<std::string> shown;
+    // The viewer stands in: launched at once, and what it is sent is kept.
+    SetReportViewerCalls({[] { return OSErr(noErr); }, [](const ProcessSerialNumber&) { return OSErr(noErr); },
+                          [&shown](const Path& path) {
+                              shown.push_back(path.toFilesystemPath().string());
+                              return true;
+                          },
+                          [](const std::string& message) { ADD_FAILURE() << message; }});
+    for (const long command : {11177L, 11178L}) {
+        Select({second, cold, first});
+        Run(command);
+        ASSERT_EQ(shown.size(), command == 11177 ? 1u : 2u) << command;
+        std::ifstream in(shown.back());
+        const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t secondAt = report.find("second"), firstAt = report.find("first");
+        ASSERT_NE(secondAt, std::string::npos) << command << report.substr(0, 400);
+        ASSERT_NE(firstAt, std::string::npos) << command;
+        EXPECT_LT(secondAt, firstAt) << command << ": the order of selecting";
+        EXPECT_EQ(report.find("Cold"), std::string::npos) << command << ": no refrigerator";
+        fs::remove(shown.back());
+    }
+    SetReportViewerCalls({});
 }
 
 TEST_F(ProjectWindowCommandsTest, TheLimitMessageNamesWhatWasAdded)
