@@ -312,6 +312,10 @@ void LegacyPreferenceFileRecord::PublishTo(LegacyPreferenceValues& values) const
         values.labelNames[label] = Text(kLabelNames + 20 * label, kLabelTextLimit);
         values.labelColors[label] = Int32(kLabelColors + 4 * label);
     }
+    values.orfMode = Byte(kOrfMode);
+    values.orfMinimumStartToStop = Int16(kOrfMinimumStartToStop);
+    values.orfMinimumStopToStop = Int16(kOrfMinimumStopToStop);
+    values.minimumOrfLength = Int16(kMinimumOrfLength);
 }
 
 void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& values)
@@ -329,4 +333,8 @@ void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& value
         SetText(kLabelNames + 20 * label, kLabelTextLimit, values.labelNames[label]);
         SetInt32(kLabelColors + 4 * label, values.labelColors[label]);
     }
+    SetByte(kOrfMode, values.orfMode);
+    SetInt16(kOrfMinimumStartToStop, values.orfMinimumStartToStop);
+    SetInt16(kOrfMinimumStopToStop, values.orfMinimumStopToStop);
+    SetInt16(kMinimumOrfLength, values.minimumOrfLength);
 }

@@ -29,6 +29,14 @@ struct LegacyPreferenceValues {
     std::int32_t lastLabelColor = 0;
     std::array<std::string, 7> labelNames{};
     std::array<std::int32_t, 7> labelColors{4, 5, 3, 6, 2, 7, 0};
+    // The open reading frames: the bars of the reading-frame maps (mode 0 none, 1 from a start
+    // codon to the next stop, 2 between stop codons; each longer than its minimum in bases), and
+    // the shortest frame the sequence editor's searches step to. Until a record is loaded, mode 1
+    // and 100 bases.
+    std::uint8_t orfMode = 1;
+    std::int16_t orfMinimumStartToStop = 100;
+    std::int16_t orfMinimumStopToStop = 100;
+    std::int16_t minimumOrfLength = 100;
 };
 
 constexpr std::size_t kLabelTextLimit = 19;

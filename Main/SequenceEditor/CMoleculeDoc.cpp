@@ -21,9 +21,6 @@
 
 namespace {
 
-// The minimum length of an open reading frame the searches step to, in bases.
-constexpr std::int32_t kMinimumOrfLength = 100;
-
 bool ShiftHeld()
 {
     KeyMap keys{};
@@ -126,7 +123,7 @@ bool CMoleculeDoc::Search(long command, bool shift)
     case cmdPreviousOrf: {
         std::int32_t orfStart = 0, orfEnd = 0;
         const bool forward = command == cmdNextOrf;
-        const bool ok = forward ? from < length - 1 && item.FindNextOrf(from, kMinimumOrfLength, orfStart, orfEnd)
+        const bool ok = forward ? from < length - 1 && item.FindNextOrf(from, LegacyPreferenceRecord().minimumOrfLength, orfStart, orfEnd)
                                 : start < length && item.FindPreviousOrf(start, orfStart, orfEnd);
         if (!ok) {
             nothing(forward);
