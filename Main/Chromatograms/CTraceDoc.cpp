@@ -2,10 +2,12 @@
 
 #include "Main/Chromatograms/CABIPlotController.h"
 #include "Main/Chromatograms/CWrappedABIPlot.h"
+#include "Main/Chromatograms/HeterozygoteDialog.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CPrinter.h"
 #include "Main/Framework/CWindow.h"
@@ -18,6 +20,8 @@
 #include "Main/UIExtensions/TextBoxesAndButtons.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ModalDialogs.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/UI/Dialogs.h"
 
@@ -232,6 +236,51 @@ void CTraceDoc::WindowResized(bool optionKey)
                                  SInt16(content.bottom - content.top));
 }
 
+void CTraceDoc::CallSecondaryPeaks()
+{
+    if (!IsItemAttached())
+        return;
+    CPersistentAlignment& item = GetItem();
+    CWrappedABIPlot* plot = GetPlot();
+    const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+    // A selection of the item's bases is offered unless called bases are selected in the trace.
+    const bool rangeOffered = !(plot && plot->IsSelectingCalledBases()) && end - start >= 1;
+    CPersistentAlignmentData& data = *item.GetData();
+    const bool referenceWithTrace = data.IsReferenceSequence() && data.HasChromatogram();
+    short threshold = 0;
+    bool rangeOnly = false;
+    try {
+        CHeterozygoteDialog dialog;
+        dialog.InitHeterozygoteDialog(gApplication, window_ ? window_->GetMacWindow() : nullptr, rangeOffered,
+                                      referenceWithTrace);
+        if (dialog.RunModal(CHeterozygoteDialog::cmdOK) != CHeterozygoteDialog::cmdOK)
+            return;
+        threshold = dialog.GetThreshold();
+        rangeOnly = rangeOffered && dialog.GetItem6();
+    } catch (const std::exception& error) {
+        // 'STR#' 4001 item 11: what was being done when it failed.
+        (void)ReportException(&error, 4001, 11);
+        return;
+    }
+    if (!IsItemAttached())
+        return;
+    const std::int32_t first = rangeOnly ? start : 0;
+    const std::int32_t last = rangeOnly ? end - 1 : data.GetStoredLength(false) - 1;
+    const CAmbiguityMgr& complements = *CAmbiguityMgr::Instance();
+    const std::int32_t count = item.CountRecallChanges(threshold, first, last, complements);
+    const std::string message = std::to_string(count) + " bases will be changed.";
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    if (!AskQuestionUnlessSuppressed(kBasesWillChangeDialog, window_ ? window_->GetMacWindow() : nullptr,
+                                     [&preferences] { return preferences.GetDontShowAgainCallSecondaryPeaks(); },
+                                     [&preferences] { preferences.SetDontShowAgainCallSecondaryPeaks(); }, true, message))
+        return;
+    if (!IsItemAttached())
+        return;
+    (void)item.RecallFromTrace(threshold, first, last, false, complements);
+    if (CWrappedABIPlot* shown = GetPlot())
+        shown->InvalidateFrame();
+}
+
 void CTraceDoc::ShowFrequencyReport(bool histogram)
 {
     if (!IsItemAttached())
@@ -308,6 +357,7 @@ void CTraceDoc::HandleCommand(long command)
     case cmdHelp:
     case cmdHelpToo: OpenHelpTopic(kHelpTopic); break;
     case cmdFrequencyHistogram: ShowFrequencyReport(true); break;
+    case cmdCallSecondaryPeaks: CallSecondaryPeaks(); break;
     case cmdBaseFrequencyReport: ShowFrequencyReport(false); break;
     default: CItemDocument::HandleCommand(command); break;
     }
@@ -323,6 +373,8 @@ void CTraceDoc::EnableCommands()
     for (const long command : {cmdPrintChromatogram, cmdToggleLineMode, cmdRedrawTrace, cmdRedrawTraceToo, cmdHelp, cmdHelpToo,
                                cmdFrequencyHistogram, cmdBaseFrequencyReport})
         gBartender->EnableCommand(command);
+    if (IsItemAttached())
+        gBartender->EnableCommand(cmdCallSecondaryPeaks);
 }
 
 void CTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)

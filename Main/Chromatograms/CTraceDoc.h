@@ -18,7 +18,11 @@
 // height a one-line window is one row plus 21 pixels high (also its only height) and a wrapped one
 // two rows plus one; without a stored width it is the screen's width less 20.
 //
-// Not here yet: shuffled copies and the re-call of secondary peaks.
+// Command 11405 calls secondary peaks: the heterozygote dialog (HeterozygoteDialog.h) over the
+// window, then, unless the user asked not to be asked again, how many bases will change, and the
+// bases are called again from the trace (over the item's selection when asked).
+//
+// Not here yet: shuffled copies.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
@@ -37,6 +41,8 @@ public:
     static constexpr long cmdRedrawTraceToo = 11602;
     static constexpr long cmdHelp = 10099, cmdHelpToo = 200101;
     static constexpr long cmdFrequencyHistogram = 11177, cmdBaseFrequencyReport = 11178;
+    static constexpr long cmdCallSecondaryPeaks = 11405;
+    static constexpr short kBasesWillChangeDialog = 2810;
     static constexpr const char* kHelpTopic = "x_chrm_trace_display";
     // The mode buttons ('CNTL' resources), both sending cmdToggleLineMode.
     static constexpr short kOneLineButton = 7962, kWrappedButton = 7963;
@@ -104,6 +110,7 @@ private:
     void PressModeButton();
     // Writes one of the two frequency reports of the fragment and shows it in the report viewer.
     void ShowFrequencyReport(bool histogram);
+    void CallSecondaryPeaks();
     void RemovePanes();
 
     CScrollPane* scroll_ = nullptr;

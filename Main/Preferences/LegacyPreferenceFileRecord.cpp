@@ -316,6 +316,12 @@ void LegacyPreferenceFileRecord::PublishTo(LegacyPreferenceValues& values) const
     values.orfMinimumStartToStop = Int16(kOrfMinimumStartToStop);
     values.orfMinimumStopToStop = Int16(kOrfMinimumStopToStop);
     values.minimumOrfLength = Int16(kMinimumOrfLength);
+    // The heterozygote dialog's switches 0, 1, 3 and 4 are options A, B, C and D.
+    values.heterozygoteThreshold = Int16(kHeterozygoteThreshold);
+    values.revertMarkedBases = Byte(kHeterozygoteOptionA);
+    values.revertNBases = Byte(kHeterozygoteOptionB);
+    values.heterozygoteRangeOnly = Byte(kHeterozygoteOptionC);
+    values.revertAmbiguityOnly = Byte(kHeterozygoteOptionD);
 }
 
 void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& values)
@@ -337,4 +343,9 @@ void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& value
     SetInt16(kOrfMinimumStartToStop, values.orfMinimumStartToStop);
     SetInt16(kOrfMinimumStopToStop, values.orfMinimumStopToStop);
     SetInt16(kMinimumOrfLength, values.minimumOrfLength);
+    SetInt16(kHeterozygoteThreshold, values.heterozygoteThreshold);
+    SetByte(kHeterozygoteOptionA, values.revertMarkedBases);
+    SetByte(kHeterozygoteOptionB, values.revertNBases);
+    SetByte(kHeterozygoteOptionC, values.heterozygoteRangeOnly);
+    SetByte(kHeterozygoteOptionD, values.revertAmbiguityOnly);
 }

@@ -11,6 +11,11 @@ struct LegacyPreferenceValues {
     std::uint8_t revertAmbiguityOnly = 0; // only ambiguity codes may be written by a re-call
     std::uint8_t revertMarkedBases = 0;   // bases already marked (bit 7) may be changed
     std::uint8_t revertNBases = 0;        // N bases may be changed
+    // The heterozygote dialog's threshold (a second peak at least this percentage of the highest
+    // makes an ambiguity code; 1 to 100, anything else reads as 15) and its range switch (only the
+    // selected bases are called again).
+    std::int16_t heterozygoteThreshold = 15;
+    std::uint8_t heterozygoteRangeOnly = 0;
     std::string contigNameTemplate = "Contig[*]";
     bool nameFragmentsAfterData = false;
     std::uint8_t lowConfidence = 20;

@@ -3,6 +3,7 @@
 // after), with or without the called bases, into a real PDF file.
 #include "Main/Chromatograms/CABIPlotController.h"
 #include "Main/Chromatograms/CTraceDoc.h"
+#include "Main/Chromatograms/HeterozygoteDialog.h"
 #include "Main/Chromatograms/TraceDisplaySettings.h"
 #include "Main/Chromatograms/CWrappedABIPlot.h"
 #include "Main/Chromatograms/ChromatogramWindows.h"
@@ -17,6 +18,7 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/UIExtensions/TextBoxesAndButtons.h"
 #include "Main/UIExtensions/ValueControls.h"
@@ -24,6 +26,7 @@
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CDBOriginalData.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/PascalStrings.h"
@@ -923,6 +926,114 @@ TEST_F(TraceWindow, TheLockShowsForAFragmentInAContig)
         EXPECT_EQ(trace->GetLockIndicator()->IsLocked(), locked);
         trace->CloseWindow(trace->GetWindow());
     }
+}
+
+
+// A key waiting in the queue for the next modal dialog.
+void QueueKey(char character, std::uint8_t keyCode = 0)
+{
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = static_cast<unsigned char>(character) | (UInt32(keyCode) << 8);
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+}
+
+// "ACGTACGTAC" whose base 4 (an A) has a second peak in C's channel, 60% of the A peak.
+Item HeterozygousItem()
+{
+    Item item = ChromatogramItem("ACGTACGTAC");
+    CDBOriginalData& record = *item->GetData()->GetOriginalData()->GetDBRecord();
+    std::vector<std::uint16_t> c(40, 0);
+    for (int base : {1, 5, 9})
+        c[std::size_t(4 * base + 2)] = 1000;
+    c[4 * 4 + 2] = 600;
+    record.WriteTrace(1, 40, c.data());
+    return item;
+}
+
+// The dialog shows the stored settings (a threshold outside 1 to 100 as 15; box 6 only when a
+// range is offered, box 11 only when its caller allows) and OK stores what the user set.
+TEST_F(TraceWindow, TheHeterozygoteDialogLoadsAndStoresItsSettings)
+{
+    const LegacyPreferenceValues saved = LegacyPreferenceRecord();
+    const struct {
+        const char* name;
+        std::int16_t stored;
+        short shown;
+    } thresholds[] = {{"unset", 0, 15}, {"too large", 150, 15}, {"kept", 40, 40}, {"lowest", 1, 1}};
+    for (const auto& t : thresholds) {
+        LegacyPreferenceRecord().heterozygoteThreshold = t.stored;
+        CHeterozygoteDialog dialog;
+        dialog.InitHeterozygoteDialog(app, nullptr, false, false);
+        EXPECT_EQ(dialog.GetThreshold(), t.shown) << t.name;
+    }
+    LegacyPreferenceRecord().revertNBases = 1;
+    LegacyPreferenceRecord().revertMarkedBases = 0;
+    LegacyPreferenceRecord().revertAmbiguityOnly = 1;
+    LegacyPreferenceRecord().heterozygoteRangeOnly = 1;
+    {
+        CHeterozygoteDialog dialog;
+        dialog.InitHeterozygoteDialog(app, nullptr, false, false);
+        EXPECT_EQ(dialog.GetBox(CHeterozygoteDialog::kAdmitNBox)->GetValue(), 1);
+        EXPECT_EQ(dialog.GetBox(CHeterozygoteDialog::kAdmitEditedBox)->GetValue(), 0);
+        EXPECT_EQ(dialog.GetBox(CHeterozygoteDialog::kAmbiguityOnlyBox)->GetValue(), 1);
+        EXPECT_EQ(dialog.GetBox(CHeterozygoteDialog::kRangeBox)->GetValue(), 0) << "no range offered";
+        EXPECT_FALSE(dialog.GetItem6());
+        dialog.GetBox(CHeterozygoteDialog::kAdmitNBox)->SetValue(0);
+        dialog.GetBox(CHeterozygoteDialog::kAdmitEditedBox)->SetValue(1);
+        dialog.HandleCommand(CHeterozygoteDialog::cmdOK);
+    }
+    EXPECT_EQ(LegacyPreferenceRecord().revertNBases, 0);
+    EXPECT_EQ(LegacyPreferenceRecord().revertMarkedBases, 1);
+    EXPECT_EQ(LegacyPreferenceRecord().revertAmbiguityOnly, 1);
+    EXPECT_EQ(LegacyPreferenceRecord().heterozygoteThreshold, 1);
+    EXPECT_EQ(LegacyPreferenceRecord().heterozygoteRangeOnly, 0) << "box 6 was not offered: stored off";
+    {
+        CHeterozygoteDialog dialog;
+        dialog.InitHeterozygoteDialog(app, nullptr, true, true);
+        dialog.GetBox(CHeterozygoteDialog::kRangeBox)->SetValue(1);
+        dialog.GetBox(CHeterozygoteDialog::kOptionBox)->SetValue(1);
+        EXPECT_TRUE(dialog.GetItem6());
+        EXPECT_TRUE(dialog.GetItem11());
+        dialog.HandleCommand(CHeterozygoteDialog::cmdOK);
+    }
+    EXPECT_EQ(LegacyPreferenceRecord().heterozygoteRangeOnly, 1);
+    EXPECT_TRUE(HeterozygoteProcessOption());
+    HeterozygoteProcessOption() = false;
+    LegacyPreferenceRecord() = saved;
+}
+
+// Call Secondary Peaks from the trace window: the dialog and the count question answered with
+// Return call base 4 again as M (A and C); Escape on the dialog changes nothing.
+TEST_F(TraceWindow, CallingSecondaryPeaksMakesAHeterozygousBaseAnAmbiguity)
+{
+    const LegacyPreferenceValues saved = LegacyPreferenceRecord();
+    LegacyPreferenceRecord().heterozygoteThreshold = 50;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<char, std::uint8_t>> keys;
+        const char* kept;
+    } const cases[] = {
+        {"cancelled", {{27, 53}}, "ACGTACGTAC"},
+        {"count question cancelled", {{13, 36}, {27, 53}}, "ACGTACGTAC"},
+        {"both accepted", {{13, 36}, {13, 36}}, "ACGTMCGTAC"},
+    };
+    for (const Case& c : cases) {
+        Item item = HeterozygousItem();
+        item->Windows().ShowTraceWindow();
+        auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+        ASSERT_NE(trace, nullptr) << c.name;
+        trace->GetWindow()->Show();
+        trace->GetWindow()->Select();
+        for (const auto& [character, code] : c.keys)
+            QueueKey(character, code);
+        trace->HandleCommand(CTraceDoc::cmdCallSecondaryPeaks);
+        EXPECT_EQ(Kept(*item->GetData()), c.kept) << c.name;
+        trace->CloseWindow(trace->GetWindow());
+        // Keys a dialog did not take must not reach the next case.
+        FlushEvents(everyEvent, 0);
+    }
+    LegacyPreferenceRecord() = saved;
 }
 
 } // namespace
