@@ -37,7 +37,6 @@ const std::map<long, std::string>& WaitingCommands()
         {3600, "The feature editor"},
         {11555, "Feature listings"},
         // Chromatograms and reports.
-        {11405, "Secondary peak calling"},
         // Restriction enzymes, find dialogs, help and the web search.
         {15005, "Restriction enzyme selection"},
         {11183, "The circular genome size"},
@@ -96,6 +95,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(19015, ExportContigs);
     table[11177] = [](CProjectGelsDoc& document, long) { ShowSelectionFrequencyReport(document, true); };
     table[11178] = [](CProjectGelsDoc& document, long) { ShowSelectionFrequencyReport(document, false); };
+    on(11405, CallSecondaryPeaks);
     for (const auto& [command, what] : WaitingCommands()) {
         const std::string message = NotAvailableMessage(what);
         table[command] = [message](CProjectGelsDoc&, long) { ShowMessageAlertString(message); };

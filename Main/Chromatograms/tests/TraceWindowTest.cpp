@@ -991,6 +991,23 @@ TEST_F(TraceWindow, TheHeterozygoteDialogLoadsAndStoresItsSettings)
     {
         CHeterozygoteDialog dialog;
         dialog.InitHeterozygoteDialog(app, nullptr, true, true);
+        // The dialog as drawn, kept where RW_SCREENSHOT_DIR says.
+        Platform::RecordingCanvas recorded;
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Platform::ScreenBounds());
+        Platform::TeeCanvas both(recorded, *image);
+        Platform::UseRealFontMetrics(true);
+        Platform::SetScreenCanvas(&both);
+        CWindow* window = dialog.GetWindow();
+        window->Show();
+        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+        window->Update();
+        Platform::SetScreenCanvas(nullptr);
+        Platform::UseRealFontMetrics(false);
+        const std::vector<std::string> texts = recorded.texts();
+        for (const char* text : {"Minimum lower peak height as percentage of upper", "Change N bases", "OK", "Cancel"})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+            EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/heterozygote-dialog.png"));
         dialog.GetBox(CHeterozygoteDialog::kRangeBox)->SetValue(1);
         dialog.GetBox(CHeterozygoteDialog::kOptionBox)->SetValue(1);
         EXPECT_TRUE(dialog.GetItem6());
