@@ -5,7 +5,10 @@
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Chromatograms/CABIPlot.h"
+#include "Main/Framework/CApplication.h"
 #include "Main/Reports/FrequencyReports.h"
+#include "Main/UIExtensions/SettingDialogs.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Main/SequenceEditor/CEdna.h"
@@ -14,9 +17,12 @@
 #include "Main/Framework/CBartender.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Platform/Events.h"
+#include "Platform/PascalStrings.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Windows.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -201,6 +207,10 @@ void CMoleculeDoc::HandleCommand(long command)
         if (IsItemAttached())
             ShowExperimentalData();
         return;
+    case cmdGoToBases:
+        if (IsItemAttached())
+            GoToBases();
+        return;
     case cmdFrequencyHistogram:
     case cmdBaseFrequencyReport:
         if (IsItemAttached())
@@ -232,6 +242,37 @@ void CMoleculeDoc::ShowExperimentalData()
         trace->ShowRange(item.GetSelectionStart(), item.GetSelectionEnd());
 }
 
+void CMoleculeDoc::GoToBases()
+{
+    CPersistentAlignment& item = GetItem();
+    CPersistentAlignmentData& data = *item.GetData();
+    const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+    const std::int32_t last = end > start ? end - 1 : end;
+    Str255 fromText, toText;
+    (void)StringToPascal(CABIPlot::PositionText(data.GetPosition(start)), fromText);
+    (void)StringToPascal(CABIPlot::PositionText(data.GetPosition(last)), toText);
+    char from[256] = {}, to[256] = {};
+    auto dialog = std::make_unique<CGotoBaseDialog>(gApplication, this, from, to, fromText, toText, true);
+    if (dialog->RunModal(100) == 101)
+        return;
+    const bool fromEmpty = dialog->IsStartEmpty(), toEmpty = dialog->IsEndEmpty();
+    dialog.reset();
+    if ((fromEmpty && toEmpty) || !IsItemAttached())
+        return;
+    const std::string firstText = fromEmpty ? to : from;
+    const std::int32_t first = data.ParsePosition(firstText, true, start);
+    const std::int32_t second = data.ParsePosition(toEmpty ? firstText : std::string(to), true, first);
+    const std::int32_t length = data.GetStoredLength(false);
+    const std::int32_t low = std::clamp(std::min(first, second), 0, std::max(length - 1, 0));
+    const std::int32_t high = std::clamp(std::max(first, second), 0, std::max(length - 1, 0));
+    if (length == 0)
+        return;
+    if (edna_)
+        edna_->SelectRange(low, high + 1);
+    else
+        item.SetSelection(low, high + 1);
+}
+
 void CMoleculeDoc::ShowFrequencyReport(bool histogram)
 {
     CAlignmentList items;
@@ -247,6 +288,7 @@ void CMoleculeDoc::EnableCommands()
     if (!gBartender)
         return;
     gBartender->EnableCommand(cmdShowExperimentalData);
+    gBartender->EnableCommand(cmdGoToBases);
     gBartender->EnableCommand(cmdFrequencyHistogram);
     gBartender->EnableCommand(cmdBaseFrequencyReport);
     if (IsItemAttached()) {

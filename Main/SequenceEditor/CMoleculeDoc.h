@@ -25,6 +25,8 @@ public:
     static constexpr long cmdShowExperimentalData = 20202, cmdShowChromatogram = 11400, cmdFrequencyHistogram = 11177,
                           cmdBaseFrequencyReport = 11178;
     static constexpr short kNoExperimentalDataAlert = 2156;
+    // Go to a typed base range (the go-to dialog).
+    static constexpr long cmdGoToBases = 15110;
     static constexpr short kNothingAfterAlert = 2011, kNothingBeforeAlert = 2012, kNoThresholdsAlert = 2910;
 
     static constexpr std::uint16_t kMarkedPane = 4; // bit 2 of the pane's flags
@@ -60,6 +62,9 @@ private:
     // item without a trace.
     void ShowExperimentalData();
     void ShowFrequencyReport(bool histogram);
+    // The go-to dialog with the selection's first and last positions; OK selects the typed range
+    // (one field alone: that position), from the smaller position to the larger.
+    void GoToBases();
     // Selects [p, p + 1) and shows it.
     void ShowBase(std::int32_t position);
     // Runs a search command (a forward one reversed with Shift held); false when it is not one.

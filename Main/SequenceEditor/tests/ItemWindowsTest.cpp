@@ -507,4 +507,40 @@ TEST_F(ItemWindows, TheEditorShowsTheItemsChromatogram)
     EXPECT_EQ(plain->Windows().GetTraceWindow(), nullptr);
 }
 
+// Go to Bases in the sequence editor: the dialog opens on the selection's first and last
+// positions (both selected for typing over); the typed range is selected from the smaller position
+// to the larger, one field alone selects that position, and Escape changes nothing.
+TEST_F(ItemWindows, GoToBasesSelectsTheTypedRange)
+{
+    Item item = ItemOf(std::string(50, 'A'));
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(item->OpenEditor(nullptr, true, &editor));
+    auto* molecule = dynamic_cast<CMoleculeDoc*>(editor);
+    ASSERT_NE(molecule, nullptr);
+    const std::string tab(1, '\t'), erase(1, '\b');
+    const struct {
+        const char* name;
+        std::string keys;
+        std::int32_t start, end;
+    } cases[] = {
+        {"both fields, the larger first", "30" + tab + "20\r", 19, 30},
+        {"only the end field", erase + tab + "7\r", 6, 7},
+        {"only the start field", "12" + tab + erase + "\r", 11, 12},
+        {"cancelled", "40\x1b", 11, 12},
+    };
+    item->SetSelection(2, 5);
+    for (const auto& c : cases) {
+        for (const char key : c.keys) {
+            EventRecord event{};
+            event.what = keyDown;
+            event.message = UInt32(static_cast<unsigned char>(key)) | (key == '\x1b' ? UInt32(53) << 8 : 0);
+            ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        }
+        molecule->HandleCommand(CMoleculeDoc::cmdGoToBases);
+        EXPECT_EQ(item->GetSelectionStart(), c.start) << c.name;
+        EXPECT_EQ(item->GetSelectionEnd(), c.end) << c.name;
+        FlushEvents(everyEvent, 0);
+    }
+}
+
 } // namespace
