@@ -8,6 +8,8 @@
 #include "Main/Chromatograms/CABIPlot.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Reports/FrequencyReports.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Translation/AminoAcidQuery.h"
 #include "Main/UIExtensions/SettingDialogs.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Platform/UI/Quickdraw.h"
@@ -211,6 +213,18 @@ void CMoleculeDoc::HandleCommand(long command)
         if (IsItemAttached())
             GoToBases();
         return;
+    case cmdFindAminoAcids: {
+        // The last query and frames come from the preferences and go back there however the
+        // dialog ended.
+        CentralizedPreferenceManager& preferences = ThePreferenceTable();
+        FindAminoAcidSettings last;
+        last.query = preferences.GetString("LastFindAminoAcidQuery");
+        last.frames = preferences.GetInteger("LastFindAminoAcidFrames");
+        const FindAminoAcidSettings used = RunFindAminoAcidDialog(gApplication, *this, last);
+        preferences.SetString("LastFindAminoAcidQuery", used.query);
+        preferences.SetInteger("LastFindAminoAcidFrames", used.frames);
+        return;
+    }
     case cmdFrequencyHistogram:
     case cmdBaseFrequencyReport:
         if (IsItemAttached())
@@ -273,6 +287,27 @@ void CMoleculeDoc::GoToBases()
         item.SetSelection(low, high + 1);
 }
 
+bool CMoleculeDoc::FindItem(long mode, long kind, const std::string& query)
+{
+    if (!IsItemAttached())
+        return false;
+    CPersistentAlignment& item = GetItem();
+    const std::vector<std::uint8_t> codes = item.GetData()->GetKeptBases();
+    const std::vector<AminoAcidMatch> matches = FindAminoAcids(codes.data(), codes.size(), query, kind == kSixFrames);
+    const std::int32_t from = mode == kFromStart ? 0 : item.GetSelectionStart() + 1;
+    const AminoAcidMatch* best = nullptr;
+    for (const AminoAcidMatch& match : matches)
+        if (match.firstBase >= from && (!best || match.firstBase < best->firstBase))
+            best = &match;
+    if (!best)
+        return false;
+    if (edna_)
+        edna_->SelectRange(best->firstBase, best->lastBase + 1);
+    else
+        item.SetSelection(best->firstBase, best->lastBase + 1);
+    return true;
+}
+
 void CMoleculeDoc::ShowFrequencyReport(bool histogram)
 {
     CAlignmentList items;
@@ -289,6 +324,7 @@ void CMoleculeDoc::EnableCommands()
         return;
     gBartender->EnableCommand(cmdShowExperimentalData);
     gBartender->EnableCommand(cmdGoToBases);
+    gBartender->EnableCommand(cmdFindAminoAcids);
     gBartender->EnableCommand(cmdFrequencyHistogram);
     gBartender->EnableCommand(cmdBaseFrequencyReport);
     if (IsItemAttached()) {

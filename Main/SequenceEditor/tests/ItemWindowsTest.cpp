@@ -543,4 +543,34 @@ TEST_F(ItemWindows, GoToBasesSelectsTheTypedRange)
     }
 }
 
+// The find amino acids dialog's search in a sequence window: MKF stands at bases 0-8 and 12-20 of
+// frame 1; Find takes the first, Find Next the one after the selection's first base, and past the
+// last one nothing is found and the selection stays. Six frames also read the reverse strand.
+TEST_F(ItemWindows, FindAminoAcidsSelectsTheNextMatch)
+{
+    Item item = ItemOf("ATGAAATTTCCCATGAAATTT");
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(item->OpenEditor(nullptr, true, &editor));
+    auto* molecule = dynamic_cast<CMoleculeDoc*>(editor);
+    ASSERT_NE(molecule, nullptr);
+    const struct {
+        const char* name;
+        long mode, kind;
+        const char* query;
+        bool found;
+        std::int32_t start, end;
+    } steps[] = {
+        {"find from the start", AminoAcidSearchTarget::kFromStart, AminoAcidSearchTarget::kThreeFrames, "MKF", true, 0, 9},
+        {"find next", AminoAcidSearchTarget::kAfterSelection, AminoAcidSearchTarget::kThreeFrames, "MKF", true, 12, 21},
+        {"nothing after the last", AminoAcidSearchTarget::kAfterSelection, AminoAcidSearchTarget::kThreeFrames, "MKF", false, 12, 21},
+        {"the reverse strand in six frames", AminoAcidSearchTarget::kFromStart, AminoAcidSearchTarget::kSixFrames, "KFH", true, 0, 9},
+        {"not in three frames", AminoAcidSearchTarget::kFromStart, AminoAcidSearchTarget::kThreeFrames, "KFH", false, 0, 9},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(molecule->FindItem(step.mode, step.kind, step.query), step.found) << step.name;
+        EXPECT_EQ(item->GetSelectionStart(), step.start) << step.name;
+        EXPECT_EQ(item->GetSelectionEnd(), step.end) << step.name;
+    }
+}
+
 } // namespace
