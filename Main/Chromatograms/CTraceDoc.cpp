@@ -388,6 +388,16 @@ void CTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord*
         CItemDocument::HandleKeyDown(character, keyCode, event);
         return;
     }
+    if (plot && std::find(std::begin(kScrollKeys), std::end(kScrollKeys), keyCode) != std::end(kScrollKeys)) {
+        plot->CPanorama::HandleKeyDown(character, keyCode, event);
+        return;
+    }
+    // Enter brings the item's current base into view.
+    if (character == kEnter) {
+        if (IsItemAttached())
+            ShowRange(GetItem().GetSelectionStart(), GetItem().GetSelectionEnd());
+        return;
+    }
     if (character == kEscape) {
         ToggleLineMode();
         return;

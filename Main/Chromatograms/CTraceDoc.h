@@ -55,6 +55,9 @@ public:
     static constexpr short kOpenEditorAlert = 2090;
     static constexpr const char* kTitlePrefix = "{Experimental Data} ";
     static constexpr char kEscape = 27;
+    static constexpr char kEnter = 3;
+    // The scroll keys the plot takes: Home, Page Up, End, Page Down.
+    static constexpr std::uint8_t kScrollKeys[] = {115, 116, 119, 121};
 
     explicit CTraceDoc(CPersistentAlignment& item) : CItemDocument(item, true) {}
     ~CTraceDoc() override;

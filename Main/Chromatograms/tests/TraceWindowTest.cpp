@@ -1053,4 +1053,36 @@ TEST_F(TraceWindow, CallingSecondaryPeaksMakesAHeterozygousBaseAnAmbiguity)
     LegacyPreferenceRecord() = saved;
 }
 
+// The scroll keys move the rows (End to the last, Home back to the first) and Enter brings the
+// item's selected base back into view.
+TEST_F(TraceWindow, ScrollKeysAndEnterMoveTheRows)
+{
+    std::string letters;
+    for (int i = 0; i < 2000; ++i)
+        letters += "ACGT"[i % 4];
+    Item item = ChromatogramItem(letters); // 8000 samples: 14 rows of 600
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    trace->GetWindow()->Show();
+    trace->GetWindow()->Select();
+    CWrappedABIPlot* plot = trace->GetPlot();
+    const auto top = [&] {
+        std::int32_t h = 0, v = 0;
+        plot->GetPosition(&h, &v);
+        return v;
+    };
+    ASSERT_EQ(top(), 0);
+    TypeKey(*app, 0, 119);
+    EXPECT_GT(top(), 10 * CWrappedABIPlot::kRowHeight) << "End: the last rows";
+    TypeKey(*app, 0, 115);
+    EXPECT_EQ(top(), 0) << "Home: the first row";
+    item->SetSelection(1000, 1001); // sample 4002, row 6
+    TypeKey(*app, 0, 115);
+    ASSERT_EQ(top(), 0);
+    TypeKey(*app, CTraceDoc::kEnter, 76);
+    EXPECT_EQ(top(), 6 * CWrappedABIPlot::kRowHeight) << "Enter: the selected base's row at the top";
+    trace->CloseWindow(trace->GetWindow());
+}
+
 } // namespace
