@@ -168,6 +168,9 @@ public:
     // extends the fragment's selection) as the fragment's editor would.
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void EnableCommands() override;
+    // The plot's own commands only, without passing the enabling up the chain: what its owning
+    // window calls from its own enabling (which the plot's chain leads back to).
+    void EnablePlotCommands();
     void HandleCommand(long command) override;
 
     // Selects the fragment's bases from anchor to base, both included, in either order.

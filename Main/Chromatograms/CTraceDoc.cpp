@@ -359,17 +359,40 @@ void CTraceDoc::HandleCommand(long command)
     case cmdFrequencyHistogram: ShowFrequencyReport(true); break;
     case cmdCallSecondaryPeaks: CallSecondaryPeaks(); break;
     case cmdBaseFrequencyReport: ShowFrequencyReport(false); break;
-    default: CItemDocument::HandleCommand(command); break;
+    default:
+        // The commands of the item's sequence editor work from its trace window too.
+        if (CView* editor = EditorPane())
+            editor->HandleCommand(command);
+        else
+            CItemDocument::HandleCommand(command);
+        break;
     }
+}
+
+CView* CTraceDoc::EditorPane() const
+{
+    if (!IsItemAttached() || !GetItem().Windows().HasDocument())
+        return nullptr;
+    return GetItem().Windows().GetTextPane();
 }
 
 void CTraceDoc::EnableCommands()
 {
-    CItemDocument::EnableCommands();
+    // With the item's sequence editor open, the trace window offers what the editor offers (its
+    // chain reaches the application), less the editor's view and strip commands.
+    CView* editor = EditorPane();
+    if (editor)
+        editor->EnableCommands();
+    else
+        CItemDocument::EnableCommands();
     if (!gBartender)
         return;
+    if (editor)
+        for (const long command : kEditorOnlyCommands)
+            gBartender->DisableCommand(command);
+    // The plot's own commands only: its chain leads back here.
     if (CWrappedABIPlot* plot = GetPlot())
-        plot->EnableCommands();
+        plot->EnablePlotCommands();
     for (const long command : {cmdPrintChromatogram, cmdToggleLineMode, cmdRedrawTrace, cmdRedrawTraceToo, cmdHelp, cmdHelpToo,
                                cmdFrequencyHistogram, cmdBaseFrequencyReport})
         gBartender->EnableCommand(command);

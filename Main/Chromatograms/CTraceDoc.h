@@ -43,6 +43,9 @@ public:
     static constexpr long cmdFrequencyHistogram = 11177, cmdBaseFrequencyReport = 11178;
     static constexpr long cmdCallSecondaryPeaks = 11405;
     static constexpr short kBasesWillChangeDialog = 2810;
+    // The editor's commands the trace window does not offer: its views, strips, ruler and revert.
+    static constexpr long kEditorOnlyCommands[] = {15075, 20220, 10090, 15076, 9970,  11251, 11252,
+                                                   11250, 11301, 11302, 11303, 11304, 11310, 10036, 10038};
     static constexpr const char* kHelpTopic = "x_chrm_trace_display";
     // The mode buttons ('CNTL' resources), both sending cmdToggleLineMode.
     static constexpr short kOneLineButton = 7962, kWrappedButton = 7963;
@@ -114,6 +117,8 @@ private:
     // Writes one of the two frequency reports of the fragment and shows it in the report viewer.
     void ShowFrequencyReport(bool histogram);
     void CallSecondaryPeaks();
+    // The item's sequence editor pane when its editor is open, else null.
+    CView* EditorPane() const;
     void RemovePanes();
 
     CScrollPane* scroll_ = nullptr;

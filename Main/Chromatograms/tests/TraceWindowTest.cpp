@@ -16,6 +16,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CBartender.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/LegacyPreferences.h"
@@ -46,6 +47,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1082,6 +1084,45 @@ TEST_F(TraceWindow, ScrollKeysAndEnterMoveTheRows)
     ASSERT_EQ(top(), 0);
     TypeKey(*app, CTraceDoc::kEnter, 76);
     EXPECT_EQ(top(), 6 * CWrappedABIPlot::kRowHeight) << "Enter: the selected base's row at the top";
+    trace->CloseWindow(trace->GetWindow());
+}
+
+// With the item's sequence editor open, the trace window takes the editor's commands (Select
+// All selects the item's bases, the searches are enabled) except its view and revert commands.
+// The window's enabling used to ask its plot, whose chain leads back to the window: opening a
+// menu over a trace window overflowed the stack.
+TEST_F(TraceWindow, TheEditorsCommandsWorkFromTheTraceWindow)
+{
+    InstallSequenceEditorWindows();
+    Item item = ChromatogramItem("ACGTNACGTA");
+    const auto enabled = [](CDirector& document) {
+        class RecordingBartender : public CBartender {
+        public:
+            RecordingBartender() : CBartender(1) {}
+            void EnableCommand(long command) override { on.insert(command); }
+            void DisableCommand(long command) override { on.erase(command); }
+            void CheckCommand(long, bool) override {}
+            std::set<long> on;
+        } recording;
+        CBartender* real = gBartender;
+        gBartender = &recording;
+        document.EnableCommands();
+        gBartender = real;
+        return recording.on;
+    };
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    EXPECT_EQ(enabled(*trace).count(15558), 0u) << "no editor, no searches";
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(item->OpenEditor(nullptr, true, &editor));
+    const std::set<long> on = enabled(*trace);
+    EXPECT_EQ(on.count(15558), 1u) << "next ambiguity";
+    EXPECT_EQ(on.count(10090), 0u) << "revert stays with the editor";
+    EXPECT_EQ(on.count(CTraceDoc::cmdToggleLineMode), 1u);
+    trace->HandleCommand(10000);
+    EXPECT_EQ(item->GetSelectionStart(), 0);
+    EXPECT_EQ(item->GetSelectionEnd(), 10) << "Select All in the editor";
     trace->CloseWindow(trace->GetWindow());
 }
 
