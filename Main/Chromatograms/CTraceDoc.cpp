@@ -396,8 +396,21 @@ void CTraceDoc::EnableCommands()
     for (const long command : {cmdPrintChromatogram, cmdToggleLineMode, cmdRedrawTrace, cmdRedrawTraceToo, cmdHelp, cmdHelpToo,
                                cmdFrequencyHistogram, cmdBaseFrequencyReport})
         gBartender->EnableCommand(command);
+    // Reference Sequence shows whether the item is its contig's reference.
+    const bool reference = IsItemAttached() && GetItem().GetData()->IsReferenceSequence();
+    gBartender->CheckCommand(cmdReferenceSequence, reference);
     if (IsItemAttached())
         gBartender->EnableCommand(cmdCallSecondaryPeaks);
+}
+
+void CTraceDoc::HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    // A held arrow repeats as if pressed again; other repeated keys go the usual way.
+    if (character >= 28 && character <= 31) {
+        HandleKeyDown(character, keyCode, event);
+        return;
+    }
+    CItemDocument::HandleAutoKey(character, keyCode, event);
 }
 
 void CTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)

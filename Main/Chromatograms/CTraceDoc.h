@@ -42,6 +42,7 @@ public:
     static constexpr long cmdHelp = 10099, cmdHelpToo = 200101;
     static constexpr long cmdFrequencyHistogram = 11177, cmdBaseFrequencyReport = 11178;
     static constexpr long cmdCallSecondaryPeaks = 11405;
+    static constexpr long cmdReferenceSequence = 11180;
     static constexpr short kBasesWillChangeDialog = 2810;
     // The editor's commands the trace window does not offer: its views, strips, ruler and revert.
     static constexpr long kEditorOnlyCommands[] = {15075, 20220, 10090, 15076, 9970,  11251, 11252,
@@ -99,6 +100,7 @@ public:
     void HandleCommand(long command) override;
     void EnableCommands() override;
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    void HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event) override;
     // The item's name changes retitle the window.
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
     // The user's new size is kept for new windows of the mode.

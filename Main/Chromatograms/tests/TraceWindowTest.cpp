@@ -1101,7 +1101,11 @@ TEST_F(TraceWindow, TheEditorsCommandsWorkFromTheTraceWindow)
             RecordingBartender() : CBartender(1) {}
             void EnableCommand(long command) override { on.insert(command); }
             void DisableCommand(long command) override { on.erase(command); }
-            void CheckCommand(long, bool) override {}
+            void CheckCommand(long command, bool checked) override
+            {
+                if (checked)
+                    on.insert(-command); // a check mark, kept as the negative number
+            }
             std::set<long> on;
         } recording;
         CBartender* real = gBartender;
@@ -1114,6 +1118,10 @@ TEST_F(TraceWindow, TheEditorsCommandsWorkFromTheTraceWindow)
     auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
     ASSERT_NE(trace, nullptr);
     EXPECT_EQ(enabled(*trace).count(15558), 0u) << "no editor, no searches";
+    EXPECT_EQ(enabled(*trace).count(-CTraceDoc::cmdReferenceSequence), 0u);
+    item->GetRecord()->SetNumberingReference(true);
+    EXPECT_EQ(enabled(*trace).count(-CTraceDoc::cmdReferenceSequence), 1u) << "checked for a reference sequence";
+    item->GetRecord()->SetNumberingReference(false);
     CDirector* editor = nullptr;
     ASSERT_TRUE(item->OpenEditor(nullptr, true, &editor));
     const std::set<long> on = enabled(*trace);
