@@ -1046,7 +1046,16 @@ TEST_F(TraceWindow, CallingSecondaryPeaksMakesAHeterozygousBaseAnAmbiguity)
         trace->GetWindow()->Select();
         for (const auto& [character, code] : c.keys)
             QueueKey(character, code);
+        // What the screen showed meanwhile (the two dialogs over the window), kept where
+        // RW_SCREENSHOT_DIR says.
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Platform::ScreenBounds());
+        Platform::UseRealFontMetrics(true);
+        Platform::SetScreenCanvas(image.get());
         trace->HandleCommand(CTraceDoc::cmdCallSecondaryPeaks);
+        Platform::SetScreenCanvas(nullptr);
+        Platform::UseRealFontMetrics(false);
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"); where && c.keys.size() == 2 && c.kept[4] == 'M')
+            EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/secondary-peaks.png"));
         EXPECT_EQ(Kept(*item->GetData()), c.kept) << c.name;
         trace->CloseWindow(trace->GetWindow());
         // Keys a dialog did not take must not reach the next case.
