@@ -234,9 +234,9 @@ TEST(Handles, ManyAppendsKeepTheirBytesAndSize)
     ASSERT_NE(h, nullptr);
     std::string expected;
     for (int i = 0; i < 5000; ++i) {
-        const std::string piece = std::to_string(i) + ",";
-        ASSERT_EQ(PtrAndHand(piece.data(), h, long(piece.size())), noErr);
-        expected += piece;
+        const std::string chunk = std::to_string(i) + ",";
+        ASSERT_EQ(PtrAndHand(chunk.data(), h, long(chunk.size())), noErr);
+        expected += chunk;
         if (i % 997 == 0)
             ASSERT_EQ(GetHandleSize(h), Size(expected.size()));
     }
