@@ -14,6 +14,7 @@
 
 #include "Platform/detail/HandleDisposal.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -471,11 +472,32 @@ OSErr PtrToXHand(const void* source, Handle destination, long byteCount)
     return noErr;
 }
 
+namespace {
+
+// Appending grows a block by half again at least, so that a handle built by many small appends
+// (a recorded picture: one per drawn line) is copied a few times rather than once per append, which
+// made printing a trace take seconds. The handle's size stays exactly what was appended.
+void reserveForAppend(Handle h, Size wanted)
+{
+    HandleBlock* block = blockOf(h);
+    if (!block || !block->data || wanted <= block->capacity || wanted > kLargestBlock || (block->state & kHandleLockedMask))
+        return;
+    const Size grown = std::min<Size>(kLargestBlock, std::max<Size>(wanted, block->capacity + block->capacity / 2));
+    if (char* moved = static_cast<char*>(std::realloc(block->data, std::size_t(grown)))) {
+        block->data = moved;
+        block->capacity = grown;
+    }
+}
+
+}  // namespace
+
 OSErr PtrAndHand(const void* source, Handle destination, long byteCount)
 {
     Size old = GetHandleSize(destination);
     if (MemError() != noErr)
         return MemError();
+    if (byteCount > 0)
+        reserveForAppend(destination, old + byteCount);
     SetHandleSize(destination, old + byteCount);
     if (MemError() != noErr)
         return MemError();

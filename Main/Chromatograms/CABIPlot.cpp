@@ -483,6 +483,11 @@ bool CABIPlot::CanRestoreCalledBases()
 void CABIPlot::EnableCommands()
 {
     CPanorama::EnableCommands();
+    EnablePlotCommands();
+}
+
+void CABIPlot::EnablePlotCommands()
+{
     if (!gBartender || !selecting_)
         return;
     for (const long command : {cmdSelectAllCalledBases, cmdEndCalledBaseSelection, cmdCalledBasesPassedOn, cmdExtendToTraceStart,

@@ -168,6 +168,9 @@ public:
     // extends the fragment's selection) as the fragment's editor would.
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void EnableCommands() override;
+    // The plot's own commands only, without passing the enabling up the chain: what its owning
+    // window calls from its own enabling (which the plot's chain leads back to).
+    void EnablePlotCommands();
     void HandleCommand(long command) override;
 
     // Selects the fragment's bases from anchor to base, both included, in either order.
@@ -176,6 +179,8 @@ public:
     // Whether the restore command applies: called bases selected and the fragment can go back to
     // them (a plot of the whole trace only for a fragment outside any contig).
     bool CanRestoreCalledBases();
+    // Whether the plot shows the whole trace (the trace window) rather than a window of it.
+    bool ShowsWholeTrace() const { return IsWholeTrace(); }
 
 protected:
     // Whether the plot shows the whole trace (the trace window) rather than a window of it.

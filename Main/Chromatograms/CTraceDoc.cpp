@@ -1,15 +1,27 @@
 #include "Main/Chromatograms/CTraceDoc.h"
 
+#include "Main/Chromatograms/CABIPlotController.h"
 #include "Main/Chromatograms/CWrappedABIPlot.h"
+#include "Main/Chromatograms/HeterozygoteDialog.h"
+#include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CPrinter.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Reports/FrequencyReports.h"
+#include "Main/Reports/HelpTopics.h"
+#include "Main/Reports/ReportViewer.h"
+#include "Main/UIExtensions/TextBoxesAndButtons.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ModalDialogs.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/UI/Dialogs.h"
 
@@ -18,8 +30,14 @@
 
 namespace {
 constexpr std::int16_t kNoChromatogram = 10012;
-constexpr SInt16 kWidth = 600, kHeight = 2 * CWrappedABIPlot::kRowHeight;
+constexpr SInt16 kRowHeight = CWrappedABIPlot::kRowHeight;
 constexpr const char* kLineModeKey = "TraceHScroll";
+constexpr const char* kOneLineSizeKey = "TraceHSize";
+constexpr const char* kWrappedSizeKey = "TraceVSize";
+constexpr SInt16 kScrollBarWidth = 16;
+
+// The window's content rectangle (its frame reaches a pixel past it on every side).
+Rect ContentOf(CWindow& window) { return GetWindowPort(window.GetMacWindow())->portRect; }
 } // namespace
 
 bool TraceWindowLineMode(bool fallback)
@@ -42,6 +60,22 @@ CTraceDoc::~CTraceDoc()
         GetItemWindows().Unsubscribe(this);
 }
 
+Point CTraceDoc::WindowSizeFor(bool oneLine, SInt16 storedWidth, SInt16 storedHeight, SInt16 rowHeight, SInt16 screenWidth)
+{
+    const SInt16 lowest = SInt16(rowHeight + 21);
+    SInt16 height = storedHeight > 0 ? storedHeight : oneLine ? lowest : SInt16(2 * rowHeight + 1);
+    // One line is exactly one row high; wrapped rows need at least that much.
+    height = oneLine ? lowest : std::max(height, lowest);
+    const SInt16 width = storedWidth > 0 ? storedWidth : SInt16(std::max(screenWidth - 20, kMarginWidth + 100));
+    return Point{height, width};
+}
+
+void CTraceDoc::StoredSize(bool oneLine, SInt16& width, SInt16& height)
+{
+    width = height = 0;
+    ThePreferenceTable().GetPair(oneLine ? kOneLineSizeKey : kWrappedSizeKey, width, height);
+}
+
 void CTraceDoc::ITraceDoc(bool horizontalScroll, bool stayHidden)
 {
     CPersistentAlignmentData& data = *GetItem().GetData();
@@ -50,10 +84,66 @@ void CTraceDoc::ITraceDoc(bool horizontalScroll, bool stayHidden)
         throw CException(kNoChromatogram);
     hidden_ = stayHidden;
     oneLine_ = horizontalScroll;
-    MakeItemWindow(kWidth, kHeight, Rect{}, TitleFor(GetItem().GetName()));
+    SInt16 width = 0, height = 0;
+    StoredSize(oneLine_, width, height);
+    const Rect screen = Platform::ScreenBounds();
+    const Point size = WindowSizeFor(oneLine_, width, height, kRowHeight, SInt16(screen.right - screen.left));
+    MakeItemWindow(size.h, size.v, Rect{}, TitleFor(GetItem().GetName()));
+    SizeWindow();
+    MakeModeButtons();
     MakePlot();
     GetItemWindows().Subscribe(this);
     subscribed_ = true;
+    if (GetItem().GetSelectionStart() != GetItem().GetSelectionEnd())
+        ShowRange(GetItem().GetSelectionStart(), GetItem().GetSelectionEnd());
+    (void)window_->MoveOntoScreen();
+}
+
+void CTraceDoc::SizeWindow()
+{
+    SInt16 width = 0, height = 0;
+    StoredSize(oneLine_, width, height);
+    const Rect screen = Platform::ScreenBounds();
+    const Point size = WindowSizeFor(oneLine_, width, height, kRowHeight, SInt16(screen.right - screen.left));
+    const Rect limits = window_->GetSizeLimits();
+    const SInt16 lowest = SInt16(kRowHeight + 21);
+    window_->SetSizeLimits(Rect{lowest, limits.left, oneLine_ ? lowest : SInt16(std::max<int>(limits.bottom, size.v)),
+                                SInt16(std::max<int>(limits.right, size.h))});
+    window_->ChangeSize(size.h, size.v);
+}
+
+void CTraceDoc::MakeModeButtons()
+{
+    // Both sit in the left margin below the controller strip, side by side.
+    oneLineButton_ = new CScrollPushButton(kOneLineButton, window_, this, nullptr);
+    wrappedButton_ = new CScrollPushButton(kWrappedButton, window_, this, oneLineButton_);
+    LongRect frame;
+    oneLineButton_->GetFrame(&frame);
+    oneLineButton_->PlaceInEnclosure(1, SInt16(kRowHeight + 5), false);
+    wrappedButton_->PlaceInEnclosure(SInt16(1 + frame.right - frame.left), SInt16(kRowHeight + 5), false);
+    PressModeButton();
+}
+
+void CTraceDoc::PressModeButton()
+{
+    if (CScrollPushButton* button = GetModeButton(oneLine_); button && !button->IsPressed())
+        button->Press();
+}
+
+void CTraceDoc::RemovePanes()
+{
+    CWrappedABIPlot* old = GetPlot();
+    // The target must not be left on a pane that goes.
+    if (gTarget && (gTarget == old || gTarget == scroll_ || gTarget == controller_ || gTarget == lock_))
+        gTarget = this;
+    SetMainPane(nullptr);
+    delete controller_;
+    controller_ = nullptr;
+    delete lock_;
+    lock_ = nullptr;
+    // The scroll pane takes its bars and the plot with it.
+    delete scroll_;
+    scroll_ = nullptr;
 }
 
 void CTraceDoc::MakePlot()
@@ -76,11 +166,32 @@ void CTraceDoc::MakePlot()
         CAmbiguityMgr::Instance()->DecodeToLetters(codes.data(), std::int32_t(codes.size()), true, false);
     trace.bases.assign(codes.begin(), codes.end());
 
-    auto* plot = new CWrappedABIPlot(window_, this, kWidth, kHeight, std::move(trace), oneLine_ ? 0 : kWidth);
+    const Rect content = ContentOf(*window_);
+    const SInt16 width = SInt16(content.right - content.left - kMarginWidth);
+    const SInt16 height = SInt16(content.bottom - content.top);
+    // One line scrolls sideways, wrapped rows up and down, by 20 pixels or by a row.
+    scroll_ = new CScrollPane(window_, this, width, height, kMarginWidth, 0, kSizeElastic, kSizeElastic, oneLine_, !oneLine_, true);
+    scroll_->SetSteps(oneLine_ ? 20 : 1, oneLine_ ? 0 : kRowHeight);
+    const SInt16 plotWidth = SInt16(width - (oneLine_ ? 0 : kScrollBarWidth));
+    const SInt16 plotHeight = SInt16(height - (oneLine_ ? kScrollBarWidth : 0));
+    auto* plot = new CWrappedABIPlot(scroll_, this, plotWidth, plotHeight, std::move(trace), oneLine_ ? 0 : plotWidth);
+    scroll_->SetPanorama(plot);
     SetMainPane(plot);
     // The window is the plot's document: a restore refreshes it, and its chain drops the
     // application's undoable task afterwards.
     plot->ShowFragment(this, &GetItem());
+
+    controller_ = new CABIPlotController;
+    controller_->InitController(window_, this, plot, 0, 0, kRowHeight, kControllerWidth);
+    lock_ = new CABIPlotLockIndicator;
+    lock_->InitLockIndicator(window_, this, plot, kControllerWidth - kLockWidth, 0, kLockWidth, kLockHeight);
+}
+
+void CTraceDoc::ShowRange(std::int32_t first, std::int32_t last)
+{
+    (void)last;
+    if (CWrappedABIPlot* plot = GetPlot())
+        (void)plot->ShowFragmentBase(first);
 }
 
 CWrappedABIPlot* CTraceDoc::GetPlot() const
@@ -96,20 +207,89 @@ void CTraceDoc::SetLineMode(bool oneLine, bool remember)
     const bool selecting = old && old->IsSelectingCalledBases();
     const std::int32_t anchor = selecting ? old->GetSelectionAnchor() : 0;
     const std::int32_t end = selecting ? old->GetSelectionMovingEnd() : 0;
-    // The target must not be left on the pane that goes.
-    if (old && gTarget == old)
-        gTarget = this;
-    SetMainPane(nullptr);
-    delete old;
+    // The window stays (its title and place with it); its panes are made again for the mode at
+    // the mode's size. The mode buttons stay too: one of them may be what asked for the switch.
+    RemovePanes();
     oneLine_ = oneLine;
+    SizeWindow();
     MakePlot();
+    PressModeButton();
     if (selecting)
         GetPlot()->SelectCalledBases(anchor, end);
-    GetPlot()->InvalidateFrame();
+    if (IsItemAttached() && GetItem().GetSelectionStart() != GetItem().GetSelectionEnd())
+        (void)GetPlot()->ShowFragmentBase(GetItem().GetSelectionStart());
+    if (controller_)
+        controller_->InvalidateFrame();
     if (!remember)
         return;
     if (CPreferenceMgr* preferences = ThePreferenceManager())
         preferences->UserStore().SetInteger(kLineModeKey, oneLine ? 1 : 0);
+}
+
+void CTraceDoc::WindowResized(bool optionKey)
+{
+    CItemDocument::WindowResized(optionKey);
+    if (!window_)
+        return;
+    const Rect content = ContentOf(*window_);
+    ThePreferenceTable().SetPair(oneLine_ ? kOneLineSizeKey : kWrappedSizeKey, SInt16(content.right - content.left),
+                                 SInt16(content.bottom - content.top));
+}
+
+void CTraceDoc::CallSecondaryPeaks()
+{
+    if (!IsItemAttached())
+        return;
+    CPersistentAlignment& item = GetItem();
+    CWrappedABIPlot* plot = GetPlot();
+    const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+    // A selection of the item's bases is offered unless called bases are selected in the trace.
+    const bool rangeOffered = !(plot && plot->IsSelectingCalledBases()) && end - start >= 1;
+    CPersistentAlignmentData& data = *item.GetData();
+    const bool referenceWithTrace = data.IsReferenceSequence() && data.HasChromatogram();
+    short threshold = 0;
+    bool rangeOnly = false;
+    try {
+        CHeterozygoteDialog dialog;
+        dialog.InitHeterozygoteDialog(gApplication, window_ ? window_->GetMacWindow() : nullptr, rangeOffered,
+                                      referenceWithTrace);
+        if (dialog.RunModal(CHeterozygoteDialog::cmdOK) != CHeterozygoteDialog::cmdOK)
+            return;
+        threshold = dialog.GetThreshold();
+        rangeOnly = rangeOffered && dialog.GetItem6();
+    } catch (const std::exception& error) {
+        // 'STR#' 4001 item 11: what was being done when it failed.
+        (void)ReportException(&error, 4001, 11);
+        return;
+    }
+    if (!IsItemAttached())
+        return;
+    const std::int32_t first = rangeOnly ? start : 0;
+    const std::int32_t last = rangeOnly ? end - 1 : data.GetStoredLength(false) - 1;
+    const CAmbiguityMgr& complements = *CAmbiguityMgr::Instance();
+    const std::int32_t count = item.CountRecallChanges(threshold, first, last, complements);
+    const std::string message = std::to_string(count) + " bases will be changed.";
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    if (!AskQuestionUnlessSuppressed(kBasesWillChangeDialog, window_ ? window_->GetMacWindow() : nullptr,
+                                     [&preferences] { return preferences.GetDontShowAgainCallSecondaryPeaks(); },
+                                     [&preferences] { preferences.SetDontShowAgainCallSecondaryPeaks(); }, true, message))
+        return;
+    if (!IsItemAttached())
+        return;
+    (void)item.RecallFromTrace(threshold, first, last, false, complements);
+    if (CWrappedABIPlot* shown = GetPlot())
+        shown->InvalidateFrame();
+}
+
+void CTraceDoc::ShowFrequencyReport(bool histogram)
+{
+    if (!IsItemAttached())
+        return;
+    CAlignmentList items;
+    items.Append(&GetItem());
+    Path report;
+    (void)(histogram ? WriteFrequencyHistogramReport(report, items) : WriteBaseFrequencyReport(report, items));
+    ShowReportInViewer(report);
 }
 
 void CTraceDoc::MakePrinter() { printer_ = new CSmarterPrinter(this); }
@@ -174,19 +354,63 @@ void CTraceDoc::HandleCommand(long command)
         if (plot)
             plot->InvalidateFrame();
         break;
-    default: CItemDocument::HandleCommand(command); break;
+    case cmdHelp:
+    case cmdHelpToo: OpenHelpTopic(kHelpTopic); break;
+    case cmdFrequencyHistogram: ShowFrequencyReport(true); break;
+    case cmdCallSecondaryPeaks: CallSecondaryPeaks(); break;
+    case cmdBaseFrequencyReport: ShowFrequencyReport(false); break;
+    default:
+        // The commands of the item's sequence editor work from its trace window too.
+        if (CView* editor = EditorPane())
+            editor->HandleCommand(command);
+        else
+            CItemDocument::HandleCommand(command);
+        break;
     }
+}
+
+CView* CTraceDoc::EditorPane() const
+{
+    if (!IsItemAttached() || !GetItem().Windows().HasDocument())
+        return nullptr;
+    return GetItem().Windows().GetTextPane();
 }
 
 void CTraceDoc::EnableCommands()
 {
-    CItemDocument::EnableCommands();
+    // With the item's sequence editor open, the trace window offers what the editor offers (its
+    // chain reaches the application), less the editor's view and strip commands.
+    CView* editor = EditorPane();
+    if (editor)
+        editor->EnableCommands();
+    else
+        CItemDocument::EnableCommands();
     if (!gBartender)
         return;
+    if (editor)
+        for (const long command : kEditorOnlyCommands)
+            gBartender->DisableCommand(command);
+    // The plot's own commands only: its chain leads back here.
     if (CWrappedABIPlot* plot = GetPlot())
-        plot->EnableCommands();
-    for (const long command : {cmdPrintChromatogram, cmdToggleLineMode, cmdRedrawTrace, cmdRedrawTraceToo})
+        plot->EnablePlotCommands();
+    for (const long command : {cmdPrintChromatogram, cmdToggleLineMode, cmdRedrawTrace, cmdRedrawTraceToo, cmdHelp, cmdHelpToo,
+                               cmdFrequencyHistogram, cmdBaseFrequencyReport})
         gBartender->EnableCommand(command);
+    // Reference Sequence shows whether the item is its contig's reference.
+    const bool reference = IsItemAttached() && GetItem().GetData()->IsReferenceSequence();
+    gBartender->CheckCommand(cmdReferenceSequence, reference);
+    if (IsItemAttached())
+        gBartender->EnableCommand(cmdCallSecondaryPeaks);
+}
+
+void CTraceDoc::HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    // A held arrow repeats as if pressed again; other repeated keys go the usual way.
+    if (character >= 28 && character <= 31) {
+        HandleKeyDown(character, keyCode, event);
+        return;
+    }
+    CItemDocument::HandleAutoKey(character, keyCode, event);
 }
 
 void CTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
@@ -198,6 +422,16 @@ void CTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord*
     // Menu shortcuts.
     if (modifiers & cmdKey) {
         CItemDocument::HandleKeyDown(character, keyCode, event);
+        return;
+    }
+    if (plot && std::find(std::begin(kScrollKeys), std::end(kScrollKeys), keyCode) != std::end(kScrollKeys)) {
+        plot->CPanorama::HandleKeyDown(character, keyCode, event);
+        return;
+    }
+    // Enter brings the item's current base into view.
+    if (character == kEnter) {
+        if (IsItemAttached())
+            ShowRange(GetItem().GetSelectionStart(), GetItem().GetSelectionEnd());
         return;
     }
     if (character == kEscape) {

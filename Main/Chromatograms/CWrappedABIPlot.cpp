@@ -36,9 +36,37 @@ CWrappedABIPlot::CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt
     : CABIPlot(enclosure, supervisor, width, height, kSizeElastic, kSizeElastic), trace_(std::move(trace))
 {
     const std::int32_t samples = SampleCount();
+    singleLine_ = rowSamples <= 0;
     rowSamples_ = rowSamples > 0 ? rowSamples : std::max(samples, 1);
     LongRect bounds{0, 0, CountRows() * kRowHeight, rowSamples_};
     SetBounds(&bounds);
+}
+
+void CWrappedABIPlot::ResizeByDelta(const Rect* delta, bool redraw)
+{
+    CABIPlot::ResizeByDelta(delta, redraw);
+    LayOut();
+}
+
+void CWrappedABIPlot::LayOut()
+{
+    // One line is as long as the trace whatever the window's width.
+    if (printing_ || singleLine_)
+        return;
+    LongRect frame;
+    GetFrame(&frame);
+    const std::int32_t width = std::int32_t(frame.right - frame.left);
+    // A frame narrower than 2 pixels lays out no rows: the old ones stay until it widens.
+    if (width < 2 || width == rowSamples_)
+        return;
+    rowSamples_ = width;
+    LongRect bounds{0, 0, CountRows() * kRowHeight, rowSamples_};
+    SetBounds(&bounds);
+    if (CScrollPane* scroll = GetScrollPane()) {
+        scroll->Calibrate();
+        scroll->UpdateThumbs();
+    }
+    InvalidateFrame();
 }
 
 std::int32_t CWrappedABIPlot::SampleCount() const

@@ -57,6 +57,12 @@ public:
     void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
 
     std::int32_t GetRowSamples() const { return rowSamples_; }
+    // One row as long as the trace (the one-line window), or rows of the pane's width.
+    bool IsSingleLine() const { return singleLine_; }
+    // Wrapped rows follow the pane's width: a resized pane lays its rows out again.
+    void ResizeByDelta(const Rect* delta, bool redraw) override;
+    // Lays the rows out for the pane's current width (wrapped) and tells the scroll pane.
+    void LayOut();
     std::int32_t CountRows() const;
     // The whole trace as one line, in pixels.
     std::int32_t GetLinearWidth() const;
@@ -112,6 +118,7 @@ private:
 
     Trace trace_;
     std::int32_t rowSamples_;
+    bool singleLine_ = false;
     // The horizontal span of the drawing being made (drawing coordinates).
     std::int32_t visibleLeft_ = 0, visibleRight_ = 0;
     // The window's row width while the rows are laid out to a page (0: not printing).

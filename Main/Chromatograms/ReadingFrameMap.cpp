@@ -1,5 +1,7 @@
 #include "Main/Chromatograms/ReadingFrameMap.h"
 
+#include "Main/Preferences/LegacyPreferences.h"
+
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CDocument.h"
@@ -89,6 +91,12 @@ void SortCodonMarkers(std::vector<std::uint32_t>& markers)
 {
     std::stable_sort(markers.begin(), markers.end(),
                      [](std::uint32_t a, std::uint32_t b) { return PositionOf(a) < PositionOf(b); });
+}
+
+OrfSettings OrfSettingsFromPreferences()
+{
+    const LegacyPreferenceValues& record = LegacyPreferenceRecord();
+    return OrfSettings{record.orfMode, record.orfMinimumStartToStop, record.orfMinimumStopToStop};
 }
 
 std::vector<OrfBar> ComputeOrfBars(const std::vector<std::uint32_t>& markers, std::int32_t length, const OrfSettings& settings,
@@ -301,7 +309,8 @@ void CSSCodonPane::Draw(const Rect* area)
         return;
     PenNormal();
     if (flags_ & kMapShown)
-        DrawReadingFrameMap(*item_, mapArea_, Extent(), kCodonPaneFrames, settings_, area, &rows_);
+        DrawReadingFrameMap(*item_, mapArea_, Extent(), kCodonPaneFrames, ownSettings_ ? settings_ : OrfSettingsFromPreferences(),
+                            area, &rows_);
     TextFont(kFontIDGeneva);
     TextSize(12);
     if (printing_)

@@ -25,6 +25,9 @@ struct OrfSettings {
     std::int16_t minimumStopToStop = 100;
 };
 
+// The settings of the legacy preference record (mode, and the minimum of each mode).
+OrfSettings OrfSettingsFromPreferences();
+
 // Where the rows of the map lie in its area and how tall its marks are.
 struct ReadingFrameGeometry {
     SInt16 rowStep;         // row f's top is area top + step × f + topOffset
@@ -90,7 +93,13 @@ public:
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
     void ResizeByDelta(const Rect* delta, bool redraw) override;
 
-    void SetOrfSettings(const OrfSettings& settings) { settings_ = settings; }
+    // Settings of the pane's own, in place of the preferences' (read at every drawing, so that a
+    // change in the preference dialog shows at the next redraw).
+    void SetOrfSettings(const OrfSettings& settings)
+    {
+        settings_ = settings;
+        ownSettings_ = true;
+    }
     const Rect& GetMapArea() const { return mapArea_; }
     const std::array<Rect, 3>& GetFrameRows() const { return rows_; }
     bool IsStale() const { return stale_; }
@@ -110,6 +119,7 @@ private:
     CDocument* owner_;
     HXCounted<CPersistentAlignment> item_;
     OrfSettings settings_;
+    bool ownSettings_ = false;
     std::array<Rect, 3> rows_{};
     Rect mapArea_{};
     Rect selection_{};

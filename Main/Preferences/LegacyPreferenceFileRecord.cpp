@@ -312,6 +312,16 @@ void LegacyPreferenceFileRecord::PublishTo(LegacyPreferenceValues& values) const
         values.labelNames[label] = Text(kLabelNames + 20 * label, kLabelTextLimit);
         values.labelColors[label] = Int32(kLabelColors + 4 * label);
     }
+    values.orfMode = Byte(kOrfMode);
+    values.orfMinimumStartToStop = Int16(kOrfMinimumStartToStop);
+    values.orfMinimumStopToStop = Int16(kOrfMinimumStopToStop);
+    values.minimumOrfLength = Int16(kMinimumOrfLength);
+    // The heterozygote dialog's switches 0, 1, 3 and 4 are options A, B, C and D.
+    values.heterozygoteThreshold = Int16(kHeterozygoteThreshold);
+    values.revertMarkedBases = Byte(kHeterozygoteOptionA);
+    values.revertNBases = Byte(kHeterozygoteOptionB);
+    values.heterozygoteRangeOnly = Byte(kHeterozygoteOptionC);
+    values.revertAmbiguityOnly = Byte(kHeterozygoteOptionD);
 }
 
 void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& values)
@@ -329,4 +339,13 @@ void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& value
         SetText(kLabelNames + 20 * label, kLabelTextLimit, values.labelNames[label]);
         SetInt32(kLabelColors + 4 * label, values.labelColors[label]);
     }
+    SetByte(kOrfMode, values.orfMode);
+    SetInt16(kOrfMinimumStartToStop, values.orfMinimumStartToStop);
+    SetInt16(kOrfMinimumStopToStop, values.orfMinimumStopToStop);
+    SetInt16(kMinimumOrfLength, values.minimumOrfLength);
+    SetInt16(kHeterozygoteThreshold, values.heterozygoteThreshold);
+    SetByte(kHeterozygoteOptionA, values.revertMarkedBases);
+    SetByte(kHeterozygoteOptionB, values.revertNBases);
+    SetByte(kHeterozygoteOptionC, values.heterozygoteRangeOnly);
+    SetByte(kHeterozygoteOptionD, values.revertAmbiguityOnly);
 }

@@ -11,6 +11,11 @@ struct LegacyPreferenceValues {
     std::uint8_t revertAmbiguityOnly = 0; // only ambiguity codes may be written by a re-call
     std::uint8_t revertMarkedBases = 0;   // bases already marked (bit 7) may be changed
     std::uint8_t revertNBases = 0;        // N bases may be changed
+    // The heterozygote dialog's threshold (a second peak at least this percentage of the highest
+    // makes an ambiguity code; 1 to 100, anything else reads as 15) and its range switch (only the
+    // selected bases are called again).
+    std::int16_t heterozygoteThreshold = 15;
+    std::uint8_t heterozygoteRangeOnly = 0;
     std::string contigNameTemplate = "Contig[*]";
     bool nameFragmentsAfterData = false;
     std::uint8_t lowConfidence = 20;
@@ -29,6 +34,14 @@ struct LegacyPreferenceValues {
     std::int32_t lastLabelColor = 0;
     std::array<std::string, 7> labelNames{};
     std::array<std::int32_t, 7> labelColors{4, 5, 3, 6, 2, 7, 0};
+    // The open reading frames: the bars of the reading-frame maps (mode 0 none, 1 from a start
+    // codon to the next stop, 2 between stop codons; each longer than its minimum in bases), and
+    // the shortest frame the sequence editor's searches step to. Until a record is loaded, mode 1
+    // and 100 bases.
+    std::uint8_t orfMode = 1;
+    std::int16_t orfMinimumStartToStop = 100;
+    std::int16_t orfMinimumStopToStop = 100;
+    std::int16_t minimumOrfLength = 100;
 };
 
 constexpr std::size_t kLabelTextLimit = 19;

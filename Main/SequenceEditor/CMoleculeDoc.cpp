@@ -1,22 +1,33 @@
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 
+#include "Main/Chromatograms/CTraceDoc.h"
+#include "Main/ContigModel/CAlignmentList.h"
+#include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Chromatograms/CABIPlot.h"
+#include "Main/Framework/CApplication.h"
+#include "Main/Reports/FrequencyReports.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Translation/AminoAcidQuery.h"
+#include "Main/UIExtensions/SettingDialogs.h"
+#include "Main/Reports/ReportViewer.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Platform/Events.h"
+#include "Platform/PascalStrings.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Windows.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
-
-// The minimum length of an open reading frame the searches step to, in bases.
-constexpr std::int32_t kMinimumOrfLength = 100;
 
 bool ShiftHeld()
 {
@@ -120,7 +131,7 @@ bool CMoleculeDoc::Search(long command, bool shift)
     case cmdPreviousOrf: {
         std::int32_t orfStart = 0, orfEnd = 0;
         const bool forward = command == cmdNextOrf;
-        const bool ok = forward ? from < length - 1 && item.FindNextOrf(from, kMinimumOrfLength, orfStart, orfEnd)
+        const bool ok = forward ? from < length - 1 && item.FindNextOrf(from, LegacyPreferenceRecord().minimumOrfLength, orfStart, orfEnd)
                                 : start < length && item.FindPreviousOrf(start, orfStart, orfEnd);
         if (!ok) {
             nothing(forward);
@@ -182,6 +193,43 @@ void CMoleculeDoc::HandleCommand(long command)
         if (lastSearch_)
             (void)Search(lastSearch_, ShiftHeld());
         return;
+    case cmdShowChromatogram:
+        if (!IsItemAttached())
+            return;
+        if (!item.GetData()->HasOriginalData()) {
+            (void)NoteAlert(kNoExperimentalDataAlert, nullptr);
+            return;
+        }
+        // Original data without a trace is not this command's.
+        if (COriginalData* original = item.GetData()->GetOriginalData(); !original || !original->HasTrace())
+            break;
+        ShowExperimentalData();
+        return;
+    case cmdShowExperimentalData:
+        if (IsItemAttached())
+            ShowExperimentalData();
+        return;
+    case cmdGoToBases:
+        if (IsItemAttached())
+            GoToBases();
+        return;
+    case cmdFindAminoAcids: {
+        // The last query and frames come from the preferences and go back there however the
+        // dialog ended.
+        CentralizedPreferenceManager& preferences = ThePreferenceTable();
+        FindAminoAcidSettings last;
+        last.query = preferences.GetString("LastFindAminoAcidQuery");
+        last.frames = preferences.GetInteger("LastFindAminoAcidFrames");
+        const FindAminoAcidSettings used = RunFindAminoAcidDialog(gApplication, *this, last);
+        preferences.SetString("LastFindAminoAcidQuery", used.query);
+        preferences.SetInteger("LastFindAminoAcidFrames", used.frames);
+        return;
+    }
+    case cmdFrequencyHistogram:
+    case cmdBaseFrequencyReport:
+        if (IsItemAttached())
+            ShowFrequencyReport(command == cmdFrequencyHistogram);
+        return;
     default: break;
     }
     if (IsItemAttached() && Search(command, ShiftHeld())) {
@@ -191,11 +239,100 @@ void CMoleculeDoc::HandleCommand(long command)
     CItemDocument::HandleCommand(command);
 }
 
+void CMoleculeDoc::ShowExperimentalData()
+{
+    CPersistentAlignment& item = GetItem();
+    CPersistentAlignmentData& data = *item.GetData();
+    COriginalData* original = data.HasOriginalData() ? data.GetOriginalData() : nullptr;
+    if (!original || !original->HasTrace()) {
+        SysBeep(1);
+        return;
+    }
+    // The item's window link makes the window (or brings the one there is forward) and reports
+    // a failure to make it.
+    item.Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item.Windows().GetTraceWindow());
+    if (trace && item.GetSelectionStart() != item.GetSelectionEnd())
+        trace->ShowRange(item.GetSelectionStart(), item.GetSelectionEnd());
+}
+
+void CMoleculeDoc::GoToBases()
+{
+    CPersistentAlignment& item = GetItem();
+    CPersistentAlignmentData& data = *item.GetData();
+    const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+    const std::int32_t last = end > start ? end - 1 : end;
+    Str255 fromText, toText;
+    (void)StringToPascal(CABIPlot::PositionText(data.GetPosition(start)), fromText);
+    (void)StringToPascal(CABIPlot::PositionText(data.GetPosition(last)), toText);
+    char from[256] = {}, to[256] = {};
+    auto dialog = std::make_unique<CGotoBaseDialog>(gApplication, this, from, to, fromText, toText, true);
+    if (dialog->RunModal(100) == 101)
+        return;
+    const bool fromEmpty = dialog->IsStartEmpty(), toEmpty = dialog->IsEndEmpty();
+    dialog.reset();
+    if ((fromEmpty && toEmpty) || !IsItemAttached())
+        return;
+    const std::string firstText = fromEmpty ? to : from;
+    const std::int32_t first = data.ParsePosition(firstText, true, start);
+    const std::int32_t second = data.ParsePosition(toEmpty ? firstText : std::string(to), true, first);
+    const std::int32_t length = data.GetStoredLength(false);
+    const std::int32_t low = std::clamp(std::min(first, second), 0, std::max(length - 1, 0));
+    const std::int32_t high = std::clamp(std::max(first, second), 0, std::max(length - 1, 0));
+    if (length == 0)
+        return;
+    if (edna_)
+        edna_->SelectRange(low, high + 1);
+    else
+        item.SetSelection(low, high + 1);
+}
+
+bool CMoleculeDoc::FindItem(long mode, long kind, const std::string& query)
+{
+    if (!IsItemAttached())
+        return false;
+    CPersistentAlignment& item = GetItem();
+    const std::vector<std::uint8_t> codes = item.GetData()->GetKeptBases();
+    const std::vector<AminoAcidMatch> matches = FindAminoAcids(codes.data(), codes.size(), query, kind == kSixFrames);
+    const std::int32_t from = mode == kFromStart ? 0 : item.GetSelectionStart() + 1;
+    const AminoAcidMatch* best = nullptr;
+    for (const AminoAcidMatch& match : matches)
+        if (match.firstBase >= from && (!best || match.firstBase < best->firstBase))
+            best = &match;
+    if (!best)
+        return false;
+    if (edna_)
+        edna_->SelectRange(best->firstBase, best->lastBase + 1);
+    else
+        item.SetSelection(best->firstBase, best->lastBase + 1);
+    return true;
+}
+
+void CMoleculeDoc::ShowFrequencyReport(bool histogram)
+{
+    CAlignmentList items;
+    items.Append(&GetItem());
+    Path report;
+    (void)(histogram ? WriteFrequencyHistogramReport(report, items) : WriteBaseFrequencyReport(report, items));
+    ShowReportInViewer(report);
+}
+
 void CMoleculeDoc::EnableCommands()
 {
     CItemDocument::EnableCommands();
     if (!gBartender)
         return;
+    gBartender->EnableCommand(cmdShowExperimentalData);
+    gBartender->EnableCommand(cmdGoToBases);
+    gBartender->EnableCommand(cmdFindAminoAcids);
+    gBartender->EnableCommand(cmdFrequencyHistogram);
+    gBartender->EnableCommand(cmdBaseFrequencyReport);
+    if (IsItemAttached()) {
+        CPersistentAlignmentData& data = *GetItem().GetData();
+        COriginalData* original = data.HasOriginalData() ? data.GetOriginalData() : nullptr;
+        if (original && original->HasTrace())
+            gBartender->EnableCommand(cmdShowChromatogram);
+    }
     for (const long command : {cmdSelectAllBases, cmdSelectNoBases, cmdSelectFromFirst, cmdSelectToLast, cmdNextOrf, cmdNextAmbiguity,
                                cmdNextEdited, cmdNextLowConfidence, cmdPreviousEdited, cmdPreviousLowConfidence, cmdPreviousOrf,
                                cmdPreviousAmbiguity})

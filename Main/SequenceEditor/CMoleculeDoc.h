@@ -9,17 +9,31 @@
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
+#include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
 
 #include <cstdint>
 
 class CEdna;
 
-class CMoleculeDoc : public CItemDocument {
+class CMoleculeDoc : public CItemDocument, public AminoAcidSearchTarget {
 public:
     static constexpr long cmdSelectAllBases = 10000, cmdSelectNoBases = 10001, cmdSelectFromFirst = 15136,
                           cmdSelectToLast = 15137, cmdNextOrf = 15557, cmdNextAmbiguity = 15558, cmdNextEdited = 15560,
                           cmdNextLowConfidence = 15561, cmdPreviousEdited = 15564, cmdPreviousLowConfidence = 15566,
                           cmdPreviousOrf = 15567, cmdPreviousAmbiguity = 15568, cmdRepeatSearch = 15576;
+    // The item's experimental data: its trace window (11400 only for a trace), and the two
+    // frequency reports of the item.
+    static constexpr long cmdShowExperimentalData = 20202, cmdShowChromatogram = 11400, cmdFrequencyHistogram = 11177,
+                          cmdBaseFrequencyReport = 11178;
+    static constexpr short kNoExperimentalDataAlert = 2156;
+    // The find amino acids dialog's search: the match of the query in the item's translation (three
+    // or six frames) that starts first, from the item's start or after the selection's first base;
+    // it is selected.
+    bool FindItem(long mode, long kind, const std::string& query) override;
+    // Go to a typed base range (the go-to dialog).
+    static constexpr long cmdGoToBases = 15110;
+    // The find amino acids dialog over the item's translation.
+    static constexpr long cmdFindAminoAcids = 15651;
     static constexpr short kNothingAfterAlert = 2011, kNothingBeforeAlert = 2012, kNoThresholdsAlert = 2910;
 
     static constexpr std::uint16_t kMarkedPane = 4; // bit 2 of the pane's flags
@@ -51,6 +65,13 @@ public:
     CEdna* GetSequencePane() const { return edna_; }
 
 private:
+    // Opens the item's trace window, or brings it forward, at the item's selection; a beep for an
+    // item without a trace.
+    void ShowExperimentalData();
+    void ShowFrequencyReport(bool histogram);
+    // The go-to dialog with the selection's first and last positions; OK selects the typed range
+    // (one field alone: that position), from the smaller position to the larger.
+    void GoToBases();
     // Selects [p, p + 1) and shows it.
     void ShowBase(std::int32_t position);
     // Runs a search command (a forward one reversed with Shift held); false when it is not one.

@@ -226,6 +226,36 @@ TEST(Handles, CopyingHelpers)
     DisposeHandle(copy);
 }
 
+// A handle built by many small appends (a recorded picture) holds exactly what was appended,
+// byte for byte, with zeros where it later grows; growing in place keeps a locked handle's refusal.
+TEST(Handles, ManyAppendsKeepTheirBytesAndSize)
+{
+    Handle h = NewHandle(0);
+    ASSERT_NE(h, nullptr);
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string chunk = std::to_string(i) + ",";
+        ASSERT_EQ(PtrAndHand(chunk.data(), h, long(chunk.size())), noErr);
+        expected += chunk;
+        if (i % 997 == 0)
+            ASSERT_EQ(GetHandleSize(h), Size(expected.size()));
+    }
+    ASSERT_EQ(GetHandleSize(h), Size(expected.size()));
+    EXPECT_EQ(std::string(*h, expected.size()), expected);
+    SetHandleSize(h, Size(expected.size() + 8));
+    ASSERT_EQ(MemError(), noErr);
+    EXPECT_EQ(std::string(*h + expected.size(), 8), std::string(8, '\0')) << "grown bytes are zero";
+    SetHandleSize(h, 4);
+    SetHandleSize(h, 6);
+    EXPECT_EQ(std::string(*h, 6), std::string("0,1,") + std::string(2, '\0')) << "shrunk then grown: zeros again";
+    HLock(h);
+    std::string large(1 << 20, 'x');
+    EXPECT_NE(PtrAndHand(large.data(), h, long(large.size())), noErr) << "a locked handle cannot move to grow";
+    EXPECT_EQ(GetHandleSize(h), 6);
+    HUnlock(h);
+    DisposeHandle(h);
+}
+
 TEST(Pointers, FixedBlocks)
 {
     Ptr p = NewPtrClear(32);

@@ -2,6 +2,8 @@
 // scrolling row) and one key typed into a 1 Mb sequence in the sequence editor (the edit, its Undo
 // record and the pane's update), each as the median and the 99th percentile of repeated runs in
 // milliseconds. Drawing goes to a canvas that keeps nothing, so the figures are the program's own.
+// Also a 2,500-base trace printed through the print dialog to a PDF page (recording the page's
+// picture, then painting it).
 //
 //   build-release/bench/Chromatograms/TraceAndEditorBench
 #include "Main/Chromatograms/CTraceDoc.h"
@@ -22,6 +24,7 @@
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Responder.h"
 
 #include <algorithm>
 #include <array>
@@ -31,6 +34,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -136,6 +141,20 @@ int main(int argc, char** argv)
         Report("trace window, 10,000-sample view redrawn", times);
         std::fflush(stdout);
         trace->CloseWindow(trace->GetWindow());
+    }
+    {
+        Item item = TraceItem(random);
+        const std::string pdf = "/tmp/rw-trace-bench-" + std::to_string(::getpid()) + ".pdf";
+        std::vector<double> times;
+        for (int run = 0; run < std::max(3, runs / 40); ++run) {
+            Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+            const auto start = Clock::now();
+            (void)item->PrintTrace(1);
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        std::remove(pdf.c_str());
+        Report("a 2,500-base trace printed to a PDF page", times);
+        std::fflush(stdout);
     }
     {
         std::string letters(1000000, 'A');

@@ -669,6 +669,125 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
     EXPECT_EQ(contigs, 1);
 }
 
+// A trace as a person reaches it: imported into a new project, its sequence window opened by a
+// double-click on its icon, Show Chromatogram chosen from the Display menu; the trace window opens
+// beside it, Escape switches it to one line and back, and both are pictured.
+TEST_F(ReadweaverProcess, ATraceOpensFromItsSequenceWindow)
+{
+    const fs::path trace = "/usr/share/EMBOSS/test/data/abiview.abi";
+    if (!fs::exists(trace))
+        GTEST_SKIP() << trace << " is missing (emboss-test)";
+    const fs::path runtime = folder_ / "run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string socketPath = (runtime / "Readweaver.sock").string();
+    auto client = [&](std::vector<std::string> words) {
+        words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", socketPath});
+        std::string out = run(words);
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    };
+    fs::path shots = folder_;
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shots = keep;
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + (shots / "trace.png").string()});
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+n"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
+    window = windowNamed("Untitled Project");
+    EXPECT_EQ(client({"open", trace.string()}), "");
+    std::string count;
+    for (int tries = 0; tries < 100 && (count = client({"count", "fragments"})) != "1"; ++tries)
+        std::this_thread::sleep_for(200ms);
+    ASSERT_EQ(count, "1") << readFile(log_);
+    const std::string name = client({"get", "name", "fragment", "1"});
+    ASSERT_FALSE(name.empty());
+
+    // The only row's icon: below the tool pane (30), the status band (16) and the column header.
+    xdotool({"windowactivate", "--sync", window});
+    auto [x, y] = contentPoint(log_, "Untitled Project", 25, 74);
+    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(waitForText(log_, "shown \"" + name + "\"")) << readFile(log_);
+    const std::string editor = windowNamed(name);
+    xdotool({"windowactivate", "--sync", editor});
+
+    // Display > Show Chromatogram, the menu's last item.
+    const std::string marker = "bar \"" + name + "\" Display at ";
+    ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
+    {
+        std::string text = readFile(log_);
+        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
+        int bx = 0, by = 0, bw = 0, bh = 0;
+        place >> bx >> by >> bw >> bh;
+        xdotool({"mousemove", "--sync", std::to_string(bx + bw / 2), std::to_string(by + bh / 2)});
+        xdotool({"click", "1"});
+    }
+    ASSERT_TRUE(waitForText(log_, "menu \"Display\" open")) << readFile(log_);
+    xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Display\" chose Show Chromatogram")) << readFile(log_);
+    const std::string title = "{Experimental Data} " + name;
+    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "trace-1.png")) << readFile(log_);
+
+    // Escape lays the trace out on one line, and back.
+    const std::string traceWindow = windowNamed(title);
+    ASSERT_FALSE(traceWindow.empty());
+    xdotool({"windowactivate", "--sync", traceWindow});
+    xdotool({"key", "Escape"});
+    std::this_thread::sleep_for(500ms);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "trace-2.png")) << readFile(log_);
+    xdotool({"key", "Escape"});
+    EXPECT_EQ(windowNamed(title), traceWindow) << "the same window, its title kept";
+
+    // A menu opens over the trace window (its enabling once asked the plot, whose chain led back
+    // to the window, without end) and closes again without a choice.
+    const auto occurrences = [&](const std::string& needle) {
+        const std::string text = readFile(log_);
+        int count = 0;
+        for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+            ++count;
+        return count;
+    };
+    const auto waitForMore = [&](const std::string& needle, int before) {
+        for (int tries = 0; tries < 100; ++tries) {
+            if (occurrences(needle) > before)
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    };
+    const std::string traceBar = "bar \"" + title + "\" Display at ";
+    ASSERT_TRUE(waitForText(log_, traceBar)) << readFile(log_);
+    {
+        std::string text = readFile(log_);
+        std::istringstream place(text.substr(text.rfind(traceBar) + traceBar.size()));
+        int bx = 0, by = 0, bw = 0, bh = 0;
+        place >> bx >> by >> bw >> bh;
+        const int opened = occurrences("menu \"Display\" open");
+        const int closed = occurrences("menu \"Display\" closed without a choice");
+        xdotool({"mousemove", "--sync", std::to_string(bx + bw / 2), std::to_string(by + bh / 2)});
+        xdotool({"click", "1"});
+        ASSERT_TRUE(waitForMore("menu \"Display\" open", opened)) << readFile(log_);
+        xdotool({"key", "Escape"});
+        ASSERT_TRUE(waitForMore("menu \"Display\" closed without a choice", closed)) << readFile(log_);
+    }
+
+    // The new project is not saved.
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    ASSERT_TRUE(program_.wait(60s)) << "Readweaver did not quit\n" << readFile(log_);
+    EXPECT_TRUE(WIFEXITED(program_.status)) << readFile(log_);
+    EXPECT_EQ(WEXITSTATUS(program_.status), 0) << readFile(log_);
+    EXPECT_FALSE(sanitizerReported(readFile(log_))) << readFile(log_);
+}
+
 // The outside tools from the menus: a new project, items imported over the scripting socket, a
 // command of the Assemble menu chosen with a click and keys, its dialog answered with clicks and
 // the file chooser, and the result read back over the socket.

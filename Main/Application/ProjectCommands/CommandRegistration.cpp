@@ -26,10 +26,6 @@ const std::map<long, std::string>& WaitingCommands()
         {11175, "The translation variance table"},
         {11624, "The reference translation variance table"},
         {11625, "Mitochondrial profile validation"},
-        // Chromatograms and reports.
-        {11405, "Secondary peak calling"},
-        {11177, "The frequency histogram report"},
-        {11178, "The base frequency report"},
         // Restriction enzymes, find dialogs, help and the web search.
         {1053, "Printing the experimental data"},
         {6080, "The BLAST web search"},
@@ -103,6 +99,9 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(11267, RunFastQc);
     on(11900, AlignWithClustalCommandLine);
     on(11901, AlignWithMuscleCommandLine);
+    table[11177] = [](CProjectGelsDoc& document, long) { ShowSelectionFrequencyReport(document, true); };
+    table[11178] = [](CProjectGelsDoc& document, long) { ShowSelectionFrequencyReport(document, false); };
+    on(11405, CallSecondaryPeaks);
     for (const auto& [command, what] : WaitingCommands()) {
         const std::string message = NotAvailableMessage(what);
         table[command] = [message](CProjectGelsDoc&, long) { ShowMessageAlertString(message); };

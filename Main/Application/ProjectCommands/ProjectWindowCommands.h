@@ -230,6 +230,12 @@ void RunFastQc(CProjectGelsDoc& document);          // 11267
 CAlignmentList GetAlignmentSelection(CProjectGelsDoc& document);
 void AlignWithClustalCommandLine(CProjectGelsDoc& document); // 11900
 void AlignWithMuscleCommandLine(CProjectGelsDoc& document);  // 11901
+// Commands 11177 (histogram) and 11178 (base frequencies): the selected items in the order they
+// were selected, refrigerators left out, as a report shown in the report viewer.
+void ShowSelectionFrequencyReport(CProjectGelsDoc& document, bool histogram);
+// Command 11405: secondary peaks called again in the selected fragments (contigs as their
+// fragments), after the heterozygote dialog and the count of bases that will change.
+void CallSecondaryPeaks(CProjectGelsDoc& document);
 
 // ---- commands still waiting for their subsystem
 

@@ -7,6 +7,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,41 @@ TEST_F(CodonPane, DrawsTheMapAndSelectsAClickedOrf)
     EXPECT_EQ(item->GetSelectionStart(), 0);
     EXPECT_EQ(item->GetSelectionEnd(), 604);
     EXPECT_TRUE(log.commands.empty());
+    delete pane;
+}
+
+// The pane's bars follow the preference record's settings, read at every drawing: in mode 1 the
+// frames show bars while their minimum is below the sequence's 900 bases, in mode 0 never.
+TEST_F(CodonPane, OrfBarsFollowThePreferences)
+{
+    Item item = OrfItem();
+    CommandLog log;
+    auto* pane = new CSSCodonPane(root, &log, nullptr, *item);
+    const LegacyPreferenceValues saved = LegacyPreferenceRecord();
+    const auto bars = [&] {
+        screen.clear();
+        const Rect everything{-32000, -32000, 32000, 32000};
+        pane->DrawNow(&everything);
+        return screen.count(Platform::DrawKind::FillRect);
+    };
+    const struct {
+        const char* name;
+        std::uint8_t mode;
+        std::int16_t minimum;
+        bool shown;
+    } cases[] = {
+        {"mode 1, shorter minimum", 1, 100, true},
+        {"mode 1, minimum past the sequence", 1, 1000, false},
+        {"no bars", 0, 100, false},
+    };
+    LegacyPreferenceRecord().orfMode = 0;
+    const std::size_t none = bars();
+    for (const auto& c : cases) {
+        LegacyPreferenceRecord().orfMode = c.mode;
+        LegacyPreferenceRecord().orfMinimumStartToStop = c.minimum;
+        EXPECT_EQ(bars() > none, c.shown) << c.name;
+    }
+    LegacyPreferenceRecord() = saved;
     delete pane;
 }
 

@@ -1,7 +1,10 @@
 // The trace window of an item read from a chromatogram and the item's trace printing: the plot's
 // rows, printing through the item's open trace window or a hidden one made for it (and closed
 // after), with or without the called bases, into a real PDF file.
+#include "Main/Chromatograms/CABIPlotController.h"
 #include "Main/Chromatograms/CTraceDoc.h"
+#include "Main/Chromatograms/HeterozygoteDialog.h"
+#include "Main/Chromatograms/TraceDisplaySettings.h"
 #include "Main/Chromatograms/CWrappedABIPlot.h"
 #include "Main/Chromatograms/ChromatogramWindows.h"
 #include "Main/Chromatograms/TracePlotScale.h"
@@ -13,12 +16,18 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CBartender.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/UIExtensions/TextBoxesAndButtons.h"
+#include "Main/UIExtensions/ValueControls.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CDBOriginalData.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/PascalStrings.h"
@@ -38,6 +47,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +69,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(startApplication());
+        // A screen on which a new wrapped trace window's rows are 600 pixels wide: the window is
+        // 20 pixels narrower than the screen, and its left margin and scroll bar take 45.
+        Platform::SetScreenBounds(Rect{0, 0, 768, 665});
         InstallChromatogramWindows();
         baseline = PlatformWindows();
         std::strcpy(folder, "/tmp/rw-trace-XXXXXX");
@@ -660,6 +673,474 @@ TEST_F(TraceWindow, TypedKeysGoToTheEditorOrAreRefused)
     EXPECT_EQ(item->GetSelectionEnd(), 3);
     TypeKey(*app, 'c');
     EXPECT_EQ(Kept(*item->GetData()), "ACCTTGCA") << "again over the same base";
+}
+
+
+// A press and release at a point of a pane's frame, through the event queue and the loop.
+void ClickInFrame(CApplication& application, CPane& pane, SInt16 h, SInt16 v, EventModifiers modifiers = 0)
+{
+    LongRect frame;
+    pane.GetFrame(&frame);
+    LongRect spot{frame.top + v, frame.left + h, frame.top + v + 1, frame.left + h + 1};
+    Rect global;
+    pane.FrameToGlobalRect(&spot, &global);
+    for (const EventKind kind : {mouseDown, mouseUp}) {
+        EventRecord event{};
+        event.what = kind;
+        event.where = Point{global.top, global.left};
+        event.modifiers = modifiers;
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    }
+    for (int step = 0; step < 20; ++step)
+        application.ProcessOneEvent();
+}
+
+Point WindowSize(CDirector& document)
+{
+    const Rect content = GetWindowPort(document.GetWindow()->GetMacWindow())->portRect;
+    return Point{SInt16(content.bottom - content.top), SInt16(content.right - content.left)};
+}
+
+// The window's size by mode: made up from the row height and the screen while nothing is stored,
+// the stored size otherwise, one line never more or less than one row high.
+TEST(TraceWindowSize, ByModeAndStoredSize)
+{
+    const struct {
+        const char* name;
+        bool oneLine;
+        SInt16 storedWidth, storedHeight, rowHeight, screenWidth;
+        SInt16 width, height;
+    } cases[] = {
+        {"one line, nothing stored", true, 0, 0, 108, 1024, 1004, 129},
+        {"wrapped, nothing stored", false, 0, 0, 108, 1024, 1004, 217},
+        {"wrapped, stored", false, 800, 400, 108, 1024, 800, 400},
+        {"one line is one row high whatever is stored", true, 800, 400, 108, 1024, 800, 129},
+        {"wrapped, never lower than one row", false, 800, 50, 108, 1024, 800, 129},
+        {"only the width stored", false, 700, 0, 161, 1024, 700, 323},
+        {"the largest trace size, one line", true, 0, 0, 161, 1280, 1260, 182},
+    };
+    for (const auto& c : cases) {
+        const Point size = CTraceDoc::WindowSizeFor(c.oneLine, c.storedWidth, c.storedHeight, c.rowHeight, c.screenWidth);
+        EXPECT_EQ(size.h, c.width) << c.name;
+        EXPECT_EQ(size.v, c.height) << c.name;
+    }
+}
+
+// A new window takes its mode's stored size; resizing a wrapped window stores the size for the
+// next wrapped window only, and a one-line window cannot be made taller than one row.
+TEST_F(TraceWindow, SizesAreKeptPerMode)
+{
+    CreatePreferenceManager(folder);
+    Item item = ChromatogramItem(std::string(400, 'A'));
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    const SInt16 row = CWrappedABIPlot::kRowHeight;
+    EXPECT_EQ(WindowSize(*trace).v, 2 * row + 1);
+    EXPECT_EQ(WindowSize(*trace).h, 665 - 20);
+
+    trace->GetWindow()->ChangeSize(500, 300);
+    trace->WindowResized(false);
+    std::int16_t width = 0, height = 0;
+    ThePreferenceTable().GetPair("TraceVSize", width, height);
+    EXPECT_EQ(width, 500);
+    EXPECT_EQ(height, 300);
+    EXPECT_EQ(trace->GetPlot()->GetRowSamples(), 500 - 45) << "the rows follow the window's width";
+    EXPECT_EQ(trace->GetPlot()->CountRows(), (1600 + 454) / 455);
+
+    Item other = ChromatogramItem("ACGTACGT");
+    other->Windows().ShowTraceWindow();
+    auto* second = dynamic_cast<CTraceDoc*>(other->Windows().GetTraceWindow());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(WindowSize(*second).h, 500);
+    EXPECT_EQ(WindowSize(*second).v, 300);
+    second->CloseWindow(second->GetWindow());
+
+    // One line: nothing stored for it yet, and one row high at most and at least.
+    trace->HandleCommand(CTraceDoc::cmdToggleLineMode);
+    EXPECT_EQ(WindowSize(*trace).v, row + 21);
+    EXPECT_EQ(WindowSize(*trace).h, 665 - 20);
+    trace->GetWindow()->ChangeSize(400, 500);
+    EXPECT_EQ(WindowSize(*trace).v, row + 21);
+    EXPECT_EQ(WindowSize(*trace).h, 400);
+    trace->WindowResized(false);
+    ThePreferenceTable().GetPair("TraceVSize", width, height);
+    EXPECT_EQ(width, 500) << "the wrapped size stays";
+    trace->HandleCommand(CTraceDoc::cmdToggleLineMode);
+    EXPECT_EQ(WindowSize(*trace).h, 500);
+    EXPECT_EQ(WindowSize(*trace).v, 300);
+    trace->CloseWindow(trace->GetWindow());
+    ReleasePreferenceManager();
+}
+
+// The left margin: the controller strip one row high, the lock at its corner, the two mode
+// buttons below it; a click on the other mode's button switches the mode, one on the current
+// mode's button does nothing. The window is kept as a picture where RW_SCREENSHOT_DIR says.
+TEST_F(TraceWindow, TheLeftMarginHoldsTheControllerAndTheModeButtons)
+{
+    Item item = RealTrace("3730.ab1");
+    ASSERT_TRUE(item);
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    trace->GetWindow()->Show();
+    trace->GetWindow()->Select();
+    const SInt16 row = CWrappedABIPlot::kRowHeight;
+    // Where each pane is on the screen.
+    const auto frameOf = [](CPane* pane) {
+        LongRect frame;
+        pane->GetFrame(&frame);
+        Rect global;
+        pane->FrameToGlobalRect(&frame, &global);
+        return global;
+    };
+    CABIPlotController* controller = trace->GetController();
+    ASSERT_NE(controller, nullptr);
+    const Rect strip = frameOf(controller);
+    EXPECT_EQ(strip.right - strip.left, 28);
+    EXPECT_EQ(strip.bottom - strip.top, row);
+    const Rect scroll = frameOf(trace->GetScrollPane());
+    EXPECT_EQ(scroll.left - strip.left, 29) << "the trace starts 29 pixels off the window's left edge";
+    const Rect lock = frameOf(trace->GetLockIndicator());
+    EXPECT_EQ(lock.right - lock.left, 10);
+    EXPECT_EQ(lock.bottom - lock.top, 13);
+    CScrollPushButton* oneLine = trace->GetModeButton(true);
+    CScrollPushButton* wrapped = trace->GetModeButton(false);
+    ASSERT_TRUE(oneLine && wrapped);
+    EXPECT_EQ(frameOf(oneLine).top - strip.top, row + 5);
+    EXPECT_EQ(frameOf(wrapped).left, frameOf(oneLine).right) << "side by side";
+    EXPECT_TRUE(wrapped->IsPressed());
+    EXPECT_FALSE(oneLine->IsPressed());
+
+    // The window as drawn: the strip's channel letters in their colours, the rows beside it.
+    Platform::RecordingCanvas recorded;
+    std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 300, 700});
+    Platform::TeeCanvas both(recorded, *image);
+    Platform::UseRealFontMetrics(true);
+    Platform::SetScreenCanvas(&both);
+    CWindow* window = trace->GetWindow();
+    window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+    window->Update();
+    Platform::SetScreenCanvas(nullptr);
+    Platform::UseRealFontMetrics(false);
+    std::string letters;
+    for (const Platform::DrawOp& op : recorded.ops)
+        if (op.kind == Platform::DrawKind::Text && op.size == 9 && op.text.size() == 1 && op.global.left < 29 + 60)
+            letters += op.text;
+    EXPECT_NE(letters.find("ACGT"), std::string::npos) << letters;
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/trace-window-whole.png"));
+
+    ClickInFrame(*app, *wrapped, 5, 5);
+    EXPECT_FALSE(trace->GetLineMode()) << "the pressed button ignores clicks";
+    ClickInFrame(*app, *oneLine, 5, 5);
+    EXPECT_TRUE(trace->GetLineMode());
+    EXPECT_EQ(trace->GetModeButton(true), oneLine) << "the buttons stay through the switch";
+    EXPECT_TRUE(oneLine->IsPressed());
+    EXPECT_FALSE(wrapped->IsPressed());
+    ClickInFrame(*app, *wrapped, 5, 5);
+    EXPECT_FALSE(trace->GetLineMode());
+    trace->CloseWindow(trace->GetWindow());
+}
+
+// The controller strip: its slider zooms the traces (up is larger), its switches hide channels
+// (Option sets all four), both kept on the fragment; a click on the orientation explains it.
+TEST_F(TraceWindow, TheControllerZoomsAndHidesChannels)
+{
+    Item item = ChromatogramItem("ACGTACGTACGT");
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    trace->GetWindow()->Show();
+    trace->GetWindow()->Select();
+    CABIPlotController* controller = trace->GetController();
+    CWrappedABIPlot* plot = trace->GetPlot();
+    ASSERT_TRUE(controller && plot);
+    CSlidder* slider = controller->GetSlider();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->GetValue(), CABIPlotController::kSliderMaximum - 16 + 1) << "100%";
+    slider->SetValue(CABIPlotController::kSliderMaximum - 8 + 1);
+    controller->HandleCommand(CABIPlotController::cmdSliderMoved);
+    EXPECT_EQ(plot->GetVerticalScale(), 8);
+    EXPECT_EQ(plot->ZoomText(), "200%");
+
+    const struct {
+        const char* name;
+        int channel;
+        EventModifiers modifiers;
+        std::array<bool, 4> hidden;
+    } clicks[] = {
+        {"G hidden", 2, 0, {false, false, true, false}},
+        {"A hidden too", 0, 0, {true, false, true, false}},
+        {"G shown again", 2, 0, {true, false, false, false}},
+        {"Option on C hides all four", 1, optionKey, {true, true, true, true}},
+        {"Option on T shows all four", 3, optionKey, {false, false, false, false}},
+    };
+    for (const auto& c : clicks) {
+        const Rect button = controller->ChannelButton(c.channel);
+        ClickInFrame(*app, *controller, SInt16(button.left + 3), SInt16(button.top + 3), c.modifiers);
+        for (int channel = 0; channel < 4; ++channel) {
+            EXPECT_EQ(plot->IsChannelHidden(channel), c.hidden[std::size_t(channel)]) << c.name << " channel " << channel;
+            EXPECT_EQ(TraceSettingsOf(*item).hidden[std::size_t(channel)], c.hidden[std::size_t(channel)]) << c.name;
+        }
+    }
+
+    // The orientation area is known once drawn.
+    const Rect everything{-32000, -32000, 32000, 32000};
+    controller->DrawNow(&everything);
+    const Rect area = controller->GetOrientationArea();
+    ASSERT_FALSE(EmptyRect(&area));
+    Platform::SetResponderScript("alert 2180 -> item 1\n");
+    ClickInFrame(*app, *controller, SInt16(area.left + 5), SInt16(area.top + 5));
+    int explained = 0;
+    for (const std::string& entry : Platform::ResponderLog())
+        explained += entry.find("alert 2180") != std::string::npos;
+    EXPECT_EQ(explained, 1);
+    trace->CloseWindow(trace->GetWindow());
+}
+
+// The strip's measures by the plot's height, as its layout rules give them.
+TEST(TracePlotController, LayoutByPlotHeight)
+{
+    const struct {
+        SInt16 height, margin, sliderTop, sliderHeight;
+    } cases[] = {{161, 12, 29, 68}, {108, 12, 29, 46}, {100, 5, 22, 32}, {78, 2, 14, 32}, {59, 2, 14, 27}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CABIPlotController::TopMargin(c.height), c.margin) << c.height;
+        EXPECT_EQ(CABIPlotController::SliderTop(c.height), c.sliderTop) << c.height;
+        EXPECT_EQ(CABIPlotController::SliderHeight(c.height), c.sliderHeight) << c.height;
+    }
+}
+
+// The lock shows while the trace's fragment lies in a contig, whose editor owns its bases.
+TEST_F(TraceWindow, TheLockShowsForAFragmentInAContig)
+{
+    Item contig = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+    Item inside = ChromatogramItem("ACGTACGT");
+    Item alone = ChromatogramItem("ACGTACGT");
+    ASSERT_TRUE(contig->IsContig());
+    contig->AppendChild(inside.Get(), false, true);
+    for (const auto& [item, locked] : {std::pair{inside, true}, std::pair{alone, false}}) {
+        item->Windows().ShowTraceWindow();
+        auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+        ASSERT_NE(trace, nullptr);
+        EXPECT_EQ(trace->GetLockIndicator()->IsLocked(), locked);
+        trace->CloseWindow(trace->GetWindow());
+    }
+}
+
+
+// A key waiting in the queue for the next modal dialog.
+void QueueKey(char character, std::uint8_t keyCode = 0)
+{
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = static_cast<unsigned char>(character) | (UInt32(keyCode) << 8);
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+}
+
+// "ACGTACGTAC" whose base 4 (an A) has a second peak in C's channel, 60% of the A peak.
+Item HeterozygousItem()
+{
+    Item item = ChromatogramItem("ACGTACGTAC");
+    CDBOriginalData& record = *item->GetData()->GetOriginalData()->GetDBRecord();
+    std::vector<std::uint16_t> c(40, 0);
+    for (int base : {1, 5, 9})
+        c[std::size_t(4 * base + 2)] = 1000;
+    c[4 * 4 + 2] = 600;
+    record.WriteTrace(1, 40, c.data());
+    return item;
+}
+
+// The dialog shows the stored settings (a threshold outside 1 to 100 as 15; box 6 only when a
+// range is offered, box 11 only when its caller allows) and OK stores what the user set.
+TEST_F(TraceWindow, TheHeterozygoteDialogLoadsAndStoresItsSettings)
+{
+    const LegacyPreferenceValues saved = LegacyPreferenceRecord();
+    const struct {
+        const char* name;
+        std::int16_t stored;
+        short shown;
+    } thresholds[] = {{"unset", 0, 15}, {"too large", 150, 15}, {"kept", 40, 40}, {"lowest", 1, 1}};
+    for (const auto& t : thresholds) {
+        LegacyPreferenceRecord().heterozygoteThreshold = t.stored;
+        CHeterozygoteDialog dialog;
+        dialog.InitHeterozygoteDialog(app, nullptr, false, false);
+        EXPECT_EQ(dialog.GetThreshold(), t.shown) << t.name;
+    }
+    LegacyPreferenceRecord().revertNBases = 1;
+    LegacyPreferenceRecord().revertMarkedBases = 0;
+    LegacyPreferenceRecord().revertAmbiguityOnly = 1;
+    LegacyPreferenceRecord().heterozygoteRangeOnly = 1;
+    {
+        CHeterozygoteDialog dialog;
+        dialog.InitHeterozygoteDialog(app, nullptr, false, false);
+        EXPECT_EQ(dialog.GetBox(CHeterozygoteDialog::kAdmitNBox)->GetValue(), 1);
+        EXPECT_EQ(dialog.GetBox(CHeterozygoteDialog::kAdmitEditedBox)->GetValue(), 0);
+        EXPECT_EQ(dialog.GetBox(CHeterozygoteDialog::kAmbiguityOnlyBox)->GetValue(), 1);
+        EXPECT_EQ(dialog.GetBox(CHeterozygoteDialog::kRangeBox)->GetValue(), 0) << "no range offered";
+        EXPECT_FALSE(dialog.GetItem6());
+        dialog.GetBox(CHeterozygoteDialog::kAdmitNBox)->SetValue(0);
+        dialog.GetBox(CHeterozygoteDialog::kAdmitEditedBox)->SetValue(1);
+        dialog.HandleCommand(CHeterozygoteDialog::cmdOK);
+    }
+    EXPECT_EQ(LegacyPreferenceRecord().revertNBases, 0);
+    EXPECT_EQ(LegacyPreferenceRecord().revertMarkedBases, 1);
+    EXPECT_EQ(LegacyPreferenceRecord().revertAmbiguityOnly, 1);
+    EXPECT_EQ(LegacyPreferenceRecord().heterozygoteThreshold, 1);
+    EXPECT_EQ(LegacyPreferenceRecord().heterozygoteRangeOnly, 0) << "box 6 was not offered: stored off";
+    {
+        CHeterozygoteDialog dialog;
+        dialog.InitHeterozygoteDialog(app, nullptr, true, true);
+        // The dialog as drawn, kept where RW_SCREENSHOT_DIR says.
+        Platform::RecordingCanvas recorded;
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Platform::ScreenBounds());
+        Platform::TeeCanvas both(recorded, *image);
+        Platform::UseRealFontMetrics(true);
+        Platform::SetScreenCanvas(&both);
+        CWindow* window = dialog.GetWindow();
+        window->Show();
+        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+        window->Update();
+        Platform::SetScreenCanvas(nullptr);
+        Platform::UseRealFontMetrics(false);
+        const std::vector<std::string> texts = recorded.texts();
+        for (const char* text : {"Minimum lower peak height as percentage of upper", "Change N bases", "OK", "Cancel"})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+            EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/heterozygote-dialog.png"));
+        dialog.GetBox(CHeterozygoteDialog::kRangeBox)->SetValue(1);
+        dialog.GetBox(CHeterozygoteDialog::kOptionBox)->SetValue(1);
+        EXPECT_TRUE(dialog.GetItem6());
+        EXPECT_TRUE(dialog.GetItem11());
+        dialog.HandleCommand(CHeterozygoteDialog::cmdOK);
+    }
+    EXPECT_EQ(LegacyPreferenceRecord().heterozygoteRangeOnly, 1);
+    EXPECT_TRUE(HeterozygoteProcessOption());
+    HeterozygoteProcessOption() = false;
+    LegacyPreferenceRecord() = saved;
+}
+
+// Call Secondary Peaks from the trace window: the dialog and the count question answered with
+// Return call base 4 again as M (A and C); Escape on the dialog changes nothing.
+TEST_F(TraceWindow, CallingSecondaryPeaksMakesAHeterozygousBaseAnAmbiguity)
+{
+    const LegacyPreferenceValues saved = LegacyPreferenceRecord();
+    LegacyPreferenceRecord().heterozygoteThreshold = 50;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<char, std::uint8_t>> keys;
+        const char* kept;
+    } const cases[] = {
+        {"cancelled", {{27, 53}}, "ACGTACGTAC"},
+        {"count question cancelled", {{13, 36}, {27, 53}}, "ACGTACGTAC"},
+        {"both accepted", {{13, 36}, {13, 36}}, "ACGTMCGTAC"},
+    };
+    for (const Case& c : cases) {
+        Item item = HeterozygousItem();
+        item->Windows().ShowTraceWindow();
+        auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+        ASSERT_NE(trace, nullptr) << c.name;
+        trace->GetWindow()->Show();
+        trace->GetWindow()->Select();
+        for (const auto& [character, code] : c.keys)
+            QueueKey(character, code);
+        // What the screen showed meanwhile (the two dialogs over the window), kept where
+        // RW_SCREENSHOT_DIR says.
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Platform::ScreenBounds());
+        Platform::UseRealFontMetrics(true);
+        Platform::SetScreenCanvas(image.get());
+        trace->HandleCommand(CTraceDoc::cmdCallSecondaryPeaks);
+        Platform::SetScreenCanvas(nullptr);
+        Platform::UseRealFontMetrics(false);
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"); where && c.keys.size() == 2 && c.kept[4] == 'M')
+            EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/secondary-peaks.png"));
+        EXPECT_EQ(Kept(*item->GetData()), c.kept) << c.name;
+        trace->CloseWindow(trace->GetWindow());
+        // Keys a dialog did not take must not reach the next case.
+        FlushEvents(everyEvent, 0);
+    }
+    LegacyPreferenceRecord() = saved;
+}
+
+// The scroll keys move the rows (End to the last, Home back to the first) and Enter brings the
+// item's selected base back into view.
+TEST_F(TraceWindow, ScrollKeysAndEnterMoveTheRows)
+{
+    std::string letters;
+    for (int i = 0; i < 2000; ++i)
+        letters += "ACGT"[i % 4];
+    Item item = ChromatogramItem(letters); // 8000 samples: 14 rows of 600
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    trace->GetWindow()->Show();
+    trace->GetWindow()->Select();
+    CWrappedABIPlot* plot = trace->GetPlot();
+    const auto top = [&] {
+        std::int32_t h = 0, v = 0;
+        plot->GetPosition(&h, &v);
+        return v;
+    };
+    ASSERT_EQ(top(), 0);
+    TypeKey(*app, 0, 119);
+    EXPECT_GT(top(), 10 * CWrappedABIPlot::kRowHeight) << "End: the last rows";
+    TypeKey(*app, 0, 115);
+    EXPECT_EQ(top(), 0) << "Home: the first row";
+    item->SetSelection(1000, 1001); // sample 4002, row 6
+    TypeKey(*app, 0, 115);
+    ASSERT_EQ(top(), 0);
+    TypeKey(*app, CTraceDoc::kEnter, 76);
+    EXPECT_EQ(top(), 6 * CWrappedABIPlot::kRowHeight) << "Enter: the selected base's row at the top";
+    trace->CloseWindow(trace->GetWindow());
+}
+
+// With the item's sequence editor open, the trace window takes the editor's commands (Select
+// All selects the item's bases, the searches are enabled) except its view and revert commands.
+// The window's enabling used to ask its plot, whose chain leads back to the window: opening a
+// menu over a trace window overflowed the stack.
+TEST_F(TraceWindow, TheEditorsCommandsWorkFromTheTraceWindow)
+{
+    InstallSequenceEditorWindows();
+    Item item = ChromatogramItem("ACGTNACGTA");
+    const auto enabled = [](CDirector& document) {
+        class RecordingBartender : public CBartender {
+        public:
+            RecordingBartender() : CBartender(1) {}
+            void EnableCommand(long command) override { on.insert(command); }
+            void DisableCommand(long command) override { on.erase(command); }
+            void CheckCommand(long command, bool checked) override
+            {
+                if (checked)
+                    on.insert(-command); // a check mark, kept as the negative number
+            }
+            std::set<long> on;
+        } recording;
+        CBartender* real = gBartender;
+        gBartender = &recording;
+        document.EnableCommands();
+        gBartender = real;
+        return recording.on;
+    };
+    item->Windows().ShowTraceWindow();
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    EXPECT_EQ(enabled(*trace).count(15558), 0u) << "no editor, no searches";
+    EXPECT_EQ(enabled(*trace).count(-CTraceDoc::cmdReferenceSequence), 0u);
+    item->GetRecord()->SetNumberingReference(true);
+    EXPECT_EQ(enabled(*trace).count(-CTraceDoc::cmdReferenceSequence), 1u) << "checked for a reference sequence";
+    item->GetRecord()->SetNumberingReference(false);
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(item->OpenEditor(nullptr, true, &editor));
+    const std::set<long> on = enabled(*trace);
+    EXPECT_EQ(on.count(15558), 1u) << "next ambiguity";
+    EXPECT_EQ(on.count(10090), 0u) << "revert stays with the editor";
+    EXPECT_EQ(on.count(CTraceDoc::cmdToggleLineMode), 1u);
+    trace->HandleCommand(10000);
+    EXPECT_EQ(item->GetSelectionStart(), 0);
+    EXPECT_EQ(item->GetSelectionEnd(), 10) << "Select All in the editor";
+    trace->CloseWindow(trace->GetWindow());
 }
 
 } // namespace

@@ -86,6 +86,32 @@ TEST(LegacyRecord, FactoryDefaultsInFileOrder)
     EXPECT_EQ(LegacyPreferenceFileRecord::FromFileBytes(file.data(), file.size()).bytes, record.bytes);
 }
 
+// The open reading frame settings travel between the record's bytes (1940 mode, 1942 and 1944 the
+// minimum of each mode, 1946 the searches' minimum) and the published values, both ways.
+TEST(LegacyRecord, OrfSettingsArePublishedAndCollected)
+{
+    LegacyPreferenceFileRecord record;
+    record.SetFactoryDefaults();
+    record.SetByte(kOrfMode, 2);
+    record.SetInt16(kOrfMinimumStartToStop, 75);
+    record.SetInt16(kOrfMinimumStopToStop, 300);
+    record.SetInt16(kMinimumOrfLength, 150);
+    LegacyPreferenceValues values;
+    record.PublishTo(values);
+    EXPECT_EQ(values.orfMode, 2);
+    EXPECT_EQ(values.orfMinimumStartToStop, 75);
+    EXPECT_EQ(values.orfMinimumStopToStop, 300);
+    EXPECT_EQ(values.minimumOrfLength, 150);
+    values.orfMode = 1;
+    values.minimumOrfLength = 90;
+    record.CollectFrom(values);
+    const auto file = record.ToFileBytes();
+    const std::string bytes(file.begin(), file.end());
+    EXPECT_EQ(bytes[kOrfMode], 1);
+    EXPECT_EQ(bytes.substr(kOrfMinimumStopToStop, 2), std::string("\x01\x2C", 2)) << "big-endian 300";
+    EXPECT_EQ(bytes.substr(kMinimumOrfLength, 2), std::string("\x00\x5A", 2));
+}
+
 TEST(LegacyRecord, RepairsClampAndFillUnsetValues)
 {
     struct Row {

@@ -16,6 +16,7 @@
 #include "Main/Features/CFeatureListDocument.h"
 #include "Main/Framework/CText.h"
 #include "Main/UIExtensions/SimpEditText.h"
+#include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ObjectStore/CException.h"
@@ -464,6 +465,112 @@ TEST_F(ItemWindows, TheFeatureListShowsTheItemsFeaturesAndRefreshes)
     GetWindowBounds(list->GetWindow()->GetMacWindow(), kWindowContentRgn, &frame);
     EXPECT_EQ(frame.left, 150);
     EXPECT_EQ(item->Windows().GetFeatureList(), list);
+}
+
+// Show Chromatogram from the sequence editor: the trace window opens once, at the item's
+// selection, and comes forward the second time; an item that was never read from a file says so
+// (alert 2156), and Show Experimental Data on it beeps.
+TEST_F(ItemWindows, TheEditorShowsTheItemsChromatogram)
+{
+    std::string letters;
+    for (int i = 0; i < 2000; ++i)
+        letters += "ACGT"[i % 4];
+    Item item = ChromatogramItem(letters);
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(item->OpenEditor(nullptr, true, &editor));
+    auto* molecule = dynamic_cast<CMoleculeDoc*>(editor);
+    ASSERT_NE(molecule, nullptr);
+    item->SetSelection(1800, 1801);
+    molecule->HandleCommand(CMoleculeDoc::cmdShowChromatogram);
+    auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    // Base 1800's peak is at sample 7202, rows below the window's first two: its row is in view.
+    auto* plot = dynamic_cast<CPanorama*>(trace->GetMainPane());
+    ASSERT_NE(plot, nullptr);
+    std::int32_t h = 0, v = 0;
+    plot->GetPosition(&h, &v);
+    EXPECT_GT(v, 0) << "scrolled down to the selected base's row";
+    const int windows = PlatformWindows();
+    molecule->HandleCommand(CMoleculeDoc::cmdShowExperimentalData);
+    EXPECT_EQ(item->Windows().GetTraceWindow(), trace) << "the same window comes forward";
+    EXPECT_EQ(PlatformWindows(), windows);
+
+    Item plain = ItemOf("ACGTACGT");
+    CDirector* plainEditor = nullptr;
+    ASSERT_TRUE(plain->OpenEditor(nullptr, true, &plainEditor));
+    Platform::SetResponderScript("alert 2156 -> item 1\n");
+    plainEditor->HandleCommand(CMoleculeDoc::cmdShowChromatogram);
+    EXPECT_TRUE(Logged("alert 2156"));
+    const int beeps = Platform::BeepCount();
+    plainEditor->HandleCommand(CMoleculeDoc::cmdShowExperimentalData);
+    EXPECT_EQ(Platform::BeepCount(), beeps + 1);
+    EXPECT_EQ(plain->Windows().GetTraceWindow(), nullptr);
+}
+
+// Go to Bases in the sequence editor: the dialog opens on the selection's first and last
+// positions (both selected for typing over); the typed range is selected from the smaller position
+// to the larger, one field alone selects that position, and Escape changes nothing.
+TEST_F(ItemWindows, GoToBasesSelectsTheTypedRange)
+{
+    Item item = ItemOf(std::string(50, 'A'));
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(item->OpenEditor(nullptr, true, &editor));
+    auto* molecule = dynamic_cast<CMoleculeDoc*>(editor);
+    ASSERT_NE(molecule, nullptr);
+    const std::string tab(1, '\t'), erase(1, '\b');
+    const struct {
+        const char* name;
+        std::string keys;
+        std::int32_t start, end;
+    } cases[] = {
+        {"both fields, the larger first", "30" + tab + "20\r", 19, 30},
+        {"only the end field", erase + tab + "7\r", 6, 7},
+        {"only the start field", "12" + tab + erase + "\r", 11, 12},
+        {"cancelled", "40\x1b", 11, 12},
+    };
+    item->SetSelection(2, 5);
+    for (const auto& c : cases) {
+        for (const char key : c.keys) {
+            EventRecord event{};
+            event.what = keyDown;
+            event.message = UInt32(static_cast<unsigned char>(key)) | (key == '\x1b' ? UInt32(53) << 8 : 0);
+            ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        }
+        molecule->HandleCommand(CMoleculeDoc::cmdGoToBases);
+        EXPECT_EQ(item->GetSelectionStart(), c.start) << c.name;
+        EXPECT_EQ(item->GetSelectionEnd(), c.end) << c.name;
+        FlushEvents(everyEvent, 0);
+    }
+}
+
+// The find amino acids dialog's search in a sequence window: MKF stands at bases 0-8 and 12-20 of
+// frame 1; Find takes the first, Find Next the one after the selection's first base, and past the
+// last one nothing is found and the selection stays. Six frames also read the reverse strand.
+TEST_F(ItemWindows, FindAminoAcidsSelectsTheNextMatch)
+{
+    Item item = ItemOf("ATGAAATTTCCCATGAAATTT");
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(item->OpenEditor(nullptr, true, &editor));
+    auto* molecule = dynamic_cast<CMoleculeDoc*>(editor);
+    ASSERT_NE(molecule, nullptr);
+    const struct {
+        const char* name;
+        long mode, kind;
+        const char* query;
+        bool found;
+        std::int32_t start, end;
+    } steps[] = {
+        {"find from the start", AminoAcidSearchTarget::kFromStart, AminoAcidSearchTarget::kThreeFrames, "MKF", true, 0, 9},
+        {"find next", AminoAcidSearchTarget::kAfterSelection, AminoAcidSearchTarget::kThreeFrames, "MKF", true, 12, 21},
+        {"nothing after the last", AminoAcidSearchTarget::kAfterSelection, AminoAcidSearchTarget::kThreeFrames, "MKF", false, 12, 21},
+        {"the reverse strand in six frames", AminoAcidSearchTarget::kFromStart, AminoAcidSearchTarget::kSixFrames, "KFH", true, 0, 9},
+        {"not in three frames", AminoAcidSearchTarget::kFromStart, AminoAcidSearchTarget::kThreeFrames, "KFH", false, 0, 9},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(molecule->FindItem(step.mode, step.kind, step.query), step.found) << step.name;
+        EXPECT_EQ(item->GetSelectionStart(), step.start) << step.name;
+        EXPECT_EQ(item->GetSelectionEnd(), step.end) << step.name;
+    }
 }
 
 } // namespace

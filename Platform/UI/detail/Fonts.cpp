@@ -12,6 +12,10 @@
 
 namespace Platform::detail {
 
+namespace {
+constexpr int kSmallestAntialiasedSize = 11;
+}  // namespace
+
 void EnsureGuiApplication()
 {
     if (QGuiApplication::instance())
@@ -28,6 +32,11 @@ QFont RealFont(SInt16 font, SInt16 size, UInt8 face)
 {
     QFont f(font == kFontIDMonaco || font == kFontIDCourier ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
     f.setPixelSize(std::max<int>(1, size));
+    // Below 11 pixels an antialiased G differs from C by one faint grey column (its bar), so a
+    // trace's called bases read as C where they are G: small text is drawn in whole pixels, as the
+    // bitmap fonts of these sizes were.
+    if (size <= kSmallestAntialiasedSize - 1)
+        f.setStyleStrategy(QFont::NoAntialias);
     f.setBold(face & bold);
     f.setItalic(face & italic);
     return f;

@@ -156,6 +156,34 @@ TEST_P(CanvasText, TextPlayedFromAPictureShowsWhole)
     EXPECT_EQ(differingPixels(*image, *unclipped), 0);
 }
 
+// A trace's 9-point letters: an antialiased G differed from C only by a faint grey column (its
+// bar), so called G bases read as C on screen. At every small size, G has solid ink where C has
+// none.
+TEST_P(CanvasText, SmallGIsNoC)
+{
+    const auto solidInk = [](const Platform::Canvas& canvas, SInt16 h, SInt16 v) {
+        RGBColor c = Platform::CanvasPixel(canvas, Point{v, h});
+        return c.red < 0x6000;
+    };
+    for (const SInt16 size : {SInt16(9), SInt16(10)}) {
+        std::unique_ptr<Platform::Canvas> letters[2];
+        for (int i = 0; i < 2; ++i) {
+            letters[i] = Platform::NewImageCanvas(kImage);
+            port.canvas = letters[i].get();
+            TextSize(size);
+            TextFace(normal);
+            MoveTo(10, 30);
+            DrawText(i == 0 ? "G" : "C", 0, 1);
+        }
+        int onlyG = 0;
+        for (SInt16 v = 10; v < 40; ++v)
+            for (SInt16 h = 5; h < 30; ++h)
+                onlyG += solidInk(*letters[0], h, v) && !solidInk(*letters[1], h, v);
+        EXPECT_GE(onlyG, 2) << "size " << size;
+    }
+    port.canvas = tee.get();
+}
+
 INSTANTIATE_TEST_SUITE_P(Metrics, CanvasText, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "RealFonts" : "TestFont"; });
 

@@ -10,6 +10,7 @@
 #include "Main/Application/ProjectViews/CFinderView.h"
 #include "Main/Assembly/CAssembler.h"
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
@@ -27,7 +28,11 @@
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Reports/ReportViewer.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CDBOriginalData.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
@@ -400,6 +405,87 @@ TEST_F(ProjectWindowCommandsTest, FragmentsGoIntoARefrigerator)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->CountChildren(), 4);
     EXPECT_EQ(Named("Cold")->CountChildren(), 0);
+}
+
+// The frequency reports of the selection: written in the order the items were selected, the
+// refrigerator left out, and handed to the report viewer.
+TEST_F(ProjectWindowCommandsTest, FrequencyReportsOfTheSelectionGoToTheViewer)
+{
+    CPersistentAlignment* first = AddRead(Root(), "first", "AAAACCCC");
+    CPersistentAlignment* second = AddRead(Root(), "second", "GGGGTTTTN");
+    CPersistentAlignment* cold = AddRefrigerator("Cold");
+    std::vector<std::string> shown;
+    // The viewer stands in: launched at once, and what it is sent is kept.
+    SetReportViewerCalls({[] { return OSErr(noErr); }, [](const ProcessSerialNumber&) { return OSErr(noErr); },
+                          [&shown](const Path& path) {
+                              shown.push_back(path.toFilesystemPath().string());
+                              return true;
+                          },
+                          [](const std::string& message) { ADD_FAILURE() << message; }});
+    for (const long command : {11177L, 11178L}) {
+        Select({second, cold, first});
+        Run(command);
+        ASSERT_EQ(shown.size(), command == 11177 ? 1u : 2u) << command;
+        std::ifstream in(shown.back());
+        const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t secondAt = report.find("second"), firstAt = report.find("first");
+        ASSERT_NE(secondAt, std::string::npos) << command << report.substr(0, 400);
+        ASSERT_NE(firstAt, std::string::npos) << command;
+        EXPECT_LT(secondAt, firstAt) << command << ": the order of selecting";
+        EXPECT_EQ(report.find("Cold"), std::string::npos) << command << ": no refrigerator";
+        fs::remove(shown.back());
+    }
+    SetReportViewerCalls({});
+}
+
+// Call Secondary Peaks on the selection: a contig counts as its fragments; the dialog and the
+// count question answered with Return call the heterozygous base again (an A with a second peak
+// in C's channel becomes M); Escape on the dialog changes nothing.
+TEST_F(ProjectWindowCommandsTest, SecondaryPeaksAreCalledInTheSelectedFragments)
+{
+    const LegacyPreferenceValues saved = LegacyPreferenceRecord();
+    LegacyPreferenceRecord().heterozygoteThreshold = 50;
+    // A read of its chromatogram: four samples a base, each base's peak in its channel; base 4
+    // (an A) also has a peak in C's channel, 60% as tall.
+    const auto addTrace = [&](CPersistentAlignment& parent, const std::string& name) {
+        const std::string letters = "ACGTACGTAC";
+        CPersistentAlignment* read = AddRead(parent, name, letters);
+        COriginalData& original = *read->GetData()->GetOrCreateOriginalData();
+        CDBOriginalData& record = *original.GetDBRecord();
+        record.SetDataKind(DataKind::kChromatogram);
+        const std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+        original.WriteBases(codes.data(), std::int32_t(codes.size()));
+        std::vector<std::uint16_t> positions;
+        std::array<std::vector<std::uint16_t>, 4> channels;
+        for (auto& channel : channels)
+            channel.assign(40, 0);
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            positions.push_back(std::uint16_t(4 * i + 2));
+            channels[std::string("ACGT").find(letters[i])][4 * i + 2] = 1000;
+        }
+        channels[1][4 * 4 + 2] = 600;
+        record.WritePeakPositions(positions.data(), std::int32_t(positions.size()));
+        record.SetTraceByteCount(40 * 8);
+        for (int channel = 0; channel < 4; ++channel)
+            record.WriteTrace(channel, 40, channels[std::size_t(channel)].data());
+        read->GetData()->SetTracePositions(positions.data(), std::int32_t(positions.size()), true);
+        return read;
+    };
+    CPersistentAlignment* loose = addTrace(Root(), "loose");
+    Doc().RefreshItemList();
+
+    Select({loose});
+    Escape();
+    Run(11405);
+    EXPECT_EQ(ContigTest::Kept(*loose->GetData()), "ACGTACGTAC") << "cancelled";
+
+    Select({loose});
+    Return();
+    Return();
+    Run(11405);
+    EXPECT_EQ(ContigTest::Kept(*loose->GetData()), "ACGTMCGTAC");
+    FlushEvents(everyEvent, 0);
+    LegacyPreferenceRecord() = saved;
 }
 
 TEST_F(ProjectWindowCommandsTest, TheLimitMessageNamesWhatWasAdded)
