@@ -26,7 +26,7 @@ const std::map<long, std::string>& WaitingCommands()
         {11175, "The translation variance table"},
         {11624, "The reference translation variance table"},
         {11625, "Mitochondrial profile validation"},
-        // Restriction enzymes, find dialogs, help and the web search.
+        // Printing, help and the web search.
         {1053, "Printing the experimental data"},
         {6080, "The BLAST web search"},
         {10099, "Help for the project window"},
