@@ -12,6 +12,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/DocumentEvents.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectImports.h"
 #include "Main/FileFormats/Formats/FormatRegistry.h"
@@ -297,13 +298,11 @@ void CGelApp::OpenDocumentFile(const FSSpec* file)
     (void)OpenDocuments(*this, {*file});
 }
 
-void CGelApp::OpenOrPrintDocuments(const AppleEvent* event, bool print)
+OSErr ReadEventFileList(const AppleEvent* event, std::vector<FSSpec>& specs)
 {
-    (void)print; // printing a list of files is not offered: they are opened
-    AEDescList files{};
+    AEDescList files{typeNull, nullptr};
     if (OSErr err = AEGetParamDesc(event, keyDirectObject, typeAEList, &files))
-        throw CException(err);
-    std::vector<FSSpec> specs;
+        return err;
     long count = 0;
     AECountItems(&files, &count);
     for (long index = 1; index <= count; ++index) {
@@ -318,6 +317,15 @@ void CGelApp::OpenOrPrintDocuments(const AppleEvent* event, bool print)
         specs.push_back(spec);
     }
     AEDisposeDesc(&files);
+    return noErr;
+}
+
+void CGelApp::OpenOrPrintDocuments(const AppleEvent* event, bool print)
+{
+    (void)print; // printing a list of files is not offered: they are opened
+    std::vector<FSSpec> specs;
+    if (OSErr err = ReadEventFileList(event, specs))
+        throw CException(err);
     if (std::int16_t result = OpenDocuments(*this, specs))
         throw CException(result);
 }

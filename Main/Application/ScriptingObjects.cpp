@@ -2,6 +2,7 @@
 
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/DocumentEvents.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectImports.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
@@ -640,25 +641,10 @@ void CAE_Application::HandleEvent(const AppleEvent* event, AppleEvent* reply, AE
         return;
     case kAEOpenDocuments:
     case kAEPrintDocuments: {
-        AEDescList files{typeNull, nullptr};
-        if (AEGetParamDesc(event, keyDirectObject, typeAEList, &files) != noErr)
-            return;
+        // A scripted open without a file list opens nothing.
         std::vector<FSSpec> specs;
-        long count = 0;
-        AECountItems(&files, &count);
-        for (long index = 1; index <= count; ++index) {
-            FSSpec spec{};
-            AEKeyword keyword;
-            DescType type;
-            Size size = 0;
-            // Paths and file URLs from another process become FSSpec records here.
-            if (OSErr err = AEGetNthPtr(&files, index, typeFSS, &keyword, &type, &spec, sizeof spec, &size)) {
-                AEDisposeDesc(&files);
-                throw CException(err);
-            }
-            specs.push_back(spec);
-        }
-        AEDisposeDesc(&files);
+        if (ReadEventFileList(event, specs) != noErr)
+            return;
         CheckRequiredParams(event);
         if (std::int16_t result = OpenDocuments(app_, specs); result != 0 && eventID == kAEOpenDocuments)
             throw CException(result);

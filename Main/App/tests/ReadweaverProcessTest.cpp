@@ -516,7 +516,20 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
     ASSERT_TRUE(waitForText(log_, "shown \"Assembly Completed\"", 120s)) << readFile(log_);
     ::kill(program_.pid, SIGUSR1);
     ASSERT_TRUE(waitForText(log_, "main-road-1.png")) << readFile(log_);
-    // The report's one button (Done stays hidden unless assembling by name) takes Return.
+    // The window manager may hand the focus to the project window behind the report (the
+    // progress window closing leaves it there): the report keeps it, and its Done button takes
+    // Return. Activating the project window by hand is that late focus change.
+    const std::string report = windowNamed("Assembly Completed");
+    ASSERT_FALSE(report.empty());
+    xdotool({"windowactivate", window});
+    std::string active;
+    for (int tries = 0; tries < 100 && active != report; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        int status = -1;
+        active = run({"/usr/bin/xdotool", "getactivewindow"}, &status);
+        active = active.substr(0, active.find('\n'));
+    }
+    EXPECT_EQ(active, report) << "the report gives the focus back";
     xdotool({"key", "Return"});
     // Keys and clicks reach the project window only once the report's modal loop has ended.
     bool reportGone = false;
