@@ -34,6 +34,7 @@
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Trimming/ImportTrimming.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
+#include "Platform/Resources.h"
 
 #include <vector>
 
@@ -195,6 +196,22 @@ void CGelApp::InitGelApp(const std::string& folderPath)
         ApplyAutoSaveSettings(*this, AutoSaveSettingsFrom(preferences->Record()));
         FollowImportTrimPreferences(*preferences);
     }
+    // The sounds file beside the program's other files; without one every sound is silent.
+    SetSoundsFile(OpenSoundsFileIn(folderPath));
+    (void)PlaySound("Welcome to Readweaver");
+}
+
+short OpenSoundsFileIn(const std::string& folderPath)
+{
+    if (folderPath.empty())
+        return -1;
+    FSSpec spec{};
+    if (FSSpecFromPOSIXPath(folderPath + "/Readweaver Sounds", &spec) != noErr)
+        return -1;
+    const short previous = CurResFile();
+    const short file = FSpOpenResFile(&spec, fsRdPerm);
+    UseResFile(previous);
+    return file > 0 ? file : -1;
 }
 
 void ApplyImportTrimPreferences(const LegacyPreferenceFileRecord& record)
