@@ -4,11 +4,12 @@
 //   rwscript [-s socket] count contigs|fragments|refrigerators|projects|windows
 //   rwscript [-s socket] get PROPERTY OBJECT        e.g. get name fragment 2 of contig 1
 //   rwscript [-s socket] set-name NAME OBJECT       e.g. set-name "good read" fragment "read-7"
+//   rwscript [-s socket] set PROPERTY TEXT OBJECT   e.g. set comment "rerun" fragment 2
 //   rwscript [-s socket] quit [save|discard]
 //
 // OBJECT is "<class> <index or name>", optionally followed by "of <class> <index or name>"...;
 // classes: contig, fragment, refrigerator, project, window. PROPERTY is name, bases, length,
-// forward, selected, version or a four-character code. A number names by index, anything else
+// forward, selected, version, label, comment or a four-character code. A number names by index, anything else
 // by name. The answer is printed on one line; a failure prints the program's error number on the
 // standard error and ends with status 1. The socket is Readweaver's default one unless -s names
 // another.
@@ -29,7 +30,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | quit [save|discard]\n");
+    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | quit [save|discard]\n");
     return 2;
 }
 
@@ -53,7 +54,8 @@ bool classCode(const std::string& word, DescType* out)
 DescType propertyCode(const std::string& word)
 {
     static const std::map<std::string, std::string> kProperties = {
-        {"name", "pnam"}, {"bases", "pASC"}, {"length", "pLen"}, {"forward", "pOrn"}, {"selected", "pFSl"}, {"version", "vers"}};
+        {"name", "pnam"}, {"bases", "pASC"}, {"length", "pLen"}, {"forward", "pOrn"}, {"selected", "pFSl"}, {"version", "vers"},
+        {"label", "pLbl"}, {"comment", "pCmt"}};
     const auto found = kProperties.find(word);
     if (found != kProperties.end())
         return code(found->second);
@@ -230,6 +232,17 @@ int main(int argc, char** argv)
         AEPutParamDesc(&event, keyDirectObject, &direct);
         AEDisposeDesc(&direct);
         AEPutParamPtr(&event, keyAEData, typeText, words[1].data(), Size(words[1].size()));
+        status = sendAndPrint(&event);
+    } else if (verb == "set" && words.size() >= 5) {
+        const DescType property = propertyCode(words[1]);
+        AEDesc container{typeNull, nullptr};
+        if (!property || !objectSpecifier(words, 3, &container))
+            return usage();
+        AEDesc direct = propertyOf(property, container);
+        AECreateAppleEvent(kAECoreSuite, kAESetData, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamDesc(&event, keyDirectObject, &direct);
+        AEDisposeDesc(&direct);
+        AEPutParamPtr(&event, keyAEData, typeText, words[2].data(), Size(words[2].size()));
         status = sendAndPrint(&event);
     } else if (verb == "quit" && words.size() <= 2) {
         AECreateAppleEvent(kCoreEventClass, kAEQuitApplication, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);

@@ -18,6 +18,7 @@
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Platform/Files.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <memory>
@@ -257,6 +258,8 @@ public:
     {
         switch (code_) {
         case FOUR_CHAR_CODE("pnam"):
+        case FOUR_CHAR_CODE("pLbl"):
+        case FOUR_CHAR_CODE("pCmt"):
         case FOUR_CHAR_CODE("pASC"): return typeText;
         case FOUR_CHAR_CODE("pLen"): return typeSInt32;
         case FOUR_CHAR_CODE("pOrn"):
@@ -278,6 +281,20 @@ protected:
             } else {
                 PutText(reply, item.GetName().substr(0, 255));
             }
+            return;
+        case FOUR_CHAR_CODE("pLbl"): {
+            if (project_)
+                break;
+            CheckRequiredParams(event);
+            std::string label;
+            std::int16_t colour = 0;
+            item.GetLabel(&label, &colour);
+            PutText(reply, label.substr(0, 255));
+            return;
+        }
+        case FOUR_CHAR_CODE("pCmt"):
+            CheckRequiredParams(event);
+            PutText(reply, item.GetData() ? item.GetData()->GetNotes() : std::string());
             return;
         case FOUR_CHAR_CODE("pLen"):
             if (project_)
@@ -309,16 +326,35 @@ protected:
     }
     void SetValue(const AppleEvent* event) override
     {
-        if (code_ != FOUR_CHAR_CODE("pnam"))
+        const bool label = code_ == FOUR_CHAR_CODE("pLbl") && !project_, comment = code_ == FOUR_CHAR_CODE("pCmt");
+        if (code_ != FOUR_CHAR_CODE("pnam") && !label && !comment)
             throw CException(errAEEventNotHandled);
         AEDesc data{typeNull, nullptr};
         Check(AEGetParamDesc(event, keyAEData, typeText, &data));
-        std::string name(std::size_t(AEGetDescDataSize(&data)), '\0');
-        if (!name.empty())
-            AEGetDescData(&data, name.data(), Size(name.size()));
+        std::string text(std::size_t(AEGetDescDataSize(&data)), '\0');
+        if (!text.empty())
+            AEGetDescData(&data, text.data(), Size(text.size()));
         AEDisposeDesc(&data);
         CheckRequiredParams(event);
-        item_->Rename(name.substr(0, 255), true);
+        if (comment) {
+            // Notes keep the classic line ends.
+            text = text.substr(0, 32000);
+            std::replace(text.begin(), text.end(), '\n', '\r');
+            item_->SetNotes(text.data(), std::int32_t(text.size()), true, nullptr);
+            item_->Touch(nullptr);
+        } else if (label) {
+            // A label is one line: its line ends become spaces; its colour stays.
+            text = text.substr(0, 255);
+            std::replace(text.begin(), text.end(), '\r', ' ');
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            std::string previous;
+            std::int16_t colour = 0;
+            item_->GetLabel(&previous, &colour);
+            item_->SetLabel(text, colour, true);
+            item_->Touch(nullptr);
+        } else {
+            item_->Rename(text.substr(0, 255), true);
+        }
         MarkProjectModified(item_.Get(), 1);
         if (CProjectGelsDoc* doc = TheProjectGelsDoc())
             doc->RefreshItemList();
@@ -695,7 +731,7 @@ CAE_ClassDesc* CAE_Project::GetElement(DescType desiredClass, DescType keyForm, 
     }
     case cProperty: {
         const DescType code = PropertyCode(keyForm, keyData);
-        return code == pName ? new CAE_Item_Property(item_.Get(), code, true) : nullptr;
+        return code == pName || code == FOUR_CHAR_CODE("pCmt") ? new CAE_Item_Property(item_.Get(), code, true) : nullptr;
     }
     default: return nullptr;
     }
@@ -732,6 +768,8 @@ CAE_ClassDesc* CAE_Contig::GetElement(DescType desiredClass, DescType keyForm, c
         const DescType code = PropertyCode(keyForm, keyData);
         switch (code) {
         case FOUR_CHAR_CODE("pnam"):
+        case FOUR_CHAR_CODE("pLbl"):
+        case FOUR_CHAR_CODE("pCmt"):
         case FOUR_CHAR_CODE("pLen"):
         case FOUR_CHAR_CODE("pASC"):
         case FOUR_CHAR_CODE("pFSl"): return new CAE_Item_Property(item_.Get(), code, false);
@@ -752,6 +790,8 @@ CAE_ClassDesc* CAE_Fragment::MakeProperty(DescType keyForm, const AEDesc* keyDat
     const DescType code = PropertyCode(keyForm, keyData);
     switch (code) {
     case FOUR_CHAR_CODE("pnam"):
+    case FOUR_CHAR_CODE("pLbl"):
+    case FOUR_CHAR_CODE("pCmt"):
     case FOUR_CHAR_CODE("pLen"):
     case FOUR_CHAR_CODE("pASC"):
     case FOUR_CHAR_CODE("pOrn"):

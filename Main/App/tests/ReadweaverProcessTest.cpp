@@ -413,6 +413,14 @@ TEST_F(ReadweaverProcess, TheCommandLineClientOpensCountsNamesAndQuits)
     EXPECT_EQ(client({"get", "bases", "fragment", "1", "of", "contig", "1"}), "ACGTACGTTTGACCA");
     EXPECT_EQ(client({"get", "forward", "fragment", "lone read"}), "true");
     EXPECT_EQ(client({"get", "name", "window", "1"}), "other.rwp");
+    // Labels and notes, set and read back: a label is one line, notes keep their lines.
+    EXPECT_EQ(client({"get", "label", "fragment", "lone read"}), "");
+    EXPECT_EQ(client({"set", "label", "check\nagain", "fragment", "lone read"}), "");
+    EXPECT_EQ(client({"get", "label", "fragment", "lone read"}), "check again");
+    EXPECT_EQ(client({"set", "comment", "rerun\nwith primer B", "contig", "1"}), "");
+    EXPECT_EQ(client({"get", "comment", "contig", "1"}), "rerun\rwith primer B");
+    EXPECT_EQ(client({"set", "comment", "whole run", "project", "1"}), "");
+    EXPECT_EQ(client({"get", "comment", "project", "1"}), "whole run");
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
 }
