@@ -5,6 +5,9 @@
 //   rwscript [-s socket] get PROPERTY OBJECT        e.g. get name fragment 2 of contig 1
 //   rwscript [-s socket] set-name NAME OBJECT       e.g. set-name "good read" fragment "read-7"
 //   rwscript [-s socket] set PROPERTY TEXT OBJECT   e.g. set comment "rerun" fragment 2
+//   rwscript [-s socket] menu ITEM | button TITLE | keys TEXT
+//                                                  choose a menu item, click a button of the front
+//                                                  window, type into it, as a person would
 //   rwscript [-s socket] quit [save|discard]
 //
 // OBJECT is "<class> <index or name>", optionally followed by "of <class> <index or name>"...;
@@ -28,9 +31,12 @@
 
 namespace {
 
+// The suite of Readweaver's own events (the bytes 0xA4 'g' 'e' 'l').
+constexpr AEEventClass kReadweaverSuite = 0xA467656C;
+
 int usage()
 {
-    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | quit [save|discard]\n");
+    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | menu ITEM | button TITLE | keys TEXT | quit [save|discard]\n");
     return 2;
 }
 
@@ -243,6 +249,11 @@ int main(int argc, char** argv)
         AEPutParamDesc(&event, keyDirectObject, &direct);
         AEDisposeDesc(&direct);
         AEPutParamPtr(&event, keyAEData, typeText, words[2].data(), Size(words[2].size()));
+        status = sendAndPrint(&event);
+    } else if ((verb == "menu" || verb == "button" || verb == "keys") && words.size() == 2) {
+        const DescType eventID = code(verb == "menu" ? "MENU" : verb == "button" ? "BTNC" : "KEYS");
+        AECreateAppleEvent(kReadweaverSuite, eventID, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamPtr(&event, keyDirectObject, typeText, words[1].data(), Size(words[1].size()));
         status = sendAndPrint(&event);
     } else if (verb == "quit" && words.size() <= 2) {
         AECreateAppleEvent(kCoreEventClass, kAEQuitApplication, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);

@@ -4,6 +4,9 @@
 #include "Main/Application/CProcess.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CClipboard.h"
+#include "Main/Framework/CControl.h"
+#include "Main/Framework/CDirector.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CView.h"
 #include "Main/ObjectStore/CException.h"
@@ -299,6 +302,105 @@ void CUsesEditorApp::ProcessOneEvent()
     AdvanceSounds();
 }
 
+// ---- scripted user-interface actions ----
+
+namespace {
+
+std::string pascalText(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+// The first shown framework button with exactly this title, depth first in pane order.
+CButton* findButtonByTitle(CView* view, const std::string& title)
+{
+    if (!view || !view->IsShown())
+        return nullptr;
+    if (auto* button = dynamic_cast<CButton*>(view)) {
+        Str255 text{};
+        button->GetTitle(text);
+        if (pascalText(text) == title)
+            return button;
+    }
+    if (CVoidPtrArray* subviews = view->GetSubviews())
+        for (long i = 1; i <= subviews->GetCount(); ++i)
+            if (CButton* found = findButtonByTitle(static_cast<CView*>(subviews->GetItem(i)), title))
+                return found;
+    return nullptr;
+}
+
+} // namespace
+
+bool CUsesEditorApp::SelectMenuItemByText(const std::string& text)
+{
+    if (!gBartender || !gTarget)
+        return false;
+    gBartender->PrepareMenusForUpdate();
+    for (MenuHandle menu : Platform::MenuBarMenus()) {
+        const short count = short(CountMenuItems(menu));
+        for (short item = 1; item <= count; ++item) {
+            Str255 itemText{};
+            GetMenuItemText(menu, item, itemText);
+            if (pascalText(itemText) != text)
+                continue;
+            if (!IsMenuItemEnabled(menu, 0) || !IsMenuItemEnabled(menu, MenuItemIndex(item)))
+                return false;
+            scriptedMenu_ = (**menu).menuID;
+            scriptedCommand_ = gBartender->GetCommandForItem(scriptedMenu_, item);
+            return scriptedCommand_ != 0;
+        }
+    }
+    return false;
+}
+
+bool CUsesEditorApp::ClickButtonByTitle(const std::string& title)
+{
+    for (CBureaucrat* link = gTarget; link; link = link->GetNextHandler()) {
+        if (auto* director = dynamic_cast<CDirector*>(link)) {
+            scriptedButton_ = findButtonByTitle(director->GetWindow(), title);
+            return scriptedButton_ != nullptr;
+        }
+    }
+    return false;
+}
+
+bool CUsesEditorApp::TypeKeys(const std::string& text)
+{
+    if (!gTarget)
+        return false;
+    for (const char character : text) {
+        // The target is taken afresh: a key may move it (Tab to the next field).
+        if (!gTarget)
+            return false;
+        EventRecord event{};
+        event.what = keyDown;
+        event.message = UInt32(static_cast<unsigned char>(character));
+        event.when = TickCount();
+        gTarget->HandleKeyDown(character, 0, &event);
+    }
+    return true;
+}
+
+void CUsesEditorApp::ForgetScriptedActions()
+{
+    scriptedCommand_ = 0;
+    scriptedMenu_ = 0;
+    scriptedButton_ = nullptr;
+}
+
+void CUsesEditorApp::PerformScriptedActions()
+{
+    // Taken and forgotten first: the action may run a modal loop that handles further scripts.
+    const long command = scriptedCommand_;
+    const short menu = scriptedMenu_;
+    CButton* button = scriptedButton_;
+    ForgetScriptedActions();
+    if (command != 0 && gTarget) {
+        HiliteMenu(menu);
+        gTarget->HandleCommand(command);
+        HiliteMenu(0);
+    } else if (button) {
+        button->SimulateClick();
+    }
+}
+
 // ---- CMultiSwitchboard ----
 
 bool CMultiSwitchboard::GetNextEvent(EventRecord* event)
@@ -314,6 +416,16 @@ bool CMultiSwitchboard::GetNextEvent(EventRecord* event)
 
 void CMultiSwitchboard::RouteEvent(EventRecord* event)
 {
+    if (event->what == kHighLevelEvent) {
+        // A script's menu choice or button click is carried out after the script has its answer.
+        auto* app = dynamic_cast<CUsesEditorApp*>(gApplication);
+        if (app)
+            app->ForgetScriptedActions();
+        CSwitchboard::RouteEvent(event);
+        if (app)
+            app->PerformScriptedActions();
+        return;
+    }
     CSwitchboard::RouteEvent(event);
     switch (event->what) {
     case mouseDown:

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class CButton;
+
 class CMacApp : public CApplication {
 public:
     // The clipboard director (without a window of its own until Show Clipboard).
@@ -103,6 +105,20 @@ public:
     // The event step: the processes due at this step, the autosave timer when due, then the
     // framework's step (the event, urgent chores).
     void ProcessOneEvent() override;
+
+    // What a script asks of the user interface. A menu choice and a button click are remembered
+    // and carried out once the script has its answer (PerformScriptedActions, after the event);
+    // keys go to the current target at once. Each answers false when there is nothing to act on.
+    bool SelectMenuItemByText(const std::string& text);
+    bool ClickButtonByTitle(const std::string& title);
+    bool TypeKeys(const std::string& text);
+    void ForgetScriptedActions();
+    void PerformScriptedActions();
+
+private:
+    long scriptedCommand_ = 0;
+    short scriptedMenu_ = 0;
+    CButton* scriptedButton_ = nullptr;
 };
 
 // The application's switchboard: its wait ends when the autosave timer is due, and every key and

@@ -5,6 +5,8 @@
 #include "Main/Application/DocumentEvents.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectImports.h"
+#include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/Application/ProjectViews/CFinderView.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -326,6 +328,10 @@ protected:
     }
     void SetValue(const AppleEvent* event) override
     {
+        if (code_ == FOUR_CHAR_CODE("pFSl") && !project_) {
+            SetSelected(event);
+            return;
+        }
         const bool label = code_ == FOUR_CHAR_CODE("pLbl") && !project_, comment = code_ == FOUR_CHAR_CODE("pCmt");
         if (code_ != FOUR_CHAR_CODE("pnam") && !label && !comment)
             throw CException(errAEEventNotHandled);
@@ -361,6 +367,35 @@ protected:
     }
 
 private:
+    // Selects or deselects the item in the project window, as a click would (a boolean, or the
+    // text "true" or "false").
+    void SetSelected(const AppleEvent* event)
+    {
+        Boolean selected = false;
+        DescType type = 0;
+        Size size = 0;
+        if (AEGetParamPtr(event, keyAEData, typeBoolean, &type, &selected, sizeof selected, &size) != noErr) {
+            AEDesc data{typeNull, nullptr};
+            Check(AEGetParamDesc(event, keyAEData, typeText, &data));
+            std::string text(std::size_t(AEGetDescDataSize(&data)), '\0');
+            if (!text.empty())
+                AEGetDescData(&data, text.data(), Size(text.size()));
+            AEDisposeDesc(&data);
+            if (text != "true" && text != "false")
+                throw CException(errAEWrongDataType);
+            selected = text == "true";
+        }
+        CheckRequiredParams(event);
+        CProjectGelsDoc* doc = TheProjectGelsDoc();
+        CFinderPane* pane = doc ? doc->GetItemPane() : nullptr;
+        if (CFinderView* view = pane ? pane->GetCurrentView() : nullptr) {
+            view->SetItemSelected(item_.Get(), selected);
+            view->SelectionChanged();
+        } else {
+            item_->SetSelectionStamp(selected ? 1 : 0);
+        }
+    }
+
     HXCounted<CPersistentAlignment> item_;
     bool project_;
 };
@@ -687,6 +722,27 @@ void CAE_Application::HandleEvent(const AppleEvent* event, AppleEvent* reply, AE
         return;
     }
     case kAEQuitApplication: Quit(event); return;
+    case FOUR_CHAR_CODE("MENU"):
+    case FOUR_CHAR_CODE("BTNC"):
+    case FOUR_CHAR_CODE("KEYS"): {
+        // Without a text, or when nothing matches, the request succeeds and does nothing.
+        AEDesc direct{typeNull, nullptr};
+        if (AEGetParamDesc(event, keyDirectObject, typeText, &direct) != noErr)
+            return;
+        std::string text(std::size_t(AEGetDescDataSize(&direct)), '\0');
+        if (!text.empty())
+            AEGetDescData(&direct, text.data(), Size(text.size()));
+        AEDisposeDesc(&direct);
+        CheckRequiredParams(event);
+        text = text.substr(0, 255);
+        if (eventID == FOUR_CHAR_CODE("MENU"))
+            (void)app_.SelectMenuItemByText(text);
+        else if (eventID == FOUR_CHAR_CODE("BTNC"))
+            (void)app_.ClickButtonByTitle(text);
+        else
+            (void)app_.TypeKeys(text);
+        return;
+    }
     case kAECountElements: {
         DescType type = 0, desiredClass = 0;
         Size size = 0;

@@ -421,6 +421,20 @@ TEST_F(ReadweaverProcess, TheCommandLineClientOpensCountsNamesAndQuits)
     EXPECT_EQ(client({"get", "comment", "contig", "1"}), "rerun\rwith primer B");
     EXPECT_EQ(client({"set", "comment", "whole run", "project", "1"}), "");
     EXPECT_EQ(client({"get", "comment", "project", "1"}), "whole run");
+    // A script works the menus, a dialog's field and its buttons as a person would; the menu
+    // choice and the click happen once the script has its answer.
+    EXPECT_EQ(client({"menu", "Select All Items"}), "");
+    EXPECT_EQ(client({"get", "selected", "fragment", "lone read"}), "true");
+    EXPECT_EQ(client({"menu", "Select None"}), "");
+    EXPECT_EQ(client({"get", "selected", "fragment", "lone read"}), "false");
+    EXPECT_EQ(client({"menu", "No Such Item"}), "") << "nothing to choose is no error";
+    EXPECT_EQ(client({"set", "selected", "true", "fragment", "lone read"}), "");
+    EXPECT_EQ(client({"get", "selected", "fragment", "lone read"}), "true");
+    EXPECT_EQ(client({"menu", "Rename Item\xC9"}), "");
+    ASSERT_TRUE(waitForText(log_, "shown \"Name\"")) << readFile(log_);
+    EXPECT_EQ(client({"keys", "scripted name"}), "");
+    EXPECT_EQ(client({"button", "OK"}), "");
+    EXPECT_EQ(client({"get", "name", "fragment", "1"}), "scripted name");
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
 }
