@@ -904,9 +904,14 @@ void CEditText::Activate()
     CAbstractText::Activate();
     Prepare();
     // A text nobody can type into shows no insertion point: only its selection, when it has one
-    // (every static text of an active dialog showed a caret before its first letter).
-    if (editable_ || (**record_).selStart != (**record_).selEnd)
+    // (every static text of an active dialog showed a caret before its first letter). It is drawn
+    // as activating would draw it.
+    if (editable_ || (**record_).selStart != (**record_).selEnd) {
         TEActivate(record_);
+    } else {
+        Rect view = (**record_).viewRect;
+        TEUpdate(&view, record_);
+    }
     gActiveEditText = this;
 }
 
