@@ -4,11 +4,15 @@
 //   rwscript [-s socket] count contigs|fragments|refrigerators|projects|windows
 //   rwscript [-s socket] get PROPERTY OBJECT        e.g. get name fragment 2 of contig 1
 //   rwscript [-s socket] set-name NAME OBJECT       e.g. set-name "good read" fragment "read-7"
+//   rwscript [-s socket] set PROPERTY TEXT OBJECT   e.g. set comment "rerun" fragment 2
+//   rwscript [-s socket] menu ITEM | button TITLE | keys TEXT
+//                                                  choose a menu item, click a button of the front
+//                                                  window, type into it, as a person would
 //   rwscript [-s socket] quit [save|discard]
 //
 // OBJECT is "<class> <index or name>", optionally followed by "of <class> <index or name>"...;
 // classes: contig, fragment, refrigerator, project, window. PROPERTY is name, bases, length,
-// forward, selected, version or a four-character code. A number names by index, anything else
+// forward, selected, version, label, comment or a four-character code. A number names by index, anything else
 // by name. The answer is printed on one line; a failure prints the program's error number on the
 // standard error and ends with status 1. The socket is Readweaver's default one unless -s names
 // another.
@@ -27,9 +31,12 @@
 
 namespace {
 
+// The suite of Readweaver's own events (the bytes 0xA4 'g' 'e' 'l').
+constexpr AEEventClass kReadweaverSuite = 0xA467656C;
+
 int usage()
 {
-    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | quit [save|discard]\n");
+    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | menu ITEM | button TITLE | keys TEXT | quit [save|discard]\n");
     return 2;
 }
 
@@ -53,7 +60,8 @@ bool classCode(const std::string& word, DescType* out)
 DescType propertyCode(const std::string& word)
 {
     static const std::map<std::string, std::string> kProperties = {
-        {"name", "pnam"}, {"bases", "pASC"}, {"length", "pLen"}, {"forward", "pOrn"}, {"selected", "pFSl"}, {"version", "vers"}};
+        {"name", "pnam"}, {"bases", "pASC"}, {"length", "pLen"}, {"forward", "pOrn"}, {"selected", "pFSl"}, {"version", "vers"},
+        {"label", "pLbl"}, {"comment", "pCmt"}};
     const auto found = kProperties.find(word);
     if (found != kProperties.end())
         return code(found->second);
@@ -230,6 +238,22 @@ int main(int argc, char** argv)
         AEPutParamDesc(&event, keyDirectObject, &direct);
         AEDisposeDesc(&direct);
         AEPutParamPtr(&event, keyAEData, typeText, words[1].data(), Size(words[1].size()));
+        status = sendAndPrint(&event);
+    } else if (verb == "set" && words.size() >= 5) {
+        const DescType property = propertyCode(words[1]);
+        AEDesc container{typeNull, nullptr};
+        if (!property || !objectSpecifier(words, 3, &container))
+            return usage();
+        AEDesc direct = propertyOf(property, container);
+        AECreateAppleEvent(kAECoreSuite, kAESetData, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamDesc(&event, keyDirectObject, &direct);
+        AEDisposeDesc(&direct);
+        AEPutParamPtr(&event, keyAEData, typeText, words[2].data(), Size(words[2].size()));
+        status = sendAndPrint(&event);
+    } else if ((verb == "menu" || verb == "button" || verb == "keys") && words.size() == 2) {
+        const DescType eventID = code(verb == "menu" ? "MENU" : verb == "button" ? "BTNC" : "KEYS");
+        AECreateAppleEvent(kReadweaverSuite, eventID, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamPtr(&event, keyDirectObject, typeText, words[1].data(), Size(words[1].size()));
         status = sendAndPrint(&event);
     } else if (verb == "quit" && words.size() <= 2) {
         AECreateAppleEvent(kCoreEventClass, kAEQuitApplication, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);

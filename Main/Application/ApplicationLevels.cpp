@@ -4,15 +4,23 @@
 #include "Main/Application/CProcess.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CClipboard.h"
+#include "Main/Framework/CControl.h"
+#include "Main/Framework/CDirector.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CView.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
+#include "Platform/Resources.h"
+#include "Platform/Sound.h"
 #include "Platform/UI/Menus.h"
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 
 #include <exception>
 
@@ -32,17 +40,208 @@ void CMacApp::Exit()
     ShutDown();
 }
 
-void CJukeBoxApp::PlaySound(const std::string&)
+namespace {
+
+constexpr std::int16_t kNoSound = -192, kQueueFull = -2;
+// The callback command's first parameter marks the end of a sound started by StartSound.
+constexpr SInt16 kSoundEndedMark = -1;
+
+std::atomic<bool> gSoundFinished{false};
+
+// Runs on the channel's thread: only the flag, and the channel told to go quiet.
+void SoundFinishedCallback(SndChannelPtr channel, SndCommand* command)
 {
-    // No sounds file is opened on this platform yet, so there is nothing to play.
+    if (!command || command->param1 != kSoundEndedMark)
+        return;
+    gSoundFinished = true;
+    SndCommand quiet{quietCmd, 0, 0};
+    (void)SndDoImmediate(channel, &quiet);
+}
+
+SInt32& soundVolume()
+{
+    static SInt32 volume = 0x00070007;
+    return volume;
+}
+
+Str255 namePascal;
+
+// The named sound of the given file, the current file put back at once.
+Handle soundNamed(short file, const std::string& name)
+{
+    const short previous = CurResFile();
+    UseResFile(file);
+    StringToPString(name, namePascal);
+    Handle sound = Get1NamedResource(FOUR_CHAR_CODE("snd "), namePascal);
+    UseResFile(previous);
+    return sound;
+}
+
+std::int16_t resourceFailure()
+{
+    const OSErr err = ResError();
+    return std::int16_t(err != noErr ? err : kNoSound);
+}
+
+} // namespace
+
+CJukeBoxApp::~CJukeBoxApp() { StopAllSounds(); }
+
+std::int16_t CJukeBoxApp::PlaySound(const std::string& name)
+{
+    if (gSoundFinished)
+        (void)PlayNextQueued();
+    if (!channel_)
+        return StartSound(name);
+    if (name.empty())
+        return 0;
+    // The name must be a sound this application knows before it may wait.
+    if (!SoundsAvailable())
+        return kNoSound;
+    Handle known = soundNamed(soundsResFile_, name);
+    if (!known)
+        return resourceFailure();
+    if (waiting_.size() >= kMostWaitingSounds)
+        return kQueueFull;
+    try {
+        waiting_.push_back(name.substr(0, 255));
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    }
+    return 0;
+}
+
+std::int16_t CJukeBoxApp::StartSound(const std::string& name)
+{
+    if (channel_)
+        StopSound();
+    if (name.empty())
+        return 0;
+    if (!SoundsAvailable())
+        return kNoSound;
+    Handle sound = soundNamed(soundsResFile_, name);
+    if (!sound)
+        return resourceFailure();
+    SndChannelPtr channel = nullptr;
+    if (OSErr err = SndNewChannel(&channel, 0, 0, SoundFinishedCallback))
+        return err;
+    channel_ = channel;
+    playing_ = sound;
+    playingState_ = HGetState(sound);
+    HLock(sound);
+    if (OSErr err = SndPlay(channel_, sound, true)) {
+        StopSound();
+        return err;
+    }
+    SndCommand ended{callBackCmd, kSoundEndedMark, 0};
+    (void)SndDoCommand(channel_, &ended, false);
+    currentName_ = name.substr(0, 255);
+    return 0;
+}
+
+std::int16_t CJukeBoxApp::PlayNextQueued()
+{
+    StopSound();
+    if (waiting_.empty())
+        return 0;
+    const std::string next = waiting_.front();
+    waiting_.erase(waiting_.begin());
+    return StartSound(next);
+}
+
+void CJukeBoxApp::StopSound()
+{
+    if (channel_) {
+        (void)SndDisposeChannel(channel_, true);
+        channel_ = nullptr;
+    }
+    if (playing_) {
+        HSetState(playing_, playingState_);
+        playing_ = nullptr;
+    }
+    currentName_.clear();
+    gSoundFinished = false;
+}
+
+void CJukeBoxApp::StopAllSounds()
+{
+    StopSound();
+    waiting_.clear();
+    waiting_.shrink_to_fit();
+}
+
+std::int16_t CJukeBoxApp::PlaySoundNow(SInt32 volume, const std::string& name, short id)
+{
+    if (!SoundsAvailable())
+        return kNoSound;
+    const short previous = CurResFile();
+    UseResFile(soundsResFile_);
+    Handle sound = nullptr;
+    if (!name.empty()) {
+        StringToPString(name, namePascal);
+        sound = Get1NamedResource(FOUR_CHAR_CODE("snd "), namePascal);
+    } else {
+        sound = Get1Resource(FOUR_CHAR_CODE("snd "), id);
+    }
+    std::int16_t code = 0;
+    if (!sound) {
+        code = resourceFailure();
+    } else {
+        SndChannelPtr channel = nullptr;
+        const bool ownChannel = SndNewChannel(&channel, 0, 0, nullptr) == noErr;
+        if (ownChannel) {
+            SndCommand level{volumeCmd, 0, ChannelVolumeOf(volume != 0 ? volume : GetSoundVolume())};
+            (void)SndDoImmediate(channel, &level);
+        }
+        code = SndPlay(ownChannel ? channel : nullptr, sound, false);
+        if (ownChannel)
+            (void)SndDisposeChannel(channel, false);
+    }
+    UseResFile(previous);
+    return code;
+}
+
+SInt32 CJukeBoxApp::GetSoundVolume() { return soundVolume(); }
+
+void CJukeBoxApp::SetSoundVolume(SInt32 volume)
+{
+    auto clampHalf = [](SInt16 half) { return SInt32(std::clamp<SInt16>(half, 0, 7)); };
+    soundVolume() = (clampHalf(SInt16(UInt32(volume) >> 16)) << 16) | clampHalf(SInt16(volume & 0xFFFF));
+}
+
+SInt32 CJukeBoxApp::ChannelVolumeOf(SInt32 volume)
+{
+    auto fixed = [](UInt32 half) { return UInt32(double(half) / 7.0 * 256.0 + 0.5); };
+    return SInt32((fixed((UInt32(volume) >> 16) & 0xFFFF) << 16) | fixed(UInt32(volume) & 0xFFFF));
+}
+
+void CJukeBoxApp::SetSoundsFile(short file)
+{
+    if (soundsResFile_ > 0 && soundsResFile_ != file) {
+        StopAllSounds();
+        CloseResFile(soundsResFile_);
+    }
+    soundsResFile_ = file;
+}
+
+void CJukeBoxApp::AdvanceSounds()
+{
+    if (gSoundFinished)
+        (void)PlayNextQueued();
+}
+
+void CJukeBoxApp::Suspend()
+{
+    StopAllSounds();
+    CMacApp::Suspend();
 }
 
 void CJukeBoxApp::Exit()
 {
-    if (soundsResFile_ != -1) {
+    StopAllSounds();
+    if (soundsResFile_ > 0)
         CloseResFile(soundsResFile_);
-        soundsResFile_ = -1;
-    }
+    soundsResFile_ = -1;
     CMacApp::Exit();
 }
 
@@ -98,7 +297,108 @@ void CUsesEditorApp::ProcessOneEvent()
     // do (a redraw, a save) is done before the next wait.
     StepNextStepProcesses();
     (void)FireAutoSaveTimerIfDue();
+    AdvanceSounds();
     CApplication::ProcessOneEvent();
+    AdvanceSounds();
+}
+
+// ---- scripted user-interface actions ----
+
+namespace {
+
+std::string pascalText(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+// The first shown framework button with exactly this title, depth first in pane order.
+CButton* findButtonByTitle(CView* view, const std::string& title)
+{
+    if (!view || !view->IsShown())
+        return nullptr;
+    if (auto* button = dynamic_cast<CButton*>(view)) {
+        Str255 text{};
+        button->GetTitle(text);
+        if (pascalText(text) == title)
+            return button;
+    }
+    if (CVoidPtrArray* subviews = view->GetSubviews())
+        for (long i = 1; i <= subviews->GetCount(); ++i)
+            if (CButton* found = findButtonByTitle(static_cast<CView*>(subviews->GetItem(i)), title))
+                return found;
+    return nullptr;
+}
+
+} // namespace
+
+bool CUsesEditorApp::SelectMenuItemByText(const std::string& text)
+{
+    if (!gBartender || !gTarget)
+        return false;
+    gBartender->PrepareMenusForUpdate();
+    for (MenuHandle menu : Platform::MenuBarMenus()) {
+        const short count = short(CountMenuItems(menu));
+        for (short item = 1; item <= count; ++item) {
+            Str255 itemText{};
+            GetMenuItemText(menu, item, itemText);
+            if (pascalText(itemText) != text)
+                continue;
+            if (!IsMenuItemEnabled(menu, 0) || !IsMenuItemEnabled(menu, MenuItemIndex(item)))
+                return false;
+            scriptedMenu_ = (**menu).menuID;
+            scriptedCommand_ = gBartender->GetCommandForItem(scriptedMenu_, item);
+            return scriptedCommand_ != 0;
+        }
+    }
+    return false;
+}
+
+bool CUsesEditorApp::ClickButtonByTitle(const std::string& title)
+{
+    for (CBureaucrat* link = gTarget; link; link = link->GetNextHandler()) {
+        if (auto* director = dynamic_cast<CDirector*>(link)) {
+            scriptedButton_ = findButtonByTitle(director->GetWindow(), title);
+            return scriptedButton_ != nullptr;
+        }
+    }
+    return false;
+}
+
+bool CUsesEditorApp::TypeKeys(const std::string& text)
+{
+    if (!gTarget)
+        return false;
+    for (const char character : text) {
+        // The target is taken afresh: a key may move it (Tab to the next field).
+        if (!gTarget)
+            return false;
+        EventRecord event{};
+        event.what = keyDown;
+        event.message = UInt32(static_cast<unsigned char>(character));
+        event.when = TickCount();
+        gTarget->HandleKeyDown(character, 0, &event);
+    }
+    return true;
+}
+
+void CUsesEditorApp::ForgetScriptedActions()
+{
+    scriptedCommand_ = 0;
+    scriptedMenu_ = 0;
+    scriptedButton_ = nullptr;
+}
+
+void CUsesEditorApp::PerformScriptedActions()
+{
+    // Taken and forgotten first: the action may run a modal loop that handles further scripts.
+    const long command = scriptedCommand_;
+    const short menu = scriptedMenu_;
+    CButton* button = scriptedButton_;
+    ForgetScriptedActions();
+    if (command != 0 && gTarget) {
+        HiliteMenu(menu);
+        gTarget->HandleCommand(command);
+        HiliteMenu(0);
+    } else if (button) {
+        button->SimulateClick();
+    }
 }
 
 // ---- CMultiSwitchboard ----
@@ -116,6 +416,16 @@ bool CMultiSwitchboard::GetNextEvent(EventRecord* event)
 
 void CMultiSwitchboard::RouteEvent(EventRecord* event)
 {
+    if (event->what == kHighLevelEvent) {
+        // A script's menu choice or button click is carried out after the script has its answer.
+        auto* app = dynamic_cast<CUsesEditorApp*>(gApplication);
+        if (app)
+            app->ForgetScriptedActions();
+        CSwitchboard::RouteEvent(event);
+        if (app)
+            app->PerformScriptedActions();
+        return;
+    }
     CSwitchboard::RouteEvent(event);
     switch (event->what) {
     case mouseDown:

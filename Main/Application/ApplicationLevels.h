@@ -5,14 +5,18 @@
 // undoes what it set up and then calls the level below, so CGelApp::Exit tears the whole
 // application down in the opposite order of its making.
 //
-// Not here yet: sound playback (no sounds file is looked for: sounds are unavailable), the
-// refresher process and its timer.
+// Not here yet: the refresher process and its timer.
 #pragma once
 
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CSwitchboard.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+class CButton;
 
 class CMacApp : public CApplication {
 public:
@@ -26,15 +30,58 @@ private:
     bool exited_ = false;
 };
 
+struct SndChannel;
+struct SndCommand;
+
+// The sound level: named 'snd ' resources of the sounds file, played one at a time in the
+// background with up to 50 names waiting, or at once and to the end at the application's volume.
+// Every call answers a code (0, -192 no sound of that name or no sounds file, -2 queue full,
+// -108 no memory); a sound the system cannot sound passes in silence and is no error.
 class CJukeBoxApp : public CMacApp {
 public:
-    // Plays a named sound when sounds are available; a missing sound is no error.
-    virtual void PlaySound(const std::string& name);
-    bool SoundsAvailable() const { return soundsResFile_ != -1; }
+    static constexpr std::size_t kMostWaitingSounds = 50;
+    CJukeBoxApp() = default;
+    // No channel outlives the application.
+    ~CJukeBoxApp() override;
+    CJukeBoxApp(const CJukeBoxApp&) = delete;
+    CJukeBoxApp& operator=(const CJukeBoxApp&) = delete;
+
+    // Plays the named sound now, or queues it behind the one that plays.
+    virtual std::int16_t PlaySound(const std::string& name);
+    std::int16_t StartSound(const std::string& name);
+    std::int16_t PlayNextQueued();
+    void StopSound();
+    void StopAllSounds();
+    // Plays a sound to its end, by name (or by resource id when the name is empty), at `volume`
+    // (0: the application's sound volume).
+    std::int16_t PlaySoundNow(SInt32 volume, const std::string& name, short id);
+    // The application's sound volume: two halves of 0..7 (7 full); each half is clamped.
+    static SInt32 GetSoundVolume();
+    static void SetSoundVolume(SInt32 volume);
+    // The volume command's parameter for a volume: each half v as v / 7 of full (0x0100).
+    static SInt32 ChannelVolumeOf(SInt32 volume);
+
+    bool SoundsAvailable() const { return soundsResFile_ > 0; }
+    // Makes `file` the sounds file (closing the one before unless it is the same); -1 for none.
+    void SetSoundsFile(short file);
+    short GetSoundsFile() const { return soundsResFile_; }
+    const std::string& CurrentSoundName() const { return currentName_; }
+    std::size_t WaitingSoundCount() const { return waiting_.size(); }
+
+    // The event machinery's hooks: a finished sound makes way for the next waiting one.
+    void AdvanceSounds();
+    void Suspend() override;
     void Exit() override;
 
 protected:
     short soundsResFile_ = -1;
+
+private:
+    SndChannel* channel_ = nullptr;
+    Handle playing_ = nullptr;
+    SInt8 playingState_ = 0;
+    std::string currentName_;
+    std::vector<std::string> waiting_;
 };
 
 class CMultiProcessApp : public CJukeBoxApp {
@@ -58,6 +105,20 @@ public:
     // The event step: the processes due at this step, the autosave timer when due, then the
     // framework's step (the event, urgent chores).
     void ProcessOneEvent() override;
+
+    // What a script asks of the user interface. A menu choice and a button click are remembered
+    // and carried out once the script has its answer (PerformScriptedActions, after the event);
+    // keys go to the current target at once. Each answers false when there is nothing to act on.
+    bool SelectMenuItemByText(const std::string& text);
+    bool ClickButtonByTitle(const std::string& title);
+    bool TypeKeys(const std::string& text);
+    void ForgetScriptedActions();
+    void PerformScriptedActions();
+
+private:
+    long scriptedCommand_ = 0;
+    short scriptedMenu_ = 0;
+    CButton* scriptedButton_ = nullptr;
 };
 
 // The application's switchboard: its wait ends when the autosave timer is due, and every key and

@@ -13,6 +13,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/DocumentEvents.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectImports.h"
 #include "Main/FileFormats/Formats/FormatRegistry.h"
@@ -43,6 +44,7 @@
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/ImportTrimming.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
+#include "Platform/Resources.h"
 
 #include <vector>
 
@@ -208,6 +210,22 @@ void CGelApp::InitGelApp(const std::string& folderPath)
         FollowImportTrimPreferences(*preferences);
     }
     InstallPreferenceHooks(*this);
+    // The sounds file beside the program's other files; without one every sound is silent.
+    SetSoundsFile(OpenSoundsFileIn(folderPath));
+    (void)PlaySound("Welcome to Readweaver");
+}
+
+short OpenSoundsFileIn(const std::string& folderPath)
+{
+    if (folderPath.empty())
+        return -1;
+    FSSpec spec{};
+    if (FSSpecFromPOSIXPath(folderPath + "/Readweaver Sounds", &spec) != noErr)
+        return -1;
+    const short previous = CurResFile();
+    const short file = FSpOpenResFile(&spec, fsRdPerm);
+    UseResFile(previous);
+    return file > 0 ? file : -1;
 }
 
 void InstallPreferenceHooks(CGelApp& app)
@@ -351,13 +369,11 @@ void CGelApp::OpenDocumentFile(const FSSpec* file)
     (void)OpenDocuments(*this, {*file});
 }
 
-void CGelApp::OpenOrPrintDocuments(const AppleEvent* event, bool print)
+OSErr ReadEventFileList(const AppleEvent* event, std::vector<FSSpec>& specs)
 {
-    (void)print; // printing a list of files is not offered: they are opened
-    AEDescList files{};
+    AEDescList files{typeNull, nullptr};
     if (OSErr err = AEGetParamDesc(event, keyDirectObject, typeAEList, &files))
-        throw CException(err);
-    std::vector<FSSpec> specs;
+        return err;
     long count = 0;
     AECountItems(&files, &count);
     for (long index = 1; index <= count; ++index) {
@@ -372,6 +388,15 @@ void CGelApp::OpenOrPrintDocuments(const AppleEvent* event, bool print)
         specs.push_back(spec);
     }
     AEDisposeDesc(&files);
+    return noErr;
+}
+
+void CGelApp::OpenOrPrintDocuments(const AppleEvent* event, bool print)
+{
+    (void)print; // printing a list of files is not offered: they are opened
+    std::vector<FSSpec> specs;
+    if (OSErr err = ReadEventFileList(event, specs))
+        throw CException(err);
     if (std::int16_t result = OpenDocuments(*this, specs))
         throw CException(result);
 }

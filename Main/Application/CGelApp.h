@@ -145,6 +145,9 @@ AutoSaveSettings AutoSaveSettingsFrom(const LegacyPreferenceFileRecord& record);
 void ApplyImportTrimPreferences(const LegacyPreferenceFileRecord& record);
 void FollowImportTrimPreferences(CPreferenceMgr& preferences);
 
+// Opens "Readweaver Sounds" in the folder read-only as the sounds file: its reference, or -1.
+short OpenSoundsFileIn(const std::string& folderPath);
+
 // The registered application object; CException -108 (held as 65428) when there is none.
 CGelApp* TheGelApp();
 // Registers the application object and installs its project services; CException -108 when `app`

@@ -2,8 +2,11 @@
 
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/DocumentEvents.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectImports.h"
+#include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/Application/ProjectViews/CFinderView.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -17,6 +20,7 @@
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Platform/Files.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <memory>
@@ -256,6 +260,8 @@ public:
     {
         switch (code_) {
         case FOUR_CHAR_CODE("pnam"):
+        case FOUR_CHAR_CODE("pLbl"):
+        case FOUR_CHAR_CODE("pCmt"):
         case FOUR_CHAR_CODE("pASC"): return typeText;
         case FOUR_CHAR_CODE("pLen"): return typeSInt32;
         case FOUR_CHAR_CODE("pOrn"):
@@ -277,6 +283,20 @@ protected:
             } else {
                 PutText(reply, item.GetName().substr(0, 255));
             }
+            return;
+        case FOUR_CHAR_CODE("pLbl"): {
+            if (project_)
+                break;
+            CheckRequiredParams(event);
+            std::string label;
+            std::int16_t colour = 0;
+            item.GetLabel(&label, &colour);
+            PutText(reply, label.substr(0, 255));
+            return;
+        }
+        case FOUR_CHAR_CODE("pCmt"):
+            CheckRequiredParams(event);
+            PutText(reply, item.GetData() ? item.GetData()->GetNotes() : std::string());
             return;
         case FOUR_CHAR_CODE("pLen"):
             if (project_)
@@ -308,22 +328,74 @@ protected:
     }
     void SetValue(const AppleEvent* event) override
     {
-        if (code_ != FOUR_CHAR_CODE("pnam"))
+        if (code_ == FOUR_CHAR_CODE("pFSl") && !project_) {
+            SetSelected(event);
+            return;
+        }
+        const bool label = code_ == FOUR_CHAR_CODE("pLbl") && !project_, comment = code_ == FOUR_CHAR_CODE("pCmt");
+        if (code_ != FOUR_CHAR_CODE("pnam") && !label && !comment)
             throw CException(errAEEventNotHandled);
         AEDesc data{typeNull, nullptr};
         Check(AEGetParamDesc(event, keyAEData, typeText, &data));
-        std::string name(std::size_t(AEGetDescDataSize(&data)), '\0');
-        if (!name.empty())
-            AEGetDescData(&data, name.data(), Size(name.size()));
+        std::string text(std::size_t(AEGetDescDataSize(&data)), '\0');
+        if (!text.empty())
+            AEGetDescData(&data, text.data(), Size(text.size()));
         AEDisposeDesc(&data);
         CheckRequiredParams(event);
-        item_->Rename(name.substr(0, 255), true);
+        if (comment) {
+            // Notes keep the classic line ends.
+            text = text.substr(0, 32000);
+            std::replace(text.begin(), text.end(), '\n', '\r');
+            item_->SetNotes(text.data(), std::int32_t(text.size()), true, nullptr);
+            item_->Touch(nullptr);
+        } else if (label) {
+            // A label is one line: its line ends become spaces; its colour stays.
+            text = text.substr(0, 255);
+            std::replace(text.begin(), text.end(), '\r', ' ');
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            std::string previous;
+            std::int16_t colour = 0;
+            item_->GetLabel(&previous, &colour);
+            item_->SetLabel(text, colour, true);
+            item_->Touch(nullptr);
+        } else {
+            item_->Rename(text.substr(0, 255), true);
+        }
         MarkProjectModified(item_.Get(), 1);
         if (CProjectGelsDoc* doc = TheProjectGelsDoc())
             doc->RefreshItemList();
     }
 
 private:
+    // Selects or deselects the item in the project window, as a click would (a boolean, or the
+    // text "true" or "false").
+    void SetSelected(const AppleEvent* event)
+    {
+        Boolean selected = false;
+        DescType type = 0;
+        Size size = 0;
+        if (AEGetParamPtr(event, keyAEData, typeBoolean, &type, &selected, sizeof selected, &size) != noErr) {
+            AEDesc data{typeNull, nullptr};
+            Check(AEGetParamDesc(event, keyAEData, typeText, &data));
+            std::string text(std::size_t(AEGetDescDataSize(&data)), '\0');
+            if (!text.empty())
+                AEGetDescData(&data, text.data(), Size(text.size()));
+            AEDisposeDesc(&data);
+            if (text != "true" && text != "false")
+                throw CException(errAEWrongDataType);
+            selected = text == "true";
+        }
+        CheckRequiredParams(event);
+        CProjectGelsDoc* doc = TheProjectGelsDoc();
+        CFinderPane* pane = doc ? doc->GetItemPane() : nullptr;
+        if (CFinderView* view = pane ? pane->GetCurrentView() : nullptr) {
+            view->SetItemSelected(item_.Get(), selected);
+            view->SelectionChanged();
+        } else {
+            item_->SetSelectionStamp(selected ? 1 : 0);
+        }
+    }
+
     HXCounted<CPersistentAlignment> item_;
     bool project_;
 };
@@ -640,31 +712,37 @@ void CAE_Application::HandleEvent(const AppleEvent* event, AppleEvent* reply, AE
         return;
     case kAEOpenDocuments:
     case kAEPrintDocuments: {
-        AEDescList files{typeNull, nullptr};
-        if (AEGetParamDesc(event, keyDirectObject, typeAEList, &files) != noErr)
-            return;
+        // A scripted open without a file list opens nothing.
         std::vector<FSSpec> specs;
-        long count = 0;
-        AECountItems(&files, &count);
-        for (long index = 1; index <= count; ++index) {
-            FSSpec spec{};
-            AEKeyword keyword;
-            DescType type;
-            Size size = 0;
-            // Paths and file URLs from another process become FSSpec records here.
-            if (OSErr err = AEGetNthPtr(&files, index, typeFSS, &keyword, &type, &spec, sizeof spec, &size)) {
-                AEDisposeDesc(&files);
-                throw CException(err);
-            }
-            specs.push_back(spec);
-        }
-        AEDisposeDesc(&files);
+        if (ReadEventFileList(event, specs) != noErr)
+            return;
         CheckRequiredParams(event);
         if (std::int16_t result = OpenDocuments(app_, specs); result != 0 && eventID == kAEOpenDocuments)
             throw CException(result);
         return;
     }
     case kAEQuitApplication: Quit(event); return;
+    case FOUR_CHAR_CODE("MENU"):
+    case FOUR_CHAR_CODE("BTNC"):
+    case FOUR_CHAR_CODE("KEYS"): {
+        // Without a text, or when nothing matches, the request succeeds and does nothing.
+        AEDesc direct{typeNull, nullptr};
+        if (AEGetParamDesc(event, keyDirectObject, typeText, &direct) != noErr)
+            return;
+        std::string text(std::size_t(AEGetDescDataSize(&direct)), '\0');
+        if (!text.empty())
+            AEGetDescData(&direct, text.data(), Size(text.size()));
+        AEDisposeDesc(&direct);
+        CheckRequiredParams(event);
+        text = text.substr(0, 255);
+        if (eventID == FOUR_CHAR_CODE("MENU"))
+            (void)app_.SelectMenuItemByText(text);
+        else if (eventID == FOUR_CHAR_CODE("BTNC"))
+            (void)app_.ClickButtonByTitle(text);
+        else
+            (void)app_.TypeKeys(text);
+        return;
+    }
     case kAECountElements: {
         DescType type = 0, desiredClass = 0;
         Size size = 0;
@@ -709,7 +787,7 @@ CAE_ClassDesc* CAE_Project::GetElement(DescType desiredClass, DescType keyForm, 
     }
     case cProperty: {
         const DescType code = PropertyCode(keyForm, keyData);
-        return code == pName ? new CAE_Item_Property(item_.Get(), code, true) : nullptr;
+        return code == pName || code == FOUR_CHAR_CODE("pCmt") ? new CAE_Item_Property(item_.Get(), code, true) : nullptr;
     }
     default: return nullptr;
     }
@@ -746,6 +824,8 @@ CAE_ClassDesc* CAE_Contig::GetElement(DescType desiredClass, DescType keyForm, c
         const DescType code = PropertyCode(keyForm, keyData);
         switch (code) {
         case FOUR_CHAR_CODE("pnam"):
+        case FOUR_CHAR_CODE("pLbl"):
+        case FOUR_CHAR_CODE("pCmt"):
         case FOUR_CHAR_CODE("pLen"):
         case FOUR_CHAR_CODE("pASC"):
         case FOUR_CHAR_CODE("pFSl"): return new CAE_Item_Property(item_.Get(), code, false);
@@ -766,6 +846,8 @@ CAE_ClassDesc* CAE_Fragment::MakeProperty(DescType keyForm, const AEDesc* keyDat
     const DescType code = PropertyCode(keyForm, keyData);
     switch (code) {
     case FOUR_CHAR_CODE("pnam"):
+    case FOUR_CHAR_CODE("pLbl"):
+    case FOUR_CHAR_CODE("pCmt"):
     case FOUR_CHAR_CODE("pLen"):
     case FOUR_CHAR_CODE("pASC"):
     case FOUR_CHAR_CODE("pOrn"):

@@ -197,6 +197,16 @@ void CAssemblyCompletedDialog::HandleCommand(long command)
     CAbstractAssemblyDialog::HandleCommand(command);
 }
 
+void CAssemblyCompletedDialog::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    constexpr std::uint8_t kEscapeKey = 53;
+    if (keyCode == kEscapeKey || (event && IsCommandPeriod(event))) {
+        SetDismissCommand(kCommandSkipDetails, false);
+        return;
+    }
+    CAbstractAssemblyDialog::HandleKeyDown(character, keyCode, event);
+}
+
 CAssemblyDetailDialog::CAssemblyDetailDialog(CDirectorOwner* supervisor, HXCounted<CAssembler> assembler)
     : CAbstractAssemblyDialog(kDetailDialogID, supervisor, std::move(assembler))
 {

@@ -86,6 +86,9 @@ class CAssemblyCompletedDialog : public CAbstractAssemblyDialog {
 public:
     CAssemblyCompletedDialog(CDirectorOwner* supervisor, HXCounted<CAssembler> assembler);
     void HandleCommand(long command) override;
+    // The report has no Cancel button: Escape and command-period end it as its close box does,
+    // skipping the details.
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
 };
 
 class CAssemblyDetailDialog : public CAbstractAssemblyDialog {

@@ -24,6 +24,14 @@ public:
     // (which has touched the item and refitted its contig): its main pane is redrawn. Documents
     // that show more than their main pane redraw that as well.
     virtual void RefreshItem(CPersistentAlignment& item);
+    // The edits are in the item already and the project saves them: an edited item window closes
+    // without asking to save a file it does not have (closing was refused once anything was
+    // edited, since the document counted as changed and had nothing to save to).
+    bool ConfirmClose(bool quitting) override
+    {
+        (void)quitting;
+        return true;
+    }
 
 protected:
     // A window of the given size (placed at `frame` when it is not empty, else at the platform's

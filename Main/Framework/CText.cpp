@@ -892,6 +892,9 @@ void CEditText::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32
     SelectionChanged();
     long start = 0, end = 0;
     GetSelection(&start, &end);
+    // A text that cannot be typed into shows its selection but never an insertion point.
+    if (!editable_ && IsActive())
+        start != end ? TEActivate(record_) : TEDeactivate(record_);
     if (!editable_ && gTarget == this && start == end && nextHandler_)
         nextHandler_->BecomeTarget(true);
 }
@@ -900,7 +903,15 @@ void CEditText::Activate()
 {
     CAbstractText::Activate();
     Prepare();
-    TEActivate(record_);
+    // A text nobody can type into shows no insertion point: only its selection, when it has one
+    // (every static text of an active dialog showed a caret before its first letter). It is drawn
+    // as activating would draw it.
+    if (editable_ || (**record_).selStart != (**record_).selEnd) {
+        TEActivate(record_);
+    } else {
+        Rect view = (**record_).viewRect;
+        TEUpdate(&view, record_);
+    }
     gActiveEditText = this;
 }
 

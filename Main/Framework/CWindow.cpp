@@ -12,6 +12,7 @@
 #include "Platform/Resources.h"
 #include "Platform/UI/Help.h"
 #include "Platform/UI/Windows.h"
+#include "Platform/UI/WindowModality.h"
 
 #include <algorithm>
 #include <cstring>
@@ -208,7 +209,13 @@ void CWindow::GetContentBounds(Rect* bounds)
 
 bool CWindow::IsFloating() { return floating_; }
 bool CWindow::IsModal() { return modal_; }
-void CWindow::SetModal(bool modal) { modal_ = modal; }
+void CWindow::SetModal(bool modal)
+{
+    modal_ = modal;
+    // The screen keeps the person's keys and activations on a modal window whatever its kind.
+    if (macWindow_)
+        (void)SetWindowModality(macWindow_, modal ? kWindowModalityAppModal : kWindowModalityNone, nullptr);
+}
 
 void CWindow::SetTitle(const unsigned char* title)
 {

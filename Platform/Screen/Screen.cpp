@@ -17,6 +17,7 @@
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
+#include "Platform/UI/WindowModality.h"
 #include "Platform/UI/detail/QtSupport.h"
 
 #include <QAbstractEventDispatcher>
@@ -29,6 +30,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -106,6 +108,9 @@ Rect contentBounds(WindowPtr window)
 
 bool isModalKind(WindowPtr window)
 {
+    UInt32 modality = kWindowModalityNone;
+    if (GetWindowModality(window, &modality, nullptr) == noErr && modality == kWindowModalityAppModal)
+        return true;
     SInt16 kind = GetWindowKind(window);
     SInt16 proc = window->procID;
     return kind == dialogKind && (proc == dBoxProc || proc == plainDBox || proc == altDBoxProc || proc == movableDBoxProc);
@@ -513,12 +518,36 @@ void ContentWidget::keyReleaseEvent(QKeyEvent* e)
     postAt(keyUp, MouseLocation(), (code << 8) | ch);
 }
 
+// The widget already showing a classic window, or null (never makes one).
+ClassicWindow* shownWindowOf(WindowPtr window)
+{
+    auto it = screenState().windows.find(GetWindowEventMessage(window));
+    return it != screenState().windows.end() && it->second->window() == window ? it->second : nullptr;
+}
+
 bool ClassicWindow::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == this && e->type() == QEvent::ActivationChange && isActiveWindow() && window_ && IsLiveWindow(window_)) {
+        WindowPtr front = FrontWindow();
+        if (front && front != window_ && IsWindowVisible(front) && isModalKind(front)) {
+            // A modal window in front keeps the activation, as a click behind a modal dialog
+            // does nothing: the window manager may hand the focus to the window a closed one
+            // (a progress window) leaves behind after the modal one has shown, and the person's
+            // keys would then go to a window the program does not listen to.
+            if (ClassicWindow* modal = shownWindowOf(front)) {
+                QPointer<ClassicWindow> guard(modal);
+                QTimer::singleShot(0, modal, [guard] {
+                    if (guard && guard->isVisible()) {
+                        guard->raise();
+                        guard->activateWindow();
+                    }
+                });
+            }
+            return QWidget::eventFilter(watched, e);
+        }
         // Activated by the person (a click on the frame, the task bar): the classic window comes
         // to the front, and the program gets its activate and deactivate events.
-        if (FrontWindow() != window_ && IsWindowVisible(window_)) {
+        if (front != window_ && IsWindowVisible(window_)) {
             SelectWindow(window_);
             screenState().lastFront = window_;
         }
@@ -963,15 +992,35 @@ std::optional<std::string> hostAnswer(const HostQuestion& question)
 const EventHost kEventHost{hostPump, hostWait, hostWake};
 const MenuHost kMenuHost{hostMenuSelect, hostPopUpMenuSelect};
 
+// Whether a shown window still waits for the program to draw it (an update event not yet taken).
+bool updatesPending()
+{
+    for (auto& [serial, shown] : screenState().windows) {
+        WindowPtr w = shown->window();
+        if (w && IsLiveWindow(w) && IsWindowVisible(w) && shown->isVisible() && !EmptyRgn(w->updateRgn))
+            return true;
+    }
+    return false;
+}
+
+// Takes a picture once the program has drawn what it shows: a shot taken the moment a window
+// appears would show it blank. After `triesLeft` looks 20 ms apart it is taken as it is.
+void writeScreenshotWhenDrawn(const std::string& path, int triesLeft)
+{
+    ScreenState& s = screenState();
+    if (triesLeft > 0 && updatesPending()) {
+        QTimer::singleShot(20, s.app, [path, triesLeft] { writeScreenshotWhenDrawn(path, triesLeft - 1); });
+        return;
+    }
+    bool written = WriteScreenshot(path);
+    std::fprintf(stderr, "Readweaver: %s %s\n", written ? "screenshot written to" : "could not write the screenshot", path.c_str());
+}
+
 void scheduleScreenshot()
 {
     ScreenState& s = screenState();
     s.screenshotScheduled = true;
-    QTimer::singleShot(1000, s.app, [] {
-        ScreenState& state = screenState();
-        bool written = WriteScreenshot(state.screenshotPath);
-        std::fprintf(stderr, "Readweaver: %s %s\n", written ? "screenshot written to" : "could not write the screenshot", state.screenshotPath.c_str());
-    });
+    QTimer::singleShot(1000, s.app, [] { writeScreenshotWhenDrawn(screenState().screenshotPath, 100); });
 }
 
 void onScreenshotSignal(int)
@@ -999,8 +1048,7 @@ void installScreenshotSignal()
         std::string path = state.screenshotPath;
         const std::size_t dot = path.rfind(".png");
         path = (dot == std::string::npos ? path : path.substr(0, dot)) + "-" + std::to_string(++state.screenshotsTaken) + ".png";
-        bool written = WriteScreenshot(path);
-        std::fprintf(stderr, "Readweaver: %s %s\n", written ? "screenshot written to" : "could not write the screenshot", path.c_str());
+        writeScreenshotWhenDrawn(path, 100);
     });
     struct sigaction action {};
     action.sa_handler = onScreenshotSignal;

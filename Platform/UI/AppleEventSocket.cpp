@@ -53,6 +53,7 @@ struct SocketState {
     };
     std::vector<Connection> connections;
     std::atomic<bool> stopping{false};
+    int replying = 0;  // answers taken by their connections and not yet written
 };
 
 SocketState& state()
@@ -183,8 +184,15 @@ void serveConnection(int fd, std::shared_ptr<std::atomic<bool>> finished)
             s.answered.wait(lock, [&] { return s.stopping || s.pending[serial].answered; });
             reply = s.pending[serial].answered ? s.pending[serial].reply : errorReply(errAETimeout);
             s.pending.erase(serial);
+            ++s.replying;
         }
-        if (!writeFrame(fd, reply))
+        const bool written = writeFrame(fd, reply);
+        {
+            std::lock_guard lock(s.mutex);
+            --s.replying;
+        }
+        s.answered.notify_all();
+        if (!written)
             break;
     }
     // The fd is closed by whoever reaps this connection, so it is never reused while the
@@ -311,6 +319,19 @@ void StopAppleEventSocket()
     SocketState& s = state();
     if (s.listener < 0)
         return;
+    {
+        // An event answered just before the stop (a quit, typically) still gets its answer out:
+        // the connections write what they have before they are shut down.
+        std::unique_lock lock(s.mutex);
+        s.answered.wait_for(lock, std::chrono::seconds(2), [&] {
+            if (s.replying > 0)
+                return false;
+            for (const auto& [serial, pending] : s.pending)
+                if (pending.answered)
+                    return false;
+            return true;
+        });
+    }
     s.stopping = true;
     s.answered.notify_all();
     if (s.acceptThread.joinable())

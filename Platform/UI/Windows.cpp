@@ -1,5 +1,6 @@
 // The window manager's list, frames, visible regions and computed events.
 #include "Platform/UI/Windows.h"
+#include "Platform/UI/WindowModality.h"
 
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
@@ -28,6 +29,7 @@ struct PendingActivate {
 struct WindowManager {
     std::vector<WindowPtr> windows;  // front to back
     std::map<UInt32, WindowPtr> bySerial;
+    std::map<UInt32, UInt32> modality;  // by serial, only the windows that have one
     UInt32 nextSerial = 1;
     std::vector<PendingActivate> activates;
     GrafPort desktopPort{};
@@ -365,6 +367,7 @@ void CloseWindow(WindowPtr window)
     Rects uncovered{structureRect(*window)};
     m.windows.erase(std::find(m.windows.begin(), m.windows.end(), window));
     m.bySerial.erase(window->serial);
+    m.modality.erase(window->serial);
     // Its events go with it.
     m.activates.erase(std::remove_if(m.activates.begin(), m.activates.end(), [&](const PendingActivate& a) { return a.serial == window->serial; }), m.activates.end());
     if (QuickdrawState().current == &window->port)
@@ -694,6 +697,32 @@ void SetWindowKind(WindowPtr w, SInt16 kind)
 {
     if (liveOrNull(w))
         w->windowKind = kind;
+}
+
+OSStatus SetWindowModality(WindowPtr w, UInt32 modality, WindowPtr)
+{
+    if (!liveOrNull(w))
+        return paramErr;
+    if (modality == kWindowModalityNone)
+        wm().modality.erase(w->serial);
+    else if (modality == kWindowModalityAppModal)
+        wm().modality[w->serial] = modality;
+    else
+        return paramErr;
+    return noErr;
+}
+
+OSStatus GetWindowModality(WindowPtr w, UInt32* modality, WindowPtr* parent)
+{
+    if (parent)
+        *parent = nullptr;
+    if (!liveOrNull(w))
+        return paramErr;
+    if (modality) {
+        auto it = wm().modality.find(w->serial);
+        *modality = it == wm().modality.end() ? kWindowModalityNone : it->second;
+    }
+    return noErr;
 }
 Boolean IsWindowVisible(WindowPtr w) { return liveOrNull(w) && w->visible; }
 Boolean IsWindowHilited(WindowPtr w) { return liveOrNull(w) && w->hilited; }

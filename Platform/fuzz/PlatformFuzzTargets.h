@@ -1,5 +1,5 @@
 // One entry point for every reader of outside bytes in the platform layer: the resource
-// container, the resource source compiler, property lists, UTF-8 and URL texts. The first byte
+// container, the resource source compiler, property lists, UTF-8 and URL texts, 'snd ' sounds. The first byte
 // picks the reader; the rest is its input. Each reader must refuse bad input cleanly, and what
 // it accepts must survive being written and read again. Used by the libFuzzer target and by the
 // mutation test in tests/.
@@ -8,6 +8,7 @@
 #include "Platform/CFURL.h"
 #include "Platform/MacRoman.h"
 #include "Platform/ResourceContainer.h"
+#include "Platform/Sound.h"
 #include "Platform/detail/PropertyList.h"
 
 #include <cstdlib>
@@ -28,7 +29,7 @@ inline bool runOneInput(const unsigned char* data, std::size_t size)
     if (size == 0)
         return false;
     std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
     case 0: {
         auto entries = ParseResourceContainer(input);
         if (entries) {
@@ -77,6 +78,16 @@ inline bool runOneInput(const unsigned char* data, std::size_t size)
             }
             CFRelease(path);
             CFRelease(url);
+        }
+        return accepted;
+    }
+    case 5: {
+        DecodedSound sound;
+        const bool accepted = DecodeSoundResource(data + 1, size - 1, &sound) == noErr;
+        if (accepted) {
+            // Every sample came from the input's bytes.
+            require(sound.channels >= 1 && sound.channels <= 2 && sound.rate >= 1);
+            require(sound.samples.size() % std::size_t(sound.channels) == 0 && sound.samples.size() <= size);
         }
         return accepted;
     }

@@ -24,6 +24,10 @@ std::vector<std::string> seeds()
                         "\t<key>nested</key>\n\t<dict>\n\t\t<key>k</key>\n\t\t<false/>\n\t</dict>\n</dict>\n</plist>\n"),
         withSelector(3, "Caf\xC3\xA9 e\xCC\x81 \xF0\x9F\x98\x80 \xE2\x82\xAC"),
         withSelector(4, "file:///tmp/Run%201/a%C3%A9.rwp"),
+        // A format 1 sound: one modifier, a buffer command to the header at 20, eight samples.
+        withSelector(5, std::string("\0\1\0\1\0\5\0\0\0\x80\0\1\x80\x51\0\0\0\0\0\x14"
+                                    "\0\0\0\0\0\0\0\x08\x2B\x11\0\0\0\0\0\0\0\0\0\0\0\x3C"
+                                    "\x80\x90\xA0\xB0\x70\x60\x50\x40", 50)),
     };
 }
 

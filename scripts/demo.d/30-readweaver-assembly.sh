@@ -79,9 +79,30 @@ choose_first "Untitled Project" Assemble
 wait_for 'shown "Assembly Completed"'
 kill -USR1 "$app"
 wait_for "assembly-1.png"
-xdotool key Return
+# The report takes Return on its Done button. Should the key go astray, its Done button (the
+# right one at content 290..380 x 210..230) is clicked; the step stops rather than waiting for ever.
+close_report() {
+  local report line x y
+  report=$(xdotool search --sync --onlyvisible --name '^Assembly Completed$' | head -n 1)
+  xdotool windowactivate --sync "$report" 2>/dev/null || true
+  xdotool key Return
+  for _ in $(seq 1 25); do
+    xdotool search --onlyvisible --name '^Assembly Completed$' >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  line=$(grep -F 'content "Assembly Completed" at ' "$log" | tail -n 1)
+  read -r x y <<<"${line##* at }"
+  echo "readweaver: Return did not close the report; clicking its Done button" >&2
+  xdotool mousemove --sync $((x + 335)) $((y + 220)) click 1
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name '^Assembly Completed$' >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  echo "readweaver: the report would not close" >&2
+  return 1
+}
 # Keys reach the project window only once the report's modal loop has ended.
-while xdotool search --onlyvisible --name '^Assembly Completed$' >/dev/null 2>&1; do sleep 0.2; done
+close_report
 contigs=$(ask count contigs)
 echo "readweaver: assembled from the Assemble menu: $contigs contig(s), $(ask count fragments) item(s) left alone; the report is in $run/assembly-1.png"
 

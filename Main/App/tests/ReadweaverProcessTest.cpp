@@ -449,6 +449,28 @@ TEST_F(ReadweaverProcess, TheCommandLineClientOpensCountsNamesAndQuits)
     EXPECT_EQ(client({"get", "bases", "fragment", "1", "of", "contig", "1"}), "ACGTACGTTTGACCA");
     EXPECT_EQ(client({"get", "forward", "fragment", "lone read"}), "true");
     EXPECT_EQ(client({"get", "name", "window", "1"}), "other.rwp");
+    // Labels and notes, set and read back: a label is one line, notes keep their lines.
+    EXPECT_EQ(client({"get", "label", "fragment", "lone read"}), "");
+    EXPECT_EQ(client({"set", "label", "check\nagain", "fragment", "lone read"}), "");
+    EXPECT_EQ(client({"get", "label", "fragment", "lone read"}), "check again");
+    EXPECT_EQ(client({"set", "comment", "rerun\nwith primer B", "contig", "1"}), "");
+    EXPECT_EQ(client({"get", "comment", "contig", "1"}), "rerun\rwith primer B");
+    EXPECT_EQ(client({"set", "comment", "whole run", "project", "1"}), "");
+    EXPECT_EQ(client({"get", "comment", "project", "1"}), "whole run");
+    // A script works the menus, a dialog's field and its buttons as a person would; the menu
+    // choice and the click happen once the script has its answer.
+    EXPECT_EQ(client({"menu", "Select All Items"}), "");
+    EXPECT_EQ(client({"get", "selected", "fragment", "lone read"}), "true");
+    EXPECT_EQ(client({"menu", "Select None"}), "");
+    EXPECT_EQ(client({"get", "selected", "fragment", "lone read"}), "false");
+    EXPECT_EQ(client({"menu", "No Such Item"}), "") << "nothing to choose is no error";
+    EXPECT_EQ(client({"set", "selected", "true", "fragment", "lone read"}), "");
+    EXPECT_EQ(client({"get", "selected", "fragment", "lone read"}), "true");
+    EXPECT_EQ(client({"menu", "Rename Item\xC9"}), "");
+    ASSERT_TRUE(waitForText(log_, "shown \"Name\"")) << readFile(log_);
+    EXPECT_EQ(client({"keys", "scripted name"}), "");
+    EXPECT_EQ(client({"button", "OK"}), "");
+    EXPECT_EQ(client({"get", "name", "fragment", "1"}), "scripted name");
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
 }
@@ -592,7 +614,20 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
     ASSERT_TRUE(waitForText(log_, "shown \"Assembly Completed\"", 120s)) << readFile(log_);
     ::kill(program_.pid, SIGUSR1);
     ASSERT_TRUE(waitForText(log_, "main-road-1.png")) << readFile(log_);
-    // The report's one button (Done stays hidden unless assembling by name) takes Return.
+    // The window manager may hand the focus to the project window behind the report (the
+    // progress window closing leaves it there): the report keeps it, and its Done button takes
+    // Return. Activating the project window by hand is that late focus change.
+    const std::string report = windowNamed("Assembly Completed");
+    ASSERT_FALSE(report.empty());
+    xdotool({"windowactivate", window});
+    std::string active;
+    for (int tries = 0; tries < 100 && active != report; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        int status = -1;
+        active = run({"/usr/bin/xdotool", "getactivewindow"}, &status);
+        active = active.substr(0, active.find('\n'));
+    }
+    EXPECT_EQ(active, report) << "the report gives the focus back";
     xdotool({"key", "Return"});
     // Keys and clicks reach the project window only once the report's modal loop has ended.
     bool reportGone = false;

@@ -245,12 +245,9 @@ TEST_F(ApplicationCommands, TheProjectWindowsTemplateMenuFollowsTheFolderAndImpo
 {
     OwnDataHome home(folder / "data");
     std::filesystem::remove_all(TemplatesFolderPath().utf8());
-    const std::string name = "Import Template";
-    Str255 title{};
-    title[0] = static_cast<unsigned char>(name.size());
-    std::copy(name.begin(), name.end(), title + 1);
-    MenuHandle menu = NewMenu(ProjectWindowCommands::kTemplateMenuId, title);
-    gBartender->AddMenu(menu, ProjectWindowCommands::kTemplateMenuId, true, 0);
+    // The menu comes with the menu bar, as the File menu's "Import Template" submenu.
+    MenuHandle menu = gBartender->GetMenuForID(ProjectWindowCommands::kTemplateMenuId);
+    ASSERT_NE(menu, nullptr);
     gBartender->PrepareMenusForUpdate();
     EXPECT_EQ(CountMenuItems(menu), 0) << "an empty templates folder lists nothing";
 

@@ -7,6 +7,7 @@
 #include "AssemblyTestSupport.h"
 #include "Main/Assembly/CAssemblyReport.h"
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/Framework/CControl.h"
 #include "Main/Framework/CText.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -219,8 +220,43 @@ TEST_F(AssemblyDialogs, CompletedDialogOfAPlainRun)
     const Rect button = global(dynamic_cast<CPane*>(dialog->FindSubviewByID(1)));
     const Rect contents = global(dialog->GetContents());
     EXPECT_LE(std::abs((button.left + button.right) - (contents.left + contents.right)), 1);
+    // The one button shown is the default the project window runs the report with.
+    auto* done = dynamic_cast<CButton*>(dialog->FindSubviewByID(1));
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->GetClickCommand(), kCommandSkipDetails);
     Key(13);
-    EXPECT_EQ(completed.RunModal(100), 100);
+    EXPECT_EQ(completed.RunModal(kCommandSkipDetails), kCommandSkipDetails);
+    EXPECT_EQ(dialog->GetDefaultButton(), done);
+}
+
+// The report has no Cancel button: Return, Escape and command-period all end it without details.
+TEST_F(AssemblyDialogs, CompletedDialogEndsOnItsKeys)
+{
+    struct Case {
+        const char* name;
+        char character;
+        std::uint8_t keyCode;
+        EventModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Return", 13, 36, 0},
+        {"Enter", 3, 76, 0},
+        {"Escape", 27, 53, 0},
+        {"command-period", '.', 47, cmdKey},
+    };
+    for (const Case& c : cases) {
+        ItemList selection;
+        AddClone(*project, selection, std::string("K") + c.name, 600);
+        auto assembler = NewAssembler(false, &selection);
+        assembler->Assemble(nullptr);
+        CAssemblyCompletedDialog completed(app, assembler);
+        EventRecord e{};
+        e.what = keyDown;
+        e.modifiers = c.modifiers;
+        e.message = UInt32(static_cast<unsigned char>(c.character)) | (UInt32(c.keyCode) << 8);
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+        EXPECT_EQ(completed.RunModal(kCommandSkipDetails), kCommandSkipDetails) << c.name;
+    }
 }
 
 TEST_F(AssemblyDialogs, CompletedAndDetailDialogsOfAByNameRun)
@@ -233,9 +269,14 @@ TEST_F(AssemblyDialogs, CompletedAndDetailDialogsOfAByNameRun)
         EXPECT_EQ(GetDialogItemText(dialog, 8), "Assembled Completely: 2");
         EXPECT_EQ(GetDialogItemText(dialog, 9), "Assembled Incompletely: 0");
         EXPECT_TRUE(Shown(dialog, 2));
-        Click(dialog, 2);
-        EXPECT_EQ(completed.RunModal(100), kCommandSkipDetails) << "the details are skipped";
+        Click(dialog, 1);
+        EXPECT_EQ(completed.RunModal(kCommandSkipDetails), kCommandSkipDetails) << "the details are skipped";
         EXPECT_EQ(completed.GetAssembler(), assembler.Get());
+    }
+    {
+        CAssemblyCompletedDialog completed(app, assembler);
+        Click(completed.GetDialog(), 2);
+        EXPECT_NE(completed.RunModal(kCommandSkipDetails), kCommandSkipDetails) << "the details are asked for";
     }
     CAssemblyDetailDialog detail(app, assembler);
     EXPECT_EQ(Column(detail.GetCompleteTable(), 0), (std::vector<std::string>{"A01", "B02"}));

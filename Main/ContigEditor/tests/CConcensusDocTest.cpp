@@ -690,6 +690,28 @@ TEST_F(ContigEditor, TypedKeysEditTheSelectedBaseAndUndoRestoresIt)
     EXPECT_EQ(row.GetKeptBases(), afterRedo);
 }
 
+// An edited contig editor closes at once: its edits live in the contig, which the project saves.
+TEST_F(ContigEditor, AnEditedEditorClosesWithoutAskingAndKeepsTheEdit)
+{
+    Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"ACGTACGT", 2}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Press(*editor->GetBaseList(), LongPoint{2, 5}, LongPoint{2, 5});
+    TypeKey(*app, 'g');
+    const std::vector<std::uint8_t> edited = contig->GetChild(2)->GetData()->GetKeptBases();
+    // An edit posted as the framework's edit task (typing into a text of the window) marks the
+    // document changed; with nothing to save to, closing was refused.
+    editor->SetChanged(true);
+    ASSERT_TRUE(editor->IsChanged());
+    // Were a question asked, the responder would cancel it.
+    Platform::SetResponderScript("always alert * -> item 2\nalways dialog * -> item 2");
+    const std::size_t asked = Platform::ResponderLog().size();
+    editor->CloseWindow(editor->GetWindow());
+    EXPECT_EQ(contig->Windows().GetDocument(), nullptr) << "closed";
+    EXPECT_EQ(Platform::ResponderLog().size(), asked) << "no question";
+    EXPECT_EQ(contig->GetChild(2)->GetData()->GetKeptBases(), edited);
+}
+
 namespace {
 
 // One row as the editor shows it: blanks up to its offset, then its letters, gaps as ':'.

@@ -257,7 +257,7 @@ TEST(ItemSort, KindAndOriginTexts)
     Item traced = FragmentItem("ACGT", 0, "t");
     COriginalData& original = *traced->GetData()->GetOrCreateOriginalData();
     original.GetDBRecord()->SetDataKind(DataKind::kChromatogram);
-    for (const auto& [format, text] : std::vector<std::pair<int, std::string>>{{1, "Chromatogram"}, {2, "SCF trace"}, {3, "ABI trace"}, {9, "Trace"}}) {
+    for (const auto& [format, text] : std::vector<std::pair<int, std::string>>{{1, "Chromatogram"}, {2, "ABI trace"}, {3, "SCF trace"}, {9, "Trace"}}) {
         original.GetDBRecord()->SetSourceFormat(std::uint8_t(format));
         EXPECT_EQ(traced->DescribeKind(), text) << format;
     }

@@ -305,6 +305,47 @@ TEST_F(ObjectModel, ScriptingSocketRoundTripThroughTheEventLoop)
     EXPECT_NE(::access(path.c_str(), F_OK), 0) << "the socket file is removed";
 }
 
+// A quit is answered and the program stops its socket at once: the answer must still reach the
+// sender (it was cut off when the stop shut the connection before its thread wrote).
+TEST_F(ObjectModel, AnEventAnsweredJustBeforeTheSocketStopsKeepsItsAnswer)
+{
+    for (int round = 0; round < 10; ++round) {
+        std::string path = "/tmp/rw-ae-stop-" + std::to_string(::getpid()) + ".sock";
+        std::string error;
+        ASSERT_TRUE(Platform::StartAppleEventSocket(path, &error)) << error;
+        std::string answered;
+        std::thread client([&] {
+            AEDesc target;
+            AECreateDesc(typeScriptingSocket, path.data(), Size(path.size()), &target);
+            AEDesc name = textDesc("alpha");
+            AppleEvent event = getDataEvent(name, formName, &target);
+            AppleEvent reply;
+            AEInitializeDesc(&reply);
+            if (AESend(&event, &reply, kAEWaitReply, kAENormalPriority, 600, nullptr, nullptr) == noErr) {
+                AEDesc answer;
+                if (AEGetParamDesc(&reply, keyDirectObject, typeText, &answer) == noErr)
+                    answered = Platform::DescriptorText(answer);
+                AEDisposeDesc(&answer);
+            }
+            AEDisposeDesc(&reply);
+            AEDisposeDesc(&event);
+            AEDisposeDesc(&target);
+        });
+        bool handled = false;
+        for (int i = 0; i < 600 && !handled; ++i) {
+            EventRecord event;
+            if (WaitNextEvent(highLevelEventMask, &event, 1, nullptr) && event.what == kHighLevelEvent) {
+                EXPECT_EQ(AEProcessAppleEvent(&event), noErr);
+                handled = true;
+            }
+        }
+        Platform::StopAppleEventSocket();
+        client.join();
+        ASSERT_TRUE(handled);
+        EXPECT_EQ(answered, "alpha") << "round " << round;
+    }
+}
+
 // An FSSpec sent from another process holds that process's directory numbers, which
 // here could name a different file of the same name: the event is refused before it reaches the
 // program, and the sender is told the data type is wrong (issue 29).

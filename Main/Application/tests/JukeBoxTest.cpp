@@ -1,0 +1,155 @@
+// The application's sound level: named sounds of the sounds file played one after another, the
+// queue's limits, the volume's halves and what a missing file or sound answers.
+#include "ApplicationFixture.h"
+
+#include "Main/Application/ApplicationLevels.h"
+#include "Platform/MacMemory.h"
+#include "Platform/Sound.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using ApplicationTest::ApplicationFixture;
+
+// A format 1 sound of `frames` 8-bit samples at 11025 frames a second.
+std::string soundBytes(unsigned frames)
+{
+    std::string out;
+    auto put16 = [&out](unsigned v) {
+        out.push_back(char((v >> 8) & 0xFF));
+        out.push_back(char(v & 0xFF));
+    };
+    auto put32 = [&](unsigned long v) {
+        put16(unsigned(v >> 16));
+        put16(unsigned(v & 0xFFFF));
+    };
+    put16(1), put16(1), put16(5), put32(0x80), put16(1), put16(0x8000 | 81), put16(0), put32(20);
+    put32(0), put32(frames), put32(11025ul << 16), put32(0), put32(0);
+    out.push_back(0);
+    out.push_back(60);
+    out.append(frames, char(0x80));
+    return out;
+}
+
+class JukeBox : public ApplicationFixture<CGelApp> {
+protected:
+    void SetUp() override
+    {
+        StartApplication("rw-jukebox", "");
+        FSSpec spec{};
+        FSSpecFromPOSIXPath((folder / "Readweaver Sounds").string(), &spec);
+        FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("rsrc"), smSystemScript);
+        const short writable = FSpOpenResFile(&spec, fsRdWrPerm);
+        ASSERT_GT(writable, 0);
+        // Each sound is told apart by its length in the played list.
+        const std::pair<const char*, unsigned> sounds[] = {{"Welcome to Readweaver", 1100}, {"WhoAmI", 200}, {"A", 301}, {"C", 302}, {"G", 303}, {"T", 304}};
+        short id = 128;
+        for (const auto& [name, frames] : sounds) {
+            const std::string bytes = soundBytes(frames);
+            Handle h = NewHandle(Size(bytes.size()));
+            std::memcpy(*h, bytes.data(), bytes.size());
+            Str255 pascal;
+            pascal[0] = static_cast<unsigned char>(std::strlen(name));
+            std::memcpy(pascal + 1, name, pascal[0]);
+            AddResource(h, FOUR_CHAR_CODE("snd "), id++, pascal);
+        }
+        CloseResFile(writable);
+        ASSERT_EQ(ResError(), noErr);
+        app->SetSoundsFile(OpenSoundsFileIn(folder.string()));
+        ASSERT_TRUE(app->SoundsAvailable());
+        Platform::ForgetPlayedSounds();
+    }
+    void TearDown() override
+    {
+        app->StopAllSounds();
+        StopApplication();
+    }
+
+    // Lets the event hooks run until nothing plays or waits.
+    void PlayOut()
+    {
+        for (int i = 0; i < 500 && (!app->CurrentSoundName().empty() || app->WaitingSoundCount() > 0); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            app->AdvanceSounds();
+        }
+    }
+    static std::vector<std::size_t> PlayedFrames()
+    {
+        std::vector<std::size_t> frames;
+        for (const Platform::PlayedSound& played : Platform::PlayedSounds())
+            frames.push_back(played.frames);
+        return frames;
+    }
+};
+
+TEST_F(JukeBox, SoundsAskedForWhileOnePlaysPlayInOrderEachOnce)
+{
+    ASSERT_EQ(app->PlaySound("Welcome to Readweaver"), 0);
+    EXPECT_EQ(app->CurrentSoundName(), "Welcome to Readweaver");
+    EXPECT_EQ(app->PlaySound("G"), 0);
+    EXPECT_EQ(app->PlaySound("A"), 0);
+    EXPECT_EQ(app->PlaySound("T"), 0);
+    EXPECT_EQ(app->WaitingSoundCount(), 3u);
+    PlayOut();
+    EXPECT_EQ(PlayedFrames(), (std::vector<std::size_t>{1100, 303, 301, 304}));
+    EXPECT_TRUE(app->CurrentSoundName().empty());
+}
+
+TEST_F(JukeBox, WhatIsRefused)
+{
+    EXPECT_EQ(app->PlaySound(""), 0) << "nothing to play";
+    EXPECT_EQ(app->PlaySound("Nonesuch"), -192);
+    ASSERT_EQ(app->PlaySound("Welcome to Readweaver"), 0);
+    EXPECT_EQ(app->PlaySound("Nonesuch"), -192) << "an unknown name never waits";
+    for (std::size_t i = 0; i < CJukeBoxApp::kMostWaitingSounds; ++i)
+        ASSERT_EQ(app->PlaySound("C"), 0) << i;
+    EXPECT_EQ(app->PlaySound("C"), -2) << "the fifty-first waiting name";
+    EXPECT_EQ(app->WaitingSoundCount(), CJukeBoxApp::kMostWaitingSounds);
+    // Suspending cuts the sound off and forgets the waiting names.
+    app->Suspend();
+    EXPECT_TRUE(app->CurrentSoundName().empty());
+    EXPECT_EQ(app->WaitingSoundCount(), 0u);
+    app->Resume();
+
+    app->SetSoundsFile(-1);
+    EXPECT_FALSE(app->SoundsAvailable());
+    EXPECT_EQ(app->PlaySound("A"), -192) << "no sounds file";
+    EXPECT_EQ(app->PlaySoundNow(0, "A", 0), -192);
+    EXPECT_EQ(OpenSoundsFileIn((folder / "nowhere").string()), -1);
+}
+
+TEST_F(JukeBox, VolumeHalvesAndThePlayedLevel)
+{
+    const SInt32 before = CJukeBoxApp::GetSoundVolume();
+    struct Case {
+        const char* name;
+        SInt32 given, stored;
+    };
+    const Case cases[] = {
+        {"9 and 2", SInt32((9 << 16) | 2), SInt32((7 << 16) | 2)},
+        {"negative high half", SInt32(0xFFF60005), 5},
+        {"both full", 0x00070007, 0x00070007},
+    };
+    for (const Case& c : cases) {
+        CJukeBoxApp::SetSoundVolume(c.given);
+        EXPECT_EQ(CJukeBoxApp::GetSoundVolume(), c.stored) << c.name;
+    }
+    EXPECT_EQ(CJukeBoxApp::ChannelVolumeOf(0x00070007), 0x01000100);
+    EXPECT_EQ(CJukeBoxApp::ChannelVolumeOf(0x00030003), 0x006E006E);
+    // Played now, to the end, at the application's volume; by name or by id.
+    CJukeBoxApp::SetSoundVolume(0x00030003);
+    EXPECT_EQ(app->PlaySoundNow(0, "WhoAmI", 0), 0);
+    EXPECT_EQ(app->PlaySoundNow(0, "", 130), 0);
+    EXPECT_EQ(app->PlaySoundNow(0, "", 999), -192);
+    const std::vector<Platform::PlayedSound> played = Platform::PlayedSounds();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].frames, 200u);
+    EXPECT_EQ(played[0].volume, 0x006E006E);
+    EXPECT_EQ(played[1].frames, 301u);
+    CJukeBoxApp::SetSoundVolume(before);
+}
+
+} // namespace
