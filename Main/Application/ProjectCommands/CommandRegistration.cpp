@@ -18,7 +18,6 @@ const std::map<long, std::string>& WaitingCommands()
 {
     static const std::map<long, std::string> waiting = {
         // Trimming, vectors and the reference library.
-        {11422, "Batch revert of trimmed ends"},
         {11109, "Align to Best Reference"},
         // Variance tables and comparisons, mitochondrial validation.
         {11162, "The variance table"},
@@ -77,6 +76,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(10300, TrimContigsToReference);
     on(11420, TrimSelection);
     on(11421, TrimSelectionWithoutPreview);
+    on(11422, BatchRevertTrimEnds);
     on(10310, TrimEndsByEvidence);
     on(11183, SetCircularGenomeSize);
     on(15005, SelectEnzymesForSelection);
