@@ -161,6 +161,15 @@ void CVectorEntryDoc::LoadRows()
     }
 }
 
+void CVectorEntryDoc::SetCurrentRow(const std::string& name, const std::vector<std::uint8_t>& codes)
+{
+    const auto row = std::size_t(fCurrentRow);
+    fNames[row]->SetTextPtr(name.data(), long(name.size()));
+    const auto count = std::int32_t(std::min(codes.size(), kPolylinkerLimit));
+    const std::string text = PolylinkerText(codes.data(), count);
+    fPolylinkers[row]->SetTextPtr(text.data(), long(text.size()));
+}
+
 void CVectorEntryDoc::StoreRows()
 {
     for (int row = 0; row < 5; ++row) {
