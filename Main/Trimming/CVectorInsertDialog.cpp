@@ -1,6 +1,10 @@
 #include "Main/Trimming/CVectorInsertDialog.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/FileFormats/Formats/CodataFile.h"
+#include "Main/Framework/CText.h"
+#include "Main/Framework/CView.h"
+#include "Main/UIExtensions/FileDialogs.h"
 #include "Main/Trimming/CVectorEntryDoc.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/PascalStrings.h"
@@ -242,4 +246,189 @@ void CVectorInsertDialog::HandleCommand(long command)
     default: break;
     }
     DialogController::HandleCommand(command);
+}
+
+EnzymeCutFinder& VectorEnzymeFinder()
+{
+    static EnzymeCutFinder finder;
+    return finder;
+}
+
+std::string& RememberedVectorLibrary()
+{
+    static std::string path;
+    return path;
+}
+
+namespace {
+constexpr SInt16 kNameRowHeight = 14;
+constexpr Rect kSelectionBounds{80, 120, 400, 470};
+constexpr Rect kListRect{30, 10, 270, 340};
+} // namespace
+
+CVectorNameList::CVectorNameList(CView* enclosure, CBureaucrat* supervisor, const Rect& rect)
+    : CPane(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top), rect.left, rect.top,
+            kSizeFixed, kSizeFixed)
+{
+    SetAcceptsClicks(true);
+}
+
+void CVectorNameList::Draw(const Rect* area)
+{
+    if (area)
+        EraseRect(area);
+    LongRect frame;
+    GetFrame(&frame);
+    const Rect border{0, 0, SInt16(frame.bottom - frame.top), SInt16(frame.right - frame.left)};
+    RGBForeColor(&kBlack);
+    FrameRect(&border);
+    TextFont(kMonaco);
+    TextSize(9);
+    for (std::size_t row = 0; row < names.size(); ++row) {
+        const auto top = SInt16(2 + row * kNameRowHeight);
+        if (top + kNameRowHeight > border.bottom)
+            break;
+        if (int(row) == selected) {
+            const Rect band{top, 2, SInt16(top + kNameRowHeight), SInt16(border.right - 2)};
+            RGBForeColor(&kBlue);
+            FrameRect(&band);
+            TextFace(bold);
+        }
+        MoveTo(6, SInt16(top + 10));
+        DrawLine(names[row]);
+        RGBForeColor(&kBlack);
+        TextFace(normal);
+    }
+}
+
+void CVectorNameList::HandleClick(Point drawingPoint, EventModifiers, UInt32)
+{
+    const int row = (drawingPoint.v - 2) / kNameRowHeight;
+    if (drawingPoint.v < 2 || row >= int(names.size()))
+        return;
+    selected = row;
+    InvalidateFrame();
+    if (gClickCount >= 2)
+        if (CBureaucrat* next = GetNextHandler())
+            next->HandleCommand(kCommandOK);
+}
+
+CVectorSelectionDialog::Dlg::Dlg(CDirector* controller)
+    : Dialog(controller, kSelectionBounds, "Vector Library"), list(GetContents(), this, kListRect),
+      cancel(GetContents(), this, Rect{285, 170, 305, 250}), ok(GetContents(), this, Rect{285, 260, 305, 340}, "OK")
+{
+    library.InitStaticText(GetContents(), this, 330, 16, 10, 8, kSizeFixed, kSizeFixed, -1);
+    InitButton(choose, GetContents(), this, Rect{285, 10, 305, 130}, "Choose Library...", cmdChooseVectorLibrary);
+}
+
+CVectorSelectionDialog::CVectorSelectionDialog(CDirectorOwner* supervisor, Mode mode)
+    : DialogController(supervisor), dlg(this), fMode(mode)
+{
+    SetWindow(&dlg);
+}
+
+CVectorSelectionDialog::~CVectorSelectionDialog() = default;
+
+std::string CVectorSelectionDialog::ErrorText(int error)
+{
+    switch (error) {
+    case 1: return "The file is not a vector library that can be read.";
+    case 2: return "The vector library holds no entries.";
+    case 3: return "The entry has no sequence, or one shorter than 250 bases.";
+    case 4: return "The entry has no POLYLINKER list.";
+    default: return "The vector could not be used.";
+    }
+}
+
+std::int32_t CVectorSelectionDialog::OpenLibrary(const std::string& path, bool alert)
+{
+    fLibrary = std::make_unique<CCodataFile>(path);
+    dlg.list.names.clear();
+    dlg.list.selected = -1;
+    if (!fLibrary->BuildIndex(true)) {
+        if (alert)
+            ShowMessageAlertString(ErrorText(1));
+    } else {
+        for (std::int32_t index = 1; index <= fLibrary->GetEntryCount(); ++index) {
+            std::string name;
+            if (!fLibrary->GetEntryName(index, name))
+                continue;
+            // The name field is padded with blanks on either side.
+            const std::size_t first = name.find_first_not_of(' ');
+            name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+            dlg.list.names.push_back(name);
+        }
+    }
+    const std::string shown = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    dlg.library.SetTextPtr(shown.data(), long(shown.size()));
+    dlg.list.InvalidateFrame();
+    return std::int32_t(dlg.list.names.size());
+}
+
+bool CVectorSelectionDialog::ChooseLibraryFile()
+{
+    const Path chosen = ChooseFileToOpen({FileTypeFilter("Text", {"txt"}, {FOUR_CHAR_CODE("TEXT")})}, Path());
+    if (chosen.empty())
+        return false;
+    if (OpenLibrary(chosen.utf8(), true) > 0)
+        RememberedVectorLibrary() = chosen.utf8();
+    return true;
+}
+
+long CVectorSelectionDialog::Run()
+{
+    const std::string remembered = RememberedVectorLibrary();
+    if (remembered.empty() || OpenLibrary(remembered, false) == 0)
+        if (!ChooseLibraryFile())
+            return kCommandCancel;
+    return RunModal(kCommandOK);
+}
+
+int CVectorSelectionDialog::LoadVector(std::int32_t index)
+{
+    if (!fLibrary || fLibrary->GetEntryCount() == 0)
+        return 2;
+    const std::optional<std::string> entry = fLibrary->LoadEntry(index);
+    if (!entry)
+        return 3;
+    const std::optional<std::vector<std::uint8_t>> sequence = fLibrary->ExtractSequence(*entry);
+    if (fMode == kImportMode) {
+        fSequence = sequence.value_or(std::vector<std::uint8_t>{});
+        return 0;
+    }
+    fPrepared = PrepareVector(sequence, fLibrary->ExtractPolylinker(*entry), VectorEnzymeFinder());
+    return fPrepared.error;
+}
+
+void CVectorSelectionDialog::HandleCommand(long command)
+{
+    if (command == cmdChooseVectorLibrary) {
+        (void)ChooseLibraryFile();
+        return;
+    }
+    if (command != kCommandOK) {
+        DialogController::HandleCommand(command);
+        return;
+    }
+    const int row = dlg.list.selected;
+    if (row < 0 || row >= int(dlg.list.names.size()))
+        return;
+    fName = dlg.list.names[std::size_t(row)];
+    fName.erase(fName.find_last_not_of(' ') + 1);
+    if (const int error = LoadVector(row + 1); error != 0) {
+        ShowMessageAlertString(ErrorText(error));
+        return;
+    }
+    if (fMode == kRowMode) {
+        try {
+            CVectorInsertDialog sites(dynamic_cast<CDirectorOwner*>(GetNextHandler()), fName,
+                                      fPrepared.sites, fPrepared.message, fPrepared.window);
+            if (sites.RunModal(kCommandOK) != kCommandOK)
+                return;
+        } catch (const std::exception& failure) {
+            (void)ReportException(&failure, 4001, 2);
+            return;
+        }
+    }
+    DialogController::HandleCommand(kCommandOK);
 }

@@ -11,6 +11,8 @@
 #include "Main/Trimming/CVectorInsertDialog.h"
 #include "Main/Trimming/VectorInsertionSites.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/Events.h"
+#include <fstream>
 #include "Platform/UI/Canvas.h"
 
 #include <gtest/gtest.h>
@@ -218,4 +220,68 @@ TEST_F(VectorEntryWindow, InsertionSitesDialogFillsTheRowFromTheClickedLabel)
     dialog.HandleCommand(cmdFlipVector);
     EXPECT_FALSE(dialog.dlg.pane.IsForward());
     EXPECT_EQ(dialog.Sites()[0].enzyme, "BamHI");
+}
+
+// The vector library dialog over a small CODATA library: the entries listed, a short entry refused
+// with its reason, a good one prepared with its polylinker cuts; the vector window's library
+// button opens it on the remembered library.
+TEST_F(VectorEntryWindow, LibraryDialogListsEntriesAndPreparesTheChosenVector)
+{
+    const EnzymeCutFinder saved = VectorEnzymeFinder();
+    VectorEnzymeFinder() = TwoEnzymes;
+    std::string good;
+    for (int i = 0; i < 500; ++i)
+        good += "ACGT"[i * 7 % 11 % 4];
+    good.replace(200, 6, "GAATTC");
+    good.replace(240, 6, "GGATCC");
+    const std::filesystem::path path = folder / "vectors.txt";
+    std::ofstream(path) << "Vector library\n\\\\\\\nENTRY   PSHORT  \nPOLYLINKER EcoRI\nSEQUENCE\n  1 "
+                        << good.substr(0, 249) << "\nENTRY   PDEMO   \nPOLYLINKER EcoRI - BamHI\nSEQUENCE\n  1 " << good
+                        << "\n";
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert * -> item 1");
+    {
+        CVectorSelectionDialog dialog(app, CVectorSelectionDialog::kRowMode);
+        ASSERT_EQ(dialog.OpenLibrary(path.string(), true), 2);
+        EXPECT_EQ(dialog.dlg.list.names[1].substr(0, 5), "PDEMO");
+        EXPECT_EQ(dialog.LoadVector(1), 3) << "249 bases are too few";
+        EXPECT_EQ(dialog.LoadVector(2), 0);
+        EXPECT_EQ(dialog.Prepared().sites.size(), 2u) << dialog.Prepared().message;
+        dialog.dlg.list.selected = 0;
+        dialog.HandleCommand(kCommandOK);
+        EXPECT_EQ(dialog.GetDismissCommand(), 0) << "the short entry is refused, the dialog stays";
+        bool told = false;
+        for (const std::string& entry : Platform::ResponderLog())
+            told = told || entry.find("shorter than 250 bases") != std::string::npos;
+        EXPECT_TRUE(told);
+
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+            dialog.dlg.list.selected = 1;
+            dialog.dlg.Show();
+            dialog.dlg.Select();
+            std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1280});
+            Platform::TeeCanvas both(screen, *image);
+            Platform::SetScreenCanvas(&both);
+            dialog.dlg.InvalidateRect(&GetWindowPort(dialog.dlg.GetMacWindow())->portRect);
+            dialog.dlg.Update();
+            Platform::SetScreenCanvas(&screen);
+            EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/vector-library.png"));
+        }
+    }
+
+    // The third row's library button: the remembered library opens, Escape leaves the row alone.
+    app->HandleCommand(10050);
+    CVectorEntryDoc* window = GetVectorEntryWindow();
+    ASSERT_NE(window, nullptr);
+    RememberedVectorLibrary() = path.string();
+    EventRecord escape{};
+    escape.what = keyDown;
+    escape.message = 27 | (53u << 8);
+    ASSERT_EQ(Platform::PostEventRecord(escape), noErr);
+    window->HandleCommand(cmdFirstVectorLibraryButton + 2);
+    EXPECT_EQ(window->GetCurrentRowIndex(), 2);
+    EventRecord left{};
+    EXPECT_FALSE(EventAvail(keyDownMask, &left)) << "the library dialog took the Escape";
+    RememberedVectorLibrary().clear();
+    VectorEnzymeFinder() = saved;
 }
