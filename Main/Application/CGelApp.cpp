@@ -41,6 +41,8 @@
 #include "Main/Reports/ReportProjectName.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Main/Restriction/CRestEnzMgr.h"
+#include "Main/Trimming/CVectorInsertDialog.h"
+#include "Main/Restriction/RestrictionSites.h"
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/ImportTrimming.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
@@ -132,6 +134,7 @@ CGelApp::~CGelApp()
     // they close.
     SetProject(HXCounted<CProject>());
     fRestEnzMgr.reset();
+    VectorEnzymeFinder() = nullptr;
     DeleteVectorMgr();
     if (gGelApp == this) {
         gGelApp = nullptr;
@@ -187,6 +190,18 @@ void CGelApp::MakeRestEnzMgr(const std::string& folderPath)
     // The old manager goes only once the new one stands: a failure keeps the application's table.
     auto manager = std::make_unique<CRestEnzMgr>(folderPath);
     fRestEnzMgr = std::move(manager);
+    // The vector library dialog finds polylinker enzymes in the application's enzyme list.
+    VectorEnzymeFinder() = [this](const std::string& name, const std::uint8_t* bases,
+                                  std::int32_t length) -> std::optional<EnzymeCuts> {
+        RestEnzEntry enzyme{};
+        if (!fRestEnzMgr || fRestEnzMgr->FindEnzyme(name.c_str(), &enzyme) < 0)
+            return std::nullopt;
+        EnzymeCuts cuts{{}, enzyme.topCut, enzyme.bottomCut};
+        RestSiteEntry found;
+        if (FindCutSitesInBases(bases, length, enzyme, 15, &found, nullptr) && found.positions)
+            cuts.positions = *found.positions;
+        return cuts;
+    };
 }
 
 EnzymeSelection CGelApp::SelectedEnzymes()

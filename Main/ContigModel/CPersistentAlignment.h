@@ -470,6 +470,13 @@ public:
     // before anything changes, so a fragment without calls there is left as it was.
     std::pair<std::int32_t, std::int32_t> RestoreTraceBases(std::int32_t first, std::int32_t last) noexcept;
     bool CanExtend(std::int32_t before, std::int32_t after);
+    // The batch revert of trimmed ends: whether the item's ends can come back by up to the two
+    // amounts (the read's 5' and 3' ends, whatever the item's orientation), and the two restores.
+    // Each restores at most what was trimmed away or what the experimental data holds beyond the
+    // kept part, and touches the item.
+    bool CanRevertEndsWithin(std::int32_t fivePrimeAmount, std::int32_t threePrimeAmount);
+    void RevertFivePrimeEnd(std::int32_t amount);
+    void RevertThreePrimeEnd(std::int32_t amount);
     // Inserts called bases first..first+count-1 of the experimental data (reverse-complemented for a
     // reversed item) at the untrimmed position, with their trace positions and confidences; the
     // number inserted. A failed insertion throws CException with its code; a range outside the

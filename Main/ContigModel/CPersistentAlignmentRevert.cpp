@@ -433,6 +433,24 @@ bool CPersistentAlignment::CanExtend(std::int32_t before, std::int32_t after)
     return true;
 }
 
+bool CPersistentAlignment::CanRevertEndsWithin(std::int32_t fivePrimeAmount, std::int32_t threePrimeAmount)
+{
+    // The record's left trim is always at the read's beginning, so the amounts need no turning.
+    return CanExtend(fivePrimeAmount, threePrimeAmount);
+}
+
+void CPersistentAlignment::RevertFivePrimeEnd(std::int32_t amount)
+{
+    if (amount > 0)
+        ExtendReadSide(true, amount);
+}
+
+void CPersistentAlignment::RevertThreePrimeEnd(std::int32_t amount)
+{
+    if (amount > 0)
+        ExtendReadSide(false, amount);
+}
+
 std::int32_t CPersistentAlignment::InsertExperimentalBases(std::int32_t count, std::int32_t first, std::int32_t position)
 {
     COriginalData* original = fData->GetOriginalData();

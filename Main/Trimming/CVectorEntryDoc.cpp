@@ -6,12 +6,15 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Reports/HelpTopics.h"
+#include "Main/Trimming/CVectorInsertDialog.h"
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/VectorScreen.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/UIExtensions/ValueControls.h"
 #include "Main/UIExtensions/WindowPlacement.h"
+#include "Platform/PascalStrings.h"
+#include "Platform/UI/Controls.h"
 
 #include <algorithm>
 #include <cctype>
@@ -114,6 +117,19 @@ CVectorEntryDoc::CVectorEntryDoc(CDirectorOwner* application, CVectorMgr& manage
         window_ = nullptr;
         throw CException(-108);
     }
+    // Each row's library button sits under the row's labels, left of its polylinker field.
+    for (int row = 0; row < 5; ++row) {
+        CDialogText* name = fNames[std::size_t(row)];
+        LongRect frame;
+        name->GetFrame(&frame);
+        name->FrameToEnclosureRect(&frame);
+        auto* button = new CButton;
+        Str255 title;
+        StringToPascal("Library...", title);
+        button->InitButton(name->GetEnclosure(), this, 76, 16, std::max<std::int32_t>(frame.left - 84, 0), frame.top + 44,
+                           title, true, pushButProc);
+        button->SetClickCommand(cmdFirstVectorLibraryButton + row);
+    }
     LoadSettings();
     for (int index = 0; index < 5; ++index)
         if (auto* arrows = dynamic_cast<CLittleArrows*>(dialog->FindSubviewByID(kFirstArrowsItem + index)))
@@ -159,6 +175,15 @@ void CVectorEntryDoc::LoadRows()
         const std::string text = PolylinkerText(entry.polylinker.data(), entry.length);
         fPolylinkers[std::size_t(row)]->SetTextPtr(text.data(), long(text.size()));
     }
+}
+
+void CVectorEntryDoc::SetCurrentRow(const std::string& name, const std::vector<std::uint8_t>& codes)
+{
+    const auto row = std::size_t(fCurrentRow);
+    fNames[row]->SetTextPtr(name.data(), long(name.size()));
+    const auto count = std::int32_t(std::min(codes.size(), kPolylinkerLimit));
+    const std::string text = PolylinkerText(codes.data(), count);
+    fPolylinkers[row]->SetTextPtr(text.data(), long(text.size()));
 }
 
 void CVectorEntryDoc::StoreRows()
@@ -214,6 +239,21 @@ void CVectorEntryDoc::HandleCommand(long command)
         return;
     }
     case 10099: OpenHelpTopic("x_trim_vector"); return;
+    case cmdFirstVectorLibraryButton:
+    case cmdFirstVectorLibraryButton + 1:
+    case cmdFirstVectorLibraryButton + 2:
+    case cmdFirstVectorLibraryButton + 3:
+    case cmdFirstVectorLibraryButton + 4: {
+        SetCurrentRowIndex(int(command - cmdFirstVectorLibraryButton));
+        try {
+            CVectorSelectionDialog library(dynamic_cast<CDirectorOwner*>(GetNextHandler()),
+                                           CVectorSelectionDialog::kRowMode);
+            (void)library.Run();
+        } catch (const std::exception& failure) {
+            (void)ReportException(&failure, 4001, 3);
+        }
+        return;
+    }
     case 11601:
     case 11602: return;
     default: CDialogDirector::HandleCommand(command);

@@ -12,6 +12,7 @@
 
 #include "Main/Framework/CDialog.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -52,6 +53,12 @@ public:
     void StoreSettings();
     void StoreRows();
 
+    // The current row (the one whose library button was last used; the first at the start) gets the
+    // name and the polylinker codes (code 0 an insertion site), at most 250 of them.
+    void SetCurrentRow(const std::string& name, const std::vector<std::uint8_t>& codes);
+    void SetCurrentRowIndex(int row) { fCurrentRow = std::clamp(row, 0, 4); }
+    int GetCurrentRowIndex() const { return fCurrentRow; }
+
     CIntegerText* SettingsField(int index) const { return fSettings[std::size_t(index)]; }
     CDialogText* NameField(int row) const { return fNames[std::size_t(row)]; }
     CDialogText* PolylinkerField(int row) const { return fPolylinkers[std::size_t(row)]; }
@@ -61,6 +68,7 @@ private:
     std::array<CIntegerText*, 5> fSettings{};
     std::array<CDialogText*, 5> fNames{};
     std::array<CDialogText*, 5> fPolylinkers{};
+    int fCurrentRow = 0;
 };
 
 // The process's one entry window, made (over the vector manager, made too when missing) and

@@ -18,7 +18,6 @@ const std::map<long, std::string>& WaitingCommands()
 {
     static const std::map<long, std::string> waiting = {
         // Trimming, vectors and the reference library.
-        {11422, "Batch revert of trimmed ends"},
         {11109, "Align to Best Reference"},
         // Variance tables and comparisons, mitochondrial validation.
         {11172, "The translation variance table"},
@@ -61,6 +60,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(10300, TrimContigsToReference);
     on(11420, TrimSelection);
     on(11421, TrimSelectionWithoutPreview);
+    on(11422, BatchRevertTrimEnds);
     on(10310, TrimEndsByEvidence);
     on(11183, SetCircularGenomeSize);
     on(15005, SelectEnzymesForSelection);

@@ -123,6 +123,10 @@ void TrimContigsToReference(CProjectGelsDoc& document);
 void TrimSelection(CProjectGelsDoc& document);
 // The selected fragments trimmed at once by the stored phases; every trim goes to the trim log.
 void TrimSelectionWithoutPreview(CProjectGelsDoc& document);
+// Command 11422: the selected sequences' trimmed ends back by the amounts of the batch revert
+// dialog; those that cannot be reverted within them may be reverted whole.
+void BatchRevertTrimEnds(CProjectGelsDoc& document);
+std::string NotRevertedQuestion(std::int32_t count);
 // The stored phases on each item of the list, each trim written to the trim log. Answers the
 // names of items the phases would have emptied (left untrimmed).
 std::vector<std::string> ApplyTrimPhases(const CAlignmentList& items);

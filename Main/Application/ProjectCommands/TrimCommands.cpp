@@ -1,6 +1,6 @@
 // End trimming from the project window: the selected fragments into the ends-trimming window for a
 // preview (11420), trimmed at once by the stored phases (11421), the selected contigs trimmed by
-// the evidence of their reads (10310), and the vector screen of the selection (10051). The trim windows and the trim after import reach the
+// the evidence of their reads (10310), the batch revert of trimmed ends (11422), and the vector screen of the selection (10051). The trim windows and the trim after import reach the
 // project window through the hooks installed here.
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
@@ -10,13 +10,17 @@
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Assembly/CParameterMgr.h"
 #include "Main/Trimming/CTrimDocument.h"
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/ImportTrimming.h"
 #include "Main/Trimming/MultiPhaseTrim.h"
 #include "Main/Trimming/TrimEndsLog.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/BatchRevertEndsDialog.h"
+#include "Main/UIExtensions/DialogKit.h"
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
 #include "Main/UIExtensions/TextUtilities.h"
 
@@ -204,6 +208,69 @@ void InstallTrimWindowHooks()
         (void)window->AddItems(items, false);
         window->ShowTrimWindow();
     };
+}
+
+std::string NotRevertedQuestion(std::int32_t count)
+{
+    const bool one = count == 1;
+    return std::to_string(count) + (one ? " sequence was" : " sequences were")
+           + " not reverted using selected criteria.\r\r" + "Select the Cancel button to leave the "
+           + (one ? "sequence" : "sequences") + " untouched.\r\r"
+           + "Select the Revert button to Revert to Experimental Data. "
+           + "Any edits or features are removed and sequences are replaced with originals.";
+}
+
+void BatchRevertTrimEnds(CProjectGelsDoc& document)
+{
+    bool anySequence = false;
+    for (const auto& item : SelectionInOrder(document))
+        anySequence = anySequence || (item && IsPlainSequenceItem(*item));
+    if (!anySequence) {
+        ShowMessageAlertString("You must first select at least one sequence in the Project Window on which to Batch "
+                               "Revert Trim Ends.\n\nContigs, Reference Sequences and Refrigerators will be ignored "
+                               "if selected.");
+        return;
+    }
+    CParameterMgr* parameters = CurrentProject().GetParameterManager();
+    const BatchRevertSettings stored = parameters ? parameters->GetBatchRevertSettings() : BatchRevertSettings{};
+    BatchRevertEndsSettings settings{stored.fivePrimeEnabled ? 1 : 0, stored.fivePrimeSize,
+                                     stored.threePrimeEnabled ? 1 : 0, stored.threePrimeSize};
+    {
+        BatchRevertEndsDialog dialog(TheGelApp(), settings);
+        if (dialog.RunModal(kCommandOK) != kCommandOK)
+            return;
+    }
+    if (parameters) {
+        parameters->SetBatchRevertSettings(
+            {settings.fivePrimeEnabled != 0, settings.fivePrimeSize, settings.threePrimeEnabled != 0, settings.threePrimeSize});
+        MarkProjectModified(&CurrentProjectRoot(), 2);
+    }
+    const std::int32_t five = settings.fivePrimeEnabled ? settings.fivePrimeSize : 0;
+    const std::int32_t three = settings.threePrimeEnabled ? settings.threePrimeSize : 0;
+    CAlignmentList notReverted;
+    bool changed = false;
+    for (const auto& item : SelectionInOrder(document)) {
+        if (!item || !IsPlainSequenceItem(*item))
+            continue;
+        if (item->CanRevertEndsWithin(five, three)) {
+            item->RevertFivePrimeEnd(five);
+            item->RevertThreePrimeEnd(three);
+            changed = true;
+        } else if (item->GetData()->HasOriginalData()) {
+            notReverted.Append(item.Get());
+        }
+    }
+    if (changed)
+        MarkProjectModified(&CurrentProjectRoot(), 1);
+    RedrawItemPane(document);
+    if (notReverted.GetCount() == 0)
+        return;
+    SimpleOkCancelDialog question(TheGelApp(), "", NotRevertedQuestion(notReverted.GetCount()), "Revert", "Cancel");
+    if (question.RunModal(kCommandOK) != kCommandOK)
+        return;
+    RevertItemsOfList(notReverted);
+    MarkProjectModified(&CurrentProjectRoot(), 1);
+    RedrawItemPane(document);
 }
 
 } // namespace ProjectWindowCommands

@@ -538,3 +538,51 @@ TEST(ItemRevert, RestoringTraceBasesThatCannotBeMadeChangesNothing)
     Item contig = NewContigItem();
     EXPECT_EQ(contig->RestoreTraceBases(0, 0), (std::pair<std::int32_t, std::int32_t>{0, 0})) << "a contig has no trace";
 }
+
+// The batch revert of trimmed ends: which items qualify within the two amounts, and what each end
+// brings back. The read ACGTTGCA keeps GTTG (bases 2-5) in every case.
+TEST(ItemRevert, BatchRevertOfTrimmedEnds)
+{
+    enum class Source { TrimOnly, Chromatogram, BasesOnly };
+    struct Row {
+        const char* name;
+        Source source;
+        bool reversed;
+        std::int32_t editedHidden; // a hidden base marked as edited, -1 for none
+        std::int32_t five;
+        std::int32_t three;
+        bool qualifies;
+        const char* kept; // after both restores, when it qualifies
+    };
+    const Row rows[] = {
+        {"no experimental data", Source::TrimOnly, false, -1, 10, 10, false, ""},
+        {"chromatogram, both ends", Source::Chromatogram, false, -1, 1, 10, true, "CGTTGCA"},
+        {"chromatogram, 5' only", Source::Chromatogram, false, -1, 2, 0, true, "ACGTTG"},
+        // Reversed, the read's 5' end is shown last: CAAC shows, its restored C comes at the end.
+        {"chromatogram reversed, 5' end", Source::Chromatogram, true, -1, 1, 0, true, "CAACG"},
+        {"chromatogram reversed, 3' end", Source::Chromatogram, true, -1, 0, 2, true, "TGCAAC"},
+        {"bases only, untouched ends", Source::BasesOnly, false, -1, 2, 2, true, "ACGTTGCA"},
+        {"bases only, an edit within the 5' amount", Source::BasesOnly, false, 1, 2, 2, false, ""},
+        {"bases only, an edit beyond the 5' amount", Source::BasesOnly, false, 0, 1, 1, true, "CGTTGC"},
+        {"bases only, an edit within the 3' amount", Source::BasesOnly, false, 6, 0, 1, false, ""},
+    };
+    for (const Row& r : rows) {
+        Item item = r.source == Source::Chromatogram ? Calls("ACGTTGCA") : ItemOf("ACGTTGCA");
+        if (r.source == Source::BasesOnly)
+            item->KeepBasesAsExperimentalData(DataKind::kBases);
+        if (r.editedHidden >= 0) {
+            const std::uint8_t edited = std::uint8_t(Encode("T")[0] | 0x80);
+            (void)item->GetData()->WriteBases(&edited, r.editedHidden, 1, true);
+        }
+        item->GetRecord()->SetTrimStart(2);
+        item->GetRecord()->SetTrimmedLength(4);
+        if (r.reversed)
+            item->GetData()->Complement(Codes());
+        EXPECT_EQ(item->CanRevertEndsWithin(r.five, r.three), r.qualifies) << r.name;
+        if (!r.qualifies)
+            continue;
+        item->RevertFivePrimeEnd(r.five);
+        item->RevertThreePrimeEnd(r.three);
+        EXPECT_EQ(Kept(*item->GetData()), r.kept) << r.name;
+    }
+}

@@ -28,6 +28,11 @@
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/ImportTrimming.h"
 #include "Main/Trimming/MultiPhaseTrim.h"
+#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
+#include "Main/UIExtensions/BatchRevertEndsDialog.h"
+#include "Platform/Files.h"
+#include "TestSupport/ProgramRun.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Dialogs.h"
@@ -568,4 +573,98 @@ TEST_F(TrimWindowTest, TheSortDialogSortsByTheChosenKey)
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/trim-sort.png"));
         DisposeDialog(dialog);
     }
+}
+
+using ProjectWindowCommands::NotRevertedQuestion;
+
+// Batch revert of trimmed ends (11422) on a real trace: its trimmed ends come back by the amounts
+// stored with the project; a read whose hidden bases were edited is offered the whole revert.
+TEST_F(TrimWindowTest, BatchRevertBringsTrimmedEndsBack)
+{
+    const TestSupport::ProgramRun unpacked =
+        TestSupport::RunProgram({"gzip", "-dc", "/usr/share/doc/python-biopython-doc/Tests/Abi/3730.ab1.gz"});
+    ASSERT_EQ(unpacked.status, 0);
+    const std::filesystem::path tracePath = folder / "3730.ab1";
+    std::ofstream(tracePath, std::ios::binary) << unpacked.output;
+    FSSpec spec{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(tracePath.string(), &spec), noErr);
+
+    // Nothing but a contig selected: the command says what it needs.
+    Item contig = Item::Adopt(Project().NewContig());
+    contig->Rename("contig", false);
+    Root().AppendChild(contig.Get(), true, true);
+    Select({contig.Get()});
+    Run(11422);
+    EXPECT_TRUE(Asked("You must first select at least one sequence in the Project Window on which to Batch Revert"));
+
+    ASSERT_EQ(ImportFileInto(spec, Root()), 0);
+    CPersistentAlignment* trace = nullptr;
+    for (std::int32_t index = 1; index <= Root().CountChildren(); ++index)
+        if (Root().GetChild(index) != contig.Get())
+            trace = Root().GetChild(index);
+    ASSERT_NE(trace, nullptr);
+    ASSERT_TRUE(trace->GetData()->CanRevert()) << trace->GetName();
+    const std::string whole = ContigTest::Kept(*trace->GetData());
+    const auto length = std::int32_t(whole.size());
+    ASSERT_GT(length, 200);
+    trace->GetRecord()->SetTrimStart(40);
+    trace->GetRecord()->SetTrimmedLength(length - 100);
+
+    // Bases only, its hidden 5' bases edited: it cannot come back within the amounts.
+    CPersistentAlignment* edited = AddRead(Root(), "edited", Repeat("ACGT", 30));
+    edited->KeepBasesAsExperimentalData(DataKind::kBases);
+    const std::uint8_t mark = std::uint8_t(ContigTest::Encode("T")[0] | 0x80);
+    (void)edited->GetData()->WriteBases(&mark, 3, 1, true);
+    edited->GetRecord()->SetTrimStart(5);
+    edited->GetRecord()->SetTrimmedLength(100);
+
+    CParameterMgr& parameters = *Project().GetParameterManager();
+    parameters.SetBatchRevertSettings({true, 15, true, 25});
+    Select({contig.Get(), trace, edited});
+
+    // Cancel in the dialog: nothing changes.
+    Key(27, 53);
+    Run(11422);
+    EXPECT_EQ(trace->GetRecord()->GetTrimStart(), 40);
+    EXPECT_EQ(trace->GetRecord()->GetTrimmedLength(), length - 100);
+
+    // Revert, and Cancel in the question about the edited read.
+    Answer("always alert * -> item 1");
+    Key(13);
+    Key(27, 53);
+    Run(11422);
+    EXPECT_EQ(ContigTest::Kept(*trace->GetData()), whole.substr(25, std::size_t(length - 100 + 15 + 25)));
+    EventRecord pending{};
+    EXPECT_FALSE(EventAvail(keyDownMask, &pending)) << "the question about the edited read took the Escape";
+    EXPECT_EQ(edited->GetRecord()->GetTrimStart(), 5) << "Cancel left it untouched";
+    EXPECT_EQ(parameters.GetBatchRevertSettings(), (BatchRevertSettings{true, 15, true, 25}));
+    EXPECT_EQ(NotRevertedQuestion(1).substr(0, 13), "1 sequence wa");
+
+    // Only the trace selected: Revert, and no question is asked (the second key stays queued).
+    trace->GetRecord()->SetTrimStart(30);
+    trace->GetRecord()->SetTrimmedLength(length - 60);
+    Select({trace});
+    Key(13);
+    Key(27, 53);
+    Run(11422);
+    EXPECT_TRUE(EventAvail(keyDownMask, &pending)) << "nothing asked about the trace";
+    FlushEvents(everyEvent, 0);
+    EXPECT_EQ(trace->GetRecord()->GetTrimStart(), 15);
+
+    if (std::getenv("RW_SCREENSHOT_DIR")) {
+        BatchRevertEndsSettings settings;
+        BatchRevertEndsDialog dialog(app, settings);
+        const std::vector<std::string> texts = Look(&dialog.dlg, "batch-revert-ends.png");
+        EXPECT_TRUE(Has(texts, "Restore Defaults"));
+    }
+}
+
+TEST(BatchRevertQuestion, NamesOneOrMany)
+{
+    EXPECT_EQ(NotRevertedQuestion(1), "1 sequence was not reverted using selected criteria.\r\rSelect the Cancel "
+                                      "button to leave the sequence untouched.\r\rSelect the Revert button to Revert "
+                                      "to Experimental Data. Any edits or features are removed and sequences are "
+                                      "replaced with originals.");
+    EXPECT_EQ(NotRevertedQuestion(3).substr(0, 19), "3 sequences were no");
+    EXPECT_NE(NotRevertedQuestion(3).find("leave the sequences untouched"), std::string::npos);
 }
