@@ -26,6 +26,8 @@ def main():
     parser.add_argument("--threads", type=int, default=2)
     parser.add_argument("--seed", type=int, default=20261217)
     parser.add_argument("--work", help="keep reads and assemblies here (a temporary folder otherwise)")
+    parser.add_argument("--genome", help="simulate the reads from the start of this real genome (FASTA, records "
+                                         "joined), as much of it as 8-fold coverage needs, instead of a random one")
     parser.add_argument("options", nargs="*", help="more AssembleReads options, after --")
     args = parser.parse_args()
     work = args.work or tempfile.mkdtemp(prefix="scaling-")
@@ -34,8 +36,9 @@ def main():
     for count in args.reads:
         folder = os.path.join(work, str(count))
         os.makedirs(folder, exist_ok=True)
+        genome = ["--genome", args.genome, "--slice"] if args.genome else []
         subprocess.run([sys.executable, os.path.join(HERE, "make_reads.py"), "--reads", str(count), "--seed",
-                        str(args.seed), "--out", folder], check=True)
+                        str(args.seed), "--out", folder, *genome], check=True)
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.monotonic()
         run = subprocess.run([args.driver, "--threads", str(args.threads), *args.options,
