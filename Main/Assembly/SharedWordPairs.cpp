@@ -3,40 +3,56 @@
 #include <algorithm>
 
 namespace {
-static_assert(kSharedWordLength <= 16, "a word's code and the item's index share 64 bits");
+static_assert(3 * kSharedWordLength <= 64, "a word's code fits 64 bits");
 
 // The most spellings a word with ambiguity codes is listed under; an item with a word of more
 // (three Ns within a word) is compared with every other.
 constexpr std::size_t kMostSpellings = 16;
 
-// Appends (word << 32 | item) for every word of the sequence's bases, each word read on the strand
-// where its code is lower, so that a word and its reverse complement meet. A word holding an
-// ambiguity code is listed under each plain spelling it stands for: the comparison counts an
-// ambiguity code against a base it may stand for as no mismatch, so the equal runs an accepted
-// overlap is sure to hold may run through it. False when the item must be compared with every
-// other: it holds a gap column, or a word with more spellings than kMostSpellings.
+// A word's 32-bit key. Two different words may share a key: that only adds a pair to compare.
+std::uint32_t KeyOf(std::uint64_t code)
+{
+    code ^= code >> 30;
+    code *= 0xBF58476D1CE4E5B9ull;
+    code ^= code >> 27;
+    code *= 0x94D049BB133111EBull;
+    code ^= code >> 31;
+    return std::uint32_t(code >> 32);
+}
+
+// Appends (key << 32 | item) for every word of the sequence, each word read on the strand where
+// its code is lower, so that a word and its reverse complement meet. Three bits a column: A, C, G,
+// T and a contig's gap column, which the comparison counts as equal to a gap column and as a
+// mismatch against anything else. A word holding an ambiguity code is listed under each plain
+// spelling it stands for: the comparison counts an ambiguity code against a base it may stand for
+// as no mismatch, so the equal runs an accepted overlap is sure to hold may run through it. False
+// when a word has more than kMostSpellings spellings: the item is then compared with every other.
 bool AppendWords(const std::vector<std::uint8_t>& bases, std::int32_t wordLength, std::uint32_t item,
                  std::vector<std::uint64_t>& out)
 {
-    const std::uint32_t kMask = wordLength == 16 ? 0xFFFFFFFFu : (std::uint32_t(1) << (2 * wordLength)) - 1;
-    const std::int32_t kTopShift = 2 * (wordLength - 1);
+    constexpr std::uint64_t kGapSymbol = 4;
+    const std::uint64_t kMask = wordLength * 3 == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << (3 * wordLength)) - 1;
+    const std::int32_t kTopShift = 3 * (wordLength - 1);
     // The spellings of the word ending here, forward and reverse codes; those that differed only
-    // in a base that has left the word become equal and are kept once.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> spellings{{0, 0}};
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> next;
+    // in a column that has left the word become equal and are kept once.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spellings{{0, 0}};
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> next;
     std::int32_t run = 0;
     for (const std::uint8_t code : bases) {
         const std::uint8_t set = code & 0x0F;
-        // A contig's gap columns: two set against each other count as equal, so a run of equal
-        // columns may hold fewer bases than a word, and the item is compared with every other.
-        if (set == 0)
-            return false;
         next.clear();
-        for (const auto& [forward, reverse] : spellings)
-            for (std::uint32_t base = 0; base < 4; ++base)
+        for (const auto& [forward, reverse] : spellings) {
+            // The complement of base index b is 3 - b (A-T, C-G), entering at the word's start;
+            // a gap column's is a gap column.
+            const auto add = [&](std::uint64_t symbol, std::uint64_t complement) {
+                next.emplace_back(((forward << 3) | symbol) & kMask, (reverse >> 3) | (complement << kTopShift));
+            };
+            if (set == 0)
+                add(kGapSymbol, kGapSymbol);
+            for (std::uint64_t base = 0; base < 4; ++base)
                 if (set & (1u << base))
-                    // The complement of base index b is 3 - b (A-T, C-G), entering at the word's start.
-                    next.emplace_back(((forward << 2) | base) & kMask, (reverse >> 2) | ((3 - base) << kTopShift));
+                    add(base, 3 - base);
+        }
         if (next.size() > 1) {
             std::sort(next.begin(), next.end());
             next.erase(std::unique(next.begin(), next.end()), next.end());
@@ -46,7 +62,7 @@ bool AppendWords(const std::vector<std::uint8_t>& bases, std::int32_t wordLength
         spellings.swap(next);
         if (++run >= wordLength)
             for (const auto& [forward, reverse] : spellings)
-                out.push_back(std::uint64_t(std::min(forward, reverse)) << 32 | item);
+                out.push_back(std::uint64_t(KeyOf(std::min(forward, reverse))) << 32 | item);
     }
     return true;
 }
@@ -80,9 +96,9 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
             bases += sequence->size();
         entries.reserve(bases);
     }
-    std::vector<std::uint8_t> wild(items, 0);
+    std::vector<std::uint8_t> everyPair(items, 0);
     for (std::size_t i = 0; i < items; ++i)
-        wild[i] = !AppendWords(*sequences[i], wordLength, std::uint32_t(i), entries);
+        everyPair[i] = !AppendWords(*sequences[i], wordLength, std::uint32_t(i), entries);
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
 
@@ -110,14 +126,14 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
     std::vector<std::uint32_t> seenBy(items, std::uint32_t(-1));
     for (std::size_t i = 0; i < std::min(items, listed); ++i) {
         std::vector<std::uint32_t>& partners = fPartners[i];
-        if (wild[i]) {
+        if (everyPair[i]) {
             for (std::size_t other = i + 1; other < items; ++other)
                 partners.push_back(std::uint32_t(other));
             fPairCount += partners.size();
             continue;
         }
         for (std::size_t other = i + 1; other < items; ++other)
-            if (wild[other]) {
+            if (everyPair[other]) {
                 seenBy[other] = std::uint32_t(i);
                 partners.push_back(std::uint32_t(other));
             }

@@ -1,5 +1,5 @@
-// Which pairs of a comparison pass's items are worth comparing: those that share a word of plain
-// bases on either strand, the word as long as every overlap the comparison can accept is sure to
+// Which pairs of a comparison pass's items are worth comparing: those that share a word on
+// either strand, the word as long as every overlap the comparison can accept is sure to
 // hold (GuaranteedWordLength). Comparing every pair made a pass grow with the square of the item
 // count, nearly all of it spent on unrelated reads whose overlap then failed the match test;
 // listing each item's words once and pairing the items that hold a word in common grows with the
@@ -11,9 +11,9 @@
 // columns, at least n - E, fall into at most E + 1 runs, and one run is ceil((n - E) / (E + 1))
 // columns long at least. Its smallest value over the overlaps of at least the minimum overlap is
 // the longest word every accepted overlap holds. An ambiguity code counts as no mismatch against a
-// base it stands for, so a word holding one is listed under each plain spelling; an item with a
-// word of many spellings, or with a gap column (two of which count as equal), is a partner of
-// every other item. Where the bound is shorter than kShortestUsefulWord (the built-in 85 % allows
+// base it stands for, so a word holding one is listed under each plain spelling (an item with a
+// word of many spellings is a partner of every other item); a contig's gap column, equal to a gap
+// column and a mismatch against a base, is a fifth letter of the words. Where the bound is shorter than kShortestUsefulWord (the built-in 85 % allows
 // a gap every six bases, which leaves no run of six), most unrelated reads share such a word
 // anyway, and every pair is compared.
 #pragma once
@@ -35,9 +35,9 @@ public:
     explicit SharedWordPairs(const std::vector<const std::vector<std::uint8_t>*>& sequences,
                              std::size_t listed = std::size_t(-1), std::int32_t wordLength = kSharedWordLength);
 
-    // The items after `item` (higher indices) that share a word with it, or every later item when
-    // one of the two has a gap column or a word of too many spellings; ascending, and empty for an
-    // item past those listed.
+    // The items after `item` (higher indices) that share a word with it, or whatever they share
+    // when one has a word of too many spellings; ascending, and empty for an item past those
+    // listed.
     const std::vector<std::uint32_t>& PartnersAfter(std::size_t item) const { return fPartners[item]; }
     std::size_t PairCount() const { return fPairCount; }
 

@@ -46,6 +46,7 @@ TEST(SharedWordPairs, NamedCases)
     withR[3] = 'R';
     std::string withC = word;
     withC[3] = 'C';
+    const std::string padded = word.substr(0, 5) + "--" + word.substr(5);
     std::string tripleN = word;
     tripleN[2] = tripleN[6] = tripleN[10] = 'N';
     struct Case {
@@ -62,8 +63,10 @@ TEST(SharedWordPairs, NamedCases)
         {"R for A or G", {withR + a, b + withA}, {{1}, {}}},
         {"but not for C", {withR + a, b + withC}, {{}, {}}},
         {"three Ns in a word: every item's partner", {a + tripleN, b, word}, {{1, 2}, {}, {}}},
-        {"a contig's gap columns: compared with every item", {a, b + word.substr(0, 5) + "--" + word.substr(5), b},
-         {{1}, {2}, {}}},
+        // A contig's gap column counts as equal to another's and as a mismatch against a base.
+        {"a read's word across a contig's gap columns is not shared", {a + word, b + padded}, {{}, {}}},
+        {"two contigs with gap columns in the same places share it", {a + padded, padded + b}, {{1}, {}}},
+        {"in other places they do not", {a + padded, b + word.substr(0, 6) + "--" + word.substr(6)}, {{}, {}}},
         {"many words in common: one pair", {word + a + word, a + b, word + ReverseComplement(a)}, {{1, 2}, {2}, {}}},
         {"three items, the middle alone", {word + a, b, ReverseComplement(word)}, {{2}, {}, {}}},
         {"no items", {}, {}},
