@@ -1,10 +1,12 @@
-// WordFilterPairs [--min-overlap N] [--match-percent P] [--words K ...] READS.fasta
+// WordFilterPairs [--min-overlap N] [--match-percent P] [--words K ...] [--scores FILE] READS.fasta
 //
 // The pair-set comparison of the shared-word filter: compares every pair of the reads (both
 // orientations) the way a Dirty Data pass does, and lists which pairs' overlaps are accepted; then,
 // for the word length the filter would use at these thresholds (GuaranteedWordLength) and for each
 // length given with --words, how many pairs the filter keeps and how many accepted overlaps it
-// would lose. Prints one line a word length:
+// would lose. --scores also writes each accepted pair as a line "READ1 READ2 SCORE OVERLAP
+// MISMATCHES GAPS STRAND" (STRAND "-" when READ2's reverse complement overlapped), for looking at
+// which partner a read's best overlap is, as in a repeat. Prints one line a word length:
 //   words K: kept PAIRS of ALL (PERCENT), accepted ACCEPTED, lost LOST
 // A lost count above 0 for the guaranteed length is a fault; for the other lengths it shows what a
 // filter that is not sure of its words costs. Single-threaded: the comparisons share one index.
@@ -22,7 +24,7 @@
 
 namespace {
 
-std::vector<std::string> ReadFasta(const std::string& path)
+std::vector<std::string> ReadFasta(const std::string& path, std::vector<std::string>& names)
 {
     std::ifstream in(path);
     if (!in)
@@ -34,6 +36,8 @@ std::vector<std::string> ReadFasta(const std::string& path)
             line.pop_back();
         if (!line.empty() && line[0] == '>') {
             sequences.emplace_back();
+            names.push_back(line.substr(1, line.find_first_of(" \t") == std::string::npos ? std::string::npos
+                                                                                            : line.find_first_of(" \t") - 1));
             continue;
         }
         if (sequences.empty())
@@ -75,30 +79,40 @@ int main(int argc, char** argv)
     std::int16_t minMatch = 85;
     std::vector<std::int32_t> lengths;
     std::string readsPath;
+    std::string scoresPath;
     for (int a = 1; a < argc; ++a) {
         const std::string argument = argv[a];
         if (argument == "--min-overlap" && a + 1 < argc)
             minimumOverlap = std::int16_t(std::stoi(argv[++a]));
         else if (argument == "--match-percent" && a + 1 < argc)
             minMatch = std::int16_t(std::stoi(argv[++a]));
+        else if (argument == "--scores" && a + 1 < argc)
+            scoresPath = argv[++a];
         else if (argument == "--words") {
             while (a + 1 < argc && std::isdigit(static_cast<unsigned char>(argv[a + 1][0])))
                 lengths.push_back(std::stoi(argv[++a]));
         } else if (readsPath.empty() && argument[0] != '-')
             readsPath = argument;
         else {
-            std::cerr << "usage: WordFilterPairs [--min-overlap N] [--match-percent P] [--words K ...] READS.fasta\n";
+            std::cerr << "usage: WordFilterPairs [--min-overlap N] [--match-percent P] [--words K ...] [--scores FILE] READS.fasta\n";
             return 2;
         }
     }
     if (readsPath.empty()) {
-        std::cerr << "usage: WordFilterPairs [--min-overlap N] [--match-percent P] [--words K ...] READS.fasta\n";
+        std::cerr << "usage: WordFilterPairs [--min-overlap N] [--match-percent P] [--words K ...] [--scores FILE] READS.fasta\n";
         return 2;
     }
     try {
         SetProjectMinOverlap(minimumOverlap);
         SetProjectMinMatchPercentage(minMatch);
-        const std::vector<std::string> reads = ReadFasta(readsPath);
+        std::vector<std::string> names;
+        const std::vector<std::string> reads = ReadFasta(readsPath, names);
+        std::ofstream scores;
+        if (!scoresPath.empty()) {
+            scores.open(scoresPath);
+            if (!scores)
+                throw std::runtime_error("cannot write " + scoresPath);
+        }
         std::vector<std::vector<std::uint8_t>> codes;
         std::vector<std::vector<std::uint8_t>> complements;
         std::size_t longest = 0;
@@ -125,8 +139,13 @@ int main(int argc, char** argv)
                     std::int32_t best = 0;
                     PairOverlap result;
                     if (CompareDirtyData(codes[i].data(), std::int32_t(codes[i].size()), &codes[i], false, second->data(),
-                                         std::int32_t(second->size()), best, result))
+                                         std::int32_t(second->size()), best, result)) {
                         found = true;
+                        if (scores.is_open())
+                            scores << names[i] << ' ' << names[j] << ' ' << result.score << ' '
+                                   << result.alignedLength - result.gaps << ' ' << result.mismatches << ' ' << result.gaps
+                                   << ' ' << (second == &codes[j] ? '+' : '-') << '\n';
+                    }
                 }
                 if (found) {
                     accepted[i].push_back(std::uint32_t(j));
