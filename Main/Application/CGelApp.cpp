@@ -1,6 +1,7 @@
 #include "Main/Application/CGelApp.h"
 
 #include "Main/Assembly/AssemblyProject.h"
+#include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Application/ProjectViews/ProjectViewWindows.h"
@@ -25,6 +26,7 @@
 #include "Main/ContigModel/CProject.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Preferences/PreferencePanes.h"
@@ -48,6 +50,8 @@
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 #include "Platform/Resources.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -223,6 +227,7 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     if (CPreferenceMgr* preferences = ThePreferenceManager()) {
         ApplyAutoSaveSettings(*this, AutoSaveSettingsFrom(preferences->Record()));
         FollowImportTrimPreferences(*preferences);
+        FollowAssemblyPreferences(*preferences);
     }
     InstallPreferenceHooks(*this);
     // The sounds file beside the program's other files; without one every sound is silent.
@@ -281,6 +286,55 @@ void InstallPreferenceHooks(CGelApp& app)
             return 7;
         return 0;
     };
+}
+
+namespace {
+std::int16_t ClampedMaxLoopSize(std::int32_t value) { return std::int16_t(std::clamp<std::int32_t>(std::int16_t(value), 0, 6)); }
+std::int16_t ClampedMinOverlap(std::int32_t value) { return std::int16_t(std::clamp<std::int32_t>(std::int16_t(value), 1, 500)); }
+std::int16_t ClampedMinMatch(std::int32_t value) { return std::int16_t(std::clamp<std::int32_t>(value, 60, 100)); }
+constexpr std::size_t kHandleNameLimit = 31;
+} // namespace
+
+void ApplyAssemblyPreferences(const CentralizedPreferenceManager& table)
+{
+    AssemblyPreferenceValues& values = AssemblyPreferences();
+    values.algorithm = std::int16_t(table.GetInteger("AssemblyAlgorithm"));
+    values.maxLoopSize = ClampedMaxLoopSize(table.GetInteger("AssemblyMaxLoopSize"));
+    values.useRealigner = table.GetFlag("AssemblyUseRealigner");
+    values.prefer3PrimeGap = table.GetFlag("AssemblyPrefer3PrimeGap");
+    values.minMatchPercentage = ClampedMinMatch(table.GetInteger("AssemblyMinMatchPercentage"));
+    values.minOverlap = ClampedMinOverlap(table.GetInteger("AssemblyMinOverlap"));
+    values.activeHandle = std::uint16_t(table.GetInteger("AssemblyActiveAssemblyHandle"));
+    values.ruleComplex = table.GetFlag("AssemblyUserParseRuleComplex");
+    values.exprIsDelimiter = table.GetFlag("AssemblyExprIsDelimiter");
+    values.userParseRules = table.GetString("AssemblyUserParseRules");
+    for (std::size_t index = 0; index < values.handleNames.size(); ++index)
+        values.handleNames[index] =
+            table.GetString("AssemblyUserHandleName" + std::to_string(index + 1)).substr(0, kHandleNameLimit);
+}
+
+void StoreAssemblyPreferences(CentralizedPreferenceManager& table)
+{
+    const AssemblyPreferenceValues& values = AssemblyPreferences();
+    table.SetInteger("AssemblyAlgorithm", values.algorithm);
+    table.SetInteger("AssemblyMaxLoopSize", ClampedMaxLoopSize(values.maxLoopSize));
+    table.SetFlag("AssemblyUseRealigner", values.useRealigner);
+    table.SetFlag("AssemblyPrefer3PrimeGap", values.prefer3PrimeGap);
+    table.SetInteger("AssemblyMinMatchPercentage", ClampedMinMatch(values.minMatchPercentage));
+    table.SetInteger("AssemblyMinOverlap", ClampedMinOverlap(values.minOverlap));
+    table.SetInteger("AssemblyActiveAssemblyHandle", values.activeHandle);
+    table.SetFlag("AssemblyUserParseRuleComplex", values.ruleComplex);
+    table.SetFlag("AssemblyExprIsDelimiter", values.exprIsDelimiter);
+    table.SetString("AssemblyUserParseRules", values.userParseRules);
+    for (std::size_t index = 0; index < values.handleNames.size(); ++index)
+        table.SetString("AssemblyUserHandleName" + std::to_string(index + 1),
+                        values.handleNames[index].substr(0, kHandleNameLimit));
+}
+
+void FollowAssemblyPreferences(CPreferenceMgr& preferences)
+{
+    ApplyAssemblyPreferences(ThePreferenceTable());
+    preferences.AddResetListener([] { ApplyAssemblyPreferences(ThePreferenceTable()); });
 }
 
 void ApplyImportTrimPreferences(const LegacyPreferenceFileRecord& record)
@@ -351,7 +405,10 @@ bool CGelApp::CloseForQuit()
     }
     fQuitting = true;
     quitAnswer_ = true;
-    // The preferences are written as the application goes.
+    // The preferences are written as the application goes, with the assembly parameters as the
+    // parameter dialogs left them.
+    if (ThePreferenceManager())
+        StoreAssemblyPreferences(ThePreferenceTable());
     ReleasePreferenceManager();
     SetProject(HXCounted<CProject>());
     return true;
@@ -368,6 +425,8 @@ void CGelApp::Exit()
     if (TheProjectGelsDoc())
         CProjectGelsDoc::DisposeCurrent();
     CWindowStagger::Destroy();
+    if (ThePreferenceManager())
+        StoreAssemblyPreferences(ThePreferenceTable());
     ReleasePreferenceManager();
     CUsesEditorApp::Exit();
 }

@@ -144,6 +144,14 @@ AutoSaveSettings AutoSaveSettingsFrom(const LegacyPreferenceFileRecord& record);
 // takes them again whenever the preferences are reset to their factory values.
 void ApplyImportTrimPreferences(const LegacyPreferenceFileRecord& record);
 void FollowImportTrimPreferences(CPreferenceMgr& preferences);
+// The assembly parameters of the preference table ("AssemblyAlgorithm" to
+// "AssemblyUserHandleName8", clamped as their setters clamp) become the ones new projects and
+// projects without parameters of their own assemble with; Store writes them back, as they are
+// when the application quits. Follow also takes them again after a reset to the factory values.
+class CentralizedPreferenceManager;
+void ApplyAssemblyPreferences(const CentralizedPreferenceManager& table);
+void StoreAssemblyPreferences(CentralizedPreferenceManager& table);
+void FollowAssemblyPreferences(CPreferenceMgr& preferences);
 
 // Opens "Readweaver Sounds" in the folder read-only as the sounds file: its reference, or -1.
 short OpenSoundsFileIn(const std::string& folderPath);

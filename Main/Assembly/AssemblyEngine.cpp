@@ -281,10 +281,19 @@ unsigned& ThreadSetting()
     return threads;
 }
 
-// An overlap shorter than a word holds none, so under such a minimum overlap every pair is compared.
-bool SharedWordFilterApplies()
+// The word length the pass's pairs are filtered by (SharedWordPairs.h), or 0 when every pair is
+// compared: the filter is off, or the minimum overlap and match let an accepted overlap hold no
+// run of equal bases long enough to tell related items from unrelated ones.
+std::int32_t SharedWordFilterLength(const std::vector<const std::vector<std::uint8_t>*>& sequences)
 {
-    return GetSharedWordFilter() && GetProjectMinOverlap() >= kSharedWordLength;
+    if (!GetSharedWordFilter())
+        return 0;
+    std::size_t longest = 0;
+    for (const auto* sequence : sequences)
+        longest = std::max(longest, sequence->size());
+    const std::int32_t length = GuaranteedWordLength(GetProjectMinOverlap(), GetProjectMinMatchPercentage(),
+                                                     std::int32_t(std::min<std::size_t>(longest, INT32_MAX)));
+    return length >= kShortestUsefulWord ? length : 0;
 }
 
 // One item's side of Dirty Data comparisons, read on the assembly's thread before the workers
@@ -315,11 +324,12 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
         prepared[k].complemented = item.GetData()->IsComplemented();
     }
     std::unique_ptr<SharedWordPairs> candidates;
-    if (SharedWordFilterApplies()) {
+    {
         std::vector<const std::vector<std::uint8_t>*> sequences;
         for (const PreparedItem& item : prepared)
             sequences.push_back(&item.bases);
-        candidates = std::make_unique<SharedWordPairs>(sequences, group.size());
+        if (const std::int32_t wordLength = SharedWordFilterLength(sequences))
+            candidates = std::make_unique<SharedWordPairs>(sequences, group.size(), wordLength);
     }
     std::vector<std::uint32_t> everyPartner;
     for (std::size_t i = 0; i < group.size(); ++i) {
@@ -400,7 +410,7 @@ void SetAssemblyThreads(unsigned threads) { ThreadSetting() = std::max(1u, threa
 namespace {
 bool& SharedWordFilterSetting()
 {
-    static bool on = false;
+    static bool on = true;
     return on;
 }
 } // namespace
@@ -424,15 +434,17 @@ bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, Item
     };
     std::unique_ptr<SharedWordPairs> candidates;
     std::vector<std::uint8_t> isPartner;
-    if (comparison.Algorithm() == 0 && !comparison.ReferenceMode() && SharedWordFilterApplies()) {
+    if (comparison.Algorithm() == 0 && !comparison.ReferenceMode() && GetSharedWordFilter()) {
         std::vector<std::vector<std::uint8_t>> bases(total);
         std::vector<const std::vector<std::uint8_t>*> sequences(total);
         for (std::size_t k = 0; k < total; ++k) {
             bases[k] = itemAt(k).GetData()->GetKeptBases();
             sequences[k] = &bases[k];
         }
-        candidates = std::make_unique<SharedWordPairs>(sequences, group.size());
-        isPartner.assign(total, 0);
+        if (const std::int32_t wordLength = SharedWordFilterLength(sequences)) {
+            candidates = std::make_unique<SharedWordPairs>(sequences, group.size(), wordLength);
+            isPartner.assign(total, 0);
+        }
     }
     for (std::size_t i = 0; i < group.size(); ++i) {
         CPersistentAlignment& first = *group[i];

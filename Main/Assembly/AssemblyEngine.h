@@ -83,8 +83,10 @@ private:
 void SetAssemblyThreads(unsigned threads);
 unsigned GetAssemblyThreads();
 
-// On, Dirty Data compares only the pairs that share a word (SharedWordPairs.h); off, every pair.
-// Off unless turned on: at 1,000 benchmark reads it changed some contigs, so it is not yet exact.
+// On (the default), Dirty Data compares only the pairs that share a word as long as every overlap
+// the minimum overlap and match accept is sure to hold, when that is long enough to tell pairs
+// apart (SharedWordPairs.h); off, or under a lower minimum match such as the built-in 85 %, every
+// pair. The overlaps found are the same either way.
 void SetSharedWordFilter(bool on);
 bool GetSharedWordFilter();
 

@@ -80,8 +80,9 @@ HXCounted<CPersistentAlignment> MakeShuffledCopy(CPersistentAlignment& source)
         copy->GetData()->SaveOriginalData(DataKind::kBases, *CAmbiguityMgr::Instance());
     }
     copy->ComputeIconID();
-    copy->GetRecord()->SetIconLeft(std::int16_t(source.GetRecord()->GetIconLeft() + 10));
-    copy->GetRecord()->SetIconTop(std::int16_t(source.GetRecord()->GetIconTop() + 10));
+    const std::uint64_t position = source.GetData()->GetIconPosition();
+    copy->GetRecord()->SetIconLeft(std::int16_t(std::int32_t(std::uint32_t(position >> 32)) + 10));
+    copy->GetRecord()->SetIconTop(std::int16_t(std::int32_t(std::uint32_t(position)) + 10));
     return copy;
 }
 

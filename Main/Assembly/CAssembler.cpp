@@ -164,8 +164,9 @@ void CAssembler::BuildContigFromItems(ItemList& items)
         else
             running += length;
         child.GetData()->SetOffset(offset);
-        const std::int32_t left = child.GetRecord()->GetIconLeft();
-        const std::int32_t top = child.GetRecord()->GetIconTop();
+        const std::uint64_t position = child.GetData()->GetIconPosition();
+        const auto left = std::int32_t(std::uint32_t(position >> 32));
+        const auto top = std::int32_t(std::uint32_t(position));
         if (i == 1 || left + top < iconLeft + iconTop) {
             iconLeft = left;
             iconTop = top;

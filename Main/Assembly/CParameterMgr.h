@@ -25,8 +25,10 @@ struct AssemblyPreferenceValues {
     std::int16_t maxLoopSize = 2;
     std::int16_t minOverlap = 20;
     std::int16_t minMatchPercentage = 85;
-    bool useRealigner = false;
-    bool prefer3PrimeGap = false;
+    // On, as the built-in preference document has them: a project without parameters of its own
+    // realigns its new contigs, gaps to the 3' side.
+    bool useRealigner = true;
+    bool prefer3PrimeGap = true;
     std::uint16_t activeHandle = 0;
     std::string userParseRules;
     bool ruleComplex = false;

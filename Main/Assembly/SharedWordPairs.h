@@ -1,32 +1,43 @@
-// Which pairs of a comparison pass's items are worth comparing: those that share a word of
-// kSharedWordLength plain bases on either strand. Comparing every pair made a pass grow with the
-// square of the item count, nearly all of it spent on unrelated reads whose overlap then failed the
-// match test; listing each item's words once and pairing the items that hold a word in common
-// grows with the bases instead.
+// Which pairs of a comparison pass's items are worth comparing: those that share a word on
+// either strand, the word as long as every overlap the comparison can accept is sure to
+// hold (GuaranteedWordLength). Comparing every pair made a pass grow with the square of the item
+// count, nearly all of it spent on unrelated reads whose overlap then failed the match test;
+// listing each item's words once and pairing the items that hold a word in common grows with the
+// bases instead.
 //
-// A pair of reads that truly overlap shares runs of equal bases far longer than a word: Sanger-like
-// reads with 1-3 % errors (three times that at their ends) differ every 30 bases or so. It is not a
-// proof for every overlap the comparison accepts: one of a few dozen bases, or one near the lowest
-// match percentage, with its differences spread evenly, holds no whole word. So the filter is
-// checked the way it is used, by assembling the same reads with it and without it (AssembleReads
-// --word-filter, bench/Assembly/check_word_filter.sh) and comparing the contigs byte for byte:
-// identical at 200 reads, not at 1,000, so the engine leaves it off unless asked.
+// The filter must never drop a pair whose overlap would be accepted. An accepted overlap of n
+// bases has at most m mismatches and g gap columns with m + g * P / 100 <= n * (100 - P) / 100
+// (the match test, P the minimum match), so at most E = n * (100 - P) / P of them; the other
+// columns, at least n - E, fall into at most E + 1 runs, and one run is ceil((n - E) / (E + 1))
+// columns long at least. Its smallest value over the overlaps of at least the minimum overlap is
+// the longest word every accepted overlap holds. An ambiguity code counts as no mismatch against a
+// base it stands for, so a word holding one is listed under each plain spelling (an item with a
+// word of many spellings is a partner of every other item); a contig's gap column, equal to a gap
+// column and a mismatch against a base, is a fifth letter of the words. Where the bound is shorter than kShortestUsefulWord (the built-in 85 % allows
+// a gap every six bases, which leaves no run of six), most unrelated reads share such a word
+// anyway, and every pair is compared.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-constexpr std::int32_t kSharedWordLength = 14;
+constexpr std::int32_t kSharedWordLength = 16;   // the longest word the index takes
+constexpr std::int32_t kShortestUsefulWord = 11; // below this the filter is not used
+
+// The longest run of equal bases every overlap of `minimumOverlap` to `longest` bases that passes
+// `minMatchPercentage` holds, at most kSharedWordLength; 0 when none is sure.
+std::int32_t GuaranteedWordLength(std::int32_t minimumOverlap, std::int32_t minMatchPercentage, std::int32_t longest);
 
 class SharedWordPairs {
 public:
     // `sequences` holds each item's base codes, in any orientation; partners are listed for the
     // first `listed` items (all by default), the only ones a pass compares as first items.
     explicit SharedWordPairs(const std::vector<const std::vector<std::uint8_t>*>& sequences,
-                             std::size_t listed = std::size_t(-1));
+                             std::size_t listed = std::size_t(-1), std::int32_t wordLength = kSharedWordLength);
 
-    // The items after `item` (higher indices) that share a word with it, ascending; empty for an
-    // item past those listed.
+    // The items after `item` (higher indices) that share a word with it, or whatever they share
+    // when one has a word of too many spellings; ascending, and empty for an item past those
+    // listed.
     const std::vector<std::uint32_t>& PartnersAfter(std::size_t item) const { return fPartners[item]; }
     std::size_t PairCount() const { return fPairCount; }
 

@@ -187,6 +187,9 @@ public:
     // The range records GetRangeList builds from break positions (trimmed base indices, ascending,
     // the last one the end): one segment from index 0, then from each break, up to the next break.
     RangeList GetRangeListHelper(const std::vector<std::int32_t>& positions);
+    // This class's GetRangeList whatever the item: for a contig its own one range, not one range per
+    // child as a contig's GetRangeList gives.
+    RangeList GetRangeCopy() { return CPersistentAlignment::GetRangeList(); }
     // First and last base, moved by the item's offset in its contig when `inContig`; (0, -1) for an
     // item without bases.
     virtual std::pair<std::int32_t, std::int32_t> GetBaseRange(bool inContig);

@@ -72,6 +72,16 @@ CPersistentAlignmentData::~CPersistentAlignmentData()
         owner->Release();
 }
 
+std::uint64_t CPersistentAlignmentData::GetIconPosition() const
+{
+    CDBAlignment* record = GetDBRecord();
+    if (!record)
+        return 0;
+    const auto left = std::uint32_t(std::int32_t(record->GetIconLeft()));
+    const auto top = std::uint32_t(std::int32_t(record->GetIconTop()));
+    return std::uint64_t(left) << 32 | top;
+}
+
 CPersistentAlignment* CPersistentAlignmentData::GetOwner() const
 {
     return fOwner;

@@ -61,6 +61,9 @@ public:
     static CPersistentAlignmentData* LoadTree(CHXNeoDatabase* database, std::unique_ptr<CDBAlignment> record);
 
     CDBAlignment* GetDBRecord() const { return static_cast<CDBAlignment*>(GetRecord()); }
+    // The item's place in the project window's icon view, from its record: left in the high 32 bits,
+    // top in the low 32 (each sign-extended from the record's 16 bits).
+    std::uint64_t GetIconPosition() const;
     // The item that shows this data (counted): the item and its data hold each other, and a
     // Release that leaves only those two references lets both go.
     CPersistentAlignment* GetOwner() const;

@@ -10,8 +10,9 @@
 // contig, offset in the padded contig, strand, offset in the ungapped consensus of contigs.fasta;
 // "*" for a read that joined nothing) and OUT_DIR/report.txt (the assembly report). Prints the seconds
 // spent in each phase, the peak resident memory and the engine's notices.
-// --word-filter compares only the pairs that share a word (off by default: not yet exact);
-// --all-pairs, the default, compares every pair.
+// --word-filter, the default, compares only the pairs that share a word every accepted overlap is
+// sure to hold, when the minimum overlap and match make that word long enough (at 85 % they do
+// not, and every pair is compared); --all-pairs compares every pair.
 // --padded also writes OUT_DIR/padded.txt: each contig's consensus and reads as rows of its columns
 // ('-' a gap, ' ' outside the read), for looking at how the reads were laid out.
 // --consensus sets the scratch project's consensus method (plurality, a new project's, by default);

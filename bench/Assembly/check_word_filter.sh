@@ -3,7 +3,10 @@
 # Sanger-like reads (make_reads.py) with the filter (--word-filter) and with every pair compared and
 # compares contigs.fasta, layout.tsv and the report's lines byte for byte.
 #   usage: check_word_filter.sh ASSEMBLE_READS [READ_COUNT ...]   (default: 200 1000)
-# More AssembleReads options in ASSEMBLE_OPTIONS; THREADS (default 2) threads for both runs.
+# More AssembleReads options in ASSEMBLE_OPTIONS (the filter is only used where the minimum match
+# and overlap make it sure, e.g. ASSEMBLE_OPTIONS="--match-percent 95 --min-overlap 40"); THREADS
+# (default 2) threads for both runs; GENOME, a FASTA file to cut the reads from instead of a random
+# genome (its first reads * 700 / 8 bases).
 set -euo pipefail
 driver=$(readlink -f "$1")
 shift
@@ -16,7 +19,9 @@ trap 'rm -rf "$work"' EXIT
 status=0
 for count in "${counts[@]}"; do
     mkdir -p "$work/$count"
-    python3 "$here/make_reads.py" --reads "$count" --seed "$count" --out "$work/$count"
+    genome=()
+    [[ -n ${GENOME:-} ]] && genome=(--genome "$GENOME" --slice)
+    python3 "$here/make_reads.py" --reads "$count" --seed "$count" --out "$work/$count" "${genome[@]}"
     for mode in filtered all-pairs; do
         extra=(--all-pairs)
         [[ $mode == filtered ]] && extra=(--word-filter)

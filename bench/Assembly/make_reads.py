@@ -25,6 +25,9 @@ def main():
     parser.add_argument("--coverage", type=float, default=8.0)
     parser.add_argument("--seed", type=int, default=20261217)
     parser.add_argument("--genome", help="take the genome from this FASTA instead of making one")
+    parser.add_argument("--slice", action="store_true",
+                        help="with --genome: only its first reads * 700 / coverage bases, so that the coverage "
+                             "stays the same whatever the read count")
     parser.add_argument("--out", required=True, help="output folder")
     args = parser.parse_args()
     rng = random.Random(args.seed)
@@ -32,6 +35,12 @@ def main():
     if args.genome:
         with open(args.genome) as handle:
             genome = "".join(line.strip().upper() for line in handle if not line.startswith(">"))
+        if args.slice:
+            wanted = int(args.reads * 700 / args.coverage)
+            if wanted > len(genome):
+                parser.error(f"--slice: {args.reads} reads at {args.coverage}-fold need {wanted} bases; "
+                             f"{args.genome} holds {len(genome)}")
+            genome = genome[:wanted]
     else:
         length = int(args.reads * 700 / args.coverage)
         genome = [rng.choice("ACGT") for _ in range(length)]

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """How the assembly's time grows with the read count: the growth exponent.
 
-Makes Sanger-like reads of random genomes (make_reads.py, 8-fold coverage, so the genome grows with
-the reads) for each read count, assembles them with AssembleReads and prints wall seconds, CPU
+Makes Sanger-like reads of random genomes, or of the start of a real one (--genome; make_reads.py,
+8-fold coverage, so the genome grows with the reads) for each read count, assembles them with AssembleReads and prints wall seconds, CPU
 seconds, peak RSS and contigs per count, then the exponent k of time ~ reads^k between each two
-counts and between the first and the last. Run it under taskset to fix the processors, e.g.
+counts and between the first and the last, by wall time and by CPU time (steadier on a busy
+machine). Run it under taskset to fix the processors, e.g.
   taskset -c 6,7 bench/Assembly/scaling.py --driver build-rel/bench/Assembly/AssembleReads --threads 2
+  (add --genome FILE for a real genome, and AssembleReads options after --)
 """
 import argparse
 import math
@@ -26,6 +28,8 @@ def main():
     parser.add_argument("--threads", type=int, default=2)
     parser.add_argument("--seed", type=int, default=20261217)
     parser.add_argument("--work", help="keep reads and assemblies here (a temporary folder otherwise)")
+    parser.add_argument("--genome", help="simulate the reads from the start of this real genome (FASTA, records "
+                                         "joined), as much of it as 8-fold coverage needs, instead of a random one")
     parser.add_argument("options", nargs="*", help="more AssembleReads options, after --")
     args = parser.parse_args()
     work = args.work or tempfile.mkdtemp(prefix="scaling-")
@@ -34,8 +38,9 @@ def main():
     for count in args.reads:
         folder = os.path.join(work, str(count))
         os.makedirs(folder, exist_ok=True)
+        genome = ["--genome", args.genome, "--slice"] if args.genome else []
         subprocess.run([sys.executable, os.path.join(HERE, "make_reads.py"), "--reads", str(count), "--seed",
-                        str(args.seed), "--out", folder], check=True)
+                        str(args.seed), "--out", folder, *genome], check=True)
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.monotonic()
         run = subprocess.run([args.driver, "--threads", str(args.threads), *args.options,
@@ -49,13 +54,16 @@ def main():
         contigs = run.stdout.split()[3] if run.stdout else "?"
         # ru_maxrss of the children is the largest child so far; the driver prints its own.
         rss = next((line.split()[2] for line in run.stdout.splitlines() if line.startswith("peak RSS")), "?")
-        rows.append((count, wall))
+        rows.append((count, wall, cpu))
         print(f"{count:>6} {wall:>8.1f} {cpu:>8.1f} {rss:>7} {contigs:>7}", flush=True)
-    for (n1, t1), (n2, t2) in zip(rows, rows[1:]):
-        print(f"exponent {n1} -> {n2}: {math.log(t2 / t1) / math.log(n2 / n1):.2f}")
+    def exponent(first, second):
+        (n1, w1, c1), (n2, w2, c2) = first, second
+        growth = math.log(n2 / n1)
+        print(f"exponent {n1} -> {n2}: {math.log(w2 / w1) / growth:.2f} (CPU {math.log(c2 / c1) / growth:.2f})")
+    for first, second in zip(rows, rows[1:]):
+        exponent(first, second)
     if len(rows) > 2:
-        (n1, t1), (n2, t2) = rows[0], rows[-1]
-        print(f"exponent {n1} -> {n2}: {math.log(t2 / t1) / math.log(n2 / n1):.2f}")
+        exponent(rows[0], rows[-1])
     return 0
 
 

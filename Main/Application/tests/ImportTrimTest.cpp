@@ -6,6 +6,7 @@
 #include "Main/Application/ProjectImports.h"
 
 #include "Main/Application/CGelApp.h"
+#include "Main/Assembly/CParameterMgr.h"
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectCommandTable.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -163,4 +164,76 @@ TEST_F(ImportTrim, NothingIsTrimmedWithoutTheConditionsOrWithThePreview)
     const std::string second = Write("two.fasta", ">two\n" + withN + "\n");
     ImportSequenceFilePaths(*TheProjectGelsDoc(), {second}, 0);
     EXPECT_EQ(BasesOf("two"), withN) << "the preview trims nothing by itself";
+}
+
+TEST_F(ImportTrim, TheAssemblyParametersComeFromThePreferencesAndGoBack)
+{
+    CentralizedPreferenceManager& table = ThePreferenceTable();
+    ExtendedAttributeStore* defaults = table.GetDefaultsStore();
+    const AssemblyPreferenceValues before = AssemblyPreferences();
+    {
+        std::filesystem::create_directories(folder / "assembly-prefs");
+        CPreferenceMgr preferences((folder / "assembly-prefs").string());
+        AssemblyPreferences().useRealigner = false;
+        AssemblyPreferences().prefer3PrimeGap = false;
+        AssemblyPreferences().minOverlap = 7;
+        FollowAssemblyPreferences(preferences);
+        {
+            // A new preference file holds the built-in document's values.
+            const AssemblyPreferenceValues& read = AssemblyPreferences();
+            EXPECT_TRUE(read.useRealigner);
+            EXPECT_TRUE(read.prefer3PrimeGap);
+            EXPECT_EQ(read.algorithm, 0);
+            EXPECT_EQ(read.maxLoopSize, 2);
+            EXPECT_EQ(read.minOverlap, 20);
+            EXPECT_EQ(read.minMatchPercentage, 85);
+            EXPECT_EQ(read.userParseRules, "_");
+            EXPECT_TRUE(read.exprIsDelimiter);
+            EXPECT_FALSE(read.ruleComplex);
+            EXPECT_EQ(read.handleNames[0], "Handle1");
+            EXPECT_EQ(read.handleNames[7], "Handle8");
+        }
+        // Values out of range in the file are clamped as they are read.
+        struct Case {
+            const char* key;
+            std::int32_t stored;
+            std::int16_t AssemblyPreferenceValues::*field;
+            std::int16_t read;
+        } cases[] = {
+            {"AssemblyMinOverlap", 600, &AssemblyPreferenceValues::minOverlap, 500},
+            {"AssemblyMinOverlap", 0, &AssemblyPreferenceValues::minOverlap, 1},
+            {"AssemblyMinMatchPercentage", 59, &AssemblyPreferenceValues::minMatchPercentage, 60},
+            {"AssemblyMinMatchPercentage", 101, &AssemblyPreferenceValues::minMatchPercentage, 100},
+            {"AssemblyMaxLoopSize", -1, &AssemblyPreferenceValues::maxLoopSize, 0},
+            {"AssemblyMaxLoopSize", 7, &AssemblyPreferenceValues::maxLoopSize, 6},
+            {"AssemblyAlgorithm", 2, &AssemblyPreferenceValues::algorithm, 2},
+        };
+        for (const Case& c : cases) {
+            table.SetInteger(c.key, c.stored);
+            ApplyAssemblyPreferences(table);
+            EXPECT_EQ(AssemblyPreferences().*c.field, c.read) << c.key << " " << c.stored;
+        }
+        table.SetFlag("AssemblyUseRealigner", false);
+        table.SetString("AssemblyUserHandleName2", std::string(40, 'x'));
+        ApplyAssemblyPreferences(table);
+        EXPECT_FALSE(AssemblyPreferences().useRealigner);
+        EXPECT_EQ(AssemblyPreferences().handleNames[1], std::string(31, 'x'));
+
+        // What the parameter dialogs set goes back into the table.
+        AssemblyPreferences().minOverlap = 35;
+        AssemblyPreferences().useRealigner = true;
+        AssemblyPreferences().handleNames[2] = "Well";
+        StoreAssemblyPreferences(table);
+        EXPECT_EQ(table.GetInteger("AssemblyMinOverlap"), 35);
+        EXPECT_TRUE(table.GetFlag("AssemblyUseRealigner"));
+        EXPECT_EQ(table.GetString("AssemblyUserHandleName3"), "Well");
+
+        preferences.ResetToDefaults();
+        EXPECT_EQ(AssemblyPreferences().minOverlap, 20) << "a reset takes the parameters back";
+        EXPECT_EQ(AssemblyPreferences().algorithm, 0);
+        EXPECT_EQ(AssemblyPreferences().handleNames[2], "Handle3");
+    }
+    table.SetUserStore(store.get());
+    table.SetDefaultsStore(defaults);
+    AssemblyPreferences() = before;
 }

@@ -8,6 +8,7 @@
 #include "Main/Assembly/CAssemblyStatistic.h"
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/OverlapScoring.h"
+#include "Main/Assembly/SharedWordPairs.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/SharedRunFlags.h"
 
@@ -133,6 +134,54 @@ TEST(AssembleItems, SameInputGivesTheSameContigs)
     SetAssemblyThreads(threadsBefore);
     EXPECT_EQ(runs[0], runs[1]) << "4 threads";
     EXPECT_EQ(runs[0], runs[2]) << "3 threads";
+}
+
+// The shared-word filter changes nothing but the pairs compared: under a minimum match where it is
+// used, the same reads give the same contigs, laid out the same, with it and without it, on one
+// thread and on several (the passes after the first compare contigs, with their gap columns).
+TEST(AssembleItems, TheWordFilterChangesNoContig)
+{
+    const std::string genome = SampleReference().substr(0, 3000);
+    const std::vector<SimulatedRead> reads = SimulateReads(genome, 4.0, 1.0, 4242);
+    const unsigned threadsBefore = GetAssemblyThreads();
+    struct Case {
+        const char* name;
+        std::int16_t minimumOverlap;
+        std::int16_t minMatch;
+    } cases[] = {{"95 %, 40 bases", 40, 95}, {"97 %, 20 bases", 20, 97}};
+    for (const Case& c : cases) {
+        ASSERT_GE(GuaranteedWordLength(c.minimumOverlap, c.minMatch, 900), kShortestUsefulWord) << c.name;
+        std::map<std::string, std::string> runs;
+        for (const auto& [filter, threads] : {std::pair{false, 1u}, std::pair{true, 1u}, std::pair{true, 3u}}) {
+                SetAssemblyThreads(threads);
+                SetSharedWordFilter(filter);
+                ScratchProject project;
+                EngineParameters parameters(0);
+                SetProjectMinOverlap(c.minimumOverlap);
+                SetProjectMinMatchPercentage(c.minMatch);
+                ItemList group = project.Add(reads);
+                auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+                AssembleItems(group, nullptr, *statistic);
+                // A contig is named by its first read: contig numbers run on from one assembly to the next.
+                const auto layout = Layout(*project.root);
+                std::map<std::string, std::string> firstRead;
+                for (const auto& [name, place] : layout)
+                    firstRead.emplace(std::get<0>(place), name);
+                std::string text;
+                for (const auto& [name, place] : layout)
+                    text += name + " " + firstRead.at(std::get<0>(place)) + " " + std::to_string(std::get<1>(place)) +
+                            " " + std::to_string(std::get<2>(place)) + "\n";
+                for (auto& item : group)
+                    text += Letters(item->GetData()->GetKeptBases()) + "\n";
+                runs[std::string(filter ? "filtered" : "every pair") + ", " + std::to_string(threads) + " threads"] = text;
+            }
+        SetProjectMinOverlap(20);
+        SetProjectMinMatchPercentage(85);
+        for (const auto& [name, text] : runs)
+            EXPECT_EQ(text, runs.at("every pair, 1 threads")) << c.name << ": " << name;
+    }
+    SetSharedWordFilter(true);
+    SetAssemblyThreads(threadsBefore);
 }
 
 TEST(AssembleItems, EdgeCases)

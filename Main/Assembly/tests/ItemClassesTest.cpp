@@ -462,6 +462,33 @@ TEST(CPAContig, RangesOneForEachNonReferenceChild)
     EXPECT_EQ(ranges.ranges[1].from.baseIndex, 5);
     EXPECT_EQ(ranges.ranges[1].to.baseIndex, 7);
     EXPECT_FALSE(ranges.reversed);
+
+    // The range copy is the contig's own one range over all its columns, the reference's too.
+    const RangeList own = item.GetRangeCopy();
+    ASSERT_EQ(own.ranges.size(), 1u);
+    EXPECT_EQ(own.ranges[0].from.baseIndex, 1);
+    EXPECT_EQ(own.ranges[0].to.baseIndex, 10);
+}
+
+TEST(CPAContig, IconPositionPacksLeftOverTop)
+{
+    ScratchProject project;
+    ContigOf made({{"ACGT", 0, false}});
+    struct Case {
+        const char* name;
+        std::int16_t left;
+        std::int16_t top;
+        std::uint64_t packed;
+    } cases[] = {
+        {"origin", 0, 0, 0},
+        {"left high, top low", 40, 7, (std::uint64_t(40) << 32) | 7},
+        {"negative left and top are sign-extended", -3, -1, 0xFFFFFFFDFFFFFFFFull},
+    };
+    for (const Case& c : cases) {
+        made.children[0]->GetRecord()->SetIconLeft(c.left);
+        made.children[0]->GetRecord()->SetIconTop(c.top);
+        EXPECT_EQ(made.children[0]->GetData()->GetIconPosition(), c.packed) << c.name;
+    }
 }
 
 TEST(CPAContig, GapPackingReachesEveryChild)

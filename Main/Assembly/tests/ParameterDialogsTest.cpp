@@ -158,7 +158,8 @@ TEST_F(ParameterDialogs, OkWithoutAChangeEndsAsCancel)
     EXPECT_EQ(GetDialogItemText(dialog->GetDialog(), 12), AlgorithmDescription(1));
     EXPECT_EQ(Item<CSlider>(10)->GetMaxValue(), 100);
     EXPECT_EQ(Item<CSlider>(11)->GetMaxValue(), 100);
-    EXPECT_EQ(dialog->GetShownPicture(), kGapPicture);
+    // Gaps go to the 3' side unless the preferences say otherwise, as the built-in ones do not.
+    EXPECT_EQ(dialog->GetShownPicture(), kThreePrimeGapPicture);
     EXPECT_NE(Item<CPicture>(21)->GetPicture(), nullptr);
 }
 
@@ -187,7 +188,10 @@ TEST_F(ParameterDialogs, LargeGapTurnsTheReAlignerBoxesOff)
     dialog->HandleCommand(kCommandUseRealigner);
     EXPECT_TRUE(Active(22));
 
-    // The 3' box changes the picture.
+    // The 3' box changes the picture, both ways.
+    Item<CCheckBox>(22)->SetValue(0);
+    dialog->HandleCommand(kCommandPrefer3PrimeGap);
+    EXPECT_EQ(dialog->GetShownPicture(), kGapPicture);
     Item<CCheckBox>(22)->SetValue(1);
     dialog->HandleCommand(kCommandPrefer3PrimeGap);
     EXPECT_EQ(dialog->GetShownPicture(), kThreePrimeGapPicture);

@@ -1,16 +1,23 @@
 // The pairs a comparison pass compares: items that share a word on either strand, each pair once,
-// partners after the item, ascending; and on real reads, every pair that truly overlaps.
+// partners after the item, ascending; on real reads, every pair that truly overlaps; and the word
+// length every accepted overlap holds, checked against the comparison itself.
 #include "Main/Assembly/SharedWordPairs.h"
 
 #include "AssemblyTestSupport.h"
+#include "Main/Assembly/CParameterMgr.h"
+#include "Main/Assembly/OverlapScoring.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
 
 using namespace AssemblyTest;
 
 namespace {
 
-std::vector<std::vector<std::uint32_t>> PartnerLists(const std::vector<std::string>& items)
+std::vector<std::vector<std::uint32_t>> PartnerLists(const std::vector<std::string>& items,
+                                                    std::int32_t wordLength = kSharedWordLength)
 {
     std::vector<std::vector<std::uint8_t>> codes;
     for (const std::string& letters : items)
@@ -18,7 +25,7 @@ std::vector<std::vector<std::uint32_t>> PartnerLists(const std::vector<std::stri
     std::vector<const std::vector<std::uint8_t>*> sequences;
     for (const auto& item : codes)
         sequences.push_back(&item);
-    const SharedWordPairs pairs(sequences);
+    const SharedWordPairs pairs(sequences, std::size_t(-1), wordLength);
     std::vector<std::vector<std::uint32_t>> lists;
     for (std::size_t i = 0; i < items.size(); ++i)
         lists.push_back(pairs.PartnersAfter(i));
@@ -33,8 +40,15 @@ TEST(SharedWordPairs, NamedCases)
     const std::string shorter = word.substr(1);
     std::string broken = word;
     broken[7] = 'N';
-    std::string ambiguous = word;
-    ambiguous[3] = 'R';
+    std::string withA = word;
+    withA[3] = 'A';
+    std::string withR = word;
+    withR[3] = 'R';
+    std::string withC = word;
+    withC[3] = 'C';
+    const std::string padded = word.substr(0, 5) + "--" + word.substr(5);
+    std::string tripleN = word;
+    tripleN[2] = tripleN[6] = tripleN[10] = 'N';
     struct Case {
         const char* name;
         std::vector<std::string> items;
@@ -43,15 +57,146 @@ TEST(SharedWordPairs, NamedCases)
         {"one word in common", {a + word, word + b}, {{1}, {}}},
         {"the word on the other strand", {a + word, b + ReverseComplement(word)}, {{1}, {}}},
         {"a word one base short", {a + shorter, shorter + b}, {{}, {}}},
-        {"an N breaks the word", {a + word, b + broken}, {{}, {}}},
-        {"an ambiguity code breaks it too", {ambiguous + a, b + ambiguous}, {{}, {}}},
-        {"a contig's gap columns are read past", {a + word, b + word.substr(0, 5) + "--" + word.substr(5)}, {{1}, {}}},
+        // An ambiguity code stands for the bases it may be: the comparison counts it as no
+        // mismatch against them.
+        {"an N stands for any base", {a + word, b + broken}, {{1}, {}}},
+        {"R for A or G", {withR + a, b + withA}, {{1}, {}}},
+        {"but not for C", {withR + a, b + withC}, {{}, {}}},
+        {"three Ns in a word: every item's partner", {a + tripleN, b, word}, {{1, 2}, {}, {}}},
+        // A contig's gap column counts as equal to another's and as a mismatch against a base.
+        {"a read's word across a contig's gap columns is not shared", {a + word, b + padded}, {{}, {}}},
+        {"two contigs with gap columns in the same places share it", {a + padded, padded + b}, {{1}, {}}},
+        {"in other places they do not", {a + padded, b + word.substr(0, 6) + "--" + word.substr(6)}, {{}, {}}},
         {"many words in common: one pair", {word + a + word, a + b, word + ReverseComplement(a)}, {{1, 2}, {2}, {}}},
         {"three items, the middle alone", {word + a, b, ReverseComplement(word)}, {{2}, {}, {}}},
         {"no items", {}, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PartnerLists(c.items), c.partners) << c.name;
+    // A shorter word length finds a shorter word.
+    EXPECT_EQ(PartnerLists({a + shorter, shorter + b}, kSharedWordLength - 1), (std::vector<std::vector<std::uint32_t>>{{1}, {}}));
+}
+
+TEST(GuaranteedWordLength, NamedThresholds)
+{
+    struct Case {
+        const char* name;
+        std::int32_t minimumOverlap;
+        std::int32_t minMatch;
+        std::int32_t longest;
+        std::int32_t length;
+    } cases[] = {
+        // A gap every six bases passes 85 %: runs of four or five equal bases are all that is sure.
+        {"the built-in 20 bases at 85 %", 20, 85, 900, 4},
+        {"85 % with a long minimum overlap", 500, 85, 900, 5},
+        {"90 %", 20, 90, 900, 6},
+        {"95 %, 20 bases: one error in 20", 20, 95, 900, 10},
+        {"95 %, 40 bases", 40, 95, 900, 13},
+        {"95 %, 100 bases: capped at the index's longest word", 100, 95, 900, 16},
+        {"identity", 20, 100, 900, 16},
+        {"identity under a word", 5, 100, 900, 5},
+        {"items shorter than the minimum overlap: nothing to find", 50, 85, 40, 16},
+        {"no minimum match", 20, 0, 900, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GuaranteedWordLength(c.minimumOverlap, c.minMatch, c.longest), c.length) << c.name;
+}
+
+// The bound is not loose: an overlap whose errors are spread as evenly as the match test allows
+// passes the comparison's own band alignment and holds no run much longer than the bound's, so a
+// longer word would have lost it. At the built-in 85 % its longest run is six bases.
+TEST(GuaranteedWordLength, AnOverlapAtTheBoundPassesTheBandAndHoldsNoLongerWord)
+{
+    struct Case {
+        const char* name;
+        std::int32_t minMatch;
+        std::int32_t overlap;
+    } cases[] = {{"85 %, 100 bases", 85, 100}, {"95 %, 40 bases", 95, 40}, {"90 %, 200 bases", 90, 200}};
+    for (const Case& c : cases) {
+        const std::int32_t errors = (100 - c.minMatch) * c.overlap / 100;
+        const std::string s1 = RandomBases(600, 11);
+        // S2 begins with S1's last `overlap` bases, a mismatch at evenly spread places.
+        std::string s2 = s1.substr(s1.size() - std::size_t(c.overlap)) + RandomBases(400, 12);
+        std::int32_t longestRun = 0;
+        for (std::int32_t e = 0, previous = -1; e <= errors; ++e) {
+            const std::int32_t at = e < errors ? (e + 1) * c.overlap / (errors + 1) : c.overlap;
+            longestRun = std::max(longestRun, at - previous - 1);
+            if (e < errors)
+                s2[std::size_t(at)] = s2[std::size_t(at)] == 'A' ? 'C' : 'A';
+            previous = at;
+        }
+        const auto a = Codes(s1);
+        const auto b = Codes(s2);
+        const BandAlignment band = AlignOverlapInBandForMatch(std::int32_t(s1.size()) - c.overlap, 100, a.data(),
+                                                              std::int32_t(a.size()), b.data(), std::int32_t(b.size()),
+                                                              20, c.minMatch);
+        EXPECT_EQ(band.overlap, c.overlap) << c.name;
+        EXPECT_EQ(band.mismatches, errors) << c.name;
+        EXPECT_GE(100 * (band.overlap - band.mismatches - band.gaps) / (band.overlap + band.gaps), c.minMatch) << c.name;
+        EXPECT_GE(longestRun, GuaranteedWordLength(20, c.minMatch, 1000)) << c.name;
+        // The overlapping stretches alone share no longer word (ten bases at least, so that a word
+        // met by chance is out of the question), and the whole reads share one of the run's length.
+        const std::int32_t longer = std::max(longestRun + 1, 10);
+        EXPECT_EQ(PartnerLists({s1.substr(s1.size() - std::size_t(c.overlap)), s2.substr(0, std::size_t(c.overlap))}, longer),
+                  (std::vector<std::vector<std::uint32_t>>{{}, {}}))
+            << c.name;
+        EXPECT_EQ(PartnerLists({s1, s2}, longestRun), (std::vector<std::vector<std::uint32_t>>{{1}, {}})) << c.name;
+    }
+    EXPECT_LT(GuaranteedWordLength(20, 85, 1000), 6);
+}
+
+// The pair-set comparison: at a minimum match where the filter is used, every pair of Sanger-like
+// reads whose overlap the comparison accepts (either orientation) is among the filter's pairs,
+// and the filter passes over most of the others.
+TEST(SharedWordPairs, EveryAcceptedOverlapIsAmongThePairs)
+{
+    struct Case {
+        const char* name;
+        std::int16_t minimumOverlap;
+        std::int16_t minMatch;
+        double errorPercent;
+    } cases[] = {{"95 %, 40 bases", 40, 95, 1.5}, {"97 %, 20 bases", 20, 97, 1.0}};
+    const std::string genome = SampleReference().substr(0, 6000);
+    for (const Case& c : cases) {
+        SetProjectMinOverlap(c.minimumOverlap);
+        SetProjectMinMatchPercentage(c.minMatch);
+        const std::vector<SimulatedRead> reads = SimulateReads(genome, 6.0, c.errorPercent, 7);
+        std::vector<std::vector<std::uint8_t>> codes;
+        std::vector<std::vector<std::uint8_t>> complements;
+        for (const SimulatedRead& read : reads) {
+            codes.push_back(Codes(read.bases));
+            complements.push_back(Codes(ReverseComplement(read.bases)));
+        }
+        std::vector<const std::vector<std::uint8_t>*> sequences;
+        for (const auto& item : codes)
+            sequences.push_back(&item);
+        const std::int32_t wordLength = GuaranteedWordLength(c.minimumOverlap, c.minMatch, 900);
+        ASSERT_GE(wordLength, kShortestUsefulWord) << c.name;
+        const SharedWordPairs pairs(sequences, std::size_t(-1), wordLength);
+        std::size_t accepted = 0;
+        for (std::size_t i = 0; i < reads.size(); ++i)
+            for (std::size_t j = i + 1; j < reads.size(); ++j) {
+                bool found = false;
+                for (const auto* second : {&codes[j], &complements[j]}) {
+                    std::int32_t best = 0;
+                    PairOverlap result;
+                    found = CompareDirtyData(codes[i].data(), std::int32_t(codes[i].size()), &codes[i], false,
+                                             second->data(), std::int32_t(second->size()), best, result) ||
+                            found;
+                }
+                if (!found)
+                    continue;
+                ++accepted;
+                const auto& partners = pairs.PartnersAfter(i);
+                EXPECT_TRUE(std::binary_search(partners.begin(), partners.end(), std::uint32_t(j)))
+                    << c.name << ": " << reads[i].name << " and " << reads[j].name << " overlap but share no word";
+            }
+        ReleaseWordIndex();
+        EXPECT_GT(accepted, 60u) << c.name;
+        EXPECT_LT(pairs.PairCount(), reads.size() * (reads.size() - 1) / 4) << c.name;
+    }
+    SetProjectMinOverlap(20);
+    SetProjectMinMatchPercentage(85);
 }
 
 // Every pair of Sanger-like reads (3 % errors, three times that within 50 bases of their ends)
