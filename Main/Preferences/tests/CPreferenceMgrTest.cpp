@@ -404,8 +404,10 @@ int RunChild(const std::string& mode, const fs::path& folder)
     const std::string filter = "--gtest_filter=PreferenceChild.Run";
     char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
     std::vector<std::string> variables = {"RW_PREFERENCE_CHILD=" + mode, "RW_PREFERENCE_FOLDER=" + folder.string()};
+    // The child runs its one case whole: under ctest's shards the parent's shard variables would
+    // leave it running none.
     for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, "RW_PREFERENCE_", 14) != 0)
+        if (std::strncmp(*entry, "RW_PREFERENCE_", 14) != 0 && std::strncmp(*entry, "GTEST_", 6) != 0)
             variables.emplace_back(*entry);
     std::vector<char*> envp;
     for (std::string& variable : variables)
