@@ -288,3 +288,90 @@ TEST(TranslationComparison, ContigsAgainstTheirOwnReferences)
 }
 
 } // namespace translation_test
+
+#include "Main/Variance/TranslationExport.h"
+
+#include <sstream>
+
+namespace translation_test {
+
+struct ExportCase {
+    const char* name;
+    std::int32_t mode;
+    std::set<std::int32_t> rows;
+    std::set<std::int32_t> columns;
+    std::string expected;
+};
+
+TEST(TranslationExport, TheThreeModesWriteTheirLayout)
+{
+    Contig contig("ATGGCTAAAGGTTTT"); // M A K G F
+    contig.contig->Rename("Contig 1", false);
+    contig.Add("ATGGATAAAGGTTTT", 0, "read0"); // A -> D at 2
+    contig.Add("ATGGCC:::GGTTTT", 0, "read1"); // synonymous at 2, K deleted at 3
+    contig.Add("GGTTTA", 9, "read2");          // F -> L at 5; does not reach 2 and 3
+    contig.Settle();
+    const TranslationComparisonCollection collection(contig.reference.Get(), contig.Reads(), TranslationComparisonOptions{});
+    ReportContext context;
+    context.dateText = "December 18, 2026";
+    context.projectName = "Population <1>";
+
+    const std::string header = "For research purposes only. Not intended for clinical use.\n"
+                               "Date:\tDecember 18, 2026\n"
+                               "Project Name:\tPopulation <1>\n"
+                               "Contig Name:\tContig 1\n"
+                               "Compare Translation to Reference Sequence:\treference\n"
+                               "Comparison Range:\tUnfiltered\n";
+    const std::string sequences = "Sequence Name\tComparison Range Coverage\tDifferences\n"
+                                  "\nread0\t[ 1..15 ]\t1"
+                                  "\nread1\t[ 1..15 ]\t1"
+                                  "\nread2\t[ 10..15 ]\t1\n\n";
+    const std::vector<ExportCase> cases = {
+        {"the whole table", TranslationExport::kWholeTable, {}, {},
+         header + "Base Positions:\t1..15\nAmino Acid Positions:\t1..5\n\n" + sequences
+             + "First base in Codon\treference\tAmino Acid\treference\tread0\tread0\tread1\tread1\tread2\tread2\tNumber of Variants\n"
+               "Coverage\t\t\t\tComplete\t\tComplete\t\tIncomplete\t\t\n"
+               "4\tGCT\t2\tA\tGAT\tD\tGCC\tA\tX\tX\t1\n"
+               "7\tAAA\t3\tK\tAAA\tK\t:::\t\tX\tX\t1\n"
+               "13\tTTT\t5\tF\tTTT\tF\tTTT\tF\tTTA\tL\t1\n"
+               "Total Differences\t\t\t\t\t1\t\t1\t\t1\t3\n"},
+        {"the selected rows", TranslationExport::kSelectedRows, {0, 2}, {},
+         header + "Base Positions:\tSelected Rows\nAmino Acid Positions:\tSelected Rows\n\n"
+             + "First base in Codon\treference\tAmino Acid\treference\tread0\tread0\tread1\tread1\tread2\tread2\tNumber of Variants\n"
+               "Coverage\t\t\t\tComplete\t\tComplete\t\tIncomplete\t\t\n"
+               "4\tGCT\t2\tA\tGAT\tD\tGCC\tA\tX\tX\t1\n"
+               "13\tTTT\t5\tF\tTTT\tF\tTTT\tF\tTTA\tL\t1\n"
+               "Set Differences\t\t\t\t\t1\t\t0\t\t1\t2\n"
+               "Total Differences\t\t\t\t\t1\t\t1\t\t1\t3\n"},
+        {"the selected columns", TranslationExport::kSelectedColumns, {}, {1, 2},
+         header + "Base Positions:\t1..15\nAmino Acid Positions:\t1..5\n\n"
+             + "Sequence Name\tComparison Range Coverage\tDifferences\n"
+               "\nread1\t[ 1..15 ]\t1"
+               "\nread2\t[ 10..15 ]\t1\n\n"
+               "First base in Codon\treference\tAmino Acid\treference\tread1\tread1\tread2\tread2\tNumber of Variants\n"
+               "Coverage\t\t\t\tComplete\t\tIncomplete\t\t\n"
+               "4\tGCT\t2\tA\tGCC\tA\tX\tX\t0\n"
+               "7\tAAA\t3\tK\t:::\t\tX\tX\t1\n"
+               "13\tTTT\t5\tF\tTTT\tF\tTTA\tL\t1\n"
+               "Total Differences\t\t\t\t\t1\t\t1\t2\n"},
+    };
+    for (const ExportCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TranslationTableView table = TranslationTableView::Of(collection);
+        table.selectedRows = c.rows;
+        table.selectedColumns = c.columns;
+        TranslationExport report(table, c.mode, 1, context, std::int16_t(1));
+        std::ostringstream out;
+        report.WriteReport(out);
+        EXPECT_EQ(out.str(), c.expected);
+    }
+
+    // Three-letter names, and no contig line over several contigs' consensus sequences.
+    TranslationTableView table = TranslationTableView::Of(collection);
+    TranslationExport threeLetters(table, TranslationExport::kWholeTable, 1, context, std::int16_t(3));
+    std::ostringstream out;
+    threeLetters.WriteReport(out);
+    EXPECT_NE(out.str().find("4\tGCT\t2\tAla\tGAT\tAsp\t"), std::string::npos) << out.str();
+}
+
+} // namespace translation_test
