@@ -12,12 +12,6 @@ std::string RangesText(const RangeList& list)
     return FormatRangeListText(list, 0, false);
 }
 
-std::string CodonText(const CCodon& codon)
-{
-    std::uint8_t letters[3] = {codon.GetBases()[0], codon.GetBases()[1], codon.GetBases()[2]};
-    CAmbiguityMgr::Instance()->DecodeToLetters(letters, 3, true, false);
-    return std::string(letters, letters + 3);
-}
 
 // The compared stretch of an item: the comparison ranges within its own range.
 RangeList ComparedRangesOf(const TranslationComparisonCollection& collection, CPersistentAlignment* item)
@@ -46,6 +40,45 @@ std::string TranslationKindLabel(std::int32_t kind)
     default:
         return {};
     }
+}
+
+std::string TranslationComparisonTitle(std::int32_t kind)
+{
+    std::string label = TranslationKindLabel(kind);
+    if (!label.empty())
+        label.pop_back(); // the title is the label without its colon
+    return label;
+}
+
+std::string CodonLettersText(const CCodon& codon)
+{
+    std::uint8_t letters[3] = {codon.GetBases()[0], codon.GetBases()[1], codon.GetBases()[2]};
+    CAmbiguityMgr::Instance()->DecodeToLetters(letters, 3, true, false);
+    return std::string(letters, letters + 3);
+}
+
+std::string CodonAminoAcidText(const CCodon& codon, std::int16_t nameStyle)
+{
+    if (codon.IsAllGaps())
+        return {};
+    const CAminoAcid acid = codon.GetAminoAcid();
+    return nameStyle == 3 ? acid.GetAbbreviation() : std::string(1, acid.GetLetter());
+}
+
+std::string CodonCellText(const CCodon& codon, std::int16_t nameStyle)
+{
+    return CodonLettersText(codon) + "\r" + CodonAminoAcidText(codon, nameStyle);
+}
+
+std::string TranslationPositionLabel(const CPosition& basePosition, const CPosition& aminoAcidPosition)
+{
+    return "<html><div align=\"left\"><font size=\"10\">" + FormatBasePosition(basePosition, true) + "</font></div><div>"
+           + FormatBasePosition(aminoAcidPosition, true) + "</div></html>";
+}
+
+std::string TranslationRowFooterText(std::int32_t count)
+{
+    return "\r" + std::to_string(count);
 }
 
 TranslationTableView TranslationTableView::Of(const TranslationComparisonCollection& collection)
@@ -80,10 +113,7 @@ TranslationExport::TranslationExport(const TranslationTableView& table, std::int
 
 std::string TranslationExport::AminoAcidTextOf(const CCodon& codon) const
 {
-    if (codon.IsAllGaps())
-        return {};
-    const CAminoAcid acid = codon.GetAminoAcid();
-    return fNameStyle == 3 ? acid.GetAbbreviation() : std::string(1, acid.GetLetter());
+    return CodonAminoAcidText(codon, fNameStyle);
 }
 
 void TranslationExport::WriteReport(std::ostream& out)
@@ -139,14 +169,14 @@ void TranslationExport::WriteReport(std::ostream& out)
         const CPosition& position = fTable.rows[std::size_t(row)];
         const CCodon* referenceCodon = collection.GetReferenceCodon(position);
         out << FormatBasePosition(collection.GetDisplayPosition(position), true) << "\t"
-            << (referenceCodon ? CodonText(*referenceCodon) : std::string()) << "\t" << FormatBasePosition(position, true) << "\t"
+            << (referenceCodon ? CodonLettersText(*referenceCodon) : std::string()) << "\t" << FormatBasePosition(position, true) << "\t"
             << (referenceCodon ? AminoAcidTextOf(*referenceCodon) : std::string()) << "\t";
         std::int32_t selectedCount = 0;
         for (std::int32_t column : columns) {
             CPersistentAlignment* item = fTable.columns[std::size_t(column)].item;
             const CodonDifference* cell = collection.FindCodonDifference(position, item);
             if (cell && RangeListContains(collection.GetSequenceRanges(item), position))
-                out << CodonText(cell->GetSequenceCodon()) << "\t" << AminoAcidTextOf(cell->GetSequenceCodon()) << "\t";
+                out << CodonLettersText(cell->GetSequenceCodon()) << "\t" << AminoAcidTextOf(cell->GetSequenceCodon()) << "\t";
             else
                 out << "X\tX\t";
         }

@@ -55,3 +55,16 @@ private:
 
 // The label of a translated comparison kind; empty above 4.
 std::string TranslationKindLabel(std::int32_t kind);
+// The window title of a translated table by kind; empty above 4.
+std::string TranslationComparisonTitle(std::int32_t kind);
+
+// The texts of a translated table's cells. A codon's three letters (a gap codon its gap letters);
+// its amino acid empty for a gap codon, three letters for naming style 3, else one letter.
+std::string CodonLettersText(const CCodon& codon);
+std::string CodonAminoAcidText(const CCodon& codon, std::int16_t nameStyle);
+// The letters, a carriage return and the amino acid: the two lines of a data cell.
+std::string CodonCellText(const CCodon& codon, std::int16_t nameStyle);
+// The row header's first column: the base position in a small font above the amino-acid position.
+std::string TranslationPositionLabel(const CPosition& basePosition, const CPosition& aminoAcidPosition);
+// The row footer: a carriage return, then the row's count, so that it sits on the cell's second line.
+std::string TranslationRowFooterText(std::int32_t count);

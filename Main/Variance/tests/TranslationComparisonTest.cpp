@@ -375,3 +375,32 @@ TEST(TranslationExport, TheThreeModesWriteTheirLayout)
 }
 
 } // namespace translation_test
+
+namespace translation_test {
+
+TEST(TranslationTableTexts, CellsRowLabelsAndTitles)
+{
+    Contig contig("ATGACGAAA");
+    contig.Add("ATGACC:::", 0, "read");
+    contig.Settle();
+    const TranslationComparisonCollection collection(contig.reference.Get(), contig.Reads(), TranslationComparisonOptions{});
+    ASSERT_EQ(RowTexts(collection), (std::vector<std::string>{"3"}));
+    const CodonDifference* gapCodon = collection.FindCodonDifference(CPosition{3, 0}, contig.reads[0].Get());
+    ASSERT_NE(gapCodon, nullptr);
+    const CCodon* reference = collection.GetReferenceCodon(CPosition{3, 0});
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(CodonCellText(*reference, 1), "AAA\rK");
+    EXPECT_EQ(CodonCellText(*reference, 3), "AAA\rLys");
+    EXPECT_EQ(CodonCellText(gapCodon->GetSequenceCodon(), 1), ":::\r") << "a gap codon has no amino acid";
+    EXPECT_EQ(TranslationPositionLabel(CPosition{3001, 0}, CPosition{1001, 2}),
+              "<html><div align=\"left\"><font size=\"10\">3,001</font></div><div>1,001.2</div></html>");
+    EXPECT_EQ(TranslationRowFooterText(12), "\r12");
+    const std::vector<std::pair<std::int32_t, std::string>> titles = {
+        {0, "Compare Translation to Consensus"}, {1, "Compare Translation to Reference Sequence"},
+        {2, "Compare Translation to Top Sequence"}, {3, "Compare Translation to Reference"},
+        {4, "Compare Translation to Reference"}, {5, ""}};
+    for (const auto& [kind, title] : titles)
+        EXPECT_EQ(TranslationComparisonTitle(kind), title) << "kind " << kind;
+}
+
+} // namespace translation_test
