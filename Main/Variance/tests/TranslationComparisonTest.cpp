@@ -404,3 +404,27 @@ TEST(TranslationTableTexts, CellsRowLabelsAndTitles)
 }
 
 } // namespace translation_test
+
+namespace translation_test {
+
+TEST(TranslationComparison, ReadsAgainstTheirContigsConsensus)
+{
+    Contig contig("ATGGCTAAAGGTTTT");
+    contig.Add("ATGGCTAAAGGTTTT", 0, "agrees");
+    contig.Add("GCTAAAGGTTTT", 3, "agrees too");
+    CPersistentAlignment* changed = contig.Add("ATGGCTAGAGGTTAT", 0, "changed"); // K -> R at 3, F -> Y at 5
+    contig.Settle();
+    const TranslationComparisonCollection collection(contig.contig.Get(), contig.Reads(), TranslationComparisonOptions{});
+    EXPECT_EQ(RowTexts(collection), (std::vector<std::string>{"3", "5"}));
+    EXPECT_EQ(RowsOf(collection, changed), (Rows{{"3", true}, {"5", true}}));
+    EXPECT_EQ(RowsOf(collection, contig.reads[1].Get()), (Rows{{"3", false}, {"5", false}}));
+    EXPECT_EQ(Text(collection.GetSequenceRanges(contig.reads[1].Get()).FirstPosition()), "2") << "from its first whole codon";
+    EXPECT_EQ(Text(collection.GetDisplayPosition(CPosition{5, 0})), "13");
+    const CodonDifference* cell = collection.FindCodonDifference(CPosition{5, 0}, changed);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(Text(cell->GetSequenceBasePositions()[2]), "15");
+    EXPECT_EQ(cell->GetReference(), contig.contig.Get());
+    EXPECT_EQ(collection.GetDifferenceCount(), 2);
+}
+
+} // namespace translation_test
