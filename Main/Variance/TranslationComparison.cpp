@@ -1,0 +1,319 @@
+#include "Main/Variance/TranslationComparison.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+std::int32_t LengthOf(CPersistentAlignment& item)
+{
+    return item.GetData()->GetLength(false);
+}
+
+// A contig is compared as a whole from column 0 of itself; its members sit at their offsets.
+std::int32_t ColumnOffsetOf(CPersistentAlignment& item)
+{
+    return item.IsContig() ? 0 : item.GetData()->GetOffset();
+}
+
+std::vector<std::uint8_t> ReadAllBases(CPersistentAlignment& item)
+{
+    std::vector<std::uint8_t> codes(std::size_t(std::max(LengthOf(item), 0)));
+    if (!codes.empty() && !item.GetData()->ReadBases(codes.data(), 0, std::int32_t(codes.size()), false))
+        codes.clear(); // the model's length and its stored bases disagree: read nothing
+    return codes;
+}
+
+// The item's indices (smaller, larger) of the stretches of a range list in its numbering, clipped
+// to the item.
+std::vector<CodonIndexPair> IndexPairsOf(CPersistentAlignment& item, const RangeList& ranges)
+{
+    std::vector<CodonIndexPair> pairs;
+    const std::int32_t length = LengthOf(item);
+    for (const PositionRange& range : ranges.ranges) {
+        std::int32_t first = item.GetData()->IndexOfPosition(range.from, true);
+        std::int32_t last = item.GetData()->IndexOfPosition(range.to, true);
+        if (first > last)
+            std::swap(first, last);
+        first = std::max(first, 0);
+        last = std::min(last, length - 1);
+        if (first <= last)
+            pairs.push_back({first, last});
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const CodonIndexPair& a, const CodonIndexPair& b) { return a.first < b.first; });
+    return pairs;
+}
+
+std::vector<CodonIndexPair> Shifted(std::vector<CodonIndexPair> pairs, std::int32_t delta)
+{
+    for (CodonIndexPair& pair : pairs) {
+        pair.first += delta;
+        pair.last += delta;
+    }
+    return pairs;
+}
+
+// The column stretches over which an item has bases: a contig's covered stretches (where it has
+// members), any other item's own extent.
+std::vector<CodonIndexPair> SegmentsOf(CPersistentAlignment& item)
+{
+    if (!item.IsContig()) {
+        const std::int32_t offset = ColumnOffsetOf(item);
+        const std::int32_t length = LengthOf(item);
+        if (length <= 0)
+            return {};
+        return {{offset, offset + length - 1}};
+    }
+    std::vector<CodonIndexPair> segments = IndexPairsOf(item, CoveredRanges(item));
+    // Stretches that touch are one segment.
+    std::vector<CodonIndexPair> merged;
+    for (const CodonIndexPair& segment : segments) {
+        if (!merged.empty() && segment.first <= merged.back().last + 1)
+            merged.back().last = std::max(merged.back().last, segment.last);
+        else
+            merged.push_back(segment);
+    }
+    return merged;
+}
+
+std::array<CPosition, 3> BasePositionsOf(CPersistentAlignment* item, const CCodon& codon)
+{
+    std::array<CPosition, 3> positions{};
+    if (!item)
+        return positions;
+    for (int i = 0; i < 3; ++i)
+        positions[std::size_t(i)] = item->GetData()->GetPosition(codon.GetPosition(i));
+    return positions;
+}
+
+} // namespace
+
+struct TranslationComparisonCollection::ReadCodons {
+    CPersistentAlignment* item = nullptr;
+    std::int32_t columnOffset = 0;
+    std::vector<CodonIndexPair> columnPairs; // the comparison ranges as columns
+    std::optional<CCodonContainer> codons;   // none when nothing of the item is compared
+
+    std::int32_t ColumnOf(const CCodon& codon) const { return codon.GetPosition(0) + columnOffset; }
+};
+
+CodonDifference::CodonDifference(const CPosition& position, const CCodon& referenceCodon, const CCodon& sequenceCodon,
+                                 CPersistentAlignment* reference, CPersistentAlignment* sequence)
+    : fPosition(position), fReferenceCodon(referenceCodon), fSequenceCodon(sequenceCodon),
+      fReferenceBases(BasePositionsOf(reference, referenceCodon)), fSequenceBases(BasePositionsOf(sequence, sequenceCodon)),
+      fReference(HXCounted<CPersistentAlignment>::Share(reference)), fSequence(HXCounted<CPersistentAlignment>::Share(sequence))
+{
+}
+
+CodonDifference::~CodonDifference() = default;
+
+TranslationComparisonCollection::TranslationComparisonCollection(CPersistentAlignment* reference, const CAlignmentList& items,
+                                                                 const TranslationComparisonOptions& options)
+    : fReference(HXCounted<CPersistentAlignment>::Share(reference)), fSequences(items), fOptions(options)
+{
+    if (!reference)
+        return;
+    fComparisonRanges = reference->GetRangeCopy();
+    ApplyFilter();
+    const std::unique_ptr<ReadCodons> codons = ReadReferenceCodons(*reference);
+    SetAminoAcidRanges(*codons);
+    for (int pass = 1; pass <= 2; ++pass)
+        for (std::int32_t i = 1; i <= fSequences.GetCount(); ++i)
+            if (CPersistentAlignment* item = fSequences.GetAt(i))
+                CompareItem(*codons, *item, pass);
+}
+
+TranslationComparisonCollection::TranslationComparisonCollection(const CAlignmentList& contigs,
+                                                                 const TranslationComparisonOptions& options)
+    : fOptions(options)
+{
+    for (std::int32_t i = 1; i <= contigs.GetCount(); ++i) {
+        CPersistentAlignment* item = contigs.GetAt(i);
+        if (!item || !item->IsContig())
+            continue;
+        fSequences.Append(item);
+        if (!fReference)
+            fReference = HXCounted<CPersistentAlignment>::Share(item->GetReferenceItem());
+        if (CPersistentAlignment* own = item->GetReferenceItem())
+            fComparisonRanges = MergeRangeLists(fComparisonRanges, own->GetRangeCopy());
+    }
+    if (!fReference)
+        return;
+    ApplyFilter();
+    SetAminoAcidRanges(*ReadReferenceCodons(*fReference));
+    for (int pass = 1; pass <= 2; ++pass)
+        for (std::int32_t i = 1; i <= fSequences.GetCount(); ++i) {
+            CPersistentAlignment& contig = *fSequences.GetAt(i);
+            CPersistentAlignment* own = contig.GetReferenceItem();
+            if (!own)
+                continue;
+            // Each contig is read against its own reference's codons, which are discarded after.
+            const std::unique_ptr<ReadCodons> codons = ReadReferenceCodons(*own);
+            CompareItem(*codons, contig, pass);
+        }
+}
+
+TranslationComparisonCollection::~TranslationComparisonCollection() = default;
+
+void TranslationComparisonCollection::ApplyFilter()
+{
+    // A filter without ranges compares everything, but the options keep saying filtered so that
+    // the report names the filter.
+    if (fOptions.filtered && !fOptions.range.ranges.IsEmpty())
+        fComparisonRanges = RangeList::Intersect(fComparisonRanges, fOptions.range.ranges);
+}
+
+std::unique_ptr<TranslationComparisonCollection::ReadCodons>
+TranslationComparisonCollection::ReadReferenceCodons(CPersistentAlignment& reference) const
+{
+    auto read = std::make_unique<ReadCodons>();
+    read->item = &reference;
+    read->columnOffset = ColumnOffsetOf(reference);
+    const std::vector<CodonIndexPair> pairs = IndexPairsOf(reference, fComparisonRanges);
+    read->columnPairs = Shifted(pairs, read->columnOffset);
+    if (pairs.empty())
+        return read; // a range that misses the reference reads no codons
+    const std::vector<std::uint8_t> codes = ReadAllBases(reference);
+    if (codes.empty())
+        return read;
+    read->codons.emplace(CCodonContainer::FromStart(codes.data(), std::int32_t(codes.size()), pairs.front().first,
+                                                    std::int32_t(codes.size()), pairs, true));
+    return read;
+}
+
+void TranslationComparisonCollection::SetAminoAcidRanges(const ReadCodons& reference)
+{
+    if (!reference.codons || reference.codons->size() == 0)
+        return;
+    const CCodonContainer& codons = *reference.codons;
+    fAminoAcidRanges =
+        MakeRangeListFromEnds(codons.GetProteinPosition(codons.begin()), codons.GetProteinPosition(codons.end() - 1));
+}
+
+void TranslationComparisonCollection::CompareItem(const ReadCodons& reference, CPersistentAlignment& item, int pass)
+{
+    // Every compared item has an entry, also when nothing of it reaches the compared ranges.
+    SequenceEntry& entry = fSequenceTable[&item];
+    if (!reference.codons || reference.codons->size() == 0)
+        return;
+    const CCodonContainer& referenceCodons = *reference.codons;
+    const std::vector<std::uint8_t> codes = ReadAllBases(item);
+    if (codes.empty())
+        return;
+    const std::int32_t length = std::int32_t(codes.size());
+    const std::int32_t itemOffset = ColumnOffsetOf(item);
+    for (const CodonIndexPair& segment : SegmentsOf(item)) {
+        // The segment's first reference codon: the first whose first base lies in it.
+        const auto first = std::find_if(referenceCodons.begin(), referenceCodons.end(), [&](const CCodon& codon) {
+            return reference.ColumnOf(codon) >= segment.first;
+        });
+        if (first == referenceCodons.end() || reference.ColumnOf(*first) > segment.last)
+            continue;
+        // The item's bases over the same ranges, cut to the segment, in the frame of that codon.
+        std::vector<CodonIndexPair> pairs;
+        for (const CodonIndexPair& columns : reference.columnPairs) {
+            const std::int32_t from = std::max({columns.first, segment.first, itemOffset});
+            const std::int32_t to = std::min({columns.last, segment.last, itemOffset + length - 1});
+            if (from <= to)
+                pairs.push_back({from - itemOffset, to - itemOffset});
+        }
+        const std::int32_t start = reference.ColumnOf(*first) - itemOffset;
+        if (pairs.empty() || start < 0 || start >= length)
+            continue;
+        const CCodonContainer itemCodons = CCodonContainer::FromStart(codes.data(), length, start, length, pairs, true);
+        const std::size_t remaining = std::size_t(referenceCodons.end() - first);
+        const std::size_t count = std::min(itemCodons.size(), remaining);
+        if (count == 0)
+            continue;
+        if (pass == 1)
+            entry.coverage = MergeRangeLists(entry.coverage, MakeRangeListFromEnds(referenceCodons.GetProteinPosition(first),
+                                                                                   referenceCodons.GetProteinPosition(first + std::ptrdiff_t(count) - 1)));
+        auto itemCodon = itemCodons.begin();
+        for (std::size_t k = 0; k < count; ++k, ++itemCodon) {
+            const auto referenceCodon = first + std::ptrdiff_t(k);
+            Pair(pass, referenceCodons.GetProteinPosition(referenceCodon), *referenceCodon, *itemCodon, *reference.item, item);
+        }
+    }
+}
+
+void TranslationComparisonCollection::Pair(int pass, const CPosition& position, const CCodon& referenceCodon,
+                                           const CCodon& itemCodon, CPersistentAlignment& reference, CPersistentAlignment& item)
+{
+    if (pass == 1) {
+        const CAminoAcid referenceAcid = referenceCodon.GetAminoAcid();
+        // An unknown reference amino acid always makes a row: nothing can be said to agree with it.
+        if (!referenceAcid.IsUnknown() && referenceAcid.IsSameAs(itemCodon.GetAminoAcid()))
+            return;
+        PositionEntry& row = fPositionTable[position];
+        row.basePosition = reference.GetData()->GetPosition(referenceCodon.GetPosition(0));
+        return;
+    }
+    const auto found = fPositionTable.find(position);
+    if (found == fPositionTable.end())
+        return;
+    PositionEntry& row = found->second;
+    row.referenceCodon = referenceCodon;
+    row.basePosition = reference.GetData()->GetPosition(referenceCodon.GetPosition(0));
+    fDifferencePositions.insert(position);
+    SequenceEntry& entry = fSequenceTable[&item];
+    entry.differences.push_back(std::make_unique<CodonDifference>(position, referenceCodon, itemCodon, &reference, &item));
+    if (!entry.differences.back()->IsSynonymous()) {
+        ++fTotal;
+        ++entry.count;
+        ++row.count;
+    }
+}
+
+std::int32_t TranslationComparisonCollection::GetDifferingSequenceCount(const CPosition& position) const
+{
+    const auto found = fPositionTable.find(position);
+    return found == fPositionTable.end() ? 0 : found->second.count;
+}
+
+std::int32_t TranslationComparisonCollection::GetSequenceDifferenceCount(CPersistentAlignment* item) const
+{
+    const auto found = fSequenceTable.find(item);
+    return found == fSequenceTable.end() ? 0 : found->second.count;
+}
+
+RangeList TranslationComparisonCollection::GetSequenceRanges(CPersistentAlignment* item) const
+{
+    const auto found = fSequenceTable.find(item);
+    return found == fSequenceTable.end() ? RangeList() : found->second.coverage;
+}
+
+CPosition TranslationComparisonCollection::GetDisplayPosition(const CPosition& position) const
+{
+    const auto found = fPositionTable.find(position);
+    return found == fPositionTable.end() ? CPosition{} : found->second.basePosition;
+}
+
+bool TranslationComparisonCollection::HasDifference(const CPosition& position, CPersistentAlignment* item) const
+{
+    const CodonDifference* difference = FindCodonDifference(position, item);
+    return difference && !difference->IsSynonymous();
+}
+
+CodonDifference* TranslationComparisonCollection::FindCodonDifference(const CPosition& position, CPersistentAlignment* item) const
+{
+    const auto found = fSequenceTable.find(item);
+    if (found == fSequenceTable.end())
+        return nullptr;
+    const auto& differences = found->second.differences;
+    const auto at = std::lower_bound(differences.begin(), differences.end(), position,
+                                     [](const std::unique_ptr<CodonDifference>& d, const CPosition& p) { return d->GetPosition() < p; });
+    return at != differences.end() && (*at)->GetPosition() == position ? at->get() : nullptr;
+}
+
+const CCodon* TranslationComparisonCollection::GetReferenceCodon(const CPosition& position) const
+{
+    const auto found = fPositionTable.find(position);
+    return found == fPositionTable.end() ? nullptr : &found->second.referenceCodon;
+}
+
+const std::vector<std::unique_ptr<CodonDifference>>& TranslationComparisonCollection::GetCodonDifferences(CPersistentAlignment* item) const
+{
+    static const std::vector<std::unique_ptr<CodonDifference>> none;
+    const auto found = fSequenceTable.find(item);
+    return found == fSequenceTable.end() ? none : found->second.differences;
+}
