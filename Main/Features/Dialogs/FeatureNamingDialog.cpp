@@ -86,9 +86,9 @@ void CFeatureNamingDialog::HandleCommand(long command)
 
 // ---- the director
 
-Point& CFeatureNamingDirector::RememberedCorner()
+std::optional<Point>& CFeatureNamingDirector::RememberedCorner()
 {
-    static Point corner{0, 0};
+    static std::optional<Point> corner;
     return corner;
 }
 
@@ -99,11 +99,10 @@ CFeatureNamingDirector::CFeatureNamingDirector(CDirectorOwner* supervisor, Featu
         record_.key = &CNullFeatureKey::Instance();
     dialog_ = new CFeatureNamingDialog(this);
     window_ = dialog_;
-    const Point remembered = RememberedCorner();
-    if (remembered.h == 0 && remembered.v == 0)
-        window_->MoveTo(kFirstLeft, kFirstTop);
+    if (const std::optional<Point> remembered = RememberedCorner())
+        window_->MoveTo(remembered->h, remembered->v);
     else
-        window_->MoveTo(remembered.h, remembered.v);
+        window_->MoveTo(kFirstLeft, kFirstTop);
     KeepWindowOnScreen(window_->GetMacWindow());
 
     name_ = dynamic_cast<CDialogText*>(dialog_->FindSubviewByID(kNameItem));

@@ -6,6 +6,8 @@
 #include "Main/Features/FeatureNaming.h"
 #include "Main/Framework/CDialog.h"
 
+#include <optional>
+
 class CCheckBox;
 class CColorClicker;
 class CDialogText;
@@ -53,8 +55,8 @@ public:
     CRadioControl* GetRadio(SInt16 item) const;
 
     // The top left corner (global) of the last closed dialog, for as long as the program runs;
-    // h and v 0 when unset.
-    static Point& RememberedCorner();
+    // empty until a dialog has closed.
+    static std::optional<Point>& RememberedCorner();
 
 private:
     FeatureNamingRecord& record_;

@@ -40,7 +40,7 @@ protected:
         store = ExtendedAttributeStore::FromText("");
         ThePreferenceTable().SetUserStore(store.get());
         CFeatureManager::ReleaseInstance();
-        CFeatureNamingDirector::RememberedCorner() = Point{0, 0};
+        CFeatureNamingDirector::RememberedCorner().reset();
         Platform::ResetResponder();
         Platform::SetResponderScript("always alert * -> item 1");
         // Two keys with looks and name templates of their own.
