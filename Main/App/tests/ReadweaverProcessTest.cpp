@@ -329,7 +329,10 @@ TEST_F(ReadweaverProcess, TheOpenRecentMenuListsTheLastRunsProjectAndOpensIt)
     const fs::path other = folder_ / "other.rwp";
     makeProject(other);
     const fs::path second = folder_ / "second.log";
-    launchOn(other, second);
+    fs::path shots = folder_;
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shots = keep;
+    launchOn(other, second, {"RW_SCREENSHOT=" + (shots / "open-recent.png").string()});
     ASSERT_TRUE(waitForText(second, "shown \"other.rwp\"")) << readFile(second);
     const std::string window = windowNamed("other.rwp");
     xdotool({"windowactivate", "--sync", window});
@@ -346,6 +349,9 @@ TEST_F(ReadweaverProcess, TheOpenRecentMenuListsTheLastRunsProjectAndOpensIt)
     // project of this run, then the one before it.
     for (const char* key : {"Down", "Down", "Down", "Right"})
         xdotool({"key", key});
+    std::this_thread::sleep_for(300ms);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(second, "open-recent-1.png")) << readFile(second);
     xdotool({"key", "Down"});
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(second, "menu \"File\" chose sample.rwp")) << readFile(second);
