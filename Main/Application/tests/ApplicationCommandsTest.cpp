@@ -17,8 +17,10 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Application/CProcess.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/PreferencePanes.h"
 #include "Main/Preferences/RecentProjectList.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
@@ -457,6 +459,58 @@ TEST_F(RecentProjectsMenu, AProjectWhoseFileIsGoneLeavesTheListWithoutAMessage)
     app->HandleCommand(RecentProjectList::kClearCommand);
     EXPECT_EQ(app->GetRecentProjects()->Count(), 0u);
     EXPECT_EQ(store->GetBlob("MRUforOpenRecent"), "");
+}
+
+} // namespace
+
+namespace {
+
+// With the preference manager: a reset of every preference keeps the recent projects and brings
+// back the default limit, and the settings page's limit cuts the list itself.
+class RecentProjectsWithPreferences : public ApplicationCommands {
+protected:
+    void SetUp() override
+    {
+        ApplicationCommands::SetUp();
+        std::filesystem::create_directories(folder / "prefs");
+        CreatePreferenceManager((folder / "prefs").string());
+        ASSERT_NE(ThePreferenceManager(), nullptr);
+        app->MakeRecentProjects();
+        ASSERT_NE(app->GetRecentProjects(), nullptr);
+        InstallPreferenceHooks(*app);
+    }
+    void TearDown() override
+    {
+        PreferenceHooks() = PreferenceApplicationHooks{};
+        ReleasePreferenceManager();
+        StopApplication();
+    }
+    void Save(const std::string& name)
+    {
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath((folder / name).string(), &spec);
+        EXPECT_TRUE(SaveProject(*app, &spec, false));
+    }
+};
+
+TEST_F(RecentProjectsWithPreferences, AResetKeepsTheListAndTheSettingsLimitCutsIt)
+{
+    RecentProjectList& recent = *app->GetRecentProjects();
+    PreferenceHooks().setRecentProjectLimit(6);
+    for (const char* name : {"r1.rwp", "r2.rwp", "r3.rwp", "r4.rwp", "r5.rwp"})
+        Save(name);
+    ASSERT_EQ(recent.Count(), 5u);
+
+    ThePreferenceManager()->ResetToDefaults();
+    EXPECT_EQ(recent.GetLimit(), 4u) << "the built-in limit";
+    ASSERT_EQ(recent.Count(), 4u);
+    EXPECT_EQ(recent.GetPath(0).fileName(), "r5.rwp");
+    EXPECT_EQ(ThePreferenceTable().GetMRUforOpenRecent().size(), 5u) << "stored before the cut, as the list was";
+
+    PreferenceHooks().setRecentProjectLimit(2);
+    EXPECT_EQ(PreferenceHooks().recentProjectLimit(), 2);
+    EXPECT_EQ(recent.Count(), 2u);
+    EXPECT_EQ(ThePreferenceTable().GetMaxNumMRUProjectPaths(), 2);
 }
 
 } // namespace
