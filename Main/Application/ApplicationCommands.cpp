@@ -13,6 +13,7 @@
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFreezerDoc.h"
 #include "Main/Application/TemplateProjectFileManager.h"
+#include "Main/Preferences/RecentProjectList.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/FileFormats/Export/DateTimeFields.h"
@@ -288,6 +289,41 @@ void CGelApp::NewProjectFromTemplate(short item)
         doc->HandleCommand(10001);
 }
 
+std::int16_t CGelApp::ReplaceProjectWithFile(const FSSpec& file)
+{
+    if (!CloseProject(*this, false))
+        return 2;
+    const std::int16_t result = OpenProjectFile(*this, file, true);
+    // The application always shows a project: a failed open leaves an untitled one.
+    if (!TheProjectGelsDoc())
+        CreateUntitledProject(*this);
+    return result == 0 ? 0 : result == userCanceledErr ? 2 : 1;
+}
+
+void CGelApp::OpenRecentProject(short item)
+{
+    if (!fRecentProjects || item < 1)
+        return;
+    const std::size_t index = std::size_t(item - 1);
+    const Path path = fRecentProjects->GetPath(index);
+    // An entry that no longer leads to a project goes from the list without a message of its own.
+    bool failed = path.empty();
+    if (!failed) {
+        try {
+            FSSpec spec{};
+            if (OSErr err = FSSpecFromPOSIXPath(path.utf8(), &spec))
+                throw CException(err);
+            failed = ReplaceProjectWithFile(spec) == 1;
+        } catch (...) {
+            failed = true;
+        }
+    }
+    if (failed)
+        fRecentProjects->Remove(index);
+    if (!TheProjectGelsDoc())
+        CreateUntitledProject(*this);
+}
+
 namespace {
 constexpr long kVectorEntryCommand = 10050;
 constexpr long kVectorScreenCommand = 10051;
@@ -301,6 +337,10 @@ void CGelApp::HandleCommand(long command)
         const short item = short((-command) & 0xFFFF);
         if (menuId == kTemplatesMenuId) {
             NewProjectFromTemplate(item);
+            return;
+        }
+        if (menuId == RecentProjectList::kMenuId) {
+            OpenRecentProject(item);
             return;
         }
         // The application menu's first item, "About Readweaver…", carries no number of its own.
@@ -335,6 +375,10 @@ void CGelApp::HandleCommand(long command)
             CreateUntitledProject(*this);
         return;
     case Cmd::kCloseProject: (void)CloseProject(*this, false); return;
+    case RecentProjectList::kClearCommand:
+        if (fRecentProjects)
+            fRecentProjects->Clear();
+        return;
     case Cmd::kRevert: RevertToSaved(); return;
     case Cmd::kSave:
     case Cmd::kSaveAs:
@@ -415,6 +459,8 @@ void CGelApp::EnableCommands()
     for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll, Cmd::kAbout, Cmd::kPreferences,
              kVectorEntryCommand})
         gBartender->EnableCommand(command);
+    if (fRecentProjects)
+        fRecentProjects->BuildMenu(*gBartender);
     // The templates are read again at every pass, so that one put into the folder shows at once.
     if (MenuHandle templates = GetMenuHandle(kTemplatesMenuId); templates && fTemplates) {
         fTemplates->FillMenu(templates);

@@ -9,6 +9,7 @@
 #include "Main/Application/CWindowStagger.h"
 #include "Main/Application/ScriptingObjects.h"
 #include "Main/Application/TemplateProjectFileManager.h"
+#include "Main/Preferences/RecentProjectList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -214,6 +215,21 @@ EnzymeSelection CGelApp::SelectedEnzymes()
     return fRestEnzMgr ? fRestEnzMgr->GetSelectedNames() : EnzymeSelection();
 }
 
+void CGelApp::MakeRecentProjects()
+{
+    if (fRecentProjects || !ThePreferenceTable().GetUserStore())
+        return;
+    fRecentProjects = std::make_unique<RecentProjectList>(ThePreferenceTable());
+    // A reset of every preference keeps the list (it is stored again over the fresh table) and
+    // applies the reset limit.
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        preferences->AddResetListener([] {
+            if (HasTheGelApp())
+                if (RecentProjectList* recent = TheGelApp()->GetRecentProjects())
+                    recent->Save();
+        });
+}
+
 void CGelApp::InitGelApp(const std::string& folderPath)
 {
     SetTheGelApp(this);
@@ -229,6 +245,7 @@ void CGelApp::InitGelApp(const std::string& folderPath)
         FollowImportTrimPreferences(*preferences);
         FollowAssemblyPreferences(*preferences);
     }
+    MakeRecentProjects();
     InstallPreferenceHooks(*this);
     // The sounds file beside the program's other files; without one every sound is silent.
     SetSoundsFile(OpenSoundsFileIn(folderPath));
@@ -256,6 +273,17 @@ void InstallPreferenceHooks(CGelApp& app)
         StartAutoSave(app, UInt32(std::max(interval, 1)), UInt32(std::max(idle, 0)), ask);
     };
     hooks.stopAutoSave = [] { StopAutoSave(); };
+    // The settings page edits the limit of the list itself, so that the entries beyond it go.
+    if (app.GetRecentProjects()) {
+        hooks.recentProjectLimit = [&app] {
+            RecentProjectList* recent = app.GetRecentProjects();
+            return recent ? std::int32_t(recent->GetLimit()) : 0;
+        };
+        hooks.setRecentProjectLimit = [&app](std::int32_t limit) {
+            if (RecentProjectList* recent = app.GetRecentProjects())
+                recent->SetLimit(limit);
+        };
+    }
     hooks.openHelpTopic = [](const char* topic) { OpenHelpTopic(topic); };
     // The contig editor's font: every open editor takes it at once, later ones start with it.
     hooks.applyEditorFont = [&app](const std::string& name, std::int16_t size) {

@@ -33,6 +33,7 @@ struct WindowRecord;
 class CProject;
 class CRestEnzMgr;
 class TemplateProjectFileManager;
+class RecentProjectList;
 
 class CGelApp : public CUsesEditorApp, private ProjectApplicationServices {
 public:
@@ -107,6 +108,17 @@ public:
     // untitled one takes the n-th template's items and settings.
     void NewProjectFromTemplate(short item);
     TemplateProjectFileManager* GetTemplateManager() const { return fTemplates.get(); }
+    // The recent projects behind the Open Recent menu (164), made over the preference table once
+    // it has the user's preferences; none before.
+    void MakeRecentProjects();
+    RecentProjectList* GetRecentProjects() const { return fRecentProjects.get(); }
+    // Item n of the Open Recent menu: the n-th recent project replaces the current one. An entry
+    // that cannot be opened (missing file, not a project, unreadable) leaves the list; a user who
+    // kept the current project open keeps the entry.
+    void OpenRecentProject(short item);
+    // The project closes (its save question) and the file opens as the project: 0 opened,
+    // 1 failed (reported), 2 cancelled. Without a project afterwards an untitled one is made.
+    std::int16_t ReplaceProjectWithFile(const FSSpec& file);
     // The last find kind: 0 none, 1 bases, 2 amino acids.
     std::int32_t GetLastFindKind() const { return fLastFindKind; }
     void SetLastFindKind(std::int32_t kind) { fLastFindKind = kind; }
@@ -129,6 +141,7 @@ private:
     std::unique_ptr<CRestEnzMgr> fRestEnzMgr;
     // The templates behind the New from Template menu (167).
     std::unique_ptr<TemplateProjectFileManager> fTemplates;
+    std::unique_ptr<RecentProjectList> fRecentProjects;
     bool fQuitting = false;
     bool fStarted = false;
     std::int32_t fLastFindKind = 0;

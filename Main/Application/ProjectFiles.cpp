@@ -17,6 +17,7 @@
 #include "Main/ObjectStore/FileDisplayName.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/RecentProjectList.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
@@ -291,6 +292,19 @@ bool CloseProject(CGelApp& app, bool force)
 
 // ---- open ----
 
+namespace {
+
+// A project file opened or saved into becomes the first of the recent projects.
+void AddToRecentProjects(CGelApp& app, const FSSpec& file)
+{
+    RecentProjectList* recent = app.GetRecentProjects();
+    std::string path;
+    if (recent && FSSpecToPOSIXPath(&file, &path) == noErr && !path.empty())
+        recent->Add(Path(path));
+}
+
+} // namespace
+
 std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
 {
     const std::string fileName = FileNameOf(file);
@@ -357,6 +371,7 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
     const long stored = StoredViewCommand(header);
     ShowProjectInWindow(app, *doc, FileDisplayName(file), stored ? stored : DefaultViewCommand());
     MarkProjectSaved(app);
+    AddToRecentProjects(app, file);
     CloseWaitNotice();
     return 0;
 }
@@ -443,6 +458,8 @@ bool SaveProject(CGelApp& app, const FSSpec* file, bool autosaving)
             title = file ? FileDisplayName(*file) : project->GetProjectName();
         SetWindowTitleText(*doc, title);
     }
+    if (file)
+        AddToRecentProjects(app, *file);
     CloseWaitNotice();
     return true;
 }

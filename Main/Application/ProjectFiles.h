@@ -11,8 +11,11 @@
 // (10015: not a usable project; 10017: an older project format; 10013: Save As onto the
 // project's own file).
 //
+// A project opened, or saved into a file of its choosing, becomes the first of the recent projects
+// (the application's RecentProjectList).
+//
 // Not here yet: converting older project formats on open (10017 is reported, not converted), the
-// companion program's exchange, the recent-projects menu and the default template.
+// companion program's exchange and the default template.
 #pragma once
 
 #include "Platform/Files.h"

@@ -96,6 +96,39 @@ void CentralizedPreferenceManager::SetPath(std::string_view key, const Path& val
         fUserStore->SetBlob(key, value.utf8());
 }
 
+namespace {
+constexpr char kPathListEnd = '\x17';
+} // namespace
+
+std::vector<Path> CentralizedPreferenceManager::GetMRUforOpenRecent() const
+{
+    std::vector<Path> paths;
+    if (!fUserStore || !fUserStore->Has("MRUforOpenRecent"))
+        return paths;
+    const std::string text = fUserStore->GetBlob("MRUforOpenRecent");
+    std::size_t start = 0;
+    for (std::size_t end = text.find(kPathListEnd); end != std::string::npos; end = text.find(kPathListEnd, start)) {
+        const Path piece(text.substr(start, end - start));
+        start = end + 1;
+        std::error_code error;
+        if (!piece.empty() && std::filesystem::exists(piece.toFilesystemPath(), error))
+            paths.push_back(piece);
+    }
+    return paths;
+}
+
+void CentralizedPreferenceManager::SetMRUforOpenRecent(const std::vector<Path>& paths)
+{
+    if (!fUserStore)
+        return;
+    std::string text;
+    for (const Path& path : paths) {
+        text += path.utf8();
+        text += kPathListEnd;
+    }
+    fUserStore->SetBlob("MRUforOpenRecent", text);
+}
+
 Path CentralizedPreferenceManager::GetFolder(std::string_view key) const
 {
     const Path stored = GetPath(key, Path());

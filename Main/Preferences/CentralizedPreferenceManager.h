@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ExtendedAttributeStore;
 
@@ -64,6 +65,14 @@ public:
     void SetMRUforExportSubproject(const Path& value) { SetPath("MRUforExportSubproject", value); }
     Path GetMRUforForensicExport() const { return GetFolder("MRUforForensicExport"); }
     void SetMRUforForensicExport(const Path& value) { SetPath("MRUforForensicExport", value); }
+
+    // The recent projects: the paths in list order, each followed by the character 0x17, stored as
+    // one blob. Reading keeps, in order, the pieces that end with 0x17 and name existing objects
+    // (text after the last 0x17 is dropped, so the built-in "uninitialized" reads as no paths).
+    std::vector<Path> GetMRUforOpenRecent() const;
+    void SetMRUforOpenRecent(const std::vector<Path>& paths);
+    std::int32_t GetMaxNumMRUProjectPaths() const { return GetInteger("MaxNumMRUProjectPaths"); }
+    void SetMaxNumMRUProjectPaths(std::int32_t value) { SetInteger("MaxNumMRUProjectPaths", value); }
 
     // Point size of the project window's item lists (the item names are measured at it); 9 when
     // unset, the value the built-in defaults give.

@@ -316,6 +316,54 @@ TEST_F(ReadweaverProcess, ANewProjectWithAnImportedFileIsSavedAndItsItemOpensAft
     EXPECT_FALSE(sanitizerReported(readFile(second))) << readFile(second);
 }
 
+// The Open Recent menu remembers across runs: the project opened in one run is listed in the next,
+// after the project that run opened, and choosing it from File > Open Recent opens it.
+TEST_F(ReadweaverProcess, TheOpenRecentMenuListsTheLastRunsProjectAndOpensIt)
+{
+    launch();
+    ASSERT_FALSE(projectWindow().empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", projectWindow()});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+
+    const fs::path other = folder_ / "other.rwp";
+    makeProject(other);
+    const fs::path second = folder_ / "second.log";
+    fs::path shots = folder_;
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shots = keep;
+    launchOn(other, second, {"RW_SCREENSHOT=" + (shots / "open-recent.png").string()});
+    ASSERT_TRUE(waitForText(second, "shown \"other.rwp\"")) << readFile(second);
+    const std::string window = windowNamed("other.rwp");
+    xdotool({"windowactivate", "--sync", window});
+    const std::string marker = "bar \"other.rwp\" File at ";
+    ASSERT_TRUE(waitForText(second, marker)) << readFile(second);
+    std::string text = readFile(second);
+    std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
+    int x = 0, y = 0, w = 0, h = 0;
+    place >> x >> y >> w >> h;
+    xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitForText(second, "menu \"File\" open")) << readFile(second);
+    // New Project, Open Project, then Open Recent, whose submenu opens on its first entry: the
+    // project of this run, then the one before it.
+    for (const char* key : {"Down", "Down", "Down", "Right"})
+        xdotool({"key", key});
+    std::this_thread::sleep_for(300ms);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(second, "open-recent-1.png")) << readFile(second);
+    xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(second, "menu \"File\" chose sample.rwp")) << readFile(second);
+    ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
+    xdotool({"windowactivate", "--sync", windowNamed("sample.rwp")});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    ASSERT_TRUE(program_.wait(60s)) << "Readweaver did not quit\n" << readFile(second);
+    EXPECT_TRUE(WIFEXITED(program_.status)) << readFile(second);
+    EXPECT_EQ(WEXITSTATUS(program_.status), 0) << readFile(second);
+    EXPECT_FALSE(sanitizerReported(readFile(second))) << readFile(second);
+}
+
 // A script drives Readweaver running unseen over its socket: it counts the project's items,
 // names them, reads a fragment's bases, renames one, is told what does not exist, and quits
 // saving; the file on disk has the new name.

@@ -17,7 +17,12 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Application/CProcess.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/PreferencePanes.h"
+#include "Main/Preferences/RecentProjectList.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
@@ -25,6 +30,7 @@
 #include "Main/UIExtensions/AboutBox.h"
 #include "Main/UIExtensions/Path.h"
 #include "Platform/UI/Menus.h"
+#include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +38,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -358,6 +365,152 @@ TEST_F(ApplicationCommands, TheApplicationMenusFirstItemShowsTheAboutBox)
     EXPECT_NE(OpenAboutDirector(), nullptr);
     about = OpenAboutDirector();
     about->RequestClose(false);
+}
+
+} // namespace
+
+namespace {
+
+// The Open Recent menu: the projects saved and opened are listed, most recent first, with "Clear
+// Menu" under them; choosing one opens it, choosing one whose file is gone drops it quietly.
+class RecentProjectsMenu : public ApplicationCommands {
+protected:
+    void SetUp() override
+    {
+        ApplicationCommands::SetUp();
+        store = ExtendedAttributeStore::FromText(
+            "<HXExtendedAttributes><element key=\"MaxNumMRUProjectPaths\" type=\"integer\">4</element>"
+            "</HXExtendedAttributes>");
+        ThePreferenceTable().SetUserStore(store.get());
+        app->MakeRecentProjects();
+        ASSERT_NE(app->GetRecentProjects(), nullptr);
+    }
+    void TearDown() override
+    {
+        StopApplication();
+        ThePreferenceTable().SetUserStore(nullptr);
+    }
+    std::string SaveAs(const std::string& name, const std::string& read)
+    {
+        ApplicationCommands::AddFragment(read);
+        const std::string path = (folder / name).string();
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath(path, &spec);
+        EXPECT_TRUE(SaveProject(*app, &spec, false));
+        return path;
+    }
+    std::vector<std::string> MenuTexts()
+    {
+        gBartender->PrepareMenusForUpdate();
+        std::vector<std::string> texts;
+        MenuHandle menu = gBartender->GetMenuForID(RecentProjectList::kMenuId);
+        for (short item = 1; menu && item <= CountMenuItems(menu); ++item) {
+            Str255 text{};
+            GetMenuItemText(menu, item, text);
+            texts.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+        }
+        return texts;
+    }
+    std::string ProjectPath() { return ProjectFilePath(*app); }
+
+    std::unique_ptr<ExtendedAttributeStore> store;
+};
+
+TEST_F(RecentProjectsMenu, SavedProjectsAreListedAndChosenOnesOpen)
+{
+    EXPECT_EQ(MenuTexts(), (std::vector<std::string>{"Clear Menu"})) << "an empty list leaves the menu as it came";
+    EXPECT_FALSE(Enabled(RecentProjectList::kClearCommand));
+
+    const std::string first = SaveAs("first.rwp", "first read");
+    ASSERT_TRUE(CloseProject(*app, false));
+    CreateUntitledProject(*app);
+    const std::string second = SaveAs("second.rwp", "second read");
+    EXPECT_EQ(MenuTexts(), (std::vector<std::string>{"second.rwp", "first.rwp", "-", "Clear Menu"}));
+    EXPECT_TRUE(Enabled(-(164L * 65536 + 1)));
+    EXPECT_TRUE(Enabled(-(164L * 65536 + 2)));
+    EXPECT_TRUE(Enabled(RecentProjectList::kClearCommand));
+    EXPECT_EQ(gBartender->GetCommandForItem(164, 4), RecentProjectList::kClearCommand);
+    // Built again at the next update, not added to.
+    EXPECT_EQ(MenuTexts().size(), 4u);
+
+    app->HandleCommand(-(164L * 65536 + 2));
+    EXPECT_EQ(ProjectPath(), first);
+    CPersistentAlignment& root = *app->GetProject()->GetRootFolder();
+    ASSERT_EQ(root.CountChildren(), 1);
+    EXPECT_EQ(root.GetChild(1)->GetName(), "first read");
+    EXPECT_EQ(MenuTexts(), (std::vector<std::string>{"first.rwp", "second.rwp", "-", "Clear Menu"})) << "opened: in front";
+}
+
+TEST_F(RecentProjectsMenu, AProjectWhoseFileIsGoneLeavesTheListWithoutAMessage)
+{
+    const std::string kept = SaveAs("kept.rwp", "kept read");
+    const std::string gone = SaveAs("gone.rwp", "gone read");
+    ASSERT_TRUE(CloseProject(*app, true));
+    CreateUntitledProject(*app);
+    std::filesystem::remove(gone);
+    ApplicationTest::Answer("");
+    app->HandleCommand(-(164L * 65536 + 1));
+    for (const std::string& asked : Platform::ResponderLog())
+        EXPECT_NE(asked.rfind("alert", 0), 0u) << asked;
+    EXPECT_EQ(MenuTexts(), (std::vector<std::string>{"kept.rwp", "-", "Clear Menu"}));
+    ASSERT_NE(TheProjectGelsDoc(), nullptr) << "an untitled project stays";
+    EXPECT_TRUE(ProjectPath().empty());
+
+    app->HandleCommand(RecentProjectList::kClearCommand);
+    EXPECT_EQ(app->GetRecentProjects()->Count(), 0u);
+    EXPECT_EQ(store->GetBlob("MRUforOpenRecent"), "");
+}
+
+} // namespace
+
+namespace {
+
+// With the preference manager: a reset of every preference keeps the recent projects and brings
+// back the default limit, and the settings page's limit cuts the list itself.
+class RecentProjectsWithPreferences : public ApplicationCommands {
+protected:
+    void SetUp() override
+    {
+        ApplicationCommands::SetUp();
+        std::filesystem::create_directories(folder / "prefs");
+        CreatePreferenceManager((folder / "prefs").string());
+        ASSERT_NE(ThePreferenceManager(), nullptr);
+        app->MakeRecentProjects();
+        ASSERT_NE(app->GetRecentProjects(), nullptr);
+        InstallPreferenceHooks(*app);
+    }
+    void TearDown() override
+    {
+        PreferenceHooks() = PreferenceApplicationHooks{};
+        ReleasePreferenceManager();
+        StopApplication();
+    }
+    void Save(const std::string& name)
+    {
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath((folder / name).string(), &spec);
+        EXPECT_TRUE(SaveProject(*app, &spec, false));
+    }
+};
+
+TEST_F(RecentProjectsWithPreferences, AResetKeepsTheListAndTheSettingsLimitCutsIt)
+{
+    RecentProjectList& recent = *app->GetRecentProjects();
+    PreferenceHooks().setRecentProjectLimit(6);
+    for (const char* name : {"r1.rwp", "r2.rwp", "r3.rwp", "r4.rwp", "r5.rwp"})
+        Save(name);
+    ASSERT_EQ(recent.Count(), 5u);
+
+    ThePreferenceManager()->ResetToDefaults();
+    EXPECT_EQ(recent.GetLimit(), 4u) << "the built-in limit";
+    ASSERT_EQ(recent.Count(), 4u);
+    EXPECT_EQ(recent.GetPath(0).fileName(), "r5.rwp");
+    EXPECT_EQ(ThePreferenceTable().GetMRUforOpenRecent().size(), 5u) << "stored before the cut, as the list was";
+
+    PreferenceHooks().setRecentProjectLimit(2);
+    EXPECT_EQ(PreferenceHooks().recentProjectLimit(), 2);
+    EXPECT_EQ(recent.Count(), 2u);
+    EXPECT_EQ(ThePreferenceTable().GetMaxNumMRUProjectPaths(), 2);
 }
 
 } // namespace
