@@ -19,6 +19,7 @@
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Platform/Files.h"
+#include "Platform/UI/WindowModality.h"
 
 #include <algorithm>
 #include <exception>
@@ -674,8 +675,28 @@ CAE_ClassDesc* CAE_Application::MakeProperty(DescType keyForm, const AEDesc* key
     }
 }
 
+namespace {
+
+// Whether a dialog runs its modal loop now. Its controller and what it works on live in that loop's
+// frame, owned by windows a quit would delete under it; a person cannot quit past such a dialog
+// either, so a script is told the event was not handled and may send it again later.
+bool ModalDialogIsUp()
+{
+    for (WindowPtr window = GetWindowList(); window; window = GetNextWindow(window)) {
+        UInt32 modality = kWindowModalityNone;
+        if (IsWindowVisible(window) && GetWindowModality(window, &modality, nullptr) == noErr &&
+            modality == kWindowModalityAppModal)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void CAE_Application::Quit(const AppleEvent* event)
 {
+    if (ModalDialogIsUp())
+        throw CException(errAEEventNotHandled);
     DescType type = 0, option = 0;
     Size size = 0;
     const bool given = AEGetParamPtr(event, keyAESaveOptions, typeEnumerated, &type, &option, sizeof option, &size) == noErr;

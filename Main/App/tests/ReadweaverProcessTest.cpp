@@ -1033,7 +1033,7 @@ TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoThePro
         found += position >= first && position < first + consensus.size();
     EXPECT_GE(found, 4u) << "the planted SNPs lie in the consensus";
     screenshot("bwa-mem-2.png");
-    EXPECT_EQ(client({"quit", "discard"}), "") << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
 
@@ -1082,7 +1082,7 @@ TEST_F(ReadweaverToolProcess, VelvetFromTheAssembleMenuBringsPiecesOfTheSampleIn
     }
     EXPECT_GT(assembled, 2500u) << "the contigs cover most of the sample";
     screenshot("velvet-2.png");
-    EXPECT_EQ(client({"quit", "discard"}), "") << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
 
@@ -1117,7 +1117,8 @@ TEST_F(ReadweaverToolProcess, FastQcFromTheAssembleMenuWritesTheReportWhereChose
     ASSERT_TRUE(fs::exists(report)) << readFile(log_);
     EXPECT_EQ(eventually({"count", "fragments"}, "0"), "0") << "a report adds nothing to the project";
     EXPECT_NE(readFile(report).find("reads.fq"), std::string::npos) << "the report is about the file chosen";
-    EXPECT_EQ(client({"quit", "discard"}), "") << readFile(log_);
+    // The report is written before the tool ends; while its monitor is up a quit is refused.
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 120s), "") << readFile(log_);
     expectCleanExit();
 }
 
