@@ -97,9 +97,18 @@ protected:
     void answerFileDialog(const fs::path& log, const std::string& kind, const fs::path& path)
     {
         ASSERT_TRUE(waitForText(log, "file dialog " + kind + " open")) << readFile(log);
-        xdotool({"type", "--delay", "10", path.string()});
-        xdotool({"key", "Return"});
-        ASSERT_TRUE(waitForText(log, "file dialog " + kind + " chose " + path.string())) << readFile(log);
+        // On a loaded machine the dialog may still be laying itself out when the first letters
+        // arrive and lose some: the field is then selected whole and typed again.
+        const std::string chose = "file dialog " + kind + " chose " + path.string();
+        bool chosen = false;
+        for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
+            if (attempt > 0)
+                xdotool({"key", "--clearmodifiers", "ctrl+a"});
+            xdotool({"type", "--delay", "10", path.string()});
+            xdotool({"key", "Return"});
+            chosen = waitForText(log, chose, 10s);
+        }
+        ASSERT_TRUE(chosen) << readFile(log);
     }
 
     // The screen position of a point given in the content of the window with that title.
