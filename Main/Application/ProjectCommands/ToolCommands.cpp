@@ -12,6 +12,7 @@
 #include "Main/ToolFrontEnds/Services/BwaMemDialog.h"
 #include "Main/ToolFrontEnds/Services/ClustalWParameters.h"
 #include "Main/ToolFrontEnds/Services/FastQcDialog.h"
+#include "Main/ToolFrontEnds/Services/GsnapDialog.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 #include "Main/ToolFrontEnds/Services/VelvetDialog.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
@@ -89,6 +90,35 @@ void AlignWithBwaMem(CProjectGelsDoc& document)
             std::make_unique<BwaMemDialog>(document.GetAssemblyMode(), &document, options, std::move(reference));
         OpenExternalDataBrowser(0);
         std::shared_ptr<BasicDataSession> session = dialog->RunAndCreateSession();
+        dialog.reset();
+        if (!session)
+            return;
+        BusyUntilScopeEnds busy;
+        OpenExternalDataBrowser(2000);
+        session->Run(&document);
+        RunMappingSessionResults(document, *session, "Alignment", toolName);
+    } catch (const InvalidSelectionException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
+void AlignWithGsnap(CProjectGelsDoc& document)
+{
+    // Every supported system here is 64-bit, so the check for a 32-bit system always passes.
+    const std::string toolName = "GSNAP";
+    try {
+        BridgeStartIfNotStarted();
+        GsnapService::VerifyAvailable();
+        const GsnapOptions options = GsnapOptions::FromPreferences(ApplicationSupportFolderPath());
+        HXCounted<CPersistentAlignment> reference = GetReferenceGuidedAlignerReference(SelectionInOrder(document));
+        std::unique_ptr<GsnapDialog> dialog =
+            std::make_unique<GsnapDialog>(document.GetAssemblyMode(), &document, options, std::move(reference));
+        OpenExternalDataBrowser(0);
+        std::shared_ptr<BasicDataSession> session = dialog->RunAndMakeSession();
         dialog.reset();
         if (!session)
             return;
