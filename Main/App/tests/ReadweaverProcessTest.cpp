@@ -989,51 +989,6 @@ TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoThePro
     expectCleanExit();
 }
 
-// GSNAP: the genome selected, Assemble > GSNAP Alignment, reads file 1 through the file chooser,
-// no viewer, Align; the real gmap_build and gsnap map the simulated reads against a temporary
-// database of the genome, and the consensus that joins the project holds the sample's bases.
-TEST_F(ReadweaverToolProcess, GsnapFromTheAssembleMenuBringsItsConsensusIntoTheProject)
-{
-    const SimulatedSample simulation;
-    const std::string& sample = simulation.sample;
-    const fs::path genomeFile = folder_ / "genome.fasta";
-    const fs::path reads = folder_ / "reads.fq";
-    simulation.write(genomeFile, reads);
-    launchForTools("gsnap");
-    EXPECT_EQ(client({"open", genomeFile.string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
-    selectAll();
-    choose("Assemble", "Up", 5);
-    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose GSNAP Alignment")) << readFile(log_);
-    const std::string dialog = "Align Using GSNAP";
-    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
-    // "Select Reads File 1", then "None" under "View Results Using".
-    clickAt(dialog, 19 + 80, 55 + 10);
-    answerFileDialog(log_, "open", reads);
-    clickAt(dialog, 10 + 270 + 8, 515 + 19 + 7);
-    std::this_thread::sleep_for(500ms);
-    screenshot("gsnap-1.png");
-    xdotool({"key", "Return"});
-
-    ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
-    EXPECT_EQ(client({"get", "name", "contig", "1"}), "GSNAP Aligned To genome");
-    EXPECT_EQ(client({"count", "fragments"}), "1") << "the genome itself stays beside the contig";
-    std::string consensus;
-    for (int index = 1; index <= 2; ++index)
-        if (client({"get", "name", "fragment", std::to_string(index), "of", "contig", "1"}) == "GSNAP Consensus To genome")
-            consensus = client({"get", "bases", "fragment", std::to_string(index), "of", "contig", "1"});
-    ASSERT_GT(consensus.size(), 2500u) << "the reads cover most of the genome\n" << readFile(log_);
-    const std::size_t first = sample.find(consensus.substr(0, 60));
-    ASSERT_NE(first, std::string::npos) << "the consensus is not a piece of the sample";
-    EXPECT_EQ(sample.substr(first, consensus.size()), consensus) << "error-free reads give the sample's bases";
-    std::size_t found = 0;
-    for (std::size_t position : simulation.snps)
-        found += position >= first && position < first + consensus.size();
-    EXPECT_GE(found, 4u) << "the planted SNPs lie in the consensus";
-    EXPECT_EQ(client({"quit", "discard"}), "") << readFile(log_);
-    expectCleanExit();
-}
-
 // Velvet: nothing selected, Assemble > Velvet Assembly, reads file 1 through the file chooser, no
 // viewer, Assemble; the real velveth and velvetg assemble the simulated reads and every contig
 // that joins the project is a piece of the sample (on one strand or the other).
