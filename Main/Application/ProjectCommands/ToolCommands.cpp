@@ -13,6 +13,7 @@
 #include "Main/ToolFrontEnds/Services/ClustalWParameters.h"
 #include "Main/ToolFrontEnds/Services/FastQcDialog.h"
 #include "Main/ToolFrontEnds/Services/GsnapDialog.h"
+#include "Main/ToolFrontEnds/Services/MaqDialog.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 #include "Main/ToolFrontEnds/Services/VelvetDialog.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
@@ -126,6 +127,62 @@ void AlignWithGsnap(CProjectGelsDoc& document)
         OpenExternalDataBrowser(2000);
         session->Run(&document);
         RunMappingSessionResults(document, *session, "Alignment", toolName);
+    } catch (const InvalidSelectionException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
+void AlignWithMaq(CProjectGelsDoc& document)
+{
+    const std::string toolName = "Maq";
+    try {
+        BridgeStartIfNotStarted();
+        MaqService::VerifyAvailable();
+        CAlignmentList selected = SelectionInOrder(document);
+        if (selected.GetCount() != 1)
+            throw InvalidSelectionException("Please select a single sequence to be used as a Reference for ",
+                                            " alignment.\n");
+        CPersistentAlignment* item = selected.GetAt(1);
+        if (item->GetData()->GetLength(false) <= 1)
+            throw InvalidSelectionException("The selected sequence is too small for ",
+                                            " alignment.  Please select a larger sequence to use as your reference.\n");
+        HXCounted<CPersistentAlignment> reference = HXCounted<CPersistentAlignment>::Share(item);
+        OpenExternalDataBrowser(0);
+        std::shared_ptr<MaqService> service;
+        {
+            // The dialog goes as soon as it closes.
+            MaqDialog dialog(&document, MaqOptions::FromPreferences(ApplicationSupportFolderPath()), reference);
+            service = dialog.RunAndMakeService();
+        }
+        if (!service)
+            return;
+        service->Options().SaveAsDefaults();
+        BusyUntilScopeEnds busy;
+        OpenExternalDataBrowser(2000);
+        bool finished = false;
+        {
+            ServiceMonitorDialog monitor(&document, *service, "Aligning");
+            finished = monitor.RunService();
+        }
+        if (!finished)
+            return;
+        ResultItemList results = service->ResultItems();
+        if (results.empty()) {
+            ShowMessageAlertString(NoContigsMessage("Alignment", toolName));
+            return;
+        }
+        std::vector<CPersistentAlignment*> items;
+        for (const auto& result : results)
+            items.push_back(result.Get());
+        CheckProjectLimit(document, items, true);
+        if (service->Options().Viewer() == 1)
+            ViewRunInTablet(service->RunFolder());
+        else if (service->Options().Viewer() == 2)
+            ViewRunInMaqview(service->RunFolder());
     } catch (const InvalidSelectionException& e) {
         ShowMessageAlertString(e.messageFor(toolName));
     } catch (const ServiceException& e) {

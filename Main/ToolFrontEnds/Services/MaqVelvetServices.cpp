@@ -71,6 +71,14 @@ std::string MaqOptions::Describe() const
     return text;
 }
 
+void MaqOptions::ResetPreferences()
+{
+    if (CentralizedPreferenceManager* table = Preferences()) {
+        table->SetInteger("MaqAnalysisType", 0);
+        table->SetInteger("ViewMaqResultsUsing", 0);
+    }
+}
+
 MaqOptions MaqOptions::FromPreferences(const Path& rootFolder)
 {
     return MaqOptions(InputFolderFromPreferences(), Path(), Path(), StoredInteger("ViewMaqResultsUsing", 0),
