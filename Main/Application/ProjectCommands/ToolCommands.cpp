@@ -160,7 +160,9 @@ void AlignWithMaq(CProjectGelsDoc& document)
         }
         if (!service)
             return;
-        service->Options().SaveAsDefaults();
+        // The choices made in the dialog become the next run's defaults.
+        MaqOptions chosen = service->Options();
+        chosen.SaveAsDefaults();
         BusyUntilScopeEnds busy;
         OpenExternalDataBrowser(2000);
         bool finished = false;

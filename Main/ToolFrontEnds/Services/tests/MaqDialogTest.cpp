@@ -99,11 +99,11 @@ TEST_F(MaqDialogTest, AlignMakesTheOptionsFromTheControlsAndRestoreKeepsTheFiles
     dialog.HandleCommand(MaqDialog::kRestoreDefaults);
     made = dialog.OptionsFromControls();
     EXPECT_EQ(made.AnalysisType(), 0);
-    EXPECT_EQ(made.Viewer(), 0);
+    EXPECT_EQ(made.Viewer(), 1) << "Tablet";
     EXPECT_EQ(made.ReadsFile1().utf8(), File("a.fq")) << "the files stay";
     const MaqOptions stored = MaqOptions::FromPreferences(Path(home.string()));
     EXPECT_EQ(stored.AnalysisType(), 0);
-    EXPECT_EQ(stored.Viewer(), 0);
+    EXPECT_EQ(stored.Viewer(), 1);
 }
 
 } // namespace
