@@ -1046,6 +1046,63 @@ TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoThePro
     expectCleanExit();
 }
 
+// Maq: the genome selected, Assemble > Maq Alignment, reads file 1 through the file chooser, no
+// viewer, Align; the real maq maps the simulated reads cut into 50-base halves
+// (its reads are short) and the consensus that joins the project holds the planted SNPs.
+TEST_F(ReadweaverToolProcess, MaqFromTheAssembleMenuBringsItsConsensusIntoTheProject)
+{
+    const SimulatedSample simulation;
+    const std::string& sample = simulation.sample;
+    const fs::path genomeFile = folder_ / "genome.fasta";
+    const fs::path reads = folder_ / "short.fq";
+    simulation.write(genomeFile, folder_ / "unused.fq");
+    {
+        std::ofstream out(reads);
+        for (std::size_t read = 0; read < simulation.reads.size(); ++read)
+            for (std::size_t half = 0; half < 2; ++half)
+                out << "@read" << read << "_" << half << "\n" << simulation.reads[read].substr(half * 50, 50) << "\n+\n"
+                    << std::string(50, 'I') << "\n";
+    }
+    launchForTools("maq");
+    EXPECT_EQ(client({"open", genomeFile.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    selectAll();
+    // Maq Alignment lies just above BWA-MEM.
+    choose("Assemble", "Up", 7);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Maq Alignment")) << readFile(log_);
+    const std::string dialog = "Align Using Maq";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
+    // "Select Reads File 1", then "None" under "View Results Using" (no outside viewer here).
+    clickAt(dialog, 29 + 80, 27 + 10);
+    answerFileDialog(log_, "open", reads);
+    clickAt(dialog, 20 + 270 + 8, 180 + 19 + 7);
+    std::this_thread::sleep_for(500ms);
+    screenshot("maq-1.png");
+    xdotool({"key", "Return"});
+
+    ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
+    EXPECT_EQ(client({"get", "name", "contig", "1"}), "Maq Aligned To genome");
+    std::string consensus;
+    for (int index = 1; index <= 2; ++index)
+        if (client({"get", "name", "fragment", std::to_string(index), "of", "contig", "1"}) == "Maq Consensus To genome")
+            consensus = client({"get", "bases", "fragment", std::to_string(index), "of", "contig", "1"});
+    ASSERT_GT(consensus.size(), 2500u) << readFile(log_);
+    // Where the consensus lies on the sample: its first 40 bases that are all called.
+    std::size_t first = std::string::npos;
+    for (std::size_t start = 0; start + 40 <= consensus.size() && first == std::string::npos; start += 40) {
+        const std::size_t found = sample.find(consensus.substr(start, 40));
+        if (found != std::string::npos && found >= start)
+            first = found - start;
+    }
+    ASSERT_NE(first, std::string::npos) << "the consensus is not a piece of the sample";
+    std::size_t called = 0;
+    for (std::size_t position : simulation.snps)
+        called += position >= first && position - first < consensus.size() && consensus[position - first] == sample[position];
+    EXPECT_GE(called, 4u) << "the planted SNPs are called";
+    EXPECT_EQ(client({"quit", "discard"}), "") << readFile(log_);
+    expectCleanExit();
+}
+
 // Velvet: nothing selected, Assemble > Velvet Assembly, reads file 1 through the file chooser, no
 // viewer, Assemble; the real velveth and velvetg assemble the simulated reads and every contig
 // that joins the project is a piece of the sample (on one strand or the other).

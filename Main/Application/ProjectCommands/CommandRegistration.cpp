@@ -95,6 +95,8 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     table[11165] = [](CProjectGelsDoc& document, long) { OpenVarianceTableForSelection(document, 1); };
     on(11623, OpenReferenceVarianceTable);
     on(11262, AlignWithBwaMem);
+    on(11435, AlignWithGsnap);
+    on(11167, AlignWithMaq);
     on(11261, AssembleWithVelvet);
     on(11267, RunFastQc);
     on(11900, AlignWithClustalCommandLine);

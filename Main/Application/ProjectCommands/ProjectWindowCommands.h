@@ -227,6 +227,8 @@ std::string NoContigsMessage(const std::string& kind, const std::string& toolNam
 void RunMappingSessionResults(CProjectGelsDoc& document, BasicDataSession& session, const std::string& kind,
                               const std::string& toolName);
 void AlignWithBwaMem(CProjectGelsDoc& document);   // 11262
+void AlignWithGsnap(CProjectGelsDoc& document);    // 11435
+void AlignWithMaq(CProjectGelsDoc& document);      // 11167
 void AssembleWithVelvet(CProjectGelsDoc& document); // 11261
 void RunFastQc(CProjectGelsDoc& document);          // 11267
 // Two or more sequences of the selection (refrigerators expanded, contigs and empty items left

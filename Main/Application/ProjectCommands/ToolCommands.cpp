@@ -12,6 +12,8 @@
 #include "Main/ToolFrontEnds/Services/BwaMemDialog.h"
 #include "Main/ToolFrontEnds/Services/ClustalWParameters.h"
 #include "Main/ToolFrontEnds/Services/FastQcDialog.h"
+#include "Main/ToolFrontEnds/Services/GsnapDialog.h"
+#include "Main/ToolFrontEnds/Services/MaqDialog.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 #include "Main/ToolFrontEnds/Services/VelvetDialog.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
@@ -96,6 +98,93 @@ void AlignWithBwaMem(CProjectGelsDoc& document)
         OpenExternalDataBrowser(2000);
         session->Run(&document);
         RunMappingSessionResults(document, *session, "Alignment", toolName);
+    } catch (const InvalidSelectionException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
+void AlignWithGsnap(CProjectGelsDoc& document)
+{
+    // Every supported system here is 64-bit, so the check for a 32-bit system always passes.
+    const std::string toolName = "GSNAP";
+    try {
+        BridgeStartIfNotStarted();
+        GsnapService::VerifyAvailable();
+        const GsnapOptions options = GsnapOptions::FromPreferences(ApplicationSupportFolderPath());
+        HXCounted<CPersistentAlignment> reference = GetReferenceGuidedAlignerReference(SelectionInOrder(document));
+        std::unique_ptr<GsnapDialog> dialog =
+            std::make_unique<GsnapDialog>(document.GetAssemblyMode(), &document, options, std::move(reference));
+        OpenExternalDataBrowser(0);
+        std::shared_ptr<BasicDataSession> session = dialog->RunAndMakeSession();
+        dialog.reset();
+        if (!session)
+            return;
+        BusyUntilScopeEnds busy;
+        OpenExternalDataBrowser(2000);
+        session->Run(&document);
+        RunMappingSessionResults(document, *session, "Alignment", toolName);
+    } catch (const InvalidSelectionException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
+void AlignWithMaq(CProjectGelsDoc& document)
+{
+    const std::string toolName = "Maq";
+    try {
+        BridgeStartIfNotStarted();
+        MaqService::VerifyAvailable();
+        CAlignmentList selected = SelectionInOrder(document);
+        if (selected.GetCount() != 1)
+            throw InvalidSelectionException("Please select a single sequence to be used as a Reference for ",
+                                            " alignment.\n");
+        CPersistentAlignment* item = selected.GetAt(1);
+        if (item->GetData()->GetLength(false) <= 1)
+            throw InvalidSelectionException("The selected sequence is too small for ",
+                                            " alignment.  Please select a larger sequence to use as your reference.\n");
+        HXCounted<CPersistentAlignment> reference = HXCounted<CPersistentAlignment>::Share(item);
+        OpenExternalDataBrowser(0);
+        std::shared_ptr<MaqService> service;
+        {
+            // The dialog goes as soon as it closes.
+            MaqDialog dialog(&document, MaqOptions::FromPreferences(ApplicationSupportFolderPath()), reference);
+            service = dialog.RunAndMakeService();
+        }
+        if (!service)
+            return;
+        // The choices made in the dialog become the next run's defaults.
+        MaqOptions chosen = service->Options();
+        chosen.SaveAsDefaults();
+        BusyUntilScopeEnds busy;
+        OpenExternalDataBrowser(2000);
+        bool finished = false;
+        {
+            ServiceMonitorDialog monitor(&document, *service, "Aligning");
+            finished = monitor.RunService();
+        }
+        if (!finished)
+            return;
+        ResultItemList results = service->ResultItems();
+        if (results.empty()) {
+            ShowMessageAlertString(NoContigsMessage("Alignment", toolName));
+            return;
+        }
+        std::vector<CPersistentAlignment*> items;
+        for (const auto& result : results)
+            items.push_back(result.Get());
+        CheckProjectLimit(document, items, true);
+        if (service->Options().Viewer() == 1)
+            ViewRunInTablet(service->RunFolder());
+        else if (service->Options().Viewer() == 2)
+            ViewRunInMaqview(service->RunFolder());
     } catch (const InvalidSelectionException& e) {
         ShowMessageAlertString(e.messageFor(toolName));
     } catch (const ServiceException& e) {

@@ -105,6 +105,19 @@ std::string GsnapOptions::Describe() const
     return text.str();
 }
 
+void GsnapOptions::ResetPreferences(bool viewerToo)
+{
+    CentralizedPreferenceManager* table = Preferences();
+    if (!table)
+        return;
+    table->SetInteger("GsnapQualityEncoding", 2);
+    table->SetInteger("GsnapAnalysisType", 0);
+    table->SetInteger("GsnapUnalignedReadsOption", 0);
+    table->SetInteger("SAMinsertThreshold", 10);
+    if (viewerToo)
+        table->SetInteger("ViewGsnapResultsUsing", 1);
+}
+
 GsnapOptions GsnapOptions::FromPreferences(const Path& rootFolder)
 {
     return GsnapOptions(InputFolderFromPreferences(), Path(), ReadsPair{}, Path(), StoredInteger("ViewGsnapResultsUsing", 1),

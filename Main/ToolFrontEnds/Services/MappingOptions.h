@@ -35,6 +35,9 @@ public:
 
     // The stored choices, in a new run under `rootFolder`; reads, database and SNP file empty.
     static GsnapOptions FromPreferences(const Path& rootFolder);
+    // Writes the defaults (Sanger encoding, standard analysis, no unaligned reads, insert threshold
+    // 10) to the preferences, and with `viewerToo` the viewer (Tablet); no-op without a store.
+    static void ResetPreferences(bool viewerToo);
 
     const Path& DatabasePath() const { return fDatabasePath; }
     const ReadsPair& Reads() const { return fReads; }

@@ -115,6 +115,7 @@ public:
     std::string RunDescription() const override;
     std::string AnalysisSuffix() const;
     static void VerifyAvailable();
+    const GsnapOptions& GetGsnapOptions() const { return fOptions; }
 
 protected:
     const ServiceOptions& Options() const override { return fOptions; }

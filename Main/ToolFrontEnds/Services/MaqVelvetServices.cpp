@@ -71,9 +71,17 @@ std::string MaqOptions::Describe() const
     return text;
 }
 
+void MaqOptions::ResetPreferences()
+{
+    if (CentralizedPreferenceManager* table = Preferences()) {
+        table->SetInteger("MaqAnalysisType", 0);
+        table->SetInteger("ViewMaqResultsUsing", 1);
+    }
+}
+
 MaqOptions MaqOptions::FromPreferences(const Path& rootFolder)
 {
-    return MaqOptions(InputFolderFromPreferences(), Path(), Path(), StoredInteger("ViewMaqResultsUsing", 0),
+    return MaqOptions(InputFolderFromPreferences(), Path(), Path(), StoredInteger("ViewMaqResultsUsing", 1),
                       StoredInteger("MaqAnalysisType", 0), ServiceSettings("Maq", rootFolder));
 }
 

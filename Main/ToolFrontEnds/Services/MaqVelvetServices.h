@@ -24,6 +24,8 @@ public:
     void SaveAsDefaults() override;
     std::string Describe() const override;
     static MaqOptions FromPreferences(const Path& rootFolder);
+    // Writes the defaults (no SNP analysis, Tablet) to the preferences; no-op without a store.
+    static void ResetPreferences();
 
     const Path& ReadsFile1() const { return fReadsFile1; }
     const Path& ReadsFile2() const { return fReadsFile2; }

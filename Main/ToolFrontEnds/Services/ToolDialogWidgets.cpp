@@ -142,7 +142,8 @@ ResultsFolderBox::ResultsFolderBox(CView* enclosure, CBureaucrat* supervisor, SI
 }
 
 ReferencePopUp::ReferencePopUp(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v,
-                               SInt16 labelWidth, const std::vector<std::string>& items, short menuID)
+                               SInt16 labelWidth, const std::vector<std::string>& items, short menuID,
+                               const std::string& caption)
 {
     Str255 text;
     MenuHandle handle = NewMenu(menuID, Pascal("", text));
@@ -150,7 +151,6 @@ ReferencePopUp::ReferencePopUp(CView* enclosure, CBureaucrat* supervisor, std::i
         (void)AppendMenuItemText(handle, Pascal(item, text));
     menu = std::make_unique<CPopUpMenuExt>(enclosure, supervisor, 400, 22, h, v, handle, menuID);
     label.InitStaticText(enclosure, supervisor, labelWidth, 20, h + 410, v + 3, kSizeFixed, kSizeFixed, -1);
-    const std::string caption = "Current reference seq or index";
     label.SetTextPtr(caption.data(), long(caption.size()));
     SetValue(1);
 }
@@ -165,11 +165,13 @@ void ReferencePopUp::SetValue(std::int32_t item)
     menu->SetValue(short(item));
 }
 
-std::vector<Path> ListBwaIndexes(const Path& rootFolder)
+namespace {
+
+std::vector<Path> ListFinishedFolders(const Path& rootFolder, const char* package)
 {
     namespace fs = std::filesystem;
     std::vector<Path> found;
-    const fs::path folder = (rootFolder / "BWA_Indexes").toFilesystemPath();
+    const fs::path folder = (rootFolder / package).toFilesystemPath();
     std::error_code error;
     if (!fs::is_directory(folder, error))
         return found;
@@ -186,4 +188,29 @@ std::vector<Path> ListBwaIndexes(const Path& rootFolder)
         found.emplace_back(path.string());
     }
     return found;
+}
+
+} // namespace
+
+std::vector<Path> ListBwaIndexes(const Path& rootFolder)
+{
+    return ListFinishedFolders(rootFolder, "BWA_Indexes");
+}
+
+std::vector<Path> ListGsnapDatabases(const Path& rootFolder)
+{
+    return ListFinishedFolders(rootFolder, "GSNAP_Databases");
+}
+
+bool TakeReadsFileChoice(PathSelector& chosen, PathSelector& other, const Path& path, Path& inputFolder)
+{
+    if (!HaveSameReadsKind(path, other.GetPath()))
+        return false;
+    chosen.SetPath(path);
+    if (!path.empty()) {
+        inputFolder = path;
+        if (other.GetPath().empty())
+            other.SetStartFolder(path);
+    }
+    return true;
 }

@@ -4,7 +4,7 @@
 // reference pop-up fed from the project selection and the persistent indexes, and the selection
 // rule that picks a reference-guided aligner's reference.
 //
-// Not here: multiplexed input (barcodes) and the GSNAP and Velvet panes.
+// Not here: multiplexed input (barcodes).
 #pragma once
 
 #include "Main/ContigModel/CAlignmentList.h"
@@ -88,7 +88,8 @@ public:
 class ReferencePopUp {
 public:
     ReferencePopUp(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v, SInt16 labelWidth,
-                   const std::vector<std::string>& items, short menuID);
+                   const std::vector<std::string>& items, short menuID,
+                   const std::string& caption = "Current reference seq or index");
     std::int32_t Value();
     void SetValue(std::int32_t item);
 
@@ -99,3 +100,10 @@ public:
 // The persistent BWA indexes below the root: the folders of root / "BWA_Indexes" that hold an
 // entry "SUCCESS" and whose names do not begin with '.', in the order the file system lists them.
 std::vector<Path> ListBwaIndexes(const Path& rootFolder);
+// The persistent GSNAP databases below the root, by the same rule in root / "GSNAP_Databases".
+std::vector<Path> ListGsnapDatabases(const Path& rootFolder);
+
+// A reads file chosen in `chosen`: refused (false, the alert shown, nothing changed) when it is of
+// another kind than the file in `other`; otherwise the path is taken, `inputFolder` becomes it and
+// `other`, while it holds no file, starts where it lies.
+bool TakeReadsFileChoice(PathSelector& chosen, PathSelector& other, const Path& path, Path& inputFolder);

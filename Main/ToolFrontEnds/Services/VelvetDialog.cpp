@@ -70,14 +70,8 @@ void VelvetDialog::OnReadsFileChosen(int which, const Path& path)
 {
     PathSelector& chosen = which == 1 ? dlg.reads1 : dlg.reads2;
     PathSelector& other = which == 1 ? dlg.reads2 : dlg.reads1;
-    if (!HaveSameReadsKind(path, other.GetPath()))
+    if (!TakeReadsFileChoice(chosen, other, path, fInputLocation))
         return;
-    chosen.SetPath(path);
-    if (!path.empty()) {
-        fInputLocation = path;
-        if (other.GetPath().empty())
-            other.SetStartFolder(path);
-    }
     if (HasRequiredFiles())
         dlg.assemble.Activate();
     else

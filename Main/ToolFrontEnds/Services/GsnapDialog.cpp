@@ -1,0 +1,338 @@
+// The GSNAP dialog.
+#include "Main/ToolFrontEnds/Services/GsnapDialog.h"
+
+#include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
+#include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
+#include "Platform/PascalStrings.h"
+
+#include <climits>
+
+namespace {
+
+constexpr short kReferenceMenuId = 4046;
+constexpr short kEncodingMenuId = 4047;
+constexpr short kAnalysisRadioGroup = 11192;
+constexpr short kUnalignedRadioGroup = 11194;
+// 620 wide and 605 high, its top left corner at (200, 200).
+const Rect kBounds{200, 200, 805, 820};
+
+const unsigned char* Pascal(const std::string& text, Str255 buffer)
+{
+    StringToPascal(text.c_str(), buffer);
+    return buffer;
+}
+
+void SetStaticText(CStaticText& text, const std::string& value)
+{
+    text.SetTextPtr(value.data(), long(value.size()));
+}
+
+FileTypeFilterList SnpFileFilters()
+{
+    FileTypeFilterList filters;
+    filters.push_back(FileTypeFilter{"Text Files", {"txt"}, {FOUR_CHAR_CODE("TEXT")}});
+    filters.push_back(FileTypeFilter{"All Documents", {}});
+    return filters;
+}
+
+std::unique_ptr<CPopUpMenuExt> MakeEncodingMenu(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v)
+{
+    Str255 text;
+    MenuHandle handle = NewMenu(kEncodingMenuId, Pascal("", text));
+    (void)AppendMenuItemText(handle, Pascal("Illumina", text));
+    (void)AppendMenuItemText(handle, Pascal("Sanger", text));
+    return std::make_unique<CPopUpMenuExt>(enclosure, supervisor, 141, 22, h, v, handle, kEncodingMenuId);
+}
+
+} // namespace
+
+std::int32_t EncodingItemToCode(std::int32_t item)
+{
+    return item == 1 ? 1 : 2;
+}
+
+std::int32_t EncodingCodeToItem(std::int32_t code)
+{
+    return code == 1 ? 1 : 2;
+}
+
+std::vector<std::string> GsnapDialog::ReferenceItems(const HXCounted<CPersistentAlignment>& reference,
+                                                     const std::vector<Path>& databases)
+{
+    std::vector<std::string> items;
+    if (reference)
+        items.push_back(reference->GetExportName());
+    for (const Path& database : databases)
+        items.push_back(database.toFilesystemPath().filename().string());
+    if (items.empty())
+        throw InvalidSelectionException("You are using the ",
+                                        " reference guided aligner. Please create a reference database/index or select "
+                                        "a single sequence from the Project Window.");
+    return items;
+}
+
+GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const GsnapOptions& initial,
+                      const std::vector<std::string>& referenceItems)
+    : Dialog(controller, kBounds, binningMode == 2 ? "Align Using GSNAP with MID" : "Align Using GSNAP"),
+      inputBox(GetContents(), this, 600, 125, 10, 10, kSizeFixed, kSizeFixed),
+      referenceMenu(GetContents(), this, 19, 30, 180, referenceItems, kReferenceMenuId, "Current reference seq or db"),
+      reads1(GetContents(), this, 591, 20, 19, 55, "Select Reads File 1", "Required", MakeReadsFileFilters(),
+             initial.InputFolder(), kChooseReads1),
+      reads2(GetContents(), this, 591, 20, 19, 80, "Select Reads File 2", "Optional", MakeReadsFileFilters(),
+             initial.InputFolder(), kChooseReads2),
+      encodingMenu(MakeEncodingMenu(GetContents(), this, 19, 105)),
+      analysisBox(GetContents(), this, 600, 180, 10, 145, kSizeFixed, kSizeFixed),
+      snpFile(GetContents(), this, 570, 20, 40, 208, "Known SNPs File", "Required", SnpFileFilters(), initial.InputFolder(),
+              kChooseSnpFile),
+      optionsBox(GetContents(), this, 600, 120, 10, 335, kSizeFixed, kSizeFixed),
+      resultsBox(GetContents(), this, 600, 40, 10, 465, initial.RunLabel()),
+      viewResultsBox(GetContents(), this, 600, 40, 10, 515, initial.Viewer()),
+      cancel(GetContents(), this, Rect{575, 360, 595, 480}),
+      align(GetContents(), this, Rect{575, 490, 595, 610}, "Align")
+{
+    inputBox.SetTitle("Input Data Files");
+    encodingLabel.InitStaticText(GetContents(), this, 200, 20, 19 + 141, 108, kSizeFixed, kSizeFixed, -1);
+    SetStaticText(encodingLabel, " - FASTQ Encoding");
+
+    // The buttons lie beside the boxes in the enclosure, placed by the box's corner (10, 145).
+    analysisBox.SetTitle("Additional Analysis");
+    const struct {
+        const char* title;
+        std::int32_t h, v;
+        SInt16 width;
+    } analysisPlaces[6] = {
+        {"Standard alignment", 10, 20, 580},
+        {"SNP-Tolerant alignment", 10, 40, 180},
+        {"Methylation stranded. 5'->3' both strands, no reverse complement", 10, 90, 580},
+        {"Methylation non-stranded. 5'->3' both strands, with reverse complement", 10, 110, 580},
+        {"RNA-Tolerant stranded. 5'->3' both strands, no reverse complement", 10, 130, 580},
+        {"RNA-Tolerant non-stranded. 5'->3' both strands, with reverse complement", 10, 150, 580},
+    };
+    Str255 title;
+    for (int index = 0; index < 6; ++index) {
+        const auto& place = analysisPlaces[index];
+        analysis[index] = new CRadioControl(place.width, 20, 10 + place.h, 145 + place.v, Pascal(place.title, title), true,
+                                            radioButProc, GetContents(), this);
+        analysis[index]->SetGroupNumber(kAnalysisRadioGroup);
+        analysis[index]->SetClickCommand(kAnalysisChanged);
+    }
+    snpExample.InitStaticText(GetContents(), this, 400, 20, 10 + 190, 145 + 42, kSizeFixed, kSizeFixed, -1);
+    SetStaticText(snpExample, "Example definition: \">SNP-name Reference-name:100..100 AT\"");
+
+    optionsBox.SetTitle("Options");
+    const char* unalignedTitles[3] = {"Unaligned reads only as FastA/FastQ",
+                                      "Aligned reads as SAM, unaligned reads as FastA/FastQ", "No unaligned reads"};
+    for (int index = 0; index < 3; ++index) {
+        unaligned[index] = new CRadioControl(580, 20, 10 + 10, 335 + 20 + 20 * index, Pascal(unalignedTitles[index], title),
+                                             true, radioButProc, GetContents(), this);
+        unaligned[index]->SetGroupNumber(kUnalignedRadioGroup);
+    }
+    // An empty threshold field means 10, as the stored default.
+    thresholdField.InitIntegerText(GetContents(), this, 50, 16, 10 + 10, 335 + 90, kSizeFixed, kSizeFixed, -1);
+    thresholdField.SetConstraints(true, INT32_MAX);
+    thresholdField.SetRange(1, INT32_MAX);
+    thresholdField.SetDefaultValue(10);
+    thresholdLabel.InitStaticText(GetContents(), this, 200, 20, 10 + 70, 335 + 90, kSizeFixed, kSizeFixed, -1);
+    SetStaticText(thresholdLabel, "Insert Threshold");
+    advancedButton.InitButton(GetContents(), this, 120, 20, 10 + 470, 335 + 90, Pascal("Advanced (Edit)", title), true,
+                              pushButProc);
+    advancedButton.SetClickCommand(kAdvanced);
+    restoreButton.InitButton(GetContents(), this, 150, 20, 10, 575, Pascal("Restore Defaults", title), true, pushButProc);
+    restoreButton.SetClickCommand(kRestoreDefaults);
+    SetAcceptsClicks(true);
+}
+
+GsnapDialog::GsnapDialog(std::int32_t binningMode, CDirectorOwner* supervisor, const GsnapOptions& initial,
+                         HXCounted<CPersistentAlignment> reference)
+    : DialogController(supervisor), fReference(std::move(reference)),
+      fDatabases(ListGsnapDatabases(initial.RootFolder())), fInitial(initial), fInputFolder(initial.InputFolder()),
+      dlg(this, binningMode, initial, ReferenceItems(fReference, fDatabases))
+{
+    SetWindow(&dlg);
+    ShowOptions(initial);
+    dlg.snpFile.SetPath(initial.SnpFile());
+    OnAnalysisChanged();
+}
+
+GsnapDialog::~GsnapDialog() = default;
+
+void GsnapDialog::ShowOptions(const GsnapOptions& options)
+{
+    SelectUnalignedOption(options.GetUnalignedReadsOption());
+    dlg.thresholdField.SetValue(std::int32_t(options.GetSamInsertThreshold()));
+    SelectAnalysis(options.AnalysisType());
+    dlg.encodingMenu->SetValue(short(EncodingCodeToItem(options.QualityEncoding())));
+}
+
+Path GsnapDialog::SelectedDatabase()
+{
+    const std::int32_t value = dlg.referenceMenu.Value();
+    if (fReference && value <= 1)
+        return Path();
+    const std::int32_t index = value - (fReference ? 2 : 1);
+    if (index < 0 || std::size_t(index) >= fDatabases.size())
+        return Path();
+    return fDatabases[std::size_t(index)];
+}
+
+std::int32_t GsnapDialog::SelectedAnalysis()
+{
+    for (int index = 0; index < 6; ++index)
+        if (dlg.analysis[index]->GetValue() != 0)
+            return kAnalysisCodes[index];
+    return 0;
+}
+
+void GsnapDialog::SelectAnalysis(std::int32_t code)
+{
+    int chosen = 0;
+    for (int index = 0; index < 6; ++index)
+        if (kAnalysisCodes[index] == code)
+            chosen = index;
+    for (int index = 0; index < 6; ++index)
+        dlg.analysis[index]->SetValue(index == chosen ? 1 : 0);
+}
+
+std::int32_t GsnapDialog::SelectedUnalignedOption()
+{
+    for (int index = 0; index < 3; ++index)
+        if (dlg.unaligned[index]->GetValue() != 0)
+            return kUnalignedCodes[index];
+    return 0;
+}
+
+void GsnapDialog::SelectUnalignedOption(std::int32_t code)
+{
+    const int chosen = code == 4 ? 0 : code == 3 ? 1 : 2;
+    for (int index = 0; index < 3; ++index)
+        dlg.unaligned[index]->SetValue(index == chosen ? 1 : 0);
+}
+
+bool GsnapDialog::CanAlign()
+{
+    if (dlg.reads1.GetPath().empty())
+        return false;
+    return SelectedAnalysis() != 1 || !dlg.snpFile.GetPath().empty();
+}
+
+void GsnapDialog::UpdateAlignButton()
+{
+    if (CanAlign())
+        dlg.align.Activate();
+    else
+        dlg.align.Deactivate();
+}
+
+void GsnapDialog::RememberInputFolder(const Path& path)
+{
+    if (path.empty())
+        return;
+    fInputFolder = path;
+    for (PathSelector* selector : {&dlg.reads1, &dlg.reads2, &dlg.snpFile})
+        if (selector->GetPath().empty())
+            selector->SetStartFolder(path);
+}
+
+void GsnapDialog::OnReadsFileChosen(int which, const Path& path)
+{
+    PathSelector& chosen = which == 1 ? dlg.reads1 : dlg.reads2;
+    PathSelector& other = which == 1 ? dlg.reads2 : dlg.reads1;
+    if (!TakeReadsFileChoice(chosen, other, path, fInputFolder))
+        return;
+    RememberInputFolder(path);
+    UpdateAlignButton();
+}
+
+void GsnapDialog::OnSnpFileChosen(const Path& path)
+{
+    dlg.snpFile.SetPath(path);
+    RememberInputFolder(path);
+    UpdateAlignButton();
+}
+
+void GsnapDialog::OnAnalysisChanged()
+{
+    if (SelectedAnalysis() == 1) {
+        dlg.snpFile.button.Activate();
+        dlg.snpExample.Activate();
+    } else {
+        dlg.snpFile.button.Deactivate();
+        dlg.snpExample.Deactivate();
+    }
+    UpdateAlignButton();
+}
+
+void GsnapDialog::RestoreDefaults()
+{
+    GsnapOptions::ResetPreferences(true);
+    const GsnapOptions stored = GsnapOptions::FromPreferences(fInitial.RootFolder());
+    ShowOptions(stored);
+    SetViewResultsChoice(dlg.viewResultsBox, stored.Viewer());
+    OnAnalysisChanged();
+}
+
+void GsnapDialog::HandleCommand(long command)
+{
+    switch (command) {
+    case kChooseReads1:
+    case kChooseReads2: {
+        const int which = command == kChooseReads1 ? 1 : 2;
+        const Path path = (which == 1 ? dlg.reads1 : dlg.reads2).Choose();
+        if (!path.empty())
+            OnReadsFileChosen(which, path);
+        return;
+    }
+    case kChooseSnpFile: {
+        // The selector is dimmed unless SNP-tolerant is on; a click that still arrives is ignored.
+        if (SelectedAnalysis() != 1)
+            return;
+        const Path path = dlg.snpFile.Choose();
+        if (!path.empty())
+            OnSnpFileChosen(path);
+        return;
+    }
+    case kAnalysisChanged:
+        OnAnalysisChanged();
+        return;
+    case kRestoreDefaults:
+        RestoreDefaults();
+        return;
+    case kAdvanced: {
+        BridgeCallGuard guard;
+        BridgeOpenGsnapAdvancedOptionsEditor();
+        guard.End();
+        return;
+    }
+    case kCommandOK:
+        // "Align" is dimmed while the input is incomplete; Return must not get past that either.
+        if (!CanAlign())
+            return;
+        break;
+    default:
+        break;
+    }
+    DialogController::HandleCommand(command);
+}
+
+std::shared_ptr<BasicDataSession> GsnapDialog::MakeSession()
+{
+    const ReadsPair reads{dlg.reads1.GetPath(), dlg.reads2.GetPath(), false};
+    const std::int32_t threshold = dlg.thresholdField.GetValue();
+    GsnapOptions options(fInputFolder, SelectedDatabase(), reads, dlg.snpFile.GetPath(), dlg.viewResultsBox.Choice(),
+                         EncodingItemToCode(dlg.encodingMenu->GetValue()), SelectedAnalysis(), SelectedUnalignedOption(),
+                         std::uint32_t(threshold > 0 ? threshold : 10), ServiceSettings("GSNAP", fInitial.RootFolder()));
+    options.SetExternalDataKey(fInitial.ExternalDataKey());
+    // A run against a persistent database takes the database's name instead of a project item.
+    auto session = std::make_shared<GsnapSession>(
+        options, options.UsesPersistentDatabase() ? HXCounted<CPersistentAlignment>() : fReference);
+    if (options.UsesPersistentDatabase())
+        session->SetAddsItems(false);
+    return session;
+}
+
+std::shared_ptr<BasicDataSession> GsnapDialog::RunAndMakeSession()
+{
+    if (RunModal(kCommandOK) != kCommandOK)
+        return nullptr;
+    return MakeSession();
+}

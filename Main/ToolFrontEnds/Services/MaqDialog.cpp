@@ -1,0 +1,148 @@
+// The Maq dialog.
+#include "Main/ToolFrontEnds/Services/MaqDialog.h"
+
+#include "Platform/PascalStrings.h"
+
+namespace {
+
+constexpr short kViewResultsRadioGroup = 11193;
+// 453 wide and 280 high, its top left corner at (200, 200).
+const Rect kBounds{200, 200, 480, 653};
+
+const unsigned char* Pascal(const std::string& text, Str255 buffer)
+{
+    StringToPascal(text.c_str(), buffer);
+    return buffer;
+}
+
+FileTypeFilterList FastqFilters()
+{
+    FileTypeFilterList filters;
+    filters.push_back(FileTypeFilter{"FASTQ Files", {"fastq", "fq"}});
+    filters.push_back(FileTypeFilter{"All Documents", {}});
+    return filters;
+}
+
+} // namespace
+
+MaqViewResultsBox::MaqViewResultsBox(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height,
+                                     std::int32_t h, std::int32_t v, std::int32_t initialChoice)
+    : ViewResultsBox(enclosure, supervisor, width, height, h, v, initialChoice)
+{
+    Str255 title;
+    maqview = new CRadioControl(80, 14, h + 140, v + 19, Pascal("Maqview", title), true, radioButProc, enclosure, supervisor);
+    maqview->SetGroupNumber(kViewResultsRadioGroup);
+    if (initialChoice == 2)
+        Select(2);
+}
+
+std::int32_t MaqViewResultsBox::Choice()
+{
+    if (maqview->GetValue() != 0)
+        return 2;
+    return tablet->GetValue() != 0 ? 1 : 0;
+}
+
+void MaqViewResultsBox::Select(std::int32_t choice)
+{
+    if (choice < 0 || choice > 2)
+        return;
+    tablet->SetValue(choice == 1 ? 1 : 0);
+    maqview->SetValue(choice == 2 ? 1 : 0);
+    none->SetValue(choice == 0 ? 1 : 0);
+}
+
+MaqDialog::Dlg::Dlg(CDirector* controller, const MaqOptions& initial)
+    : Dialog(controller, kBounds, "Align Using Maq"),
+      inputBox(GetContents(), this, 413, 75, 20, 10, kSizeFixed, kSizeFixed),
+      reads1(GetContents(), this, 395, 20, 29, 27, "Select Reads File 1", "Required", FastqFilters(), initial.InputFolder(),
+             kChooseReads1),
+      reads2(GetContents(), this, 395, 20, 29, 52, "Select Reads File 2", "Optional", FastqFilters(), initial.InputFolder(),
+             kChooseReads2),
+      analysisBox(GetContents(), this, 413, 40, 20, 90, kSizeFixed, kSizeFixed),
+      resultsBox(GetContents(), this, 413, 40, 20, 135, initial.RunLabel()),
+      viewResultsBox(GetContents(), this, 413, 40, 20, 180, initial.Viewer()),
+      cancel(GetContents(), this, Rect{240, 163, 260, 283}),
+      align(GetContents(), this, Rect{240, 293, 260, 433}, "Align")
+{
+    inputBox.SetTitle("Input Data Files");
+    analysisBox.SetTitle("Additional Analysis");
+    Str255 title;
+    snpReport.InitCheckBox(413 - 50, 14, 20 + 9, 90 + 19, Pascal("SNP Analysis Report", title), true, GetContents(), this);
+    snpReport.SetValue(initial.AnalysisType() == 1 ? 1 : 0);
+    restoreButton.InitButton(GetContents(), this, 120, 20, 20, 240, Pascal("Restore Defaults", title), true, pushButProc);
+    restoreButton.SetClickCommand(kRestoreDefaults);
+    SetAcceptsClicks(true);
+}
+
+MaqDialog::MaqDialog(CDirectorOwner* supervisor, const MaqOptions& initial, HXCounted<CPersistentAlignment> reference)
+    : DialogController(supervisor), fReference(std::move(reference)), fInitial(initial), dlg(this, initial)
+{
+    SetWindow(&dlg);
+    dlg.align.Deactivate();
+}
+
+MaqDialog::~MaqDialog() = default;
+
+void MaqDialog::OnReadsFileChosen(int which, const Path& path)
+{
+    PathSelector& chosen = which == 1 ? dlg.reads1 : dlg.reads2;
+    PathSelector& other = which == 1 ? dlg.reads2 : dlg.reads1;
+    // Both selectors offer FASTQ files only, so there is no kind test here.
+    chosen.SetPath(path);
+    if (!path.empty() && other.GetPath().empty())
+        other.SetStartFolder(path);
+    if (HasRequiredFiles())
+        dlg.align.Activate();
+    else
+        dlg.align.Deactivate();
+}
+
+void MaqDialog::RestoreDefaults()
+{
+    MaqOptions::ResetPreferences();
+    const MaqOptions stored = MaqOptions::FromPreferences(fInitial.RootFolder());
+    dlg.snpReport.SetValue(stored.AnalysisType() == 1 ? 1 : 0);
+    dlg.viewResultsBox.Select(stored.Viewer());
+}
+
+void MaqDialog::HandleCommand(long command)
+{
+    switch (command) {
+    case kChooseReads1:
+    case kChooseReads2: {
+        const int which = command == kChooseReads1 ? 1 : 2;
+        const Path path = (which == 1 ? dlg.reads1 : dlg.reads2).Choose();
+        if (!path.empty())
+            OnReadsFileChosen(which, path);
+        return;
+    }
+    case kRestoreDefaults:
+        RestoreDefaults();
+        return;
+    case kCommandOK:
+        if (!HasRequiredFiles())
+            return;
+        break;
+    default:
+        break;
+    }
+    DialogController::HandleCommand(command);
+}
+
+MaqOptions MaqDialog::OptionsFromControls()
+{
+    const Path& file1 = dlg.reads1.GetPath();
+    MaqOptions options(file1.empty() ? fInitial.InputFolder() : file1.parent(), file1, dlg.reads2.GetPath(),
+                       dlg.viewResultsBox.Choice(), dlg.snpReport.IsChecked() ? 1 : 0,
+                       ServiceSettings("Maq", fInitial.RootFolder()));
+    options.SetExternalDataKey(fInitial.ExternalDataKey());
+    return options;
+}
+
+std::shared_ptr<MaqService> MaqDialog::RunAndMakeService()
+{
+    if (RunModal(kCommandOK) != kCommandOK)
+        return nullptr;
+    return std::make_shared<MaqService>(OptionsFromControls(), fReference);
+}
