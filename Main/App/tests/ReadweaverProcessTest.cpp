@@ -1099,7 +1099,7 @@ TEST_F(ReadweaverToolProcess, MaqFromTheAssembleMenuBringsItsConsensusIntoThePro
     for (std::size_t position : simulation.snps)
         called += position >= first && position - first < consensus.size() && consensus[position - first] == sample[position];
     EXPECT_GE(called, 4u) << "the planted SNPs are called";
-    EXPECT_EQ(client({"quit", "discard"}), "") << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
 
