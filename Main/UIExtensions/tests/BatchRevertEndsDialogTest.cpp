@@ -3,6 +3,7 @@
 #include "Main/UIExtensions/BatchRevertEndsDialog.h"
 
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/ErrorAlerts.h"
 #include "Main/UIExtensions/tests/HeadlessWindowTest.h"
 #include "Platform/UI/Responder.h"
 
