@@ -97,7 +97,9 @@ public:
 
     void run()
     {
-        number("list tracking flag");
+        // A tracking flag of 1 would make Boost read an object id before each object, which this
+        // walk does not follow; the writer never tracks these classes, so it is refused.
+        untrackedFlag("list tracking flag");
         number("list class version");
         const std::uint64_t count = number("item count");
         number("item version");
@@ -106,7 +108,7 @@ public:
         if (count > (text.size() - position) / 6)
             fail("item count " + std::to_string(count) + " is more than the archive can hold");
         if (count > 0) {
-            number("item tracking flag");
+            untrackedFlag("item tracking flag");
             number("item class version");
         }
         for (std::uint64_t item = 0; item < count; ++item) {
@@ -142,6 +144,12 @@ private:
     {
         skipSpace();
         return digits(what);
+    }
+
+    void untrackedFlag(const char* what)
+    {
+        if (number(what) != 0)
+            fail(std::string(what) + " must be 0");
     }
 
     void signedNumber(const char* what)

@@ -48,6 +48,10 @@ TEST(ItemArchive, DamagedArchivesFailWithTheirOwnError)
         { "count beyond the text", "22 serialization::archive 9 0 0 4000000000 0 0 0 1 0  0 " },
         { "count beyond 64 bits", "22 serialization::archive 9 0 0 99999999999999999999999 0" },
         { "name length beyond the text", "22 serialization::archive 9 0 0 1 0 0 0 1 99999999999 x 1 A" },
+        // Tracking puts object ids between the fields, where the length check no longer follows the
+        // reader: a fuzzed tracked archive once asked for a 28 GB string.
+        { "tracked list", "22 serialization::archive 9 1 0 1 0 0 0 0 123 6 Frag 1 4 ACGT" },
+        { "tracked item", "22 serialization::archive 9 0 0 1 0 1 0 0 123 6 Frag 1 4 ACGT" },
         { "id beyond 32 bits", "22 serialization::archive 9 0 0 1 0 0 0 99999999999 1 x 1 A" },
     };
     for (const auto& c : cases)
