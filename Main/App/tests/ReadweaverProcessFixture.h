@@ -1,0 +1,286 @@
+// The fixtures of the real-process tests of Readweaver: a small project, the program started on
+// it under the test's X server, its windows, menus and file dialogs driven with xdotool, and the
+// outside-tool runs' scripting client and simulated sample.
+#pragma once
+
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Platform/Files.h"
+
+#include "Main/Framework/tests/ScriptingHelpers.h"
+#include "Platform/Screen/tests/ProcessDriver.h"
+#include "Platform/UI/AppleEventSocket.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <cctype>
+#include <fstream>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <sstream>
+
+namespace ReadweaverProcessTesting {
+
+using namespace ProcessDriver;
+
+inline const char* const kProgram = RW_READWEAVER_PROGRAM;
+
+// A small project made the way the program makes them: a contig of two reads and a lone read.
+inline void makeProject(const fs::path& path)
+{
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    NewProject(factory, project, -1);
+    CPersistentAlignment* root = project->GetRootFolder();
+    auto add = [&](CPersistentAlignment& parent, const char* name, const char* letters) {
+        HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
+        std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        fragment->GetRecord()->SetTrimStart(0);
+        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        fragment->Rename(name, false);
+        parent.AppendChild(fragment.Get(), false, true);
+    };
+    HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    root->AppendChild(contig.Get(), false, true);
+    add(*contig, "read-1", "ACGTACGTTTGACCA");
+    add(*contig, "read-2", "GGTACCATTGACA");
+    add(*root, "lone read", "TTTTGACCAGT");
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath(path.string(), &spec);
+    ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+}
+
+class ReadweaverProcess : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X server (ctest runs this under scripts/with-xvfb.sh)";
+        folder_ = fs::temp_directory_path() / ("rw-readweaver-" + std::to_string(::getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "config");
+        project_ = folder_ / "sample.rwp";
+        makeProject(project_);
+        log_ = folder_ / "readweaver.log";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    void launch(std::vector<std::string> extraEnvironment = {}) { launchOn(project_, log_, std::move(extraEnvironment)); }
+    void launchOn(const fs::path& project, const fs::path& log, std::vector<std::string> extraEnvironment = {})
+    {
+        extraEnvironment.push_back("RW_SCREEN_TRACE=1");
+        extraEnvironment.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
+        start(program_, {kProgram, project.string()}, environmentWith(extraEnvironment), log);
+    }
+
+    // The first X window whose whole name is the title, once one is there.
+    std::string windowNamed(const std::string& title)
+    {
+        std::string pattern = "^";
+        for (char c : title)
+            pattern += std::string(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' ? "" : "\\") + c;
+        std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", pattern + "$"});
+        return found.substr(0, found.find('\n'));
+    }
+
+    // Types a path into the file dialog the program shows and accepts it.
+    void answerFileDialog(const fs::path& log, const std::string& kind, const fs::path& path)
+    {
+        ASSERT_TRUE(waitForText(log, "file dialog " + kind + " open")) << readFile(log);
+        // On a loaded machine the dialog may still be laying itself out when the first letters
+        // arrive and lose some: the field is then selected whole and typed again.
+        const std::string chose = "file dialog " + kind + " chose " + path.string();
+        bool chosen = false;
+        for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
+            if (attempt > 0)
+                xdotool({"key", "--clearmodifiers", "ctrl+a"});
+            xdotool({"type", "--delay", "10", path.string()});
+            xdotool({"key", "Return"});
+            chosen = waitForText(log, chose, 10s);
+        }
+        ASSERT_TRUE(chosen) << readFile(log);
+    }
+
+    // The screen position of a point given in the content of the window with that title.
+    std::pair<int, int> contentPoint(const fs::path& log, const std::string& title, int h, int v)
+    {
+        const std::string marker = "content \"" + title + "\" at ";
+        EXPECT_TRUE(waitForText(log, marker)) << readFile(log);
+        // The window manager may place the window elsewhere than asked, and the program says so
+        // once it has seen the move: the last report holds once it has not changed for a second.
+        auto last = [&] {
+            std::string text = readFile(log);
+            std::string line = text.substr(text.rfind(marker) + marker.size());
+            return line.substr(0, line.find('\n'));
+        };
+        std::string settled = last();
+        for (int unchanged = 0, tries = 0; unchanged < 4 && tries < 40; ++tries) {
+            std::this_thread::sleep_for(250ms);
+            const std::string now = last();
+            unchanged = now == settled ? unchanged + 1 : 0;
+            settled = now;
+        }
+        std::istringstream place(settled);
+        int left = 0, top = 0;
+        place >> left >> top;
+        return {left + h, top + v};
+    }
+
+    // The X window of the project window, once it is shown.
+    std::string projectWindow()
+    {
+        if (!waitForText(log_, "shown \"sample.rwp\""))
+            return {};
+        std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", "^sample\\.rwp$"});
+        return found.substr(0, found.find('\n'));
+    }
+
+    void xdotool(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "/usr/bin/xdotool");
+        int status = -1;
+        run(args, &status);
+        EXPECT_EQ(status, 0) << args[1];
+    }
+
+    // The program ended by itself with status 0 and without a sanitizer report.
+    void expectCleanExit()
+    {
+        ASSERT_TRUE(program_.wait(60s)) << "Readweaver did not quit\n" << readFile(log_);
+        EXPECT_TRUE(WIFEXITED(program_.status)) << readFile(log_);
+        EXPECT_EQ(WEXITSTATUS(program_.status), 0) << readFile(log_);
+        EXPECT_FALSE(sanitizerReported(readFile(log_))) << readFile(log_);
+    }
+
+    fs::path folder_, project_, log_;
+    Child program_;
+};
+
+// The outside tools from the menus: a new project, items imported over the scripting socket, a
+// command of the Assemble menu chosen with a click and keys, its dialog answered with clicks and
+// the file chooser, and the result read back over the socket.
+class ReadweaverToolProcess : public ReadweaverProcess {
+protected:
+    void launchForTools(const std::string& shotName)
+    {
+        runtime_ = folder_ / "run";
+        fs::create_directories(runtime_);
+        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
+        shots_ = folder_;
+        if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+            shots_ = keep;
+        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+                "RW_SCREENSHOT=" + (shots_ / (shotName + ".png")).string()});
+        std::string window = projectWindow();
+        ASSERT_FALSE(window.empty()) << readFile(log_);
+        xdotool({"windowactivate", "--sync", window});
+        xdotool({"key", "--clearmodifiers", "ctrl+n"});
+        ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
+        window_ = windowNamed("Untitled Project");
+    }
+    std::string client(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", (runtime_ / "Readweaver.sock").string()});
+        std::string out = run(words);
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    }
+    // What the socket answers once it says the wanted thing (runs end after their dialogs), or
+    // the last answer when the time is up (a question left on the screen keeps it from answering).
+    std::string eventually(const std::vector<std::string>& words, const std::string& wanted,
+                           std::chrono::seconds limit = 20s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        std::string last;
+        while ((last = client(words)) != wanted && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(200ms);
+        return last;
+    }
+    // Opens a menu of the project window's bar with a click on its title, walks to an item with
+    // the key and chooses it with Return.
+    void choose(const std::string& menu, const std::string& key, int presses)
+    {
+        xdotool({"windowactivate", "--sync", window_});
+        const std::string marker = "bar \"Untitled Project\" " + menu + " at ";
+        ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
+        std::string text = readFile(log_);
+        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
+        int x = 0, y = 0, w = 0, h = 0;
+        place >> x >> y >> w >> h;
+        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
+        xdotool({"click", "1"});
+        ASSERT_TRUE(waitForText(log_, "menu \"" + menu + "\" open")) << readFile(log_);
+        for (int press = 0; press < presses; ++press)
+            xdotool({"key", key});
+        xdotool({"key", "Return"});
+    }
+    void selectAll()
+    {
+        choose("Project", "Down", 1);
+        ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    }
+    void clickAt(const std::string& title, int h, int v)
+    {
+        auto [x, y] = contentPoint(log_, title, h, v);
+        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+        xdotool({"click", "1"});
+    }
+    void screenshot(const std::string& name)
+    {
+        ::kill(program_.pid, SIGUSR1);
+        ASSERT_TRUE(waitForText(log_, name)) << readFile(log_);
+    }
+
+    fs::path runtime_, shots_;
+    std::string window_;
+};
+
+// A 3,000-base genome, a sample of it with five planted SNPs, and 400 error-free 100-base reads
+// of the sample, every second one from the other strand.
+struct SimulatedSample {
+    SimulatedSample()
+    {
+        std::mt19937 random(36);
+        for (int i = 0; i < 3000; ++i)
+            genome.push_back("ACGT"[random() % 4]);
+        sample = genome;
+        for (std::size_t position : snps)
+            sample[position] = sample[position] == 'A' ? 'G' : 'A';
+        for (int read = 0; read < 400; ++read) {
+            std::string bases = sample.substr(random() % (sample.size() - 100), 100);
+            if (read % 2)
+                bases = reverseComplement(bases);
+            reads.push_back(bases);
+        }
+    }
+    static std::string reverseComplement(std::string bases)
+    {
+        std::reverse(bases.begin(), bases.end());
+        for (char& c : bases)
+            c = c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : 'A';
+        return bases;
+    }
+    void write(const fs::path& genomeFile, const fs::path& readsFile) const
+    {
+        std::ofstream(genomeFile) << ">genome\n" << genome << "\n";
+        std::ofstream out(readsFile);
+        for (std::size_t read = 0; read < reads.size(); ++read)
+            out << "@read" << read << "\n" << reads[read] << "\n+\n" << std::string(reads[read].size(), 'I') << "\n";
+    }
+    std::string genome, sample;
+    const std::vector<std::size_t> snps = {400, 900, 1500, 2100, 2600};
+    std::vector<std::string> reads;
+};
+
+} // namespace ReadweaverProcessTesting

@@ -1,0 +1,251 @@
+// The outside tools from the project window's menus as a person runs them: a new project, items
+// imported over the scripting socket, a command of the Assemble menu chosen with a click and keys,
+// its dialog answered with clicks and the file chooser, and the result read back over the socket.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+// BWA-MEM: the genome selected, Assemble > BWA-MEM Alignment, reads file 1 named through the
+// dialog's file chooser, no viewer, Align; the real bwa maps reads simulated from the genome with
+// five planted SNPs, and the contig it makes joins the project: the genome's copy and a consensus
+// that holds the sample's bases.
+TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoTheProject)
+{
+    const SimulatedSample simulation;
+    const std::string& sample = simulation.sample;
+    const std::vector<std::size_t>& snps = simulation.snps;
+    const fs::path genomeFile = folder_ / "genome.fasta";
+    const fs::path reads = folder_ / "reads.fq";
+    simulation.write(genomeFile, reads);
+    launchForTools("bwa-mem");
+    EXPECT_EQ(client({"open", genomeFile.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    selectAll();
+    // From the bottom of the Assemble menu: FastQC, MUSCLE, ClustalW, Velvet, GSNAP, BWA-MEM.
+    choose("Assemble", "Up", 6);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose BWA-MEM Alignment")) << readFile(log_);
+    const std::string dialog = "Align Using BWA-MEM";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
+    // "Select Reads File 1", then "None" under "View Results Using" (no outside viewer here).
+    clickAt(dialog, 19 + 80, 55 + 10);
+    answerFileDialog(log_, "open", reads);
+    clickAt(dialog, 10 + 270 + 8, 305 + 19 + 7);
+    std::this_thread::sleep_for(500ms);
+    screenshot("bwa-mem-1.png");
+    xdotool({"key", "Return"});
+
+    ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
+    EXPECT_EQ(client({"get", "name", "contig", "1"}), "BWA Aligned To genome");
+    EXPECT_EQ(client({"count", "fragments"}), "1") << "the genome itself stays beside the contig";
+    std::string consensus;
+    for (int index = 1; index <= 2; ++index)
+        if (client({"get", "name", "fragment", std::to_string(index), "of", "contig", "1"}) == "BWA Consensus To genome")
+            consensus = client({"get", "bases", "fragment", std::to_string(index), "of", "contig", "1"});
+    ASSERT_GT(consensus.size(), 2500u) << "the reads cover most of the genome\n" << readFile(log_);
+    const std::size_t first = sample.find(consensus.substr(0, 60));
+    ASSERT_NE(first, std::string::npos) << "the consensus is not a piece of the sample";
+    EXPECT_EQ(sample.substr(first, consensus.size()), consensus) << "error-free reads give the sample's bases";
+    std::size_t found = 0;
+    for (std::size_t position : snps)
+        found += position >= first && position < first + consensus.size();
+    EXPECT_GE(found, 4u) << "the planted SNPs lie in the consensus";
+    screenshot("bwa-mem-2.png");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Maq: the genome selected, Assemble > Maq Alignment, reads file 1 through the file chooser, no
+// viewer, Align; the real maq maps the simulated reads cut into 50-base halves
+// (its reads are short) and the consensus that joins the project holds the planted SNPs.
+TEST_F(ReadweaverToolProcess, MaqFromTheAssembleMenuBringsItsConsensusIntoTheProject)
+{
+    const SimulatedSample simulation;
+    const std::string& sample = simulation.sample;
+    const fs::path genomeFile = folder_ / "genome.fasta";
+    const fs::path reads = folder_ / "short.fq";
+    simulation.write(genomeFile, folder_ / "unused.fq");
+    {
+        std::ofstream out(reads);
+        for (std::size_t read = 0; read < simulation.reads.size(); ++read)
+            for (std::size_t half = 0; half < 2; ++half)
+                out << "@read" << read << "_" << half << "\n" << simulation.reads[read].substr(half * 50, 50) << "\n+\n"
+                    << std::string(50, 'I') << "\n";
+    }
+    launchForTools("maq");
+    EXPECT_EQ(client({"open", genomeFile.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    selectAll();
+    // Maq Alignment lies just above BWA-MEM.
+    choose("Assemble", "Up", 7);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Maq Alignment")) << readFile(log_);
+    const std::string dialog = "Align Using Maq";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
+    // "Select Reads File 1", then "None" under "View Results Using" (no outside viewer here).
+    clickAt(dialog, 29 + 80, 27 + 10);
+    answerFileDialog(log_, "open", reads);
+    clickAt(dialog, 20 + 270 + 8, 180 + 19 + 7);
+    std::this_thread::sleep_for(500ms);
+    screenshot("maq-1.png");
+    xdotool({"key", "Return"});
+
+    ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
+    EXPECT_EQ(client({"get", "name", "contig", "1"}), "Maq Aligned To genome");
+    std::string consensus;
+    for (int index = 1; index <= 2; ++index)
+        if (client({"get", "name", "fragment", std::to_string(index), "of", "contig", "1"}) == "Maq Consensus To genome")
+            consensus = client({"get", "bases", "fragment", std::to_string(index), "of", "contig", "1"});
+    ASSERT_GT(consensus.size(), 2500u) << readFile(log_);
+    // Where the consensus lies on the sample: its first 40 bases that are all called.
+    std::size_t first = std::string::npos;
+    for (std::size_t start = 0; start + 40 <= consensus.size() && first == std::string::npos; start += 40) {
+        const std::size_t found = sample.find(consensus.substr(start, 40));
+        if (found != std::string::npos && found >= start)
+            first = found - start;
+    }
+    ASSERT_NE(first, std::string::npos) << "the consensus is not a piece of the sample";
+    std::size_t called = 0;
+    for (std::size_t position : simulation.snps)
+        called += position >= first && position - first < consensus.size() && consensus[position - first] == sample[position];
+    EXPECT_GE(called, 4u) << "the planted SNPs are called";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Velvet: nothing selected, Assemble > Velvet Assembly, reads file 1 through the file chooser, no
+// viewer, Assemble; the real velveth and velvetg assemble the simulated reads and every contig
+// that joins the project is a piece of the sample (on one strand or the other).
+TEST_F(ReadweaverToolProcess, VelvetFromTheAssembleMenuBringsPiecesOfTheSampleIntoTheProject)
+{
+    const SimulatedSample simulation;
+    const fs::path reads = folder_ / "reads.fq";
+    simulation.write(folder_ / "genome.fasta", reads);
+    launchForTools("velvet");
+    choose("Assemble", "Up", 4);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Velvet Assembly")) << readFile(log_);
+    const std::string dialog = "Assemble Using Velvet";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
+    clickAt(dialog, 19 + 80, 30 + 10);
+    answerFileDialog(log_, "open", reads);
+    clickAt(dialog, 10 + 270 + 8, 250 + 19 + 7);
+    // Debian's Velvet takes hash lengths up to 31: the field is typed over.
+    clickAt(dialog, 20 + 30, 140 + 8);
+    xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+    xdotool({"type", "31"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("velvet-1.png");
+    xdotool({"key", "Return"});
+
+    // The contigs join the project together once the run has ended (meanwhile the monitor's wait
+    // may keep the socket from answering).
+    auto contigCount = [&] {
+        const std::string count = client({"count", "fragments"});
+        return !count.empty() && std::all_of(count.begin(), count.end(), ::isdigit) ? std::stoi(count) : 0;
+    };
+    int count = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 180s;
+    while ((count = contigCount()) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(200ms);
+    ASSERT_GT(count, 0) << readFile(log_);
+    const std::string reverse = SimulatedSample::reverseComplement(simulation.sample);
+    std::size_t assembled = 0;
+    for (int index = 1; index <= count; ++index) {
+        const std::string letters = client({"get", "bases", "fragment", std::to_string(index)});
+        EXPECT_TRUE(simulation.sample.find(letters) != std::string::npos || reverse.find(letters) != std::string::npos)
+            << "a contig that is not in the sample: " << letters.substr(0, 40);
+        assembled += letters.size();
+    }
+    EXPECT_GT(assembled, 2500u) << "the contigs cover most of the sample";
+    screenshot("velvet-2.png");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// FastQC: Assemble > FastQC Quality Control, a reads file added through "Add Files", the reports
+// sent to a folder chosen with "Change Location...", not opened; the real fastqc writes its report
+// for the file there, and nothing joins the project.
+TEST_F(ReadweaverToolProcess, FastQcFromTheAssembleMenuWritesTheReportWhereChosen)
+{
+    const SimulatedSample simulation;
+    const fs::path reads = folder_ / "reads.fq";
+    simulation.write(folder_ / "genome.fasta", reads);
+    const fs::path reports = folder_ / "reports";
+    fs::create_directories(reports);
+    launchForTools("fastqc");
+    choose("Assemble", "Up", 1);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose FastQC Quality Control")) << readFile(log_);
+    const std::string dialog = "Quality Control Using FastQC";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
+    clickAt(dialog, 10 + 540 - 110 + 50, 10 + 20 + 10);
+    answerFileDialog(log_, "open", reads);
+    clickAt(dialog, 10 + 540 - 170 + 75, 190 + 70 + 10);
+    answerFileDialog(log_, "folder", reports);
+    clickAt(dialog, 10 + 120 + 8, 300 + 20 + 7);
+    std::this_thread::sleep_for(500ms);
+    screenshot("fastqc-1.png");
+    xdotool({"key", "Return"});
+
+    const fs::path report = reports / "reads_fastqc.html";
+    const auto deadline = std::chrono::steady_clock::now() + 180s;
+    while (!fs::exists(report) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(fs::exists(report)) << readFile(log_);
+    EXPECT_EQ(eventually({"count", "fragments"}, "0"), "0") << "a report adds nothing to the project";
+    EXPECT_NE(readFile(report).find("reads.fq"), std::string::npos) << "the report is about the file chosen";
+    // The report is written before the tool ends; while its monitor is up a quit is refused.
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 120s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// MUSCLE: three related sequences selected, Assemble > MUSCLE Alignment; the real muscle3 aligns
+// them and one new contig holds all three, each with its own bases, beside the tool's own file.
+TEST_F(ReadweaverToolProcess, MuscleFromTheAssembleMenuAlignsTheSelectionIntoAContig)
+{
+    std::mt19937 random(11);
+    std::string ancestor;
+    for (int i = 0; i < 300; ++i)
+        ancestor.push_back("ACGT"[random() % 4]);
+    std::vector<std::string> sequences;
+    for (int copy = 0; copy < 3; ++copy) {
+        std::string sequence = ancestor;
+        sequence.erase(std::size_t(40 + 50 * copy), std::size_t(copy + 1)); // a deletion of its own
+        sequence[std::size_t(200 + copy)] = sequence[std::size_t(200 + copy)] == 'A' ? 'C' : 'A';
+        sequences.push_back(sequence);
+    }
+    const fs::path input = folder_ / "related.fasta";
+    {
+        std::ofstream out(input);
+        for (std::size_t index = 0; index < sequences.size(); ++index)
+            out << ">related-" << index + 1 << "\n" << sequences[index] << "\n";
+    }
+    launchForTools("muscle");
+    EXPECT_EQ(client({"open", input.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "3"), "3") << readFile(log_);
+    selectAll();
+    choose("Assemble", "Up", 2);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose MUSCLE Alignment")) << readFile(log_);
+    ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
+    EXPECT_EQ(client({"count", "fragments"}), "0") << "the three sequences moved into the contig";
+    std::vector<std::string> names, bases;
+    for (int index = 1; index <= 3; ++index) {
+        names.push_back(client({"get", "name", "fragment", std::to_string(index), "of", "contig", "1"}));
+        std::string letters = client({"get", "bases", "fragment", std::to_string(index), "of", "contig", "1"});
+        letters.erase(std::remove_if(letters.begin(), letters.end(), [](char c) { return c == '-' || c == '*' || c == ':'; }),
+                      letters.end());
+        bases.push_back(letters);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"related-1", "related-2", "related-3"}));
+    for (const std::string& letters : bases)
+        EXPECT_NE(std::find(sequences.begin(), sequences.end(), letters), sequences.end()) << "each keeps its own bases";
+    bool toolFile = false;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "data"))
+        toolFile |= entry.path().filename() == "alignment.afa";
+    EXPECT_TRUE(toolFile) << "muscle3 wrote its alignment into the run folder";
+    screenshot("muscle-1.png");
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    expectCleanExit();
+}
+
+} // namespace
