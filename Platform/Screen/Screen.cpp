@@ -64,6 +64,8 @@ class ClassicWindow;
 
 struct ScreenState {
     QApplication* app = nullptr;
+    // The offscreen application kept when the screen stops (see StopScreen), still reachable.
+    QApplication* retiredApp = nullptr;
     bool ownsApp = false;
     ScreenMode mode = ScreenMode::NoDisplay;
     std::map<UInt32, ClassicWindow*> windows;  // by the window's serial number
@@ -1164,8 +1166,7 @@ void StopScreen()
         if (s.mode == ScreenMode::Unseen) {
             // Qt's offscreen platform leaves some of its objects behind when the application
             // object goes; the process is ending, so it is kept (and stays reachable) instead.
-            static QApplication* retired = nullptr;
-            retired = s.app;
+            s.retiredApp = s.app;
         } else {
             delete s.app;
         }
