@@ -338,6 +338,23 @@ TEST_F(GeneticCodeDialog, AbbreviationFieldsFollowTheSelectedRow)
     EXPECT_EQ(dialog.NameText(), "Serine");
     EXPECT_EQ(dialog.GetAbbreviationField()->GetTextAsString(), "Ser");
     EXPECT_EQ(dialog.GetLetterField()->GetTextAsString(), "S");
+    // A look at the window, with the row's fields filled in.
+    {
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 600, 800});
+        Platform::TeeCanvas both(screen, *image);
+        Platform::SetScreenCanvas(&both);
+        screen.clear();
+        CWindow* window = dialog.GetWindow();
+        window->Show();
+        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+        window->Update();
+        Platform::SetScreenCanvas(&screen);
+        const std::vector<std::string> texts = screen.texts();
+        for (const char* text : {"Serine", "Ser", "Defaults", "Abbreviation:", "Alanine"})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+            EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/amino-acid-abbreviations.png"));
+    }
     // Typing: the field changes and tells the dialog.
     auto type = [](CDialogText* field, const std::string& text) {
         field->SetTextPtr(text.data(), long(text.size()));
