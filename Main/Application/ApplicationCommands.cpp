@@ -17,6 +17,7 @@
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/FileFormats/Export/DateTimeFields.h"
+#include "Main/Translation/Dialogs/GeneticCodeDialog.h"
 #include "Main/Trimming/CVectorEntryDoc.h"
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/UIExtensions/AboutBox.h"
@@ -415,6 +416,13 @@ void CGelApp::HandleCommand(long command)
             (void)ReportException(&failure, 4001, 17);
         }
         return;
+    case kGeneticCodeCommand:
+        try {
+            (void)ShowGeneticCodeDialog(this);
+        } catch (const std::exception& failure) {
+            (void)ReportException(&failure, 4001, 1);
+        }
+        return;
     default: break;
     }
     if (command >= Cmd::kModeCFirst && command <= Cmd::kModeCLast) {
@@ -457,7 +465,7 @@ void CGelApp::EnableCommands()
         for (long command : {Cmd::kCloseProject, Cmd::kShowProjectWindow, Cmd::kSave, Cmd::kSaveAs})
             gBartender->EnableCommand(command);
     for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll, Cmd::kAbout, Cmd::kPreferences,
-             kVectorEntryCommand})
+             kVectorEntryCommand, kGeneticCodeCommand})
         gBartender->EnableCommand(command);
     if (fRecentProjects)
         fRecentProjects->BuildMenu(*gBartender);

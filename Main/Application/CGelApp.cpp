@@ -44,6 +44,7 @@
 #include "Main/Reports/ReportProjectName.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Main/Restriction/CRestEnzMgr.h"
+#include "Main/Translation/Dialogs/GeneticCodeDialog.h"
 #include "Main/Trimming/CVectorInsertDialog.h"
 #include "Main/Restriction/RestrictionSites.h"
 #include "Main/Trimming/CVectorMgr.h"
@@ -247,6 +248,8 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     }
     MakeRecentProjects();
     InstallPreferenceHooks(*this);
+    // The abbreviations and the genetic code the user chose last time.
+    InitTranslationTables();
     // The sounds file beside the program's other files; without one every sound is silent.
     SetSoundsFile(OpenSoundsFileIn(folderPath));
     (void)PlaySound("Welcome to Readweaver");

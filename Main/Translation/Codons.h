@@ -125,6 +125,10 @@ public:
     Codons::const_iterator begin() const { return codons_.begin(); }
     Codons::const_iterator end() const { return codons_.end(); }
     std::size_t size() const { return codons_.size(); }
+    // The lowest and highest positions at which a codon may begin (the window; the item's length
+    // for the whole item).
+    std::int32_t GetFirst() const { return first_; }
+    std::int32_t GetLast() const { return last_; }
     std::int32_t GetStart() const { return start_; }
     std::int32_t GetEnd() const { return end_; }
     std::int32_t GetFrame() const { return frame_; }

@@ -1,5 +1,6 @@
 // Codon translation under the built-in genetic codes (checked against Biopython's tables for every
 // codon, ambiguous codons included), codon patterns and the codon scan over gapped bases.
+#include "Main/Translation/CodonDisplay.h"
 #include "Main/Translation/Codons.h"
 #include "Main/Translation/GeneticCode.h"
 
@@ -235,6 +236,100 @@ TEST(AminoAcids, StoredCodes)
     }
     LoadAminoAcidTable(&edited);
     EXPECT_EQ(WriteAminoAcidCodes(TheAminoAcidTable()), edited);
+}
+
+
+// The lines shown under the bases, after the display adapters' edge cases: widths, group blanks,
+// blanks over codon-less stretches, the three-letter allowance, the empty last line, the marks
+// against a reference and spliced segments.
+std::vector<std::string> Lines(const CCodonDisplayAdapter& adapter)
+{
+    return std::vector<std::string>(adapter.GetLines().begin(), adapter.GetLines().end());
+}
+
+CCodonContainer WholeFrame(const std::vector<std::uint8_t>& codes, std::int32_t frame, bool gapCodons = false)
+{
+    return CCodonContainer::ForFrame(frame, codes.data(), std::int32_t(codes.size()),
+                                     {{0, std::int32_t(codes.size()) - 1}}, gapCodons);
+}
+
+TEST(CodonDisplay, LinesOfOneFrame)
+{
+    LoadAminoAcidTable(nullptr);
+    SelectGeneticCode(1604);
+    std::string repeated;
+    for (int i = 0; i < 40; ++i)
+        repeated += "ATG";
+    // Sixty positions a line, a blank after every ten: what the base lines above show.
+    std::vector<std::string> grouped;
+    for (int line = 0; line < 2; ++line) {
+        std::string text;
+        for (int column = 0; column < 60; ++column) {
+            if (column > 0 && column % 10 == 0)
+                text += ' ';
+            text += (line * 60 + column) % 3 == 0 ? 'M' : ' ';
+        }
+        grouped.push_back(text);
+    }
+    // The item ends on a line's end, where a group blank follows: the last line is empty.
+    grouped.push_back("");
+    struct Case {
+        const char* name;
+        std::string letters;
+        unsigned perLine, group;
+        int style;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"one-letter codes in one line", "ATGAAACTG", 0, 0, 1, {"M  K  L  "}},
+        {"abbreviations side by side", "ATGAAACTG", 0, 0, 3, {"METLysLeu"}},
+        {"style 2 is one-letter too", "ATGAAACTG", 0, 0, 2, {"M  K  L  "}},
+        {"lines of sixty in groups of ten", repeated, 60, 10, 1, grouped},
+        {"blanks over a stretch without codons", "ATG" + std::string(30, '-') + "AAA", 0, 0, 1,
+         {"M" + std::string(32, ' ') + "K  "}},
+        {"a text one group blank past a full line ends in an empty line", "ATGATGATGA", 10, 10, 1,
+         {"M  M  M   ", ""}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> codes = Codes(c.letters);
+        const CCodonContainer container = WholeFrame(codes, 0);
+        EXPECT_EQ(Lines(CCodonDisplayAdapter(container, c.perLine, c.group, c.style, 0)), c.lines) << c.name;
+    }
+
+    // Frame 2 puts an abbreviation across the sixtieth position: that line runs two characters
+    // past its 65 rather than cut it.
+    const std::vector<std::uint8_t> codes = Codes(repeated + "ATGA");
+    const std::vector<std::string> lines = Lines(CCodonDisplayAdapter(WholeFrame(codes, 2), 60, 10, 3, 0));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), 67u) << lines[0];
+    EXPECT_EQ(lines[0].substr(64), "Asp") << "the abbreviation of GAT at 59 is kept whole";
+}
+
+TEST(CodonDisplay, MarksAgainstAReferenceAndSplicedSegments)
+{
+    LoadAminoAcidTable(nullptr);
+    SelectGeneticCode(1604);
+    const std::vector<std::uint8_t> codes = Codes("ATG---GAACTG");
+    const std::vector<std::uint8_t> referenceCodes = Codes("ATGCCCAAA");
+    const CCodonContainer container = WholeFrame(codes, 0, true);
+    const CCodonContainer reference = WholeFrame(referenceCodes, 0, true);
+    // Identity against ATG, the deletion mark for the gap codon against CCC, GAA's own E against
+    // AAA, and CTG beyond the reference's end as itself.
+    EXPECT_EQ(Lines(CCodonDisplayAdapterWithProteinAlignment(true, container, reference.begin(), reference.end(), 0,
+                                                             0, 1, 0)),
+              (std::vector<std::string>{"-  \xC6  E  L  "}));
+    EXPECT_EQ(Lines(CCodonDisplayAdapterWithProteinAlignment(false, container, reference.begin(), reference.end(),
+                                                             0, 0, 1, 0)),
+              (std::vector<std::string>{"M     E  L  "}));
+
+    // Two segments of one item, read as one line across the stretch between them.
+    const std::vector<std::uint8_t> item = Codes("ATGAAACCCGGGTTT");
+    const CCodonContainer first =
+        CCodonContainer::FromStartWindow(item.data(), 15, 0, 5, 0, 5, {{0, 5}}, false);
+    const CCodonContainer second =
+        CCodonContainer::FromStartWindow(item.data(), 15, 9, 14, 9, 15, {{9, 14}}, false);
+    EXPECT_EQ(Lines(CCodonDisplayAdapter({&first, &second}, 1)), (std::vector<std::string>{"M  K     G  F  "}));
+    EXPECT_TRUE(Lines(CCodonDisplayAdapter(std::vector<const CCodonContainer*>{}, 1)).empty());
 }
 
 } // namespace

@@ -1,0 +1,116 @@
+// The genetic code dialog as a person reaches it: Display > Genetic Code, a codon and an amino acid
+// clicked, the naming switched, another code chosen from the dialog's pop-up, the abbreviation
+// dialog run from its button and answered, Done; the chosen code is in the preferences after quit.
+// Screenshots of each stage are taken.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+TEST_F(ReadweaverProcess, TheGeneticCodeDialogEditsChoosesAndIsKept)
+{
+    fs::path shots = folder_;
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shots = keep;
+    launch({"RW_SCREENSHOT=" + (shots / "genetic-code.png").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    auto clickAt = [&](const std::string& title, int h, int v) {
+        auto [x, y] = contentPoint(log_, title, h, v);
+        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+        xdotool({"click", "1"});
+    };
+    auto gone = [&](const std::string& title) {
+        for (int tries = 0; tries < 100; ++tries) {
+            int status = -1;
+            if (run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &status).empty())
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    };
+
+    // Display > Genetic Code: with nothing selected the items between it and Show Chromatogram, the
+    // menu's last, are off, so it is the second enabled item from the bottom.
+    xdotool({"windowactivate", "--sync", window});
+    {
+        const std::string marker = "bar \"sample.rwp\" Display at ";
+        ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
+        const std::string text = readFile(log_);
+        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
+        int x = 0, y = 0, w = 0, h = 0;
+        place >> x >> y >> w >> h;
+        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
+        xdotool({"click", "1"});
+    }
+    ASSERT_TRUE(waitForText(log_, "menu \"Display\" open")) << readFile(log_);
+    xdotool({"key", "Up"});
+    xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Display\" chose Genetic Code")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Genetic Code\"")) << readFile(log_);
+    const std::string dialog = windowNamed("Genetic Code");
+    xdotool({"windowactivate", "--sync", dialog});
+    std::this_thread::sleep_for(1s);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "genetic-code-1.png")) << readFile(log_);
+
+    // TGA (first base U, second G, third A: row 2, column 3), then Trp of the palette (row 17).
+    clickAt("Genetic Code", 42 + 3 * 60 + 30, 40 + 2 * 11 + 5);
+    clickAt("Genetic Code", 364 + 40, 40 + 17 * 13 + 6);
+    // The three-letter naming.
+    clickAt("Genetic Code", 60, 268);
+    std::this_thread::sleep_for(1s);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "genetic-code-2.png")) << readFile(log_);
+
+    // The pop-up: the vertebrate mitochondrial code, its second item. The menu opens under the
+    // pointer with no item active once the pointer's hover has settled, so Down goes to the first
+    // item and Down again to the second.
+    clickAt("Genetic Code", 235, 300);
+    ASSERT_TRUE(waitForText(log_, "menu \"Genetic Code\" open")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Down"});
+    xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Genetic Code\" chose 2. Vertebrate Mitochondrial")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "genetic-code-3.png")) << readFile(log_);
+
+    // The abbreviation dialog: Alanine's abbreviation typed anew, then OK by Return.
+    clickAt("Genetic Code", 400, 333);
+    ASSERT_TRUE(waitForText(log_, "shown \"Amino Acid Abbreviations\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    clickAt("Amino Acid Abbreviations", 60, 31);
+    clickAt("Amino Acid Abbreviations", 147, 244);
+    xdotool({"key", "BackSpace", "BackSpace", "BackSpace"});
+    xdotool({"type", "--delay", "20", "Aaa"});
+    std::this_thread::sleep_for(500ms);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "genetic-code-4.png")) << readFile(log_);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(gone("Amino Acid Abbreviations")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "genetic-code-5.png")) << readFile(log_);
+
+    // Done closes the dialog; the code chosen is kept in the preferences written at quit.
+    clickAt("Genetic Code", 302, 338);
+    ASSERT_TRUE(gone("Genetic Code")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+    std::string stored;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
+        if (entry.is_regular_file()) {
+            const std::string text = readFile(entry.path());
+            if (const std::size_t at = text.find("CodonMatrix"); at != std::string::npos)
+                stored = text.substr(at, 80);
+        }
+    EXPECT_NE(stored.find("1610"), std::string::npos) << stored;
+}
+
+} // namespace
