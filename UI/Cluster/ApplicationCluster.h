@@ -94,6 +94,17 @@ public:
     // status 0. The bridged cluster replaces it by nothing, because the bridge ends the server.
     virtual void projectsClosed();
 
+    // This platform has no menu bar without a window: while no project is open, a small window
+    // titled "CorvantServer" carries the application's menu bar, so that New Project, Open Project
+    // and Open Recent can be chosen (issue 38: a companion started without a project had no
+    // window at all, and every contig sent to it was refused for want of a project). Shown at
+    // start when no project opened and whenever the last project closes; hidden while a project
+    // is open and after the user's Exit, until a project opens again.
+    void updateNoProjectWindow();
+    QWidget* noProjectWindowShown() const;
+    // The user's Exit: the window stays hidden until a project opens again.
+    void hideNoProjectWindow();
+
     // The root of the activation chain binds the application-wide commands it serves.
     void activated() override;
     void deactivated() override;
@@ -137,5 +148,8 @@ private:
     // come from one of their windows' menus (File > Open Project, Close Project, Revert, Open
     // Recent, Exit), and destroying a menu under its own handler crashed (issue 38).
     void releaseAfterCommand(std::vector<boost::shared_ptr<ProjectCluster>> clusters);
+    void scheduleNoProjectWindowUpdate();
     std::set<boost::shared_ptr<ProjectCluster>> projectClusters;
+    std::unique_ptr<DataWindow> noProjectWindow;
+    bool noProjectWindowWanted = true;
 };
