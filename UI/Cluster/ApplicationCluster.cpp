@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -67,7 +68,8 @@ public:
         text->setAlignment(Qt::AlignCenter);
         text->setMargin(20);
         setCentralWidget(text);
-        resize(420, 140);
+        // Wide enough for the whole bar, so that no menu hides behind its overflow button.
+        resize(std::max(420, menuBar()->sizeHint().width() + 10), 140);
     }
 
 protected:
