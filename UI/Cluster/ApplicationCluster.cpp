@@ -70,6 +70,9 @@ public:
         setCentralWidget(text);
         // Wide enough for the whole bar, so that no menu hides behind its overflow button.
         resize(std::max(420, menuBar()->sizeHint().width() + 10), 140);
+        // Shown at start, while the user may work in a dialog of the main application: the
+        // window must not take the keyboard from it.
+        setAttribute(Qt::WA_ShowWithoutActivating);
     }
 
 protected:
@@ -213,6 +216,10 @@ void ApplicationCluster::insertContig(std::unique_ptr<HXModel::Contig> contig)
     qCInfo(corvantCluster, "insertContig: \"%s\" with %zu fragments", contig->name().c_str(),
            contig->fragments().size());
     if (projectClusters.empty()) {
+        // Nothing on this platform's screen offered a way to open a project (issue 38): the
+        // window with the menu bar comes forward, so the contig can be sent again into one.
+        noProjectWindowWanted = true;
+        updateNoProjectWindow();
         HXASSERT(false, "No project to insert into");
         return;
     }
@@ -338,7 +345,7 @@ void ApplicationCluster::scheduleNoProjectWindowUpdate()
     QTimer::singleShot(0, this, [this] { updateNoProjectWindow(); });
 }
 
-void ApplicationCluster::updateNoProjectWindow()
+void ApplicationCluster::updateNoProjectWindow(bool activating)
 {
     if (!projectClusters.empty() || !noProjectWindowWanted) {
         if (noProjectWindow)
@@ -349,7 +356,8 @@ void ApplicationCluster::updateNoProjectWindow()
         noProjectWindow = std::make_unique<NoProjectWindow>(actions, pathSettings, static_cast<ActivePathItem*>(this),
                                                             [this] { actions.Exit.trigger(); });
     noProjectWindow->show();
-    noProjectWindow->activate();
+    if (activating)
+        noProjectWindow->activate();
 }
 
 QWidget* ApplicationCluster::noProjectWindowShown() const

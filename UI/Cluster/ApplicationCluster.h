@@ -96,11 +96,13 @@ public:
 
     // This platform has no menu bar without a window: while no project is open, a small window
     // titled "CorvantServer" carries the application's menu bar, so that New Project, Open Project
-    // and Open Recent can be chosen (issue 38: a companion started without a project had no
-    // window at all, and every contig sent to it was refused for want of a project). Shown at
-    // start when no project opened and whenever the last project closes; hidden while a project
-    // is open and after the user's Exit, until a project opens again.
-    void updateNoProjectWindow();
+    // and Open Recent can be chosen (issue 38: with no project open the companion had no window
+    // at all, and every contig sent to it was refused for want of a project). It comes when the
+    // last project closes and when a contig arrives with no project open, and at start when the
+    // project files given on the command line did not open (without taking the keyboard then).
+    // The bridge starts the companion without files while the main application's dialog is in
+    // front, and no window comes then. Hidden while a project is open and after the user's Exit.
+    void updateNoProjectWindow(bool activating = true);
     QWidget* noProjectWindowShown() const;
     // The user's Exit: the window stays hidden until a project opens again.
     void hideNoProjectWindow();

@@ -100,7 +100,7 @@ void ReadweaverApplication::requestExit()
 
 void ReadweaverApplication::showNoProjectWindowIfNoProject()
 {
-    cluster->updateNoProjectWindow();
+    cluster->updateNoProjectWindow(false);
 }
 
 void ReadweaverApplication::about() const

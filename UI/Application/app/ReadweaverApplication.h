@@ -32,8 +32,8 @@ public:
     ~ReadweaverApplication() override;
 
     void requestExit();
-    // Once the projects handed over at start have opened: with none open, the window that carries
-    // the menu bar (ApplicationCluster::updateNoProjectWindow).
+    // Once the projects named on the command line have been opened: with none open, the window
+    // that carries the menu bar (ApplicationCluster::updateNoProjectWindow).
     void showNoProjectWindowIfNoProject();
     void about() const;
     void aboutQt() const;

@@ -292,9 +292,10 @@ TEST(MenuDrivenProject, OpensReplacesAndClosesProjectsThroughTheMenus)
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
 }
 
-// Started without a project, as the bridge starts it: the window that carries the menu bar opens a
-// project, which is edited, saved, kept through a cancelled Open, reverted and closed; then New
-// Project, Open Recent and Exit, each from the menus of the window the command acts on.
+// Started without a project, as the bridge starts it: after a contig is refused for want of a
+// project, the window that carries the menu bar opens one, which is edited, saved, kept through a
+// cancelled Open, reverted and closed; then New Project, Open Recent and Exit, each from the menus
+// of the window the command acts on.
 TEST(MenuDrivenProject, EditsSavesRevertsAndReopensAProjectThroughTheMenus)
 {
     Child windowManager({"/usr/bin/openbox", "--sm-disable"});
@@ -311,8 +312,20 @@ TEST(MenuDrivenProject, EditsSavesRevertsAndReopensAProjectThroughTheMenus)
                   "HOME=" + folder.path().toStdString()});
     ASSERT_TRUE(server.started());
     ASSERT_TRUE(bridge.accept()) << server.errors();
-    ASSERT_TRUE(waitForActiveWindow("CorvantServer")) << "without a project, a window carries the menu bar: "
-                                                      << activeWindowName() << "\n" << server.errors();
+    // Started by the bridge without a project, the companion shows nothing (the main application's
+    // dialog is in front then). A contig sent to it is refused for want of a project, and the
+    // window that carries the menu bar comes, so that a project can be opened for the next one.
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_FALSE(visibleWindowNamed("CorvantServer")) << "no window at start";
+    ASSERT_TRUE(bridge.send(readWhole(std::string(RW_BRIDGE_ITEMS_DIR) + "/contig_insert_with_reads.txt")));
+    ASSERT_TRUE(waitForActiveWindow("Assert failed")) << activeWindowName() << "\n" << server.errors();
+    keys({"Return"});
+    auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!visibleWindowNamed("CorvantServer") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(visibleWindowNamed("CorvantServer")) << server.errors();
+    xdotool({"search", "--onlyvisible", "--name", "^CorvantServer", "windowactivate", "--sync"});
+    ASSERT_TRUE(waitForActiveWindow("CorvantServer")) << activeWindowName() << "\n" << server.errors();
 
     // File > Open Project... from that window.
     keys({"alt+f", "o"});
@@ -334,7 +347,7 @@ TEST(MenuDrivenProject, EditsSavesRevertsAndReopensAProjectThroughTheMenus)
     };
     newSequence("typed");
     keys({"ctrl+s"});
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    deadline = std::chrono::steady_clock::now() + 30s;
     while (looseFragmentsOf(first) != std::vector<std::string> {"typed"} && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(100ms);
     EXPECT_EQ(looseFragmentsOf(first), std::vector<std::string> {"typed"}) << "Ctrl+S saved the new sequence";
