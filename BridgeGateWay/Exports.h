@@ -154,7 +154,8 @@ struct CharRange {
     char const* begin;
     char const* end;
 };
-// userOptions: empty, or each option without its dash after one space (" align quiet").
+// userOptions: empty, or each option after one space, bare or with its dash (" align quiet",
+// " -align -quiet"); a text that does not begin with a space adds no options.
 VXR_EXPORT void alignUsingClustal(char const* resultsFolder, CharRange sequences, CharRange userOptions,
     VxrResultCallback resultCallback, VxrCompletion completion);
 // MUSCLE runs with its fixed options: userOptions is not used.

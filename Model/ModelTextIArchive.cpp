@@ -7,6 +7,8 @@
 #include <boost/archive/impl/basic_text_iarchive.ipp>
 #include <boost/archive/impl/text_iarchive_impl.ipp>
 
+#include <algorithm>
+
 namespace HXModel {
 
 namespace {
@@ -47,9 +49,14 @@ void ModelTextIArchive::load(std::string& text)
 {
     std::size_t const length = checkedCount("string length", maximumCount);
     is.get(); // the space between the length and the characters
-    text.resize(length);
-    if (length > 0)
-        is.read(text.data(), static_cast<std::streamsize>(length));
+    // In steps, so that a length is only a claim until its characters are there (issue 38).
+    constexpr std::size_t step = std::size_t(1) << 16;
+    text.clear();
+    while (is && text.size() < length) {
+        std::size_t const have = text.size();
+        text.resize(have + std::min(step, length - have));
+        is.read(text.data() + have, static_cast<std::streamsize>(text.size() - have));
+    }
     if (!is)
         boost::serialization::throw_exception(
             boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error));

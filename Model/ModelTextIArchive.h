@@ -9,11 +9,19 @@
 #pragma once
 
 #include <boost/archive/archive_exception.hpp>
+#include <boost/archive/detail/iserializer.hpp>
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/serialization/collection_size_type.hpp>
+#include <boost/serialization/collections_load_imp.hpp>
+#include <boost/serialization/item_version_type.hpp>
+#include <boost/serialization/library_version_type.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/singleton.hpp>
+#include <boost/serialization/tracking.hpp>
 
 #include <istream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace HXModel {
@@ -34,7 +42,8 @@ public:
     // Ids below -1 are always refused.
     void limitClassIds(int maximum) { maximumClassId = maximum; }
 
-    // Element counts and string lengths above maximum are refused. A reader that accepts large
+    // Element counts and string lengths above maximum are refused (and a string, like a vector,
+    // grows as its characters arrive). A reader that accepts large
     // archives sets it: the library allocates a whole collection before reading its elements, so a
     // count as large as a big archive would claim many times the archive's size.
     void limitCounts(std::size_t maximum) { maximumCount = maximum; }
@@ -64,6 +73,53 @@ private:
     std::size_t maximumCount = static_cast<std::size_t>(-1);
     std::vector<int> objectClasses;
 };
+
+namespace detail {
+
+// Whether the library may keep the address of a vector element it loaded (a tracked object, which a
+// later pointer record could refer back to). Such elements must not move once loaded.
+template <class Element>
+bool elementAddressesAreKept()
+{
+    namespace serialization = boost::serialization;
+    constexpr int tracking = serialization::tracking_level<Element>::value;
+    if constexpr (tracking == serialization::track_never)
+        return false;
+    else if constexpr (tracking == serialization::track_always)
+        return true;
+    else
+        return serialization::singleton<boost::archive::detail::iserializer<ModelTextIArchive, Element>>::get_const_instance()
+            .tracking(0);
+}
+
+} // namespace detail
+
+// Vectors read by this archive grow as their elements arrive. The library's own loader makes all
+// the elements an archive's count announces before it reads the first: a bridge item of 62 bytes
+// that announced 16 M paths made 512 MB of empty strings while the rest of the item had not yet
+// come over the socket (issue 38). A count is a claim until its elements are there. Elements whose
+// addresses the library may keep are left to its loader, since growing would move them.
+template <class Element, class Allocator>
+    requires(!std::is_same_v<Element, bool>)
+void load(ModelTextIArchive& archive, std::vector<Element, Allocator>& elements, const unsigned int)
+{
+    namespace serialization = boost::serialization;
+    serialization::collection_size_type count;
+    archive >> BOOST_SERIALIZATION_NVP(count);
+    serialization::item_version_type itemVersion(0);
+    if (serialization::library_version_type(3) < archive.get_library_version())
+        archive >> BOOST_SERIALIZATION_NVP(itemVersion);
+    elements.clear();
+    if (!std::is_default_constructible_v<Element> || detail::elementAddressesAreKept<Element>()) {
+        elements.reserve(count);
+        serialization::stl::collection_load_impl(archive, elements, count, itemVersion);
+        return;
+    }
+    for (std::size_t index = 0; index < std::size_t(count); ++index) {
+        elements.emplace_back();
+        archive >> serialization::make_nvp("item", elements.back());
+    }
+}
 
 } // namespace HXModel
 

@@ -56,7 +56,14 @@ Services::process::args ClustalService::userArgs(CharRange argumentText)
         ++position;
         const std::size_t end = std::min(text.find(' ', position), text.size());
         const std::string token = text.substr(position, end - position);
-        list += "-" + (token.empty() ? std::string() : token.substr(1));
+        // Readweaver's own text writes each option with its dash (or ClustalW's slash), which
+        // becomes the dash; the bridge's documented form gives the option bare. The bare form once
+        // lost its first letter (" align" ran "-lign", issue 38), so a dash is added only where
+        // none stands.
+        if (token.empty() || token[0] == '-' || token[0] == '/')
+            list += "-" + (token.empty() ? std::string() : token.substr(1));
+        else
+            list += "-" + token;
         position = end;
     }
     return list;

@@ -3,6 +3,7 @@
 
 #include "DeroraraduvGUI/ResultViews/SendPrimersToReadweaver.h"
 #include "DeroraraduvGUI/Searches/PrimerBlastService.h"
+#include "DeroraraduvGUI/Searches/SchematicXmlHandlers.h"
 #include "UI_Common/QtConnector.h"
 
 #include <QHeaderView>
@@ -20,6 +21,14 @@ QTableWidgetItem* fixedItem(const QString& text)
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return item;
+}
+
+// A number from the result file with two decimals; any other text as it stands.
+QString twoDecimals(const std::string& text)
+{
+    bool isNumber = false;
+    const double value = QString::fromStdString(text).toDouble(&isNumber);
+    return isNumber ? QString::number(value, 'f', 2) : QString::fromStdString(text);
 }
 
 // How long the main application gets to take the primers before the hand-off files are removed.
@@ -49,24 +58,27 @@ void PrimerView::setResult(const SharedServiceResult& result, const SharedDataSo
     list->setRowCount(0);
     source = dataSource;
     shown = result;
-    const auto* primers = dynamic_cast<const PrimerBlastResult*>(result.get());
-    if (!primers) {
+    if (!result || !result->hasPrimers()) {
         send->setEnabled(false);
         return;
     }
+    // The pairs are read back from the result's XML file: a result a channel holds carries only
+    // its files, and the picker that read the pairs a fresh search keeps in memory was empty for
+    // every stored Primer-BLAST result (issue 38).
+    const auto pairs = primerPairsOfResult(result);
     int row = 0;
-    list->setRowCount(int(primers->pairs().size()));
-    for (const PrimerPairRow& pair : primers->pairs()) {
+    list->setRowCount(int(pairs.size()));
+    for (const auto& pair : pairs) {
         auto* number = new QTableWidgetItem(QString::number(row + 1));
         number->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         number->setCheckState(Qt::Unchecked);
         list->setItem(row, PairColumn, number);
-        list->setItem(row, ForwardColumn, fixedItem(QString::fromStdString(pair.forward.sequence)));
-        list->setItem(row, ReverseColumn, fixedItem(QString::fromStdString(pair.reverse.sequence)));
-        list->setItem(row, ForwardTmColumn, fixedItem(QString::number(pair.forward.meltingTemperature, 'f', 2)));
-        list->setItem(row, ReverseTmColumn, fixedItem(QString::number(pair.reverse.meltingTemperature, 'f', 2)));
-        list->setItem(row, ForwardGcColumn, fixedItem(QString::number(pair.forward.gcPercent, 'f', 2)));
-        list->setItem(row, ReverseGcColumn, fixedItem(QString::number(pair.reverse.gcPercent, 'f', 2)));
+        list->setItem(row, ForwardColumn, fixedItem(QString::fromStdString(pair->forwardPrimer().sequence)));
+        list->setItem(row, ReverseColumn, fixedItem(QString::fromStdString(pair->reversePrimer().sequence)));
+        list->setItem(row, ForwardTmColumn, fixedItem(twoDecimals(pair->forwardPrimer().meltingTemperature)));
+        list->setItem(row, ReverseTmColumn, fixedItem(twoDecimals(pair->reversePrimer().meltingTemperature)));
+        list->setItem(row, ForwardGcColumn, fixedItem(twoDecimals(pair->forwardPrimer().gcPercent)));
+        list->setItem(row, ReverseGcColumn, fixedItem(twoDecimals(pair->reversePrimer().gcPercent)));
         ++row;
     }
     send->setEnabled(row > 0);

@@ -20,8 +20,11 @@
 #include "UI_Common/QtConnector.h"
 #include "Utilities/Assert.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QMenuBar>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -32,6 +35,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 Q_LOGGING_CATEGORY(corvantCluster, "corvant.cluster", QtInfoMsg)
@@ -51,6 +55,36 @@ private:
 };
 
 const QString retiredClustersName = QStringLiteral("retired project clusters");
+
+// The window that carries the menu bar while no project is open. Closing it is the user's Exit.
+class NoProjectWindow : public DataWindow {
+public:
+    NoProjectWindow(RwQActions& actions, PathSettings& paths, ActivePathItem* parent, std::function<void()> closed)
+        : DataWindow(actions, paths, parent)
+        , closed(std::move(closed))
+    {
+        setWindowTitle(QStringLiteral("CorvantServer"));
+        auto* text = new QLabel(QObject::tr("No project is open.\nChoose File > New Project or File > Open Project..."));
+        text->setAlignment(Qt::AlignCenter);
+        text->setMargin(20);
+        setCentralWidget(text);
+        // Wide enough for the whole bar, so that no menu hides behind its overflow button.
+        resize(std::max(420, menuBar()->sizeHint().width() + 10), 140);
+        // Shown at start, while the user may work in a dialog of the main application: the
+        // window must not take the keyboard from it.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->accept();
+        closed();
+    }
+
+private:
+    std::function<void()> closed;
+};
 
 // The tools with an advanced option editor, in ServiceType order.
 struct AdvancedOptionsTool {
@@ -97,6 +131,7 @@ ApplicationCluster::~ApplicationCluster()
     actions.Open.clearExecuteFunction();
     // The project windows leave the active path before their clusters go.
     activate();
+    noProjectWindow.reset();
     // Clusters still waiting for their command to return go now, with the rest.
     for (QObject* waiting : findChildren<QObject*>(retiredClustersName, Qt::FindDirectChildrenOnly))
         delete waiting;
@@ -181,6 +216,10 @@ void ApplicationCluster::insertContig(std::unique_ptr<HXModel::Contig> contig)
     qCInfo(corvantCluster, "insertContig: \"%s\" with %zu fragments", contig->name().c_str(),
            contig->fragments().size());
     if (projectClusters.empty()) {
+        // Nothing on this platform's screen offered a way to open a project (issue 38): the
+        // window with the menu bar comes forward, so the contig can be sent again into one.
+        noProjectWindowWanted = true;
+        updateNoProjectWindow();
         HXASSERT(false, "No project to insert into");
         return;
     }
@@ -250,6 +289,7 @@ void ApplicationCluster::closeAllProjects()
     activate();
     releaseAfterCommand({projectClusters.begin(), projectClusters.end()});
     projectClusters.clear();
+    scheduleNoProjectWindowUpdate();
 }
 
 void ApplicationCluster::settleModifiedProjectsOnExit(std::chrono::milliseconds wait)
@@ -295,6 +335,41 @@ ApplicationCluster::adoptProjectCluster(const boost::shared_ptr<ProjectCluster>&
 void ApplicationCluster::showAndAdopt(const boost::shared_ptr<ProjectCluster>& cluster)
 {
     adoptProjectCluster(cluster)->createProjectWindow();
+    noProjectWindowWanted = true;
+    updateNoProjectWindow();
+}
+
+void ApplicationCluster::scheduleNoProjectWindowUpdate()
+{
+    // After the command: a command that closes the projects usually opens the next one.
+    QTimer::singleShot(0, this, [this] { updateNoProjectWindow(); });
+}
+
+void ApplicationCluster::updateNoProjectWindow(bool activating)
+{
+    if (!projectClusters.empty() || !noProjectWindowWanted) {
+        if (noProjectWindow)
+            noProjectWindow->hide();
+        return;
+    }
+    if (!noProjectWindow)
+        noProjectWindow = std::make_unique<NoProjectWindow>(actions, pathSettings, static_cast<ActivePathItem*>(this),
+                                                            [this] { actions.Exit.trigger(); });
+    noProjectWindow->show();
+    if (activating)
+        noProjectWindow->activate();
+}
+
+QWidget* ApplicationCluster::noProjectWindowShown() const
+{
+    return noProjectWindow && noProjectWindow->isVisible() ? noProjectWindow.get() : nullptr;
+}
+
+void ApplicationCluster::hideNoProjectWindow()
+{
+    noProjectWindowWanted = false;
+    if (noProjectWindow)
+        noProjectWindow->hide();
 }
 
 void ApplicationCluster::projectClusterClosing(ProjectClusterWeakPtr cluster)
@@ -303,6 +378,7 @@ void ApplicationCluster::projectClusterClosing(ProjectClusterWeakPtr cluster)
     const boost::shared_ptr<ProjectCluster> closing(cluster);
     releaseAfterCommand({closing});
     projectClusters.erase(closing);
+    scheduleNoProjectWindowUpdate();
     projectsClosed();
 }
 
@@ -313,6 +389,7 @@ void ApplicationCluster::projectClusterRevert(ProjectClusterWeakPtr cluster)
     activate();
     releaseAfterCommand({reverted});
     projectClusters.erase(reverted);
+    scheduleNoProjectWindowUpdate();
     // Through the open command, so a file that went missing or was damaged since it was opened
     // is reported instead of escaping from the signal.
     openProject(path);

@@ -94,6 +94,19 @@ public:
     // status 0. The bridged cluster replaces it by nothing, because the bridge ends the server.
     virtual void projectsClosed();
 
+    // This platform has no menu bar without a window: while no project is open, a small window
+    // titled "CorvantServer" carries the application's menu bar, so that New Project, Open Project
+    // and Open Recent can be chosen (issue 38: with no project open the companion had no window
+    // at all, and every contig sent to it was refused for want of a project). It comes when the
+    // last project closes and when a contig arrives with no project open, and at start when the
+    // project files given on the command line did not open (without taking the keyboard then).
+    // The bridge starts the companion without files while the main application's dialog is in
+    // front, and no window comes then. Hidden while a project is open and after the user's Exit.
+    void updateNoProjectWindow(bool activating = true);
+    QWidget* noProjectWindowShown() const;
+    // The user's Exit: the window stays hidden until a project opens again.
+    void hideNoProjectWindow();
+
     // The root of the activation chain binds the application-wide commands it serves.
     void activated() override;
     void deactivated() override;
@@ -137,5 +150,8 @@ private:
     // come from one of their windows' menus (File > Open Project, Close Project, Revert, Open
     // Recent, Exit), and destroying a menu under its own handler crashed (issue 38).
     void releaseAfterCommand(std::vector<boost::shared_ptr<ProjectCluster>> clusters);
+    void scheduleNoProjectWindowUpdate();
     std::set<boost::shared_ptr<ProjectCluster>> projectClusters;
+    std::unique_ptr<DataWindow> noProjectWindow;
+    bool noProjectWindowWanted = true;
 };

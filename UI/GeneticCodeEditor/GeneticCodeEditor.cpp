@@ -122,11 +122,16 @@ GeneticCodeTableView::GeneticCodeTableView(int firstBase, QObject* modelParent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QSize cell = geneticCodeCellSize();
+    // The hidden headers still hold the sections, and their least section size follows the
+    // application's font: rows of the smaller codon font came out taller than asked, and the
+    // table sized for the asked height cut off its fourth row (issue 38).
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
     for (int i = 0; i < 4; ++i) {
         setColumnWidth(i, cell.width() + 1);
         setRowHeight(i, cell.height() + 2);
     }
-    setFixedSize(4 * (cell.width() + 1) + 4, 4 * (cell.height() + 2) + 4);
+    setFixedSize(horizontalHeader()->length() + 2 * frameWidth(), verticalHeader()->length() + 2 * frameWidth());
 }
 
 void GeneticCodeTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)

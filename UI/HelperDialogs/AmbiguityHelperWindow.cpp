@@ -1,6 +1,12 @@
+// The ambiguity helper window and its factory.
 #include "UI/HelperDialogs/AmbiguityHelperWindow.h"
 
+#include <QTextDocument>
+
 #include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 AmbiguityHelperWindow::AmbiguityHelperWindow(ActivePathItem* parent)
     : AuxiliaryWindow(parent)
@@ -12,7 +18,18 @@ AmbiguityHelperWindow::AmbiguityHelperWindow(ActivePathItem* parent)
     codes.setText(QStringLiteral("<pre>R=A,G\nY=C,T\nK=G,T\nM=A,C\nS=G,C\nW=A,T\nB=G,C,T\nH=A,C,T\nD=A,G,T\nV=A,G,C\n"
                                  "N=any\n:=gap</pre>"));
     codes.setReadOnly(true);
-    codes.setFixedSize(65, 200);
+    // 65 by 200 at the least, and as large as the list needs: at this platform's fixed-width
+    // font the list is wider and taller than that, and it came out clipped behind scroll bars
+    // (issue 38).
+    codes.setLineWrapMode(QTextEdit::NoWrap);
+    codes.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    codes.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * codes.frameWidth();
+    codes.document()->setTextWidth(-1);
+    const QSizeF needed = codes.document()->size();
+    codes.setFixedSize(std::max(65, int(std::ceil(needed.width())) + frame),
+                       std::max(200, int(std::ceil(needed.height())) + frame));
+    adjustSize();
     setFixedSize(size());
     setAttribute(Qt::WA_MacAlwaysShowToolWindow);
 }

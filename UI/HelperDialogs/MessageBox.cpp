@@ -1,6 +1,11 @@
 #include "UI/HelperDialogs/MessageBox.h"
 
+#include "UI_Common/QtConnector.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace {
 
@@ -50,6 +55,27 @@ void notify(QMessageBox::Icon icon, const QString& title, const QString& text, c
     box.setDefaultButton(QMessageBox::Ok);
     box.setInformativeText(informativeText);
     box.exec();
+}
+
+informationWithPrint::informationWithPrint(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                           QWidget* parent)
+    : QMessageBox(icon, title, text, QMessageBox::Ok, parent)
+    , printing(addButton(QStringLiteral("Print"), QMessageBox::HelpRole))
+{
+    setDefaultButton(QMessageBox::Ok);
+    QtConnector(printing, this).connectSignalToSlot("clicked()", "print()");
+}
+
+void informationWithPrint::print()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QTextDocument document;
+    document.setHtml(QStringLiteral("<h2>") + text() + QStringLiteral("</h2>"));
+    document.print(&printer);
 }
 
 } // namespace HXMessageBox

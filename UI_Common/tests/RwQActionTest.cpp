@@ -3,6 +3,7 @@
 #include "UI_Common/QtConnector.h"
 #include "UI_Common/tests/QtTestEnvironment.h"
 
+#include <QAction>
 #include <QSignalSpy>
 
 #include <boost/make_shared.hpp>
@@ -145,6 +146,45 @@ TEST_F(RwQActionTest, CheckedConnectRefusalsAndMissingObjects)
 
     EXPECT_TRUE(bool(checked_connect_bare(&action, "toggled(bool)", &action, "handleChange()")));
     EXPECT_EQ(reports().size(), 1u);
+}
+
+// The connector passes encoded texts through, encodes bare ones, and reports a null object before
+// it tries anything (the sender first) and a refused signature once.
+TEST_F(RwQActionTest, ConnectorConnectsItsPairBySignature)
+{
+    QAction sender(nullptr);
+    QAction receiver(nullptr);
+    receiver.setCheckable(true);
+
+    const auto refusal = [](const QtConnector& connector) {
+        try {
+            connector.connectSignalToSlot("triggered()", "toggle()");
+        } catch (const std::domain_error& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(refusal(QtConnector(nullptr, nullptr)), "Signaler was not initialized");
+    EXPECT_EQ(refusal(QtConnector(&sender, nullptr)), "Receiver was not initialized");
+    EXPECT_TRUE(reports().empty());
+
+    const QtConnector connector(&sender, &receiver);
+    EXPECT_TRUE(bool(connector.connectSignalToSlot("triggered()", "toggle()")));
+    QSignalSpy hovered(&receiver, SIGNAL(hovered()));
+    EXPECT_TRUE(bool(connector.connectSignalToSignal("triggered(bool)", "hovered()")));
+    EXPECT_TRUE(bool(connector.connect(SIGNAL(changed()), SLOT(hover()))));
+    sender.trigger();
+    EXPECT_TRUE(receiver.isChecked());
+    EXPECT_EQ(hovered.count(), 1);
+    sender.setText("changed");
+    EXPECT_EQ(hovered.count(), 2) << "changed() reached the receiver's hover() slot";
+    EXPECT_TRUE(reports().empty());
+
+    EXPECT_FALSE(bool(connector.connectSignalToSlot("triggered()", "noSuchSlot()")));
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_EQ(reports()[0], "Failed checked_connect");
+    EXPECT_EQ(QtConnector::asQtSignal("clicked()"), QByteArray(SIGNAL(clicked())));
+    EXPECT_EQ(QtConnector::asQtSlot("print()"), QByteArray(SLOT(print())));
 }
 
 } // namespace

@@ -36,11 +36,24 @@ TEST(Clustal, AlignsAndHandsBackTheFastaAlignment)
     EXPECT_NE(readFile(results / "Clustal.log").find("Using \"Clustal\" version \"(2."), std::string::npos);
 }
 
+// The bare form is the one the bridge header documents (" align quiet"); it once ran ClustalW with
+// "-lign" and "-uiet" (issue 38).
 TEST(Clustal, UserArgumentText)
 {
-    EXPECT_EQ(joined(ClustalService::userArgs(range(" -gapopen=10 /type=dna"))), "-gapopen=10|-type=dna|");
-    EXPECT_EQ(joined(ClustalService::userArgs(range("-gapopen=10 -type=dna"))), "");
-    EXPECT_EQ(joined(ClustalService::userArgs(range(""))), "");
+    const struct {
+        const char* text;
+        const char* arguments;
+    } cases[] = {
+        { " -gapopen=10 /type=dna", "-gapopen=10|-type=dna|" },
+        { " gapopen=10 type=dna", "-gapopen=10|-type=dna|" },
+        { " align quiet", "-align|-quiet|" },
+        { " -align quiet", "-align|-quiet|" },
+        { "-gapopen=10 -type=dna", "" },
+        { "align", "" },
+        { "", "" },
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(joined(ClustalService::userArgs(range(row.text))), row.arguments) << '"' << row.text << '"';
 }
 
 TEST(Clustal, NoAlignmentWrittenFailsTheRun)

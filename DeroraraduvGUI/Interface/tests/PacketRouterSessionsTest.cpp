@@ -259,4 +259,45 @@ TEST_F(RouterSessions, DeletePacketDeletesTheChosenSessions)
     EXPECT_FALSE(manager->isSessionOpen(storedId));
 }
 
+// A session folder copied by hand holds the original's id in its session file: deleting the copy
+// once deleted the original session with its files (issue 38). It is refused with a message and
+// both folders stay; a matching folder beside it is deleted as chosen.
+TEST_F(RouterSessions, DeletePacketRefusesAFolderWhoseFileNamesAnotherSession)
+{
+    const std::string copyId = "4444444444444444";
+    const std::string otherId = "3333333333333333";
+    makeStoredSession(root.path(), storedId, "Stored", false, 1);
+    makeStoredSession(root.path(), otherId, "Other", true, 1);
+    const fs::path original = fs::path(root.path()) / storedId;
+    const fs::path copy = fs::path(root.path()) / copyId;
+    fs::create_directories(copy);
+    fs::copy_file(original / "session.cnxn", copy / "session.cnxn");
+
+    std::vector<std::string> offered;
+    ModalScript script;
+    script.on<SessionDeleteDialog>([&](SessionDeleteDialog* dialog) {
+        for (int row = 0; row < dialog->table()->model()->rowCount(); ++row)
+            offered.push_back(dialog->table()->model()->index(row, 0).data().toString().toStdString());
+        dialog->table()->selectAll();
+        dialog->sessionSelectionChanged();
+        clickOk(dialog->buttons());
+    });
+    // The dialog's own confirmation before anything is deleted.
+    script.on<QMessageBox>([](QMessageBox* box) {
+        for (auto* button : box->buttons())
+            if (button->text() == "Continue")
+                button->click();
+    });
+    EXPECT_EQ(run(packet(Writer::DeleteSessionsCommand, {}, { copyId, otherId })), otherId);
+    EXPECT_EQ(offered.size(), 1u) << "only the folder that matches its file is offered";
+    EXPECT_TRUE(fs::exists(original / "session.cnxn")) << "the session the copy names is kept";
+    EXPECT_TRUE(fs::exists(copy / "session.cnxn")) << "the mismatched folder is left as it is";
+    EXPECT_FALSE(fs::exists(fs::path(root.path()) / otherId));
+    QString told;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            told = box->text();
+    EXPECT_EQ(told, PacketRouter::mismatchedSessionFoldersMessage() + "\n" + QString::fromStdString(copyId));
+}
+
 } // namespace

@@ -49,18 +49,31 @@ private:
     std::wstring address;
 };
 
-std::shared_ptr<PrimerBlastResult> twoPairs()
+// Two primer pairs as a channel holds them: a result that knows only its files, whose XML the
+// search wrote from the pairs it found. A fixture that handed the views the in-memory pairs of a
+// fresh search hid that the picker was empty for every stored result (issue 38).
+std::shared_ptr<PrimerBlastResult> twoPairs(const std::string& folder)
 {
+    // Placed as Primer-BLAST places them: the reverse primer's interval runs downwards.
     PrimerPairRow first;
     first.forward.sequence = "ACGTACGTACGTACGTAC";
+    first.forward.start = 101;
+    first.forward.stop = 118;
+    first.forward.length = 18;
     first.forward.meltingTemperature = 59.87;
     first.forward.gcPercent = 50;
     first.reverse.sequence = "TTGGCCAATTGGCCAATT";
+    first.reverse.start = 300;
+    first.reverse.stop = 283;
+    first.reverse.length = 18;
     first.reverse.meltingTemperature = 60.1;
     first.reverse.gcPercent = 44.44;
     PrimerPairRow second = first;
     second.forward.sequence = "GGGGACGTACGTACGTAC";
-    return std::make_shared<PrimerBlastResult>("JSK123", std::vector<PrimerPairRow> { first, second }, "unused");
+    const PrimerBlastResult found("JSK123", std::vector<PrimerPairRow> { first, second }, "unused");
+    const std::string base = folder + "/Primer result.html";
+    std::ofstream(folder + "/Primer result.xml", std::ios::binary) << primerBlastResultXml(found);
+    return std::make_shared<PrimerBlastResult>(base);
 }
 
 class ResultPane : public ::testing::Test {
@@ -99,16 +112,16 @@ TEST_F(ResultPane, StartsWithTheFourFixedTabsAndThePlaceholderPage)
 TEST_F(ResultPane, OptionalTabsFollowTheDataSourceAndTheResult)
 {
     BlastResultView pane(56840);
-    pane.setResult(twoPairs(), accession);
+    pane.setResult(twoPairs(root.path()), accession);
     EXPECT_EQ(tabTitles(pane), QStringList({ "Web View", "Text", "XML", "Sequence", "GenBank", "Primer Picker" }));
-    pane.setResult(twoPairs(), accession);
+    pane.setResult(twoPairs(root.path()), accession);
     EXPECT_EQ(pane.count(), 6) << "a second remote source adds no second GenBank tab";
 
     pane.setCurrentIndex(4);
     EXPECT_EQ(pane.genbankView()->toPlainText(), "LOCUS       AB123456  10 bp    DNA\n//\n");
     EXPECT_EQ(pane.genbankView()->recordName(), "AB123456.1");
 
-    pane.setResult(twoPairs(), fasta);
+    pane.setResult(twoPairs(root.path()), fasta);
     EXPECT_EQ(tabTitles(pane), QStringList({ "Web View", "Text", "XML", "Sequence", "Primer Picker" }));
     pane.setCurrentIndex(4);
     EXPECT_EQ(pane.primerView()->table()->rowCount(), 2);
@@ -276,7 +289,7 @@ TEST(SavePaths, AreProposedInTheDocumentsFolder)
 TEST_F(ResultPane, PrimerPickerHandsCheckedPairsOverNamedAfterTheSource)
 {
     PrimerView view(56840, nullptr);
-    auto result = twoPairs();
+    auto result = twoPairs(root.path());
     view.setResult(result, fasta);
     EXPECT_TRUE(view.sendButton()->isEnabled());
     EXPECT_TRUE(view.checkedPrimers().empty());

@@ -1,10 +1,12 @@
 // The web BLAST job against the NCBI stand-in, which runs the real blastn: the normal road and the
 // faults (HTTP 500, empty replies, unknown and failed status, no RTOE, a slow server, a refused
-// connection, a failing result fetch, a cancel); and the request and reply texts.
+// connection, a failing result fetch, a cancel); the result page the web view opens; and the
+// request and reply texts.
 #include "DeroraraduvGUI/Searches/BlastService.h"
 #include "DeroraraduvGUI/Searches/SchematicXmlHandlers.h"
 #include "DeroraraduvGUI/Searches/WebJobTiming.h"
 #include "DeroraraduvGUI/Sessions/DeroraraduvDataSource.h"
+#include "DeroraraduvGUI/Sessions/NcbiHttpsRequester.h"
 #include "DeroraraduvGUI/Sessions/NcbiServiceAddresses.h"
 
 #include "../../Sessions/tests/StandinServer.h"
@@ -14,6 +16,7 @@
 #include <QTcpServer>
 
 #include <boost/filesystem.hpp>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -84,6 +87,12 @@ TEST_F(WebBlastTest, SearchRunsToDoneAndWritesItsFiles)
     EXPECT_EQ(hits[0]->accession(), "ref2");
     EXPECT_EQ(result->resultUrl(), blastResultPageUrl() + QString::fromStdString(job.rid()).toStdWString());
     EXPECT_EQ(job.resultFileNames(), (std::vector<std::string> { "1_4.txt", "1_4.xml", "1_4.rid" }));
+    // The page the web view opens for the result is served too, with the search's hits.
+    const std::string address = QString::fromStdWString(result->resultUrl()).toStdString();
+    NcbiHttpsRequester requester(std::chrono::seconds(0), std::chrono::seconds(60));
+    const std::string page = requester.get(address.substr(0, address.find('?')), address.substr(address.find('?') + 1));
+    EXPECT_EQ(page.rfind("<HTML>", 0), 0u) << page.substr(0, 200);
+    EXPECT_NE(page.find("ref2"), std::string::npos) << "the result page lists the hit";
 }
 
 TEST_F(WebBlastTest, FaultsEndInTheirStates)

@@ -8,6 +8,8 @@ It decodes every form, checks its keys, and answers as the services do:
                              "QBlastInfoBegin RID = ... RTOE = ... QBlastInfoEnd";
                              CMD=Get FORMAT_TYPE=HTML: "Status=WAITING" --waiting times, then READY;
                              FORMAT_TYPE=Text / XML: the real -outfmt 0 / -outfmt 5 output.
+  GET  /Blast.cgi            CMD=Get VIEW_RESULTS=FromRes (the result page the program's web view
+                             opens): the real -outfmt 0 -html page of a finished search.
   POST /sviewer/viewer.fcgi  the FASTA or GenBank report of an accession of --accessions, or
                              "Nothing has been found".
   POST/GET /tools/primer-blast/primertool.cgi
@@ -170,6 +172,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 state.jobs[rid] = {"polls": 0, "archive": archive}
             rtoe = "" if options.fault == "nortoe" else "    RTOE = %d\n" % options.rtoe
             return self.answer(200, "<html><!--\nQBlastInfoBegin\n    RID = %s\n%sQBlastInfoEnd\n--></html>" % (rid, rtoe))
+        if form.get("CMD") == "Get" and "RID" in form and form.get("VIEW_RESULTS") == "FromRes":
+            return self.result_page(form["RID"])
         if form.get("CMD") != "Get" or "RID" not in form or "FORMAT_TYPE" not in form:
             return self.answer(400, "unexpected Get %s" % pairs)
         job = state.jobs.get(form["RID"])
@@ -192,6 +196,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         text = subprocess.run(["blast_formatter", "-archive", job["archive"], "-outfmt", outfmt],
                               capture_output=True, text=True, check=True).stdout
         self.answer(200, text, "text/plain")
+
+    def result_page(self, rid):
+        job = self.server.state.jobs.get(rid)
+        if job is None:
+            return self.answer(200, "<html><body><p>Results for RID %s not found</p></body></html>" % rid)
+        page = subprocess.run(["blast_formatter", "-archive", job["archive"], "-outfmt", "0", "-html"],
+                              capture_output=True, text=True, check=True).stdout
+        self.answer(200, page)
 
     def viewer(self, pairs):
         form = dict(pairs)

@@ -33,6 +33,11 @@ ReadweaverApplication::ReadweaverApplication(int& argc, char** argv, const Clust
     : ReadweaverApplicationBase(argc, argv)
 {
     registerSettingsGroups();
+    // The table makes its actions without shortcuts, and only the hot-key editor's Restore
+    // Defaults gave them the built-in ones: Ctrl+S and every other shortcut did nothing in a
+    // companion the user had not configured (issue 38). The built-in shortcuts apply from the
+    // start; the hot-key editor changes them from there.
+    actions.restoreDefaultShortcuts();
     cluster = factory(actions, PathSettings::instance());
     SequenceLabelSettings::instance().attachLabelActions(actions);
     actions.Exit.setExecuteFunction(boost::bind(&ReadweaverApplication::requestExit, this));
@@ -87,9 +92,15 @@ void ReadweaverApplication::requestExit()
 {
     try {
         cluster->closeAllProjects();
+        cluster->hideNoProjectWindow();
         cluster->projectsClosed();
     } catch (const RwQAction::CanceledException&) {
     }
+}
+
+void ReadweaverApplication::showNoProjectWindowIfNoProject()
+{
+    cluster->updateNoProjectWindow(false);
 }
 
 void ReadweaverApplication::about() const

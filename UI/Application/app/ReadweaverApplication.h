@@ -32,6 +32,9 @@ public:
     ~ReadweaverApplication() override;
 
     void requestExit();
+    // Once the projects named on the command line have been opened: with none open, the window
+    // that carries the menu bar (ApplicationCluster::updateNoProjectWindow).
+    void showNoProjectWindowIfNoProject();
     void about() const;
     void aboutQt() const;
     virtual QString aboutText() const;

@@ -75,6 +75,10 @@ int main(int argc, char** argv)
         // The projects open from the event loop, as files the desktop hands over do.
         for (int index = 2; index < argc; ++index)
             QCoreApplication::postEvent(&application, new QFileOpenEvent(QString::fromLocal8Bit(argv[index])));
+        // Queued behind them: a window with the menu bar if none of them opened.
+        if (argc > 2)
+            QMetaObject::invokeMethod(&application, [&application] { application.showNoProjectWindowIfNoProject(); },
+                                      Qt::QueuedConnection);
         const int status = application.exec();
         HXUtilities::AssertFailureReporter::instance().setReporter(nullptr);
         return status;

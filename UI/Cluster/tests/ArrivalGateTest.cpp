@@ -8,7 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+#include <istream>
 #include <memory>
+#include <streambuf>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -165,6 +173,67 @@ TEST(ArrivalGateTest, ALargeContigArrives)
     EXPECT_EQ(arrived->fragments().back()->name(), "read9999");
     EXPECT_EQ(arrived->fragments().back()->contigOffset(), 2 * (reads - 1));
     EXPECT_TRUE(run.at<ExitServerBridgeEvent>(1));
+}
+
+// The bytes the allocator has handed out and not taken back, as far as it tells.
+std::size_t allocatedBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// The first bytes of an item and then the wait for the rest: when the reader asks for bytes that
+// have not come, the memory it holds is noted and the stream ends.
+class ArrivedSoFar : public std::streambuf {
+public:
+    explicit ArrivedSoFar(std::string bytes) : bytes(std::move(bytes))
+    {
+        setg(this->bytes.data(), this->bytes.data(), this->bytes.data() + this->bytes.size());
+    }
+    std::size_t heldWhileWaiting = 0;
+    bool waited = false;
+
+protected:
+    int_type underflow() override
+    {
+        if (!waited)
+            heldWhileWaiting = allocatedBytes();
+        waited = true;
+        return traits_type::eof();
+    }
+
+private:
+    std::string bytes;
+};
+
+// Items of a few dozen bytes whose counts are as large as the gate accepts, cut off where the
+// elements would begin: the reader holds no more than a little while it waits for them. The
+// library's loader made every announced element first (512 MB of empty strings for the paths, 16 MB
+// for the string) before a byte of them had arrived (issue 38).
+TEST(ArrivalGateTest, AnnouncedCountsAllocateOnlyAsTheElementsArrive)
+{
+    const std::string largest = std::to_string(arrivalItemCountLimit - 1);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"paths", "22 serialization::archive 9 8 1 0\n0 1 0\n1 0 0 " + largest + " 0 13 /tmp/a_fastqc "},
+        {"string", "22 serialization::archive 9 4 1 0\n0 1 0\n1 " + largest + " /tmp"},
+    };
+    for (const auto& row : cases) {
+        ArrivedSoFar arrived(row.bytes);
+        std::istream stream(&arrived);
+        const std::size_t before = allocatedBytes();
+        EXPECT_ANY_THROW(readBridgeItem(stream, arrivalItemByteLimit, arrivalItemCountLimit)) << row.name;
+        ASSERT_TRUE(arrived.waited) << row.name;
+        EXPECT_LT(arrived.heldWhileWaiting, before + (std::size_t(1) << 20))
+            << row.name << ": " << row.bytes.size() << " bytes of item held " << arrived.heldWhileWaiting - before
+            << " bytes while waiting for the rest";
+    }
 }
 
 // Every prefix of every golden item, cut at each byte: the gate never crashes, and ends with its

@@ -145,6 +145,24 @@ TEST_F(GeneticCodeWindowTest, OpensShowingUUUWithNothingSelected)
     EXPECT_TRUE(widget().customizedLabel().text().isEmpty());
 }
 
+// Every cell of the four codon tables lies inside its table in the open window: the tables were
+// sized for rows of the cell's height, the header's larger minimum row height won, and the fourth
+// row of each table (AUG among them) was cut off (issue 38).
+TEST_F(GeneticCodeWindowTest, EveryCodonOfEveryTableIsShownWhole)
+{
+    for (int table = 0; table < 4; ++table) {
+        GeneticCodeTableView& view = widget().table(table);
+        const QRect shown = view.viewport()->rect();
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column) {
+                const QModelIndex cell = view.model()->index(row, column);
+                EXPECT_TRUE(shown.contains(view.visualRect(cell)))
+                    << codonText(cellCodon(view, row, column)).toStdString() << " at " << view.visualRect(cell).y()
+                    << "+" << view.visualRect(cell).height() << " in a table " << shown.height() << " high";
+            }
+    }
+}
+
 TEST_F(GeneticCodeWindowTest, ClickingACodonSelectsItsAminoAcidAndOnlyItsCell)
 {
     clickCell(0, 0, 0);
