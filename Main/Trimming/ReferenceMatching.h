@@ -7,8 +7,8 @@
 // reference reversed (the candidate is never reversed); under Clean Data: as they are, reference
 // reversed, both reversed, candidate reversed. The earliest orientation wins a tie.
 //
-// Not here yet: the large-gap records of the Large Gap search (it is searched as Dirty Data), the
-// preview, the join and the dialog.
+// The preview and the join are the alignment dialog's (ReferenceLibraryAlignDlg). Not here yet: the
+// large-gap records of the Large Gap search (it is searched as Dirty Data).
 #pragma once
 
 #include "Main/ContigModel/CAlignmentList.h"
