@@ -331,8 +331,11 @@ void AlignmentRowPane::DrawCell(const LongPoint& cell, const Rect& rect)
         return;
     const char letter = char(fLetters[std::size_t(index)]);
     RGBForeColor(letter == ':' || letter == '-' ? &kGrey : &kBlack);
+    TextFont(kMonaco);
+    TextSize(9);
+    MoveTo(SInt16(rect.left + 1), SInt16(rect.bottom - 4));
     DrawText(&letter, 0, 1);
-    (void)rect;
+    RGBForeColor(&kBlack);
 }
 
 BaseRulerPane::BaseRulerPane(CView* enclosure, CBureaucrat* supervisor, const Rect& rect)

@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cctype>
 #include <fstream>
+#include <map>
 #include <random>
 
 namespace {
@@ -247,6 +249,28 @@ TEST_F(ReferenceAlignDialog, OverlappingReferencesAreListedAndAMatchIsPreviewedI
     ASSERT_NE(dialog.PreviewConsensus(), nullptr);
     EXPECT_EQ(dialog.PreviewConsensus()->GetData()->GetLength(false), 2000);
     EXPECT_EQ(read->GetParent(), project->GetRootFolder()) << "the preview leaves the project's item where it was";
+
+    // Drawn, every row's letters stand one to a cell (a fault once drew them all at the pen).
+    dialog.GetWindow()->Show();
+    screen.clear();
+    dialog.dlg.GetContents()->InvalidateFrame();
+    dialog.GetWindow()->Update();
+    SInt16 cellWidth = 0, cellHeight = 0;
+    dialog.dlg.referenceRow.GetCellSize(&cellWidth, &cellHeight);
+    std::map<SInt16, std::vector<SInt16>> lettersByLine;
+    for (const Platform::DrawOp& op : screen.ops)
+        if (op.kind == Platform::DrawKind::Text && op.text.size() == 1 && std::isalpha(static_cast<unsigned char>(op.text[0])))
+            lettersByLine[op.global.bottom].push_back(op.global.left);
+    std::size_t rowsDrawn = 0;
+    for (auto& [line, lefts] : lettersByLine) {
+        if (lefts.size() < 40)
+            continue;
+        ++rowsDrawn;
+        std::sort(lefts.begin(), lefts.end());
+        for (std::size_t k = 1; k < lefts.size(); ++k)
+            ASSERT_EQ(lefts[k] - lefts[k - 1], cellWidth) << "line " << line;
+    }
+    EXPECT_EQ(rowsDrawn, 3u) << "the candidate, the reference and the preview";
 
     dialog.dlg.matches.SelectRow(0, true);
     EXPECT_EQ(dialog.SelectedMatch(), 0);
