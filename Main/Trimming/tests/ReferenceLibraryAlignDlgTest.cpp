@@ -176,6 +176,13 @@ TEST_F(ReferenceAlignDialog, CandidatesWithoutAUsableSegmentAreRefusedWithTheirA
     ReferenceLibraryAlignDlg dialog(candidates, references, app);
     EXPECT_EQ(Names(dialog.Candidates()), (std::vector<std::string>{"abc", "abc_9", "other_3", "read_3", "ref_2"}))
         << "listed by name";
+    {
+        // With the Shift key held as the dialog opens, the order is reversed.
+        Platform::SetKeyDown(56, true);
+        ReferenceLibraryAlignDlg reversed(candidates, references, app);
+        Platform::SetKeyDown(56, false);
+        EXPECT_EQ(Names(reversed.Candidates()), (std::vector<std::string>{"ref_2", "read_3", "other_3", "abc_9", "abc"}));
+    }
     const std::string explanation = "The segment ID is located before the first dash or after the last underscore "
                                     "(e.g.  211716c1_9_2-f3f.24-30 or  2111716c1_2).";
     struct Case {
