@@ -1,10 +1,12 @@
 // The restriction map pane, its refresh chore and its options dialog (see the header).
 #include "Main/Restriction/CLinearRPane.h"
 
+#include "Main/ContigModel/BaseRangeClipboard.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CursorAnimator.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Restriction/CRestEnzMgr.h"
@@ -86,7 +88,7 @@ private:
 
 CLinearRPane::CLinearRPane(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
                            std::int32_t v, std::int32_t hSizing, std::int32_t vSizing, CPersistentAlignment* item,
-                           std::int32_t style, const CRestEnzMgr& manager)
+                           std::int32_t style, CRestEnzMgr& manager)
     : CPanorama(enclosure, supervisor, width, height, h, v, hSizing, vSizing),
       fItem(HXCounted<CPersistentAlignment>::Share(item)), fManager(manager), fStyle(style)
 {
@@ -658,6 +660,38 @@ void CLinearRPane::HandleCommand(long command)
         const std::string text = MapText();
         if (gClipboard)
             gClipboard->PutText(text.data(), Size(text.size()));
+        return;
+    }
+    if (command == kMapCopyCommand && fItem) {
+        std::int32_t start = 0, end = 0;
+        ReadSelection(start, end);
+        if (end > start) {
+            CursorAnimator::Spin();
+            const std::vector<std::uint8_t> bases = fItem->GetData()->GetKeptBases();
+            CopyBaseRangeToClipboard(bases.data(), start, std::min<std::int32_t>(end, std::int32_t(bases.size())));
+            CursorAnimator::ShowArrow();
+            return;
+        }
+    }
+    if (command == kMapGetInfoCommand && fItem) {
+        const auto selected = std::find_if(fLabels.begin(), fLabels.end(),
+                                           [](const MapLabel& label) { return (label.flags & kLabelSelected) != 0; });
+        if (selected == fLabels.end()) {
+            fItem->Windows().ShowInfoWindow();
+            return;
+        }
+        try {
+            EnzymeSet set = fItem->GetRecord()->GetEnzymeSelection();
+            if (!set.present)
+                set = EnzymeSet{};
+            if (fManager.ChooseEnzymes(set, selected->name)) {
+                set.present = true;
+                fItem->GetRecord()->SetEnzymeSelection(set);
+                RecalculateMap();
+            }
+        } catch (const std::exception& failure) {
+            (void)ReportException(&failure, 4004, 4);
+        }
         return;
     }
     CPanorama::HandleCommand(command);

@@ -8,8 +8,7 @@
 // the map up to date after the current event and draws it; nothing is laid out before the pane
 // was first asked to draw.
 //
-// Not supported yet: the feature track, printing, the single-highlight digest mode, Copy of the
-// bases of a selection and Get Info.
+// Not supported yet: the feature track, printing and the single-highlight digest mode.
 #pragma once
 
 #include "Main/Framework/CChore.h"
@@ -31,6 +30,7 @@ class CRefreshChore;
 
 inline constexpr long cmdRestrictionMapOptions = 15020;
 inline constexpr long kMapCopyCommand = 19;
+inline constexpr long kMapGetInfoCommand = 11201;
 
 class CLinearRPane : public CPanorama {
 public:
@@ -46,10 +46,11 @@ public:
         kLabelsStale = 0x100,
     };
 
-    // The manager is the application's enzyme manager; it outlives the pane.
+    // The manager is the application's enzyme manager; it outlives the pane. Get Info with a label
+    // selected opens its enzyme dialog.
     CLinearRPane(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
                  std::int32_t hSizing, std::int32_t vSizing, CPersistentAlignment* item, std::int32_t style,
-                 const CRestEnzMgr& manager);
+                 CRestEnzMgr& manager);
     ~CLinearRPane() override;
 
     void RecalculateMap();
@@ -96,7 +97,7 @@ private:
     void SetPaneFont() const;
 
     HXCounted<CPersistentAlignment> fItem;
-    const CRestEnzMgr& fManager;
+    CRestEnzMgr& fManager;
     std::unique_ptr<CRestSiteList> fSiteList;
     std::vector<MapLabel> fLabels;
     std::vector<std::vector<MapLabel>> fRowLabels;

@@ -6,6 +6,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -81,14 +83,14 @@ std::map<std::string, std::vector<std::int32_t>> RestrictCuts(const std::vector<
 
 class MapHost : public DialogController {
 public:
-    MapHost(CDirectorOwner* application, CPersistentAlignment* item, const CRestEnzMgr& manager)
+    MapHost(CDirectorOwner* application, CPersistentAlignment* item, CRestEnzMgr& manager)
         : DialogController(application), dlg(this, item, manager)
     {
         SetWindow(&dlg);
     }
     class Dlg : public Dialog {
     public:
-        Dlg(CDirector* controller, CPersistentAlignment* item, const CRestEnzMgr& manager)
+        Dlg(CDirector* controller, CPersistentAlignment* item, CRestEnzMgr& manager)
             : Dialog(controller, Rect{40, 40, 640, 1040}, "Map"),
               pane(GetContents(), this, 1000, 600, 0, 0, kSizeFixed, kSizeFixed, item, 0, manager)
         {
@@ -239,6 +241,17 @@ TEST_F(MapPane, AClickBetweenTwoCutsSelectsTheBasesBetweenThem)
     pane.HandleClick(first, 0, 0);
     EXPECT_EQ(item->GetSelectionStart(), 0) << "left of the first cut the fragment starts at base 0";
     EXPECT_EQ(item->GetSelectionEnd(), cuts.front());
+
+    // Copy puts the selected fragment's bases on the clipboard.
+    CClipboard clipboard(app, false);
+    pane.HandleClick(between, 0, 0);
+    pane.HandleCommand(kMapCopyCommand);
+    char copied[4096] = {};
+    (void)clipboard.GetText(copied, sizeof copied - 1);
+    std::string expected = letters.substr(std::size_t(cuts[widest]), std::size_t(cuts[widest + 1] - cuts[widest]));
+    for (char& c : expected)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(std::string(copied), expected);
 
     // A click on a label selects every label of its enzyme.
     const MapLabel target = pane.Labels().front();
