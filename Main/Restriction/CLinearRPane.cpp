@@ -198,7 +198,6 @@ void CLinearRPane::LayoutMap()
         fRowLabels.assign(entries.size(), {});
     bool tooLarge = false;
     Rect bounds{};
-    Rect lastRow{};
     if (fStyle == 0) {
         Rect bar{0, 10, 5, fMapWidth};
         fBarRect = bar;
@@ -220,7 +219,6 @@ void CLinearRPane::LayoutMap()
         if (tooLarge)
             SetFlag(kTooLarge, true);
         bounds = Union(fBarRect, fLabelBounds);
-        lastRow = fBarRect;
     } else {
         SetFlag(kTooLarge, false);
         fLabels.clear();
@@ -286,7 +284,6 @@ void CLinearRPane::LayoutMap()
             if (MakeNameLabel(enzymeName, entry.positions ? std::int32_t(entry.positions->size()) : 0, fManager, baseline,
                               measure, name))
                 fLabels.push_back(name);
-            lastRow = row;
             row = Rect{Clamp16(top - 15), row.left, Clamp16(top - 10), row.right};
             text.bottom = text.top;
             text.top = Clamp16(text.top - 10);
@@ -308,7 +305,6 @@ void CLinearRPane::LayoutMap()
     if (fStyle == 0 && frame.bottom - frame.top < fBarRect.bottom + 5 - bounds.top)
         position.v = fBarRect.bottom + 5 - (frame.bottom - frame.top);
     ScrollTo(&position, false);
-    (void)lastRow;
     SetFlag(kLaidOut, true);
 }
 
@@ -467,14 +463,14 @@ void CLinearRPane::Draw(const Rect* area)
             for (std::size_t begin = 0; begin < list.size();) {
                 const std::size_t comma = list.find_first_of(",+", begin);
                 const std::size_t stop = comma == std::string::npos ? list.size() : comma + 1;
-                const std::string piece = list.substr(begin, stop - begin);
-                const std::int16_t width = TextWidth(piece.data(), 0, SInt16(piece.size()));
+                const std::string chunk = list.substr(begin, stop - begin);
+                const std::int16_t width = TextWidth(chunk.data(), 0, SInt16(chunk.size()));
                 if (h + width > text.right && h > text.left) {
                     h = text.left;
                     v = std::int16_t(v + 12);
                 }
                 MoveTo(h, v);
-                DrawString(piece);
+                DrawString(chunk);
                 h = std::int16_t(h + width);
                 begin = stop;
             }
