@@ -3,6 +3,7 @@
 
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/Assembly/LargeGapComparison.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -479,6 +480,7 @@ void ReferenceLibraryAlignDlg::Reset()
     fPreview = {};
     dlg.matches.Unbind();
     fMatches.RemoveAll();
+    fGapRecords.clear();
     dlg.matches.DeleteAllRows();
     dlg.matches.Bind(&fMatches);
     dlg.candidateRow.ShowItem(nullptr, 0);
@@ -557,7 +559,10 @@ void ReferenceLibraryAlignDlg::FindMatches()
     };
     const std::vector<ReferenceMatch> found =
         FindReferenceMatches(candidate, references, GetProjectAssemblyAlgorithm(), cancelled);
+    fGapRecords.assign(found.size(), nullptr);
     for (const ReferenceMatch& match : found) {
+        if (const std::int32_t place = match.slots[MatchSlot::kGapRecord]; place >= 0 && std::size_t(place) < found.size())
+            fGapRecords[std::size_t(place)] = match.gapRecord;
         fMatches.Append(match.reference.Get());
         for (std::int16_t slot = 1; slot <= MatchSlot::kCount; ++slot)
             fMatches.SetItemValue(fMatches.GetCount(), slot, match.slots[std::size_t(slot)]);
@@ -573,11 +578,15 @@ void ReferenceLibraryAlignDlg::ReportFailedFiles(const std::vector<std::string>&
         dlg.Select();
 }
 
-std::int32_t ReferenceLibraryAlignDlg::JoinOffset() const
+std::int32_t ReferenceLibraryAlignDlg::JoinOffset(CPersistentAlignment& candidate, CPersistentAlignment& reference) const
 {
-    // Without large-gap records the search's own placement stands: minus the offset.
-    return fMatches.GetItemValue(fSelectedMatch, MatchSlot::kNegativeOffset) -
-           fMatches.GetItemValue(fSelectedMatch, MatchSlot::kOffset);
+    // Minus the search's offset, unless two or more regions of a Large Gap overlap place the pair.
+    const std::int32_t offset = fMatches.GetItemValue(fSelectedMatch, MatchSlot::kNegativeOffset) -
+                                fMatches.GetItemValue(fSelectedMatch, MatchSlot::kOffset);
+    const std::int32_t place = fMatches.GetItemValue(fSelectedMatch, MatchSlot::kGapRecord);
+    const OverlapList* record =
+        place >= 0 && std::size_t(place) < fGapRecords.size() ? fGapRecords[std::size_t(place)].get() : nullptr;
+    return AdjustJoinForRegions(candidate, reference, record, offset);
 }
 
 void ReferenceLibraryAlignDlg::BuildPreview()
@@ -596,7 +605,7 @@ void ReferenceLibraryAlignDlg::BuildPreview()
     (void)fReferenceCopy->ComputeIconID();
     if (!candidate.IsContig())
         (void)fCandidateCopy->ComputeIconID();
-    const std::int32_t joinOffset = JoinOffset();
+    const std::int32_t joinOffset = JoinOffset(*fCandidateCopy, *fReferenceCopy);
     CHXNeoDatabase* database = candidate.GetData()->GetDatabase();
 
     // The pair is aligned in a temporary contig under a folder of its own, never in the project.
@@ -722,7 +731,7 @@ void ReferenceLibraryAlignDlg::JoinToReference()
             reference->ReverseComplement(complements);
         if (fMatches.GetItemValue(fSelectedMatch, MatchSlot::kCandidateReversed) != 0)
             candidate->ReverseComplement(complements);
-        const std::int32_t joinOffset = JoinOffset();
+        const std::int32_t joinOffset = JoinOffset(*candidate, *reference);
         HXCounted<CPersistentAlignment> contig;
         {
             DirtyDataWhileAligning dirty;

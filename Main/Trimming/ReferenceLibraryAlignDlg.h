@@ -7,8 +7,7 @@
 // returns to no candidate. The busy flag keeps the dialog's own table updates from re-entering
 // CandidateSelected and MatchSelected.
 //
-// Not supported: the base map with its switch (command 11059 does nothing), and large-gap records
-// (the Large Gap algorithm is searched as Dirty Data, so every join offset is the search's own).
+// Not supported: the base map with its switch (command 11059 does nothing).
 #pragma once
 
 #include "Main/ContigModel/CAlignmentList.h"
@@ -17,10 +16,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CScrollControl32;
+class OverlapList;
 class ReferenceLibrary;
 
 inline constexpr long cmdJoinToReference = 11140;
@@ -193,7 +194,9 @@ private:
     void ShowCandidate(CPersistentAlignment& candidate);
     void ClearPreview();
     void RedrawRows();
-    std::int32_t JoinOffset() const;
+    // The gaps of the match's large-gap record put into the pair (the candidate's item first), and
+    // where the candidate starts relative to the reference.
+    std::int32_t JoinOffset(CPersistentAlignment& candidate, CPersistentAlignment& reference) const;
 
     bool fBusy = false;
     std::int16_t fSelectedCandidate = 0;
@@ -201,6 +204,8 @@ private:
     CAlignmentList fCandidates;
     ReferenceLibrary& fLibrary;
     CAlignmentList fMatches;
+    // By the match's slot 10; null where the search made no record.
+    std::vector<std::shared_ptr<OverlapList>> fGapRecords;
     HXCounted<CPersistentAlignment> fCandidateCopy;
     HXCounted<CPersistentAlignment> fReferenceCopy;
     HXCounted<CPersistentAlignment> fPreview;

@@ -342,3 +342,46 @@ TEST_F(ReferenceAlignDialog, UnderCleanDataAReversedCandidateJoinsInTheReference
     // last 200: the candidate starts 400 columns before the reference.
     EXPECT_EQ(reference->GetData()->GetOffset() - read->GetData()->GetOffset(), 400);
 }
+
+TEST_F(ReferenceAlignDialog, UnderLargeGapBothSidesOfAnInsertionLieOnTheReference)
+{
+    // The candidate holds 150 bases of its own between two stretches of 300 of the genome, as a
+    // read across an insertion: joined, each stretch lies over its own bases of the reference.
+    SetProjectAssemblyAlgorithm(2);
+    std::mt19937 random(17);
+    std::string insertion;
+    for (int i = 0; i < 150; ++i)
+        insertion += "ACGT"[random() % 4];
+    const std::string letters = genome.substr(1800, 300) + insertion + genome.substr(2100, 300);
+    HXCounted<CPersistentAlignment> read = Read("gap_2", letters);
+    CAlignmentList candidates{read};
+    QrvReferenceLibrary references(project->GetDatabase(), library.string());
+    ReferenceLibraryAlignDlg dialog(candidates, references, app);
+    Choose(dialog.dlg.candidates, "gap_2");
+    Choose(dialog.dlg.matches, "late");
+    ASSERT_GT(dialog.SelectedMatch(), 0);
+    Key('\r');
+    dialog.HandleCommand(cmdJoinToReference);
+    CPersistentAlignment* contig = read->GetParent();
+    ASSERT_NE(contig, nullptr);
+    ASSERT_TRUE(contig->IsContig());
+    CPersistentAlignment* reference = contig->GetChild(1);
+    auto lettersOf = [](CPersistentAlignment& item) {
+        std::vector<std::uint8_t> codes = item.GetData()->GetKeptBases();
+        CAmbiguityMgr::Instance()->DecodeToLetters(codes.data(), std::int32_t(codes.size()), true, false);
+        return std::string(codes.begin(), codes.end());
+    };
+    const std::string candidateRow = lettersOf(*read);
+    const std::string referenceRow = lettersOf(*reference);
+    const std::int32_t shift = read->GetData()->GetOffset() - reference->GetData()->GetOffset();
+    int agree = 0, disagree = 0;
+    for (std::int32_t i = 0; i < std::int32_t(candidateRow.size()); ++i) {
+        const std::int32_t r = i + shift;
+        if (r < 0 || r >= std::int32_t(referenceRow.size()) || candidateRow[std::size_t(i)] == ':' ||
+            referenceRow[std::size_t(r)] == ':')
+            continue;
+        (candidateRow[std::size_t(i)] == referenceRow[std::size_t(r)] ? agree : disagree)++;
+    }
+    EXPECT_GE(agree, 590) << "both stretches of 300 lie on their reference bases";
+    EXPECT_LE(disagree, 120) << "only the insertion's own bases can disagree";
+}
