@@ -327,3 +327,15 @@ TEST_F(MapPane, TheOptionsDialogRefusesAMapWithoutCutterClasses)
     }
     EXPECT_EQ(options.widthInches, 10) << "the width field is read back";
 }
+
+// A pane closed between its drawing request and the refresh that request posted: the refresh then
+// does nothing (it once would have reached the deleted pane).
+TEST_F(MapPane, ARefreshPendingWhenThePaneGoesDoesNothing)
+{
+    host->dlg.pane.InvalidateFrame();
+    host->GetWindow()->Update();
+    EXPECT_FALSE(host->dlg.pane.Flags() & CLinearRPane::kSitesComputed) << "the work waits for the refresh";
+    host.reset();
+    app->ProcessOneEvent();
+    SUCCEED();
+}
