@@ -7,7 +7,7 @@
 // the tests (fixed widths). Positions are shown through PositionText, which the item gives (its
 // numbering, circular numbering included, with or without thousands separators).
 //
-// Not here yet: the pane itself (drawing, clicks, commands), the feature track and the options.
+// The pane that draws them is CLinearRPane. Not here yet: the feature track.
 #pragma once
 
 #include "Platform/MacTypes.h"

@@ -1,6 +1,8 @@
 #include "Main/Trimming/CVectorInsertDialog.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Framework/CClipboard.h"
 #include "Main/FileFormats/Formats/CodataFile.h"
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CView.h"
@@ -194,6 +196,22 @@ void CVectorInsertionPane::HandleCommand(long command)
             site.selected = command == cmdSelectAllSites;
         InvalidateFrame();
         return;
+    case cmdCopyVectorPicture: {
+        // The pane's frame as a picture on the emptied clipboard; a picture that cannot be made
+        // copies nothing.
+        CursorAnimator::Spin();
+        LongRect frame;
+        GetFrame(&frame);
+        const Rect area{0, 0, SInt16(frame.bottom - frame.top), SInt16(frame.right - frame.left)};
+        Prepare();
+        PicHandle picture = CreatePicture(&area);
+        CursorAnimator::ShowArrow();
+        if (picture && gClipboard)
+            gClipboard->PutScrapData(FOUR_CHAR_CODE("PICT"), reinterpret_cast<Handle>(picture));
+        if (picture)
+            KillPicture(picture);
+        return;
+    }
     case cmdFlipVector:
         fForward = !fForward;
         FlipVectorWindow(*fWindow);

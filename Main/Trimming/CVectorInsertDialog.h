@@ -21,6 +21,7 @@ inline constexpr long cmdFirstVectorLibraryButton = 30010; // 30010 to 30014, on
 // How polylinker enzymes are found in a vector's bases: the application installs the search of its
 // enzyme list; without one every enzyme is unknown.
 EnzymeCutFinder& VectorEnzymeFinder();
+inline constexpr long cmdCopyVectorPicture = 9970;
 inline constexpr long cmdSelectAllSites = 10000;
 inline constexpr long cmdDeselectAllSites = 10001;
 

@@ -2,6 +2,7 @@
 #include "Main/Trimming/ReferenceMatching.h"
 
 #include "Main/Assembly/CleanDataComparison.h"
+#include "Main/Assembly/LargeGapComparison.h"
 #include "Main/Assembly/OverlapScoring.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -34,6 +35,7 @@ std::vector<ReferenceMatch> FindReferenceMatches(CPersistentAlignment& candidate
                                                  std::int16_t algorithm, const std::function<bool()>& cancel)
 {
     const bool clean = algorithm != 0 && algorithm != 2;
+    const bool largeGap = algorithm == 2;
     const std::vector<Orientation> orientations =
         clean ? std::vector<Orientation>{{false, false}, {true, false}, {true, true}, {false, true}}
               : std::vector<Orientation>{{false, false}, {true, false}};
@@ -51,25 +53,34 @@ std::vector<ReferenceMatch> FindReferenceMatches(CPersistentAlignment& candidate
         bool found = false;
         PairOverlap chosen;
         Orientation chosenOrientation{};
+        std::shared_ptr<OverlapList> chosenRegions;
         for (const Orientation& orientation : orientations) {
             const std::vector<std::uint8_t>& s1 = orientation.candidateReversed ? candidateReverse : candidateCodes;
             const std::vector<std::uint8_t>& s2 = orientation.referenceReversed ? referenceReverse : referenceCodes;
             std::int32_t best = 0;
             PairOverlap result;
-            const bool overlaps =
-                clean ? CompareCleanData(s1.data(), std::int32_t(s1.size()), s2.data(), std::int32_t(s2.size()), best, result)
-                      : CompareDirtyData(s1.data(), std::int32_t(s1.size()), &candidate, orientation.candidateReversed,
-                                         s2.data(), std::int32_t(s2.size()), best, result);
+            std::shared_ptr<OverlapList> regions = largeGap ? std::make_shared<OverlapList>(16) : nullptr;
+            bool overlaps = false;
+            if (clean)
+                overlaps = CompareCleanData(s1.data(), std::int32_t(s1.size()), s2.data(), std::int32_t(s2.size()), best, result);
+            else if (largeGap)
+                overlaps = CompareLargeGap(s1.data(), std::int32_t(s1.size()), &candidate, orientation.candidateReversed,
+                                           s2.data(), std::int32_t(s2.size()), best, result, *regions);
+            else
+                overlaps = CompareDirtyData(s1.data(), std::int32_t(s1.size()), &candidate, orientation.candidateReversed,
+                                            s2.data(), std::int32_t(s2.size()), best, result);
             if (overlaps && result.score > 0 && (!found || result.score > chosen.score)) {
                 found = true;
                 chosen = result;
                 chosenOrientation = orientation;
+                chosenRegions = std::move(regions);
             }
         }
         if (!found)
             continue;
         ReferenceMatch match;
         match.reference = reference;
+        match.gapRecord = std::move(chosenRegions);
         std::array<std::int32_t, 12>& slot = match.slots;
         slot[1] = chosen.offset1;
         slot[2] = chosen.offset2;

@@ -7,15 +7,17 @@
 // reference reversed (the candidate is never reversed); under Clean Data: as they are, reference
 // reversed, both reversed, candidate reversed. The earliest orientation wins a tie.
 //
-// Not here yet: the large-gap records of the Large Gap search (it is searched as Dirty Data), the
-// preview, the join and the dialog.
+// The preview and the join are the alignment dialog's (ReferenceLibraryAlignDlg). Under Large Gap a
+// match keeps the regions of its overlap, which place the pair when there are two or more.
 #pragma once
 
+#include "Main/Assembly/LargeGapComparison.h"
 #include "Main/ContigModel/CAlignmentList.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // One listed match with its eleven value slots (index 1 to 11; index 0 unused):
@@ -26,6 +28,8 @@
 struct ReferenceMatch {
     HXCounted<CPersistentAlignment> reference;
     std::array<std::int32_t, 12> slots{};
+    // Large Gap only: the regions of the chosen orientation's overlap (null otherwise).
+    std::shared_ptr<OverlapList> gapRecord;
 };
 
 // Every reference that overlaps the candidate under the algorithm (0 Dirty Data, 1 Clean Data,

@@ -17,8 +17,6 @@ std::string NotAvailableMessage(const std::string& what)
 const std::map<long, std::string>& WaitingCommands()
 {
     static const std::map<long, std::string> waiting = {
-        // Trimming, vectors and the reference library.
-        {11109, "Align to Best Reference"},
         // Variance tables and comparisons, mitochondrial validation.
         {11172, "The translation variance table"},
         {11174, "The translation variance table"},
@@ -62,6 +60,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(11421, TrimSelectionWithoutPreview);
     on(11422, BatchRevertTrimEnds);
     on(10310, TrimEndsByEvidence);
+    on(11109, AlignToBestReference);
     on(11183, SetCircularGenomeSize);
     on(15005, SelectEnzymesForSelection);
     table[10051] = [](CProjectGelsDoc& document, long command) {

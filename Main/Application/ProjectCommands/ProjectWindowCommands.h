@@ -138,6 +138,9 @@ void TrimEndsByEvidence(CProjectGelsDoc& document);
 bool ScreenSelectionForVectors(CProjectGelsDoc& document);
 // The trim windows reach the project window through these (installed at start-up).
 void InstallTrimWindowHooks();
+// Command 11109: the selected items (containers opened) aligned to the best reference of the
+// reference library in its dialog; a new contig is selected in the project window.
+void AlignToBestReference(CProjectGelsDoc& document);
 
 // ---- restriction maps (commands 15005, 11183)
 

@@ -17,6 +17,8 @@
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/ImportTrimming.h"
 #include "Main/Trimming/MultiPhaseTrim.h"
+#include "Main/Trimming/ReferenceLibrary.h"
+#include "Main/Trimming/ReferenceLibraryAlignDlg.h"
 #include "Main/Trimming/TrimEndsLog.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/BatchRevertEndsDialog.h"
@@ -271,6 +273,24 @@ void BatchRevertTrimEnds(CProjectGelsDoc& document)
     RevertItemsOfList(notReverted);
     MarkProjectModified(&CurrentProjectRoot(), 1);
     RedrawItemPane(document);
+}
+
+void AlignToBestReference(CProjectGelsDoc& document)
+{
+    try {
+        CAlignmentList candidates = SelectedItems(document);
+        (void)candidates.ExpandContainers();
+        CloseMultiTraceWindow();
+        QrvReferenceLibrary library(CurrentProject().GetDatabase());
+        ReferenceLibraryAlignDlg dialog(candidates, library, &document, [&document](CPersistentAlignment& contig) {
+            MarkProjectModified(&CurrentProjectRoot(), 1);
+            SelectItemsInView(document, CAlignmentList{HXCounted<CPersistentAlignment>::Share(&contig)}, true);
+            RedrawItemPane(document);
+        });
+        (void)dialog.RunModal(kCommandOK);
+    } catch (const std::exception&) {
+        ShowMessageAlertString("An unknown error occured with Align to Best Reference.");
+    }
 }
 
 } // namespace ProjectWindowCommands

@@ -1,0 +1,121 @@
+// Align to Best Reference as a person uses it: the program started from a copy of its folder with a
+// reference library beside it, a read imported and selected, the command chosen from the Assemble
+// menu, the candidate and its best reference clicked in the dialog, the pair joined and named, and
+// the new contig read back over the scripting socket.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace ReadweaverProcessTesting {
+namespace {
+
+std::string SampleGenome()
+{
+    std::ifstream in(std::string(RW_SOURCE_DIR) + "/samples/reference.fasta");
+    std::string line, letters;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '>')
+            letters += line;
+    return letters;
+}
+
+class ReferenceLibraryProcess : public ReadweaverToolProcess {
+protected:
+    // The program's folder mirrored below folder_/apps/a/b (the program itself hard-linked, so that
+    // it finds its folder there, everything else linked), which puts the application folder, where
+    // the reference library lies, at folder_/apps.
+    fs::path mirrorProgram()
+    {
+        const fs::path real = fs::path(kProgram).parent_path();
+        const fs::path mirror = folder_ / "apps" / "a" / "b" / real.filename();
+        fs::create_directories(mirror);
+        for (const fs::directory_entry& entry : fs::directory_iterator(real)) {
+            const fs::path target = mirror / entry.path().filename();
+            if (entry.path() == fs::path(kProgram)) {
+                std::error_code error;
+                fs::create_hard_link(entry.path(), target, error);
+                if (error)
+                    fs::copy_file(entry.path(), target);
+            } else {
+                fs::create_symlink(entry.path(), target);
+            }
+        }
+        return mirror / fs::path(kProgram).filename();
+    }
+    void launchMirrored(const fs::path& program, const std::string& shotName)
+    {
+        runtime_ = folder_ / "run";
+        fs::create_directories(runtime_);
+        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
+        shots_ = folder_;
+        if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+            shots_ = keep;
+        start(program_, {program.string(), project_.string()},
+              environmentWith({"RW_SCREEN_TRACE=1", "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
+                               "XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+                               "RW_SCREENSHOT=" + (shots_ / (shotName + ".png")).string()}),
+              log_);
+        std::string window = projectWindow();
+        ASSERT_FALSE(window.empty()) << readFile(log_);
+        xdotool({"windowactivate", "--sync", window});
+        xdotool({"key", "--clearmodifiers", "ctrl+n"});
+        ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
+        window_ = windowNamed("Untitled Project");
+    }
+};
+
+} // namespace
+
+TEST_F(ReferenceLibraryProcess, AlignToBestReferenceJoinsTheReadToItsBestReference)
+{
+    const std::string genome = SampleGenome();
+    ASSERT_EQ(genome.size(), 5000u);
+    // Two references of segment 2 overlap the read: "late" holds all of it, "early" its first 200
+    // bases, with the read's two substitutions among them, so "late" is listed first.
+    const fs::path library = folder_ / "apps" / "ReferenceLibrary";
+    fs::create_directories(library / "2");
+    std::ofstream(library / "2" / "early.fa") << ">early\n" << genome.substr(0, 2000) << "\n";
+    std::ofstream(library / "2" / "late.fa") << ">late\n" << genome.substr(1500, 2000) << "\n";
+    std::string read = genome.substr(1800, 600);
+    for (std::size_t i : {50u, 150u})
+        read[i] = read[i] == 'A' ? 'C' : 'A';
+    const fs::path candidateFile = folder_ / "cand_2.fasta";
+    std::ofstream(candidateFile) << ">cand_2\n" << read << "\n";
+
+    const fs::path program = mirrorProgram();
+    launchMirrored(program, "reference-library");
+    EXPECT_EQ(client({"open", candidateFile.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    selectAll();
+    // With every item selected, Assemble Selection is off: the fourth enabled item.
+    choose("Assemble", "Down", 4);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Align to Best Reference")) << readFile(log_);
+    const std::string dialog = "Align to Best Reference";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"")) << readFile(log_);
+    // The candidate's row, then the first (best) match's row.
+    clickAt(dialog, 60, 26 + 8);
+    std::this_thread::sleep_for(1s);
+    clickAt(dialog, 260, 40 + 8);
+    std::this_thread::sleep_for(1s);
+    screenshot("reference-library-1.png");
+    // Join, then the proposed name accepted in the naming dialog, then Done.
+    clickAt(dialog, 542, 310);
+    ASSERT_TRUE(waitForText(log_, "shown \"Name\"")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    xdotool({"type", "--delay", "10", "Joined to late"});
+    xdotool({"key", "Return"});
+    std::this_thread::sleep_for(1s);
+    screenshot("reference-library-2.png");
+    clickAt(dialog, 647, 310);
+
+    ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(log_);
+    EXPECT_EQ(client({"get", "name", "contig", "1"}), "Joined to late");
+    EXPECT_EQ(client({"count", "fragments"}), "0") << "the read went into the contig";
+    EXPECT_EQ(client({"get", "name", "fragment", "1", "of", "contig", "1"}), "late") << "the reference comes first";
+    EXPECT_EQ(client({"get", "name", "fragment", "2", "of", "contig", "1"}), "cand_2");
+    EXPECT_EQ(client({"get", "bases", "fragment", "1", "of", "contig", "1"}), genome.substr(1500, 2000));
+    EXPECT_EQ(client({"get", "bases", "fragment", "2", "of", "contig", "1"}), read);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace ReadweaverProcessTesting

@@ -1,0 +1,173 @@
+// The restriction map pane: one item's cut sites drawn as a single bar of stacked labels (style 0),
+// one bar per enzyme (style 1) or a text list of positions (style 2), with the summary under the
+// map; clicks select an enzyme's labels and the fragment under the point, keys with Control and
+// Option change what is mapped, and command 15020 opens the map options.
+//
+// Map states: not computed (after construction and after the item changes) -> computed -> laid
+// out. A drawing request while not both computed and laid out posts a CRefreshChore, which brings
+// the map up to date after the current event and draws it; nothing is laid out before the pane
+// was first asked to draw.
+//
+// Not supported yet: the feature track, printing and the single-highlight digest mode.
+#pragma once
+
+#include "Main/Framework/CChore.h"
+#include "Main/Framework/CDialogText.h"
+#include "Main/Framework/CPanorama.h"
+#include "Main/ProjectRecords/HXSwizzlerObject.h"
+#include "Main/Restriction/RestrictionMapLayout.h"
+#include "Main/UIExtensions/DialogKit.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CPersistentAlignment;
+class CRestEnzMgr;
+class CRestSiteList;
+class CRefreshChore;
+
+inline constexpr long cmdRestrictionMapOptions = 15020;
+inline constexpr long kMapCopyCommand = 19;
+inline constexpr long kMapGetInfoCommand = 11201;
+
+class CLinearRPane : public CPanorama {
+public:
+    enum : std::uint16_t {
+        kSingleHighlight = 0x01,
+        kLaidOut = 0x02,
+        kSitesComputed = 0x04,
+        kDrawnOnce = 0x08,
+        kTooLarge = 0x10,
+        kShowSummary = 0x20,
+        kFitWidth = 0x40,
+        kShowFragments = 0x80,
+        kLabelsStale = 0x100,
+    };
+
+    // The manager is the application's enzyme manager; it outlives the pane. Get Info with a label
+    // selected opens its enzyme dialog.
+    CLinearRPane(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
+                 std::int32_t hSizing, std::int32_t vSizing, CPersistentAlignment* item, std::int32_t style,
+                 CRestEnzMgr& manager);
+    ~CLinearRPane() override;
+
+    void RecalculateMap();
+    void LayoutMap();
+    void SetMapStyle(std::int32_t style);
+    // Control-Option keys by virtual key code; false for a key that is not the map's.
+    bool HandleMapKey(std::uint16_t keyCode);
+
+    void Draw(const Rect* area) override;
+    void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
+    void HandleCommand(long command) override;
+    void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+    void ResizeByDelta(const Rect* delta, bool redraw) override;
+
+    // The map's text as Copy writes it in style 2 (name label, space, positions, carriage return;
+    // then the summary when shown).
+    std::string MapText() const;
+
+    std::uint16_t Flags() const { return fFlags; }
+    void SetFlag(std::uint16_t flag, bool on) { fFlags = on ? std::uint16_t(fFlags | flag) : std::uint16_t(fFlags & ~flag); }
+    std::int32_t Style() const { return fStyle; }
+    std::int16_t ChosenWidth() const { return fChosenWidth; }
+    const std::vector<MapLabel>& Labels() const { return fLabels; }
+    const std::vector<std::vector<MapLabel>>& RowLabels() const { return fRowLabels; }
+    const Rect& BarRect() const { return fBarRect; }
+    CRestSiteList& SiteList() { return *fSiteList; }
+    CPersistentAlignment* Item() const { return fItem.Get(); }
+    // The message of STR# 2200 the pane shows instead of its map, 0 for none.
+    std::int16_t MessageIndex() const;
+
+private:
+    class PaneMeasure;
+    std::int32_t SequenceLength() const;
+    PositionText ItemPositionText() const;
+    MapLabelOptions LabelOptions(bool withNames) const;
+    void ReadSelection(std::int32_t& start, std::int32_t& end) const;
+    void DrawLabels(const std::vector<MapLabel>& labels, const Rect* area);
+    void DrawCutTicks(const std::vector<std::int32_t>& positions, const Rect& bar) const;
+    void DrawSelectionOnBar(const Rect& bar, std::int32_t start, std::int32_t end) const;
+    std::int16_t DrawSummary(std::int16_t left, std::int16_t top, bool draw) const;
+    void SelectFragmentAt(Point point, bool extend);
+    void RunOptionsDialog();
+    void ApplyClasses(std::int32_t classes);
+    void SetPaneFont() const;
+
+    HXCounted<CPersistentAlignment> fItem;
+    CRestEnzMgr& fManager;
+    std::unique_ptr<CRestSiteList> fSiteList;
+    std::vector<MapLabel> fLabels;
+    std::vector<std::vector<MapLabel>> fRowLabels;
+    Rect fBarRect{};
+    Rect fLabelBounds{};
+    std::int16_t fLineHeight = 12;
+    std::int16_t fDescent = 3;
+    std::int32_t fStyle = 0;
+    std::int16_t fMapWidth = 864;
+    std::int16_t fChosenWidth = 864;
+    std::int16_t fSummaryTop = 0;
+    CRefreshChore* fPendingChore = nullptr;
+    friend class CRefreshChore;
+    SInt16 fFontNumber = 1;
+    SInt16 fFontSize = 9;
+    std::uint16_t fFlags = 0;
+};
+
+// Brings a pane's map up to date after the current event and draws it.
+// A pane that goes before its chore runs lets go of it, so the chore then does nothing.
+class CRefreshChore : public CChore {
+public:
+    explicit CRefreshChore(CLinearRPane* pane);
+    ~CRefreshChore() override;
+    void Perform(long* maxSleep) override;
+    void Forget() { fPane = nullptr; }
+
+private:
+    CLinearRPane* fPane;
+};
+
+// The options of one map pane, edited in place by the options dialog.
+struct RestrictionMapOptions {
+    std::uint8_t unique = 1, two = 1, three = 1, fourOrMore = 1;
+    std::int32_t style = 0;
+    std::int32_t showPositions = 1;
+    std::uint8_t showSummary = 1;
+    std::uint8_t fitWidth = 1;
+    std::int32_t widthInches = 12;
+};
+
+inline constexpr long cmdAllCutterClasses = 10000;
+
+class RestrictionMapOptionsDialog : public DialogController {
+public:
+    RestrictionMapOptionsDialog(CDirectorOwner* supervisor, RestrictionMapOptions& options);
+    // Reads the width field back into the options, however the dialog ended.
+    ~RestrictionMapOptionsDialog() override;
+    void HandleCommand(long command) override;
+    void FillControls();
+
+    class Dlg : public Dialog {
+    public:
+        explicit Dlg(CDirector* controller);
+        CCheckBox unique, two, three, fourOrMore;
+        CButton allClasses;
+        CRadioControl singleLine, rows, textList;
+        CRadioControl positions, fragments;
+        CCheckBox fitWidth;
+        CIntegerText width;
+        CStaticText widthLabel;
+        CCheckBox summary;
+        CancelButton cancel;
+        OkButton ok;
+    };
+    Dlg dlg;
+
+private:
+    RestrictionMapOptions& fOptions;
+};
+
+// Runs the dialog modally; true when it ended with OK.
+bool RunDialogIsOK(RestrictionMapOptionsDialog& dialog);

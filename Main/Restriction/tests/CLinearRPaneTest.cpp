@@ -1,0 +1,341 @@
+// The restriction map pane in a running application, drawn on the recording canvas: the labels of
+// a real sequence's map at the positions EMBOSS restrict reports, the three styles, a click that
+// selects the fragment between two cuts, the keys that change what is mapped, and the messages.
+#include "Main/Restriction/CLinearRPane.h"
+
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Framework/CClipboard.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/ErrorAlerts.h"
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/Restriction/RestEnzEntry.h"
+#include "Main/Restriction/CRestEnzMgr.h"
+#include "Main/Restriction/CRestSiteList.h"
+#include "Main/Restriction/tests/RunProgram.h"
+#include "Main/UIExtensions/TextUtilities.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Responder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+const char* const kSequenceFile = "/usr/share/EMBOSS/test/data/pax6_cdna.fasta";
+// Six-base cutters with one site or none in the sequence, and four- and five-base cutters with many.
+const std::vector<std::string> kEnzymes = {"EcoRI", "BamHI", "HindIII", "PstI", "AluI", "HaeIII", "TaqI", "RsaI", "HinfI"};
+
+std::string FastaLetters(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line, sequence;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '>')
+            sequence += line;
+    return sequence;
+}
+
+HXCounted<CPersistentAlignment> ItemOf(const std::string& letters, const EnzymeSet& set)
+{
+    std::vector<std::uint8_t> bases(letters.begin(), letters.end());
+    (void)CAmbiguityMgr::Instance()->EncodeLetters(bases.data(), std::int32_t(bases.size()));
+    auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 3, false));
+    data->GetDBRecord()->SetBases(std::int32_t(bases.size()), bases.data());
+    data->GetDBRecord()->SetTrimStart(0);
+    data->GetDBRecord()->SetTrimmedLength(std::int32_t(bases.size()));
+    data->GetDBRecord()->SetEnzymeSelection(set);
+    return HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
+}
+
+// The cut positions restrict reports for those of the named enzymes of the built-in table that cut.
+std::map<std::string, std::vector<std::int32_t>> RestrictCuts(const std::vector<std::string>& names)
+{
+    const std::string script = std::string(RW_SOURCE_DIR) + "/Main/Restriction/tests/expected_from_restrict.py";
+    const std::string table = std::string(RW_SOURCE_DIR) + "/Main/Restriction/BuiltInEnzymes.inc";
+    std::istringstream expected(RunAndRead({"/usr/bin/python3", script, table, kSequenceFile}));
+    const auto& rows = BuiltInEnzymeRows();
+    std::map<std::string, std::vector<std::int32_t>> cuts;
+    std::string line;
+    while (std::getline(expected, line)) {
+        std::istringstream fields(line);
+        std::size_t index = 0;
+        fields >> index;
+        if (index >= rows.size() || std::find(names.begin(), names.end(), rows[index].name) == names.end())
+            continue;
+        std::vector<std::int32_t> positions;
+        for (std::int32_t position; fields >> position;)
+            positions.push_back(position);
+        if (!positions.empty())
+            cuts[rows[index].name] = positions;
+    }
+    return cuts;
+}
+
+class MapHost : public DialogController {
+public:
+    MapHost(CDirectorOwner* application, CPersistentAlignment* item, CRestEnzMgr& manager)
+        : DialogController(application), dlg(this, item, manager)
+    {
+        SetWindow(&dlg);
+    }
+    class Dlg : public Dialog {
+    public:
+        Dlg(CDirector* controller, CPersistentAlignment* item, CRestEnzMgr& manager)
+            : Dialog(controller, Rect{40, 40, 640, 1040}, "Map"),
+              pane(GetContents(), this, 1000, 600, 0, 0, kSizeFixed, kSizeFixed, item, 0, manager)
+        {
+        }
+        CLinearRPane pane;
+    };
+    Dlg dlg;
+};
+
+class MapPane : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startApplication());
+        gRunPhase = 1;
+        app->SetRunning(true);
+        ASSERT_EQ(access("/usr/bin/restrict", X_OK), 0) << "EMBOSS restrict is not installed";
+        letters = FastaLetters(kSequenceFile);
+        ASSERT_GT(letters.size(), 1000u);
+        EnzymeSet set;
+        set.present = true;
+        for (const std::string& name : kEnzymes)
+            set.names.push_back(name);
+        item = ItemOf(letters, set);
+        host = std::make_unique<MapHost>(app, item.Get(), manager);
+        host->GetWindow()->Show();
+    }
+    void TearDown() override
+    {
+        host.reset();
+        item = {};
+        Platform::ResetResponder();
+        stopApplication();
+    }
+    // A drawing request, the refresh chore it posts run after the event as the application runs
+    // it, then the map drawn.
+    std::vector<std::string> Drawn()
+    {
+        host->dlg.pane.InvalidateFrame();
+        host->GetWindow()->Update();
+        app->ProcessOneEvent();
+        screen.clear();
+        host->dlg.pane.InvalidateFrame();
+        host->GetWindow()->Update();
+        return screen.texts();
+    }
+
+    // A person's look at a window, written where RW_SCREENSHOT_DIR says.
+    void Look(CWindow* window, const std::string& name)
+    {
+        const char* where = std::getenv("RW_SCREENSHOT_DIR");
+        if (!where)
+            return;
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1280});
+        Platform::TeeCanvas both(screen, *image);
+        Platform::SetScreenCanvas(&both);
+        window->Show();
+        window->Select();
+        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+        window->Update();
+        Platform::SetScreenCanvas(&screen);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + name));
+    }
+
+    CRestEnzMgr manager;
+    std::string letters;
+    HXCounted<CPersistentAlignment> item;
+    std::unique_ptr<MapHost> host;
+};
+
+} // namespace
+
+TEST_F(MapPane, TheSingleLineMapLabelsEveryCutWhereRestrictFindsIt)
+{
+    const auto cuts = RestrictCuts(kEnzymes);
+    ASSERT_GE(cuts.size(), 5u) << "enough of the enzymes cut the sequence";
+    std::multiset<std::string> expected;
+    for (const auto& [name, positions] : cuts)
+        for (const std::int32_t position : positions)
+            expected.insert(name + " (" + GroupThousands(std::to_string(position)) + ")");
+    const std::vector<std::string> texts = Drawn();
+    CLinearRPane& pane = host->dlg.pane;
+    ASSERT_TRUE(pane.Flags() & CLinearRPane::kLaidOut);
+    std::multiset<std::string> labels;
+    for (const MapLabel& label : pane.Labels())
+        labels.insert(label.text);
+    EXPECT_EQ(labels, expected);
+    for (const std::string& label : expected)
+        EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label << " is drawn";
+    // No two labels overlap once stacked, and each stands right of its cut on the bar.
+    const std::vector<MapLabel>& placed = pane.Labels();
+    for (std::size_t a = 0; a < placed.size(); ++a) {
+        EXPECT_GE(placed[a].rect.left, placed[a].anchor.h);
+        for (std::size_t b = a + 1; b < placed.size(); ++b) {
+            const Rect& x = placed[a].rect;
+            const Rect& y = placed[b].rect;
+            EXPECT_FALSE(x.left < y.right && y.left < x.right && x.top < y.bottom && y.top < x.bottom)
+                << placed[a].text << " overlaps " << placed[b].text;
+        }
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Mapping all cutsites."), texts.end());
+    Look(host->GetWindow(), "restriction-map-single-line.png");
+
+    // Style 2 lists each enzyme's positions, the text Copy writes.
+    ASSERT_TRUE(pane.HandleMapKey(17));
+    (void)Drawn();
+    const std::string text = pane.MapText();
+    for (const auto& [name, positions] : cuts) {
+        std::string line = name + " (" + std::to_string(positions.size()) + ") ";
+        for (std::size_t k = 0; k < positions.size(); ++k)
+            line += (k ? ", " : "") + std::to_string(positions[k]);
+        EXPECT_NE(text.find(line + "\r"), std::string::npos) << line << "\n" << text;
+    }
+    // Style 1: one name label per cutting enzyme.
+    ASSERT_TRUE(pane.HandleMapKey(46));
+    (void)Drawn();
+    std::set<std::string> names;
+    for (const MapLabel& label : pane.Labels())
+        names.insert(label.text);
+    for (const auto& [name, positions] : cuts)
+        EXPECT_EQ(names.count(name + " (" + std::to_string(positions.size()) + ")"), 1u) << name;
+    Look(host->GetWindow(), "restriction-map-rows.png");
+}
+
+TEST_F(MapPane, AClickBetweenTwoCutsSelectsTheBasesBetweenThem)
+{
+    (void)Drawn();
+    CLinearRPane& pane = host->dlg.pane;
+    std::vector<std::int32_t> cuts;
+    for (const MapLabel& label : pane.Labels())
+        cuts.push_back(label.position);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    ASSERT_GE(cuts.size(), 2u);
+    const Rect bar = pane.BarRect();
+    const std::int32_t length = std::int32_t(letters.size());
+    auto x = [&](std::int32_t position) { return std::int16_t(bar.left + std::int64_t(double(bar.right - bar.left) * position / length)); };
+    // The widest gap between neighbouring cuts, so that the point lies clearly between them.
+    std::size_t widest = 0;
+    for (std::size_t k = 1; k + 1 < cuts.size(); ++k)
+        if (cuts[k + 1] - cuts[k] > cuts[widest + 1] - cuts[widest])
+            widest = k;
+    const Point between{std::int16_t(bar.top + 2), std::int16_t((x(cuts[widest]) + x(cuts[widest + 1])) / 2)};
+    pane.HandleClick(between, 0, 0);
+    EXPECT_EQ(item->GetSelectionStart(), cuts[widest]);
+    EXPECT_EQ(item->GetSelectionEnd(), cuts[widest + 1]);
+    const Point first{std::int16_t(bar.top + 2), std::int16_t(bar.left + 1)};
+    pane.HandleClick(first, 0, 0);
+    EXPECT_EQ(item->GetSelectionStart(), 0) << "left of the first cut the fragment starts at base 0";
+    EXPECT_EQ(item->GetSelectionEnd(), cuts.front());
+
+    // Copy puts the selected fragment's bases on the clipboard.
+    CClipboard clipboard(app, false);
+    pane.HandleClick(between, 0, 0);
+    pane.HandleCommand(kMapCopyCommand);
+    char copied[4096] = {};
+    (void)clipboard.GetText(copied, sizeof copied - 1);
+    std::string expected = letters.substr(std::size_t(cuts[widest]), std::size_t(cuts[widest + 1] - cuts[widest]));
+    for (char& c : expected)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(std::string(copied), expected);
+
+    // A click on a label selects every label of its enzyme.
+    const MapLabel target = pane.Labels().front();
+    pane.HandleClick(Point{std::int16_t(target.rect.top + 2), std::int16_t(target.rect.left + 2)}, 0, 0);
+    for (const MapLabel& label : pane.Labels())
+        EXPECT_EQ((label.flags & kLabelSelected) != 0, label.name == target.name) << label.text;
+}
+
+TEST_F(MapPane, KeysChangeWhatIsMappedAndHowItReads)
+{
+    (void)Drawn();
+    CLinearRPane& pane = host->dlg.pane;
+    EXPECT_TRUE(pane.HandleMapKey(3));
+    EXPECT_FALSE(pane.HandleMapKey(3)) << "fragment mode is on already";
+    (void)Drawn();
+    std::int32_t total = 0;
+    for (const MapLabel& label : pane.Labels()) {
+        EXPECT_TRUE(label.flags & kLabelNotClickable);
+        EXPECT_EQ(label.text.front(), '(') << "fragment sizes without names";
+        total += std::stoi(label.text.substr(1));
+    }
+    EXPECT_EQ(total, std::int32_t(letters.size())) << "the fragments add up to the sequence";
+    EXPECT_TRUE(pane.HandleMapKey(8));
+    EXPECT_FALSE(pane.HandleMapKey(8));
+
+    for (const std::uint16_t key : {18, 19, 20, 21})
+        EXPECT_TRUE(pane.HandleMapKey(key));
+    EXPECT_EQ(pane.SiteList().CutterClasses(), 0);
+    const std::vector<std::string> texts = Drawn();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Mapping cutters."), texts.end());
+    EXPECT_TRUE(pane.Labels().empty());
+    EXPECT_TRUE(pane.HandleMapKey(0));
+    EXPECT_EQ(pane.SiteList().CutterClasses(), 15);
+    EXPECT_FALSE(pane.HandleMapKey(99));
+
+    // The item changes: the map waits for its recomputation, which the next refresh does.
+    item->BroadcastChange(1, nullptr);
+    EXPECT_FALSE(pane.Flags() & CLinearRPane::kSitesComputed);
+    (void)Drawn();
+    EXPECT_TRUE(pane.Flags() & CLinearRPane::kSitesComputed);
+    EXPECT_EQ(pane.MessageIndex(), 0);
+}
+
+TEST_F(MapPane, TheOptionsDialogRefusesAMapWithoutCutterClasses)
+{
+    RestrictionMapOptions options;
+    options.widthInches = 10;
+    Platform::AddResponderLine("always alert * -> item 1");
+    {
+        RestrictionMapOptionsDialog dialog(app, options);
+        Look(dialog.GetWindow(), "restriction-map-options.png");
+        EXPECT_EQ(dialog.dlg.positions.GetValue(), 1) << "the style and the shown numbers are two choices";
+        EXPECT_EQ(dialog.dlg.singleLine.GetValue(), 1);
+        dialog.dlg.fitWidth.SetValue(1);
+        dialog.HandleCommand(10188);
+        EXPECT_EQ(options.fitWidth, 1);
+        for (CCheckBox* box : {&dialog.dlg.unique, &dialog.dlg.two, &dialog.dlg.three, &dialog.dlg.fourOrMore}) {
+            box->SetValue(0);
+        }
+        for (long command = 10183; command <= 10186; ++command)
+            dialog.HandleCommand(command);
+        const std::size_t before = Platform::ResponderLog().size();
+        dialog.HandleCommand(kCommandOK);
+        EXPECT_GT(Platform::ResponderLog().size(), before) << "the refusal is an alert";
+        EXPECT_EQ(dialog.GetDismissCommand(), 0) << "the dialog stays open";
+        dialog.HandleCommand(cmdAllCutterClasses);
+        EXPECT_EQ(dialog.dlg.unique.GetValue(), 1);
+        EXPECT_EQ(dialog.dlg.fourOrMore.GetValue(), 1);
+        dialog.HandleCommand(10182);
+        EXPECT_EQ(options.style, 2);
+        EXPECT_EQ(dialog.dlg.textList.GetValue(), 1);
+        EXPECT_EQ(dialog.dlg.singleLine.GetValue(), 0);
+    }
+    EXPECT_EQ(options.widthInches, 10) << "the width field is read back";
+}
+
+// A pane closed between its drawing request and the refresh that request posted: the refresh then
+// does nothing (it once would have reached the deleted pane).
+TEST_F(MapPane, ARefreshPendingWhenThePaneGoesDoesNothing)
+{
+    host->dlg.pane.InvalidateFrame();
+    host->GetWindow()->Update();
+    EXPECT_FALSE(host->dlg.pane.Flags() & CLinearRPane::kSitesComputed) << "the work waits for the refresh";
+    host.reset();
+    app->ProcessOneEvent();
+    SUCCEED();
+}
