@@ -1120,6 +1120,11 @@ ScreenMode StartScreen(int& argc, char** argv, std::string* why)
     s.trace = std::getenv("RW_SCREEN_TRACE") != nullptr;
     if (const char* shot = std::getenv("RW_SCREENSHOT"); shot && *shot)
         s.screenshotPath = shot;
+    // Every window is drawn through QPainter onto an image, so OpenGL is never used; probing for
+    // it loads the system's GL driver, which costs start-up time and, once the driver is unloaded
+    // at exit, leaves an allocation LeakSanitizer reports against an unknown module.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     s.app = new QApplication(argc, argv);
     s.ownsApp = true;
     s.mode = mode;
