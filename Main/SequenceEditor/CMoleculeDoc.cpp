@@ -13,6 +13,7 @@
 #include "Main/UIExtensions/SettingDialogs.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -77,7 +78,14 @@ CMoleculeDoc::~CMoleculeDoc()
 void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
 {
     MakeItemWindow(480, 300, frame, GetItem().GetName());
-    edna_ = new CEdna(window_, this, this, GetItem(), GetItemWindows());
+    // The ruler across the top; the bases below it.
+    LongRect content{};
+    window_->GetFrame(&content);
+    const SInt16 width = SInt16(content.right - content.left), height = SInt16(content.bottom - content.top);
+    edna_ = new CEdna(window_, this, this, GetItem(), GetItemWindows(), width,
+                      SInt16(std::max<int>(height - CCellsRulerPane::kHeight, CCellsRulerPane::kHeight)), CCellsRulerPane::kHeight);
+    ruler_ = new CCellsRulerPane;
+    ruler_->InitRulerPane(window_, this, edna_, false);
     SetMainPane(edna_);
     // Every change but the window's own closing notice shows at once.
     subscription_ = GetItemWindows().Subscribe(this, [this](std::int32_t code, const ChangeNotice&) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class CCellsRulerPane;
 class CEdna;
 
 class CMoleculeDoc : public CItemDocument, public AminoAcidSearchTarget {
@@ -63,6 +64,7 @@ public:
     void SetKeepOpen(bool keep) { keepOpen_ = keep; }
     bool GetMark() const { return mark_; }
     CEdna* GetSequencePane() const { return edna_; }
+    CCellsRulerPane* GetRulerPane() const { return ruler_; }
 
 private:
     // Opens the item's trace window, or brings it forward, at the item's selection; a beep for an
@@ -78,6 +80,7 @@ private:
     bool Search(long command, bool shift);
 
     CEdna* edna_ = nullptr;
+    CCellsRulerPane* ruler_ = nullptr;
     long lastSearch_ = 0;
     std::int32_t subscription_ = 0;
     bool mark_ = false;

@@ -2,6 +2,7 @@
 // selection, typed letters and Backspace edit as one Undo step per burst, Command-X, -C, -V and -A
 // cut, copy, paste and select through the Edit menu's keys, Command-Z undoes and redoes, and a
 // closed editor takes its Undo step with it.
+#include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -202,7 +204,7 @@ TEST_F(SequenceEditorPane, TheWindowAsDrawn)
     Item item = ItemOf(letters);
     CEdna* pane = Open(*item);
     ASSERT_NE(pane, nullptr);
-    Drag(*pane, 55, 70);
+    Drag(*pane, 35, 50);
     Platform::RecordingCanvas recorded;
     std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 500, 700});
     Platform::TeeCanvas both(recorded, *image);
@@ -211,12 +213,98 @@ TEST_F(SequenceEditorPane, TheWindowAsDrawn)
     pane->DrawNow(&everything);
     Platform::SetScreenCanvas(&screen);
     EXPECT_EQ(recorded.count(Platform::DrawKind::InvertRect), 2u) << "the selection across two lines";
+    // Lines of 40 in groups of ten, each line's first base number in the margin before it.
     const std::vector<std::string> texts = recorded.texts();
-    ASSERT_EQ(texts.size(), 15u) << "groups of ten";
-    EXPECT_EQ(texts[0], letters.substr(0, 10));
-    EXPECT_EQ(texts[14], letters.substr(140, 10));
+    const std::vector<std::string> expected = {"1",   letters.substr(0, 10),   letters.substr(10, 10),  letters.substr(20, 10),
+                                               letters.substr(30, 10),  "41",  letters.substr(40, 10),  letters.substr(50, 10),
+                                               letters.substr(60, 10),  letters.substr(70, 10),  "81",  letters.substr(80, 10),
+                                               letters.substr(90, 10),  letters.substr(100, 10), letters.substr(110, 10),
+                                               "121", letters.substr(120, 10), letters.substr(130, 10), letters.substr(140, 10)};
+    EXPECT_EQ(texts, expected);
     if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/sequence-editor.png"));
+}
+
+// The window's ruler drives the pane: a click on a button regroups, respaces or recases the bases,
+// or shows the other strand or a translation under them.
+TEST_F(SequenceEditorPane, TheRulerReformatsTheBases)
+{
+    Item item = ItemOf("ATGGCCAAATTTGGGCCCTAGATGGCCAAATTTGGGCCCTAGATGGC");
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(item->Windows().OpenEditor(nullptr, true, &editor, false));
+    auto* molecule = dynamic_cast<CMoleculeDoc*>(editor);
+    ASSERT_NE(molecule, nullptr);
+    molecule->GetWindow()->Select();
+    CEdna& pane = *molecule->GetSequencePane();
+    ASSERT_NE(molecule->GetRulerPane(), nullptr);
+    CCellsRulerArea& ruler = *molecule->GetRulerPane()->GetRulerArea();
+    const auto press = [&](int button) {
+        const Rect hit = CCellsRulerArea::HighlightRect(button);
+        Point at{SInt16((hit.top + hit.bottom) / 2), SInt16((hit.left + hit.right) / 2)};
+        ruler.Prepare();
+        LocalToGlobal(&at);
+        EventRecord down{};
+        down.what = mouseDown;
+        down.where = at;
+        EventRecord up = down;
+        up.what = mouseUp;
+        Platform::SetMouseLocation(at);
+        ASSERT_EQ(Platform::PostEventRecord(down), noErr);
+        ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+        Process();
+        Platform::AdvanceVirtualClock(120);
+    };
+    const auto drawn = [&] {
+        Platform::RecordingCanvas recorded;
+        Platform::SetScreenCanvas(&recorded);
+        const Rect everything{-32000, -32000, 32000, 32000};
+        pane.DrawNow(&everything);
+        Platform::SetScreenCanvas(&screen);
+        return recorded.texts();
+    };
+    EXPECT_EQ(pane.GetBasesPerLine(), 40);
+    const SInt16 width = pane.GetCellWidthPixels();
+    EXPECT_EQ(pane.LetterRect(10).left - pane.LetterRect(9).right, width) << "a blank column after a group";
+
+    press(CCellsRulerArea::kGroups3);
+    EXPECT_EQ(pane.GetGroupSize(), 3);
+    // 44 columns between the margins hold 11 groups of three and their spacing columns.
+    EXPECT_EQ(pane.GetBasesPerLine(), 33);
+    EXPECT_EQ(pane.LetterRect(3).left - pane.LetterRect(2).right, width);
+    EXPECT_EQ(pane.LetterRect(33).top, pane.LetterRect(0).top + pane.RowHeight()) << "the 34th base starts a line";
+    EXPECT_EQ(pane.LetterRect(33).left, pane.LetterRect(0).left);
+    EXPECT_EQ(drawn()[1], "ATG");
+
+    press(CCellsRulerArea::kLowerCase);
+    EXPECT_EQ(pane.GetLetters().substr(0, 6), "atggcc");
+    press(CCellsRulerArea::kUpperCase);
+
+    const std::int32_t singleRow = pane.RowHeight();
+    press(CCellsRulerArea::kDoubleSpaced);
+    EXPECT_EQ(pane.RowHeight(), 2 * pane.GetCellHeightPixels() + 5);
+    press(CCellsRulerArea::kSingleSpaced);
+    EXPECT_EQ(pane.RowHeight(), singleRow);
+
+    // Both strands: each base's complement drawn under it, one letter at a time.
+    press(CCellsRulerArea::kDoubleStrand);
+    std::string strand;
+    for (const std::string& text : drawn())
+        if (text.size() == 1 && !std::isdigit(static_cast<unsigned char>(text[0])))
+            strand += text;
+    EXPECT_EQ(strand.substr(0, 6), "TACCGG");
+
+    // Protein in frame 1: the amino acids of ATG GCC AAA under each codon's middle base.
+    press(CCellsRulerArea::kProtein);
+    EXPECT_EQ(pane.GetDisplayMode(), CCellsFormatted::kFrame1);
+    std::string acids;
+    for (const std::string& text : drawn())
+        if (text.size() == 1 && !std::isdigit(static_cast<unsigned char>(text[0])))
+            acids += text;
+    EXPECT_EQ(acids.substr(0, 4), "MAKF");
+
+    press(CCellsRulerArea::kSingleStrand);
+    EXPECT_EQ(pane.TextLinesPerRow(), 1);
+    EXPECT_EQ(Kept(*item->GetData()), "ATGGCCAAATTTGGGCCCTAGATGGCCAAATTTGGGCCCTAGATGGC") << "the bases are untouched";
 }
 
 } // namespace
