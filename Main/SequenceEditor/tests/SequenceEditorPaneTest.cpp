@@ -221,8 +221,18 @@ TEST_F(SequenceEditorPane, TheWindowAsDrawn)
                                                letters.substr(90, 10),  letters.substr(100, 10), letters.substr(110, 10),
                                                "121", letters.substr(120, 10), letters.substr(130, 10), letters.substr(140, 10)};
     EXPECT_EQ(texts, expected);
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
-        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/sequence-editor.png"));
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        // The whole window, ruler and all, in the real fonts, as a person sees it.
+        std::unique_ptr<Platform::Canvas> window = Platform::NewImageCanvas(Platform::ScreenBounds());
+        Platform::UseRealFontMetrics(true);
+        Platform::SetScreenCanvas(window.get());
+        CWindow* frame = pane->GetWindow();
+        frame->InvalidateRect(&GetWindowPort(frame->GetMacWindow())->portRect);
+        frame->Update();
+        Platform::SetScreenCanvas(&screen);
+        Platform::UseRealFontMetrics(false);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*window, std::string(where) + "/sequence-editor-window.png"));
+    }
 }
 
 // The window's ruler drives the pane: a click on a button regroups, respaces or recases the bases,
