@@ -120,6 +120,10 @@ void CCellsRulerPane::InitRulerPane(CView* enclosure, CBureaucrat* supervisor, C
 {
     cells_ = cells;
     InitToolPane(enclosure, supervisor, static_cast<CBureaucrat*>(cells), cmdShowRuler, kHeight, true, hasCornerPane, true);
+    // A strip without a corner pane keeps its height when the window grows, so that it never
+    // reaches over the cells below it.
+    if (!hasCornerPane)
+        vSizing_ = kSizeFixedTop;
     if (cells_)
         cells_->SetRulerPane(this);
 }

@@ -87,6 +87,8 @@ void CEdna::UpdateEdnaDoc()
         return;
     lettersStale_ = true;
     InvalidateFrame();
+    if (document_)
+        document_->RefreshHeader();
 }
 
 void CEdna::Decode() const
@@ -181,6 +183,8 @@ void CEdna::SelectRange(std::int32_t start, std::int32_t end)
     const std::int32_t length = Length();
     item_->SetSelection(std::clamp(std::min(start, end), 0, length), std::clamp(std::max(start, end), 0, length));
     InvalidateFrame();
+    if (document_)
+        document_->RefreshHeader();
 }
 
 void CEdna::RedrawFrom(std::int32_t index)

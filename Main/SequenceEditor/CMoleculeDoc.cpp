@@ -14,6 +14,7 @@
 #include "Main/Reports/ReportViewer.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Main/SequenceEditor/CCellsRulerPane.h"
+#include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -78,14 +79,17 @@ CMoleculeDoc::~CMoleculeDoc()
 void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
 {
     MakeItemWindow(480, 300, frame, GetItem().GetName());
-    // The ruler across the top; the bases below it.
+    // The header line across the top, the ruler under it, the bases below.
     LongRect content{};
     window_->GetFrame(&content);
     const SInt16 width = SInt16(content.right - content.left), height = SInt16(content.bottom - content.top);
-    edna_ = new CEdna(window_, this, this, GetItem(), GetItemWindows(), width,
-                      SInt16(std::max<int>(height - CCellsRulerPane::kHeight, CCellsRulerPane::kHeight)), CCellsRulerPane::kHeight);
+    const SInt16 headerHeight = SInt16(CWindowHeaderPane::kHeight + 1), top = SInt16(headerHeight + CCellsRulerPane::kHeight);
+    edna_ = new CEdna(window_, this, this, GetItem(), GetItemWindows(), width, SInt16(std::max<int>(height - top, top)), top);
     ruler_ = new CCellsRulerPane;
     ruler_->InitRulerPane(window_, this, edna_, false);
+    ruler_->MoveBy(0, headerHeight, false);
+    header_ = new CEdnaHeaderPane;
+    header_->InitEdnaHeaderPane(window_, this, &GetItem(), nullptr, 0, 0);
     SetMainPane(edna_);
     // Every change but the window's own closing notice shows at once.
     subscription_ = GetItemWindows().Subscribe(this, [this](std::int32_t code, const ChangeNotice&) {
@@ -99,6 +103,12 @@ void CMoleculeDoc::SetEditorMark(bool mark, bool paneFlag)
     mark_ = mark;
     if (edna_)
         edna_->SetPaneFlag(kMarkedPane, paneFlag);
+}
+
+void CMoleculeDoc::RefreshHeader()
+{
+    if (header_)
+        header_->InvalidateText();
 }
 
 void CMoleculeDoc::ReloadItem()
@@ -351,6 +361,15 @@ void CMoleculeDoc::EnableCommands()
 
 void CMoleculeDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
+    // Command-Up Arrow goes up to the item's parent: its editor opens, or comes forward.
+    if (character == kUpArrowCharacter && event && (event->modifiers & cmdKey)) {
+        if (IsItemAttached())
+            if (CPersistentAlignment* parent = GetItem().GetParent()) {
+                CDirector* editor = nullptr;
+                (void)parent->OpenEditor(nullptr, true, &editor);
+            }
+        return;
+    }
     // The space bar repeats the last search.
     if (character == ' ' && !(event && (event->modifiers & cmdKey))) {
         HandleCommand(cmdRepeatSearch);

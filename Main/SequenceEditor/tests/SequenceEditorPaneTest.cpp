@@ -4,11 +4,14 @@
 // closed editor takes its Undo step with it.
 #include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CEdna.h"
+#include "Main/SequenceEditor/CEdnaHeaderPane.h"
+#include "Main/UIExtensions/ToolPanes.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CTypingTask.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CClipboard.h"
@@ -233,6 +236,104 @@ TEST_F(SequenceEditorPane, TheWindowAsDrawn)
         Platform::UseRealFontMetrics(false);
         EXPECT_TRUE(Platform::WriteCanvasPNG(*window, std::string(where) + "/sequence-editor-window.png"));
     }
+}
+
+// The header over the bases says where the selection is, how long it is and what it holds, and
+// follows the selection as it changes.
+TEST_F(SequenceEditorPane, TheHeaderDescribesTheSelection)
+{
+    Item item = ItemOf("ACNTGGCATT");
+    const std::uint8_t confidences[10] = {30, 10, 40, 50, 255, 5, 60, 60, 60, 60};
+    item->GetData()->WriteConfidences(confidences, 0, 10, false);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* molecule = pane->GetMoleculeDoc();
+    CEdnaHeaderPane& header = *molecule->GetHeaderPane();
+    EXPECT_EQ(header.FormatResidueText(), "Residue: " + item->GetPositionString(0, true));
+    EXPECT_EQ(header.FormatLengthText(), "Sequence Length: 10");
+    EXPECT_EQ(header.FormatCentreText(), "Click or drag among the bases to select them");
+
+    Drag(*pane, 0, 4);
+    EXPECT_EQ(header.FormatLengthText(), "Selection Length: 4");
+    EXPECT_EQ(header.FormatResidueText(),
+              "Residue: " + item->GetPositionString(0, true) + " to " + item->GetPositionString(3, true));
+    EXPECT_EQ(header.FormatCentreText(), "1 Low Confidence (25.0%)     1 Ambiguous (25.0%)");
+    // Drawn: the three texts, over the double rule.
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    header.Prepare();
+    const Rect whole{0, 0, 16, 480};
+    header.Draw(&whole);
+    Platform::SetScreenCanvas(&screen);
+    const std::vector<std::string> texts = recorded.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1], "1 Low Confidence (25.0%)     1 Ambiguous (25.0%)");
+    EXPECT_EQ(recorded.count(Platform::DrawKind::Line), 2u);
+    // No value (255) does not count as low.
+    Drag(*pane, 4, 6);
+    EXPECT_EQ(header.FormatCentreText(), "1 Low Confidence (50.0%)     0 Ambiguous (0.0%)");
+}
+
+// The header's handle drags the tool pane under it between its limits.
+TEST_F(SequenceEditorPane, TheHeaderHandleResizesTheToolPaneWithinItsLimits)
+{
+    Item item = ItemOf("ACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    CWindow* window = pane->GetWindow();
+    auto* strip = new CToolPane;
+    strip->InitToolPane(window, window, nullptr, 10031, 30, false, false, false);
+    auto* header = new CEdnaHeaderPane;
+    header->InitEdnaHeaderPane(window, window, item.Get(), strip, 20, 60);
+    const auto drag = [&](SInt16 dv) {
+        Point from{14, 200}, to{SInt16(14 + dv), 200};
+        header->Prepare();
+        LocalToGlobal(&from);
+        header->Prepare();
+        LocalToGlobal(&to);
+        EventRecord down{};
+        down.what = mouseDown;
+        down.where = from;
+        EventRecord up{};
+        up.what = mouseUp;
+        up.where = to;
+        Platform::SetMouseLocation(to);
+        ASSERT_EQ(Platform::PostEventRecord(down), noErr);
+        ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+        Process();
+        Platform::AdvanceVirtualClock(120);
+    };
+    drag(10);
+    EXPECT_EQ(strip->GetContentHeight(), 40);
+    drag(100);
+    EXPECT_EQ(strip->GetContentHeight(), 60) << "stopped at the maximum";
+    drag(-100);
+    EXPECT_EQ(strip->GetContentHeight(), 20) << "stopped at the minimum";
+}
+
+// Command-Up Arrow in a member's window asks for its contig's editor; without Command the key
+// stays with the pane, and an item without a parent opens nothing.
+TEST_F(SequenceEditorPane, CommandUpArrowOpensTheParentsEditor)
+{
+    Platform::SetResponderScript("always alert * -> item 1\n");
+    std::vector<CPersistentAlignment*> asked;
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::ContigEditor,
+                                           [&](CPersistentAlignment& item, CDirector*&, const ItemWindowRequest&) { asked.push_back(&item); });
+    Item contig = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+    Item member = ItemOf("ACGTACGT");
+    contig->AppendChild(member.Get(), false, false);
+    ASSERT_NE(Open(*member), nullptr);
+    Key(30, 0, 0x7E);
+    EXPECT_TRUE(asked.empty()) << "the arrow alone";
+    Key(30, cmdKey, 0x7E);
+    EXPECT_EQ(asked, std::vector<CPersistentAlignment*>{contig.Get()});
+
+    Item alone = ItemOf("ACGT");
+    ASSERT_NE(Open(*alone), nullptr);
+    Key(30, cmdKey, 0x7E);
+    EXPECT_EQ(asked.size(), 1u);
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::ContigEditor, nullptr);
 }
 
 // The window's ruler drives the pane: a click on a button regroups, respaces or recases the bases,
