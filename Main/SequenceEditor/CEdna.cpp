@@ -95,8 +95,7 @@ void CEdna::Decode() const
 {
     if (!lettersStale_ || !windows_->GetAlignment())
         return;
-    codes_ = item_->GetData()->GetKeptBases();
-    std::vector<std::uint8_t> letters = codes_;
+    std::vector<std::uint8_t> letters = item_->GetData()->GetKeptBases();
     if (!letters.empty())
         CAmbiguityMgr::Instance()->DecodeToLetters(letters.data(), std::int32_t(letters.size()), IsUpperCase(), false);
     letters_.assign(letters.begin(), letters.end());
@@ -232,19 +231,20 @@ std::int32_t CEdna::IndexAtPoint(Point point) const
     return std::clamp(lineStart + ColumnToBase(column, inLine, groupSize_), 0, length);
 }
 
-void CEdna::DrawRowExtras(std::int32_t line, std::int32_t first, std::int32_t count, SInt16 baseline)
+void CEdna::DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t sliceStart, std::int32_t first,
+                          std::int32_t count, SInt16 baseline)
 {
-    const std::int32_t width = CharacterWidth(), height = std::max<std::int32_t>(cellHeight_, 1);
+    const std::int32_t height = std::max<std::int32_t>(cellHeight_, 1);
     const auto drawAt = [&](std::int32_t index, SInt16 v, char letter) {
         const Rect cell = LetterRect(index);
         MoveTo(cell.left, v);
         DrawChar(static_cast<unsigned char>(letter));
     };
-    (void)line, (void)width;
+    const auto codeAt = [&](std::int32_t index) { return codes[std::size_t(index - sliceStart)]; };
     if (displayMode_ == kDoubleStrand) {
         const CAmbiguityMgr* set = CAmbiguityMgr::Instance();
         for (std::int32_t index = first; index < first + count; ++index) {
-            std::uint8_t code = set->ComplementOf(codes_[std::size_t(index)]);
+            std::uint8_t code = set->ComplementOf(codeAt(index));
             set->DecodeToLetters(&code, 1, IsUpperCase(), false);
             drawAt(index, SInt16(baseline + height), char(code));
         }
@@ -257,15 +257,15 @@ void CEdna::DrawRowExtras(std::int32_t line, std::int32_t first, std::int32_t co
         firstFrame = lastFrame = displayMode_ - kFrame1;
     else if (displayMode_ == kAllFrames)
         firstFrame = 0, lastFrame = 2;
-    const std::int32_t length = std::int32_t(codes_.size());
+    const std::int32_t sliceEnd = sliceStart + std::int32_t(codes.size());
     for (int frame = firstFrame; frame <= lastFrame; ++frame) {
         const SInt16 v = SInt16(baseline + height * (1 + frame - firstFrame));
         // The codons whose middle base is on this line.
         for (std::int32_t middle = first; middle < first + count; ++middle) {
             const std::int32_t start = middle - 1;
-            if (start < 0 || start + 3 > length || (start - frame) % 3 != 0)
+            if (start < sliceStart || start + 3 > sliceEnd || (start - frame) % 3 != 0)
                 continue;
-            const std::uint8_t acid = TranslateCodon(&codes_[std::size_t(start)]);
+            const std::uint8_t acid = TranslateCodon(&codes[std::size_t(start - sliceStart)]);
             const std::string letter = AminoAcidLetters({acid});
             if (!letter.empty())
                 drawAt(middle, v, letter[0]);
@@ -275,17 +275,26 @@ void CEdna::DrawRowExtras(std::int32_t line, std::int32_t first, std::int32_t co
 
 void CEdna::Draw(const Rect* area)
 {
-    const std::string& letters = GetLetters();
-    const std::int32_t length = std::int32_t(letters.size());
+    const std::int32_t length = Length();
     const std::int32_t rowHeight = RowHeight();
     const std::int32_t width = CharacterWidth();
     const SInt16 ascent = SInt16(std::max<std::int32_t>(cellHeight_, 1) * 3 / 4);
-    // Only the rows the drawing needs: a long sequence has thousands.
+    // Only the rows the drawing needs, read from the item for this drawing: a long sequence has
+    // thousands of rows, and a key typed into it should not decode them all.
     std::int32_t firstRow = 0, lastRow = length / basesPerLine_;
     if (area) {
         firstRow = std::max(0, area->top / rowHeight);
         lastRow = std::min(lastRow, area->bottom / rowHeight + 1);
     }
+    // One base more on each side: a codon's middle base may start or end a line.
+    const std::int32_t sliceStart = std::clamp(firstRow * basesPerLine_ - 1, 0, length);
+    const std::int32_t sliceEnd = std::clamp((lastRow + 1) * basesPerLine_ + 1, sliceStart, length);
+    std::vector<std::uint8_t> codes(std::size_t(sliceEnd - sliceStart));
+    if (!codes.empty() && windows_->GetAlignment())
+        (void)item_->GetData()->ReadBases(codes.data(), sliceStart, std::int32_t(codes.size()), false);
+    std::vector<std::uint8_t> letters = codes;
+    if (!letters.empty())
+        CAmbiguityMgr::Instance()->DecodeToLetters(letters.data(), std::int32_t(letters.size()), IsUpperCase(), false);
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         const std::int32_t first = row * basesPerLine_;
         if (first > length)
@@ -310,11 +319,11 @@ void CEdna::Draw(const Rect* area)
             const std::int32_t runLength = std::min(group, first + count - start);
             MoveTo(LetterRect(start).left, baseline);
             text[0] = std::uint8_t(std::min<std::int32_t>(runLength, 255));
-            std::copy_n(letters.begin() + start, text[0], text + 1);
+            std::copy_n(letters.begin() + (start - sliceStart), text[0], text + 1);
             DrawString(text);
         }
         if (count > 0 && TextLinesPerRow() > 1)
-            DrawRowExtras(row, first, count, baseline);
+            DrawRowExtras(codes, sliceStart, first, count, baseline);
     }
     const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
     if (start == end) {

@@ -96,9 +96,11 @@ private:
     void TypeKey(std::uint8_t key, std::uint8_t code);
     std::int32_t CharacterWidth() const;
     std::int32_t Length() const;
-    // The letters and the codes they came from, decoded again after a change.
+    // The letters of the whole item, decoded again after a change (drawing reads only its rows).
     void Decode() const;
-    void DrawRowExtras(std::int32_t line, std::int32_t first, std::int32_t count, SInt16 baseline);
+    // The other strand or the translation under one line; codes hold the bases from sliceStart.
+    void DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t sliceStart, std::int32_t first, std::int32_t count,
+                       SInt16 baseline);
 
     CMoleculeDoc* document_;
     CPersistentAlignment* item_;
@@ -106,7 +108,6 @@ private:
     // The letters, decoded when next needed after the item changed: a key typed into a long
     // sequence changes the item several times before the pane draws once.
     mutable std::string letters_;
-    mutable std::vector<std::uint8_t> codes_;
     mutable bool lettersStale_ = true;
     std::int16_t basesPerLine_ = 40;
     std::int16_t preferredBasesPerLine_ = 40;
