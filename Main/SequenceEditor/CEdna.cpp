@@ -13,6 +13,7 @@
 #include "Main/Translation/GeneticCode.h"
 #include "Main/Translation/Translate.h"
 #include "Platform/Events.h"
+#include "Platform/UI/Controls.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
@@ -59,6 +60,8 @@ CEdna::CEdna(CView* enclosure, CBureaucrat* supervisor, CMoleculeDoc* document, 
     // Dragging past the pane scrolls nothing sideways.
     SetFlags(std::uint16_t(GetFlags() & ~kAutoScrollHorizontal));
     ComputeBasesPerLine();
+    lineHeight_ = std::max<SInt16>(cellHeight_, 1);
+    UpdateRows();
     windows_->SetTextPane(this);
     SetAcceptsClicks(true);
     UpdateEdnaDoc();
@@ -86,6 +89,7 @@ void CEdna::UpdateEdnaDoc()
     if (!windows_->GetAlignment())
         return;
     lettersStale_ = true;
+    UpdateRows();
     InvalidateFrame();
     if (document_)
         document_->RefreshHeader();
@@ -151,12 +155,75 @@ std::int32_t CEdna::TextLinesPerRow() const
 std::int32_t CEdna::RowHeight() const
 {
     const std::int32_t lines = TextLinesPerRow();
-    return lines * std::max<std::int32_t>(cellHeight_, 1) + (lines > 1 ? 5 : 0);
+    return lines * std::max<std::int32_t>(lineHeight_, 1) + (lines > 1 ? 5 : 0);
+}
+
+void CEdna::ComputeCellSize()
+{
+    CCellsFormatted::ComputeCellSize();
+    // The cells are text lines here; a row of the pane holds one or more of them.
+    lineHeight_ = std::max<SInt16>(cellHeight_, 1);
+    UpdateRows();
+}
+
+void CEdna::UpdateRows()
+{
+    if (lineHeight_ <= 0)
+        return;
+    const SInt16 rowHeight = SInt16(RowHeight());
+    if (cellHeight_ != rowHeight)
+        SetCellHeight(rowHeight);
+    const std::int32_t rows = Length() / std::max<std::int16_t>(basesPerLine_, 1) + 1;
+    if (cellBounds_.bottom != rows - 1 || cellBounds_.right != rightMargin_) {
+        SetCellBounds(LongRect{0, 1, rows - 1, std::max<std::int32_t>(rightMargin_, 1)});
+        // A shorter text may leave the view past its end.
+        if (firstVisible_.v > rows - 1)
+            ScrollCells(0, rows - 1 - firstVisible_.v, false);
+    }
+    if (scrollPane_) {
+        scrollPane_->Calibrate();
+        scrollPane_->UpdateThumbs();
+    }
+}
+
+void CEdna::RevealRow(std::int32_t row)
+{
+    const std::int32_t shown = std::max<std::int32_t>(1, (frame_.bottom - frame_.top) / std::max<std::int32_t>(RowHeight(), 1));
+    std::int32_t delta = 0;
+    if (row < firstVisible_.v)
+        delta = row - firstVisible_.v;
+    else if (row >= firstVisible_.v + shown)
+        delta = row - (firstVisible_.v + shown - 1);
+    if (delta == 0)
+        return;
+    ScrollCells(0, delta, false);
+    InvalidateFrame();
+    if (scrollPane_)
+        scrollPane_->UpdateThumbs();
+}
+
+void CEdna::Scroll(std::int32_t columnDelta, std::int32_t rowDelta, bool redraw)
+{
+    // Only rows scroll: a line always starts at the left margin.
+    CScrollingCells::Scroll(0, rowDelta, false);
+    (void)columnDelta;
+    if (redraw && rowDelta != 0)
+        InvalidateFrame();
+}
+
+void CEdna::DoMouseWheel(long delta)
+{
+    // Three rows a notch, through the bar so that it follows.
+    if (!scrollPane_ || delta == 0)
+        return;
+    for (int step = 0; step < 3; ++step)
+        scrollPane_->DoVerticalPart(delta > 0 ? kControlUpButtonPart : kControlDownButtonPart);
 }
 
 void CEdna::Reformat()
 {
     ComputeBasesPerLine();
+    UpdateRows();
     lettersStale_ = true;
     InvalidateFrame();
     CView::ForgetPreparedView();
@@ -181,6 +248,7 @@ void CEdna::SelectRange(std::int32_t start, std::int32_t end)
 {
     const std::int32_t length = Length();
     item_->SetSelection(std::clamp(std::min(start, end), 0, length), std::clamp(std::max(start, end), 0, length));
+    RevealRow(GetSelectionStart() / std::max<std::int16_t>(basesPerLine_, 1));
     InvalidateFrame();
     if (document_)
         document_->RefreshHeader();
@@ -214,15 +282,15 @@ Rect CEdna::LetterRect(std::int32_t index) const
     const std::int32_t line = index / basesPerLine_;
     // Columns from 1: the left margin column starts (left margin - 1) cells in.
     const std::int32_t column = leftMargin_ - 1 + BaseToColumn(index % basesPerLine_, groupSize_);
-    const std::int32_t width = CharacterWidth(), height = std::max<std::int32_t>(cellHeight_, 1);
-    const std::int32_t top = line * RowHeight();
+    const std::int32_t width = CharacterWidth(), height = std::max<std::int32_t>(lineHeight_, 1);
+    const std::int32_t top = (line - firstVisible_.v) * RowHeight();
     return Rect{SInt16(top), SInt16(column * width), SInt16(top + height), SInt16((column + 1) * width)};
 }
 
 std::int32_t CEdna::IndexAtPoint(Point point) const
 {
     const std::int32_t length = Length();
-    const std::int32_t line = std::max(0, point.v / RowHeight());
+    const std::int32_t line = std::max(0, firstVisible_.v + (point.v >= 0 ? point.v / RowHeight() : -1));
     const std::int32_t width = CharacterWidth();
     // The nearest boundary: half a letter to the right of the point picks the next one.
     const std::int32_t lineStart = line * basesPerLine_;
@@ -234,7 +302,7 @@ std::int32_t CEdna::IndexAtPoint(Point point) const
 void CEdna::DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t sliceStart, std::int32_t first,
                           std::int32_t count, SInt16 baseline)
 {
-    const std::int32_t height = std::max<std::int32_t>(cellHeight_, 1);
+    const std::int32_t height = std::max<std::int32_t>(lineHeight_, 1);
     const auto drawAt = [&](std::int32_t index, SInt16 v, char letter) {
         const Rect cell = LetterRect(index);
         MoveTo(cell.left, v);
@@ -278,13 +346,13 @@ void CEdna::Draw(const Rect* area)
     const std::int32_t length = Length();
     const std::int32_t rowHeight = RowHeight();
     const std::int32_t width = CharacterWidth();
-    const SInt16 ascent = SInt16(std::max<std::int32_t>(cellHeight_, 1) * 3 / 4);
+    const SInt16 ascent = SInt16(std::max<std::int32_t>(lineHeight_, 1) * 3 / 4);
     // Only the rows the drawing needs, read from the item for this drawing: a long sequence has
     // thousands of rows, and a key typed into it should not decode them all.
     std::int32_t firstRow = 0, lastRow = length / basesPerLine_;
     if (area) {
-        firstRow = std::max(0, area->top / rowHeight);
-        lastRow = std::min(lastRow, area->bottom / rowHeight + 1);
+        firstRow = std::max(0, firstVisible_.v + area->top / rowHeight);
+        lastRow = std::min(lastRow, firstVisible_.v + area->bottom / rowHeight + 1);
     }
     // One base more on each side: a codon's middle base may start or end a line.
     const std::int32_t sliceStart = std::clamp(firstRow * basesPerLine_ - 1, 0, length);
@@ -300,7 +368,7 @@ void CEdna::Draw(const Rect* area)
         if (first > length)
             break;
         const std::int32_t count = std::min<std::int32_t>(basesPerLine_, length - first);
-        const SInt16 baseline = SInt16(row * rowHeight + ascent);
+        const SInt16 baseline = SInt16((row - firstVisible_.v) * rowHeight + ascent);
         // The line's first base number, right-aligned against the left margin.
         TextFont(applFont);
         TextSize(kMarginNumberSize);

@@ -56,6 +56,17 @@ public:
     void Draw(const Rect* area) override;
     // The bases per line again from the margins, then everything drawn again.
     void Reformat() override;
+    // The text line height from the font; a cell of the grid is one row of lines.
+    void ComputeCellSize() override;
+    // Rows only; the view is invalidated rather than its pixels moved.
+    void Scroll(std::int32_t columnDelta, std::int32_t rowDelta, bool redraw) override;
+    // The grid's rows for the bases as they are now, and the scroll bar with them.
+    void UpdateRows();
+    void DoMouseWheel(long delta) override;
+    // Scrolls the fewest rows that bring the row into view.
+    void RevealRow(std::int32_t row);
+    std::int32_t GetFirstVisibleRow() const { return firstVisible_.v; }
+    SInt16 GetLineHeight() const { return lineHeight_; }
     void SetUpperCase(std::int16_t on) override;
     // Recomputes the bases per line from the margin columns and the group size.
     void ComputeBasesPerLine();
@@ -110,6 +121,7 @@ private:
     mutable std::string letters_;
     mutable bool lettersStale_ = true;
     std::int16_t basesPerLine_ = 40;
+    SInt16 lineHeight_ = 0;
     std::int16_t preferredBasesPerLine_ = 40;
     std::uint16_t paneFlags_ = 0;
     CTask* lastTask_ = nullptr;

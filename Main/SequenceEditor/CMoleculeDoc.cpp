@@ -14,6 +14,7 @@
 #include "Main/Reports/ReportViewer.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Main/SequenceEditor/CCellsRulerPane.h"
+#include "Main/SequenceEditor/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
@@ -84,7 +85,17 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     window_->GetFrame(&content);
     const SInt16 width = SInt16(content.right - content.left), height = SInt16(content.bottom - content.top);
     const SInt16 headerHeight = SInt16(CWindowHeaderPane::kHeight + 1), top = SInt16(headerHeight + CCellsRulerPane::kHeight);
-    edna_ = new CEdna(window_, this, this, GetItem(), GetItemWindows(), width, SInt16(std::max<int>(height - top, top)), top);
+    // The bases scroll by whole rows under a vertical bar.
+    auto* scroll = new CDiscreteScrollPane(window_, this, width, SInt16(std::max<int>(height - top, top)), 0, top, kSizeElastic,
+                                           kSizeElastic, false, true, true);
+    LongRect interior{};
+    scroll->GetInterior(&interior);
+    edna_ = new CEdna(scroll, this, this, GetItem(), GetItemWindows(), SInt16(interior.right - interior.left),
+                      SInt16(interior.bottom - interior.top), 0);
+    edna_->FitToEnclosureInterior(true, true);
+    edna_->UpdateRows();
+    scroll->SetPanorama(edna_);
+    scroll->SetSteps(0, 1);
     ruler_ = new CCellsRulerPane;
     ruler_->InitRulerPane(window_, this, edna_, false);
     ruler_->MoveBy(0, headerHeight, false);

@@ -3,6 +3,7 @@
 // cut, copy, paste and select through the Edit menu's keys, Command-Z undoes and redoes, and a
 // closed editor takes its Undo step with it.
 #include "Main/SequenceEditor/CCellsRulerPane.h"
+#include "Main/SequenceEditor/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/UIExtensions/ToolPanes.h"
@@ -311,6 +312,53 @@ TEST_F(SequenceEditorPane, TheHeaderHandleResizesTheToolPaneWithinItsLimits)
     EXPECT_EQ(strip->GetContentHeight(), 20) << "stopped at the minimum";
 }
 
+// A sequence longer than the window scrolls by rows under its bar; the rows drawn, the clicks and
+// a selection made elsewhere all follow the scroll.
+TEST_F(SequenceEditorPane, ALongSequenceScrollsByRows)
+{
+    std::string letters;
+    for (int i = 0; i < 2000; ++i)
+        letters += "ACGT"[(i * 7 + i / 3) % 4];
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* scroll = dynamic_cast<CDiscreteScrollPane*>(pane->GetScrollPane());
+    ASSERT_NE(scroll, nullptr);
+    CScrollBar* bar = scroll->GetVerticalBar();
+    ASSERT_NE(bar, nullptr);
+    // 2000 bases in lines of 40 are 51 rows (the last one empty, for typing after the end).
+    const std::int32_t perPage = scroll->GetVerticalStepsPerPage();
+    ASSERT_GT(perPage, 1);
+    EXPECT_EQ(bar->GetMaxValue(), 50 - perPage + 1);
+    EXPECT_EQ(pane->GetFirstVisibleRow(), 0);
+
+    scroll->DoVerticalScroll(CDiscreteScrollPane::kPageTowardsEnd);
+    EXPECT_EQ(pane->GetFirstVisibleRow(), perPage);
+    EXPECT_EQ(bar->GetValue(), perPage);
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    LongRect frame{};
+    pane->GetFrame(&frame);
+    const Rect shown{0, 0, SInt16(frame.bottom - frame.top), SInt16(frame.right - frame.left)};
+    pane->DrawNow(&shown);
+    Platform::SetScreenCanvas(&screen);
+    ASSERT_FALSE(recorded.texts().empty());
+    EXPECT_EQ(recorded.texts()[0], std::to_string(perPage * 40 + 1)) << "the first row drawn is the first row shown";
+
+    // A click on a letter of the scrolled view selects that base.
+    const std::int32_t target = perPage * 40 + 12;
+    Drag(*pane, target, target);
+    EXPECT_EQ(Selected(*pane), std::make_pair(target, target));
+
+    // A selection out of view brings its row up; the bar follows.
+    pane->SelectRange(1990, 1991);
+    EXPECT_LE(pane->GetFirstVisibleRow(), 1990 / 40);
+    EXPECT_GT(pane->GetFirstVisibleRow() + perPage, 1990 / 40);
+    EXPECT_EQ(bar->GetValue(), pane->GetFirstVisibleRow());
+    pane->SelectRange(0, 0);
+    EXPECT_EQ(pane->GetFirstVisibleRow(), 0);
+}
+
 // Command-Up Arrow in a member's window asks for its contig's editor; without Command the key
 // stays with the pane, and an item without a parent opens nothing.
 TEST_F(SequenceEditorPane, CommandUpArrowOpensTheParentsEditor)
@@ -392,7 +440,7 @@ TEST_F(SequenceEditorPane, TheRulerReformatsTheBases)
 
     const std::int32_t singleRow = pane.RowHeight();
     press(CCellsRulerArea::kDoubleSpaced);
-    EXPECT_EQ(pane.RowHeight(), 2 * pane.GetCellHeightPixels() + 5);
+    EXPECT_EQ(pane.RowHeight(), 2 * pane.GetLineHeight() + 5);
     press(CCellsRulerArea::kSingleSpaced);
     EXPECT_EQ(pane.RowHeight(), singleRow);
 
