@@ -10,7 +10,10 @@
 #include "Main/Framework/CTask.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/SequenceEditor/SequenceEditCommands.h"
+#include "Main/Translation/GeneticCode.h"
+#include "Main/Translation/Translate.h"
 #include "Platform/Events.h"
+#include "Platform/UI/Controls.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
@@ -41,10 +44,24 @@ private:
 };
 } // namespace
 
-CEdna::CEdna(CView* enclosure, CBureaucrat* supervisor, CMoleculeDoc* document, CPersistentAlignment& item, CDataToUIInterface& windows)
-    : CPane(enclosure, supervisor, 480, 300, 0, 0, kSizeElastic, kSizeElastic),
+CEdna::CEdna(CView* enclosure, CBureaucrat* supervisor, CMoleculeDoc* document, CPersistentAlignment& item, CDataToUIInterface& windows,
+             SInt16 width, SInt16 height, std::int32_t top)
+    : CCellsFormatted(enclosure, supervisor, nullptr, width, height, 0, top, kSizeElastic, kSizeElastic, CurrentCellTextFormat(),
+                      kAllFramesAllowed),
       document_(document), item_(&item), windows_(&windows)
 {
+    // The pane starts from a narrower margin than plain formatted cells; it is raised to the
+    // minimum, and the right margin follows so that a line holds the preference's bases.
+    const CellTextFormat format = CurrentCellTextFormat();
+    preferredBasesPerLine_ = std::clamp<std::int16_t>(format.basesPerLine, kMinimumBasesPerLine, kMaximumBasesPerLine);
+    SetLeftMargin(std::max(kPresetLeftMargin, GetMinimumLeftMargin()));
+    const std::int16_t groups = groupSize_ > 0 ? std::int16_t(preferredBasesPerLine_ / groupSize_) : std::int16_t(0);
+    SetRightMargin(std::int16_t(leftMargin_ + preferredBasesPerLine_ + groups));
+    // Dragging past the pane scrolls nothing sideways.
+    SetFlags(std::uint16_t(GetFlags() & ~kAutoScrollHorizontal));
+    ComputeBasesPerLine();
+    lineHeight_ = std::max<SInt16>(cellHeight_, 1);
+    UpdateRows();
     windows_->SetTextPane(this);
     SetAcceptsClicks(true);
     UpdateEdnaDoc();
@@ -72,19 +89,144 @@ void CEdna::UpdateEdnaDoc()
     if (!windows_->GetAlignment())
         return;
     lettersStale_ = true;
+    UpdateRows();
     InvalidateFrame();
+    if (document_)
+        document_->RefreshHeader();
+}
+
+void CEdna::Decode() const
+{
+    if (!lettersStale_ || !windows_->GetAlignment())
+        return;
+    std::vector<std::uint8_t> letters = item_->GetData()->GetKeptBases();
+    if (!letters.empty())
+        CAmbiguityMgr::Instance()->DecodeToLetters(letters.data(), std::int32_t(letters.size()), IsUpperCase(), false);
+    letters_.assign(letters.begin(), letters.end());
+    lettersStale_ = false;
 }
 
 const std::string& CEdna::GetLetters() const
 {
-    if (lettersStale_ && windows_->GetAlignment()) {
-        std::vector<std::uint8_t> codes = item_->GetData()->GetKeptBases();
-        if (!codes.empty())
-            CAmbiguityMgr::Instance()->DecodeToLetters(codes.data(), std::int32_t(codes.size()), true, false);
-        letters_.assign(codes.begin(), codes.end());
-        lettersStale_ = false;
-    }
+    Decode();
     return letters_;
+}
+
+void CEdna::SetUpperCase(std::int16_t on)
+{
+    CCellsFormatted::SetUpperCase(on);
+    lettersStale_ = true;
+}
+
+void CEdna::ComputeBasesPerLine()
+{
+    // In 16-bit arithmetic, as the margins are kept.
+    const std::int16_t g = groupSize_;
+    std::int16_t available = std::int16_t(rightMargin_ - leftMargin_);
+    std::int16_t n = g == 0 ? available : std::max<std::int16_t>(preferredBasesPerLine_, std::int16_t(available - available % g));
+    n = std::min(n, kMaximumBasesPerLine);
+    if (g > 0 && n < g)
+        n = g, available = g;
+    if (n < kMinimumBasesPerLine)
+        n = kMinimumBasesPerLine, available = kMinimumBasesPerLine;
+    if (n > g) {
+        std::int16_t groups = 0;
+        if (g > 0) {
+            groups = std::int16_t(n / g);
+            n = std::int16_t(groups * g);
+            available = std::max(available, g);
+        }
+        if (n + groups > available)
+            n = g == 0 ? available : std::int16_t((available + 1) / (g + 1) * g);
+    }
+    basesPerLine_ = std::max<std::int16_t>(n, 1);
+}
+
+std::int32_t CEdna::TextLinesPerRow() const
+{
+    std::int32_t lines = 1;
+    if (displayMode_ >= kDoubleStrand && displayMode_ <= kFrame3)
+        lines = 2;
+    else if (displayMode_ == kAllFrames)
+        lines = 4;
+    return lines + std::max(0, lineSpacing_ - 1);
+}
+
+std::int32_t CEdna::RowHeight() const
+{
+    const std::int32_t lines = TextLinesPerRow();
+    return lines * std::max<std::int32_t>(lineHeight_, 1) + (lines > 1 ? 5 : 0);
+}
+
+void CEdna::ComputeCellSize()
+{
+    CCellsFormatted::ComputeCellSize();
+    // The cells are text lines here; a row of the pane holds one or more of them.
+    lineHeight_ = std::max<SInt16>(cellHeight_, 1);
+    UpdateRows();
+}
+
+void CEdna::UpdateRows()
+{
+    if (lineHeight_ <= 0)
+        return;
+    const SInt16 rowHeight = SInt16(RowHeight());
+    if (cellHeight_ != rowHeight)
+        SetCellHeight(rowHeight);
+    const std::int32_t rows = Length() / std::max<std::int16_t>(basesPerLine_, 1) + 1;
+    if (cellBounds_.bottom != rows - 1 || cellBounds_.right != rightMargin_) {
+        SetCellBounds(LongRect{0, 1, rows - 1, std::max<std::int32_t>(rightMargin_, 1)});
+        // A shorter text may leave the view past its end.
+        if (firstVisible_.v > rows - 1)
+            ScrollCells(0, rows - 1 - firstVisible_.v, false);
+    }
+    if (scrollPane_) {
+        scrollPane_->Calibrate();
+        scrollPane_->UpdateThumbs();
+    }
+}
+
+void CEdna::RevealRow(std::int32_t row)
+{
+    const std::int32_t shown = std::max<std::int32_t>(1, (frame_.bottom - frame_.top) / std::max<std::int32_t>(RowHeight(), 1));
+    std::int32_t delta = 0;
+    if (row < firstVisible_.v)
+        delta = row - firstVisible_.v;
+    else if (row >= firstVisible_.v + shown)
+        delta = row - (firstVisible_.v + shown - 1);
+    if (delta == 0)
+        return;
+    ScrollCells(0, delta, false);
+    InvalidateFrame();
+    if (scrollPane_)
+        scrollPane_->UpdateThumbs();
+}
+
+void CEdna::Scroll(std::int32_t columnDelta, std::int32_t rowDelta, bool redraw)
+{
+    // Only rows scroll: a line always starts at the left margin.
+    CScrollingCells::Scroll(0, rowDelta, false);
+    (void)columnDelta;
+    if (redraw && rowDelta != 0)
+        InvalidateFrame();
+}
+
+void CEdna::DoMouseWheel(long delta)
+{
+    // Three rows a notch, through the bar so that it follows.
+    if (!scrollPane_ || delta == 0)
+        return;
+    for (int step = 0; step < 3; ++step)
+        scrollPane_->DoVerticalPart(delta > 0 ? kControlUpButtonPart : kControlDownButtonPart);
+}
+
+void CEdna::Reformat()
+{
+    ComputeBasesPerLine();
+    UpdateRows();
+    lettersStale_ = true;
+    InvalidateFrame();
+    CView::ForgetPreparedView();
 }
 
 std::int32_t CEdna::Length() const
@@ -106,7 +248,10 @@ void CEdna::SelectRange(std::int32_t start, std::int32_t end)
 {
     const std::int32_t length = Length();
     item_->SetSelection(std::clamp(std::min(start, end), 0, length), std::clamp(std::max(start, end), 0, length));
+    RevealRow(GetSelectionStart() / std::max<std::int16_t>(basesPerLine_, 1));
     InvalidateFrame();
+    if (document_)
+        document_->RefreshHeader();
 }
 
 void CEdna::RedrawFrom(std::int32_t index)
@@ -115,7 +260,7 @@ void CEdna::RedrawFrom(std::int32_t index)
     UpdateEdnaDoc();
 }
 
-std::int32_t CEdna::CharacterWidth() const { return std::max<std::int32_t>(1, CharWidth('M')); }
+std::int32_t CEdna::CharacterWidth() const { return std::max<std::int32_t>(1, cellWidth_); }
 
 std::int32_t CEdna::BaseToColumn(std::int32_t index, std::int32_t group)
 {
@@ -134,37 +279,119 @@ std::int32_t CEdna::ColumnToBase(std::int32_t column, std::int32_t n, std::int32
 
 Rect CEdna::LetterRect(std::int32_t index) const
 {
-    const std::int32_t line = index / kLettersPerLine;
-    const std::int32_t column = BaseToColumn(index % kLettersPerLine, kGroupSize);
-    const std::int32_t width = CharacterWidth();
-    return Rect{SInt16(line * kLineHeight + 3), SInt16(kLeftMargin + column * width), SInt16((line + 1) * kLineHeight + 3),
-                SInt16(kLeftMargin + (column + 1) * width)};
+    const std::int32_t line = index / basesPerLine_;
+    // Columns from 1: the left margin column starts (left margin - 1) cells in.
+    const std::int32_t column = leftMargin_ - 1 + BaseToColumn(index % basesPerLine_, groupSize_);
+    const std::int32_t width = CharacterWidth(), height = std::max<std::int32_t>(lineHeight_, 1);
+    const std::int32_t top = (line - firstVisible_.v) * RowHeight();
+    return Rect{SInt16(top), SInt16(column * width), SInt16(top + height), SInt16((column + 1) * width)};
 }
 
 std::int32_t CEdna::IndexAtPoint(Point point) const
 {
     const std::int32_t length = Length();
-    const std::int32_t line = std::max(0, (point.v - 3) / kLineHeight);
+    const std::int32_t line = std::max(0, firstVisible_.v + (point.v >= 0 ? point.v / RowHeight() : -1));
     const std::int32_t width = CharacterWidth();
     // The nearest boundary: half a letter to the right of the point picks the next one.
-    const std::int32_t lineStart = line * kLettersPerLine;
-    const std::int32_t inLine = std::clamp(length - lineStart, 0, kLettersPerLine);
-    const std::int32_t column = (point.h - kLeftMargin + width / 2) / width;
-    return std::clamp(lineStart + ColumnToBase(column, inLine, kGroupSize), 0, length);
+    const std::int32_t lineStart = line * basesPerLine_;
+    const std::int32_t inLine = std::clamp(length - lineStart, 0, std::int32_t(basesPerLine_));
+    const std::int32_t column = (point.h + width / 2) / width - (leftMargin_ - 1);
+    return std::clamp(lineStart + ColumnToBase(column, inLine, groupSize_), 0, length);
 }
 
-void CEdna::Draw(const Rect*)
+void CEdna::DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t sliceStart, std::int32_t first,
+                          std::int32_t count, SInt16 baseline)
 {
-    const std::string& letters = GetLetters();
+    const std::int32_t height = std::max<std::int32_t>(lineHeight_, 1);
+    const auto drawAt = [&](std::int32_t index, SInt16 v, char letter) {
+        const Rect cell = LetterRect(index);
+        MoveTo(cell.left, v);
+        DrawChar(static_cast<unsigned char>(letter));
+    };
+    const auto codeAt = [&](std::int32_t index) { return codes[std::size_t(index - sliceStart)]; };
+    if (displayMode_ == kDoubleStrand) {
+        const CAmbiguityMgr* set = CAmbiguityMgr::Instance();
+        for (std::int32_t index = first; index < first + count; ++index) {
+            std::uint8_t code = set->ComplementOf(codeAt(index));
+            set->DecodeToLetters(&code, 1, IsUpperCase(), false);
+            drawAt(index, SInt16(baseline + height), char(code));
+        }
+        return;
+    }
+    // Translations: each codon's amino acid under its middle base, frames counted from the
+    // sequence's first base.
+    int firstFrame = 0, lastFrame = -1;
+    if (displayMode_ >= kFrame1 && displayMode_ <= kFrame3)
+        firstFrame = lastFrame = displayMode_ - kFrame1;
+    else if (displayMode_ == kAllFrames)
+        firstFrame = 0, lastFrame = 2;
+    const std::int32_t sliceEnd = sliceStart + std::int32_t(codes.size());
+    for (int frame = firstFrame; frame <= lastFrame; ++frame) {
+        const SInt16 v = SInt16(baseline + height * (1 + frame - firstFrame));
+        // The codons whose middle base is on this line.
+        for (std::int32_t middle = first; middle < first + count; ++middle) {
+            const std::int32_t start = middle - 1;
+            if (start < sliceStart || start + 3 > sliceEnd || (start - frame) % 3 != 0)
+                continue;
+            const std::uint8_t acid = TranslateCodon(&codes[std::size_t(start - sliceStart)]);
+            const std::string letter = AminoAcidLetters({acid});
+            if (!letter.empty())
+                drawAt(middle, v, letter[0]);
+        }
+    }
+}
+
+void CEdna::Draw(const Rect* area)
+{
+    const std::int32_t length = Length();
+    const std::int32_t rowHeight = RowHeight();
     const std::int32_t width = CharacterWidth();
-    for (std::size_t first = 0; first < letters.size(); first += kGroupSize) {
-        const std::string group = letters.substr(first, kGroupSize);
-        const auto inLine = std::int32_t(first % kLettersPerLine);
-        MoveTo(SInt16(kLeftMargin + BaseToColumn(inLine, kGroupSize) * width), SInt16((first / kLettersPerLine + 1) * kLineHeight));
+    const SInt16 ascent = SInt16(std::max<std::int32_t>(lineHeight_, 1) * 3 / 4);
+    // Only the rows the drawing needs, read from the item for this drawing: a long sequence has
+    // thousands of rows, and a key typed into it should not decode them all.
+    std::int32_t firstRow = 0, lastRow = length / basesPerLine_;
+    if (area) {
+        firstRow = std::max(0, firstVisible_.v + area->top / rowHeight);
+        lastRow = std::min(lastRow, firstVisible_.v + area->bottom / rowHeight + 1);
+    }
+    // One base more on each side: a codon's middle base may start or end a line.
+    const std::int32_t sliceStart = std::clamp(firstRow * basesPerLine_ - 1, 0, length);
+    const std::int32_t sliceEnd = std::clamp((lastRow + 1) * basesPerLine_ + 1, sliceStart, length);
+    std::vector<std::uint8_t> codes(std::size_t(sliceEnd - sliceStart));
+    if (!codes.empty() && windows_->GetAlignment())
+        (void)item_->GetData()->ReadBases(codes.data(), sliceStart, std::int32_t(codes.size()), false);
+    std::vector<std::uint8_t> letters = codes;
+    if (!letters.empty())
+        CAmbiguityMgr::Instance()->DecodeToLetters(letters.data(), std::int32_t(letters.size()), IsUpperCase(), false);
+    for (std::int32_t row = firstRow; row <= lastRow; ++row) {
+        const std::int32_t first = row * basesPerLine_;
+        if (first > length)
+            break;
+        const std::int32_t count = std::min<std::int32_t>(basesPerLine_, length - first);
+        const SInt16 baseline = SInt16((row - firstVisible_.v) * rowHeight + ascent);
+        // The line's first base number, right-aligned against the left margin.
+        TextFont(applFont);
+        TextSize(kMarginNumberSize);
+        TextFace(normal);
+        const std::string number = std::to_string(first + 1);
         Str255 text;
-        text[0] = std::uint8_t(group.size());
-        std::copy(group.begin(), group.end(), text + 1);
-        DrawString(text);
+        text[0] = std::uint8_t(number.size());
+        std::copy(number.begin(), number.end(), text + 1);
+        MoveTo(SInt16((leftMargin_ - 2) * width - StringWidth(text)), baseline);
+        if (count > 0)
+            DrawString(text);
+        TextFont(fontNumber_);
+        TextSize(fontSize_);
+        const std::int32_t group = groupSize_ > 0 ? groupSize_ : basesPerLine_;
+        for (std::int32_t start = first; start < first + count; start += group) {
+            const std::int32_t runLength = std::min(group, first + count - start);
+            MoveTo(LetterRect(start).left, baseline);
+            text[0] = std::uint8_t(std::min<std::int32_t>(runLength, 255));
+            std::copy_n(letters.begin() + (start - sliceStart), text[0], text + 1);
+            DrawString(text);
+        }
+        if (count > 0 && TextLinesPerRow() > 1)
+            DrawRowExtras(codes, sliceStart, first, count, baseline);
     }
     const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
     if (start == end) {
@@ -176,7 +403,7 @@ void CEdna::Draw(const Rect*)
     }
     // The selected letters, line by line.
     for (std::int32_t lineStart = start; lineStart < end;) {
-        const std::int32_t lineEnd = std::min(end, (lineStart / kLettersPerLine + 1) * kLettersPerLine);
+        const std::int32_t lineEnd = std::min(end, (lineStart / basesPerLine_ + 1) * basesPerLine_);
         const Rect first = LetterRect(lineStart), last = LetterRect(lineEnd - 1);
         const Rect band{first.top, first.left, first.bottom, last.right};
         InvertRect(&band);
@@ -326,13 +553,13 @@ void CEdna::HandleCommand(long command)
         UpdateEdnaDoc();
         return;
     }
-    default: CPane::HandleCommand(command); return;
+    default: CCellsFormatted::HandleCommand(command); return;
     }
 }
 
 void CEdna::EnableCommands()
 {
-    CPane::EnableCommands();
+    CCellsFormatted::EnableCommands();
     if (!gBartender)
         return;
     const bool selected = GetSelectionStart() != GetSelectionEnd();

@@ -1,6 +1,10 @@
-// CEdna: the sequence text pane of the sequence editor: the item's kept bases as letters, in
-// lines of 60, with the item's selection (its selected range, end exclusive) shown inverted, or a
-// caret when it is empty. While it lives it is the item's text pane in the window link.
+// CEdna: the sequence text pane of the sequence editor: the item's kept bases as letters laid out
+// as formatted cells (CCellsFormatted: bases per line, groups, line spacing, case and font from
+// the preferences and the window's ruler), each line's first base number in the left margin, with
+// the item's selection (its selected range, end exclusive) shown inverted, or a caret when it is
+// empty. Under the bases a row may show the complementary strand or a translation in one or all
+// three forward frames, as the display mode says. While it lives it is the item's text pane in
+// the window link.
 //
 // Editing: typed base letters, Backspace and Delete go through the item's typing task (one burst
 // of keys is one Undo step); Cut, Copy, Paste, Clear and the insertion of gaps are undoable
@@ -8,36 +12,40 @@
 // puts the caret at the nearest base boundary, a drag selects. A pane that goes takes its own
 // Undo step with it, since that step edits through the pane.
 //
-// Not here yet: the formatted cells' settings (margins, line spacing, group size from the
-// preferences), display modes and the ruler.
+// Bases per line: the columns between the margins, whole groups of them, 3 to 200 (the
+// preference's bases per line when the margins leave more room). Columns are numbered from 1; a
+// line's first base stands in the left margin column.
+// Not here yet: feature lines, the confidence histogram, translations of coding features and
+// restriction sites under the bases.
 #pragma once
 
 #include "Main/ContigModel/CTypingTask.h"
-#include "Main/Framework/CPane.h"
+#include "Main/SequenceEditor/CCellsFormatted.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CDataToUIInterface;
 class CMoleculeDoc;
 class CPersistentAlignment;
 
-class CEdna : public CPane, public CEditorPane {
+class CEdna : public CCellsFormatted, public CEditorPane {
 public:
-    static constexpr std::int32_t kLettersPerLine = 60;
-    // Bases stand in groups of 10, a blank column between groups.
-    static constexpr std::int32_t kGroupSize = 10;
+    static constexpr std::int16_t kPresetLeftMargin = 6, kMaximumBasesPerLine = 200, kMinimumBasesPerLine = 3;
+    static constexpr SInt16 kMarginNumberSize = 9;
 
     // The column of a base in its line: index + index / group (no group term for group 0).
     static std::int32_t BaseToColumn(std::int32_t index, std::int32_t group);
     // The insertion index of a column in a line of n bases: a group's blank column counts as the
     // base after it; columns before the first base give 0, past the last n.
     static std::int32_t ColumnToBase(std::int32_t column, std::int32_t n, std::int32_t group);
-    static constexpr SInt16 kLineHeight = 14, kLeftMargin = 4;
     static constexpr long cmdInsertGapsBefore = 15106;
     static constexpr long cmdInsertGapsAfter = 15107;
 
-    CEdna(CView* enclosure, CBureaucrat* supervisor, CMoleculeDoc* document, CPersistentAlignment& item, CDataToUIInterface& windows);
+    // The pane's frame is width by height at (0, top).
+    CEdna(CView* enclosure, CBureaucrat* supervisor, CMoleculeDoc* document, CPersistentAlignment& item, CDataToUIInterface& windows,
+          SInt16 width = 480, SInt16 height = 300, std::int32_t top = 0);
     ~CEdna() override;
 
     // Re-reads the letters and redraws.
@@ -46,6 +54,27 @@ public:
     void SelectRange(std::int32_t start, std::int32_t end) override;
     void RedrawFrom(std::int32_t index) override;
     void Draw(const Rect* area) override;
+    // The bases per line again from the margins, then everything drawn again.
+    void Reformat() override;
+    // The text line height from the font; a cell of the grid is one row of lines.
+    void ComputeCellSize() override;
+    // Rows only; the view is invalidated rather than its pixels moved.
+    void Scroll(std::int32_t columnDelta, std::int32_t rowDelta, bool redraw) override;
+    // The grid's rows for the bases as they are now, and the scroll bar with them.
+    void UpdateRows();
+    void DoMouseWheel(long delta) override;
+    // Scrolls the fewest rows that bring the row into view.
+    void RevealRow(std::int32_t row);
+    std::int32_t GetFirstVisibleRow() const { return firstVisible_.v; }
+    SInt16 GetLineHeight() const { return lineHeight_; }
+    void SetUpperCase(std::int16_t on) override;
+    // Recomputes the bases per line from the margin columns and the group size.
+    void ComputeBasesPerLine();
+    std::int16_t GetBasesPerLine() const { return basesPerLine_; }
+    // Text lines of one row: the bases, a second line in the strand and translation modes (three
+    // in all frames), and spacing - 1 empty ones.
+    std::int32_t TextLinesPerRow() const;
+    std::int32_t RowHeight() const;
 
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
@@ -78,6 +107,11 @@ private:
     void TypeKey(std::uint8_t key, std::uint8_t code);
     std::int32_t CharacterWidth() const;
     std::int32_t Length() const;
+    // The letters of the whole item, decoded again after a change (drawing reads only its rows).
+    void Decode() const;
+    // The other strand or the translation under one line; codes hold the bases from sliceStart.
+    void DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t sliceStart, std::int32_t first, std::int32_t count,
+                       SInt16 baseline);
 
     CMoleculeDoc* document_;
     CPersistentAlignment* item_;
@@ -86,6 +120,9 @@ private:
     // sequence changes the item several times before the pane draws once.
     mutable std::string letters_;
     mutable bool lettersStale_ = true;
+    std::int16_t basesPerLine_ = 40;
+    SInt16 lineHeight_ = 0;
+    std::int16_t preferredBasesPerLine_ = 40;
     std::uint16_t paneFlags_ = 0;
     CTask* lastTask_ = nullptr;
     CTypingTask* typing_ = nullptr;

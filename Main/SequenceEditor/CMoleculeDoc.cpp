@@ -13,6 +13,9 @@
 #include "Main/UIExtensions/SettingDialogs.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Main/SequenceEditor/CCellsRulerPane.h"
+#include "Main/SequenceEditor/CDiscreteScrollPane.h"
+#include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -77,7 +80,27 @@ CMoleculeDoc::~CMoleculeDoc()
 void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
 {
     MakeItemWindow(480, 300, frame, GetItem().GetName());
-    edna_ = new CEdna(window_, this, this, GetItem(), GetItemWindows());
+    // The header line across the top, the ruler under it, the bases below.
+    LongRect content{};
+    window_->GetFrame(&content);
+    const SInt16 width = SInt16(content.right - content.left), height = SInt16(content.bottom - content.top);
+    const SInt16 headerHeight = SInt16(CWindowHeaderPane::kHeight + 1), top = SInt16(headerHeight + CCellsRulerPane::kHeight);
+    // The bases scroll by whole rows under a vertical bar.
+    auto* scroll = new CDiscreteScrollPane(window_, this, width, SInt16(std::max<int>(height - top, top)), 0, top, kSizeElastic,
+                                           kSizeElastic, false, true, true);
+    LongRect interior{};
+    scroll->GetInterior(&interior);
+    edna_ = new CEdna(scroll, this, this, GetItem(), GetItemWindows(), SInt16(interior.right - interior.left),
+                      SInt16(interior.bottom - interior.top), 0);
+    edna_->FitToEnclosureInterior(true, true);
+    edna_->UpdateRows();
+    scroll->SetPanorama(edna_);
+    scroll->SetSteps(0, 1);
+    ruler_ = new CCellsRulerPane;
+    ruler_->InitRulerPane(window_, this, edna_, false);
+    ruler_->MoveBy(0, headerHeight, false);
+    header_ = new CEdnaHeaderPane;
+    header_->InitEdnaHeaderPane(window_, this, &GetItem(), nullptr, 0, 0);
     SetMainPane(edna_);
     // Every change but the window's own closing notice shows at once.
     subscription_ = GetItemWindows().Subscribe(this, [this](std::int32_t code, const ChangeNotice&) {
@@ -91,6 +114,12 @@ void CMoleculeDoc::SetEditorMark(bool mark, bool paneFlag)
     mark_ = mark;
     if (edna_)
         edna_->SetPaneFlag(kMarkedPane, paneFlag);
+}
+
+void CMoleculeDoc::RefreshHeader()
+{
+    if (header_)
+        header_->InvalidateText();
 }
 
 void CMoleculeDoc::ReloadItem()
@@ -343,6 +372,15 @@ void CMoleculeDoc::EnableCommands()
 
 void CMoleculeDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
+    // Command-Up Arrow goes up to the item's parent: its editor opens, or comes forward.
+    if (character == kUpArrowCharacter && event && (event->modifiers & cmdKey)) {
+        if (IsItemAttached())
+            if (CPersistentAlignment* parent = GetItem().GetParent()) {
+                CDirector* editor = nullptr;
+                (void)parent->OpenEditor(nullptr, true, &editor);
+            }
+        return;
+    }
     // The space bar repeats the last search.
     if (character == ' ' && !(event && (event->modifiers & cmdKey))) {
         HandleCommand(cmdRepeatSearch);

@@ -5,7 +5,8 @@
 // search). A search that finds nothing says so (alerts 2011 forward, 2012 backward) and leaves the
 // selection; a low-confidence search without confidence thresholds asks for them (alert 2910). It carries a mark (with bit 2 of its pane's flags)
 // for fragments opened from a contig, and a flag that keeps it open when its item closes its
-// windows. Its last frame stays with the item when it closes.
+// windows. Its last frame stays with the item when it closes. Command-Up Arrow opens the editor of
+// the item's parent, or brings it forward.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
@@ -13,6 +14,8 @@
 
 #include <cstdint>
 
+class CCellsRulerPane;
+class CEdnaHeaderPane;
 class CEdna;
 
 class CMoleculeDoc : public CItemDocument, public AminoAcidSearchTarget {
@@ -37,6 +40,7 @@ public:
     static constexpr short kNothingAfterAlert = 2011, kNothingBeforeAlert = 2012, kNoThresholdsAlert = 2910;
 
     static constexpr std::uint16_t kMarkedPane = 4; // bit 2 of the pane's flags
+    static constexpr char kUpArrowCharacter = 30;
 
     explicit CMoleculeDoc(CPersistentAlignment& item) : CItemDocument(item, false) {}
     ~CMoleculeDoc() override;
@@ -63,6 +67,10 @@ public:
     void SetKeepOpen(bool keep) { keepOpen_ = keep; }
     bool GetMark() const { return mark_; }
     CEdna* GetSequencePane() const { return edna_; }
+    CCellsRulerPane* GetRulerPane() const { return ruler_; }
+    CEdnaHeaderPane* GetHeaderPane() const { return header_; }
+    // The header's texts follow the selection and the bases.
+    void RefreshHeader();
 
 private:
     // Opens the item's trace window, or brings it forward, at the item's selection; a beep for an
@@ -78,6 +86,8 @@ private:
     bool Search(long command, bool shift);
 
     CEdna* edna_ = nullptr;
+    CCellsRulerPane* ruler_ = nullptr;
+    CEdnaHeaderPane* header_ = nullptr;
     long lastSearch_ = 0;
     std::int32_t subscription_ = 0;
     bool mark_ = false;

@@ -175,6 +175,20 @@ int main(int argc, char** argv)
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         Report("sequence editor, one key typed into 1 Mb", times);
+        // The key and the drawing it leads to: the pane's frame drawn again as the window would.
+        times.clear();
+        LongRect frame{};
+        pane->GetFrame(&frame);
+        const Rect area{0, 0, SInt16(frame.bottom - frame.top), SInt16(frame.right - frame.left)};
+        for (int run = 0; run < runs; ++run) {
+            const char letter = "acgt"[run % 4];
+            const auto start = Clock::now();
+            pane->HandleKeyDown(letter, 0, &key);
+            pane->Prepare();
+            pane->Draw(&area);
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        Report("sequence editor, one key typed into 1 Mb and the pane redrawn", times);
     }
     static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
     app->ShutDown();

@@ -2,12 +2,17 @@
 // selection, typed letters and Backspace edit as one Undo step per burst, Command-X, -C, -V and -A
 // cut, copy, paste and select through the Edit menu's keys, Command-Z undoes and redoes, and a
 // closed editor takes its Undo step with it.
+#include "Main/SequenceEditor/CCellsRulerPane.h"
+#include "Main/SequenceEditor/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CEdna.h"
+#include "Main/SequenceEditor/CEdnaHeaderPane.h"
+#include "Main/UIExtensions/ToolPanes.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CTypingTask.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CClipboard.h"
@@ -22,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -202,7 +208,7 @@ TEST_F(SequenceEditorPane, TheWindowAsDrawn)
     Item item = ItemOf(letters);
     CEdna* pane = Open(*item);
     ASSERT_NE(pane, nullptr);
-    Drag(*pane, 55, 70);
+    Drag(*pane, 35, 50);
     Platform::RecordingCanvas recorded;
     std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 500, 700});
     Platform::TeeCanvas both(recorded, *image);
@@ -211,12 +217,253 @@ TEST_F(SequenceEditorPane, TheWindowAsDrawn)
     pane->DrawNow(&everything);
     Platform::SetScreenCanvas(&screen);
     EXPECT_EQ(recorded.count(Platform::DrawKind::InvertRect), 2u) << "the selection across two lines";
+    // Lines of 40 in groups of ten, each line's first base number in the margin before it.
     const std::vector<std::string> texts = recorded.texts();
-    ASSERT_EQ(texts.size(), 15u) << "groups of ten";
-    EXPECT_EQ(texts[0], letters.substr(0, 10));
-    EXPECT_EQ(texts[14], letters.substr(140, 10));
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
-        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/sequence-editor.png"));
+    const std::vector<std::string> expected = {"1",   letters.substr(0, 10),   letters.substr(10, 10),  letters.substr(20, 10),
+                                               letters.substr(30, 10),  "41",  letters.substr(40, 10),  letters.substr(50, 10),
+                                               letters.substr(60, 10),  letters.substr(70, 10),  "81",  letters.substr(80, 10),
+                                               letters.substr(90, 10),  letters.substr(100, 10), letters.substr(110, 10),
+                                               "121", letters.substr(120, 10), letters.substr(130, 10), letters.substr(140, 10)};
+    EXPECT_EQ(texts, expected);
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        // The whole window, ruler and all, in the real fonts, as a person sees it.
+        std::unique_ptr<Platform::Canvas> window = Platform::NewImageCanvas(Platform::ScreenBounds());
+        Platform::UseRealFontMetrics(true);
+        Platform::SetScreenCanvas(window.get());
+        CWindow* frame = pane->GetWindow();
+        frame->InvalidateRect(&GetWindowPort(frame->GetMacWindow())->portRect);
+        frame->Update();
+        Platform::SetScreenCanvas(&screen);
+        Platform::UseRealFontMetrics(false);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*window, std::string(where) + "/sequence-editor-window.png"));
+    }
+}
+
+// The header over the bases says where the selection is, how long it is and what it holds, and
+// follows the selection as it changes.
+TEST_F(SequenceEditorPane, TheHeaderDescribesTheSelection)
+{
+    Item item = ItemOf("ACNTGGCATT");
+    const std::uint8_t confidences[10] = {30, 10, 40, 50, 255, 5, 60, 60, 60, 60};
+    item->GetData()->WriteConfidences(confidences, 0, 10, false);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* molecule = pane->GetMoleculeDoc();
+    CEdnaHeaderPane& header = *molecule->GetHeaderPane();
+    EXPECT_EQ(header.FormatResidueText(), "Residue: " + item->GetPositionString(0, true));
+    EXPECT_EQ(header.FormatLengthText(), "Sequence Length: 10");
+    EXPECT_EQ(header.FormatCentreText(), "Click or drag among the bases to select them");
+
+    Drag(*pane, 0, 4);
+    EXPECT_EQ(header.FormatLengthText(), "Selection Length: 4");
+    EXPECT_EQ(header.FormatResidueText(),
+              "Residue: " + item->GetPositionString(0, true) + " to " + item->GetPositionString(3, true));
+    EXPECT_EQ(header.FormatCentreText(), "1 Low Confidence (25.0%)     1 Ambiguous (25.0%)");
+    // Drawn: the three texts, over the double rule.
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    header.Prepare();
+    const Rect whole{0, 0, 16, 480};
+    header.Draw(&whole);
+    Platform::SetScreenCanvas(&screen);
+    const std::vector<std::string> texts = recorded.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1], "1 Low Confidence (25.0%)     1 Ambiguous (25.0%)");
+    EXPECT_EQ(recorded.count(Platform::DrawKind::Line), 2u);
+    // No value (255) does not count as low.
+    Drag(*pane, 4, 6);
+    EXPECT_EQ(header.FormatCentreText(), "1 Low Confidence (50.0%)     0 Ambiguous (0.0%)");
+}
+
+// The header's handle drags the tool pane under it between its limits.
+TEST_F(SequenceEditorPane, TheHeaderHandleResizesTheToolPaneWithinItsLimits)
+{
+    Item item = ItemOf("ACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    CWindow* window = pane->GetWindow();
+    auto* strip = new CToolPane;
+    strip->InitToolPane(window, window, nullptr, 10031, 30, false, false, false);
+    auto* header = new CEdnaHeaderPane;
+    header->InitEdnaHeaderPane(window, window, item.Get(), strip, 20, 60);
+    const auto drag = [&](SInt16 dv) {
+        Point from{14, 200}, to{SInt16(14 + dv), 200};
+        header->Prepare();
+        LocalToGlobal(&from);
+        header->Prepare();
+        LocalToGlobal(&to);
+        EventRecord down{};
+        down.what = mouseDown;
+        down.where = from;
+        EventRecord up{};
+        up.what = mouseUp;
+        up.where = to;
+        Platform::SetMouseLocation(to);
+        ASSERT_EQ(Platform::PostEventRecord(down), noErr);
+        ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+        Process();
+        Platform::AdvanceVirtualClock(120);
+    };
+    drag(10);
+    EXPECT_EQ(strip->GetContentHeight(), 40);
+    drag(100);
+    EXPECT_EQ(strip->GetContentHeight(), 60) << "stopped at the maximum";
+    drag(-100);
+    EXPECT_EQ(strip->GetContentHeight(), 20) << "stopped at the minimum";
+}
+
+// A sequence longer than the window scrolls by rows under its bar; the rows drawn, the clicks and
+// a selection made elsewhere all follow the scroll.
+TEST_F(SequenceEditorPane, ALongSequenceScrollsByRows)
+{
+    std::string letters;
+    for (int i = 0; i < 2000; ++i)
+        letters += "ACGT"[(i * 7 + i / 3) % 4];
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* scroll = dynamic_cast<CDiscreteScrollPane*>(pane->GetScrollPane());
+    ASSERT_NE(scroll, nullptr);
+    CScrollBar* bar = scroll->GetVerticalBar();
+    ASSERT_NE(bar, nullptr);
+    // 2000 bases in lines of 40 are 51 rows (the last one empty, for typing after the end).
+    const std::int32_t perPage = scroll->GetVerticalStepsPerPage();
+    ASSERT_GT(perPage, 1);
+    EXPECT_EQ(bar->GetMaxValue(), 50 - perPage + 1);
+    EXPECT_EQ(pane->GetFirstVisibleRow(), 0);
+
+    scroll->DoVerticalScroll(CDiscreteScrollPane::kPageTowardsEnd);
+    EXPECT_EQ(pane->GetFirstVisibleRow(), perPage);
+    EXPECT_EQ(bar->GetValue(), perPage);
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    LongRect frame{};
+    pane->GetFrame(&frame);
+    const Rect shown{0, 0, SInt16(frame.bottom - frame.top), SInt16(frame.right - frame.left)};
+    pane->DrawNow(&shown);
+    Platform::SetScreenCanvas(&screen);
+    ASSERT_FALSE(recorded.texts().empty());
+    EXPECT_EQ(recorded.texts()[0], std::to_string(perPage * 40 + 1)) << "the first row drawn is the first row shown";
+
+    // A click on a letter of the scrolled view selects that base.
+    const std::int32_t target = perPage * 40 + 12;
+    Drag(*pane, target, target);
+    EXPECT_EQ(Selected(*pane), std::make_pair(target, target));
+
+    // A selection out of view brings its row up; the bar follows.
+    pane->SelectRange(1990, 1991);
+    EXPECT_LE(pane->GetFirstVisibleRow(), 1990 / 40);
+    EXPECT_GT(pane->GetFirstVisibleRow() + perPage, 1990 / 40);
+    EXPECT_EQ(bar->GetValue(), pane->GetFirstVisibleRow());
+    pane->SelectRange(0, 0);
+    EXPECT_EQ(pane->GetFirstVisibleRow(), 0);
+}
+
+// Command-Up Arrow in a member's window asks for its contig's editor; without Command the key
+// stays with the pane, and an item without a parent opens nothing.
+TEST_F(SequenceEditorPane, CommandUpArrowOpensTheParentsEditor)
+{
+    Platform::SetResponderScript("always alert * -> item 1\n");
+    std::vector<CPersistentAlignment*> asked;
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::ContigEditor,
+                                           [&](CPersistentAlignment& item, CDirector*&, const ItemWindowRequest&) { asked.push_back(&item); });
+    Item contig = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+    Item member = ItemOf("ACGTACGT");
+    contig->AppendChild(member.Get(), false, false);
+    ASSERT_NE(Open(*member), nullptr);
+    Key(30, 0, 0x7E);
+    EXPECT_TRUE(asked.empty()) << "the arrow alone";
+    Key(30, cmdKey, 0x7E);
+    EXPECT_EQ(asked, std::vector<CPersistentAlignment*>{contig.Get()});
+
+    Item alone = ItemOf("ACGT");
+    ASSERT_NE(Open(*alone), nullptr);
+    Key(30, cmdKey, 0x7E);
+    EXPECT_EQ(asked.size(), 1u);
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::ContigEditor, nullptr);
+}
+
+// The window's ruler drives the pane: a click on a button regroups, respaces or recases the bases,
+// or shows the other strand or a translation under them.
+TEST_F(SequenceEditorPane, TheRulerReformatsTheBases)
+{
+    Item item = ItemOf("ATGGCCAAATTTGGGCCCTAGATGGCCAAATTTGGGCCCTAGATGGC");
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(item->Windows().OpenEditor(nullptr, true, &editor, false));
+    auto* molecule = dynamic_cast<CMoleculeDoc*>(editor);
+    ASSERT_NE(molecule, nullptr);
+    molecule->GetWindow()->Select();
+    CEdna& pane = *molecule->GetSequencePane();
+    ASSERT_NE(molecule->GetRulerPane(), nullptr);
+    CCellsRulerArea& ruler = *molecule->GetRulerPane()->GetRulerArea();
+    const auto press = [&](int button) {
+        const Rect hit = CCellsRulerArea::HighlightRect(button);
+        Point at{SInt16((hit.top + hit.bottom) / 2), SInt16((hit.left + hit.right) / 2)};
+        ruler.Prepare();
+        LocalToGlobal(&at);
+        EventRecord down{};
+        down.what = mouseDown;
+        down.where = at;
+        EventRecord up = down;
+        up.what = mouseUp;
+        Platform::SetMouseLocation(at);
+        ASSERT_EQ(Platform::PostEventRecord(down), noErr);
+        ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+        Process();
+        Platform::AdvanceVirtualClock(120);
+    };
+    const auto drawn = [&] {
+        Platform::RecordingCanvas recorded;
+        Platform::SetScreenCanvas(&recorded);
+        const Rect everything{-32000, -32000, 32000, 32000};
+        pane.DrawNow(&everything);
+        Platform::SetScreenCanvas(&screen);
+        return recorded.texts();
+    };
+    EXPECT_EQ(pane.GetBasesPerLine(), 40);
+    const SInt16 width = pane.GetCellWidthPixels();
+    EXPECT_EQ(pane.LetterRect(10).left - pane.LetterRect(9).right, width) << "a blank column after a group";
+
+    press(CCellsRulerArea::kGroups3);
+    EXPECT_EQ(pane.GetGroupSize(), 3);
+    // 44 columns between the margins hold 11 groups of three and their spacing columns.
+    EXPECT_EQ(pane.GetBasesPerLine(), 33);
+    EXPECT_EQ(pane.LetterRect(3).left - pane.LetterRect(2).right, width);
+    EXPECT_EQ(pane.LetterRect(33).top, pane.LetterRect(0).top + pane.RowHeight()) << "the 34th base starts a line";
+    EXPECT_EQ(pane.LetterRect(33).left, pane.LetterRect(0).left);
+    EXPECT_EQ(drawn()[1], "ATG");
+
+    press(CCellsRulerArea::kLowerCase);
+    EXPECT_EQ(pane.GetLetters().substr(0, 6), "atggcc");
+    press(CCellsRulerArea::kUpperCase);
+
+    const std::int32_t singleRow = pane.RowHeight();
+    press(CCellsRulerArea::kDoubleSpaced);
+    EXPECT_EQ(pane.RowHeight(), 2 * pane.GetLineHeight() + 5);
+    press(CCellsRulerArea::kSingleSpaced);
+    EXPECT_EQ(pane.RowHeight(), singleRow);
+
+    // Both strands: each base's complement drawn under it, one letter at a time.
+    press(CCellsRulerArea::kDoubleStrand);
+    std::string strand;
+    for (const std::string& text : drawn())
+        if (text.size() == 1 && !std::isdigit(static_cast<unsigned char>(text[0])))
+            strand += text;
+    EXPECT_EQ(strand.substr(0, 6), "TACCGG");
+
+    // Protein in frame 1: the amino acids of ATG GCC AAA under each codon's middle base.
+    press(CCellsRulerArea::kProtein);
+    EXPECT_EQ(pane.GetDisplayMode(), CCellsFormatted::kFrame1);
+    std::string acids;
+    for (const std::string& text : drawn())
+        if (text.size() == 1 && !std::isdigit(static_cast<unsigned char>(text[0])))
+            acids += text;
+    EXPECT_EQ(acids.substr(0, 4), "MAKF");
+
+    press(CCellsRulerArea::kSingleStrand);
+    EXPECT_EQ(pane.TextLinesPerRow(), 1);
+    EXPECT_EQ(Kept(*item->GetData()), "ATGGCCAAATTTGGGCCCTAGATGGCCAAATTTGGGCCCTAGATGGC") << "the bases are untouched";
 }
 
 } // namespace
