@@ -53,6 +53,21 @@ struct BusyUntilScopeEnds {
     }
 };
 
+// Shows the failure being handled for the tool's name: a selection or service failure around the
+// name, any other failure of the bridge by its own message. Called only inside a catch block.
+void ShowToolFailure(const std::string& toolName)
+{
+    try {
+        throw;
+    } catch (const InvalidSelectionException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
 } // namespace
 
 std::string NoContigsMessage(const std::string& kind, const std::string& toolName)
@@ -79,61 +94,57 @@ void RunMappingSessionResults(CProjectGelsDoc& document, BasicDataSession& sessi
     CheckProjectLimit(document, items, true);
 }
 
-void AlignWithBwaMem(CProjectGelsDoc& document)
+namespace {
+
+// The steps the session commands (GSNAP, BWA-MEM, Velvet) share around their dialog: `askForSession`
+// verifies the tool, builds and runs the dialog (after the first browser request) and answers the
+// session, or null when the dialog was cancelled. A failure anywhere is shown for the tool's name
+// and adds nothing to the project.
+template <class AskForSession>
+void RunSessionCommand(CProjectGelsDoc& document, const std::string& toolName, const std::string& kind,
+                       AskForSession&& askForSession)
 {
-    const std::string toolName = BwaMemOptions::DefaultName();
     try {
         BridgeStartIfNotStarted();
-        BwaMemService::VerifyAvailable();
-        const BwaMemOptions options = BwaMemOptions::FromPreferences(ApplicationSupportFolderPath());
-        HXCounted<CPersistentAlignment> reference = GetReferenceGuidedAlignerReference(SelectionInOrder(document));
-        std::unique_ptr<BwaMemDialog> dialog =
-            std::make_unique<BwaMemDialog>(document.GetAssemblyMode(), &document, options, std::move(reference));
-        OpenExternalDataBrowser(0);
-        std::shared_ptr<BasicDataSession> session = dialog->RunAndCreateSession();
-        dialog.reset();
+        std::shared_ptr<BasicDataSession> session = askForSession();
         if (!session)
             return;
         BusyUntilScopeEnds busy;
         OpenExternalDataBrowser(2000);
         session->Run(&document);
-        RunMappingSessionResults(document, *session, "Alignment", toolName);
-    } catch (const InvalidSelectionException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const VXRException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
+        RunMappingSessionResults(document, *session, kind, toolName);
+    } catch (const InvalidSelectionException&) {
+        ShowToolFailure(toolName);
+    } catch (const VXRException&) {
+        ShowToolFailure(toolName);
     }
+}
+
+// A reference-guided aligner's dialog from the preferences and the selected reference.
+template <class Dialog, class Options, class Service>
+std::shared_ptr<BasicDataSession> AskForAlignerSession(CProjectGelsDoc& document)
+{
+    Service::VerifyAvailable();
+    const Options options = Options::FromPreferences(ApplicationSupportFolderPath());
+    HXCounted<CPersistentAlignment> reference = GetReferenceGuidedAlignerReference(SelectionInOrder(document));
+    Dialog dialog(document.GetAssemblyMode(), &document, options, std::move(reference));
+    OpenExternalDataBrowser(0);
+    return dialog.RunForSession();
+}
+
+} // namespace
+
+void AlignWithBwaMem(CProjectGelsDoc& document)
+{
+    RunSessionCommand(document, BwaMemOptions::DefaultName(), "Alignment",
+                      [&] { return AskForAlignerSession<BwaMemDialog, BwaMemOptions, BwaMemService>(document); });
 }
 
 void AlignWithGsnap(CProjectGelsDoc& document)
 {
     // Every supported system here is 64-bit, so the check for a 32-bit system always passes.
-    const std::string toolName = "GSNAP";
-    try {
-        BridgeStartIfNotStarted();
-        GsnapService::VerifyAvailable();
-        const GsnapOptions options = GsnapOptions::FromPreferences(ApplicationSupportFolderPath());
-        HXCounted<CPersistentAlignment> reference = GetReferenceGuidedAlignerReference(SelectionInOrder(document));
-        std::unique_ptr<GsnapDialog> dialog =
-            std::make_unique<GsnapDialog>(document.GetAssemblyMode(), &document, options, std::move(reference));
-        OpenExternalDataBrowser(0);
-        std::shared_ptr<BasicDataSession> session = dialog->RunAndMakeSession();
-        dialog.reset();
-        if (!session)
-            return;
-        BusyUntilScopeEnds busy;
-        OpenExternalDataBrowser(2000);
-        session->Run(&document);
-        RunMappingSessionResults(document, *session, "Alignment", toolName);
-    } catch (const InvalidSelectionException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const VXRException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
-    }
+    RunSessionCommand(document, "GSNAP", "Alignment",
+                      [&] { return AskForAlignerSession<GsnapDialog, GsnapOptions, GsnapService>(document); });
 }
 
 void AlignWithMaq(CProjectGelsDoc& document)
@@ -156,7 +167,7 @@ void AlignWithMaq(CProjectGelsDoc& document)
         {
             // The dialog goes as soon as it closes.
             MaqDialog dialog(&document, MaqOptions::FromPreferences(ApplicationSupportFolderPath()), reference);
-            service = dialog.RunAndMakeService();
+            service = dialog.RunForService();
         }
         if (!service)
             return;
@@ -185,40 +196,23 @@ void AlignWithMaq(CProjectGelsDoc& document)
             ViewRunInTablet(service->RunFolder());
         else if (service->Options().Viewer() == 2)
             ViewRunInMaqview(service->RunFolder());
-    } catch (const InvalidSelectionException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const VXRException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
+    } catch (const InvalidSelectionException&) {
+        ShowToolFailure(toolName);
+    } catch (const VXRException&) {
+        ShowToolFailure(toolName);
     }
 }
 
 void AssembleWithVelvet(CProjectGelsDoc& document)
 {
-    const std::string toolName = "Velvet";
-    try {
-        BridgeStartIfNotStarted();
+    RunSessionCommand(document, "Velvet", "Assembly", [&] {
         VelvetService::VerifyAvailable();
         OpenExternalDataBrowser(0);
-        std::shared_ptr<BasicDataSession> session;
-        {
-            // The dialog goes as soon as it closes.
-            VelvetDialog dialog(document.GetAssemblyMode(), &document,
-                                VelvetOptions::FromPreferences(ApplicationSupportFolderPath()));
-            session = dialog.RunAndMakeSession();
-        }
-        if (!session)
-            return;
-        BusyUntilScopeEnds busy;
-        OpenExternalDataBrowser(2000);
-        session->Run(&document);
-        RunMappingSessionResults(document, *session, "Assembly", toolName);
-    } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const VXRException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
-    }
+        // The dialog goes as soon as it closes.
+        VelvetDialog dialog(document.GetAssemblyMode(), &document,
+                            VelvetOptions::FromPreferences(ApplicationSupportFolderPath()));
+        return dialog.RunForSession();
+    });
 }
 
 void RunFastQc(CProjectGelsDoc& document)
@@ -240,14 +234,10 @@ void RunFastQc(CProjectGelsDoc& document)
         // The reports are asked for whenever the choice is set, whatever became of the run.
         if (fastQc.ViewResultsNow())
             FastQCResult{true, fastQc.ReportFiles()}.Show();
-    } catch (const InvalidSelectionException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const DetailedServiceException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
-    } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const VXRException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
+    } catch (const InvalidSelectionException&) {
+        ShowToolFailure(toolName);
+    } catch (const VXRException&) {
+        ShowToolFailure(toolName);
     }
 }
 
@@ -285,10 +275,10 @@ void AlignWithCommandLine(CProjectGelsDoc& document, const std::string& toolName
             return;
         HXCounted<CPersistentAlignment> contig = service.BuildContig(items);
         CheckProjectLimit(document, {contig.Get()}, true);
-    } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const VXRException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
+    } catch (const InvalidSelectionException&) {
+        ShowToolFailure(toolName);
+    } catch (const VXRException&) {
+        ShowToolFailure(toolName);
     }
 }
 

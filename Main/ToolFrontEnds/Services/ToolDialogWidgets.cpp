@@ -14,12 +14,6 @@
 
 namespace {
 
-const unsigned char* Pascal(const std::string& text, Str255 buffer)
-{
-    StringToPascal(text.c_str(), buffer);
-    return buffer;
-}
-
 // Radio buttons of one enclosure switch each other off; the group number names the pair.
 constexpr short kViewResultsRadioGroup = 11193;
 
@@ -74,7 +68,7 @@ PathSelector::PathSelector(CView* enclosure, CBureaucrat* supervisor, SInt16 wid
       fFilters(std::move(filters)), fStartFolder(startFolder), fPlaceholder(placeholder)
 {
     Str255 title;
-    button.InitButton(enclosure, supervisor, 160, height, h, v, Pascal(buttonTitle, title), true, pushButProc);
+    button.InitButton(enclosure, supervisor, 160, height, h, v, PascalTitle(buttonTitle, title), true, pushButProc);
     button.SetClickCommand(command);
     text.text = fPlaceholder;
 }
@@ -106,8 +100,8 @@ ViewResultsBox::ViewResultsBox(CView* enclosure, CBureaucrat* supervisor, SInt16
     Str255 title;
     // Beside the box in its enclosure, at (9, 19) and (270, 19) of the box: the box does not draw
     // the panes inside it.
-    tablet = new CRadioControl(70, 14, h + 9, v + 19, Pascal("Tablet", title), true, radioButProc, enclosure, supervisor);
-    none = new CRadioControl(60, 14, h + 270, v + 19, Pascal("None", title), true, radioButProc, enclosure, supervisor);
+    tablet = new CRadioControl(70, 14, h + 9, v + 19, PascalTitle("Tablet", title), true, radioButProc, enclosure, supervisor);
+    none = new CRadioControl(60, 14, h + 270, v + 19, PascalTitle("None", title), true, radioButProc, enclosure, supervisor);
     tablet->SetGroupNumber(kViewResultsRadioGroup);
     none->SetGroupNumber(kViewResultsRadioGroup);
     if (initialChoice == 1)
@@ -146,9 +140,9 @@ ReferencePopUp::ReferencePopUp(CView* enclosure, CBureaucrat* supervisor, std::i
                                const std::string& caption)
 {
     Str255 text;
-    MenuHandle handle = NewMenu(menuID, Pascal("", text));
+    MenuHandle handle = NewMenu(menuID, PascalTitle("", text));
     for (const std::string& item : items)
-        (void)AppendMenuItemText(handle, Pascal(item, text));
+        (void)AppendMenuItemText(handle, PascalTitle(item, text));
     menu = std::make_unique<CPopUpMenuExt>(enclosure, supervisor, 400, 22, h, v, handle, menuID);
     label.InitStaticText(enclosure, supervisor, labelWidth, 20, h + 410, v + 3, kSizeFixed, kSizeFixed, -1);
     label.SetTextPtr(caption.data(), long(caption.size()));
@@ -213,4 +207,57 @@ bool TakeReadsFileChoice(PathSelector& chosen, PathSelector& other, const Path& 
             other.SetStartFolder(path);
     }
     return true;
+}
+
+const unsigned char* PascalTitle(const std::string& text, Str255 buffer)
+{
+    StringToPascal(text.c_str(), buffer);
+    return buffer;
+}
+
+void SetStaticText(CStaticText& text, const std::string& value)
+{
+    text.SetTextPtr(value.data(), long(value.size()));
+}
+
+void ActivateWhen(CControl& control, bool active)
+{
+    if (active)
+        control.Activate();
+    else
+        control.Deactivate();
+}
+
+void ReadsToolDialogController::HandleCommand(long command)
+{
+    switch (command) {
+    case kChooseReads1:
+    case kChooseReads2: {
+        const int which = command == kChooseReads1 ? 1 : 2;
+        if (!OffersReadsSelector(which))
+            return;
+        const Path path = ReadsSelector(which).Choose();
+        if (!path.empty())
+            OnReadsFileChosen(which, path);
+        return;
+    }
+    case kRestoreDefaults:
+        RestoreDefaults();
+        return;
+    case kAdvanced:
+        OpenAdvancedEditor();
+        return;
+    case kCommandOK:
+        if (!CanAccept())
+            return;
+        break;
+    default:
+        break;
+    }
+    DialogController::HandleCommand(command);
+}
+
+bool ReadsToolDialogController::RunAccepted()
+{
+    return RunModal(kCommandOK) == kCommandOK;
 }

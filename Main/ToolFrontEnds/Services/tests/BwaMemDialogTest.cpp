@@ -4,12 +4,9 @@
 // the project selection.
 #include "Main/ToolFrontEnds/Services/BwaMemDialog.h"
 
-#include "Main/ContigModel/tests/ContigTestSupport.h"
-#include "Main/Framework/CApplication.h"
-#include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
+#include "Main/ToolFrontEnds/Services/tests/ToolDialogTestSupport.h"
 #include "Platform/PascalStrings.h"
-#include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,26 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ContigTest;
 
-class BwaMemDialogTest : public testing::Test, protected RunningApplication {
+class BwaMemDialogTest : public ToolDialogTest {
 protected:
-    void SetUp() override
-    {
-        home = fs::temp_directory_path() / ("rw-bwadialog-" + Path::uniqueName().utf8());
-        fs::create_directories(home / "in");
-        ASSERT_TRUE(startApplication());
-        reference = ItemOf("ACGTACGTAC");
-        reference->Rename("Genome", false);
-        std::ofstream(home / "in" / "a.fq") << "@r\nACGT\n+\nIIII\n";
-        std::ofstream(home / "in" / "b.fq") << "@s\nACGT\n+\nIIII\n";
-        std::ofstream(home / "in" / "c.fasta") << ">c\nACGT\n";
-    }
-    void TearDown() override
-    {
-        reference = {};
-        stopApplication();
-        Platform::ResetResponder();
-        fs::remove_all(home);
-    }
     BwaMemOptions Initial() const
     {
         return BwaMemOptions(Path((home / "in").string()), Path(), ReadsPair{}, 2, 5, 7, 2, 11, 0,
@@ -63,10 +42,6 @@ protected:
         dialog.dlg.referenceMenu.SetValue(1);
         return items;
     }
-    std::string Reads(const char* name) const { return (home / "in" / name).string(); }
-
-    fs::path home;
-    HXCounted<CPersistentAlignment> reference;
 };
 
 TEST_F(BwaMemDialogTest, TheReferenceMenuOffersTheSequenceAndOnlyFinishedVisibleIndexFolders)
@@ -124,22 +99,22 @@ TEST_F(BwaMemDialogTest, ReadsFilesOfDifferentKindsAreRefusedAndEmptySelectorsFo
 {
     BwaMemDialog dialog(0, app, Initial(), reference);
     EXPECT_FALSE(dialog.HasRequiredFiles());
-    dialog.OnReadsFileChosen(2, Path(Reads("c.fasta")));
+    dialog.OnReadsFileChosen(2, Path(File("c.fasta")));
     EXPECT_FALSE(dialog.HasRequiredFiles()) << "reads file 2 alone is not enough";
     dialog.OnReadsFileChosen(2, Path());
-    dialog.OnReadsFileChosen(1, Path(Reads("a.fq")));
+    dialog.OnReadsFileChosen(1, Path(File("a.fq")));
     EXPECT_TRUE(dialog.HasRequiredFiles());
     EXPECT_EQ(dialog.dlg.reads2.StartFolder().utf8(), (home / "in").string()) << "the empty selector opens where file 1 is";
 
     Platform::SetResponderScript("alert * -> item 1\n");
-    dialog.OnReadsFileChosen(2, Path(Reads("c.fasta")));
+    dialog.OnReadsFileChosen(2, Path(File("c.fasta")));
     EXPECT_TRUE(dialog.dlg.reads2.GetPath().empty()) << "a FASTA file beside a FASTQ file is dropped";
     ASSERT_FALSE(Platform::ResponderLog().empty());
     EXPECT_NE(Platform::ResponderLog().back().find("You have chosen data files of different types. Please check and try again."),
               std::string::npos)
         << Platform::ResponderLog().back();
-    dialog.OnReadsFileChosen(2, Path(Reads("b.fq")));
-    EXPECT_EQ(dialog.dlg.reads2.GetPath().utf8(), Reads("b.fq"));
+    dialog.OnReadsFileChosen(2, Path(File("b.fq")));
+    EXPECT_EQ(dialog.dlg.reads2.GetPath().utf8(), File("b.fq"));
 }
 
 TEST_F(BwaMemDialogTest, AlignMakesASessionFromTheControls)
@@ -147,7 +122,7 @@ TEST_F(BwaMemDialogTest, AlignMakesASessionFromTheControls)
     MakeIndex("chrM", true);
     const BwaMemOptions initial = Initial();
     BwaMemDialog dialog(0, app, initial, reference);
-    dialog.OnReadsFileChosen(1, Path(Reads("a.fq")));
+    dialog.OnReadsFileChosen(1, Path(File("a.fq")));
     EXPECT_EQ(dialog.dlg.matchScoreField.GetValue(), 2) << "the fields start from the given options";
     EXPECT_EQ(dialog.dlg.insertFilterField.GetValue(), 11);
     std::shared_ptr<BasicDataSession> session = dialog.CreateSession();

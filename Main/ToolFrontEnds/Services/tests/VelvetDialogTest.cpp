@@ -2,8 +2,7 @@
 // away while still passing it on, an empty hash length read as 0, and the session it makes.
 #include "Main/ToolFrontEnds/Services/VelvetDialog.h"
 
-#include "Main/Framework/CApplication.h"
-#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ToolFrontEnds/Services/tests/ToolDialogTestSupport.h"
 #include "Platform/PascalStrings.h"
 
 #include <gtest/gtest.h>
@@ -15,28 +14,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class VelvetDialogTest : public testing::Test, protected RunningApplication {
+class VelvetDialogTest : public ToolDialogTest {
 protected:
     void SetUp() override
     {
-        home = fs::temp_directory_path() / ("rw-velvetdialog-" + Path::uniqueName().utf8());
-        fs::create_directories(home / "in");
-        ASSERT_TRUE(startApplication());
+        ToolDialogTest::SetUp();
         std::ofstream(home / "in" / "pairs.fq") << "@r/1\nACGT\n+\nIIII\n@r/2\nACGT\n+\nIIII\n";
         std::ofstream(home / "in" / "more.fq") << "@s\nACGT\n+\nIIII\n";
-    }
-    void TearDown() override
-    {
-        stopApplication();
-        fs::remove_all(home);
     }
     VelvetOptions Initial() const
     {
         return VelvetOptions(Path((home / "in").string()), ReadsPair{}, 25, true, 0, ServiceSettings("Velvet", Path(home.string())));
     }
-    Path Reads(const char* name) const { return Path((home / "in" / name).string()); }
-
-    fs::path home;
+    Path Reads(const char* name) const { return Path(File(name)); }
 };
 
 TEST_F(VelvetDialogTest, TitlesFollowTheBinningMode)
