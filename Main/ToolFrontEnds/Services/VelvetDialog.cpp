@@ -4,6 +4,8 @@
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Platform/PascalStrings.h"
 
+#include <climits>
+
 namespace {
 
 const Rect kBounds{200, 200, 540, 700};
@@ -30,8 +32,10 @@ VelvetDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Ve
     Str255 title;
     pairedCheckBox.InitCheckBox(160, 20, 180, 55, PascalTitle("File 1 is paired reads", title), true, GetContents(), this);
     pairedCheckBox.SetClickCommand(kPairedChanged);
-    // Not required and without a range: an empty field reads as 0.
+    // Not required: an empty field reads as 0. Above what velveth takes, "Assemble" gets the range
+    // alert instead of a run that quietly uses another hash length.
     hashLengthField.InitIntegerText(GetContents(), this, 40, 16, 20, 140, kSizeFixed, kSizeFixed, -1);
+    hashLengthField.SetRange(INT32_MIN, kLargestVelvetHashLength);
     hashLengthLabel.InitStaticText(GetContents(), this, 170, 20, 70, 140, kSizeFixed, kSizeFixed, -1);
     const std::string label = "Hash Length (odd integer)";
     hashLengthLabel.SetTextPtr(label.data(), long(label.size()));
