@@ -4,6 +4,7 @@
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectCommands/CompanionCommands.h"
 #include "Main/Application/ProjectCommands/detail/CommandSupport.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
@@ -14,7 +15,10 @@
 #include "Main/ToolFrontEnds/Services/FastQcDialog.h"
 #include "Main/ToolFrontEnds/Services/GsnapDialog.h"
 #include "Main/ToolFrontEnds/Services/MaqDialog.h"
+#include "Main/ToolFrontEnds/Services/PersistentReferenceDatabaseDialog.h"
+#include "Main/ToolFrontEnds/Services/SelectedContigsAndFragments.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
+#include "Main/ToolFrontEnds/Services/VariantCallingWithSamtoolsDialog.h"
 #include "Main/ToolFrontEnds/Services/VelvetDialog.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 #include "Main/ToolFrontEnds/VXRException.h"
@@ -238,6 +242,141 @@ void RunFastQc(CProjectGelsDoc& document)
         ShowToolFailure(toolName);
     } catch (const VXRException&) {
         ShowToolFailure(toolName);
+    }
+}
+
+void RunVariantCalling(CProjectGelsDoc& document)
+{
+    const std::string toolName = VariantCallingWithSamtoolsOptions::kPackage;
+    try {
+        BridgeStartIfNotStarted();
+        VariantCallingWithSamtoolsService::VerifyAvailable();
+        const CAlignmentList selection = SelectionInOrder(document);
+        const SelectionRange selected = SelectedContigsAndFragments(selection);
+        const Path rootFolder = ApplicationSupportFolderPath();
+        VariantCallingWithSamtoolsOptions options = VariantCallingWithSamtoolsOptions::FromPreferences(rootFolder);
+        // One item from a mapping run names that run's alignment and reference for the dialog.
+        if (selected.Count() == 1) {
+            const HXCounted<CPersistentAlignment> item = HXCounted<CPersistentAlignment>::Share(&selected.First());
+            const ExternalDataKey key = item->GetExternalDataKey();
+            std::string alignment, reference;
+            if (!key.isEmpty() && FindRunAlignment(rootFolder, key, alignment, reference)) {
+                options.SetSamPath(alignment);
+                options.SetReferencePath(reference);
+            }
+        }
+        std::shared_ptr<BasicDataSession> session;
+        {
+            VariantCallingWithSamtoolsDialog dialog(&document, options);
+            session = dialog.Run();
+        }
+        if (!session)
+            return;
+        BusyUntilScopeEnds busy;
+        session->Run(&document);
+    } catch (const VXRException&) {
+        ShowToolFailure(toolName);
+    }
+}
+
+namespace {
+
+// The saved reference commands: the options come from the selection (one sequence at most) and a
+// fresh run; refusals of the selection name the kind ("GSNAP Database"), failures of the service
+// its folder ("GSNAP_Databases").
+template <class Options, class Service>
+void BuildReferenceDatabase(CProjectGelsDoc& document, const std::string& kindName)
+{
+    try {
+        BridgeStartIfNotStarted();
+        Service::VerifyAvailable();
+        std::vector<CPersistentAlignment*> selection;
+        for (const auto& item : SelectionInOrder(document))
+            selection.push_back(item.Get());
+        Options options(ThePreferenceTable().GetPath("MRUforInputNGSData", SampleDataFolderPath()),
+                        ServiceSettings(Options::kPackage, ApplicationSupportFolderPath()), selection, "", {}, "");
+        OpenExternalDataBrowser(0);
+        std::shared_ptr<BasicSession> session;
+        {
+            PersistentReferenceDatabaseDialog dialog(&document, options);
+            session = dialog.Run();
+        }
+        if (!session)
+            return;
+        BusyUntilScopeEnds busy;
+        OpenExternalDataBrowser(2000);
+        session->Run(&document);
+    } catch (const InvalidSelectionException& e) {
+        ShowMessageAlertString(e.messageFor(kindName));
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor(Options::kPackage));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
+} // namespace
+
+void BuildGsnapReferenceDatabase(CProjectGelsDoc& document)
+{
+    // Every supported system here is 64-bit, so the check for a 32-bit system always passes.
+    BuildReferenceDatabase<PersistentGsnapReferenceDatabaseOptions, PersistentGsnapReferenceDatabaseService>(document,
+                                                                                                           "GSNAP Database");
+}
+
+void BuildBwaReferenceIndex(CProjectGelsDoc& document)
+{
+    BuildReferenceDatabase<PersistentBwaReferenceIndexOptions, PersistentBwaReferenceIndexService>(document, "BWA Index");
+}
+
+void ViewFastQcReports(CProjectGelsDoc& /*document*/)
+{
+    constexpr SInt16 kManyReportsDialog = 10505;
+    constexpr const char* kManyReportsKey = "DontShowAgainOpenLargeNumberFastQcReports";
+    try {
+        const FileTypeFilterList filters{FileTypeFilter("FastQC Output Files", MakeFileExtensionSet({"html", "htm"}))};
+        const Path reportFolder = FastQcOptions::FromPreferences(ApplicationSupportFolderPath()).SaveLocation();
+        std::vector<Path> chosen;
+        for (;;) {
+            chosen = ChooseFilesToOpen(filters, reportFolder);
+            if (chosen.size() <= kMostFastQcReports)
+                break;
+            ShowMessageAlert("You have selected greater than 50 files to view.  Please limit your selection to 50 or fewer files. ");
+        }
+        if (chosen.empty())
+            return;
+        CentralizedPreferenceManager& preferences = ThePreferenceTable();
+        if (chosen.size() > kFewFastQcReports && !preferences.GetFlag(kManyReportsKey)) {
+            bool dontAskAgain = false;
+            if (!AskQuestionWithCheckbox(kManyReportsDialog, nullptr, &dontAskAgain, true,
+                                         "Do you want to open a FastQC viewer window for each of the " +
+                                             std::to_string(chosen.size()) + " selected items?"))
+                return;
+            if (dontAskAgain)
+                preferences.SetFlag(kManyReportsKey, true);
+        }
+        FastQCResult{false, chosen}.Show();
+    } catch (const VXRException&) {
+        ShowToolFailure("Readweaver");
+    }
+}
+
+void SendRnaSeqFileToDeroraraduv(CProjectGelsDoc& document)
+{
+    try {
+        const FileTypeFilterList filters{
+            FileTypeFilter("Differential Expression File", MakeFileExtensionSet({"diff", "fpkm_tracking"}))};
+        const Path chosen = ChooseFileToOpen(filters, ApplicationSupportFolderPath() / "CuffDiff");
+        if (chosen.empty())
+            return;
+        const std::string packet = "RnaSeq\n" + chosen.utf8();
+        if (!EnsureDeroraraduvRunning(document))
+            return;
+        BridgeCallGuard guard;
+        BridgeSendToDeroraraduvWithoutResponse(packet, document.GetCompanionPort());
+        guard.End();
+    } catch (const VXRException&) {
+        ShowToolFailure("Readweaver");
     }
 }
 

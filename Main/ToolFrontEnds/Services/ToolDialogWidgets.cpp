@@ -63,12 +63,13 @@ HXCounted<CPersistentAlignment> GetReferenceGuidedAlignerReference(const CAlignm
 
 PathSelector::PathSelector(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
                            std::int32_t v, const std::string& buttonTitle, const std::string& placeholder,
-                           FileTypeFilterList filters, const Path& startFolder, long command)
-    : text(enclosure, supervisor, SInt16(width - 170), height, h + 170, v + 2, kSizeFixed, kSizeFixed),
+                           FileTypeFilterList filters, const Path& startFolder, long command, SInt16 buttonWidth)
+    : text(enclosure, supervisor, SInt16(width - buttonWidth - 10), height, h + buttonWidth + 10, v + 2, kSizeFixed,
+           kSizeFixed),
       fFilters(std::move(filters)), fStartFolder(startFolder), fPlaceholder(placeholder)
 {
     Str255 title;
-    button.InitButton(enclosure, supervisor, 160, height, h, v, PascalTitle(buttonTitle, title), true, pushButProc);
+    button.InitButton(enclosure, supervisor, buttonWidth, height, h, v, PascalTitle(buttonTitle, title), true, pushButProc);
     button.SetClickCommand(command);
     text.text = fPlaceholder;
 }

@@ -42,7 +42,7 @@ class PathSelector {
 public:
     PathSelector(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
                  const std::string& buttonTitle, const std::string& placeholder, FileTypeFilterList filters,
-                 const Path& startFolder, long command);
+                 const Path& startFolder, long command, SInt16 buttonWidth = 160);
     // Runs the chooser from the start folder: the chosen file, or an empty path when cancelled.
     Path Choose() const;
     void SetPath(const Path& path);
