@@ -1,7 +1,8 @@
 // Variant calling from the project window as a person runs it: a BWA-MEM run maps simulated reads
 // to the genome, its contig stays selected, Assemble > Variant Calling Using SAMtools opens with
 // that run's alignment and reference already chosen, and the real samtools and bcftools call the
-// planted SNPs into a VCF file beside the alignment; nothing joins the project.
+// planted SNPs into a VCF file beside the alignment; nothing joins the project. And a saved BWA
+// index built from the selected genome with the real bwa.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <set>
@@ -86,6 +87,38 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     EXPECT_EQ(called, planted) << readFile(files[0]);
     EXPECT_EQ(client({"count", "contigs"}), "1") << "variant calling adds nothing to the project";
     EXPECT_EQ(client({"count", "fragments"}), "1");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Build BWA Index with the genome selected: the name typed into the dialog (the space cannot be
+// typed), Build, and the real bwa leaves a finished index of that name among the saved ones.
+TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheSelectedGenome)
+{
+    const SimulatedSample simulation;
+    const fs::path genomeFile = folder_ / "genome.fasta";
+    simulation.write(genomeFile, folder_ / "reads.fq");
+    launchForTools("bwa-index");
+    EXPECT_EQ(client({"open", genomeFile.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    selectAll();
+    // Just above Maq Alignment (the tenth item from the bottom): Build BWA Index, then Build GSNAP
+    // Database.
+    choose("Assemble", "Up", 11);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Build BWA Index")) << readFile(log_);
+    const std::string dialog = "Build BWA Index";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
+    clickAt(dialog, 20 + 150, 105 + 10); // the name field
+    xdotool({"type", "--delay", "20", "genome idx"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("bwa-index-1.png");
+    clickAt(dialog, 470 + 60, 210 + 10); // "Build"
+    const fs::path index = folder_ / "data" / "Brindle Works" / "Readweaver" / "BWA_Indexes" / "genomeidx";
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (!fs::exists(index / "SUCCESS") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(fs::exists(index / "SUCCESS")) << readFile(log_);
+    EXPECT_EQ(client({"count", "fragments"}), "1") << "the build adds nothing to the project";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
