@@ -50,7 +50,7 @@ public:
         void ShowOptions(const BwaMemOptions& options);
 
         CGroupBox inputBox;
-        ReferencePopUp referenceMenu;
+        LabelledPopUpMenu referenceMenu;
         PathSelector reads1;
         PathSelector reads2;
         CGroupBox optionsBox;

@@ -68,7 +68,7 @@ public:
             const std::vector<std::string>& referenceItems);
 
         CGroupBox inputBox;
-        ReferencePopUp referenceMenu;
+        LabelledPopUpMenu referenceMenu;
         PathSelector reads1;
         PathSelector reads2;
         std::unique_ptr<CPopUpMenuExt> encodingMenu;

@@ -6,8 +6,11 @@
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/PascalStrings.h"
+#include "Platform/UI/Controls.h"
 #include "Platform/UI/Menus.h"
+#include "Platform/UI/Quickdraw.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -136,26 +139,57 @@ ResultsFolderBox::ResultsFolderBox(CView* enclosure, CBureaucrat* supervisor, SI
     text.text = folder.utf8();
 }
 
-ReferencePopUp::ReferencePopUp(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v,
-                               SInt16 labelWidth, const std::vector<std::string>& items, short menuID,
-                               const std::string& caption)
+namespace {
+
+// The text as it fits `width` pixels in the current port's font: whole, or cut and ended with an
+// ellipsis (Mac OS Roman 0xC9).
+std::string FittedText(const std::string& text, SInt16 width)
+{
+    if (TextWidth(text.data(), 0, SInt16(std::min<std::size_t>(text.size(), 255))) <= width && text.size() <= 255)
+        return text;
+    const std::string ellipsis = "\xC9";
+    const SInt16 room = SInt16(width - TextWidth(ellipsis.data(), 0, 1));
+    std::size_t length = std::min<std::size_t>(text.size(), 254);
+    while (length > 0 && TextWidth(text.data(), 0, SInt16(length)) > room)
+        --length;
+    return text.substr(0, length) + ellipsis;
+}
+
+} // namespace
+
+LabelledPopUpMenu::LabelledPopUpMenu(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v,
+                                     SInt16 labelWidth, const std::vector<std::string>& items, short menuID,
+                                     const std::string& caption)
 {
     Str255 text;
     MenuHandle handle = NewMenu(menuID, PascalTitle("", text));
-    for (const std::string& item : items)
-        (void)AppendMenuItemText(handle, PascalTitle(item, text));
     menu = std::make_unique<CPopUpMenuExt>(enclosure, supervisor, 400, 22, h, v, handle, menuID);
     label.InitStaticText(enclosure, supervisor, labelWidth, 20, h + 410, v + 3, kSizeFixed, kSizeFixed, -1);
     label.SetTextPtr(caption.data(), long(caption.size()));
+    SetItems(items);
     SetValue(1);
 }
 
-std::int32_t ReferencePopUp::Value()
+void LabelledPopUpMenu::SetItems(const std::vector<std::string>& items)
+{
+    MenuHandle handle = menu->GetMenu();
+    while (CountMenuItems(handle) > 0)
+        DeleteMenuItem(handle, 1);
+    // The minimum goes down with an empty list, since the maximum never lies below it.
+    SetControlMinimum(menu->GetMacControl(), items.empty() ? 0 : 1);
+    SetControlMaximum(menu->GetMacControl(), SInt16(std::min<std::size_t>(items.size(), 32767)));
+    Str255 text;
+    for (const std::string& item : items)
+        (void)AppendMenuItemText(handle, PascalTitle(FittedText(item, kWidestItem), text));
+    menu->InvalidateFrame();
+}
+
+std::int32_t LabelledPopUpMenu::Value()
 {
     return menu->GetValue();
 }
 
-void ReferencePopUp::SetValue(std::int32_t item)
+void LabelledPopUpMenu::SetValue(std::int32_t item)
 {
     menu->SetValue(short(item));
 }

@@ -85,13 +85,19 @@ public:
     EllidedPath text;
 };
 
-// The reference pop-up: the project's reference (when there is one) and then each usable
-// persistent index by its folder's name. Item 1 is chosen at first.
-class ReferencePopUp {
+// A pop-up menu 400 wide with its caption to its right: in the mapping dialogs, the reference pop-up
+// (the project's reference when there is one, then each usable persistent index by its folder's
+// name). Item 1 is chosen at first.
+class LabelledPopUpMenu {
 public:
-    ReferencePopUp(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v, SInt16 labelWidth,
-                   const std::vector<std::string>& items, short menuID,
-                   const std::string& caption = "Current reference seq or index");
+    static constexpr SInt16 kWidestItem = 399;
+
+    LabelledPopUpMenu(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v, SInt16 labelWidth,
+                      const std::vector<std::string>& items, short menuID,
+                      const std::string& caption = "Current reference seq or index");
+    // Replaces every item: one per text, in order, a text wider than kWidestItem pixels cut with an
+    // ellipsis (the caller's list keeps the whole text); the control's maximum is the count.
+    void SetItems(const std::vector<std::string>& items);
     std::int32_t Value();
     void SetValue(std::int32_t item);
 

@@ -7,6 +7,7 @@
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 #include "Main/ToolFrontEnds/Services/tests/ToolDialogTestSupport.h"
 #include "Platform/PascalStrings.h"
+#include "Platform/UI/Controls.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,31 @@ TEST_F(BwaMemDialogTest, TitlesFollowTheBinningMode)
     BwaMemDialog withMid(2, app, Initial(), reference);
     withMid.dlg.GetTitle(title);
     EXPECT_EQ(PascalToString(title), "Align Using BWA-MEM with MID");
+}
+
+// The pop-up is filled anew each time, never appended to; a text too wide for it is cut with an
+// ellipsis while the caller keeps the whole text; an empty list leaves no items and maximum 0.
+TEST_F(BwaMemDialogTest, TheLabelledPopUpIsRefilledAndCutsWideTexts)
+{
+    BwaMemDialog dialog(0, app, Initial(), reference);
+    LabelledPopUpMenu& popUp = dialog.dlg.referenceMenu;
+    const std::vector<std::string> items{"Genome", std::string(300, 'W')};
+    popUp.SetItems(items);
+    popUp.SetItems(items);
+    ASSERT_EQ(popUp.menu->CountItems(), 2) << "filling twice replaces the items";
+    EXPECT_EQ(GetControlMaximum(popUp.menu->GetMacControl()), 2);
+    popUp.SetValue(2);
+    const std::string shown = popUp.menu->GetSelectedItemText();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.size(), items[1].size()) << "the wide text is cut";
+    EXPECT_EQ(shown.back(), '\xC9') << "and ends with an ellipsis";
+    EXPECT_EQ(shown.substr(0, shown.size() - 1), std::string(shown.size() - 1, 'W'));
+    EXPECT_EQ(items[1].size(), 300u) << "the caller's list keeps the whole text";
+    popUp.SetValue(1);
+    EXPECT_EQ(popUp.menu->GetSelectedItemText(), "Genome") << "a text that fits is whole";
+    popUp.SetItems({});
+    EXPECT_EQ(popUp.menu->CountItems(), 0);
+    EXPECT_EQ(GetControlMaximum(popUp.menu->GetMacControl()), 0);
 }
 
 TEST_F(BwaMemDialogTest, ReadsFilesOfDifferentKindsAreRefusedAndEmptySelectorsFollowTheFolder)
