@@ -369,12 +369,7 @@ void SendRnaSeqFileToDeroraraduv(CProjectGelsDoc& document)
         const Path chosen = ChooseFileToOpen(filters, ApplicationSupportFolderPath() / "CuffDiff");
         if (chosen.empty())
             return;
-        const std::string packet = "RnaSeq\n" + chosen.utf8();
-        if (!EnsureDeroraraduvRunning(document))
-            return;
-        BridgeCallGuard guard;
-        BridgeSendToDeroraraduvWithoutResponse(packet, document.GetCompanionPort());
-        guard.End();
+        SendToDeroraraduvWithoutResponse(document, "RnaSeq\n" + chosen.utf8());
     } catch (const VXRException&) {
         ShowToolFailure("Readweaver");
     }
