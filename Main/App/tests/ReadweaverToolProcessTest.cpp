@@ -23,8 +23,9 @@ TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoThePro
     EXPECT_EQ(client({"open", genomeFile.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
     selectAll();
-    // From the bottom of the Assemble menu: FastQC, MUSCLE, ClustalW, Velvet, GSNAP, BWA-MEM.
-    choose("Assemble", "Up", 6);
+    // From the bottom of the Assemble menu: Send RNA-Seq Results, Variant Calling, View FastQC
+    // Reports, FastQC, MUSCLE, ClustalW, Velvet, GSNAP, BWA-MEM.
+    choose("Assemble", "Up", 9);
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose BWA-MEM Alignment")) << readFile(log_);
     const std::string dialog = "Align Using BWA-MEM";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
@@ -78,7 +79,7 @@ TEST_F(ReadweaverToolProcess, MaqFromTheAssembleMenuBringsItsConsensusIntoThePro
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
     selectAll();
     // Maq Alignment lies just above BWA-MEM.
-    choose("Assemble", "Up", 7);
+    choose("Assemble", "Up", 10);
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Maq Alignment")) << readFile(log_);
     const std::string dialog = "Align Using Maq";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
@@ -122,7 +123,7 @@ TEST_F(ReadweaverToolProcess, VelvetFromTheAssembleMenuBringsPiecesOfTheSampleIn
     const fs::path reads = folder_ / "reads.fq";
     simulation.write(folder_ / "genome.fasta", reads);
     launchForTools("velvet");
-    choose("Assemble", "Up", 4);
+    choose("Assemble", "Up", 7);
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Velvet Assembly")) << readFile(log_);
     const std::string dialog = "Assemble Using Velvet";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
@@ -173,7 +174,7 @@ TEST_F(ReadweaverToolProcess, FastQcFromTheAssembleMenuWritesTheReportWhereChose
     const fs::path reports = folder_ / "reports";
     fs::create_directories(reports);
     launchForTools("fastqc");
-    choose("Assemble", "Up", 1);
+    choose("Assemble", "Up", 4);
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose FastQC Quality Control")) << readFile(log_);
     const std::string dialog = "Quality Control Using FastQC";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
@@ -223,7 +224,7 @@ TEST_F(ReadweaverToolProcess, MuscleFromTheAssembleMenuAlignsTheSelectionIntoACo
     EXPECT_EQ(client({"open", input.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "3"), "3") << readFile(log_);
     selectAll();
-    choose("Assemble", "Up", 2);
+    choose("Assemble", "Up", 5);
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose MUSCLE Alignment")) << readFile(log_);
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
     EXPECT_EQ(client({"count", "fragments"}), "0") << "the three sequences moved into the contig";

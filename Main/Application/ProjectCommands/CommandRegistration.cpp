@@ -98,6 +98,11 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(11167, AlignWithMaq);
     on(11261, AssembleWithVelvet);
     on(11267, RunFastQc);
+    on(100363, RunVariantCalling);
+    on(11269, BuildGsnapReferenceDatabase);
+    on(11270, BuildBwaReferenceIndex);
+    on(100362, ViewFastQcReports);
+    on(100361, SendRnaSeqFileToDeroraraduv);
     on(11900, AlignWithClustalCommandLine);
     on(11901, AlignWithMuscleCommandLine);
     table[11177] = [](CProjectGelsDoc& document, long) { ShowSelectionFrequencyReport(document, true); };

@@ -129,6 +129,20 @@ std::string MakePacket(int command, const std::string& sessionId, const std::vec
 
 } // namespace
 
+void CompanionLink::SendWithoutResponse(const std::string& packet, std::int32_t port)
+{
+    BeginBridgeCall();
+    BridgeSendToDeroraraduvWithoutResponse(packet, port);
+    CheckBridgeCall();
+}
+
+void SendToDeroraraduvWithoutResponse(CProjectGelsDoc& document, const std::string& packet)
+{
+    if (!EnsureDeroraraduvRunning(document))
+        return;
+    Link().SendWithoutResponse(packet, document.GetCompanionPort());
+}
+
 void SetCompanionLinkForTests(CompanionLink* link)
 {
     LinkSlot() = link;

@@ -34,6 +34,8 @@ public:
     virtual void Start(std::int32_t port) = 0;
     virtual std::string SendWithResponse(const std::string& packet, std::int32_t port) = 0;
     virtual void Quit(const std::string& packet, std::int32_t port) = 0;
+    // Sends one packet and expects no answer; by default through the bridge library.
+    virtual void SendWithoutResponse(const std::string& packet, std::int32_t port);
 };
 // Null goes back to the bridge library.
 void SetCompanionLinkForTests(CompanionLink* link);
@@ -49,6 +51,9 @@ bool EnsureDeroraraduvRunning(CProjectGelsDoc& document);
 // False only when RW Zerodivovav answered "Cancel" to the close question.
 bool CloseDeroraraduv(CProjectGelsDoc& document);
 void SendSelectionToDeroraraduv(CProjectGelsDoc& document);  // 19692
+// Starts RW Zerodivovav when needed and sends it the packet without waiting for an answer;
+// nothing is sent when it cannot be started. Bridge failures pass to the caller.
+void SendToDeroraraduvWithoutResponse(CProjectGelsDoc& document, const std::string& packet);
 void SendEmptyPacketCommandOne(CProjectGelsDoc& document);   // 19695
 void DeleteDeroraraduvSessions(CProjectGelsDoc& document);   // 19696
 

@@ -234,6 +234,14 @@ void AlignWithGsnap(CProjectGelsDoc& document);    // 11435
 void AlignWithMaq(CProjectGelsDoc& document);      // 11167
 void AssembleWithVelvet(CProjectGelsDoc& document); // 11261
 void RunFastQc(CProjectGelsDoc& document);          // 11267
+void RunVariantCalling(CProjectGelsDoc& document);  // 100363
+void BuildGsnapReferenceDatabase(CProjectGelsDoc& document); // 11269
+void BuildBwaReferenceIndex(CProjectGelsDoc& document);      // 11270
+// More FastQC report files than this are refused; more than kFewFastQcReports are asked about.
+constexpr std::size_t kMostFastQcReports = 50;
+constexpr std::size_t kFewFastQcReports = 20;
+void ViewFastQcReports(CProjectGelsDoc& document);             // 100362
+void SendRnaSeqFileToDeroraraduv(CProjectGelsDoc& document);   // 100361
 // Two or more sequences of the selection (refrigerators expanded, contigs and empty items left
 // out) after the multiple-reference question; empty after a refusal (its alert shown).
 CAlignmentList GetAlignmentSelection(CProjectGelsDoc& document);

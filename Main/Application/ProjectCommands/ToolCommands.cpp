@@ -4,6 +4,7 @@
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectCommands/CompanionCommands.h"
 #include "Main/Application/ProjectCommands/detail/CommandSupport.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
@@ -14,7 +15,10 @@
 #include "Main/ToolFrontEnds/Services/FastQcDialog.h"
 #include "Main/ToolFrontEnds/Services/GsnapDialog.h"
 #include "Main/ToolFrontEnds/Services/MaqDialog.h"
+#include "Main/ToolFrontEnds/Services/PersistentReferenceDatabaseDialog.h"
+#include "Main/ToolFrontEnds/Services/SelectedContigsAndFragments.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
+#include "Main/ToolFrontEnds/Services/VariantCallingWithSamtoolsDialog.h"
 #include "Main/ToolFrontEnds/Services/VelvetDialog.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 #include "Main/ToolFrontEnds/VXRException.h"
@@ -53,6 +57,21 @@ struct BusyUntilScopeEnds {
     }
 };
 
+// Shows the failure being handled for the tool's name: a selection or service failure around the
+// name, any other failure of the bridge by its own message. Called only inside a catch block.
+void ShowToolFailure(const std::string& toolName)
+{
+    try {
+        throw;
+    } catch (const InvalidSelectionException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const ServiceException& e) {
+        ShowMessageAlertString(e.messageFor(toolName));
+    } catch (const VXRException& e) {
+        ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
 } // namespace
 
 std::string NoContigsMessage(const std::string& kind, const std::string& toolName)
@@ -79,61 +98,57 @@ void RunMappingSessionResults(CProjectGelsDoc& document, BasicDataSession& sessi
     CheckProjectLimit(document, items, true);
 }
 
-void AlignWithBwaMem(CProjectGelsDoc& document)
+namespace {
+
+// The steps the session commands (GSNAP, BWA-MEM, Velvet) share around their dialog: `askForSession`
+// verifies the tool, builds and runs the dialog (after the first browser request) and answers the
+// session, or null when the dialog was cancelled. A failure anywhere is shown for the tool's name
+// and adds nothing to the project.
+template <class AskForSession>
+void RunSessionCommand(CProjectGelsDoc& document, const std::string& toolName, const std::string& kind,
+                       AskForSession&& askForSession)
 {
-    const std::string toolName = BwaMemOptions::DefaultName();
     try {
         BridgeStartIfNotStarted();
-        BwaMemService::VerifyAvailable();
-        const BwaMemOptions options = BwaMemOptions::FromPreferences(ApplicationSupportFolderPath());
-        HXCounted<CPersistentAlignment> reference = GetReferenceGuidedAlignerReference(SelectionInOrder(document));
-        std::unique_ptr<BwaMemDialog> dialog =
-            std::make_unique<BwaMemDialog>(document.GetAssemblyMode(), &document, options, std::move(reference));
-        OpenExternalDataBrowser(0);
-        std::shared_ptr<BasicDataSession> session = dialog->RunAndCreateSession();
-        dialog.reset();
+        std::shared_ptr<BasicDataSession> session = askForSession();
         if (!session)
             return;
         BusyUntilScopeEnds busy;
         OpenExternalDataBrowser(2000);
         session->Run(&document);
-        RunMappingSessionResults(document, *session, "Alignment", toolName);
-    } catch (const InvalidSelectionException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const VXRException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
+        RunMappingSessionResults(document, *session, kind, toolName);
+    } catch (const InvalidSelectionException&) {
+        ShowToolFailure(toolName);
+    } catch (const VXRException&) {
+        ShowToolFailure(toolName);
     }
+}
+
+// A reference-guided aligner's dialog from the preferences and the selected reference.
+template <class Dialog, class Options, class Service>
+std::shared_ptr<BasicDataSession> AskForAlignerSession(CProjectGelsDoc& document)
+{
+    Service::VerifyAvailable();
+    const Options options = Options::FromPreferences(ApplicationSupportFolderPath());
+    HXCounted<CPersistentAlignment> reference = GetReferenceGuidedAlignerReference(SelectionInOrder(document));
+    Dialog dialog(document.GetAssemblyMode(), &document, options, std::move(reference));
+    OpenExternalDataBrowser(0);
+    return dialog.RunForSession();
+}
+
+} // namespace
+
+void AlignWithBwaMem(CProjectGelsDoc& document)
+{
+    RunSessionCommand(document, BwaMemOptions::DefaultName(), "Alignment",
+                      [&] { return AskForAlignerSession<BwaMemDialog, BwaMemOptions, BwaMemService>(document); });
 }
 
 void AlignWithGsnap(CProjectGelsDoc& document)
 {
     // Every supported system here is 64-bit, so the check for a 32-bit system always passes.
-    const std::string toolName = "GSNAP";
-    try {
-        BridgeStartIfNotStarted();
-        GsnapService::VerifyAvailable();
-        const GsnapOptions options = GsnapOptions::FromPreferences(ApplicationSupportFolderPath());
-        HXCounted<CPersistentAlignment> reference = GetReferenceGuidedAlignerReference(SelectionInOrder(document));
-        std::unique_ptr<GsnapDialog> dialog =
-            std::make_unique<GsnapDialog>(document.GetAssemblyMode(), &document, options, std::move(reference));
-        OpenExternalDataBrowser(0);
-        std::shared_ptr<BasicDataSession> session = dialog->RunAndMakeSession();
-        dialog.reset();
-        if (!session)
-            return;
-        BusyUntilScopeEnds busy;
-        OpenExternalDataBrowser(2000);
-        session->Run(&document);
-        RunMappingSessionResults(document, *session, "Alignment", toolName);
-    } catch (const InvalidSelectionException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const VXRException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
-    }
+    RunSessionCommand(document, "GSNAP", "Alignment",
+                      [&] { return AskForAlignerSession<GsnapDialog, GsnapOptions, GsnapService>(document); });
 }
 
 void AlignWithMaq(CProjectGelsDoc& document)
@@ -156,7 +171,7 @@ void AlignWithMaq(CProjectGelsDoc& document)
         {
             // The dialog goes as soon as it closes.
             MaqDialog dialog(&document, MaqOptions::FromPreferences(ApplicationSupportFolderPath()), reference);
-            service = dialog.RunAndMakeService();
+            service = dialog.RunForService();
         }
         if (!service)
             return;
@@ -185,40 +200,23 @@ void AlignWithMaq(CProjectGelsDoc& document)
             ViewRunInTablet(service->RunFolder());
         else if (service->Options().Viewer() == 2)
             ViewRunInMaqview(service->RunFolder());
-    } catch (const InvalidSelectionException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const VXRException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
+    } catch (const InvalidSelectionException&) {
+        ShowToolFailure(toolName);
+    } catch (const VXRException&) {
+        ShowToolFailure(toolName);
     }
 }
 
 void AssembleWithVelvet(CProjectGelsDoc& document)
 {
-    const std::string toolName = "Velvet";
-    try {
-        BridgeStartIfNotStarted();
+    RunSessionCommand(document, "Velvet", "Assembly", [&] {
         VelvetService::VerifyAvailable();
         OpenExternalDataBrowser(0);
-        std::shared_ptr<BasicDataSession> session;
-        {
-            // The dialog goes as soon as it closes.
-            VelvetDialog dialog(document.GetAssemblyMode(), &document,
-                                VelvetOptions::FromPreferences(ApplicationSupportFolderPath()));
-            session = dialog.RunAndMakeSession();
-        }
-        if (!session)
-            return;
-        BusyUntilScopeEnds busy;
-        OpenExternalDataBrowser(2000);
-        session->Run(&document);
-        RunMappingSessionResults(document, *session, "Assembly", toolName);
-    } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const VXRException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
-    }
+        // The dialog goes as soon as it closes.
+        VelvetDialog dialog(document.GetAssemblyMode(), &document,
+                            VelvetOptions::FromPreferences(ApplicationSupportFolderPath()));
+        return dialog.RunForSession();
+    });
 }
 
 void RunFastQc(CProjectGelsDoc& document)
@@ -240,14 +238,140 @@ void RunFastQc(CProjectGelsDoc& document)
         // The reports are asked for whenever the choice is set, whatever became of the run.
         if (fastQc.ViewResultsNow())
             FastQCResult{true, fastQc.ReportFiles()}.Show();
+    } catch (const InvalidSelectionException&) {
+        ShowToolFailure(toolName);
+    } catch (const VXRException&) {
+        ShowToolFailure(toolName);
+    }
+}
+
+void RunVariantCalling(CProjectGelsDoc& document)
+{
+    const std::string toolName = VariantCallingWithSamtoolsOptions::kPackage;
+    try {
+        BridgeStartIfNotStarted();
+        VariantCallingWithSamtoolsService::VerifyAvailable();
+        const CAlignmentList selection = SelectionInOrder(document);
+        const SelectionRange selected = SelectedContigsAndFragments(selection);
+        const Path rootFolder = ApplicationSupportFolderPath();
+        VariantCallingWithSamtoolsOptions options = VariantCallingWithSamtoolsOptions::FromPreferences(rootFolder);
+        // One item from a mapping run names that run's alignment and reference for the dialog.
+        if (selected.Count() == 1) {
+            const HXCounted<CPersistentAlignment> item = HXCounted<CPersistentAlignment>::Share(&selected.First());
+            const ExternalDataKey key = item->GetExternalDataKey();
+            std::string alignment, reference;
+            if (!key.isEmpty() && FindRunAlignment(rootFolder, key, alignment, reference)) {
+                options.SetSamPath(alignment);
+                options.SetReferencePath(reference);
+            }
+        }
+        std::shared_ptr<BasicDataSession> session;
+        {
+            VariantCallingWithSamtoolsDialog dialog(&document, options);
+            session = dialog.Run();
+        }
+        if (!session)
+            return;
+        BusyUntilScopeEnds busy;
+        session->Run(&document);
+    } catch (const VXRException&) {
+        ShowToolFailure(toolName);
+    }
+}
+
+namespace {
+
+// The saved reference commands: the options come from the selection (one sequence at most) and a
+// fresh run; refusals of the selection name the kind ("GSNAP Database"), failures of the service
+// its folder ("GSNAP_Databases").
+template <class Options, class Service>
+void BuildReferenceDatabase(CProjectGelsDoc& document, const std::string& kindName)
+{
+    try {
+        BridgeStartIfNotStarted();
+        Service::VerifyAvailable();
+        std::vector<CPersistentAlignment*> selection;
+        for (const auto& item : SelectionInOrder(document))
+            selection.push_back(item.Get());
+        Options options(ThePreferenceTable().GetPath("MRUforInputNGSData", SampleDataFolderPath()),
+                        ServiceSettings(Options::kPackage, ApplicationSupportFolderPath()), selection, "", {}, "");
+        OpenExternalDataBrowser(0);
+        std::shared_ptr<BasicSession> session;
+        {
+            PersistentReferenceDatabaseDialog dialog(&document, options);
+            session = dialog.Run();
+        }
+        if (!session)
+            return;
+        BusyUntilScopeEnds busy;
+        OpenExternalDataBrowser(2000);
+        session->Run(&document);
     } catch (const InvalidSelectionException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const DetailedServiceException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
+        ShowMessageAlertString(e.messageFor(kindName));
     } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
+        ShowMessageAlertString(e.messageFor(Options::kPackage));
     } catch (const VXRException& e) {
         ShowMessageAlertString(e.exceptionMessage());
+    }
+}
+
+} // namespace
+
+void BuildGsnapReferenceDatabase(CProjectGelsDoc& document)
+{
+    // Every supported system here is 64-bit, so the check for a 32-bit system always passes.
+    BuildReferenceDatabase<PersistentGsnapReferenceDatabaseOptions, PersistentGsnapReferenceDatabaseService>(document,
+                                                                                                           "GSNAP Database");
+}
+
+void BuildBwaReferenceIndex(CProjectGelsDoc& document)
+{
+    BuildReferenceDatabase<PersistentBwaReferenceIndexOptions, PersistentBwaReferenceIndexService>(document, "BWA Index");
+}
+
+void ViewFastQcReports(CProjectGelsDoc& /*document*/)
+{
+    constexpr SInt16 kManyReportsDialog = 10505;
+    constexpr const char* kManyReportsKey = "DontShowAgainOpenLargeNumberFastQcReports";
+    try {
+        const FileTypeFilterList filters{FileTypeFilter("FastQC Output Files", MakeFileExtensionSet({"html", "htm"}))};
+        const Path reportFolder = FastQcOptions::FromPreferences(ApplicationSupportFolderPath()).SaveLocation();
+        std::vector<Path> chosen;
+        for (;;) {
+            chosen = ChooseFilesToOpen(filters, reportFolder);
+            if (chosen.size() <= kMostFastQcReports)
+                break;
+            ShowMessageAlert("You have selected greater than 50 files to view.  Please limit your selection to 50 or fewer files. ");
+        }
+        if (chosen.empty())
+            return;
+        CentralizedPreferenceManager& preferences = ThePreferenceTable();
+        if (chosen.size() > kFewFastQcReports && !preferences.GetFlag(kManyReportsKey)) {
+            bool dontAskAgain = false;
+            if (!AskQuestionWithCheckbox(kManyReportsDialog, nullptr, &dontAskAgain, true,
+                                         "Do you want to open a FastQC viewer window for each of the " +
+                                             std::to_string(chosen.size()) + " selected items?"))
+                return;
+            if (dontAskAgain)
+                preferences.SetFlag(kManyReportsKey, true);
+        }
+        FastQCResult{false, chosen}.Show();
+    } catch (const VXRException&) {
+        ShowToolFailure("Readweaver");
+    }
+}
+
+void SendRnaSeqFileToDeroraraduv(CProjectGelsDoc& document)
+{
+    try {
+        const FileTypeFilterList filters{
+            FileTypeFilter("Differential Expression File", MakeFileExtensionSet({"diff", "fpkm_tracking"}))};
+        const Path chosen = ChooseFileToOpen(filters, ApplicationSupportFolderPath() / "CuffDiff");
+        if (chosen.empty())
+            return;
+        SendToDeroraraduvWithoutResponse(document, "RnaSeq\n" + chosen.utf8());
+    } catch (const VXRException&) {
+        ShowToolFailure("Readweaver");
     }
 }
 
@@ -285,10 +409,10 @@ void AlignWithCommandLine(CProjectGelsDoc& document, const std::string& toolName
             return;
         HXCounted<CPersistentAlignment> contig = service.BuildContig(items);
         CheckProjectLimit(document, {contig.Get()}, true);
-    } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const VXRException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
+    } catch (const InvalidSelectionException&) {
+        ShowToolFailure(toolName);
+    } catch (const VXRException&) {
+        ShowToolFailure(toolName);
     }
 }
 

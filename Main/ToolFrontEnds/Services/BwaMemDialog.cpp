@@ -12,12 +12,6 @@ namespace {
 constexpr short kReferenceMenuId = 4054;
 const Rect kBounds{200, 200, 590, 840};
 
-const unsigned char* Pascal(const std::string& text, Str255 buffer)
-{
-    StringToPascal(text.c_str(), buffer);
-    return buffer;
-}
-
 void InitScoreField(CIntegerText& field, CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v)
 {
     field.InitIntegerText(enclosure, supervisor, 40, 16, h, v, kSizeFixed, kSizeFixed, -1);
@@ -81,10 +75,10 @@ BwaMemDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Bw
         labels[index].SetTextPtr(text.data(), long(text.size()));
     }
     Str255 title;
-    advancedButton.InitButton(GetContents(), this, 120, 20, right, rows[2], Pascal("Advanced (Edit)", title), true,
+    advancedButton.InitButton(GetContents(), this, 120, 20, right, rows[2], PascalTitle("Advanced (Edit)", title), true,
                               pushButProc);
     advancedButton.SetClickCommand(kAdvanced);
-    restoreButton.InitButton(GetContents(), this, 150, 20, 10, 355, Pascal("Restore Defaults", title), true, pushButProc);
+    restoreButton.InitButton(GetContents(), this, 150, 20, 10, 355, PascalTitle("Restore Defaults", title), true, pushButProc);
     restoreButton.SetClickCommand(kRestoreDefaults);
     ShowOptions(initial);
     SetAcceptsClicks(true);
@@ -101,13 +95,12 @@ void BwaMemDialog::Dlg::ShowOptions(const BwaMemOptions& options)
 
 BwaMemDialog::BwaMemDialog(std::int32_t binningMode, CDirectorOwner* supervisor, const BwaMemOptions& initial,
                            HXCounted<CPersistentAlignment> reference)
-    : DialogController(supervisor), fReference(std::move(reference)), fIndexFolders(ListBwaIndexes(initial.RootFolder())),
+    : ReadsToolDialogController(supervisor), fReference(std::move(reference)), fIndexFolders(ListBwaIndexes(initial.RootFolder())),
       fInitial(initial), fInputLocation(initial.InputFolder()),
       dlg(this, binningMode, initial, ReferenceItems(fReference, fIndexFolders))
 {
     SetWindow(&dlg);
-    if (!HasRequiredFiles())
-        dlg.align.Deactivate();
+    ActivateWhen(dlg.align, HasRequiredFiles());
 }
 
 BwaMemDialog::~BwaMemDialog() = default;
@@ -125,14 +118,8 @@ Path BwaMemDialog::SelectedIndexPath()
 
 void BwaMemDialog::OnReadsFileChosen(int which, const Path& path)
 {
-    PathSelector& chosen = which == 1 ? dlg.reads1 : dlg.reads2;
-    PathSelector& other = which == 1 ? dlg.reads2 : dlg.reads1;
-    if (!TakeReadsFileChoice(chosen, other, path, fInputLocation))
-        return;
-    if (HasRequiredFiles())
-        dlg.align.Activate();
-    else
-        dlg.align.Deactivate();
+    if (TakeReadsFileChoice(ReadsSelector(which), ReadsSelector(3 - which), path, fInputLocation))
+        ActivateWhen(dlg.align, HasRequiredFiles());
 }
 
 void BwaMemDialog::RestoreDefaults()
@@ -143,35 +130,11 @@ void BwaMemDialog::RestoreDefaults()
     SetViewResultsChoice(dlg.viewResultsBox, stored.GetViewResultsUsing());
 }
 
-void BwaMemDialog::HandleCommand(long command)
+void BwaMemDialog::OpenAdvancedEditor()
 {
-    switch (command) {
-    case kChooseReads1:
-    case kChooseReads2: {
-        const int which = command == kChooseReads1 ? 1 : 2;
-        const Path path = (which == 1 ? dlg.reads1 : dlg.reads2).Choose();
-        if (!path.empty())
-            OnReadsFileChosen(which, path);
-        return;
-    }
-    case kRestoreDefaults:
-        RestoreDefaults();
-        return;
-    case kAdvanced: {
-        BridgeCallGuard guard;
-        BridgeOpenBwaMemAdvancedOptionsEditor();
-        guard.End();
-        return;
-    }
-    case kCommandOK:
-        // "Align" is dimmed without reads file 1; Return must not get past that either.
-        if (!HasRequiredFiles())
-            return;
-        break;
-    default:
-        break;
-    }
-    DialogController::HandleCommand(command);
+    BridgeCallGuard guard;
+    BridgeOpenBwaMemAdvancedOptionsEditor();
+    guard.End();
 }
 
 std::shared_ptr<BasicDataSession> BwaMemDialog::CreateSession()
@@ -190,9 +153,7 @@ std::shared_ptr<BasicDataSession> BwaMemDialog::CreateSession()
     return session;
 }
 
-std::shared_ptr<BasicDataSession> BwaMemDialog::RunAndCreateSession()
+std::shared_ptr<BasicDataSession> BwaMemDialog::RunForSession()
 {
-    if (RunModal(kCommandOK) != kCommandOK)
-        return nullptr;
-    return CreateSession();
+    return RunAccepted() ? CreateSession() : nullptr;
 }

@@ -21,13 +21,8 @@
 #include <string>
 #include <vector>
 
-class BwaMemDialog : public DialogController {
+class BwaMemDialog : public ReadsToolDialogController {
 public:
-    static constexpr long kChooseReads1 = FOUR_CHAR_CODE("Rd1 ");
-    static constexpr long kChooseReads2 = FOUR_CHAR_CODE("Rd2 ");
-    static constexpr long kRestoreDefaults = FOUR_CHAR_CODE("RDef");
-    static constexpr long kAdvanced = FOUR_CHAR_CODE("Advd");
-
     // Raises InvalidSelectionException (around the tool's name) when there is neither a reference
     // nor a usable persistent index.
     BwaMemDialog(std::int32_t binningMode, CDirectorOwner* supervisor, const BwaMemOptions& initial,
@@ -35,15 +30,15 @@ public:
     ~BwaMemDialog() override;
 
     // Modal; the session of an "Align", null for Cancel.
-    std::shared_ptr<BasicDataSession> RunAndCreateSession();
+    std::shared_ptr<BasicDataSession> RunForSession();
     // The session the controls describe (what "Align" makes).
     std::shared_ptr<BasicDataSession> CreateSession();
-    void HandleCommand(long command) override;
 
     // A file choice as the pane takes it: the kind test against the other reads file, the path
     // stored, the input folder remembered, the empty selectors following, "Align" re-evaluated.
-    void OnReadsFileChosen(int which, const Path& path);
-    void RestoreDefaults();
+    void OnReadsFileChosen(int which, const Path& path) override;
+    void RestoreDefaults() override;
+    bool CanAccept() override { return HasRequiredFiles(); }
     bool HasRequiredFiles() const { return !dlg.reads1.GetPath().empty(); }
     // The persistent index chosen in the pop-up, or empty for the project's reference.
     Path SelectedIndexPath();
@@ -55,7 +50,7 @@ public:
         void ShowOptions(const BwaMemOptions& options);
 
         CGroupBox inputBox;
-        ReferencePopUp referenceMenu;
+        LabelledPopUpMenu referenceMenu;
         PathSelector reads1;
         PathSelector reads2;
         CGroupBox optionsBox;
@@ -72,6 +67,10 @@ public:
         CancelButton cancel;
         OkButton align;
     };
+
+protected:
+    PathSelector& ReadsSelector(int which) override { return which == 1 ? dlg.reads1 : dlg.reads2; }
+    void OpenAdvancedEditor() override;
 
 private:
     static std::vector<std::string> ReferenceItems(const HXCounted<CPersistentAlignment>& reference,

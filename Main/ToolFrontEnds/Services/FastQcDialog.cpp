@@ -7,12 +7,6 @@ namespace {
 
 const Rect kBounds{200, 200, 580, 760};
 
-const unsigned char* Pascal(const std::string& text, Str255 buffer)
-{
-    StringToPascal(text.c_str(), buffer);
-    return buffer;
-}
-
 FileTypeFilterList MakeFastqFilters()
 {
     return {FileTypeFilter("FASTQ Files", MakeFileExtensionSet({"fq", "fastq"}))};
@@ -34,14 +28,14 @@ FastQcDialog::Dlg::Dlg(CDirector* controller, const FastQcOptions& options, std:
     saveBox.SetTitle("Current Results Folder");
     viewBox.SetTitle("View Results");
     Str255 title;
-    advancedButton.InitButton(GetContents(), this, 120, 20, 10 + 400, 130 + 20, Pascal("Advanced (Edit)", title), true,
+    advancedButton.InitButton(GetContents(), this, 120, 20, 10 + 400, 130 + 20, PascalTitle("Advanced (Edit)", title), true,
                               pushButProc);
-    changeLocationButton.InitButton(GetContents(), this, 150, 20, 10 + 540 - 170, 190 + 70, Pascal("Change Location...", title),
+    changeLocationButton.InitButton(GetContents(), this, 150, 20, 10 + 540 - 170, 190 + 70, PascalTitle("Change Location...", title),
                                     true, pushButProc);
     changeLocationButton.SetClickCommand(kChangeLocation);
     saveLocationText.text = options.SaveLocation().utf8();
-    yes = new CRadioControl(70, 14, 10 + 20, 300 + 20, Pascal("Yes", title), true, radioButProc, GetContents(), this);
-    no = new CRadioControl(60, 14, 10 + 120, 300 + 20, Pascal("No", title), true, radioButProc, GetContents(), this);
+    yes = new CRadioControl(70, 14, 10 + 20, 300 + 20, PascalTitle("Yes", title), true, radioButProc, GetContents(), this);
+    no = new CRadioControl(60, 14, 10 + 120, 300 + 20, PascalTitle("No", title), true, radioButProc, GetContents(), this);
     (options.ViewResultsNow() ? yes : no)->SetValue(1);
     SetAcceptsClicks(true);
 }

@@ -16,17 +16,6 @@ constexpr short kUnalignedRadioGroup = 11194;
 // 620 wide and 605 high, its top left corner at (200, 200).
 const Rect kBounds{200, 200, 805, 820};
 
-const unsigned char* Pascal(const std::string& text, Str255 buffer)
-{
-    StringToPascal(text.c_str(), buffer);
-    return buffer;
-}
-
-void SetStaticText(CStaticText& text, const std::string& value)
-{
-    text.SetTextPtr(value.data(), long(value.size()));
-}
-
 FileTypeFilterList SnpFileFilters()
 {
     FileTypeFilterList filters;
@@ -38,9 +27,9 @@ FileTypeFilterList SnpFileFilters()
 std::unique_ptr<CPopUpMenuExt> MakeEncodingMenu(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v)
 {
     Str255 text;
-    MenuHandle handle = NewMenu(kEncodingMenuId, Pascal("", text));
-    (void)AppendMenuItemText(handle, Pascal("Illumina", text));
-    (void)AppendMenuItemText(handle, Pascal("Sanger", text));
+    MenuHandle handle = NewMenu(kEncodingMenuId, PascalTitle("", text));
+    (void)AppendMenuItemText(handle, PascalTitle("Illumina", text));
+    (void)AppendMenuItemText(handle, PascalTitle("Sanger", text));
     return std::make_unique<CPopUpMenuExt>(enclosure, supervisor, 141, 22, h, v, handle, kEncodingMenuId);
 }
 
@@ -111,7 +100,7 @@ GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Gsn
     Str255 title;
     for (int index = 0; index < 6; ++index) {
         const auto& place = analysisPlaces[index];
-        analysis[index] = new CRadioControl(place.width, 20, 10 + place.h, 145 + place.v, Pascal(place.title, title), true,
+        analysis[index] = new CRadioControl(place.width, 20, 10 + place.h, 145 + place.v, PascalTitle(place.title, title), true,
                                             radioButProc, GetContents(), this);
         analysis[index]->SetGroupNumber(kAnalysisRadioGroup);
         analysis[index]->SetClickCommand(kAnalysisChanged);
@@ -123,7 +112,7 @@ GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Gsn
     const char* unalignedTitles[3] = {"Unaligned reads only as FastA/FastQ",
                                       "Aligned reads as SAM, unaligned reads as FastA/FastQ", "No unaligned reads"};
     for (int index = 0; index < 3; ++index) {
-        unaligned[index] = new CRadioControl(580, 20, 10 + 10, 335 + 20 + 20 * index, Pascal(unalignedTitles[index], title),
+        unaligned[index] = new CRadioControl(580, 20, 10 + 10, 335 + 20 + 20 * index, PascalTitle(unalignedTitles[index], title),
                                              true, radioButProc, GetContents(), this);
         unaligned[index]->SetGroupNumber(kUnalignedRadioGroup);
     }
@@ -134,17 +123,17 @@ GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Gsn
     thresholdField.SetDefaultValue(10);
     thresholdLabel.InitStaticText(GetContents(), this, 200, 20, 10 + 70, 335 + 90, kSizeFixed, kSizeFixed, -1);
     SetStaticText(thresholdLabel, "Insert Threshold");
-    advancedButton.InitButton(GetContents(), this, 120, 20, 10 + 470, 335 + 90, Pascal("Advanced (Edit)", title), true,
+    advancedButton.InitButton(GetContents(), this, 120, 20, 10 + 470, 335 + 90, PascalTitle("Advanced (Edit)", title), true,
                               pushButProc);
     advancedButton.SetClickCommand(kAdvanced);
-    restoreButton.InitButton(GetContents(), this, 150, 20, 10, 575, Pascal("Restore Defaults", title), true, pushButProc);
+    restoreButton.InitButton(GetContents(), this, 150, 20, 10, 575, PascalTitle("Restore Defaults", title), true, pushButProc);
     restoreButton.SetClickCommand(kRestoreDefaults);
     SetAcceptsClicks(true);
 }
 
 GsnapDialog::GsnapDialog(std::int32_t binningMode, CDirectorOwner* supervisor, const GsnapOptions& initial,
                          HXCounted<CPersistentAlignment> reference)
-    : DialogController(supervisor), fReference(std::move(reference)),
+    : ReadsToolDialogController(supervisor), fReference(std::move(reference)),
       fDatabases(ListGsnapDatabases(initial.RootFolder())), fInitial(initial), fInputFolder(initial.InputFolder()),
       dlg(this, binningMode, initial, ReferenceItems(fReference, fDatabases))
 {
@@ -208,7 +197,7 @@ void GsnapDialog::SelectUnalignedOption(std::int32_t code)
         dlg.unaligned[index]->SetValue(index == chosen ? 1 : 0);
 }
 
-bool GsnapDialog::CanAlign()
+bool GsnapDialog::CanAccept()
 {
     if (dlg.reads1.GetPath().empty())
         return false;
@@ -217,10 +206,7 @@ bool GsnapDialog::CanAlign()
 
 void GsnapDialog::UpdateAlignButton()
 {
-    if (CanAlign())
-        dlg.align.Activate();
-    else
-        dlg.align.Deactivate();
+    ActivateWhen(dlg.align, CanAccept());
 }
 
 void GsnapDialog::RememberInputFolder(const Path& path)
@@ -235,9 +221,7 @@ void GsnapDialog::RememberInputFolder(const Path& path)
 
 void GsnapDialog::OnReadsFileChosen(int which, const Path& path)
 {
-    PathSelector& chosen = which == 1 ? dlg.reads1 : dlg.reads2;
-    PathSelector& other = which == 1 ? dlg.reads2 : dlg.reads1;
-    if (!TakeReadsFileChoice(chosen, other, path, fInputFolder))
+    if (!TakeReadsFileChoice(ReadsSelector(which), ReadsSelector(3 - which), path, fInputFolder))
         return;
     RememberInputFolder(path);
     UpdateAlignButton();
@@ -274,14 +258,6 @@ void GsnapDialog::RestoreDefaults()
 void GsnapDialog::HandleCommand(long command)
 {
     switch (command) {
-    case kChooseReads1:
-    case kChooseReads2: {
-        const int which = command == kChooseReads1 ? 1 : 2;
-        const Path path = (which == 1 ? dlg.reads1 : dlg.reads2).Choose();
-        if (!path.empty())
-            OnReadsFileChosen(which, path);
-        return;
-    }
     case kChooseSnpFile: {
         // The selector is dimmed unless SNP-tolerant is on; a click that still arrives is ignored.
         if (SelectedAnalysis() != 1)
@@ -294,27 +270,19 @@ void GsnapDialog::HandleCommand(long command)
     case kAnalysisChanged:
         OnAnalysisChanged();
         return;
-    case kRestoreDefaults:
-        RestoreDefaults();
-        return;
-    case kAdvanced: {
-        BridgeCallGuard guard;
-        BridgeOpenGsnapAdvancedOptionsEditor();
-        guard.End();
-        return;
-    }
-    case kCommandOK:
-        // "Align" is dimmed while the input is incomplete; Return must not get past that either.
-        if (!CanAlign())
-            return;
-        break;
     default:
-        break;
+        ReadsToolDialogController::HandleCommand(command);
     }
-    DialogController::HandleCommand(command);
 }
 
-std::shared_ptr<BasicDataSession> GsnapDialog::MakeSession()
+void GsnapDialog::OpenAdvancedEditor()
+{
+    BridgeCallGuard guard;
+    BridgeOpenGsnapAdvancedOptionsEditor();
+    guard.End();
+}
+
+std::shared_ptr<BasicDataSession> GsnapDialog::CreateSession()
 {
     const ReadsPair reads{dlg.reads1.GetPath(), dlg.reads2.GetPath(), false};
     const std::int32_t threshold = dlg.thresholdField.GetValue();
@@ -330,9 +298,7 @@ std::shared_ptr<BasicDataSession> GsnapDialog::MakeSession()
     return session;
 }
 
-std::shared_ptr<BasicDataSession> GsnapDialog::RunAndMakeSession()
+std::shared_ptr<BasicDataSession> GsnapDialog::RunForSession()
 {
-    if (RunModal(kCommandOK) != kCommandOK)
-        return nullptr;
-    return MakeSession();
+    return RunAccepted() ? CreateSession() : nullptr;
 }

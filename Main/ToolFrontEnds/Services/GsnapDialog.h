@@ -25,14 +25,10 @@
 std::int32_t EncodingItemToCode(std::int32_t item);
 std::int32_t EncodingCodeToItem(std::int32_t code);
 
-class GsnapDialog : public DialogController {
+class GsnapDialog : public ReadsToolDialogController {
 public:
-    static constexpr long kChooseReads1 = FOUR_CHAR_CODE("Rd1 ");
-    static constexpr long kChooseReads2 = FOUR_CHAR_CODE("Rd2 ");
     static constexpr long kChooseSnpFile = FOUR_CHAR_CODE("SnpF");
     static constexpr long kAnalysisChanged = FOUR_CHAR_CODE("Anls");
-    static constexpr long kRestoreDefaults = FOUR_CHAR_CODE("RDef");
-    static constexpr long kAdvanced = FOUR_CHAR_CODE("Advd");
 
     // The analysis codes of the six buttons, top to bottom.
     static constexpr std::int32_t kAnalysisCodes[6] = {0, 1, 2, 5, 6, 7};
@@ -46,18 +42,18 @@ public:
     ~GsnapDialog() override;
 
     // Modal; the session of an "Align", null for Cancel.
-    std::shared_ptr<BasicDataSession> RunAndMakeSession();
+    std::shared_ptr<BasicDataSession> RunForSession();
     // The session the controls describe (what "Align" makes).
-    std::shared_ptr<BasicDataSession> MakeSession();
+    std::shared_ptr<BasicDataSession> CreateSession();
     void HandleCommand(long command) override;
 
     // A reads file as the selector takes it (the kind test against the other reads file).
-    void OnReadsFileChosen(int which, const Path& path);
+    void OnReadsFileChosen(int which, const Path& path) override;
     void OnSnpFileChosen(const Path& path);
     // The SNP selector and its example live only while SNP-tolerant is on.
     void OnAnalysisChanged();
-    void RestoreDefaults();
-    bool CanAlign();
+    void RestoreDefaults() override;
+    bool CanAccept() override;
     // The persistent database chosen in the pop-up, or empty for the project's reference.
     Path SelectedDatabase();
     std::int32_t SelectedAnalysis();
@@ -72,7 +68,7 @@ public:
             const std::vector<std::string>& referenceItems);
 
         CGroupBox inputBox;
-        ReferencePopUp referenceMenu;
+        LabelledPopUpMenu referenceMenu;
         PathSelector reads1;
         PathSelector reads2;
         std::unique_ptr<CPopUpMenuExt> encodingMenu;
@@ -92,6 +88,10 @@ public:
         CancelButton cancel;
         OkButton align;
     };
+
+protected:
+    PathSelector& ReadsSelector(int which) override { return which == 1 ? dlg.reads1 : dlg.reads2; }
+    void OpenAdvancedEditor() override;
 
 private:
     void UpdateAlignButton();

@@ -9,12 +9,6 @@ constexpr short kViewResultsRadioGroup = 11193;
 // 453 wide and 280 high, its top left corner at (200, 200).
 const Rect kBounds{200, 200, 480, 653};
 
-const unsigned char* Pascal(const std::string& text, Str255 buffer)
-{
-    StringToPascal(text.c_str(), buffer);
-    return buffer;
-}
-
 FileTypeFilterList FastqFilters()
 {
     FileTypeFilterList filters;
@@ -30,7 +24,7 @@ MaqViewResultsBox::MaqViewResultsBox(CView* enclosure, CBureaucrat* supervisor, 
     : ViewResultsBox(enclosure, supervisor, width, height, h, v, initialChoice)
 {
     Str255 title;
-    maqview = new CRadioControl(80, 14, h + 140, v + 19, Pascal("Maqview", title), true, radioButProc, enclosure, supervisor);
+    maqview = new CRadioControl(80, 14, h + 140, v + 19, PascalTitle("Maqview", title), true, radioButProc, enclosure, supervisor);
     maqview->SetGroupNumber(kViewResultsRadioGroup);
     if (initialChoice == 2)
         Select(2);
@@ -68,15 +62,15 @@ MaqDialog::Dlg::Dlg(CDirector* controller, const MaqOptions& initial)
     inputBox.SetTitle("Input Data Files");
     analysisBox.SetTitle("Additional Analysis");
     Str255 title;
-    snpReport.InitCheckBox(413 - 50, 14, 20 + 9, 90 + 19, Pascal("SNP Analysis Report", title), true, GetContents(), this);
+    snpReport.InitCheckBox(413 - 50, 14, 20 + 9, 90 + 19, PascalTitle("SNP Analysis Report", title), true, GetContents(), this);
     snpReport.SetValue(initial.AnalysisType() == 1 ? 1 : 0);
-    restoreButton.InitButton(GetContents(), this, 120, 20, 20, 240, Pascal("Restore Defaults", title), true, pushButProc);
+    restoreButton.InitButton(GetContents(), this, 120, 20, 20, 240, PascalTitle("Restore Defaults", title), true, pushButProc);
     restoreButton.SetClickCommand(kRestoreDefaults);
     SetAcceptsClicks(true);
 }
 
 MaqDialog::MaqDialog(CDirectorOwner* supervisor, const MaqOptions& initial, HXCounted<CPersistentAlignment> reference)
-    : DialogController(supervisor), fReference(std::move(reference)), fInitial(initial), dlg(this, initial)
+    : ReadsToolDialogController(supervisor), fReference(std::move(reference)), fInitial(initial), dlg(this, initial)
 {
     SetWindow(&dlg);
     dlg.align.Deactivate();
@@ -86,16 +80,12 @@ MaqDialog::~MaqDialog() = default;
 
 void MaqDialog::OnReadsFileChosen(int which, const Path& path)
 {
-    PathSelector& chosen = which == 1 ? dlg.reads1 : dlg.reads2;
-    PathSelector& other = which == 1 ? dlg.reads2 : dlg.reads1;
+    PathSelector& other = ReadsSelector(3 - which);
     // Both selectors offer FASTQ files only, so there is no kind test here.
-    chosen.SetPath(path);
+    ReadsSelector(which).SetPath(path);
     if (!path.empty() && other.GetPath().empty())
         other.SetStartFolder(path);
-    if (HasRequiredFiles())
-        dlg.align.Activate();
-    else
-        dlg.align.Deactivate();
+    ActivateWhen(dlg.align, HasRequiredFiles());
 }
 
 void MaqDialog::RestoreDefaults()
@@ -104,30 +94,6 @@ void MaqDialog::RestoreDefaults()
     const MaqOptions stored = MaqOptions::FromPreferences(fInitial.RootFolder());
     dlg.snpReport.SetValue(stored.AnalysisType() == 1 ? 1 : 0);
     dlg.viewResultsBox.Select(stored.Viewer());
-}
-
-void MaqDialog::HandleCommand(long command)
-{
-    switch (command) {
-    case kChooseReads1:
-    case kChooseReads2: {
-        const int which = command == kChooseReads1 ? 1 : 2;
-        const Path path = (which == 1 ? dlg.reads1 : dlg.reads2).Choose();
-        if (!path.empty())
-            OnReadsFileChosen(which, path);
-        return;
-    }
-    case kRestoreDefaults:
-        RestoreDefaults();
-        return;
-    case kCommandOK:
-        if (!HasRequiredFiles())
-            return;
-        break;
-    default:
-        break;
-    }
-    DialogController::HandleCommand(command);
 }
 
 MaqOptions MaqDialog::OptionsFromControls()
@@ -140,9 +106,9 @@ MaqOptions MaqDialog::OptionsFromControls()
     return options;
 }
 
-std::shared_ptr<MaqService> MaqDialog::RunAndMakeService()
+std::shared_ptr<MaqService> MaqDialog::RunForService()
 {
-    if (RunModal(kCommandOK) != kCommandOK)
+    if (!RunAccepted())
         return nullptr;
     return std::make_shared<MaqService>(OptionsFromControls(), fReference);
 }

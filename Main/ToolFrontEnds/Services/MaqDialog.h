@@ -26,22 +26,18 @@ public:
     CRadioControl* maqview = nullptr; // owned by the enclosure
 };
 
-class MaqDialog : public DialogController {
+class MaqDialog : public ReadsToolDialogController {
 public:
-    static constexpr long kChooseReads1 = FOUR_CHAR_CODE("Rd1 ");
-    static constexpr long kChooseReads2 = FOUR_CHAR_CODE("Rd2 ");
-    static constexpr long kRestoreDefaults = FOUR_CHAR_CODE("RDef");
-
     MaqDialog(CDirectorOwner* supervisor, const MaqOptions& initial, HXCounted<CPersistentAlignment> reference);
     ~MaqDialog() override;
 
     // Modal; the service of an "Align", null for Cancel.
-    std::shared_ptr<MaqService> RunAndMakeService();
+    std::shared_ptr<MaqService> RunForService();
     MaqOptions OptionsFromControls();
-    void HandleCommand(long command) override;
 
-    void OnReadsFileChosen(int which, const Path& path);
-    void RestoreDefaults();
+    void OnReadsFileChosen(int which, const Path& path) override;
+    void RestoreDefaults() override;
+    bool CanAccept() override { return HasRequiredFiles(); }
     bool HasRequiredFiles() const { return !dlg.reads1.GetPath().empty(); }
 
     class Dlg : public Dialog {
@@ -59,6 +55,9 @@ public:
         CancelButton cancel;
         OkButton align;
     };
+
+protected:
+    PathSelector& ReadsSelector(int which) override { return which == 1 ? dlg.reads1 : dlg.reads2; }
 
 private:
     HXCounted<CPersistentAlignment> fReference;

@@ -115,7 +115,7 @@ std::string VelvetOptions::Describe() const
 void VelvetOptions::ResetPreferences(bool viewerToo)
 {
     if (CentralizedPreferenceManager* table = Preferences()) {
-        table->SetInteger("VelvetHashLength", 35);
+        table->SetInteger("VelvetHashLength", kLargestVelvetHashLength);
         table->SetFlag("VelvetStrandSpecific", false);
         if (viewerToo)
             table->SetInteger("ViewGsnapResultsUsing", 1);
@@ -125,7 +125,9 @@ void VelvetOptions::ResetPreferences(bool viewerToo)
 VelvetOptions VelvetOptions::FromPreferences(const Path& rootFolder)
 {
     CentralizedPreferenceManager* table = Preferences();
-    return VelvetOptions(InputFolderFromPreferences(), ReadsPair{}, StoredInteger("VelvetHashLength", 31),
+    // The built-in default (35) lies above what velveth takes: the offer is capped (issue 36).
+    const std::int32_t hashLength = std::min(StoredInteger("VelvetHashLength", kLargestVelvetHashLength), kLargestVelvetHashLength);
+    return VelvetOptions(InputFolderFromPreferences(), ReadsPair{}, hashLength,
                          table ? table->GetFlag("VelvetStrandSpecific") : false, StoredInteger("ViewGsnapResultsUsing", 1),
                          ServiceSettings("Velvet", rootFolder));
 }

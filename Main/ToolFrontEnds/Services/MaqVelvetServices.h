@@ -39,6 +39,10 @@ private:
     std::int32_t fAnalysisType;
 };
 
+// The largest hash length the installed velveth takes: Debian builds Velvet with MAXKMERLENGTH 31,
+// and velveth quietly shortens a longer one, so a run would not be what its description says.
+constexpr std::int32_t kLargestVelvetHashLength = 31;
+
 class VelvetOptions : public ServiceOptions {
 public:
     VelvetOptions(const Path& inputFolder, const ReadsPair& reads, std::int32_t hashLength, bool strandSpecific,

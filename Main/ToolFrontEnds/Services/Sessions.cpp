@@ -205,6 +205,15 @@ std::string VariantCallingWithSamtoolsOptions::Describe() const
            "Minimum number of alternate reads supporting alternate bases: " + fMinimumAlternateBases + "\n";
 }
 
+void VariantCallingWithSamtoolsOptions::RestoreDefaultPreferences()
+{
+    if (CentralizedPreferenceManager* table = Preferences()) {
+        table->SetString("VariantCallingWithSamtoolsMinimumReadDepth", "2");
+        table->SetString("VariantCallingWithSamtoolsMaximumReadDepth", "100");
+        table->SetString("VariantCallingWithSamtoolsMinimumAlternateBases", "2");
+    }
+}
+
 VariantCallingWithSamtoolsOptions VariantCallingWithSamtoolsOptions::FromPreferences(const Path& rootFolder)
 {
     CentralizedPreferenceManager* table = Preferences();

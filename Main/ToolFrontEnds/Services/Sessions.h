@@ -172,11 +172,15 @@ public:
     void SaveAsDefaults() override;
     std::string Describe() const override;
     static VariantCallingWithSamtoolsOptions FromPreferences(const Path& rootFolder);
+    // Writes the built-in thresholds into the preferences; the folder is left alone.
+    static void RestoreDefaultPreferences();
     static constexpr const char* kPackage = "Variant Calling Using SAMtools";
 
     // The path, and its folder as where the next choice starts.
     void SetSamPath(const std::string& path);
     void SetReferencePath(const std::string& path);
+    // The folder where the next file choice starts.
+    const std::string& Folder() const { return fFolder; }
     const std::string& SamPath() const { return fSamPath; }
     const std::string& ReferencePath() const { return fReferencePath; }
     const std::string& MinimumReadDepth() const { return fMinimumReadDepth; }
@@ -202,6 +206,7 @@ public:
     Path RunFolder() const override { return fOptions.RunFolderPath(); }
     std::string ToolName() const override { return "Variant Calling Using SAMtools"; }
     ResultItemList ResultItems() const override { return ResultItemList(1); }
+    const VariantCallingWithSamtoolsOptions& Options() const { return fOptions; }
 
 private:
     VariantCallingWithSamtoolsOptions fOptions;
@@ -215,6 +220,7 @@ public:
     ResultItemList Results() override { return fCancelled ? ResultItemList() : fService.ResultItems(); }
     bool AddsItems() const override { return true; }
     bool Cancelled() const { return fCancelled; }
+    const VariantCallingWithSamtoolsService& GetService() const { return fService; }
 
 private:
     VariantCallingWithSamtoolsService fService;

@@ -6,19 +6,16 @@
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/PascalStrings.h"
+#include "Platform/UI/Controls.h"
 #include "Platform/UI/Menus.h"
+#include "Platform/UI/Quickdraw.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 namespace {
-
-const unsigned char* Pascal(const std::string& text, Str255 buffer)
-{
-    StringToPascal(text.c_str(), buffer);
-    return buffer;
-}
 
 // Radio buttons of one enclosure switch each other off; the group number names the pair.
 constexpr short kViewResultsRadioGroup = 11193;
@@ -69,12 +66,13 @@ HXCounted<CPersistentAlignment> GetReferenceGuidedAlignerReference(const CAlignm
 
 PathSelector::PathSelector(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
                            std::int32_t v, const std::string& buttonTitle, const std::string& placeholder,
-                           FileTypeFilterList filters, const Path& startFolder, long command)
-    : text(enclosure, supervisor, SInt16(width - 170), height, h + 170, v + 2, kSizeFixed, kSizeFixed),
+                           FileTypeFilterList filters, const Path& startFolder, long command, SInt16 buttonWidth)
+    : text(enclosure, supervisor, SInt16(width - buttonWidth - 10), height, h + buttonWidth + 10, v + 2, kSizeFixed,
+           kSizeFixed),
       fFilters(std::move(filters)), fStartFolder(startFolder), fPlaceholder(placeholder)
 {
     Str255 title;
-    button.InitButton(enclosure, supervisor, 160, height, h, v, Pascal(buttonTitle, title), true, pushButProc);
+    button.InitButton(enclosure, supervisor, buttonWidth, height, h, v, PascalTitle(buttonTitle, title), true, pushButProc);
     button.SetClickCommand(command);
     text.text = fPlaceholder;
 }
@@ -106,8 +104,8 @@ ViewResultsBox::ViewResultsBox(CView* enclosure, CBureaucrat* supervisor, SInt16
     Str255 title;
     // Beside the box in its enclosure, at (9, 19) and (270, 19) of the box: the box does not draw
     // the panes inside it.
-    tablet = new CRadioControl(70, 14, h + 9, v + 19, Pascal("Tablet", title), true, radioButProc, enclosure, supervisor);
-    none = new CRadioControl(60, 14, h + 270, v + 19, Pascal("None", title), true, radioButProc, enclosure, supervisor);
+    tablet = new CRadioControl(70, 14, h + 9, v + 19, PascalTitle("Tablet", title), true, radioButProc, enclosure, supervisor);
+    none = new CRadioControl(60, 14, h + 270, v + 19, PascalTitle("None", title), true, radioButProc, enclosure, supervisor);
     tablet->SetGroupNumber(kViewResultsRadioGroup);
     none->SetGroupNumber(kViewResultsRadioGroup);
     if (initialChoice == 1)
@@ -141,26 +139,57 @@ ResultsFolderBox::ResultsFolderBox(CView* enclosure, CBureaucrat* supervisor, SI
     text.text = folder.utf8();
 }
 
-ReferencePopUp::ReferencePopUp(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v,
-                               SInt16 labelWidth, const std::vector<std::string>& items, short menuID,
-                               const std::string& caption)
+namespace {
+
+// The text as it fits `width` pixels in the current port's font: whole, or cut and ended with an
+// ellipsis (Mac OS Roman 0xC9).
+std::string FittedText(const std::string& text, SInt16 width)
+{
+    if (TextWidth(text.data(), 0, SInt16(std::min<std::size_t>(text.size(), 255))) <= width && text.size() <= 255)
+        return text;
+    const std::string ellipsis = "\xC9";
+    const SInt16 room = SInt16(width - TextWidth(ellipsis.data(), 0, 1));
+    std::size_t length = std::min<std::size_t>(text.size(), 254);
+    while (length > 0 && TextWidth(text.data(), 0, SInt16(length)) > room)
+        --length;
+    return text.substr(0, length) + ellipsis;
+}
+
+} // namespace
+
+LabelledPopUpMenu::LabelledPopUpMenu(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v,
+                                     SInt16 labelWidth, const std::vector<std::string>& items, short menuID,
+                                     const std::string& caption)
 {
     Str255 text;
-    MenuHandle handle = NewMenu(menuID, Pascal("", text));
-    for (const std::string& item : items)
-        (void)AppendMenuItemText(handle, Pascal(item, text));
+    MenuHandle handle = NewMenu(menuID, PascalTitle("", text));
     menu = std::make_unique<CPopUpMenuExt>(enclosure, supervisor, 400, 22, h, v, handle, menuID);
     label.InitStaticText(enclosure, supervisor, labelWidth, 20, h + 410, v + 3, kSizeFixed, kSizeFixed, -1);
     label.SetTextPtr(caption.data(), long(caption.size()));
+    SetItems(items);
     SetValue(1);
 }
 
-std::int32_t ReferencePopUp::Value()
+void LabelledPopUpMenu::SetItems(const std::vector<std::string>& items)
+{
+    MenuHandle handle = menu->GetMenu();
+    while (CountMenuItems(handle) > 0)
+        DeleteMenuItem(handle, 1);
+    // The minimum goes down with an empty list, since the maximum never lies below it.
+    SetControlMinimum(menu->GetMacControl(), items.empty() ? 0 : 1);
+    SetControlMaximum(menu->GetMacControl(), SInt16(std::min<std::size_t>(items.size(), 32767)));
+    Str255 text;
+    for (const std::string& item : items)
+        (void)AppendMenuItemText(handle, PascalTitle(FittedText(item, kWidestItem), text));
+    menu->InvalidateFrame();
+}
+
+std::int32_t LabelledPopUpMenu::Value()
 {
     return menu->GetValue();
 }
 
-void ReferencePopUp::SetValue(std::int32_t item)
+void LabelledPopUpMenu::SetValue(std::int32_t item)
 {
     menu->SetValue(short(item));
 }
@@ -213,4 +242,57 @@ bool TakeReadsFileChoice(PathSelector& chosen, PathSelector& other, const Path& 
             other.SetStartFolder(path);
     }
     return true;
+}
+
+const unsigned char* PascalTitle(const std::string& text, Str255 buffer)
+{
+    StringToPascal(text.c_str(), buffer);
+    return buffer;
+}
+
+void SetStaticText(CStaticText& text, const std::string& value)
+{
+    text.SetTextPtr(value.data(), long(value.size()));
+}
+
+void ActivateWhen(CControl& control, bool active)
+{
+    if (active)
+        control.Activate();
+    else
+        control.Deactivate();
+}
+
+void ReadsToolDialogController::HandleCommand(long command)
+{
+    switch (command) {
+    case kChooseReads1:
+    case kChooseReads2: {
+        const int which = command == kChooseReads1 ? 1 : 2;
+        if (!OffersReadsSelector(which))
+            return;
+        const Path path = ReadsSelector(which).Choose();
+        if (!path.empty())
+            OnReadsFileChosen(which, path);
+        return;
+    }
+    case kRestoreDefaults:
+        RestoreDefaults();
+        return;
+    case kAdvanced:
+        OpenAdvancedEditor();
+        return;
+    case kCommandOK:
+        if (!CanAccept())
+            return;
+        break;
+    default:
+        break;
+    }
+    DialogController::HandleCommand(command);
+}
+
+bool ReadsToolDialogController::RunAccepted()
+{
+    return RunModal(kCommandOK) == kCommandOK;
 }

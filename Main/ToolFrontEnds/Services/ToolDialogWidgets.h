@@ -2,7 +2,9 @@
 // that both reads files be of one kind, a file selector (a button that opens the file chooser and
 // the chosen path beside it), the "View Results Using" box, the "Current Results Folder" box, the
 // reference pop-up fed from the project selection and the persistent indexes, and the selection
-// rule that picks a reference-guided aligner's reference.
+// rule that picks a reference-guided aligner's reference, and the commands the dialogs answer
+// alike (the reads selectors, "Restore Defaults", "Advanced (Edit)", an OK held back by missing
+// input).
 //
 // Not here: multiplexed input (barcodes).
 #pragma once
@@ -40,7 +42,7 @@ class PathSelector {
 public:
     PathSelector(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
                  const std::string& buttonTitle, const std::string& placeholder, FileTypeFilterList filters,
-                 const Path& startFolder, long command);
+                 const Path& startFolder, long command, SInt16 buttonWidth = 160);
     // Runs the chooser from the start folder: the chosen file, or an empty path when cancelled.
     Path Choose() const;
     void SetPath(const Path& path);
@@ -83,13 +85,19 @@ public:
     EllidedPath text;
 };
 
-// The reference pop-up: the project's reference (when there is one) and then each usable
-// persistent index by its folder's name. Item 1 is chosen at first.
-class ReferencePopUp {
+// A pop-up menu 400 wide with its caption to its right: in the mapping dialogs, the reference pop-up
+// (the project's reference when there is one, then each usable persistent index by its folder's
+// name). Item 1 is chosen at first.
+class LabelledPopUpMenu {
 public:
-    ReferencePopUp(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v, SInt16 labelWidth,
-                   const std::vector<std::string>& items, short menuID,
-                   const std::string& caption = "Current reference seq or index");
+    static constexpr SInt16 kWidestItem = 399;
+
+    LabelledPopUpMenu(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v, SInt16 labelWidth,
+                      const std::vector<std::string>& items, short menuID,
+                      const std::string& caption = "Current reference seq or index");
+    // Replaces every item: one per text, in order, a text wider than kWidestItem pixels cut with an
+    // ellipsis (the caller's list keeps the whole text); the control's maximum is the count.
+    void SetItems(const std::vector<std::string>& items);
     std::int32_t Value();
     void SetValue(std::int32_t item);
 
@@ -107,3 +115,41 @@ std::vector<Path> ListGsnapDatabases(const Path& rootFolder);
 // another kind than the file in `other`; otherwise the path is taken, `inputFolder` becomes it and
 // `other`, while it holds no file, starts where it lies.
 bool TakeReadsFileChoice(PathSelector& chosen, PathSelector& other, const Path& path, Path& inputFolder);
+
+// Pascal text for a control's title, in the caller's buffer.
+const unsigned char* PascalTitle(const std::string& text, Str255 buffer);
+// A static text's whole text.
+void SetStaticText(CStaticText& text, const std::string& value);
+// Activates the control when `active`, else dims it.
+void ActivateWhen(CControl& control, bool active);
+
+// The controller of a read-mapping or assembly dialog: it answers the commands those dialogs share
+// and asks the dialog for its own rules. A dialog that has commands of its own handles them first
+// and passes the rest here.
+class ReadsToolDialogController : public DialogController {
+public:
+    static constexpr long kChooseReads1 = FOUR_CHAR_CODE("Rd1 ");
+    static constexpr long kChooseReads2 = FOUR_CHAR_CODE("Rd2 ");
+    static constexpr long kRestoreDefaults = FOUR_CHAR_CODE("RDef");
+    static constexpr long kAdvanced = FOUR_CHAR_CODE("Advd");
+
+    using DialogController::DialogController;
+    void HandleCommand(long command) override;
+
+    // A reads file as the selector takes it (1 or 2).
+    virtual void OnReadsFileChosen(int which, const Path& path) = 0;
+    // Puts the stored defaults back (and writes them at once); the chosen files stay.
+    virtual void RestoreDefaults() = 0;
+    // Whether the input is complete: the accepting button is dimmed otherwise, and Return is
+    // held back as well.
+    virtual bool CanAccept() = 0;
+
+protected:
+    virtual PathSelector& ReadsSelector(int which) = 0;
+    // False for a selector the dialog has put away: a click that still arrives is ignored.
+    virtual bool OffersReadsSelector(int /*which*/) { return true; }
+    // The companion's editor of the tool's argument set; nothing for a dialog without the button.
+    virtual void OpenAdvancedEditor() {}
+    // Runs the dialog modally: true when it closed with the accepting button.
+    bool RunAccepted();
+};

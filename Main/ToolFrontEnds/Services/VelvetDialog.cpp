@@ -4,15 +4,11 @@
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Platform/PascalStrings.h"
 
+#include <climits>
+
 namespace {
 
 const Rect kBounds{200, 200, 540, 700};
-
-const unsigned char* Pascal(const std::string& text, Str255 buffer)
-{
-    StringToPascal(text.c_str(), buffer);
-    return buffer;
-}
 
 } // namespace
 
@@ -34,17 +30,19 @@ VelvetDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Ve
     velvethBox.SetTitle("Options - velveth");
     velvetgBox.SetTitle("Options - velvetg");
     Str255 title;
-    pairedCheckBox.InitCheckBox(160, 20, 180, 55, Pascal("File 1 is paired reads", title), true, GetContents(), this);
+    pairedCheckBox.InitCheckBox(160, 20, 180, 55, PascalTitle("File 1 is paired reads", title), true, GetContents(), this);
     pairedCheckBox.SetClickCommand(kPairedChanged);
-    // Not required and without a range: an empty field reads as 0.
+    // Not required: an empty field reads as 0. Above what velveth takes, "Assemble" gets the range
+    // alert instead of a run that quietly uses another hash length.
     hashLengthField.InitIntegerText(GetContents(), this, 40, 16, 20, 140, kSizeFixed, kSizeFixed, -1);
+    hashLengthField.SetRange(INT32_MIN, kLargestVelvetHashLength);
     hashLengthLabel.InitStaticText(GetContents(), this, 170, 20, 70, 140, kSizeFixed, kSizeFixed, -1);
     const std::string label = "Hash Length (odd integer)";
     hashLengthLabel.SetTextPtr(label.data(), long(label.size()));
-    strandSpecificCheckBox.InitCheckBox(120, 20, 20, 165, Pascal("strand_specific", title), true, GetContents(), this);
-    advancedButton.InitButton(GetContents(), this, 120, 20, 260, 140, Pascal("Advanced (Edit)", title), true, pushButProc);
+    strandSpecificCheckBox.InitCheckBox(120, 20, 20, 165, PascalTitle("strand_specific", title), true, GetContents(), this);
+    advancedButton.InitButton(GetContents(), this, 120, 20, 260, 140, PascalTitle("Advanced (Edit)", title), true, pushButProc);
     advancedButton.SetClickCommand(kAdvanced);
-    restoreButton.InitButton(GetContents(), this, 120, 20, 10, 300, Pascal("Restore Defaults", title), true, pushButProc);
+    restoreButton.InitButton(GetContents(), this, 120, 20, 10, 300, PascalTitle("Restore Defaults", title), true, pushButProc);
     restoreButton.SetClickCommand(kRestoreDefaults);
     ShowOptions(initial);
     SetAcceptsClicks(true);
@@ -57,25 +55,18 @@ void VelvetDialog::Dlg::ShowOptions(const VelvetOptions& options)
 }
 
 VelvetDialog::VelvetDialog(std::int32_t binningMode, CDirectorOwner* supervisor, const VelvetOptions& initial)
-    : DialogController(supervisor), fInitial(initial), fInputLocation(initial.InputFolder()), dlg(this, binningMode, initial)
+    : ReadsToolDialogController(supervisor), fInitial(initial), fInputLocation(initial.InputFolder()), dlg(this, binningMode, initial)
 {
     SetWindow(&dlg);
-    if (!HasRequiredFiles())
-        dlg.assemble.Deactivate();
+    ActivateWhen(dlg.assemble, HasRequiredFiles());
 }
 
 VelvetDialog::~VelvetDialog() = default;
 
 void VelvetDialog::OnReadsFileChosen(int which, const Path& path)
 {
-    PathSelector& chosen = which == 1 ? dlg.reads1 : dlg.reads2;
-    PathSelector& other = which == 1 ? dlg.reads2 : dlg.reads1;
-    if (!TakeReadsFileChoice(chosen, other, path, fInputLocation))
-        return;
-    if (HasRequiredFiles())
-        dlg.assemble.Activate();
-    else
-        dlg.assemble.Deactivate();
+    if (TakeReadsFileChoice(ReadsSelector(which), ReadsSelector(3 - which), path, fInputLocation))
+        ActivateWhen(dlg.assemble, HasRequiredFiles());
 }
 
 void VelvetDialog::OnPairedChanged(bool paired)
@@ -99,38 +90,17 @@ void VelvetDialog::RestoreDefaults()
 
 void VelvetDialog::HandleCommand(long command)
 {
-    switch (command) {
-    case kChooseReads1:
-    case kChooseReads2: {
-        const int which = command == kChooseReads1 ? 1 : 2;
-        // File 2's button is put away while file 1 is paired; a click that still arrives is ignored.
-        if (which == 2 && dlg.pairedCheckBox.IsChecked())
-            return;
-        const Path path = (which == 1 ? dlg.reads1 : dlg.reads2).Choose();
-        if (!path.empty())
-            OnReadsFileChosen(which, path);
-        return;
-    }
-    case kPairedChanged:
+    if (command == kPairedChanged)
         OnPairedChanged(dlg.pairedCheckBox.IsChecked());
-        return;
-    case kRestoreDefaults:
-        RestoreDefaults();
-        return;
-    case kAdvanced: {
-        BridgeCallGuard guard;
-        BridgeOpenVelvetAdvancedOptionsEditor();
-        guard.End();
-        return;
-    }
-    case kCommandOK:
-        if (!HasRequiredFiles())
-            return;
-        break;
-    default:
-        break;
-    }
-    DialogController::HandleCommand(command);
+    else
+        ReadsToolDialogController::HandleCommand(command);
+}
+
+void VelvetDialog::OpenAdvancedEditor()
+{
+    BridgeCallGuard guard;
+    BridgeOpenVelvetAdvancedOptionsEditor();
+    guard.End();
 }
 
 std::shared_ptr<BasicDataSession> VelvetDialog::CreateSession()
@@ -142,9 +112,7 @@ std::shared_ptr<BasicDataSession> VelvetDialog::CreateSession()
     return std::make_shared<VelvetSession>(options);
 }
 
-std::shared_ptr<BasicDataSession> VelvetDialog::RunAndMakeSession()
+std::shared_ptr<BasicDataSession> VelvetDialog::RunForSession()
 {
-    if (RunModal(kCommandOK) != kCommandOK)
-        return nullptr;
-    return CreateSession();
+    return RunAccepted() ? CreateSession() : nullptr;
 }

@@ -18,26 +18,23 @@
 #include <cstdint>
 #include <memory>
 
-class VelvetDialog : public DialogController {
+class VelvetDialog : public ReadsToolDialogController {
 public:
-    static constexpr long kChooseReads1 = FOUR_CHAR_CODE("Rd1 ");
-    static constexpr long kChooseReads2 = FOUR_CHAR_CODE("Rd2 ");
     static constexpr long kPairedChanged = FOUR_CHAR_CODE("Pair");
-    static constexpr long kRestoreDefaults = FOUR_CHAR_CODE("RDef");
-    static constexpr long kAdvanced = FOUR_CHAR_CODE("Advd");
 
     VelvetDialog(std::int32_t binningMode, CDirectorOwner* supervisor, const VelvetOptions& initial);
     ~VelvetDialog() override;
 
     // Modal; the session of an "Assemble", null for Cancel.
-    std::shared_ptr<BasicDataSession> RunAndMakeSession();
+    std::shared_ptr<BasicDataSession> RunForSession();
     std::shared_ptr<BasicDataSession> CreateSession();
     void HandleCommand(long command) override;
 
-    void OnReadsFileChosen(int which, const Path& path);
+    void OnReadsFileChosen(int which, const Path& path) override;
     // File 2's button and path are put away while file 1 holds both mates; file 2 stays chosen.
     void OnPairedChanged(bool paired);
-    void RestoreDefaults();
+    void RestoreDefaults() override;
+    bool CanAccept() override { return HasRequiredFiles(); }
     bool HasRequiredFiles() const { return !dlg.reads1.GetPath().empty(); }
 
     class Dlg : public Dialog {
@@ -61,6 +58,12 @@ public:
         CancelButton cancel;
         OkButton assemble;
     };
+
+protected:
+    PathSelector& ReadsSelector(int which) override { return which == 1 ? dlg.reads1 : dlg.reads2; }
+    // File 2's button is put away while file 1 is paired.
+    bool OffersReadsSelector(int which) override { return which == 1 || !dlg.pairedCheckBox.IsChecked(); }
+    void OpenAdvancedEditor() override;
 
 private:
     VelvetOptions fInitial;

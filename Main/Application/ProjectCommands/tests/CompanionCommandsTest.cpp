@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +60,10 @@ public:
         return reply ? reply(packet) : std::string();
     }
     void Quit(const std::string& packet, std::int32_t) override { calls.push_back("quit:" + packet); }
+    void SendWithoutResponse(const std::string& packet, std::int32_t sentTo) override
+    {
+        calls.push_back("send " + std::to_string(sentTo) + ":" + packet);
+    }
 
     bool linkStarted = true;
     bool running = true;
@@ -272,3 +278,20 @@ TEST_F(CompanionCommands, StartingOnTheFirstFreePortOrSayingThereIsNone)
 }
 
 } // namespace
+
+// The RNA-Seq hand-over: a cancelled chooser starts nothing and sends nothing; a chosen file starts
+// RW Zerodivovav on the first free port and sends "RnaSeq", a line break and the path, no more.
+TEST_F(CompanionCommands, TheRnaSeqHandOverSendsTheChosenFileOnly)
+{
+    companion.running = false;
+    Answer("open dialog -> cancel\nalways alert * -> item 1\n");
+    TheProjectGelsDoc()->HandleCommand(100361);
+    EXPECT_TRUE(companion.calls.empty()) << companion.calls.front();
+
+    const std::filesystem::path diff = folder / "gene_exp.diff";
+    std::ofstream(diff) << "test_id\n";
+    Answer("open dialog -> " + diff.string() + "\nalways alert * -> item 1\n");
+    TheProjectGelsDoc()->HandleCommand(100361);
+    EXPECT_EQ(companion.calls, (std::vector<std::string>{"running?", "find-port", "start 56841",
+                                                         "send 56841:RnaSeq\n" + diff.string()}));
+}

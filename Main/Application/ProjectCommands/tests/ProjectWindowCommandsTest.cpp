@@ -1434,3 +1434,51 @@ TEST_F(ProjectWindowCommandsTest, TheAlignmentSelectionRefusesWhatCannotBeAligne
     EXPECT_EQ(ProjectWindowCommands::GetAlignmentSelection(Doc()).GetCount(), 2) << "suppressed";
     EXPECT_EQ(Contigs().size(), 1u) << "refusals change nothing";
 }
+
+// FastQC reports handed to the companion's viewer: more than 50 are refused and the chooser comes
+// again; from 21 on the user is asked first, unless that question was turned off.
+TEST_F(ProjectWindowCommandsTest, FastQcReportChoicesAreLimitedAndManyAreAskedAbout)
+{
+    const auto reports = [&](int count) {
+        std::string answer;
+        for (int index = 1; index <= count; ++index) {
+            const std::filesystem::path report = folder / ("report" + std::to_string(index) + ".html");
+            std::ofstream(report) << "<html></html>";
+            answer += " " + report.string();
+        }
+        return answer;
+    };
+    const auto openDialogs = [] {
+        int count = 0;
+        for (const std::string& entry : Platform::ResponderLog())
+            count += entry.rfind("open dialog", 0) == 0;
+        return count;
+    };
+    Answer("open dialog ->" + reports(51) + "\nopen dialog -> cancel\nalways alert * -> item 1\n");
+    Run(100362);
+    EXPECT_TRUE(Asked("You have selected greater than 50 files to view.  Please limit your selection to 50 or fewer files. "));
+    EXPECT_EQ(openDialogs(), 2) << "the chooser comes again after the refusal";
+
+    FlushEvents(everyEvent, 0);
+    Answer("open dialog ->" + reports(21) + "\nalways alert * -> item 1\n");
+    Escape();
+    Run(100362);
+    EventRecord pending{};
+    EXPECT_FALSE(EventAvail(keyDownMask, &pending)) << "21 reports: the question took the Escape";
+    EXPECT_FALSE(ThePreferenceTable().GetFlag("DontShowAgainOpenLargeNumberFastQcReports")) << "Cancel sets nothing";
+
+    FlushEvents(everyEvent, 0);
+    ThePreferenceTable().SetFlag("DontShowAgainOpenLargeNumberFastQcReports", true);
+    Answer("open dialog ->" + reports(30) + "\nalways alert * -> item 1\n");
+    Escape();
+    Run(100362);
+    EXPECT_TRUE(EventAvail(keyDownMask, &pending)) << "with the question turned off nothing asks";
+    FlushEvents(everyEvent, 0);
+
+    Answer("open dialog ->" + reports(20) + "\nalways alert * -> item 1\n");
+    ThePreferenceTable().SetFlag("DontShowAgainOpenLargeNumberFastQcReports", false);
+    Escape();
+    Run(100362);
+    EXPECT_TRUE(EventAvail(keyDownMask, &pending)) << "20 reports open without a question";
+    FlushEvents(everyEvent, 0);
+}

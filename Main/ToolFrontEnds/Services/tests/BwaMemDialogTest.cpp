@@ -4,12 +4,10 @@
 // the project selection.
 #include "Main/ToolFrontEnds/Services/BwaMemDialog.h"
 
-#include "Main/ContigModel/tests/ContigTestSupport.h"
-#include "Main/Framework/CApplication.h"
-#include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
+#include "Main/ToolFrontEnds/Services/tests/ToolDialogTestSupport.h"
 #include "Platform/PascalStrings.h"
-#include "Platform/UI/Responder.h"
+#include "Platform/UI/Controls.h"
 
 #include <gtest/gtest.h>
 
@@ -21,26 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ContigTest;
 
-class BwaMemDialogTest : public testing::Test, protected RunningApplication {
+class BwaMemDialogTest : public ToolDialogTest {
 protected:
-    void SetUp() override
-    {
-        home = fs::temp_directory_path() / ("rw-bwadialog-" + Path::uniqueName().utf8());
-        fs::create_directories(home / "in");
-        ASSERT_TRUE(startApplication());
-        reference = ItemOf("ACGTACGTAC");
-        reference->Rename("Genome", false);
-        std::ofstream(home / "in" / "a.fq") << "@r\nACGT\n+\nIIII\n";
-        std::ofstream(home / "in" / "b.fq") << "@s\nACGT\n+\nIIII\n";
-        std::ofstream(home / "in" / "c.fasta") << ">c\nACGT\n";
-    }
-    void TearDown() override
-    {
-        reference = {};
-        stopApplication();
-        Platform::ResetResponder();
-        fs::remove_all(home);
-    }
     BwaMemOptions Initial() const
     {
         return BwaMemOptions(Path((home / "in").string()), Path(), ReadsPair{}, 2, 5, 7, 2, 11, 0,
@@ -63,10 +43,6 @@ protected:
         dialog.dlg.referenceMenu.SetValue(1);
         return items;
     }
-    std::string Reads(const char* name) const { return (home / "in" / name).string(); }
-
-    fs::path home;
-    HXCounted<CPersistentAlignment> reference;
 };
 
 TEST_F(BwaMemDialogTest, TheReferenceMenuOffersTheSequenceAndOnlyFinishedVisibleIndexFolders)
@@ -120,26 +96,51 @@ TEST_F(BwaMemDialogTest, TitlesFollowTheBinningMode)
     EXPECT_EQ(PascalToString(title), "Align Using BWA-MEM with MID");
 }
 
+// The pop-up is filled anew each time, never appended to; a text too wide for it is cut with an
+// ellipsis while the caller keeps the whole text; an empty list leaves no items and maximum 0.
+TEST_F(BwaMemDialogTest, TheLabelledPopUpIsRefilledAndCutsWideTexts)
+{
+    BwaMemDialog dialog(0, app, Initial(), reference);
+    LabelledPopUpMenu& popUp = dialog.dlg.referenceMenu;
+    const std::vector<std::string> items{"Genome", std::string(300, 'W')};
+    popUp.SetItems(items);
+    popUp.SetItems(items);
+    ASSERT_EQ(popUp.menu->CountItems(), 2) << "filling twice replaces the items";
+    EXPECT_EQ(GetControlMaximum(popUp.menu->GetMacControl()), 2);
+    popUp.SetValue(2);
+    const std::string shown = popUp.menu->GetSelectedItemText();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.size(), items[1].size()) << "the wide text is cut";
+    EXPECT_EQ(shown.back(), '\xC9') << "and ends with an ellipsis";
+    EXPECT_EQ(shown.substr(0, shown.size() - 1), std::string(shown.size() - 1, 'W'));
+    EXPECT_EQ(items[1].size(), 300u) << "the caller's list keeps the whole text";
+    popUp.SetValue(1);
+    EXPECT_EQ(popUp.menu->GetSelectedItemText(), "Genome") << "a text that fits is whole";
+    popUp.SetItems({});
+    EXPECT_EQ(popUp.menu->CountItems(), 0);
+    EXPECT_EQ(GetControlMaximum(popUp.menu->GetMacControl()), 0);
+}
+
 TEST_F(BwaMemDialogTest, ReadsFilesOfDifferentKindsAreRefusedAndEmptySelectorsFollowTheFolder)
 {
     BwaMemDialog dialog(0, app, Initial(), reference);
     EXPECT_FALSE(dialog.HasRequiredFiles());
-    dialog.OnReadsFileChosen(2, Path(Reads("c.fasta")));
+    dialog.OnReadsFileChosen(2, Path(File("c.fasta")));
     EXPECT_FALSE(dialog.HasRequiredFiles()) << "reads file 2 alone is not enough";
     dialog.OnReadsFileChosen(2, Path());
-    dialog.OnReadsFileChosen(1, Path(Reads("a.fq")));
+    dialog.OnReadsFileChosen(1, Path(File("a.fq")));
     EXPECT_TRUE(dialog.HasRequiredFiles());
     EXPECT_EQ(dialog.dlg.reads2.StartFolder().utf8(), (home / "in").string()) << "the empty selector opens where file 1 is";
 
     Platform::SetResponderScript("alert * -> item 1\n");
-    dialog.OnReadsFileChosen(2, Path(Reads("c.fasta")));
+    dialog.OnReadsFileChosen(2, Path(File("c.fasta")));
     EXPECT_TRUE(dialog.dlg.reads2.GetPath().empty()) << "a FASTA file beside a FASTQ file is dropped";
     ASSERT_FALSE(Platform::ResponderLog().empty());
     EXPECT_NE(Platform::ResponderLog().back().find("You have chosen data files of different types. Please check and try again."),
               std::string::npos)
         << Platform::ResponderLog().back();
-    dialog.OnReadsFileChosen(2, Path(Reads("b.fq")));
-    EXPECT_EQ(dialog.dlg.reads2.GetPath().utf8(), Reads("b.fq"));
+    dialog.OnReadsFileChosen(2, Path(File("b.fq")));
+    EXPECT_EQ(dialog.dlg.reads2.GetPath().utf8(), File("b.fq"));
 }
 
 TEST_F(BwaMemDialogTest, AlignMakesASessionFromTheControls)
@@ -147,7 +148,7 @@ TEST_F(BwaMemDialogTest, AlignMakesASessionFromTheControls)
     MakeIndex("chrM", true);
     const BwaMemOptions initial = Initial();
     BwaMemDialog dialog(0, app, initial, reference);
-    dialog.OnReadsFileChosen(1, Path(Reads("a.fq")));
+    dialog.OnReadsFileChosen(1, Path(File("a.fq")));
     EXPECT_EQ(dialog.dlg.matchScoreField.GetValue(), 2) << "the fields start from the given options";
     EXPECT_EQ(dialog.dlg.insertFilterField.GetValue(), 11);
     std::shared_ptr<BasicDataSession> session = dialog.CreateSession();

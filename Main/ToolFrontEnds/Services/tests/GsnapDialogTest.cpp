@@ -3,15 +3,11 @@
 // "Align" makes from the controls, and "Restore Defaults" leaving the files alone.
 #include "Main/ToolFrontEnds/Services/GsnapDialog.h"
 
-#include "Main/ContigModel/tests/ContigTestSupport.h"
-#include "Main/Framework/CApplication.h"
-#include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 #include "Main/ToolFrontEnds/Services/MappingServices.h"
+#include "Main/ToolFrontEnds/Services/tests/ToolDialogTestSupport.h"
 #include "Platform/PascalStrings.h"
-#include "Platform/UI/Controls.h"
-#include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,26 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ContigTest;
 
-class GsnapDialogTest : public testing::Test, protected RunningApplication {
+class GsnapDialogTest : public ToolDialogTest {
 protected:
     void SetUp() override
     {
-        home = fs::temp_directory_path() / ("rw-gsnapdialog-" + Path::uniqueName().utf8());
-        fs::create_directories(home / "in");
-        ASSERT_TRUE(startApplication());
-        reference = ItemOf("ACGTACGTAC");
-        reference->Rename("Genome", false);
-        std::ofstream(home / "in" / "a.fq") << "@r\nACGT\n+\nIIII\n";
-        std::ofstream(home / "in" / "b.fq") << "@s\nACGT\n+\nIIII\n";
-        std::ofstream(home / "in" / "c.fasta") << ">c\nACGT\n";
+        ToolDialogTest::SetUp();
         std::ofstream(home / "in" / "snps.txt") << ">snp1 Genome:3..3 GT\n";
-    }
-    void TearDown() override
-    {
-        reference = {};
-        stopApplication();
-        Platform::ResetResponder();
-        fs::remove_all(home);
     }
     // Methylation non-stranded, Illumina, aligned reads as SAM, threshold 7, no viewer.
     GsnapOptions Initial() const
@@ -56,12 +38,6 @@ protected:
         if (finished)
             std::ofstream(home / "GSNAP_Databases" / name / "SUCCESS");
     }
-    // Dimmed or not as the control itself is, whether or not its window is in front.
-    static bool Live(CControl& control) { return IsControlActive(control.GetMacControl()); }
-    std::string File(const char* name) const { return (home / "in" / name).string(); }
-
-    fs::path home;
-    HXCounted<CPersistentAlignment> reference;
 };
 
 TEST_F(GsnapDialogTest, TheReferenceMenuOffersTheSequenceThenTheFinishedVisibleDatabases)
@@ -141,7 +117,7 @@ TEST_F(GsnapDialogTest, ControlsStartFromTheOptionsAndCodesRoundTrip)
 TEST_F(GsnapDialogTest, AlignNeedsReadsFile1AndForSnpTolerantTheSnpFile)
 {
     GsnapDialog dialog(0, app, Initial(), reference);
-    EXPECT_FALSE(dialog.CanAlign());
+    EXPECT_FALSE(dialog.CanAccept());
     EXPECT_FALSE(Live(dialog.dlg.align));
     dialog.HandleCommand(kCommandOK);
     EXPECT_EQ(dialog.GetDismissCommand(), 0) << "Return must not get past the dimmed Align";
@@ -159,10 +135,10 @@ TEST_F(GsnapDialogTest, AlignNeedsReadsFile1AndForSnpTolerantTheSnpFile)
 
     dialog.SelectAnalysis(0);
     dialog.HandleCommand(GsnapDialog::kAnalysisChanged);
-    const std::shared_ptr<BasicDataSession> session = dialog.MakeSession();
+    const std::shared_ptr<BasicDataSession> session = dialog.CreateSession();
     auto* gsnap = dynamic_cast<GsnapSession*>(session.get());
     ASSERT_NE(gsnap, nullptr);
-    EXPECT_TRUE(dialog.CanAlign());
+    EXPECT_TRUE(dialog.CanAccept());
     EXPECT_EQ(gsnap->GetService().GetGsnapOptions().SnpFile().utf8(), File("snps.txt")) << "the SNP file is kept after Standard";
 }
 
@@ -190,7 +166,7 @@ TEST_F(GsnapDialogTest, AlignMakesASessionFromTheControls)
     dialog.dlg.encodingMenu->SetValue(2);
     dialog.SelectUnalignedOption(4);
     dialog.dlg.thresholdField.SetValue(12);
-    std::shared_ptr<BasicDataSession> session = dialog.MakeSession();
+    std::shared_ptr<BasicDataSession> session = dialog.CreateSession();
     auto* gsnap = dynamic_cast<GsnapSession*>(session.get());
     ASSERT_NE(gsnap, nullptr);
     EXPECT_TRUE(gsnap->AddsItems()) << "the project's sequence: the contig comes back";
@@ -207,7 +183,7 @@ TEST_F(GsnapDialogTest, AlignMakesASessionFromTheControls)
     EXPECT_EQ(gsnap->GetService().RunFolder().utf8(), initial.RunFolderPath().utf8()) << "the run the dialog was given";
 
     dialog.dlg.referenceMenu.SetValue(2);
-    std::shared_ptr<BasicDataSession> persistent = dialog.MakeSession();
+    std::shared_ptr<BasicDataSession> persistent = dialog.CreateSession();
     EXPECT_FALSE(persistent->AddsItems()) << "a persistent database: nothing is added to the project";
 }
 

@@ -3,12 +3,8 @@
 // chosen files alone.
 #include "Main/ToolFrontEnds/Services/MaqDialog.h"
 
-#include "Main/ContigModel/tests/ContigTestSupport.h"
-#include "Main/Framework/CApplication.h"
-#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ToolFrontEnds/Services/tests/ToolDialogTestSupport.h"
 #include "Platform/PascalStrings.h"
-#include "Platform/UI/Controls.h"
-#include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,35 +16,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ContigTest;
 
-class MaqDialogTest : public testing::Test, protected RunningApplication {
+class MaqDialogTest : public ToolDialogTest {
 protected:
     void SetUp() override
     {
-        home = fs::temp_directory_path() / ("rw-maqdialog-" + Path::uniqueName().utf8());
-        fs::create_directories(home / "in");
+        ToolDialogTest::SetUp();
         fs::create_directories(home / "other");
-        ASSERT_TRUE(startApplication());
-        reference = ItemOf("ACGTACGTAC");
-        std::ofstream(home / "in" / "a.fq") << "@r\nACGT\n+\nIIII\n";
-        std::ofstream(home / "in" / "b.fq") << "@s\nACGT\n+\nIIII\n";
-    }
-    void TearDown() override
-    {
-        reference = {};
-        stopApplication();
-        Platform::ResetResponder();
-        fs::remove_all(home);
     }
     // SNP analysis on, Maqview.
     MaqOptions Initial() const
     {
         return MaqOptions(Path((home / "other").string()), Path(), Path(), 2, 1, ServiceSettings("Maq", Path(home.string())));
     }
-    static bool Live(CControl& control) { return IsControlActive(control.GetMacControl()); }
-    std::string File(const char* name) const { return (home / "in" / name).string(); }
-
-    fs::path home;
-    HXCounted<CPersistentAlignment> reference;
 };
 
 TEST_F(MaqDialogTest, AlignWaitsForReadsFile1AndTheOtherSelectorFollowsIt)

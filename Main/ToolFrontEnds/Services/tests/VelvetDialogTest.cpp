@@ -2,8 +2,9 @@
 // away while still passing it on, an empty hash length read as 0, and the session it makes.
 #include "Main/ToolFrontEnds/Services/VelvetDialog.h"
 
-#include "Main/Framework/CApplication.h"
-#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+
+#include "Main/ToolFrontEnds/Services/tests/ToolDialogTestSupport.h"
 #include "Platform/PascalStrings.h"
 
 #include <gtest/gtest.h>
@@ -15,28 +16,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class VelvetDialogTest : public testing::Test, protected RunningApplication {
+class VelvetDialogTest : public ToolDialogTest {
 protected:
     void SetUp() override
     {
-        home = fs::temp_directory_path() / ("rw-velvetdialog-" + Path::uniqueName().utf8());
-        fs::create_directories(home / "in");
-        ASSERT_TRUE(startApplication());
+        ToolDialogTest::SetUp();
         std::ofstream(home / "in" / "pairs.fq") << "@r/1\nACGT\n+\nIIII\n@r/2\nACGT\n+\nIIII\n";
         std::ofstream(home / "in" / "more.fq") << "@s\nACGT\n+\nIIII\n";
-    }
-    void TearDown() override
-    {
-        stopApplication();
-        fs::remove_all(home);
     }
     VelvetOptions Initial() const
     {
         return VelvetOptions(Path((home / "in").string()), ReadsPair{}, 25, true, 0, ServiceSettings("Velvet", Path(home.string())));
     }
-    Path Reads(const char* name) const { return Path((home / "in" / name).string()); }
-
-    fs::path home;
+    Path Reads(const char* name) const { return Path(File(name)); }
 };
 
 TEST_F(VelvetDialogTest, TitlesFollowTheBinningMode)
@@ -86,6 +78,32 @@ TEST_F(VelvetDialogTest, AnEmptyHashLengthIsZero)
     dialog.dlg.hashLengthField.SetTextPtr("", 0);
     std::shared_ptr<BasicDataSession> session = dialog.CreateSession();
     EXPECT_EQ(dynamic_cast<VelvetSession&>(*session).GetService().Options().HashLength(), 0);
+}
+
+// The built-in default hash length (35) lies above what Debian's velveth takes (31), which would
+// quietly shorten it: the dialog offers 31 and keeps a longer one from starting a run (issue 36).
+TEST_F(VelvetDialogTest, TheHashLengthOfferedIsOneVelvethTakes)
+{
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    ASSERT_NE(preferences.GetUserStore(), nullptr);
+    preferences.SetInteger("VelvetHashLength", 35);
+    EXPECT_EQ(VelvetOptions::FromPreferences(Path(home.string())).HashLength(), kLargestVelvetHashLength);
+    preferences.SetInteger("VelvetHashLength", 21);
+    EXPECT_EQ(VelvetOptions::FromPreferences(Path(home.string())).HashLength(), 21) << "a shorter one is kept";
+    VelvetOptions::ResetPreferences(false);
+    EXPECT_EQ(VelvetOptions::FromPreferences(Path(home.string())).HashLength(), kLargestVelvetHashLength);
+
+    VelvetDialog dialog(0, app, Initial());
+    dialog.OnReadsFileChosen(1, Reads("more.fq"));
+    dialog.dlg.hashLengthField.SetTextCString("35");
+    // Only the fields of a shown dialog are checked when it closes.
+    dialog.dlg.Show();
+    Platform::SetResponderScript("always alert * -> item 1\n");
+    dialog.HandleCommand(kCommandOK);
+    EXPECT_EQ(dialog.GetDismissCommand(), 0) << "35 keeps the dialog open";
+    dialog.dlg.hashLengthField.SetTextCString("31");
+    dialog.HandleCommand(kCommandOK);
+    EXPECT_EQ(dialog.GetDismissCommand(), kCommandOK);
 }
 
 } // namespace

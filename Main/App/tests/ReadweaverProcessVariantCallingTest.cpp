@@ -1,0 +1,126 @@
+// Variant calling from the project window as a person runs it: a BWA-MEM run maps simulated reads
+// to the genome, its contig stays selected, Assemble > Variant Calling Using SAMtools opens with
+// that run's alignment and reference already chosen, and the real samtools and bcftools call the
+// planted SNPs into a VCF file beside the alignment; nothing joins the project. And a saved BWA
+// index built from the selected genome with the real bwa.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <set>
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+// The 1-based positions of the variant lines of the VCF files that lie in a BWA run folder below
+// the folder.
+std::set<std::size_t> CalledPositions(const fs::path& folder, std::vector<fs::path>& files)
+{
+    std::set<std::size_t> positions;
+    if (!fs::exists(folder))
+        return positions;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.path().extension() != ".vcf" || entry.path().parent_path().parent_path().filename() != "BWA")
+            continue;
+        files.push_back(entry.path());
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::istringstream fields(line);
+            std::string chromosome;
+            std::size_t position = 0;
+            fields >> chromosome >> position;
+            positions.insert(position);
+        }
+    }
+    return positions;
+}
+
+TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
+{
+    const SimulatedSample simulation;
+    const fs::path genomeFile = folder_ / "genome.fasta";
+    const fs::path reads = folder_ / "reads.fq";
+    simulation.write(genomeFile, reads);
+    launchForTools("variant-calling");
+    EXPECT_EQ(client({"open", genomeFile.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    selectAll();
+    // From the bottom of the Assemble menu: Send RNA-Seq Results, Variant Calling, View FastQC
+    // Reports, FastQC, MUSCLE, ClustalW, Velvet, GSNAP, BWA-MEM.
+    choose("Assemble", "Up", 9);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose BWA-MEM Alignment")) << readFile(log_);
+    const std::string mapping = "Align Using BWA-MEM";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + mapping + "\"", 60s)) << readFile(log_);
+    clickAt(mapping, 19 + 80, 55 + 10);
+    answerFileDialog(log_, "open", reads);
+    clickAt(mapping, 10 + 270 + 8, 305 + 19 + 7);
+    xdotool({"key", "Return"});
+    ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
+
+    // The run's contig alone is selected, as the run leaves it: the dialog opens with its
+    // alignment and reference chosen, so "Analyze" is live at once.
+    // With a contig that holds a reference selected, the four comparisons at the bottom of the
+    // Assemble menu are on: Variant Calling is the sixth item from the bottom.
+    choose("Assemble", "Up", 6);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Variant Calling Using SAMtools")) << readFile(log_);
+    const std::string dialog = "Variant Calling Using SAMtools";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("variant-calling-1.png");
+    clickAt(dialog, 430 + 60, 305 + 10); // "Analyze"
+
+    std::vector<fs::path> files;
+    std::set<std::size_t> called;
+    const auto deadline = std::chrono::steady_clock::now() + 180s;
+    while ((called = CalledPositions(folder_ / "data", files = {})).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(500ms);
+    // The file is copied beside the alignment once the calling has finished; one more look a
+    // second later sees it whole.
+    std::this_thread::sleep_for(1s);
+    called = CalledPositions(folder_ / "data", files = {});
+    ASSERT_EQ(files.size(), 1u) << "one VCF file beside the run's alignment\n" << readFile(log_);
+    std::set<std::size_t> planted;
+    for (std::size_t position : simulation.snps)
+        planted.insert(position + 1);
+    EXPECT_EQ(called, planted) << readFile(files[0]);
+    EXPECT_EQ(client({"count", "contigs"}), "1") << "variant calling adds nothing to the project";
+    EXPECT_EQ(client({"count", "fragments"}), "1");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Build BWA Index with the genome selected: the name typed into the dialog (the space cannot be
+// typed), Build, and the real bwa leaves a finished index of that name among the saved ones.
+TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheSelectedGenome)
+{
+    const SimulatedSample simulation;
+    const fs::path genomeFile = folder_ / "genome.fasta";
+    simulation.write(genomeFile, folder_ / "reads.fq");
+    launchForTools("bwa-index");
+    EXPECT_EQ(client({"open", genomeFile.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    selectAll();
+    // Just above Maq Alignment (the tenth item from the bottom): Build BWA Index, then Build GSNAP
+    // Database.
+    choose("Assemble", "Up", 11);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Build BWA Index")) << readFile(log_);
+    const std::string dialog = "Build BWA Index";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
+    clickAt(dialog, 20 + 150, 105 + 10); // the name field
+    xdotool({"type", "--delay", "20", "genome idx"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("bwa-index-1.png");
+    clickAt(dialog, 470 + 60, 210 + 10); // "Build"
+    const fs::path index = folder_ / "data" / "Brindle Works" / "Readweaver" / "BWA_Indexes" / "genomeidx";
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (!fs::exists(index / "SUCCESS") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(fs::exists(index / "SUCCESS")) << readFile(log_);
+    EXPECT_EQ(client({"count", "fragments"}), "1") << "the build adds nothing to the project";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
