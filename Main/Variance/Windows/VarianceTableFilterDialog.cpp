@@ -121,14 +121,13 @@ FeatureRange ResolveChosenRanges(const FeatureRangeSet& chosen, const std::vecto
     current.Clear(chosen.GetEntries().front()->key);
     for (CPersistentAlignment* item : items)
         current.AddFeaturesOf(*item);
-    FeatureRangeSet found;
-    found.Clear(chosen.GetEntries().front()->key);
+    // Each found entry is merged into an empty range, so every one of them gets its flanking
+    // bases, the first included.
+    FeatureRange resolved;
     for (const auto& entry : chosen.GetEntries())
         if (const FeatureRange* now = current.Find(*entry))
-            found.AddCopy(*now);
-    if (found.GetEntries().empty())
-        return {};
-    return found.Combine(flankingBases);
+            resolved.Merge(*now, flankingBases);
+    return resolved;
 }
 
 // ---- the list of ranges

@@ -21,6 +21,7 @@
 
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CControl.h"
+#include "Main/Framework/CDialogText.h"
 #include "Main/Features/CFeatureManager.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -579,6 +580,49 @@ TEST_F(VarianceWindow, TheTranslationRangeDialogRestrictsTheTable)
     document->HandleCommand(cmdVarianceRefresh);
     EXPECT_FALSE(document->GetTranslationOptions().filtered);
     EXPECT_EQ(Cells(*pane->GetDataTable()->GetAdapter()).size(), 2u);
+}
+
+// The bases table's Comparison Range: a gene over the reference's first five bases keeps only the
+// planted difference at 3; its flanking bases widen the range to take in 10.1 and 13 but not 17.
+TEST_F(VarianceWindow, TheComparisonRangeDialogRestrictsTheBasesTable)
+{
+    Table table = TwoSamples();
+    HXCounted<CFeature> feature = table.items[0]->GetFeatureList()->NewFeature();
+    feature->SetKeyByName("gene");
+    feature->SetName("g1");
+    feature->SetStart(0, false);
+    feature->SetEnd(4, false);
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    auto positions = [&] {
+        std::vector<std::string> texts;
+        for (std::int32_t row = 0; row < document->GetAdapter()->GetPositionCount(); ++row)
+            texts.push_back(document->GetAdapter()->GetPositionText(row));
+        return texts;
+    };
+    ASSERT_EQ(positions(), (std::vector<std::string>{"3", "10.1", "13", "17"}));
+    for (const std::int32_t flanking : {0, 10}) {
+        VarianceTableFilterDoc filter(app, nullptr, *document->GetAdapterBase(), document->ChosenRanges(), document->RangeOptions(), 1,
+                                      0);
+        VarianceTableFilterDialog* dialog = filter.GetFilterDialog();
+        EXPECT_EQ(dialog->GetKeyChooser()->GetSelectedKey()->GetName(), "gene");
+        ASSERT_EQ(dialog->GetRangeTable()->GetRowCount(), 1);
+        SetItemValueForTest(dialog, 6, 1);
+        SetItemValueForTest(dialog, 5, 0);
+        filter.HandleCommand(cmdFilterByFeature);
+        EXPECT_EQ(dialog->GetRangeTable()->HelpTextOfRow(0), "g1: 1..5");
+        auto* field = dynamic_cast<CIntegerText*>(dialog->FindSubviewByID(11));
+        ASSERT_NE(field, nullptr);
+        field->SetValue(flanking);
+        filter.HandleCommand(100);
+        document->HandleCommand(cmdVarianceRefresh);
+        if (flanking == 0)
+            EXPECT_EQ(positions(), std::vector<std::string>{"3"});
+        else
+            EXPECT_EQ(positions(), (std::vector<std::string>{"3", "10.1", "13"}));
+    }
+    EXPECT_NE(document->GetShownDescription().find("Filtered by features"), std::string::npos) << document->GetShownDescription();
 }
 
 } // namespace
