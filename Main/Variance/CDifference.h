@@ -165,6 +165,9 @@ public:
     // The reference base recorded at the position; 42 for a position no comparison recorded.
     std::uint8_t GetReferenceBase(const CPosition& position) const;
     const CComparisonDisplayInfo* GetDisplayInfo(const CPosition& position, CPersistentAlignment* item) const;
+    // An item's display records in table order, for walking them alongside the rows; null for an
+    // item without any.
+    const std::vector<std::unique_ptr<PositionCompareInfo>>* FindDisplayRecords(CPersistentAlignment* item) const;
 
     // The difference positions in table order (the contig's column order).
     const std::set<CPosition, PositionOrder>& GetPositions() const { return fPositions; }

@@ -368,10 +368,15 @@ CDifference* CVarianceAdapter::GetDifference(std::int32_t row, std::int32_t colu
 std::uint8_t CVarianceAdapter::GetBaseCode(std::int32_t row, std::int32_t column) const
 {
     const bool showMatching = GetCollection().GetOptions().populateAllCells;
-    if (const CDifference* difference = GetDifference(row, column))
-        if (showMatching || (difference->GetSequenceBase() & kCodeBits) != (difference->GetReferenceBase() & kCodeBits))
-            return difference->GetSequenceBase();
-    if (showMatching && IsPositionInSequenceRange(row, column))
+    return BaseCodeFor(GetDifference(row, column), row, showMatching && IsPositionInSequenceRange(row, column));
+}
+
+std::uint8_t CVarianceAdapter::BaseCodeFor(const CDifference* difference, std::int32_t row, bool inRange) const
+{
+    const bool showMatching = GetCollection().GetOptions().populateAllCells;
+    if (difference && (showMatching || (difference->GetSequenceBase() & kCodeBits) != (difference->GetReferenceBase() & kCodeBits)))
+        return difference->GetSequenceBase();
+    if (showMatching && inRange)
         return GetReferenceBaseCode(row);
     return 0;
 }

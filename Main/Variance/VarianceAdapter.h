@@ -146,6 +146,9 @@ public:
     // matching bases); where it matches, the reference's code when matching bases are shown and the
     // sequence covers the position; otherwise 0.
     std::uint8_t GetBaseCode(std::int32_t row, std::int32_t column) const;
+    // The same, from the cell's difference (or none) and whether the row lies in the sequence's
+    // range, when the caller has found them already.
+    std::uint8_t BaseCodeFor(const CDifference* difference, std::int32_t row, bool inRange) const;
     std::uint8_t GetReferenceBaseCode(std::int32_t row) const;
     // Upper-case letters under the project's ambiguity set; empty for code 0.
     std::string GetBaseText(std::int32_t row, std::int32_t column) const;
