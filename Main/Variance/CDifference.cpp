@@ -370,6 +370,12 @@ std::uint8_t CDifferenceCollection::GetReferenceBase(const CPosition& position) 
     return found == fPositionTable.end() ? 42 : found->second.referenceBase;
 }
 
+const std::vector<std::unique_ptr<PositionCompareInfo>>* CDifferenceCollection::FindDisplayRecords(CPersistentAlignment* item) const
+{
+    const auto found = fDisplayTable.find(item);
+    return found == fDisplayTable.end() ? nullptr : &found->second;
+}
+
 const CComparisonDisplayInfo* CDifferenceCollection::GetDisplayInfo(const CPosition& position, CPersistentAlignment* item) const
 {
     const auto found = fDisplayTable.find(item);

@@ -123,6 +123,10 @@ public:
     virtual CPosition GetDisplayPosition(const CPosition& position) const = 0;
     virtual bool HasDifference(const CPosition& position, CPersistentAlignment* item) const = 0;
     virtual void UpdatePosition(const CPosition& position, CPersistentAlignment* item) = 0;
+    // The positions at which anything differs, in the collection's own order.
+    virtual void AppendPositions(std::vector<CPosition>& positions) const = 0;
+    // An item's compared ranges without a copy; null for an item that was not compared.
+    virtual const RangeList* FindSequenceRanges(CPersistentAlignment* item) const = 0;
 
 protected:
     ~DifferenceCollectionBase() = default;
@@ -151,7 +155,8 @@ public:
     std::int32_t GetSequenceDifferenceCount(CPersistentAlignment* item) const override;
     RangeList GetSequenceRanges(CPersistentAlignment* item) const override;
     // The same list without a copy; null for an item that was not compared.
-    const RangeList* FindSequenceRanges(CPersistentAlignment* item) const;
+    const RangeList* FindSequenceRanges(CPersistentAlignment* item) const override;
+    void AppendPositions(std::vector<CPosition>& positions) const override { positions.assign(fPositions.begin(), fPositions.end()); }
     CPosition GetDisplayPosition(const CPosition& position) const override { return position; }
     bool HasDifference(const CPosition& position, CPersistentAlignment* item) const override;
     void UpdatePosition(const CPosition& position, CPersistentAlignment* item) override;
@@ -160,6 +165,9 @@ public:
     // The reference base recorded at the position; 42 for a position no comparison recorded.
     std::uint8_t GetReferenceBase(const CPosition& position) const;
     const CComparisonDisplayInfo* GetDisplayInfo(const CPosition& position, CPersistentAlignment* item) const;
+    // An item's display records in table order, for walking them alongside the rows; null for an
+    // item without any.
+    const std::vector<std::unique_ptr<PositionCompareInfo>>* FindDisplayRecords(CPersistentAlignment* item) const;
 
     // The difference positions in table order (the contig's column order).
     const std::set<CPosition, PositionOrder>& GetPositions() const { return fPositions; }

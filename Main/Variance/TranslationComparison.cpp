@@ -107,6 +107,12 @@ CodonDifference::CodonDifference(const CPosition& position, const CCodon& refere
 
 CodonDifference::~CodonDifference() = default;
 
+TranslationComparisonOptions& SharedTranslationTableOptions()
+{
+    static TranslationComparisonOptions options;
+    return options;
+}
+
 TranslationComparisonCollection::TranslationComparisonCollection(CPersistentAlignment* reference, const CAlignmentList& items,
                                                                  const TranslationComparisonOptions& options)
     : fReference(HXCounted<CPersistentAlignment>::Share(reference)), fSequences(items), fOptions(options)

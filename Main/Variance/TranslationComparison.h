@@ -30,6 +30,10 @@ struct TranslationComparisonOptions {
     RangeList GetFilterRanges() const { return filtered ? range.ranges : RangeList(); }
 };
 
+// The options of the latest refresh of any translated table, shared by all of them (empty and
+// unfiltered until the first); removing columns compares again with a copy of it.
+TranslationComparisonOptions& SharedTranslationTableOptions();
+
 // One compared codon pair at a row. Keeps both items alive, and clears the bases they mark for it
 // when it goes.
 class CodonDifference {
@@ -93,6 +97,15 @@ public:
     bool HasDifference(const CPosition& position, CPersistentAlignment* item) const override;
     // The comparison is complete when built.
     void UpdatePosition(const CPosition&, CPersistentAlignment*) override {}
+    void AppendPositions(std::vector<CPosition>& positions) const override
+    {
+        positions.assign(fDifferencePositions.begin(), fDifferencePositions.end());
+    }
+    const RangeList* FindSequenceRanges(CPersistentAlignment* item) const override
+    {
+        const auto found = fSequenceTable.find(item);
+        return found == fSequenceTable.end() ? nullptr : &found->second.coverage;
+    }
 
     CodonDifference* FindCodonDifference(const CPosition& position, CPersistentAlignment* item) const;
     const CCodon* GetReferenceCodon(const CPosition& position) const;

@@ -60,7 +60,7 @@ CSequenceInfo::CSequenceInfo(CPersistentAlignment* item)
 
 // ---- VarianceAdapterBase ----
 
-VarianceAdapterBase::VarianceAdapterBase(CDifferenceCollection& collection)
+VarianceAdapterBase::VarianceAdapterBase(DifferenceCollectionBase& collection)
     : fCollection(&collection), fReferenceInfo(collection.GetReference())
 {
     Rebuild();
@@ -87,10 +87,11 @@ void VarianceAdapterBase::OrderPositions()
 
 void VarianceAdapterBase::Rebuild()
 {
-    const auto& positions = fCollection->GetPositions();
+    std::vector<CPosition> positions;
+    fCollection->AppendPositions(positions);
     if (positions.size() != fPositions.size())
         fSelectedPositions.clear();
-    fPositions.assign(positions.begin(), positions.end());
+    fPositions = std::move(positions);
     OrderPositions();
 
     const CAlignmentList& items = fCollection->GetSequences();
@@ -109,7 +110,7 @@ void VarianceAdapterBase::Rebuild()
     std::erase_if(fEntries, [&](const VarianceSequenceEntry& entry) { return !items.Contains(entry.item.Get()); });
 }
 
-void VarianceAdapterBase::Rebind(CDifferenceCollection& collection)
+void VarianceAdapterBase::RebindCollection(DifferenceCollectionBase& collection)
 {
     fCollection = &collection;
     Rebuild();
@@ -361,23 +362,28 @@ CDifference* CVarianceAdapter::GetDifference(std::int32_t row, std::int32_t colu
 {
     if (!InRange(row, fPositions.size()) || !InRange(column, fEntries.size()))
         return nullptr;
-    return fCollection->FindDifference(fPositions[std::size_t(row)], GetSequence(column));
+    return GetCollection().FindDifference(fPositions[std::size_t(row)], GetSequence(column));
 }
 
 std::uint8_t CVarianceAdapter::GetBaseCode(std::int32_t row, std::int32_t column) const
 {
-    const bool showMatching = fCollection->GetOptions().populateAllCells;
-    if (const CDifference* difference = GetDifference(row, column))
-        if (showMatching || (difference->GetSequenceBase() & kCodeBits) != (difference->GetReferenceBase() & kCodeBits))
-            return difference->GetSequenceBase();
-    if (showMatching && IsPositionInSequenceRange(row, column))
+    const bool showMatching = GetCollection().GetOptions().populateAllCells;
+    return BaseCodeFor(GetDifference(row, column), row, showMatching && IsPositionInSequenceRange(row, column));
+}
+
+std::uint8_t CVarianceAdapter::BaseCodeFor(const CDifference* difference, std::int32_t row, bool inRange) const
+{
+    const bool showMatching = GetCollection().GetOptions().populateAllCells;
+    if (difference && (showMatching || (difference->GetSequenceBase() & kCodeBits) != (difference->GetReferenceBase() & kCodeBits)))
+        return difference->GetSequenceBase();
+    if (showMatching && inRange)
         return GetReferenceBaseCode(row);
     return 0;
 }
 
 std::uint8_t CVarianceAdapter::GetReferenceBaseCode(std::int32_t row) const
 {
-    return InRange(row, fPositions.size()) ? fCollection->GetReferenceBase(fPositions[std::size_t(row)]) : 0;
+    return InRange(row, fPositions.size()) ? GetCollection().GetReferenceBase(fPositions[std::size_t(row)]) : 0;
 }
 
 std::string CVarianceAdapter::GetBaseText(std::int32_t row, std::int32_t column) const

@@ -50,9 +50,11 @@ std::int32_t MakeCell(std::int32_t row, std::int32_t column);
 std::int32_t CellRow(std::int32_t cell);
 std::int32_t CellColumn(std::int32_t cell);
 
+// The model of either table: the bases comparison (CVarianceAdapter) or the translated one
+// (TranslationComparisonAdapter); what is common to both reads the collection through its base.
 class VarianceAdapterBase : public CDataEventHandler {
 public:
-    explicit VarianceAdapterBase(CDifferenceCollection& collection);
+    explicit VarianceAdapterBase(DifferenceCollectionBase& collection);
 
     void DataChanged() override;
     virtual void SetCurrentCell(std::int32_t cell);
@@ -63,10 +65,7 @@ public:
         fDependents.erase(std::remove(fDependents.begin(), fDependents.end(), dependent), fDependents.end());
     }
     void Rebuild();
-    // After a new comparison run: present the new collection, keeping columns, widths and order.
-    void Rebind(CDifferenceCollection& collection);
-
-    CDifferenceCollection& GetCollection() const { return *fCollection; }
+    DifferenceCollectionBase& GetCollectionBase() const { return *fCollection; }
     std::int32_t GetPositionCount() const { return std::int32_t(fPositions.size()); }
     std::int32_t GetSequenceCount() const { return std::int32_t(fEntries.size()); }
 
@@ -114,11 +113,13 @@ public:
     void SetSelectedSequences(std::vector<std::int32_t> columns) { fSelectedSequences = std::move(columns); }
 
 protected:
+    // After a new comparison run: present the new collection, keeping columns, widths and order.
+    void RebindCollection(DifferenceCollectionBase& collection);
     void NotifyDependents();
     void OrderPositions();
 
     std::vector<CDataEventHandler*> fDependents;
-    CDifferenceCollection* fCollection;
+    DifferenceCollectionBase* fCollection;
     std::vector<VarianceSequenceEntry> fEntries;
     std::vector<CPosition> fPositions;
     CSequenceInfo fReferenceInfo;
@@ -134,13 +135,20 @@ protected:
 // The bases table's adapter: the codes and letters of its cells.
 class CVarianceAdapter : public VarianceAdapterBase {
 public:
-    using VarianceAdapterBase::VarianceAdapterBase;
+    explicit CVarianceAdapter(CDifferenceCollection& collection) : VarianceAdapterBase(collection) {}
+
+    void Rebind(CDifferenceCollection& collection) { RebindCollection(collection); }
+    // The adapter is only ever bound to a bases collection.
+    CDifferenceCollection& GetCollection() const { return static_cast<CDifferenceCollection&>(*fCollection); }
 
     CDifference* GetDifference(std::int32_t row, std::int32_t column) const;
     // The sequence's code where it differs (or at any recorded difference when the table shows
     // matching bases); where it matches, the reference's code when matching bases are shown and the
     // sequence covers the position; otherwise 0.
     std::uint8_t GetBaseCode(std::int32_t row, std::int32_t column) const;
+    // The same, from the cell's difference (or none) and whether the row lies in the sequence's
+    // range, when the caller has found them already.
+    std::uint8_t BaseCodeFor(const CDifference* difference, std::int32_t row, bool inRange) const;
     std::uint8_t GetReferenceBaseCode(std::int32_t row) const;
     // Upper-case letters under the project's ambiguity set; empty for code 0.
     std::string GetBaseText(std::int32_t row, std::int32_t column) const;
@@ -153,7 +161,7 @@ public:
     std::string CellText(std::int32_t row, std::int32_t column) const { return GetBaseText(row, column); }
     std::string RowReferenceText(std::int32_t row) const { return GetReferenceBaseText(row); }
     bool IsAmbiguousReference(std::int32_t row) const { return IsReferenceBaseAmbiguous(row); }
-    const ComparisonOptions& GetComparisonOptions() const { return fCollection->GetOptions(); }
+    const ComparisonOptions& GetComparisonOptions() const { return GetCollection().GetOptions(); }
     // Reads with revertible trace data under the differences of contig columns (at most 6 a cell),
     // over all or only the selected rows and columns: what a detail report would draw.
     std::int32_t CountCoveringTraces(bool selectedRowsOnly, bool selectedColumnsOnly) const;

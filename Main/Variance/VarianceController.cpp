@@ -1,6 +1,7 @@
 #include "Main/Variance/VarianceController.h"
 
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/Variance/TranslationComparisonAdapter.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ AbstractVarianceController::~AbstractVarianceController()
 {
     for (const auto& item : fWatchedItems)
         UnwatchSource(&item->Windows());
-    fAdapter.reset();
-    fCollection.reset();
 }
 
 void AbstractVarianceController::Watch(CPersistentAlignment* item)
@@ -43,42 +42,27 @@ void AbstractVarianceController::Watch(CPersistentAlignment* item)
     WatchSource(&item->Windows());
 }
 
-void AbstractVarianceController::Refresh(const ComparisonOptions& options)
+void AbstractVarianceController::WarnAboutTableSize(std::int64_t rows, std::int64_t columns)
 {
-    try {
-        if (!fValid)
-            throw fInvalidReason;
-        Compare(options);
-        if (fAdapter)
-            fAdapter->Rebind(*fCollection);
-        else
-            fAdapter = std::make_unique<CVarianceAdapter>(*fCollection);
-    } catch (const std::string& message) {
-        fInvalidReason = message;
-        StopReview(2);
-        throw;
-    }
-    const std::int64_t rows = fCollection->GetPositionCount();
-    const std::int64_t columns = fCollection->GetSequenceCount();
-    if (rows > kMaximumTableSide || columns > kMaximumTableSide) {
-        const std::string message = "The data for this Variance Table contains " + WithCommas(rows) + " rows and " + WithCommas(columns)
-                                    + " columns.  The window to display this data can only show 32,000 rows or columns at a time.  "
-                                      "The Reports button will export all of the data, not just the data shown in the table.";
-        if (showAlert)
-            showAlert(message);
-        else
-            ShowMessageAlertString(message);
-    }
+    if (rows <= kMaximumTableSide && columns <= kMaximumTableSide)
+        return;
+    const std::string message = "The data for this Variance Table contains " + WithCommas(rows) + " rows and " + WithCommas(columns)
+                                + " columns.  The window to display this data can only show 32,000 rows or columns at a time.  "
+                                  "The Reports button will export all of the data, not just the data shown in the table.";
+    if (showAlert)
+        showAlert(message);
+    else
+        ShowMessageAlertString(message);
 }
 
-void AbstractVarianceController::RemoveColumns()
+void AbstractVarianceController::RemoveSelectedFromList()
 {
-    const std::vector<CPersistentAlignment*> selected = fAdapter ? fAdapter->GetSelectedSequences() : std::vector<CPersistentAlignment*>{};
+    VarianceAdapterBase* adapter = GetAdapterBase();
+    const std::vector<CPersistentAlignment*> selected = adapter ? adapter->GetSelectedSequences() : std::vector<CPersistentAlignment*>{};
     if (std::int32_t(selected.size()) >= fComparisonList.GetCount())
         throw std::string("Cannot remove all columns from the table.");
     for (CPersistentAlignment* item : selected)
         fComparisonList.Remove(item);
-    Refresh(ComparisonOptions::FromPreferences());
 }
 
 void AbstractVarianceController::OnSourceChanged(CCollaborator* source, long reason, void* info)
@@ -96,10 +80,65 @@ void AbstractVarianceController::OnSourceChanged(CCollaborator* source, long rea
     }
 }
 
+// ---- the form shared by both comparisons ----
+
+namespace {
+
+// What a comparison runs with after columns were removed: the bases table's options come from the
+// preferences, the translated table's from the record its documents share.
+ComparisonOptions OptionsAfterColumnRemoval(const ComparisonOptions*)
+{
+    return ComparisonOptions::FromPreferences();
+}
+
+TranslationComparisonOptions OptionsAfterColumnRemoval(const TranslationComparisonOptions*)
+{
+    return SharedTranslationTableOptions();
+}
+
+} // namespace
+
+template <class Adapter, class Collection, class Options>
+VarianceControllerBase<Adapter, Collection, Options>::~VarianceControllerBase() = default;
+
+template <class Adapter, class Collection, class Options>
+VarianceAdapterBase* VarianceControllerBase<Adapter, Collection, Options>::GetAdapterBase() const
+{
+    return fAdapter.get();
+}
+
+template <class Adapter, class Collection, class Options>
+void VarianceControllerBase<Adapter, Collection, Options>::Refresh(const Options& options)
+{
+    try {
+        if (!fValid)
+            throw fInvalidReason;
+        Compare(options);
+        if (fAdapter)
+            fAdapter->Rebind(*fCollection);
+        else
+            fAdapter = std::make_unique<Adapter>(*fCollection);
+    } catch (const std::string& message) {
+        fInvalidReason = message;
+        StopReview(2);
+        throw;
+    }
+    WarnAboutTableSize(fCollection->GetPositionCount(), fCollection->GetSequenceCount());
+}
+
+template <class Adapter, class Collection, class Options>
+void VarianceControllerBase<Adapter, Collection, Options>::RemoveColumns()
+{
+    RemoveSelectedFromList();
+    Refresh(OptionsAfterColumnRemoval(static_cast<const Options*>(nullptr)));
+}
+
 // ---- one contig ----
 
-VarianceControllerBaseSingleContig::VarianceControllerBaseSingleContig(std::int32_t kind, const CAlignmentList& items, const ComparisonOptions& options)
-    : AbstractVarianceController(items), fKind(kind)
+template <class Adapter, class Collection, class Options>
+VarianceControllerSingleContig<Adapter, Collection, Options>::VarianceControllerSingleContig(std::int32_t kind, const CAlignmentList& items,
+                                                                                               const Options& options)
+    : VarianceControllerBase<Adapter, Collection, Options>(items), fKind(kind)
 {
     if (items.GetCount() == 0)
         throw std::string("The comparison list is empty.");
@@ -108,12 +147,13 @@ VarianceControllerBaseSingleContig::VarianceControllerBaseSingleContig(std::int3
     if (contig && contig->IsContig()) {
         fContig = HXCounted<CPersistentAlignment>::Share(contig);
         fContigRange = contig->GetRangeList();
-        Watch(contig);
+        this->Watch(contig);
     }
-    Refresh(options);
+    this->Refresh(options);
 }
 
-CPersistentAlignment* VarianceControllerBaseSingleContig::ReferenceForKind() const
+template <class Adapter, class Collection, class Options>
+CPersistentAlignment* VarianceControllerSingleContig<Adapter, Collection, Options>::ReferenceForKind() const
 {
     if (!fContig)
         return nullptr;
@@ -126,47 +166,53 @@ CPersistentAlignment* VarianceControllerBaseSingleContig::ReferenceForKind() con
     }
 }
 
-void VarianceControllerBaseSingleContig::Compare(const ComparisonOptions& options)
+template <class Adapter, class Collection, class Options>
+void VarianceControllerSingleContig<Adapter, Collection, Options>::Compare(const Options& options)
 {
-    if (fComparisonList.GetCount() == 0)
+    if (this->fComparisonList.GetCount() == 0)
         throw std::string("The comparison list is empty");
     CPersistentAlignment* reference = ReferenceForKind();
     if (!reference)
         throw std::string("There is no reference sequence defined.");
-    fCollection = std::make_unique<CDifferenceCollection>(reference, fComparisonList, options);
+    this->fCollection = std::make_unique<Collection>(reference, this->fComparisonList, options);
     fContigRange = fContig->GetRangeList();
 }
 
-bool VarianceControllerBaseSingleContig::HasNumberingChanged(CPersistentAlignment* item) const
+template <class Adapter, class Collection, class Options>
+bool VarianceControllerSingleContig<Adapter, Collection, Options>::HasNumberingChanged(CPersistentAlignment* item) const
 {
     return item && item == fContig.Get() && !(fContig->GetRangeList() == fContigRange);
 }
 
-bool VarianceControllerBaseSingleContig::HandleItemNotice(CPersistentAlignment* item, long reason)
+template <class Adapter, class Collection, class Options>
+bool VarianceControllerSingleContig<Adapter, Collection, Options>::HandleItemNotice(CPersistentAlignment* item, long reason)
 {
-    if (reason != kContigSplit || item != fContig.Get())
+    if (reason != AbstractVarianceController::kContigSplit || item != fContig.Get())
         return false;
-    StopReview(2);
-    Invalidate("The Contig has been split.");
+    this->StopReview(2);
+    this->Invalidate("The Contig has been split.");
     return true;
 }
 
-void VarianceControllerBaseSingleContig::ItemRemoved(CPersistentAlignment* item)
+template <class Adapter, class Collection, class Options>
+void VarianceControllerSingleContig<Adapter, Collection, Options>::ItemRemoved(CPersistentAlignment* item)
 {
     if (item == fContig.Get()) {
-        StopReview(1);
-        Invalidate("The Contig has been dissolved or removed from the project.");
+        this->StopReview(1);
+        this->Invalidate("The Contig has been dissolved or removed from the project.");
         return;
     }
-    fComparisonList.Remove(item);
-    if (fComparisonList.GetCount() == 0)
-        StopReview(1);
+    this->fComparisonList.Remove(item);
+    if (this->fComparisonList.GetCount() == 0)
+        this->StopReview(1);
 }
 
 // ---- several contigs ----
 
-VarianceControllerBaseMultiContig::VarianceControllerBaseMultiContig(std::int32_t kind, const CAlignmentList& items, const ComparisonOptions& options)
-    : AbstractVarianceController(items)
+template <class Adapter, class Collection, class Options>
+VarianceControllerMultiContig<Adapter, Collection, Options>::VarianceControllerMultiContig(std::int32_t kind, const CAlignmentList& items,
+                                                                                             const Options& options)
+    : VarianceControllerBase<Adapter, Collection, Options>(items)
 {
     if (items.GetCount() == 0)
         throw std::string("The comparison list is empty.");
@@ -178,42 +224,52 @@ VarianceControllerBaseMultiContig::VarianceControllerBaseMultiContig(std::int32_
     if (contigs.GetCount() == 0)
         throw std::string("There is no reference sequence in the comparison list.");
     fReference = HXCounted<CPersistentAlignment>::Share(contigs.GetAt(1)->GetReferenceItem());
-    Refresh(options);
+    this->Refresh(options);
 }
 
-void VarianceControllerBaseMultiContig::Compare(const ComparisonOptions& options)
+template <class Adapter, class Collection, class Options>
+void VarianceControllerMultiContig<Adapter, Collection, Options>::Compare(const Options& options)
 {
-    if (fComparisonList.GetCount() == 0)
+    if (this->fComparisonList.GetCount() == 0)
         throw std::string("The comparison list is empty.");
     CAlignmentList contigs;
-    fComparisonList.CollectContigsWithReferenceSequence(contigs);
+    this->fComparisonList.CollectContigsWithReferenceSequence(contigs);
     CAlignmentList kept;
     for (std::int32_t i = 1; i <= contigs.GetCount(); ++i) {
         CPersistentAlignment* contig = contigs.GetAt(i);
         CPersistentAlignment* own = ReferenceOf(*contig);
-        if (fComparisonList.GetCount() > 1 && (!own || !CAlignmentList::IsSameReferenceSequence(*fReference, *own)))
+        if (this->fComparisonList.GetCount() > 1 && (!own || !CAlignmentList::IsSameReferenceSequence(*fReference, *own)))
             continue;
         kept.Append(contig);
     }
-    fComparisonList.RemoveAll();
-    fComparisonList.AppendAll(kept);
-    if (fComparisonList.GetCount() == 0)
+    this->fComparisonList.RemoveAll();
+    this->fComparisonList.AppendAll(kept);
+    if (this->fComparisonList.GetCount() == 0)
         throw std::string("The comparison list is empty.");
     fItemRanges.clear();
-    for (std::int32_t i = 1; i <= fComparisonList.GetCount(); ++i)
-        fItemRanges.emplace(fComparisonList.GetAt(i), fComparisonList.GetAt(i)->GetRangeList());
-    fCollection = std::make_unique<CDifferenceCollection>(fComparisonList, options);
+    for (std::int32_t i = 1; i <= this->fComparisonList.GetCount(); ++i)
+        fItemRanges.emplace(this->fComparisonList.GetAt(i), this->fComparisonList.GetAt(i)->GetRangeList());
+    this->fCollection = std::make_unique<Collection>(this->fComparisonList, options);
 }
 
-bool VarianceControllerBaseMultiContig::HasNumberingChanged(CPersistentAlignment* item) const
+template <class Adapter, class Collection, class Options>
+bool VarianceControllerMultiContig<Adapter, Collection, Options>::HasNumberingChanged(CPersistentAlignment* item) const
 {
     const auto found = fItemRanges.find(item);
     return found != fItemRanges.end() && !(item->GetRangeList() == found->second);
 }
 
-void VarianceControllerBaseMultiContig::ItemRemoved(CPersistentAlignment* item)
+template <class Adapter, class Collection, class Options>
+void VarianceControllerMultiContig<Adapter, Collection, Options>::ItemRemoved(CPersistentAlignment* item)
 {
-    fComparisonList.Remove(item);
-    if (fComparisonList.GetCount() == 0)
-        StopReview(1);
+    this->fComparisonList.Remove(item);
+    if (this->fComparisonList.GetCount() == 0)
+        this->StopReview(1);
 }
+
+template class VarianceControllerBase<CVarianceAdapter, CDifferenceCollection, ComparisonOptions>;
+template class VarianceControllerSingleContig<CVarianceAdapter, CDifferenceCollection, ComparisonOptions>;
+template class VarianceControllerMultiContig<CVarianceAdapter, CDifferenceCollection, ComparisonOptions>;
+template class VarianceControllerBase<TranslationComparisonAdapter, TranslationComparisonCollection, TranslationComparisonOptions>;
+template class VarianceControllerSingleContig<TranslationComparisonAdapter, TranslationComparisonCollection, TranslationComparisonOptions>;
+template class VarianceControllerMultiContig<TranslationComparisonAdapter, TranslationComparisonCollection, TranslationComparisonOptions>;

@@ -3,7 +3,10 @@
 // items, compares again when asked, and refuses for good (with the reason the user is shown) once
 // its contig is split or dissolved. Failures are message texts thrown as std::string.
 //
-// The bases comparison only; the translated comparison is not supported here.
+// One form serves both tables: the bases comparison (CDifferenceCollection shown through
+// CVarianceAdapter, under ComparisonOptions) and the translated one (TranslationComparisonCollection
+// through TranslationComparisonAdapter, under TranslationComparisonOptions). Both forms are
+// instantiated in VarianceController.cpp and nowhere else.
 #pragma once
 
 #include "Main/Framework/CCollaborator.h"
@@ -41,10 +44,10 @@ public:
     bool ContainsItemOfSeveral(CPersistentAlignment* item) const { return fComparisonList.GetCount() >= 2 && ContainsItem(item); }
     virtual bool HasNumberingChanged(CPersistentAlignment* item) const = 0;
     virtual bool RefersToItem(CPersistentAlignment* item) const = 0;
-    CVarianceAdapter* GetAdapter() const { return fAdapter.get(); }
-    CDifferenceCollection* GetCollection() const { return fCollection.get(); }
-    void RemoveColumns();
-    void Refresh(const ComparisonOptions& options);
+    // The table's model, whichever the comparison; null before the first run.
+    virtual VarianceAdapterBase* GetAdapterBase() const = 0;
+    // Takes the selected columns out of the comparison and compares again; refuses to empty it.
+    virtual void RemoveColumns() = 0;
     bool IsValid() const { return fValid; }
     const std::string& GetInvalidReason() const { return fInvalidReason; }
 
@@ -58,7 +61,6 @@ public:
     std::function<void(const std::string&)> showAlert;
 
 protected:
-    virtual void Compare(const ComparisonOptions& options) = 0;
     virtual bool HandleItemNotice(CPersistentAlignment* item, long reason) = 0;
     virtual void ItemRemoved(CPersistentAlignment* item) = 0;
     void Watch(CPersistentAlignment* item);
@@ -72,23 +74,47 @@ protected:
         fValid = false;
         fInvalidReason = reason;
     }
+    // Says so when the result has more rows or columns than the window can show.
+    void WarnAboutTableSize(std::int64_t rows, std::int64_t columns);
+    // The selected columns leave the comparison list; false when that would empty it.
+    void RemoveSelectedFromList();
 
-    std::unique_ptr<CDifferenceCollection> fCollection;
-    std::unique_ptr<CVarianceAdapter> fAdapter;
     bool fValid = true;
     std::string fInvalidReason;
     std::vector<HXCounted<CPersistentAlignment>> fWatchedItems;
     CAlignmentList fComparisonList;
 };
 
-class VarianceControllerBaseSingleContig final : public AbstractVarianceController {
+template <class Adapter, class Collection, class Options>
+class VarianceControllerBase : public AbstractVarianceController {
 public:
-    VarianceControllerBaseSingleContig(std::int32_t kind, const CAlignmentList& items, const ComparisonOptions& options);
+    using AbstractVarianceController::AbstractVarianceController;
+    ~VarianceControllerBase() override;
+
+    Adapter* GetAdapter() const { return fAdapter.get(); }
+    Collection* GetCollection() const { return fCollection.get(); }
+    VarianceAdapterBase* GetAdapterBase() const override;
+    void RemoveColumns() override;
+    // Compares again; the adapter is made on the first run and rebound to the new result after.
+    void Refresh(const Options& options);
+
+protected:
+    virtual void Compare(const Options& options) = 0;
+
+    // The adapter goes first: it reads the collection.
+    std::unique_ptr<Collection> fCollection;
+    std::unique_ptr<Adapter> fAdapter;
+};
+
+template <class Adapter, class Collection, class Options>
+class VarianceControllerSingleContig final : public VarianceControllerBase<Adapter, Collection, Options> {
+public:
+    VarianceControllerSingleContig(std::int32_t kind, const CAlignmentList& items, const Options& options);
     bool HasNumberingChanged(CPersistentAlignment* item) const override;
     bool RefersToItem(CPersistentAlignment* item) const override { return item && item == fContig.Get(); }
 
 private:
-    void Compare(const ComparisonOptions& options) override;
+    void Compare(const Options& options) override;
     bool HandleItemNotice(CPersistentAlignment* item, long reason) override;
     void ItemRemoved(CPersistentAlignment* item) override;
     CPersistentAlignment* ReferenceForKind() const;
@@ -98,17 +124,40 @@ private:
     RangeList fContigRange;
 };
 
-class VarianceControllerBaseMultiContig final : public AbstractVarianceController {
+template <class Adapter, class Collection, class Options>
+class VarianceControllerMultiContig final : public VarianceControllerBase<Adapter, Collection, Options> {
 public:
-    VarianceControllerBaseMultiContig(std::int32_t kind, const CAlignmentList& items, const ComparisonOptions& options);
+    // Kind 3 for the bases table, 4 for the translated one (it names the comparison in the
+    // message about mixed references).
+    VarianceControllerMultiContig(std::int32_t kind, const CAlignmentList& items, const Options& options);
     bool HasNumberingChanged(CPersistentAlignment* item) const override;
-    bool RefersToItem(CPersistentAlignment* item) const override { return ContainsItem(item); }
+    bool RefersToItem(CPersistentAlignment* item) const override { return this->ContainsItem(item); }
 
 private:
-    void Compare(const ComparisonOptions& options) override;
+    void Compare(const Options& options) override;
     bool HandleItemNotice(CPersistentAlignment*, long) override { return false; }
     void ItemRemoved(CPersistentAlignment* item) override;
 
     HXCounted<CPersistentAlignment> fReference;
     std::map<CPersistentAlignment*, RangeList> fItemRanges;
 };
+
+class TranslationComparisonAdapter;
+class TranslationComparisonCollection;
+struct TranslationComparisonOptions;
+
+extern template class VarianceControllerBase<CVarianceAdapter, CDifferenceCollection, ComparisonOptions>;
+extern template class VarianceControllerSingleContig<CVarianceAdapter, CDifferenceCollection, ComparisonOptions>;
+extern template class VarianceControllerMultiContig<CVarianceAdapter, CDifferenceCollection, ComparisonOptions>;
+using VarianceControllerBaseSingleContig = VarianceControllerSingleContig<CVarianceAdapter, CDifferenceCollection, ComparisonOptions>;
+using VarianceControllerBaseMultiContig = VarianceControllerMultiContig<CVarianceAdapter, CDifferenceCollection, ComparisonOptions>;
+
+extern template class VarianceControllerBase<TranslationComparisonAdapter, TranslationComparisonCollection, TranslationComparisonOptions>;
+extern template class VarianceControllerSingleContig<TranslationComparisonAdapter, TranslationComparisonCollection,
+                                                     TranslationComparisonOptions>;
+extern template class VarianceControllerMultiContig<TranslationComparisonAdapter, TranslationComparisonCollection,
+                                                    TranslationComparisonOptions>;
+using TranslationControllerSingleContig =
+    VarianceControllerSingleContig<TranslationComparisonAdapter, TranslationComparisonCollection, TranslationComparisonOptions>;
+using TranslationControllerMultiContig =
+    VarianceControllerMultiContig<TranslationComparisonAdapter, TranslationComparisonCollection, TranslationComparisonOptions>;

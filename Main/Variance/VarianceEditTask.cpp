@@ -15,7 +15,9 @@ CVarianceEditTask::CVarianceEditTask(VarianceAdapterBase& adapter, SelectCell se
     const std::int32_t row = Row();
     const std::int32_t column = Column();
     const bool rowInside = row >= 0 && row < adapter.GetPositionCount();
-    fReferenceBase = rowInside ? adapter.GetCollection().GetReferenceBase(adapter.GetPosition(row)) : 0;
+    // Only the bases table edits its cells; the translated table has no reference base to keep.
+    const auto* bases = dynamic_cast<const CVarianceAdapter*>(&adapter);
+    fReferenceBase = rowInside && bases ? bases->GetCollection().GetReferenceBase(adapter.GetPosition(row)) : 0;
     if (column >= 0 && column < adapter.GetSequenceCount())
         fSequence = HXCounted<CPersistentAlignment>::Share(adapter.GetSequence(column));
     if (rowInside)

@@ -2,6 +2,7 @@
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -176,20 +177,89 @@ void HtmlVarianceTableReport::WriteMainTableHeading(std::ostream& out)
     out << fXml.Cell("Total", HeadingStyle, false, 1, 0, "") << fXml.RowTag(true);
 }
 
+namespace {
+
+// What the cells of one column need from the collection, found for all rows at once: the table's
+// rows and an item's records are both kept in position order, so one walk along both finds every
+// cell's record. A search per cell (a map lookup by item, then a binary search by position, for
+// the difference, the display record and the range) cost most of a report's time.
+struct ColumnCells {
+    const RangeList* ranges = nullptr;
+    std::vector<const CDifference*> differences;
+    std::vector<const CComparisonDisplayInfo*> display;
+};
+
+// rowsByPosition: indexes into `positions`, ordered by position; records: in the same order.
+template <class Record, class Value>
+void MatchRecords(const std::vector<CPosition>& positions, const std::vector<std::size_t>& rowsByPosition,
+                  const std::vector<std::unique_ptr<Record>>& records, const PositionOrder& order, std::vector<const Value*>& out,
+                  const Value* (*valueOf)(const Record&))
+{
+    out.assign(positions.size(), nullptr);
+    std::size_t r = 0, k = 0;
+    while (r < rowsByPosition.size() && k < records.size()) {
+        const CPosition& rowPosition = positions[rowsByPosition[r]];
+        const CPosition& recordPosition = records[k]->GetPosition();
+        if (order(recordPosition, rowPosition))
+            ++k;
+        else if (order(rowPosition, recordPosition))
+            ++r;
+        else
+            out[rowsByPosition[r++]] = valueOf(*records[k++]);
+    }
+}
+
+const CDifference* DifferenceOf(const CDifference& difference)
+{
+    return &difference;
+}
+
+const CComparisonDisplayInfo* DisplayOf(const PositionCompareInfo& record)
+{
+    return &record.display;
+}
+
+} // namespace
+
 void HtmlVarianceTableReport::WriteMainTableRows(std::ostream& out)
 {
     const DisplaySettingsProvider& settings = fSettings ? *fSettings : DefaultSettings();
     const std::vector<std::int32_t> columns = SequencesInScope();
-    for (std::int32_t row : PositionsInScope()) {
+    const std::vector<std::int32_t> rows = PositionsInScope();
+    const CDifferenceCollection& collection = fAdapter.GetCollection();
+    const PositionOrder order{*collection.GetPositionOrdering()};
+    std::vector<CPosition> positions;
+    positions.reserve(rows.size());
+    for (std::int32_t row : rows)
+        positions.push_back(fAdapter.GetPosition(row));
+    std::vector<std::size_t> rowsByPosition(rows.size());
+    for (std::size_t i = 0; i < rowsByPosition.size(); ++i)
+        rowsByPosition[i] = i;
+    std::sort(rowsByPosition.begin(), rowsByPosition.end(),
+              [&](std::size_t a, std::size_t b) { return order(positions[a], positions[b]); });
+    std::vector<ColumnCells> cells(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        CPersistentAlignment* item = fAdapter.GetSequence(columns[c]);
+        cells[c].ranges = collection.FindSequenceRanges(item);
+        MatchRecords(positions, rowsByPosition, collection.GetDifferences(item), order, cells[c].differences, &DifferenceOf);
+        if (const auto* records = collection.FindDisplayRecords(item))
+            MatchRecords(positions, rowsByPosition, *records, order, cells[c].display, &DisplayOf);
+        else
+            cells[c].display.assign(rows.size(), nullptr);
+    }
+
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::int32_t row = rows[r];
         out << fXml.RowTag(false) << fXml.Cell(fAdapter.GetPositionText(row), HeadingStyle, false, 1, 0, "")
             << fXml.Cell(fAdapter.GetReferenceBaseText(row), HeadingStyle, true, 1, 0, "");
-        for (std::int32_t column : columns) {
-            if (!fAdapter.IsPositionInSequenceRange(row, column)) {
+        for (const ColumnCells& column : cells) {
+            const bool inRange = column.ranges && RangeListContains(*column.ranges, positions[r]);
+            if (!inRange) {
                 out << fXml.Cell("X", "color:#AAAAAA;", true, 1, 0, "");
                 continue;
             }
-            std::string text = fAdapter.GetBaseText(row, column);
-            const CComparisonDisplayInfo* display = fAdapter.GetCollection().GetDisplayInfo(fAdapter.GetPosition(row), fAdapter.GetSequence(column));
+            std::string text = BaseCodeText(fAdapter.BaseCodeFor(column.differences[r], row, inRange));
+            const CComparisonDisplayInfo* display = column.display[r];
             std::string style;
             if (display) {
                 const ComparisonCellStyle cell = GetCellStyle(*display, settings);

@@ -376,8 +376,8 @@ TEST_F(ReadweaverProcess, TheCommandLineClientOpensCountsNamesAndQuits)
 }
 
 // The variance table from the Assemble menu: the contig selected with a click in the project
-// window, the menu opened with a click on its title and its last enabled command for a contig
-// without a reference ("Compare Bases to Top Sequence") chosen with the keys; the table's window
+// window, the menu opened with a click on its title and its last enabled bases command for a
+// contig without a reference ("Compare Bases to Top Sequence") chosen with the keys; the table's window
 // shows the comparison and is pictured, and the program quits cleanly with it open.
 TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheVarianceTableOfTheSelectedContig)
 {
@@ -401,7 +401,9 @@ TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheVarianceTableOfTheSelectedConti
     xdotool({"mousemove", "--sync", std::to_string(left + width / 2), std::to_string(top + height / 2)});
     xdotool({"click", "1"});
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" open")) << readFile(log_);
-    xdotool({"key", "Up"});
+    // Below it: the translated top-sequence and consensus tables.
+    for (int press = 0; press < 3; ++press)
+        xdotool({"key", "Up"});
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Compare Bases to Top Sequence")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Compare Bases to Top Sequence\"")) << readFile(log_);

@@ -18,10 +18,6 @@ const std::map<long, std::string>& WaitingCommands()
 {
     static const std::map<long, std::string> waiting = {
         // Variance tables and comparisons, mitochondrial validation.
-        {11172, "The translation variance table"},
-        {11174, "The translation variance table"},
-        {11175, "The translation variance table"},
-        {11624, "The reference translation variance table"},
         {11625, "Mitochondrial profile validation"},
         // Printing, help and the web search.
         {1053, "Printing the experimental data"},
@@ -92,7 +88,11 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     table[11162] = [](CProjectGelsDoc& document, long) { OpenVarianceTableForSelection(document, 0); };
     table[11164] = [](CProjectGelsDoc& document, long) { OpenVarianceTableForSelection(document, 2); };
     table[11165] = [](CProjectGelsDoc& document, long) { OpenVarianceTableForSelection(document, 1); };
-    on(11623, OpenReferenceVarianceTable);
+    table[11623] = [](CProjectGelsDoc& document, long) { OpenReferenceVarianceTable(document, false); };
+    table[11172] = [](CProjectGelsDoc& document, long) { OpenVarianceTableForSelection(document, 0, true); };
+    table[11174] = [](CProjectGelsDoc& document, long) { OpenVarianceTableForSelection(document, 2, true); };
+    table[11175] = [](CProjectGelsDoc& document, long) { OpenVarianceTableForSelection(document, 1, true); };
+    table[11624] = [](CProjectGelsDoc& document, long) { OpenReferenceVarianceTable(document, true); };
     on(11262, AlignWithBwaMem);
     on(11435, AlignWithGsnap);
     on(11167, AlignWithMaq);

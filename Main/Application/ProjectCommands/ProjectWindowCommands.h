@@ -217,10 +217,12 @@ void ShowSelectItemsDialog(CProjectGelsDoc& document, long type);
 // ---- variance tables
 
 // 11162, 11164, 11165: the variance table of the first selected contig's members, compared with
-// its consensus (kind 0), its top sequence (2) or its reference sequence (1).
-void OpenVarianceTableForSelection(CProjectGelsDoc& document, std::int32_t kind);
-// 11623: the selected items' consensus sequences compared with their references (kind 3).
-void OpenReferenceVarianceTable(CProjectGelsDoc& document);
+// its consensus (kind 0), its top sequence (2) or its reference sequence (1); 11172, 11174, 11175
+// the translated table of the same.
+void OpenVarianceTableForSelection(CProjectGelsDoc& document, std::int32_t kind, bool translated = false);
+// 11623: the selected items' consensus sequences compared with their references (kind 3); 11624
+// the translated table of the same.
+void OpenReferenceVarianceTable(CProjectGelsDoc& document, bool translated = false);
 // ---- outside tools (ToolCommands.cpp)
 
 // "<kind> completed.  No contigs were created by <tool>."

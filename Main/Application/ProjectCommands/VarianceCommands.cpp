@@ -1,6 +1,6 @@
 // The project window's variance table commands: the members of the first selected contig, or the
 // selected contigs themselves, handed to the variance review manager, which opens (or replaces)
-// the bases table.
+// the bases table or the translated one.
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
 #include "Main/Application/CProjectGelsDoc.h"
@@ -12,17 +12,17 @@ namespace ProjectWindowCommands {
 
 namespace {
 
-bool OpenTable(CProjectGelsDoc& document, std::int32_t kind, const CAlignmentList& items)
+bool OpenTable(CProjectGelsDoc& document, std::int32_t kind, const CAlignmentList& items, bool translated)
 {
     CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
     // The project window supervises the table windows and closes them when the project closes.
     manager.SetOwners(gApplication, &document);
-    return manager.OpenTable(kind, items, false, false);
+    return manager.OpenTable(kind, items, translated, false);
 }
 
 } // namespace
 
-void OpenVarianceTableForSelection(CProjectGelsDoc& document, std::int32_t kind)
+void OpenVarianceTableForSelection(CProjectGelsDoc& document, std::int32_t kind, bool translated)
 {
     const CAlignmentList selection = SelectedItems(document);
     if (selection.GetCount() == 0)
@@ -34,12 +34,12 @@ void OpenVarianceTableForSelection(CProjectGelsDoc& document, std::int32_t kind)
     CAlignmentList members;
     for (const HXCounted<CPersistentAlignment>& member : contig->CopyChildList())
         members.Append(member.Get());
-    (void)OpenTable(document, kind, members);
+    (void)OpenTable(document, kind, members, translated);
 }
 
-void OpenReferenceVarianceTable(CProjectGelsDoc& document)
+void OpenReferenceVarianceTable(CProjectGelsDoc& document, bool translated)
 {
-    (void)OpenTable(document, 3, SelectedItems(document));
+    (void)OpenTable(document, 3, SelectedItems(document), translated);
 }
 
 } // namespace ProjectWindowCommands

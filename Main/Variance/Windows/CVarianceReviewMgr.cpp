@@ -3,6 +3,7 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/Variance/Windows/TranslationComparisonDoc.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
 
 std::string ReplaceTableQuestion(bool translated, bool dataWording)
@@ -21,12 +22,9 @@ CVarianceReviewMgr& CVarianceReviewMgr::Instance()
 
 bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& items, bool translated, bool dataWording)
 {
-    if (translated) {
-        ShowMessageAlertString("The translation variance table is not available yet in this version of Readweaver.");
-        return false;
-    }
-    if (basesTable_ && !basesTable_->MatchesComparison(kind, items)) {
-        if (CWindow* window = basesTable_->GetWindow())
+    VarianceDoc*& slot = translated ? translatedTable_ : basesTable_;
+    if (slot && !slot->MatchesComparison(kind, items)) {
+        if (CWindow* window = slot->GetWindow())
             window->Select();
         const std::string question = ReplaceTableQuestion(translated, dataWording);
         const bool replace = askToReplace ? askToReplace(question) : StandardAlertFromString(kAlertCautionAlert, false, true, question);
@@ -35,7 +33,10 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
     }
     VarianceDoc* document = nullptr;
     try {
-        document = new CMultiDifferenceDoc(kind, items);
+        if (translated)
+            document = new TranslationComparisonDoc(kind, items);
+        else
+            document = new CMultiDifferenceDoc(kind, items);
     } catch (const std::string& text) {
         ShowMessageAlertString(text);
         return false;
@@ -43,17 +44,17 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
         ShowMessageAlertString(failure.what());
         return false;
     }
-    if (VarianceDoc* previous = basesTable_) {
-        basesTable_ = nullptr;
+    if (VarianceDoc* previous = slot) {
+        slot = nullptr;
         UnwatchSource(previous);
         previous->RequestClose(false);
     }
-    basesTable_ = document;
+    slot = document;
     WatchSource(document);
     try {
         document->OpenWindow(application_ ? application_ : gApplication, project_);
     } catch (const std::string& text) {
-        basesTable_ = nullptr;
+        slot = nullptr;
         UnwatchSource(document);
         document->RequestClose(false);
         ShowMessageAlertString(text);
@@ -64,8 +65,8 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
 
 void CVarianceReviewMgr::OnSourceChanged(CCollaborator* source, long reason, void* info)
 {
-    if (reason == kVarianceDocClosing && source == basesTable_) {
-        basesTable_ = nullptr;
+    if (reason == kVarianceDocClosing && source && (source == basesTable_ || source == translatedTable_)) {
+        (source == basesTable_ ? basesTable_ : translatedTable_) = nullptr;
         return;
     }
     CCollaborator::OnSourceChanged(source, reason, info);

@@ -3,8 +3,7 @@
 // window without a question; for another comparison the user is asked first, and No keeps the open
 // table. A window that closes empties its slot.
 //
-// Not supported yet: reviewing (stepping through the differences in the contig editor) and the
-// translated tables; their slot stays empty.
+// Not supported yet: reviewing (stepping through the differences in the contig editor).
 #pragma once
 
 #include "Main/Framework/CCollaborator.h"
@@ -24,8 +23,15 @@ public:
     // Opens a table of the kind over the items; true when one was opened. A failure of the
     // comparison is shown as a message, and the slot is left empty.
     bool OpenTable(std::int32_t kind, const CAlignmentList& items, bool translated, bool dataWording);
+    // The other table's button: a table of the other family over the same comparison, asking
+    // with the "data" wording before it replaces one.
+    bool OpenTableWithSameData(std::int32_t kind, const CAlignmentList& items, bool translated)
+    {
+        return OpenTable(kind, items, translated, true);
+    }
 
     VarianceDoc* GetBasesTable() const { return basesTable_; }
+    VarianceDoc* GetTranslatedTable() const { return translatedTable_; }
     bool HasBasesTable() const { return basesTable_ != nullptr; }
     bool IsReviewing(std::int32_t) const { return false; }
 
@@ -45,6 +51,7 @@ private:
     CVarianceReviewMgr() = default;
 
     VarianceDoc* basesTable_ = nullptr;
+    VarianceDoc* translatedTable_ = nullptr;
     CApplication* application_ = nullptr;
     CCollaborator* project_ = nullptr;
 };

@@ -12,8 +12,10 @@
 #include "Main/UIExtensions/StaticTexts.h"
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Main/UIExtensions/WindowPlacement.h"
+#include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceTable.h"
 #include "Main/Variance/Windows/VarianceTableExportDialog.h"
+#include "Main/Variance/Windows/VarianceTableFilterDialog.h"
 #include "Main/UIExtensions/FilePanels.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
@@ -28,13 +30,12 @@ constexpr short kButtonRowLayout = 8;
 constexpr long kPrintCommand = 9, kHelpCommand = 10099, kSelectAllCommand = 10000, kSelectNoneCommand = 10001,
                kCopyCommand = 19, kPreferencesChanged = 11602;
 
-// What the missing parts of the window say when chosen.
+} // namespace
+
 void SayNotAvailable(const std::string& what)
 {
     ShowMessageAlertString(what + " is not available yet in this version of Readweaver.");
 }
-
-} // namespace
 
 std::string EscapeDescriptionText(const std::string& text)
 {
@@ -125,8 +126,7 @@ void VarianceDoc::OpenWindow(CApplication* application, CCollaborator* project)
     const SInt16 height = SInt16(frame.bottom - frame.top);
     const SInt16 band = GetDescriptionHeight();
 
-    table_ = new CVarianceTable(content, this, width, SInt16(std::max<std::int32_t>(height - band, 60)), 0, band, kSizeElastic,
-                                kSizeElastic, *controller_->GetAdapter(), GetComparisonRoleName());
+    table_ = CreateTablePane(content, width, SInt16(std::max<std::int32_t>(height - band, 60)), band);
     table_->mouseEvent.Add([this](TableMouseEvent) {
         StartReview();
     });
@@ -166,11 +166,16 @@ void VarianceDoc::BuildButtonBar(const std::vector<ButtonDescriptor>& buttons)
     buttons_->InitButtonGroup(toolPane_->GetContentArea(), this, kButtonRowLayout, false, false, -1, buttons);
 }
 
-CVarianceAdapter* VarianceDoc::GetAdapter()
+VarianceAdapterBase* VarianceDoc::GetAdapterBase()
 {
     if (table_)
         table_->SyncSelectionToAdapter();
-    return controller_ ? controller_->GetAdapter() : nullptr;
+    return controller_ ? controller_->GetAdapterBase() : nullptr;
+}
+
+CVarianceAdapter* VarianceDoc::GetAdapter()
+{
+    return dynamic_cast<CVarianceAdapter*>(GetAdapterBase());
 }
 
 bool VarianceDoc::MatchesComparison(std::int32_t kind, const CAlignmentList& items) const
@@ -204,7 +209,7 @@ std::string VarianceDoc::GetComparisonRoleName() const
 
 std::string VarianceDoc::GetDescriptionHtml()
 {
-    CVarianceAdapter* adapter = controller_ ? controller_->GetAdapter() : nullptr;
+    VarianceAdapterBase* adapter = controller_ ? controller_->GetAdapterBase() : nullptr;
     if (!adapter)
         return {};
     const std::int32_t count = adapter->GetSequenceCount();
@@ -230,11 +235,10 @@ std::string VarianceDoc::GetDescriptionHtml()
     default:
         break;
     }
-    const ComparisonOptions& options = adapter->GetComparisonOptions();
     html += "</div><div><b>Comparison Range:</b> ";
-    html += EscapeDescriptionText(options.featureFilterRanges ? "Filtered by features" : "Unfiltered");
+    html += EscapeDescriptionText(IsComparisonFiltered() ? "Filtered by features" : "Unfiltered");
     html += "</div><div><b>Base Positions:</b> ";
-    html += FormatRangeListText(adapter->GetCollection().GetBaseRanges(), 1, true);
+    html += FormatRangeListText(adapter->GetCollectionBase().GetComparisonRanges(), 1, true);
     AppendDescriptionExtras(html);
     html += "</div></html>";
     return html;
@@ -253,7 +257,7 @@ void VarianceDoc::UpdateReviewButton()
 {
     if (!buttons_)
         return;
-    CVarianceAdapter* adapter = controller_ ? controller_->GetAdapter() : nullptr;
+    VarianceAdapterBase* adapter = controller_ ? controller_->GetAdapterBase() : nullptr;
     if (adapter && adapter->GetPositionCount() > 0)
         buttons_->ActivateButton(kVarianceReviewCheckBox);
     else
@@ -262,7 +266,7 @@ void VarianceDoc::UpdateReviewButton()
 
 void VarianceDoc::StartReview()
 {
-    CVarianceAdapter* adapter = GetAdapter();
+    VarianceAdapterBase* adapter = GetAdapterBase();
     if (buttons_)
         buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
     if (!adapter || adapter->GetPositionCount() == 0) {
@@ -297,6 +301,30 @@ void VarianceDoc::Refresh()
         buttons_->InvalidateFrame();
     if (table_)
         table_->InvalidateFrame();
+}
+
+FeatureRange VarianceDoc::ResolveChosenRange(std::int32_t flankingBases) const
+{
+    VarianceAdapterBase* adapter = controller_ ? controller_->GetAdapterBase() : nullptr;
+    if (!adapter || chosenRanges_.GetEntries().empty())
+        return {};
+    return ResolveChosenRanges(chosenRanges_, FilterReferenceItems(*adapter, comparisonKind_), flankingBases);
+}
+
+void VarianceDoc::OpenRangeDialog()
+{
+    VarianceAdapterBase* adapter = GetAdapterBase();
+    if (!adapter)
+        return;
+    const bool translation = GetTableKind() == 1;
+    VarianceTableFilterDoc filter(gApplication, window_ ? window_->GetMacWindow() : nullptr, *adapter, chosenRanges_, rangeOptions_,
+                                  comparisonKind_, translation ? 1 : 0);
+    if (!filter.HasFeatureKeys()) {
+        ShowMessageAlertString(NoFeaturesToFilterMessage(translation));
+        return;
+    }
+    if (filter.RunModal(100) == 100)
+        Refresh();
 }
 
 void VarianceDoc::RemoveSelectedSequences()
@@ -408,14 +436,33 @@ std::int32_t CMultiDifferenceDoc::GetMinimumWidth()
     return width + 10;
 }
 
+BasesVarianceController& CMultiDifferenceDoc::Controller() const
+{
+    return static_cast<BasesVarianceController&>(*controller_);
+}
+
+VarianceTableBase* CMultiDifferenceDoc::CreateTablePane(CView* enclosure, SInt16 width, SInt16 height, std::int32_t top)
+{
+    return new CVarianceTable(enclosure, this, width, height, 0, top, kSizeElastic, kSizeElastic, *Controller().GetAdapter(),
+                              GetComparisonRoleName());
+}
+
+bool CMultiDifferenceDoc::IsComparisonFiltered() const
+{
+    return controller_ && Controller().GetAdapter() && Controller().GetAdapter()->GetComparisonOptions().featureFilterRanges;
+}
+
 void CMultiDifferenceDoc::RecomputeComparison()
 {
     if (table_)
         table_->SyncSelectionToAdapter();
-    controller_->Refresh(ComparisonOptions::FromPreferences(options_.featureFilterRanges));
+    // The chosen feature ranges with their flanking bases, as the references' features are now.
+    const FeatureRange range = ResolveChosenRange(rangeOptions_.flankingBases);
+    options_.featureFilterRanges = range.IsEmpty() ? std::nullopt : std::optional<RangeList>(range.ranges);
+    Controller().Refresh(ComparisonOptions::FromPreferences(options_.featureFilterRanges));
     if (!controller_->IsValid())
         throw controller_->GetInvalidReason();
-    if (controller_->GetAdapter()->GetPositionCount() == 0)
+    if (Controller().GetAdapter()->GetPositionCount() == 0)
         SysBeep(3);
 }
 
@@ -472,11 +519,14 @@ void CMultiDifferenceDoc::HandleCommand(long command)
         SayNotAvailable("The variance table options");
         return;
     case cmdVarianceRange:
-        SayNotAvailable("The comparison range dialog");
+        OpenRangeDialog();
         return;
-    case cmdVarianceTranslated:
-        SayNotAvailable("The translated variance table");
+    case cmdVarianceTranslated: {
+        // A copy: opening may close this window and its controller with it.
+        const CAlignmentList items = controller_->GetComparisonList();
+        CVarianceReviewMgr::Instance().OpenTableWithSameData(comparisonKind_, items, true);
         return;
+    }
     case kPreferencesChanged:
         Refresh();
         return;

@@ -4,12 +4,17 @@
 // table pane fills the rest.
 //
 // VarianceDoc builds, places and describes the window and answers the commands every variance
-// window shares; CMultiDifferenceDoc is the bases table, which makes the controller of its
-// comparison kind (0 consensus, 1 reference sequence, 2 top sequence, all within one contig; 3
-// consensus sequences of several contigs against their references).
+// window shares; CMultiDifferenceDoc is the bases table and TranslationComparisonDoc (its own
+// file) the translated one, each making the controller of its comparison kind (0 consensus, 1
+// reference sequence, 2 top sequence, all within one contig; 3 consensus sequences of several
+// contigs against their references).
+//
+// The comparison range (the Comparison Range or Translation Range dialog) is kept as the chosen
+// feature ranges and is looked up again among the references' current features at every refresh:
+// a range whose features are gone no longer filters.
 //
 // Not supported yet: stepping through the differences in the contig editor (the Review box says
-// so), the options and comparison range dialogs and the translated table; each says so when chosen.
+// so) and the options dialog; each says so when chosen.
 //
 // The window closes when the project window announces that the project closes (notice 10072),
 // and announces its own closing to its observers (change 5) before it goes. The table and its
@@ -17,6 +22,8 @@
 #pragma once
 
 #include "Main/Framework/CDocument.h"
+#include "Main/Variance/FeatureRange.h"
+#include "Main/Variance/TranslationComparison.h"
 #include "Main/Variance/VarianceController.h"
 
 #include <cstdint>
@@ -27,8 +34,8 @@ class CApplication;
 class CButtonGroupPane;
 class CScrollPane;
 class CToolPane;
-class CVarianceTable;
 class SimpleStaticText;
+class VarianceTableBase;
 
 inline constexpr long cmdVarianceReview = 18996, cmdVarianceRefresh = 18995, cmdVarianceReports = 18997,
                       cmdVarianceOptions = 18993, cmdVarianceRange = 18994, cmdVarianceTranslated = 18988,
@@ -37,6 +44,8 @@ inline constexpr SInt16 kVarianceReviewCheckBox = 2074;
 inline constexpr SInt16 kVarianceWindow = 2507;
 // Sent to the document's observers just before it closes.
 inline constexpr long kVarianceDocClosing = 5;
+
+using BasesVarianceController = VarianceControllerBase<CVarianceAdapter, CDifferenceCollection, ComparisonOptions>;
 
 class VarianceDoc : public CDocument {
 public:
@@ -52,8 +61,10 @@ public:
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
 
     // The table's selection copied into the adapter first.
+    VarianceAdapterBase* GetAdapterBase();
+    // The same for a bases table; null for a translated one.
     CVarianceAdapter* GetAdapter();
-    CVarianceTable* GetTable() const { return table_; }
+    VarianceTableBase* GetTable() const { return table_; }
     AbstractVarianceController* GetController() const { return controller_.get(); }
     std::int32_t GetComparisonKind() const { return comparisonKind_; }
     std::int32_t GetReviewFamily() const { return reviewFamily_; }
@@ -62,6 +73,8 @@ public:
     // "Consensus", "Top Sequence" or "Reference" by kind.
     std::string GetComparisonRoleName() const;
     std::string GetDescriptionHtml();
+    // 0 the bases table, 1 the translated one.
+    virtual std::int32_t GetTableKind() const = 0;
     const std::string& GetShownDescription() const { return description_; }
     CButtonGroupPane* GetButtons() const { return buttons_; }
 
@@ -70,18 +83,28 @@ public:
     virtual void RecomputeComparison() = 0;
     virtual SInt16 GetDescriptionHeight() const = 0;
     virtual void AppendDescriptionExtras(std::string& html) { (void)html; }
+    // Whether the comparison is restricted to a feature range.
+    virtual bool IsComparisonFiltered() const = 0;
     // Runs the comparison again under a wait notice; a failure's text is shown.
     virtual void Refresh();
     virtual void ShowReports() = 0;
 
     void UpdateDescription();
+    // The range dialog over the table; a confirmed choice refreshes the table.
+    void OpenRangeDialog();
+    const FeatureRangeSet& GetChosenRanges() const { return chosenRanges_; }
+    FeatureRangeSet& ChosenRanges() { return chosenRanges_; }
+    TranslationComparisonOptions& RangeOptions() { return rangeOptions_; }
     void UpdateReviewButton();
     void StartReview();
     void RemoveSelectedSequences();
 
 protected:
     virtual void BuildButtons() = 0;
+    virtual VarianceTableBase* CreateTablePane(CView* enclosure, SInt16 width, SInt16 height, std::int32_t top) = 0;
     void BuildButtonBar(const std::vector<struct ButtonDescriptor>& buttons);
+    // The chosen ranges found among the references' features now, joined; empty when none is.
+    FeatureRange ResolveChosenRange(std::int32_t flankingBases) const;
 
     std::int32_t comparisonKind_;
     std::int32_t reviewFamily_;
@@ -91,9 +114,11 @@ protected:
     CButtonGroupPane* buttons_ = nullptr;
     CScrollPane* descriptionBand_ = nullptr;
     SimpleStaticText* descriptionText_ = nullptr;
-    CVarianceTable* table_ = nullptr;
+    VarianceTableBase* table_ = nullptr;
     CCollaborator* project_ = nullptr;
     std::string description_;
+    FeatureRangeSet chosenRanges_;
+    TranslationComparisonOptions rangeOptions_;
     bool refreshing_ = false;
     bool closing_ = false;
 };
@@ -108,15 +133,23 @@ public:
     std::int32_t GetMinimumWidth() override;
     void RecomputeComparison() override;
     SInt16 GetDescriptionHeight() const override { return 70; }
+    std::int32_t GetTableKind() const override { return 0; }
     void AppendDescriptionExtras(std::string& html) override;
+    bool IsComparisonFiltered() const override;
     void ShowReports() override;
     // The reports dialog, run modally over the table's selection.
     void OpenReportsDialog();
 
 protected:
     void BuildButtons() override;
+    VarianceTableBase* CreateTablePane(CView* enclosure, SInt16 width, SInt16 height, std::int32_t top) override;
+
+private:
+    BasesVarianceController& Controller() const;
 };
 
+// What the windows say of the parts not built yet.
+void SayNotAvailable(const std::string& what);
 // "Compare Bases to Consensus" and the others, by kind; empty for an unknown kind.
 std::string BasesVarianceTitle(std::int32_t comparisonKind);
 // The description's escaping of a Mac OS Roman text for its markup.

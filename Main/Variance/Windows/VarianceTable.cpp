@@ -5,6 +5,7 @@
 #include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/ModelBound/CTableHeaders.h"
 #include "Main/UIExtensions/StaticTexts.h"
+#include "Main/Variance/TranslationComparisonAdapter.h"
 #include "Main/Variance/Windows/VarianceTableAdapters.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
@@ -16,7 +17,8 @@ namespace {
 constexpr SInt16 kStripHeight = 20;
 constexpr SInt16 kPositionColumnWidth = 64;
 constexpr SInt16 kReferenceColumnWidth = 34;
-constexpr SInt16 kRowHeaderWidth = kPositionColumnWidth + kReferenceColumnWidth;
+// A codon and its amino acid's three letters need more room than one base.
+constexpr SInt16 kCodonColumnWidth = 52;
 constexpr SInt16 kRowFooterWidth = 48;
 constexpr SInt16 kDataColumnWidth = 72;
 
@@ -52,6 +54,30 @@ void PlacePane(CPane* pane, std::int32_t h, std::int32_t v, std::int32_t width, 
     if (delta.bottom != 0 || delta.right != 0)
         pane->ResizeByDelta(&delta, false);
 }
+
+// The data grid: cells that agree with the reference (a matching base shown, a synonymous codon)
+// are drawn in grey, the differences in black.
+class VarianceDataGrid : public CSelectTable {
+public:
+    VarianceDataGrid(CView* enclosure, CBureaucrat* supervisor)
+        : CSelectTable(enclosure, supervisor, 100, 100, 0, 0, kSizeElastic, kSizeElastic)
+    {
+    }
+    void DrawCell(Cell cell, const Rect* rect) override
+    {
+        auto* adapter = dynamic_cast<CVarianceDataAdapter*>(GetAdapter());
+        if (!adapter || !adapter->IsAgreeing({std::int16_t(cell.v), std::int16_t(cell.h)})) {
+            CSelectTable::DrawCell(cell, rect);
+            return;
+        }
+        RGBColor saved{};
+        GetForeColor(&saved);
+        const RGBColor grey{0x9000, 0x9000, 0x9000};
+        RGBForeColor(&grey);
+        CSelectTable::DrawCell(cell, rect);
+        RGBForeColor(&saved);
+    }
+};
 
 } // namespace
 
@@ -91,22 +117,34 @@ private:
 };
 
 VarianceTableBase::VarianceTableBase(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
-                                     std::int32_t v, std::int32_t hSizing, std::int32_t vSizing, CVarianceAdapter& adapter,
+                                     std::int32_t v, std::int32_t hSizing, std::int32_t vSizing, VarianceAdapterBase& adapter,
                                      const std::string& title)
     : CPane(enclosure, supervisor, width, height, h, v, hSizing, vSizing), adapter_(adapter)
 {
     SetAcceptsClicks(true);
     CreateSubPanes(title);
+}
+
+void VarianceTableBase::CompleteSetUp(CVarianceDataAdapter* data, CVarianceDataAdapter* rowHeader, CVarianceDataAdapter* rowFooter,
+                                      SInt16 rowHeight, SInt16 columnWidth, SInt16 referenceColumnWidth)
+{
+    referenceColumnWidth_ = referenceColumnWidth;
+    // Rows as high as the header strips' rows, so that a position lines up with its row.
+    if (rowHeight > 0) {
+        rowHeader_->SetDefaultCellSize(0, rowHeight);
+        rowFooter_->SetDefaultCellSize(0, rowHeight);
+    }
+    data_->SetDefaultCellSize(columnWidth, rowHeader_->GetDefaultRowHeight());
     // The grids, each over its own adapter of the same comparison (the grid owns it).
-    data_->SetAdapter(new CVTBasesMainTableAdapter(adapter_));
-    rowFooter_->SetDataAdapter(new CVTRowFooterAdapter(adapter_));
-    rowHeader_->SetDataAdapter(new CVTBasesRowHeaderAdapter(adapter_));
+    data_->SetAdapter(data);
+    rowFooter_->SetDataAdapter(rowFooter);
+    rowHeader_->SetDataAdapter(rowHeader);
     columnFooter_->SetDataAdapter(new CVTColumnFooterAdapter(adapter_));
     columnHeader_->SetDataAdapter(new CVTColumnHeaderAdapter(adapter_));
 
     // Linking: lines, events, scrolling together, shared columns and rows.
     rowHeader_->SetColumnWidth(0, kPositionColumnWidth);
-    rowHeader_->SetColumnWidth(1, kReferenceColumnWidth);
+    rowHeader_->SetColumnWidth(1, referenceColumnWidth_);
     rowFooter_->SetColumnWidth(0, kRowFooterWidth);
     const RGBColor black{0, 0, 0};
     data_->SetRowLines(1, patCopy, nullptr, &black);
@@ -123,13 +161,30 @@ VarianceTableBase::VarianceTableBase(CView* enclosure, CBureaucrat* supervisor, 
     rowFooter_->SetLinkedTables({data_, rowHeader_});
     for (std::int32_t column = 0; column < adapter_.GetSequenceCount() && column < kVarianceTableCountLimit; ++column) {
         adapter_.SetColumnWidthMode(column, 1);
-        columnHeader_->SetColumnWidth(column, kDataColumnWidth);
+        columnHeader_->SetColumnWidth(column, columnWidth);
     }
 
     LayoutSubPanes();
     setUp_ = true;
     adapter_.AddDependent(this);
     UpdateEmptyState();
+}
+
+CVarianceTable::CVarianceTable(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
+                               std::int32_t hSizing, std::int32_t vSizing, CVarianceAdapter& adapter, const std::string& title)
+    : VarianceTableBase(enclosure, supervisor, width, height, h, v, hSizing, vSizing, adapter, title)
+{
+    CompleteSetUp(new CVTBasesMainTableAdapter(adapter), new CVTBasesRowHeaderAdapter(adapter), new CVTRowFooterAdapter(adapter), 0,
+                  kDataColumnWidth, kReferenceColumnWidth);
+}
+
+TranslationComparisonTable::TranslationComparisonTable(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height,
+                                                       std::int32_t h, std::int32_t v, std::int32_t hSizing, std::int32_t vSizing,
+                                                       TranslationComparisonAdapter& adapter, const std::string& title)
+    : VarianceTableBase(enclosure, supervisor, width, height, h, v, hSizing, vSizing, adapter, title)
+{
+    CompleteSetUp(new TranslationCompareMainTableAdapter(adapter), new TranslationCompareRowHeaderAdapter(adapter),
+                  new TranslationComparisonRowFooterAdapter(adapter), kRowHeight, kDataColumnWidth, kCodonColumnWidth);
 }
 
 VarianceTableBase::~VarianceTableBase()
@@ -150,9 +205,7 @@ void VarianceTableBase::CreateSubPanes(const std::string& title)
     messageText_->SetStyle(0, 12, 1);
     messageText_->SetJustification(42);
     messageText_->SetText("No Differences");
-    data_ = new CSelectTable(this, this, 100, 100, 0, 0, kSizeElastic, kSizeElastic);
-    // Rows as high as the header strips' rows, so that a position lines up with its row.
-    data_->SetDefaultCellSize(kDataColumnWidth, rowHeader_->GetDefaultRowHeight());
+    data_ = new VarianceDataGrid(this, this);
     titleButton_ = new TableButton(this, this, title, cmdSortRowsByPositionDescending, kSizeFixedLeft, kSizeFixedTop);
     sortRowsButton_ = new TableButton(this, this, "#", cmdSortRowsByCountDescending, kSizeFixedRight, kSizeFixedTop);
     columnWidthButton_ = new TableButton(this, this, "Width", cmdCycleColumnWidths, kSizeFixedLeft, kSizeFixedBottom);
@@ -163,22 +216,27 @@ void VarianceTableBase::LayoutSubPanes()
 {
     SInt16 width = 0, height = 0;
     GetSize(&width, &height);
-    const std::int32_t gridWidth = std::max<std::int32_t>(width - kRowHeaderWidth - kRowFooterWidth - 2, 20);
+    const std::int32_t gridWidth = std::max<std::int32_t>(width - RowHeaderWidth() - kRowFooterWidth - 2, 20);
     const std::int32_t gridHeight = std::max<std::int32_t>(height - 2 * kStripHeight - 2, 20);
-    const std::int32_t right = kRowHeaderWidth + gridWidth;
+    const std::int32_t right = RowHeaderWidth() + gridWidth;
     const std::int32_t bottom = kStripHeight + gridHeight;
-    PlacePane(titleButton_, 0, 0, kRowHeaderWidth, kStripHeight);
-    PlacePane(columnHeader_, kRowHeaderWidth, 0, gridWidth, kStripHeight);
+    PlacePane(titleButton_, 0, 0, RowHeaderWidth(), kStripHeight);
+    PlacePane(columnHeader_, RowHeaderWidth(), 0, gridWidth, kStripHeight);
     PlacePane(sortRowsButton_, right, 0, kRowFooterWidth, kStripHeight);
-    PlacePane(rowHeader_, 0, kStripHeight, kRowHeaderWidth, gridHeight);
-    PlacePane(data_, kRowHeaderWidth, kStripHeight, gridWidth, gridHeight);
+    PlacePane(rowHeader_, 0, kStripHeight, RowHeaderWidth(), gridHeight);
+    PlacePane(data_, RowHeaderWidth(), kStripHeight, gridWidth, gridHeight);
     PlacePane(rowFooter_, right, kStripHeight, kRowFooterWidth, gridHeight);
     PlacePane(columnWidthButton_, 0, bottom, kPositionColumnWidth, kStripHeight);
-    PlacePane(sortColumnsButton_, kPositionColumnWidth, bottom, kReferenceColumnWidth, kStripHeight);
-    PlacePane(columnFooter_, kRowHeaderWidth, bottom, gridWidth, kStripHeight);
+    PlacePane(sortColumnsButton_, kPositionColumnWidth, bottom, referenceColumnWidth_, kStripHeight);
+    PlacePane(columnFooter_, RowHeaderWidth(), bottom, gridWidth, kStripHeight);
     PlacePane(corner_, right, bottom, kRowFooterWidth, kStripHeight);
-    PlacePane(message_, kRowHeaderWidth, kStripHeight, gridWidth, 3 * kStripHeight);
+    PlacePane(message_, RowHeaderWidth(), kStripHeight, gridWidth, 3 * kStripHeight);
     messageText_->FitToEnclosureFrame(true, true);
+}
+
+std::int32_t VarianceTableBase::RowHeaderWidth() const
+{
+    return kPositionColumnWidth + referenceColumnWidth_;
 }
 
 bool VarianceTableBase::IsShowingMessage() const
@@ -311,7 +369,7 @@ void VarianceTableBase::ClearSelection()
 
 std::int32_t VarianceTableBase::GetPreferredWidth(std::int32_t minimum)
 {
-    std::int32_t width = kRowHeaderWidth + kRowFooterWidth;
+    std::int32_t width = RowHeaderWidth() + kRowFooterWidth;
     const std::int32_t column = data_->GetColumnCount() > 0 ? data_->GetColumnWidth(0) : 0;
     if (column <= 0)
         return width;

@@ -30,10 +30,14 @@ inline constexpr long cmdSortRowsByCountAscending = 40000, cmdSortRowsByCountDes
                       cmdCycleColumnWidths = 40004, cmdSortRowsByPositionAscending = 40005,
                       cmdSortRowsByPositionDescending = 40006;
 
+class CVarianceDataAdapter;
+
+// The table without its grids' adapters: each kind of table gives its five and then completes the
+// set-up (CompleteSetUp), with its rows as high as its cells need.
 class VarianceTableBase : public CPane, public CDataEventHandler {
 public:
     VarianceTableBase(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
-                      std::int32_t hSizing, std::int32_t vSizing, CVarianceAdapter& adapter, const std::string& title);
+                      std::int32_t hSizing, std::int32_t vSizing, VarianceAdapterBase& adapter, const std::string& title);
     ~VarianceTableBase() override;
 
     void HandleCommand(long command) override;
@@ -58,7 +62,7 @@ public:
     // and until the total reaches `minimum`.
     std::int32_t GetPreferredWidth(std::int32_t minimum);
 
-    CVarianceAdapter& GetAdapter() const { return adapter_; }
+    VarianceAdapterBase& GetAdapter() const { return adapter_; }
     CSelectTable* GetDataTable() const { return data_; }
     CTableHeaders* GetColumnHeader() const { return columnHeader_; }
     CTableHeaders* GetRowHeader() const { return rowHeader_; }
@@ -73,11 +77,18 @@ public:
     MulticastEvent<TableMouseEvent> mouseEvent;
     MulticastEvent<CSelectTable*> selectionEvent;
 
+protected:
+    // The grids take their adapters (each owns its own); rowHeight 0 keeps the header strips' height.
+    void CompleteSetUp(CVarianceDataAdapter* data, CVarianceDataAdapter* rowHeader, CVarianceDataAdapter* rowFooter,
+                       SInt16 rowHeight, SInt16 columnWidth, SInt16 referenceColumnWidth);
+    // The position column and the reference column.
+    std::int32_t RowHeaderWidth() const;
+
 private:
     void CreateSubPanes(const std::string& title);
     void LayoutSubPanes();
 
-    CVarianceAdapter& adapter_;
+    VarianceAdapterBase& adapter_;
     CTableHeaders* columnHeader_ = nullptr;
     CTableHeaders* columnFooter_ = nullptr;
     CTableHeaders* rowHeader_ = nullptr;
@@ -88,6 +99,7 @@ private:
     CButton* sortColumnsButton_ = nullptr;
     CButton* columnWidthButton_ = nullptr;
     SingleCellTable* corner_ = nullptr;
+    SInt16 referenceColumnWidth_ = 34;
     CPane* message_ = nullptr;
     SimpleStaticText* messageText_ = nullptr;
     bool setUp_ = false;
@@ -96,5 +108,19 @@ private:
 // The bases table.
 class CVarianceTable : public VarianceTableBase {
 public:
-    using VarianceTableBase::VarianceTableBase;
+    CVarianceTable(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
+                   std::int32_t hSizing, std::int32_t vSizing, CVarianceAdapter& adapter, const std::string& title);
+};
+
+class TranslationComparisonAdapter;
+
+// The translated table: two lines a cell (the codon above its amino acid), so rows are 36 high,
+// and cells whose codon translates like the reference's are drawn in grey.
+class TranslationComparisonTable : public VarianceTableBase {
+public:
+    static constexpr SInt16 kRowHeight = 36;
+
+    TranslationComparisonTable(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                               std::int32_t v, std::int32_t hSizing, std::int32_t vSizing, TranslationComparisonAdapter& adapter,
+                               const std::string& title);
 };

@@ -1,6 +1,8 @@
 #include "Main/Variance/Windows/VarianceTableAdapters.h"
 
 #include "Main/ContigModel/BaseCodes.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Variance/TranslationComparisonAdapter.h"
 
 #include <algorithm>
 
@@ -78,4 +80,53 @@ std::string CVTBasesMainTableAdapter::GetCellText(Cell cell) const
     if (cell.row < 0 || cell.row >= fAdapter.GetPositionCount() || cell.column < 0 || cell.column >= fAdapter.GetSequenceCount())
         return {};
     return fBases.GetBaseText(cell.row, cell.column);
+}
+
+bool CVTBasesMainTableAdapter::IsAgreeing(Cell cell) const
+{
+    return !fAdapter.HasDifferenceAt(cell.row, cell.column) && fBases.GetBaseCode(cell.row, cell.column) != 0;
+}
+
+// ---- the translated table
+
+TranslationCompareMainTableAdapter::TranslationCompareMainTableAdapter(TranslationComparisonAdapter& adapter)
+    : CVarianceDataAdapter(adapter), fCodons(adapter)
+{
+}
+
+std::string TranslationCompareMainTableAdapter::GetCellText(Cell cell) const
+{
+    const CodonDifference* difference = fCodons.GetCell(cell.row, cell.column);
+    return difference ? CodonCellText(difference->GetSequenceCodon(), GetAminoAcidNameStyle()) : std::string();
+}
+
+bool TranslationCompareMainTableAdapter::IsAgreeing(Cell cell) const
+{
+    const CodonDifference* difference = fCodons.GetCell(cell.row, cell.column);
+    return difference && difference->IsSynonymous();
+}
+
+TranslationCompareRowHeaderAdapter::TranslationCompareRowHeaderAdapter(TranslationComparisonAdapter& adapter)
+    : CVarianceDataAdapter(adapter), fCodons(adapter)
+{
+}
+
+std::string TranslationCompareRowHeaderAdapter::GetCellText(Cell cell) const
+{
+    if (cell.row < 0 || cell.row >= fAdapter.GetPositionCount())
+        return {};
+    if (cell.column == 0)
+        return TranslationPositionLabel(fAdapter.GetDisplayPosition(cell.row), fAdapter.GetPosition(cell.row));
+    if (cell.column == 1) {
+        const CCodon* codon = fCodons.GetRowCodon(cell.row);
+        return codon ? CodonCellText(*codon, GetAminoAcidNameStyle()) : std::string();
+    }
+    return {};
+}
+
+std::string TranslationComparisonRowFooterAdapter::GetCellText(Cell cell) const
+{
+    if (cell.row < 0 || cell.row >= fAdapter.GetPositionCount())
+        return {};
+    return TranslationRowFooterText(fAdapter.GetPositionDifferenceCount(cell.row));
 }

@@ -32,6 +32,8 @@ public:
             NotifyChanged();
     }
     VarianceAdapterBase& GetVarianceAdapter() const { return fAdapter; }
+    // A cell that shows something agreeing with the reference; the data grid draws it in grey.
+    virtual bool IsAgreeing(Cell) const { return false; }
     bool enabled = true;
 
 protected:
@@ -87,7 +89,48 @@ public:
     std::string GetCellText(Cell cell) const override;
     std::int16_t GetRowCount() const override { return LimitedPositions(); }
     std::int16_t GetColumnCount() const override { return LimitedSequences(); }
+    // A base shown where the sequence matches (the table shows matching bases).
+    bool IsAgreeing(Cell cell) const override;
 
 private:
     CVarianceAdapter& fBases;
+};
+
+class TranslationComparisonAdapter;
+
+// The translated table's cells: the codon's letters above its amino acid, under the amino-acid
+// naming preference read when the cell is drawn.
+class TranslationCompareMainTableAdapter : public CVarianceDataAdapter {
+public:
+    explicit TranslationCompareMainTableAdapter(TranslationComparisonAdapter& adapter);
+    std::string GetCellText(Cell cell) const override;
+    std::int16_t GetRowCount() const override { return LimitedPositions(); }
+    std::int16_t GetColumnCount() const override { return LimitedSequences(); }
+    // A synonymous codon; a cell without a codon is not agreeing.
+    bool IsAgreeing(Cell cell) const override;
+
+private:
+    TranslationComparisonAdapter& fCodons;
+};
+
+// Column 0 the base position in a small font above the amino-acid position, column 1 the
+// reference codon.
+class TranslationCompareRowHeaderAdapter : public CVarianceDataAdapter {
+public:
+    explicit TranslationCompareRowHeaderAdapter(TranslationComparisonAdapter& adapter);
+    std::string GetCellText(Cell cell) const override;
+    std::int16_t GetRowCount() const override { return LimitedPositions(); }
+    std::int16_t GetColumnCount() const override { return 2; }
+
+private:
+    TranslationComparisonAdapter& fCodons;
+};
+
+// The row's count on the cell's second line.
+class TranslationComparisonRowFooterAdapter : public CVarianceDataAdapter {
+public:
+    using CVarianceDataAdapter::CVarianceDataAdapter;
+    std::string GetCellText(Cell cell) const override;
+    std::int16_t GetRowCount() const override { return LimitedPositions(); }
+    std::int16_t GetColumnCount() const override { return 1; }
 };

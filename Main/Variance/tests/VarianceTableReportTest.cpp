@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -108,6 +109,63 @@ TEST(HtmlVarianceTableReport, SingleFormStylesAndNames)
         std::ostringstream written;
         report.WriteMainTableHeading(written);
         EXPECT_NE(written.str().find(c.heading), std::string::npos) << c.name << "\n" << written.str();
+    }
+}
+
+// The main table's cells are found column by column in one walk along the rows; every cell must
+// still say what the adapter says of it one cell at a time (its base or "X" outside the sequence's
+// range, a style exactly where there is display information), whatever order the rows are in.
+TEST(HtmlVarianceTableReport, CellsFoundByColumnAgreeWithTheAdapter)
+{
+    struct Case {
+        const char* name;
+        bool populateAllCells;
+        long sort; // 0 the collection's order, 1 by count descending, 2 by position descending
+    } cases[] = {{"differences only", false, 0}, {"matching bases shown", true, 0}, {"rows by count", false, 1},
+                 {"rows by position, descending", true, 2}};
+    for (const Case& c : cases) {
+        ComparisonOptions options;
+        options.gatherDisplayInfo = true;
+        options.populateAllCells = c.populateAllCells;
+        Table table("ACGTACGTAC:GTACGTACGT", {{"ACTTACGTAC:GTACGTTCGT", 0}, {"GTACGTACAGT:C", 2}, {"ACGAACGTTC:GTAC", 0}}, options);
+        CVarianceAdapter& adapter = *table.adapter;
+        if (c.sort == 1)
+            adapter.SortPositionsByCount(true);
+        else if (c.sort == 2)
+            adapter.SortPositionsByPosition(true);
+        TestReportXml xml;
+        HtmlVarianceTableReport report(adapter, 0, 1, xml, Context());
+        std::ostringstream written;
+        report.WriteMainTableRows(written);
+        const std::string text = written.str();
+
+        const std::regex cellPattern("<td style=\"([^\"]*)\"[^>]*>([^<]*)</td>");
+        std::vector<std::pair<std::string, std::string>> cells;
+        for (auto at = std::sregex_iterator(text.begin(), text.end(), cellPattern); at != std::sregex_iterator(); ++at)
+            cells.emplace_back((*at)[1].str(), (*at)[2].str());
+        const std::int32_t columns = adapter.GetSequenceCount();
+        ASSERT_EQ(cells.size(), std::size_t(adapter.GetPositionCount() * (columns + 3))) << c.name << "\n" << text;
+        for (std::int32_t row = 0; row < adapter.GetPositionCount(); ++row) {
+            EXPECT_EQ(cells[std::size_t(row * (columns + 3))].second, adapter.GetPositionText(row)) << c.name;
+            for (std::int32_t column = 0; column < columns; ++column) {
+                const auto& [style, shown] = cells[std::size_t(row * (columns + 3) + 2 + column)];
+                const std::string where = std::string(c.name) + ", row " + adapter.GetPositionText(row) + ", column " + std::to_string(column);
+                if (!adapter.IsPositionInSequenceRange(row, column)) {
+                    EXPECT_EQ(shown, "X") << where;
+                    continue;
+                }
+                const std::string base = adapter.GetBaseText(row, column);
+                std::string lower = base;
+                for (char& letter : lower)
+                    letter = char(std::tolower(static_cast<unsigned char>(letter)));
+                if (base.empty())
+                    EXPECT_EQ(shown, "&#160;") << where;
+                else
+                    EXPECT_TRUE(shown == base || shown == lower) << where << ": " << shown << " for " << base;
+                const bool hasDisplay = adapter.GetCollection().GetDisplayInfo(adapter.GetPosition(row), adapter.GetSequence(column)) != nullptr;
+                EXPECT_EQ(!style.empty(), hasDisplay) << where << ": " << style;
+            }
+        }
     }
 }
 

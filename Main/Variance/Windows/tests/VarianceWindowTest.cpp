@@ -5,18 +5,28 @@
 // and the manager that keeps one bases table open (replacing it for the same comparison, asking
 // for another).
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
+#include "Main/Variance/Windows/TranslationComparisonDoc.h"
+#include "Main/Variance/Windows/TranslationComparisonExportDialog.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
 #include "Main/Variance/Windows/VarianceTable.h"
 #include "Main/Variance/Windows/VarianceTableAdapters.h"
 #include "Main/Variance/Windows/VarianceTableExportDialog.h"
+#include "Main/Variance/Windows/VarianceTableFilterDialog.h"
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
+#include "Main/Features/Dialogs/FeatureEditorDialog.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/UIExtensions/EnhancedControls.h"
 
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CControl.h"
+#include "Main/Framework/CDialogText.h"
+#include "Main/Features/CFeatureManager.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/ModelBound/CTableHeaders.h"
 #include "Main/Variance/tests/ReportTestSupport.h"
@@ -26,8 +36,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -40,6 +53,13 @@ CAlignmentList Reads(const Table& table)
     for (std::size_t i = 1; i < table.items.size(); ++i)
         list.Append(table.items[i].Get());
     return list;
+}
+
+// Sets a control of a dialog, as a click would.
+void SetItemValueForTest(CDialog* dialog, SInt16 item, short value)
+{
+    if (auto* control = dynamic_cast<CControl*>(dialog->FindSubviewByID(item)))
+        control->SetValue(value);
 }
 
 // Every question the responder logged, one a line.
@@ -128,6 +148,8 @@ protected:
     {
         if (VarianceDoc* open = CVarianceReviewMgr::Instance().GetBasesTable())
             open->RequestClose(false);
+        if (VarianceDoc* open = CVarianceReviewMgr::Instance().GetTranslatedTable())
+            open->RequestClose(false);
         CVarianceReviewMgr::Instance().askToReplace = nullptr;
         CVarianceReviewMgr::Instance().SetOwners(nullptr, nullptr);
         ThePreferenceTable().SetUserStore(nullptr);
@@ -176,7 +198,7 @@ TEST_F(VarianceWindow, ShowsTheComparisonAndDescribesIt)
 
     // The title button sorts by position: descending, ascending, descending.
     VarianceTableBase* pane = document->GetTable();
-    CVarianceAdapter& adapter = pane->GetAdapter();
+    CVarianceAdapter& adapter = *document->GetAdapter();
     auto firstPosition = [&] { return adapter.GetPosition(0); };
     auto lastPosition = [&] { return adapter.GetPosition(adapter.GetPositionCount() - 1); };
     for (int press = 0; press < 3; ++press) {
@@ -360,6 +382,247 @@ TEST_F(VarianceWindow, TheReportsDialogWritesTheChosenReportForTheViewer)
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_NE(sent[2].find("/VarianceDetailReport_"), std::string::npos) << sent[2].substr(0, 200);
     SetReportViewerCalls({});
+}
+
+// The translated table over a contig with planted codon changes against its reference sequence
+// (M K P G F): s1 changes codon 3 (CCC to CTC, P to L); s2 changes codon 2 without changing its
+// amino acid (AAA to AAG) and codon 5 (TTT to TGT, F to C). Only amino-acid positions 3 and 5 are
+// rows; at each the other sample keeps its codon in grey; the row header shows the base position
+// above the amino-acid position; the counts, the window's description, its reports dialog (scope
+// by selection, Copy with carriage returns, Save as Text under the mode's name) and its button to
+// the bases table over the same data all follow.
+TEST_F(VarianceWindow, TheTranslatedTableShowsTheChangedCodonsOnly)
+{
+    Table table("ATGAAACCCGGGTTT", {{"ATGAAACTCGGGTTT", 0}, {"ATGAAGCCCGGGTGT", 0}});
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), true, false));
+    EXPECT_FALSE(manager.HasBasesTable()) << "the translated table has its own slot";
+    auto* document = dynamic_cast<TranslationComparisonDoc*>(manager.GetTranslatedTable());
+    ASSERT_NE(document, nullptr);
+    Str255 title{};
+    document->GetWindow()->GetTitle(title);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Compare Translation to Reference Sequence");
+
+    VarianceTableBase* pane = document->GetTable();
+    const std::int16_t style = GetAminoAcidNameStyle();
+    const auto cell = [style](const std::string& codon, const std::string& oneLetter, const std::string& threeLetters) {
+        return codon + "\r" + (style == 3 ? threeLetters : oneLetter);
+    };
+    EXPECT_EQ(Cells(*pane->GetDataTable()->GetAdapter()),
+              (std::vector<std::string>{cell("CTC", "L", "Leu") + "|" + cell("CCC", "P", "Pro"),
+                                        cell("TTT", "F", "Phe") + "|" + cell("TGT", "C", "Cys")}));
+    EXPECT_EQ(Cells(*pane->GetRowHeader()->GetAdapter()),
+              (std::vector<std::string>{TranslationPositionLabel(CPosition{7}, CPosition{3}) + "|" + cell("CCC", "P", "Pro"),
+                                        TranslationPositionLabel(CPosition{13}, CPosition{5}) + "|" + cell("TTT", "F", "Phe")}));
+    EXPECT_EQ(Cells(*pane->GetRowFooter()->GetAdapter()), (std::vector<std::string>{"\r1", "\r1"}));
+    EXPECT_EQ(Cells(*pane->GetColumnFooter()->GetAdapter()), std::vector<std::string>{"1|1"});
+    EXPECT_EQ(pane->GetRowHeader()->GetDefaultRowHeight(), TranslationComparisonTable::kRowHeight);
+    auto* grid = dynamic_cast<CVarianceDataAdapter*>(pane->GetDataTable()->GetAdapter());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(grid->IsAgreeing({0, 0}));
+    EXPECT_TRUE(grid->IsAgreeing({0, 1})) << "s2 keeps the reference's codon at position 3";
+    EXPECT_TRUE(grid->IsAgreeing({1, 0}));
+    EXPECT_FALSE(grid->IsAgreeing({1, 1}));
+    EXPECT_NE(document->GetShownDescription().find("<b>Amino Acid Positions:</b> 1..5"), std::string::npos)
+        << document->GetShownDescription();
+
+    const std::vector<std::string> drawn = Drawn(document->GetWindow(), "translated-variance-table.png");
+    for (const char* text : {"s1", "s2", "Reference", "CTC", "TGT", "Translation Range...", "Variance Table"})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text << " not drawn; drawn: " << ::testing::PrintToString(drawn);
+
+    // The reports dialog: nothing selected, the whole table; a column, the selected columns; a
+    // row, the selected rows and the set's file name.
+    {
+        TranslationComparisonExportDoc reports(app, nullptr, document->GetTitle(), 1, *document->GetTranslationAdapter());
+        EXPECT_EQ(reports.GetMode(), 0);
+        reports.GetExportDialog()->Show();
+        reports.GetExportDialog()->Select();
+        const std::vector<std::string> shown = Drawn(reports.GetExportDialog(), "translated-reports-dialog.png");
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "Translated Variance Table Report"), shown.end()) << ::testing::PrintToString(shown);
+        const std::string whole = reports.ClipboardText();
+        EXPECT_EQ(whole.find('\n'), std::string::npos);
+        EXPECT_NE(whole.find("CTC"), std::string::npos) << whole;
+        EXPECT_NE(whole.find("TGT"), std::string::npos) << whole;
+    }
+    pane->GetDataTable()->SelectColumn(1, false);
+    {
+        TranslationComparisonExportDoc reports(app, nullptr, document->GetTitle(), 1, *document->GetTranslationAdapter());
+        EXPECT_EQ(reports.GetMode(), 2);
+        const std::string columns = reports.ClipboardText();
+        EXPECT_NE(columns.find("s2"), std::string::npos) << columns;
+        EXPECT_EQ(columns.find("CTC"), std::string::npos) << "s1's codon is outside the selection: " << columns;
+    }
+    pane->ClearSelection();
+    pane->GetDataTable()->SelectRow(1, false);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("rw-translated-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        TranslationComparisonExportDoc reports(app, nullptr, document->GetTitle(), 1, *document->GetTranslationAdapter());
+        EXPECT_EQ(reports.GetMode(), 1);
+        const std::string rows = reports.ClipboardText();
+        EXPECT_NE(rows.find("TGT"), std::string::npos) << rows;
+        EXPECT_EQ(rows.find("CTC"), std::string::npos) << "row 3 is outside the selection: " << rows;
+        Platform::SetResponderScript("save dialog -> " + (folder / "rows").string() + "\n");
+        reports.HandleCommand(cmdSaveReportText);
+    }
+    std::ifstream saved(folder / "rows.txt", std::ios::binary);
+    const std::string savedText{std::istreambuf_iterator<char>(saved), {}};
+    EXPECT_NE(savedText.find("TGT"), std::string::npos) << savedText;
+    EXPECT_NE(savedText.find('\n'), std::string::npos) << "the file keeps its line feeds";
+    EXPECT_EQ(TranslatedReportFileName(1, "261218-0700"), "TranslatedVarianceSet_261218-0700.txt");
+    EXPECT_EQ(TranslatedReportFileName(2, "261218-0700"), "TranslatedVarianceTable_261218-0700.txt");
+    std::filesystem::remove_all(folder);
+
+    // Printing explains Save as Text and opens the reports dialog, whose default button is Save as
+    // Text; a cancelled save panel writes nothing and still closes the dialog.
+    Platform::SetResponderScript("alert * -> 1\nsave dialog -> cancel\n");
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = 13;
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    document->HandleCommand(9);
+    EXPECT_NE(Asked().find("The Save as Text button on the Translated Variance Table Reports dialog"), std::string::npos) << Asked();
+
+    // The button to the bases table opens it over the same comparison, beside this one.
+    document->HandleCommand(cmdVarianceTranslated);
+    ASSERT_TRUE(manager.HasBasesTable());
+    EXPECT_EQ(manager.GetBasesTable()->GetComparisonKind(), 1);
+    EXPECT_EQ(manager.GetBasesTable()->GetAdapter()->GetSequenceCount(), 2);
+    EXPECT_EQ(manager.GetTranslatedTable(), document);
+
+    // A comparison without a reference says why and leaves the open table alone.
+    HXCounted<CPersistentAlignment> loose = ContigTest::ItemOf("ACGT");
+    CAlignmentList outside;
+    outside.Append(loose.Get());
+    manager.askToReplace = [](const std::string&) { return true; };
+    EXPECT_FALSE(manager.OpenTable(1, outside, true, false));
+    EXPECT_NE(Asked().find("There is no reference sequence defined."), std::string::npos) << Asked();
+    EXPECT_EQ(manager.GetTranslatedTable(), document);
+}
+
+// The Translation Range dialog over the reference's features: the key list puts "CDS" before
+// "gene" and starts on it, its ranges are listed, and OK with a range restricts the next refresh
+// to its codons (only the planted change inside it is left); a group of overlapping exons is
+// refused with its message and changes nothing; a reference without features gets the message
+// instead of the dialog.
+TEST_F(VarianceWindow, TheTranslationRangeDialogRestrictsTheTable)
+{
+    Table table("ATGAAACCCGGGTTT", {{"ATGAAACTCGGGTTT", 0}, {"ATGAAGCCCGGGTGT", 0}});
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), true, false));
+    auto* document = dynamic_cast<TranslationComparisonDoc*>(manager.GetTranslatedTable());
+    ASSERT_NE(document, nullptr);
+
+    Platform::SetResponderScript("alert * -> 1\n");
+    document->HandleCommand(cmdTranslationRange);
+    EXPECT_NE(Asked().find(NoFeaturesToFilterMessage(true)), std::string::npos) << Asked();
+
+    auto annotate = [&](const std::string& key, const std::string& name, std::int32_t first, std::int32_t last) {
+        HXCounted<CFeature> feature = table.items[0]->GetFeatureList()->NewFeature();
+        feature->SetKeyByName(key);
+        feature->SetName(name);
+        feature->SetStart(first, false);
+        feature->SetEnd(last, false);
+    };
+    annotate("gene", "whole", 0, 14);
+    annotate("CDS", "tail", 9, 14);
+    annotate("exon", "exon [1]", 0, 8);
+    annotate("exon", "exon [2]", 6, 14);
+    EXPECT_EQ(CollectFeatureKeyNames({table.items[0].Get()}), (std::vector<std::string>{"CDS", "exon", "gene"}));
+    {
+        VarianceTableFilterDoc filter(app, nullptr, *document->GetAdapterBase(), document->ChosenRanges(), document->RangeOptions(),
+                                      1, 1);
+        ASSERT_TRUE(filter.HasFeatureKeys());
+        VarianceTableFilterDialog* dialog = filter.GetFilterDialog();
+        EXPECT_EQ(dialog->GetKeyChooser()->GetSelectedKey()->GetName(), "CDS");
+        ComparisonRangeTable* ranges = dialog->GetRangeTable();
+        ASSERT_EQ(ranges->GetRowCount(), 1);
+        EXPECT_EQ(ranges->CellText(0), "tail, 10..15");
+        EXPECT_EQ(ranges->SelectedRows(), std::vector<long>{0});
+        dialog->Show();
+        dialog->Select();
+        const std::vector<std::string> drawn = Drawn(dialog, "translation-range-dialog.png");
+        for (const char* text : {"Translate Entire Sequence", "Filter Translation by:", "tail, 10..15"})
+            EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text << ": " << ::testing::PrintToString(drawn);
+        SetItemValueForTest(dialog, 6, 1);
+        SetItemValueForTest(dialog, 5, 0);
+        filter.HandleCommand(cmdFilterByFeature);
+        filter.HandleCommand(100);
+    }
+    ASSERT_EQ(document->GetChosenRanges().GetEntries().size(), 1u);
+    document->HandleCommand(cmdVarianceRefresh);
+    EXPECT_TRUE(document->GetTranslationOptions().filtered);
+    VarianceTableBase* pane = document->GetTable();
+    const std::vector<std::string> rows = Cells(*pane->GetDataTable()->GetAdapter());
+    ASSERT_EQ(rows.size(), 1u) << ::testing::PrintToString(rows);
+    EXPECT_NE(rows[0].find("TGT"), std::string::npos) << rows[0];
+    EXPECT_NE(document->GetShownDescription().find("Filtered by features"), std::string::npos) << document->GetShownDescription();
+
+    // Overlapping exons cannot be translated: refused, the choice kept, the dialog still open.
+    {
+        VarianceTableFilterDoc filter(app, nullptr, *document->GetAdapterBase(), document->ChosenRanges(), document->RangeOptions(),
+                                      1, 1);
+        EXPECT_EQ(filter.GetFilterDialog()->GetKeyChooser()->GetSelectedKey()->GetName(), "CDS") << "the choice is shown again";
+        filter.GetFilterDialog()->GetKeyChooser()->SelectKey(&CFeatureManager::Instance().FindKey("exon"));
+        ComparisonRangeTable* ranges = filter.GetFilterDialog()->GetRangeTable();
+        ASSERT_EQ(ranges->GetRowCount(), 1);
+        EXPECT_NE(ranges->HelpTextOfRow(0).find("This feature's ranges overlap."), std::string::npos) << ranges->HelpTextOfRow(0);
+        filter.HandleCommand(100);
+        EXPECT_NE(Asked().find("Your chosen feature's ranges overlap. They cannot be translated."), std::string::npos) << Asked();
+        EXPECT_EQ(document->GetChosenRanges().GetEntries().front()->name, "tail");
+        // Back to the whole sequence.
+        filter.HandleCommand(cmdFilterUnfiltered);
+        SetItemValueForTest(filter.GetFilterDialog(), 5, 1);
+        SetItemValueForTest(filter.GetFilterDialog(), 6, 0);
+        filter.HandleCommand(100);
+    }
+    EXPECT_TRUE(document->GetChosenRanges().GetEntries().empty());
+    document->HandleCommand(cmdVarianceRefresh);
+    EXPECT_FALSE(document->GetTranslationOptions().filtered);
+    EXPECT_EQ(Cells(*pane->GetDataTable()->GetAdapter()).size(), 2u);
+}
+
+// The bases table's Comparison Range: a gene over the reference's first five bases keeps only the
+// planted difference at 3; its flanking bases widen the range to take in 10.1 and 13 but not 17.
+TEST_F(VarianceWindow, TheComparisonRangeDialogRestrictsTheBasesTable)
+{
+    Table table = TwoSamples();
+    HXCounted<CFeature> feature = table.items[0]->GetFeatureList()->NewFeature();
+    feature->SetKeyByName("gene");
+    feature->SetName("g1");
+    feature->SetStart(0, false);
+    feature->SetEnd(4, false);
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    auto positions = [&] {
+        std::vector<std::string> texts;
+        for (std::int32_t row = 0; row < document->GetAdapter()->GetPositionCount(); ++row)
+            texts.push_back(document->GetAdapter()->GetPositionText(row));
+        return texts;
+    };
+    ASSERT_EQ(positions(), (std::vector<std::string>{"3", "10.1", "13", "17"}));
+    for (const std::int32_t flanking : {0, 10}) {
+        VarianceTableFilterDoc filter(app, nullptr, *document->GetAdapterBase(), document->ChosenRanges(), document->RangeOptions(), 1,
+                                      0);
+        VarianceTableFilterDialog* dialog = filter.GetFilterDialog();
+        EXPECT_EQ(dialog->GetKeyChooser()->GetSelectedKey()->GetName(), "gene");
+        ASSERT_EQ(dialog->GetRangeTable()->GetRowCount(), 1);
+        SetItemValueForTest(dialog, 6, 1);
+        SetItemValueForTest(dialog, 5, 0);
+        filter.HandleCommand(cmdFilterByFeature);
+        EXPECT_EQ(dialog->GetRangeTable()->HelpTextOfRow(0), "g1: 1..5");
+        auto* field = dynamic_cast<CIntegerText*>(dialog->FindSubviewByID(11));
+        ASSERT_NE(field, nullptr);
+        field->SetValue(flanking);
+        filter.HandleCommand(100);
+        document->HandleCommand(cmdVarianceRefresh);
+        if (flanking == 0)
+            EXPECT_EQ(positions(), std::vector<std::string>{"3"});
+        else
+            EXPECT_EQ(positions(), (std::vector<std::string>{"3", "10.1", "13"}));
+    }
+    EXPECT_NE(document->GetShownDescription().find("Filtered by features"), std::string::npos) << document->GetShownDescription();
 }
 
 } // namespace

@@ -1,0 +1,90 @@
+// The translated variance table as a person opens it: the sample project's contig selected with a
+// click, the Assemble menu opened with a click and its translated command chosen with the keys;
+// the table's window is pictured, printing explains itself and opens the reports dialog, whose
+// Save as Text writes the report through the real file dialog; the program then quits cleanly.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+std::size_t countOf(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// read-2 (GGT ACC ATT GAC) against the contig's top sequence read-1 (ACG TAC GTT TGA CCA): every
+// one of read-2's four codons changes the amino acid, so the table has four rows and the report
+// holds each of those codons.
+TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheTranslatedTableAndItsReportIsSaved)
+{
+    fs::path shots = folder_;
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shots = keep;
+    launch({"RW_SCREENSHOT=" + (shots / "translated-variance-table.png").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    auto [x, y] = contentPoint(log_, "sample.rwp", 25, 74);
+    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    xdotool({"click", "1"});
+
+    const std::string marker = "bar \"sample.rwp\" Assemble at ";
+    ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
+    const std::string text = readFile(log_);
+    std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
+    int left = 0, top = 0, width = 0, height = 0;
+    place >> left >> top >> width >> height;
+    xdotool({"mousemove", "--sync", std::to_string(left + width / 2), std::to_string(top + height / 2)});
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" open")) << readFile(log_);
+    // A contig without a reference: the last enabled command is the translated top-sequence table.
+    xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    const std::string title = "Compare Translation to Top Sequence";
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose " + title)) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
+    const std::string table = windowNamed(title);
+    ASSERT_FALSE(table.empty()) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "translated-variance-table-1.png")) << readFile(log_);
+
+    // Printing: the message about Save as Text (dismissed with Return), then the reports dialog,
+    // whose default button is Save as Text.
+    const std::size_t shownBefore = countOf(readFile(log_), "shown \"");
+    xdotool({"windowactivate", "--sync", table});
+    xdotool({"key", "--clearmodifiers", "ctrl+p"});
+    bool alerted = false;
+    for (int tries = 0; tries < 300 && !alerted; ++tries) {
+        alerted = countOf(readFile(log_), "shown \"") > shownBefore;
+        if (!alerted)
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(alerted) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Translated Variance Table Report\"")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "translated-variance-table-2.png")) << readFile(log_);
+    xdotool({"key", "Return"});
+    const fs::path report = folder_ / "translated.txt";
+    answerFileDialog(log_, "save", report);
+    for (int tries = 0; tries < 100 && !fs::exists(report); ++tries)
+        std::this_thread::sleep_for(100ms);
+    const std::string saved = readFile(report);
+    EXPECT_EQ(saved.rfind("For research purposes only. Not intended for clinical use.\n", 0), 0u) << saved;
+    for (const char* codon : {"GGT", "ACC", "ATT", "GAC"})
+        EXPECT_NE(saved.find(codon), std::string::npos) << codon << "\n" << saved;
+    EXPECT_NE(saved.find("read-2"), std::string::npos) << saved;
+
+    xdotool({"windowactivate", "--sync", table});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+}
+
+} // namespace
