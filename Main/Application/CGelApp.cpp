@@ -2,6 +2,7 @@
 
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/Assembly/ParameterDialogs.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Application/ProjectViews/ProjectViewWindows.h"
@@ -365,7 +366,11 @@ void StoreAssemblyPreferences(CentralizedPreferenceManager& table)
 void FollowAssemblyPreferences(CPreferenceMgr& preferences)
 {
     ApplyAssemblyPreferences(ThePreferenceTable());
-    preferences.AddResetListener([] { ApplyAssemblyPreferences(ThePreferenceTable()); });
+    // A reset gives the open project the reset defaults too, not the preferences alone.
+    preferences.AddResetListener([] {
+        ApplyAssemblyPreferences(ThePreferenceTable());
+        ApplyParameterMgr(*NewParameterMgrFromPreferences());
+    });
 }
 
 void ApplyImportTrimPreferences(const LegacyPreferenceFileRecord& record)

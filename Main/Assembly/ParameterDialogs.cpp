@@ -12,6 +12,7 @@
 #include "Main/Framework/CDialogText.h"
 #include "Main/Framework/CPicture.h"
 #include "Main/Framework/CText.h"
+#include "Main/ProjectRecords/CDBParameter.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/DialogKit.h"
 #include "Main/UIExtensions/EnhancedControls.h"
@@ -20,6 +21,7 @@
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -67,17 +69,24 @@ void CopyParameters(const CParameterMgr& from, CParameterMgr& to)
 {
     to.SetAlgorithm(from.GetAlgorithm());
     to.SetMaxLoopSize(from.GetMaxLoopSize());
-    to.SetMinOverlap(from.GetMinOverlap());
-    to.SetMinMatchPercentage(from.GetMinMatchPercentage());
     to.SetUseRealigner(from.GetUseRealigner());
     to.SetPrefer3PrimeGap(from.GetPrefer3PrimeGap());
+    to.SetMinMatchPercentage(from.GetMinMatchPercentage());
+    to.SetMinOverlap(from.GetMinOverlap());
     to.SetActiveAssemblyHandle(from.GetActiveAssemblyHandle());
-    to.SetUserParseRules(from.GetUserParseRules());
     to.SetRuleComplex(from.GetRuleComplex());
     to.SetExprIsDelimiter(from.GetExprIsDelimiter());
+    to.SetUserParseRules(from.GetUserParseRules());
     for (int i = 0; i < kHandleCount; ++i)
         to.SetHandleName(i, from.GetHandleName(i));
 }
+
+// The ranges the preferences keep. A set read from a project file, or typed past a slider, may
+// hold anything a 16-bit field holds; a minimum overlap of 0 or a match above 100 % would reach
+// the engine as it stands.
+std::int16_t ClampedMaxLoopSize(std::int16_t value) { return std::clamp<std::int16_t>(value, 0, 6); }
+std::int16_t ClampedMinMatch(std::int16_t value) { return std::clamp<std::int16_t>(value, 60, 100); }
+std::int16_t ClampedMinOverlap(std::int16_t value) { return std::clamp<std::int16_t>(value, 1, 500); }
 
 // The illustration of the gap placement: a gap run drawn at the left (5') or right (3') end of
 // a repeat. Drawn once per request; the picture pane owns what it is given.
@@ -115,46 +124,63 @@ ItemList SelectedItems()
 
 long HandleMenuCommand(short item) { return -(long(kHandleMenuID) * 65536 + item); }
 
-std::unique_ptr<CParameterMgr> MakeEffectiveParameterMgr()
+std::unique_ptr<CParameterMgr> NewParameterMgrFromEffectiveParameters()
 {
     auto manager = std::make_unique<CParameterMgr>(nullptr);
-    if (CParameterMgr* current = GetCurrentParameterMgr(); current && current->HasRecord())
+    CParameterMgr* current = GetCurrentParameterMgr();
+    if (current && current->HasRecord())
         CopyParameters(*current, *manager);
     else
         manager->FillFromPreferences();
+    // Straight into the record: the manager's own setter would also make it the preference.
+    if (current && manager->GetRecord())
+        manager->GetRecord()->SetAttributeInteger("BinningMode", current->GetBinningMode());
     return manager;
 }
 
-std::unique_ptr<CParameterMgr> MakePreferenceParameterMgr()
+std::unique_ptr<CParameterMgr> NewParameterMgrFromPreferences()
 {
     auto manager = std::make_unique<CParameterMgr>(nullptr);
     manager->FillFromPreferences();
     return manager;
 }
 
-void StoreEffectiveParameters(const CParameterMgr& manager)
+bool ApplyParameterMgr(const CParameterMgr& manager)
 {
-    if (CParameterMgr* current = GetCurrentParameterMgr(); current && current->HasRecord())
-        CopyParameters(manager, *current);
+    CParameterMgr* current = GetCurrentParameterMgr();
+    bool binningChanged = false;
+    if (current && HasAssemblyProjectRoot() && current->GetBinningMode() != manager.GetBinningMode()) {
+        current->SetBinningMode(manager.GetBinningMode());
+        GetAssemblyProjectRoot().GetData()->SetModified(2);
+        binningChanged = true;
+    }
+    CParameterMgr clamped(nullptr);
+    CopyParameters(manager, clamped);
+    clamped.SetMaxLoopSize(ClampedMaxLoopSize(manager.GetMaxLoopSize()));
+    clamped.SetMinMatchPercentage(ClampedMinMatch(manager.GetMinMatchPercentage()));
+    clamped.SetMinOverlap(ClampedMinOverlap(manager.GetMinOverlap()));
+    if (current && current->HasRecord())
+        CopyParameters(clamped, *current);
     else
-        StorePreferenceParameters(manager);
+        StoreParameterMgrAsPreferences(clamped);
+    return binningChanged;
 }
 
-void StorePreferenceParameters(const CParameterMgr& manager)
+void StoreParameterMgrAsPreferences(const CParameterMgr& manager)
 {
     AssemblyPreferenceValues& values = AssemblyPreferences();
     values.algorithm = manager.GetAlgorithm();
-    values.maxLoopSize = manager.GetMaxLoopSize();
-    values.minOverlap = manager.GetMinOverlap();
-    values.minMatchPercentage = manager.GetMinMatchPercentage();
+    values.maxLoopSize = ClampedMaxLoopSize(manager.GetMaxLoopSize());
     values.useRealigner = manager.GetUseRealigner();
     values.prefer3PrimeGap = manager.GetPrefer3PrimeGap();
+    values.minMatchPercentage = ClampedMinMatch(manager.GetMinMatchPercentage());
+    values.minOverlap = ClampedMinOverlap(manager.GetMinOverlap());
     values.activeHandle = manager.GetActiveAssemblyHandle();
-    values.userParseRules = manager.GetUserParseRules();
     values.ruleComplex = manager.GetRuleComplex();
     values.exprIsDelimiter = manager.GetExprIsDelimiter();
+    values.userParseRules = manager.GetUserParseRules();
     for (int i = 0; i < kHandleCount; ++i)
-        values.handleNames[std::size_t(i)] = manager.GetHandleName(i);
+        values.handleNames[std::size_t(i)] = manager.GetHandleName(i).substr(0, 31);
 }
 
 std::string AlgorithmDescription(std::int16_t algorithm)
@@ -408,7 +434,7 @@ void CParameterDialog::HandleCommand(long command)
     switch (command) {
     case kCommandOK:
         StoreFields();
-        StoreEffectiveParameters(*fManager);
+        ApplyParameterMgr(*fManager);
         SetDismissCommand(fChanged ? kCommandOK : kCommandCancel, true);
         return;
     case kCommandCancel:
@@ -453,8 +479,8 @@ void CParameterDialog::HandleCommand(long command)
         return;
     case kCommandSaveAsDefaults: {
         StoreFields();
-        StoreEffectiveParameters(*fManager);
-        StorePreferenceParameters(*fManager);
+        ApplyParameterMgr(*fManager);
+        StoreParameterMgrAsPreferences(*fManager);
         const std::string& blank = AssemblyPreferences().templateProjectPath;
         std::error_code error;
         if (!blank.empty() && std::filesystem::exists(blank, error))
@@ -488,7 +514,7 @@ void CParameterDefaultDialog::HandleCommand(long command)
         return;
     }
     StoreFields();
-    StorePreferenceParameters(*fManager);
+    StoreParameterMgrAsPreferences(*fManager);
     CDialogDirector::HandleCommand(command);
 }
 
@@ -498,7 +524,7 @@ bool OpenAssemblyParameters()
         return false;
     bool confirmed = false;
     try {
-        std::unique_ptr<CParameterMgr> manager = MakeEffectiveParameterMgr();
+        std::unique_ptr<CParameterMgr> manager = NewParameterMgrFromEffectiveParameters();
         CParameterDialog dialog(manager.get());
         dialog.BuildWindow();
         confirmed = dialog.RunModal(kCommandOK) == kCommandOK;
@@ -535,7 +561,7 @@ void ReparseRootFragmentHandles()
 bool OpenAssemblyParameterDefaults()
 {
     try {
-        std::unique_ptr<CParameterMgr> manager = MakePreferenceParameterMgr();
+        std::unique_ptr<CParameterMgr> manager = NewParameterMgrFromPreferences();
         CParameterDefaultDialog dialog(manager.get());
         dialog.BuildWindow();
         return dialog.RunModal(kCommandOK) == kCommandOK;

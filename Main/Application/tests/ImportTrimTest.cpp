@@ -228,10 +228,19 @@ TEST_F(ImportTrim, TheAssemblyParametersComeFromThePreferencesAndGoBack)
         EXPECT_TRUE(table.GetFlag("AssemblyUseRealigner"));
         EXPECT_EQ(table.GetString("AssemblyUserHandleName3"), "Well");
 
+        // A project with a set of its own takes the reset defaults as well.
+        CParameterMgr* const projectManager = GetCurrentParameterMgr();
+        CParameterMgr projectSet(nullptr);
+        projectSet.SetMinOverlap(44);
+        projectSet.SetHandleName(2, "Row");
+        SetCurrentParameterMgr(&projectSet);
         preferences.ResetToDefaults();
+        SetCurrentParameterMgr(projectManager);
         EXPECT_EQ(AssemblyPreferences().minOverlap, 20) << "a reset takes the parameters back";
         EXPECT_EQ(AssemblyPreferences().algorithm, 0);
         EXPECT_EQ(AssemblyPreferences().handleNames[2], "Handle3");
+        EXPECT_EQ(projectSet.GetMinOverlap(), 20);
+        EXPECT_EQ(projectSet.GetHandleName(2), "Handle3");
     }
     table.SetUserStore(store.get());
     table.SetDefaultsStore(defaults);

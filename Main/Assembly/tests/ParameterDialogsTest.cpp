@@ -86,7 +86,7 @@ protected:
     }
     void Open()
     {
-        manager = MakeEffectiveParameterMgr();
+        manager = NewParameterMgrFromEffectiveParameters();
         dialog = std::make_unique<CParameterDialog>(manager.get());
         dialog->BuildWindow();
     }
@@ -256,7 +256,7 @@ TEST_F(ParameterDialogs, NewRulesFromTheSettingsStopTheCounts)
 
 TEST_F(ParameterDialogs, DefaultsVariantAlwaysEndsWithOk)
 {
-    manager = MakePreferenceParameterMgr();
+    manager = NewParameterMgrFromPreferences();
     dialog = std::make_unique<CParameterDefaultDialog>(manager.get());
     dialog->BuildWindow();
     Str255 title;
@@ -341,3 +341,79 @@ TEST_F(ParameterDialogs, RootFragmentsTakeTheNewRules)
 }
 
 } // namespace
+
+// Applying a set clamps as the preferences clamp, whichever place takes it: a project set read
+// from a file could hand the engine a minimum overlap of 0 or a match above 100 %. Each row is
+// applied once to a project with a set of its own and once to one without (the preferences).
+TEST_F(ParameterDialogs, ApplyingASetClampsItIntoTheProjectOrThePreferences)
+{
+    struct Row {
+        const char* name;
+        std::int16_t maxLoop, minMatch, minOverlap;
+        std::int16_t wantLoop, wantMatch, wantOverlap;
+    };
+    const Row rows[] = {
+        {"in range", 3, 90, 40, 3, 90, 40},
+        {"below", -3, 40, 0, 0, 60, 1},
+        {"above", 9, 130, 900, 6, 100, 500},
+    };
+    for (const Row& row : rows)
+        for (bool ownSet : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (ownSet ? ", project set" : ", preferences"));
+            AssemblyPreferences() = AssemblyPreferenceValues{};
+            CParameterMgr projectSet(nullptr);
+            projectSet.FillFromPreferences();
+            std::unique_ptr<CParameterMgr> without = CParameterMgr::WithoutRecord();
+            SetCurrentParameterMgr(ownSet ? &projectSet : without.get());
+            std::unique_ptr<CParameterMgr> given = NewParameterMgrFromEffectiveParameters();
+            given->SetAlgorithm(1);
+            given->SetMaxLoopSize(row.maxLoop);
+            given->SetMinMatchPercentage(row.minMatch);
+            given->SetMinOverlap(row.minOverlap);
+            given->SetHandleName(4, "Well");
+            EXPECT_FALSE(ApplyParameterMgr(*given)) << "the binning mode came with the set unchanged";
+            EXPECT_EQ(GetProjectAssemblyAlgorithm(), 1);
+            EXPECT_EQ(GetProjectMaxLoopSize(), row.wantLoop);
+            EXPECT_EQ(GetProjectMinMatchPercentage(), row.wantMatch);
+            EXPECT_EQ(GetProjectMinOverlap(), row.wantOverlap);
+            EXPECT_EQ(GetEffectiveHandleName(4), "Well");
+            const AssemblyPreferenceValues& preferences = AssemblyPreferences();
+            if (ownSet) {
+                EXPECT_EQ(preferences.algorithm, 0) << "the preferences keep theirs";
+                EXPECT_EQ(preferences.minOverlap, 20);
+            } else {
+                EXPECT_EQ(preferences.minMatchPercentage, row.wantMatch);
+                EXPECT_EQ(preferences.minOverlap, row.wantOverlap);
+            }
+            StoreParameterMgrAsPreferences(*given);
+            EXPECT_EQ(preferences.maxLoopSize, row.wantLoop) << "stored defaults are clamped alike";
+            EXPECT_EQ(preferences.minMatchPercentage, row.wantMatch);
+            EXPECT_EQ(preferences.minOverlap, row.wantOverlap);
+            SetCurrentParameterMgr(nullptr);
+        }
+}
+
+// The project window's dialog builds its set from the effective values; the binning mode is the
+// project's, not the preference's, so its OK leaves an assemble-by-MID project as it was. A set
+// whose mode differs (the reset defaults) gives the project that mode and marks it changed.
+TEST_F(ParameterDialogs, ApplyingASetKeepsOrChangesTheProjectsBinningMode)
+{
+    CParameterMgr projectSet(nullptr);
+    projectSet.FillFromPreferences();
+    projectSet.SetBinningMode(2);
+    AssemblyPreferences().binningMode = 0;
+    SetCurrentParameterMgr(&projectSet);
+    project->root->GetData()->SetModified(0);
+
+    EXPECT_FALSE(ApplyParameterMgr(*NewParameterMgrFromEffectiveParameters()));
+    EXPECT_EQ(projectSet.GetBinningMode(), 2);
+    EXPECT_EQ(AssemblyPreferences().binningMode, 0) << "opening the dialog is no choice of a mode";
+    EXPECT_EQ(project->root->GetData()->GetModifiedLevel(), 0);
+
+    AssemblyPreferences().minOverlap = 33;
+    EXPECT_TRUE(ApplyParameterMgr(*NewParameterMgrFromPreferences()));
+    EXPECT_EQ(projectSet.GetBinningMode(), 0);
+    EXPECT_EQ(projectSet.GetMinOverlap(), 33) << "the project takes the preferences' values";
+    EXPECT_NE(project->root->GetData()->GetModifiedLevel(), 0) << "the project is marked changed";
+    SetCurrentParameterMgr(nullptr);
+}
