@@ -142,6 +142,12 @@ void CApplication::InitServices()
 }
 
 void CApplication::MakeDesktop() { gDesktop = new CDesktop(this); }
+void CApplication::MakeClipboard()
+{
+    // The clipboard is one of this application's directors, deleted with it.
+    if (!gClipboard)
+        (void)new CClipboard(this, true);
+}
 void CApplication::MakeDecorator() { gDecorator = new CDecorator; }
 
 void CApplication::MakeSwitchboard()
@@ -480,6 +486,15 @@ void CApplication::HandleCommand(long command)
         if (gTarget)
             gTarget->SwapChangedState();
         undone_ = !undone_;
+        break;
+    case kClipboardWindow:
+        // Shows the clipboard window, or hides it when it is showing.
+        if (!gClipboard)
+            break;
+        if (gClipboard->IsWindowShown())
+            (void)gClipboard->RequestClose(false);
+        else
+            gClipboard->ShowClipboard();
         break;
     default: break;
     }

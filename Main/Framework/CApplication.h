@@ -51,7 +51,8 @@ public:
     virtual void ProbeSystemFeatures();
     virtual void InitServices();
     virtual void MakeDesktop();
-    virtual void MakeClipboard() {}
+    // The clipboard with its window (hidden until command 22 shows it), as gClipboard.
+    virtual void MakeClipboard();
     virtual void MakeDecorator();
     virtual void MakeSwitchboard();
     virtual void MakeBartender();

@@ -5,10 +5,12 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CChore.h"
+#include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CPane.h"
 #include "Main/Framework/CSwitchboard.h"
+#include "Main/Framework/CText.h"
 #include "Main/Framework/CTask.h"
 #include "Main/Framework/CView.h"
 #include "Main/Framework/CWindow.h"
@@ -22,6 +24,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/Scrap.h"
 #include "Platform/UI/TextEdit.h"
 #include "Platform/UI/Windows.h"
 
@@ -365,6 +368,37 @@ TEST_F(Application, UndoThenRedo)
     gBartender->FindCommand(16, &menuID, &menu, &item);
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(IsMenuItemEnabled(menu, MenuItemIndex(item)));
+}
+
+// The clipboard command shows the application's clipboard in its window and hides it again; the
+// framework used to make no clipboard, so the command did nothing.
+TEST_F(Application, TheClipboardCommandShowsAndHidesTheClipboardWindow)
+{
+    ASSERT_NE(gClipboard, nullptr);
+    CWindow* window = gClipboard->GetWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsVisible());
+    ASSERT_EQ(ClearCurrentScrap(), noErr);
+    ScrapRef scrap = nullptr;
+    ASSERT_EQ(GetCurrentScrap(&scrap), noErr);
+    ASSERT_EQ(PutScrapFlavor(scrap, FOUR_CHAR_CODE("TEXT"), 0, 5, "hello"), noErr);
+
+    gBartender->PrepareMenusForUpdate();
+    short menuID = 0, item = 0;
+    MenuHandle menu = nullptr;
+    gBartender->FindCommand(22, &menuID, &menu, &item);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(IsMenuItemEnabled(menu, MenuItemIndex(item)));
+
+    app->HandleCommand(22);
+    EXPECT_TRUE(gClipboard->IsWindowShown());
+    EXPECT_TRUE(window->IsVisible());
+    auto* shown = dynamic_cast<CEditText*>(gClipboard->GetContentPane());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetTextAsString(), "hello");
+    app->HandleCommand(22);
+    EXPECT_FALSE(gClipboard->IsWindowShown());
+    EXPECT_FALSE(window->IsVisible());
 }
 
 TEST_F(Application, BackgroundAndBack)
