@@ -142,6 +142,19 @@ void CApplication::InitServices()
 }
 
 void CApplication::MakeDesktop() { gDesktop = new CDesktop(this); }
+bool CApplication::RequestInteraction(bool required)
+{
+    CAppleEvent* event = CAppleEvent::Current();
+    if (!event)
+        return true;
+    if (const OSErr error = event->InteractWithUser(0x7FFFFFFF); error != noErr) {
+        if (required)
+            throw CException(error);
+        return false;
+    }
+    return event->CanInteract(required);
+}
+
 void CApplication::MakeClipboard()
 {
     // The clipboard is one of this application's directors, deleted with it.

@@ -3,6 +3,7 @@
 // alert each while the loop goes on, quitting that stops at a refusing document, sleep times,
 // idle and urgent chores, undo and redo, and going to the background and back.
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CAppleEvent.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CChore.h"
 #include "Main/Framework/CClipboard.h"
@@ -399,6 +400,36 @@ TEST_F(Application, TheClipboardCommandShowsAndHidesTheClipboardWindow)
     app->HandleCommand(22);
     EXPECT_FALSE(gClipboard->IsWindowShown());
     EXPECT_FALSE(window->IsVisible());
+}
+
+// Outside an Apple event the application may always talk to the user; inside one the sender's
+// interaction level decides, and "can interact" holds only when the interaction is required.
+TEST_F(Application, InteractionIsAskedOfTheEventBeingHandled)
+{
+    EXPECT_TRUE(app->RequestInteraction(false));
+    const struct {
+        const char* name;
+        SInt32 level; // 0: no level given
+        bool whenRequired, whenOptional;
+    } cases[] = {{"no level", 0, true, true},
+                 {"never", kAENeverInteract, false, false},
+                 {"can", kAECanInteract, true, false},
+                 {"always", kAEAlwaysInteract, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppleEvent event{typeNull, nullptr};
+        ASSERT_EQ(AECreateAppleEvent(FOUR_CHAR_CODE("misc"), FOUR_CHAR_CODE("test"), nullptr, -1, 0, &event), noErr);
+        if (c.level != 0)
+            ASSERT_EQ(AEPutAttributePtr(&event, keyAEInteractLevel, typeSInt32, &c.level, sizeof c.level), noErr);
+        AppleEvent reply{typeNull, nullptr};
+        {
+            CAppleEvent handled(&event, &reply, 0);
+            EXPECT_EQ(app->RequestInteraction(true), c.whenRequired);
+            EXPECT_EQ(app->RequestInteraction(false), c.whenOptional);
+        }
+        EXPECT_TRUE(app->RequestInteraction(false)) << "the event is over";
+        AEDisposeDesc(&event);
+    }
 }
 
 TEST_F(Application, BackgroundAndBack)
