@@ -117,6 +117,25 @@ TEST(OriginalData, BasesAndOriginalCallsMapThroughTheirPeaks)
     }
 }
 
+// A read may be named after the sample its trace was taken from: only a fragment with original
+// data and a sample name answers, cut to the room given; the buffer is left alone otherwise.
+TEST(OriginalData, SampleNameAsItemName)
+{
+    Data fragment = Fragment(nullptr, "ACGT");
+    unsigned char name[256] = {3, 'o', 'l', 'd'};
+    EXPECT_FALSE(fragment->GetSampleNameAsName(255, name)) << "no original data";
+    COriginalData* original = fragment->GetOrCreateOriginalData();
+    EXPECT_FALSE(fragment->GetSampleNameAsName(255, name)) << "no sample name";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "old");
+    original->GetDBRecord()->SetSampleName("clone 7 forward");
+    ASSERT_TRUE(fragment->GetSampleNameAsName(255, name));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "clone 7 forward");
+    ASSERT_TRUE(fragment->GetSampleNameAsName(5, name));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "clone");
+    auto contig = Data::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false));
+    EXPECT_FALSE(contig->GetSampleNameAsName(255, name)) << "only fragments";
+}
+
 TEST(OriginalData, BasesInsertedAtAnEndTakeTheOriginalPeaks)
 {
     // The item holds original calls 2..5 of a read whose calls peak every 10 samples.
