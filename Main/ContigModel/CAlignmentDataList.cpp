@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-CAlignmentDataList::CAlignmentDataList(const CAlignmentDataList& other) : fItems(other.fItems)
+CAlignmentDataList::CAlignmentDataList(const CAlignmentDataList& other) : CCollaborator(), fItems(other.fItems)
 {
     for (CPersistentAlignmentData* item : fItems)
         if (item)
@@ -15,6 +15,12 @@ CAlignmentDataList::~CAlignmentDataList()
 {
     RemoveAll();
     Notify(ArrayNotice::kAllRemoved, 0);
+}
+
+void CAlignmentDataList::Notify(std::uint32_t notice, std::int32_t first, std::int32_t second)
+{
+    std::int32_t values[2] = {first, second};
+    NotifyObservers(long(notice), values);
 }
 
 CPersistentAlignmentData* CAlignmentDataList::GetAt(std::int32_t index) const
@@ -66,6 +72,13 @@ void CAlignmentDataList::MoveItem(std::int32_t from, std::int32_t to)
     fItems.erase(fItems.begin() + (from - 1));
     fItems.insert(fItems.begin() + (to - 1), item);
     Notify(ArrayNotice::kMoved, from, to);
+}
+
+void CAlignmentDataList::MoveItemTo(const CPersistentAlignmentData* item, std::int32_t to)
+{
+    const std::int32_t from = IndexOf(item);
+    if (from > 0)
+        MoveItem(from, to);
 }
 
 void CAlignmentDataList::Reverse()

@@ -25,7 +25,7 @@ std::vector<std::string> SplitAtReturns(const std::string& text)
 
 CDataTable::CDataTable(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
                        std::int32_t v, std::int32_t hSizing, std::int32_t vSizing)
-    : CTable(enclosure, supervisor, width, height, h, v, hSizing, vSizing)
+    : SmarkRightClickTable(enclosure, supervisor, width, height, h, v, hSizing, vSizing)
 {
 }
 
@@ -240,8 +240,10 @@ void CDataTable::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt3
         LongPoint at;
         DrawingToFramePoint(drawingPoint, &at);
         Cell cell{};
-        if (CellAt(at, &cell) && IsCellSelected(cell))
+        if (CellAt(at, &cell) && IsCellSelected(cell)) {
+            HandleRightClick(drawingPoint);
             return;
+        }
     }
-    CTable::HandleClick(drawingPoint, modifiers, when);
+    SmarkRightClickTable::HandleClick(drawingPoint, modifiers, when);
 }

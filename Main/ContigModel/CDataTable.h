@@ -6,8 +6,9 @@
 // lines at carriage returns, each cut with "..." to the cell and placed by the column's
 // justification (-1 right, 0 left, anything else centred; columns start centred).
 //
-// Not supported: the right-click handling of the framework's right-click table (that base is not
-// in the framework yet, so the table stands on the plain CTable).
+// A right click (control-click) inside the selection keeps the selection, so that a context menu
+// acts on every selected cell; elsewhere it selects as a click does, then the right-click table
+// base hands it on.
 #pragma once
 
 #include "Main/ContigModel/CDataItem.h"
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-class CDataTable : public CTable {
+class CDataTable : public SmarkRightClickTable {
 public:
     // The view's coordinates are 16-bit: the scroll extent stops here.
     static constexpr std::int32_t kMaximumExtent = 32000;
@@ -34,7 +35,7 @@ public:
     // (scrolled back to the origin first), then redraws everything.
     void RefreshDimensions();
 
-    using CTable::GetCellText;
+    using SmarkRightClickTable::GetCellText;
     // Empty without an adapter.
     std::string GetCellText(Cell cell) const;
     // The text cut with "..." to the width, at most 255 characters.
@@ -57,7 +58,8 @@ public:
     void UpdateBounds() override;
     void SetColumnWidth(long column, SInt16 width) override;
     void ResizeByDelta(const Rect* delta, bool redraw) override;
-    // A click with the control key inside the selection is taken without selecting anything.
+    // A click with the control key inside the selection is taken without selecting anything; it
+    // goes to HandleRightClick all the same.
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
 
 private:

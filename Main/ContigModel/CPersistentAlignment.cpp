@@ -299,6 +299,27 @@ void CPersistentAlignment::AppendChild(CPersistentAlignment* child, bool notify,
         NotifyChildren(NoticeTag::kAddedChild);
 }
 
+void CPersistentAlignment::AppendChildren(const std::vector<CPersistentAlignment*>& items)
+{
+    for (CPersistentAlignment* item : items)
+        AppendChild(item, false, false);
+    fData->RenumberChildren();
+}
+
+void CPersistentAlignment::ReverseChildOrder()
+{
+    if (CountChildren() > 0)
+        (void)GetChild(1); // the list must be loaded before its order can change
+    fData->ReverseChildList();
+}
+
+void CPersistentAlignment::MoveChildEntry(std::int32_t from, std::int32_t to)
+{
+    if (CountChildren() > 0)
+        (void)GetChild(1);
+    fData->MoveChildEntry(from, to);
+}
+
 void CPersistentAlignment::RemoveChild(CPersistentAlignment* child, bool notify, bool deleteStored)
 {
     if (!child)
@@ -489,6 +510,60 @@ void CPersistentAlignment::SelectChildren(std::int32_t index, bool select)
     }
 }
 
+void CPersistentAlignment::SelectAllChildren()
+{
+    fSelectedChildren.clear();
+    for (std::int32_t index = 1; index <= CountChildren(); ++index)
+        if (CPersistentAlignment* child = GetChild(index))
+            fSelectedChildren.push_back(HXCounted<CPersistentAlignment>::Share(child));
+}
+
+void CPersistentAlignment::ClearSelectionsDeep()
+{
+    ClearSelection();
+    // Only the loaded tree holds selections; walking GetChild would load a tree that has none.
+    for (CPersistentAlignmentData* child : fData->Children().Items())
+        if (CPersistentAlignment* item = child ? child->GetOwner() : nullptr)
+            item->ClearSelectionsDeep();
+}
+
+void CPersistentAlignment::AddToSelection(CPersistentAlignment* item)
+{
+    if (item)
+        fSelectedChildren.push_back(HXCounted<CPersistentAlignment>::Share(item));
+}
+
+std::int32_t CPersistentAlignment::CountChildren(bool selectedOnly)
+{
+    const std::int32_t count = CountChildren();
+    if (count == 0)
+        return 0;
+    return selectedOnly ? CountSelectedChildren() : count;
+}
+
+CPersistentAlignment* CPersistentAlignment::GetSelectedChild(std::int32_t index)
+{
+    if (CountChildren() == 0 || index < 1 || index > CountSelectedChildren())
+        return nullptr;
+    return fSelectedChildren[std::size_t(index - 1)].Get();
+}
+
+bool CPersistentAlignment::IsChildSelected(std::int32_t index)
+{
+    if (CountChildren() == 0)
+        return false;
+    CPersistentAlignment* child = GetChild(index);
+    return child && IsSelected(child);
+}
+
+bool CPersistentAlignment::IsSelected(const CPersistentAlignment* item) const
+{
+    if (!item || CountChildren() == 0)
+        return false;
+    return std::any_of(fSelectedChildren.begin(), fSelectedChildren.end(),
+                       [item](const auto& selected) { return selected.Get() == item; });
+}
+
 void CPersistentAlignment::BroadcastChange(std::int32_t code, const void* sender, const ChangeNotice* notice,
                                            CPersistentAlignment* secondItem)
 {
@@ -636,6 +711,53 @@ void CPersistentAlignment::WriteBaseCode(std::int32_t index, std::uint8_t code)
 void CPersistentAlignment::SetBaseAtContigPosition(const CPosition& position, std::uint8_t code)
 {
     WriteBaseCode(GetContigOffset(position, false), code);
+}
+
+std::uint8_t CPersistentAlignment::GetBaseAtContigPosition(const CPosition& position)
+{
+    return fData->GetBaseAt(GetContigOffset(position, false), false);
+}
+
+void CPersistentAlignment::ToggleBaseChangeAtContigPosition(const CPosition& position)
+{
+    ToggleBaseChange(GetContigOffset(position, false));
+}
+
+void CPersistentAlignment::InsertGapRunAtContigPosition(const std::uint8_t* codes, const CPosition& position,
+                                                        std::int32_t count)
+{
+    InsertGapRun(codes, GetContigOffset(position, false), count);
+}
+
+std::int32_t CPersistentAlignment::InsertBaseCodes(const std::uint8_t* codes, std::int32_t index, std::int32_t count,
+                                                   bool untrimmed, std::int32_t* removedCount, bool replaceHidden)
+{
+    return InsertBases(-1, codes, index, count, untrimmed, removedCount, replaceHidden);
+}
+
+void CPersistentAlignment::CutBases(std::int32_t index, std::int32_t count, std::uint8_t* buffer)
+{
+    if (count <= 0 || !buffer)
+        return;
+    (void)fData->ReadBases(buffer, index, count, false);
+    bool featuresChanged = false;
+    RemoveBasesAt(index, count, featuresChanged, false);
+}
+
+void CPersistentAlignment::SetSavedBases(const std::uint8_t* codes, std::int32_t length)
+{
+    if (codes && length > 0)
+        fSavedDeletedBases.assign(codes, codes + length);
+    else
+        fSavedDeletedBases.clear();
+    fHasSavedDeletedBases = true;
+}
+
+void CPersistentAlignment::FreeSavedBases()
+{
+    fSavedDeletedBases.clear();
+    fSavedDeletedBases.shrink_to_fit();
+    fHasSavedDeletedBases = false;
 }
 
 void CPersistentAlignment::SetBase(std::int32_t index, std::uint8_t code)
@@ -883,6 +1005,9 @@ std::pair<std::int32_t, std::int32_t> CPersistentAlignment::GetBaseRange(bool in
 
 bool CPersistentAlignment::InitFromSource(CPersistentAlignment& source, bool withTracePositions)
 {
+    // A copy belongs to no project file and has no joins of its own yet.
+    ClearFileLocation();
+    DiscardOverlapCandidates();
     const bool copied = fData->CopyFrom(*source.GetData(), withTracePositions);
     UpdateNameWidth(std::int16_t(ThePreferenceTable().GetProjectWindowFontSize()));
     return copied;

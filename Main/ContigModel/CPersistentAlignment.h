@@ -22,6 +22,7 @@
 #include "Main/ProjectRecords/CDeleteSubject.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 #include "Main/ToolFrontEnds/ExternalDataKey.h"
+#include "Platform/Files.h"
 
 #include <array>
 #include <cstdint>
@@ -47,6 +48,19 @@ constexpr std::int32_t kIcon = 8;
 } // namespace ChangeCode
 
 class CPersistentAlignment;
+
+// One candidate join found by the assembly engine for an item: the engine's own values are
+// carried as they stand; the key orders an item's candidates, the partner is the other item of
+// the join (not held: the engine drops its candidates before an item goes away).
+struct AlignFitRec {
+    std::int32_t value = 0;
+    std::int32_t key = 0;
+    std::int32_t engineValues[2] = {0, 0};
+    std::int64_t engineSpans[2] = {0, 0};
+    CPersistentAlignment* partner = nullptr;
+    std::shared_ptr<void> shared;
+    std::uint8_t flags = 0;
+};
 
 // False when the text matches "Contig[" + four digits + "]" up to where either ends.
 bool IsDefaultContigName(const char* text);
@@ -137,9 +151,29 @@ public:
     std::vector<HXCounted<CPersistentAlignment>> CopyChildList();
     void UpdatePlacement(CPersistentAlignment& item);
 
+    // AppendChild for each item (no notice, no renumbering), then one RenumberChildren.
+    void AppendChildren(const std::vector<CPersistentAlignment*>& items);
+    // In memory only, without saving or notices: the window that shows the order redraws itself.
+    void ReverseChildOrder();
+    void MoveChildEntry(std::int32_t from, std::int32_t to);
+
     void SelectChildren(std::int32_t index, bool select);
+    // Every child, in child order, without new selection stamps.
+    void SelectAllChildren();
     void ClearSelection() { fSelectedChildren.clear(); }
+    // ClearSelection here and in every item below (children already loaded only).
+    void ClearSelectionsDeep();
+    void AddToSelection(CPersistentAlignment* item);
+    std::vector<HXCounted<CPersistentAlignment>> CopySelection() const { return fSelectedChildren; }
     std::int32_t CountSelectedChildren() const { return std::int32_t(fSelectedChildren.size()); }
+    // 0 for an item without children, whatever its selected list holds.
+    std::int32_t CountChildren(bool selectedOnly);
+    // The 1-based entry of the selected list; null without children or past the selection.
+    CPersistentAlignment* GetSelectedChild(std::int32_t index);
+    // Whether the child at the 1-based index is selected; false without children.
+    bool IsChildSelected(std::int32_t index);
+    // Whether the item is among the selected children; false without children.
+    bool IsSelected(const CPersistentAlignment* item) const;
     std::int32_t GetSelectionStamp() const { return fSelectionStamp; }
     void SetSelectionStamp(std::int32_t stamp) { fSelectionStamp = stamp; }
 
@@ -174,6 +208,32 @@ public:
     virtual void UndoDeleteBases();
     virtual void InsertGapRun(const std::uint8_t* codes, std::int32_t index, std::int32_t count);
     virtual void UndoInsertGapRun();
+    // The same edits at the base a position names in the outermost contig's numbering.
+    std::uint8_t GetBaseAtContigPosition(const CPosition& position);
+    void ToggleBaseChangeAtContigPosition(const CPosition& position);
+    void InsertGapRunAtContigPosition(const std::uint8_t* codes, const CPosition& position, std::int32_t count);
+    // InsertBases without marks.
+    std::int32_t InsertBaseCodes(const std::uint8_t* codes, std::int32_t index, std::int32_t count, bool untrimmed,
+                                 std::int32_t* removedCount, bool replaceHidden);
+    // Reads the run into buffer (count bytes), then removes it.
+    void CutBases(std::int32_t index, std::int32_t count, std::uint8_t* buffer);
+    // The bases a delete keeps for its undo: replaced by a copy, or let go.
+    void SetSavedBases(const std::uint8_t* codes, std::int32_t length);
+    void FreeSavedBases();
+    // The project file's place, kept on the project root item; empty until a save or open sets it.
+    const FSSpec& GetFileLocation() const { return fFileLocation; }
+    void SetFileLocation(const FSSpec& location) { fFileLocation = location; }
+    bool HasFileLocation() const { return fFileLocation.vRefNum != 0 || fFileLocation.parID != 0 || fFileLocation.name[0] != 0; }
+    void ClearFileLocation() { fFileLocation = FSSpec{}; }
+    // Trace mapping between the item's bases and the calls of its original data (all -1 without
+    // trace positions or calls). The call at or before / at or after a base's peak, in trace
+    // order; the base nearest to a call's peak, and the base at or before / at or after it in
+    // the item's own order.
+    std::int32_t ItemToOriginalBefore(std::int32_t index, bool untrimmed);
+    std::int32_t ItemToOriginalAfter(std::int32_t index, bool untrimmed);
+    std::int32_t OriginalToItemNearest(std::int32_t originalIndex, bool untrimmed);
+    std::int32_t OriginalToItemBefore(std::int32_t originalIndex, bool untrimmed);
+    std::int32_t OriginalToItemAfter(std::int32_t originalIndex, bool untrimmed);
     void SaveBaseValues(std::int32_t index, std::int32_t count);
     void RestoreBaseValues();
     virtual void ReverseBaseOrder();
@@ -306,6 +366,14 @@ public:
     CPersistentAlignment* JoinContigs(CPersistentAlignment& a, std::int32_t aOffset, CPersistentAlignment& b, std::int32_t bOffset);
     static void NameMergedContig(CPersistentAlignment& merged, CPersistentAlignment* a, CPersistentAlignment* b);
     static void AutoOrientContig(CPersistentAlignment& contig);
+    // The item's overlap candidates, kept in ascending key order, equal keys in the order they
+    // came. The best is the last (the highest key, the latest of equal ones); false when the item
+    // has none.
+    static void AddOverlapCandidate(CPersistentAlignment& item, const AlignFitRec& record);
+    static bool GetBestOverlapCandidate(CPersistentAlignment& item, AlignFitRec& record);
+    static void DropOverlapCandidatesWith(CPersistentAlignment& item, const CPersistentAlignment* partner);
+    void DiscardOverlapCandidates() { fOverlapCandidates.reset(); }
+    const std::vector<AlignFitRec>* GetOverlapCandidates() const { return fOverlapCandidates.get(); }
     void RememberOrientation();
     // Cuts a contig whose children fall apart into pieces; lone fragments go to `projectRoot`.
     // Returns true when the contig has no children left.
@@ -566,6 +634,8 @@ private:
     std::int32_t fPreviousSelectionEnd = 0;
     std::set<std::int32_t> fMarkedPositions;
     std::int32_t fSelectionStamp = 0;
+    std::unique_ptr<std::vector<AlignFitRec>> fOverlapCandidates;
+    FSSpec fFileLocation{};
     std::uint16_t fDisplayFlags = 0;
     Rect fWindowFrame{};
     std::uint8_t fWindowOpened = 0;

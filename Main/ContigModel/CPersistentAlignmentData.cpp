@@ -87,6 +87,11 @@ CPersistentAlignment* CPersistentAlignmentData::GetOwner() const
     return fOwner;
 }
 
+HXCounted<CPersistentAlignment> CPersistentAlignmentData::GetOwnerRef() const
+{
+    return fOwner ? HXCounted<CPersistentAlignment>::Share(fOwner) : HXCounted<CPersistentAlignment>();
+}
+
 void CPersistentAlignmentData::SetOwner(CPersistentAlignment* owner)
 {
     if (owner == fOwner)
@@ -313,6 +318,22 @@ void CPersistentAlignmentData::RenumberChildren()
     fBulkUpdate = false;
 }
 
+void CPersistentAlignmentData::ReorderChildren(const std::vector<CPersistentAlignment*>& items)
+{
+    fBulkUpdate = true;
+    std::int32_t position = 0;
+    for (CPersistentAlignment* item : items) {
+        CPersistentAlignmentData* data = item ? item->GetData() : nullptr;
+        const std::int32_t at = data ? fChildren.IndexOf(data) : -1;
+        if (at < 0)
+            continue;
+        ++position;
+        fChildren.MoveItem(at, position);
+    }
+    RenumberChildren();
+    fBulkUpdate = false;
+}
+
 std::int32_t CPersistentAlignmentData::ShiftChild(std::int32_t index, std::int32_t delta)
 {
     CPersistentAlignmentData* child = GetChildData(index);
@@ -353,6 +374,23 @@ void CPersistentAlignmentData::GetName(std::int32_t capacity, unsigned char* buf
 void CPersistentAlignmentData::SetName(const unsigned char* pascalName)
 {
     GetDBRecord()->SetName(pascalName);
+}
+
+bool CPersistentAlignmentData::GetSampleNameAsName(std::int32_t capacity, unsigned char* buffer)
+{
+    if (!IsFragment() || !buffer || capacity <= 0)
+        return false;
+    COriginalData* original = GetOriginalData();
+    if (!original)
+        return false;
+    char sample[256] = {};
+    original->GetDBRecord()->GetSampleName(sample, std::int32_t(sizeof sample));
+    const std::size_t length = std::min<std::size_t>(std::strlen(sample), std::size_t(std::min(capacity, 255)));
+    if (length == 0)
+        return false;
+    buffer[0] = static_cast<unsigned char>(length);
+    std::memcpy(buffer + 1, sample, length);
+    return true;
 }
 
 std::string CPersistentAlignmentData::GetNameString() const

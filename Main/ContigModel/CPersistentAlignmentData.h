@@ -67,6 +67,9 @@ public:
     // The item that shows this data (counted): the item and its data hold each other, and a
     // Release that leaves only those two references lets both go.
     CPersistentAlignment* GetOwner() const;
+    // The owner as a reference of the caller's own, which keeps the item alive after the data lets
+    // it go; empty when there is no owner.
+    HXCounted<CPersistentAlignment> GetOwnerRef() const;
     void SetOwner(CPersistentAlignment* owner);
     void Release() override;
     // Gives up the owner when the two hold only each other; true when it did (both are gone).
@@ -106,6 +109,13 @@ public:
     void RemoveChild(CPersistentAlignmentData* child, bool deleteStored);
     virtual void MoveChild(std::int32_t from, std::int32_t to);
     virtual void RenumberChildren();
+    // Puts the data of the listed items at positions 1, 2, 3 ... of the children, in the list's
+    // order (items that are not children here are passed over), then renumbers. Used after a
+    // sort done on a copy of the items.
+    void ReorderChildren(const std::vector<CPersistentAlignment*>& items);
+    // In memory only: neither the records nor the observers hear of these.
+    void ReverseChildList() { fChildren.Reverse(); }
+    void MoveChildEntry(std::int32_t from, std::int32_t to) { fChildren.MoveItem(from, to); }
     virtual std::int32_t ShiftChild(std::int32_t index, std::int32_t delta);
     std::int32_t CountFragments() const;
     std::int32_t CountFreezers() const;
@@ -116,6 +126,9 @@ public:
     void GetName(std::int32_t capacity, unsigned char* buffer) const;
     void SetName(const unsigned char* pascalName);
     std::string GetNameString() const;
+    // A fragment with original data whose sample name is not empty: the sample name, cut to
+    // capacity, as a Pascal string, and true. Otherwise false with the buffer untouched.
+    bool GetSampleNameAsName(std::int32_t capacity, unsigned char* buffer);
     std::string GetFileSafeName() const;
     void GetLabelText(std::int32_t capacity, unsigned char* buffer) const;
     void SetLabel(const unsigned char* pascalText, std::int16_t value);

@@ -579,3 +579,27 @@ std::int32_t CPersistentAlignment::NearestFragmentEnd(std::int32_t column)
     }
     return startDistance < endDistance ? nearestStart : nearestEnd;
 }
+
+void CPersistentAlignment::AddOverlapCandidate(CPersistentAlignment& item, const AlignFitRec& record)
+{
+    if (!item.fOverlapCandidates)
+        item.fOverlapCandidates = std::make_unique<std::vector<AlignFitRec>>();
+    std::vector<AlignFitRec>& candidates = *item.fOverlapCandidates;
+    const auto at = std::upper_bound(candidates.begin(), candidates.end(), record.key,
+                                     [](std::int32_t key, const AlignFitRec& other) { return key < other.key; });
+    candidates.insert(at, record);
+}
+
+bool CPersistentAlignment::GetBestOverlapCandidate(CPersistentAlignment& item, AlignFitRec& record)
+{
+    if (!item.fOverlapCandidates || item.fOverlapCandidates->empty())
+        return false;
+    record = item.fOverlapCandidates->back();
+    return true;
+}
+
+void CPersistentAlignment::DropOverlapCandidatesWith(CPersistentAlignment& item, const CPersistentAlignment* partner)
+{
+    if (item.fOverlapCandidates)
+        std::erase_if(*item.fOverlapCandidates, [partner](const AlignFitRec& record) { return record.partner == partner; });
+}

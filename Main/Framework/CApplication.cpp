@@ -142,6 +142,25 @@ void CApplication::InitServices()
 }
 
 void CApplication::MakeDesktop() { gDesktop = new CDesktop(this); }
+bool CApplication::RequestInteraction(bool required)
+{
+    CAppleEvent* event = CAppleEvent::Current();
+    if (!event)
+        return true;
+    if (const OSErr error = event->InteractWithUser(0x7FFFFFFF); error != noErr) {
+        if (required)
+            throw CException(error);
+        return false;
+    }
+    return event->CanInteract(required);
+}
+
+void CApplication::MakeClipboard()
+{
+    // The clipboard is one of this application's directors, deleted with it.
+    if (!gClipboard)
+        (void)new CClipboard(this, true);
+}
 void CApplication::MakeDecorator() { gDecorator = new CDecorator; }
 
 void CApplication::MakeSwitchboard()
@@ -480,6 +499,15 @@ void CApplication::HandleCommand(long command)
         if (gTarget)
             gTarget->SwapChangedState();
         undone_ = !undone_;
+        break;
+    case kClipboardWindow:
+        // Shows the clipboard window, or hides it when it is showing.
+        if (!gClipboard)
+            break;
+        if (gClipboard->IsWindowShown())
+            (void)gClipboard->RequestClose(false);
+        else
+            gClipboard->ShowClipboard();
         break;
     default: break;
     }

@@ -51,7 +51,8 @@ public:
     virtual void ProbeSystemFeatures();
     virtual void InitServices();
     virtual void MakeDesktop();
-    virtual void MakeClipboard() {}
+    // The clipboard with its window (hidden until command 22 shows it), as gClipboard.
+    virtual void MakeClipboard();
     virtual void MakeDecorator();
     virtual void MakeSwitchboard();
     virtual void MakeBartender();
@@ -64,6 +65,11 @@ public:
     // Whether user actions go through events sent to ourselves (so that a recorder sees them):
     // never while an event is handled; always in self-send mode 2, while recording in mode 1.
     virtual bool ShouldSendSelfEvents();
+    // Whether the application may talk to the user now: always outside an Apple event; inside
+    // one, when the platform grants the interaction and the sender allows it (a sender that
+    // leaves it open allows it only when the interaction is required). A refused grant raises
+    // its code when required, else answers false.
+    virtual bool RequestInteraction(bool required);
     // Quit as an event to ourselves, with the save option ('ask ', 'yes ', 'no  ').
     virtual void SendQuitEvent(long saveOption);
     virtual CSwitchboard* GetSwitchboard();

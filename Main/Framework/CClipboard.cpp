@@ -68,8 +68,12 @@ void checkRequiredParams(const AppleEvent* event)
 CClipboard::CClipboard(CDirectorOwner* application, bool withWindow) : CDirector(application)
 {
     gClipboard = this;
-    if (!withWindow)
-        return;
+    if (withWindow)
+        MakeWindow();
+}
+
+void CClipboard::MakeWindow()
+{
     window_ = new CWindow(kClipboardWindow, false, this);
     scrollPane_ = new CScrollPane(window_, this, 0, 0, 0, 0, kSizeElastic, kSizeElastic, true, true, true);
     scrollPane_->FitToEnclosureFrame(true, true);
@@ -87,9 +91,12 @@ void CClipboard::ShowClipboard()
         ImportScrap();
         RememberScrapSize();
     }
-    if (window_)
-        window_->Select();
-    windowShown_ = window_ != nullptr;
+    // A clipboard made without a window (the main application's) gets it when first shown;
+    // without this, Show Clipboard showed nothing there.
+    if (!window_)
+        MakeWindow();
+    window_->Select();
+    windowShown_ = true;
     UpdateDisplay();
 }
 

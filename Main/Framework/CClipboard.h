@@ -69,6 +69,8 @@ public:
 
 private:
     CPane* contentPane_ = nullptr;
+    // 'WIND' 200 holding a scroll pane with both bars and a size box.
+    void MakeWindow();
     CScrollPane* scrollPane_ = nullptr;
     SInt16 rememberedTextSize_ = 0;
     bool ownDataNewer_ = false;

@@ -403,6 +403,26 @@ void CDocument::SetFileType(OSType type)
 void CDocument::SendCloseEvent(AESendMode sendMode) { SendAppleEvent(kAECoreSuite, kAEClose, true, sendMode); }
 void CDocument::SendPrintEvent(AESendMode sendMode) { SendAppleEvent(kCoreEventClass, kAEPrintDocuments, true, sendMode); }
 
+void CDocument::SendOpenEvent(AESendMode sendMode)
+{
+    if (!file_ || !gApplication)
+        return;
+    AppleEvent event{typeNull, nullptr};
+    gApplication->MakeAppleEvent(kCoreEventClass, kAEOpenDocuments, false, &event);
+    CWatchDesc watchEvent(&event);
+    AEDescList files{typeNull, nullptr};
+    if (OSErr err = AECreateList(nullptr, 0, false, &files))
+        throw CException(err);
+    CWatchDesc watchFiles(&files);
+    FSSpec spec{};
+    file_->GetFileSpec(&spec);
+    if (OSErr err = AEPutPtr(&files, 1, typeFSS, &spec, sizeof spec))
+        throw CException(err);
+    if (OSErr err = AEPutParamDesc(&event, keyDirectObject, &files))
+        throw CException(err);
+    Send(&event, sendMode | kAENeverInteract);
+}
+
 void CDocument::SendSaveEvent(bool withFile, AESendMode sendMode)
 {
     AppleEvent event{typeNull, nullptr};

@@ -70,6 +70,10 @@ public:
     OSType GetFileType() const { return fileType_; }
     virtual void SendCloseEvent(AESendMode sendMode);
     virtual void SendPrintEvent(AESendMode sendMode);
+    // An open-documents event from the application naming this document's file, sent never to
+    // interact with the user (a recorded script reopens the file without dialogs). Nothing
+    // without a file.
+    virtual void SendOpenEvent(AESendMode sendMode);
     virtual void SendSaveEvent(bool withFile, AESendMode sendMode);
     void HandleAppleEvent(CAppleEvent* event, AEDesc* result) override;
     void GetElement(DescType desiredClass, const AEDesc* containerToken, DescType containerClass, DescType keyForm, const AEDesc* keyData, AEDesc* result) override;

@@ -1170,3 +1170,10 @@ void CArrayPane::ResizeByDelta(const Rect* delta, bool redraw)
     if (GetColumnCount() == 1)
         SetColumnWidth(0, width_);
 }
+
+void SmarkRightClickTable::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when)
+{
+    CTable::HandleClick(drawingPoint, modifiers, when);
+    if (modifiers & controlKey)
+        HandleRightClick(drawingPoint);
+}

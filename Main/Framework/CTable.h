@@ -154,6 +154,17 @@ private:
     void drawOneCell(Cell cell, bool highlight);
 };
 
+// A table that answers the platform's right click (a click with the control key): the click is
+// handled as any other first, so that the cell under it is the selection a context menu acts
+// on, then HandleRightClick runs with the click's point in drawing coordinates.
+class SmarkRightClickTable : public CTable {
+public:
+    using CTable::CTable;
+    void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
+    // Nothing here; a subclass shows its context menu.
+    virtual void HandleRightClick(Point drawingPoint) { (void)drawingPoint; }
+};
+
 class CTableDragger : public CMouseTask {
 public:
     CTableDragger() = default;

@@ -8,6 +8,7 @@
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Resources.h"
+#include "Platform/UI/ColorPicker.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
 
@@ -395,3 +396,12 @@ void RedrawTimedNotice()
 }
 
 bool IsTimedNoticeOpen() { return gTimedNotice != nullptr; }
+
+bool AskForColor(Point where, const std::string& prompt, const RGBColor& inColor, RGBColor& outColor)
+{
+    Str255 text{};
+    const std::size_t length = std::min<std::size_t>(prompt.size(), 255);
+    text[0] = static_cast<unsigned char>(length);
+    std::memcpy(text + 1, prompt.data(), length);
+    return GetColor(where, text, &inColor, &outColor);
+}

@@ -68,3 +68,8 @@ void CloseTimedNotice(UInt32 minimumTicks);
 void WaitTimedNotice(UInt32 minimumTicks);
 void RedrawTimedNotice();
 bool IsTimedNoticeOpen();
+
+// The platform colour picker at where ((0, 0) centres it) with the prompt, cut to 255
+// characters; true when the user confirmed, and outColor then holds the choice (it is left alone
+// on a cancel).
+bool AskForColor(Point where, const std::string& prompt, const RGBColor& inColor, RGBColor& outColor);

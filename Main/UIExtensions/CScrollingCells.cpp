@@ -518,6 +518,41 @@ void CScrollingCells::ScrollTo(const LongPoint* position, bool redraw)
 
 bool CScrollingCells::AutoScroll(const LongPoint* mouse) { return mouse && AutoScrollCells(*mouse); }
 
+void CScrollingCells::PreparePrinting(SInt16* firstPage, SInt16* lastPage)
+{
+    savedFirstVisible_ = firstVisible_;
+    CPanorama::PreparePrinting(firstPage, lastPage);
+}
+
+void CScrollingCells::PrintPage(SInt16 page, SInt16 pageWidth, SInt16 pageHeight, CPrinter* printer)
+{
+    // Pages run across the grid first, then down.
+    const std::int64_t gridWidth = std::int64_t(cellBounds_.right - cellBounds_.left + 1) * cellWidth_;
+    const std::int32_t pagesAcross = pageWidth > 0 ? std::int32_t(gridWidth / pageWidth) + 1 : 1;
+    const std::int32_t pageRow = (page - 1) / pagesAcross;
+    const std::int32_t pageColumn = (page - 1) % pagesAcross;
+    const std::int32_t rowsPerPage = cellHeight_ > 0 ? pageHeight / cellHeight_ : pageHeight;
+    const std::int32_t columnsPerPage = cellWidth_ > 0 ? pageWidth / cellWidth_ : pageWidth;
+    firstVisible_.v = cellBounds_.top + pageRow * rowsPerPage;
+    firstVisible_.h = cellBounds_.left + pageColumn * columnsPerPage;
+    pageWidth_ = pageWidth;
+    pageHeight_ = pageHeight;
+    GrafPtr port = nullptr;
+    ::GetPort(&port);
+    CalcVisibleCells();
+    SetPort(port);
+    // The page is drawn from the frame's top-left: the cells were placed there above, so the
+    // panorama must not scroll again to the printer's pixel strip.
+    CPane::PrintPage(page, pageWidth, pageHeight, printer);
+}
+
+void CScrollingCells::FinishPrinting()
+{
+    CPane::FinishPrinting();
+    firstVisible_ = savedFirstVisible_;
+    CalcVisibleCells();
+}
+
 void CScrollingCells::CalcVisibleCells()
 {
     const std::int32_t height = IsPrinting() ? pageHeight_ : frame_.bottom - frame_.top;

@@ -10,8 +10,9 @@
 // panorama's words are read in cells: the extent is the bounds' columns and rows, the position
 // the first visible column and row (absolute), the frame span the whole cells the frame holds;
 // the panorama's own scrolling moves by cells too, so a cell pane never slides its frame.
-// Not supported: printing page by page and offset drawing (the framework's printing of panes
-// is not there yet).
+// Printed page by page: page n shows the cells from the page's first row and column, as many as
+// the page holds, counted across the grid's pixel width first; the scroll position comes back
+// when printing ends. Not supported: offset drawing.
 //
 // Two questions let the upper layers' panes and documents take part without this library
 // knowing them: a pane that shows a contig answers ContigRowCount and ContigRowSpan (the
@@ -98,6 +99,9 @@ public:
     void AddSubview(CView* view) override;
     void GetPixelExtent(std::int32_t* width, std::int32_t* height) override;
     void GetUnitSize(SInt16* h, SInt16* v) override;
+    void PreparePrinting(SInt16* firstPage, SInt16* lastPage) override;
+    void PrintPage(SInt16 page, SInt16 pageWidth, SInt16 pageHeight, CPrinter* printer) override;
+    void FinishPrinting() override;
     void Draw(const Rect* area) override;
     void ResizeByDelta(const Rect* delta, bool redraw) override;
 
@@ -150,6 +154,7 @@ protected:
     SInt16 cellWidth_ = 1;
     SInt16 pageWidth_ = 0;
     SInt16 pageHeight_ = 0;
+    LongPoint savedFirstVisible_{0, 0};
     CScrollControl32* horizontalControl_ = nullptr;
     CScrollControl32* verticalControl_ = nullptr;
     SInt16 fontNumber_ = 0;

@@ -2,6 +2,7 @@
 
 #include "Main/ObjectStore/CException.h"
 #include "Main/UIExtensions/EnhancedControls.h"
+#include "Main/UIExtensions/HelpTags.h"
 #include "Platform/MacMemory.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
@@ -305,6 +306,9 @@ void CButtonGroupPane::InitButtonGroup(CView* enclosure, CBureaucrat* supervisor
     for (const ButtonDescriptor& descriptor : descriptors) {
         CButton* button = MakeButton(descriptor, this, this);
         button->SetClickCommand(descriptor.command);
+        // A descriptor with its own help tag id brings no text; only id 0 carries one.
+        if (descriptor.helpTagID == 0 && !descriptor.helpText.empty())
+            (void)SetControlHelpTag(button->GetMacControl(), descriptor.helpText);
         SInt16 w = 0, h = 0;
         button->GetSize(&w, &h);
         const std::int32_t ownWidth = w;

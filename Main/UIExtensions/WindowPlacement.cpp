@@ -1,5 +1,6 @@
 #include "Main/UIExtensions/WindowPlacement.h"
 
+#include "Main/Framework/FrameworkUtilities.h"
 #include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Dialogs.h"
@@ -206,6 +207,51 @@ bool PlaceRectByCode(Rect* rect, WindowPtr parent, std::int16_t code)
         reference = Platform::ScreenBounds();
     *rect = PlaceRectAgainst(*rect, reference, code);
     return KeepRectOnScreen(rect);
+}
+
+void PositionRectInWindow(Rect* rect, WindowPtr window, std::int16_t code)
+{
+    (void)PlaceRectByCode(rect, window, code);
+    (void)FitRectToScreen(rect, window ? GetWindowPort(window) : nullptr);
+}
+
+bool ComputeWindowFillRect(WindowPtr window, std::int32_t screenIndex, std::int16_t layout, Rect* rect)
+{
+    if (!window || !rect)
+        return false;
+    Rect structure{}, content{};
+    (void)GetWindowBounds(window, kWindowStructureRgn, &structure);
+    if (structure.bottom <= structure.top) {
+        // A window never shown has no frame yet: show it once far off the screen so that the
+        // platform lays its frame out, then put it back.
+        Rect before{};
+        (void)GetWindowBounds(window, kWindowContentRgn, &before);
+        MoveWindow(window, 25000, 25000, false);
+        ShowWindow(window);
+        HideWindow(window);
+        MoveWindow(window, before.left, before.top, false);
+        (void)GetWindowBounds(window, kWindowStructureRgn, &structure);
+    }
+    (void)GetWindowBounds(window, kWindowContentRgn, &content);
+    Rect screen{};
+    bool isMain = false;
+    if (!GetScreenBoundsByIndex(screenIndex, &screen, &isMain))
+        return false;
+    if (isMain)
+        screen.top = SInt16(screen.top + Platform::kMenuBarHeight);
+    InsetRect(&screen, 3, 3);
+    screen.left = SInt16(screen.left + (content.left - structure.left));
+    screen.right = SInt16(screen.right - (structure.right - content.right));
+    screen.bottom = SInt16(screen.bottom - (structure.bottom - content.bottom));
+    const std::int32_t height = screen.bottom - screen.top;
+    if (layout == 1)
+        screen.bottom = SInt16(screen.bottom - 2 * height / 3);
+    else if (layout == 2)
+        screen.top = SInt16(screen.top + height / 3);
+    screen.top = SInt16(screen.top + (content.top - structure.top));
+    (void)FitRectToScreen(&screen, GetWindowPort(window));
+    *rect = screen;
+    return true;
 }
 
 void PositionDialogResource(ResType type, std::int16_t id, WindowPtr parent, std::int16_t code)

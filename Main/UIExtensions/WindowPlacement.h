@@ -45,6 +45,14 @@ bool KeepWindowOnScreen(WindowPtr window);
 
 // The placement, then KeepRectOnScreen; true when it had to be moved onto the screen.
 bool PlaceRectByCode(Rect* rect, WindowPtr parent, std::int16_t code);
+// The placement and KeepRectOnScreen, then the rectangle is fitted inside the screen less the
+// frame widths of the window (FitRectToScreen). Without a window no frame is taken off: the
+// project window that would lend its frame belongs to the application layer above this one.
+void PositionRectInWindow(Rect* rect, WindowPtr window, std::int16_t code);
+// The content rectangle with which the window fills the screen of that index (-1 the largest):
+// layout 1 its top third, layout 2 its lower two thirds, any other the whole height, less the
+// window's frame. False (rect untouched) when there is no such screen or no window.
+bool ComputeWindowFillRect(WindowPtr window, std::int32_t screenIndex, std::int16_t layout, Rect* rect);
 // Re-reads the 'DLOG', 'ALRT' or 'WIND' template and places its bounds; a missing one is left.
 void PositionDialogResource(ResType type, std::int16_t id, WindowPtr parent, std::int16_t code);
 

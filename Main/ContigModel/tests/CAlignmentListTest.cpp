@@ -1,11 +1,14 @@
 // Lists of project items: clamped insertion and its notices, value slots, sorting, moving through
 // swaps, expanding freezers and contigs, removals by kind and the reference-sequence checks.
 #include "Main/ContigModel/CAlignmentList.h"
+#include "Main/ContigModel/CAlignmentDataList.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "ContigTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,60 @@ TEST(AlignmentList, InsertionIsClampedAndAnnounced)
     EXPECT_EQ(Names(list), "b c a ");
     EXPECT_EQ(list.IndexOf(x.Get()), -1);
     EXPECT_FALSE(list.RemoveAt(9));
+}
+
+// The children list of an alignment data item is observable like the item lists: a table that
+// watches it hears each insertion, removal and move, and a copy holds the same items.
+TEST(AlignmentDataList, ChangesReachObserversAndCopiesShareTheItems)
+{
+    Item a = Named("a"), b = Named("b"), c = Named("c"), x = Named("x");
+    auto names = [](const CAlignmentDataList& list) {
+        std::string text;
+        for (CPersistentAlignmentData* data : list.Items())
+            text += data->GetNameString() + " ";
+        return text;
+    };
+    struct Row {
+        const char* name;
+        void (*change)(CAlignmentDataList&, CPersistentAlignmentData* a, CPersistentAlignmentData* x);
+        const char* order;
+        const char* notice;
+    };
+    const Row rows[] = {
+        {"insert at 0", [](CAlignmentDataList& l, auto*, auto* x) { l.InsertAt(0, x); }, "x a b c ", "0:1 "},
+        {"insert at 99, arguments turned", [](CAlignmentDataList& l, auto*, auto* x) { l.InsertAt(x, 99); }, "a b c x ", "0:4 "},
+        {"insert before position 1", [](CAlignmentDataList& l, auto*, auto* x) { l.InsertBefore(1, x); }, "a x b c ", "0:2 "},
+        {"add", [](CAlignmentDataList& l, auto*, auto* x) { l.Add(x); }, "a b c x ", "0:4 "},
+        {"remove a", [](CAlignmentDataList& l, auto* a, auto*) { l.Remove(a); }, "b c ", "1:1 "},
+        {"move 1 to 3", [](CAlignmentDataList& l, auto*, auto*) { l.MoveItem(1, 3); }, "b c a ", "3:1-3 "},
+        {"move a to 3", [](CAlignmentDataList& l, auto* a, auto*) { l.MoveItemTo(a, 3); }, "b c a ", "3:1-3 "},
+        {"move an absent item", [](CAlignmentDataList& l, auto*, auto* x) { l.MoveItemTo(x, 1); }, "a b c ", ""},
+        {"move 3 to 1", [](CAlignmentDataList& l, auto*, auto*) { l.MoveItem(3, 1); }, "c a b ", "3:3-1 "},
+    };
+    for (const Row& row : rows) {
+        CAlignmentDataList list;
+        for (const Item& item : {a, b, c})
+            list.Append(item->GetData());
+        Recorder recorder;
+        list.AddObserver(&recorder);
+        row.change(list, a->GetData(), x->GetData());
+        EXPECT_EQ(names(list), row.order) << row.name;
+        EXPECT_EQ(recorder.text, row.notice) << row.name;
+        list.RemoveObserver(&recorder);
+    }
+
+    auto* list = new CAlignmentDataList;
+    list->Append(a->GetData());
+    list->Append(b->GetData());
+    std::unique_ptr<CCollaborator> clone(list->Clone());
+    auto* copy = dynamic_cast<CAlignmentDataList*>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(names(*copy), "a b ");
+    Recorder recorder;
+    list->AddObserver(&recorder);
+    delete list;
+    EXPECT_EQ(recorder.text, "4:0 ") << "a list going away says so";
+    EXPECT_EQ(names(*copy), "a b ") << "the copy keeps its own references";
 }
 
 TEST(AlignmentList, ValueSlotsSortingAndCopies)

@@ -36,13 +36,21 @@ public:
     std::int16_t columns = 2;
 };
 
+// A table that counts the right clicks its base hands on.
+class RightClickCounter : public CDataTable {
+public:
+    using CDataTable::CDataTable;
+    void HandleRightClick(Point drawingPoint) override { rightClicks.push_back(drawingPoint); }
+    std::vector<Point> rightClicks;
+};
+
 class DataTables : public testing::Test, protected WindowedScreen {
 protected:
     void SetUp() override
     {
         openScreen();
         // 200 x 100 pixels at the window's top-left.
-        table = new CDataTable(root, nullptr, 200, 100, 0, 0, kSizeFixed, kSizeFixed);
+        table = new RightClickCounter(root, nullptr, 200, 100, 0, 0, kSizeFixed, kSizeFixed);
         table->SetDefaultCellSize(50, 20);
     }
     void TearDown() override { closeScreen(); }
@@ -70,7 +78,7 @@ protected:
         return CharWidth('0');
     }
 
-    CDataTable* table = nullptr; // the window root's
+    RightClickCounter* table = nullptr; // the window root's
 };
 
 TEST_F(DataTables, StringAdapterOrderSelectsRowsOrColumns)
@@ -226,6 +234,9 @@ TEST_F(DataTables, ControlClickInsideTheSelectionKeepsIt)
     clickAt(Point{30, 60}, controlKey);
     EXPECT_TRUE(table->IsCellSelected(Cell{1, 1})) << "outside the selection the click selects as usual";
     EXPECT_FALSE(table->IsCellSelected(Cell{0, 0}));
+    EXPECT_EQ(table->rightClicks.size(), 2u) << "both right clicks reach the right-click handler";
+    clickAt(Point{30, 10}, 0);
+    EXPECT_EQ(table->rightClicks.size(), 2u) << "a plain click is no right click";
 }
 
 } // namespace

@@ -242,11 +242,173 @@ TEST(ProjectItem, ChildSelectionStampsGrowAndNoticesSkipTheSender)
     EXPECT_EQ(a->GetParent(), folder.Get());
 }
 
+// The selected-children list as the commands read it: its entries by index, membership, deep
+// clearing, and the memory-only reorderings of the children, which must not touch the records.
+// The editing entry points that take a contig position, cut bases into a buffer, or hand the undo
+// of a delete other bases, and the project file's place on an item.
+TEST(ProjectItem, ContigPositionEditsCutsSavedBasesAndFileLocation)
+{
+    Item item = FragmentItem("ACGTACGTAC");
+    Item twin = FragmentItem("ACGTACGTAC");
+    const CPosition third = item->GetData()->GetPosition(2);
+    EXPECT_EQ(item->GetBaseAtContigPosition(third), 4);
+    item->ToggleBaseChangeAtContigPosition(third);
+    twin->ToggleBaseChange(2);
+    EXPECT_EQ(item->GetData()->GetBaseAt(2, false), twin->GetData()->GetBaseAt(2, false));
+    const std::uint8_t gaps[2] = {16, 16};
+    item->InsertGapRunAtContigPosition(gaps, item->GetData()->GetPosition(4), 2);
+    twin->InsertGapRun(gaps, 4, 2);
+    EXPECT_EQ(Kept(*item->GetData()), Kept(*twin->GetData()));
+
+    Item cut = FragmentItem("ACGTACGTAC");
+    std::uint8_t buffer[3] = {};
+    cut->CutBases(2, 3, buffer);
+    EXPECT_EQ(Decode(std::vector<std::uint8_t>(buffer, buffer + 3)), "GTA");
+    EXPECT_EQ(Kept(*cut->GetData()), "ACCGTAC");
+    const std::uint8_t codes[3] = {1, 2, 4};
+    (void)cut->InsertBaseCodes(codes, 0, 3, false, nullptr, false);
+    EXPECT_EQ(Kept(*cut->GetData()), "ACGACCGTAC");
+
+    Item undo = FragmentItem("ACGTACGTAC");
+    undo->DeleteBases(0, 1);
+    const std::uint8_t others[2] = {8, 8};
+    undo->SetSavedBases(others, 2);
+    undo->UndoDeleteBases();
+    EXPECT_EQ(Kept(*undo->GetData()), "TTGTACGTAC") << "the undo puts back the bases it was given";
+    undo->DeleteBases(0, 1);
+    undo->FreeSavedBases();
+    undo->UndoDeleteBases();
+    EXPECT_EQ(Kept(*undo->GetData()), "GTACGTAC") << "with its bases let go nothing comes back";
+
+    EXPECT_FALSE(item->HasFileLocation());
+    FSSpec place{};
+    place.parID = 42;
+    item->SetFileLocation(place);
+    EXPECT_TRUE(item->HasFileLocation());
+    Item copy = FragmentItem("A");
+    copy->SetFileLocation(place);
+    copy->InitFromSource(*item, true);
+    EXPECT_FALSE(copy->HasFileLocation()) << "a copy belongs to no project file";
+    item->ClearFileLocation();
+    EXPECT_FALSE(item->HasFileLocation());
+}
+
+TEST(ProjectItem, SelectedChildrenAndChildOrderInMemory)
+{
+    Item root = NewItem(1);
+    Item folder = NewItem(1);
+    Item a = FragmentItem("A", 0, "a");
+    Item b = FragmentItem("C", 0, "b");
+    Item c = FragmentItem("G", 0, "c");
+    root->AddChild(folder.Get(), 1, false);
+    folder->AppendChildren({a.Get(), b.Get(), c.Get()});
+    ASSERT_EQ(folder->CountChildren(), 3);
+    EXPECT_EQ(folder->GetChild(3), c.Get());
+
+    const std::int32_t stampOfA = a->GetSelectionStamp();
+    folder->SelectAllChildren();
+    EXPECT_EQ(a->GetSelectionStamp(), stampOfA) << "selecting all gives no new stamps";
+    EXPECT_EQ(folder->CountChildren(true), 3);
+    folder->SelectChildren(2, false);
+    EXPECT_EQ(folder->CountChildren(true), 2);
+    EXPECT_EQ(folder->CountChildren(false), 3);
+    EXPECT_EQ(folder->GetSelectedChild(1), a.Get());
+    EXPECT_EQ(folder->GetSelectedChild(2), c.Get());
+    EXPECT_EQ(folder->GetSelectedChild(3), nullptr);
+    EXPECT_EQ(folder->GetSelectedChild(0), nullptr);
+    EXPECT_TRUE(folder->IsChildSelected(1));
+    EXPECT_FALSE(folder->IsChildSelected(2));
+    EXPECT_FALSE(folder->IsChildSelected(4));
+    EXPECT_TRUE(folder->IsSelected(c.Get()));
+    EXPECT_FALSE(folder->IsSelected(b.Get()));
+    const auto copy = folder->CopySelection();
+    ASSERT_EQ(copy.size(), 2u);
+    EXPECT_EQ(copy[1].Get(), c.Get());
+
+    // A fragment has no children: whatever was added to its list, it reports nothing selected.
+    Item lone = FragmentItem("T");
+    lone->AddToSelection(a.Get());
+    EXPECT_EQ(lone->CountChildren(true), 0);
+    EXPECT_EQ(lone->GetSelectedChild(1), nullptr);
+    EXPECT_FALSE(lone->IsSelected(a.Get()));
+
+    root->SelectChildren(1, true);
+    root->ClearSelectionsDeep();
+    EXPECT_EQ(root->CountSelectedChildren(), 0);
+    EXPECT_EQ(folder->CountSelectedChildren(), 0);
+    folder->AddToSelection(b.Get());
+    EXPECT_EQ(folder->GetSelectedChild(1), b.Get());
+
+    const std::int32_t storedOrderOfA = a->GetRecord()->GetSortOrder();
+    folder->ReverseChildOrder();
+    EXPECT_EQ(folder->GetChild(1), c.Get());
+    EXPECT_EQ(folder->GetChild(3), a.Get());
+    folder->MoveChildEntry(3, 1);
+    EXPECT_EQ(folder->GetChild(1), a.Get());
+    EXPECT_EQ(folder->GetChild(2), c.Get());
+    EXPECT_EQ(a->GetRecord()->GetSortOrder(), storedOrderOfA) << "memory-only moves leave the records";
+
+    // ReorderChildren puts the listed items first, in the list's order, and passes over strangers.
+    Item stranger = FragmentItem("A", 0, "stranger");
+    folder->GetData()->ReorderChildren({b.Get(), stranger.Get(), a.Get()});
+    EXPECT_EQ(folder->GetChild(1), b.Get());
+    EXPECT_EQ(folder->GetChild(2), a.Get());
+    EXPECT_EQ(folder->GetChild(3), c.Get());
+    EXPECT_EQ(b->GetData()->GetOwnerRef().Get(), b.Get());
+}
+
 TEST(ProjectItem, ChildExtentIsTheWholeLength)
 {
     Item contig = ContigItem({{std::string(30000, 'A'), 0}, {std::string(30000, 'C'), 10000}});
     EXPECT_EQ(contig->GetChildExtent(), 40000);
     EXPECT_EQ(NewItem(3)->GetChildExtent(), 0);
+}
+
+// The overlap candidates of an item: kept by key, equal keys in arrival order, the best the last
+// one in; dropping a partner's candidates keeps the others in order; a shared reference lives
+// as long as a record holds it.
+TEST(ContigJoin, OverlapCandidatesKeepKeyAndArrivalOrder)
+{
+    Item item = FragmentItem("ACGT");
+    Item p = FragmentItem("AC", 0, "p"), q = FragmentItem("GT", 0, "q");
+    AlignFitRec best;
+    EXPECT_FALSE(CPersistentAlignment::GetBestOverlapCandidate(*item, best));
+    CPersistentAlignment::DropOverlapCandidatesWith(*item, p.Get()); // no vector yet: nothing
+    EXPECT_EQ(item->GetOverlapCandidates(), nullptr);
+
+    auto shared = std::make_shared<int>(7);
+    const struct {
+        std::int32_t key;
+        CPersistentAlignment* partner;
+        std::int32_t value;
+    } arrivals[] = {{5, p.Get(), 1}, {3, q.Get(), 2}, {5, q.Get(), 3}, {9, p.Get(), 4}, {-1, q.Get(), 5}};
+    for (const auto& arrival : arrivals) {
+        AlignFitRec record;
+        record.key = arrival.key;
+        record.partner = arrival.partner;
+        record.value = arrival.value;
+        record.shared = shared;
+        CPersistentAlignment::AddOverlapCandidate(*item, record);
+    }
+    auto values = [&] {
+        std::vector<std::int32_t> seen;
+        for (const AlignFitRec& record : *item->GetOverlapCandidates())
+            seen.push_back(record.value);
+        return seen;
+    };
+    EXPECT_EQ(values(), (std::vector<std::int32_t>{5, 2, 1, 3, 4}));
+    ASSERT_TRUE(CPersistentAlignment::GetBestOverlapCandidate(*item, best));
+    EXPECT_EQ(best.value, 4);
+
+    CPersistentAlignment::DropOverlapCandidatesWith(*item, p.Get());
+    EXPECT_EQ(values(), (std::vector<std::int32_t>{5, 2, 3}));
+    ASSERT_TRUE(CPersistentAlignment::GetBestOverlapCandidate(*item, best));
+    EXPECT_EQ(best.value, 3) << "of equal keys the one inserted last";
+    EXPECT_EQ(shared.use_count(), 1 + 3 + 1) << "three kept records and the copy in best";
+    item->DiscardOverlapCandidates();
+    EXPECT_EQ(item->GetOverlapCandidates(), nullptr);
+    EXPECT_FALSE(CPersistentAlignment::GetBestOverlapCandidate(*item, best));
+    EXPECT_EQ(shared.use_count(), 2);
 }
 
 TEST(ContigJoin, DefaultNamesAreRecognisedByTheirPattern)

@@ -4,6 +4,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "ContigTestSupport.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,66 @@ TEST(OriginalData, NearestOriginalCallToABase)
         EXPECT_EQ(fragment->FindOriginalBaseIndex(0, false), row.call) << row.trace;
     }
     EXPECT_EQ(fragment->MatchOriginalBase(0, false), 0); // trace 10 is the peak of call 0
+}
+
+// Base <-> call mapping through the peaks, for a forward and a reversed item, over calls peaking
+// at 10, 20, 30 and 40: "before" and "after" of a call run in trace order, of a base in the
+// item's order, and a side with nothing on it gives -1.
+TEST(OriginalData, BasesAndOriginalCallsMapThroughTheirPeaks)
+{
+    const std::uint16_t calledPeaks[4] = {10, 20, 30, 40};
+    const struct {
+        bool reversed;
+        std::vector<std::uint16_t> peaks;
+        // Per base: call before, call after; per call: nearest base, base before, base after.
+        std::vector<std::array<std::int32_t, 2>> itemToOriginal;
+        std::vector<std::array<std::int32_t, 3>> originalToItem;
+    } rows[] = {
+        {false, {10, 15, 30, 45}, {{0, 0}, {0, 1}, {2, 2}, {3, -1}}, {{0, 0, 0}, {1, 1, 2}, {2, 2, 2}, {3, 2, 3}}},
+        {true, {45, 30, 15, 10}, {{3, -1}, {2, 2}, {0, 1}, {0, 0}}, {{3, 3, 3}, {2, 1, 2}, {1, 1, 1}, {0, 0, 1}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.reversed ? "reversed" : "forward");
+        HXCounted<CPersistentAlignment> item = ItemOf("ACGT");
+        CPersistentAlignmentData& data = *item->GetData();
+        COriginalData* original = data.GetOrCreateOriginalData();
+        const std::uint8_t calls[4] = {1, 2, 4, 8};
+        original->WriteBases(calls, 4);
+        original->GetDBRecord()->WritePeakPositions(calledPeaks, 4);
+        EXPECT_EQ(item->OriginalToItemNearest(0, false), -1) << "no trace positions yet";
+        if (row.reversed)
+            data.Complement(Codes());
+        data.SetTracePositions(row.peaks.data(), 4, true);
+        ASSERT_EQ(data.IsComplemented(), row.reversed);
+        for (std::int32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(item->ItemToOriginalBefore(i, false), row.itemToOriginal[std::size_t(i)][0]) << "base " << i;
+            EXPECT_EQ(item->ItemToOriginalAfter(i, false), row.itemToOriginal[std::size_t(i)][1]) << "base " << i;
+            EXPECT_EQ(item->OriginalToItemNearest(i, false), row.originalToItem[std::size_t(i)][0]) << "call " << i;
+            EXPECT_EQ(item->OriginalToItemBefore(i, false), row.originalToItem[std::size_t(i)][1]) << "call " << i;
+            EXPECT_EQ(item->OriginalToItemAfter(i, false), row.originalToItem[std::size_t(i)][2]) << "call " << i;
+        }
+        EXPECT_EQ(item->OriginalToItemNearest(4, false), -1);
+        EXPECT_EQ(item->OriginalToItemBefore(-1, false), -1);
+    }
+}
+
+// A read may be named after the sample its trace was taken from: only a fragment with original
+// data and a sample name answers, cut to the room given; the buffer is left alone otherwise.
+TEST(OriginalData, SampleNameAsItemName)
+{
+    Data fragment = Fragment(nullptr, "ACGT");
+    unsigned char name[256] = {3, 'o', 'l', 'd'};
+    EXPECT_FALSE(fragment->GetSampleNameAsName(255, name)) << "no original data";
+    COriginalData* original = fragment->GetOrCreateOriginalData();
+    EXPECT_FALSE(fragment->GetSampleNameAsName(255, name)) << "no sample name";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "old");
+    original->GetDBRecord()->SetSampleName("clone 7 forward");
+    ASSERT_TRUE(fragment->GetSampleNameAsName(255, name));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "clone 7 forward");
+    ASSERT_TRUE(fragment->GetSampleNameAsName(5, name));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "clone");
+    auto contig = Data::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false));
+    EXPECT_FALSE(contig->GetSampleNameAsName(255, name)) << "only fragments";
 }
 
 TEST(OriginalData, BasesInsertedAtAnEndTakeTheOriginalPeaks)

@@ -261,5 +261,8 @@ void AtomicOutputFile::Commit()
     if (std::rename(fTemporary.c_str(), fDestination.c_str()) != 0)
         ThrowFormatError(FormatCodes::kWriteError, fDestination, 0, "The file could not be replaced");
     fCommitted = true;
-    SetFileTypeAndCreator(fDestination, fFileType, FileFormatSettings::Instance().CreatorForFileType(fFileType));
+    const std::uint32_t type = fFile->GetRequestedFileType() ? fFile->GetRequestedFileType() : fFileType;
+    const std::uint32_t creator = fFile->GetRequestedCreator() ? fFile->GetRequestedCreator()
+                                                               : FileFormatSettings::Instance().CreatorForFileType(type);
+    SetFileTypeAndCreator(fDestination, type, creator);
 }

@@ -22,6 +22,11 @@ public:
 
     void WriteItem(StdFile& output, CPersistentAlignmentData& item) override
     {
+        // Its type stays the export's; the creator is the phylogenetics program's own unless the
+        // settings ask for the text creator choice instead.
+        const FileFormatSettings& settings = FileFormatSettings::Instance();
+        output.SetFileCreatorCode(settings.GetPaupCreatorChoice() == 1 ? settings.CreatorForFileType(FourCC("TEXT"))
+                                                                       : FourCC("PAUP"));
         struct Row {
             std::string name;
             std::string columns;

@@ -5,6 +5,8 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/FileFormats/Exchange/ScfFile.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
 #include "Main/FileFormats/Formats/ReadDirectionGuard.h"
@@ -88,6 +90,22 @@ void StoreChromatogram(CPersistentAlignmentData& fragment, COriginalData& origin
     fragment.SetTracePositions(chromatogram.peaks.data(), baseCount, false);
 }
 
+// A clip of the file as a trim feature over untrimmed bases first..last; atThreePrimeEnd marks a
+// clip of the 3' end, as the trimming phases mark theirs.
+void AddClipFeature(CPersistentAlignmentData& fragment, const char* name, bool atThreePrimeEnd, std::int32_t first,
+                    std::int32_t last)
+{
+    CFeatureList* list = fragment.GetSecondaryFeatureList();
+    if (!list)
+        return;
+    HXCounted<CFeature> feature = list->NewFeature();
+    feature->SetKeyByName("SCF");
+    feature->SetName(name);
+    feature->GetRecord().SetFlag4(atThreePrimeEnd);
+    feature->SetStart(first, true);
+    feature->SetEnd(last, true);
+}
+
 std::int16_t ReadInto(const std::vector<std::uint8_t>& bytes, CPersistentAlignmentData& fragment, unsigned parts)
 {
     Scf::Chromatogram chromatogram;
@@ -124,14 +142,19 @@ std::int16_t ReadInto(const std::vector<std::uint8_t>& bytes, CPersistentAlignme
             original->GetDBRecord()->SetConfidences(confidences.data(), baseCount);
         }
         // Clip points of files before version 3: the right clip first, each against the kept
-        // length at that moment.
+        // length at that moment. Each clip is also kept as a trim feature ("Left Clip", "Right
+        // Clip", key "SCF"), so that the trim window and a revert can show where the clips were.
         if (chromatogram.version < 3) {
             std::int32_t length = fragment.GetLength(false);
-            if (chromatogram.rightClip > 0 && chromatogram.rightClip <= length)
+            if (chromatogram.rightClip > 0 && chromatogram.rightClip <= length) {
+                AddClipFeature(fragment, "Right Clip", true, length - std::int32_t(chromatogram.rightClip), length - 1);
                 fragment.TrimRange(length - chromatogram.rightClip, length);
+            }
             length = fragment.GetLength(false);
-            if (chromatogram.leftClip > 0 && chromatogram.leftClip <= length)
+            if (chromatogram.leftClip > 0 && chromatogram.leftClip <= length) {
+                AddClipFeature(fragment, "Left Clip", false, 0, std::int32_t(chromatogram.leftClip) - 1);
                 fragment.TrimRange(0, chromatogram.leftClip);
+            }
         }
     }
     if (!chromatogram.commentBlock.empty() && original) {

@@ -43,6 +43,17 @@ std::uint32_t GetFinderFileType(const std::string& path)
     return info.fdType;
 }
 
+std::uint32_t GetFinderCreator(const std::string& path)
+{
+    FSSpec spec{};
+    if (FSSpecFromPOSIXPath(path, &spec) != noErr)
+        return 0;
+    FInfo info{};
+    if (FSpGetFInfo(&spec, &info) != noErr)
+        return 0;
+    return info.fdCreator;
+}
+
 StdFile::StdFile(std::string path) : fPath(std::move(path))
 {
     fStream = std::fopen(fPath.c_str(), "rb");
@@ -65,6 +76,30 @@ StdFile::~StdFile()
 {
     if (fStream)
         std::fclose(fStream);
+}
+
+void StdFile::SetFileTypeCode(std::uint32_t fileType)
+{
+    fRequestedType = fileType;
+    FSSpec spec{};
+    if (FSSpecFromPOSIXPath(fPath, &spec) != noErr)
+        return;
+    FInfo info{};
+    (void)FSpGetFInfo(&spec, &info);
+    info.fdType = fileType;
+    (void)FSpSetFInfo(&spec, &info);
+}
+
+void StdFile::SetFileCreatorCode(std::uint32_t creator)
+{
+    fRequestedCreator = creator;
+    FSSpec spec{};
+    if (FSSpecFromPOSIXPath(fPath, &spec) != noErr)
+        return;
+    FInfo info{};
+    (void)FSpGetFInfo(&spec, &info);
+    info.fdCreator = creator;
+    (void)FSpSetFInfo(&spec, &info);
 }
 
 void StdFile::Close()

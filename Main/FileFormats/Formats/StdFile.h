@@ -81,6 +81,15 @@ public:
     // Flushes and closes; errors on the way are write errors. The destructor closes quietly.
     void Close();
 
+    // A writer whose file kind depends on what it writes (a Strider file of only A, C, G and T is
+    // 'xDNA', any other 'xDGN') or that carries another program's creator ('D@Sr', 'PAUP') names
+    // the codes here. They are set at once and remembered, so that an atomic export gives them to
+    // the destination that replaces this file. 0 means the code stays as opened.
+    void SetFileTypeCode(std::uint32_t fileType);
+    void SetFileCreatorCode(std::uint32_t creator);
+    std::uint32_t GetRequestedFileType() const { return fRequestedType; }
+    std::uint32_t GetRequestedCreator() const { return fRequestedCreator; }
+
 private:
     std::string fPath;
     std::FILE* fStream = nullptr;
@@ -89,6 +98,8 @@ private:
     bool fClassified = false;
     bool fBinary = false;
     std::int64_t fLineNumber = 0;
+    std::uint32_t fRequestedType = 0;
+    std::uint32_t fRequestedCreator = 0;
 };
 
 // Sets a file's Finder type and creator (kept by the platform's file manager). Failures are
@@ -96,3 +107,5 @@ private:
 void SetFileTypeAndCreator(const std::string& path, std::uint32_t fileType, std::uint32_t creator);
 // The file's Finder type, 0 when it has none.
 std::uint32_t GetFinderFileType(const std::string& path);
+// The file's Finder creator, 0 when it has none.
+std::uint32_t GetFinderCreator(const std::string& path);

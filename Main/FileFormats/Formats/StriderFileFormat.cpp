@@ -4,8 +4,8 @@
 // allocated (issue 14), and writing goes through the atomic export of the format base, so a
 // failed export leaves no partial file.
 //
-// Not supported: the written file keeps the type of the export ('xDNA') for DGN contents; the
-// creator 'D@Sr' is not set.
+// A written file carries Strider's creator 'D@Sr' and the type of its contents: 'xDNA' for only
+// A, C, G and T, 'xDGN' for anything else, so that a degenerate sequence is not announced as plain.
 #include "Main/ContigModel/CAlignmentDataList.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
@@ -87,6 +87,8 @@ public:
             return c == 'A' || c == 'C' || c == 'G' || c == 'T' || c == 'a' || c == 'c' || c == 'g' || c == 't';
         });
         const std::string notes = item.GetNotes().c_str();
+        output.SetFileCreatorCode(FourCC("D@Sr"));
+        output.SetFileTypeCode(plain ? FourCC("xDNA") : FourCC("xDGN"));
         std::array<std::uint8_t, kHeaderSize> header{};
         header[1] = plain ? 1 : 2;
         PutBig32(&header[4], item.GetDBRecord()->GetCreationDate());

@@ -86,6 +86,8 @@ private:
 class App : public CApplication {
 public:
     void CreateDocument() override { new Doc(nextTitle.c_str()); }
+    // The clipboard test below makes its own clipboard, after asking for one that is not there.
+    void MakeClipboard() override {}
     std::string nextTitle = "Untitled";
 };
 
@@ -402,6 +404,63 @@ TEST_F(Scripting, TheDocumentsFile)
     EXPECT_TRUE(std::filesystem::exists(folder + "/renamed.txt"));
     EXPECT_FALSE(std::filesystem::exists(folder + "/notes.txt"));
     EXPECT_EQ(liveTemporaries(), 0);
+    std::filesystem::remove_all(folder);
+}
+
+// A document asks to be opened again by an open-documents event naming its file (what a recorded
+// script replays); the event carried no file list before, so nothing could be opened from it.
+TEST_F(Scripting, TheOpenEventNamesTheDocumentsFile)
+{
+    static std::vector<FSSpec> opened;
+    static int events = 0;
+    opened.clear();
+    events = 0;
+    AEEventHandlerUPP handler = [](const AppleEvent* event, AppleEvent*, long) -> OSErr {
+        ++events;
+        AEDescList files{typeNull, nullptr};
+        if (OSErr err = AEGetParamDesc(event, keyDirectObject, typeAEList, &files))
+            return err;
+        long count = 0;
+        AECountItems(&files, &count);
+        for (long index = 1; index <= count; ++index) {
+            FSSpec spec{};
+            AEKeyword keyword = 0;
+            DescType type = 0;
+            Size size = 0;
+            if (AEGetNthPtr(&files, index, typeFSS, &keyword, &type, &spec, sizeof spec, &size) == noErr &&
+                size == Size(sizeof spec))
+                opened.push_back(spec);
+        }
+        AEDisposeDesc(&files);
+        return noErr;
+    };
+    AEEventHandlerUPP previous = nullptr;
+    long previousRefCon = 0;
+    ASSERT_EQ(AEGetEventHandler(kCoreEventClass, kAEOpenDocuments, &previous, &previousRefCon, false), noErr);
+    ASSERT_EQ(AEInstallEventHandler(kCoreEventClass, kAEOpenDocuments, handler, 0, false), noErr);
+
+    Doc* untitled = document("Beta");
+    untitled->SendOpenEvent(kAENoReply);
+    EXPECT_EQ(events, 0) << "a document without a file has nothing to open";
+
+    std::string folder = std::filesystem::temp_directory_path() / ("rw-odoc-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::FILE* f = std::fopen((folder + "/reads.txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    FSSpec spec{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(folder + "/reads.txt", &spec), noErr);
+    Doc* alpha = document("Alpha");
+    alpha->SetFile(new CDataFile(&spec));
+    alpha->SendOpenEvent(kAENoReply);
+    EXPECT_EQ(events, 1);
+    ASSERT_EQ(opened.size(), 1u);
+    // FSSpec is packed: its directory id is read into aligned copies before comparing.
+    const std::int32_t openedFolder = opened[0].parID, folderOfFile = spec.parID;
+    EXPECT_EQ(openedFolder, folderOfFile);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(opened[0].name + 1), opened[0].name[0]), "reads.txt");
+
+    ASSERT_EQ(AEInstallEventHandler(kCoreEventClass, kAEOpenDocuments, previous, previousRefCon, false), noErr);
     std::filesystem::remove_all(folder);
 }
 

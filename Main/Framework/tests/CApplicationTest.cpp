@@ -3,12 +3,15 @@
 // alert each while the loop goes on, quitting that stops at a refusing document, sleep times,
 // idle and urgent chores, undo and redo, and going to the background and back.
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CAppleEvent.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CChore.h"
+#include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CPane.h"
 #include "Main/Framework/CSwitchboard.h"
+#include "Main/Framework/CText.h"
 #include "Main/Framework/CTask.h"
 #include "Main/Framework/CView.h"
 #include "Main/Framework/CWindow.h"
@@ -22,6 +25,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/Scrap.h"
 #include "Platform/UI/TextEdit.h"
 #include "Platform/UI/Windows.h"
 
@@ -365,6 +369,67 @@ TEST_F(Application, UndoThenRedo)
     gBartender->FindCommand(16, &menuID, &menu, &item);
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(IsMenuItemEnabled(menu, MenuItemIndex(item)));
+}
+
+// The clipboard command shows the application's clipboard in its window and hides it again; the
+// framework used to make no clipboard, so the command did nothing.
+TEST_F(Application, TheClipboardCommandShowsAndHidesTheClipboardWindow)
+{
+    ASSERT_NE(gClipboard, nullptr);
+    CWindow* window = gClipboard->GetWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsVisible());
+    ASSERT_EQ(ClearCurrentScrap(), noErr);
+    ScrapRef scrap = nullptr;
+    ASSERT_EQ(GetCurrentScrap(&scrap), noErr);
+    ASSERT_EQ(PutScrapFlavor(scrap, FOUR_CHAR_CODE("TEXT"), 0, 5, "hello"), noErr);
+
+    gBartender->PrepareMenusForUpdate();
+    short menuID = 0, item = 0;
+    MenuHandle menu = nullptr;
+    gBartender->FindCommand(22, &menuID, &menu, &item);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(IsMenuItemEnabled(menu, MenuItemIndex(item)));
+
+    app->HandleCommand(22);
+    EXPECT_TRUE(gClipboard->IsWindowShown());
+    EXPECT_TRUE(window->IsVisible());
+    auto* shown = dynamic_cast<CEditText*>(gClipboard->GetContentPane());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetTextAsString(), "hello");
+    app->HandleCommand(22);
+    EXPECT_FALSE(gClipboard->IsWindowShown());
+    EXPECT_FALSE(window->IsVisible());
+}
+
+// Outside an Apple event the application may always talk to the user; inside one the sender's
+// interaction level decides, and "can interact" holds only when the interaction is required.
+TEST_F(Application, InteractionIsAskedOfTheEventBeingHandled)
+{
+    EXPECT_TRUE(app->RequestInteraction(false));
+    const struct {
+        const char* name;
+        SInt32 level; // 0: no level given
+        bool whenRequired, whenOptional;
+    } cases[] = {{"no level", 0, true, true},
+                 {"never", kAENeverInteract, false, false},
+                 {"can", kAECanInteract, true, false},
+                 {"always", kAEAlwaysInteract, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppleEvent event{typeNull, nullptr};
+        ASSERT_EQ(AECreateAppleEvent(FOUR_CHAR_CODE("misc"), FOUR_CHAR_CODE("test"), nullptr, -1, 0, &event), noErr);
+        if (c.level != 0)
+            ASSERT_EQ(AEPutAttributePtr(&event, keyAEInteractLevel, typeSInt32, &c.level, sizeof c.level), noErr);
+        AppleEvent reply{typeNull, nullptr};
+        {
+            CAppleEvent handled(&event, &reply, 0);
+            EXPECT_EQ(app->RequestInteraction(true), c.whenRequired);
+            EXPECT_EQ(app->RequestInteraction(false), c.whenOptional);
+        }
+        EXPECT_TRUE(app->RequestInteraction(false)) << "the event is over";
+        AEDisposeDesc(&event);
+    }
 }
 
 TEST_F(Application, BackgroundAndBack)

@@ -115,6 +115,23 @@ TEST_F(Clipboard, TheWindowFollowsChangesMadeElsewhere)
     EXPECT_TRUE(window->IsVisible());
 }
 
+// The main application makes its clipboard without a window; showing it makes the window then.
+// Show Clipboard used to show nothing there.
+TEST_F(Clipboard, AClipboardWithoutAWindowGetsOneWhenShown)
+{
+    auto* bare = new CClipboard(app, false);
+    EXPECT_EQ(bare->GetWindow(), nullptr);
+    elsewhere("from elsewhere");
+    bare->ShowClipboard();
+    ASSERT_NE(bare->GetWindow(), nullptr);
+    EXPECT_TRUE(bare->GetWindow()->IsVisible());
+    EXPECT_TRUE(bare->IsWindowShown());
+    auto* shown = dynamic_cast<CEditText*>(bare->GetContentPane());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetTextAsString(), "from elsewhere");
+    delete bare;
+}
+
 TEST_F(Clipboard, GetAndSetDataEvents)
 {
     elsewhere("plain text");

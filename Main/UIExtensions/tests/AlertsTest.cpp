@@ -126,6 +126,26 @@ TEST_F(AlertsTest, QuestionsWithChosenButtons)
     EXPECT_FALSE(ConfirmAlert("Quit now?"));
 }
 
+// The colour question goes to the platform picker with its prompt; a cancel leaves the colour as
+// it was, and a prompt past 255 characters reaches the picker cut, not refused.
+TEST_F(AlertsTest, ColourQuestionsAnswerOnlyWhenConfirmed)
+{
+    Platform::SetResponderScript("color picker -> 0 32768 65535\ncolor picker -> cancel\ncolor picker -> 1 2 3");
+    const RGBColor start{100, 200, 300};
+    RGBColor chosen = start;
+    EXPECT_TRUE(AskForColor(Point{0, 0}, "Label Color", start, chosen));
+    EXPECT_EQ(LastQuestion(), "color picker: Label Color -> 0 32768 65535");
+    EXPECT_EQ(chosen.red, 0);
+    EXPECT_EQ(chosen.green, 32768);
+    EXPECT_EQ(chosen.blue, 65535);
+    RGBColor kept = start;
+    EXPECT_FALSE(AskForColor(Point{0, 0}, "Label Color", start, kept));
+    EXPECT_EQ(kept.red, 100);
+    EXPECT_EQ(kept.blue, 300);
+    EXPECT_TRUE(AskForColor(Point{0, 0}, std::string(300, 'p'), start, chosen));
+    EXPECT_EQ(LastQuestion(), "color picker: " + std::string(255, 'p') + " -> 1 2 3");
+}
+
 TEST_F(AlertsTest, WaitNoticeStaysUntilClosed)
 {
     ShowWaitNotice("Assembling", "42 reads");

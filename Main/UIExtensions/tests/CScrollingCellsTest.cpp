@@ -133,6 +133,38 @@ TEST_F(CellGrids, VisibleCellsOfSmallAndPartialGrids)
     EXPECT_FALSE(cells->GetFlags() & CScrollingCells::kWindowInsideBounds);
 }
 
+// Printing walks the grid page by page, across first: each page starts at the cells the page
+// before it could not hold, and the view comes back to where it was. Cell panes printed nothing
+// but their first screen before.
+TEST_F(CellGrids, PagesPrintTheGridAcrossThenDown)
+{
+    cells->SetCellBounds(LongRect{0, 0, 99, 19}); // 20 columns of 20 pixels: 400 pixels across
+    cells->SetCellPosition(LongPoint{30, 2});
+    SInt16 first = 1, last = 99;
+    cells->PreparePrinting(&first, &last);
+    // Pages of 100 x 50 pixels hold 5 columns and 5 rows; 400 / 100 + 1 = 5 pages across.
+    const struct {
+        SInt16 page;
+        std::int32_t row, column;
+    } pages[] = {{1, 0, 0}, {2, 0, 5}, {4, 0, 15}, {6, 5, 0}, {7, 5, 5}, {13, 10, 10}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.page);
+        cells->PrintPage(page.page, 100, 50, nullptr);
+        LongPoint position;
+        cells->GetCellPosition(&position);
+        EXPECT_EQ(position.v, page.row);
+        EXPECT_EQ(position.h, page.column);
+        EXPECT_EQ(cells->LastVisibleRow(), page.row + 5) << "the page's rows, the last one partial";
+        EXPECT_EQ(cells->LastVisibleColumn(), std::min(page.column + 5, 19)) << "never past the grid";
+    }
+    cells->FinishPrinting();
+    LongPoint position;
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, 30);
+    EXPECT_EQ(position.h, 2);
+    EXPECT_EQ(cells->LastVisibleRow(), 40) << "the frame's rows again";
+}
+
 TEST_F(CellGrids, CellGeometry)
 {
     cells->SetCellBounds(LongRect{0, 0, 100000, 100000});

@@ -11,7 +11,10 @@
 #include "Platform/PascalStrings.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
+#include "Platform/CFString.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Help.h"
+
 
 #include <gtest/gtest.h>
 
@@ -259,6 +262,32 @@ TEST_F(Panes, ButtonGroupsLayOutPressAndRing)
     EXPECT_EQ(height, 20 + 7 + 20 + 7 + 16 + 8);
     column.FindButtonById(700)->GetSize(&width, &height);
     EXPECT_EQ(width, 100);
+}
+
+// A button's help text becomes its help tag when the descriptor carries no tag id of its own; the
+// texts used to be dropped, so no group button ever explained itself.
+TEST_F(Panes, ButtonGroupHelpTextsBecomeHelpTags)
+{
+    AddTemplate(700, 60, 20, pushButProc, "OK");
+    AddTemplate(701, 80, 20, pushButProc, "Cancel");
+    AddTemplate(702, 100, 16, checkBoxProc, "Keep");
+    const std::vector<ButtonDescriptor> descriptors{
+        {0, 700, 100, 0, "Accept the settings"}, {0, 701, 101, 990, "not used with its own id"}, {1, 702, 300, 0, ""}};
+    CButtonGroupPane row;
+    row.InitButtonGroup(root.get(), &receiver, 6, false, false, -1, descriptors);
+    const struct {
+        short id;
+        const char* tag;
+    } cases[] = {{700, "Accept the settings"}, {701, ""}, {702, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        HMHelpContentRec content{};
+        const OSStatus status = HMGetControlHelpContent(row.FindButtonById(c.id)->GetMacControl(), &content);
+        const std::string tag = status == noErr && content.content[0].contentType == kHMCFStringContent
+                                    ? Platform::StringFromCF(content.content[0].tagCFString)
+                                    : std::string();
+        EXPECT_EQ(tag, c.tag);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,50 @@ TEST_F(WindowPlacement, ScreensByOverlapAndByNumber)
     EXPECT_FALSE(GetScreenBoundsByIndex(2, screens, &bounds, &isMain));
     EXPECT_TRUE(GetScreenBoundsByIndex(-1, screens, &bounds, &isMain));
     EXPECT_EQ(Str(bounds), "0,0,800,1200");
+}
+
+// A window filling the main screen: the whole height, its top third or its lower two thirds,
+// inside the screen less the menu bar, 3 pixels and the window's own frame. A window that was
+// never shown gets its frame laid out first and is left where it was.
+TEST_F(WindowPlacement, WindowsFillTheScreenByLayout)
+{
+    const Rect start{100, 100, 300, 400};
+    const unsigned char title[] = "\x04"
+                                  "fill";
+    WindowPtr window = NewCWindow(nullptr, &start, title, false, documentProc, nullptr, true, 0);
+    ASSERT_NE(window, nullptr);
+    Rect filled{};
+    EXPECT_FALSE(ComputeWindowFillRect(window, 7, 0, &filled)) << "no seventh screen";
+    ASSERT_TRUE(ComputeWindowFillRect(window, 1, 0, &filled));
+    EXPECT_FALSE(IsWindowVisible(window));
+    Rect content{}, structure{};
+    ASSERT_EQ(GetWindowBounds(window, kWindowContentRgn, &content), noErr);
+    ASSERT_EQ(GetWindowBounds(window, kWindowStructureRgn, &structure), noErr);
+    EXPECT_EQ(Str(content), Str(start)) << "put back where it was";
+    const int titleBar = content.top - structure.top, left = content.left - structure.left;
+    const int right = structure.right - content.right, bottom = structure.bottom - content.bottom;
+    ASSERT_GT(titleBar, 0);
+    const int top = 20 + 3, end = 800 - 3 - bottom, height = end - top;
+    const struct {
+        std::int16_t layout;
+        Rect expected;
+    } cases[] = {
+        {0, Rect{SInt16(top + titleBar), SInt16(3 + left), SInt16(end), SInt16(1197 - right)}},
+        {1, Rect{SInt16(top + titleBar), SInt16(3 + left), SInt16(end - 2 * height / 3), SInt16(1197 - right)}},
+        {2, Rect{SInt16(top + height / 3 + titleBar), SInt16(3 + left), SInt16(end), SInt16(1197 - right)}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ComputeWindowFillRect(window, -1, c.layout, &filled));
+        EXPECT_EQ(Str(filled), Str(c.expected)) << "layout " << c.layout;
+    }
+
+    // Placed in a window's frame: a rectangle larger than the screen is cut to fit inside it.
+    Rect wide{0, 0, 100, 1500};
+    PositionRectInWindow(&wide, window, 2);
+    EXPECT_LE(wide.right, 1200 - 3 - right);
+    EXPECT_GE(wide.left, 3 + left);
+    EXPECT_EQ(wide.bottom - wide.top, 100);
+    DisposeWindow(window);
 }
 
 class PlacedTemplates : public WindowPlacement {

@@ -3,6 +3,11 @@
 // into project items. The first byte picks the reader, the rest is the file; what reads is written
 // as FASTA with a quality file and read again. A CAF file with one long gap used to hang the import
 // (issue 37), which a target's time limit catches.
+//
+// Seeds: small files made by hand (corpus/assembly/small-*, ace-turned-clipped, caf-long-gap) and
+// three real assemblies, each after its reader byte 0x01: real-ace-phrap, real-ace-consed and
+// real-ace-cap3 are contig1.ace, consed_sample.ace and seq.cap.ace of Debian's
+// python-biopython-doc (Tests/Ace), decompressed.
 #include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -62,6 +62,30 @@ TEST_F(NexusAfdilTest, FragmentAsNexusInBothForms)
               std::string::npos);
 }
 
+// NEXUS files belong to the phylogenetics program unless the settings ask for the text creator
+// choice; they used to get the text creator whatever the setting.
+TEST_F(NexusAfdilTest, NexusCreatorFollowsThePaupCreatorChoice)
+{
+    auto fragment = Fragment("ACGT", "c");
+    const struct {
+        std::int16_t paupChoice;
+        std::int16_t textChoice;
+        std::uint32_t creator;
+    } cases[] = {{0, 0, FourCC("PAUP")}, {0, 1, FourCC("PAUP")}, {1, 0, kApplicationCreator},
+                 {1, 1, FourCC("ttxt")},  {1, 2, FourCC("cust")}};
+    for (const auto& c : cases) {
+        for (const char* type : {"PAUP", "NEXS"}) {
+            SCOPED_TRACE(std::string(type) + " " + std::to_string(c.paupChoice) + "/" + std::to_string(c.textChoice));
+            FileFormatSettings::Instance().SetPaupCreatorChoice(c.paupChoice);
+            FileFormatSettings::Instance().SetTextCreatorChoice(c.textChoice);
+            FileFormatSettings::Instance().SetCustomCreator(FourCC("cust"));
+            (void)Export(type, *fragment);
+            const std::string path = folder / (std::string(type) + ".out");
+            EXPECT_EQ(GetFinderCreator(path), c.creator);
+        }
+    }
+}
+
 TEST_F(NexusAfdilTest, ContigRowsInContigColumnsReadByBiopython)
 {
     auto abc = Fragment("ACGTACGTAC", "abc");

@@ -5,6 +5,8 @@
 
 #include "FormatTestSupport.h"
 #include "Main/ContigModel/COriginalData.h"
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/FileFormats/Exchange/ScfFile.h"
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
@@ -121,6 +123,58 @@ TEST_F(ScfFormatTest, ConfidencesClipsAndTheStrandSurviveTheRoundTrip)
     EXPECT_EQ(written.letters, "GTACG");
     EXPECT_EQ(written.channels, trace.channels);
     EXPECT_EQ(written.probabilities[2][0], 12); // G of base 2 keeps its confidence
+}
+
+// The clip points of a version-2 file become "Left Clip" and "Right Clip" trim features beside
+// the trim itself; the import used to trim without them, so nothing showed where the clips were.
+TEST_F(ScfFormatTest, ClipPointsOfVersionTwoBecomeTrimFeatures)
+{
+    Scf::Chromatogram trace;
+    for (int i = 0; i < 500; ++i) {
+        trace.letters += "ACGT"[i % 4];
+        trace.peaks.push_back(std::uint16_t(4 + 8 * i));
+    }
+    for (int channel = 0; channel < 4; ++channel) {
+        trace.probabilities[std::size_t(channel)].assign(500, 0);
+        trace.channels[std::size_t(channel)].assign(4000, std::uint16_t(channel));
+    }
+    for (int version : {2, 3}) {
+        SCOPED_TRACE(version);
+        std::vector<std::uint8_t> bytes;
+        ASSERT_EQ(Scf::Write(trace, version, bytes), 0);
+        bytes[16 + 3] = 20; // left clip
+        bytes[20 + 3] = 30; // right clip
+        const std::string path = folder / ("clips" + std::to_string(version) + ".scf");
+        exchange_test::WriteBytes(path, bytes);
+        CAlignmentDataList items;
+        ImportFileIntoDataList(GetImportExportState(), path, items, nullptr, nullptr, 0);
+        ASSERT_EQ(items.GetCount(), 1);
+        CPersistentAlignmentData& fragment = *items.GetAt(1);
+        CFeatureList& clips = *fragment.GetSecondaryFeatureList();
+        if (version == 3) {
+            EXPECT_EQ(fragment.GetLength(false), 500);
+            EXPECT_EQ(clips.Size(), 0);
+            continue;
+        }
+        EXPECT_EQ(fragment.GetLength(false), 450);
+        EXPECT_EQ(fragment.GetTrimOffset(), 20);
+        ASSERT_EQ(clips.Size(), 2);
+        std::vector<HXCounted<CFeature>> features = clips.GetAllFeatures();
+        std::sort(features.begin(), features.end(),
+                  [](const auto& a, const auto& b) { return a->GetStart(true) < b->GetStart(true); });
+        const struct {
+            const char* name;
+            std::int32_t start, end;
+            bool threePrime;
+        } expected[] = {{"Left Clip", 0, 19, false}, {"Right Clip", 470, 499, true}};
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(features[i]->GetName(), expected[i].name);
+            EXPECT_EQ(features[i]->GetKeyName(), "SCF");
+            EXPECT_EQ(features[i]->GetStart(true), expected[i].start);
+            EXPECT_EQ(features[i]->GetEnd(true), expected[i].end);
+            EXPECT_EQ(features[i]->GetRecord().GetFlag4(), expected[i].threePrime);
+        }
+    }
 }
 
 TEST_F(ScfFormatTest, FragmentWithoutTraceIsRefusedAndLeavesNoFile)

@@ -64,6 +64,24 @@ TEST_F(StriderTest, RoundTripKeepsLettersNotesAndDates)
     EXPECT_EQ(dgn.size(), 112u + 5);
 }
 
+// A written file carries Strider's creator and the type of what it holds: a degenerate sequence
+// used to go out as 'xDNA' with the application's creator.
+TEST_F(StriderTest, WrittenFilesCarryTheStriderCreatorAndTheTypeOfTheirContents)
+{
+    const struct {
+        const char* letters;
+        std::uint32_t type;
+    } cases[] = {{"ACGTacgt", FourCC("xDNA")}, {"", FourCC("xDNA")}, {"ACGNT", FourCC("xDGN")}, {"AC-GT", FourCC("xDGN")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letters);
+        auto item = Fragment(c.letters, "kind");
+        (void)Export(*item, "kind.dna");
+        EXPECT_EQ(GetFinderFileType(folder / "kind.dna"), c.type);
+        EXPECT_EQ(GetFinderCreator(folder / "kind.dna"), FourCC("D@Sr"));
+        EXPECT_EQ(IdentifyFileType(folder / "kind.dna"), c.type);
+    }
+}
+
 TEST_F(StriderTest, DamagedHeadersAreRefused)
 {
     auto plain = Fragment("ACGT", "p");

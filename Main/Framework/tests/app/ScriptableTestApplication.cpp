@@ -33,6 +33,9 @@ public:
 class ScriptableApplication : public CApplication {
 public:
     void CreateDocument() override { new PlainDocument; }
+    // No clipboard, as the main application's own has no window until it is shown: the script
+    // counts the document windows, and the desktop counts hidden windows too.
+    void MakeClipboard() override {}
     void PerformStartupAction() override
     {
         CApplication::PerformStartupAction();

@@ -1,0 +1,77 @@
+// The clipboard window as a real process: Show Clipboard from the Edit menu opens it, choosing it
+// again hides it, and the program quits cleanly.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+using namespace ReadweaverProcessTesting;
+
+namespace {
+
+// Waits until the text occurs at least count times in the file; false after the limit.
+bool waitForCount(const fs::path& path, const std::string& text, int count, std::chrono::milliseconds limit = 30s)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        const std::string log = readFile(path);
+        int seen = 0;
+        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++seen;
+        if (seen >= count)
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+// The visible X windows with exactly that name, as xdotool lists them.
+std::string visibleWindowsNamed(const std::string& name)
+{
+    int status = -1;
+    return run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}, &status);
+}
+
+// Show Clipboard showed nothing in the program: its clipboard had no window and never made one
+// (issue 37).
+TEST_F(ReadweaverProcess, ShowClipboardOpensAndHidesTheClipboardWindow)
+{
+    fs::path shots = folder_;
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shots = keep;
+    launch({"RW_SCREENSHOT=" + (shots / "clipboard.png").string()});
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    const std::string marker = "bar \"sample.rwp\" Edit at ";
+    auto chooseShowClipboard = [&](int choice) {
+        xdotool({"windowactivate", "--sync", window});
+        ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
+        std::string text = readFile(log_);
+        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
+        int x = 0, y = 0, w = 0, h = 0;
+        place >> x >> y >> w >> h;
+        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
+        xdotool({"click", "1"});
+        ASSERT_TRUE(waitForCount(log_, "menu \"Edit\" open", choice)) << readFile(log_);
+        // Up from the menu's end: Text Style, then Show Clipboard.
+        xdotool({"key", "Up"});
+        xdotool({"key", "Up"});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForCount(log_, "menu \"Edit\" chose Show Clipboard", choice)) << readFile(log_);
+    };
+    chooseShowClipboard(1);
+    ASSERT_TRUE(waitForText(log_, "shown \"untitled\"")) << readFile(log_);
+    ASSERT_FALSE(visibleWindowsNamed("untitled").empty());
+    ::kill(program_.pid, SIGUSR1);
+    ASSERT_TRUE(waitForText(log_, "clipboard-1.png")) << readFile(log_);
+
+    chooseShowClipboard(2);
+    bool hidden = false;
+    for (int tries = 0; tries < 50 && !hidden; ++tries) {
+        hidden = visibleWindowsNamed("untitled").empty();
+        if (!hidden)
+            std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_TRUE(hidden) << "choosing Show Clipboard again hides the window";
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+}
+
+} // namespace
