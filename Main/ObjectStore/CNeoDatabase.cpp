@@ -1097,16 +1097,59 @@ void CNeoDatabase::RunPendingChores(int16_t reason, const int32_t& pending)
 
 void CNeoDatabase::AddObjectFromDatabase(CNeoPersist* object)
 {
-    NeoDatabaseScope scope(this);
-    ChangeScope change(this, fDeferChanges);
-    // This file names the object's database, so that a later session can find it again.
+    NeoRef hold(object);
     CNeoDatabase* home = object->GetDatabase();
-    if (home != nullptr && home != this) {
+    NeoDatabaseScope scope(this);
+    // This file names the object's database, so that a later session can find it again: the
+    // index entry holds only the ID, which a lookup then asks that database for.
+    if (home != nullptr && home != this && object->fMark != 0) {
         if (CNeoLocation* location = home->GetLocation())
-            NeoRef::Adopt(InternLocation(location, this));
+            (void)ResolveLocation(NeoRef::Adopt(InternLocation(location, this))->fID);
+        // An ID below this file's next one may name one of its own objects, now or once it is
+        // handed out (issue 37: the lookup answered the host's object of the same ID, and after
+        // reopening the walk failed with -43). The object then takes an ID that is free in both
+        // files; its own file re-files it under that ID.
+        if (object->fID < fNextID) {
+            const NeoID fresh = std::max(fNextID, home->fNextID);
+            home->fNextID = fresh + 1;
+            home->fHeaderDirty = true;
+            NeoDatabaseScope homeScope(home);
+            object->SetID(fresh);
+        }
+        if (object->fID >= fNextID)
+            fNextID = object->fID + 1;
     }
+    ChangeScope change(this, fDeferChanges);
     CNeoClass::FileObject(object, nullptr);
     fHeaderDirty = true;
+}
+
+namespace {
+
+int32_t CollectLocationID(CNeoCollection* node, int16_t index, int16_t, void* data)
+{
+    NeoID id = 0;
+    if (node->GetEntryValue(index, kNeoIDTag, NeoFourCC("long"), &id) && id != 0)
+        static_cast<std::vector<NeoID>*>(data)->push_back(id);
+    return 0;
+}
+
+} // namespace
+
+CNeoPersist* CNeoDatabase::FindInLinkedFiles(NeoClassID classID, NeoID id)
+{
+    NeoDatabaseScope scope(this);
+    std::vector<NeoID> locations;
+    CNeoClass::ScanClass(nullptr, CNeoLocation::kClassID, 0, true, &CollectLocationID, &locations);
+    for (const NeoID locationID : locations) {
+        CNeoDatabase* other = ResolveLocation(locationID);
+        if (other == nullptr || other == this)
+            continue;
+        NeoIndexDatabaseScope indexDatabase(other);
+        if (CNeoPersist* found = other->FindObjectByID(classID, id, true))
+            return found;
+    }
+    return nullptr;
 }
 
 void CNeoDatabase::RemoveObjectHere(CNeoPersist* object)
