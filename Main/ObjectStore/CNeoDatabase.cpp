@@ -634,6 +634,13 @@ void CNeoDatabase::SetDirty(CNeoPersist* object, int16_t level)
     fCurrentTransaction->AddToTransaction(object, level);
 }
 
+bool CNeoDatabase::CanSpill() const
+{
+    return fStream && fStream->IsOpen() && !IsReadOnly() && !fSaveAsStream && !fCommitting && !fDeferChanges &&
+           fCurrentChore == nullptr && fChoreDepth == 0 && fTopTransaction != nullptr &&
+           fCurrentTransaction == fTopTransaction && !fTopTransaction->IsBusy() && !fTopTransaction->IsCommitting();
+}
+
 bool CNeoDatabase::Commit(bool saveAs, int32_t option, CNeoTransaction* transaction)
 {
     NeoDatabaseScope scope(this);
@@ -744,16 +751,18 @@ void CNeoDatabase::Revert(int32_t, CNeoTransaction* transaction)
     NeoDatabaseScope scope(this);
     if (transaction == nullptr)
         transaction = fCurrentTransaction;
+    // The stream drops its pending changes first (objects written out ahead of the commit to
+    // free memory, or by a commit that failed), so that changed objects read their stored state.
+    if (fStream)
+        fStream->Rollback();
     if (transaction != nullptr && IsOpen()) {
         CNeoStream* stream = GetTargetStream();
         transaction->CommitTransaction(*stream, 0, false, false, true);
     } else {
         CloseCleanUp();
     }
-    if (fStream) {
-        fStream->Rollback();
+    if (fStream)
         SetLength(fStream->GetPhysicalLength());
-    }
     ReadHeader(false);
 }
 
@@ -826,12 +835,14 @@ void CNeoDatabase::ConvertFormat()
 
 namespace {
 
-// Offers a clean tree root to the purge. The database's slot is empty while the root purges
-// itself, and takes the root back if it stays.
-void PurgeRoot(CNeoPersist*& slot, int32_t& wanted)
+// Offers a tree root to the purge. The database's slot is empty while the root purges itself,
+// and takes the root back if it stays. A changed root stays, but when changed objects may be
+// written out ahead of the commit, what hangs below it is offered all the same. Otherwise a
+// changed root keeps its whole tree: filing changes it, and holds its nodes meanwhile.
+void PurgeRoot(CNeoPersist*& slot, int32_t& wanted, bool canSpill)
 {
     CNeoPersist* root = slot;
-    if (wanted <= 0 || root == nullptr || root->IsDirty())
+    if (wanted <= 0 || root == nullptr || (root->IsDirty() && !canSpill))
         return;
     root->Retain();
     slot = nullptr;
@@ -849,6 +860,11 @@ bool CNeoDatabase::Purge(int32_t& wanted)
 {
     if (wanted < kNeoMinimumPurge)
         wanted = kNeoMinimumPurge;
+    // A purge that may write changed objects out frees an eighth of the budget at once: filing
+    // (which can load a node's worth of children and may write nothing out) then finds room.
+    const bool canSpill = CanSpill();
+    if (canSpill && static_cast<size_t>(wanted) < NeoGetMemoryBudget() / 8)
+        wanted = static_cast<int32_t>(std::min<size_t>(NeoGetMemoryBudget() / 8, 0x7FFFFFFF));
     const size_t before = NeoBytesInUse();
     const int32_t asked = wanted;
     NeoDatabaseScope scope(this);
@@ -859,10 +875,12 @@ bool CNeoDatabase::Purge(int32_t& wanted)
         FlagScope purging(state.purging, true);
         (void)Commit(false, 1, nullptr);
     }
+    if (canSpill && fTopTransaction->DropDeleted() > 0)
+        fHeaderDirty = true;  // the database stays changed until the next commit
     if (fIndexUnderConstruction != nullptr)
         fIndexUnderConstruction->Purge(wanted);
-    PurgeRoot(fFreeListRoot, wanted);
-    PurgeRoot(fClassRoot, wanted);
+    PurgeRoot(fFreeListRoot, wanted, canSpill);
+    PurgeRoot(fClassRoot, wanted, canSpill);
     // Memory is short and the allocator keeps failing: the other databases this one reached are
     // let go of, unless they hold unsaved changes (they are opened again when next needed).
     if (wanted > 0 && state.failedAllocations > 4)

@@ -143,6 +143,11 @@ public:
     bool IsReadOnly() const;
     bool IsOpen() const;
     bool IsCommitting() const { return fCommitting; }
+    // Whether changed objects may be written to the stream ahead of the commit, so that a purge
+    // can drop them (issue 37: every new or changed object stayed resident until the save). Only
+    // while nothing else is at work on the file: it is open for writing, without a save-as
+    // stream, and no commit, filing, chore or transaction change is in progress.
+    bool CanSpill() const;
     NeoMark Allocate(int32_t length);
     void Free(NeoMark mark, int32_t length);
     void SetNewFileKind(uint32_t kind) { fNewFileKind = kind; }

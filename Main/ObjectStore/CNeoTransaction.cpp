@@ -56,8 +56,37 @@ void CNeoTransaction::AddToTransaction(CNeoPersist* object, int16_t level)
             fLaundry.emplace(object, std::make_pair(fNextOrder++, NeoRef(object)));
             fDatabase->AdjustDirtyCount(1);
         }
+        if (next == kNeoDeleted)
+            fDeleted.push_back(object);
     }
     fBusy = wasBusy;
+}
+
+size_t CNeoTransaction::DropDeleted()
+{
+    if (fBusy || fCommitting)
+        return 0;
+    size_t dropped = 0;
+    std::vector<const CNeoPersist*> kept;
+    for (const CNeoPersist* candidate : fDeleted) {
+        auto found = fLaundry.find(candidate);
+        if (found == fLaundry.end())
+            continue;
+        CNeoPersist* object = found->second.second.Get();
+        if (object->GetDirty() != kNeoDeleted || object->fMark != 0 || object->IsBusy()) {
+            continue;
+        }
+        if (object->fRefCnt != 1) {
+            kept.push_back(candidate);
+            continue;
+        }
+        object->SetDirtyBits(kNeoClean);
+        fLaundry.erase(found);  // releases the object
+        fDatabase->AdjustDirtyCount(-1);
+        ++dropped;
+    }
+    fDeleted = std::move(kept);
+    return dropped;
 }
 
 bool CNeoTransaction::CommitTransaction(CNeoStream& stream, int32_t option, bool force, bool relocate, bool revert)
@@ -97,5 +126,7 @@ bool CNeoTransaction::CommitTransaction(CNeoStream& stream, int32_t option, bool
         throw;
     }
     fCommitting = false;
+    if (fLaundry.empty())
+        fDeleted.clear();
     return complete;
 }

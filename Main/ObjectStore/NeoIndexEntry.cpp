@@ -239,6 +239,8 @@ bool NeoEntryRef::Purge(int32_t& wanted)
     if (!resident)
         return true;
     if (mark) {
+        // A changed object is written out first when its database allows it; otherwise it stays.
+        (void)resident->SpillForPurge();
         if (!resident->CanPurge(wanted))
             return false;
         CNeoPersist* parent = resident->fParent;

@@ -4,9 +4,13 @@
 // runs in a child process so that its peak memory is its own. Prints both and their ratio: wall
 // time, CPU time (steadier than wall time on a loaded machine) and resident memory after the phase.
 //
-// The store runs with a 1 GiB memory budget, as Readweaver sets it at start-up.
+// The store runs under its own default memory budget (8 MiB of resident objects and blob bytes),
+// against SQLite's default page cache: changed objects are written out ahead of the commit when
+// the budget is reached, so new and changed objects need not all stay resident. A third argument
+// gives another budget in MiB (1024 keeps everything of 10^6 objects resident).
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
+//                         [memory budget in MiB, default the store's own]
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoCollection.h"
@@ -184,15 +188,15 @@ void Fail(const char* what)
     std::exit(2);
 }
 
+size_t gBudgetBytes = kNeoDefaultMemoryBudget;
+
 Result RunStore(int count, const std::string& path)
 {
     Result result;
     PhaseTimer timer(result);
     std::remove(path.c_str());
     CNeoAppAlone app(0xA447454C, 0xA4365072);
-    // As Readweaver's start-up does (half the machine's memory, here a fixed 1 GiB): under the
-    // 8 MiB default, 10^5 objects that are new and not yet committed cannot all stay resident.
-    NeoSetMemoryBudget(size_t(1) << 30);
+    NeoSetMemoryBudget(gBudgetBytes);
     RegisterRecordClass();
     const std::vector<int32_t> keys = Keys(count);
     std::vector<NeoID> ids;
@@ -426,6 +430,9 @@ int main(int argc, char** argv)
 {
     const int largest = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const std::string folder = argc > 2 ? argv[2] : "/tmp";
+    if (argc > 3)
+        gBudgetBytes = static_cast<size_t>(std::atol(argv[3])) << 20;
+    std::printf("store budget %zu bytes\n", gBudgetBytes);
     std::printf("%-10s %-14s %10s %10s %6s %10s %10s %6s %9s %9s\n", "objects", "phase", "store s", "sqlite s",
                 "ratio", "store cpu", "sqlite cpu", "ratio", "store MB", "sqlite MB");
     for (int count = 1000; count <= largest; count *= 10) {
