@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include <sys/stat.h>
+
 namespace {
 
 CNeoDatabase* gCurrent = nullptr;
@@ -1160,6 +1162,15 @@ CNeoPersist* CNeoDatabase::FindInLinkedFiles(NeoClassID classID, NeoID id)
     std::vector<NeoID> locations;
     CNeoClass::ScanClass(nullptr, CNeoLocation::kClassID, 0, true, &CollectLocationID, &locations);
     for (const NeoID locationID : locations) {
+        // A lookup only reads: a location whose file is gone (or that a damaged file names) is
+        // passed over, where resolving it would create the file.
+        {
+            NeoRef found = NeoRef::Adopt(FindObjectByID(CNeoLocation::kClassID, locationID, true));
+            auto* location = dynamic_cast<CNeoContainerLocation*>(found.Get());
+            struct stat status {};
+            if (location == nullptr || ::stat(location->GetFilePath().c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+                continue;
+        }
         CNeoDatabase* other = ResolveLocation(locationID);
         if (other == nullptr || other == this)
             continue;

@@ -13,6 +13,7 @@
 #include "NeoIndexTestClasses.h"
 #include "NeoTestDatabase.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <memory>
@@ -206,6 +207,18 @@ TEST_F(CNeoCrossDatabaseTest, AnObjectAddedFromAnotherFileIsFoundThereAfterReope
         EXPECT_EQ(SizeOf(*parts, keptID), 40);
         EXPECT_EQ(SizeOf(*parts, ownID), -1);
     }
+    // Without the other file, its objects are not found (-43), and looking for them does not
+    // make the file anew.
+    ASSERT_EQ(std::remove(fPartsPath.c_str()), 0);
+    auto main = Reopen(fMainPath);
+    EXPECT_EQ(SizeOf(*main, ownID), 10);
+    try {
+        (void)SizeOf(*main, foreignID);
+        ADD_FAILURE() << "found without its file";
+    } catch (const CException& error) {
+        EXPECT_EQ(error.code, kNeoErrNotFound);
+    }
+    EXPECT_FALSE(std::filesystem::exists(fPartsPath));
 }
 
 TEST_F(CNeoCrossDatabaseTest, ClearingTheTargetKeepsNewObjectsAtHome)
