@@ -224,6 +224,17 @@ bool CNeoInode::Purge(int32_t& wanted)
         CNeoPersist* child = fEntries[i].child;
         if (!child)
             continue;
+        // A dropped child is read again from the mark its entry keeps, which must be the child's
+        // own: one without a mark stays, and an entry behind its child's mark takes it (and this
+        // node is written again).
+        if (child->fMark == 0) {
+            allPurged = false;
+            continue;
+        }
+        if (fEntries[i].mark != child->fMark) {
+            fEntries[i].mark = child->fMark;
+            SetDirty(kNeoChanged);
+        }
         (void)child->SpillForPurge();
         if (child->Purge(wanted))
             fEntries[i].child = nullptr;

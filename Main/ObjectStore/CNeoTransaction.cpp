@@ -1,6 +1,7 @@
 // Transactions: the dirty objects of a database between two commits.
 #include "Main/ObjectStore/CNeoTransaction.h"
 
+#include "Main/ObjectStore/CNeoCollection.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoStream.h"
 
@@ -73,9 +74,10 @@ size_t CNeoTransaction::DropDeleted()
         if (found == fLaundry.end())
             continue;
         CNeoPersist* object = found->second.second.Get();
-        if (object->GetDirty() != kNeoDeleted || object->fMark != 0 || object->IsBusy()) {
+        // Index nodes stay: the trees may still name a node they took out of the file.
+        if (object->GetDirty() != kNeoDeleted || object->fMark != 0 || object->IsBusy() ||
+            dynamic_cast<CNeoCollection*>(object) != nullptr)
             continue;
-        }
         if (object->fRefCnt != 1) {
             kept.push_back(candidate);
             continue;

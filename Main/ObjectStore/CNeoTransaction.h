@@ -28,8 +28,9 @@ public:
     // was busy or a busy object stayed dirty (it stays in the laundry).
     bool CommitTransaction(CNeoStream& stream, int32_t option, bool force, bool relocate, bool revert);
 
-    // Lets go of deleted objects that only the laundry still holds: they left the file, so a
-    // commit writes nothing of them and a revert finds them in the file again. Returns how many.
+    // Lets go of deleted objects (not index nodes) that only the laundry still holds: they left
+    // the file, so a commit writes nothing of them and a revert finds them in the file again.
+    // Returns how many.
     size_t DropDeleted();
 
     bool IsBusy() const { return fBusy; }
