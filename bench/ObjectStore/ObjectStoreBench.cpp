@@ -4,10 +4,11 @@
 // runs in a child process so that its peak memory is its own. Prints both and their ratio: wall
 // time, CPU time (steadier than wall time on a loaded machine) and resident memory after the phase.
 //
-// The store runs under its own default memory budget (8 MiB of resident objects and blob bytes),
-// against SQLite's default page cache: changed objects are written out ahead of the commit when
-// the budget is reached, so new and changed objects need not all stay resident. A third argument
-// gives another budget in MiB (1024 keeps everything of 10^6 objects resident).
+// The store runs under a 64 MiB memory budget (resident objects and blob bytes), where it used to
+// run under 1 GiB so that nothing was ever purged: changed objects are now written out ahead of
+// the commit when the budget is reached, so new and changed objects need not all stay resident.
+// A third argument gives another budget in MiB (8 is the store's own default, under which the
+// index nodes that 500,000 removals take out of the file do not fit until the commit).
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
 //                         [memory budget in MiB, default the store's own]
@@ -188,13 +189,14 @@ void Fail(const char* what)
     std::exit(2);
 }
 
-size_t gBudgetBytes = kNeoDefaultMemoryBudget;
+size_t gBudgetBytes = size_t(64) << 20;
 
 Result RunStore(int count, const std::string& path)
 {
     Result result;
     PhaseTimer timer(result);
     std::remove(path.c_str());
+    std::remove(CNeoFileStream::JournalPath(path).c_str());  // a run that died left it hot
     CNeoAppAlone app(0xA447454C, 0xA4365072);
     NeoSetMemoryBudget(gBudgetBytes);
     RegisterRecordClass();
