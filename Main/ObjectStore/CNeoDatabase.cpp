@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include <sys/stat.h>
+
 namespace {
 
 CNeoDatabase* gCurrent = nullptr;
@@ -634,6 +636,13 @@ void CNeoDatabase::SetDirty(CNeoPersist* object, int16_t level)
     fCurrentTransaction->AddToTransaction(object, level);
 }
 
+bool CNeoDatabase::CanSpill() const
+{
+    return fStream && fStream->IsOpen() && !IsReadOnly() && !fSaveAsStream && !fCommitting && !fDeferChanges &&
+           fCurrentChore == nullptr && fChoreDepth == 0 && fTopTransaction != nullptr &&
+           fCurrentTransaction == fTopTransaction && !fTopTransaction->IsBusy() && !fTopTransaction->IsCommitting();
+}
+
 bool CNeoDatabase::Commit(bool saveAs, int32_t option, CNeoTransaction* transaction)
 {
     NeoDatabaseScope scope(this);
@@ -744,16 +753,18 @@ void CNeoDatabase::Revert(int32_t, CNeoTransaction* transaction)
     NeoDatabaseScope scope(this);
     if (transaction == nullptr)
         transaction = fCurrentTransaction;
+    // The stream drops its pending changes first (objects written out ahead of the commit to
+    // free memory, or by a commit that failed), so that changed objects read their stored state.
+    if (fStream)
+        fStream->Rollback();
     if (transaction != nullptr && IsOpen()) {
         CNeoStream* stream = GetTargetStream();
         transaction->CommitTransaction(*stream, 0, false, false, true);
     } else {
         CloseCleanUp();
     }
-    if (fStream) {
-        fStream->Rollback();
+    if (fStream)
         SetLength(fStream->GetPhysicalLength());
-    }
     ReadHeader(false);
 }
 
@@ -826,12 +837,14 @@ void CNeoDatabase::ConvertFormat()
 
 namespace {
 
-// Offers a clean tree root to the purge. The database's slot is empty while the root purges
-// itself, and takes the root back if it stays.
-void PurgeRoot(CNeoPersist*& slot, int32_t& wanted)
+// Offers a tree root to the purge. The database's slot is empty while the root purges itself,
+// and takes the root back if it stays. A changed root stays, but when changed objects may be
+// written out ahead of the commit, what hangs below it is offered all the same. Otherwise a
+// changed root keeps its whole tree: filing changes it, and holds its nodes meanwhile.
+void PurgeRoot(CNeoPersist*& slot, int32_t& wanted, bool canSpill)
 {
     CNeoPersist* root = slot;
-    if (wanted <= 0 || root == nullptr || root->IsDirty())
+    if (wanted <= 0 || root == nullptr || (root->IsDirty() && !canSpill))
         return;
     root->Retain();
     slot = nullptr;
@@ -849,6 +862,11 @@ bool CNeoDatabase::Purge(int32_t& wanted)
 {
     if (wanted < kNeoMinimumPurge)
         wanted = kNeoMinimumPurge;
+    // A purge that may write changed objects out frees an eighth of the budget at once: filing
+    // (which can load a node's worth of children and may write nothing out) then finds room.
+    const bool canSpill = CanSpill();
+    if (canSpill && static_cast<size_t>(wanted) < NeoGetMemoryBudget() / 8)
+        wanted = static_cast<int32_t>(std::min<size_t>(NeoGetMemoryBudget() / 8, 0x7FFFFFFF));
     const size_t before = NeoBytesInUse();
     const int32_t asked = wanted;
     NeoDatabaseScope scope(this);
@@ -859,10 +877,12 @@ bool CNeoDatabase::Purge(int32_t& wanted)
         FlagScope purging(state.purging, true);
         (void)Commit(false, 1, nullptr);
     }
+    if (canSpill && fTopTransaction->DropDeleted() > 0)
+        fHeaderDirty = true;  // the database stays changed until the next commit
     if (fIndexUnderConstruction != nullptr)
         fIndexUnderConstruction->Purge(wanted);
-    PurgeRoot(fFreeListRoot, wanted);
-    PurgeRoot(fClassRoot, wanted);
+    PurgeRoot(fFreeListRoot, wanted, canSpill);
+    PurgeRoot(fClassRoot, wanted, canSpill);
     // Memory is short and the allocator keeps failing: the other databases this one reached are
     // let go of, unless they hold unsaved changes (they are opened again when next needed).
     if (wanted > 0 && state.failedAllocations > 4)
@@ -1097,16 +1117,68 @@ void CNeoDatabase::RunPendingChores(int16_t reason, const int32_t& pending)
 
 void CNeoDatabase::AddObjectFromDatabase(CNeoPersist* object)
 {
-    NeoDatabaseScope scope(this);
-    ChangeScope change(this, fDeferChanges);
-    // This file names the object's database, so that a later session can find it again.
+    NeoRef hold(object);
     CNeoDatabase* home = object->GetDatabase();
-    if (home != nullptr && home != this) {
+    NeoDatabaseScope scope(this);
+    // This file names the object's database, so that a later session can find it again: the
+    // index entry holds only the ID, which a lookup then asks that database for.
+    if (home != nullptr && home != this && object->fMark != 0) {
         if (CNeoLocation* location = home->GetLocation())
-            NeoRef::Adopt(InternLocation(location, this));
+            (void)ResolveLocation(NeoRef::Adopt(InternLocation(location, this))->fID);
+        // An ID below this file's next one may name one of its own objects, now or once it is
+        // handed out (issue 37: the lookup answered the host's object of the same ID, and after
+        // reopening the walk failed with -43). The object then takes an ID that is free in both
+        // files; its own file re-files it under that ID.
+        if (object->fID < fNextID) {
+            const NeoID fresh = std::max(fNextID, home->fNextID);
+            home->fNextID = fresh + 1;
+            home->fHeaderDirty = true;
+            NeoDatabaseScope homeScope(home);
+            object->SetID(fresh);
+        }
+        if (object->fID >= fNextID)
+            fNextID = object->fID + 1;
     }
+    ChangeScope change(this, fDeferChanges);
     CNeoClass::FileObject(object, nullptr);
     fHeaderDirty = true;
+}
+
+namespace {
+
+int32_t CollectLocationID(CNeoCollection* node, int16_t index, int16_t, void* data)
+{
+    NeoID id = 0;
+    if (node->GetEntryValue(index, kNeoIDTag, NeoFourCC("long"), &id) && id != 0)
+        static_cast<std::vector<NeoID>*>(data)->push_back(id);
+    return 0;
+}
+
+} // namespace
+
+CNeoPersist* CNeoDatabase::FindInLinkedFiles(NeoClassID classID, NeoID id)
+{
+    NeoDatabaseScope scope(this);
+    std::vector<NeoID> locations;
+    CNeoClass::ScanClass(nullptr, CNeoLocation::kClassID, 0, true, &CollectLocationID, &locations);
+    for (const NeoID locationID : locations) {
+        // A lookup only reads: a location whose file is gone (or that a damaged file names) is
+        // passed over, where resolving it would create the file.
+        {
+            NeoRef found = NeoRef::Adopt(FindObjectByID(CNeoLocation::kClassID, locationID, true));
+            auto* location = dynamic_cast<CNeoContainerLocation*>(found.Get());
+            struct stat status {};
+            if (location == nullptr || ::stat(location->GetFilePath().c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+                continue;
+        }
+        CNeoDatabase* other = ResolveLocation(locationID);
+        if (other == nullptr || other == this)
+            continue;
+        NeoIndexDatabaseScope indexDatabase(other);
+        if (CNeoPersist* found = other->FindObjectByID(classID, id, true))
+            return found;
+    }
+    return nullptr;
 }
 
 void CNeoDatabase::RemoveObjectHere(CNeoPersist* object)

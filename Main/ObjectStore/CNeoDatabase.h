@@ -67,7 +67,13 @@ public:
     virtual void SetLength(NeoMark length);
     virtual void SetMark(NeoMark mark);
     virtual void AddObject(CNeoPersist* object, bool indexOnly, CNeoPersist* owner);
+    // Files an object of another database in this one's key indexes, recording a location of its
+    // file there, so that this file finds it again after reopening. The object stays in its own
+    // file; when its ID may collide with one this file hands out, it is given one free in both.
     virtual void AddObjectFromDatabase(CNeoPersist* object);
+    // An object this file names by ID only, kept in one of the files it records a location of:
+    // the first of them that has it, with a reference for the caller; null when none has it.
+    CNeoPersist* FindInLinkedFiles(NeoClassID classID, NeoID id);
     // The first object of the class (and subclasses) that the select matches, with a reference
     // for the caller, or null.
     virtual CNeoPersist* FindObject(NeoClassID classID, CNeoSelect* select, bool subclasses, int32_t option1,
@@ -137,6 +143,11 @@ public:
     bool IsReadOnly() const;
     bool IsOpen() const;
     bool IsCommitting() const { return fCommitting; }
+    // Whether changed objects may be written to the stream ahead of the commit, so that a purge
+    // can drop them (issue 37: every new or changed object stayed resident until the save). Only
+    // while nothing else is at work on the file: it is open for writing, without a save-as
+    // stream, and no commit, filing, chore or transaction change is in progress.
+    bool CanSpill() const;
     NeoMark Allocate(int32_t length);
     void Free(NeoMark mark, int32_t length);
     void SetNewFileKind(uint32_t kind) { fNewFileKind = kind; }

@@ -220,6 +220,8 @@ CNeoPersist* CNeoIDIndex::GetEntryObject(int16_t index)
 {
     if (index < 0 || index >= fCount)
         return nullptr;
+    // Loading the object may purge; the entry it goes into must outlive it.
+    NeoBusyGuard busy(this);
     return fEntries[index].Load(this);
 }
 

@@ -224,6 +224,18 @@ bool CNeoInode::Purge(int32_t& wanted)
         CNeoPersist* child = fEntries[i].child;
         if (!child)
             continue;
+        // A dropped child is read again from the mark its entry keeps, which must be the child's
+        // own: one without a mark stays, and an entry behind its child's mark takes it (and this
+        // node is written again).
+        if (child->fMark == 0) {
+            allPurged = false;
+            continue;
+        }
+        if (fEntries[i].mark != child->fMark) {
+            fEntries[i].mark = child->fMark;
+            SetDirty(kNeoChanged);
+        }
+        (void)child->SpillForPurge();
         if (child->Purge(wanted))
             fEntries[i].child = nullptr;
         else
@@ -242,6 +254,8 @@ bool CNeoInode::Purge(int32_t& wanted)
 
 CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
 {
+    // Loading a child may purge: the nodes on the way down stay while the search stands in them.
+    NeoBusyGuard busy(this);
     index = 0;
     if (fCount == 0) {
         relation = kNeoBelow;
@@ -364,7 +378,11 @@ CNeoPersist* CNeoInode::GetEntryObject(int16_t index)
     // one loops back on itself: either way the file is damaged.
     if (entry.mark == 0 || Depth(this) >= kMaxDepth)
         throw CException(kNeoErrNotDatabase, static_cast<int32_t>(fMark));
-    entry.child = ReadNode(CNeoDatabase::GetCurrentNodeClass(), entry.mark, this, index);
+    {
+        // Reading the child may purge; this node must outlive it.
+        NeoBusyGuard busy(this);
+        entry.child = ReadNode(CNeoDatabase::GetCurrentNodeClass(), entry.mark, this, index);
+    }
     // A child is never a root, whatever its stored flags say (a damaged tree would otherwise hide
     // its depth).
     entry.child->SetFlag(kNeoRoot, false);

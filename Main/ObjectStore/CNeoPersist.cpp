@@ -9,6 +9,7 @@
 #include "Main/ObjectStore/CNeoFreeSpace.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoStream.h"
+#include "Main/ObjectStore/CNeoTransaction.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "Main/ObjectStore/NeoShortString.h"
@@ -385,6 +386,25 @@ NeoMark CNeoPersist::ResizeForFormat(const CNeoFormat* oldFormat, const CNeoForm
 bool CNeoPersist::CanPurge(int32_t&)
 {
     return !IsBusy() && fRefCnt < 2;
+}
+
+bool CNeoPersist::SpillForPurge()
+{
+    const int16_t level = GetDirty();
+    if ((level != kNeoPlaced && level != kNeoChanged) || fMark == 0 || IsBusy() || fRefCnt != 2)
+        return false;
+    CNeoDatabase* database = GetDatabase();
+    if (database == nullptr || !database->CanSpill() || !database->GetTopTransaction()->Contains(this))
+        return false;
+    {
+        NeoDatabaseScope scope(database);
+        NeoBusyGuard busy(this);
+        WriteObject(*database->GetStream(), NeoFourCC("obj "));
+    }
+    // The database stays changed until a commit makes the written bytes durable.
+    database->MarkHeaderDirty();
+    SetDirty(kNeoClean);
+    return true;
 }
 
 bool CNeoPersist::Purge(int32_t& wanted)

@@ -97,6 +97,12 @@ public:
     virtual bool CanPurge(int32_t& wanted);
     // Releases a clean, idle object held only once; wanted becomes 0 when enough was freed.
     virtual bool Purge(int32_t& wanted);
+    // Writes a changed object out ahead of its commit, so that a purge may drop it: it is placed
+    // or changed, idle, and held only by its holder and its transaction, and its database allows
+    // it (CNeoDatabase::CanSpill). Its bytes wait in the stream as pending changes, made durable
+    // by the next commit and dropped by a revert or a close without one; the object leaves its
+    // transaction clean. True when it was written.
+    bool SpillForPurge();
 
     void Retain() { ++fRefCnt; }
     // The last release tells the parent (ReleaseChild) and destroys the object.

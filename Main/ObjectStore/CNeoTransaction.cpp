@@ -1,6 +1,7 @@
 // Transactions: the dirty objects of a database between two commits.
 #include "Main/ObjectStore/CNeoTransaction.h"
 
+#include "Main/ObjectStore/CNeoCollection.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoStream.h"
 
@@ -56,8 +57,38 @@ void CNeoTransaction::AddToTransaction(CNeoPersist* object, int16_t level)
             fLaundry.emplace(object, std::make_pair(fNextOrder++, NeoRef(object)));
             fDatabase->AdjustDirtyCount(1);
         }
+        if (next == kNeoDeleted)
+            fDeleted.push_back(object);
     }
     fBusy = wasBusy;
+}
+
+size_t CNeoTransaction::DropDeleted()
+{
+    if (fBusy || fCommitting)
+        return 0;
+    size_t dropped = 0;
+    std::vector<const CNeoPersist*> kept;
+    for (const CNeoPersist* candidate : fDeleted) {
+        auto found = fLaundry.find(candidate);
+        if (found == fLaundry.end())
+            continue;
+        CNeoPersist* object = found->second.second.Get();
+        // Index nodes stay: the trees may still name a node they took out of the file.
+        if (object->GetDirty() != kNeoDeleted || object->fMark != 0 || object->IsBusy() ||
+            dynamic_cast<CNeoCollection*>(object) != nullptr)
+            continue;
+        if (object->fRefCnt != 1) {
+            kept.push_back(candidate);
+            continue;
+        }
+        object->SetDirtyBits(kNeoClean);
+        fLaundry.erase(found);  // releases the object
+        fDatabase->AdjustDirtyCount(-1);
+        ++dropped;
+    }
+    fDeleted = std::move(kept);
+    return dropped;
 }
 
 bool CNeoTransaction::CommitTransaction(CNeoStream& stream, int32_t option, bool force, bool relocate, bool revert)
@@ -97,5 +128,7 @@ bool CNeoTransaction::CommitTransaction(CNeoStream& stream, int32_t option, bool
         throw;
     }
     fCommitting = false;
+    if (fLaundry.empty())
+        fDeleted.clear();
     return complete;
 }

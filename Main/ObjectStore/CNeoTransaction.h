@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class CNeoDatabase;
 class CNeoStream;
@@ -27,7 +28,13 @@ public:
     // was busy or a busy object stayed dirty (it stays in the laundry).
     bool CommitTransaction(CNeoStream& stream, int32_t option, bool force, bool relocate, bool revert);
 
+    // Lets go of deleted objects (not index nodes) that only the laundry still holds: they left
+    // the file, so a commit writes nothing of them and a revert finds them in the file again.
+    // Returns how many.
+    size_t DropDeleted();
+
     bool IsBusy() const { return fBusy; }
+    bool IsCommitting() const { return fCommitting; }
     void SetBusy(bool busy) { fBusy = busy; }
     CNeoTransaction* GetParent() const { return fParent; }
     int32_t GetSerial() const { return fSerial; }
@@ -46,4 +53,7 @@ private:
     // order; keyed by object for the removal a clean mark needs.
     std::map<const CNeoPersist*, std::pair<uint64_t, NeoRef>> fLaundry;
     uint64_t fNextOrder = 0;
+    // Objects that entered the laundry deleted, for DropDeleted (no reference: each is looked up
+    // in the laundry before it is touched).
+    std::vector<const CNeoPersist*> fDeleted;
 };

@@ -23,11 +23,17 @@ constexpr NeoTag kLongType = NeoFourCC("long");
 constexpr NeoTag kULongType = NeoFourCC("ulng");
 
 // The entries whose objects are being looked up by ID right now. An entry without a mark is found
-// through the index database, which may be the very index that holds the entry: a damaged file
-// can make the lookup find the entry again, and that must end in an error, not in recursion.
-std::vector<const NeoEntryRef*>& LookupsInProgress()
+// through the index database, which may be the very index that holds the entry: then the lookup
+// finds the entry again, which must end in an error, not in recursion. The entry's own lookup
+// learns of it (selfHit) and goes on to the files its database records locations of.
+struct LookupInProgress {
+    const NeoEntryRef* entry;
+    bool selfHit;
+};
+
+std::vector<LookupInProgress>& LookupsInProgress()
 {
-    static std::vector<const NeoEntryRef*> entries;
+    static std::vector<LookupInProgress> entries;
     return entries;
 }
 
@@ -36,13 +42,20 @@ public:
     explicit LookupGuard(const NeoEntryRef* entry)
     {
         auto& entries = LookupsInProgress();
-        if (std::find(entries.begin(), entries.end(), entry) != entries.end() || entries.size() >= 16)
+        for (LookupInProgress& lookup : entries) {
+            if (lookup.entry == entry) {
+                lookup.selfHit = true;
+                throw CException(kNeoErrNotFound, entry->id);
+            }
+        }
+        if (entries.size() >= 16)
             throw CException(kNeoErrNotFound, entry->id);
-        entries.push_back(entry);
+        entries.push_back({entry, false});
     }
     ~LookupGuard() { LookupsInProgress().pop_back(); }
     LookupGuard(const LookupGuard&) = delete;
     LookupGuard& operator=(const LookupGuard&) = delete;
+    bool FoundItself() const { return LookupsInProgress().back().selfHit; }
 };
 
 template <class Value>
@@ -132,7 +145,28 @@ CNeoPersist* NeoEntryRef::Load(CNeoPersist* parent)
     CNeoPersist* found = nullptr;
     {
         LookupGuard guard(this);
-        found = FindByID();
+        try {
+            found = FindByID();
+        } catch (const CException& error) {
+            if (error.code != kNeoErrNotFound || !guard.FoundItself())
+                throw;
+        }
+        // Not in the index database, or only as this very entry: an object another file keeps,
+        // added here by AddObjectFromDatabase, which recorded a location of that file.
+        if (found == nullptr) {
+            CNeoDatabase* holder = CNeoDatabase::GetIndexDatabase();
+            if (holder == nullptr)
+                holder = CNeoDatabase::GetCurrent();
+            if (holder != nullptr) {
+                NeoObjectClassScope objectClass(CNeoDatabase::GetCurrentObjectClass());
+                NeoNodeClassScope nodeClass(CNeoDatabase::GetCurrentNodeClass());
+                NeoKeyTagScope keyTag(CNeoDatabase::GetCurrentKeyTag());
+                CNeoClass::WalkFrame frame;
+                found = holder->FindInLinkedFiles(CNeoDatabase::GetCurrentObjectClass(), id);
+                if (found)
+                    found->Release();
+            }
+        }
     }
     if (!found)
         throw CException(kNeoErrNotFound, id);
@@ -205,6 +239,8 @@ bool NeoEntryRef::Purge(int32_t& wanted)
     if (!resident)
         return true;
     if (mark) {
+        // A changed object is written out first when its database allows it; otherwise it stays.
+        (void)resident->SpillForPurge();
         if (!resident->CanPurge(wanted))
             return false;
         CNeoPersist* parent = resident->fParent;

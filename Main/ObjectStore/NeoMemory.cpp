@@ -80,6 +80,18 @@ void NeoFreeObject(void* memory, size_t size)
 
 void NeoReserveResident(size_t n)
 {
+    // Blob bytes keep out of the allocator's reserve as long as a purge makes room: objects
+    // allocated in the middle of filing, when nothing may be written out ahead of the commit,
+    // then find the reserve free (issue 37).
+    const size_t limit = gBudget > kNeoMemoryReserve ? gBudget - kNeoMemoryReserve : 0;
+    if (gBytesInUse + n > limit && gBytesInUse + n <= gBudget) {
+        gPurgeState.levelAtStart = gBytesInUse;
+        try {
+            PurgeFor(gBytesInUse + n - limit);
+        } catch (const CException&) {
+            // Nothing freed this round; the budget itself still has room.
+        }
+    }
     int fruitless = 0;
     while (gBudget < gBytesInUse + n) {
         const size_t snapshot = gBytesInUse;

@@ -1,11 +1,17 @@
 // Times the object store and SQLite (one table, one index, WAL) on the same work: create N
 // records with a 64-byte blob and a signed key, commit, reopen, look every record up by ID and
 // by key, iterate in key order, delete half and add them again, commit. Each engine and size
-// runs in a child process so that its peak memory is its own. Prints both and their ratio.
+// runs in a child process so that its peak memory is its own. Prints both and their ratio: wall
+// time, CPU time (steadier than wall time on a loaded machine) and resident memory after the phase.
 //
-// The store runs with a 1 GiB memory budget, as Readweaver sets it at start-up.
+// The store runs under a 64 MiB memory budget (resident objects and blob bytes), where it used to
+// run under 1 GiB so that nothing was ever purged: changed objects are now written out ahead of
+// the commit when the budget is reached, so new and changed objects need not all stay resident.
+// A third argument gives another budget in MiB (8 is the store's own default, under which the
+// index nodes that 500,000 removals take out of the file do not fit until the commit).
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
+//                         [memory budget in MiB, default the store's own]
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoCollection.h"
@@ -22,6 +28,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,6 +52,8 @@ constexpr int kPhaseCount = 7;
 
 struct Result {
     double seconds[kPhaseCount] = {};
+    double cpuSeconds[kPhaseCount] = {};
+    long residentKilobytes[kPhaseCount] = {};
     long peakKilobytes = 0;
     long long fileBytes = 0;
 };
@@ -111,6 +120,46 @@ double Since(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+double CpuNow()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+long ResidentKilobytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Times one phase: wall and CPU seconds, and the resident memory when it ends.
+class PhaseTimer {
+public:
+    explicit PhaseTimer(Result& result) : fResult(result) {}
+    void Start()
+    {
+        fWall = Clock::now();
+        fCpu = CpuNow();
+    }
+    void Stop(int phase)
+    {
+        fResult.seconds[phase] = Since(fWall);
+        fResult.cpuSeconds[phase] = CpuNow() - fCpu;
+        fResult.residentKilobytes[phase] = ResidentKilobytes();
+    }
+
+private:
+    Result& fResult;
+    Clock::time_point fWall;
+    double fCpu = 0;
+};
+
 std::vector<int32_t> Keys(int count)
 {
     std::mt19937 random(7);
@@ -140,14 +189,16 @@ void Fail(const char* what)
     std::exit(2);
 }
 
+size_t gBudgetBytes = size_t(64) << 20;
+
 Result RunStore(int count, const std::string& path)
 {
     Result result;
+    PhaseTimer timer(result);
     std::remove(path.c_str());
+    std::remove(CNeoFileStream::JournalPath(path).c_str());  // a run that died left it hot
     CNeoAppAlone app(0xA447454C, 0xA4365072);
-    // As Readweaver's start-up does (half the machine's memory, here a fixed 1 GiB): under the
-    // 8 MiB default, 10^5 objects that are new and not yet committed cannot all stay resident.
-    NeoSetMemoryBudget(size_t(1) << 30);
+    NeoSetMemoryBudget(gBudgetBytes);
     RegisterRecordClass();
     const std::vector<int32_t> keys = Keys(count);
     std::vector<NeoID> ids;
@@ -170,53 +221,53 @@ Result RunStore(int count, const std::string& path)
         return id;
     };
 
-    auto start = Clock::now();
+    timer.Start();
     {
         NeoDatabaseScope scope(database.get());
         for (int i = 0; i < count; ++i)
             ids.push_back(add(i));
     }
-    result.seconds[0] = Since(start);
+    timer.Stop(0);
 
-    start = Clock::now();
+    timer.Start();
     if (!database->Commit(false, 1, nullptr))
         Fail("store commit");
-    result.seconds[1] = Since(start);
+    timer.Stop(1);
 
-    start = Clock::now();
+    timer.Start();
     database.reset();
     database = std::make_unique<CNeoDatabase>();
     database->SetFilePath(path);
     if (database->Open(CNeoDatabase::kReadWritePermission, false) != 0)
         Fail("store reopen");
-    result.seconds[2] = Since(start);
+    timer.Stop(2);
 
     NeoDatabaseScope scope(database.get());
-    start = Clock::now();
+    timer.Start();
     for (int i = 0; i < count; ++i) {
         NeoRef found = NeoRef::Adopt(database->FindObjectByID(kRecordClass, ids[static_cast<size_t>(i)], false));
         if (!found)
             Fail("store lookup by ID");
     }
-    result.seconds[3] = Since(start);
+    timer.Stop(3);
 
-    start = Clock::now();
+    timer.Start();
     for (int i = 0; i < count; ++i) {
         CNeoLongSelect select(kKeyTag, keys[static_cast<size_t>(i)]);
         NeoRef found = NeoRef::Adopt(database->FindObject(kRecordClass, &select, false, 0, 0, -1));
         if (!found)
             Fail("store lookup by key");
     }
-    result.seconds[4] = Since(start);
+    timer.Stop(4);
 
-    start = Clock::now();
+    timer.Start();
     int64_t seen = 0;
     CNeoClass::ScanClass(nullptr, kRecordClass, 1, false, &CountEntry, &seen);
     if (seen != count)
         Fail("store iteration");
-    result.seconds[5] = Since(start);
+    timer.Stop(5);
 
-    start = Clock::now();
+    timer.Start();
     for (int i = 0; i < count; i += 2) {
         NeoRef found = NeoRef::Adopt(database->FindObjectByID(kRecordClass, ids[static_cast<size_t>(i)], false));
         database->RemoveObject(found.Get(), false);
@@ -225,7 +276,7 @@ Result RunStore(int count, const std::string& path)
         add(i);
     if (!database->Commit(false, 1, nullptr))
         Fail("store commit after re-adding");
-    result.seconds[6] = Since(start);
+    timer.Stop(6);
     database.reset();
 
     struct stat status {};
@@ -246,6 +297,7 @@ void Exec(sqlite3* db, const char* sql)
 Result RunSqlite(int count, const std::string& path)
 {
     Result result;
+    PhaseTimer timer(result);
     std::remove(path.c_str());
     std::remove((path + "-wal").c_str());
     std::remove((path + "-shm").c_str());
@@ -275,24 +327,24 @@ Result RunSqlite(int count, const std::string& path)
 
     prepareInsert();
     Exec(db, "BEGIN");
-    auto start = Clock::now();
+    timer.Start();
     for (int i = 0; i < count; ++i)
         add(i);
-    result.seconds[0] = Since(start);
-    start = Clock::now();
+    timer.Stop(0);
+    timer.Start();
     Exec(db, "COMMIT");
-    result.seconds[1] = Since(start);
+    timer.Stop(1);
     sqlite3_finalize(insert);
 
-    start = Clock::now();
+    timer.Start();
     sqlite3_close(db);
     open();
-    result.seconds[2] = Since(start);
+    timer.Stop(2);
 
-    auto timeQuery = [&](const char* sql, auto bind) {
+    auto timeQuery = [&](int phase, const char* sql, auto bind) {
         sqlite3_stmt* query = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &query, nullptr);
-        const auto began = Clock::now();
+        timer.Start();
         for (int i = 0; i < count; ++i) {
             bind(query, i);
             if (sqlite3_step(query) != SQLITE_ROW)
@@ -301,15 +353,15 @@ Result RunSqlite(int count, const std::string& path)
             sqlite3_reset(query);
         }
         sqlite3_finalize(query);
-        return Since(began);
+        timer.Stop(phase);
     };
-    result.seconds[3] = timeQuery("SELECT blob FROM record WHERE id = ?",
+    timeQuery(3, "SELECT blob FROM record WHERE id = ?",
                                   [&](sqlite3_stmt* q, int i) { sqlite3_bind_int(q, 1, i + 1); });
-    result.seconds[4] = timeQuery("SELECT blob FROM record WHERE key = ? LIMIT 1", [&](sqlite3_stmt* q, int i) {
+    timeQuery(4, "SELECT blob FROM record WHERE key = ? LIMIT 1", [&](sqlite3_stmt* q, int i) {
         sqlite3_bind_int(q, 1, keys[static_cast<size_t>(i)]);
     });
 
-    start = Clock::now();
+    timer.Start();
     sqlite3_stmt* scan = nullptr;
     sqlite3_prepare_v2(db, "SELECT id FROM record ORDER BY key", -1, &scan, nullptr);
     int64_t seen = 0;
@@ -318,9 +370,9 @@ Result RunSqlite(int count, const std::string& path)
     sqlite3_finalize(scan);
     if (seen != count)
         Fail("sqlite iteration");
-    result.seconds[5] = Since(start);
+    timer.Stop(5);
 
-    start = Clock::now();
+    timer.Start();
     Exec(db, "BEGIN");
     sqlite3_stmt* remove = nullptr;
     sqlite3_prepare_v2(db, "DELETE FROM record WHERE id = ?", -1, &remove, nullptr);
@@ -335,7 +387,7 @@ Result RunSqlite(int count, const std::string& path)
         add(i);
     sqlite3_finalize(insert);
     Exec(db, "COMMIT");
-    result.seconds[6] = Since(start);
+    timer.Stop(6);
     Exec(db, "PRAGMA wal_checkpoint(TRUNCATE);");
     sqlite3_close(db);
 
@@ -380,13 +432,22 @@ int main(int argc, char** argv)
 {
     const int largest = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const std::string folder = argc > 2 ? argv[2] : "/tmp";
-    std::printf("%-10s %-14s %12s %12s %8s\n", "objects", "phase", "store s", "sqlite s", "ratio");
+    if (argc > 3)
+        gBudgetBytes = static_cast<size_t>(std::atol(argv[3])) << 20;
+    std::printf("store budget %zu bytes\n", gBudgetBytes);
+    std::printf("%-10s %-14s %10s %10s %6s %10s %10s %6s %9s %9s\n", "objects", "phase", "store s", "sqlite s",
+                "ratio", "store cpu", "sqlite cpu", "ratio", "store MB", "sqlite MB");
     for (int count = 1000; count <= largest; count *= 10) {
         const Result store = InChild(true, count, folder);
         const Result sqlite = InChild(false, count, folder);
+        auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
         for (int phase = 0; phase < kPhaseCount; ++phase)
-            std::printf("%-10d %-14s %12.4f %12.4f %8.2f\n", count, kPhases[phase], store.seconds[phase],
-                        sqlite.seconds[phase], sqlite.seconds[phase] > 0 ? store.seconds[phase] / sqlite.seconds[phase] : 0.0);
+            std::printf("%-10d %-14s %10.4f %10.4f %6.2f %10.4f %10.4f %6.2f %9.1f %9.1f\n", count, kPhases[phase],
+                        store.seconds[phase], sqlite.seconds[phase], ratio(store.seconds[phase], sqlite.seconds[phase]),
+                        store.cpuSeconds[phase], sqlite.cpuSeconds[phase],
+                        ratio(store.cpuSeconds[phase], sqlite.cpuSeconds[phase]),
+                        static_cast<double>(store.residentKilobytes[phase]) / 1024.0,
+                        static_cast<double>(sqlite.residentKilobytes[phase]) / 1024.0);
         std::printf("%-10d %-14s %12ld %12ld %8.2f\n", count, "peak RSS kB", store.peakKilobytes, sqlite.peakKilobytes,
                     static_cast<double>(store.peakKilobytes) / static_cast<double>(sqlite.peakKilobytes));
         std::printf("%-10d %-14s %12lld %12lld %8.2f\n", count, "file bytes", store.fileBytes, sqlite.fileBytes,

@@ -13,6 +13,7 @@
 #include "NeoIndexTestClasses.h"
 #include "NeoTestDatabase.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <memory>
@@ -140,6 +141,84 @@ TEST_F(CNeoCrossDatabaseTest, ObjectsOfAClassLiveInTheFileItsClassNames)
         EXPECT_EQ(Walk(*again), expected);
         EXPECT_EQ(SizeOf(*again, added), 500);
     }
+}
+
+// Issue 37: AddObjectFromDatabase filed another file's object under an ID the host had given one
+// of its own objects, so a lookup answered the host's object, nothing led back to the other
+// file, and the reopened host failed with -43 on a walk.
+TEST_F(CNeoCrossDatabaseTest, AnObjectAddedFromAnotherFileIsFoundThereAfterReopening)
+{
+    std::map<NeoID, int32_t> expected;
+    NeoID ownID = 0;
+    NeoID foreignID = 0;
+    NeoID keptID = 0;
+    {
+        auto parts = Create(fPartsPath);
+        auto main = Create(fMainPath);
+        auto add = [](CNeoDatabase& database, int32_t size) {
+            NeoDatabaseScope scope(&database);
+            NeoRef item = NeoRef::Adopt(new TestItem(size, 1));
+            database.AddObject(item.Get(), false, nullptr);
+            return item;
+        };
+        NeoRef own = add(*main, 10);
+        NeoRef foreign = add(*parts, 20);
+        // An ID the host has not handed out yet is kept, and the host never hands it out.
+        for (int i = 0; i < 40; ++i)
+            (void)add(*parts, 0);
+        NeoRef kept = add(*parts, 40);
+        ASSERT_TRUE(parts->Commit(false, 1, nullptr));
+        ownID = own->GetID();
+        ASSERT_EQ(foreign->GetID(), ownID) << "both files hand out the same first ID";
+        keptID = kept->GetID();
+        ASSERT_GT(keptID, ownID + 1);
+
+        main->AddObjectFromDatabase(kept.Get());
+        main->AddObjectFromDatabase(foreign.Get());
+        foreignID = foreign->GetID();
+        EXPECT_NE(foreignID, ownID) << "a colliding ID is given up";
+        EXPECT_EQ(kept->GetID(), keptID);
+        EXPECT_EQ(foreign->GetDatabase(), parts.get()) << "the object stays in its own file";
+        expected = {{ownID, 10}, {foreignID, 20}, {keptID, 40}};
+        EXPECT_EQ(SizeOf(*main, ownID), 10);
+        EXPECT_EQ(SizeOf(*main, foreignID), 20);
+        EXPECT_EQ(SizeOf(*parts, foreignID), 20);
+        EXPECT_EQ(SizeOf(*parts, ownID), -1) << "the other file re-filed it under its new ID";
+        EXPECT_EQ(Walk(*main), expected);
+        NeoRef later = add(*main, 50);
+        EXPECT_EQ(expected.count(later->GetID()), 0u) << later->GetID();
+        expected[later->GetID()] = 50;
+        EXPECT_EQ(main->CountObjects(kItemClass, false), 4);
+        // One commit of the host writes both files.
+        ASSERT_TRUE(main->Commit(false, 1, nullptr));
+        EXPECT_FALSE(parts->IsDirty());
+        (void)main->Close(0);
+        (void)parts->Close(0);
+    }
+    {
+        auto main = Reopen(fMainPath);
+        EXPECT_EQ(Walk(*main), expected);
+        for (const auto& [id, size] : expected)
+            EXPECT_EQ(SizeOf(*main, id), size) << id;
+    }
+    {
+        auto parts = Reopen(fPartsPath);
+        EXPECT_EQ(SizeOf(*parts, foreignID), 20);
+        EXPECT_EQ(SizeOf(*parts, keptID), 40);
+        EXPECT_EQ(SizeOf(*parts, ownID), -1);
+    }
+    // Without the other file, its objects are not found (-43), and looking for them does not
+    // make the file anew.
+    ASSERT_EQ(std::remove(fPartsPath.c_str()), 0);
+    auto main = Reopen(fMainPath);
+    EXPECT_EQ(SizeOf(*main, ownID), 10);
+    try {
+        (void)SizeOf(*main, foreignID);
+        ADD_FAILURE() << "found without its file";
+    } catch (const CException& error) {
+        EXPECT_EQ(error.code, kNeoErrNotFound);
+    }
+    EXPECT_FALSE(std::filesystem::exists(fPartsPath));
 }
 
 TEST_F(CNeoCrossDatabaseTest, ClearingTheTargetKeepsNewObjectsAtHome)

@@ -1,0 +1,120 @@
+// Changes larger than the memory budget: changed objects are written out ahead of the commit and
+// dropped, and the file reads back as committed, reverted, or closed without a commit.
+#include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoIterator.h"
+#include "Main/ObjectStore/NeoMemory.h"
+#include "Main/ObjectStore/NeoRef.h"
+#include "NeoIndexTestClasses.h"
+#include "NeoTestDatabase.h"
+
+#include <map>
+#include <memory>
+
+using namespace neotest;
+
+namespace {
+
+constexpr size_t kSmallBudget = 256 * 1024;
+constexpr int32_t kItemCount = 6000;  // some 600 KB of items and index nodes
+
+class CNeoSpillTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        NeoCompleteClassRegistry();
+        RegisterTestClasses(false, true);
+        fSavedBudget = NeoGetMemoryBudget();
+        NeoSetMemoryBudget(kSmallBudget);
+    }
+    void TearDown() override { NeoSetMemoryBudget(fSavedBudget); }
+
+    std::unique_ptr<CNeoDatabase> Open(bool create)
+    {
+        auto database = std::make_unique<CNeoDatabase>();
+        database->SetFilePath(fPath);
+        if (create) {
+            database->GetStream()->CreateFile();
+            database->NewDatabaseID();
+        }
+        EXPECT_EQ(database->Open(CNeoDatabase::kReadWritePermission, create), 0);
+        return database;
+    }
+    // Every item as the database answers for it: ID -> rank.
+    static std::map<NeoID, uint32_t> Walk(CNeoDatabase& database)
+    {
+        std::map<NeoID, uint32_t> found;
+        std::unique_ptr<CNeoIterator> walk(database.NewIterator(kItemClass, nullptr));
+        for (CNeoPersist* object = walk->CurrentObject(); walk->IsValid() && object != nullptr; object = walk->Next())
+            found[object->GetID()] = static_cast<TestItem*>(object)->fRank;
+        return found;
+    }
+    // Gives every item a new rank, one lookup at a time (nothing else holds them).
+    static void Rerank(CNeoDatabase& database, std::map<NeoID, uint32_t>& ranks, uint32_t delta)
+    {
+        for (auto& [id, rank] : ranks) {
+            NeoRef item = NeoRef::Adopt(database.FindObjectByID(kItemClass, id, false));
+            ASSERT_NE(item.Get(), nullptr) << id;
+            static_cast<TestItem*>(item.Get())->fRank = rank + delta;
+            item->SetDirty(kNeoChanged);
+            rank += delta;
+        }
+    }
+
+    CNeoAppAlone fApp{0xA447454C, 0xA4365072};
+    NeoTemporaryFolder fFolder;
+    const std::string fPath = fFolder.File("large.rwp");
+    size_t fSavedBudget = 0;
+};
+
+} // namespace
+
+// Issue 37: every new or changed object stayed resident until the save, so a change larger than
+// the budget stopped with -108 (imports raised the budget to half the machine's memory instead).
+TEST_F(CNeoSpillTest, ChangesLargerThanTheBudgetReadBackAsCommittedRevertedOrDropped)
+{
+    std::map<NeoID, uint32_t> committed;
+    {
+        auto database = Open(true);
+        NeoDatabaseScope scope(database.get());
+        for (int32_t i = 0; i < kItemCount; ++i) {
+            NeoRef item = NeoRef::Adopt(new TestItem(i, static_cast<uint32_t>(i)));
+            database->AddObject(item.Get(), false, nullptr);
+            committed[item->GetID()] = static_cast<uint32_t>(i);
+        }
+        EXPECT_LE(NeoBytesInUse(), kSmallBudget);
+        EXPECT_TRUE(database->IsDirty());
+        EXPECT_EQ(Walk(*database), committed) << "written out, read back before the commit";
+        ASSERT_TRUE(database->Commit(false, 1, nullptr));
+        EXPECT_FALSE(database->IsDirty());
+
+        // A revert drops what was written out ahead of the commit.
+        std::map<NeoID, uint32_t> changed = committed;
+        Rerank(*database, changed, 1000000);
+        EXPECT_TRUE(database->IsDirty());
+        EXPECT_EQ(Walk(*database), changed);
+        database->Revert(0, nullptr);
+        EXPECT_EQ(Walk(*database), committed) << "reverted";
+
+        // So does a close without a commit.
+        Rerank(*database, changed, 1000000);
+        (void)database->Close(0);
+    }
+    {
+        auto database = Open(false);
+        NeoDatabaseScope scope(database.get());
+        EXPECT_EQ(Walk(*database), committed) << "closed without a commit";
+        Rerank(*database, committed, 7);
+        NeoRef removed = NeoRef::Adopt(database->FindObjectByID(kItemClass, committed.begin()->first, false));
+        ASSERT_NE(removed.Get(), nullptr);
+        database->RemoveObject(removed.Get(), false);
+        committed.erase(committed.begin());
+        ASSERT_TRUE(database->Commit(false, 1, nullptr));
+        (void)database->Close(0);
+    }
+    auto database = Open(false);
+    NeoDatabaseScope scope(database.get());
+    EXPECT_EQ(Walk(*database), committed) << "committed after changes larger than the budget";
+    EXPECT_EQ(database->CountObjects(kItemClass, false), kItemCount - 1);
+}
