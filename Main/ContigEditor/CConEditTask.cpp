@@ -41,9 +41,9 @@ void CConEditTask::SaveOldBases()
     rows_.clear();
     CPersistentAlignment* contig = GetItem();
     CContigSelection* selection = editor_->GetContigSelection();
-    for (std::int32_t index = 1; index <= contig->CountChildren(); ++index) {
+    auto save = [&](CPersistentAlignment* row) {
         RowEdit edit;
-        edit.row = contig->GetChild(index);
+        edit.row = row;
         std::int32_t from = 0;
         std::int32_t to = 0;
         std::int32_t clippedLeft = 0;
@@ -56,7 +56,16 @@ void CConEditTask::SaveOldBases()
             edit.oldBase = edit.newBase = edit.row->GetData()->GetBaseAt(from, false);
         }
         rows_.push_back(edit);
+    };
+    // Bases selected in one fragment change that row alone: walking every row on each key cost
+    // a contig of 10^5 reads over 10 ms a keystroke. A consensus selection takes all the rows.
+    CPersistentAlignment* selected = selectedItem_.Get();
+    if (selected && selected != contig && selected->GetParent() == contig) {
+        save(selected);
+        return;
     }
+    for (std::int32_t index = 1; index <= contig->CountChildren(); ++index)
+        save(contig->GetChild(index));
 }
 
 bool CConEditTask::SetNewBases(std::uint8_t code)

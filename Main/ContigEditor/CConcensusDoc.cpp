@@ -49,6 +49,8 @@ CConcensusDoc::CConcensusDoc(CPersistentAlignment& contig) : CItemDocument(conti
 CConcensusDoc::~CConcensusDoc()
 {
     Dispose();
+    // The inherited destructor lets go only of the sources in its own list.
+    UnsubscribeFromFragments();
 }
 
 namespace {
@@ -225,17 +227,38 @@ void CConcensusDoc::RedrawBasesView()
 void CConcensusDoc::SubscribeToFragments()
 {
     CPersistentAlignment& contig = GetItem();
-    for (std::int32_t index = 1; index <= contig.CountChildren(); ++index)
-        if (CPersistentAlignment* child = contig.GetChild(index))
-            child->Windows().Subscribe(this);
+    const std::int32_t count = contig.CountChildren();
+    fragmentSources_.reserve(std::size_t(std::max(count, 0)));
+    for (std::int32_t index = 1; index <= count; ++index)
+        if (CPersistentAlignment* child = contig.GetChild(index)) {
+            CCollaborator* source = &child->Windows();
+            if (source != &contig.Windows() && fragmentSources_.insert(source).second)
+                source->AddObserver(this);
+        }
 }
 
 void CConcensusDoc::UnsubscribeFromFragments()
 {
-    CPersistentAlignment& contig = GetItem();
-    for (std::int32_t index = 1; index <= contig.CountChildren(); ++index)
-        if (CPersistentAlignment* child = contig.GetChild(index))
-            child->Windows().Unsubscribe(this);
+    // The set, not the contig's present children: a fragment moved to another contig since is
+    // still watched and must let go of the editor too.
+    std::unordered_set<CCollaborator*> sources;
+    sources.swap(fragmentSources_);
+    for (CCollaborator* source : sources)
+        source->RemoveObserver(this);
+}
+
+void CConcensusDoc::WatchSource(CCollaborator* source)
+{
+    if (source && fragmentSources_.count(source) != 0)
+        return;
+    CItemDocument::WatchSource(source);
+}
+
+void CConcensusDoc::RemoveSource(CCollaborator* source)
+{
+    // A fragment's link going away (or unwatching the editor itself) lands here.
+    if (fragmentSources_.erase(source) == 0)
+        CItemDocument::RemoveSource(source);
 }
 
 void CConcensusDoc::HandleCommand(long command)

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 
 class CBaseList;
 class CConcensusBaseList;
@@ -87,6 +88,15 @@ public:
     void SetEditorFont(std::int16_t fontNumber, std::int16_t fontSize);
     // The font editors opened from now on start with (the preferences' editor font).
     static void SetNewEditorFont(std::int16_t fontNumber, std::int16_t fontSize);
+
+    // The fragments' windows links are watched through a set of their own (see fragmentSources_);
+    // other sources go to the usual list.
+    void WatchSource(CCollaborator* source) override;
+    void RemoveSource(CCollaborator* source) override;
+    bool WatchesFragmentSource(const CCollaborator* source) const
+    {
+        return fragmentSources_.count(const_cast<CCollaborator*>(source)) != 0;
+    }
     std::int16_t GetEditorFontNumber() const { return fontNumber_; }
     std::int16_t GetEditorFontSize() const { return fontSize_; }
 
@@ -116,4 +126,8 @@ private:
     bool bulkUpdate_ = false;
     bool subscribed_ = false;
     Rect placement_{};
+    // Every fragment's link tells the editor of its changes. The inherited sources list is an
+    // array searched on each watch and removal, which made opening and closing an editor on
+    // 10^5 reads quadratic (seconds); the fragments are kept here, hashed, instead.
+    std::unordered_set<CCollaborator*> fragmentSources_;
 };

@@ -465,6 +465,44 @@ TEST_F(ContigEditor, ClosingTellsTheContigAndKeepsTheWindowsPlace)
     EXPECT_EQ(frame.top, 90);
 }
 
+// Each fragment's link tells the open editor of its changes once, however often the rows are
+// read again, and lets go of it when the editor closes, a fragment moved out of the contig
+// meanwhile too; a fragment gone while the editor is open leaves nothing behind in it.
+TEST_F(ContigEditor, FragmentsWatchedOnceAndLetGoOfTheClosedEditor)
+{
+    Item contig = ContigOf({{"ACGTACGT", 0}, {"GTACGT", 2}, {"TACG", 3}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    const CCollaborator* watcher = editor;
+    auto watching = [watcher](CPersistentAlignment& fragment) {
+        long times = 0;
+        if (const CCollaboratorList* observers = fragment.Windows().GetObservers())
+            for (long k = 1; k <= observers->GetCount(); ++k)
+                times += observers->GetItem(k) == watcher ? 1 : 0;
+        return times;
+    };
+    Item kept = Item::Share(contig->GetChild(1));
+    Item dropped = Item::Share(contig->GetChild(2));
+    Item movedOut = Item::Share(contig->GetChild(3));
+    for (CPersistentAlignment* fragment : {kept.Get(), dropped.Get(), movedOut.Get()}) {
+        EXPECT_EQ(watching(*fragment), 1);
+        EXPECT_TRUE(editor->WatchesFragmentSource(&fragment->Windows()));
+    }
+
+    // Each removal tells the editor its rows changed; it reads them again.
+    contig->RemoveChild(movedOut.Get(), true, false);
+    contig->RemoveChild(dropped.Get(), true, false);
+    EXPECT_EQ(watching(*kept), 1) << "read again, still watched once";
+    LongRect bounds;
+    editor->GetBaseList()->GetCellBounds(&bounds);
+    EXPECT_EQ(bounds.bottom, 1);
+    // The last hold on the dropped fragment goes: its link, gone, must not be let go of at closing.
+    dropped = Item();
+    editor->CloseWindow(editor->GetWindow());
+    EXPECT_EQ(watching(*kept), 0);
+    EXPECT_EQ(watching(*movedOut), 0) << "moved out, it still lets go";
+}
+
 TEST_F(ContigEditor, GapOptimisationRealignsAndReports)
 {
     Item contig = ContigOf({{"ACGTTA:CGTACG", 0}, {"ACGTTA:CGTACG", 0}, {"ACGTT:ACGTACG", 0}, {"ACGTTA:CGTACG", 0}});
