@@ -218,7 +218,7 @@ CMotifEntryTable::CMotifEntryTable(CView* enclosure, CMotifMgrDoc* manager, SInt
     const unsigned char untitled[1] = {0};
     for (std::int32_t row = 0; row < kMotifEntryCount; ++row) {
         const std::int32_t top = row * kRowHeight;
-        fields[std::size_t(row)] = new MotifPatternText(this, manager, 120, 11, 10, top + 3);
+        fields[std::size_t(row)] = new MotifPatternText(this, manager, 120, 14, 10, top + 2);
         fields[std::size_t(row)]->AddObserver(manager);
         strands[std::size_t(row)] = new CCheckBox(16, 16, 162, top, untitled, true, this, manager);
         exacts[std::size_t(row)] = new ExactAmbiguousButtons(this, manager, 210, top - 1);
