@@ -623,7 +623,7 @@ void CMotifMgrDoc::OnSourceChanged(CCollaborator* source, long reason, void* inf
         if (reason == kBecameTarget && row >= 0) {
             table_->SelectCell(Cell{SInt16(row), 0}, false, true);
         } else if (reason == kResignedTarget && row >= 0) {
-            table_->SelectCell(Cell{-1, -1}, false, true);
+            table_->DeselectAll(true);
         } else if (reason == kDialogTextChanged && row >= 0) {
             table_->InvalidateExample(selected_);
         } else if (reason == kTableSelectionChanged && source == table_) {

@@ -204,4 +204,28 @@ TEST_F(MotifManagerWindow, EntriesTypedStyledStoredAddedAndKeptAcrossClosing)
     ShowMotifManager(app);
     EXPECT_TRUE(manager->GetDialogView()->IsVisible());
     EXPECT_EQ(table->fields[1]->Letters(), "GAATTC");
+
+    // Without a selected entry the style commands change nothing.
+    manager->GetEntryTable()->DeselectAll(true);
+    ASSERT_EQ(manager->GetSelectedEntry(), -1);
+    {
+        const MotifDefinitionRecord before = manager->GetRecord();
+        for (long command : {1034L, kMotifLowerCaseCommand, kMotifUnderlineCommand, kMotifReverseComplementCommand})
+            manager->HandleCommand(command);
+        EXPECT_EQ(manager->GetRecord(), before);
+    }
+
+    // Reset (9110), confirmed: every entry empty, exact and single-strand, the stored text empty.
+    manager->Deactivate();
+    EXPECT_FALSE(ThePreferenceTable().GetString("DefaultMotifDefs").empty());
+    Platform::SetResponderScript("alert 1150 -> item 1");
+    manager->HandleCommand(kResetMotifsCommand);
+    for (std::int32_t i = 0; i < kMotifEntryCount; ++i) {
+        EXPECT_EQ(table->fields[std::size_t(i)]->Letters(), "") << i;
+        EXPECT_TRUE(table->exacts[std::size_t(i)]->IsExact()) << i;
+        EXPECT_EQ(table->strands[std::size_t(i)]->GetValue(), 0) << i;
+        EXPECT_EQ(manager->GetRecord().GetColorCommand(i), 1030) << i;
+    }
+    EXPECT_TRUE(ThePreferenceTable().GetString("DefaultMotifDefs").empty());
+    EXPECT_FALSE(AnyMotifDefined());
 }
