@@ -17,6 +17,7 @@
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/FileFormats/Export/DateTimeFields.h"
+#include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/Translation/Dialogs/GeneticCodeDialog.h"
 #include "Main/Trimming/CVectorEntryDoc.h"
 #include "Main/Trimming/CVectorMgr.h"
@@ -416,6 +417,9 @@ void CGelApp::HandleCommand(long command)
             (void)ReportException(&failure, 4001, 17);
         }
         return;
+    case kMotifManagerCommand:
+        ShowMotifManager(this);
+        return;
     case kGeneticCodeCommand:
         try {
             (void)ShowGeneticCodeDialog(this);
@@ -465,7 +469,7 @@ void CGelApp::EnableCommands()
         for (long command : {Cmd::kCloseProject, Cmd::kShowProjectWindow, Cmd::kSave, Cmd::kSaveAs})
             gBartender->EnableCommand(command);
     for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll, Cmd::kAbout, Cmd::kPreferences,
-             kVectorEntryCommand, kGeneticCodeCommand})
+             kVectorEntryCommand, kGeneticCodeCommand, kMotifManagerCommand})
         gBartender->EnableCommand(command);
     if (fRecentProjects)
         fRecentProjects->BuildMenu(*gBartender);

@@ -42,6 +42,7 @@
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/Reports/LayoutPrinting.h"
+#include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/Reports/ReportProjectName.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Main/Restriction/CRestEnzMgr.h"
@@ -143,6 +144,7 @@ CGelApp::~CGelApp()
     fRestEnzMgr.reset();
     VectorEnzymeFinder() = nullptr;
     DeleteVectorMgr();
+    CloseMotifManager();
     if (gGelApp == this) {
         gGelApp = nullptr;
         if (InstalledProjectApplicationServices() == this)
