@@ -179,7 +179,7 @@ TEST_F(JukeBox, TheSoundCommandsChooseAFileAndPlayTheTestSound)
 
     const short file = app->GetSoundsFile();
     namespace fs = std::filesystem;
-    const fs::path notSounds = folder / "not sounds";
+    const fs::path notSounds = folder / "not-sounds";
     std::ofstream(notSounds) << "plain text";
     Platform::SetResponderScript("open dialog -> " + notSounds.string() + "\nalways alert * -> item 1\n");
     app->HandleCommand(2074);
@@ -190,8 +190,10 @@ TEST_F(JukeBox, TheSoundCommandsChooseAFileAndPlayTheTestSound)
     EXPECT_TRUE(told);
 
     // Another sounds file chosen replaces the first; cancelling the dialog keeps it.
-    const fs::path second = folder / "second sounds";
-    fs::copy_file(folder / "Readweaver Sounds", second);
+    const fs::path second = folder / "second-sounds";
+    FSSpec secondSpec{};
+    FSSpecFromPOSIXPath(second.string(), &secondSpec);
+    FSpCreateResFile(&secondSpec, 0, FOUR_CHAR_CODE("rsrc"), smSystemScript);
     Platform::SetResponderScript("open dialog -> " + second.string() + "\nopen dialog -> cancel\n");
     app->HandleCommand(2074);
     EXPECT_TRUE(app->SoundsAvailable());
