@@ -35,15 +35,28 @@ TEST_F(ReadweaverProcess, AScriptShowsTheTutorialSelectsFragmentsAndAssemblesThe
     for (int tries = 0; tries < 100 && !fs::exists(socketPath); ++tries)
         std::this_thread::sleep_for(100ms);
 
-    // The tutorial window comes with the first text, takes the next in place, and goes on request.
-    const std::string windows = client({"count", "windows"});
+    // The tutorial window comes with the first text, takes the next in place, goes on request and
+    // comes back with the next text. Its window has no title of its own (the title is drawn in
+    // it), and in this road it is the only untitled window shown: the screen's log counts it.
+    auto timesShown = [&] {
+        const std::string text = readFile(log_);
+        std::size_t count = 0;
+        for (std::size_t at = text.find("shown \"\""); at != std::string::npos;
+             at = text.find("shown \"\"", at + 1))
+            ++count;
+        return count;
+    };
     EXPECT_EQ(client({"tutorial", "Open the sample project.", "Step 1"}), "");
-    EXPECT_EQ(client({"count", "windows"}), std::to_string(std::stoi(windows) + 1));
+    ASSERT_TRUE(waitForText(log_, "shown \"\"")) << readFile(log_);
     EXPECT_EQ(client({"tutorial", "Now assemble it."}), "");
-    EXPECT_EQ(client({"count", "windows"}), std::to_string(std::stoi(windows) + 1));
+    EXPECT_EQ(client({"count", "fragments"}), "1") << "a round trip after the second text";
+    EXPECT_EQ(timesShown(), 1u) << "the second text reuses the window";
     EXPECT_EQ(client({"hide-tutorial"}), "");
-    EXPECT_EQ(client({"count", "windows"}), windows);
     EXPECT_EQ(client({"hide-tutorial"}), "") << "closing a tutorial that is not there is no error";
+    EXPECT_EQ(client({"tutorial", "Once more."}), "");
+    EXPECT_EQ(client({"count", "fragments"}), "1");
+    EXPECT_EQ(timesShown(), 2u) << "closed, then made again";
+    EXPECT_EQ(client({"hide-tutorial"}), "");
 
     // The imported reads join the top level; selecting the sequences leaves the contig out.
     EXPECT_EQ(client({"open", reads.string()}), "");
