@@ -199,6 +199,8 @@ int TimeAssembly(CGelApp& app, int rounds)
 
 int main(int argc, char** argv)
 {
+    // Each figure as soon as it is measured: the assembly rounds take a while.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int rounds = 3;
     for (int arg = 1; arg + 1 < argc; ++arg)
         if (std::strcmp(argv[arg], "--rounds") == 0)
