@@ -8,6 +8,10 @@
 //   rwscript [-s socket] menu ITEM | button TITLE | keys TEXT
 //                                                  choose a menu item, click a button of the front
 //                                                  window, type into it, as a person would
+//   rwscript [-s socket] assemble                   assemble every top-level item of the project
+//   rwscript [-s socket] select-sequences           add every fragment of the shown folder to the selection
+//   rwscript [-s socket] tutorial TEXT [TITLE] | hide-tutorial
+//                                                  show a text in the tutorial window, or close it
 //   rwscript [-s socket] quit [save|discard]
 //
 // OBJECT is "<class> <index or name>", optionally followed by "of <class> <index or name>"...;
@@ -36,7 +40,7 @@ constexpr AEEventClass kReadweaverSuite = 0xA467656C;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | menu ITEM | button TITLE | keys TEXT | quit [save|discard]\n");
+    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | quit [save|discard]\n");
     return 2;
 }
 
@@ -254,6 +258,16 @@ int main(int argc, char** argv)
         const DescType eventID = code(verb == "menu" ? "MENU" : verb == "button" ? "BTNC" : "KEYS");
         AECreateAppleEvent(kReadweaverSuite, eventID, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
         AEPutParamPtr(&event, keyDirectObject, typeText, words[1].data(), Size(words[1].size()));
+        status = sendAndPrint(&event);
+    } else if ((verb == "assemble" || verb == "select-sequences" || verb == "hide-tutorial") && words.size() == 1) {
+        const DescType eventID = code(verb == "assemble" ? "ASMd" : verb == "select-sequences" ? "SaUF" : "HTXT");
+        AECreateAppleEvent(kReadweaverSuite, eventID, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        status = sendAndPrint(&event);
+    } else if (verb == "tutorial" && (words.size() == 2 || words.size() == 3)) {
+        AECreateAppleEvent(kReadweaverSuite, code("TTXT"), &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamPtr(&event, keyDirectObject, typeText, words[1].data(), Size(words[1].size()));
+        if (words.size() == 3)
+            AEPutParamPtr(&event, code("TITL"), typeText, words[2].data(), Size(words[2].size()));
         status = sendAndPrint(&event);
     } else if (verb == "quit" && words.size() <= 2) {
         AECreateAppleEvent(kCoreEventClass, kAEQuitApplication, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);

@@ -23,6 +23,8 @@
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/UIExtensions/AboutBox.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/FilePanels.h"
+#include "Platform/Resources.h"
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -330,7 +332,38 @@ namespace {
 constexpr long kVectorEntryCommand = 10050;
 constexpr long kVectorScreenCommand = 10051;
 constexpr SInt16 kNoVectorsAlert = 2158;
+constexpr long kChooseSoundsFileCommand = 2074;
+constexpr long kTestSoundCommand = 2077;
+constexpr SInt16 kVolumeOffAlert = 1160;
+constexpr SInt16 kTextAlert = 129;
 } // namespace
+
+void CGelApp::ChooseSoundsFile()
+{
+    const short previous = CurResFile();
+    static const OSType kSoundsFileTypes[] = {FOUR_CHAR_CODE("\xA4Snd"), 0};
+    FSSpec spec{};
+    if (ChooseFileOfTypeCodes(&spec, kSoundsFileTypes)) {
+        const short file = FSpOpenResFile(&spec, fsRdPerm);
+        if (file > 0)
+            SetSoundsFile(file);
+        else
+            (void)ShowAlertWithCStringParams(kTextAlert, "Could not open sound file.");
+    }
+    UseResFile(previous);
+}
+
+void CGelApp::PlayTestSound()
+{
+    const SInt32 volume = GetSoundVolume();
+    if (volume == 0) {
+        if (ShowAlertWithCStringParams(kVolumeOffAlert, "") == 2)
+            return;
+        SetSoundVolume(0x00030003);
+    }
+    (void)PlaySoundNow(0, "WhoAmI", 0);
+    SetSoundVolume(volume);
+}
 
 void CGelApp::HandleCommand(long command)
 {
@@ -401,6 +434,8 @@ void CGelApp::HandleCommand(long command)
         return;
     case Cmd::kDirectorsRedraw: return;
     case Cmd::kRedrawAll: UpdateAllDirectors(); return;
+    case kChooseSoundsFileCommand: ChooseSoundsFile(); return;
+    case kTestSoundCommand: PlayTestSound(); return;
     case kVectorScreenCommand:
         // No window screened (no usable vector, or no selection): offer the vector window.
         if (ShowAlertWithCStringParams(kNoVectorsAlert, "") != 2)
@@ -471,6 +506,9 @@ void CGelApp::EnableCommands()
     for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll, Cmd::kAbout, Cmd::kPreferences,
              kVectorEntryCommand, kGeneticCodeCommand, kMotifManagerCommand})
         gBartender->EnableCommand(command);
+    gBartender->EnableCommand(kChooseSoundsFileCommand);
+    if (SoundsAvailable())
+        gBartender->EnableCommand(kTestSoundCommand);
     if (fRecentProjects)
         fRecentProjects->BuildMenu(*gBartender);
     // The templates are read again at every pass, so that one put into the folder shows at once.

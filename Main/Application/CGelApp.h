@@ -100,6 +100,11 @@ public:
     void OpenProjectCommand();
     // Revert to Saved: after the alert's consent the project is read again from its file.
     void RevertToSaved();
+    // Command 2074: a sounds file chosen in the open dialog replaces the current one.
+    void ChooseSoundsFile();
+    // Command 2077: the test sound "WhoAmI"; with the volume off, alert 1160 asks to play it at a
+    // middle volume, after which the volume is off again.
+    void PlayTestSound();
     // Files dropped on a window from the desktop: on the project window they are loaded into the
     // project as a drop (ReceiveDroppedFiles); dropped anywhere else they are refused (false).
     // A path that names no file is left out.

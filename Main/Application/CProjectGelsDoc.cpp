@@ -290,6 +290,17 @@ void CProjectGelsDoc::ResumeListRefresh()
     itemPane_->InvalidateFrame();
 }
 
+void CProjectGelsDoc::SelectAllSequences()
+{
+    if (!itemPane_)
+        return;
+    CAlignmentList items;
+    itemPane_->GetUnselectedItems(items);
+    (void)items.RemoveFreezers();
+    (void)items.RemoveContigs();
+    itemPane_->SelectItems(items, false);
+}
+
 void CProjectGelsDoc::NoteItemFrames(CPersistentAlignment* item)
 {
     if (itemPane_ && itemPane_->GetCurrentView())

@@ -98,6 +98,9 @@ public:
     void RefreshItemList();
     void SuspendListRefresh();
     void ResumeListRefresh();
+    // Adds every unselected fragment of the shown folder to the selection (refrigerators and
+    // contigs stay as they are).
+    void SelectAllSequences();
     void NoteItemFrames(CPersistentAlignment* item);
     void RedrawItem(CPersistentAlignment* item);
     void RefreshParameterStatus();

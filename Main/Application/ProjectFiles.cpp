@@ -39,6 +39,10 @@ namespace {
 constexpr const char* kUntitledProject = "Untitled Project";
 constexpr const char* kPatience = "(Please be patient. This may take a minute.)";
 constexpr std::int16_t kOpenWaitNotice = 3020;
+// The status notice of closing a project of more than kStatusNoticeItems top-level items.
+constexpr std::int16_t kStatusNotice = 5005;
+constexpr std::int32_t kStatusNoticeItems = 120;
+constexpr UInt32 kStatusNoticeTicks = 120;
 constexpr std::int16_t kSaveWaitNotice = 3021;
 constexpr std::int16_t kNotAProjectAlert = 2018;
 constexpr std::int16_t kMessageAlert = 140;
@@ -283,9 +287,17 @@ bool CloseProject(CGelApp& app, bool force)
     // The closed project's tree is gone with its window; what stays is an empty project, so that
     // the application always has one to add items to.
     if (CProject* project = app.GetProject(); project && project->HasDatabase()) {
+        // Letting a large tree go takes a moment: the status notice says so, and stays long enough
+        // to be read rather than flash.
+        CPersistentAlignment* root = project->GetRootFolder();
+        const bool status = root && root->CountChildren() > kStatusNoticeItems;
+        if (status)
+            (void)ShowTimedNotice(kStatusNotice);
         HXCounted<CProject> kept = HXCounted<CProject>::Share(project);
         project->Reset();
         app.SetProject(std::move(kept));
+        if (status)
+            CloseTimedNotice(kStatusNoticeTicks);
     }
     return true;
 }

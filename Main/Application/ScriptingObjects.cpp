@@ -7,6 +7,7 @@
 #include "Main/Application/ProjectImports.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
+#include "Main/Assembly/CAssembler.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -18,6 +19,7 @@
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/UIExtensions/ErrorCodes.h"
+#include "Main/UIExtensions/ModelBound/NoticeWindows.h"
 #include "Platform/Files.h"
 #include "Platform/UI/WindowModality.h"
 
@@ -691,6 +693,48 @@ bool ModalDialogIsUp()
     return false;
 }
 
+// An optional text parameter, cut to `limit` bytes; empty when the event does not carry it.
+std::string OptionalText(const AppleEvent* event, AEKeyword keyword, std::size_t limit)
+{
+    AEDesc desc{typeNull, nullptr};
+    if (AEGetParamDesc(event, keyword, typeText, &desc) != noErr)
+        return {};
+    std::string text(std::size_t(AEGetDescDataSize(&desc)), '\0');
+    if (!text.empty())
+        AEGetDescData(&desc, text.data(), Size(text.size()));
+    AEDisposeDesc(&desc);
+    return text.substr(0, limit);
+}
+
+// Every top-level item in one plain group, as the scripted assembly has always taken the project;
+// the list is refreshed once at the end instead of after every join.
+void AssembleWholeProject()
+{
+    CPersistentAlignment* root = ProjectRoot();
+    if (!root)
+        return;
+    ItemList items;
+    for (std::int32_t at = 1; at <= root->CountChildren(); ++at)
+        if (CPersistentAlignment* item = root->GetChild(at))
+            items.push_back(HXCounted<CPersistentAlignment>::Share(item));
+    HXCounted<CAssembler> assembler = NewAssembler(false, &items);
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    if (doc)
+        doc->SuspendListRefresh();
+    try {
+        assembler->Assemble(nullptr);
+    } catch (...) {
+        // Groups joined before the failure stay joined; the list and the save flag must show them.
+        MarkProjectModified(root, 1);
+        if (doc)
+            doc->ResumeListRefresh();
+        throw;
+    }
+    MarkProjectModified(root, 1);
+    if (doc)
+        doc->ResumeListRefresh();
+}
+
 } // namespace
 
 void CAE_Application::Quit(const AppleEvent* event)
@@ -764,6 +808,24 @@ void CAE_Application::HandleEvent(const AppleEvent* event, AppleEvent* reply, AE
             (void)app_.TypeKeys(text);
         return;
     }
+    case FOUR_CHAR_CODE("ASMd"): AssembleWholeProject(); return;
+    case FOUR_CHAR_CODE("SaUF"):
+        if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+            doc->SelectAllSequences();
+        return;
+    case FOUR_CHAR_CODE("TTXT"): {
+        const std::string text = OptionalText(event, keyDirectObject, 255);
+        const std::string title = OptionalText(event, FOUR_CHAR_CODE("TITL"), 63);
+        CheckRequiredParams(event);
+        SetTutorialPage(text, title);
+        ShowTutorialWindow();
+        return;
+    }
+    case FOUR_CHAR_CODE("HTXT"):
+        CheckRequiredParams(event);
+        if (gTutorialDoc)
+            (void)gTutorialDoc->RequestClose(false);
+        return;
     case kAECountElements: {
         DescType type = 0, desiredClass = 0;
         Size size = 0;

@@ -1,7 +1,8 @@
-// The developer reports of the clear ranges (19193, "clearRangeInfo.txt") and of the sequences
-// whose trimmed ends hold edits that reverting could not bring back (19194,
-// "unrevertTrimmableSequences.txt"), both written into the user's Documents folder. A contig
-// writes a record for each of its fragments. A file that cannot be opened receives nothing.
+// The developer reports of the called peaks (19191, "peakIndexValues.txt"), of the clear ranges
+// (19193, "clearRangeInfo.txt") and of the sequences whose trimmed ends hold edits that reverting
+// could not bring back (19194, "unrevertTrimmableSequences.txt"), all written into the user's
+// Documents folder. For the last two a contig writes a record for each of its fragments. A file
+// that cannot be opened receives nothing.
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
 #include "Main/Application/CProjectGelsDoc.h"
@@ -112,6 +113,31 @@ void WriteUnrevertTrimmableEntry(CPersistentAlignment& item, const std::string& 
     std::ofstream out(path, std::ios::app | std::ios::binary);
     if (out)
         out << item.GetName() << "\n";
+}
+
+void WritePeakIndexEntry(CPersistentAlignment& item, std::ostream& out)
+{
+    out << item.GetName() << "\t";
+    CPersistentAlignmentData* data = item.GetData();
+    if (data && data->HasOriginalData())
+        if (COriginalData* original = data->GetOriginalData()) {
+            const std::vector<std::uint16_t> peaks = original->ReadCalledPositions();
+            for (std::size_t at = 0; at < peaks.size(); ++at)
+                out << (at ? "," : "") << peaks[at];
+        }
+    out << "\n";
+}
+
+void WritePeakIndexReport(CProjectGelsDoc& document)
+{
+    const CAlignmentList items = SelectedItems(document);
+    if (items.GetCount() == 0)
+        return;
+    std::ofstream out((DocumentsFolderPath() / "peakIndexValues.txt").utf8(), std::ios::trunc | std::ios::binary);
+    if (!out)
+        return;
+    for (const auto& item : items)
+        WritePeakIndexEntry(*item, out);
 }
 
 void WriteDeveloperReport(CProjectGelsDoc& document, bool unrevertTrimmable)

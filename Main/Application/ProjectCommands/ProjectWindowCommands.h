@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
@@ -184,6 +185,10 @@ std::string ProcessorWidthText(bool sixtyFourBit);     // 19750
 void ShowAssertionTexts();
 void ShowDeveloperOperation();                         // 6001
 void ShowProcessorWidth();
+// 19191: each selected item's name, a tab and its called peaks' sample indexes ("," between), one
+// line an item, into "peakIndexValues.txt" of the Documents folder.
+void WritePeakIndexEntry(CPersistentAlignment& item, std::ostream& out);
+void WritePeakIndexReport(CProjectGelsDoc& document);
 // 19193 and 19194: the per-item records appended to the file at path, and the commands that
 // write them for the selected items into the Documents folder.
 void WriteClearRangeEntry(CPersistentAlignment& item, const std::string& path);

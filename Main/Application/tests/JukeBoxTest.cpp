@@ -5,9 +5,12 @@
 #include "Main/Application/ApplicationLevels.h"
 #include "Platform/MacMemory.h"
 #include "Platform/Sound.h"
+#include "Platform/UI/Responder.h"
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -149,6 +152,55 @@ TEST_F(JukeBox, VolumeHalvesAndThePlayedLevel)
     EXPECT_EQ(played[0].frames, 200u);
     EXPECT_EQ(played[0].volume, 0x006E006E);
     EXPECT_EQ(played[1].frames, 301u);
+    CJukeBoxApp::SetSoundVolume(before);
+}
+
+// The sound commands: the test sound (2077) at the volume set, or after alert 1160's consent at a
+// middle volume that is then taken back; a chosen file (2074) that is no resource file leaves the
+// sounds file as it was, another sounds file replaces it.
+TEST_F(JukeBox, TheSoundCommandsChooseAFileAndPlayTheTestSound)
+{
+    const SInt32 before = CJukeBoxApp::GetSoundVolume();
+    CJukeBoxApp::SetSoundVolume(0x00050005);
+    app->HandleCommand(2077);
+    ASSERT_EQ(Platform::PlayedSounds().size(), 1u);
+    EXPECT_EQ(Platform::PlayedSounds()[0].frames, 200u) << "WhoAmI";
+    EXPECT_EQ(Platform::PlayedSounds()[0].volume, CJukeBoxApp::ChannelVolumeOf(0x00050005));
+
+    CJukeBoxApp::SetSoundVolume(0);
+    Platform::ForgetPlayedSounds();
+    Platform::SetResponderScript("alert 1160 -> item 2\nalert 1160 -> item 1\n");
+    app->HandleCommand(2077);
+    EXPECT_TRUE(Platform::PlayedSounds().empty()) << "declined";
+    app->HandleCommand(2077);
+    ASSERT_EQ(Platform::PlayedSounds().size(), 1u);
+    EXPECT_EQ(Platform::PlayedSounds()[0].volume, CJukeBoxApp::ChannelVolumeOf(0x00030003));
+    EXPECT_EQ(CJukeBoxApp::GetSoundVolume(), 0) << "off again";
+
+    const short file = app->GetSoundsFile();
+    namespace fs = std::filesystem;
+    const fs::path notSounds = folder / "not-sounds";
+    std::ofstream(notSounds) << "plain text";
+    Platform::SetResponderScript("open dialog -> " + notSounds.string() + "\nalways alert * -> item 1\n");
+    app->HandleCommand(2074);
+    EXPECT_EQ(app->GetSoundsFile(), file);
+    bool told = false;
+    for (const std::string& asked : Platform::ResponderLog())
+        told = told || asked.find("Could not open sound file.") != std::string::npos;
+    EXPECT_TRUE(told);
+
+    // Another sounds file chosen replaces the first; cancelling the dialog keeps it.
+    const fs::path second = folder / "second-sounds";
+    FSSpec secondSpec{};
+    FSSpecFromPOSIXPath(second.string(), &secondSpec);
+    FSpCreateResFile(&secondSpec, 0, FOUR_CHAR_CODE("rsrc"), smSystemScript);
+    Platform::SetResponderScript("open dialog -> " + second.string() + "\nopen dialog -> cancel\n");
+    app->HandleCommand(2074);
+    EXPECT_TRUE(app->SoundsAvailable());
+    EXPECT_NE(app->GetSoundsFile(), file);
+    const short chosen = app->GetSoundsFile();
+    app->HandleCommand(2074);
+    EXPECT_EQ(app->GetSoundsFile(), chosen);
     CJukeBoxApp::SetSoundVolume(before);
 }
 

@@ -27,6 +27,7 @@
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/UIExtensions/Alerts.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/PlatformReset.h"
@@ -324,6 +325,26 @@ TEST_F(ProjectDocument, ItemsSavedAndReopenedAreAllThere)
     ASSERT_TRUE(CloseProject(*app, false));
     ASSERT_EQ(OpenProjectFile(*app, Spec("cloning.rwp"), false), 0);
     EXPECT_EQ(Shape(Root()), "C:Contig[0012][F:read-1=ACGTACGTTT F:read-2=GGTACCA] F:late=GATTACA F:lone=TTTTGA R:Cold[F:kept=CCCGGG]");
+}
+
+// Closing a project of more than 120 top-level items shows the status notice for at least two
+// seconds; a smaller one closes at once.
+TEST_F(ProjectDocument, ClosingALargeProjectShowsTheStatusNoticeLongEnoughToRead)
+{
+    Platform::UseVirtualClock(1000);
+    for (const int items : {120, 121}) {
+        CreateUntitledProject(*app);
+        for (int index = 0; index < items; ++index)
+            AddFragment(Root(), "read" + std::to_string(index), "ACGT");
+        const UInt32 before = TickCount();
+        ASSERT_TRUE(CloseProject(*app, true));
+        EXPECT_EQ(IsTimedNoticeOpen(), false) << items;
+        if (items > 120)
+            EXPECT_GE(TickCount() - before, 120u) << items;
+        else
+            EXPECT_LT(TickCount() - before, 120u) << items;
+    }
+    Platform::UseRealClock();
 }
 
 TEST_F(ProjectDocument, ReportsNameTheCurrentProjectOnceItHasAFile)

@@ -985,10 +985,18 @@ TEST_F(ProjectWindowCommandsTest, ClearRangeReportsSayWhetherTheTrimmedEndsHoldE
     CPersistentAlignment* left = read("left", {0x81, 2, 4, 8, 1, 2, 4, 8});
     CPersistentAlignment* right = read("right", {1, 2, 4, 8, 1, 2, 4, 0x88});
     CPersistentAlignment* noData = AddRead(Root(), "no-data", "ACGT");
+    const std::uint16_t peaks[8] = {5, 17, 29, 40, 52, 65, 77, 700};
+    clean->GetData()->GetOriginalData()->GetDBRecord()->WritePeakPositions(peaks, 8);
     Select({clean, inside, left, right, noData});
+    Run(19191);
     Run(19193);
     Run(19194);
     const fs::path documents = folder / "home" / "Documents";
+    // The called peaks, one line an item in list order; an item without them has an empty list.
+    std::ifstream peakFile(documents / "peakIndexValues.txt");
+    const std::string peakText((std::istreambuf_iterator<char>(peakFile)), {});
+    EXPECT_EQ(peakText.substr(0, peakText.find('\n') + 1), "clean\t5,17,29,40,52,65,77,700\n");
+    EXPECT_NE(peakText.find("\nno-data\t\n"), std::string::npos) << peakText;
     std::ifstream clearRanges(documents / "clearRangeInfo.txt");
     const std::string text((std::istreambuf_iterator<char>(clearRanges)), {});
     EXPECT_NE(text.find("clean\nClear Range: start=2, length=4\nSeqn\tG,T,A,C,\nCurr\tA,C,G,T,A,C,G,T,\n"
