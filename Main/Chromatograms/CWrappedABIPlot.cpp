@@ -6,6 +6,7 @@
 #include "Main/Framework/CPrinter.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Main/UIExtensions/TextFitting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,19 +17,6 @@ constexpr RGBColor kInvertedLetter = {0xFFFF, 0xFFFF, 0xFFFF};
 // Flag bits of a base code: 0x80 without 0x40 marks a base the user changed.
 constexpr std::uint8_t kEditedFlags = 0xC0, kEdited = 0x80;
 
-void DrawText(const std::string& text)
-{
-    Str255 pascal;
-    (void)StringToPascal(text, pascal);
-    DrawString(pascal);
-}
-
-SInt16 TextWidth(const std::string& text)
-{
-    Str255 pascal;
-    (void)StringToPascal(text, pascal);
-    return StringWidth(pascal);
-}
 } // namespace
 
 CWrappedABIPlot::CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, Trace trace,
@@ -138,10 +126,10 @@ void CWrappedABIPlot::Draw(const Rect* area)
             TextFont(kFontIDGeneva);
             TextSize(9);
             const std::string zoom = ZoomText();
-            const Rect box{SInt16(top + kRowHeight - 12), 1, SInt16(top + kRowHeight - 1), SInt16(3 + TextWidth(zoom))};
+            const Rect box{SInt16(top + kRowHeight - 12), 1, SInt16(top + kRowHeight - 1), SInt16(3 + StringTextWidth(zoom))};
             EraseRect(&box);
             MoveTo(2, SInt16(top + kRowHeight - 3));
-            DrawText(zoom);
+            DrawStringText(zoom);
         }
         if (!showBases_)
             continue;
@@ -317,8 +305,8 @@ void CWrappedABIPlot::DrawRowFragmentBases(std::int32_t row, std::int32_t top, c
         LineTo(SInt16(h + 3), SInt16(top + 11));
         TextFont(kFontIDGeneva);
         const std::string label = "#" + PositionText(position);
-        MoveTo(SInt16(h - TextWidth(label) / 2), SInt16(top + kLabelBaseline));
-        DrawText(label);
+        MoveTo(SInt16(h - StringTextWidth(label) / 2), SInt16(top + kLabelBaseline));
+        DrawStringText(label);
     }
     RGBForeColor(&saved);
 }

@@ -4,6 +4,7 @@
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Main/UIExtensions/TextFitting.h"
 
 #include <boost/icl/split_interval_map.hpp>
 
@@ -46,20 +47,6 @@ void ForEachPair(const CoverageMap& map, const CoverageIntervals::PairFunction& 
 std::int32_t Scaled(std::int32_t total, std::int64_t part, std::int64_t whole)
 {
     return std::int32_t(double(total) * double(part) / double(whole));
-}
-
-void DrawText(const std::string& text)
-{
-    Str255 pascal;
-    (void)StringToPascal(text, pascal);
-    DrawString(pascal);
-}
-
-SInt16 TextWidth(const std::string& text)
-{
-    Str255 pascal;
-    (void)StringToPascal(text, pascal);
-    return StringWidth(pascal);
 }
 
 SInt16 Mid(const Rect& plot) { return SInt16((plot.top + plot.bottom) / 2); }
@@ -223,9 +210,9 @@ void DrawDepthAxis(const CoverageIntervals& intervals, const Rect& axis)
     LineTo(axis.left, axis.bottom);
     const std::string depth = std::to_string(intervals.MaxDepth());
     MoveTo(SInt16(axis.left + 4), SInt16(axis.top + 13));
-    DrawText(depth);
+    DrawStringText(depth);
     MoveTo(SInt16(axis.left + 4), SInt16(axis.bottom - 1));
-    DrawText(depth);
+    DrawStringText(depth);
     PenNormal();
 }
 
@@ -241,10 +228,10 @@ void DrawPositionAxis(const CoverageIntervals& intervals, const Rect& axis)
     MoveTo(axis.left, SInt16(axis.top + 10));
     LineTo(axis.right, SInt16(axis.top + 10));
     MoveTo(SInt16(axis.left + 4), SInt16(axis.top + 23));
-    DrawText(FirstPositionText(intervals));
+    DrawStringText(FirstPositionText(intervals));
     const std::string last = LastPositionText(intervals);
-    MoveTo(SInt16(axis.right - 4 - TextWidth(last)), SInt16(axis.top + 23));
-    DrawText(last);
+    MoveTo(SInt16(axis.right - 4 - StringTextWidth(last)), SInt16(axis.top + 23));
+    DrawStringText(last);
     PenNormal();
 }
 

@@ -7,6 +7,7 @@
 #include "Main/Framework/CDocument.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Main/UIExtensions/TextFitting.h"
 
 #include <algorithm>
 #include <optional>
@@ -17,20 +18,6 @@ constexpr std::uint32_t kStartBit = 0x80000000u;
 
 std::int32_t PositionOf(std::uint32_t marker) { return std::int32_t(marker & ~kStartBit); }
 bool IsStart(std::uint32_t marker) { return (marker & kStartBit) != 0; }
-
-void DrawText(const std::string& text)
-{
-    Str255 pascal;
-    (void)StringToPascal(text, pascal);
-    DrawString(pascal);
-}
-
-SInt16 TextWidth(const std::string& text)
-{
-    Str255 pascal;
-    (void)StringToPascal(text, pascal);
-    return StringWidth(pascal);
-}
 
 bool Meets(const Rect& a, const Rect& b) { return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom; }
 
@@ -196,8 +183,8 @@ void DrawReadingFrameMap(CPersistentAlignment& item, const Rect& area, const Lon
             TextSize(9);
             ForeColor(blackColor);
             const std::string label = "Frame " + std::to_string(frame);
-            MoveTo(SInt16(row.left - 14 - TextWidth(label)), SInt16(row.bottom + 1));
-            DrawText(label);
+            MoveTo(SInt16(row.left - 14 - StringTextWidth(label)), SInt16(row.bottom + 1));
+            DrawStringText(label);
         }
         ForeColor(greenColor);
         for (const OrfBar& bar : ComputeOrfBars(markers, length, settings, xOf, row.left, row.right, area.left))
@@ -345,8 +332,8 @@ void CSSCodonPane::HandleDataChange(long reason)
         TextFont(kFontIDGeneva);
         TextSize(9);
         const std::string message = "Map to be recomputed\xC9"; // the ellipsis in Mac OS Roman
-        MoveTo(SInt16((drawn.left + drawn.right - TextWidth(message)) / 2), SInt16((drawn.top + drawn.bottom) / 2));
-        DrawText(message);
+        MoveTo(SInt16((drawn.left + drawn.right - StringTextWidth(message)) / 2), SInt16((drawn.top + drawn.bottom) / 2));
+        DrawStringText(message);
         stale_ = true;
         InvalidateFrame();
     } else if (reason == ChangeCode::kSelection) {

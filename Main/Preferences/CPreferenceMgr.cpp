@@ -12,6 +12,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -174,14 +175,6 @@ constexpr const char* kEightByteKeys[] = {
     "VarianceBasesSolo", "TranslationSolo", "SequenceEditorSize", "VarianceTableExportFormat"};
 
 constexpr const char* kTrimSettingsKey = "MultiPhaseTrimEndsSettings";
-
-bool IsBigEndianHost()
-{
-    const std::uint16_t probe = 1;
-    std::uint8_t first = 0;
-    std::memcpy(&first, &probe, 1);
-    return first == 0;
-}
 
 // The record's mirror of trim phase 1: record offset, record width (1 or 4), phase position,
 // and whether the value is a flag (stored as 0 or 1 in one phase byte).
@@ -463,7 +456,7 @@ void CPreferenceMgr::Load()
 void CPreferenceMgr::ConvertStoredBinaryValues(bool /*toFileOrder*/)
 {
     // Both directions swap the same positions: a swap is its own inverse.
-    if (IsBigEndianHost())
+    if (std::endian::native == std::endian::big)
         return;
     if (fUserStore->Has(kTrimSettingsKey)) {
         std::string stored = fUserStore->GetBlob(kTrimSettingsKey);

@@ -1,6 +1,7 @@
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -125,14 +126,6 @@ constexpr MultiByteField kMultiByteFields[] = {
     {2262, 1, 4}, // xmlLength
 };
 
-bool IsBigEndianHost()
-{
-    const std::uint16_t probe = 1;
-    std::uint8_t first = 0;
-    std::memcpy(&first, &probe, 1);
-    return first == 0;
-}
-
 } // namespace
 
 std::int16_t LegacyPreferenceFileRecord::Int16(std::size_t offset) const
@@ -186,14 +179,14 @@ LegacyPreferenceFileRecord LegacyPreferenceFileRecord::ByteSwapped() const
 
 std::array<std::uint8_t, LegacyPreferenceFileRecord::kSize> LegacyPreferenceFileRecord::ToFileBytes() const
 {
-    return IsBigEndianHost() ? bytes : ByteSwapped().bytes;
+    return std::endian::native == std::endian::big ? bytes : ByteSwapped().bytes;
 }
 
 LegacyPreferenceFileRecord LegacyPreferenceFileRecord::FromFileBytes(const std::uint8_t* data, std::size_t count)
 {
     LegacyPreferenceFileRecord record;
     std::memcpy(record.bytes.data(), data, std::min(count, kSize));
-    return IsBigEndianHost() ? record : record.ByteSwapped();
+    return std::endian::native == std::endian::big ? record : record.ByteSwapped();
 }
 
 void LegacyPreferenceFileRecord::SetFactoryDefaults()

@@ -42,7 +42,7 @@ PreferenceCategoryEntry Category(int number, const char* name)
 
 CPreferenceDlg* gPreferenceDialog = nullptr;
 
-LegacyPreferenceFileRecord* Record()
+LegacyPreferenceFileRecord* PreferenceRecord()
 {
     CPreferenceMgr* manager = ThePreferenceManager();
     return manager ? &manager->Record() : nullptr;
@@ -165,7 +165,7 @@ std::int16_t ChooseCategoryByContext()
         return 8;
     if (last == 10075 || last == 10076)
         return 2;
-    if (LegacyPreferenceFileRecord* record = Record()) {
+    if (LegacyPreferenceFileRecord* record = PreferenceRecord()) {
         const std::int16_t remembered = record->Int16(LegacyOffset::kLastPreferenceCategory);
         if (remembered >= 1 && remembered <= 17)
             return remembered;
@@ -446,7 +446,7 @@ void CPreferenceDlg::ShowCategory(int number)
     currentCategory_ = number;
     if (categoryTable_)
         categoryTable_->SetCurrentCategory(number);
-    if (LegacyPreferenceFileRecord* record = Record())
+    if (LegacyPreferenceFileRecord* record = PreferenceRecord())
         record->SetInt16(LegacyOffset::kLastPreferenceCategory, std::int16_t(number));
 }
 
@@ -521,7 +521,7 @@ bool CPreferenceDlg::RequestClose(bool quitting)
         if (WindowPtr mac = window_->GetMacWindow()) {
             Rect frame;
             if (GetWindowBounds(mac, kWindowStructureRgn, &frame) == noErr) {
-                if (LegacyPreferenceFileRecord* record = Record()) {
+                if (LegacyPreferenceFileRecord* record = PreferenceRecord()) {
                     record->SetInt16(LegacyOffset::kPreferencesWindowTopLeft, std::int16_t(frame.top + 1));
                     record->SetInt16(LegacyOffset::kPreferencesWindowTopLeft + 2, std::int16_t(frame.left + 1));
                 }
@@ -551,7 +551,7 @@ void ShowPreferences(int category)
 
 void OpenPreferencesAtStartup()
 {
-    if (LegacyPreferenceFileRecord* record = Record())
+    if (LegacyPreferenceFileRecord* record = PreferenceRecord())
         record->SetInt16(LegacyOffset::kLastPreferenceCategory, 1);
     ShowPreferences(0);
 }

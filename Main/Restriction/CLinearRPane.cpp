@@ -27,11 +27,6 @@ constexpr std::int16_t kMessageList = 2200;
 constexpr std::uint16_t kShiftKeyCode = 56;
 constexpr RGBColor kBlack{0, 0, 0};
 
-std::int16_t Clamp16(std::int64_t value)
-{
-    return std::int16_t(std::clamp<std::int64_t>(value, INT16_MIN, INT16_MAX));
-}
-
 std::int16_t Scale(std::int16_t left, std::int16_t right, std::int64_t position, std::int32_t length)
 {
     return Clamp16(left + std::int64_t(double(right - left) * double(position) / double(std::max(1, length))));

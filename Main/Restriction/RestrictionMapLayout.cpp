@@ -19,11 +19,6 @@ std::string Cut(const std::string& text, std::size_t limit)
     return text.size() > limit ? text.substr(0, limit) : text;
 }
 
-std::int16_t Clamp16(std::int64_t value)
-{
-    return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, INT16_MIN, INT16_MAX));
-}
-
 // The table's spelling of a name, or empty for a name the table lacks.
 std::string TableName(const CRestEnzMgr& manager, const std::string& name)
 {
@@ -45,6 +40,11 @@ std::string JoinNames(const std::vector<std::string>& names)
 }
 
 } // namespace
+
+std::int16_t Clamp16(std::int64_t value)
+{
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, INT16_MIN, INT16_MAX));
+}
 
 std::string PlainPositionText(std::int32_t baseIndex, bool withSeparators)
 {

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+// A coordinate held to the 16 bits a rectangle keeps.
+std::int16_t Clamp16(std::int64_t value);
+
 class CRestEnzMgr;
 class CRestSiteList;
 

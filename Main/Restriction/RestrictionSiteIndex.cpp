@@ -26,26 +26,6 @@ bool IsDefiniteSiteCode(std::uint8_t code)
     return code == 1 || code == 2 || code == 4 || code == 8;
 }
 
-std::uint8_t ComplementSiteCode(std::uint8_t code)
-{
-    std::uint8_t reversed = 0;
-    for (int bit = 0; bit < 4; ++bit)
-        if (code & (1 << bit))
-            reversed |= static_cast<std::uint8_t>(1 << (3 - bit));
-    return reversed;
-}
-
-bool InClasses(std::size_t positionCount, std::int32_t cutterClasses)
-{
-    switch (positionCount) {
-    case 0: return false;
-    case 1: return (cutterClasses & kUniqueCutters) != 0;
-    case 2: return (cutterClasses & kTwoCutters) != 0;
-    case 3: return (cutterClasses & kThreeCutters) != 0;
-    default: return (cutterClasses & kManyCutters) != 0;
-    }
-}
-
 // The bases a site letter accepts among A, C, G, T (a definite letter itself, an ambiguous one
 // every base it shares a bit with).
 int AcceptedBases(std::uint8_t siteCode)

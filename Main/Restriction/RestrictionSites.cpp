@@ -11,6 +11,8 @@ bool IsDefiniteBase(std::uint8_t code)
     return code == 1 || code == 2 || code == 4 || code == 8;
 }
 
+} // namespace
+
 // The complement of a four-bit base set reverses its bits (A 1 <-> T 8, C 2 <-> G 4), which is
 // what the ambiguity manager's complement table gives for every site code 0 to 15.
 std::uint8_t ComplementSiteCode(std::uint8_t code)
@@ -32,8 +34,6 @@ bool InClasses(std::size_t positionCount, std::int32_t cutterClasses)
     default: return (cutterClasses & kManyCutters) != 0;
     }
 }
-
-} // namespace
 
 bool SiteMatchesAt(const std::uint8_t* bases, std::int32_t offset, const std::uint8_t* siteCodes,
                    std::int32_t siteLength)

@@ -36,6 +36,11 @@ struct RestSiteEntry {
 };
 
 // One site against the bases at one offset (the caller keeps offset + length within the run).
+// The complement of a four-bit site code: its bits reversed (A 1 <-> T 8, C 2 <-> G 4).
+std::uint8_t ComplementSiteCode(std::uint8_t code);
+// Whether an enzyme cutting at that many positions belongs to the chosen cutter classes.
+bool InClasses(std::size_t positionCount, std::int32_t cutterClasses);
+
 // A definite site base (A, C, G or T) matches only the same base in the low four bits; an
 // ambiguous site code matches any base code sharing a bit with it. So N in the bases never
 // matches a definite site base, a gap (code 16) matches nothing, and the bits above the four base

@@ -6,16 +6,12 @@
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/MacMemory.h"
 #include "Platform/UI/Scrap.h"
+#include "Platform/UI/TextEdit.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
-namespace {
-
-constexpr unsigned char kDelete = 127, kEnter = 3, kBackspace = 8, kTab = 9, kEscape = 27, kFirstArrow = 28, kLastArrow = 31;
-
-} // namespace
 
 void CDnaText::InitDnaText(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
                            std::int32_t v, std::int32_t hSizing, std::int32_t vSizing)
@@ -151,8 +147,8 @@ void CDnaText::Refresh() { InvalidateFrame(); }
 void CDnaText::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
     const auto typed = static_cast<unsigned char>(character);
-    if (typed == kDelete || typed == kEnter || typed == kBackspace || typed == kTab || typed == kEscape ||
-        (typed >= kFirstArrow && typed <= kLastArrow)) {
+    if (typed == kDeleteCharCode || typed == kEnterCharCode || typed == kBackspaceCharCode || typed == kTabCharCode ||
+        typed == kEscapeCharCode || (typed >= kLeftArrowCharCode && typed <= kDownArrowCharCode)) {
         CDialogText::HandleKeyDown(character, keyCode, event);
         return;
     }

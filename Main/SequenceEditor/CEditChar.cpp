@@ -3,6 +3,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/Framework/CCollaborator.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/TextEdit.h"
 
 #include <cctype>
 #include <string>
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr long kColours[8] = {blackColor, whiteColor, redColor, greenColor, blueColor, cyanColor, magentaColor, yellowColor};
-constexpr unsigned char kDelete = 127, kBackspace = 8, kTab = 9, kReturn = 13, kEscape = 27, kFirstArrow = 28, kLastArrow = 31;
 constexpr std::uint8_t kFirstFunctionKeyCode = 96, kLastFunctionKeyCode = 122;
 
 } // namespace
@@ -116,9 +116,10 @@ void CEditChar::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32
 void CEditChar::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
     auto typed = static_cast<unsigned char>(character);
-    if (typed == kDelete || typed == kBackspace) {
+    if (typed == kDeleteCharCode || typed == kBackspaceCharCode) {
         typed = ' ';
-    } else if (typed == kTab || typed == kReturn || typed == kEscape || (typed >= kFirstArrow && typed <= kLastArrow)) {
+    } else if (typed == kTabCharCode || typed == kReturnCharCode || typed == kEscapeCharCode ||
+               (typed >= kLeftArrowCharCode && typed <= kDownArrowCharCode)) {
         if (nextHandler_)
             nextHandler_->HandleKeyDown(character, keyCode, event);
         return;

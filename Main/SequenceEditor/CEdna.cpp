@@ -15,13 +15,13 @@
 #include "Platform/Events.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/TextEdit.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
-constexpr std::uint8_t kBackspace = 8, kForwardDelete = 127, kLeftArrow = 28, kRightArrow = 29;
 
 // Follows a drag: the boundary under the mouse becomes the selection's moving end.
 class SelectionTracker : public CMouseTask {
@@ -457,9 +457,9 @@ void CEdna::TypeKey(std::uint8_t key, std::uint8_t code)
     }
     // A new burst's task took the base next to the caret already; its first BackDelete or
     // ForwardDelete counts that removal rather than removing another.
-    if (key == kBackspace)
+    if (key == kBackspaceCharCode)
         task->BackDelete(1);
-    else if (key == kForwardDelete)
+    else if (key == kDeleteCharCode)
         task->ForwardDelete(1);
     else
         task->InsertRun(&code, 1);
@@ -474,15 +474,15 @@ void CEdna::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* eve
         CPane::HandleKeyDown(character, keyCode, event);
         return;
     }
-    if (key == kLeftArrow || key == kRightArrow) {
+    if (key == kLeftArrowCharCode || key == kRightArrowCharCode) {
         const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
-        std::int32_t at = key == kLeftArrow ? (start == end ? start - 1 : start) : (start == end ? end + 1 : end);
+        std::int32_t at = key == kLeftArrowCharCode ? (start == end ? start - 1 : start) : (start == end ? end + 1 : end);
         at = std::clamp(at, 0, Length());
         typing_ = nullptr;
         SelectRange(at, at);
         return;
     }
-    if (key == kBackspace || key == kForwardDelete) {
+    if (key == kBackspaceCharCode || key == kDeleteCharCode) {
         TypeKey(key, 0);
         return;
     }

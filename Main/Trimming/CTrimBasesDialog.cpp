@@ -12,6 +12,7 @@
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
+#include "Platform/PascalStrings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr SInt16 kGenevaFont = 3;
 constexpr SInt16 kSmallSize = 9;
 constexpr SInt16 kEnableBoxItem = 61;
 constexpr SInt16 kEnableTextItem = 62;
@@ -55,13 +55,6 @@ constexpr NumberItemSpec kNumberItems[] = {
     {32, &TrimPhaseSettings::maxAmbiguous3, 99},       {34, &TrimPhaseSettings::window3Confidence, 99},
     {35, &TrimPhaseSettings::maxLowConfidence3, 99},   {36, &TrimPhaseSettings::confidenceThreshold3, 99},
 };
-
-void ToPascal(const std::string& text, Str255 out)
-{
-    const std::size_t size = std::min<std::size_t>(text.size(), 255);
-    out[0] = static_cast<unsigned char>(size);
-    std::memcpy(out + 1, text.data(), size);
-}
 
 // A group box that frames the criteria without holding them: they stay items of the dialog itself,
 // drawn over the box.
@@ -105,8 +98,8 @@ CDLOGTrimParameters::CDLOGTrimParameters(SInt16 id, CDirector* supervisor)
 
 void CDLOGTrimParameters::CreateItemsFromDITL(SInt16 ditlID, SInt16 offset)
 {
-    SetStaticTextFont(kGenevaFont, kSmallSize);
-    SetEditTextFont(kGenevaFont, kSmallSize);
+    SetStaticTextFont(kFontIDGeneva, kSmallSize);
+    SetEditTextFont(kFontIDGeneva, kSmallSize);
     CDLOGDialog::CreateItemsFromDITL(ditlID, offset);
 }
 
@@ -196,7 +189,7 @@ void CTrimBasesDialog::TitlePhaseButtons()
         return;
     for (std::int32_t phase = 0; phase < 5; ++phase) {
         Str255 title{};
-        ToPascal(TrimPhaseButtonTitle(phase + 1, fWorking.phases[std::size_t(phase)].enabled), title);
+        StringToPascal(TrimPhaseButtonTitle(phase + 1, fWorking.phases[std::size_t(phase)].enabled), title);
         buttons->SetButtonTitle(short(930 + phase), title);
         buttons->SetCheckBoxValue(short(930 + phase), phase == fShown);
     }
@@ -230,7 +223,7 @@ void CTrimBasesDialog::ShowPhase(std::int32_t index, bool storeFirst)
     const TrimPhaseSettings& phase = fWorking.phases[std::size_t(fShown)];
     fEnableBox->SetValue(phase.enabled ? 1 : 0);
     Str255 text{};
-    ToPascal(TrimPhaseEnableText(fShown + 1), text);
+    StringToPascal(TrimPhaseEnableText(fShown + 1), text);
     fEnableText->SetTextString(text);
     fEnableText->InvalidateFrame();
     for (const SwitchItem& entry : kSwitchItems) {

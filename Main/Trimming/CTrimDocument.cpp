@@ -37,7 +37,7 @@ namespace {
 
 constexpr SInt16 kToolBarHeight = 30;
 constexpr SInt16 kHeaderHeight = 36;
-constexpr short kButtonRowLayout = 8;
+constexpr short kDocumentButtonRowLayout = 8;
 constexpr std::int16_t kPendingMarkStyle = 10;
 constexpr std::int16_t kTrimMessagesID = 1700;
 constexpr SInt16 kApplyButton = 3500, kSortButton = 3501, kParametersButton = 3502, kViewButton = 3503;
@@ -59,17 +59,6 @@ std::string IndexedString(std::int16_t listID, std::int16_t index)
     Str255 text{};
     GetIndString(text, listID, index);
     return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
-// A vector's name up to its last commercial-at (the library keeps "name@source").
-std::string ShownVectorName(std::int32_t number)
-{
-    std::string name;
-    if (!VectorMgrExists() || !TheVectorMgr().GetVectorName(number, name))
-        return {};
-    if (const auto at = name.rfind('@'); at != std::string::npos)
-        name.resize(at);
-    return name;
 }
 
 bool InsideContig(CPersistentAlignment& item)
@@ -249,7 +238,7 @@ void CTrimDocument::BuildWindow()
     buttons.push_back({0, kSortButton, std::int16_t(cmdSortTrimList), 0, "Sort"});
     buttons.push_back({0, kViewButton, std::int16_t(cmdToggleTrimView), 0, "Show Bases"});
     fButtons = new CButtonGroupPane;
-    fButtons->InitButtonGroup(fToolPane->GetContentArea(), this, kButtonRowLayout, false, false, -1, buttons);
+    fButtons->InitButtonGroup(fToolPane->GetContentArea(), this, kDocumentButtonRowLayout, false, false, -1, buttons);
 
     CPane* content = fToolPane->GetCornerPane();
     LongRect frame{};

@@ -9,33 +9,25 @@
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/UIExtensions/ColorIndexes.h"
 #include "Main/UIExtensions/TextFitting.h"
+#include "Main/Trimming/TrimColors.h"
 #include "Platform/Events.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/PascalStrings.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr SInt16 kGenevaFont = 3;
 constexpr SInt16 kMonacoFont = 4;
 constexpr std::int32_t kTallestList = 30000;
 const RGBColor kRed{0xDDDD, 0x0000, 0x0000};
-const RGBColor kBlue{0x0000, 0x0000, 0xDDDD};
-const RGBColor kBlack{0, 0, 0};
-
-void ToPascal(const std::string& text, Str255 out)
-{
-    const std::size_t size = std::min<std::size_t>(text.size(), 255);
-    out[0] = static_cast<unsigned char>(size);
-    std::memcpy(out + 1, text.data(), size);
-}
 
 SInt16 WidthOf(const std::string& text)
 {
     Str255 pascal{};
-    ToPascal(text, pascal);
+    StringToPascal(text, pascal);
     return StringWidth(pascal);
 }
 
@@ -43,7 +35,7 @@ SInt16 WidthOf(const std::string& text)
 void DrawCentred(const std::string& text, SInt16 x, SInt16 baseline, std::int32_t width)
 {
     Str255 pascal{};
-    ToPascal(text, pascal);
+    StringToPascal(text, pascal);
     (void)TruncatePStringToWidth(pascal, std::max<std::int32_t>(width, 0));
     MoveTo(SInt16(x - StringWidth(pascal) / 2), baseline);
     DrawString(pascal);
@@ -70,16 +62,6 @@ std::string Letters(CPersistentAlignment& item, std::int32_t start, std::int32_t
         return {};
     CAmbiguityMgr::Instance()->DecodeToLetters(codes.data(), count, upper, false);
     return std::string(codes.begin(), codes.end());
-}
-
-std::string ShownVectorName(std::int32_t number)
-{
-    std::string name;
-    if (!VectorMgrExists() || !TheVectorMgr().GetVectorName(number, name))
-        return {};
-    if (const auto at = name.rfind('@'); at != std::string::npos)
-        name.resize(at);
-    return name;
 }
 
 std::string VectorNothingLeftText()
@@ -284,14 +266,14 @@ void CTrimListPane::DrawRow(std::int32_t rowNumber, const Rect& cell)
     TextSize(12);
     TextFace(0);
     Str255 pascal{};
-    ToPascal(item.GetName(), pascal);
+    StringToPascal(item.GetName(), pascal);
     MoveTo(25, SInt16(t + 13));
     DrawString(pascal);
     // 3: notes on the data.
-    TextFont(kGenevaFont);
+    TextFont(kFontIDGeneva);
     TextSize(9);
     if (!texts.notes.empty()) {
-        ToPascal(texts.notes, pascal);
+        StringToPascal(texts.notes, pascal);
         Move(10, 0);
         DrawString(pascal);
     }
@@ -309,7 +291,7 @@ void CTrimListPane::DrawRow(std::int32_t rowNumber, const Rect& cell)
     // 6: the vectors found.
     if (VectorMgrExists()) {
         RGBForeColor(&kRed);
-        TextFont(kGenevaFont);
+        TextFont(kFontIDGeneva);
         TextSize(9);
         if (const std::string name = ShownVectorName(row.vectorStart); !name.empty()) {
             const std::int32_t room = (c - middleHalf - 15) - l;
@@ -330,20 +312,20 @@ void CTrimListPane::DrawRow(std::int32_t rowNumber, const Rect& cell)
     // 9: the check boxes and the separator.
     RGBForeColor(&kBlack);
     PenSize(1, 1);
-    TextFont(kGenevaFont);
+    TextFont(kFontIDGeneva);
     TextSize(9);
     if (row.inContig == 0) {
         if (row.trimStart != 0) {
             const Rect box = StartBox(cell);
             DrawBox(box, row.StartChecked(), false);
-            ToPascal(texts.startLabel + " ", pascal);
+            StringToPascal(texts.startLabel + " ", pascal);
             MoveTo(SInt16(box.left - StringWidth(pascal)), SInt16(box.bottom - 2));
             DrawString(pascal);
         }
         if (row.trimEnd != 0) {
             const Rect box = EndBox(cell);
             DrawBox(box, row.EndChecked(), false);
-            ToPascal(" " + texts.endLabel, pascal);
+            StringToPascal(" " + texts.endLabel, pascal);
             MoveTo(box.right, SInt16(box.bottom - 2));
             DrawString(pascal);
         }
@@ -421,17 +403,17 @@ void CTrimListPane::DrawBases(const TrimRow& row, const Rect& cell)
     const SInt16 keptWidth = WidthOf(bases.kept);
     const SInt16 keptLeft = SInt16(c - keptWidth / 2);
     RGBForeColor(&kBlue);
-    ToPascal(bases.kept, pascal);
+    StringToPascal(bases.kept, pascal);
     MoveTo(keptLeft, y);
     DrawString(pascal);
     RGBForeColor(&kRed);
     if (!bases.start.empty()) {
-        ToPascal(bases.start, pascal);
+        StringToPascal(bases.start, pascal);
         MoveTo(SInt16(keptLeft - unit - StringWidth(pascal)), y);
         DrawString(pascal);
     }
     if (!bases.end.empty()) {
-        ToPascal(bases.end, pascal);
+        StringToPascal(bases.end, pascal);
         MoveTo(SInt16(keptLeft + keptWidth + unit), y);
         DrawString(pascal);
     }
@@ -528,7 +510,7 @@ void CTrimListPane::HandleClick(Point where, EventModifiers modifiers, UInt32)
     }
     // The icon and the name select; a double click opens.
     Str255 pascal{};
-    ToPascal(row.item ? row.item->GetName() : std::string(), pascal);
+    StringToPascal(row.item ? row.item->GetName() : std::string(), pascal);
     TextFont(systemFont);
     TextSize(12);
     const Rect nameArea{cell.top, SInt16(cell.left + 5), SInt16(cell.top + 17), SInt16(25 + StringWidth(pascal))};

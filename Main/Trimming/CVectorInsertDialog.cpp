@@ -9,6 +9,7 @@
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/Trimming/CVectorEntryDoc.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/Trimming/TrimColors.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Quickdraw.h"
@@ -21,8 +22,6 @@ constexpr Rect kBounds{80, 80, 390, 620};
 constexpr Rect kPaneRect{10, 10, 250, 530};
 constexpr SInt16 kMonaco = 4;
 constexpr SInt16 kSequenceBaseLines[3] = {30, 72, 114};
-constexpr RGBColor kBlack{0, 0, 0};
-constexpr RGBColor kBlue{0, 0, 0xDDDD};
 constexpr RGBColor kGreen{0, 0x8000, 0};
 
 void InitButton(CButton& button, CView* enclosure, CBureaucrat* supervisor, const Rect& rect, const char* title,

@@ -48,6 +48,16 @@ bool VectorMgrExists()
     return Instance() != nullptr;
 }
 
+std::string ShownVectorName(std::int32_t number)
+{
+    std::string name;
+    if (!VectorMgrExists() || !TheVectorMgr().GetVectorName(number, name))
+        return {};
+    if (const auto at = name.rfind('@'); at != std::string::npos)
+        name.resize(at);
+    return name;
+}
+
 void DeleteVectorMgr()
 {
     Instance().reset();

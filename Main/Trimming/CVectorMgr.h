@@ -74,4 +74,7 @@ private:
 
 CVectorMgr& TheVectorMgr();
 bool VectorMgrExists();
+// A vector's name as the trim windows show it: up to its last commercial-at (the library keeps
+// "name@source"); empty when there is no manager or no such vector.
+std::string ShownVectorName(std::int32_t number);
 void DeleteVectorMgr();

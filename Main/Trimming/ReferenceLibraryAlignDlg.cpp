@@ -25,6 +25,7 @@
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
 #include "Main/UIExtensions/TextFitting.h"
 #include "Main/UIExtensions/TextUtilities.h"
+#include "Main/Trimming/TrimColors.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
@@ -40,7 +41,6 @@ namespace {
 constexpr SInt16 kMonaco = 4;
 constexpr SInt16 kRowCellHeight = 15;
 constexpr std::uint16_t kShiftKeyCode = 56;
-constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kGrey{0x8000, 0x8000, 0x8000};
 constexpr RGBColor kHighlight{0xCCCC, 0xDDDD, 0xFFFF};
 

@@ -1,6 +1,7 @@
 #include "Main/UIExtensions/TextFitting.h"
 
 #include "Main/UIExtensions/TextUtilities.h"
+#include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
@@ -104,6 +105,13 @@ std::int16_t CurrentMaxCharWidth()
 }
 
 std::int32_t StringTextWidth(const std::string& text) { return Width(text.data(), text.size()); }
+
+void DrawStringText(const std::string& text)
+{
+    Str255 pascal;
+    (void)StringToPascal(text, pascal);
+    DrawString(pascal);
+}
 
 bool TruncateTextToWidth(std::string& text, std::int32_t width)
 {

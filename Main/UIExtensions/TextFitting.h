@@ -32,6 +32,8 @@ std::int16_t CurrentLineHeight();
 std::int16_t CurrentMaxCharWidth();
 
 std::int32_t StringTextWidth(const std::string& text);
+// Draws at the pen as DrawString does, at most 255 bytes of the text.
+void DrawStringText(const std::string& text);
 // Ends the text with the ellipsis character (0xC9) when it does not fit; true when it was cut.
 bool TruncatePStringToWidth(Str255 text, std::int32_t width);
 bool TruncateTextToWidth(std::string& text, std::int32_t width);

@@ -53,6 +53,8 @@ void PositionRectInWindow(Rect* rect, WindowPtr window, std::int16_t code);
 // layout 1 its top third, layout 2 its lower two thirds, any other the whole height, less the
 // window's frame. False (rect untouched) when there is no such screen or no window.
 bool ComputeWindowFillRect(WindowPtr window, std::int32_t screenIndex, std::int16_t layout, Rect* rect);
+// The code the find and select dialogs open with, over the window they search.
+constexpr std::int16_t kPlaceOverTarget = 3;
 // Re-reads the 'DLOG', 'ALRT' or 'WIND' template and places its bounds; a missing one is left.
 void PositionDialogResource(ResType type, std::int16_t id, WindowPtr parent, std::int16_t code);
 

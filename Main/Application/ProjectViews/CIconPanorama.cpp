@@ -12,6 +12,7 @@
 #include "Main/UIExtensions/TextFitting.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/PascalStrings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,20 +25,13 @@ namespace {
 constexpr long kArrangeByName = 10113, kArrangeBySize = 10115, kArrangeByKind = 10116, kArrangeByChildren = 10119,
                kArrangeByHandle = 10122, kArrangeBySelection = 11209;
 constexpr SInt16 kNameFontSize = 9;
-constexpr long kScrollStep = 20;
+constexpr long kIconScrollStep = 20;
 // The box an item may draw in, measured from its position without its name.
 constexpr std::int32_t kDrawWidth = 100, kSmallDrawHeight = 36, kLargeDrawHeight = 52;
 constexpr std::int32_t kSpreadDistance = 3, kSpreadOffset = 4;
 constexpr std::int32_t kScrollMargin = 5;
 // Above this many selected items a drag shows one frame around them all instead of each outline.
 constexpr std::int32_t kOutlinedItems = 50;
-
-void ToPString(const std::string& text, Str255 out)
-{
-    const std::size_t length = std::min<std::size_t>(text.size(), 255);
-    out[0] = std::uint8_t(length);
-    std::memcpy(out + 1, text.data(), length);
-}
 
 bool PointIn(Point point, const Rect& rect)
 {
@@ -83,7 +77,7 @@ CIconPanorama::CIconPanorama(CBureaucrat* supervisor, CFinderPane* ownerPane)
     InitFinderView(scrollPane_, supervisor, ownerPane, 0, 0, 0, 0, kSizeElastic, kSizeElastic);
     LongRect empty{0, 0, 0, 0};
     SetBounds(&empty);
-    scrollPane_->SetSteps(SInt16(kScrollStep), SInt16(kScrollStep));
+    scrollPane_->SetSteps(SInt16(kIconScrollStep), SInt16(kIconScrollStep));
     scrollPane_->SetPanorama(this);
     FitToEnclosureFrame(true, true);
     scrollPane_->Hide();
@@ -340,7 +334,7 @@ void CIconPanorama::GetItemRects(CPersistentAlignment* item, Rect* iconRect, Rec
             MeasureFont();
         const Position at = StoredPosition(*item);
         Str255 text;
-        ToPString(item->GetName(), text);
+        StringToPascal(item->GetName(), text);
         const std::int32_t width = MeasurePStringWidth(applFont, kNameFontSize, 0, text);
         const SInt16 size = HasSmallIcons() ? 16 : 32;
         icon = Rect{SInt16(at.v), SInt16(at.h), SInt16(at.v + size), SInt16(at.h + size)};
@@ -373,7 +367,7 @@ void CIconPanorama::DrawItem(CPersistentAlignment* item)
                      item->WasWindowOpened(), selected);
     EraseRect(&name);
     Str255 text;
-    ToPString(item->GetName(), text);
+    StringToPascal(item->GetName(), text);
     MoveTo(name.left, SInt16(name.top + ascent_));
     DrawString(text);
     if (selected)

@@ -17,6 +17,7 @@
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/PascalStrings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,7 +35,7 @@ constexpr SInt16 kIconLeft = 17, kNameLeft = 38, kNameClickLeft = 15, kTextInset
 enum Column : std::size_t { kName, kMID, kHandle, kSample, kSize, kQuality, kKind, kLabel, kModified, kComments };
 constexpr SInt16 kDefaultRowHeight = 18;
 constexpr SInt16 kLargeFontSize = 17, kLargeFontIconOffset = 5;
-constexpr long kScrollStep = 20;
+constexpr long kListScrollStep = 20;
 constexpr SInt16 kChildRowIndent = 12;
 constexpr char kRightArrow = 29, kLeftArrow = 28;
 
@@ -79,18 +80,10 @@ std::string DescribeQuality(CPersistentAlignment& item)
     return text;
 }
 
-// At most 255 bytes of the text (names are kept in the program's own character set).
-void ToPString(const std::string& text, Str255 out)
-{
-    const std::size_t length = std::min<std::size_t>(text.size(), 255);
-    out[0] = std::uint8_t(length);
-    std::memcpy(out + 1, text.data(), length);
-}
-
 void DrawTruncated(const std::string& text, std::int32_t width)
 {
     Str255 pascal;
-    ToPString(text, pascal);
+    StringToPascal(text, pascal);
     if (width <= 0)
         return;
     (void)TruncatePStringToWidth(pascal, width);
@@ -117,7 +110,7 @@ void CNamesPanorama::ApplyDisplayPreferences()
         if (row)
             row->UpdateNameWidth(fontSize_);
     if (scrollPane_)
-        scrollPane_->SetSteps(SInt16(kScrollStep), rowHeight_);
+        scrollPane_->SetSteps(SInt16(kListScrollStep), rowHeight_);
     SetListBounds();
     InvalidateFrame();
 }
@@ -135,7 +128,7 @@ CNamesPanorama::CNamesPanorama(CBureaucrat* supervisor, CFinderPane* ownerPane)
     InitFinderView(scrollPane_, supervisor, ownerPane, 0, 0, 0, 0, kSizeElastic, kSizeElastic);
     LongRect empty{0, 0, 0, 0};
     SetBounds(&empty);
-    scrollPane_->SetSteps(SInt16(kScrollStep), rowHeight_);
+    scrollPane_->SetSteps(SInt16(kListScrollStep), rowHeight_);
     scrollPane_->SetPanorama(this);
     FitToEnclosureFrame(true, true);
     LayoutColumns();
@@ -570,7 +563,7 @@ void CNamesPanorama::DrawRow(std::int32_t row)
 
     if (widths_[kSize] > 0) {
         Str255 sizeText;
-        ToPString(item->DescribeContents(), sizeText);
+        StringToPascal(item->DescribeContents(), sizeText);
         (void)TruncatePStringToWidth(sizeText, std::int16_t(std::max(widths_[kSize] - kTextInset, 0)));
         MoveTo(SInt16(sizeRight_ - 16 - StringWidth(sizeText)), baseline);
         DrawString(sizeText);
@@ -578,7 +571,7 @@ void CNamesPanorama::DrawRow(std::int32_t row)
 
     if (const std::string quality = DescribeQuality(*item); !quality.empty() && widths_[kQuality] > 0) {
         Str255 qualityText;
-        ToPString(quality, qualityText);
+        StringToPascal(quality, qualityText);
         (void)TruncatePStringToWidth(qualityText, std::int16_t(std::max(widths_[kQuality] - kTextInset, 0)));
         MoveTo(SInt16(kindLeft_ - 14 - StringWidth(qualityText)), baseline);
         DrawString(qualityText);
@@ -610,7 +603,7 @@ void CNamesPanorama::DrawRow(std::int32_t row)
         EraseRect(&name);
         MoveTo(kNameLeft, baseline);
         Str255 whole;
-        ToPString(item->GetName(), whole);
+        StringToPascal(item->GetName(), whole);
         DrawString(whole);
         HiliteRect(&name);
     }

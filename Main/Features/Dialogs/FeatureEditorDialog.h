@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+// The 'STR#' list of contexts the feature dialogs name when they report an error.
+constexpr std::int16_t kDialogErrorContexts = 4001;
+
 class CCheckBox;
 class CDialogText;
 class CFeature;

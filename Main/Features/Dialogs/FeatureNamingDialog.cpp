@@ -26,7 +26,6 @@ constexpr SInt16 kUnderlineItem = 9;
 constexpr SInt16 kFirstRadioItem = 12;
 constexpr SInt16 kNoteItem = 16;
 constexpr long kMissingItem = 65428;
-constexpr std::int16_t kDialogErrorContexts = 4001;
 constexpr std::int16_t kNamingFailed = 13;
 // Where the very first dialog opens, in global coordinates.
 constexpr SInt16 kFirstLeft = 20, kFirstTop = 200;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::int16_t kPlaceOverTarget = 3;
 constexpr std::int16_t kPlaceOverDialog = 2;
 
 } // namespace

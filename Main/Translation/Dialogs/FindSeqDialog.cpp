@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::int16_t kPlaceOverTarget = 3;
 constexpr std::int16_t kSelectMode = 2;
 constexpr long kSearchModes[3] = {ItemSearch::kBasesTyped, ItemSearch::kBasesByPattern, ItemSearch::kBasesSharingAny};
 
