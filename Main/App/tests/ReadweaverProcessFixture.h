@@ -136,6 +136,22 @@ protected:
         return {left + h, top + v};
     }
 
+    // Opens a menu of a window's bar with a click on its title, once the window has said where the
+    // title lies (the last report holds), and waits until the menu says it is open.
+    void openMenu(const std::string& windowTitle, const std::string& menu) { openMenu(log_, windowTitle, menu); }
+    void openMenu(const fs::path& log, const std::string& windowTitle, const std::string& menu)
+    {
+        const std::string marker = "bar \"" + windowTitle + "\" " + menu + " at ";
+        ASSERT_TRUE(waitForText(log, marker)) << readFile(log);
+        const std::string text = readFile(log);
+        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
+        int x = 0, y = 0, w = 0, h = 0;
+        place >> x >> y >> w >> h;
+        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
+        xdotool({"click", "1"});
+        ASSERT_TRUE(waitForText(log, "menu \"" + menu + "\" open")) << readFile(log);
+    }
+
     // The X window of the project window, once it is shown.
     std::string projectWindow()
     {
@@ -212,15 +228,7 @@ protected:
     void choose(const std::string& menu, const std::string& key, int presses)
     {
         xdotool({"windowactivate", "--sync", window_});
-        const std::string marker = "bar \"Untitled Project\" " + menu + " at ";
-        ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
-        std::string text = readFile(log_);
-        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
-        int x = 0, y = 0, w = 0, h = 0;
-        place >> x >> y >> w >> h;
-        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
-        xdotool({"click", "1"});
-        ASSERT_TRUE(waitForText(log_, "menu \"" + menu + "\" open")) << readFile(log_);
+        openMenu("Untitled Project", menu);
         for (int press = 0; press < presses; ++press)
             xdotool({"key", key});
         xdotool({"key", "Return"});

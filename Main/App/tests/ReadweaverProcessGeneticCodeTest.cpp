@@ -35,17 +35,7 @@ TEST_F(ReadweaverProcess, TheGeneticCodeDialogEditsChoosesAndIsKept)
     // Display > Genetic Code: with nothing selected the items between it and Show Chromatogram, the
     // menu's last, are off, so it is the second enabled item from the bottom.
     xdotool({"windowactivate", "--sync", window});
-    {
-        const std::string marker = "bar \"sample.rwp\" Display at ";
-        ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
-        const std::string text = readFile(log_);
-        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
-        int x = 0, y = 0, w = 0, h = 0;
-        place >> x >> y >> w >> h;
-        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
-        xdotool({"click", "1"});
-    }
-    ASSERT_TRUE(waitForText(log_, "menu \"Display\" open")) << readFile(log_);
+    openMenu("sample.rwp", "Display");
     xdotool({"key", "Up"});
     xdotool({"key", "Up"});
     xdotool({"key", "Return"});

@@ -392,15 +392,7 @@ TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheVarianceTableOfTheSelectedConti
     xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
     xdotool({"click", "1"});
 
-    const std::string marker = "bar \"sample.rwp\" Assemble at ";
-    ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
-    const std::string text = readFile(log_);
-    std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
-    int left = 0, top = 0, width = 0, height = 0;
-    place >> left >> top >> width >> height;
-    xdotool({"mousemove", "--sync", std::to_string(left + width / 2), std::to_string(top + height / 2)});
-    xdotool({"click", "1"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" open")) << readFile(log_);
+    openMenu("sample.rwp", "Assemble");
     // Below it: the translated top-sequence and consensus tables.
     for (int press = 0; press < 3; ++press)
         xdotool({"key", "Up"});
@@ -477,15 +469,7 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
     };
     // Opens a menu of the window's bar with a click on its title and chooses its first item with keys.
     auto chooseFirst = [&](const fs::path& log, const std::string& windowTitle, const std::string& menu) {
-        const std::string marker = "bar \"" + windowTitle + "\" " + menu + " at ";
-        ASSERT_TRUE(waitForText(log, marker)) << readFile(log);
-        std::string text = readFile(log);
-        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
-        int x = 0, y = 0, w = 0, h = 0;
-        place >> x >> y >> w >> h;
-        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
-        xdotool({"click", "1"});
-        ASSERT_TRUE(waitForText(log, "menu \"" + menu + "\" open")) << readFile(log);
+        openMenu(log, windowTitle, menu);
         xdotool({"key", "Down"});
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log, "menu \"" + menu + "\" chose ")) << readFile(log);
@@ -775,16 +759,8 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
 
     // Opens a menu of the project window's bar with a click and goes down to its nth enabled item.
     auto choose = [&](const std::string& menu, int downs, const char* key = "Down") {
-        const std::string marker = "bar \"sample.rwp\" " + menu + " at ";
-        ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
-        std::string text = readFile(log_);
-        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
-        int x = 0, y = 0, w = 0, h = 0;
-        place >> x >> y >> w >> h;
         xdotool({"windowactivate", "--sync", window});
-        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
-        xdotool({"click", "1"});
-        ASSERT_TRUE(waitForText(log_, "menu \"" + menu + "\" open")) << readFile(log_);
+        openMenu("sample.rwp", menu);
         for (int i = 0; i < downs; ++i)
             xdotool({"key", key});
         xdotool({"key", "Return"});

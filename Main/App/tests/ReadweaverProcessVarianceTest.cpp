@@ -32,15 +32,7 @@ TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheTranslatedTableAndItsReportIsSa
     xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
     xdotool({"click", "1"});
 
-    const std::string marker = "bar \"sample.rwp\" Assemble at ";
-    ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
-    const std::string text = readFile(log_);
-    std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
-    int left = 0, top = 0, width = 0, height = 0;
-    place >> left >> top >> width >> height;
-    xdotool({"mousemove", "--sync", std::to_string(left + width / 2), std::to_string(top + height / 2)});
-    xdotool({"click", "1"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" open")) << readFile(log_);
+    openMenu("sample.rwp", "Assemble");
     // A contig without a reference: the last enabled command is the translated top-sequence table.
     xdotool({"key", "Up"});
     xdotool({"key", "Return"});

@@ -61,9 +61,10 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
 
     // The run's contig alone is selected, as the run leaves it: the dialog opens with its
     // alignment and reference chosen, so "Analyze" is live at once.
-    // With a contig that holds a reference selected, the four comparisons at the bottom of the
-    // Assemble menu are on: Variant Calling is the sixth item from the bottom.
-    choose("Assemble", "Up", 6);
+    // With a contig that holds a reference selected, the eight comparisons at the bottom of the
+    // Assemble menu are on, and Send RNA-Seq Results above them: Variant Calling is the tenth item
+    // from the bottom.
+    choose("Assemble", "Up", 10);
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Variant Calling Using SAMtools")) << readFile(log_);
     const std::string dialog = "Variant Calling Using SAMtools";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);

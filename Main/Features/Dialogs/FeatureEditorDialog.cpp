@@ -38,7 +38,6 @@
 namespace {
 
 constexpr std::int16_t kPlaceByParent = 6;
-constexpr std::int32_t kMissingDialogItem = 65428;
 constexpr std::int16_t kOpeningFeatureEditor = 8;
 
 void ToPString(const std::string& text, Str255 out)

@@ -20,6 +20,8 @@
 
 // The 'STR#' list of contexts the feature dialogs name when they report an error.
 constexpr std::int16_t kDialogErrorContexts = 4001;
+// The error the feature dialogs raise when their resources lack an item they need.
+constexpr std::int32_t kMissingDialogItem = 65428;
 
 class CCheckBox;
 class CDialogText;

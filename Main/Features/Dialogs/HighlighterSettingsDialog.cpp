@@ -1,6 +1,7 @@
 // The highlighter settings dialog: its fields, the colour swatch, the number fields that take only
 // digits, the bound that can never stay out of range, and saving the settings on OK.
 #include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
+#include "Main/Features/Dialogs/FeatureEditorDialog.h"
 
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CControl.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr std::int32_t kMissingDialogItem = 65428;
 constexpr const char* kHighlighterKey = "HighlighterSettings";
 constexpr SInt16 kApplyItem = 3, kMatchItem = 5, kColorItem = 7, kAmbiguousItem = 9, kUnambiguousItem = 10,
                  kConfidenceItem = 11, kLowerItem = 12, kLowerArrows = 13, kUpperItem = 15, kUpperArrows = 16,

@@ -5,6 +5,7 @@
 
 #include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
 #include "Main/Features/MotifLibrary.h"
+#include "Main/Features/Dialogs/FeatureEditorDialog.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CWindow.h"
@@ -34,7 +35,6 @@ CMotifMgrDoc* TheMotifManager = nullptr;
 
 namespace {
 
-constexpr std::int32_t kMissingDialogItem = 65428;
 constexpr SInt16 kButtonsItem = 1, kStyleItem = 2, kTableItem = 3, kReminderItem = 4;
 constexpr short kButtonRowLayout = 2;
 constexpr std::int16_t kErrorContexts = 4001, kSaveContext = 23, kReadContext = 24, kCreateContext = 21;
