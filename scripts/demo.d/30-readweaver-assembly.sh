@@ -101,18 +101,29 @@ close_report() {
   echo "readweaver: the report would not close" >&2
   return 1
 }
+# Finds (and with "activate" activates) the window whose name matches. A window that goes away
+# while xdotool walks the window tree (a report that has just closed, the window a save remakes)
+# makes it fail with BadWindow; it is asked again.
+find_window() {
+  for _ in 1 2 3 4 5; do
+    xdotool search --sync --name "$@" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  xdotool search --sync --name "$@"
+}
+activate() { find_window "$1" windowactivate --sync; }
 # Keys reach the project window only once the report's modal loop has ended.
 close_report
 contigs=$(ask count contigs)
 echo "readweaver: assembled from the Assemble menu: $contigs contig(s), $(ask count fragments) item(s) left alone; the report is in $run/assembly-1.png"
 
-xdotool search --sync --name '^Untitled Project$' windowactivate --sync
+activate '^Untitled Project$'
 xdotool key --clearmodifiers ctrl+s
 wait_for "file dialog save open"
 xdotool type --delay 10 "$project"
 xdotool key Return
 wait_for "file dialog save chose $project"
-xdotool search --sync --name '^demo\.rwp$' >/dev/null
+find_window '^demo\.rwp$' >/dev/null
 xdotool key --clearmodifiers ctrl+q
 wait "$app"
 app=
