@@ -33,10 +33,7 @@ std::string visibleWindowsNamed(const std::string& name)
 // (issue 37).
 TEST_F(ReadweaverProcess, ShowClipboardOpensAndHidesTheClipboardWindow)
 {
-    fs::path shots = folder_;
-    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-        shots = keep;
-    launch({"RW_SCREENSHOT=" + (shots / "clipboard.png").string()});
+    launch({"RW_SCREENSHOT=" + screenshotPath("clipboard").string()});
     std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     const std::string marker = "bar \"sample.rwp\" Edit at ";
@@ -59,8 +56,7 @@ TEST_F(ReadweaverProcess, ShowClipboardOpensAndHidesTheClipboardWindow)
     chooseShowClipboard(1);
     ASSERT_TRUE(waitForText(log_, "shown \"untitled\"")) << readFile(log_);
     ASSERT_FALSE(visibleWindowsNamed("untitled").empty());
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "clipboard-1.png")) << readFile(log_);
+    screenshot("clipboard-1.png");
 
     chooseShowClipboard(2);
     bool hidden = false;

@@ -75,12 +75,28 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
+    // Where a case's screenshots go: its own folder, removed with it, unless RW_KEEP_SCREENSHOTS
+    // names one to keep them for a person to look at.
+    fs::path screenshotPath(const std::string& name) const
+    {
+        const char* keep = std::getenv("RW_KEEP_SCREENSHOTS");
+        return (keep ? fs::path(keep) : folder_) / (name + ".png");
+    }
+    // A runtime folder of the case's own for the scripting socket, private as the program expects.
+    fs::path privateRuntime() const
+    {
+        const fs::path runtime = folder_ / "run";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        return runtime;
+    }
+
     void launch(std::vector<std::string> extraEnvironment = {}) { launchOn(project_, log_, std::move(extraEnvironment)); }
     void launchOn(const fs::path& project, const fs::path& log, std::vector<std::string> extraEnvironment = {})
     {
         extraEnvironment.push_back("RW_SCREEN_TRACE=1");
         extraEnvironment.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
-        start(program_, {kProgram, project.string()}, environmentWith(extraEnvironment), log);
+        start(program_, {programFile_.string(), project.string()}, environmentWith(extraEnvironment), log);
     }
 
     // The first X window whose whole name is the title, once one is there.
@@ -170,15 +186,39 @@ protected:
     }
 
     // The program ended by itself with status 0 and without a sanitizer report.
-    void expectCleanExit()
+    void expectCleanExit() { expectCleanExit(log_); }
+    void expectCleanExit(const fs::path& log)
     {
-        ASSERT_TRUE(program_.wait(60s)) << "Readweaver did not quit\n" << readFile(log_);
-        EXPECT_TRUE(WIFEXITED(program_.status)) << readFile(log_);
-        EXPECT_EQ(WEXITSTATUS(program_.status), 0) << readFile(log_);
-        EXPECT_FALSE(sanitizerReported(readFile(log_))) << readFile(log_);
+        ASSERT_TRUE(program_.wait(60s)) << "Readweaver did not quit\n" << readFile(log);
+        EXPECT_TRUE(WIFEXITED(program_.status)) << readFile(log);
+        EXPECT_EQ(WEXITSTATUS(program_.status), 0) << readFile(log);
+        EXPECT_FALSE(sanitizerReported(readFile(log))) << readFile(log);
+    }
+
+    // Asks the program for a screenshot (of every window it shows) and waits until it is written.
+    void screenshot(const std::string& name) { screenshot(log_, name); }
+    void screenshot(const fs::path& log, const std::string& name)
+    {
+        ::kill(program_.pid, SIGUSR1);
+        ASSERT_TRUE(waitForText(log, name)) << readFile(log);
+    }
+
+    // The command-line scripting client on the socket of the runtime folder, its answer without
+    // the closing line ends; a failing exit fails the case unless the caller allows one.
+    std::string scriptClient(const fs::path& runtime, std::vector<std::string> words, bool mustSucceed = true)
+    {
+        words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", (runtime / "Readweaver.sock").string()});
+        int status = -1;
+        std::string out = run(words, &status);
+        if (mustSucceed)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << words[3] << ": " << out;
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
     }
 
     fs::path folder_, project_, log_;
+    fs::path programFile_ = kProgram; // a case may start a copy laid out elsewhere
     Child program_;
 };
 
@@ -189,29 +229,20 @@ class ReadweaverToolProcess : public ReadweaverProcess {
 protected:
     void launchForTools(const std::string& shotName)
     {
-        runtime_ = folder_ / "run";
-        fs::create_directories(runtime_);
-        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
-        shots_ = folder_;
-        if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-            shots_ = keep;
+        runtime_ = privateRuntime();
         launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
-                "RW_SCREENSHOT=" + (shots_ / (shotName + ".png")).string()});
+                "RW_SCREENSHOT=" + screenshotPath(shotName).string()});
         std::string window = projectWindow();
         ASSERT_FALSE(window.empty()) << readFile(log_);
         xdotool({"windowactivate", "--sync", window});
         xdotool({"key", "--clearmodifiers", "ctrl+n"});
         ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
         window_ = windowNamed("Untitled Project");
+        // The first picture is taken a second after the first window shows; a menu opened while it
+        // is taken may close again on a loaded machine, so the case starts once it is written.
+        ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
     }
-    std::string client(std::vector<std::string> words)
-    {
-        words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", (runtime_ / "Readweaver.sock").string()});
-        std::string out = run(words);
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out;
-    }
+    std::string client(std::vector<std::string> words) { return scriptClient(runtime_, std::move(words), false); }
     // What the socket answers once it says the wanted thing (runs end after their dialogs), or
     // the last answer when the time is up (a question left on the screen keeps it from answering).
     std::string eventually(const std::vector<std::string>& words, const std::string& wanted,
@@ -238,19 +269,33 @@ protected:
         choose("Project", "Down", 1);
         ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
     }
+    // Assemble > BWA-MEM Alignment on the selected genome: reads file 1 through the file chooser,
+    // "None" under "View Results Using" (no outside viewer here), then the run started with
+    // Return, after a screenshot of the dialog when a name is given.
+    void startBwaMem(const fs::path& reads, const std::string& shot = {})
+    {
+        // From the bottom of the Assemble menu: Send RNA-Seq Results, Variant Calling, View FastQC
+        // Reports, FastQC, MUSCLE, ClustalW, Velvet, GSNAP, BWA-MEM.
+        choose("Assemble", "Up", 9);
+        ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose BWA-MEM Alignment")) << readFile(log_);
+        const std::string dialog = "Align Using BWA-MEM";
+        ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
+        clickAt(dialog, 19 + 80, 55 + 10);
+        answerFileDialog(log_, "open", reads);
+        clickAt(dialog, 10 + 270 + 8, 305 + 19 + 7);
+        if (!shot.empty()) {
+            std::this_thread::sleep_for(500ms);
+            screenshot(shot);
+        }
+        xdotool({"key", "Return"});
+    }
     void clickAt(const std::string& title, int h, int v)
     {
         auto [x, y] = contentPoint(log_, title, h, v);
         xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
         xdotool({"click", "1"});
     }
-    void screenshot(const std::string& name)
-    {
-        ::kill(program_.pid, SIGUSR1);
-        ASSERT_TRUE(waitForText(log_, name)) << readFile(log_);
-    }
-
-    fs::path runtime_, shots_;
+    fs::path runtime_;
     std::string window_;
 };
 

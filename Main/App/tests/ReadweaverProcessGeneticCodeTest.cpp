@@ -11,10 +11,7 @@ using namespace std::chrono_literals;
 
 TEST_F(ReadweaverProcess, TheGeneticCodeDialogEditsChoosesAndIsKept)
 {
-    fs::path shots = folder_;
-    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-        shots = keep;
-    launch({"RW_SCREENSHOT=" + (shots / "genetic-code.png").string()});
+    launch({"RW_SCREENSHOT=" + screenshotPath("genetic-code").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     auto clickAt = [&](const std::string& title, int h, int v) {
@@ -44,8 +41,7 @@ TEST_F(ReadweaverProcess, TheGeneticCodeDialogEditsChoosesAndIsKept)
     const std::string dialog = windowNamed("Genetic Code");
     xdotool({"windowactivate", "--sync", dialog});
     std::this_thread::sleep_for(1s);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "genetic-code-1.png")) << readFile(log_);
+    screenshot("genetic-code-1.png");
 
     // TGA (first base U, second G, third A: row 2, column 3), then Trp of the palette (row 17).
     clickAt("Genetic Code", 42 + 3 * 60 + 30, 40 + 2 * 11 + 5);
@@ -53,8 +49,7 @@ TEST_F(ReadweaverProcess, TheGeneticCodeDialogEditsChoosesAndIsKept)
     // The three-letter naming.
     clickAt("Genetic Code", 60, 268);
     std::this_thread::sleep_for(1s);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "genetic-code-2.png")) << readFile(log_);
+    screenshot("genetic-code-2.png");
 
     // The pop-up: the vertebrate mitochondrial code, its second item. The menu opens under the
     // pointer with no item active once the pointer's hover has settled, so Down goes to the first
@@ -67,8 +62,7 @@ TEST_F(ReadweaverProcess, TheGeneticCodeDialogEditsChoosesAndIsKept)
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Genetic Code\" chose 2. Vertebrate Mitochondrial")) << readFile(log_);
     std::this_thread::sleep_for(1s);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "genetic-code-3.png")) << readFile(log_);
+    screenshot("genetic-code-3.png");
 
     // The abbreviation dialog: Alanine's abbreviation typed anew, then OK by Return.
     clickAt("Genetic Code", 400, 333);
@@ -79,13 +73,11 @@ TEST_F(ReadweaverProcess, TheGeneticCodeDialogEditsChoosesAndIsKept)
     xdotool({"key", "BackSpace", "BackSpace", "BackSpace"});
     xdotool({"type", "--delay", "20", "Aaa"});
     std::this_thread::sleep_for(500ms);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "genetic-code-4.png")) << readFile(log_);
+    screenshot("genetic-code-4.png");
     xdotool({"key", "Return"});
     ASSERT_TRUE(gone("Amino Acid Abbreviations")) << readFile(log_);
     std::this_thread::sleep_for(1s);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "genetic-code-5.png")) << readFile(log_);
+    screenshot("genetic-code-5.png");
 
     // Done closes the dialog; the code chosen is kept in the preferences written at quit.
     clickAt("Genetic Code", 302, 338);

@@ -40,26 +40,6 @@ protected:
         }
         return mirror / fs::path(kProgram).filename();
     }
-    void launchMirrored(const fs::path& program, const std::string& shotName)
-    {
-        runtime_ = folder_ / "run";
-        fs::create_directories(runtime_);
-        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
-        shots_ = folder_;
-        if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-            shots_ = keep;
-        start(program_, {program.string(), project_.string()},
-              environmentWith({"RW_SCREEN_TRACE=1", "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
-                               "XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
-                               "RW_SCREENSHOT=" + (shots_ / (shotName + ".png")).string()}),
-              log_);
-        std::string window = projectWindow();
-        ASSERT_FALSE(window.empty()) << readFile(log_);
-        xdotool({"windowactivate", "--sync", window});
-        xdotool({"key", "--clearmodifiers", "ctrl+n"});
-        ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
-        window_ = windowNamed("Untitled Project");
-    }
 };
 
 } // namespace
@@ -80,8 +60,8 @@ TEST_F(ReferenceLibraryProcess, AlignToBestReferenceJoinsTheReadToItsBestReferen
     const fs::path candidateFile = folder_ / "cand_2.fasta";
     std::ofstream(candidateFile) << ">cand_2\n" << read << "\n";
 
-    const fs::path program = mirrorProgram();
-    launchMirrored(program, "reference-library");
+    programFile_ = mirrorProgram();
+    launchForTools("reference-library");
     EXPECT_EQ(client({"open", candidateFile.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
     selectAll();

@@ -9,9 +9,7 @@ using namespace ReadweaverProcessTesting;
 
 TEST_F(ReadweaverProcess, AScriptShowsTheTutorialSelectsFragmentsAndAssemblesTheProject)
 {
-    const fs::path runtime = folder_ / "run";
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const fs::path runtime = privateRuntime();
     const std::string socketPath = (runtime / "Readweaver.sock").string();
     // Two reads of one stretch that overlap by 60 bases: the assembly must join them.
     const std::string stretch = "ATGGCTAGCTTACGGATCCAGTTGACCTAGGCATTCGAAGTCCGATTACGCGTAAGCTTGCAGTCGACTGATCCGGTAACGTTAGCCATGGATCGTACTGAC";
@@ -23,15 +21,7 @@ TEST_F(ReadweaverProcess, AScriptShowsTheTutorialSelectsFragmentsAndAssemblesThe
     const std::vector<std::string> environment{"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.string()};
     launch(environment);
     ASSERT_TRUE(waitForText(log_, "shown \"sample.rwp\"")) << readFile(log_);
-    auto client = [&](std::vector<std::string> words) {
-        words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", socketPath});
-        int status = -1;
-        std::string out = run(words, &status);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << words[3] << ": " << out;
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out;
-    };
+    auto client = [&](std::vector<std::string> words) { return scriptClient(runtime, std::move(words)); };
     for (int tries = 0; tries < 100 && !fs::exists(socketPath); ++tries)
         std::this_thread::sleep_for(100ms);
 

@@ -11,9 +11,7 @@ RW_WITH_WINDOW_MANAGER();
 
 TEST_F(ReadweaverProcess, OpensTheNamedProjectInAWindowAndQuitsWithCtrlQ)
 {
-    fs::path shot = folder_ / "project-window.png";
-    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-        shot = fs::path(keep) / "project-window.png";
+    const fs::path shot = screenshotPath("project-window");
     launch({"RW_SCREENSHOT=" + shot.string()});
     std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
@@ -57,9 +55,7 @@ TEST_F(ReadweaverProcess, TheFileMenuOpensWithAClickInTheWindowsBar)
 // as it quits, so the next run opens there.
 TEST_F(ReadweaverProcess, PreferencesOpensFromItsKeyAndTheLastPageIsKept)
 {
-    fs::path shot = folder_ / "preferences.png";
-    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-        shot = fs::path(keep) / "preferences.png";
+    const fs::path shot = screenshotPath("preferences");
     launch({"RW_SCREENSHOT=" + shot.string()});
     std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
@@ -71,8 +67,7 @@ TEST_F(ReadweaverProcess, PreferencesOpensFromItsKeyAndTheLastPageIsKept)
     xdotool({"windowactivate", "--sync", preferences});
     xdotool({"key", "Down"});
     std::this_thread::sleep_for(500ms);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "preferences-1.png")) << readFile(log_);
+    screenshot("preferences-1.png");
     xdotool({"key", "Escape"});
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
@@ -115,9 +110,7 @@ TEST_F(ReadweaverProcess, ANewProjectWithAnImportedFileIsSavedAndItsItemOpensAft
         out << ">read-1 first read\nACGTACGTTTGACCAGGTACCATTGACAACGTACGTTTGACCA\n";
     }
     const fs::path saved = folder_ / "saved.rwp";
-    fs::path shot = folder_ / "shot.png";
-    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-        shot = fs::path(keep) / "first-day.png";
+    const fs::path shot = screenshotPath("first-day");
     launch({"RW_SCREENSHOT=" + shot.string()});
     std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
@@ -159,13 +152,9 @@ TEST_F(ReadweaverProcess, ANewProjectWithAnImportedFileIsSavedAndItsItemOpensAft
     xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
     xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
     ASSERT_TRUE(waitForText(second, "shown \"read-1\"")) << readFile(second);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(second, "second-1.png")) << readFile(second);
+    screenshot(second, "second-1.png");
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
-    ASSERT_TRUE(program_.wait(60s)) << "Readweaver did not quit\n" << readFile(second);
-    EXPECT_TRUE(WIFEXITED(program_.status)) << readFile(second);
-    EXPECT_EQ(WEXITSTATUS(program_.status), 0) << readFile(second);
-    EXPECT_FALSE(sanitizerReported(readFile(second))) << readFile(second);
+    expectCleanExit(second);
 }
 
 // The Open Recent menu remembers across runs: the project opened in one run is listed in the next,
@@ -181,39 +170,24 @@ TEST_F(ReadweaverProcess, TheOpenRecentMenuListsTheLastRunsProjectAndOpensIt)
     const fs::path other = folder_ / "other.rwp";
     makeProject(other);
     const fs::path second = folder_ / "second.log";
-    fs::path shots = folder_;
-    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-        shots = keep;
-    launchOn(other, second, {"RW_SCREENSHOT=" + (shots / "open-recent.png").string()});
+    launchOn(other, second, {"RW_SCREENSHOT=" + screenshotPath("open-recent").string()});
     ASSERT_TRUE(waitForText(second, "shown \"other.rwp\"")) << readFile(second);
     const std::string window = windowNamed("other.rwp");
     xdotool({"windowactivate", "--sync", window});
-    const std::string marker = "bar \"other.rwp\" File at ";
-    ASSERT_TRUE(waitForText(second, marker)) << readFile(second);
-    std::string text = readFile(second);
-    std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
-    int x = 0, y = 0, w = 0, h = 0;
-    place >> x >> y >> w >> h;
-    xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
-    xdotool({"click", "1"});
-    ASSERT_TRUE(waitForText(second, "menu \"File\" open")) << readFile(second);
+    openMenu(second, "other.rwp", "File");
     // New Project, Open Project, then Open Recent, whose submenu opens on its first entry: the
     // project of this run, then the one before it.
     for (const char* key : {"Down", "Down", "Down", "Right"})
         xdotool({"key", key});
     std::this_thread::sleep_for(300ms);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(second, "open-recent-1.png")) << readFile(second);
+    screenshot(second, "open-recent-1.png");
     xdotool({"key", "Down"});
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(second, "menu \"File\" chose sample.rwp")) << readFile(second);
     ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
     xdotool({"windowactivate", "--sync", windowNamed("sample.rwp")});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
-    ASSERT_TRUE(program_.wait(60s)) << "Readweaver did not quit\n" << readFile(second);
-    EXPECT_TRUE(WIFEXITED(program_.status)) << readFile(second);
-    EXPECT_EQ(WEXITSTATUS(program_.status), 0) << readFile(second);
-    EXPECT_FALSE(sanitizerReported(readFile(second))) << readFile(second);
+    expectCleanExit(second);
 }
 
 // A script drives Readweaver running unseen over its socket: it counts the project's items,
@@ -221,9 +195,7 @@ TEST_F(ReadweaverProcess, TheOpenRecentMenuListsTheLastRunsProjectAndOpensIt)
 // saving; the file on disk has the new name.
 TEST_F(ReadweaverProcess, AScriptCountsNamesRenamesAndQuitsSaving)
 {
-    const fs::path runtime = folder_ / "run";
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const fs::path runtime = privateRuntime();
     const std::string socketPath = (runtime / "Readweaver.sock").string();
     launch({"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.string()});
     auto accepts = [&] {
@@ -322,23 +294,13 @@ TEST_F(ReadweaverProcess, AScriptCountsNamesRenamesAndQuitsSaving)
 // and quits without saving.
 TEST_F(ReadweaverProcess, TheCommandLineClientOpensCountsNamesAndQuits)
 {
-    const fs::path runtime = folder_ / "run";
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const fs::path runtime = privateRuntime();
     const std::string socketPath = (runtime / "Readweaver.sock").string();
     const fs::path other = folder_ / "other.rwp";
     makeProject(other);
     launch({"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.string()});
     ASSERT_TRUE(waitForText(log_, "shown \"sample.rwp\"")) << readFile(log_);
-    auto client = [&](std::vector<std::string> words) {
-        words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", socketPath});
-        int status = -1;
-        std::string out = run(words, &status);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << words[3] << ": " << out;
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out;
-    };
+    auto client = [&](std::vector<std::string> words) { return scriptClient(runtime, std::move(words)); };
     for (int tries = 0; tries < 100 && !fs::exists(socketPath); ++tries)
         std::this_thread::sleep_for(100ms);
     EXPECT_EQ(client({"open", other.string()}), "");
@@ -381,10 +343,7 @@ TEST_F(ReadweaverProcess, TheCommandLineClientOpensCountsNamesAndQuits)
 // shows the comparison and is pictured, and the program quits cleanly with it open.
 TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheVarianceTableOfTheSelectedContig)
 {
-    fs::path shots = folder_;
-    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-        shots = keep;
-    launch({"RW_SCREENSHOT=" + (shots / "variance-table.png").string()});
+    launch({"RW_SCREENSHOT=" + screenshotPath("variance-table").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
@@ -401,8 +360,7 @@ TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheVarianceTableOfTheSelectedConti
     ASSERT_TRUE(waitForText(log_, "shown \"Compare Bases to Top Sequence\"")) << readFile(log_);
     const std::string table = windowNamed("Compare Bases to Top Sequence");
     ASSERT_FALSE(table.empty()) << readFile(log_);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "variance-table-1.png")) << readFile(log_);
+    screenshot("variance-table-1.png");
 
     xdotool({"windowactivate", "--sync", table});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
@@ -443,19 +401,9 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
         }
     }
     std::sort(readNames.begin(), readNames.end());
-    const fs::path runtime = folder_ / "run";
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    const std::string socketPath = (runtime / "Readweaver.sock").string();
+    const fs::path runtime = privateRuntime();
     auto client = [&](std::vector<std::string> words, bool mustSucceed = true) {
-        words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", socketPath});
-        int status = -1;
-        std::string out = run(words, &status);
-        if (mustSucceed)
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << words[3] << ": " << out;
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out;
+        return scriptClient(runtime, std::move(words), mustSucceed);
     };
     // What the socket answers once it says the wanted thing (imports finish after the dialog).
     auto eventually = [&](std::vector<std::string> words, const std::string& wanted) {
@@ -474,11 +422,8 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log, "menu \"" + menu + "\" chose ")) << readFile(log);
     };
-    fs::path shots = folder_;
-    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-        shots = keep;
 
-    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + (shots / "main-road.png").string()});
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("main-road").string()});
     std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
@@ -498,8 +443,7 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
     chooseFirst(log_, "Untitled Project", "Assemble");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Assemble")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Assembly Completed\"", 120s)) << readFile(log_);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "main-road-1.png")) << readFile(log_);
+    screenshot("main-road-1.png");
     // The window manager may hand the focus to the project window behind the report (the
     // progress window closing leaves it there): the report keeps it, and its Done button takes
     // Return. Activating the project window by hand is that late focus change.
@@ -530,14 +474,12 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
     // The contig opens on a double-click on its icon: its row is the second, below the trace's
     // (names sort without regard to case).
     xdotool({"windowactivate", "--sync", window});
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "main-road-2.png")) << readFile(log_);
+    screenshot("main-road-2.png");
     auto [x, y] = contentPoint(log_, "Untitled Project", 25, 74 + 16);
     xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
     xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
     ASSERT_TRUE(waitForText(log_, "shown \"Contig")) << readFile(log_);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "main-road-3.png")) << readFile(log_);
+    screenshot("main-road-3.png");
 
     const fs::path saved = folder_ / "road.rwp";
     xdotool({"windowactivate", "--sync", window});
@@ -548,7 +490,7 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
     expectCleanExit();
 
     const fs::path second = folder_ / "second.log";
-    launchOn(saved, second, {"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + (shots / "main-road-reopened.png").string()});
+    launchOn(saved, second, {"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("main-road-reopened").string()});
     ASSERT_TRUE(waitForText(second, "shown \"road.rwp\"")) << readFile(second);
     ASSERT_TRUE(waitForText(second, "screenshot written")) << readFile(second);
     ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(second);
@@ -561,9 +503,7 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
     EXPECT_EQ(members, readNames);
     EXPECT_NE(client({"get", "name", "fragment", "9", "of", "contig", "1"}, false).rfind("road-", 0), 0u);
     EXPECT_EQ(client({"quit", "discard"}), "");
-    ASSERT_TRUE(program_.wait(60s)) << "Readweaver did not quit\n" << readFile(second);
-    EXPECT_TRUE(WIFEXITED(program_.status) && WEXITSTATUS(program_.status) == 0) << readFile(second);
-    EXPECT_FALSE(sanitizerReported(readFile(second))) << readFile(second);
+    expectCleanExit(second);
 
     // The file itself, read without the program.
     CProjectFactory factory;
@@ -598,21 +538,9 @@ TEST_F(ReadweaverProcess, ATraceOpensFromItsSequenceWindow)
     const fs::path trace = "/usr/share/EMBOSS/test/data/abiview.abi";
     if (!fs::exists(trace))
         GTEST_SKIP() << trace << " is missing (emboss-test)";
-    const fs::path runtime = folder_ / "run";
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    const std::string socketPath = (runtime / "Readweaver.sock").string();
-    auto client = [&](std::vector<std::string> words) {
-        words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", socketPath});
-        std::string out = run(words);
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out;
-    };
-    fs::path shots = folder_;
-    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-        shots = keep;
-    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + (shots / "trace.png").string()});
+    const fs::path runtime = privateRuntime();
+    auto client = [&](std::vector<std::string> words) { return scriptClient(runtime, std::move(words), false); };
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("trace").string()});
     std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
@@ -654,8 +582,7 @@ TEST_F(ReadweaverProcess, ATraceOpensFromItsSequenceWindow)
     const std::string title = "{Experimental Data} " + name;
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
     std::this_thread::sleep_for(500ms);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "trace-1.png")) << readFile(log_);
+    screenshot("trace-1.png");
 
     // Escape lays the trace out on one line, and back.
     const std::string traceWindow = windowNamed(title);
@@ -663,8 +590,7 @@ TEST_F(ReadweaverProcess, ATraceOpensFromItsSequenceWindow)
     xdotool({"windowactivate", "--sync", traceWindow});
     xdotool({"key", "Escape"});
     std::this_thread::sleep_for(500ms);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "trace-2.png")) << readFile(log_);
+    screenshot("trace-2.png");
     xdotool({"key", "Escape"});
     EXPECT_EQ(windowNamed(title), traceWindow) << "the same window, its title kept";
 
@@ -703,10 +629,7 @@ TEST_F(ReadweaverProcess, ATraceOpensFromItsSequenceWindow)
 
     // The new project is not saved.
     EXPECT_EQ(client({"quit", "discard"}), "");
-    ASSERT_TRUE(program_.wait(60s)) << "Readweaver did not quit\n" << readFile(log_);
-    EXPECT_TRUE(WIFEXITED(program_.status)) << readFile(log_);
-    EXPECT_EQ(WEXITSTATUS(program_.status), 0) << readFile(log_);
-    EXPECT_FALSE(sanitizerReported(readFile(log_))) << readFile(log_);
+    expectCleanExit();
 }
 
 // Trimming with a preview as a person does it: every read selected from the Project menu, Trim
@@ -745,15 +668,9 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
         (void)FSSpecFromPOSIXPath(project_.string(), &spec);
         ASSERT_TRUE(project->GetDatabase()->Save(&spec));
     }
-    const fs::path runtime = folder_ / "run";
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    const std::string socketPath = (runtime / "Readweaver.sock").string();
-    fs::path shots = folder_;
-    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-        shots = keep;
+    const fs::path runtime = privateRuntime();
     launch({"XDG_RUNTIME_DIR=" + runtime.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
-            "RW_SCREENSHOT=" + (shots / "trim-road.png").string()});
+            "RW_SCREENSHOT=" + screenshotPath("trim-road").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
 
@@ -772,8 +689,7 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
     choose("Assemble", 7);
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Trim Ends")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Ends Trimming\"")) << readFile(log_);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "trim-road-1.png")) << readFile(log_);
+    screenshot("trim-road-1.png");
 
     // The Parameters button, the second of the tool bar: the phases dialog over the window,
     // cancelled with Escape.
@@ -783,8 +699,7 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
         xdotool({"click", "1"});
         ASSERT_TRUE(waitForText(log_, "shown \"Trim Parameters\"")) << readFile(log_);
         std::this_thread::sleep_for(1s);
-        ::kill(program_.pid, SIGUSR1);
-        ASSERT_TRUE(waitForText(log_, "trim-road-2.png")) << readFile(log_);
+        screenshot("trim-road-2.png");
         xdotool({"key", "Escape"});
     }
 
@@ -805,8 +720,7 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
     }
     EXPECT_NE(logged.find("\"both ends\", 6, 30\n"), std::string::npos) << logged;
     EXPECT_NE(logged.find("\"start only\", 6, 0\n"), std::string::npos) << logged;
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "trim-road-3.png")) << readFile(log_);
+    screenshot("trim-road-3.png");
 
     // The enzymes of the two reads: from the bottom of the Project menu (Edit Features being off
     // for two items) Feature Listings, Find Sequence, Find, then (Circular Genome Size being off for
@@ -815,13 +729,10 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Restriction Enzymes")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Restriction Enzymes\"")) << readFile(log_);
     std::this_thread::sleep_for(1s);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "trim-road-4.png")) << readFile(log_);
+    screenshot("trim-road-4.png");
     xdotool({"key", "Escape"});
 
-    int status = -1;
-    const std::string out = run({RW_SCRIPT_CLIENT, "-s", socketPath, "quit", "discard"}, &status);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    scriptClient(runtime, {"quit", "discard"});
     expectCleanExit();
 }
 
@@ -846,10 +757,7 @@ TEST(ReadweaverWithoutDisplay, SaysSoInOneLineAndFails)
 // closes the editor. Screenshots of each window are taken.
 TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
 {
-    fs::path shots = folder_;
-    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-        shots = keep;
-    launch({"RW_SCREENSHOT=" + (shots / "features.png").string()});
+    launch({"RW_SCREENSHOT=" + screenshotPath("features").string()});
     std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     // Opens the Project menu with a click on its title and chooses the item `up` steps from its
@@ -904,8 +812,7 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
     ASSERT_TRUE(waitForText(log_, "shown \"Find\"")) << readFile(log_);
     xdotool({"type", "--delay", "20", "LONE"});
     xdotool({"key", "Return"});
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "features-1.png")) << readFile(log_);
+    screenshot("features-1.png");
     xdotool({"key", "Escape"});
     ASSERT_TRUE(gone("Find")) << readFile(log_);
     EXPECT_EQ(readFile(log_).find("alert 2011"), std::string::npos);
@@ -917,23 +824,20 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
     xdotool({"type", "--delay", "20", "TTTTGAC"});
     xdotool({"key", "Return"});
     std::this_thread::sleep_for(1s);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "features-2.png")) << readFile(log_);
+    screenshot("features-2.png");
     xdotool({"key", "Escape"});
     ASSERT_TRUE(gone("Add To Selection All Items Containing")) << readFile(log_);
 
     chooseFromBottom(2, "Feature Listings");
     ASSERT_TRUE(waitForText(log_, "shown \"Feature Listing - lone read\"")) << readFile(log_);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "features-3.png")) << readFile(log_);
+    screenshot("features-3.png");
 
     window = projectWindow();
     chooseFromBottom(1, "Edit Features");
     ASSERT_TRUE(waitForText(log_, "shown \"Features from ")) << readFile(log_);
     // The window manager places the dialog after it is shown; the picture waits for the redraw.
     std::this_thread::sleep_for(1s);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "features-4.png")) << readFile(log_);
+    screenshot("features-4.png");
     xdotool({"key", "Return"});
     ASSERT_TRUE(gone("Features from \"lone read\"")) << readFile(log_);
 
@@ -958,8 +862,7 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
             std::this_thread::sleep_for(100ms);
     }
     ASSERT_TRUE(asked) << readFile(log_);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "features-5.png")) << readFile(log_);
+    screenshot("features-5.png");
     xdotool({"key", "Return"});
     expectCleanExit();
 }

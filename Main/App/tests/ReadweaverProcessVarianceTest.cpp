@@ -21,10 +21,7 @@ std::size_t countOf(const std::string& text, const std::string& what)
 // holds each of those codons.
 TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheTranslatedTableAndItsReportIsSaved)
 {
-    fs::path shots = folder_;
-    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-        shots = keep;
-    launch({"RW_SCREENSHOT=" + (shots / "translated-variance-table.png").string()});
+    launch({"RW_SCREENSHOT=" + screenshotPath("translated-variance-table").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
@@ -42,8 +39,7 @@ TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheTranslatedTableAndItsReportIsSa
     const std::string table = windowNamed(title);
     ASSERT_FALSE(table.empty()) << readFile(log_);
     std::this_thread::sleep_for(1s);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "translated-variance-table-1.png")) << readFile(log_);
+    screenshot("translated-variance-table-1.png");
 
     // Printing: the message about Save as Text (dismissed with Return), then the reports dialog,
     // whose default button is Save as Text.
@@ -61,8 +57,7 @@ TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheTranslatedTableAndItsReportIsSa
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "shown \"Translated Variance Table Report\"")) << readFile(log_);
     std::this_thread::sleep_for(500ms);
-    ::kill(program_.pid, SIGUSR1);
-    ASSERT_TRUE(waitForText(log_, "translated-variance-table-2.png")) << readFile(log_);
+    screenshot("translated-variance-table-2.png");
     xdotool({"key", "Return"});
     const fs::path report = folder_ / "translated.txt";
     answerFileDialog(log_, "save", report);

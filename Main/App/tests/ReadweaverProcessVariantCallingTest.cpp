@@ -47,16 +47,7 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     EXPECT_EQ(client({"open", genomeFile.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
     selectAll();
-    // From the bottom of the Assemble menu: Send RNA-Seq Results, Variant Calling, View FastQC
-    // Reports, FastQC, MUSCLE, ClustalW, Velvet, GSNAP, BWA-MEM.
-    choose("Assemble", "Up", 9);
-    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose BWA-MEM Alignment")) << readFile(log_);
-    const std::string mapping = "Align Using BWA-MEM";
-    ASSERT_TRUE(waitForText(log_, "shown \"" + mapping + "\"", 60s)) << readFile(log_);
-    clickAt(mapping, 19 + 80, 55 + 10);
-    answerFileDialog(log_, "open", reads);
-    clickAt(mapping, 10 + 270 + 8, 305 + 19 + 7);
-    xdotool({"key", "Return"});
+    startBwaMem(reads);
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
 
     // The run's contig alone is selected, as the run leaves it: the dialog opens with its

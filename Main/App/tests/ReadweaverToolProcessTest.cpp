@@ -23,19 +23,7 @@ TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoThePro
     EXPECT_EQ(client({"open", genomeFile.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
     selectAll();
-    // From the bottom of the Assemble menu: Send RNA-Seq Results, Variant Calling, View FastQC
-    // Reports, FastQC, MUSCLE, ClustalW, Velvet, GSNAP, BWA-MEM.
-    choose("Assemble", "Up", 9);
-    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose BWA-MEM Alignment")) << readFile(log_);
-    const std::string dialog = "Align Using BWA-MEM";
-    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
-    // "Select Reads File 1", then "None" under "View Results Using" (no outside viewer here).
-    clickAt(dialog, 19 + 80, 55 + 10);
-    answerFileDialog(log_, "open", reads);
-    clickAt(dialog, 10 + 270 + 8, 305 + 19 + 7);
-    std::this_thread::sleep_for(500ms);
-    screenshot("bwa-mem-1.png");
-    xdotool({"key", "Return"});
+    startBwaMem(reads, "bwa-mem-1.png");
 
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
     EXPECT_EQ(client({"get", "name", "contig", "1"}), "BWA Aligned To genome");
