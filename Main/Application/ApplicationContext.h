@@ -6,12 +6,11 @@
 // belongs with the notice window in the user-interface library below this one.
 #pragma once
 
+#include "Main/UIExtensions/BuildNumber.h"
 #include "Platform/MacTypes.h"
 
 #include <cstdint>
 #include <string>
-
-constexpr std::int32_t kBuildNumber = 46289;
 
 // The short version of the application's 'vers' resource 1, then " - Build 46289", as a Pascal
 // string cut to 255 characters; "?" stands for the short version when there is no resource.

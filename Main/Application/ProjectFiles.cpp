@@ -37,7 +37,6 @@
 namespace {
 
 constexpr const char* kUntitledProject = "Untitled Project";
-constexpr const char* kPatience = "(Please be patient. This may take a minute.)";
 constexpr std::int16_t kOpenWaitNotice = 3020;
 // The status notice of closing a project of more than kStatusNoticeItems top-level items.
 constexpr std::int16_t kStatusNotice = 5005;

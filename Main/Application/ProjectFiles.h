@@ -28,6 +28,9 @@ class CProject;
 class CProjectGelsDoc;
 class CPersistentAlignment;
 
+// The line the wait notices of long opens, saves and imports add.
+constexpr const char* kPatience = "(Please be patient. This may take a minute.)";
+
 // Opens wait notice dialogId with its four parameter texts (^0 to ^3), each cut to 255 bytes.
 void ShowWaitNoticeWith(std::int16_t dialogId, const std::string& p0, const std::string& p1, const std::string& p2,
                         const std::string& p3);

@@ -36,7 +36,6 @@
 namespace {
 
 constexpr std::int16_t kProgressDialog = 1026;
-constexpr const char* kPatience = "(Please be patient. This may take a minute.)";
 constexpr const char* kNotLoadedHeading = "Some of the files you attempted to read did not load.";
 constexpr const char* kCouldNotLoadHeading = "Could not load some of the files you selected.";
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Main/Framework/CDialog.h"
+#include "Main/UIExtensions/BuildNumber.h"
 #include "Platform/UI/Dialogs.h"
 
 #include <string>
@@ -12,7 +13,6 @@ constexpr SInt16 kAboutDialogID = 1023;
 constexpr SInt16 kSplashDialogID = 1024;
 constexpr SInt16 kMakerAboutDialogID = 1950;
 constexpr SInt16 kAboutStringsID = 155;
-constexpr long kBuildNumber = 46289;
 
 // The short version of the application's 'vers' resource, " - Build " and the build number
 // with at least four digits.

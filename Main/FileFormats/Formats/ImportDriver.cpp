@@ -456,7 +456,7 @@ void ExportItemRangeAs(ImportExportState&, const std::string& destination, CPers
     format->ExportRange(destination, item, first, count);
 }
 
-std::string TemporaryFolderPath()
+std::string UnwrapFolderPath()
 {
     if (std::optional<std::string> folder = Platform::StandardFolderPath(kTemporaryFolderType))
         return *folder;
@@ -511,7 +511,7 @@ bool UnwrapMacBinary(const std::string& in, std::string& out)
                          "The MacBinary file says its data is longer than the file");
     // A folder of our own for each unwrapped file keeps two imports of equally named files apart
     // while the file keeps its stored name, which names the imported items.
-    std::string folder = TemporaryFolderPath() + "/rwunwrap.XXXXXX";
+    std::string folder = UnwrapFolderPath() + "/rwunwrap.XXXXXX";
     if (!::mkdtemp(folder.data()))
         ThrowFormatError(FormatCodes::kCannotOpenForWriting, in, 0, "No temporary file could be made");
     const std::string target = folder + "/" + name;

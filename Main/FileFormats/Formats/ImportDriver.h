@@ -76,6 +76,6 @@ void ExportItemRangeAs(ImportExportState& state, const std::string& destination,
 bool UnwrapMacBinary(const std::string& in, std::string& out);
 
 // The folder UnwrapMacBinary writes into (the platform's temporary folder).
-std::string TemporaryFolderPath();
+std::string UnwrapFolderPath();
 // The file name without a known sequence-file extension.
 std::string StripSequenceFileExtension(const std::string& fileName);

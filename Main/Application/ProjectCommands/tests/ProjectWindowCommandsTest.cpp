@@ -39,6 +39,8 @@
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 
+#include "Platform/UI/tests/PostedEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -104,23 +106,11 @@ std::string ReverseComplement(const std::string& letters)
     return out;
 }
 
-void Key(char c, std::uint8_t keyCode = 0)
-{
-    EventRecord e{};
-    e.what = keyDown;
-    e.message = UInt32(static_cast<unsigned char>(c)) | (UInt32(keyCode) << 8);
-    ASSERT_EQ(Platform::PostEventRecord(e), noErr);
-}
+using UiTest::Key;
 void Return() { Key(13); }
 void Escape() { Key(27, 53); }
 
-bool Asked(const std::string& words)
-{
-    for (const std::string& entry : Platform::ResponderLog())
-        if (entry.find(words) != std::string::npos)
-            return true;
-    return false;
-}
+using UiTest::Asked;
 
 class ProjectWindowCommandsTest : public ApplicationTest::ApplicationFixture<CGelApp> {
 protected:

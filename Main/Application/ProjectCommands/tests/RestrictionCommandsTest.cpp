@@ -16,17 +16,13 @@
 #include "Platform/Events.h"
 #include "Platform/UI/Responder.h"
 
+#include "Platform/UI/tests/PostedEvents.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-void Key(char c, std::uint8_t keyCode = 0)
-{
-    EventRecord e{};
-    e.what = keyDown;
-    e.message = UInt32(static_cast<unsigned char>(c)) | (UInt32(keyCode) << 8);
-    ASSERT_EQ(Platform::PostEventRecord(e), noErr);
-}
+using UiTest::Key;
 
 // The names a record gives back, upper-cased as the record keeps them, its empty slots left out.
 std::vector<std::string> Names(const EnzymeSelection& selection)

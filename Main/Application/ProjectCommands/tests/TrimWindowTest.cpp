@@ -37,6 +37,8 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Dialogs.h"
 
+#include "Platform/UI/tests/PostedEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,21 +76,9 @@ std::string ReadWithNs(bool badEnd)
     return letters;
 }
 
-void Key(char c, std::uint8_t keyCode = 0)
-{
-    EventRecord e{};
-    e.what = keyDown;
-    e.message = UInt32(static_cast<unsigned char>(c)) | (UInt32(keyCode) << 8);
-    ASSERT_EQ(Platform::PostEventRecord(e), noErr);
-}
+using UiTest::Key;
 
-bool Asked(const std::string& words)
-{
-    for (const std::string& entry : Platform::ResponderLog())
-        if (entry.find(words) != std::string::npos)
-            return true;
-    return false;
-}
+using UiTest::Asked;
 
 std::int32_t CountPendingMarks(CPersistentAlignment& item)
 {

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string unwrapped;
     try {
         if (UnwrapMacBinary(path, unwrapped)) {
-            const std::string folder = TemporaryFolderPath() + "/";
+            const std::string folder = UnwrapFolderPath() + "/";
             if (unwrapped.compare(0, folder.size(), folder) != 0 || unwrapped.find("/../") != std::string::npos)
                 std::abort();
             struct stat status {};
