@@ -18,7 +18,10 @@
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Translation/ItemNameSearch.h"
+#include "Main/Translation/Dialogs/FindSeqDialog.h"
 #include "Platform/Events.h"
 #include "Platform/MacMemory.h"
 #include "Platform/UI/Responder.h"
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <memory>
@@ -535,6 +539,121 @@ TEST_F(SequenceEditorPane, SelectionCommandsAndSearches)
     item->SetSelection(15, 15);
     document->HandleCommand(CMoleculeDoc::cmdNextOrf);
     EXPECT_EQ(AlertsShown("2011"), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Find Bases as a person uses it: the pattern typed into the dialog, Return for Find Next (the
+// default), Escape for Done; Find Again then finds the next one after the selection, and past the
+// last one says so (2011) and keeps the selection. GAATTC stands at bases 4 and 12.
+TEST_F(SequenceEditorPane, FindBasesTypedInTheDialogAndFindAgain)
+{
+    Platform::SetResponderScript("always alert * -> item 1\n");
+    CurrentBaseSearchMode() = ItemSearch::kBasesByPattern;
+    SavedFirstBasePattern().clear();
+    Item item = ItemOf("ACGTGAATTCAAGAATTCGG");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    item->SetSelection(0, 0);
+    for (char c : std::string("gaattc")) {
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = static_cast<unsigned char>(c);
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    }
+    for (const auto& [character, keyCode] : {std::pair<char, std::uint8_t>{13, 36}, {27, 53}}) {
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = static_cast<unsigned char>(character) | (UInt32(keyCode) << 8);
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    }
+    document->HandleCommand(CMoleculeDoc::cmdFindBases);
+    EXPECT_EQ(Selected(*pane), std::make_pair(4, 10));
+    EXPECT_EQ(SavedFirstBasePattern(), "gaattc");
+    EXPECT_EQ(LastFindDialogKind(), 1);
+
+    document->HandleCommand(CMoleculeDoc::cmdFindAgain);
+    EXPECT_EQ(Selected(*pane), std::make_pair(12, 18));
+    document->HandleCommand(CMoleculeDoc::cmdFindAgain);
+    EXPECT_EQ(AlertsShown("2011"), 1) << "nothing after the last one";
+    EXPECT_EQ(Selected(*pane), std::make_pair(12, 18));
+}
+
+// The three ways the letters match, from the first base and after the selection: TTACNTTACGTTRCG
+// holds T T A at 0, T T R at 10 and A C N at 2. As typed, R is only R; as patterns, R stands for
+// A or G; sharing any base, an N of the bases matches any pattern letter.
+TEST_F(SequenceEditorPane, FindNextMatchesLettersAsTypedAsPatternsOrSharingABase)
+{
+    Item item = ItemOf("TTACNTTACGTTRCG");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    const long fromStart = ItemSearch::kFindFromStart, next = ItemSearch::kFindNext;
+    const long typed = ItemSearch::kBasesTyped, pattern = ItemSearch::kBasesByPattern, shared = ItemSearch::kBasesSharingAny;
+    const struct {
+        const char* name;
+        std::int32_t selectionStart, selectionEnd;
+        long mode, kind;
+        const char* letters;
+        bool found;
+        std::int32_t start, end;
+    } cases[] = {
+        {"as typed R is R", 0, 0, fromStart, typed, "TTR", true, 10, 13},
+        {"as a pattern R is A or G", 0, 0, fromStart, pattern, "TTR", true, 0, 3},
+        {"sharing a base", 0, 0, fromStart, shared, "ACG", true, 2, 5},
+        {"as a pattern an N in the bases is no G", 0, 0, fromStart, pattern, "ACG", true, 7, 10},
+        {"lower case letters", 0, 0, fromStart, typed, "acg", true, 7, 10},
+        {"next after one selected base starts one further", 2, 3, next, typed, "AC", true, 7, 9},
+        {"next from a caret starts at the caret", 2, 2, next, typed, "AC", true, 2, 4},
+        {"find ignores the selection", 7, 9, fromStart, typed, "AC", true, 2, 4},
+        {"nothing after the last", 8, 8, next, typed, "AC", false, 8, 8},
+        {"longer than the sequence", 0, 0, fromStart, shared, "ACGTACGTACGTACGTACGT", false, 0, 0},
+        {"empty pattern", 3, 5, fromStart, typed, "", false, 3, 5},
+        {"an unknown kind", 3, 5, fromStart, FOUR_CHAR_CODE("Word"), "AC", false, 3, 5},
+        {"amino acids in three frames", 0, 0, fromStart, CMoleculeDoc::kThreeFrames, "Y", true, 1, 4},
+    };
+    for (const auto& c : cases) {
+        item->SetSelection(c.selectionStart, c.selectionEnd);
+        EXPECT_EQ(document->FindNext(c.mode, c.kind, c.letters), c.found) << c.name;
+        EXPECT_EQ(Selected(*pane), std::make_pair(c.start, c.end)) << c.name;
+    }
+}
+
+// The dialog as drawn over a sequence window: its label, pattern, modes and buttons. RW_SCREENSHOT_DIR
+// keeps the picture.
+TEST_F(SequenceEditorPane, TheFindBasesDialogAsDrawn)
+{
+    SavedFirstBasePattern() = "GAATTC";
+    Item item = ItemOf("ACGTGAATTC");
+    ASSERT_NE(Open(*item), nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    CFindSeqDialog dialog;
+    dialog.InitFindSeqDialog(app, static_cast<BaseFindTarget*>(document), 0, document->GetWindow()->GetMacWindow());
+    EXPECT_EQ(dialog.GetSecondField(), nullptr);
+    CWindow* shown = dialog.GetWindow();
+    shown->Show();
+    shown->Select();
+    std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Platform::ScreenBounds());
+    Platform::RecordingCanvas recorded;
+    Platform::TeeCanvas both(recorded, *image);
+    Platform::SetScreenCanvas(&both);
+    shown->InvalidateRect(&GetWindowPort(shown->GetMacWindow())->portRect);
+    shown->Update();
+    Platform::SetScreenCanvas(&screen);
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/find-bases-sequence-window.png"));
+    const std::vector<std::string> texts = recorded.texts();
+    for (const char* text : {"Find What :", "GAATTC", "Letters as typed", "Ambiguity codes as patterns", "Any shared base",
+                             "Find", "Find Next", "Done"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    EXPECT_THROW(dialog.InitFindSeqDialog(app, static_cast<BaseFindTarget*>(document), 1, nullptr), CException)
+        << "the contig editor's form is not built";
 }
 
 } // namespace
