@@ -108,6 +108,10 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     header_ = new CEdnaHeaderPane;
     header_->InitEdnaHeaderPane(window_, this, &GetItem(), nullptr, 0, 0);
     SetMainPane(edna_);
+    // The bases take the keys whenever the window comes to the front, before any click: a new
+    // window, and one coming back from a dialog, used to leave typed letters to the document,
+    // which dropped them.
+    SetRememberedTarget(edna_);
     // Every change but the window's own closing notice shows at once.
     subscription_ = GetItemWindows().Subscribe(this, [this](std::int32_t code, const ChangeNotice&) {
         if (code != ChangeCode::kClosing)

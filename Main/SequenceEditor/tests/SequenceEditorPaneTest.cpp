@@ -575,7 +575,15 @@ TEST_F(SequenceEditorPane, FindBasesTypedInTheDialogAndFindAgain)
     EXPECT_EQ(Selected(*pane), std::make_pair(4, 10));
     EXPECT_EQ(SavedFirstBasePattern(), "gaattc");
     EXPECT_EQ(LastFindDialogKind(), 1);
+    // The bases pane has the keys again once the dialog is gone: a letter replaces the match.
+    Key('n');
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTNAAGAATTCGG");
 
+    document->HandleCommand(CMoleculeDoc::cmdFindAgain);
+    EXPECT_EQ(Selected(*pane), std::make_pair(7, 13));
+    Key('z', cmdKey);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTGAATTCAAGAATTCGG") << "Undo";
+    item->SetSelection(7, 7);
     document->HandleCommand(CMoleculeDoc::cmdFindAgain);
     EXPECT_EQ(Selected(*pane), std::make_pair(12, 18));
     document->HandleCommand(CMoleculeDoc::cmdFindAgain);
