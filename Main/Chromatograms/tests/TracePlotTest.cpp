@@ -17,6 +17,7 @@
 #include "Platform/Events.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Main/Preferences/LegacyPreferences.h"
 
 #include <gtest/gtest.h>
 
@@ -358,9 +359,11 @@ TEST_F(TracePlot, ShiftedAndReversedTracesAsDrawn)
         if (c.reversed)
             item->GetData()->SetComplementedFlag(1);
         TraceSettingsOf(*item).shifts[3] = c.tShift;
+        // The Chromatogram preferences page's choice, read when the window shows the trace.
+        LegacyPreferenceRecord().traceComplementColours = c.complementColours;
         CWrappedABIPlot* plot = TraceWindowPlot(*item);
+        LegacyPreferenceRecord().traceComplementColours = true;
         ASSERT_NE(plot, nullptr) << c.name;
-        plot->SetComplementColours(c.complementColours);
         LongRect rowRect{0, 0, CWrappedABIPlot::kRowHeight, 16};
         Rect row;
         plot->FrameToGlobalRect(&rowRect, &row);
