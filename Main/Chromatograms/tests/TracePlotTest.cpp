@@ -378,6 +378,44 @@ TEST_F(TracePlot, ShiftedAndReversedTracesAsDrawn)
     Platform::SetScreenCanvas(nullptr);
 }
 
+// The Chromatogram preferences page's trace height: a trace window made after the choice has rows
+// of that height, and its curves fill them, a peak standing (height - 31) / 77 times as tall as at
+// the medium size; an unknown size is the medium one.
+TEST_F(TracePlot, TheTraceHeightPreferenceSizesTheRowsAndTheCurves)
+{
+    Platform::RecordingCanvas screen;
+    Platform::SetScreenCanvas(&screen);
+    const struct {
+        std::int16_t size;
+        SInt16 rowHeight;
+    } cases[] = {{2, 108}, {1, 161}, {3, 78}, {4, 59}, {7, 108}};
+    std::int32_t mediumPeak = 0;
+    for (const auto& c : cases) {
+        LegacyPreferenceRecord().traceSize = c.size;
+        Item item = ChromatogramItem("TAAA");
+        CWrappedABIPlot* plot = TraceWindowPlot(*item);
+        LegacyPreferenceRecord().traceSize = 0;
+        ASSERT_NE(plot, nullptr) << c.size;
+        EXPECT_EQ(plot->GetRowHeight(), c.rowHeight) << c.size;
+        LongRect bounds;
+        plot->GetBounds(&bounds);
+        EXPECT_EQ(bounds.bottom - bounds.top, c.rowHeight) << "one row" << c.size;
+        LongRect rowRect{0, 0, c.rowHeight, 16};
+        Rect row;
+        plot->FrameToGlobalRect(&rowRect, &row);
+        screen.clear();
+        const Rect everything{-32000, -32000, 32000, 32000};
+        plot->DrawNow(&everything);
+        const std::int32_t peak = row.bottom - 1 - Peak(screen, redColor, row).second;
+        if (c.size == 2)
+            mediumPeak = peak;
+        ASSERT_GT(mediumPeak, 0);
+        EXPECT_NEAR(double(peak), mediumPeak * (c.rowHeight - 31) / 77.0, 2.0) << c.size;
+        item->Windows().GetTraceWindow()->CloseWindow(item->Windows().GetTraceWindow()->GetWindow());
+    }
+    Platform::SetScreenCanvas(nullptr);
+}
+
 TEST(TraceSettings, GoWithTheirItem)
 {
     const std::size_t before = CountItemsWithTraceSettings();
