@@ -12,6 +12,7 @@
 #include "Main/SequenceEditor/SequenceEditCommands.h"
 #include "Main/Translation/GeneticCode.h"
 #include "Main/Translation/Translate.h"
+#include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Quickdraw.h"
@@ -244,8 +245,41 @@ std::int32_t CEdna::GetSelectionEnd() const
     return std::clamp(item_->GetSelectionEnd(), GetSelectionStart(), Length());
 }
 
+void CEdna::ShowCaretSteadily()
+{
+    caretShown_ = true;
+    lastBlink_ = TickCount();
+}
+
+void CEdna::InvalidateCaret()
+{
+    const std::int32_t start = GetSelectionStart();
+    if (start != GetSelectionEnd())
+        return;
+    Prepare();
+    const Rect at = LetterRect(start);
+    const Rect line{at.top, SInt16(at.left - 1), at.bottom, at.left};
+    InvalRect(&line);
+}
+
+void CEdna::Idle(long* maxSleep)
+{
+    CPane::Idle(maxSleep);
+    if (GetSelectionStart() != GetSelectionEnd() || !IsVisible())
+        return;
+    const UInt32 now = TickCount();
+    if (now - lastBlink_ >= kCaretBlinkTicks) {
+        caretShown_ = !caretShown_;
+        lastBlink_ = now;
+        InvalidateCaret();
+    }
+    if (maxSleep)
+        *maxSleep = std::min<long>(*maxSleep, long(kCaretBlinkTicks - (now - lastBlink_)));
+}
+
 void CEdna::SelectRange(std::int32_t start, std::int32_t end)
 {
+    ShowCaretSteadily();
     const std::int32_t length = Length();
     item_->SetSelection(std::clamp(std::min(start, end), 0, length), std::clamp(std::max(start, end), 0, length));
     RevealRow(GetSelectionStart() / std::max<std::int16_t>(basesPerLine_, 1));
@@ -395,7 +429,9 @@ void CEdna::Draw(const Rect* area)
     }
     const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
     if (start == end) {
-        // The caret, one pixel left of the letter at the insertion point.
+        // The caret, one pixel left of the letter at the insertion point, in its drawn phase.
+        if (!caretShown_)
+            return;
         const Rect at = LetterRect(start);
         MoveTo(SInt16(at.left - 1), at.top);
         LineTo(SInt16(at.left - 1), SInt16(at.bottom - 1));
@@ -442,6 +478,7 @@ void CEdna::PostTask(CTask* task)
 
 void CEdna::TypeKey(std::uint8_t key, std::uint8_t code)
 {
+    ShowCaretSteadily();
     // A key continues the burst while the burst is still the Undo step and nothing was selected
     // in between; any other state starts a new one.
     const bool continuing = typing_ && gApplication && gApplication->GetUndoTask() == typing_ && !typing_->IsUndone() &&

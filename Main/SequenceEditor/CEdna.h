@@ -2,7 +2,8 @@
 // as formatted cells (CCellsFormatted: bases per line, groups, line spacing, case and font from
 // the preferences and the window's ruler), each line's first base number in the left margin, with
 // the item's selection (its selected range, end exclusive) shown inverted, or a caret when it is
-// empty. Under the bases a row may show the complementary strand or a translation in one or all
+// empty; the caret blinks while the pane has the keys, and shows steadily again after every
+// selection change and key. Under the bases a row may show the complementary strand or a translation in one or all
 // three forward frames, as the display mode says. While it lives it is the item's text pane in
 // the window link.
 //
@@ -80,6 +81,11 @@ public:
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
     void HandleCommand(long command) override;
     void EnableCommands() override;
+    // Blinks the caret every kCaretBlinkTicks while the selection is empty; asks to be called
+    // again by the next blink.
+    void Idle(long* maxSleep) override;
+    static constexpr UInt32 kCaretBlinkTicks = 32;
+    bool IsCaretShown() const { return caretShown_; }
 
     // The base boundary nearest to a point of the pane's drawing (0 to the length).
     std::int32_t IndexAtPoint(Point drawingPoint) const;
@@ -126,4 +132,9 @@ private:
     std::uint16_t paneFlags_ = 0;
     CTask* lastTask_ = nullptr;
     CTypingTask* typing_ = nullptr;
+    // Whether the blinking caret is in its drawn phase, and when it last changed.
+    bool caretShown_ = true;
+    UInt32 lastBlink_ = 0;
+    void ShowCaretSteadily();
+    void InvalidateCaret();
 };

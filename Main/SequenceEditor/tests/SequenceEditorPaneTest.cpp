@@ -665,3 +665,56 @@ TEST_F(SequenceEditorPane, TheFindBasesDialogAsDrawn)
 }
 
 } // namespace
+
+namespace {
+
+// The caret blinks while the pane has the keys: every 32 ticks it goes and comes back, drawn by the
+// window's update of its one-pixel line; a key or a new selection shows it steadily at once.
+TEST_F(SequenceEditorPane, TheCaretBlinksAndAKeyShowsItAgain)
+{
+    Platform::UseVirtualClock(1000);
+    Item item = ItemOf("ACGTACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    Drag(*pane, 2, 2);
+    ASSERT_EQ(Selected(*pane), std::make_pair(2, 2));
+    pane->Prepare();
+    const Rect letter = pane->LetterRect(2);
+    Point top{letter.top, SInt16(letter.left - 1)}, bottom{SInt16(letter.bottom - 1), SInt16(letter.left - 1)};
+    LocalToGlobal(&top);
+    LocalToGlobal(&bottom);
+    const auto caretLines = [&] {
+        std::size_t lines = 0;
+        for (const Platform::DrawOp& op : screen.ops)
+            lines += op.kind == Platform::DrawKind::Line && op.from.h == top.h && op.to.h == top.h && op.from.v == top.v &&
+                     op.to.v == bottom.v;
+        return lines;
+    };
+    EXPECT_TRUE(pane->IsCaretShown());
+    EXPECT_EQ(gTarget, static_cast<CBureaucrat*>(pane)) << "the pane has the keys";
+    // The event loop waits for the next blink (the virtual clock jumps over the wait), blinks on
+    // the idle step and draws the change with the window's update.
+    for (const bool shown : {false, true, false}) {
+        const UInt32 before = TickCount();
+        for (int step = 0; step < 6 && pane->IsCaretShown() != shown; ++step)
+            app->ProcessOneEvent();
+        EXPECT_EQ(pane->IsCaretShown(), shown);
+        EXPECT_GE(TickCount() - before, CEdna::kCaretBlinkTicks / 2) << "not before its time";
+        EXPECT_LE(TickCount() - before, CEdna::kCaretBlinkTicks) << "one blink";
+        screen.clear();
+        app->ProcessOneEvent();
+        EXPECT_EQ(caretLines(), shown ? 1u : 0u) << "the update draws the caret's phase";
+        EXPECT_FALSE(screen.ops.empty()) << "the caret's line was redrawn";
+    }
+    ASSERT_FALSE(pane->IsCaretShown());
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = 't';
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    app->ProcessOneEvent();
+    EXPECT_EQ(Kept(*item->GetData()), "ACTGTACGT");
+    EXPECT_TRUE(pane->IsCaretShown()) << "typing shows the caret";
+    Platform::UseRealClock();
+}
+
+} // namespace
