@@ -114,6 +114,9 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     SetRememberedTarget(edna_);
     // Every change but the window's own closing notice shows at once.
     subscription_ = GetItemWindows().Subscribe(this, [this](std::int32_t code, const ChangeNotice&) {
+        // A renamed item retitles its window (the header shows the name too).
+        if (code == ChangeCode::kRenamed && window_ && IsItemAttached())
+            window_->SetTitleFromCString(GetItem().GetName().substr(0, 255).c_str());
         if (code != ChangeCode::kClosing)
             ReloadItem();
     });

@@ -24,9 +24,11 @@
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
 #include "Platform/Events.h"
 #include "Platform/MacMemory.h"
+#include "Platform/PascalStrings.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Scrap.h"
+#include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -715,6 +717,23 @@ TEST_F(SequenceEditorPane, TheCaretBlinksAndAKeyShowsItAgain)
     EXPECT_EQ(Kept(*item->GetData()), "ACTGTACGT");
     EXPECT_TRUE(pane->IsCaretShown()) << "typing shows the caret";
     Platform::UseRealClock();
+}
+
+} // namespace
+
+namespace {
+
+// Renaming the item retitles its sequence window.
+TEST_F(SequenceEditorPane, RenamingTheItemRetitlesItsWindow)
+{
+    Item item = ItemOf("ACGTACGT");
+    ASSERT_NE(Open(*item), nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    item->Rename("clone 7 forward", true);
+    Str255 title;
+    GetWTitle(document->GetWindow()->GetMacWindow(), title);
+    EXPECT_EQ(PascalToString(title), "clone 7 forward");
 }
 
 } // namespace
