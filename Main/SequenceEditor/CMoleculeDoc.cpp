@@ -259,6 +259,15 @@ void CMoleculeDoc::HandleCommand(long command)
         if (IsItemAttached())
             OpenFindDialog();
         return;
+    case cmdReverseComplement:
+    case cmdRestoreStoredStrand:
+        if (!MayReorient() || (command == cmdRestoreStoredStrand && !item.GetData()->IsComplemented()))
+            return;
+        item.ReverseComplement(*CAmbiguityMgr::Instance());
+        item.Touch(this);
+        ReloadItem();
+        RefreshHeader();
+        return;
     case cmdFindAgain:
         if (IsItemAttached() && LastFindDialogKind() != 0)
             FindAgain();
@@ -288,6 +297,14 @@ void CMoleculeDoc::HandleCommand(long command)
         return;
     }
     CItemDocument::HandleCommand(command);
+}
+
+bool CMoleculeDoc::MayReorient()
+{
+    if (!IsItemAttached())
+        return false;
+    CPersistentAlignment* parent = GetItem().GetParent();
+    return !(parent && parent->IsContig());
 }
 
 void CMoleculeDoc::ShowExperimentalData()
@@ -442,6 +459,11 @@ void CMoleculeDoc::EnableCommands()
     gBartender->EnableCommand(cmdGoToBases);
     gBartender->EnableCommand(cmdFindAminoAcids);
     gBartender->EnableCommand(cmdFindBases);
+    if (MayReorient()) {
+        gBartender->EnableCommand(cmdReverseComplement);
+        if (GetItem().GetData()->IsComplemented())
+            gBartender->EnableCommand(cmdRestoreStoredStrand);
+    }
     if (LastFindDialogKind() != 0)
         gBartender->EnableCommand(cmdFindAgain);
     gBartender->EnableCommand(cmdFrequencyHistogram);

@@ -45,6 +45,10 @@ public:
     // pattern or no match: false, and the selection stays.
     bool FindNext(long mode, long kind, const std::string& pattern);
     static constexpr long cmdFindBases = 15556, cmdFindAgain = 15575;
+    // Reverse-complement the item (15000), or only when it is stored complemented (15002, back
+    // to its stored strand); not for a read inside a contig, whose strand the contig decides.
+    static constexpr long cmdReverseComplement = 15000, cmdRestoreStoredStrand = 15002;
+    bool MayReorient();
     // Go to a typed base range (the go-to dialog).
     static constexpr long cmdGoToBases = 15110;
     // The find amino acids dialog over the item's translation.

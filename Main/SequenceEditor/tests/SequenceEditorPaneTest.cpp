@@ -737,3 +737,38 @@ TEST_F(SequenceEditorPane, RenamingTheItemRetitlesItsWindow)
 }
 
 } // namespace
+
+namespace {
+
+// Reverse Complement turns a loose read round in its window, and Restore Stored Strand turns it
+// back; a read inside a contig is left to the contig.
+TEST_F(SequenceEditorPane, ReverseComplementAndRestoreTheStoredStrand)
+{
+    Item item = ItemOf("ACGGTTTCN");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    document->HandleCommand(CMoleculeDoc::cmdRestoreStoredStrand);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGGTTTCN") << "stored as it is shown";
+    document->HandleCommand(CMoleculeDoc::cmdReverseComplement);
+    EXPECT_EQ(Kept(*item->GetData()), "NGAAACCGT");
+    EXPECT_EQ(pane->GetLetters(), "NGAAACCGT") << "the pane shows it";
+    EXPECT_TRUE(item->GetData()->IsComplemented());
+    document->HandleCommand(CMoleculeDoc::cmdRestoreStoredStrand);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGGTTTCN");
+    EXPECT_FALSE(item->GetData()->IsComplemented());
+
+    Item contig = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+    Item read = ItemOf("GGGACGTT");
+    contig->AppendChild(read.Get(), false, false);
+    ASSERT_NE(Open(*read), nullptr);
+    auto* readDocument = dynamic_cast<CMoleculeDoc*>(read->Windows().GetDocument());
+    ASSERT_NE(readDocument, nullptr);
+    EXPECT_FALSE(readDocument->MayReorient());
+    readDocument->HandleCommand(CMoleculeDoc::cmdReverseComplement);
+    EXPECT_EQ(Kept(*read->GetData()), "GGGACGTT");
+}
+
+} // namespace
