@@ -85,6 +85,12 @@ public:
     // again by the next blink.
     void Idle(long* maxSleep) override;
     static constexpr UInt32 kCaretBlinkTicks = 32;
+    // The arrows move the caret by a base or a line (by 3 with Option or Control, 9 with both; a
+    // selection collapses to its start or end first); with Shift they extend the selection. At the
+    // sequence's ends they beep. Home, End, Page Up and Page Down only scroll.
+    void MoveSelectionByKey(std::uint8_t arrow, EventModifiers modifiers);
+    void ExtendSelectionByKey(std::uint8_t arrow, EventModifiers modifiers);
+    static constexpr std::uint8_t kHomeKeyCode = 115, kPageUpKeyCode = 116, kEndKeyCode = 119, kPageDownKeyCode = 121;
     bool IsCaretShown() const { return caretShown_; }
 
     // The base boundary nearest to a point of the pane's drawing (0 to the length).

@@ -27,6 +27,7 @@
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Scrap.h"
 #include "Platform/UI/Windows.h"
 
@@ -769,6 +770,88 @@ TEST_F(SequenceEditorPane, ReverseComplementAndRestoreTheStoredStrand)
     EXPECT_FALSE(readDocument->MayReorient());
     readDocument->HandleCommand(CMoleculeDoc::cmdReverseComplement);
     EXPECT_EQ(Kept(*read->GetData()), "GGGACGTT");
+}
+
+} // namespace
+
+namespace {
+
+// The arrow keys as typed, in a 100-base read shown 40 bases a line: a step of a base, 3 with
+// Option or Control, 9 with both, a line up or down; a selection collapses to its start or end
+// first; Shift extends; the ends of the read beep and change nothing.
+TEST_F(SequenceEditorPane, ArrowKeysMoveAndExtendTheSelection)
+{
+    std::string letters;
+    for (int i = 0; i < 100; ++i)
+        letters += "ACGT"[(i * 5 + i / 7) % 4];
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    constexpr char left = 28, right = 29, up = 30, down = 31;
+    const struct {
+        std::int32_t start, end;
+        char arrow;
+        EventModifiers modifiers;
+        std::int32_t newStart, newEnd;
+        bool beeps;
+    } cases[] = {
+        {5, 5, left, 0, 4, 4, false},
+        {5, 5, left, optionKey, 2, 2, false},
+        {5, 5, left, optionKey | controlKey, 0, 0, false},
+        {0, 0, left, 0, 0, 0, true},
+        {5, 8, left, 0, 5, 5, false},
+        {5, 8, right, 0, 8, 8, false},
+        {10, 10, right, controlKey, 13, 13, false},
+        {100, 100, right, 0, 100, 100, true},
+        {45, 45, up, 0, 5, 5, false},
+        {5, 5, up, 0, 5, 5, true},
+        {5, 8, up, 0, 5, 5, false},
+        {5, 5, down, 0, 45, 45, false},
+        {70, 70, down, 0, 70, 70, true},
+        {50, 70, down, 0, 70, 70, false},
+        {5, 5, right, shiftKey, 5, 6, false},
+        {5, 6, right, shiftKey | optionKey, 5, 9, false},
+        {45, 50, up, shiftKey, 5, 50, false},
+        {5, 50, down, shiftKey, 5, 90, false},
+        {5, 70, down, shiftKey, 5, 100, false},
+        {5, 90, down, shiftKey, 5, 90, true},
+        {0, 4, left, shiftKey, 0, 4, true},
+    };
+    for (const auto& c : cases) {
+        pane->SelectRange(c.start, c.end);
+        const int beeps = Platform::BeepCount();
+        Key(c.arrow, c.modifiers);
+        EXPECT_EQ(Selected(*pane), std::make_pair(c.newStart, c.newEnd)) << c.start << "-" << c.end << " key " << int(c.arrow);
+        EXPECT_EQ(Platform::BeepCount() != beeps, c.beeps) << c.start << "-" << c.end << " key " << int(c.arrow);
+    }
+    EXPECT_EQ(Kept(*item->GetData()), letters) << "arrows edit nothing";
+}
+
+// Home, End, Page Up and Page Down scroll the bases and leave the selection where it is.
+TEST_F(SequenceEditorPane, HomeEndAndPageKeysScrollOnly)
+{
+    std::string letters;
+    for (int i = 0; i < 2000; ++i)
+        letters += "ACGT"[(i * 3 + i / 5) % 4];
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* scroll = dynamic_cast<CDiscreteScrollPane*>(pane->GetScrollPane());
+    ASSERT_NE(scroll, nullptr);
+    const std::int32_t perPage = scroll->GetVerticalStepsPerPage();
+    pane->SelectRange(12, 12);
+    Key(0, 0, CEdna::kPageDownKeyCode);
+    EXPECT_EQ(pane->GetFirstVisibleRow(), perPage);
+    Key(0, 0, CEdna::kEndKeyCode);
+    const std::int32_t last = pane->GetFirstVisibleRow();
+    EXPECT_GE(last + perPage, 50) << "the last row (50, empty, for typing after the end) on the page";
+    EXPECT_GT(last, perPage);
+    Key(0, 0, CEdna::kPageUpKeyCode);
+    EXPECT_EQ(pane->GetFirstVisibleRow(), last - perPage);
+    Key(0, 0, CEdna::kHomeKeyCode);
+    EXPECT_EQ(pane->GetFirstVisibleRow(), 0);
+    EXPECT_EQ(Selected(*pane), std::make_pair(12, 12));
+    EXPECT_EQ(Kept(*item->GetData()), letters);
 }
 
 } // namespace
