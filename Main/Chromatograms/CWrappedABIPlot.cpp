@@ -127,7 +127,8 @@ void CWrappedABIPlot::Draw(const Rect* area)
         const std::int32_t top = row * rowHeight_;
         DrawRowTraces(row, top);
         RGBForeColor(&saved);
-        if (row == 0 && !ZoomText().empty()) {
+        // The zoom percentage only when the Chromatogram page asks for it.
+        if (row == 0 && LegacyPreferenceRecord().traceZoomShown && !ZoomText().empty()) {
             TextFont(kFontIDGeneva);
             TextSize(9);
             const std::string zoom = ZoomText();
@@ -224,7 +225,9 @@ void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
                          SInt16(std::min(right - linearLeft, rowSamples_))};
         PaintRect(&block);
     }
-    for (std::int32_t b = 0; b < letters; ++b) {
+    // The Chromatogram page may hide the called letters; the rule and the selection stay.
+    const bool lettersHidden = LegacyPreferenceRecord().traceCalledBasesHidden;
+    for (std::int32_t b = 0; b < letters && !lettersHidden; ++b) {
         if (!inRow(b) || !shown(b))
             continue;
         char letter = trace_.bases[std::size_t(b)];

@@ -416,6 +416,47 @@ TEST_F(TracePlot, TheTraceHeightPreferenceSizesTheRowsAndTheCurves)
     Platform::SetScreenCanvas(nullptr);
 }
 
+// The Chromatogram page's switches as the trace window draws them: the zoom percentage shows only
+// when asked for (and never at 100%), and hidden called bases leave their band empty.
+TEST_F(TracePlot, TheZoomAndCalledBasePreferencesAsDrawn)
+{
+    Platform::RecordingCanvas screen;
+    Platform::SetScreenCanvas(&screen);
+    LegacyPreferenceValues& preferences = LegacyPreferenceRecord();
+    const struct {
+        bool zoomShown, lettersHidden;
+        std::int16_t verticalScale;
+        bool zoomDrawn, lettersDrawn;
+    } cases[] = {
+        {false, false, 8, false, true},
+        {true, false, 8, true, true},
+        {true, false, 16, false, true},
+        {false, true, 8, false, false},
+    };
+    for (const auto& c : cases) {
+        Item item = ChromatogramItem("ACGTTGCA");
+        preferences.traceZoomShown = c.zoomShown;
+        preferences.traceCalledBasesHidden = c.lettersHidden;
+        CWrappedABIPlot* plot = TraceWindowPlot(*item);
+        ASSERT_NE(plot, nullptr);
+        plot->SetVerticalScale(c.verticalScale);
+        screen.clear();
+        const Rect everything{-32000, -32000, 32000, 32000};
+        plot->DrawNow(&everything);
+        const std::vector<std::string> texts = screen.texts();
+        const bool zoom = std::find(texts.begin(), texts.end(), "200%") != texts.end();
+        EXPECT_EQ(zoom, c.zoomDrawn) << c.zoomShown << c.lettersHidden << c.verticalScale;
+        std::size_t letters = 0;
+        for (const Platform::DrawOp& op : screen.ops)
+            letters += op.kind == Platform::DrawKind::Text && op.size == 12; // the called letters, not the 9-point ones
+        EXPECT_EQ(letters >= 8, c.lettersDrawn) << c.zoomShown << c.lettersHidden << c.verticalScale;
+        item->Windows().GetTraceWindow()->CloseWindow(item->Windows().GetTraceWindow()->GetWindow());
+    }
+    preferences.traceZoomShown = false;
+    preferences.traceCalledBasesHidden = false;
+    Platform::SetScreenCanvas(nullptr);
+}
+
 TEST(TraceSettings, GoWithTheirItem)
 {
     const std::size_t before = CountItemsWithTraceSettings();
