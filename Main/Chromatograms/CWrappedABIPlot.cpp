@@ -164,6 +164,12 @@ void CWrappedABIPlot::DrawRowTraces(std::int32_t row, std::int32_t top)
     // neighbouring pixels drawn before.
     const std::int32_t firstH = std::max(0, (visibleLeft_ - scale) / scale * scale);
     const std::int32_t lastH = std::min(width, visibleRight_ + scale);
+    // In pattern mode the channels differ by pen width too (A 3, C 2, G 1, T 4), and A and T by a
+    // pen pattern, so that they can be told apart on paper without colour.
+    const bool patterned = LegacyPreferenceRecord().tracePatternMode;
+    static constexpr SInt16 kPatternPenWidths[4] = {3, 2, 1, 4};
+    static constexpr Pattern kAlternateRows{{0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}};
+    static constexpr Pattern kCheckers{{0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33}};
     // Drawn T, A, C, G, so that G's black lies on top of the others.
     for (const int colour : {3, 0, 1, 2}) {
         if (IsChannelHidden(colour))
@@ -172,6 +178,12 @@ void CWrappedABIPlot::DrawRowTraces(std::int32_t row, std::int32_t top)
         const std::vector<std::uint16_t>& values = trace_.channels[std::size_t(channel)];
         const std::int32_t shift = GetChannelShift(channel);
         ForeColor(TraceChannelColour(colour));
+        if (patterned) {
+            PenNormal(); // the solid pen again after A's or T's pattern
+            PenSize(kPatternPenWidths[colour], kPatternPenWidths[colour]);
+            if (colour == 0 || colour == 3)
+                PenPat(colour == 0 ? &kAlternateRows : &kCheckers);
+        }
         bool started = false;
         for (std::int32_t h = firstH; h < lastH; h += scale) {
             const std::int32_t linear = linearLeft + h;
@@ -186,6 +198,8 @@ void CWrappedABIPlot::DrawRowTraces(std::int32_t row, std::int32_t top)
                 LineTo(SInt16(h), v);
         }
     }
+    if (patterned)
+        PenNormal();
 }
 
 void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -454,6 +455,48 @@ TEST_F(TracePlot, TheZoomAndCalledBasePreferencesAsDrawn)
     }
     preferences.traceZoomShown = false;
     preferences.traceCalledBasesHidden = false;
+    Platform::SetScreenCanvas(nullptr);
+}
+
+// Pattern mode (the Chromatogram page's "By colour and line"): each channel's curve takes its own
+// pen width, A 3, C 2, G 1 and T 4, and A and T a pen pattern; otherwise every pen is 1 wide and
+// solid.
+TEST_F(TracePlot, PatternModeGivesEachChannelItsPen)
+{
+    Platform::RecordingCanvas screen;
+    Platform::SetScreenCanvas(&screen);
+    const long colours[4] = {greenColor, blueColor, blackColor, redColor};
+    for (const bool patterned : {false, true}) {
+        LegacyPreferenceRecord().tracePatternMode = patterned;
+        Item item = ChromatogramItem("ACGTTGCA");
+        CWrappedABIPlot* plot = TraceWindowPlot(*item);
+        ASSERT_NE(plot, nullptr);
+        screen.clear();
+        const Rect everything{-32000, -32000, 32000, 32000};
+        plot->DrawNow(&everything);
+        for (int channel = 0; channel < 4; ++channel) {
+            RGBColor saved, wanted;
+            GetForeColor(&saved);
+            ForeColor(colours[channel]);
+            GetForeColor(&wanted);
+            RGBForeColor(&saved);
+            const SInt16 width = patterned ? std::array<SInt16, 4>{3, 2, 1, 4}[std::size_t(channel)] : 1;
+            const bool solidWanted = !patterned || channel == 1 || channel == 2;
+            std::size_t curves = 0, wrong = 0;
+            for (const Platform::DrawOp& op : screen.ops) {
+                if (op.kind != Platform::DrawKind::Line || op.fore.red != wanted.red || op.fore.green != wanted.green ||
+                    op.fore.blue != wanted.blue || op.from.v == op.to.v)
+                    continue;
+                ++curves;
+                const bool solid = std::all_of(std::begin(op.pattern.pat), std::end(op.pattern.pat), [](UInt8 b) { return b == 0xFF; });
+                wrong += op.penSize.h != width || op.penSize.v != width || solid != solidWanted;
+            }
+            EXPECT_GT(curves, 0u) << "channel " << channel;
+            EXPECT_EQ(wrong, 0u) << "channel " << channel << (patterned ? " in pattern mode" : "");
+        }
+        item->Windows().GetTraceWindow()->CloseWindow(item->Windows().GetTraceWindow()->GetWindow());
+    }
+    LegacyPreferenceRecord().tracePatternMode = false;
     Platform::SetScreenCanvas(nullptr);
 }
 
