@@ -7,6 +7,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CTask.h"
+#include "Main/Preferences/LegacyPreferences.h"
 
 #include "Platform/Events.h"
 
@@ -95,6 +96,8 @@ void CABIPlot::ShowFragment(CItemDocument* document, CPersistentAlignment* fragm
     const TraceDisplaySettings& settings = TraceSettingsOf(*fragment);
     hidden_ = IsWholeTrace() ? std::array<bool, 4>{} : settings.hidden;
     verticalScale_ = IsWholeTrace() || settings.verticalScale <= 0 ? std::int16_t(16) : settings.verticalScale;
+    // The Chromatogram preferences page decides whether reversed traces swap their colours.
+    complementColours_ = LegacyPreferenceRecord().traceComplementColours;
     CPersistentAlignmentData& data = *fragment->GetData();
     forward_ = !data.IsComplemented();
     COriginalData* original = data.HasChromatogram() ? data.GetOriginalData() : nullptr;

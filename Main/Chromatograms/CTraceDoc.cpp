@@ -30,7 +30,6 @@
 
 namespace {
 constexpr std::int16_t kNoChromatogram = 10012;
-constexpr SInt16 kRowHeight = CWrappedABIPlot::kRowHeight;
 constexpr const char* kLineModeKey = "TraceHScroll";
 constexpr const char* kOneLineSizeKey = "TraceHSize";
 constexpr const char* kWrappedSizeKey = "TraceVSize";
@@ -87,7 +86,7 @@ void CTraceDoc::ITraceDoc(bool horizontalScroll, bool stayHidden)
     SInt16 width = 0, height = 0;
     StoredSize(oneLine_, width, height);
     const Rect screen = Platform::ScreenBounds();
-    const Point size = WindowSizeFor(oneLine_, width, height, kRowHeight, SInt16(screen.right - screen.left));
+    const Point size = WindowSizeFor(oneLine_, width, height, RowHeight(), SInt16(screen.right - screen.left));
     MakeItemWindow(size.h, size.v, Rect{}, TitleFor(GetItem().GetName()));
     SizeWindow();
     MakeModeButtons();
@@ -104,9 +103,9 @@ void CTraceDoc::SizeWindow()
     SInt16 width = 0, height = 0;
     StoredSize(oneLine_, width, height);
     const Rect screen = Platform::ScreenBounds();
-    const Point size = WindowSizeFor(oneLine_, width, height, kRowHeight, SInt16(screen.right - screen.left));
+    const Point size = WindowSizeFor(oneLine_, width, height, RowHeight(), SInt16(screen.right - screen.left));
     const Rect limits = window_->GetSizeLimits();
-    const SInt16 lowest = SInt16(kRowHeight + 21);
+    const SInt16 lowest = SInt16(RowHeight() + 21);
     window_->SetSizeLimits(Rect{lowest, limits.left, oneLine_ ? lowest : SInt16(std::max<int>(limits.bottom, size.v)),
                                 SInt16(std::max<int>(limits.right, size.h))});
     window_->ChangeSize(size.h, size.v);
@@ -119,8 +118,8 @@ void CTraceDoc::MakeModeButtons()
     wrappedButton_ = new CScrollPushButton(kWrappedButton, window_, this, oneLineButton_);
     LongRect frame;
     oneLineButton_->GetFrame(&frame);
-    oneLineButton_->PlaceInEnclosure(1, SInt16(kRowHeight + 5), false);
-    wrappedButton_->PlaceInEnclosure(SInt16(1 + frame.right - frame.left), SInt16(kRowHeight + 5), false);
+    oneLineButton_->PlaceInEnclosure(1, SInt16(RowHeight() + 5), false);
+    wrappedButton_->PlaceInEnclosure(SInt16(1 + frame.right - frame.left), SInt16(RowHeight() + 5), false);
     PressModeButton();
 }
 
@@ -171,7 +170,7 @@ void CTraceDoc::MakePlot()
     const SInt16 height = SInt16(content.bottom - content.top);
     // One line scrolls sideways, wrapped rows up and down, by 20 pixels or by a row.
     scroll_ = new CScrollPane(window_, this, width, height, kMarginWidth, 0, kSizeElastic, kSizeElastic, oneLine_, !oneLine_, true);
-    scroll_->SetSteps(oneLine_ ? 20 : 1, oneLine_ ? 0 : kRowHeight);
+    scroll_->SetSteps(oneLine_ ? 20 : 1, oneLine_ ? 0 : RowHeight());
     const SInt16 plotWidth = SInt16(width - (oneLine_ ? 0 : kScrollBarWidth));
     const SInt16 plotHeight = SInt16(height - (oneLine_ ? kScrollBarWidth : 0));
     auto* plot = new CWrappedABIPlot(scroll_, this, plotWidth, plotHeight, std::move(trace), oneLine_ ? 0 : plotWidth);
@@ -182,7 +181,7 @@ void CTraceDoc::MakePlot()
     plot->ShowFragment(this, &GetItem());
 
     controller_ = new CABIPlotController;
-    controller_->InitController(window_, this, plot, 0, 0, kRowHeight, kControllerWidth);
+    controller_->InitController(window_, this, plot, 0, 0, RowHeight(), kControllerWidth);
     lock_ = new CABIPlotLockIndicator;
     lock_->InitLockIndicator(window_, this, plot, kControllerWidth - kLockWidth, 0, kLockWidth, kLockHeight);
 }
@@ -192,6 +191,13 @@ void CTraceDoc::ShowRange(std::int32_t first, std::int32_t last)
     (void)last;
     if (CWrappedABIPlot* plot = GetPlot())
         (void)plot->ShowFragmentBase(first);
+}
+
+SInt16 CTraceDoc::RowHeight() const
+{
+    // The open plot keeps the height it was made with; a window being built takes the preference.
+    const CWrappedABIPlot* plot = GetPlot();
+    return plot ? plot->GetRowHeight() : CWrappedABIPlot::RowHeightFromPreferences();
 }
 
 CWrappedABIPlot* CTraceDoc::GetPlot() const

@@ -76,6 +76,8 @@ public:
     void MakePrinter() override;
 
     CWrappedABIPlot* GetPlot() const;
+    // The plot's row height (the trace size preference's when the plot is not made yet).
+    SInt16 RowHeight() const;
     // Scrolls the plot so that the range's first base is in view.
     void ShowRange(std::int32_t first, std::int32_t last);
     CABIPlotController* GetController() const { return controller_; }

@@ -1,5 +1,7 @@
 #include "Main/Chromatograms/CWrappedABIPlot.h"
 
+#include "Main/Preferences/LegacyPreferences.h"
+
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CDocument.h"
@@ -19,14 +21,17 @@ constexpr std::uint8_t kEditedFlags = 0xC0, kEdited = 0x80;
 
 } // namespace
 
+SInt16 CWrappedABIPlot::RowHeightFromPreferences() { return CABIPlotHeight(LegacyPreferenceRecord().traceSize); }
+
 CWrappedABIPlot::CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, Trace trace,
                                  std::int32_t rowSamples)
-    : CABIPlot(enclosure, supervisor, width, height, kSizeElastic, kSizeElastic), trace_(std::move(trace))
+    : CABIPlot(enclosure, supervisor, width, height, kSizeElastic, kSizeElastic), trace_(std::move(trace)),
+      rowHeight_(RowHeightFromPreferences())
 {
     const std::int32_t samples = SampleCount();
     singleLine_ = rowSamples <= 0;
     rowSamples_ = rowSamples > 0 ? rowSamples : std::max(samples, 1);
-    LongRect bounds{0, 0, CountRows() * kRowHeight, rowSamples_};
+    LongRect bounds{0, 0, CountRows() * rowHeight_, rowSamples_};
     SetBounds(&bounds);
 }
 
@@ -48,7 +53,7 @@ void CWrappedABIPlot::LayOut()
     if (width < 2 || width == rowSamples_)
         return;
     rowSamples_ = width;
-    LongRect bounds{0, 0, CountRows() * kRowHeight, rowSamples_};
+    LongRect bounds{0, 0, CountRows() * rowHeight_, rowSamples_};
     SetBounds(&bounds);
     if (CScrollPane* scroll = GetScrollPane()) {
         scroll->Calibrate();
@@ -111,24 +116,25 @@ void CWrappedABIPlot::Draw(const Rect* area)
     }
     if (visible.right <= visible.left || visible.bottom <= visible.top)
         return;
-    const std::int32_t firstRow = std::clamp<std::int32_t>(visible.top / kRowHeight, 0, rows - 1);
-    const std::int32_t lastRow = std::clamp<std::int32_t>(visible.bottom / kRowHeight, 0, rows - 1);
+    const std::int32_t firstRow = std::clamp<std::int32_t>(visible.top / rowHeight_, 0, rows - 1);
+    const std::int32_t lastRow = std::clamp<std::int32_t>(visible.bottom / rowHeight_, 0, rows - 1);
     RGBColor saved;
     GetForeColor(&saved);
     FragmentBases bases;
     if (showBases_)
         ReadFragmentBases(bases);
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
-        const std::int32_t top = row * kRowHeight;
+        const std::int32_t top = row * rowHeight_;
         DrawRowTraces(row, top);
         RGBForeColor(&saved);
-        if (row == 0 && !ZoomText().empty()) {
+        // The zoom percentage only when the Chromatogram page asks for it.
+        if (row == 0 && LegacyPreferenceRecord().traceZoomShown && !ZoomText().empty()) {
             TextFont(kFontIDGeneva);
             TextSize(9);
             const std::string zoom = ZoomText();
-            const Rect box{SInt16(top + kRowHeight - 12), 1, SInt16(top + kRowHeight - 1), SInt16(3 + StringTextWidth(zoom))};
+            const Rect box{SInt16(top + rowHeight_ - 12), 1, SInt16(top + rowHeight_ - 1), SInt16(3 + StringTextWidth(zoom))};
             EraseRect(&box);
-            MoveTo(2, SInt16(top + kRowHeight - 3));
+            MoveTo(2, SInt16(top + rowHeight_ - 3));
             DrawStringText(zoom);
         }
         if (!showBases_)
@@ -148,16 +154,22 @@ void CWrappedABIPlot::DrawRowTraces(std::int32_t row, std::int32_t top)
 {
     // Every trace is drawn to one height whatever its instrument's units: the normaliser (its
     // tenth-highest called peak) reaches 75 pixels at 100%.
-    const double factor = TraceVerticalFactor(kRowHeight, trace_.normaliser, GetVerticalScale());
+    const double factor = TraceVerticalFactor(rowHeight_, trace_.normaliser, GetVerticalScale());
     const std::int32_t scale = GetHorizontalScale();
     const std::int32_t samples = SampleCount();
     const std::int32_t linearLeft = row * rowSamples_;
     const std::int32_t width = std::min(rowSamples_, GetLinearWidth() - linearLeft);
-    const std::int32_t baseline = top + kRowHeight - 1, bandTop = top + kTracePlotTracesTop;
+    const std::int32_t baseline = top + rowHeight_ - 1, bandTop = top + kTracePlotTracesTop;
     // The curve runs one step past each side of the visible span, so that its ends join the
     // neighbouring pixels drawn before.
     const std::int32_t firstH = std::max(0, (visibleLeft_ - scale) / scale * scale);
     const std::int32_t lastH = std::min(width, visibleRight_ + scale);
+    // In pattern mode the channels differ by pen width too (A 3, C 2, G 1, T 4), and A and T by a
+    // pen pattern, so that they can be told apart on paper without colour.
+    const bool patterned = LegacyPreferenceRecord().tracePatternMode;
+    static constexpr SInt16 kPatternPenWidths[4] = {3, 2, 1, 4};
+    static constexpr Pattern kAlternateRows{{0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}};
+    static constexpr Pattern kCheckers{{0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33}};
     // Drawn T, A, C, G, so that G's black lies on top of the others.
     for (const int colour : {3, 0, 1, 2}) {
         if (IsChannelHidden(colour))
@@ -166,6 +178,12 @@ void CWrappedABIPlot::DrawRowTraces(std::int32_t row, std::int32_t top)
         const std::vector<std::uint16_t>& values = trace_.channels[std::size_t(channel)];
         const std::int32_t shift = GetChannelShift(channel);
         ForeColor(TraceChannelColour(colour));
+        if (patterned) {
+            PenNormal(); // the solid pen again after A's or T's pattern
+            PenSize(kPatternPenWidths[colour], kPatternPenWidths[colour]);
+            if (colour == 0 || colour == 3)
+                PenPat(colour == 0 ? &kAlternateRows : &kCheckers);
+        }
         bool started = false;
         for (std::int32_t h = firstH; h < lastH; h += scale) {
             const std::int32_t linear = linearLeft + h;
@@ -180,6 +198,8 @@ void CWrappedABIPlot::DrawRowTraces(std::int32_t row, std::int32_t top)
                 LineTo(SInt16(h), v);
         }
     }
+    if (patterned)
+        PenNormal();
 }
 
 void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
@@ -219,7 +239,9 @@ void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
                          SInt16(std::min(right - linearLeft, rowSamples_))};
         PaintRect(&block);
     }
-    for (std::int32_t b = 0; b < letters; ++b) {
+    // The Chromatogram page may hide the called letters; the rule and the selection stay.
+    const bool lettersHidden = LegacyPreferenceRecord().traceCalledBasesHidden;
+    for (std::int32_t b = 0; b < letters && !lettersHidden; ++b) {
         if (!inRow(b) || !shown(b))
             continue;
         char letter = trace_.bases[std::size_t(b)];
@@ -352,11 +374,11 @@ bool CWrappedABIPlot::ShowFragmentBase(std::int32_t index)
     LongRect aperture;
     GetAperture(&aperture);
     const std::int32_t width = aperture.right - aperture.left, height = aperture.bottom - aperture.top;
-    const bool rowShown = row * kRowHeight >= top && (row + 1) * kRowHeight <= top + height;
+    const bool rowShown = row * rowHeight_ >= top && (row + 1) * rowHeight_ <= top + height;
     const bool columnShown = h >= left && h < left + width;
     if (rowShown && columnShown)
         return false;
-    const LongPoint position{rowShown ? top : row * kRowHeight, columnShown ? left : std::max(0, h - 5)};
+    const LongPoint position{rowShown ? top : row * rowHeight_, columnShown ? left : std::max(0, h - 5)};
     ScrollTo(&position, true);
     return true;
 }
@@ -364,15 +386,15 @@ bool CWrappedABIPlot::ShowFragmentBase(std::int32_t index)
 void CWrappedABIPlot::InvalidateFragmentSelection()
 {
     for (std::int32_t row = 0; row < CountRows(); ++row) {
-        const LongRect band{row * kRowHeight + kSelectionBandTop, 0, row * kRowHeight + kRule + 1, rowSamples_};
+        const LongRect band{row * rowHeight_ + kSelectionBandTop, 0, row * rowHeight_ + kRule + 1, rowSamples_};
         InvalidateLongRect(&band);
     }
 }
 
 void CWrappedABIPlot::DrawToTracePoint(LongPoint* point)
 {
-    const std::int32_t row = std::max<std::int32_t>(0, point->v / kRowHeight);
-    point->v -= row * kRowHeight;
+    const std::int32_t row = std::max<std::int32_t>(0, point->v / rowHeight_);
+    point->v -= row * rowHeight_;
     point->h = row * rowSamples_ + std::clamp<std::int32_t>(point->h, 0, rowSamples_ - 1);
 }
 
@@ -382,19 +404,19 @@ void CWrappedABIPlot::TraceToDrawRect(LongRect* rect)
     const std::int32_t left = std::clamp<std::int32_t>(rect->left, 0, linearRight);
     const std::int32_t right = std::clamp<std::int32_t>(rect->right, left, linearRight + 1);
     const std::int32_t firstRow = left / rowSamples_, lastRow = std::max(right - 1, left) / rowSamples_;
-    const std::int32_t top = std::clamp<std::int32_t>(rect->top, 0, kRowHeight);
-    const std::int32_t bottom = std::clamp<std::int32_t>(rect->bottom, top, kRowHeight);
+    const std::int32_t top = std::clamp<std::int32_t>(rect->top, 0, rowHeight_);
+    const std::int32_t bottom = std::clamp<std::int32_t>(rect->bottom, top, rowHeight_);
     if (firstRow == lastRow)
-        *rect = LongRect{firstRow * kRowHeight + top, left - firstRow * rowSamples_, firstRow * kRowHeight + bottom,
+        *rect = LongRect{firstRow * rowHeight_ + top, left - firstRow * rowSamples_, firstRow * rowHeight_ + bottom,
                          right - firstRow * rowSamples_};
     else
-        *rect = LongRect{firstRow * kRowHeight + top, 0, lastRow * kRowHeight + bottom, rowSamples_};
+        *rect = LongRect{firstRow * rowHeight_ + top, 0, lastRow * rowHeight_ + bottom, rowSamples_};
 }
 
 void CWrappedABIPlot::InvalidateCalledBaseSelection()
 {
     for (std::int32_t row = 0; row < CountRows(); ++row) {
-        const LongRect letters{row * kRowHeight + kCalledBandTop, 0, row * kRowHeight + kCalledBandBottom, rowSamples_};
+        const LongRect letters{row * rowHeight_ + kCalledBandTop, 0, row * rowHeight_ + kCalledBandBottom, rowSamples_};
         InvalidateLongRect(&letters);
     }
 }
@@ -402,14 +424,14 @@ void CWrappedABIPlot::InvalidateCalledBaseSelection()
 void CWrappedABIPlot::InvalidateTraces()
 {
     for (std::int32_t row = 0; row < CountRows(); ++row) {
-        const LongRect traces{row * kRowHeight + kTracePlotTracesTop, 0, (row + 1) * kRowHeight, rowSamples_};
+        const LongRect traces{row * rowHeight_ + kTracePlotTracesTop, 0, (row + 1) * rowHeight_, rowSamples_};
         InvalidateLongRect(&traces);
     }
 }
 
 void CWrappedABIPlot::GetTraceFrame(LongRect* frame)
 {
-    *frame = LongRect{0, 0, kRowHeight, GetLinearWidth()};
+    *frame = LongRect{0, 0, rowHeight_, GetLinearWidth()};
 }
 
 void CWrappedABIPlot::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight)
@@ -417,7 +439,7 @@ void CWrappedABIPlot::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHe
     if (printing_ && pageWidth >= 2 && screenRowWidth_ == 0) {
         screenRowWidth_ = rowSamples_;
         rowSamples_ = pageWidth;
-        const LongRect bounds{0, 0, CountRows() * kRowHeight, rowSamples_};
+        const LongRect bounds{0, 0, CountRows() * rowHeight_, rowSamples_};
         SetBounds(&bounds);
     }
     CABIPlot::DoPrint(printer, pageWidth, pageHeight);
@@ -436,7 +458,7 @@ std::uint8_t CWrappedABIPlot::Print(CPrinter* printer, bool withBases)
         if (screenRowWidth_ != 0) {
             rowSamples_ = screenRowWidth_;
             screenRowWidth_ = 0;
-            const LongRect bounds{0, 0, CountRows() * kRowHeight, rowSamples_};
+            const LongRect bounds{0, 0, CountRows() * rowHeight_, rowSamples_};
             SetBounds(&bounds);
         }
     };

@@ -24,9 +24,12 @@ class CPrinter;
 
 class CWrappedABIPlot : public CABIPlot {
 public:
-    // A row is as tall as a plot of the default trace size; the curves fill it below its top 32
-    // pixels, scaled by the trace's normaliser (TracePlotScale.h).
+    // A row is as tall as a plot of the trace size the preferences give when the plot is made
+    // (kRowHeight at the default size); the curves fill it below its top 32 pixels, scaled by the
+    // trace's normaliser (TracePlotScale.h), so a taller row draws taller curves.
     static constexpr SInt16 kRowHeight = CABIPlotHeight(kDefaultTraceSize);
+    static SInt16 RowHeightFromPreferences();
+    SInt16 GetRowHeight() const { return rowHeight_; }
     // Where the bands of a row are, from its top.
     static constexpr SInt16 kLabelBaseline = 9;
     static constexpr SInt16 kFragmentBaseline = 19;
@@ -117,6 +120,7 @@ private:
     void HighlightRowSelection(std::int32_t row, std::int32_t top, const FragmentBases& bases);
 
     Trace trace_;
+    SInt16 rowHeight_ = kRowHeight;
     std::int32_t rowSamples_;
     bool singleLine_ = false;
     // The horizontal span of the drawing being made (drawing coordinates).

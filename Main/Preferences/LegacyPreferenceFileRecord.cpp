@@ -315,6 +315,15 @@ void LegacyPreferenceFileRecord::PublishTo(LegacyPreferenceValues& values) const
     values.revertNBases = Byte(kHeterozygoteOptionB);
     values.heterozygoteRangeOnly = Byte(kHeterozygoteOptionC);
     values.revertAmbiguityOnly = Byte(kHeterozygoteOptionD);
+    values.traceSize = Int16(kChromatogramOptionF);
+    values.tracePatternMode = Int16(kChromatogramOptionA) != 0;
+    values.traceComplementColours = Int16(kChromatogramOptionC) == 0;
+    values.traceCalledBasesHidden = Int16(kChromatogramOptionD) != 0;
+    values.traceZoomShown = Int16(kChromatogramOptionE) != 0;
+    values.tracePlainLetters = Int16(kChromatogramOptionG) != 0;
+    values.traceHorizontalScale = Int16(kChromatogramOptionB) == 1 ? 1 : 2;
+    values.multiTraceColumns = Int16(kContigChromatogramMode);
+    values.multiTraceFollowHint = Int16(kContigChromatogramOption) != 0;
 }
 
 void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& values)
@@ -341,4 +350,15 @@ void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& value
     SetByte(kHeterozygoteOptionB, values.revertNBases);
     SetByte(kHeterozygoteOptionC, values.heterozygoteRangeOnly);
     SetByte(kHeterozygoteOptionD, values.revertAmbiguityOnly);
+    SetInt16(kChromatogramOptionF, values.traceSize);
+    SetInt16(kChromatogramOptionA, values.tracePatternMode ? 1 : 0);
+    SetInt16(kChromatogramOptionC, values.traceComplementColours ? 0 : 1);
+    SetInt16(kChromatogramOptionD, values.traceCalledBasesHidden ? 1 : 0);
+    SetInt16(kChromatogramOptionE, values.traceZoomShown ? 1 : 0);
+    SetInt16(kChromatogramOptionG, values.tracePlainLetters ? 1 : 0);
+    // The record's default 3 means two pixels per sample as 2 does; a 3 stays a 3.
+    if ((Int16(kChromatogramOptionB) == 1) != (values.traceHorizontalScale == 1))
+        SetInt16(kChromatogramOptionB, values.traceHorizontalScale == 1 ? 1 : 2);
+    SetInt16(kContigChromatogramMode, values.multiTraceColumns);
+    SetInt16(kContigChromatogramOption, values.multiTraceFollowHint ? 1 : 0);
 }

@@ -40,6 +40,19 @@ constexpr std::size_t kDefaultFeatureFlagB = 1124;
 constexpr std::size_t kLastPreferenceCategory = 1138;
 constexpr std::size_t kPreferencesWindowTopLeft = 1140; // vertical, then horizontal
 constexpr std::size_t kChromatogramOptionB = 1152;
+// The trace displays' options as the chromatogram pages use them: A pattern mode, B the
+// horizontal scale (1 one pixel per sample, else two), C complement colours off (0: on), D
+// called bases hidden, E the zoom percentage shown, F the trace size (1 to 4), G the plain letter
+// font; the contig chromatogram mode is the multi-trace columns (0 to 4) and its option the
+// following of the placement hint.
+constexpr std::size_t kChromatogramOptionA = 1148;
+constexpr std::size_t kContigChromatogramMode = 1150;
+constexpr std::size_t kContigChromatogramOption = 1154;
+constexpr std::size_t kChromatogramOptionC = 1156;
+constexpr std::size_t kChromatogramOptionD = 1226;
+constexpr std::size_t kChromatogramOptionE = 1228;
+constexpr std::size_t kChromatogramOptionF = 1364;
+constexpr std::size_t kChromatogramOptionG = 1366;
 constexpr std::size_t kReserved1166 = 1166;
 constexpr std::size_t kKeepReservedBlock = 1174;
 constexpr std::size_t kReservedBlock = 1176;

@@ -42,6 +42,21 @@ struct LegacyPreferenceValues {
     std::int16_t orfMinimumStartToStop = 100;
     std::int16_t orfMinimumStopToStop = 100;
     std::int16_t minimumOrfLength = 100;
+    // The trace displays: trace size 1 to 4 (plots 161, 108, 78 or 59 pixels high; anything else
+    // reads as 2), channels told apart by pen pattern too, complement colours of reversed traces
+    // (stored inverted in the record), called bases hidden, the zoom percentage shown, the plain
+    // letter font, the horizontal scale (1 one pixel per sample, 2 two), the multi-trace window's
+    // columns (1 to 4 give that many plus one, anything else one) and whether its plots follow
+    // its placement hint. Until a record is loaded, the record's own defaults.
+    std::int16_t traceSize = 0;
+    bool tracePatternMode = false;
+    bool traceComplementColours = true;
+    bool traceCalledBasesHidden = false;
+    bool traceZoomShown = false;
+    bool tracePlainLetters = false;
+    std::int16_t traceHorizontalScale = 2;
+    std::int16_t multiTraceColumns = 0;
+    bool multiTraceFollowHint = false;
 };
 
 constexpr std::size_t kLabelTextLimit = 19;

@@ -8,6 +8,7 @@
 #include "Main/Framework/CTextEnvirons.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/FrameworkUtilities.h"
+#include "Main/Preferences/ChromatogramPreferencePanes.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Preferences/PreferencePanes.h"
@@ -178,8 +179,11 @@ CPrefPane* MakePreferencePane(int category)
     switch (category) {
     case 1: return new CSettingsPane;
     case 2: return new CAutoSavePane;
+    case 3: return new ChromatogramPane;
+    case 4: return new ContigChromatogramPane;
     case 8: return new CLabelAndNamePane;
     case 11: return new CSoundPane;
+    case 12: return new OrfPane;
     case 14: return new CConfidencePane;
     case 15: return new ContigPane;
     default: return nullptr;

@@ -8,10 +8,12 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CTask.h"
+#include "Main/SequenceEditor/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/SequenceEditor/SequenceEditCommands.h"
 #include "Main/Translation/GeneticCode.h"
 #include "Main/Translation/Translate.h"
+#include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Quickdraw.h"
@@ -244,8 +246,41 @@ std::int32_t CEdna::GetSelectionEnd() const
     return std::clamp(item_->GetSelectionEnd(), GetSelectionStart(), Length());
 }
 
+void CEdna::ShowCaretSteadily()
+{
+    caretShown_ = true;
+    lastBlink_ = TickCount();
+}
+
+void CEdna::InvalidateCaret()
+{
+    const std::int32_t start = GetSelectionStart();
+    if (start != GetSelectionEnd())
+        return;
+    Prepare();
+    const Rect at = LetterRect(start);
+    const Rect line{at.top, SInt16(at.left - 1), at.bottom, at.left};
+    InvalRect(&line);
+}
+
+void CEdna::Idle(long* maxSleep)
+{
+    CPane::Idle(maxSleep);
+    if (GetSelectionStart() != GetSelectionEnd() || !IsVisible())
+        return;
+    const UInt32 now = TickCount();
+    if (now - lastBlink_ >= kCaretBlinkTicks) {
+        caretShown_ = !caretShown_;
+        lastBlink_ = now;
+        InvalidateCaret();
+    }
+    if (maxSleep)
+        *maxSleep = std::min<long>(*maxSleep, long(kCaretBlinkTicks - (now - lastBlink_)));
+}
+
 void CEdna::SelectRange(std::int32_t start, std::int32_t end)
 {
+    ShowCaretSteadily();
     const std::int32_t length = Length();
     item_->SetSelection(std::clamp(std::min(start, end), 0, length), std::clamp(std::max(start, end), 0, length));
     RevealRow(GetSelectionStart() / std::max<std::int16_t>(basesPerLine_, 1));
@@ -395,7 +430,9 @@ void CEdna::Draw(const Rect* area)
     }
     const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
     if (start == end) {
-        // The caret, one pixel left of the letter at the insertion point.
+        // The caret, one pixel left of the letter at the insertion point, in its drawn phase.
+        if (!caretShown_)
+            return;
         const Rect at = LetterRect(start);
         MoveTo(SInt16(at.left - 1), at.top);
         LineTo(SInt16(at.left - 1), SInt16(at.bottom - 1));
@@ -442,6 +479,7 @@ void CEdna::PostTask(CTask* task)
 
 void CEdna::TypeKey(std::uint8_t key, std::uint8_t code)
 {
+    ShowCaretSteadily();
     // A key continues the burst while the burst is still the Undo step and nothing was selected
     // in between; any other state starts a new one.
     const bool continuing = typing_ && gApplication && gApplication->GetUndoTask() == typing_ && !typing_->IsUndone() &&
@@ -466,6 +504,89 @@ void CEdna::TypeKey(std::uint8_t key, std::uint8_t code)
     UpdateEdnaDoc();
 }
 
+namespace {
+
+std::int32_t ArrowStep(EventModifiers modifiers)
+{
+    const bool option = (modifiers & optionKey) != 0, control = (modifiers & controlKey) != 0;
+    return option && control ? 9 : option || control ? 3 : 1;
+}
+
+} // namespace
+
+void CEdna::MoveSelectionByKey(std::uint8_t arrow, EventModifiers modifiers)
+{
+    const std::int32_t n = std::max<std::int16_t>(basesPerLine_, 1), length = Length(), step = ArrowStep(modifiers);
+    const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
+    const bool empty = start == end;
+    std::int32_t at = start;
+    switch (arrow) {
+    case kLeftArrowCharCode:
+        if (!empty)
+            break;
+        if (start == 0)
+            return SysBeep(1);
+        at = std::max(start - step, 0);
+        break;
+    case kRightArrowCharCode:
+        if (!empty) {
+            at = end;
+            break;
+        }
+        if (end >= length)
+            return SysBeep(1);
+        at = std::min(start + step, length);
+        break;
+    case kUpArrowCharCode:
+        if (start >= n)
+            at = start - n;
+        else if (empty)
+            return SysBeep(1);
+        break;
+    default: // down
+        if (end > length - n) {
+            if (empty)
+                return SysBeep(1);
+            at = end;
+        } else {
+            at = end + n;
+        }
+        break;
+    }
+    SelectRange(at, at);
+}
+
+void CEdna::ExtendSelectionByKey(std::uint8_t arrow, EventModifiers modifiers)
+{
+    const std::int32_t n = std::max<std::int16_t>(basesPerLine_, 1), length = Length(), step = ArrowStep(modifiers);
+    std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
+    switch (arrow) {
+    case kLeftArrowCharCode:
+        if (start == 0)
+            return SysBeep(1);
+        start = std::max(start - step, 0);
+        break;
+    case kRightArrowCharCode:
+        if (end >= length)
+            return SysBeep(1);
+        end = std::min(end + step, length);
+        break;
+    case kUpArrowCharCode: start = start < n ? 0 : start - n; break;
+    default: // down: to the end of the text when no whole line is left below
+        if (end + n > length) {
+            if (length % n >= end % n)
+                return SysBeep(1);
+            end = length;
+        } else {
+            end += n;
+        }
+        break;
+    }
+    SelectRange(start, end);
+    // The end that moved stays in view.
+    RevealRow((arrow == kLeftArrowCharCode || arrow == kUpArrowCharCode ? start : end) / n);
+}
+
 void CEdna::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
     const EventModifiers modifiers = event ? event->modifiers : 0;
@@ -474,12 +595,26 @@ void CEdna::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* eve
         CPane::HandleKeyDown(character, keyCode, event);
         return;
     }
-    if (key == kLeftArrowCharCode || key == kRightArrowCharCode) {
-        const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
-        std::int32_t at = key == kLeftArrowCharCode ? (start == end ? start - 1 : start) : (start == end ? end + 1 : end);
-        at = std::clamp(at, 0, Length());
+    if (key >= kLeftArrowCharCode && key <= kDownArrowCharCode) {
         typing_ = nullptr;
-        SelectRange(at, at);
+        if (modifiers & shiftKey)
+            ExtendSelectionByKey(key, modifiers);
+        else
+            MoveSelectionByKey(key, modifiers);
+        return;
+    }
+    if (keyCode == kHomeKeyCode || keyCode == kEndKeyCode || keyCode == kPageUpKeyCode || keyCode == kPageDownKeyCode) {
+        const std::int32_t lastRow = Length() / std::max<std::int16_t>(basesPerLine_, 1);
+        auto* stepped = dynamic_cast<CDiscreteScrollPane*>(GetScrollPane());
+        if (stepped && (keyCode == kHomeKeyCode || keyCode == kEndKeyCode))
+            // To the bar's ends: the last page full, as the bar shows it.
+            stepped->ScrollBySteps(0, (keyCode == kHomeKeyCode ? 0 : stepped->GetVerticalMaximum()) - firstVisible_.v);
+        else if (stepped)
+            stepped->DoVerticalScroll(keyCode == kPageUpKeyCode ? CDiscreteScrollPane::kPageTowardsStart : CDiscreteScrollPane::kPageTowardsEnd);
+        else
+            RevealRow(keyCode == kHomeKeyCode || keyCode == kPageUpKeyCode ? 0 : lastRow);
+        if (stepped)
+            stepped->UpdateThumbs();
         return;
     }
     if (key == kBackspaceCharCode || key == kDeleteCharCode) {

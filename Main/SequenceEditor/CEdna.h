@@ -2,7 +2,8 @@
 // as formatted cells (CCellsFormatted: bases per line, groups, line spacing, case and font from
 // the preferences and the window's ruler), each line's first base number in the left margin, with
 // the item's selection (its selected range, end exclusive) shown inverted, or a caret when it is
-// empty. Under the bases a row may show the complementary strand or a translation in one or all
+// empty; the caret blinks while the pane has the keys, and shows steadily again after every
+// selection change and key. Under the bases a row may show the complementary strand or a translation in one or all
 // three forward frames, as the display mode says. While it lives it is the item's text pane in
 // the window link.
 //
@@ -80,6 +81,17 @@ public:
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
     void HandleCommand(long command) override;
     void EnableCommands() override;
+    // Blinks the caret every kCaretBlinkTicks while the selection is empty; asks to be called
+    // again by the next blink.
+    void Idle(long* maxSleep) override;
+    static constexpr UInt32 kCaretBlinkTicks = 32;
+    // The arrows move the caret by a base or a line (by 3 with Option or Control, 9 with both; a
+    // selection collapses to its start or end first); with Shift they extend the selection. At the
+    // sequence's ends they beep. Home, End, Page Up and Page Down only scroll.
+    void MoveSelectionByKey(std::uint8_t arrow, EventModifiers modifiers);
+    void ExtendSelectionByKey(std::uint8_t arrow, EventModifiers modifiers);
+    static constexpr std::uint8_t kHomeKeyCode = 115, kPageUpKeyCode = 116, kEndKeyCode = 119, kPageDownKeyCode = 121;
+    bool IsCaretShown() const { return caretShown_; }
 
     // The base boundary nearest to a point of the pane's drawing (0 to the length).
     std::int32_t IndexAtPoint(Point drawingPoint) const;
@@ -126,4 +138,9 @@ private:
     std::uint16_t paneFlags_ = 0;
     CTask* lastTask_ = nullptr;
     CTypingTask* typing_ = nullptr;
+    // Whether the blinking caret is in its drawn phase, and when it last changed.
+    bool caretShown_ = true;
+    UInt32 lastBlink_ = 0;
+    void ShowCaretSteadily();
+    void InvalidateCaret();
 };

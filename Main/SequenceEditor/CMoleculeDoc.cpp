@@ -10,6 +10,9 @@
 #include "Main/Reports/FrequencyReports.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Translation/AminoAcidQuery.h"
+#include "Main/Translation/ItemNameSearch.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/UIExtensions/SettingDialogs.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Platform/UI/Quickdraw.h"
@@ -31,6 +34,9 @@
 #include <vector>
 
 namespace {
+
+// 'STR#' 4004 item 7 names the search that failed.
+constexpr std::int16_t kSearchFailedList = 4004, kSearchFailedItem = 7;
 
 bool ShiftHeld()
 {
@@ -102,8 +108,15 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     header_ = new CEdnaHeaderPane;
     header_->InitEdnaHeaderPane(window_, this, &GetItem(), nullptr, 0, 0);
     SetMainPane(edna_);
+    // The bases take the keys whenever the window comes to the front, before any click: a new
+    // window, and one coming back from a dialog, used to leave typed letters to the document,
+    // which dropped them.
+    SetRememberedTarget(edna_);
     // Every change but the window's own closing notice shows at once.
     subscription_ = GetItemWindows().Subscribe(this, [this](std::int32_t code, const ChangeNotice&) {
+        // A renamed item retitles its window (the header shows the name too).
+        if (code == ChangeCode::kRenamed && window_ && IsItemAttached())
+            window_->SetTitleFromCString(GetItem().GetName().substr(0, 255).c_str());
         if (code != ChangeCode::kClosing)
             ReloadItem();
     });
@@ -242,7 +255,25 @@ void CMoleculeDoc::HandleCommand(long command)
         if (IsItemAttached())
             GoToBases();
         return;
+    case cmdFindBases:
+        if (IsItemAttached())
+            OpenFindDialog();
+        return;
+    case cmdReverseComplement:
+    case cmdRestoreStoredStrand:
+        if (!MayReorient() || (command == cmdRestoreStoredStrand && !item.GetData()->IsComplemented()))
+            return;
+        item.ReverseComplement(*CAmbiguityMgr::Instance());
+        item.Touch(this);
+        ReloadItem();
+        RefreshHeader();
+        return;
+    case cmdFindAgain:
+        if (IsItemAttached() && LastFindDialogKind() != 0)
+            FindAgain();
+        return;
     case cmdFindAminoAcids: {
+        LastFindDialogKind() = 2;
         // The last query and frames come from the preferences and go back there however the
         // dialog ended.
         CentralizedPreferenceManager& preferences = ThePreferenceTable();
@@ -266,6 +297,14 @@ void CMoleculeDoc::HandleCommand(long command)
         return;
     }
     CItemDocument::HandleCommand(command);
+}
+
+bool CMoleculeDoc::MayReorient()
+{
+    if (!IsItemAttached())
+        return false;
+    CPersistentAlignment* parent = GetItem().GetParent();
+    return !(parent && parent->IsContig());
 }
 
 void CMoleculeDoc::ShowExperimentalData()
@@ -316,25 +355,90 @@ void CMoleculeDoc::GoToBases()
         item.SetSelection(low, high + 1);
 }
 
-bool CMoleculeDoc::FindItem(long mode, long kind, const std::string& query)
+bool CMoleculeDoc::FindItem(long mode, long kind, const std::string& query) { return FindNext(mode, kind, query); }
+
+bool CMoleculeDoc::FindNext(long mode, long kind, const std::string& pattern)
 {
-    if (!IsItemAttached())
+    if (!IsItemAttached() || pattern.empty())
         return false;
     CPersistentAlignment& item = GetItem();
-    const std::vector<std::uint8_t> codes = item.GetData()->GetKeptBases();
-    const std::vector<AminoAcidMatch> matches = FindAminoAcids(codes.data(), codes.size(), query, kind == kSixFrames);
-    const std::int32_t from = mode == kFromStart ? 0 : item.GetSelectionStart() + 1;
-    const AminoAcidMatch* best = nullptr;
-    for (const AminoAcidMatch& match : matches)
-        if (match.firstBase >= from && (!best || match.firstBase < best->firstBase))
-            best = &match;
-    if (!best)
+    const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+    const std::int32_t length = item.GetData()->GetStoredLength(false);
+    const std::int32_t from = mode == ItemSearch::kFindNext ? std::max(start + (start != end ? 1 : 0), 0) : 0;
+    if (kind == kThreeFrames || kind == kSixFrames) {
+        const std::vector<std::uint8_t> codes = item.GetData()->GetKeptBases();
+        const std::vector<AminoAcidMatch> matches = FindAminoAcids(codes.data(), codes.size(), pattern, kind == kSixFrames);
+        const AminoAcidMatch* best = nullptr;
+        for (const AminoAcidMatch& match : matches)
+            if (match.firstBase >= from && (!best || match.firstBase < best->firstBase))
+                best = &match;
+        if (!best)
+            return false;
+        SelectAndShowRange(best->firstBase, best->lastBase + 1);
+        return true;
+    }
+    if (kind != ItemSearch::kBasesTyped && kind != ItemSearch::kBasesByPattern && kind != ItemSearch::kBasesSharingAny)
         return false;
-    if (edna_)
-        edna_->SelectRange(best->firstBase, best->lastBase + 1);
+    // The dialog's fields hold at most 50 letters, Find Again at most 255.
+    std::vector<std::uint8_t> codes(pattern.begin(), pattern.begin() + std::ptrdiff_t(std::min<std::size_t>(pattern.size(), 255)));
+    const std::int32_t count = std::int32_t(codes.size());
+    if (from >= length || count > length - from)
+        return false;
+    (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), count);
+    std::int32_t found = -1;
+    if (kind == ItemSearch::kBasesSharingAny)
+        found = item.FindPatternInRange(codes.data(), count, from, length - from);
+    else if (kind == ItemSearch::kBasesByPattern)
+        found = item.FindPattern(codes.data(), count, from, length - from);
     else
-        item.SetSelection(best->firstBase, best->lastBase + 1);
+        found = item.FindMotif(codes.data(), count, from, length - from, 63);
+    if (found < 0)
+        return false;
+    SelectAndShowRange(found, found + count);
     return true;
+}
+
+void CMoleculeDoc::SelectAndShowRange(std::int32_t first, std::int32_t end)
+{
+    CPersistentAlignment& item = GetItem();
+    if (edna_)
+        edna_->SelectRange(first, end);
+    else
+        item.SetSelection(first, end);
+    if (auto* trace = dynamic_cast<CTraceDoc*>(item.Windows().GetTraceWindow()))
+        trace->ShowRange(first, std::max(first, end - 1));
+}
+
+void CMoleculeDoc::OpenFindDialog()
+{
+    LastFindDialogKind() = 1;
+    try {
+        CFindSeqDialog dialog;
+        dialog.InitFindSeqDialog(gApplication, this, 0, window_ ? window_->GetMacWindow() : nullptr);
+        (void)dialog.RunDialog();
+    } catch (const std::exception& failure) {
+        (void)ReportException(&failure, kSearchFailedList, kSearchFailedItem);
+    }
+}
+
+void CMoleculeDoc::FindAgain()
+{
+    try {
+        if (LastFindDialogKind() == 1) {
+            (void)FindBasesAgain(*this, window_ ? window_->GetMacWindow() : nullptr);
+            return;
+        }
+        // The amino acid dialog's last query and frames are in the preferences.
+        CentralizedPreferenceManager& preferences = ThePreferenceTable();
+        const std::string query = preferences.GetString("LastFindAminoAcidQuery");
+        const long frames = preferences.GetInteger("LastFindAminoAcidFrames") != 0 ? kSixFrames : kThreeFrames;
+        if (!FindNext(ItemSearch::kFindNext, frames, query)) {
+            PositionDialogResource(FOUR_CHAR_CODE("ALRT"), kNothingAfterAlert, window_ ? window_->GetMacWindow() : nullptr, 2);
+            (void)Alert(kNothingAfterAlert, nullptr);
+        }
+    } catch (const std::exception& failure) {
+        (void)ReportException(&failure, kSearchFailedList, kSearchFailedItem);
+    }
 }
 
 void CMoleculeDoc::ShowFrequencyReport(bool histogram)
@@ -354,6 +458,14 @@ void CMoleculeDoc::EnableCommands()
     gBartender->EnableCommand(cmdShowExperimentalData);
     gBartender->EnableCommand(cmdGoToBases);
     gBartender->EnableCommand(cmdFindAminoAcids);
+    gBartender->EnableCommand(cmdFindBases);
+    if (MayReorient()) {
+        gBartender->EnableCommand(cmdReverseComplement);
+        if (GetItem().GetData()->IsComplemented())
+            gBartender->EnableCommand(cmdRestoreStoredStrand);
+    }
+    if (LastFindDialogKind() != 0)
+        gBartender->EnableCommand(cmdFindAgain);
     gBartender->EnableCommand(cmdFrequencyHistogram);
     gBartender->EnableCommand(cmdBaseFrequencyReport);
     if (IsItemAttached()) {

@@ -6,11 +6,13 @@
 // selection; a low-confidence search without confidence thresholds asks for them (alert 2910). It carries a mark (with bit 2 of its pane's flags)
 // for fragments opened from a contig, and a flag that keeps it open when its item closes its
 // windows. Its last frame stays with the item when it closes. Command-Up Arrow opens the editor of
-// the item's parent, or brings it forward.
+// the item's parent, or brings it forward. Find Bases (15556) finds a typed pattern after the
+// selection or from the first base; Find Again (15575) repeats the last find dialog's search.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
 #include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
+#include "Main/Translation/Dialogs/FindSeqDialog.h"
 
 #include <cstdint>
 
@@ -18,7 +20,7 @@ class CCellsRulerPane;
 class CEdnaHeaderPane;
 class CEdna;
 
-class CMoleculeDoc : public CItemDocument, public AminoAcidSearchTarget {
+class CMoleculeDoc : public CItemDocument, public AminoAcidSearchTarget, public BaseFindTarget {
 public:
     static constexpr long cmdSelectAllBases = 10000, cmdSelectNoBases = 10001, cmdSelectFromFirst = 15136,
                           cmdSelectToLast = 15137, cmdNextOrf = 15557, cmdNextAmbiguity = 15558, cmdNextEdited = 15560,
@@ -33,6 +35,20 @@ public:
     // or six frames) that starts first, from the item's start or after the selection's first base;
     // it is selected.
     bool FindItem(long mode, long kind, const std::string& query) override;
+    // The find bases dialog's search: FindNext with the letters.
+    bool FindBases(long kind, long searchMode, const std::string& letters) override { return FindNext(kind, searchMode, letters); }
+    // Mode 'Find' searches from the first base, 'Next' from the selection's first base (plus one
+    // when bases are selected). Kinds 'Text' (letters as typed), 'Base' (ambiguity codes of the
+    // pattern as patterns) and 'Ambi' (any shared base) find the letters, at most 255, in the
+    // bases; 'Amn3' and 'Amn6' find amino acids in three or six reading frames. A match is
+    // selected and shown (also in the item's trace window); true then. An unknown kind, an empty
+    // pattern or no match: false, and the selection stays.
+    bool FindNext(long mode, long kind, const std::string& pattern);
+    static constexpr long cmdFindBases = 15556, cmdFindAgain = 15575;
+    // Reverse-complement the item (15000), or only when it is stored complemented (15002, back
+    // to its stored strand); not for a read inside a contig, whose strand the contig decides.
+    static constexpr long cmdReverseComplement = 15000, cmdRestoreStoredStrand = 15002;
+    bool MayReorient();
     // Go to a typed base range (the go-to dialog).
     static constexpr long cmdGoToBases = 15110;
     // The find amino acids dialog over the item's translation.
@@ -80,6 +96,12 @@ private:
     // The go-to dialog with the selection's first and last positions; OK selects the typed range
     // (one field alone: that position), from the smaller position to the larger.
     void GoToBases();
+    // The find bases dialog over this window (15556).
+    void OpenFindDialog();
+    // Repeats the search of the last find dialog (15575): the bases or the amino acids.
+    void FindAgain();
+    // Selects [first, end) through the pane and shows it here and in the item's trace window.
+    void SelectAndShowRange(std::int32_t first, std::int32_t end);
     // Selects [p, p + 1) and shows it.
     void ShowBase(std::int32_t position);
     // Runs a search command (a forward one reversed with Shift held); false when it is not one.

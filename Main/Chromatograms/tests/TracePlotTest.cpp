@@ -17,10 +17,12 @@
 #include "Platform/Events.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Main/Preferences/LegacyPreferences.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -358,9 +360,11 @@ TEST_F(TracePlot, ShiftedAndReversedTracesAsDrawn)
         if (c.reversed)
             item->GetData()->SetComplementedFlag(1);
         TraceSettingsOf(*item).shifts[3] = c.tShift;
+        // The Chromatogram preferences page's choice, read when the window shows the trace.
+        LegacyPreferenceRecord().traceComplementColours = c.complementColours;
         CWrappedABIPlot* plot = TraceWindowPlot(*item);
+        LegacyPreferenceRecord().traceComplementColours = true;
         ASSERT_NE(plot, nullptr) << c.name;
-        plot->SetComplementColours(c.complementColours);
         LongRect rowRect{0, 0, CWrappedABIPlot::kRowHeight, 16};
         Rect row;
         plot->FrameToGlobalRect(&rowRect, &row);
@@ -372,6 +376,127 @@ TEST_F(TracePlot, ShiftedAndReversedTracesAsDrawn)
         EXPECT_LT(peak.second, row.bottom - 30) << c.name;
         item->Windows().GetTraceWindow()->CloseWindow(item->Windows().GetTraceWindow()->GetWindow());
     }
+    Platform::SetScreenCanvas(nullptr);
+}
+
+// The Chromatogram preferences page's trace height: a trace window made after the choice has rows
+// of that height, and its curves fill them, a peak standing (height - 31) / 77 times as tall as at
+// the medium size; an unknown size is the medium one.
+TEST_F(TracePlot, TheTraceHeightPreferenceSizesTheRowsAndTheCurves)
+{
+    Platform::RecordingCanvas screen;
+    Platform::SetScreenCanvas(&screen);
+    const struct {
+        std::int16_t size;
+        SInt16 rowHeight;
+    } cases[] = {{2, 108}, {1, 161}, {3, 78}, {4, 59}, {7, 108}};
+    std::int32_t mediumPeak = 0;
+    for (const auto& c : cases) {
+        LegacyPreferenceRecord().traceSize = c.size;
+        Item item = ChromatogramItem("TAAA");
+        CWrappedABIPlot* plot = TraceWindowPlot(*item);
+        LegacyPreferenceRecord().traceSize = 0;
+        ASSERT_NE(plot, nullptr) << c.size;
+        EXPECT_EQ(plot->GetRowHeight(), c.rowHeight) << c.size;
+        LongRect bounds;
+        plot->GetBounds(&bounds);
+        EXPECT_EQ(bounds.bottom - bounds.top, c.rowHeight) << "one row" << c.size;
+        LongRect rowRect{0, 0, c.rowHeight, 16};
+        Rect row;
+        plot->FrameToGlobalRect(&rowRect, &row);
+        screen.clear();
+        const Rect everything{-32000, -32000, 32000, 32000};
+        plot->DrawNow(&everything);
+        const std::int32_t peak = row.bottom - 1 - Peak(screen, redColor, row).second;
+        if (c.size == 2)
+            mediumPeak = peak;
+        ASSERT_GT(mediumPeak, 0);
+        EXPECT_NEAR(double(peak), mediumPeak * (c.rowHeight - 31) / 77.0, 2.0) << c.size;
+        item->Windows().GetTraceWindow()->CloseWindow(item->Windows().GetTraceWindow()->GetWindow());
+    }
+    Platform::SetScreenCanvas(nullptr);
+}
+
+// The Chromatogram page's switches as the trace window draws them: the zoom percentage shows only
+// when asked for (and never at 100%), and hidden called bases leave their band empty.
+TEST_F(TracePlot, TheZoomAndCalledBasePreferencesAsDrawn)
+{
+    Platform::RecordingCanvas screen;
+    Platform::SetScreenCanvas(&screen);
+    LegacyPreferenceValues& preferences = LegacyPreferenceRecord();
+    const struct {
+        bool zoomShown, lettersHidden;
+        std::int16_t verticalScale;
+        bool zoomDrawn, lettersDrawn;
+    } cases[] = {
+        {false, false, 8, false, true},
+        {true, false, 8, true, true},
+        {true, false, 16, false, true},
+        {false, true, 8, false, false},
+    };
+    for (const auto& c : cases) {
+        Item item = ChromatogramItem("ACGTTGCA");
+        preferences.traceZoomShown = c.zoomShown;
+        preferences.traceCalledBasesHidden = c.lettersHidden;
+        CWrappedABIPlot* plot = TraceWindowPlot(*item);
+        ASSERT_NE(plot, nullptr);
+        plot->SetVerticalScale(c.verticalScale);
+        screen.clear();
+        const Rect everything{-32000, -32000, 32000, 32000};
+        plot->DrawNow(&everything);
+        const std::vector<std::string> texts = screen.texts();
+        const bool zoom = std::find(texts.begin(), texts.end(), "200%") != texts.end();
+        EXPECT_EQ(zoom, c.zoomDrawn) << c.zoomShown << c.lettersHidden << c.verticalScale;
+        std::size_t letters = 0;
+        for (const Platform::DrawOp& op : screen.ops)
+            letters += op.kind == Platform::DrawKind::Text && op.size == 12; // the called letters, not the 9-point ones
+        EXPECT_EQ(letters >= 8, c.lettersDrawn) << c.zoomShown << c.lettersHidden << c.verticalScale;
+        item->Windows().GetTraceWindow()->CloseWindow(item->Windows().GetTraceWindow()->GetWindow());
+    }
+    preferences.traceZoomShown = false;
+    preferences.traceCalledBasesHidden = false;
+    Platform::SetScreenCanvas(nullptr);
+}
+
+// Pattern mode (the Chromatogram page's "By colour and line"): each channel's curve takes its own
+// pen width, A 3, C 2, G 1 and T 4, and A and T a pen pattern; otherwise every pen is 1 wide and
+// solid.
+TEST_F(TracePlot, PatternModeGivesEachChannelItsPen)
+{
+    Platform::RecordingCanvas screen;
+    Platform::SetScreenCanvas(&screen);
+    const long colours[4] = {greenColor, blueColor, blackColor, redColor};
+    for (const bool patterned : {false, true}) {
+        LegacyPreferenceRecord().tracePatternMode = patterned;
+        Item item = ChromatogramItem("ACGTTGCA");
+        CWrappedABIPlot* plot = TraceWindowPlot(*item);
+        ASSERT_NE(plot, nullptr);
+        screen.clear();
+        const Rect everything{-32000, -32000, 32000, 32000};
+        plot->DrawNow(&everything);
+        for (int channel = 0; channel < 4; ++channel) {
+            RGBColor saved, wanted;
+            GetForeColor(&saved);
+            ForeColor(colours[channel]);
+            GetForeColor(&wanted);
+            RGBForeColor(&saved);
+            const SInt16 width = patterned ? std::array<SInt16, 4>{3, 2, 1, 4}[std::size_t(channel)] : 1;
+            const bool solidWanted = !patterned || channel == 1 || channel == 2;
+            std::size_t curves = 0, wrong = 0;
+            for (const Platform::DrawOp& op : screen.ops) {
+                if (op.kind != Platform::DrawKind::Line || op.fore.red != wanted.red || op.fore.green != wanted.green ||
+                    op.fore.blue != wanted.blue || op.from.v == op.to.v)
+                    continue;
+                ++curves;
+                const bool solid = std::all_of(std::begin(op.pattern.pat), std::end(op.pattern.pat), [](UInt8 b) { return b == 0xFF; });
+                wrong += op.penSize.h != width || op.penSize.v != width || solid != solidWanted;
+            }
+            EXPECT_GT(curves, 0u) << "channel " << channel;
+            EXPECT_EQ(wrong, 0u) << "channel " << channel << (patterned ? " in pattern mode" : "");
+        }
+        item->Windows().GetTraceWindow()->CloseWindow(item->Windows().GetTraceWindow()->GetWindow());
+    }
+    LegacyPreferenceRecord().tracePatternMode = false;
     Platform::SetScreenCanvas(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/ChromatogramPreferencePanes.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
@@ -241,7 +242,7 @@ TEST_F(PreferencesDialog, ContextAndRememberedCategory)
     EXPECT_EQ(ChooseCategoryByContext(), 9);
     PreferenceHooks().lastMenuCommand = [] { return 15557L; };
     EXPECT_EQ(Dialog()->CurrentCategory(), 12) << "Start-Stop";
-    EXPECT_EQ(Dialog()->CurrentPane(), nullptr) << "its page belongs to another part of the program";
+    EXPECT_NE(dynamic_cast<OrfPane*>(Dialog()->CurrentPane()), nullptr) << "the open reading frames' page";
     (void)Dialog()->RequestClose(false);
     PreferenceHooks().lastMenuCommand = nullptr;
     PreferenceHooks().frontWindowCategory = [] { return std::int16_t(10); };
@@ -613,3 +614,168 @@ TEST_F(PreferencesDialog, ContigPageFontSizesOrderAndTheOpenEditors)
 }
 
 } // namespace
+
+namespace {
+
+// A press and release on the middle of a page item, through the event queue and the loop.
+void ClickItem(CApplication& application, CPrefPane& page, std::int32_t item)
+{
+    auto* pane = dynamic_cast<CPane*>(page.FindSubviewByID(item));
+    ASSERT_NE(pane, nullptr) << item;
+    LongRect frame;
+    pane->GetFrame(&frame);
+    LongRect spot{frame.top + 8, frame.left + 8, frame.top + 9, frame.left + 9};
+    Rect global;
+    pane->FrameToGlobalRect(&spot, &global);
+    for (const EventKind kind : {mouseDown, mouseUp}) {
+        EventRecord event{};
+        event.what = kind;
+        event.where = Point{global.top, global.left};
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    }
+    for (int step = 0; step < 20; ++step)
+        application.ProcessOneEvent();
+}
+
+// The commands a page sends up the chain.
+class CommandRecorder : public CBureaucrat {
+public:
+    void HandleCommand(long command) override { commands.push_back(command); }
+    std::vector<long> commands;
+};
+
+} // namespace
+
+// The Chromatogram page clicked as a person clicks it: a stored trace size of 7 shows as the
+// medium height and is kept as 2; each click stores its choice at once, in the values the plots
+// read and in the record, which a save and a load keep.
+TEST_F(PreferencesDialog, ChromatogramPageStoresEachClick)
+{
+    Record().SetInt16(kChromatogramOptionF, 7);
+    Record().SetInt16(kChromatogramOptionB, 1);
+    Record().SetInt16(kChromatogramOptionC, 0);
+    ThePreferenceManager()->PublishValues();
+    CPrefPane::Preferences().SetFlag(ContigChromatogramPane::kCompressKey, false);
+    CPreferenceDlg* dialog = Dialog();
+    dialog->GetWindow()->Show();
+    dialog->GetWindow()->Select();
+    ChooseRow(10); // Chromatogram
+    auto* page = dynamic_cast<ChromatogramPane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    Screenshot("preferences-chromatogram");
+    EXPECT_EQ(page->ItemAs<RadioGroupBox>(ChromatogramPane::kSizeGroup)->GetSelectedId(), ChromatogramPane::kSizeMedium);
+    EXPECT_EQ(Record().Int16(kChromatogramOptionF), 2);
+    EXPECT_EQ(page->ItemAs<RadioGroupBox>(ChromatogramPane::kScaleGroup)->GetSelectedId(), ChromatogramPane::kOnePixel);
+    EXPECT_EQ(page->ItemAs<CControl>(ChromatogramPane::kComplementBox)->GetValue(), 1) << "0 in the record means on";
+
+    const struct {
+        std::int32_t item;
+        std::size_t offset;
+        std::int16_t stored;
+    } clicks[] = {
+        {ChromatogramPane::kSizeSmallest, kChromatogramOptionF, 4},
+        {ChromatogramPane::kSizeLarge, kChromatogramOptionF, 1},
+        {ChromatogramPane::kColourAndPattern, kChromatogramOptionA, 1},
+        {ChromatogramPane::kComplementBox, kChromatogramOptionC, 1},
+        {ChromatogramPane::kHideCalledBox, kChromatogramOptionD, 1},
+        {ChromatogramPane::kZoomBox, kChromatogramOptionE, 1},
+        {ChromatogramPane::kPlainLettersBox, kChromatogramOptionG, 1},
+        {ChromatogramPane::kTwoPixels, kChromatogramOptionB, 2},
+    };
+    for (const auto& click : clicks) {
+        ClickItem(*app, *page, click.item);
+        EXPECT_EQ(Record().Int16(click.offset), click.stored) << "item " << click.item;
+    }
+    const LegacyPreferenceValues& values = LegacyPreferenceRecord();
+    EXPECT_EQ(values.traceSize, 1);
+    EXPECT_TRUE(values.tracePatternMode);
+    EXPECT_FALSE(values.traceComplementColours);
+    EXPECT_TRUE(values.traceCalledBasesHidden && values.traceZoomShown && values.tracePlainLetters);
+    EXPECT_EQ(values.traceHorizontalScale, 2);
+
+    (void)dialog->RequestClose(false);
+    ThePreferenceManager()->Save();
+    CPreferenceMgr reread(folder.string());
+    EXPECT_TRUE(reread.LoadMessage().empty()) << reread.LoadMessage();
+    for (const auto& click : clicks)
+        if (click.item != ChromatogramPane::kSizeSmallest)
+            EXPECT_EQ(reread.Record().Int16(click.offset), click.stored) << "item " << click.item;
+}
+
+// Compressed SCF traces need two pixels per sample: with compression on, the Chromatogram page
+// shows two pixels, closed, and stores 2; with one pixel per sample the Contig Chromatogram page
+// closes its compression box. Its columns and its keep-in-place box store as they are clicked.
+TEST_F(PreferencesDialog, ContigChromatogramPageAndTheCompressionRule)
+{
+    Record().SetInt16(kChromatogramOptionB, 1);
+    Record().SetInt16(kContigChromatogramMode, 9);
+    Record().SetInt16(kContigChromatogramOption, 0);
+    ThePreferenceManager()->PublishValues();
+    CPrefPane::Preferences().SetFlag(ContigChromatogramPane::kCompressKey, false);
+    CPreferenceDlg* dialog = Dialog();
+    dialog->GetWindow()->Show();
+    dialog->GetWindow()->Select();
+    ChooseRow(11); // Contig Chromatogram
+    auto* contig = dynamic_cast<ContigChromatogramPane*>(dialog->CurrentPane());
+    ASSERT_NE(contig, nullptr);
+    Screenshot("preferences-contig-chromatogram");
+    EXPECT_EQ(contig->ItemAs<RadioGroupBox>(ContigChromatogramPane::kColumnsGroup)->GetSelectedId(), ContigChromatogramPane::kOneColumn);
+    EXPECT_EQ(Record().Int16(kContigChromatogramMode), 0) << "an unknown column count is one column";
+    EXPECT_EQ(contig->ItemAs<CControl>(ContigChromatogramPane::kStayBox)->GetValue(), 1) << "not following the hint";
+    ClickItem(*app, *contig, ContigChromatogramPane::kCompressBox);
+    EXPECT_FALSE(CPrefPane::Preferences().GetFlag(ContigChromatogramPane::kCompressKey)) << "closed at one pixel per sample";
+    ClickItem(*app, *contig, 4);
+    EXPECT_EQ(Record().Int16(kContigChromatogramMode), 2);
+    ClickItem(*app, *contig, ContigChromatogramPane::kStayBox);
+    EXPECT_EQ(Record().Int16(kContigChromatogramOption), 1);
+    EXPECT_TRUE(LegacyPreferenceRecord().multiTraceFollowHint);
+
+    CPrefPane::Preferences().SetFlag(ContigChromatogramPane::kCompressKey, true);
+    ChooseRow(10); // Chromatogram
+    auto* traces = dynamic_cast<ChromatogramPane*>(dialog->CurrentPane());
+    ASSERT_NE(traces, nullptr);
+    EXPECT_EQ(traces->ItemAs<RadioGroupBox>(ChromatogramPane::kScaleGroup)->GetSelectedId(), ChromatogramPane::kTwoPixels);
+    EXPECT_EQ(Record().Int16(kChromatogramOptionB), 2);
+    ClickItem(*app, *traces, ChromatogramPane::kOnePixel);
+    EXPECT_EQ(Record().Int16(kChromatogramOptionB), 2) << "the closed choice takes no click";
+    CPrefPane::Preferences().SetFlag(ContigChromatogramPane::kCompressKey, false);
+    (void)dialog->RequestClose(false);
+}
+
+// The Start-Stop page stores when it goes away; only a change to what the maps mark (the mode
+// and the first two lengths) has every window redrawn.
+TEST_F(PreferencesDialog, StartStopPageRedrawsOnlyForWhatTheMapsMark)
+{
+    LegacyPreferenceValues& values = LegacyPreferenceRecord();
+    values.orfMode = 1;
+    values.orfMinimumStartToStop = values.orfMinimumStopToStop = values.minimumOrfLength = 100;
+    CPreferenceDlg* dialog = Dialog();
+    dialog->GetWindow()->Show();
+    dialog->GetWindow()->Select();
+    ChooseRow(15); // Start-Stop
+    auto* page = dynamic_cast<OrfPane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    Screenshot("preferences-start-stop");
+    EXPECT_EQ(page->ItemAs<RadioGroupBox>(OrfPane::kModeGroup)->GetSelectedId(), OrfPane::kModeStartToStop);
+    CommandRecorder recorder;
+    CBureaucrat* next = page->GetNextHandler();
+    page->SetNextHandler(&recorder);
+
+    page->ItemAs<CIntegerText>(OrfPane::kSearchField)->SetValue(250);
+    page->Deactivate();
+    EXPECT_EQ(values.minimumOrfLength, 250);
+    EXPECT_EQ(Record().Int16(kMinimumOrfLength), 250);
+    EXPECT_TRUE(recorder.commands.empty()) << "the search length marks nothing";
+
+    page->Activate(); // as when the dialog comes to the front again
+    ClickItem(*app, *page, OrfPane::kModeStopToStop);
+    EXPECT_EQ(values.orfMode, 1) << "stored when the page goes away";
+    page->ItemAs<CIntegerText>(OrfPane::kStopToStopField)->SetValue(300);
+    page->Deactivate();
+    EXPECT_EQ(values.orfMode, 2);
+    EXPECT_EQ(values.orfMinimumStopToStop, 300);
+    EXPECT_EQ(Record().Byte(kOrfMode), 2);
+    EXPECT_EQ(recorder.commands, std::vector<long>{OrfPane::cmdRedrawAllWindows});
+    page->SetNextHandler(next);
+    (void)dialog->RequestClose(false);
+}

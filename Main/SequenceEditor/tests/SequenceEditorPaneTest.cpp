@@ -18,15 +18,22 @@
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Translation/ItemNameSearch.h"
+#include "Main/Translation/Dialogs/FindSeqDialog.h"
 #include "Platform/Events.h"
 #include "Platform/MacMemory.h"
+#include "Platform/PascalStrings.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Scrap.h"
+#include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <memory>
@@ -535,6 +542,316 @@ TEST_F(SequenceEditorPane, SelectionCommandsAndSearches)
     item->SetSelection(15, 15);
     document->HandleCommand(CMoleculeDoc::cmdNextOrf);
     EXPECT_EQ(AlertsShown("2011"), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Find Bases as a person uses it: the pattern typed into the dialog, Return for Find Next (the
+// default), Escape for Done; Find Again then finds the next one after the selection, and past the
+// last one says so (2011) and keeps the selection. GAATTC stands at bases 4 and 12.
+TEST_F(SequenceEditorPane, FindBasesTypedInTheDialogAndFindAgain)
+{
+    Platform::SetResponderScript("always alert * -> item 1\n");
+    CurrentBaseSearchMode() = ItemSearch::kBasesByPattern;
+    SavedFirstBasePattern().clear();
+    Item item = ItemOf("ACGTGAATTCAAGAATTCGG");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    item->SetSelection(0, 0);
+    for (char c : std::string("gaattc")) {
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = static_cast<unsigned char>(c);
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    }
+    for (const auto& [character, keyCode] : {std::pair<char, std::uint8_t>{13, 36}, {27, 53}}) {
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = static_cast<unsigned char>(character) | (UInt32(keyCode) << 8);
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    }
+    document->HandleCommand(CMoleculeDoc::cmdFindBases);
+    EXPECT_EQ(Selected(*pane), std::make_pair(4, 10));
+    EXPECT_EQ(SavedFirstBasePattern(), "gaattc");
+    EXPECT_EQ(LastFindDialogKind(), 1);
+    // The bases pane has the keys again once the dialog is gone: a letter replaces the match.
+    Key('n');
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTNAAGAATTCGG");
+
+    document->HandleCommand(CMoleculeDoc::cmdFindAgain);
+    EXPECT_EQ(Selected(*pane), std::make_pair(7, 13));
+    Key('z', cmdKey);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTGAATTCAAGAATTCGG") << "Undo";
+    item->SetSelection(7, 7);
+    document->HandleCommand(CMoleculeDoc::cmdFindAgain);
+    EXPECT_EQ(Selected(*pane), std::make_pair(12, 18));
+    document->HandleCommand(CMoleculeDoc::cmdFindAgain);
+    EXPECT_EQ(AlertsShown("2011"), 1) << "nothing after the last one";
+    EXPECT_EQ(Selected(*pane), std::make_pair(12, 18));
+}
+
+// The three ways the letters match, from the first base and after the selection: TTACNTTACGTTRCG
+// holds T T A at 0, T T R at 10 and A C N at 2. As typed, R is only R; as patterns, R stands for
+// A or G; sharing any base, an N of the bases matches any pattern letter.
+TEST_F(SequenceEditorPane, FindNextMatchesLettersAsTypedAsPatternsOrSharingABase)
+{
+    Item item = ItemOf("TTACNTTACGTTRCG");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    const long fromStart = ItemSearch::kFindFromStart, next = ItemSearch::kFindNext;
+    const long typed = ItemSearch::kBasesTyped, pattern = ItemSearch::kBasesByPattern, shared = ItemSearch::kBasesSharingAny;
+    const struct {
+        const char* name;
+        std::int32_t selectionStart, selectionEnd;
+        long mode, kind;
+        const char* letters;
+        bool found;
+        std::int32_t start, end;
+    } cases[] = {
+        {"as typed R is R", 0, 0, fromStart, typed, "TTR", true, 10, 13},
+        {"as a pattern R is A or G", 0, 0, fromStart, pattern, "TTR", true, 0, 3},
+        {"sharing a base", 0, 0, fromStart, shared, "ACG", true, 2, 5},
+        {"as a pattern an N in the bases is no G", 0, 0, fromStart, pattern, "ACG", true, 7, 10},
+        {"lower case letters", 0, 0, fromStart, typed, "acg", true, 7, 10},
+        {"next after one selected base starts one further", 2, 3, next, typed, "AC", true, 7, 9},
+        {"next from a caret starts at the caret", 2, 2, next, typed, "AC", true, 2, 4},
+        {"find ignores the selection", 7, 9, fromStart, typed, "AC", true, 2, 4},
+        {"nothing after the last", 8, 8, next, typed, "AC", false, 8, 8},
+        {"longer than the sequence", 0, 0, fromStart, shared, "ACGTACGTACGTACGTACGT", false, 0, 0},
+        {"empty pattern", 3, 5, fromStart, typed, "", false, 3, 5},
+        {"an unknown kind", 3, 5, fromStart, FOUR_CHAR_CODE("Word"), "AC", false, 3, 5},
+        {"amino acids in three frames", 0, 0, fromStart, CMoleculeDoc::kThreeFrames, "Y", true, 1, 4},
+    };
+    for (const auto& c : cases) {
+        item->SetSelection(c.selectionStart, c.selectionEnd);
+        EXPECT_EQ(document->FindNext(c.mode, c.kind, c.letters), c.found) << c.name;
+        EXPECT_EQ(Selected(*pane), std::make_pair(c.start, c.end)) << c.name;
+    }
+}
+
+// The dialog as drawn over a sequence window: its label, pattern, modes and buttons. RW_SCREENSHOT_DIR
+// keeps the picture.
+TEST_F(SequenceEditorPane, TheFindBasesDialogAsDrawn)
+{
+    SavedFirstBasePattern() = "GAATTC";
+    Item item = ItemOf("ACGTGAATTC");
+    ASSERT_NE(Open(*item), nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    CFindSeqDialog dialog;
+    dialog.InitFindSeqDialog(app, static_cast<BaseFindTarget*>(document), 0, document->GetWindow()->GetMacWindow());
+    EXPECT_EQ(dialog.GetSecondField(), nullptr);
+    CWindow* shown = dialog.GetWindow();
+    shown->Show();
+    shown->Select();
+    std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Platform::ScreenBounds());
+    Platform::RecordingCanvas recorded;
+    Platform::TeeCanvas both(recorded, *image);
+    Platform::SetScreenCanvas(&both);
+    shown->InvalidateRect(&GetWindowPort(shown->GetMacWindow())->portRect);
+    shown->Update();
+    Platform::SetScreenCanvas(&screen);
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/find-bases-sequence-window.png"));
+    const std::vector<std::string> texts = recorded.texts();
+    for (const char* text : {"Find What :", "GAATTC", "Letters as typed", "Ambiguity codes as patterns", "Any shared base",
+                             "Find", "Find Next", "Done"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    EXPECT_THROW(dialog.InitFindSeqDialog(app, static_cast<BaseFindTarget*>(document), 1, nullptr), CException)
+        << "the contig editor's form is not built";
+}
+
+} // namespace
+
+namespace {
+
+// The caret blinks while the pane has the keys: every 32 ticks it goes and comes back, drawn by the
+// window's update of its one-pixel line; a key or a new selection shows it steadily at once.
+TEST_F(SequenceEditorPane, TheCaretBlinksAndAKeyShowsItAgain)
+{
+    Platform::UseVirtualClock(1000);
+    Item item = ItemOf("ACGTACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    Drag(*pane, 2, 2);
+    ASSERT_EQ(Selected(*pane), std::make_pair(2, 2));
+    pane->Prepare();
+    const Rect letter = pane->LetterRect(2);
+    Point top{letter.top, SInt16(letter.left - 1)}, bottom{SInt16(letter.bottom - 1), SInt16(letter.left - 1)};
+    LocalToGlobal(&top);
+    LocalToGlobal(&bottom);
+    const auto caretLines = [&] {
+        std::size_t lines = 0;
+        for (const Platform::DrawOp& op : screen.ops)
+            lines += op.kind == Platform::DrawKind::Line && op.from.h == top.h && op.to.h == top.h && op.from.v == top.v &&
+                     op.to.v == bottom.v;
+        return lines;
+    };
+    EXPECT_TRUE(pane->IsCaretShown());
+    EXPECT_EQ(gTarget, static_cast<CBureaucrat*>(pane)) << "the pane has the keys";
+    // The event loop waits for the next blink (the virtual clock jumps over the wait), blinks on
+    // the idle step and draws the change with the window's update.
+    for (const bool shown : {false, true, false}) {
+        const UInt32 before = TickCount();
+        for (int step = 0; step < 6 && pane->IsCaretShown() != shown; ++step)
+            app->ProcessOneEvent();
+        EXPECT_EQ(pane->IsCaretShown(), shown);
+        EXPECT_GE(TickCount() - before, CEdna::kCaretBlinkTicks / 2) << "not before its time";
+        EXPECT_LE(TickCount() - before, CEdna::kCaretBlinkTicks) << "one blink";
+        screen.clear();
+        app->ProcessOneEvent();
+        EXPECT_EQ(caretLines(), shown ? 1u : 0u) << "the update draws the caret's phase";
+        EXPECT_FALSE(screen.ops.empty()) << "the caret's line was redrawn";
+    }
+    ASSERT_FALSE(pane->IsCaretShown());
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = 't';
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    app->ProcessOneEvent();
+    EXPECT_EQ(Kept(*item->GetData()), "ACTGTACGT");
+    EXPECT_TRUE(pane->IsCaretShown()) << "typing shows the caret";
+    Platform::UseRealClock();
+}
+
+} // namespace
+
+namespace {
+
+// Renaming the item retitles its sequence window.
+TEST_F(SequenceEditorPane, RenamingTheItemRetitlesItsWindow)
+{
+    Item item = ItemOf("ACGTACGT");
+    ASSERT_NE(Open(*item), nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    item->Rename("clone 7 forward", true);
+    Str255 title;
+    GetWTitle(document->GetWindow()->GetMacWindow(), title);
+    EXPECT_EQ(PascalToString(title), "clone 7 forward");
+}
+
+} // namespace
+
+namespace {
+
+// Reverse Complement turns a loose read round in its window, and Restore Stored Strand turns it
+// back; a read inside a contig is left to the contig.
+TEST_F(SequenceEditorPane, ReverseComplementAndRestoreTheStoredStrand)
+{
+    Item item = ItemOf("ACGGTTTCN");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    document->HandleCommand(CMoleculeDoc::cmdRestoreStoredStrand);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGGTTTCN") << "stored as it is shown";
+    document->HandleCommand(CMoleculeDoc::cmdReverseComplement);
+    EXPECT_EQ(Kept(*item->GetData()), "NGAAACCGT");
+    EXPECT_EQ(pane->GetLetters(), "NGAAACCGT") << "the pane shows it";
+    EXPECT_TRUE(item->GetData()->IsComplemented());
+    document->HandleCommand(CMoleculeDoc::cmdRestoreStoredStrand);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGGTTTCN");
+    EXPECT_FALSE(item->GetData()->IsComplemented());
+
+    Item contig = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+    Item read = ItemOf("GGGACGTT");
+    contig->AppendChild(read.Get(), false, false);
+    ASSERT_NE(Open(*read), nullptr);
+    auto* readDocument = dynamic_cast<CMoleculeDoc*>(read->Windows().GetDocument());
+    ASSERT_NE(readDocument, nullptr);
+    EXPECT_FALSE(readDocument->MayReorient());
+    readDocument->HandleCommand(CMoleculeDoc::cmdReverseComplement);
+    EXPECT_EQ(Kept(*read->GetData()), "GGGACGTT");
+}
+
+} // namespace
+
+namespace {
+
+// The arrow keys as typed, in a 100-base read shown 40 bases a line: a step of a base, 3 with
+// Option or Control, 9 with both, a line up or down; a selection collapses to its start or end
+// first; Shift extends; the ends of the read beep and change nothing.
+TEST_F(SequenceEditorPane, ArrowKeysMoveAndExtendTheSelection)
+{
+    std::string letters;
+    for (int i = 0; i < 100; ++i)
+        letters += "ACGT"[(i * 5 + i / 7) % 4];
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    constexpr char left = 28, right = 29, up = 30, down = 31;
+    const struct {
+        std::int32_t start, end;
+        char arrow;
+        EventModifiers modifiers;
+        std::int32_t newStart, newEnd;
+        bool beeps;
+    } cases[] = {
+        {5, 5, left, 0, 4, 4, false},
+        {5, 5, left, optionKey, 2, 2, false},
+        {5, 5, left, optionKey | controlKey, 0, 0, false},
+        {0, 0, left, 0, 0, 0, true},
+        {5, 8, left, 0, 5, 5, false},
+        {5, 8, right, 0, 8, 8, false},
+        {10, 10, right, controlKey, 13, 13, false},
+        {100, 100, right, 0, 100, 100, true},
+        {45, 45, up, 0, 5, 5, false},
+        {5, 5, up, 0, 5, 5, true},
+        {5, 8, up, 0, 5, 5, false},
+        {5, 5, down, 0, 45, 45, false},
+        {70, 70, down, 0, 70, 70, true},
+        {50, 70, down, 0, 70, 70, false},
+        {5, 5, right, shiftKey, 5, 6, false},
+        {5, 6, right, shiftKey | optionKey, 5, 9, false},
+        {45, 50, up, shiftKey, 5, 50, false},
+        {5, 50, down, shiftKey, 5, 90, false},
+        {5, 70, down, shiftKey, 5, 100, false},
+        {5, 90, down, shiftKey, 5, 90, true},
+        {0, 4, left, shiftKey, 0, 4, true},
+    };
+    for (const auto& c : cases) {
+        pane->SelectRange(c.start, c.end);
+        const int beeps = Platform::BeepCount();
+        Key(c.arrow, c.modifiers);
+        EXPECT_EQ(Selected(*pane), std::make_pair(c.newStart, c.newEnd)) << c.start << "-" << c.end << " key " << int(c.arrow);
+        EXPECT_EQ(Platform::BeepCount() != beeps, c.beeps) << c.start << "-" << c.end << " key " << int(c.arrow);
+    }
+    EXPECT_EQ(Kept(*item->GetData()), letters) << "arrows edit nothing";
+}
+
+// Home, End, Page Up and Page Down scroll the bases and leave the selection where it is.
+TEST_F(SequenceEditorPane, HomeEndAndPageKeysScrollOnly)
+{
+    std::string letters;
+    for (int i = 0; i < 2000; ++i)
+        letters += "ACGT"[(i * 3 + i / 5) % 4];
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* scroll = dynamic_cast<CDiscreteScrollPane*>(pane->GetScrollPane());
+    ASSERT_NE(scroll, nullptr);
+    const std::int32_t perPage = scroll->GetVerticalStepsPerPage();
+    pane->SelectRange(12, 12);
+    Key(0, 0, CEdna::kPageDownKeyCode);
+    EXPECT_EQ(pane->GetFirstVisibleRow(), perPage);
+    Key(0, 0, CEdna::kEndKeyCode);
+    const std::int32_t last = pane->GetFirstVisibleRow();
+    EXPECT_GE(last + perPage, 50) << "the last row (50, empty, for typing after the end) on the page";
+    EXPECT_GT(last, perPage);
+    Key(0, 0, CEdna::kPageUpKeyCode);
+    EXPECT_EQ(pane->GetFirstVisibleRow(), last - perPage);
+    Key(0, 0, CEdna::kHomeKeyCode);
+    EXPECT_EQ(pane->GetFirstVisibleRow(), 0);
+    EXPECT_EQ(Selected(*pane), std::make_pair(12, 12));
+    EXPECT_EQ(Kept(*item->GetData()), letters);
 }
 
 } // namespace

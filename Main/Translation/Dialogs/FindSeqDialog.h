@@ -3,9 +3,11 @@
 // ambiguity patterns, or sharing any base); Select (the default) adds every item holding both to
 // the window's selection, Deselect takes them out of it, Select None clears it, and the status line
 // counts the selected items. The search mode and the patterns outlive the dialog for the next one.
+// In its sequence-window form (mode 0, "Find Bases") one pattern is found from the first base
+// (Find) or after the selection (Find Next, the default); Find Again repeats the last pattern.
 //
-// Not here yet: the other two modes (the sequence and contig windows' Find Bases), the enzyme menus
-// beside the pattern fields, and reverse-complementing a field (15000).
+// Not here yet: the contig editor's form (mode 1), the enzyme menus beside the pattern fields,
+// and reverse-complementing a field (15000).
 #pragma once
 
 #include "Main/Framework/CDialog.h"
@@ -18,6 +20,7 @@ class CEditText;
 class CRadioControl;
 
 inline constexpr SInt16 kAddToSelectionDialogID = 2512;
+inline constexpr SInt16 kFindBasesDialogID = 2514;
 
 // What the window the dialog selects in answers: a select action, two criteria and their texts;
 // the count described by the action.
@@ -33,11 +36,29 @@ public:
                                         const std::string& secondText) = 0;
 };
 
+// What a window that the dialog finds bases in answers: the kind is ItemSearch::kFindFromStart
+// (from the first base) or ItemSearch::kFindNext (after the selection's first base, at the caret
+// when nothing is selected), the search mode one of the three below, the letters as typed; true
+// when a match was found and selected.
+class BaseFindTarget {
+public:
+    virtual ~BaseFindTarget() = default;
+    virtual bool FindBases(long kind, long searchMode, const std::string& letters) = 0;
+};
+
 // The search mode of every find bases dialog: 'Text', 'Base' (at first) or 'Ambi'.
 long& CurrentBaseSearchMode();
 // The patterns of the last dialog, as letters; empty when none was saved.
 std::string& SavedFirstBasePattern();
 std::string& SavedSecondBasePattern();
+
+// What the last find dialog opened by a sequence or contig window looked for, for Find Again: 0
+// none yet, 1 bases (the find bases dialog), 2 amino acids.
+std::int32_t& LastFindDialogKind();
+
+// Find Again on a window: the saved first pattern, in upper case, found after the selection in the
+// current search mode; alert 2011 over the window when nothing more is found. True when found.
+bool FindBasesAgain(BaseFindTarget& target, WindowPtr targetWindow);
 
 // "( 3 items selected out of 12 )", or "(There is nothing in the current window to select!)".
 std::string SelectionStatusText(std::int32_t selected, std::int32_t items);
@@ -54,12 +75,18 @@ public:
     static constexpr long kDeselectCommand = 15604;
     static constexpr long kSelectCommand = 15605;
     static constexpr long kSelectNoneCommand = 15606;
+    static constexpr long kFindCommand = 15600;
+    static constexpr long kFindNextCommand = 15601;
+    static constexpr SInt16 kNothingFoundAlert = 2010, kNothingFurtherOnAlert = 2011;
 
     CFindSeqDialog() = default;
     // Only mode 2 is built; CException -108 for another mode or a missing pattern field.
     void InitFindSeqDialog(CDirectorOwner* supervisor, ItemSelectTarget* target, std::int16_t mode,
                            WindowPtr targetWindow);
-    // Modal, with Select the default button; the dismissing command.
+    // The sequence window's form: only mode 0 is built; CException -108 for another mode or a
+    // missing pattern field.
+    void InitFindSeqDialog(CDirectorOwner* supervisor, BaseFindTarget* target, std::int16_t mode, WindowPtr targetWindow);
+    // Modal, with Select (mode 2) or Find Next (mode 0) the default button; the dismissing command.
     long RunDialog();
     void HandleCommand(long command) override;
     bool SetDismissCommand(long command, bool validate) override;
@@ -73,8 +100,13 @@ public:
 
 private:
     void ReadSearchMode();
+    // The window of the dialog resource over the target's window, its fields and radio buttons.
+    void BuildWindow(SInt16 dialogID, WindowPtr targetWindow);
+    void Find(long command);
 
     ItemSelectTarget* target_ = nullptr;
+    BaseFindTarget* findTarget_ = nullptr;
+    std::int16_t mode_ = 2;
     CDialogText* first_ = nullptr;
     CDialogText* second_ = nullptr;
     CEditText* status_ = nullptr;

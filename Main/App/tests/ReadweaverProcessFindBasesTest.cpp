@@ -1,0 +1,62 @@
+// Finding bases in a sequence window as a person does it: the read's window opened with a double
+// click, Project > Find Bases… chosen with the mouse and the arrow keys, the pattern typed into
+// the dialog, Return for Find Next and Escape for Done; the letter typed next replaces what was
+// found, and Ctrl+G (Find Again) goes on to the next match. Each change is read back over the
+// scripting socket.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+TEST_F(ReadweaverToolProcess, FindBasesSelectsTheMatchAndFindAgainTheNextOne)
+{
+    const std::string original = "ACGTGAATTCAAGAATTCGGTTACCA";
+    const fs::path reads = folder_ / "reads.fasta";
+    std::ofstream(reads) << ">read-1 a read with two EcoRI sites\n" << original << "\n";
+    launchForTools("find-bases");
+    EXPECT_EQ(client({"open", reads.string()}), "");
+    ASSERT_EQ(eventually({"get", "bases", "fragment", "1"}, original), original) << readFile(log_);
+
+    // The only row's icon: below the tool pane (30), the status band (16) and the column header.
+    xdotool({"windowactivate", "--sync", window_});
+    auto [x, y] = contentPoint(log_, "Untitled Project", 25, 74);
+    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(waitForText(log_, "shown \"read-1\"")) << readFile(log_);
+    const std::string editor = windowNamed("read-1");
+    ASSERT_FALSE(editor.empty());
+    xdotool({"windowactivate", "--sync", editor});
+
+    // The Project menu's last enabled item in a sequence window is Find Bases (Find Again stays
+    // off until a find dialog has been used).
+    openMenu("read-1", "Project");
+    xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Find Bases")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Find Bases\"")) << readFile(log_);
+    screenshot("find-bases-1.png");
+    xdotool({"type", "--delay", "40", "gaattc"});
+    xdotool({"key", "Return"});
+    xdotool({"key", "Escape"});
+    // The socket answers once the modal dialog has gone; the bases are as they were.
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, original), original) << readFile(log_);
+
+    // The match at bases 5 to 10 is selected: a letter typed replaces it.
+    xdotool({"windowactivate", "--sync", editor});
+    xdotool({"type", "n"});
+    const std::string first = "ACGTNAAGAATTCGGTTACCA";
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, first), first) << readFile(log_);
+
+    // Find Again goes on after the selection to the second site.
+    xdotool({"key", "--clearmodifiers", "ctrl+g"});
+    xdotool({"type", "w"});
+    const std::string second = "ACGTNAAWGGTTACCA";
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, second), second) << readFile(log_);
+    screenshot("find-bases-2.png");
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
