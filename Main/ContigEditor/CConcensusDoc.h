@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_set>
 
 class CBaseList;
@@ -98,6 +99,10 @@ public:
         return fragmentSources_.count(const_cast<CCollaborator*>(source)) != 0;
     }
     std::int16_t GetEditorFontNumber() const { return fontNumber_; }
+    // The status text that stays until the state it reports ends (a fragment drag that left
+    // columns uncovered); empty when there is none. Kept here until the status pane is built.
+    void SetStandingStatus(const std::string& text) { standingStatus_ = text; }
+    const std::string& GetStandingStatus() const { return standingStatus_; }
     std::int16_t GetEditorFontSize() const { return fontSize_; }
 
 private:
@@ -126,6 +131,7 @@ private:
     bool bulkUpdate_ = false;
     bool subscribed_ = false;
     Rect placement_{};
+    std::string standingStatus_;
     // Every fragment's link tells the editor of its changes. The inherited sources list is an
     // array searched on each watch and removal, which made opening and closing an editor on
     // 10^5 reads quadratic (seconds); the fragments are kept here, hashed, instead.
