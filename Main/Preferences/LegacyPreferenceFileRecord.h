@@ -59,6 +59,7 @@ constexpr std::size_t kHeaderModeA = 1322;
 constexpr std::size_t kHeaderModeB = 1324;
 constexpr std::size_t kHeaderModeC = 1326;
 constexpr std::size_t kShowOptionC = 1362;
+constexpr std::size_t kOpenKeyOnCommand10071 = 1368;
 constexpr std::size_t kAutoSaveMode = 1378;
 constexpr std::size_t kAutoSaveAsk = 1384;
 constexpr std::size_t kTrimDefaultsApplied = 1388;

@@ -179,9 +179,11 @@ CPrefPane* MakePreferencePane(int category)
     case 1: return new CSettingsPane;
     case 2: return new CAutoSavePane;
     case 8: return new CLabelAndNamePane;
+    case 9: return new CMenuPane;
     case 11: return new CSoundPane;
     case 14: return new CConfidencePane;
     case 15: return new ContigPane;
+    case 16: return new CVarianceTablePane;
     default: return nullptr;
     }
 }
