@@ -1561,3 +1561,192 @@ void CMenuPane::HandleCommand(long command)
     if (CPreferenceMgr* manager = ThePreferenceManager())
         manager->ApplyMenuShortcuts(false);
 }
+
+// ---- the feature and motif page
+
+namespace {
+
+constexpr short kMotifStyleMenu = 3520;
+constexpr std::int32_t kTagBoxes[3] = {3, 4, 5}; // complement, RNA, translation
+constexpr std::size_t kTagFields[3] = {LegacyOffset::kFeatureTagComplement, LegacyOffset::kFeatureTagRna,
+                                       LegacyOffset::kFeatureTagTranslation};
+constexpr std::int32_t kStylePopUpItem = 7, kMotifExampleItem = 8;
+
+bool IsMotifColorCommand(long command) { return command == 1030 || (command >= 1032 && command <= 1037); }
+
+std::int32_t StoredMotifColor()
+{
+    LegacyPreferenceFileRecord* record = Record();
+    const std::int32_t command = record ? record->Int32(LegacyOffset::kMotifColorCommand) : 1030;
+    return IsMotifColorCommand(command) ? command : 1030;
+}
+
+bool StoredMotifSwitch(std::size_t field)
+{
+    LegacyPreferenceFileRecord* record = Record();
+    return record && record->Int16(field) != 0;
+}
+
+// Menu 3520 with its colour item and switches checked as stored, every item enabled.
+void MarkMotifStyleMenu(CEnhancedPopupMenu* popUp)
+{
+    if (MenuHandle menu = GetMenuHandle(kMotifStyleMenu)) {
+        const SInt16 count = SInt16(CountMenuItems(menu));
+        for (SInt16 item = 1; item <= count; ++item) {
+            CheckMenuItem(menu, item, false);
+            EnableMenuItem(menu, MenuItemIndex(item));
+        }
+    }
+    if (!popUp)
+        return;
+    popUp->SelectItemByCommand(StoredMotifColor());
+    popUp->CheckOnlyCommand(StoredMotifColor());
+    popUp->SetCommandChecked(FeaturePane::cmdLowerCase, StoredMotifSwitch(LegacyOffset::kMotifLowerCase));
+    popUp->SetCommandChecked(FeaturePane::cmdUnderline, StoredMotifSwitch(LegacyOffset::kMotifUnderline));
+}
+
+} // namespace
+
+long CMotifExample::DrawingColor(std::int32_t colorCommand)
+{
+    switch (colorCommand) {
+    case 1032: return redColor;
+    case 1033: return greenColor;
+    case 1034: return blueColor;
+    case 1035: return cyanColor;
+    case 1036: return magentaColor;
+    case 1037: return yellowColor;
+    default: return blackColor;
+    }
+}
+
+void CMotifExample::EnableCommands()
+{
+    CPane::EnableCommands();
+    MarkMotifStyleMenu(popUp_);
+}
+
+void CMotifExample::Draw(const Rect* area)
+{
+    LongRect frame;
+    GetFrame(&frame);
+    Rect r;
+    FrameToDrawingRect(&frame, &r);
+    BackColor(whiteColor);
+    EraseRect(area ? area : &r);
+    static const Pattern kGray{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+    PenPat(&kGray);
+    FrameRect(&r);
+    PenNormal();
+    TextFont(4);
+    TextSize(9);
+    TextFace(0);
+    ForeColor(blackColor);
+    MoveTo(SInt16(r.left + 10), SInt16(r.bottom - 4));
+    DrawStringText("XXXX");
+    ForeColor(DrawingColor(StoredMotifColor()));
+    TextFace(StoredMotifSwitch(LegacyOffset::kMotifUnderline) ? underline : 0);
+    DrawStringText(SampleText(StoredMotifSwitch(LegacyOffset::kMotifLowerCase)));
+    ForeColor(blackColor);
+    TextFace(0);
+    DrawStringText("XXXX");
+    BackColor(whiteColor);
+}
+
+FeaturePane::FeaturePane() : CPrefPane(11002, 1205) {}
+
+CPane* FeaturePane::MakeUserItem(const PrefItem& item)
+{
+    if (currentItem_ == kStylePopUpItem) {
+        popUp_ = new CEnhancedPopupMenu;
+        popUp_->InitPopupMenu(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed,
+                              CEnhancedPopupMenu::kLabelLeft, kMotifStyleMenu, nullptr);
+        Str255 title;
+        StringToPascal("Default Style", title);
+        popUp_->SetTitle(title);
+        popUp_->AddObserver(this);
+        return popUp_;
+    }
+    if (currentItem_ == kMotifExampleItem) {
+        example_ = new CMotifExample(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
+        example_->SetPopUp(popUp_);
+        return example_;
+    }
+    return nullptr;
+}
+
+void FeaturePane::SetUpItems()
+{
+    LegacyPreferenceFileRecord* record = Record();
+    for (int box = 0; box < 3; ++box) {
+        rememberedTags_[std::size_t(box)] = record ? record->Byte(kTagFields[box]) : 0;
+        SetItemValue(kTagBoxes[box], rememberedTags_[std::size_t(box)] != 0 ? 1 : 0);
+    }
+    MarkStyleItems();
+}
+
+void FeaturePane::MarkStyleItems() { MarkMotifStyleMenu(popUp_); }
+
+void FeaturePane::HandleCommand(long command)
+{
+    LegacyPreferenceFileRecord* record = Record();
+    if (command == cmdPrefCheckBox) {
+        for (int box = 0; record && box < 3; ++box)
+            record->SetByte(kTagFields[box], ItemValue(kTagBoxes[box]) != 0 ? 1 : 0);
+        return;
+    }
+    if (command == cmdDefaultFeatureStyles) {
+        if (PreferenceHooks().openDefaultFeatureStyles)
+            PreferenceHooks().openDefaultFeatureStyles();
+        return;
+    }
+    CPrefPane::HandleCommand(command);
+}
+
+void FeaturePane::OnSourceChanged(CCollaborator* source, long reason, void* info)
+{
+    if (reason != kPopupChoiceMade || source != popUp_ || !info) {
+        CPrefPane::OnSourceChanged(source, reason, info);
+        return;
+    }
+    const long command = *static_cast<const long*>(info);
+    LegacyPreferenceFileRecord* record = Record();
+    if (!record)
+        return;
+    if (IsMotifColorCommand(command)) {
+        record->SetInt32(LegacyOffset::kMotifColorCommand, std::int32_t(command));
+    } else if (command == cmdLowerCase || command == cmdUnderline) {
+        const std::size_t field = command == cmdLowerCase ? LegacyOffset::kMotifLowerCase : LegacyOffset::kMotifUnderline;
+        record->SetInt16(field, record->Int16(field) != 0 ? 0 : 1);
+    } else {
+        if (example_)
+            example_->HandleCommand(command);
+        return;
+    }
+    MarkStyleItems();
+    if (example_)
+        example_->InvalidateFrame();
+    if (PreferenceHooks().motifDefaultStyleChanged)
+        PreferenceHooks().motifDefaultStyleChanged();
+}
+
+void FeaturePane::EnableCommands()
+{
+    CPrefPane::EnableCommands();
+    MarkStyleItems();
+}
+
+void FeaturePane::Deactivate()
+{
+    LegacyPreferenceFileRecord* record = Record();
+    bool changed = false;
+    for (int box = 0; record && box < 3; ++box) {
+        const std::uint8_t now = record->Byte(kTagFields[box]);
+        changed = changed || now != rememberedTags_[std::size_t(box)];
+        rememberedTags_[std::size_t(box)] = now;
+    }
+    // Windows that show features redraw only when a tag flag really changed.
+    if (changed && PreferenceHooks().featureTagsChanged)
+        PreferenceHooks().featureTagsChanged();
+    CPrefPane::Deactivate();
+}

@@ -51,6 +51,13 @@ struct PreferenceApplicationHooks {
     std::function<void(const std::string&, std::int16_t)> applyEditorFont;
     // The variance table options changed: the open variance document (if any) gets command 11602.
     std::function<void()> varianceOptionsChanged;
+    // The motifs' default style changed: the open motif manager gives it to its entries without
+    // a style of their own.
+    std::function<void()> motifDefaultStyleChanged;
+    // The feature position-tag flags changed: every window but the motif manager gets 11601.
+    std::function<void()> featureTagsChanged;
+    // Command 15700: the default feature style editor, modally.
+    std::function<void()> openDefaultFeatureStyles;
 };
 PreferenceApplicationHooks& PreferenceHooks();
 
@@ -308,6 +315,52 @@ public:
 
 private:
     std::array<CCommandKeySetter*, 5> setters_{};
+};
+
+class CEnhancedPopupMenu;
+
+// The motifs' default style as the preferences hold it: "XXXX", the sample in the style's colour
+// (lower case and underlined as set), "XXXX".
+class CMotifExample : public CPane {
+public:
+    using CPane::CPane;
+    void SetPopUp(CEnhancedPopupMenu* popUp) { popUp_ = popUp; }
+    void EnableCommands() override;
+    void Draw(const Rect* area) override;
+    // The motif sample as drawn: lower or upper case.
+    static std::string SampleText(bool lowerCase) { return lowerCase ? "tatatatata" : "TATATATATA"; }
+    // The basic drawing colour of a colour command (1030 black to 1037 yellow; others black).
+    static long DrawingColor(std::int32_t colorCommand);
+
+private:
+    CEnhancedPopupMenu* popUp_ = nullptr;
+};
+
+// The feature and motif page: the motifs' default style through a style pop-up (menu 3520,
+// written at once), its example, and whether features' second lines start with a position tag
+// (three check boxes, written on command 1999; windows are told on leaving when they changed).
+class FeaturePane : public CPrefPane {
+public:
+    static constexpr long cmdLowerCase = 3751;
+    static constexpr long cmdUnderline = 3755;
+    static constexpr long cmdDefaultFeatureStyles = 15700;
+
+    FeaturePane();
+    void SetUpItems() override;
+    void HandleCommand(long command) override;
+    void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+    void EnableCommands() override;
+    void Deactivate() override;
+    CPane* MakeUserItem(const PrefItem& item) override;
+    CEnhancedPopupMenu* StylePopUp() const { return popUp_; }
+    CMotifExample* Example() const { return example_; }
+
+private:
+    // Checks the pop-up's colour item and its two switches as the record holds them.
+    void MarkStyleItems();
+    CEnhancedPopupMenu* popUp_ = nullptr;
+    CMotifExample* example_ = nullptr;
+    std::array<std::uint8_t, 3> rememberedTags_{};
 };
 
 // The variance table options: all ambiguities, hiding large gaps, filling every cell, each a

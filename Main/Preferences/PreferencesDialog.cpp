@@ -178,6 +178,7 @@ CPrefPane* MakePreferencePane(int category)
     switch (category) {
     case 1: return new CSettingsPane;
     case 2: return new CAutoSavePane;
+    case 5: return new FeaturePane;
     case 8: return new CLabelAndNamePane;
     case 9: return new CMenuPane;
     case 11: return new CSoundPane;

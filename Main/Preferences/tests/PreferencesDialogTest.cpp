@@ -809,3 +809,68 @@ TEST_F(PreferencesDialog, MenuPageGivesMovesAndFreesCommandKeys)
 }
 
 } // namespace
+
+namespace {
+
+// The feature and motif page: a colour and underline chosen from the style pop-up are stored at
+// once, checked in its menu and drawn by the example (the motif manager told each time); the tag
+// boxes are stored on their command, and the windows are told on leaving only when a tag changed.
+TEST_F(PreferencesDialog, FeaturePageStoresTheMotifStyleAndTellsOfChangedTags)
+{
+    Record().SetInt32(kMotifColorCommand, 1030);
+    Record().SetInt16(kMotifLowerCase, 0);
+    Record().SetInt16(kMotifUnderline, 0);
+    Record().SetByte(kFeatureTagComplement, 1);
+    Record().SetByte(kFeatureTagRna, 0);
+    Record().SetByte(kFeatureTagTranslation, 0);
+    int motifTold = 0, windowsTold = 0;
+    PreferenceHooks().motifDefaultStyleChanged = [&] { ++motifTold; };
+    PreferenceHooks().featureTagsChanged = [&] { ++windowsTold; };
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(13); // Feature, Motif
+    auto* page = dynamic_cast<FeaturePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->StylePopUp(), nullptr);
+    ASSERT_NE(page->Example(), nullptr);
+    EXPECT_EQ(page->ItemAs<CControl>(3)->GetValue(), 1);
+    EXPECT_EQ(page->ItemAs<CControl>(4)->GetValue(), 0);
+
+    for (long command : {1034L, long(FeaturePane::cmdUnderline)})
+        page->OnSourceChanged(page->StylePopUp(), kPopupChoiceMade, &command);
+    EXPECT_EQ(Record().Int32(kMotifColorCommand), 1034);
+    EXPECT_EQ(Record().Int16(kMotifUnderline), 1);
+    EXPECT_EQ(Record().Int16(kMotifLowerCase), 0);
+    EXPECT_EQ(motifTold, 2);
+    MenuHandle styles = GetMenuHandle(3520);
+    ASSERT_NE(styles, nullptr);
+    SInt16 mark = 0;
+    GetItemMark(styles, 4, &mark); // Blue
+    EXPECT_NE(mark, 0);
+    GetItemMark(styles, 1, &mark); // Black
+    EXPECT_EQ(mark, 0);
+    GetItemMark(styles, 10, &mark); // Underline
+    EXPECT_NE(mark, 0);
+    Screenshot("preferences-feature-motif");
+    screen.clear();
+    page->Example()->Draw(nullptr);
+    const auto sample = std::find_if(screen.ops.begin(), screen.ops.end(),
+                                     [](const auto& op) { return op.kind == Platform::DrawKind::Text && op.text == "TATATATATA"; });
+    ASSERT_NE(sample, screen.ops.end());
+    EXPECT_EQ(sample->fore.blue, 0xFFFF);
+    EXPECT_EQ(sample->fore.red, 0);
+    EXPECT_NE(sample->face & underline, 0);
+
+    ChooseRow(1); // leaving with the tags as they were: no window is told
+    EXPECT_EQ(windowsTold, 0);
+    ChooseRow(13);
+    page = dynamic_cast<FeaturePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    page->ItemAs<CControl>(4)->SetValue(1);
+    page->HandleCommand(cmdPrefCheckBox);
+    EXPECT_EQ(Record().Byte(kFeatureTagRna), 1);
+    ChooseRow(1);
+    EXPECT_EQ(windowsTold, 1);
+    (void)dialog->RequestClose(false);
+}
+
+} // namespace
