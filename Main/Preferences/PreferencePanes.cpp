@@ -17,6 +17,8 @@
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/DialogKit.h"
+#include "Main/UIExtensions/FileDialogs.h"
+#include "Main/UIExtensions/Path.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/QuickDrawHelpers.h"
 #include "Main/UIExtensions/StaticTexts.h"
@@ -1748,5 +1750,146 @@ void FeaturePane::Deactivate()
     // Windows that show features redraw only when a tag flag really changed.
     if (changed && PreferenceHooks().featureTagsChanged)
         PreferenceHooks().featureTagsChanged();
+    CPrefPane::Deactivate();
+}
+
+// ---- the file import page
+
+namespace {
+
+constexpr std::int32_t kPreviewRadio = 2, kAtOnceRadio = 3, kTrimAllBox = 5, kTrimShortBox = 7, kTrimOriginalBox = 8,
+                       kTrimWithNBox = 9, kFileNamesBox = 11, kLimitLogBox = 13, kLogSizeField = 14;
+constexpr std::int32_t kImportFileKindSlots = 6, kImportFileKindsUsed = 5;
+// Shorter fragments than this are "short" for the import trimming.
+constexpr std::int32_t kShortFragment = 1500;
+
+} // namespace
+
+CFileImportPane::CFileImportPane() : CPrefPane(11013, 1207) {}
+
+std::vector<std::pair<OSType, OSType>> CFileImportPane::ImportFileKinds(const LegacyPreferenceFileRecord& record)
+{
+    std::vector<std::pair<OSType, OSType>> kinds;
+    for (std::int32_t slot = 0; slot < kImportFileKindsUsed; ++slot) {
+        const OSType creator = OSType(record.Int32(LegacyOffset::kImportFileCreators + 4 * std::size_t(slot)));
+        const OSType type = OSType(record.Int32(LegacyOffset::kImportFileTypes + 4 * std::size_t(slot)));
+        if (creator == 0 || type == 0)
+            break;
+        kinds.emplace_back(creator, type);
+    }
+    return kinds;
+}
+
+void CFileImportPane::AddImportFileKind(LegacyPreferenceFileRecord& record, OSType creator, OSType type)
+{
+    if (creator == 0 || type == 0)
+        return;
+    std::vector<std::pair<OSType, OSType>> kinds = ImportFileKinds(record);
+    if (std::find(kinds.begin(), kinds.end(), std::make_pair(creator, type)) != kinds.end())
+        return;
+    if (std::int32_t(kinds.size()) >= kImportFileKindsUsed)
+        kinds.erase(kinds.begin());
+    kinds.emplace_back(creator, type);
+    for (std::int32_t slot = 0; slot < kImportFileKindSlots; ++slot) {
+        const bool used = slot < std::int32_t(kinds.size());
+        record.SetInt32(LegacyOffset::kImportFileCreators + 4 * std::size_t(slot), used ? std::int32_t(kinds[std::size_t(slot)].first) : 0);
+        record.SetInt32(LegacyOffset::kImportFileTypes + 4 * std::size_t(slot), used ? std::int32_t(kinds[std::size_t(slot)].second) : 0);
+    }
+}
+
+bool CFileImportPane::TrimsImportedFragment(const LegacyPreferenceFileRecord& record, std::int32_t baseCount, bool revertible,
+                                            bool holdsN)
+{
+    if (record.Byte(LegacyOffset::kImportTrimAll) != 0)
+        return true;
+    return (record.Byte(LegacyOffset::kImportTrimShort) != 0 && baseCount < kShortFragment)
+           || (record.Byte(LegacyOffset::kImportTrimWithOriginal) != 0 && revertible)
+           || (record.Byte(LegacyOffset::kImportTrimWithN) != 0 && holdsN);
+}
+
+void CFileImportPane::UpdateActivity()
+{
+    SetItemsActive({kLogSizeField}, ItemValue(kLimitLogBox) != 0);
+    SetItemsActive({kTrimShortBox, kTrimOriginalBox, kTrimWithNBox}, ItemValue(kTrimAllBox) == 0);
+}
+
+void CFileImportPane::SetUpItems()
+{
+    const bool preview = Preferences().GetFlag("AutoTrimWithPreview");
+    SetItemValue(kPreviewRadio, preview ? 1 : 0);
+    SetItemValue(kAtOnceRadio, preview ? 0 : 1);
+    Preferences().SetFlag("AutoTrimWithPreview", preview);
+    if (LegacyPreferenceFileRecord* record = Record()) {
+        SetItemValue(kTrimAllBox, record->Byte(LegacyOffset::kImportTrimAll) != 0);
+        SetItemValue(kTrimShortBox, record->Byte(LegacyOffset::kImportTrimShort) != 0);
+        SetItemValue(kTrimOriginalBox, record->Byte(LegacyOffset::kImportTrimWithOriginal) != 0);
+        SetItemValue(kTrimWithNBox, record->Byte(LegacyOffset::kImportTrimWithN) != 0);
+        const bool names = PreferenceHooks().nameItemsAfterFile ? PreferenceHooks().nameItemsAfterFile()
+                                                                 : record->Int16(LegacyOffset::kFileFormatFlag1) != 0;
+        SetItemValue(kFileNamesBox, names ? 1 : 0);
+    }
+    SetItemValue(kLimitLogBox, Preferences().GetFlag("LimitTrimLogSize") ? 1 : 0);
+    SetItemValue(kLogSizeField, std::clamp(Preferences().GetInteger("TrimLogSize"), 1, 1000));
+    UpdateActivity();
+}
+
+void CFileImportPane::StoreTrimLogSize()
+{
+    const std::int32_t size = std::clamp(ItemValue(kLogSizeField), 1, 1000);
+    SetItemValue(kLogSizeField, size);
+    Preferences().SetInteger("TrimLogSize", size);
+}
+
+void CFileImportPane::HandleCommand(long command)
+{
+    LegacyPreferenceFileRecord* record = Record();
+    switch (command) {
+    case cmdTrimWithPreview:
+    case cmdTrimAtOnce:
+        SetItemValue(kPreviewRadio, command == cmdTrimWithPreview ? 1 : 0);
+        SetItemValue(kAtOnceRadio, command == cmdTrimWithPreview ? 0 : 1);
+        Preferences().SetFlag("AutoTrimWithPreview", command == cmdTrimWithPreview);
+        break;
+    case cmdPrefRadio: // the check boxes' command
+        if (record) {
+            const bool names = ItemValue(kFileNamesBox) != 0;
+            record->SetInt16(LegacyOffset::kFileFormatFlag1, names ? 1 : 0);
+            if (PreferenceHooks().setNameItemsAfterFile)
+                PreferenceHooks().setNameItemsAfterFile(names);
+            const std::uint8_t all = ItemValue(kTrimAllBox) != 0 ? 1 : 0;
+            if (all != record->Byte(LegacyOffset::kImportTrimAll)) {
+                record->SetByte(LegacyOffset::kImportTrimAll, all);
+                UpdateActivity();
+            }
+            record->SetByte(LegacyOffset::kImportTrimWithOriginal, ItemValue(kTrimOriginalBox) != 0 ? 1 : 0);
+            record->SetByte(LegacyOffset::kImportTrimShort, ItemValue(kTrimShortBox) != 0 ? 1 : 0);
+            record->SetByte(LegacyOffset::kImportTrimWithN, ItemValue(kTrimWithNBox) != 0 ? 1 : 0);
+        }
+        break;
+    case cmdLimitTrimLog:
+        Preferences().SetFlag("LimitTrimLogSize", ItemValue(kLimitLogBox) != 0);
+        UpdateActivity();
+        break;
+    case cmdAddFileKind:
+        if (record) {
+            const Path chosen = ChooseFileToOpen({}, Path());
+            if (!chosen.empty())
+                AddImportFileKind(*record, chosen.fileCreator(), chosen.fileType());
+        }
+        break;
+    case cmdTrimSettings:
+        if (PreferenceHooks().openTrimSettings)
+            PreferenceHooks().openTrimSettings();
+        break;
+    default:
+        CPrefPane::HandleCommand(command);
+        return;
+    }
+    StoreTrimLogSize();
+}
+
+void CFileImportPane::Deactivate()
+{
+    StoreTrimLogSize();
     CPrefPane::Deactivate();
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CentralizedPreferenceManager;
@@ -58,6 +59,12 @@ struct PreferenceApplicationHooks {
     std::function<void()> featureTagsChanged;
     // Command 15700: the default feature style editor, modally.
     std::function<void()> openDefaultFeatureStyles;
+    // The file-format settings' switch that names imported fragments after their files (the
+    // record keeps a mirror of it, used when these are not set).
+    std::function<bool()> nameItemsAfterFile;
+    std::function<void(bool)> setNameItemsAfterFile;
+    // Command 11566: the trim window's own trim settings when it is open, else the trim dialog.
+    std::function<void()> openTrimSettings;
 };
 PreferenceApplicationHooks& PreferenceHooks();
 
@@ -318,6 +325,40 @@ private:
 };
 
 class CEnhancedPopupMenu;
+class LegacyPreferenceFileRecord;
+
+// The file import page: automatic trimming of imported fragments (with or without the trim
+// window first; every fragment or those that are short, revertible or hold N), naming fragments
+// after their files, the trim log's limit, the file kinds the user added, and the trim settings.
+class CFileImportPane : public CPrefPane {
+public:
+    static constexpr long cmdTrimWithPreview = 11564;
+    static constexpr long cmdTrimAtOnce = 11565;
+    static constexpr long cmdTrimSettings = 11566;
+    static constexpr long cmdLimitTrimLog = 11527;
+    static constexpr long cmdAddFileKind = 1999;
+
+    CFileImportPane();
+    void SetUpItems() override;
+    void HandleCommand(long command) override;
+    void Deactivate() override;
+
+    // The file kinds the user added: the leading (creator, type) pairs with both non-zero, at
+    // most five.
+    static std::vector<std::pair<OSType, OSType>> ImportFileKinds(const LegacyPreferenceFileRecord& record);
+    // Adds a kind after the used ones: nothing when it is there already; with five there, the
+    // oldest goes.
+    static void AddImportFileKind(LegacyPreferenceFileRecord& record, OSType creator, OSType type);
+    // Whether an imported fragment is trimmed under the record's four rules.
+    static bool TrimsImportedFragment(const LegacyPreferenceFileRecord& record, std::int32_t baseCount, bool revertible,
+                                      bool holdsN);
+
+private:
+    // Field 14 clamped into 1 to 1000, shown and stored under "TrimLogSize".
+    void StoreTrimLogSize();
+    void UpdateActivity();
+};
+
 
 // The motifs' default style as the preferences hold it: "XXXX", the sample in the style's colour
 // (lower case and underlined as set), "XXXX".

@@ -179,6 +179,7 @@ CPrefPane* MakePreferencePane(int category)
     case 1: return new CSettingsPane;
     case 2: return new CAutoSavePane;
     case 5: return new FeaturePane;
+    case 6: return new CFileImportPane;
     case 8: return new CLabelAndNamePane;
     case 9: return new CMenuPane;
     case 11: return new CSoundPane;

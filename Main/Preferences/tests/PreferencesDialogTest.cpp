@@ -874,3 +874,103 @@ TEST_F(PreferencesDialog, FeaturePageStoresTheMotifStyleAndTellsOfChangedTags)
 }
 
 } // namespace
+
+namespace {
+
+// The file import page: the boxes and radio buttons show and store the trimming rules at once, the
+// three rules stand aside while every fragment is trimmed, the trim log size is clamped into 1 to
+// 1000, and the values come back from the preference file.
+TEST_F(PreferencesDialog, FileImportPageStoresTrimmingAndClampsTheLogSize)
+{
+    CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
+    table.SetFlag("AutoTrimWithPreview", true);
+    table.SetFlag("LimitTrimLogSize", true);
+    table.SetInteger("TrimLogSize", 10);
+    Record().SetByte(kImportTrimAll, 0);
+    Record().SetByte(kImportTrimShort, 1);
+    Record().SetByte(kImportTrimWithOriginal, 0);
+    Record().SetByte(kImportTrimWithN, 0);
+    bool names = false;
+    PreferenceHooks().nameItemsAfterFile = [&] { return names; };
+    PreferenceHooks().setNameItemsAfterFile = [&](bool on) { names = on; };
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(18); // File Import
+    auto* page = dynamic_cast<CFileImportPane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    Screenshot("preferences-file-import");
+    auto value = [&](int item) { return page->ItemAs<CControl>(item)->GetValue(); };
+    EXPECT_EQ(value(2), 1);
+    EXPECT_EQ(value(3), 0);
+    EXPECT_EQ(value(7), 1);
+    EXPECT_EQ(page->ItemAs<CIntegerText>(14)->GetValue(), 10);
+
+    page->HandleCommand(CFileImportPane::cmdTrimAtOnce);
+    EXPECT_FALSE(table.GetFlag("AutoTrimWithPreview"));
+    EXPECT_EQ(value(2), 0);
+    EXPECT_EQ(value(3), 1);
+    page->ItemAs<CControl>(5)->SetValue(1);
+    page->ItemAs<CControl>(9)->SetValue(1);
+    page->ItemAs<CControl>(11)->SetValue(1);
+    page->HandleCommand(cmdPrefRadio);
+    EXPECT_EQ(Record().Byte(kImportTrimAll), 1);
+    EXPECT_EQ(Record().Byte(kImportTrimWithN), 1);
+    EXPECT_TRUE(names);
+    EXPECT_FALSE(page->FindSubviewByID(7)->IsActive()) << "every fragment is trimmed: the rules stand aside";
+    struct SizeCase {
+        const char* typed;
+        std::int32_t stored;
+    };
+    for (const SizeCase& c : {SizeCase{"0", 1}, SizeCase{"5000", 1000}, SizeCase{"250", 250}}) {
+        Str255 text;
+        StringToPascal(c.typed, text);
+        page->ItemAs<CIntegerText>(14)->SetTextString(text);
+        page->HandleCommand(CFileImportPane::cmdLimitTrimLog);
+        EXPECT_EQ(table.GetInteger("TrimLogSize"), c.stored) << c.typed;
+        EXPECT_EQ(page->ItemAs<CIntegerText>(14)->GetValue(), c.stored) << c.typed;
+    }
+    (void)dialog->RequestClose(false);
+    ThePreferenceManager()->Save();
+    CPreferenceMgr reread(folder.string());
+    EXPECT_TRUE(reread.LoadMessage().empty()) << reread.LoadMessage();
+    EXPECT_EQ(reread.Record().Byte(kImportTrimAll), 1);
+    EXPECT_EQ(reread.Record().Byte(kImportTrimWithN), 1);
+    EXPECT_EQ(reread.UserStore().GetString("TrimLogSize"), "250");
+    EXPECT_EQ(reread.UserStore().GetString("AutoTrimWithPreview"), "0");
+}
+
+// The file kinds the user adds: a kind given twice is kept once, a sixth distinct kind drops the
+// oldest; and which imported fragments the four trimming rules trim.
+TEST(FileImportRules, FileKindsAndTrimmingRules)
+{
+    LegacyPreferenceFileRecord record;
+    auto code = [](const char* text) { return OSType((text[0] << 24) | (text[1] << 16) | (text[2] << 8) | text[3]); };
+    for (const char* creator : {"AAAA", "BBBB", "AAAA", "CCCC", "DDDD", "EEEE"})
+        CFileImportPane::AddImportFileKind(record, code(creator), code("TEXT"));
+    EXPECT_EQ(CFileImportPane::ImportFileKinds(record).size(), 5u);
+    CFileImportPane::AddImportFileKind(record, code("FFFF"), code("TEXT"));
+    const auto kinds = CFileImportPane::ImportFileKinds(record);
+    ASSERT_EQ(kinds.size(), 5u);
+    EXPECT_EQ(kinds.front().first, code("BBBB")) << "the oldest went";
+    EXPECT_EQ(kinds.back().first, code("FFFF"));
+
+    struct Case {
+        std::uint8_t all, shortOnes, original, withN;
+        std::int32_t bases;
+        bool revertible, holdsN, trimmed;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, 5000, false, false, true}, {0, 1, 0, 0, 1499, false, false, true},
+        {0, 1, 0, 0, 1500, false, false, false}, {0, 0, 1, 0, 5000, true, false, true},
+        {0, 0, 0, 1, 5000, false, true, true},  {0, 0, 0, 0, 10, true, true, false},
+    };
+    for (const Case& c : cases) {
+        record.SetByte(kImportTrimAll, c.all);
+        record.SetByte(kImportTrimShort, c.shortOnes);
+        record.SetByte(kImportTrimWithOriginal, c.original);
+        record.SetByte(kImportTrimWithN, c.withN);
+        EXPECT_EQ(CFileImportPane::TrimsImportedFragment(record, c.bases, c.revertible, c.holdsN), c.trimmed)
+            << int(c.all) << int(c.shortOnes) << int(c.original) << int(c.withN) << " " << c.bases;
+    }
+}
+
+} // namespace
