@@ -173,8 +173,26 @@ std::int16_t ChooseCategoryByContext()
     return 1;
 }
 
+namespace {
+
+std::array<std::function<CPrefPane*()>, 18>& PaneMakers()
+{
+    static std::array<std::function<CPrefPane*()>, 18> makers;
+    return makers;
+}
+
+} // namespace
+
+void RegisterPreferencePaneMaker(int category, std::function<CPrefPane*()> maker)
+{
+    if (category >= 1 && category <= 17)
+        PaneMakers()[std::size_t(category)] = std::move(maker);
+}
+
 CPrefPane* MakePreferencePane(int category)
 {
+    if (category >= 1 && category <= 17 && PaneMakers()[std::size_t(category)])
+        return PaneMakers()[std::size_t(category)]();
     switch (category) {
     case 1: return new CSettingsPane;
     case 2: return new CAutoSavePane;

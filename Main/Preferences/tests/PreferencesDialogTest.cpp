@@ -974,3 +974,28 @@ TEST(FileImportRules, FileKindsAndTrimmingRules)
 }
 
 } // namespace
+
+namespace {
+
+// A page that a higher subsystem supplies: without its maker the category shows no page; with one,
+// choosing the category shows what the maker made.
+TEST_F(PreferencesDialog, PagesOfHigherSubsystemsComeFromTheirMakers)
+{
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(19); // Report
+    EXPECT_EQ(dialog->CurrentPane(), nullptr);
+    int made = 0;
+    RegisterPreferencePaneMaker(10, [&]() -> CPrefPane* {
+        ++made;
+        return new CVarianceTablePane; // any page stands in for the report page here
+    });
+    ChooseRow(1);
+    ChooseRow(19);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(dialog->CurrentCategory(), 10);
+    EXPECT_NE(dynamic_cast<CVarianceTablePane*>(dialog->CurrentPane()), nullptr);
+    RegisterPreferencePaneMaker(10, nullptr);
+    (void)dialog->RequestClose(false);
+}
+
+} // namespace
