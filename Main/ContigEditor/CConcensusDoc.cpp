@@ -4,6 +4,7 @@
 
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
+#include "Main/ContigEditor/CBaseNumPane.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusScrollControl.h"
 #include "Main/ContigEditor/CContigSelection.h"
@@ -84,6 +85,7 @@ void CConcensusDoc::AttachContig(CPersistentAlignment& contig, bool show)
         selection_.reset();
         baseList_ = nullptr;
         consensusRow_ = nullptr;
+        baseNumberPane_ = nullptr;
         verticalBar_ = nullptr;
         consensusBar_ = nullptr;
         throw;
@@ -136,8 +138,9 @@ std::int16_t CConcensusDoc::GetRowHeight() const
 void CConcensusDoc::BuildBasesView()
 {
     const SInt16 consensusHeight = SInt16(GetRowHeight() + 4);
+    const SInt16 rulerHeight = GetRowHeight();
     const SInt16 paneWidth = SInt16(kWindowWidth - kBarWidth - 1);
-    const SInt16 rowsHeight = SInt16(kWindowHeight - kBarWidth - consensusHeight - 1);
+    const SInt16 rowsHeight = SInt16(kWindowHeight - kBarWidth - consensusHeight - rulerHeight - 1);
 
     // The bars come first: the window deletes its panes in the order they were made, and a bar
     // unbinds its panes as it goes, so it must go while they are still there.
@@ -149,8 +152,12 @@ void CConcensusDoc::BuildBasesView()
     baseList_->SetCellFont(fontNumber_, fontSize_);
     SetMainPane(baseList_);
 
-    consensusRow_ = new CConcensusBaseList(window_, this, paneWidth, consensusHeight, 0, rowsHeight + 1, kSizeElastic,
-                                           kSizeFixedBottom);
+    // The base-number ruler sits between the rows and the consensus row and scrolls with them.
+    baseNumberPane_ = new CBaseNumPane(window_, this, paneWidth, rulerHeight, 0, rowsHeight + 1, kSizeElastic, kSizeFixedBottom);
+    baseNumberPane_->InitBaseNumPane(&GetItem());
+    baseNumberPane_->SetCellFont(fontNumber_, fontSize_);
+    consensusRow_ = new CConcensusBaseList(window_, this, paneWidth, consensusHeight, 0, rowsHeight + rulerHeight + 1,
+                                           kSizeElastic, kSizeFixedBottom);
     consensusRow_->InitConcensusBaseList(this, selection_.get(), &GetItem(), baseList_);
     consensusRow_->SetPaneFlags(std::uint8_t(consensusRow_->GetPaneFlags() | CBaseDisplayPane::kAmbiguousBold));
     consensusRow_->SetCellFont(fontNumber_, fontSize_);
@@ -163,8 +170,10 @@ void CConcensusDoc::BuildBasesView()
     verticalBar_->BindCells(baseList_, true);
     consensusBar_->BindCells(baseList_, true);
     consensusBar_->BindCells(consensusRow_, false);
+    consensusBar_->BindCells(baseNumberPane_, false);
     baseList_->ScrollToCell(LongPoint{1, 0}, false);
     consensusRow_->SetFirstRow(1);
+    baseNumberPane_->SetFirstRow(1);
 }
 
 CScrollingCells* CConcensusDoc::GetMainCellPane() const
@@ -186,6 +195,7 @@ void CConcensusDoc::SetEditorFont(std::int16_t fontNumber, std::int16_t fontSize
     MeasureFont();
     baseList_->SetCellFont(fontNumber_, fontSize_);
     consensusRow_->SetCellFont(fontNumber_, fontSize_);
+    baseNumberPane_->SetCellFont(fontNumber_, fontSize_);
     UpdateRowHeights();
     ReadColumnRange();
     window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
@@ -197,6 +207,8 @@ void CConcensusDoc::UpdateRowHeights()
         return;
     baseList_->SetCellSize(widestCharWidth_, GetRowHeight());
     consensusRow_->SetCellSize(widestCharWidth_, GetRowHeight());
+    if (baseNumberPane_)
+        baseNumberPane_->SetCellSize(widestCharWidth_, GetRowHeight());
 }
 
 void CConcensusDoc::ReadColumnRange()
@@ -208,6 +220,8 @@ void CConcensusDoc::ReadColumnRange()
     const std::int32_t rows = std::max(contig.CountChildren(), 1);
     baseList_->SetCellBounds(LongRect{1, 0, rows, lastColumn});
     consensusRow_->SetCellBounds(LongRect{1, 0, 1, lastColumn});
+    if (baseNumberPane_)
+        baseNumberPane_->SetCellBounds(LongRect{1, 0, 1, lastColumn});
     if (verticalBar_ && consensusBar_) {
         verticalBar_->Calibrate();
         verticalBar_->ComputeValue();
@@ -222,6 +236,8 @@ void CConcensusDoc::RedrawBasesView()
         return;
     baseList_->InvalidateFrame();
     consensusRow_->InvalidateFrame();
+    if (baseNumberPane_)
+        baseNumberPane_->InvalidateFrame();
 }
 
 void CConcensusDoc::SubscribeToFragments()
@@ -450,6 +466,7 @@ void CConcensusDoc::Dispose()
     // The panes go with the window, after this; nothing may reach them through the document.
     baseList_ = nullptr;
     consensusRow_ = nullptr;
+    baseNumberPane_ = nullptr;
     verticalBar_ = nullptr;
     consensusBar_ = nullptr;
     selection_.reset();

@@ -5,10 +5,12 @@
 // contig has at most one editor; closing it tells the contig (change code 5, 'KdKO') and keeps
 // the window's place for the next opening.
 //
+// Between the rows and the consensus row runs the base-number ruler.
+//
 // Not supported yet: the overview, restriction map, summary and coverage views with their tool
-// strips (the window always shows the bases view), the names list, base-number ruler, base map
-// and status pane, printing, keys beyond the panes' own, and the commands other than the gap
-// optimisation (11412) and the view refresh (11600-11602).
+// strips (the window always shows the bases view), the names list, base map and status pane,
+// printing, keys beyond the panes' own, and the commands other than the gap optimisation (11412)
+// and the view refresh (11600-11602).
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
@@ -20,6 +22,7 @@
 #include <unordered_set>
 
 class CBaseList;
+class CBaseNumPane;
 class CConcensusBaseList;
 class CConcensusScrollControl;
 class CContigSelection;
@@ -74,6 +77,7 @@ public:
     // The main cell pane (the fragment rows) and the second pane (the consensus row).
     CBaseList* GetBaseList() const { return baseList_; }
     CConcensusBaseList* GetConsensusRow() const { return consensusRow_; }
+    CBaseNumPane* GetBaseNumberPane() const { return baseNumberPane_; }
     CScrollingCells* GetMainCellPane() const override;
     CPane* GetSecondCellPane() const override;
     CScrollControl32* GetVerticalBar() const { return verticalBar_; }
@@ -126,6 +130,7 @@ private:
     std::unique_ptr<CContigSelection> selection_;
     CBaseList* baseList_ = nullptr;
     CConcensusBaseList* consensusRow_ = nullptr;
+    CBaseNumPane* baseNumberPane_ = nullptr;
     CScrollControl32* verticalBar_ = nullptr;
     CConcensusScrollControl* consensusBar_ = nullptr;
     bool bulkUpdate_ = false;

@@ -4,6 +4,7 @@
 // editor per contig.
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CBaseDragTask.h"
+#include "Main/ContigEditor/CBaseNumPane.h"
 #include "Main/ContigEditor/CConBaseMatchTask.h"
 #include "Main/ContigEditor/CConEditTask.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
@@ -1597,4 +1598,59 @@ TEST_F(ContigEditor, ADragInTheChromatogramMovesTheBlockPeakByPeak)
         EXPECT_EQ(StateOf(*contig), after) << "redo";
         static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
     }
+}
+
+// The base-number ruler: a tick and the number at position 1 and every tenth position of the
+// contig, labels starting before the first column shown appearing in part; with a reference
+// sequence the contig is numbered by it, and a number inside a gap run of the reference wins over
+// an overlapping plain number; the open editor shows the ruler between the rows and the consensus.
+TEST_F(ContigEditor, TheRulerNumbersTheContigsColumns)
+{
+    Item plain = ContigOf({{std::string(40, 'A'), 0}, {std::string(30, 'C'), 5}}, "Contig ruler plain");
+    struct Case {
+        std::int32_t first, count;
+        std::string text;
+    };
+    const Case cases[] = {
+        // Column 0 is position 1; column 9 position 10, column 19 position 20.
+        {0, 24, "|1       |10       |20  "},
+        // Starting after the tick of 10: its number shows.
+        {10, 14, "10       |20  "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CBaseNumPane::RulerText(*plain, 0, c.first, c.count), c.text) << c.first;
+    // Numbered by a fragment that starts at column 5: its position 1 stands at column 5.
+    EXPECT_EQ(CBaseNumPane::RulerText(*plain->GetChild(2), 5, 0, 20), "     |1       |10   ");
+
+    // Numbered by the reference, whose two gap columns follow its position 9: the first of them is
+    // 9.1, whose label keeps out the overlapping 10 two columns later.
+    Item referenced = ContigOf({{"ACGTACGTA::CGTACGTACGTACG", 0}, {"CGTACG", 3}}, "Contig ruler reference");
+    referenced->GetChild(1)->SetAsReference(true);
+    EXPECT_EQ(CBaseNumPane::RulerText(*referenced, 0, 0, 24), "|1       |9.1        |20");
+
+    CConcensusDoc* editor = Open(*plain);
+    ASSERT_NE(editor, nullptr);
+    CBaseNumPane* ruler = editor->GetBaseNumberPane();
+    ASSERT_NE(ruler, nullptr);
+    EXPECT_EQ(ruler->GetNumberingItem(), plain.Get());
+    // Where each pane stands in the window, top and bottom.
+    auto span = [](CPane& pane) {
+        LongRect frame;
+        pane.GetFrame(&frame);
+        Rect inWindow;
+        pane.FrameToWindowRect(&frame, &inWindow);
+        return std::make_pair(inWindow.top, inWindow.bottom);
+    };
+    const auto rows = span(*editor->GetBaseList()), rulerSpan = span(*ruler), consensus = span(*editor->GetConsensusRow());
+    EXPECT_LE(rows.second, rulerSpan.first) << "below the rows";
+    EXPECT_LE(rulerSpan.second, consensus.first) << "above the consensus row";
+    EXPECT_GT(rulerSpan.second, rulerSpan.first);
+    screen.clear();
+    ruler->RedrawCellRange(1, 0, 1, ruler->LastVisibleColumn());
+    std::string drawn;
+    for (const auto& op : screen.ops)
+        if (op.kind == Platform::DrawKind::Text)
+            drawn += op.text;
+    EXPECT_NE(drawn.find("10"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("20"), std::string::npos) << drawn;
 }
