@@ -24,12 +24,16 @@
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/UIExtensions/BaseRuns.h"
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
@@ -1653,4 +1657,16 @@ TEST_F(ContigEditor, TheRulerNumbersTheContigsColumns)
             drawn += op.text;
     EXPECT_NE(drawn.find("10"), std::string::npos) << drawn;
     EXPECT_NE(drawn.find("20"), std::string::npos) << drawn;
+    // A picture of the window for a person to look at, when asked for.
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        CWindow* window = editor->GetWindow();
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 700, 500});
+        Platform::TeeCanvas both(screen, *image);
+        Platform::SetScreenCanvas(&both);
+        window->Show();
+        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+        window->Update();
+        Platform::SetScreenCanvas(&screen);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/contig-editor-ruler.png"));
+    }
 }
