@@ -357,6 +357,9 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
         case 9: // children reordered
             baseList_->InvalidateFrame();
             break;
+        case ChangeCode::kSelection:
+            UpdateSelectionStatus();
+            break;
         default:
             break;
         }
@@ -470,4 +473,75 @@ void CConcensusDoc::Dispose()
     verticalBar_ = nullptr;
     consensusBar_ = nullptr;
     selection_.reset();
+}
+
+namespace {
+
+std::string Counted(std::int64_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+} // namespace
+
+void CConcensusDoc::UpdateSelectionStatus()
+{
+    if (!selection_ || !IsItemAttached())
+        return;
+    CPersistentAlignment& contig = GetItem();
+    const std::int16_t kind = selection_->GetKind();
+    CPersistentAlignment* item = nullptr;
+    std::int32_t first = 0, last = -1;
+    const bool bases = selection_->GetBaseSelection(&item, &first, &last);
+    // The base cells selected: a fragment range's length, or the fragment cells under a
+    // consensus range summed over the rows.
+    std::int64_t cells = 0;
+    if (bases && kind == CContigSelection::kFragmentBases) {
+        cells = std::int64_t(last) - first + 1;
+    } else if (bases && kind == CContigSelection::kConsensus) {
+        for (std::int32_t row = 1; row <= contig.CountChildren(); ++row) {
+            CPersistentAlignmentData& data = *contig.GetChild(row)->GetData();
+            const std::int64_t from = std::max<std::int64_t>(first, data.GetOffset());
+            const std::int64_t to = std::min<std::int64_t>(last, std::int64_t(data.GetOffset()) + data.GetStoredLength(false) - 1);
+            cells += std::max<std::int64_t>(0, to - from + 1);
+        }
+    }
+    if (cells == 0) {
+        const std::int32_t rows = selection_->CountSelectedRows();
+        if (rows < 1) {
+            statusText_.clear();
+            return;
+        }
+        if (rows > 1) {
+            statusText_ = std::to_string(rows) + " fragment names selected.";
+            return;
+        }
+        CPersistentAlignment* fragment = selection_->GetSelectedItem();
+        if (!fragment || fragment == &contig)
+            return;
+        const std::int32_t length = fragment->GetData()->GetStoredLength(false);
+        const CPersistentAlignment::Composition composition = fragment->CountBaseComposition(0, length);
+        statusText_ = "The selected fragment is " + Counted(length, "base", "bases") + " long, with "
+                      + Counted(composition.nonStandard, "ambiguity", "ambiguities") + ", "
+                      + Counted(composition.gaps, "gap", "gaps") + ", and " + Counted(composition.edited, "edit.", "edits.");
+        return;
+    }
+    if (kind == CContigSelection::kConsensus) {
+        // " fragment " ends and " bases " begins with a blank, as the sentence has always read.
+        const std::string fragmentCells = std::to_string(cells) + " fragment " + (cells == 1 ? " base " : " bases ");
+        if (last - first > 4)
+            statusText_ = fragmentCells + " and " + std::to_string(std::int64_t(last) - first + 1) + " consensus bases selected.";
+        else
+            statusText_ = fragmentCells + " at consensus position " + contig.GetPositionString(first, true);
+        return;
+    }
+    if (!item)
+        return;
+    const std::int32_t length = item->GetData()->GetStoredLength(false);
+    const std::int32_t index = first - item->GetData()->GetOffset();
+    if (cells == 1)
+        statusText_ = "Fragment base #" + item->GetPositionString(index, false) + " is selected. Base "
+                      + std::to_string(std::int64_t(index) + 1) + " of " + std::to_string(length);
+    else
+        statusText_ = std::to_string(cells) + " of " + std::to_string(length) + " fragment bases selected.";
 }

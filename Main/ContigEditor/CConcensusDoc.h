@@ -103,6 +103,11 @@ public:
         return fragmentSources_.count(const_cast<CCollaborator*>(source)) != 0;
     }
     std::int16_t GetEditorFontNumber() const { return fontNumber_; }
+    // The sentence that describes the selection (a fragment's length and composition, the number
+    // of rows, the bases of a consensus range or of one fragment), made on every selection notice
+    // of the contig; empty while nothing is selected. Kept here until the status pane is built.
+    void UpdateSelectionStatus();
+    const std::string& GetStatusText() const { return statusText_; }
     // The status text that stays until the state it reports ends (a fragment drag that left
     // columns uncovered); empty when there is none. Kept here until the status pane is built.
     void SetStandingStatus(const std::string& text) { standingStatus_ = text; }
@@ -137,6 +142,7 @@ private:
     bool subscribed_ = false;
     Rect placement_{};
     std::string standingStatus_;
+    std::string statusText_;
     // Every fragment's link tells the editor of its changes. The inherited sources list is an
     // array searched on each watch and removal, which made opening and closing an editor on
     // 10^5 reads quadratic (seconds); the fragments are kept here, hashed, instead.

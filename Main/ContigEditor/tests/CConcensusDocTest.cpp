@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -1668,5 +1669,43 @@ TEST_F(ContigEditor, TheRulerNumbersTheContigsColumns)
         window->Update();
         Platform::SetScreenCanvas(&screen);
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/contig-editor-ruler.png"));
+    }
+}
+
+// The selection's sentence: one fragment's length and composition (singular and plural words),
+// several fragment names, a consensus range of five columns (at a position) and of six (a count),
+// one fragment base and several; deselecting clears it.
+TEST_F(ContigEditor, TheSelectionIsDescribedInOneSentence)
+{
+    Item contig = ContigOf({{"A", 0}, {"ACGTNC:GTA", 0}, {"CGTACGTACGTA", 1}}, "Contig status");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CContigSelection& selection = *editor->GetContigSelection();
+    CPersistentAlignment& second = *contig->GetChild(2);
+    std::vector<std::uint8_t> codes = second.GetData()->GetKeptBases();
+    codes[2] |= 0x80; // an edited G
+    (void)second.GetData()->WriteBases(codes.data(), 0, std::int32_t(codes.size()), false);
+
+    struct Case {
+        const char* name;
+        std::function<void()> select;
+        std::string sentence;
+    };
+    const std::vector<Case> cases = {
+        {"OneShortRow", [&] { selection.SelectRow(contig->GetChild(1)); selection.RowSelectionChanged(); },
+         "The selected fragment is 1 base long, with 0 ambiguities, 0 gaps, and 0 edits."},
+        {"OneRowWithAmbiguityGapAndEdit", [&] { selection.DeselectAll(); selection.SelectRow(&second); selection.RowSelectionChanged(); },
+         "The selected fragment is 10 bases long, with 1 ambiguity, 1 gap, and 1 edit."},
+        {"ThreeRows", [&] { selection.SelectAllRows(); }, "3 fragment names selected."},
+        {"FiveConsensusColumns", [&] { selection.SelectConsensusRange(0, 4); }, "10 fragment  bases  at consensus position 1"},
+        {"SixConsensusColumns", [&] { selection.SelectConsensusRange(0, 5); }, "12 fragment  bases  and 6 consensus bases selected."},
+        {"OneFragmentBase", [&] { selection.SelectRange(contig->GetChild(3), 1, 1); },
+         "Fragment base #1 is selected. Base 1 of 12"},
+        {"FragmentBases", [&] { selection.SelectRange(contig->GetChild(3), 2, 5); }, "4 of 12 fragment bases selected."},
+        {"Nothing", [&] { selection.DeselectAll(); }, ""},
+    };
+    for (const Case& c : cases) {
+        c.select();
+        EXPECT_EQ(editor->GetStatusText(), c.sentence) << c.name;
     }
 }
