@@ -3,6 +3,7 @@
 #include "Main/ContigEditor/CConBaseMatchTask.h"
 
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CBaseNumPane.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
@@ -33,6 +34,7 @@ constexpr SInt16 kBarWidth = 15;
 constexpr SInt16 kEditorFont = 4; // the fixed-width font the editor's cells are measured in
 constexpr SInt16 kEditorFontSize = 10;
 constexpr SInt16 kShortestRow = 17;
+constexpr SInt16 kStatusHeight = 16;
 
 // What the gap optimisation reports before and after: conflicting consensus columns, gaps and
 // ambiguous bases of the consensus.
@@ -86,6 +88,7 @@ void CConcensusDoc::AttachContig(CPersistentAlignment& contig, bool show)
         baseList_ = nullptr;
         consensusRow_ = nullptr;
         baseNumberPane_ = nullptr;
+        statusPane_ = nullptr;
         verticalBar_ = nullptr;
         consensusBar_ = nullptr;
         throw;
@@ -139,8 +142,9 @@ void CConcensusDoc::BuildBasesView()
 {
     const SInt16 consensusHeight = SInt16(GetRowHeight() + 4);
     const SInt16 rulerHeight = GetRowHeight();
+    const SInt16 statusHeight = kStatusHeight;
     const SInt16 paneWidth = SInt16(kWindowWidth - kBarWidth - 1);
-    const SInt16 rowsHeight = SInt16(kWindowHeight - kBarWidth - consensusHeight - rulerHeight - 1);
+    const SInt16 rowsHeight = SInt16(kWindowHeight - kBarWidth - consensusHeight - rulerHeight - statusHeight - 1);
 
     // The bars come first: the window deletes its panes in the order they were made, and a bar
     // unbinds its panes as it goes, so it must go while they are still there.
@@ -159,6 +163,9 @@ void CConcensusDoc::BuildBasesView()
     consensusRow_ = new CConcensusBaseList(window_, this, paneWidth, consensusHeight, 0, rowsHeight + rulerHeight + 1,
                                            kSizeElastic, kSizeFixedBottom);
     consensusRow_->InitConcensusBaseList(this, selection_.get(), &GetItem(), baseList_);
+    statusPane_ = new CContigAgentPane;
+    statusPane_->InitAgentPane(window_, this, paneWidth, statusHeight, 0, rowsHeight + rulerHeight + 1 + consensusHeight,
+                               kSizeElastic, kSizeFixedBottom, 0, false, false, false);
     consensusRow_->SetPaneFlags(std::uint8_t(consensusRow_->GetPaneFlags() | CBaseDisplayPane::kAmbiguousBold));
     consensusRow_->SetCellFont(fontNumber_, fontSize_);
     baseList_->SetEditMode(editMode_);
@@ -470,6 +477,7 @@ void CConcensusDoc::Dispose()
     baseList_ = nullptr;
     consensusRow_ = nullptr;
     baseNumberPane_ = nullptr;
+    statusPane_ = nullptr;
     verticalBar_ = nullptr;
     consensusBar_ = nullptr;
     selection_.reset();
@@ -484,7 +492,38 @@ std::string Counted(std::int64_t count, const char* one, const char* many)
 
 } // namespace
 
+void CConcensusDoc::ShowStatusText()
+{
+    if (!statusPane_)
+        return;
+    if (statusText_.empty())
+        statusPane_->ClearText();
+    else
+        statusPane_->SetCString(statusText_.c_str());
+}
+
+void CConcensusDoc::SetStandingStatus(const std::string& text)
+{
+    if (text == standingStatus_)
+        return;
+    standingStatus_ = text;
+    if (!statusPane_)
+        return;
+    if (text.empty()) {
+        statusPane_->DropStandingText();
+        return;
+    }
+    statusPane_->SetCString(text.c_str());
+    statusPane_->MakeTextStanding();
+}
+
 void CConcensusDoc::UpdateSelectionStatus()
+{
+    UpdateSelectionSentence();
+    ShowStatusText();
+}
+
+void CConcensusDoc::UpdateSelectionSentence()
 {
     if (!selection_ || !IsItemAttached())
         return;

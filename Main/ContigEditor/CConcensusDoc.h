@@ -5,10 +5,11 @@
 // contig has at most one editor; closing it tells the contig (change code 5, 'KdKO') and keeps
 // the window's place for the next opening.
 //
-// Between the rows and the consensus row runs the base-number ruler.
+// Between the rows and the consensus row runs the base-number ruler; the status line is at the
+// bottom.
 //
 // Not supported yet: the overview, restriction map, summary and coverage views with their tool
-// strips (the window always shows the bases view), the names list, base map and status pane,
+// strips (the window always shows the bases view), the names list and base map,
 // printing, keys beyond the panes' own, and the commands other than the gap optimisation (11412)
 // and the view refresh (11600-11602).
 #pragma once
@@ -21,6 +22,7 @@
 #include <string>
 #include <unordered_set>
 
+class CAgentPane;
 class CBaseList;
 class CBaseNumPane;
 class CConcensusBaseList;
@@ -78,6 +80,7 @@ public:
     CBaseList* GetBaseList() const { return baseList_; }
     CConcensusBaseList* GetConsensusRow() const { return consensusRow_; }
     CBaseNumPane* GetBaseNumberPane() const { return baseNumberPane_; }
+    CAgentPane* GetStatusPane() const { return statusPane_; }
     CScrollingCells* GetMainCellPane() const override;
     CPane* GetSecondCellPane() const override;
     CScrollControl32* GetVerticalBar() const { return verticalBar_; }
@@ -105,12 +108,13 @@ public:
     std::int16_t GetEditorFontNumber() const { return fontNumber_; }
     // The sentence that describes the selection (a fragment's length and composition, the number
     // of rows, the bases of a consensus range or of one fragment), made on every selection notice
-    // of the contig; empty while nothing is selected. Kept here until the status pane is built.
+    // of the contig and shown in the status line; empty while nothing is selected.
     void UpdateSelectionStatus();
     const std::string& GetStatusText() const { return statusText_; }
     // The status text that stays until the state it reports ends (a fragment drag that left
-    // columns uncovered); empty when there is none. Kept here until the status pane is built.
-    void SetStandingStatus(const std::string& text) { standingStatus_ = text; }
+    // columns uncovered); empty when there is none. The status line shows it while it has no
+    // other text.
+    void SetStandingStatus(const std::string& text);
     const std::string& GetStandingStatus() const { return standingStatus_; }
     std::int16_t GetEditorFontSize() const { return fontSize_; }
 
@@ -123,6 +127,9 @@ private:
     void ReadColumnRange();
     void RedrawBasesView();
     void SubscribeToFragments();
+    // The sentence alone, and the sentence into the status line.
+    void UpdateSelectionSentence();
+    void ShowStatusText();
     void UnsubscribeFromFragments();
     void Dispose();
 
@@ -136,6 +143,7 @@ private:
     CBaseList* baseList_ = nullptr;
     CConcensusBaseList* consensusRow_ = nullptr;
     CBaseNumPane* baseNumberPane_ = nullptr;
+    CAgentPane* statusPane_ = nullptr;
     CScrollControl32* verticalBar_ = nullptr;
     CConcensusScrollControl* consensusBar_ = nullptr;
     bool bulkUpdate_ = false;

@@ -2,6 +2,7 @@
 // rows and consensus row drawn from the model, the selection mapped between fragment positions
 // and contig columns, the gap optimisation with its report, the refresh after a refit, and one
 // editor per contig.
+#include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CBaseDragTask.h"
 #include "Main/ContigEditor/CBaseNumPane.h"
@@ -1658,8 +1659,10 @@ TEST_F(ContigEditor, TheRulerNumbersTheContigsColumns)
             drawn += op.text;
     EXPECT_NE(drawn.find("10"), std::string::npos) << drawn;
     EXPECT_NE(drawn.find("20"), std::string::npos) << drawn;
-    // A picture of the window for a person to look at, when asked for.
+    // A picture of the window for a person to look at, when asked for (with a selection, so that
+    // the status line has its sentence).
     if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        editor->GetContigSelection()->SelectRange(plain->GetChild(2), 8, 11);
         CWindow* window = editor->GetWindow();
         std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 700, 500});
         Platform::TeeCanvas both(screen, *image);
@@ -1704,8 +1707,48 @@ TEST_F(ContigEditor, TheSelectionIsDescribedInOneSentence)
         {"FragmentBases", [&] { selection.SelectRange(contig->GetChild(3), 2, 5); }, "4 of 12 fragment bases selected."},
         {"Nothing", [&] { selection.DeselectAll(); }, ""},
     };
+    ASSERT_NE(editor->GetStatusPane(), nullptr);
     for (const Case& c : cases) {
         c.select();
         EXPECT_EQ(editor->GetStatusText(), c.sentence) << c.name;
+        EXPECT_EQ(editor->GetStatusPane()->Text(), c.sentence) << c.name << ": the status line shows it";
     }
+}
+
+// The status line: a fragment drag that leaves columns uncovered puts its text there as the
+// standing text, shown while no other text is, and taken away when the columns are covered again;
+// the agent message is marked new only when it changes.
+TEST_F(ContigEditor, TheStatusLineKeepsTheStandingTextAndTheMessage)
+{
+    Item contig = ContigOf({{"ACGT", 0}, {"GTAC", 2}}, "Contig status line");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CAgentPane& status = *editor->GetStatusPane();
+    auto shown = [&] {
+        screen.clear();
+        status.Draw(nullptr);
+        std::string text;
+        for (const auto& op : screen.ops)
+            if (op.kind == Platform::DrawKind::Text)
+                text += op.text;
+        return text;
+    };
+    Press(*editor->GetBaseList(), LongPoint{2, 3}, LongPoint{2, 8}, cmdKey);
+    ASSERT_TRUE(contig->HasDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag));
+    EXPECT_NE(shown().find("no fragment"), std::string::npos) << shown();
+    editor->GetContigSelection()->SelectRange(contig->GetChild(1), 1, 2);
+    EXPECT_NE(shown().find("2 of 4 fragment bases selected."), std::string::npos) << "the selection's sentence first";
+    editor->GetContigSelection()->DeselectAll();
+    EXPECT_NE(shown().find("no fragment"), std::string::npos) << "then the standing text again";
+    TypeKey(*app, 'z', cmdKey);
+    EXPECT_EQ(editor->GetStandingStatus(), "");
+    EXPECT_EQ(shown().find("no fragment"), std::string::npos) << "covered again";
+
+    status.SetMessage("Find Next");
+    EXPECT_TRUE(status.IsMessageNew());
+    status.Draw(nullptr);
+    status.SetMessage("Find Next");
+    EXPECT_EQ(status.GetMessage(), "Find Next");
+    status.UpdateMessage(); // no remembered search command
+    EXPECT_EQ(status.GetMessage(), "");
 }
