@@ -34,9 +34,9 @@ void makeContigProject(const fs::path& path)
     add("read-1", "ACGTACGTTTGACCA", 0);
     add("read-2", "TTTGACCAGGTACCA", 7);
     (void)contig->GetChildExtent();
-    FSSpec spec{};
-    (void)FSSpecFromPOSIXPath(path.string(), &spec);
-    ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+    FSSpec location{};
+    (void)FSSpecFromPOSIXPath(path.string(), &location);
+    ASSERT_TRUE(project->GetDatabase()->Save(&location));
 }
 
 class ReadweaverContigEditorProcess : public ReadweaverToolProcess {
@@ -113,10 +113,10 @@ TEST_F(ReadweaverContigEditorProcess, ACtrlDragMovesAReadAlongTheContigAndUndoTa
     expectCleanExit();
     CProjectFactory factory;
     HXCounted<CProject> project;
-    FSSpec spec{};
-    ASSERT_EQ(FSSpecFromPOSIXPath(project_.string(), &spec), noErr);
+    FSSpec location{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(project_.string(), &location), noErr);
     bool readOnly = false;
-    OpenProject(factory, project, -1, spec, readOnly, false);
+    OpenProject(factory, project, -1, location, readOnly, false);
     CPersistentAlignment* root = project->GetRootFolder();
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->CountChildren(), 1);
