@@ -143,13 +143,20 @@ void CConcensusDoc::BuildBasesView()
     const SInt16 consensusHeight = SInt16(GetRowHeight() + 4);
     const SInt16 rulerHeight = GetRowHeight();
     const SInt16 statusHeight = kStatusHeight;
-    const SInt16 paneWidth = SInt16(kWindowWidth - kBarWidth - 1);
-    const SInt16 rowsHeight = SInt16(kWindowHeight - kBarWidth - consensusHeight - rulerHeight - statusHeight - 1);
+    // The panes fill the window as it was made: a remembered or placed frame may differ from the
+    // default size, and panes laid out for the default left the consensus row, the ruler, the
+    // status line and the horizontal bar outside a smaller window.
+    const Rect& port = GetWindowPort(window_->GetMacWindow())->portRect;
+    const SInt16 lowest = SInt16(kBarWidth + consensusHeight + rulerHeight + statusHeight + 1 + GetRowHeight());
+    const SInt16 windowWidth = std::max<SInt16>(SInt16(port.right - port.left), SInt16(kBarWidth + 40));
+    const SInt16 windowHeight = std::max<SInt16>(SInt16(port.bottom - port.top), lowest);
+    const SInt16 paneWidth = SInt16(windowWidth - kBarWidth - 1);
+    const SInt16 rowsHeight = SInt16(windowHeight - kBarWidth - consensusHeight - rulerHeight - statusHeight - 1);
 
     // The bars come first: the window deletes its panes in the order they were made, and a bar
     // unbinds its panes as it goes, so it must go while they are still there.
     verticalBar_ = new CScrollControl32(window_, this, 1, rowsHeight, paneWidth, 0);
-    consensusBar_ = new CConcensusScrollControl(window_, this, paneWidth, 0, SInt16(kWindowHeight - kBarWidth));
+    consensusBar_ = new CConcensusScrollControl(window_, this, paneWidth, 0, SInt16(windowHeight - kBarWidth));
     baseList_ = new CBaseList(window_, this, paneWidth, rowsHeight, 0, 0, kSizeElastic, kSizeElastic);
     baseList_->InitBaseList(this, selection_.get(), &GetItem());
     baseList_->SetPaneFlags(std::uint8_t(baseList_->GetPaneFlags() | CBaseDisplayPane::kMarkEdits));

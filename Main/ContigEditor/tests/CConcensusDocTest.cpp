@@ -1752,3 +1752,30 @@ TEST_F(ContigEditor, TheStatusLineKeepsTheStandingTextAndTheMessage)
     status.UpdateMessage(); // no remembered search command
     EXPECT_EQ(status.GetMessage(), "");
 }
+
+// An editor opened in a frame smaller than the default (a remembered or placed one) lays its panes
+// out in that frame: before, they were laid out for the default size, and the consensus row, the
+// ruler, the status line and the horizontal bar lay below the window's bottom, out of sight.
+TEST_F(ContigEditor, AnEditorOpenedInASmallerFrameKeepsEveryPaneInside)
+{
+    Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"GTACGTAC", 2}}, "Contig small frame");
+    const Rect frame{100, 100, 365, 590}; // 490 x 265
+    CDirector* director = nullptr;
+    ASSERT_TRUE(contig->OpenEditor(&frame, true, &director));
+    auto* editor = dynamic_cast<CConcensusDoc*>(director);
+    ASSERT_NE(editor, nullptr);
+    const Rect& port = GetWindowPort(editor->GetWindow()->GetMacWindow())->portRect;
+    const SInt16 height = SInt16(port.bottom - port.top);
+    ASSERT_EQ(height, 265);
+    auto bottomInWindow = [](CPane& pane) {
+        LongRect inside;
+        pane.GetFrame(&inside);
+        Rect inWindow;
+        pane.FrameToWindowRect(&inside, &inWindow);
+        return inWindow.bottom;
+    };
+    for (CPane* pane : std::initializer_list<CPane*>{editor->GetBaseList(), editor->GetBaseNumberPane(), editor->GetConsensusRow(),
+                                                     editor->GetStatusPane(), editor->GetConsensusBar()})
+        EXPECT_LE(bottomInWindow(*pane), height + 1) << "a pane below the window's bottom (a bar may overlap its edge)";
+    EXPECT_GT(bottomInWindow(*editor->GetConsensusRow()), height - 60) << "the consensus row sits near the bottom";
+}
