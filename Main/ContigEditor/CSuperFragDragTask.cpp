@@ -1,6 +1,7 @@
 #include "Main/ContigEditor/CSuperFragDragTask.h"
 
 #include "Main/ContigEditor/CBaseDisplayPane.h"
+#include "Main/ContigEditor/CBaseNumPane.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
@@ -134,6 +135,9 @@ void CSuperFragDragTask::DragRowsToColumn(std::int32_t column)
         editor_->RefreshAfterRefit();
     CBaseList& pane = *editor_->GetBaseList();
     pane.InvalidateFrame();
+    // A moved reference renumbers the columns.
+    if (CBaseNumPane* ruler = editor_->GetBaseNumberPane())
+        ruler->InvalidateFrame();
     if (!refitted && editor_->GetConsensusRow()) {
         // While the mouse moves only the visible columns follow; the release recomputes the rest.
         LongPoint first;
