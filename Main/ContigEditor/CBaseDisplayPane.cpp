@@ -1,6 +1,7 @@
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 
 #include "Main/ContigEditor/CBaseDragTask.h"
+#include "Main/ContigEditor/CSuperFragDragTask.h"
 #include "Main/ContigEditor/CConEditTask.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CInsertDeleteTasks.h"
@@ -216,7 +217,7 @@ void CBaseDisplayPane::TrackAlongRow(std::int32_t row, std::int32_t column, cons
         (void)AutoScrollCells(framePoint);
         LongPoint cell;
         PointToCell(framePoint, &cell);
-        if (cell.v == row && cell.h != lastColumn) {
+        if ((row == 0 || cell.v == row) && cell.h != lastColumn) {
             lastColumn = cell.h;
             onColumn(cell.h);
         }
@@ -247,6 +248,10 @@ void CBaseList::DoClickCell(std::int32_t row, std::int32_t column, Point where, 
         return;
     }
     std::int32_t from = 0, to = -1;
+    if (modifiers & cmdKey) {
+        StartFragmentDrag(row, column, modifiers);
+        return;
+    }
     if (modifiers & optionKey) {
         if (!selection_->GetRangeIn(child, &from, &to) || column < from || column > to)
             selection_->SelectRange(child, column, column);
@@ -264,6 +269,39 @@ void CBaseList::DoClickCell(std::int32_t row, std::int32_t column, Point where, 
         anchor = column < from ? to : from;
     selection_->SelectRange(child, anchor, column);
     TrackAlongRow(row, column, [&](std::int32_t reached) { selection_->SelectRange(child, anchor, reached); });
+}
+
+void CBaseList::StartFragmentDrag(std::int32_t row, std::int32_t column, EventModifiers modifiers)
+{
+    std::int32_t offset = 0;
+    CPersistentAlignment* child = RowItem(row, &offset);
+    if (!child || !document_)
+        return;
+    if (!(modifiers & shiftKey) && !selection_->IsRowSelected(child))
+        selection_->DeselectAll();
+    selection_->SelectRow(child);
+    selection_->RowSelectionChanged();
+    const std::int32_t position = column - offset;
+    if (position < 0 || position >= child->GetData()->GetStoredLength(false)) {
+        SysBeep(1);
+        return;
+    }
+    auto* task = dynamic_cast<CSuperFragDragTask*>(gApplication ? gApplication->GetUndoTask() : nullptr);
+    if (task && task->CanContinue(document_)) {
+        if (task->IsUndone())
+            task->ResetTask(CSuperFragDragTask::kNameIndex);
+    } else {
+        auto made = std::make_unique<CSuperFragDragTask>();
+        // Every row selected: the user is told, and the drag goes on (it moves nothing).
+        (void)made->InitFragmentDrag(document_);
+        made->PrepareRows();
+        task = made.release();
+    }
+    // Handed on before the tracking, so that the task is owned whatever the tracking meets.
+    SetUndoTask(task);
+    task->BeginRowsDrag(column);
+    TrackAlongRow(0, column, [&](std::int32_t reached) { task->DragRowsToColumn(reached); });
+    task->FinishRowsDrag();
 }
 
 std::int32_t CBaseList::ContigRowCount()

@@ -13,9 +13,10 @@
 //
 // In edit mode 2 a typed base is inserted in front of the selection, which then moves on.
 //
-// An Option-drag on selected bases of a fragment slides them along it (CBaseDragTask).
+// An Option-drag on selected bases of a fragment slides them along it (CBaseDragTask); a
+// Command-drag on a row moves it with the other selected rows sideways (CSuperFragDragTask).
 //
-// Not supported yet: dragging whole fragments (Command-drag), features, motifs and
+// Not supported yet: features, motifs and
 // the highlighter, the project's flag- and edit-marking modes (edits are always marked), the
 // confidence histogram, the reference row's frame, and printing bands.
 #pragma once
@@ -94,6 +95,7 @@ protected:
     bool ClickTakenAt(std::int32_t row, std::int32_t column);
     // Follows the pressed mouse along the row, scrolling near the edges, until the button comes
     // up; onColumn gets each new column of that row the mouse reaches after the pressed one.
+    // Row 0: the column in whatever row the mouse is over.
     void TrackAlongRow(std::int32_t row, std::int32_t column, const std::function<void(std::int32_t)>& onColumn);
 
     CPersistentAlignment* item_ = nullptr; // counted
@@ -112,6 +114,10 @@ public:
     // selected bases (selecting the clicked base first when it lies outside the selection).
     void DoClickCell(std::int32_t row, std::int32_t column, Point where, EventModifiers modifiers, UInt32 when) override;
     // The contig's fragment rows, for the horizontal scroll bar's row rule.
+    // Command-press on a row: the row is selected (with the rows selected already when Shift is
+    // held or it was one of them) and the selected rows follow the mouse sideways until the
+    // button comes up, as one undoable task (continued by a later drag of the same rows).
+    void StartFragmentDrag(std::int32_t row, std::int32_t column, EventModifiers modifiers);
     std::int32_t ContigRowCount() override;
     bool ContigRowSpan(std::int32_t row, std::int32_t* start, std::int32_t* end) override;
 };

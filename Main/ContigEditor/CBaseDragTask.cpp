@@ -7,6 +7,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Platform/Events.h"
 
 #include <algorithm>
 
@@ -139,6 +140,46 @@ void CBaseDragTask::MoveBlockTo(std::int32_t position)
 void CBaseDragTask::DragToColumn(std::int32_t column)
 {
     MoveBlockTo(column - fragment_->GetData()->GetOffset() - grabOffset_);
+}
+
+std::int32_t CBaseDragTask::TracePositionFor(TraceDragView& plot, std::int32_t x) const
+{
+    const std::int32_t base = plot.NearestBase(x);
+    if (base < 0 || base == currentPosition_)
+        return currentPosition_;
+    const std::int32_t peak = plot.BaseX(base);
+    // The block moves onto a base only once the mouse has passed its peak, so that a mouse
+    // resting between two peaks does not flicker the block between them.
+    if (base < currentPosition_)
+        return x >= peak ? base + 1 : base;
+    return peak >= x ? base - 1 : base;
+}
+
+void CBaseDragTask::TrackDragInTrace(TraceDragView& plot)
+{
+    if (!OrientationMatches())
+        return;
+    currentPosition_ = homePosition_;
+    Point global = Platform::MouseLocation();
+    auto follow = [&](Point where) {
+        const Point mouse = plot.MouseInPlot(where);
+        std::int32_t left = 0, right = 0, top = 0, bottom = 0;
+        plot.VisibleRange(&left, &right);
+        plot.FrameTopBottom(&top, &bottom);
+        if (mouse.v < top || mouse.v > bottom)
+            return;
+        const std::int32_t x = std::clamp<std::int32_t>(mouse.h, left, std::max(left, right));
+        const std::int32_t position = TracePositionFor(plot, x);
+        if (position == currentPosition_)
+            return;
+        plot.SetMovingBases(true);
+        MoveBlockTo(position);
+        plot.SetMovingBases(false);
+        currentPosition_ = position;
+    };
+    while (Platform::StillDownStep(&global))
+        follow(global);
+    follow(global);
 }
 
 bool CBaseDragTask::FinishDrag()

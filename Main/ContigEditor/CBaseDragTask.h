@@ -6,8 +6,11 @@
 // Undo is exact. A later Option-drag of the same selection continues the same task, and one Undo
 // returns the block to where the first drag found it.
 //
-// Not supported yet: drags in a chromatogram plot, and undo after the contig was
-// reverse-complemented (refused, the contig left as it is).
+// A drag in a chromatogram plot moves the block base by base as the mouse passes the peaks
+// (TrackDragInTrace), through what the plot tells of itself (TraceDragView).
+//
+// Not supported yet: undo after the contig was reverse-complemented (refused, the contig left as
+// it is).
 #pragma once
 
 #include "Main/ContigEditor/ContigEditTask.h"
@@ -16,6 +19,23 @@
 #include <vector>
 
 class CConcensusDoc;
+
+// What a chromatogram plot of the dragged fragment tells the drag, in the plot's own horizontal
+// and vertical coordinates.
+class TraceDragView {
+public:
+    virtual ~TraceDragView() = default;
+    // The mouse (a global point) in the plot's coordinates; the plot is made ready for drawing.
+    virtual Point MouseInPlot(Point global) = 0;
+    // The horizontal range the plot shows, and the top and bottom of its frame.
+    virtual void VisibleRange(std::int32_t* left, std::int32_t* right) = 0;
+    virtual void FrameTopBottom(std::int32_t* top, std::int32_t* bottom) = 0;
+    // The fragment base whose peak lies nearest to x, and where a base's peak lies.
+    virtual std::int32_t NearestBase(std::int32_t x) = 0;
+    virtual std::int32_t BaseX(std::int32_t base) = 0;
+    // Set around each move, so that the plot does not follow the editor's selection meanwhile.
+    virtual void SetMovingBases(bool moving) = 0;
+};
 
 class CBaseDragTask : public CContigEditTask {
 public:
@@ -32,6 +52,12 @@ public:
     void BeginDrag(std::int32_t mouseColumn) { grabOffset_ = mouseColumn - start_; }
     // Called with each column the mouse reaches in the fragment's row.
     void DragToColumn(std::int32_t column);
+    // Follows the pressed mouse in the plot until the button comes up: whenever the mouse passes a
+    // peak the block moves there. The plot, which made the task, hands it on.
+    void TrackDragInTrace(TraceDragView& plot);
+    // One step of that: the block's new position for the mouse at x (the current one when the
+    // mouse is still over the block's place).
+    std::int32_t TracePositionFor(TraceDragView& plot, std::int32_t x) const;
     // After the release: true when the block stays moved (the task is then the undoable one);
     // false when it is back home or the user declined to move a reference sequence's bases, the
     // block then at home.

@@ -3,7 +3,9 @@
 #include "Main/ContigEditor/CConBaseMatchTask.h"
 
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
+#include "Main/ContigEditor/CBaseNumPane.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusScrollControl.h"
 #include "Main/ContigEditor/CContigSelection.h"
@@ -32,6 +34,7 @@ constexpr SInt16 kBarWidth = 15;
 constexpr SInt16 kEditorFont = 4; // the fixed-width font the editor's cells are measured in
 constexpr SInt16 kEditorFontSize = 10;
 constexpr SInt16 kShortestRow = 17;
+constexpr SInt16 kStatusHeight = 16;
 
 // What the gap optimisation reports before and after: conflicting consensus columns, gaps and
 // ambiguous bases of the consensus.
@@ -84,6 +87,8 @@ void CConcensusDoc::AttachContig(CPersistentAlignment& contig, bool show)
         selection_.reset();
         baseList_ = nullptr;
         consensusRow_ = nullptr;
+        baseNumberPane_ = nullptr;
+        statusPane_ = nullptr;
         verticalBar_ = nullptr;
         consensusBar_ = nullptr;
         throw;
@@ -136,22 +141,38 @@ std::int16_t CConcensusDoc::GetRowHeight() const
 void CConcensusDoc::BuildBasesView()
 {
     const SInt16 consensusHeight = SInt16(GetRowHeight() + 4);
-    const SInt16 paneWidth = SInt16(kWindowWidth - kBarWidth - 1);
-    const SInt16 rowsHeight = SInt16(kWindowHeight - kBarWidth - consensusHeight - 1);
+    const SInt16 rulerHeight = GetRowHeight();
+    const SInt16 statusHeight = kStatusHeight;
+    // The panes fill the window as it was made: a remembered or placed frame may differ from the
+    // default size, and panes laid out for the default left the consensus row, the ruler, the
+    // status line and the horizontal bar outside a smaller window.
+    const Rect& port = GetWindowPort(window_->GetMacWindow())->portRect;
+    const SInt16 lowest = SInt16(kBarWidth + consensusHeight + rulerHeight + statusHeight + 1 + GetRowHeight());
+    const SInt16 windowWidth = std::max<SInt16>(SInt16(port.right - port.left), SInt16(kBarWidth + 40));
+    const SInt16 windowHeight = std::max<SInt16>(SInt16(port.bottom - port.top), lowest);
+    const SInt16 paneWidth = SInt16(windowWidth - kBarWidth - 1);
+    const SInt16 rowsHeight = SInt16(windowHeight - kBarWidth - consensusHeight - rulerHeight - statusHeight - 1);
 
     // The bars come first: the window deletes its panes in the order they were made, and a bar
     // unbinds its panes as it goes, so it must go while they are still there.
     verticalBar_ = new CScrollControl32(window_, this, 1, rowsHeight, paneWidth, 0);
-    consensusBar_ = new CConcensusScrollControl(window_, this, paneWidth, 0, SInt16(kWindowHeight - kBarWidth));
+    consensusBar_ = new CConcensusScrollControl(window_, this, paneWidth, 0, SInt16(windowHeight - kBarWidth));
     baseList_ = new CBaseList(window_, this, paneWidth, rowsHeight, 0, 0, kSizeElastic, kSizeElastic);
     baseList_->InitBaseList(this, selection_.get(), &GetItem());
     baseList_->SetPaneFlags(std::uint8_t(baseList_->GetPaneFlags() | CBaseDisplayPane::kMarkEdits));
     baseList_->SetCellFont(fontNumber_, fontSize_);
     SetMainPane(baseList_);
 
-    consensusRow_ = new CConcensusBaseList(window_, this, paneWidth, consensusHeight, 0, rowsHeight + 1, kSizeElastic,
-                                           kSizeFixedBottom);
+    // The base-number ruler sits between the rows and the consensus row and scrolls with them.
+    baseNumberPane_ = new CBaseNumPane(window_, this, paneWidth, rulerHeight, 0, rowsHeight + 1, kSizeElastic, kSizeFixedBottom);
+    baseNumberPane_->InitBaseNumPane(&GetItem());
+    baseNumberPane_->SetCellFont(fontNumber_, fontSize_);
+    consensusRow_ = new CConcensusBaseList(window_, this, paneWidth, consensusHeight, 0, rowsHeight + rulerHeight + 1,
+                                           kSizeElastic, kSizeFixedBottom);
     consensusRow_->InitConcensusBaseList(this, selection_.get(), &GetItem(), baseList_);
+    statusPane_ = new CContigAgentPane;
+    statusPane_->InitAgentPane(window_, this, paneWidth, statusHeight, 0, rowsHeight + rulerHeight + 1 + consensusHeight,
+                               kSizeElastic, kSizeFixedBottom, 0, false, false, false);
     consensusRow_->SetPaneFlags(std::uint8_t(consensusRow_->GetPaneFlags() | CBaseDisplayPane::kAmbiguousBold));
     consensusRow_->SetCellFont(fontNumber_, fontSize_);
     baseList_->SetEditMode(editMode_);
@@ -163,8 +184,10 @@ void CConcensusDoc::BuildBasesView()
     verticalBar_->BindCells(baseList_, true);
     consensusBar_->BindCells(baseList_, true);
     consensusBar_->BindCells(consensusRow_, false);
+    consensusBar_->BindCells(baseNumberPane_, false);
     baseList_->ScrollToCell(LongPoint{1, 0}, false);
     consensusRow_->SetFirstRow(1);
+    baseNumberPane_->SetFirstRow(1);
 }
 
 CScrollingCells* CConcensusDoc::GetMainCellPane() const
@@ -186,6 +209,7 @@ void CConcensusDoc::SetEditorFont(std::int16_t fontNumber, std::int16_t fontSize
     MeasureFont();
     baseList_->SetCellFont(fontNumber_, fontSize_);
     consensusRow_->SetCellFont(fontNumber_, fontSize_);
+    baseNumberPane_->SetCellFont(fontNumber_, fontSize_);
     UpdateRowHeights();
     ReadColumnRange();
     window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
@@ -197,6 +221,8 @@ void CConcensusDoc::UpdateRowHeights()
         return;
     baseList_->SetCellSize(widestCharWidth_, GetRowHeight());
     consensusRow_->SetCellSize(widestCharWidth_, GetRowHeight());
+    if (baseNumberPane_)
+        baseNumberPane_->SetCellSize(widestCharWidth_, GetRowHeight());
 }
 
 void CConcensusDoc::ReadColumnRange()
@@ -208,6 +234,8 @@ void CConcensusDoc::ReadColumnRange()
     const std::int32_t rows = std::max(contig.CountChildren(), 1);
     baseList_->SetCellBounds(LongRect{1, 0, rows, lastColumn});
     consensusRow_->SetCellBounds(LongRect{1, 0, 1, lastColumn});
+    if (baseNumberPane_)
+        baseNumberPane_->SetCellBounds(LongRect{1, 0, 1, lastColumn});
     if (verticalBar_ && consensusBar_) {
         verticalBar_->Calibrate();
         verticalBar_->ComputeValue();
@@ -222,6 +250,8 @@ void CConcensusDoc::RedrawBasesView()
         return;
     baseList_->InvalidateFrame();
     consensusRow_->InvalidateFrame();
+    if (baseNumberPane_)
+        baseNumberPane_->InvalidateFrame();
 }
 
 void CConcensusDoc::SubscribeToFragments()
@@ -341,6 +371,9 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
         case 9: // children reordered
             baseList_->InvalidateFrame();
             break;
+        case ChangeCode::kSelection:
+            UpdateSelectionStatus();
+            break;
         default:
             break;
         }
@@ -450,7 +483,111 @@ void CConcensusDoc::Dispose()
     // The panes go with the window, after this; nothing may reach them through the document.
     baseList_ = nullptr;
     consensusRow_ = nullptr;
+    baseNumberPane_ = nullptr;
+    statusPane_ = nullptr;
     verticalBar_ = nullptr;
     consensusBar_ = nullptr;
     selection_.reset();
+}
+
+namespace {
+
+std::string Counted(std::int64_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+} // namespace
+
+void CConcensusDoc::ShowStatusText()
+{
+    if (!statusPane_)
+        return;
+    if (statusText_.empty())
+        statusPane_->ClearText();
+    else
+        statusPane_->SetCString(statusText_.c_str());
+}
+
+void CConcensusDoc::SetStandingStatus(const std::string& text)
+{
+    if (text == standingStatus_)
+        return;
+    standingStatus_ = text;
+    if (!statusPane_)
+        return;
+    if (text.empty()) {
+        statusPane_->DropStandingText();
+        return;
+    }
+    statusPane_->SetCString(text.c_str());
+    statusPane_->MakeTextStanding();
+}
+
+void CConcensusDoc::UpdateSelectionStatus()
+{
+    UpdateSelectionSentence();
+    ShowStatusText();
+}
+
+void CConcensusDoc::UpdateSelectionSentence()
+{
+    if (!selection_ || !IsItemAttached())
+        return;
+    CPersistentAlignment& contig = GetItem();
+    const std::int16_t kind = selection_->GetKind();
+    CPersistentAlignment* item = nullptr;
+    std::int32_t first = 0, last = -1;
+    const bool bases = selection_->GetBaseSelection(&item, &first, &last);
+    // The base cells selected: a fragment range's length, or the fragment cells under a
+    // consensus range summed over the rows.
+    std::int64_t cells = 0;
+    if (bases && kind == CContigSelection::kFragmentBases) {
+        cells = std::int64_t(last) - first + 1;
+    } else if (bases && kind == CContigSelection::kConsensus) {
+        for (std::int32_t row = 1; row <= contig.CountChildren(); ++row) {
+            CPersistentAlignmentData& data = *contig.GetChild(row)->GetData();
+            const std::int64_t from = std::max<std::int64_t>(first, data.GetOffset());
+            const std::int64_t to = std::min<std::int64_t>(last, std::int64_t(data.GetOffset()) + data.GetStoredLength(false) - 1);
+            cells += std::max<std::int64_t>(0, to - from + 1);
+        }
+    }
+    if (cells == 0) {
+        const std::int32_t rows = selection_->CountSelectedRows();
+        if (rows < 1) {
+            statusText_.clear();
+            return;
+        }
+        if (rows > 1) {
+            statusText_ = std::to_string(rows) + " fragment names selected.";
+            return;
+        }
+        CPersistentAlignment* fragment = selection_->GetSelectedItem();
+        if (!fragment || fragment == &contig)
+            return;
+        const std::int32_t length = fragment->GetData()->GetStoredLength(false);
+        const CPersistentAlignment::Composition composition = fragment->CountBaseComposition(0, length);
+        statusText_ = "The selected fragment is " + Counted(length, "base", "bases") + " long, with "
+                      + Counted(composition.nonStandard, "ambiguity", "ambiguities") + ", "
+                      + Counted(composition.gaps, "gap", "gaps") + ", and " + Counted(composition.edited, "edit.", "edits.");
+        return;
+    }
+    if (kind == CContigSelection::kConsensus) {
+        // " fragment " ends and " bases " begins with a blank, as the sentence has always read.
+        const std::string fragmentCells = std::to_string(cells) + " fragment " + (cells == 1 ? " base " : " bases ");
+        if (last - first > 4)
+            statusText_ = fragmentCells + " and " + std::to_string(std::int64_t(last) - first + 1) + " consensus bases selected.";
+        else
+            statusText_ = fragmentCells + " at consensus position " + contig.GetPositionString(first, true);
+        return;
+    }
+    if (!item)
+        return;
+    const std::int32_t length = item->GetData()->GetStoredLength(false);
+    const std::int32_t index = first - item->GetData()->GetOffset();
+    if (cells == 1)
+        statusText_ = "Fragment base #" + item->GetPositionString(index, false) + " is selected. Base "
+                      + std::to_string(std::int64_t(index) + 1) + " of " + std::to_string(length);
+    else
+        statusText_ = std::to_string(cells) + " of " + std::to_string(length) + " fragment bases selected.";
 }

@@ -5,10 +5,13 @@
 // contig has at most one editor; closing it tells the contig (change code 5, 'KdKO') and keeps
 // the window's place for the next opening.
 //
+// Between the rows and the consensus row runs the base-number ruler; the status line is at the
+// bottom.
+//
 // Not supported yet: the overview, restriction map, summary and coverage views with their tool
-// strips (the window always shows the bases view), the names list, base-number ruler, base map
-// and status pane, printing, keys beyond the panes' own, and the commands other than the gap
-// optimisation (11412) and the view refresh (11600-11602).
+// strips (the window always shows the bases view), the names list and base map,
+// printing, keys beyond the panes' own, and the commands other than the gap optimisation (11412)
+// and the view refresh (11600-11602).
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
@@ -16,9 +19,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_set>
 
+class CAgentPane;
 class CBaseList;
+class CBaseNumPane;
 class CConcensusBaseList;
 class CConcensusScrollControl;
 class CContigSelection;
@@ -73,6 +79,8 @@ public:
     // The main cell pane (the fragment rows) and the second pane (the consensus row).
     CBaseList* GetBaseList() const { return baseList_; }
     CConcensusBaseList* GetConsensusRow() const { return consensusRow_; }
+    CBaseNumPane* GetBaseNumberPane() const { return baseNumberPane_; }
+    CAgentPane* GetStatusPane() const { return statusPane_; }
     CScrollingCells* GetMainCellPane() const override;
     CPane* GetSecondCellPane() const override;
     CScrollControl32* GetVerticalBar() const { return verticalBar_; }
@@ -98,6 +106,16 @@ public:
         return fragmentSources_.count(const_cast<CCollaborator*>(source)) != 0;
     }
     std::int16_t GetEditorFontNumber() const { return fontNumber_; }
+    // The sentence that describes the selection (a fragment's length and composition, the number
+    // of rows, the bases of a consensus range or of one fragment), made on every selection notice
+    // of the contig and shown in the status line; empty while nothing is selected.
+    void UpdateSelectionStatus();
+    const std::string& GetStatusText() const { return statusText_; }
+    // The status text that stays until the state it reports ends (a fragment drag that left
+    // columns uncovered); empty when there is none. The status line shows it while it has no
+    // other text.
+    void SetStandingStatus(const std::string& text);
+    const std::string& GetStandingStatus() const { return standingStatus_; }
     std::int16_t GetEditorFontSize() const { return fontSize_; }
 
 private:
@@ -109,6 +127,9 @@ private:
     void ReadColumnRange();
     void RedrawBasesView();
     void SubscribeToFragments();
+    // The sentence alone, and the sentence into the status line.
+    void UpdateSelectionSentence();
+    void ShowStatusText();
     void UnsubscribeFromFragments();
     void Dispose();
 
@@ -121,11 +142,15 @@ private:
     std::unique_ptr<CContigSelection> selection_;
     CBaseList* baseList_ = nullptr;
     CConcensusBaseList* consensusRow_ = nullptr;
+    CBaseNumPane* baseNumberPane_ = nullptr;
+    CAgentPane* statusPane_ = nullptr;
     CScrollControl32* verticalBar_ = nullptr;
     CConcensusScrollControl* consensusBar_ = nullptr;
     bool bulkUpdate_ = false;
     bool subscribed_ = false;
     Rect placement_{};
+    std::string standingStatus_;
+    std::string statusText_;
     // Every fragment's link tells the editor of its changes. The inherited sources list is an
     // array searched on each watch and removal, which made opening and closing an editor on
     // 10^5 reads quadratic (seconds); the fragments are kept here, hashed, instead.

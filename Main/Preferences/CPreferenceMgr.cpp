@@ -6,6 +6,9 @@
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Platform/PascalStrings.h"
+#include "Platform/UI/Menus.h"
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
 #include "Platform/Folders.h"
 
@@ -627,4 +630,69 @@ void ReleasePreferenceManager()
 {
     delete gPreferenceManager;
     gPreferenceManager = nullptr;
+}
+
+namespace {
+
+// The key of a command's first menu item (0 without a key); -1 when no menu item has the command.
+SInt16 CommandKeyOf(long command)
+{
+    short menuID = 0, item = 0;
+    MenuHandle menu = nullptr;
+    gBartender->FindCommand(command, &menuID, &menu, &item);
+    if (!menu || item <= 0)
+        return -1;
+    SInt16 key = 0;
+    GetItemCmd(menu, item, &key);
+    return key;
+}
+
+} // namespace
+
+void CPreferenceMgr::ApplyMenuShortcuts(bool applyCommandKeys)
+{
+    if (!gBartender)
+        return;
+    constexpr long kOpenCommand = 10005, kOpenProjectCommand = 10071, kStartStopCommand = 15557;
+    // The Open key moves only between two commands that both have menu items: with one of them
+    // missing, moving the key there would leave no item answering it.
+    const SInt16 openKey = CommandKeyOf(kOpenCommand), projectKey = CommandKeyOf(kOpenProjectCommand);
+    const bool onOpen = openKey == 'O' && projectKey == 0, onProject = projectKey == 'O' && openKey == 0;
+    if (onOpen || onProject) {
+        const bool toProject = fRecord.Int16(LegacyOffset::kOpenKeyOnCommand10071) != 0;
+        gBartender->SetCommandKey(toProject ? kOpenCommand : kOpenProjectCommand, 0);
+        gBartender->SetCommandKey(toProject ? kOpenProjectCommand : kOpenCommand, 'O');
+    }
+
+    // The start-stop item names its minimum length between its parentheses.
+    Str255 text{};
+    gBartender->GetCommandText(kStartStopCommand, text);
+    if (text[0] > 0) {
+        const std::string item = PascalToString(text);
+        const std::size_t open = item.find('('), close = open == std::string::npos ? open : item.find(')', open + 1);
+        if (close != std::string::npos) {
+            const std::string built = " > " + std::to_string(fRecord.Int16(LegacyOffset::kMinimumOrfLength)) + "b ";
+            const std::string changed = item.substr(0, open + 1) + built + item.substr(close);
+            if (changed.size() <= 255) {
+                Str255 pascal;
+                StringToPascal(changed, pascal);
+                gBartender->SetCommandText(kStartStopCommand, pascal);
+            }
+        }
+    }
+
+    auto* better = dynamic_cast<CBetterBartender*>(gBartender);
+    if (!applyCommandKeys || !better)
+        return;
+    for (const int digit : {6, 7, 8, 9, 0}) {
+        const std::string stored = CentralizedPreferenceManager::Instance().GetUserDefinedCommandKey(digit).substr(0, 254);
+        if (stored.empty())
+            continue;
+        Str255 pascal;
+        StringToPascal(stored, pascal);
+        short menuID = 0;
+        bool enabled = false;
+        if (const long command = better->FindCommandByItemText(pascal, &menuID, &enabled); command != 0)
+            gBartender->SetCommandKey(command, char('0' + digit));
+    }
 }

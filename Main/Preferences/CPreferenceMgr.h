@@ -49,6 +49,11 @@ public:
     void PublishValues();
     void CollectValues();
     void MigrateCommandKeys();
+    // The menus follow the preferences: the Open key (the letter O) on Open Project (10071) or on
+    // command 10005 as the record says, the start-stop item's minimum length, and (with
+    // applyCommandKeys) the user's command keys 6, 7, 8, 9 and 0 on the menu items whose texts are
+    // stored for them. Needs the menu bar manager; nothing happens without one.
+    void ApplyMenuShortcuts(bool applyCommandKeys);
     void Save();
     void WriteFiles();
     // Makes another preference file the current one: saves to the current one, then loads it.

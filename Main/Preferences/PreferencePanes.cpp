@@ -17,8 +17,12 @@
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/DialogKit.h"
+#include "Main/UIExtensions/FileDialogs.h"
+#include "Main/UIExtensions/Path.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/QuickDrawHelpers.h"
 #include "Main/UIExtensions/StaticTexts.h"
+#include "Main/UIExtensions/TextFitting.h"
 #include "Platform/Events.h"
 #include "Platform/MacMemory.h"
 #include "Platform/PascalStrings.h"
@@ -1234,5 +1238,658 @@ void ContigPane::HandleCommand(long command)
 void ContigPane::Deactivate()
 {
     StoreFont(false);
+    CPrefPane::Deactivate();
+}
+
+// ---- the variance table page
+
+namespace {
+
+constexpr std::int32_t kVarianceBoxes[3] = {1, 2, 3};
+constexpr const char* kVarianceKeys[3] = {"VarianceAllAmbiguities", "VarianceHideLargeGaps", "VariancePopulateAllCells"};
+constexpr std::int32_t kVarianceExampleItem = 4;
+constexpr std::int16_t kFirstVarianceExample = 1150;
+
+} // namespace
+
+CVarianceTablePane::CVarianceTablePane() : CPrefPane(11018, 1224) {}
+
+CPane* CVarianceTablePane::MakeUserItem(const PrefItem& item)
+{
+    if (currentItem_ != kVarianceExampleItem)
+        return nullptr;
+    auto* example = new CVarianceExample(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
+    example->SetBorder(new CPaneBorder(15));
+    return example;
+}
+
+void CVarianceTablePane::SetUpItems()
+{
+    for (int box = 0; box < 3; ++box)
+        SetItemValue(kVarianceBoxes[box], Preferences().GetFlag(kVarianceKeys[box]) ? 1 : 0);
+}
+
+void CVarianceTablePane::Activate()
+{
+    CPrefPane::Activate();
+    HandleCommand(cmdAllAmbiguities);
+}
+
+void CVarianceTablePane::HandleCommand(long command)
+{
+    if (command < cmdAllAmbiguities || command > cmdPopulateAllCells) {
+        CPrefPane::HandleCommand(command);
+        return;
+    }
+    const int a = ItemValue(kVarianceBoxes[0]) != 0, b = ItemValue(kVarianceBoxes[1]) != 0, c = ItemValue(kVarianceBoxes[2]) != 0;
+    exampleNumber_ = std::int16_t(kFirstVarianceExample + 4 * a + 2 * b + c);
+    if (auto* example = ItemAs<CVarianceExample>(kVarianceExampleItem)) {
+        example->SetExample(exampleNumber_);
+        example->InvalidateFrame();
+    }
+}
+
+void CVarianceTablePane::Deactivate()
+{
+    // The options are written only when the page goes away; the open variance table then follows.
+    for (int box = 0; box < 3; ++box)
+        Preferences().SetFlag(kVarianceKeys[box], ItemValue(kVarianceBoxes[box]) != 0);
+    if (PreferenceHooks().varianceOptionsChanged)
+        PreferenceHooks().varianceOptionsChanged();
+    CPrefPane::Deactivate();
+}
+
+std::vector<std::vector<std::string>> CVarianceExample::Cells(std::int16_t number)
+{
+    const int options = std::clamp(number - kFirstVarianceExample, 0, 7);
+    const bool allAmbiguities = (options & 4) != 0, hideLargeGaps = (options & 2) != 0, populateAll = (options & 1) != 0;
+    // Position 101 holds an ambiguity that includes the reference base (R over A), 103 a plain
+    // difference, and after 104 the sample has twelve bases the reference lacks.
+    struct Column {
+        const char* position;
+        const char* reference;
+        const char* sample;
+        bool difference;
+        bool largeGap;
+    };
+    const Column columns[] = {
+        {"101", "A", "R", allAmbiguities, false}, {"102", "C", "C", false, false}, {"103", "G", "T", true, false},
+        {"104", "T", "T", false, false},          {"104.1", "-", "+12", true, true}, {"105", "A", "A", false, false},
+    };
+    std::vector<std::vector<std::string>> rows(3);
+    rows[0].push_back("Position");
+    rows[1].push_back("Reference");
+    rows[2].push_back("Sample 1");
+    for (const Column& column : columns) {
+        if (column.largeGap && hideLargeGaps)
+            continue;
+        rows[0].push_back(column.position);
+        rows[1].push_back(column.reference);
+        rows[2].push_back(column.difference || populateAll ? column.sample : "");
+    }
+    return rows;
+}
+
+void CVarianceExample::Draw(const Rect* area)
+{
+    LongRect frame;
+    GetFrame(&frame);
+    Rect r;
+    FrameToDrawingRect(&frame, &r);
+    if (area)
+        EraseRect(area);
+    TextFont(3);
+    TextSize(9);
+    const std::vector<std::vector<std::string>> rows = Cells(number_);
+    constexpr SInt16 kNameWidth = 70, kCellWidth = 44, kRowHeight = 16;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const SInt16 baseline = SInt16(r.top + 14 + kRowHeight * SInt16(row));
+        for (std::size_t cell = 0; cell < rows[row].size(); ++cell) {
+            const SInt16 left = SInt16(r.left + 6 + (cell == 0 ? 0 : kNameWidth + kCellWidth * SInt16(cell - 1)));
+            TextFace(row == 0 || cell == 0 ? 1 : 0);
+            MoveTo(left, baseline);
+            DrawStringText(rows[row][cell]);
+        }
+        // The differences of the sample row are the table's point: they sit on a rule.
+        MoveTo(SInt16(r.left + 4), SInt16(baseline + 3));
+        LineTo(SInt16(r.right - 4), SInt16(baseline + 3));
+    }
+    TextFace(0);
+}
+
+// ---- the menu page
+
+namespace {
+
+constexpr char kSetterDigits[5] = {'6', '7', '8', '9', '0'};
+constexpr std::int32_t kOpenKeyGroup = 1;
+constexpr std::int32_t kFirstSetterItem = 5;
+constexpr SInt16 kSetterWidth = 335, kSetterHeight = 35;
+
+std::string SelectedPopUpText(CPopUpMenuExt& popUp)
+{
+    Str255 text{};
+    if (MenuHandle menu = popUp.GetMenu(); menu && popUp.GetValue() > 0)
+        GetMenuItemText(menu, SInt16(popUp.GetValue()), text);
+    return PascalText(text);
+}
+
+} // namespace
+
+std::array<std::int32_t, 5>& CCommandKeySetter::SelectionTable()
+{
+    static std::array<std::int32_t, 5> table{-1, -1, -1, -1, -1};
+    return table;
+}
+
+int CCommandKeySetter::DigitIndex(char digit)
+{
+    for (int index = 0; index < 5; ++index)
+        if (kSetterDigits[index] == digit)
+            return index;
+    return 0;
+}
+
+std::string CCommandKeySetter::CommandText(const std::string& itemText)
+{
+    const std::size_t marker = itemText.rfind("\xA5 ");
+    return marker == std::string::npos ? itemText : itemText.substr(marker + 2);
+}
+
+long CCommandKeySetter::CommandWithText(const std::string& text)
+{
+    auto* better = dynamic_cast<CBetterBartender*>(gBartender);
+    if (!better || text.empty())
+        return 0;
+    Str255 pascal;
+    StringToPascal(text, pascal);
+    short menuID = 0;
+    bool enabled = false;
+    return better->FindCommandByItemText(pascal, &menuID, &enabled);
+}
+
+void CCommandKeySetter::Store(const std::string& text)
+{
+    itemText_ = text;
+    CPrefPane::Preferences().SetUserDefinedCommandKey(text, keyChar_ - '0');
+}
+
+void CCommandKeySetter::InitCommandKeySetter(char digit, short menuId)
+{
+    SetAcceptsClicks(true);
+    keyChar_ = digit;
+    menuId_ = menuId;
+    itemText_ = CPrefPane::Preferences().GetUserDefinedCommandKey(digit - '0').substr(0, 254);
+    if (itemText_.empty())
+        itemText_ = "None";
+    // The pop-up's items carry their commands ("None" is 11567) only through the menu bar
+    // manager, which must know the menu for that.
+    if (gBartender && gBartender->FindMenuIndex(menuId_) < 0)
+        gBartender->AddMenuByID(menuId_, false, 0);
+    popUp_ = new CPopUpMenuExt(this, this, 290, 23, 20, 11, menuId_);
+    Str255 wanted;
+    StringToPascal(itemText_, wanted);
+    popUp_->SelectItemByText(wanted, true);
+    if (CommandText(SelectedPopUpText(*popUp_)) != itemText_)
+        popUp_->SetValue(1);
+    SelectionTable()[std::size_t(DigitIndex(digit))] = popUp_->GetValue();
+    popUp_->SetMaxValue(popUp_->CountItems());
+    const long command = gBartender ? gBartender->GetCommandForItem(menuId_, SInt16(popUp_->GetValue())) : 0;
+    HandleCommand(command == cmdNoCommand ? cmdNoCommand : -(long(menuId_) * 65536 + popUp_->GetValue()));
+}
+
+void CCommandKeySetter::HandleCommand(long command)
+{
+    std::int32_t& entry = SelectionTable()[std::size_t(DigitIndex(keyChar_))];
+    const bool menuExists = GetMenuHandle(menuId_) != nullptr || (popUp_ && popUp_->GetMenu());
+    if (command == cmdNoCommand) {
+        if (menuExists && gBartender) {
+            if (const long holder = CommandWithText(itemText_); holder != 0) {
+                gBartender->SetCommandKey(holder, 0);
+                Store({});
+                // A built-in item may answer the digit as well: none may, once the key is freed.
+                for (int guard = 0; guard < 100; ++guard) {
+                    const long found = MenuKey(SInt16(keyChar_));
+                    HiliteMenu(0);
+                    if (found == 0)
+                        break;
+                    SetItemCmd(GetMenuHandle(SInt16(found >> 16)), SInt16(found & 0xFFFF), 0);
+                }
+            }
+        }
+        entry = -1;
+    } else if (command < 0) {
+        const long menuPart = (-command) >> 16;
+        if (menuPart != menuId_ || !menuExists || !gBartender || !popUp_) {
+            UpdateSetterMenus();
+            return;
+        }
+        if (const long holder = CommandWithText(itemText_); holder != 0) {
+            gBartender->SetCommandKey(holder, 0);
+            Store({});
+        }
+        const std::string text = CommandText(SelectedPopUpText(*popUp_));
+        if (const long chosen = CommandWithText(text); chosen != 0) {
+            gBartender->SetCommandKey(chosen, keyChar_);
+            entry = popUp_->GetValue();
+            Store(text);
+        }
+    } else {
+        CPane::HandleCommand(command);
+    }
+    UpdateSetterMenus();
+}
+
+void CCommandKeySetter::EnableCommands()
+{
+    CPane::EnableCommands();
+    UpdateSetterMenus();
+}
+
+void CCommandKeySetter::UpdateSetterMenus()
+{
+    if (gBartender)
+        gBartender->EnableCommand(cmdNoCommand);
+    const std::array<std::int32_t, 5>& table = SelectionTable();
+    for (int own = 0; own < 5; ++own) {
+        MenuHandle menu = GetMenuHandle(SInt16(kFirstMenu + own));
+        if (!menu)
+            continue;
+        const SInt16 count = SInt16(CountMenuItems(menu));
+        for (SInt16 item = 1; item <= count; ++item) {
+            EnableMenuItem(menu, MenuItemIndex(item));
+            SetItemCmd(menu, item, 0);
+        }
+        for (int digit = 0; digit < 5; ++digit) {
+            if (table[std::size_t(digit)] < 1 || table[std::size_t(digit)] > count)
+                continue;
+            SetItemCmd(menu, SInt16(table[std::size_t(digit)]), kSetterDigits[digit]);
+            // Chosen for another digit: not to be chosen here.
+            if (digit != own)
+                DisableMenuItem(menu, MenuItemIndex(table[std::size_t(digit)]));
+        }
+        CalcMenuSize(menu);
+    }
+    InvalidateFrame();
+}
+
+void CCommandKeySetter::Draw(const Rect* area)
+{
+    if (area)
+        EraseRect(area);
+    LongRect frame;
+    GetFrame(&frame);
+    Rect r;
+    FrameToDrawingRect(&frame, &r);
+    TextFont(0);
+    TextSize(10);
+    // "Use", the command key, the digit and " For :". The command key is Ctrl here, and the
+    // screen fonts have no glyph for the toolbox's command-key character (17), so it is named.
+    MoveTo(SInt16(r.left + 10), SInt16(r.top + 9));
+    DrawStringText(std::string("Use Ctrl+") + keyChar_ + " For :");
+}
+
+CMenuPane::CMenuPane() : CPrefPane(11003, 1210) {}
+
+CPane* CMenuPane::MakeUserItem(const PrefItem& item)
+{
+    const int index = currentItem_ - kFirstSetterItem;
+    if (index < 0 || index >= 5)
+        return nullptr;
+    auto* setter = new CCommandKeySetter(item.enclosure, this, kSetterWidth, kSetterHeight, item.h, item.v, kSizeFixed, kSizeFixed);
+    setter->InitCommandKeySetter(kSetterDigits[index], SInt16(CCommandKeySetter::kFirstMenu + index));
+    setters_[std::size_t(index)] = setter;
+    return setter;
+}
+
+void CMenuPane::SetUpItems()
+{
+    LegacyPreferenceFileRecord* record = Record();
+    if (auto* group = ItemAs<RadioGroupBox>(kOpenKeyGroup); group && record)
+        group->SelectButton(record->Int16(LegacyOffset::kOpenKeyOnCommand10071) != 0 ? 2 : 3);
+}
+
+void CMenuPane::HandleCommand(long command)
+{
+    if (command != cmdPrefRadio) {
+        CPrefPane::HandleCommand(command);
+        return;
+    }
+    auto* group = ItemAs<RadioGroupBox>(kOpenKeyGroup);
+    LegacyPreferenceFileRecord* record = Record();
+    if (!group || !record)
+        return;
+    record->SetInt16(LegacyOffset::kOpenKeyOnCommand10071, group->GetSelectedId() == 2 ? 1 : 0);
+    if (CPreferenceMgr* manager = ThePreferenceManager())
+        manager->ApplyMenuShortcuts(false);
+}
+
+// ---- the feature and motif page
+
+namespace {
+
+constexpr short kMotifStyleMenu = 3520;
+constexpr std::int32_t kTagBoxes[3] = {3, 4, 5}; // complement, RNA, translation
+constexpr std::size_t kTagFields[3] = {LegacyOffset::kFeatureTagComplement, LegacyOffset::kFeatureTagRna,
+                                       LegacyOffset::kFeatureTagTranslation};
+constexpr std::int32_t kStylePopUpItem = 7, kMotifExampleItem = 8;
+
+bool IsMotifColorCommand(long command) { return command == 1030 || (command >= 1032 && command <= 1037); }
+
+std::int32_t StoredMotifColor()
+{
+    LegacyPreferenceFileRecord* record = Record();
+    const std::int32_t command = record ? record->Int32(LegacyOffset::kMotifColorCommand) : 1030;
+    return IsMotifColorCommand(command) ? command : 1030;
+}
+
+bool StoredMotifSwitch(std::size_t field)
+{
+    LegacyPreferenceFileRecord* record = Record();
+    return record && record->Int16(field) != 0;
+}
+
+// Menu 3520 with its colour item and switches checked as stored, every item enabled.
+void MarkMotifStyleMenu(CEnhancedPopupMenu* popUp)
+{
+    if (MenuHandle menu = GetMenuHandle(kMotifStyleMenu)) {
+        const SInt16 count = SInt16(CountMenuItems(menu));
+        for (SInt16 item = 1; item <= count; ++item) {
+            CheckMenuItem(menu, item, false);
+            EnableMenuItem(menu, MenuItemIndex(item));
+        }
+    }
+    if (!popUp)
+        return;
+    popUp->SelectItemByCommand(StoredMotifColor());
+    popUp->CheckOnlyCommand(StoredMotifColor());
+    popUp->SetCommandChecked(FeaturePane::cmdLowerCase, StoredMotifSwitch(LegacyOffset::kMotifLowerCase));
+    popUp->SetCommandChecked(FeaturePane::cmdUnderline, StoredMotifSwitch(LegacyOffset::kMotifUnderline));
+}
+
+} // namespace
+
+long CMotifExample::DrawingColor(std::int32_t colorCommand)
+{
+    switch (colorCommand) {
+    case 1032: return redColor;
+    case 1033: return greenColor;
+    case 1034: return blueColor;
+    case 1035: return cyanColor;
+    case 1036: return magentaColor;
+    case 1037: return yellowColor;
+    default: return blackColor;
+    }
+}
+
+void CMotifExample::EnableCommands()
+{
+    CPane::EnableCommands();
+    MarkMotifStyleMenu(popUp_);
+}
+
+void CMotifExample::Draw(const Rect* area)
+{
+    LongRect frame;
+    GetFrame(&frame);
+    Rect r;
+    FrameToDrawingRect(&frame, &r);
+    BackColor(whiteColor);
+    EraseRect(area ? area : &r);
+    static const Pattern kGray{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+    PenPat(&kGray);
+    FrameRect(&r);
+    PenNormal();
+    TextFont(4);
+    TextSize(9);
+    TextFace(0);
+    ForeColor(blackColor);
+    MoveTo(SInt16(r.left + 10), SInt16(r.bottom - 4));
+    DrawStringText("XXXX");
+    ForeColor(DrawingColor(StoredMotifColor()));
+    TextFace(StoredMotifSwitch(LegacyOffset::kMotifUnderline) ? underline : 0);
+    DrawStringText(SampleText(StoredMotifSwitch(LegacyOffset::kMotifLowerCase)));
+    ForeColor(blackColor);
+    TextFace(0);
+    DrawStringText("XXXX");
+    BackColor(whiteColor);
+}
+
+FeaturePane::FeaturePane() : CPrefPane(11002, 1205) {}
+
+CPane* FeaturePane::MakeUserItem(const PrefItem& item)
+{
+    if (currentItem_ == kStylePopUpItem) {
+        popUp_ = new CEnhancedPopupMenu;
+        popUp_->InitPopupMenu(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed,
+                              CEnhancedPopupMenu::kLabelLeft, kMotifStyleMenu, nullptr);
+        Str255 title;
+        StringToPascal("Default Style", title);
+        popUp_->SetTitle(title);
+        popUp_->AddObserver(this);
+        return popUp_;
+    }
+    if (currentItem_ == kMotifExampleItem) {
+        example_ = new CMotifExample(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
+        example_->SetPopUp(popUp_);
+        return example_;
+    }
+    return nullptr;
+}
+
+void FeaturePane::SetUpItems()
+{
+    LegacyPreferenceFileRecord* record = Record();
+    for (int box = 0; box < 3; ++box) {
+        rememberedTags_[std::size_t(box)] = record ? record->Byte(kTagFields[box]) : 0;
+        SetItemValue(kTagBoxes[box], rememberedTags_[std::size_t(box)] != 0 ? 1 : 0);
+    }
+    MarkStyleItems();
+}
+
+void FeaturePane::MarkStyleItems() { MarkMotifStyleMenu(popUp_); }
+
+void FeaturePane::HandleCommand(long command)
+{
+    LegacyPreferenceFileRecord* record = Record();
+    if (command == cmdPrefCheckBox) {
+        for (int box = 0; record && box < 3; ++box)
+            record->SetByte(kTagFields[box], ItemValue(kTagBoxes[box]) != 0 ? 1 : 0);
+        return;
+    }
+    if (command == cmdDefaultFeatureStyles) {
+        if (PreferenceHooks().openDefaultFeatureStyles)
+            PreferenceHooks().openDefaultFeatureStyles();
+        return;
+    }
+    CPrefPane::HandleCommand(command);
+}
+
+void FeaturePane::OnSourceChanged(CCollaborator* source, long reason, void* info)
+{
+    if (reason != kPopupChoiceMade || source != popUp_ || !info) {
+        CPrefPane::OnSourceChanged(source, reason, info);
+        return;
+    }
+    const long command = *static_cast<const long*>(info);
+    LegacyPreferenceFileRecord* record = Record();
+    if (!record)
+        return;
+    if (IsMotifColorCommand(command)) {
+        record->SetInt32(LegacyOffset::kMotifColorCommand, std::int32_t(command));
+    } else if (command == cmdLowerCase || command == cmdUnderline) {
+        const std::size_t field = command == cmdLowerCase ? LegacyOffset::kMotifLowerCase : LegacyOffset::kMotifUnderline;
+        record->SetInt16(field, record->Int16(field) != 0 ? 0 : 1);
+    } else {
+        if (example_)
+            example_->HandleCommand(command);
+        return;
+    }
+    MarkStyleItems();
+    if (example_)
+        example_->InvalidateFrame();
+    if (PreferenceHooks().motifDefaultStyleChanged)
+        PreferenceHooks().motifDefaultStyleChanged();
+}
+
+void FeaturePane::EnableCommands()
+{
+    CPrefPane::EnableCommands();
+    MarkStyleItems();
+}
+
+void FeaturePane::Deactivate()
+{
+    LegacyPreferenceFileRecord* record = Record();
+    bool changed = false;
+    for (int box = 0; record && box < 3; ++box) {
+        const std::uint8_t now = record->Byte(kTagFields[box]);
+        changed = changed || now != rememberedTags_[std::size_t(box)];
+        rememberedTags_[std::size_t(box)] = now;
+    }
+    // Windows that show features redraw only when a tag flag really changed.
+    if (changed && PreferenceHooks().featureTagsChanged)
+        PreferenceHooks().featureTagsChanged();
+    CPrefPane::Deactivate();
+}
+
+// ---- the file import page
+
+namespace {
+
+constexpr std::int32_t kPreviewRadio = 2, kAtOnceRadio = 3, kTrimAllBox = 5, kTrimShortBox = 7, kTrimOriginalBox = 8,
+                       kTrimWithNBox = 9, kFileNamesBox = 11, kLimitLogBox = 13, kLogSizeField = 14;
+constexpr std::int32_t kImportFileKindSlots = 6, kImportFileKindsUsed = 5;
+// Shorter fragments than this are "short" for the import trimming.
+constexpr std::int32_t kShortFragment = 1500;
+
+} // namespace
+
+CFileImportPane::CFileImportPane() : CPrefPane(11013, 1207) {}
+
+std::vector<std::pair<OSType, OSType>> CFileImportPane::ImportFileKinds(const LegacyPreferenceFileRecord& record)
+{
+    std::vector<std::pair<OSType, OSType>> kinds;
+    for (std::int32_t slot = 0; slot < kImportFileKindsUsed; ++slot) {
+        const OSType creator = OSType(record.Int32(LegacyOffset::kImportFileCreators + 4 * std::size_t(slot)));
+        const OSType type = OSType(record.Int32(LegacyOffset::kImportFileTypes + 4 * std::size_t(slot)));
+        if (creator == 0 || type == 0)
+            break;
+        kinds.emplace_back(creator, type);
+    }
+    return kinds;
+}
+
+void CFileImportPane::AddImportFileKind(LegacyPreferenceFileRecord& record, OSType creator, OSType type)
+{
+    if (creator == 0 || type == 0)
+        return;
+    std::vector<std::pair<OSType, OSType>> kinds = ImportFileKinds(record);
+    if (std::find(kinds.begin(), kinds.end(), std::make_pair(creator, type)) != kinds.end())
+        return;
+    if (std::int32_t(kinds.size()) >= kImportFileKindsUsed)
+        kinds.erase(kinds.begin());
+    kinds.emplace_back(creator, type);
+    for (std::int32_t slot = 0; slot < kImportFileKindSlots; ++slot) {
+        const bool used = slot < std::int32_t(kinds.size());
+        record.SetInt32(LegacyOffset::kImportFileCreators + 4 * std::size_t(slot), used ? std::int32_t(kinds[std::size_t(slot)].first) : 0);
+        record.SetInt32(LegacyOffset::kImportFileTypes + 4 * std::size_t(slot), used ? std::int32_t(kinds[std::size_t(slot)].second) : 0);
+    }
+}
+
+bool CFileImportPane::TrimsImportedFragment(const LegacyPreferenceFileRecord& record, std::int32_t baseCount, bool revertible,
+                                            bool holdsN)
+{
+    if (record.Byte(LegacyOffset::kImportTrimAll) != 0)
+        return true;
+    return (record.Byte(LegacyOffset::kImportTrimShort) != 0 && baseCount < kShortFragment)
+           || (record.Byte(LegacyOffset::kImportTrimWithOriginal) != 0 && revertible)
+           || (record.Byte(LegacyOffset::kImportTrimWithN) != 0 && holdsN);
+}
+
+void CFileImportPane::UpdateActivity()
+{
+    SetItemsActive({kLogSizeField}, ItemValue(kLimitLogBox) != 0);
+    SetItemsActive({kTrimShortBox, kTrimOriginalBox, kTrimWithNBox}, ItemValue(kTrimAllBox) == 0);
+}
+
+void CFileImportPane::SetUpItems()
+{
+    const bool preview = Preferences().GetFlag("AutoTrimWithPreview");
+    SetItemValue(kPreviewRadio, preview ? 1 : 0);
+    SetItemValue(kAtOnceRadio, preview ? 0 : 1);
+    Preferences().SetFlag("AutoTrimWithPreview", preview);
+    if (LegacyPreferenceFileRecord* record = Record()) {
+        SetItemValue(kTrimAllBox, record->Byte(LegacyOffset::kImportTrimAll) != 0);
+        SetItemValue(kTrimShortBox, record->Byte(LegacyOffset::kImportTrimShort) != 0);
+        SetItemValue(kTrimOriginalBox, record->Byte(LegacyOffset::kImportTrimWithOriginal) != 0);
+        SetItemValue(kTrimWithNBox, record->Byte(LegacyOffset::kImportTrimWithN) != 0);
+        const bool names = PreferenceHooks().nameItemsAfterFile ? PreferenceHooks().nameItemsAfterFile()
+                                                                 : record->Int16(LegacyOffset::kFileFormatFlag1) != 0;
+        SetItemValue(kFileNamesBox, names ? 1 : 0);
+    }
+    SetItemValue(kLimitLogBox, Preferences().GetFlag("LimitTrimLogSize") ? 1 : 0);
+    SetItemValue(kLogSizeField, std::clamp(Preferences().GetInteger("TrimLogSize"), 1, 1000));
+    UpdateActivity();
+}
+
+void CFileImportPane::StoreTrimLogSize()
+{
+    const std::int32_t size = std::clamp(ItemValue(kLogSizeField), 1, 1000);
+    SetItemValue(kLogSizeField, size);
+    Preferences().SetInteger("TrimLogSize", size);
+}
+
+void CFileImportPane::HandleCommand(long command)
+{
+    LegacyPreferenceFileRecord* record = Record();
+    switch (command) {
+    case cmdTrimWithPreview:
+    case cmdTrimAtOnce:
+        SetItemValue(kPreviewRadio, command == cmdTrimWithPreview ? 1 : 0);
+        SetItemValue(kAtOnceRadio, command == cmdTrimWithPreview ? 0 : 1);
+        Preferences().SetFlag("AutoTrimWithPreview", command == cmdTrimWithPreview);
+        break;
+    case cmdPrefRadio: // the check boxes' command
+        if (record) {
+            const bool names = ItemValue(kFileNamesBox) != 0;
+            record->SetInt16(LegacyOffset::kFileFormatFlag1, names ? 1 : 0);
+            if (PreferenceHooks().setNameItemsAfterFile)
+                PreferenceHooks().setNameItemsAfterFile(names);
+            const std::uint8_t all = ItemValue(kTrimAllBox) != 0 ? 1 : 0;
+            if (all != record->Byte(LegacyOffset::kImportTrimAll)) {
+                record->SetByte(LegacyOffset::kImportTrimAll, all);
+                UpdateActivity();
+            }
+            record->SetByte(LegacyOffset::kImportTrimWithOriginal, ItemValue(kTrimOriginalBox) != 0 ? 1 : 0);
+            record->SetByte(LegacyOffset::kImportTrimShort, ItemValue(kTrimShortBox) != 0 ? 1 : 0);
+            record->SetByte(LegacyOffset::kImportTrimWithN, ItemValue(kTrimWithNBox) != 0 ? 1 : 0);
+        }
+        break;
+    case cmdLimitTrimLog:
+        Preferences().SetFlag("LimitTrimLogSize", ItemValue(kLimitLogBox) != 0);
+        UpdateActivity();
+        break;
+    case cmdAddFileKind:
+        if (record) {
+            const Path chosen = ChooseFileToOpen({}, Path());
+            if (!chosen.empty())
+                AddImportFileKind(*record, chosen.fileCreator(), chosen.fileType());
+        }
+        break;
+    case cmdTrimSettings:
+        if (PreferenceHooks().openTrimSettings)
+            PreferenceHooks().openTrimSettings();
+        break;
+    default:
+        CPrefPane::HandleCommand(command);
+        return;
+    }
+    StoreTrimLogSize();
+}
+
+void CFileImportPane::Deactivate()
+{
+    StoreTrimLogSize();
     CPrefPane::Deactivate();
 }

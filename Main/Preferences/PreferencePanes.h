@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CentralizedPreferenceManager;
 class CEditText;
@@ -48,6 +50,21 @@ struct PreferenceApplicationHooks {
     std::function<void(const char*)> openHelpTopic;
     // The contig editor font changed: every open editor and those opened later take it.
     std::function<void(const std::string&, std::int16_t)> applyEditorFont;
+    // The variance table options changed: the open variance document (if any) gets command 11602.
+    std::function<void()> varianceOptionsChanged;
+    // The motifs' default style changed: the open motif manager gives it to its entries without
+    // a style of their own.
+    std::function<void()> motifDefaultStyleChanged;
+    // The feature position-tag flags changed: every window but the motif manager gets 11601.
+    std::function<void()> featureTagsChanged;
+    // Command 15700: the default feature style editor, modally.
+    std::function<void()> openDefaultFeatureStyles;
+    // The file-format settings' switch that names imported fragments after their files (the
+    // record keeps a mirror of it, used when these are not set).
+    std::function<bool()> nameItemsAfterFile;
+    std::function<void(bool)> setNameItemsAfterFile;
+    // Command 11566: the trim window's own trim settings when it is open, else the trim dialog.
+    std::function<void()> openTrimSettings;
 };
 PreferenceApplicationHooks& PreferenceHooks();
 
@@ -252,6 +269,176 @@ public:
 
     static int ButtonForOrder(int order);
     static int OrderForButton(int button); // -1: no change
+};
+
+// One of the five user command keys (command-6, 7, 8, 9 and 0): a label and a pop-up of the
+// commands that can take the key. A choice gives the key at once to the command whose menu item
+// text the chosen pop-up item names (after its last bullet-and-space prefix), takes it from the
+// command that had it, and stores the item text under "UserDefinedCommandKey<digit>"; "None"
+// (command 11567) frees the key everywhere. An item chosen for one digit is disabled in the other
+// four pop-ups.
+class CCommandKeySetter : public CPane {
+public:
+    static constexpr long cmdNoCommand = 11567;
+    static constexpr short kFirstMenu = 3756; // the digits 6, 7, 8, 9, 0 use 3756 to 3760
+
+    using CPane::CPane;
+    void InitCommandKeySetter(char digit, short menuId);
+    void HandleCommand(long command) override;
+    void EnableCommands() override;
+    void Draw(const Rect* area) override;
+
+    CPopUpMenuExt* PopUp() const { return popUp_; }
+    const std::string& ItemText() const { return itemText_; }
+    char Digit() const { return keyChar_; }
+    // The pop-up item chosen for each digit in the order 6, 7, 8, 9, 0 (-1: none), shared by the
+    // five setters and rebuilt by each one's initialisation.
+    static std::array<std::int32_t, 5>& SelectionTable();
+    static int DigitIndex(char digit);
+    // A pop-up item's text as a menu item text: everything after its last bullet and space.
+    static std::string CommandText(const std::string& itemText);
+
+private:
+    // Enables and marks the five pop-ups' items by the selection table; redraws.
+    void UpdateSetterMenus();
+    // The command of the menu item with the text (0: none).
+    static long CommandWithText(const std::string& text);
+    void Store(const std::string& text);
+
+    CPopUpMenuExt* popUp_ = nullptr;
+    char keyChar_ = '6';
+    std::string itemText_;
+    short menuId_ = kFirstMenu;
+};
+
+// The menu page: which command answers the Open key, and the five user command keys.
+class CMenuPane : public CPrefPane {
+public:
+    CMenuPane();
+    void SetUpItems() override;
+    void HandleCommand(long command) override;
+    CPane* MakeUserItem(const PrefItem& item) override;
+    CCommandKeySetter* Setter(int index) const { return setters_[std::size_t(index)]; }
+
+private:
+    std::array<CCommandKeySetter*, 5> setters_{};
+};
+
+class CEnhancedPopupMenu;
+class LegacyPreferenceFileRecord;
+
+// The file import page: automatic trimming of imported fragments (with or without the trim
+// window first; every fragment or those that are short, revertible or hold N), naming fragments
+// after their files, the trim log's limit, the file kinds the user added, and the trim settings.
+class CFileImportPane : public CPrefPane {
+public:
+    static constexpr long cmdTrimWithPreview = 11564;
+    static constexpr long cmdTrimAtOnce = 11565;
+    static constexpr long cmdTrimSettings = 11566;
+    static constexpr long cmdLimitTrimLog = 11527;
+    static constexpr long cmdAddFileKind = 1999;
+
+    CFileImportPane();
+    void SetUpItems() override;
+    void HandleCommand(long command) override;
+    void Deactivate() override;
+
+    // The file kinds the user added: the leading (creator, type) pairs with both non-zero, at
+    // most five.
+    static std::vector<std::pair<OSType, OSType>> ImportFileKinds(const LegacyPreferenceFileRecord& record);
+    // Adds a kind after the used ones: nothing when it is there already; with five there, the
+    // oldest goes.
+    static void AddImportFileKind(LegacyPreferenceFileRecord& record, OSType creator, OSType type);
+    // Whether an imported fragment is trimmed under the record's four rules.
+    static bool TrimsImportedFragment(const LegacyPreferenceFileRecord& record, std::int32_t baseCount, bool revertible,
+                                      bool holdsN);
+
+private:
+    // Field 14 clamped into 1 to 1000, shown and stored under "TrimLogSize".
+    void StoreTrimLogSize();
+    void UpdateActivity();
+};
+
+
+// The motifs' default style as the preferences hold it: "XXXX", the sample in the style's colour
+// (lower case and underlined as set), "XXXX".
+class CMotifExample : public CPane {
+public:
+    using CPane::CPane;
+    void SetPopUp(CEnhancedPopupMenu* popUp) { popUp_ = popUp; }
+    void EnableCommands() override;
+    void Draw(const Rect* area) override;
+    // The motif sample as drawn: lower or upper case.
+    static std::string SampleText(bool lowerCase) { return lowerCase ? "tatatatata" : "TATATATATA"; }
+    // The basic drawing colour of a colour command (1030 black to 1037 yellow; others black).
+    static long DrawingColor(std::int32_t colorCommand);
+
+private:
+    CEnhancedPopupMenu* popUp_ = nullptr;
+};
+
+// The feature and motif page: the motifs' default style through a style pop-up (menu 3520,
+// written at once), its example, and whether features' second lines start with a position tag
+// (three check boxes, written on command 1999; windows are told on leaving when they changed).
+class FeaturePane : public CPrefPane {
+public:
+    static constexpr long cmdLowerCase = 3751;
+    static constexpr long cmdUnderline = 3755;
+    static constexpr long cmdDefaultFeatureStyles = 15700;
+
+    FeaturePane();
+    void SetUpItems() override;
+    void HandleCommand(long command) override;
+    void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+    void EnableCommands() override;
+    void Deactivate() override;
+    CPane* MakeUserItem(const PrefItem& item) override;
+    CEnhancedPopupMenu* StylePopUp() const { return popUp_; }
+    CMotifExample* Example() const { return example_; }
+
+private:
+    // Checks the pop-up's colour item and its two switches as the record holds them.
+    void MarkStyleItems();
+    CEnhancedPopupMenu* popUp_ = nullptr;
+    CMotifExample* example_ = nullptr;
+    std::array<std::uint8_t, 3> rememberedTags_{};
+};
+
+// The variance table options: all ambiguities, hiding large gaps, filling every cell, each a
+// check box stored under its key when the page goes away, with an example table that follows the
+// boxes at once. The example is drawn by the page (see CVarianceExample) rather than taken from
+// eight stored pictures, so that it always shows what the options do.
+class CVarianceTablePane : public CPrefPane {
+public:
+    static constexpr long cmdAllAmbiguities = 15730;
+    static constexpr long cmdHideLargeGaps = 15731;
+    static constexpr long cmdPopulateAllCells = 15732;
+
+    CVarianceTablePane();
+    void SetUpItems() override;
+    void Activate() override;
+    void Deactivate() override;
+    void HandleCommand(long command) override;
+    CPane* MakeUserItem(const PrefItem& item) override;
+    // The number of the example shown: 1150 + 4a + 2b + c for the boxes' states a, b, c.
+    std::int16_t ExampleNumber() const { return exampleNumber_; }
+
+private:
+    std::int16_t exampleNumber_ = 1150;
+};
+
+// The variance table example of the page: a reference row and one sample row over six positions
+// with a twelve-base insertion, drawn as a variance table with the options of the example number.
+class CVarianceExample : public CPane {
+public:
+    using CPane::CPane;
+    void SetExample(std::int16_t number) { number_ = number; }
+    void Draw(const Rect* area) override;
+    // The example's cells as text, row by row ("" for an empty cell): what Draw puts on the screen.
+    static std::vector<std::vector<std::string>> Cells(std::int16_t number);
+
+private:
+    std::int16_t number_ = 1150;
 };
 
 // The label text as it goes into menu 120: empty is "unused", a leading hyphen becomes the en

@@ -174,18 +174,40 @@ std::int16_t ChooseCategoryByContext()
     return 1;
 }
 
+namespace {
+
+std::array<std::function<CPrefPane*()>, 18>& PaneMakers()
+{
+    static std::array<std::function<CPrefPane*()>, 18> makers;
+    return makers;
+}
+
+} // namespace
+
+void RegisterPreferencePaneMaker(int category, std::function<CPrefPane*()> maker)
+{
+    if (category >= 1 && category <= 17)
+        PaneMakers()[std::size_t(category)] = std::move(maker);
+}
+
 CPrefPane* MakePreferencePane(int category)
 {
+    if (category >= 1 && category <= 17 && PaneMakers()[std::size_t(category)])
+        return PaneMakers()[std::size_t(category)]();
     switch (category) {
     case 1: return new CSettingsPane;
     case 2: return new CAutoSavePane;
     case 3: return new ChromatogramPane;
     case 4: return new ContigChromatogramPane;
+    case 5: return new FeaturePane;
+    case 6: return new CFileImportPane;
     case 8: return new CLabelAndNamePane;
+    case 9: return new CMenuPane;
     case 11: return new CSoundPane;
     case 12: return new OrfPane;
     case 14: return new CConfidencePane;
     case 15: return new ContigPane;
+    case 16: return new CVarianceTablePane;
     default: return nullptr;
     }
 }

@@ -2,8 +2,10 @@
 // rows and consensus row drawn from the model, the selection mapped between fragment positions
 // and contig columns, the gap optimisation with its report, the refresh after a refit, and one
 // editor per contig.
+#include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CBaseDragTask.h"
+#include "Main/ContigEditor/CBaseNumPane.h"
 #include "Main/ContigEditor/CConBaseMatchTask.h"
 #include "Main/ContigEditor/CConEditTask.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
@@ -11,6 +13,7 @@
 #include "Main/ContigEditor/CConcensusScrollControl.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/CInsertDeleteTasks.h"
+#include "Main/ContigEditor/CSuperFragDragTask.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
@@ -22,12 +25,17 @@
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/UIExtensions/BaseRuns.h"
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
@@ -127,7 +135,11 @@ protected:
         auto global = [&pane](LongPoint c) {
             pane.Prepare();
             Rect rect;
-            EXPECT_TRUE(pane.GetCellRect(c, false, &rect));
+            // Right of the last column (a row dragged past the contig's end) the rectangle is
+            // where the cell would be.
+            const bool shown = pane.GetCellRect(c, false, &rect);
+            EXPECT_TRUE(shown || c.h > pane.LastVisibleColumn()) << "row " << c.v << " column " << c.h << " of "
+                                                                 << pane.LastVisibleColumn();
             Point point{SInt16((rect.top + rect.bottom) / 2), SInt16((rect.left + rect.right) / 2)};
             LocalToGlobal(&point);
             return point;
@@ -1256,4 +1268,514 @@ TEST_F(ContigEditor, ASecondDragOfTheSameBlockContinuesTheTask)
     Press(rows, LongPoint{1, 3}, LongPoint{1, 5}, optionKey);
     EXPECT_EQ(StateOf(*contig), before);
     EXPECT_EQ(app->GetUndoTask(), nullptr);
+}
+
+namespace {
+
+struct FragmentDragCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::int32_t>> reads;
+    std::vector<std::int32_t> selectedBefore; // rows selected before the press
+    std::int32_t row, grab, release;          // the Command-press and where the mouse comes up
+    EventModifiers extra;                     // Shift adds the row to the selected ones
+    std::vector<std::string> rowsAfter;
+    bool uncovered; // a column of the contig is left without a fragment
+};
+
+} // namespace
+
+// Command-drags of rows in the fragment rows, through the mouse: where the rows land (the
+// leftmost row always at column 0), the consensus and length equal to a full recomputation, the
+// hole warning with its flag and standing status, and Undo and redo exact.
+TEST_F(ContigEditor, CommandDragMovesTheSelectedRowsSideways)
+{
+    const std::vector<std::pair<std::string, std::int32_t>> three = {{"ACGTACGT", 0}, {"CGTACG", 1}, {"GTAC", 2}};
+    const std::vector<FragmentDragCase> cases = {
+        {"ARowThreeColumnsRight", three, {}, 2, 3, 6, 0, {"ACGTACGT", "    CGTACG", "  GTAC"}, false},
+        {"TheLeftmostRowFiveLeftPushesTheOthersRight", three, {}, 1, 5, 0, 0,
+         {"ACGTACGT", "      CGTACG", "       GTAC"}, false},
+        {"AnUnselectedRowDragsAloneWithoutShift", three, {3}, 2, 3, 5, 0, {"ACGTACGT", "   CGTACG", "  GTAC"}, false},
+        {"ShiftDragsItWithTheSelectedRows", three, {3}, 2, 3, 5, shiftKey, {"ACGTACGT", "   CGTACG", "    GTAC"}, false},
+        {"ASelectedRowTakesTheOthersAlong", three, {2, 3}, 3, 3, 1, 0, {" ACGTACGT", "CGTACG", " GTAC"}, false},
+        {"RowsDraggedApartLeaveColumnsUncovered", {{"ACGT", 0}, {"GTAC", 2}}, {}, 2, 3, 7, 0, {"ACGT", "      GTAC"}, true},
+        {"ReleasedWhereItBeganMovesNothing", three, {}, 2, 3, 3, 0, {"ACGTACGT", " CGTACG", "  GTAC"}, false},
+    };
+    for (const FragmentDragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item contig = ContigOf(c.reads, std::string("Contig ") + c.name);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        app->SetUndoTask(nullptr);
+        for (std::int32_t row : c.selectedBefore)
+            editor->GetContigSelection()->SelectRow(contig->GetChild(row));
+        const ContigState before = StateOf(*contig);
+        const std::size_t asked = Platform::ResponderLog().size();
+        Press(*editor->GetBaseList(), LongPoint{c.row, c.grab}, LongPoint{c.row, c.release}, EventModifiers(cmdKey | c.extra));
+        EXPECT_EQ(RowTexts(*contig), c.rowsAfter);
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        EXPECT_TRUE(editor->GetContigSelection()->IsRowSelected(contig->GetChild(c.row))) << "the pressed row is selected";
+        EXPECT_EQ(contig->HasDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag), c.uncovered);
+        EXPECT_EQ(!editor->GetStandingStatus().empty(), c.uncovered);
+        EXPECT_EQ(LoggedSince(asked, "no longer overlap"), c.uncovered);
+        ASSERT_NE(dynamic_cast<CSuperFragDragTask*>(app->GetUndoTask()), nullptr);
+        const ContigState after = StateOf(*contig);
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), before) << "undo";
+        EXPECT_FALSE(contig->HasDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag)) << "undo covers every column again";
+        EXPECT_TRUE(editor->GetStandingStatus().empty());
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), after) << "redo";
+        EXPECT_EQ(contig->HasDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag), c.uncovered);
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
+
+// A second Command-drag of the same rows continues the task: one Undo puts the rows back where
+// the first drag found them, and the hole warning comes once per task. Selecting other rows
+// starts a new task.
+TEST_F(ContigEditor, ASecondFragmentDragOfTheSameRowsContinuesTheTask)
+{
+    Item contig = ContigOf({{"ACGTAC", 0}, {"GTACGT", 2}, {"ACGT", 3}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CBaseList& rows = *editor->GetBaseList();
+    const ContigState before = StateOf(*contig);
+    const std::size_t asked = Platform::ResponderLog().size();
+    Press(rows, LongPoint{2, 4}, LongPoint{2, 10}, cmdKey);
+    auto* task = dynamic_cast<CSuperFragDragTask*>(app->GetUndoTask());
+    ASSERT_NE(task, nullptr);
+    EXPECT_TRUE(contig->HasDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag));
+    Press(rows, LongPoint{2, 9}, LongPoint{2, 6}, cmdKey);
+    EXPECT_EQ(app->GetUndoTask(), task);
+    EXPECT_EQ(RowTexts(*contig), (std::vector<std::string>{"ACGTAC", "     GTACGT", "   ACGT"}));
+    EXPECT_FALSE(contig->HasDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag)) << "moved back over the hole";
+    Press(rows, LongPoint{2, 6}, LongPoint{2, 12}, cmdKey);
+    std::size_t warnings = 0;
+    for (std::size_t k = asked; k < Platform::ResponderLog().size(); ++k)
+        warnings += Platform::ResponderLog()[k].find("no longer overlap") != std::string::npos;
+    EXPECT_EQ(warnings, 1u) << "one warning per task";
+    EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+    TypeKey(*app, 'z', cmdKey);
+    EXPECT_EQ(StateOf(*contig), before);
+    // Another row pressed without Shift: a new task.
+    TypeKey(*app, 'z', cmdKey);
+    Press(rows, LongPoint{3, 5}, LongPoint{3, 6}, cmdKey);
+    EXPECT_NE(app->GetUndoTask(), task);
+}
+
+// The overview's drop (the overview calls it with the column and row change it tracked): one row
+// three columns right and two rows down passes two rows, which move up by one; several rows
+// dragged past the top stop there in their own order; the feedback line; Undo restores the
+// offsets and the home row order, redo the new order.
+TEST_F(ContigEditor, OverviewDropsMoveRowsUpDownAndSideways)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> moving;
+        std::int32_t columns, rows;
+        std::vector<std::string> namesAfter;
+        std::vector<std::string> rowsAfter;
+        std::string feedback;
+    };
+    const std::vector<Case> cases = {
+        {"OneRowRightAndDown", {1}, 3, 2, {"r2", "r3", "r1", "r4"},
+         {"CGTACG", " GTAC", "  ACGTACGT", "  TACGTA"}, "\xA5 Moving r1 right 3 bases to position 4 \xA5"},
+        {"TwoRowsStraightDown", {1, 2}, 0, 1, {"r3", "r1", "r2", "r4"},
+         {"  GTAC", "ACGTACGT", " CGTACG", "   TACGTA"}, "\xA5 Moving 2 fragments \xA5"},
+        {"TwoRowsPastTheTopKeepTheirOrder", {3, 4}, -1, -5, {"r3", "r4", "r1", "r2"},
+         {" GTAC", "  TACGTA", "ACGTACGT", " CGTACG"}, "\xA5 Moving 2 fragments left 1 bases \xA5"},
+        {"TwoRowsPastTheBottomKeepTheirOrder", {1, 2}, 0, 7, {"r3", "r4", "r1", "r2"},
+         {"  GTAC", "   TACGTA", "ACGTACGT", " CGTACG"}, "\xA5 Moving 2 fragments \xA5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item contig = ContigOf({{"ACGTACGT", 0}, {"CGTACG", 1}, {"GTAC", 2}, {"TACGTA", 3}}, std::string("Contig ") + c.name);
+        for (std::int32_t row = 1; row <= 4; ++row)
+            contig->GetChild(row)->Rename("r" + std::to_string(row), false);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        for (std::int32_t row : c.moving)
+            editor->GetContigSelection()->SelectRow(contig->GetChild(row));
+        const ContigState before = StateOf(*contig);
+        std::vector<std::string> namesBefore;
+        for (std::int32_t row = 1; row <= 4; ++row)
+            namesBefore.push_back(contig->GetChild(row)->GetName());
+        auto* task = new CSuperFragDragTask;
+        editor->SetUndoTask(task);
+        EXPECT_TRUE(task->InitFragmentDrag(editor));
+        task->PrepareRows();
+        EXPECT_EQ(task->FeedbackText(c.columns), c.feedback);
+        ASSERT_TRUE(task->MoveRowsInOverview(c.columns, c.rows));
+        std::vector<std::string> names;
+        for (std::int32_t row = 1; row <= 4; ++row)
+            names.push_back(contig->GetChild(row)->GetName());
+        EXPECT_EQ(names, c.namesAfter);
+        EXPECT_EQ(RowTexts(*contig), c.rowsAfter);
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        const ContigState after = StateOf(*contig);
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), before) << "undo";
+        names.clear();
+        for (std::int32_t row = 1; row <= 4; ++row)
+            names.push_back(contig->GetChild(row)->GetName());
+        EXPECT_EQ(names, namesBefore);
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), after) << "redo";
+        EXPECT_FALSE(task->MoveRowsInOverview(0, 0)) << "an outline that did not move changes nothing";
+        EXPECT_EQ(StateOf(*contig), after);
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
+
+// Every row selected: the user is told, and the drag moves nothing.
+TEST_F(ContigEditor, AFragmentDragOfEveryRowMovesNothing)
+{
+    Item contig = ContigOf({{"ACGTACGT", 0}, {"CGTACG", 1}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    editor->GetContigSelection()->SelectAllRows();
+    const ContigState before = StateOf(*contig);
+    const std::size_t asked = Platform::ResponderLog().size();
+    Press(*editor->GetBaseList(), LongPoint{2, 3}, LongPoint{2, 6}, cmdKey);
+    EXPECT_TRUE(LoggedSince(asked, "Every fragment of the contig is selected"));
+    EXPECT_EQ(StateOf(*contig), before);
+}
+
+// Random Command-drags of random row selections (some continuing the task before), Option-drags
+// of random base blocks and typing, each checked against a full consensus recomputation and the
+// contig's coverage, and each undone and redone at once (a continued drag undoes to before its
+// task's first drag, so there undo and redo are checked against each other).
+TEST_F(ContigEditor, RandomDragsKeepTheConsensusAndUndoExact)
+{
+    std::mt19937 random(1122);
+    const std::string letters = "ACGT:";
+    auto randomRead = [&](int length) {
+        std::string read;
+        for (int k = 0; k < length; ++k)
+            read.push_back(letters[std::size_t(random() % (k == 0 || k == length - 1 ? 4 : 5))]);
+        return read;
+    };
+    Item contig = ContigOf({{randomRead(24), 0}, {randomRead(14), 3}, {randomRead(12), 10}, {randomRead(16), 6}, {randomRead(9), 14}},
+                           "Contig random drags");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CContigSelection& selection = *editor->GetContigSelection();
+    CBaseList& rows = *editor->GetBaseList();
+    std::vector<int> done(3, 0);
+    // A column the window shows, picked at random (drags near its edge scroll it).
+    auto shownColumn = [&](std::int32_t from, std::int32_t to) {
+        LongPoint first;
+        rows.GetCellPosition(&first);
+        from = std::max(from, first.h);
+        to = std::min(to, rows.LastVisibleColumn());
+        return from > to ? -1 : from + std::int32_t(random() % std::uint32_t(to - from + 1));
+    };
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::int32_t count = contig->CountChildren();
+        const std::int32_t row = 1 + std::int32_t(random() % std::uint32_t(count));
+        CPersistentAlignment* child = contig->GetChild(row);
+        const std::int32_t offset = child->GetData()->GetOffset();
+        const std::int32_t rowLength = child->GetData()->GetStoredLength(false);
+        const std::int32_t length = contig->GetData()->GetStoredLength(false);
+        const ContigState before = StateOf(*contig);
+        CTask* undoBefore = app->GetUndoTask();
+        const int operation = int(random() % 4);
+        if (operation <= 1) {
+            // A fragment drag, with Shift (keeping the rows selected before) every other time.
+            const bool shift = random() % 2 == 0;
+            if (random() % 3 == 0)
+                selection.SelectRow(contig->GetChild(1 + std::int32_t(random() % std::uint32_t(count))));
+            const std::int32_t grab = shownColumn(offset, offset + rowLength - 1);
+            const std::int32_t release = shownColumn(0, length - 1);
+            Rect cell;
+            if (grab < 0 || release < 0 || !rows.GetCellRect(LongPoint{row, grab}, false, &cell))
+                continue; // the row lies outside the window
+            Press(rows, LongPoint{row, grab}, LongPoint{row, release}, EventModifiers(cmdKey | (shift ? shiftKey : 0)));
+            ++done[0];
+        } else if (operation == 2) {
+            const std::int32_t from = shownColumn(offset, offset + rowLength - 1);
+            const std::int32_t release = shownColumn(offset, offset + rowLength - 1);
+            Rect cell;
+            if (from < 0 || release < 0 || !rows.GetCellRect(LongPoint{row, from}, false, &cell))
+                continue;
+            selection.SelectRange(child, from, std::min(offset + rowLength - 1, from + std::int32_t(random() % 3)));
+            Press(rows, LongPoint{row, from}, LongPoint{row, release}, optionKey);
+            ++done[1];
+        } else {
+            const std::int32_t column = offset + std::int32_t(random() % std::uint32_t(rowLength));
+            selection.SelectRange(child, column, column);
+            (void)rows.TypeBase(std::uint8_t(1u << (random() % 5)), true);
+            ++done[2];
+        }
+        const ContigState after = StateOf(*contig);
+        ASSERT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig)) << "operation " << operation;
+        std::int32_t leftmost = 1 << 30, furthest = 0;
+        for (std::int32_t index = 1; index <= contig->CountChildren(); ++index) {
+            CPersistentAlignmentData& data = *contig->GetChild(index)->GetData();
+            leftmost = std::min(leftmost, data.GetOffset());
+            furthest = std::max(furthest, data.GetOffset() + data.GetStoredLength(false));
+        }
+        ASSERT_EQ(leftmost, 0);
+        ASSERT_EQ(contig->GetData()->GetStoredLength(false), furthest);
+        if (operation <= 1) {
+            CPersistentAlignment::ContigLayout layout;
+            (void)contig->CheckContigLayout(layout);
+            ASSERT_EQ(contig->HasDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag), layout.holes);
+        }
+        if (app->GetUndoTask() == nullptr || before == after)
+            continue;
+        // A continued task undoes to before its first drag, which is not `before`: undo and redo
+        // are checked against each other then.
+        const bool continued = app->GetUndoTask() == undoBefore;
+        TypeKey(*app, 'z', cmdKey);
+        if (!continued)
+            ASSERT_EQ(StateOf(*contig), before) << "undo of operation " << operation;
+        ASSERT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        TypeKey(*app, 'z', cmdKey);
+        ASSERT_EQ(StateOf(*contig), after) << "redo of operation " << operation;
+    }
+    for (int operation = 0; operation < 3; ++operation)
+        EXPECT_GT(done[std::size_t(operation)], 5) << "operation " << operation;
+}
+
+namespace {
+
+// A chromatogram plot of a fragment with its peaks every 10 pixels (base i at 10 i + 5), showing
+// x from 0 to 79 and y from 0 to 100, whose coordinates are the global ones.
+class EvenPeaksPlot : public TraceDragView {
+public:
+    Point MouseInPlot(Point global) override { return global; }
+    void VisibleRange(std::int32_t* left, std::int32_t* right) override { *left = 0, *right = 79; }
+    void FrameTopBottom(std::int32_t* top, std::int32_t* bottom) override { *top = 0, *bottom = 100; }
+    std::int32_t NearestBase(std::int32_t x) override { return std::clamp((x - 1) / 10, 0, 7); }
+    std::int32_t BaseX(std::int32_t base) override { return base * 10 + 5; }
+    void SetMovingBases(bool moving) override { moves += moving ? 1 : 0, moving_ = moving; }
+    int moves = 0;
+    bool moving_ = false;
+};
+
+} // namespace
+
+// A drag in the chromatogram of "AC::GTAC" with its G selected: the block follows the mouse once
+// it passes a peak, stays inside the fragment and the plot's visible range, ignores the mouse
+// above or below the plot; the consensus follows, and Undo and redo are exact.
+TEST_F(ContigEditor, ADragInTheChromatogramMovesTheBlockPeakByPeak)
+{
+    struct Case {
+        const char* name;
+        SInt16 x, y; // where the button comes up
+        std::string rowAfter;
+        std::int32_t position;
+    };
+    const std::vector<Case> cases = {
+        {"LeftPastAPeakTakesTheBaseAfterIt", 20, 50, "ACG::TAC", 2},
+        {"LeftBeforeAPeakTakesThatBase", 14, 50, "AGC::TAC", 1},
+        {"RightOntoAPeakStopsBeforeIt", 65, 50, "AC::TGAC", 5},
+        {"RightOfTheVisibleRangeCountsAsItsEdge", 300, 50, "AC::TACG", 7},
+        {"AboveThePlotMovesNothing", 20, -5, "AC::GTAC", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item contig = ContigOf({{"AC::GTAC", 0}, {"CGTACG", 1}}, std::string("Contig ") + c.name);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        editor->GetContigSelection()->SelectRange(contig->GetChild(1), 4, 4);
+        const ContigState before = StateOf(*contig);
+        auto* task = new CBaseDragTask;
+        ASSERT_TRUE(task->InitBaseDragTask(editor, 4));
+        editor->SetUndoTask(task);
+        EvenPeaksPlot plot;
+        Platform::SetMouseLocation(Point{50, 45});
+        EventRecord up{};
+        up.what = mouseUp;
+        up.where = Point{c.y, c.x};
+        ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+        task->TrackDragInTrace(plot);
+        EXPECT_EQ(RowText(*contig->GetChild(1)), c.rowAfter);
+        EXPECT_EQ(task->CurrentPosition(), c.position);
+        EXPECT_EQ(plot.moves, c.position == 4 ? 0 : 1);
+        EXPECT_FALSE(plot.moving_) << "the plot follows the editor again";
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        const ContigState after = StateOf(*contig);
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), before) << "undo";
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), after) << "redo";
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
+
+// The base-number ruler: a tick and the number at position 1 and every tenth position of the
+// contig, labels starting before the first column shown appearing in part; with a reference
+// sequence the contig is numbered by it, and a number inside a gap run of the reference wins over
+// an overlapping plain number; the open editor shows the ruler between the rows and the consensus.
+TEST_F(ContigEditor, TheRulerNumbersTheContigsColumns)
+{
+    Item plain = ContigOf({{std::string(40, 'A'), 0}, {std::string(30, 'C'), 5}}, "Contig ruler plain");
+    struct Case {
+        std::int32_t first, count;
+        std::string text;
+    };
+    const Case cases[] = {
+        // Column 0 is position 1; column 9 position 10, column 19 position 20.
+        {0, 24, "|1       |10       |20  "},
+        // Starting after the tick of 10: its number shows.
+        {10, 14, "10       |20  "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CBaseNumPane::RulerText(*plain, 0, c.first, c.count), c.text) << c.first;
+    // Numbered by a fragment that starts at column 5: its position 1 stands at column 5.
+    EXPECT_EQ(CBaseNumPane::RulerText(*plain->GetChild(2), 5, 0, 20), "     |1       |10   ");
+
+    // Numbered by the reference, whose two gap columns follow its position 9: the first of them is
+    // 9.1, whose label keeps out the overlapping 10 two columns later.
+    Item referenced = ContigOf({{"ACGTACGTA::CGTACGTACGTACG", 0}, {"CGTACG", 3}}, "Contig ruler reference");
+    referenced->GetChild(1)->SetAsReference(true);
+    EXPECT_EQ(CBaseNumPane::RulerText(*referenced, 0, 0, 24), "|1       |9.1        |20");
+
+    CConcensusDoc* editor = Open(*plain);
+    ASSERT_NE(editor, nullptr);
+    CBaseNumPane* ruler = editor->GetBaseNumberPane();
+    ASSERT_NE(ruler, nullptr);
+    EXPECT_EQ(ruler->GetNumberingItem(), plain.Get());
+    // Where each pane stands in the window, top and bottom.
+    auto span = [](CPane& pane) {
+        LongRect frame;
+        pane.GetFrame(&frame);
+        Rect inWindow;
+        pane.FrameToWindowRect(&frame, &inWindow);
+        return std::make_pair(inWindow.top, inWindow.bottom);
+    };
+    const auto rows = span(*editor->GetBaseList()), rulerSpan = span(*ruler), consensus = span(*editor->GetConsensusRow());
+    EXPECT_LE(rows.second, rulerSpan.first) << "below the rows";
+    EXPECT_LE(rulerSpan.second, consensus.first) << "above the consensus row";
+    EXPECT_GT(rulerSpan.second, rulerSpan.first);
+    screen.clear();
+    ruler->RedrawCellRange(1, 0, 1, ruler->LastVisibleColumn());
+    std::string drawn;
+    for (const auto& op : screen.ops)
+        if (op.kind == Platform::DrawKind::Text)
+            drawn += op.text;
+    EXPECT_NE(drawn.find("10"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("20"), std::string::npos) << drawn;
+    // A picture of the window for a person to look at, when asked for (with a selection, so that
+    // the status line has its sentence).
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        editor->GetContigSelection()->SelectRange(plain->GetChild(2), 8, 11);
+        CWindow* window = editor->GetWindow();
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 700, 500});
+        Platform::TeeCanvas both(screen, *image);
+        Platform::SetScreenCanvas(&both);
+        window->Show();
+        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+        window->Update();
+        Platform::SetScreenCanvas(&screen);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/contig-editor-ruler.png"));
+    }
+}
+
+// The selection's sentence: one fragment's length and composition (singular and plural words),
+// several fragment names, a consensus range of five columns (at a position) and of six (a count),
+// one fragment base and several; deselecting clears it.
+TEST_F(ContigEditor, TheSelectionIsDescribedInOneSentence)
+{
+    Item contig = ContigOf({{"A", 0}, {"ACGTNC:GTA", 0}, {"CGTACGTACGTA", 1}}, "Contig status");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CContigSelection& selection = *editor->GetContigSelection();
+    CPersistentAlignment& second = *contig->GetChild(2);
+    std::vector<std::uint8_t> codes = second.GetData()->GetKeptBases();
+    codes[2] |= 0x80; // an edited G
+    (void)second.GetData()->WriteBases(codes.data(), 0, std::int32_t(codes.size()), false);
+
+    struct Case {
+        const char* name;
+        std::function<void()> select;
+        std::string sentence;
+    };
+    const std::vector<Case> cases = {
+        {"OneShortRow", [&] { selection.SelectRow(contig->GetChild(1)); selection.RowSelectionChanged(); },
+         "The selected fragment is 1 base long, with 0 ambiguities, 0 gaps, and 0 edits."},
+        {"OneRowWithAmbiguityGapAndEdit", [&] { selection.DeselectAll(); selection.SelectRow(&second); selection.RowSelectionChanged(); },
+         "The selected fragment is 10 bases long, with 1 ambiguity, 1 gap, and 1 edit."},
+        {"ThreeRows", [&] { selection.SelectAllRows(); }, "3 fragment names selected."},
+        {"FiveConsensusColumns", [&] { selection.SelectConsensusRange(0, 4); }, "10 fragment  bases  at consensus position 1"},
+        {"SixConsensusColumns", [&] { selection.SelectConsensusRange(0, 5); }, "12 fragment  bases  and 6 consensus bases selected."},
+        {"OneFragmentBase", [&] { selection.SelectRange(contig->GetChild(3), 1, 1); },
+         "Fragment base #1 is selected. Base 1 of 12"},
+        {"FragmentBases", [&] { selection.SelectRange(contig->GetChild(3), 2, 5); }, "4 of 12 fragment bases selected."},
+        {"Nothing", [&] { selection.DeselectAll(); }, ""},
+    };
+    ASSERT_NE(editor->GetStatusPane(), nullptr);
+    for (const Case& c : cases) {
+        c.select();
+        EXPECT_EQ(editor->GetStatusText(), c.sentence) << c.name;
+        EXPECT_EQ(editor->GetStatusPane()->Text(), c.sentence) << c.name << ": the status line shows it";
+    }
+}
+
+// The status line: a fragment drag that leaves columns uncovered puts its text there as the
+// standing text, shown while no other text is, and taken away when the columns are covered again;
+// the agent message is marked new only when it changes.
+TEST_F(ContigEditor, TheStatusLineKeepsTheStandingTextAndTheMessage)
+{
+    Item contig = ContigOf({{"ACGT", 0}, {"GTAC", 2}}, "Contig status line");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CAgentPane& status = *editor->GetStatusPane();
+    auto shown = [&] {
+        screen.clear();
+        status.Draw(nullptr);
+        std::string text;
+        for (const auto& op : screen.ops)
+            if (op.kind == Platform::DrawKind::Text)
+                text += op.text;
+        return text;
+    };
+    Press(*editor->GetBaseList(), LongPoint{2, 3}, LongPoint{2, 8}, cmdKey);
+    ASSERT_TRUE(contig->HasDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag));
+    EXPECT_NE(shown().find("no fragment"), std::string::npos) << shown();
+    editor->GetContigSelection()->SelectRange(contig->GetChild(1), 1, 2);
+    EXPECT_NE(shown().find("2 of 4 fragment bases selected."), std::string::npos) << "the selection's sentence first";
+    editor->GetContigSelection()->DeselectAll();
+    EXPECT_NE(shown().find("no fragment"), std::string::npos) << "then the standing text again";
+    TypeKey(*app, 'z', cmdKey);
+    EXPECT_EQ(editor->GetStandingStatus(), "");
+    EXPECT_EQ(shown().find("no fragment"), std::string::npos) << "covered again";
+
+    status.SetMessage("Find Next");
+    EXPECT_TRUE(status.IsMessageNew());
+    status.Draw(nullptr);
+    status.SetMessage("Find Next");
+    EXPECT_EQ(status.GetMessage(), "Find Next");
+    status.UpdateMessage(); // no remembered search command
+    EXPECT_EQ(status.GetMessage(), "");
+}
+
+// An editor opened in a frame smaller than the default (a remembered or placed one) lays its panes
+// out in that frame: before, they were laid out for the default size, and the consensus row, the
+// ruler, the status line and the horizontal bar lay below the window's bottom, out of sight.
+TEST_F(ContigEditor, AnEditorOpenedInASmallerFrameKeepsEveryPaneInside)
+{
+    Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"GTACGTAC", 2}}, "Contig small frame");
+    const Rect frame{100, 100, 365, 590}; // 490 x 265
+    CDirector* director = nullptr;
+    ASSERT_TRUE(contig->OpenEditor(&frame, true, &director));
+    auto* editor = dynamic_cast<CConcensusDoc*>(director);
+    ASSERT_NE(editor, nullptr);
+    const Rect& port = GetWindowPort(editor->GetWindow()->GetMacWindow())->portRect;
+    const SInt16 height = SInt16(port.bottom - port.top);
+    ASSERT_EQ(height, 265);
+    auto bottomInWindow = [](CPane& pane) {
+        LongRect inside;
+        pane.GetFrame(&inside);
+        Rect inWindow;
+        pane.FrameToWindowRect(&inside, &inWindow);
+        return inWindow.bottom;
+    };
+    for (CPane* pane : std::initializer_list<CPane*>{editor->GetBaseList(), editor->GetBaseNumberPane(), editor->GetConsensusRow(),
+                                                     editor->GetStatusPane(), editor->GetConsensusBar()})
+        EXPECT_LE(bottomInWindow(*pane), height + 1) << "a pane below the window's bottom (a bar may overlap its edge)";
+    EXPECT_GT(bottomInWindow(*editor->GetConsensusRow()), height - 60) << "the consensus row sits near the bottom";
 }

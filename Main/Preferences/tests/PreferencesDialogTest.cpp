@@ -6,6 +6,8 @@
 
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/UIExtensions/EnhancedControls.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/ChromatogramPreferencePanes.h"
 #include "Main/Preferences/CPreferenceMgr.h"
@@ -611,6 +613,390 @@ TEST_F(PreferencesDialog, ContigPageFontSizesOrderAndTheOpenEditors)
     EXPECT_TRUE(CPrefPane::Preferences().GetFlag("UseIncreasedMinimumOverlapRange"));
     (void)dialog->RequestClose(false);
     PreferenceHooks() = PreferenceApplicationHooks{};
+}
+
+} // namespace
+
+namespace {
+
+// The variance table page: the boxes show the stored options, the example follows each box at
+// once (the options' effects on the example's cells), nothing is stored until the page goes away,
+// and what is stored then comes back from the preference file.
+TEST_F(PreferencesDialog, VarianceTablePageFollowsItsBoxesAndStoresThemWhenLeft)
+{
+    CentralizedPreferenceManager::Instance().SetFlag("VarianceAllAmbiguities", false);
+    CentralizedPreferenceManager::Instance().SetFlag("VarianceHideLargeGaps", true);
+    CentralizedPreferenceManager::Instance().SetFlag("VariancePopulateAllCells", false);
+    int told = 0;
+    PreferenceHooks().varianceOptionsChanged = [&] { ++told; };
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(16); // Variance Table
+    EXPECT_EQ(dialog->CurrentCategory(), 16);
+    auto* page = dynamic_cast<CVarianceTablePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ItemAs<CControl>(1)->GetValue(), 0);
+    EXPECT_EQ(page->ItemAs<CControl>(2)->GetValue(), 1);
+    EXPECT_EQ(page->ItemAs<CControl>(3)->GetValue(), 0);
+    EXPECT_EQ(page->ExampleNumber(), 1152) << "only box 2";
+    ASSERT_NE(page->ItemAs<CVarianceExample>(4), nullptr);
+    Screenshot("preferences-variance-table");
+
+    struct Case {
+        int box;
+        int value;
+        std::int16_t example;
+    };
+    for (const Case& c : {Case{1, 1, 1156}, Case{3, 1, 1157}, Case{2, 0, 1155}, Case{1, 0, 1151}, Case{3, 0, 1150}}) {
+        page->ItemAs<CControl>(c.box)->SetValue(c.value);
+        page->HandleCommand(CVarianceTablePane::cmdAllAmbiguities + c.box - 1);
+        EXPECT_EQ(page->ExampleNumber(), c.example) << "box " << c.box << " set to " << c.value;
+    }
+    EXPECT_TRUE(CentralizedPreferenceManager::Instance().GetFlag("VarianceHideLargeGaps")) << "stored only when left";
+    EXPECT_EQ(told, 0);
+    page->ItemAs<CControl>(1)->SetValue(1);
+    page->ItemAs<CControl>(3)->SetValue(1);
+    ChooseRow(1); // leaving the page stores the boxes and tells the open variance table
+    EXPECT_TRUE(CentralizedPreferenceManager::Instance().GetFlag("VarianceAllAmbiguities"));
+    EXPECT_FALSE(CentralizedPreferenceManager::Instance().GetFlag("VarianceHideLargeGaps"));
+    EXPECT_TRUE(CentralizedPreferenceManager::Instance().GetFlag("VariancePopulateAllCells"));
+    EXPECT_EQ(told, 1);
+
+    (void)dialog->RequestClose(false);
+    ThePreferenceManager()->Save();
+    CPreferenceMgr reread(folder.string());
+    EXPECT_TRUE(reread.LoadMessage().empty()) << reread.LoadMessage();
+    EXPECT_EQ(reread.UserStore().GetString("VarianceAllAmbiguities"), "1");
+    EXPECT_EQ(reread.UserStore().GetString("VarianceHideLargeGaps"), "0");
+    EXPECT_EQ(reread.UserStore().GetString("VariancePopulateAllCells"), "1");
+}
+
+// What the example shows for the options: an ambiguity over the reference base only with all
+// ambiguities, the twelve-base insertion unless large gaps are hidden, and the sample's bases in
+// every cell only when every cell is filled.
+TEST(VarianceExample, CellsFollowTheOptions)
+{
+    using Row = std::vector<std::string>;
+    struct Case {
+        std::int16_t number;
+        Row positions, sample;
+    };
+    const Row all = {"Position", "101", "102", "103", "104", "104.1", "105"};
+    const Row withoutGap = {"Position", "101", "102", "103", "104", "105"};
+    const Case cases[] = {
+        {1150, all, {"Sample 1", "", "", "T", "", "+12", ""}},
+        {1151, all, {"Sample 1", "R", "C", "T", "T", "+12", "A"}},
+        {1152, withoutGap, {"Sample 1", "", "", "T", "", ""}},
+        {1154, all, {"Sample 1", "R", "", "T", "", "+12", ""}},
+        {1157, withoutGap, {"Sample 1", "R", "C", "T", "T", "A"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Row> cells = CVarianceExample::Cells(c.number);
+        ASSERT_EQ(cells.size(), 3u);
+        EXPECT_EQ(cells[0], c.positions) << c.number;
+        EXPECT_EQ(cells[2], c.sample) << c.number;
+        EXPECT_EQ(cells[1].size(), c.positions.size()) << c.number;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The key of a command's first menu item: 0 without one, -1 when no item has the command.
+int KeyOf(long command)
+{
+    short menuID = 0, item = 0;
+    MenuHandle menu = nullptr;
+    gBartender->FindCommand(command, &menuID, &menu, &item);
+    if (!menu)
+        return -1;
+    SInt16 key = 0;
+    GetItemCmd(menu, item, &key);
+    return key;
+}
+
+// The menu page over a menu bar with a few of the application's items: the stored command keys
+// land on their commands when the page is built, a choice moves a key from one command to
+// another, an item chosen for one digit is disabled (and marked) in the other digits' pop-ups,
+// "None" frees the digit everywhere (a built-in item's too), the Open key follows the radio
+// buttons, and the stored keys are applied again as at the next start.
+TEST_F(PreferencesDialog, MenuPageGivesMovesAndFreesCommandKeys)
+{
+    // The application's menu bar manager, with items the pop-ups name.
+    delete gBartender;
+    gBartender = nullptr;
+    CreateMenuBarManager(0);
+    struct ForgetManager {
+        // stopApplication deletes the manager through gBartender.
+        ~ForgetManager() { gBetterBartender = nullptr; }
+    } forget;
+    auto addMenu = [](short id, const char* title, std::initializer_list<const char*> items) {
+        Str255 pascal;
+        StringToPascal(title, pascal);
+        MenuHandle menu = NewMenu(id, pascal);
+        for (const char* item : items) {
+            StringToPascal(item, pascal);
+            AppendMenuItemText(menu, pascal);
+        }
+        gBetterBartender->AddMenu(menu, id, true, 0);
+        return menu;
+    };
+    MenuHandle file = addMenu(129, "File", {"Open Project\xC9#10071", "Open\xC9#10005"});
+    SetItemCmd(file, 1, 'O');
+    addMenu(131, "Display", {"Show Chromatogram#11400", "Redraw All Windows#11603"});
+    MenuHandle assemble = addMenu(133, "Assemble", {"Assemble#11151", "Dissolve Contigs#11159"});
+    SetItemCmd(assemble, 2, '6'); // a built-in key on the digit
+    CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
+    table.SetUserDefinedCommandKey("Show Chromatogram", 6);
+    table.SetUserDefinedCommandKey("", 7);
+    table.SetUserDefinedCommandKey("Assemble", 8);
+    Record().SetInt16(kOpenKeyOnCommand10071, 1);
+
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(6); // Menu
+    auto* page = dynamic_cast<CMenuPane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    Screenshot("preferences-menu");
+    CCommandKeySetter* six = page->Setter(0);
+    ASSERT_NE(six, nullptr);
+    EXPECT_EQ(six->PopUp()->GetValue(), 5);
+    EXPECT_EQ(KeyOf(11400), '6');
+    EXPECT_EQ(page->Setter(1)->PopUp()->GetValue(), 1) << "nothing stored for 7: None";
+    EXPECT_EQ(CCommandKeySetter::SelectionTable()[1], -1);
+    EXPECT_EQ(KeyOf(11151), '8');
+    EXPECT_EQ(KeyOf(11159), '6') << "choosing a command leaves a built-in key alone";
+    MenuHandle sevens = GetMenuHandle(3757), sixes = GetMenuHandle(3756);
+    ASSERT_NE(sevens, nullptr);
+    EXPECT_FALSE(IsMenuItemEnabled(sevens, 5)) << "chosen for 6";
+    EXPECT_FALSE(IsMenuItemEnabled(sevens, 8)) << "chosen for 8";
+    EXPECT_TRUE(IsMenuItemEnabled(sixes, 5)) << "6's own choice";
+    SInt16 mark = 0;
+    GetItemCmd(sevens, 8, &mark);
+    EXPECT_EQ(mark, '8');
+
+    // Another command for 6: the key moves, the text is stored.
+    six->PopUp()->SetValue(6);
+    six->HandleCommand(-(3756L * 65536 + 6));
+    EXPECT_EQ(KeyOf(11400), 0);
+    EXPECT_EQ(KeyOf(11603), '6');
+    EXPECT_EQ(table.GetUserDefinedCommandKey(6), "Redraw All Windows");
+    EXPECT_FALSE(IsMenuItemEnabled(sevens, 6));
+    EXPECT_TRUE(IsMenuItemEnabled(sevens, 5));
+    // None: the digit leaves the command and the built-in item.
+    six->PopUp()->SetValue(1);
+    six->HandleCommand(CCommandKeySetter::cmdNoCommand);
+    EXPECT_EQ(KeyOf(11603), 0);
+    EXPECT_EQ(KeyOf(11159), 0);
+    EXPECT_EQ(table.GetUserDefinedCommandKey(6), "");
+    EXPECT_EQ(CCommandKeySetter::SelectionTable()[0], -1);
+    EXPECT_TRUE(IsMenuItemEnabled(sevens, 6));
+
+    // The Open key follows the radio buttons.
+    EXPECT_EQ(KeyOf(10071), 'O');
+    auto* group = page->ItemAs<RadioGroupBox>(1);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetSelectedId(), 2);
+    group->SelectButton(3);
+    page->HandleCommand(cmdPrefRadio);
+    EXPECT_EQ(Record().Int16(kOpenKeyOnCommand10071), 0);
+    EXPECT_EQ(KeyOf(10005), 'O');
+    EXPECT_EQ(KeyOf(10071), 0);
+
+    // At the next start the stored keys are given again.
+    SetItemCmd(assemble, 1, 0);
+    ThePreferenceManager()->ApplyMenuShortcuts(true);
+    EXPECT_EQ(KeyOf(11151), '8');
+    (void)dialog->RequestClose(false);
+}
+
+} // namespace
+
+namespace {
+
+// The feature and motif page: a colour and underline chosen from the style pop-up are stored at
+// once, checked in its menu and drawn by the example (the motif manager told each time); the tag
+// boxes are stored on their command, and the windows are told on leaving only when a tag changed.
+TEST_F(PreferencesDialog, FeaturePageStoresTheMotifStyleAndTellsOfChangedTags)
+{
+    Record().SetInt32(kMotifColorCommand, 1030);
+    Record().SetInt16(kMotifLowerCase, 0);
+    Record().SetInt16(kMotifUnderline, 0);
+    Record().SetByte(kFeatureTagComplement, 1);
+    Record().SetByte(kFeatureTagRna, 0);
+    Record().SetByte(kFeatureTagTranslation, 0);
+    int motifTold = 0, windowsTold = 0;
+    PreferenceHooks().motifDefaultStyleChanged = [&] { ++motifTold; };
+    PreferenceHooks().featureTagsChanged = [&] { ++windowsTold; };
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(13); // Feature, Motif
+    auto* page = dynamic_cast<FeaturePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->StylePopUp(), nullptr);
+    ASSERT_NE(page->Example(), nullptr);
+    EXPECT_EQ(page->ItemAs<CControl>(3)->GetValue(), 1);
+    EXPECT_EQ(page->ItemAs<CControl>(4)->GetValue(), 0);
+
+    for (long command : {1034L, long(FeaturePane::cmdUnderline)})
+        page->OnSourceChanged(page->StylePopUp(), kPopupChoiceMade, &command);
+    EXPECT_EQ(Record().Int32(kMotifColorCommand), 1034);
+    EXPECT_EQ(Record().Int16(kMotifUnderline), 1);
+    EXPECT_EQ(Record().Int16(kMotifLowerCase), 0);
+    EXPECT_EQ(motifTold, 2);
+    MenuHandle styles = GetMenuHandle(3520);
+    ASSERT_NE(styles, nullptr);
+    SInt16 mark = 0;
+    GetItemMark(styles, 4, &mark); // Blue
+    EXPECT_NE(mark, 0);
+    GetItemMark(styles, 1, &mark); // Black
+    EXPECT_EQ(mark, 0);
+    GetItemMark(styles, 10, &mark); // Underline
+    EXPECT_NE(mark, 0);
+    Screenshot("preferences-feature-motif");
+    screen.clear();
+    page->Example()->Draw(nullptr);
+    const auto sample = std::find_if(screen.ops.begin(), screen.ops.end(),
+                                     [](const auto& op) { return op.kind == Platform::DrawKind::Text && op.text == "TATATATATA"; });
+    ASSERT_NE(sample, screen.ops.end());
+    EXPECT_EQ(sample->fore.blue, 0xFFFF);
+    EXPECT_EQ(sample->fore.red, 0);
+    EXPECT_NE(sample->face & underline, 0);
+
+    ChooseRow(1); // leaving with the tags as they were: no window is told
+    EXPECT_EQ(windowsTold, 0);
+    ChooseRow(13);
+    page = dynamic_cast<FeaturePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    page->ItemAs<CControl>(4)->SetValue(1);
+    page->HandleCommand(cmdPrefCheckBox);
+    EXPECT_EQ(Record().Byte(kFeatureTagRna), 1);
+    ChooseRow(1);
+    EXPECT_EQ(windowsTold, 1);
+    (void)dialog->RequestClose(false);
+}
+
+} // namespace
+
+namespace {
+
+// The file import page: the boxes and radio buttons show and store the trimming rules at once, the
+// three rules stand aside while every fragment is trimmed, the trim log size is clamped into 1 to
+// 1000, and the values come back from the preference file.
+TEST_F(PreferencesDialog, FileImportPageStoresTrimmingAndClampsTheLogSize)
+{
+    CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
+    table.SetFlag("AutoTrimWithPreview", true);
+    table.SetFlag("LimitTrimLogSize", true);
+    table.SetInteger("TrimLogSize", 10);
+    Record().SetByte(kImportTrimAll, 0);
+    Record().SetByte(kImportTrimShort, 1);
+    Record().SetByte(kImportTrimWithOriginal, 0);
+    Record().SetByte(kImportTrimWithN, 0);
+    bool names = false;
+    PreferenceHooks().nameItemsAfterFile = [&] { return names; };
+    PreferenceHooks().setNameItemsAfterFile = [&](bool on) { names = on; };
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(18); // File Import
+    auto* page = dynamic_cast<CFileImportPane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    Screenshot("preferences-file-import");
+    auto value = [&](int item) { return page->ItemAs<CControl>(item)->GetValue(); };
+    EXPECT_EQ(value(2), 1);
+    EXPECT_EQ(value(3), 0);
+    EXPECT_EQ(value(7), 1);
+    EXPECT_EQ(page->ItemAs<CIntegerText>(14)->GetValue(), 10);
+
+    page->HandleCommand(CFileImportPane::cmdTrimAtOnce);
+    EXPECT_FALSE(table.GetFlag("AutoTrimWithPreview"));
+    EXPECT_EQ(value(2), 0);
+    EXPECT_EQ(value(3), 1);
+    page->ItemAs<CControl>(5)->SetValue(1);
+    page->ItemAs<CControl>(9)->SetValue(1);
+    page->ItemAs<CControl>(11)->SetValue(1);
+    page->HandleCommand(cmdPrefRadio);
+    EXPECT_EQ(Record().Byte(kImportTrimAll), 1);
+    EXPECT_EQ(Record().Byte(kImportTrimWithN), 1);
+    EXPECT_TRUE(names);
+    EXPECT_FALSE(page->FindSubviewByID(7)->IsActive()) << "every fragment is trimmed: the rules stand aside";
+    struct SizeCase {
+        const char* typed;
+        std::int32_t stored;
+    };
+    for (const SizeCase& c : {SizeCase{"0", 1}, SizeCase{"5000", 1000}, SizeCase{"250", 250}}) {
+        Str255 text;
+        StringToPascal(c.typed, text);
+        page->ItemAs<CIntegerText>(14)->SetTextString(text);
+        page->HandleCommand(CFileImportPane::cmdLimitTrimLog);
+        EXPECT_EQ(table.GetInteger("TrimLogSize"), c.stored) << c.typed;
+        EXPECT_EQ(page->ItemAs<CIntegerText>(14)->GetValue(), c.stored) << c.typed;
+    }
+    (void)dialog->RequestClose(false);
+    ThePreferenceManager()->Save();
+    CPreferenceMgr reread(folder.string());
+    EXPECT_TRUE(reread.LoadMessage().empty()) << reread.LoadMessage();
+    EXPECT_EQ(reread.Record().Byte(kImportTrimAll), 1);
+    EXPECT_EQ(reread.Record().Byte(kImportTrimWithN), 1);
+    EXPECT_EQ(reread.UserStore().GetString("TrimLogSize"), "250");
+    EXPECT_EQ(reread.UserStore().GetString("AutoTrimWithPreview"), "0");
+}
+
+// The file kinds the user adds: a kind given twice is kept once, a sixth distinct kind drops the
+// oldest; and which imported fragments the four trimming rules trim.
+TEST(FileImportRules, FileKindsAndTrimmingRules)
+{
+    LegacyPreferenceFileRecord record;
+    auto code = [](const char* text) { return OSType((text[0] << 24) | (text[1] << 16) | (text[2] << 8) | text[3]); };
+    for (const char* creator : {"AAAA", "BBBB", "AAAA", "CCCC", "DDDD", "EEEE"})
+        CFileImportPane::AddImportFileKind(record, code(creator), code("TEXT"));
+    EXPECT_EQ(CFileImportPane::ImportFileKinds(record).size(), 5u);
+    CFileImportPane::AddImportFileKind(record, code("FFFF"), code("TEXT"));
+    const auto kinds = CFileImportPane::ImportFileKinds(record);
+    ASSERT_EQ(kinds.size(), 5u);
+    EXPECT_EQ(kinds.front().first, code("BBBB")) << "the oldest went";
+    EXPECT_EQ(kinds.back().first, code("FFFF"));
+
+    struct Case {
+        std::uint8_t all, shortOnes, original, withN;
+        std::int32_t bases;
+        bool revertible, holdsN, trimmed;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, 5000, false, false, true}, {0, 1, 0, 0, 1499, false, false, true},
+        {0, 1, 0, 0, 1500, false, false, false}, {0, 0, 1, 0, 5000, true, false, true},
+        {0, 0, 0, 1, 5000, false, true, true},  {0, 0, 0, 0, 10, true, true, false},
+    };
+    for (const Case& c : cases) {
+        record.SetByte(kImportTrimAll, c.all);
+        record.SetByte(kImportTrimShort, c.shortOnes);
+        record.SetByte(kImportTrimWithOriginal, c.original);
+        record.SetByte(kImportTrimWithN, c.withN);
+        EXPECT_EQ(CFileImportPane::TrimsImportedFragment(record, c.bases, c.revertible, c.holdsN), c.trimmed)
+            << int(c.all) << int(c.shortOnes) << int(c.original) << int(c.withN) << " " << c.bases;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A page that a higher subsystem supplies: without its maker the category shows no page; with one,
+// choosing the category shows what the maker made.
+TEST_F(PreferencesDialog, PagesOfHigherSubsystemsComeFromTheirMakers)
+{
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(19); // Report
+    EXPECT_EQ(dialog->CurrentPane(), nullptr);
+    int made = 0;
+    RegisterPreferencePaneMaker(10, [&]() -> CPrefPane* {
+        ++made;
+        return new CVarianceTablePane; // any page stands in for the report page here
+    });
+    ChooseRow(1);
+    ChooseRow(19);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(dialog->CurrentCategory(), 10);
+    EXPECT_NE(dynamic_cast<CVarianceTablePane*>(dialog->CurrentPane()), nullptr);
+    RegisterPreferencePaneMaker(10, nullptr);
+    (void)dialog->RequestClose(false);
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+// The contig editor as a person uses it: a project with a contig of two overlapping reads opened,
+// the contig opened with a double click in the project window, and its second read dragged three
+// columns right with Ctrl (the command key) held in the fragment rows; the contig's length and
+// consensus are read back over the scripting socket, Ctrl+Z undoes and redoes the move, and the
+// saved project holds the moved read's offset.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+// Read 2 overlaps read 1 from column 7 on; read 2 is the one that ends last.
+void makeContigProject(const fs::path& path)
+{
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    NewProject(factory, project, -1);
+    CPersistentAlignment* root = project->GetRootFolder();
+    HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    root->AppendChild(contig.Get(), false, true);
+    auto add = [&](const char* name, const char* letters, std::int32_t offset) {
+        HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
+        std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        fragment->GetRecord()->SetTrimStart(0);
+        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        fragment->GetRecord()->SetContigOffset(offset);
+        fragment->Rename(name, false);
+        contig->AppendChild(fragment.Get(), false, true);
+    };
+    add("read-1", "ACGTACGTTTGACCA", 0);
+    add("read-2", "TTTGACCAGGTACCA", 7);
+    (void)contig->GetChildExtent();
+    FSSpec location{};
+    (void)FSSpecFromPOSIXPath(path.string(), &location);
+    ASSERT_TRUE(project->GetDatabase()->Save(&location));
+}
+
+class ReadweaverContigEditorProcess : public ReadweaverToolProcess {
+protected:
+    // The middle of a cell of the fragment rows: the cells are as wide as the editor's font's bold
+    // 'm' (5 pixels here) and 17 high, and the first row's top lies 34 pixels below the point the
+    // window reports as its content's top (found by pressing at several heights).
+    static constexpr int kCellWidth = 5, kCellHeight = 17, kFirstRowTop = 34;
+    std::pair<int, int> cellPoint(int row, int column)
+    {
+        return contentPoint(log_, "Contig[0001]", column * kCellWidth + kCellWidth / 2,
+                            kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2);
+    }
+};
+
+TEST_F(ReadweaverContigEditorProcess, ACtrlDragMovesAReadAlongTheContigAndUndoTakesItBack)
+{
+    makeContigProject(project_);
+    runtime_ = folder_ / "run";
+    fs::create_directories(runtime_);
+    fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
+    shots_ = folder_;
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        shots_ = keep;
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + (shots_ / "contig-editor.png").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    const std::string before = "ACGTACGTTTGACCAGGTACCA";
+    ASSERT_EQ(eventually({"get", "bases", "contig", "1"}, before), before) << readFile(log_);
+    ASSERT_EQ(client({"get", "length", "contig", "1"}), "22");
+
+    // The contig's icon is the first row's: below the tool pane (30), the status band (16) and
+    // the column header.
+    xdotool({"windowactivate", "--sync", window_});
+    auto [iconX, iconY] = contentPoint(log_, "sample.rwp", 25, 74);
+    xdotool({"mousemove", "--sync", std::to_string(iconX), std::to_string(iconY)});
+    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
+    const std::string editor = windowNamed("Contig[0001]");
+    ASSERT_FALSE(editor.empty());
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(300ms);
+    screenshot("contig-editor-1.png");
+
+    // Read 2's base at column 9, pressed with Ctrl and released three columns right.
+    auto [fromX, fromY] = cellPoint(2, 9);
+    auto [toX, toY] = cellPoint(2, 12);
+    xdotool({"mousemove", "--sync", std::to_string(fromX), std::to_string(fromY)});
+    xdotool({"keydown", "ctrl"});
+    xdotool({"mousedown", "1"});
+    for (int x = fromX + 1; x <= toX; ++x)
+        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(toY)});
+    xdotool({"mouseup", "1"});
+    xdotool({"keyup", "ctrl"});
+    EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "25"), "25") << readFile(log_);
+    // Read 1 alone up to column 9, read 2 alone from column 15 on (the columns where they now
+    // disagree are checked against a recomputation of the saved contig below).
+    const std::string after = client({"get", "bases", "contig", "1"});
+    ASSERT_EQ(after.size(), 25u) << after;
+    EXPECT_EQ(after.substr(0, 10), "ACGTACGTTT");
+    EXPECT_EQ(after.substr(15), "CCAGGTACCA");
+    std::this_thread::sleep_for(300ms);
+    screenshot("contig-editor-2.png");
+
+    // Ctrl+Z puts the read back, and again moves it once more.
+    xdotool({"key", "--clearmodifiers", "ctrl+z"});
+    EXPECT_EQ(eventually({"get", "bases", "contig", "1"}, before), before) << readFile(log_);
+    EXPECT_EQ(client({"get", "length", "contig", "1"}), "22");
+    xdotool({"key", "--clearmodifiers", "ctrl+z"});
+    EXPECT_EQ(eventually({"get", "bases", "contig", "1"}, after), after) << readFile(log_);
+
+    // Saved and read back without the program: the read keeps its new column.
+    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    FSSpec location{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(project_.string(), &location), noErr);
+    bool readOnly = false;
+    OpenProject(factory, project, -1, location, readOnly, false);
+    CPersistentAlignment* root = project->GetRootFolder();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->CountChildren(), 1);
+    CPersistentAlignment* contig = root->GetChild(1);
+    ASSERT_EQ(contig->CountChildren(), 2);
+    EXPECT_EQ(contig->GetChild(1)->GetData()->GetOffset(), 0);
+    EXPECT_EQ(contig->GetChild(2)->GetData()->GetOffset(), 10);
+    CPersistentAlignmentData& data = *contig->GetData();
+    EXPECT_EQ(data.GetStoredLength(false), 25);
+    const std::vector<std::uint8_t> stored = data.GetKeptBases();
+    data.RecomputeConsensus(0, data.GetStoredLength(false));
+    EXPECT_EQ(data.GetKeptBases(), stored) << "the saved consensus is a full recomputation's";
+}
+
+} // namespace

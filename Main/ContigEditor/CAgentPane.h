@@ -1,0 +1,54 @@
+// CAgentPane: a status line, a label (CLabelText) that shows a status text, or its standing text
+// while there is none, with an agent message below the text where the pane has room for it.
+// CContigAgentPane is the contig editor's: it shows the selection's sentence and the edit tasks'
+// status texts, and its message names the search command that the Space key repeats.
+//
+// Not supported yet: the pane's small and large icons and the message's red blink (the editor's
+// status line is one text line high, so the message has no room in it anyway).
+#pragma once
+
+#include "Main/UIExtensions/StaticTexts.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CAgentPane : public CLabelText {
+public:
+    static constexpr std::int16_t kLargeIcon = 1;
+    enum IconState : std::int16_t { kIconActive = 1, kIconInactive = 2, kIconInitialising = 255 };
+
+    // Font 3, size 9 (the label falls back to fonts 4 and 0); style 1 a large icon, else small.
+    void InitAgentPane(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                       std::int32_t v, std::int32_t hSizing, std::int32_t vSizing, std::int16_t style, bool framed,
+                       bool rightInset, bool bottomInset);
+    void Activate() override;
+    void Deactivate() override;
+
+    // A different message is kept (cut to 255 characters) and marked new; callers redraw.
+    void SetMessage(const std::string& message);
+    const std::string& GetMessage() const { return message_; }
+    bool IsMessageNew() const { return messageNew_; }
+    std::int16_t GetIconState() const { return iconState_; }
+    virtual void UpdateMessage() {}
+
+    // Status texts that stay: the current text becomes the standing text (shown while no other
+    // text is), and goes again.
+    void MakeTextStanding();
+    void DropStandingText() { DiscardSavedText(); }
+
+private:
+    std::int16_t iconState_ = kIconInitialising;
+    std::int16_t style_ = 0;
+    std::string message_;
+    bool messageNew_ = false;
+};
+
+class CContigAgentPane : public CAgentPane {
+public:
+    static constexpr std::int16_t kSearchNames = 401; // 'STR#': item (command - 15556)
+    static constexpr long kFirstSearchCommand = 15556;
+    // The command the Space key repeats (0: none); the application sets where it is asked.
+    static void SetRememberedSearchCommand(std::function<long()> source);
+    void UpdateMessage() override;
+};

@@ -1,0 +1,40 @@
+// CBaseNumPane: the base-number ruler of the contig editor's bases view, between the fragment rows
+// and the consensus row: one row of cells, one per contig column, with a tick and the position
+// number at every tenth position (and at position 1) of its numbering item, normally the contig,
+// which numbers its columns by its reference sequence when it has one. Labels that would overlap
+// give way by priority: "1" first, then a number inside a gap run ("12.3"), then plain numbers.
+//
+// Not supported yet: the label cache kept while the mouse is down, the step of 20 for numbers past
+// 99,999,999, circular numbering folded by the ruler itself (the item's own numbering is used),
+// auto-scrolling on a press in the ruler, and printing.
+#pragma once
+
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/UIExtensions/CScrollingCells.h"
+
+#include <cstdint>
+#include <string>
+
+class CBaseNumPane : public CScrollingCells {
+public:
+    using CScrollingCells::CScrollingCells;
+
+    // Numbers the ruler by the item (counted), from its column 0.
+    void InitBaseNumPane(CPersistentAlignment* numberingItem);
+    // Numbers the ruler by another item whose column 0 stands at `offset` of the shown columns
+    // (a fragment), or by the contig again (offset 0); redraws.
+    void SetNumberingItem(std::int32_t offset, CPersistentAlignment* item);
+    CPersistentAlignment* GetNumberingItem() const { return item_.Get(); }
+
+    // The ruler's characters for `count` columns from `first` (columns of the pane): '|' where a
+    // labelled position stands, its number after it, blanks elsewhere. Labels starting up to twenty
+    // columns before `first` show in part.
+    static std::string RulerText(CPersistentAlignment& item, std::int32_t offset, std::int32_t first, std::int32_t count);
+
+    void DrawRowRun(const LongPoint& first, const LongPoint& last, const Rect& area) override;
+    void DrawCell(const LongPoint& cell, const Rect& rect) override;
+
+private:
+    HXCounted<CPersistentAlignment> item_;
+    std::int32_t offset_ = 0;
+};
