@@ -264,6 +264,18 @@ void CallSecondaryPeaks(CProjectGelsDoc& document);
 // ---- commands still waiting for their subsystem
 
 // "<what> is not available yet in this version of Readweaver."
+// ---- help and the web search
+
+// Help (10099): the page "x_project_window_abn" of the help book when the window assembles by name,
+// else "x_project_window".
+void ShowProjectWindowHelp(CProjectGelsDoc& document);
+// The web BLAST search (6080) of the one selected item, opened in the user's browser; nothing
+// unless exactly one item is selected.
+void SearchBlastForSelection(CProjectGelsDoc& document);
+// Hands an address to the desktop's opener (xdg-open on PATH) as one argument; false when the
+// opener could not be started.
+bool OpenUrlInBrowser(const std::string& url);
+
 std::string NotAvailableMessage(const std::string& what);
 // The commands entered with a not-available body, with what each would do.
 const std::map<long, std::string>& WaitingCommands();

@@ -36,6 +36,8 @@
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
+#include "Main/ToolFrontEnds/Services/BlastSearch.h"
+#include "Platform/AppleHelp.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 
@@ -44,6 +46,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +55,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -1351,6 +1355,63 @@ TEST_F(ProjectWindowCommandsTest, TheSelectItemsDialogAddsItemsWhoseNamesHoldThe
     Escape(); // Done
     Run(15540);
     EXPECT_EQ(SelectedNames(), "Frag1 frag2 ");
+}
+
+// ---- help and the web search
+
+TEST_F(ProjectWindowCommandsTest, HelpAndTheWebSearchHandTheirPageToTheDesktopsOpener)
+{
+    // A stand-in opener on PATH notes each address it is given, one file per call.
+    const fs::path bin = folder / "bin", opened = folder / "opened";
+    fs::create_directories(bin);
+    fs::create_directories(opened);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << opened.string() << "/.$$\"\nmv \""
+                                    << opened.string() << "/.$$\" \"" << opened.string() << "/$$\"\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    // The program's help book, where Readweaver keeps it in the build.
+    const fs::path program = fs::path(RW_BINARY_DIR) / "applications" / "Readweaver";
+    FSRef book{};
+    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(program.c_str()), &book, nullptr), noErr);
+    ASSERT_EQ(AHRegisterHelpBook(&book), noErr);
+    const auto nextOpened = [&opened](std::size_t count) {
+        std::vector<std::string> addresses;
+        for (int i = 0; i < 500; ++i) {
+            addresses.clear();
+            for (const auto& entry : fs::directory_iterator(opened))
+                if (entry.path().filename().string()[0] != '.') {
+                    std::ifstream in(entry.path());
+                    addresses.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                }
+            if (addresses.size() >= count)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (const auto& entry : fs::directory_iterator(opened))
+            fs::remove(entry.path());
+        return addresses;
+    };
+
+    Run(10099);
+    EXPECT_EQ(nextOpened(1), std::vector<std::string>{(program / "Readweaver Help" / "indx_project_window.html").string()});
+    Doc().SetAssemblyMode(1);
+    Run(10099);
+    EXPECT_EQ(nextOpened(1), std::vector<std::string>{(program / "Readweaver Help" / "indx_project_window_abn.html").string()});
+    Doc().SetAssemblyMode(0);
+
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
+    Select({reads[0]});
+    Run(6080);
+    const std::vector<std::string> search = nextOpened(1);
+    ASSERT_EQ(search.size(), 1u);
+    EXPECT_EQ(search[0], BlastSearch(*reads[0]).QueryUrl());
+    EXPECT_NE(search[0].find("QUERY="), std::string::npos) << search[0];
+    Select({reads[0], reads[1]});
+    Run(6080);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(nextOpened(0).empty()) << "two items: no search";
+    ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 // ---- commands still waiting for their subsystem
