@@ -21,23 +21,38 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The median of `rounds` passes, in milliseconds.
-double MedianPass(CProjectGelsDoc& document, int rounds)
+double ThreadMilliseconds()
 {
-    std::vector<double> times;
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The medians of `rounds` passes, in milliseconds: wall time, and the time this thread ran (on a
+// busy machine the wall time also counts the waits for a core).
+struct Pass {
+    double wall = 0, cpu = 0;
+};
+Pass MedianPass(CProjectGelsDoc& document, int rounds)
+{
+    std::vector<double> times, cpuTimes;
     for (int round = 0; round < rounds; ++round) {
         const Clock::time_point start = Clock::now();
+        const double cpuStart = ThreadMilliseconds();
         document.EnableCommands();
+        cpuTimes.push_back(ThreadMilliseconds() - cpuStart);
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    return Pass{times[times.size() / 2], cpuTimes[cpuTimes.size() / 2]};
 }
 
 void Fill(CGelApp& app, int items, int contigEvery)
@@ -79,9 +94,11 @@ int main()
     SetTheGelApp(app);
 
     Fill(*app, 10000, 0);
-    std::printf("enabling, 10,000 reads selected             %8.3f ms\n", MedianPass(*TheProjectGelsDoc(), 101));
+    Pass pass = MedianPass(*TheProjectGelsDoc(), 101);
+    std::printf("enabling, 10,000 reads selected             %8.3f ms (%.3f ms CPU)\n", pass.wall, pass.cpu);
     Fill(*app, 10000, 10);
-    std::printf("enabling, 10,000 reads and contigs selected %8.3f ms\n", MedianPass(*TheProjectGelsDoc(), 101));
+    pass = MedianPass(*TheProjectGelsDoc(), 101);
+    std::printf("enabling, 10,000 reads and contigs selected %8.3f ms (%.3f ms CPU)\n", pass.wall, pass.cpu);
     (void)CloseProject(*app, true);
     return 0;
 }
