@@ -135,6 +135,16 @@ std::string MakePacket(int command, const std::string& sessionId, const std::vec
                                               sessionId, ProjectSessions(), ProjectFileName(), items);
 }
 
+// The status notice 5005 while a packet is on its way to the companion: kept up at least two
+// seconds, so that it is read rather than flashed, and closed before any failure is shown.
+class StatusNotice {
+public:
+    StatusNotice() { (void)ShowTimedNotice(5005); }
+    ~StatusNotice() { CloseTimedNotice(120); }
+    StatusNotice(const StatusNotice&) = delete;
+    StatusNotice& operator=(const StatusNotice&) = delete;
+};
+
 } // namespace
 
 void CompanionLink::SendWithoutResponse(const std::string& packet, std::int32_t port)
@@ -262,9 +272,12 @@ void SendSelectionToDeroraraduv(CProjectGelsDoc& document)
     }
     try {
         const std::string sessionId = NewSessionId();
-        const std::string reply =
-            Link().SendWithResponse(MakePacket(DeroraraduvLoadPacketWriter::LoadDataCommand, sessionId, items),
-                                    document.GetCompanionPort());
+        std::string reply;
+        {
+            StatusNotice notice;
+            reply = Link().SendWithResponse(MakePacket(DeroraraduvLoadPacketWriter::LoadDataCommand, sessionId, items),
+                                            document.GetCompanionPort());
+        }
         if (reply == sessionId) {
             CurrentProject().AddDeroraraduvSession(sessionId);
             MarkProjectModified(&CurrentProjectRoot(), 1);
@@ -291,8 +304,12 @@ void DeleteDeroraraduvSessions(CProjectGelsDoc& document)
     if (!EnsureDeroraraduvRunning(document))
         return;
     try {
-        const std::string reply = Link().SendWithResponse(
-            MakePacket(DeroraraduvLoadPacketWriter::DeleteSessionsCommand, NewSessionId(), {}), document.GetCompanionPort());
+        std::string reply;
+        {
+            StatusNotice notice;
+            reply = Link().SendWithResponse(MakePacket(DeroraraduvLoadPacketWriter::DeleteSessionsCommand, NewSessionId(), {}),
+                                            document.GetCompanionPort());
+        }
         std::vector<std::string> deleted;
         std::istringstream pieces(reply);
         for (std::string id; std::getline(pieces, id, ';');)

@@ -13,6 +13,7 @@
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/ToolFrontEnds/VXRException.h"
+#include "Main/UIExtensions/Alerts.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
@@ -217,9 +218,18 @@ TEST_F(CompanionCommands, TheSelectionGoesAsANewSessionThatTheProjectKeeps)
     EXPECT_EQ(Sessions(), SessionIdSet{session});
     EXPECT_TRUE(TheProjectGelsDoc()->IsChanged());
 
-    // Any other answer leaves the sessions alone; the next packet names the known session.
-    companion.reply = [](const std::string&) { return std::string("cancel"); };
+    // Any other answer leaves the sessions alone; the next packet names the known session. The
+    // status notice is up while the packet travels, and for two seconds at least.
+    bool noticeWhileSending = false;
+    companion.reply = [&noticeWhileSending](const std::string&) {
+        noticeWhileSending = IsTimedNoticeOpen();
+        return std::string("cancel");
+    };
+    const UInt32 sent = TickCount();
     TheProjectGelsDoc()->HandleCommand(19692);
+    EXPECT_TRUE(noticeWhileSending);
+    EXPECT_FALSE(IsTimedNoticeOpen());
+    EXPECT_GE(TickCount() - sent, 120u);
     ASSERT_EQ(companion.packets.size(), 2u);
     EXPECT_EQ(Read(companion.packets[1]).sessionIds(), std::set<std::string>{session});
     EXPECT_EQ(Sessions(), SessionIdSet{session});
