@@ -65,6 +65,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     table[6001] = [](CProjectGelsDoc&, long) { ShowDeveloperOperation(); };
     table[19750] = [](CProjectGelsDoc&, long) { ShowProcessorWidth(); };
     table[19191] = [](CProjectGelsDoc& document, long) { WritePeakIndexReport(document); };
+    table[19192] = [](CProjectGelsDoc& document, long) { WriteShadowReport(document); };
     table[19193] = [](CProjectGelsDoc& document, long) { WriteDeveloperReport(document, false); };
     table[19194] = [](CProjectGelsDoc& document, long) { WriteDeveloperReport(document, true); };
     on(10200, SequencesFromConsensusCommand);

@@ -965,6 +965,59 @@ TEST_F(ProjectWindowCommandsTest, DeveloperCommandsShowTheirTexts)
     EXPECT_EQ(ProcessorWidthText(false), "I'm running 32 bit OSX!");
 }
 
+TEST_F(ProjectWindowCommandsTest, TheShadowFindsTheCallEachBaseCameFrom)
+{
+    // A C G T as 1 2 4 8, N 15, gap 16; 0x80 marks an edited base, which still compares by its code.
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> current, original;
+        bool complemented;
+        std::vector<std::int16_t> shadow;
+    };
+    const Case cases[] = {
+        {"unchanged", {1, 2, 4, 8}, {1, 2, 4, 8}, false, {0, 1, 2, 3}},
+        {"a base changed", {1, 2, 0x81, 8}, {1, 2, 4, 8}, false, {0, 1, 2, 3}},
+        {"a base typed in", {1, 2, 0x8F, 4, 8}, {1, 2, 4, 8}, false, {0, 1, -1, 2, 3}},
+        {"a base removed", {1, 4, 8}, {1, 2, 4, 8}, false, {0, 2, 3}},
+        {"a gap column", {1, 2, 16, 4, 8}, {1, 2, 4, 8}, false, {0, 1, -1, 2, 3}},
+        // Reversed: the current bases are the calls' reverse complement, CGTT of AACG.
+        {"reversed", {2, 4, 8, 8}, {1, 1, 2, 4}, true, {3, 2, 1, 0}},
+        {"reversed with a removal", {2, 8, 8}, {1, 1, 2, 4}, true, {3, 1, 0}},
+        {"no calls", {1, 2}, {}, false, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::int16_t> shadow;
+        const bool made = RecoverShadow(c.current, c.original, c.complemented, Project().GetAmbiguityManager(), shadow);
+        EXPECT_EQ(made, !c.original.empty()) << c.name;
+        EXPECT_EQ(shadow, c.shadow) << c.name;
+    }
+
+    // The report of the first selected item, in the Documents folder of a home of the test's own.
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::setenv("HOME", (folder / "home").c_str(), 1);
+    CPersistentAlignment* read = AddRead(Root(), "edited", "ACGTACGT");
+    read->GetData()->SaveOriginalData(0x42415345u, *Project().GetAmbiguityManager());
+    const std::vector<std::uint8_t> edited{1, 2, 0x8F, 4, 8, 1, 4, 8};
+    read->GetRecord()->SetBases(std::int32_t(edited.size()), edited.data());
+    CPersistentAlignment* noCalls = AddRead(Root(), "plain", "ACGT");
+    Select({read});
+    Run(19192);
+    const fs::path report = folder / "home" / "Documents" / "shadowizedVals.txt";
+    {
+        std::ifstream in(report);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                  "Orig: A,C,G,T,A,C,G,T,\nCurr: A,C,N,G,T,A,G,T,\nShad: 0,1,-1,2,3,4,6,7,\n");
+    }
+    Select({noCalls});
+    Run(19192);
+    {
+        std::ifstream in(report);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "RecoverShadow failed");
+    }
+    ::setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST_F(ProjectWindowCommandsTest, ClearRangeReportsSayWhetherTheTrimmedEndsHoldEdits)
 {
     // The Documents folder of a home of the test's own.
