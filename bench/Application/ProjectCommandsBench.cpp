@@ -12,6 +12,7 @@
 #include "Main/Assembly/CAssembler.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CProject.h"
+#include "Main/Framework/CChore.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Platform/Events.h"
@@ -153,6 +154,24 @@ std::vector<std::vector<std::uint8_t>> SangerReads()
     return reads;
 }
 
+class PressReturnWhenIdle : public CChore {
+public:
+    void Perform(long* maxSleep) override
+    {
+        if (pressed_)
+            return;
+        pressed_ = true;
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = 13;
+        (void)Platform::PostEventRecord(key);
+        *maxSleep = 0;
+    }
+
+private:
+    bool pressed_ = false;
+};
+
 // A new project holding the reads at its top level, all selected in the project window.
 ItemList FillProject(CGelApp& app, const std::vector<std::vector<std::uint8_t>>& reads)
 {
@@ -196,17 +215,17 @@ int TimeAssembly(CGelApp& app, int rounds)
 
         (void)FillProject(app, reads);
         // The completion dialog is modal and waits for the user: its default button (Done) is
-        // pressed by a Return waiting in the queue, as a person would at once.
-        EventRecord done{};
-        done.what = keyDown;
-        done.message = 13;
-        (void)Platform::PostEventRecord(done);
+        // pressed with a Return as soon as the application is idle in it, as a person would at
+        // once. (A Return queued beforehand would be flushed when the progress dialog closes.)
+        PressReturnWhenIdle done;
+        app.AddIdleChore(&done);
         start = Clock::now();
         cpuStart = ProcessCpuSeconds();
         TheProjectGelsDoc()->HandleCommand(11152);
         commandBest = std::min(commandBest, SecondsSince(start));
         commandCpuBest = std::min(commandCpuBest, ProcessCpuSeconds() - cpuStart);
         commandItems = app.GetProject()->GetRootFolder()->CountChildren();
+        app.RemoveIdleChore(&done);
         (void)CloseProject(app, true);
     }
     const double added = 100.0 * (commandBest - engineBest) / engineBest;
