@@ -5,10 +5,15 @@
 //   rwscript [-s socket] get PROPERTY OBJECT        e.g. get name fragment 2 of contig 1
 //   rwscript [-s socket] set-name NAME OBJECT       e.g. set-name "good read" fragment "read-7"
 //   rwscript [-s socket] set PROPERTY TEXT OBJECT   e.g. set comment "rerun" fragment 2
+//   rwscript [-s socket] set-enum PROPERTY CODE OBJECT
+//                                                  e.g. set-enum AMET AMcd project 1
 //   rwscript [-s socket] menu ITEM | button TITLE | keys TEXT
 //                                                  choose a menu item, click a button of the front
 //                                                  window, type into it, as a person would
 //   rwscript [-s socket] assemble                   assemble every top-level item of the project
+//   rwscript [-s socket] export-project FILE [4|5|CODE]
+//                                                  write a copy of the project to FILE, in the
+//                                                  current format or an older one
 //   rwscript [-s socket] select-sequences           add every fragment of the shown folder to the selection
 //   rwscript [-s socket] tutorial TEXT [TITLE] | hide-tutorial
 //                                                  show a text in the tutorial window, or close it
@@ -32,6 +37,7 @@
 
 #include <climits>
 #include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,7 +46,7 @@ constexpr AEEventClass kReadweaverSuite = 0xA467656C;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | quit [save|discard]\n");
+    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | set-enum PROPERTY CODE OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | export-project FILE [4|5|CODE] | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | quit [save|discard]\n");
     return 2;
 }
 
@@ -253,6 +259,42 @@ int main(int argc, char** argv)
         AEPutParamDesc(&event, keyDirectObject, &direct);
         AEDisposeDesc(&direct);
         AEPutParamPtr(&event, keyAEData, typeText, words[2].data(), Size(words[2].size()));
+        status = sendAndPrint(&event);
+    } else if (verb == "set-enum" && words.size() >= 5 && words[2].size() == 4) {
+        const DescType property = propertyCode(words[1]);
+        AEDesc container{typeNull, nullptr};
+        if (!property || !objectSpecifier(words, 3, &container))
+            return usage();
+        AEDesc direct = propertyOf(property, container);
+        AECreateAppleEvent(kAECoreSuite, kAESetData, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamDesc(&event, keyDirectObject, &direct);
+        AEDisposeDesc(&direct);
+        const DescType value = code(words[2]);
+        AEPutParamPtr(&event, keyAEData, typeEnumerated, &value, sizeof value);
+        status = sendAndPrint(&event);
+    } else if (verb == "export-project" && (words.size() == 2 || words.size() == 3)) {
+        // The file goes as a path, which Readweaver resolves itself; it need not exist yet.
+        std::string path = words[1];
+        if (path.empty() || path[0] != '/') {
+            char here[PATH_MAX];
+            if (!::getcwd(here, sizeof here))
+                return usage();
+            path = std::string(here) + "/" + path;
+        }
+        const std::string url = "file://" + path;
+        AECreateAppleEvent(kReadweaverSuite, code("EXPp"), &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamPtr(&event, code("FPTH"), typeFileURL, url.data(), Size(url.size()));
+        if (words.size() == 3) {
+            const std::string& format = words[2];
+            DescType value = 0;
+            if (format == "4" || format == "5")
+                value = (DescType(0xA4) << 24) | (DescType(std::uint8_t(format[0])) << 16) | (DescType('P') << 8) | DescType('r');
+            else if (format.size() == 4)
+                value = code(format);
+            else
+                return usage();
+            AEPutParamPtr(&event, code("PFRM"), typeEnumerated, &value, sizeof value);
+        }
         status = sendAndPrint(&event);
     } else if ((verb == "menu" || verb == "button" || verb == "keys") && words.size() == 2) {
         const DescType eventID = code(verb == "menu" ? "MENU" : verb == "button" ? "BTNC" : "KEYS");

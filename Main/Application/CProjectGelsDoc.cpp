@@ -196,6 +196,7 @@ CProjectGelsDoc::CProjectGelsDoc(CGelApp* application)
 
 CProjectGelsDoc::~CProjectGelsDoc()
 {
+    StopDataExchangeMonitor();
     // The trim windows list the project's items: they are emptied and closed with it.
     CloseTrimDocuments();
     if (watchedRoot_) {

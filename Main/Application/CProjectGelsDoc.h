@@ -34,6 +34,8 @@
 
 class CApplication;
 class CFinderPane;
+class DataExchangeChore;
+class Path;
 class CGelApp;
 class CParamStatus;
 class CPersistentAlignment;
@@ -143,6 +145,16 @@ public:
     void SetAssemblyMode(std::int32_t mode) { assemblyMode_ = mode; }
     std::int32_t GetCompanionPort() const { return companionPort_; }
     void SetCompanionPort(std::int32_t port) { companionPort_ = port; }
+    // The data-exchange monitor of the companion's port, through which RW Zerodivovav hands
+    // primers back: polled every 3 seconds at idle time until stopped or replaced, and stopped
+    // with the document. Starting it stops the one before.
+    void StartDataExchangeMonitor();
+    void StopDataExchangeMonitor();
+    bool HasDataExchangeMonitor() const { return exchangeMonitor_ != nullptr; }
+    // The monitor's import: the FASTA file's sequences as new top-level items, each with a
+    // "primer" feature over its whole length, selected. Nothing is added when the file cannot be
+    // read or the project has no room (the room check tells the user); nothing else is shown.
+    void ImportPrimersFromDeroraraduv(const Path& dataFile);
 
     // The list text size, one step up or down through (9, 16), (12, 17), (17, 22) as the
     // preferences "ProjectWindowFontSize" and "ProjectWindowRowSpacing"; a size outside the
@@ -164,6 +176,7 @@ private:
     CFinderPane* itemPane_ = nullptr;
     CSizeBox* sizeBox_ = nullptr;
     std::int32_t companionPort_ = kDefaultCompanionPort;
+    DataExchangeChore* exchangeMonitor_ = nullptr; // owned; deleted by StopDataExchangeMonitor
     // The root item this document watches; null when it watches none.
     CPersistentAlignment* watchedRoot_ = nullptr;
     std::string saveName_;

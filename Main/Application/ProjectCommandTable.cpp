@@ -102,7 +102,25 @@ ProjectSelectionFacts SelectionFactsOf(CPersistentAlignment* root, std::int32_t 
     root->LoadItemTree();
     CPersistentAlignment* first = nullptr;
     std::int32_t firstStamp = 0;
-    for (CPersistentAlignmentData* childData : root->GetData()->Children().Items()) {
+    // Each item is read from three objects (its data, the item with its selection stamp, its record
+    // with its kind), each found through the one before, so a large project's pass used to wait
+    // for memory three times an item in turn. The objects of the items a little ahead are asked
+    // for early: the data of the item kAhead * 2 on, the item and record of the one kAhead on
+    // (its data has arrived by then), so the waits overlap.
+    const std::vector<CPersistentAlignmentData*>& children = root->GetData()->Children().Items();
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = children.size();
+    for (std::size_t at = 0; at < std::min(count, 2 * kAhead); ++at)
+        __builtin_prefetch(children[at]);
+    for (std::size_t at = 0; at < count; ++at) {
+        if (at + 2 * kAhead < count)
+            __builtin_prefetch(children[at + 2 * kAhead]);
+        if (at + kAhead < count)
+            if (const CPersistentAlignmentData* ahead = children[at + kAhead]) {
+                __builtin_prefetch(ahead->GetOwner());
+                __builtin_prefetch(ahead->GetRecord());
+            }
+        CPersistentAlignmentData* childData = children[at];
         CPersistentAlignment* item = childData ? childData->GetOwner() : nullptr;
         if (!item || item->GetSelectionStamp() <= 0)
             continue;

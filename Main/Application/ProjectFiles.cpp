@@ -7,6 +7,9 @@
 #include "Main/Application/ProjectViews/CFinderView.h"
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/CProjectParamMgr.h"
+#include "Main/ContigModel/BaseCodes.h"
+#include "Main/ContigModel/CAmbiguityData.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CProject.h"
@@ -18,6 +21,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Preferences/RecentProjectList.h"
+#include "Main/ProjectRecords/CDBParameter.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
@@ -26,6 +30,7 @@
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Main/UIExtensions/FilePanels.h"
 #include "Main/UIExtensions/Path.h"
+#include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Windows.h"
 
@@ -33,6 +38,9 @@
 #include <cctype>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -504,12 +512,165 @@ bool SaveCurrentProjectAs(CGelApp& app)
         return false;
     }
     if (format != 0) {
-        // Copies in older formats are not written yet; the project keeps its file.
-        ShowMessageAlert(sameFile ? "Unable to overwrite existing project.  Please pick a new location."
-                                  : "Readweaver cannot write that project format.");
+        // A copy in an older format: the project keeps its file, its window and its title.
+        if (sameFile) {
+            ShowMessageAlert("Unable to overwrite existing project.  Please pick a new location.");
+            return false;
+        }
+        if (WriteProjectCopy(app, chosen, format == 1 ? 2 : 1, nullptr, true) == 0)
+            ShowMessageAlert("A copy of this project has been saved with the specified file format.");
         return false;
     }
     return SaveProject(app, sameFile ? nullptr : &chosen, false);
+}
+
+// ---- copies ----
+
+namespace {
+
+// Making the copy's project makes its database and parameter set the current ones; the user's
+// project takes them back however the copy ends.
+struct CurrentProjectKept {
+    CProject* project;
+    ~CurrentProjectKept()
+    {
+        if (project)
+            project->MakeCurrent();
+    }
+};
+
+// The copy takes the user's set the way a set is copied anywhere: the record's fields, then the
+// values kept in its attributes. The binning mode goes straight into the record: the manager's own
+// setter would also make it the preference.
+void CopyAssemblyParameters(const CParameterMgr& from, CParameterMgr& to)
+{
+    if (!from.HasRecord() || !to.HasRecord())
+        return;
+    to.GetRecord()->CopyFrom(*from.GetRecord(), true);
+    to.SetPrefer3PrimeGap(from.GetPrefer3PrimeGap());
+    to.SetRuleComplex(from.GetRuleComplex());
+    to.SetExprIsDelimiter(from.GetExprIsDelimiter());
+    to.SetActiveAssemblyHandle(from.GetActiveAssemblyHandle());
+    if (from.GetRecord()->HasAttribute("AssemblyUserParseRules"))
+        to.GetRecord()->SetAttributeString("AssemblyUserParseRules", from.GetRecord()->GetAttributeString("AssemblyUserParseRules"));
+    for (std::int32_t index = 0; index < 8; ++index)
+        to.SetHandleName(index, from.GetHandleName(index));
+    to.SetBatchRevertSettings(from.GetBatchRevertSettings());
+    to.GetRecord()->SetAttributeInteger("BinningMode", from.GetBinningMode());
+    to.Write();
+}
+
+void CopyAmbiguitySet(const CAmbiguityData& from, CAmbiguityData& to)
+{
+    to.SetName(from.GetName());
+    to.SetIupacOnly(from.IsIupacOnly());
+    for (std::int32_t code = 0; code < BaseCode::kCodeCount; ++code)
+        to.WriteEntry(code, from.ReadEntry(code));
+}
+
+// Writes the copy into `scratch`; throws on failure, UserAbortedException on a cancel.
+void WriteCopyInto(CProject& current, const FSSpec& scratch, const std::string& rootName, std::int32_t databaseKind,
+                   CPersistentAlignment* source)
+{
+    // The user's ambiguity set is read while the user's database is still the current one.
+    HXCounted<CAmbiguityData> ambiguity = HXCounted<CAmbiguityData>::Adopt(CAmbiguityData::Load(*current.GetDatabase()));
+    HXCounted<CProject> copy;
+    struct ItemsClosed {
+        HXCounted<CProject>& copy;
+        ~ItemsClosed()
+        {
+            // After a failed write the store may fail its close as well; the copy is gone either way.
+            try {
+                if (copy)
+                    copy->CloseItems();
+            } catch (...) {
+            }
+        }
+    } closed{copy};
+    NewProject(TheProjectFactory(), copy, databaseKind);
+    ThrowIfUserCancelled();
+    CPersistentAlignment* root = copy ? copy->GetRootFolder() : nullptr;
+    if (!root)
+        throw CException(-108);
+    ThrowIfUserCancelled();
+    if (source) {
+        CPersistentAlignment::CopyItemTo(*source, *root);
+    } else if (CPersistentAlignment* currentRoot = current.GetRootFolder()) {
+        std::vector<HXCounted<CPersistentAlignment>> children = currentRoot->CopyChildList();
+        std::vector<CPersistentAlignment*> items;
+        for (const auto& child : children)
+            items.push_back(child.Get());
+        CPersistentAlignment::CopyItemsTo(*root, items);
+    }
+    if (CDBProjectHeader* header = copy->GetProjectHeader(); header && current.GetProjectHeader())
+        (void)header->CopyFrom(*current.GetProjectHeader(), false);
+    if (CProjectParamMgr* header = copy->GetProjectParamData())
+        header->Store();
+    if (ambiguity && copy->GetAmbiguityManager()) {
+        CAmbiguityData& set = copy->GetAmbiguityManager()->GetSet();
+        CopyAmbiguitySet(*ambiguity, set);
+        set.AddToDatabase(*copy->GetDatabase());
+    }
+    ThrowIfUserCancelled();
+    if (current.GetParameterManager() && copy->GetParameterManager()) {
+        CopyAssemblyParameters(*current.GetParameterManager(), *copy->GetParameterManager());
+        copy->GetParameterManager()->StoreInto(*copy->GetDatabase());
+    }
+    ThrowIfUserCancelled();
+    root->Rename(rootName, false);
+    if (!copy->GetDatabase()->Save(&scratch))
+        throw CException(RecordCodes::kWriteError);
+}
+
+} // namespace
+
+std::int16_t WriteProjectCopy(CGelApp& app, const FSSpec& file, std::int32_t databaseKind, CPersistentAlignment* source,
+                              bool report)
+{
+    CProject* current = app.GetProject();
+    if (!current || !current->GetDatabase())
+        return -1;
+    CurrentProjectKept kept{current};
+    const Path target(file);
+    std::int16_t result = 0;
+    Path scratch;
+    try {
+        std::error_code error;
+        const std::string own = current->GetDatabase()->GetPath();
+        if (!own.empty() && Path(own).sameLocation(target))
+            throw CException(RecordCodes::kSaveAsOntoSelf);
+        // Never rename over something that is not a plain file (a folder of that name, say).
+        if (std::filesystem::exists(std::filesystem::symlink_status(target.toFilesystemPath(), error)) &&
+            !std::filesystem::is_regular_file(std::filesystem::symlink_status(target.toFilesystemPath(), error)))
+            throw CException(dupFNErr);
+        scratch = target.parent() / ("." + target.fileName() + "." + Path::uniqueName().utf8());
+        WriteCopyInto(*current, static_cast<FSSpec>(scratch), FileNameOf(file), databaseKind, source);
+        std::filesystem::rename(scratch.toFilesystemPath(), target.toFilesystemPath(), error);
+        if (error)
+            throw CException(ioErr);
+        scratch = Path();
+        // The type and creator travel with the file, but are set again for file systems that
+        // keep them beside it.
+        FInfo info{};
+        (void)FSpGetFInfo(&file, &info);
+        info.fdType = ProjectFile::FileTypeOfKind(databaseKind);
+        info.fdCreator = ProjectFile::kCreator;
+        (void)FSpSetFInfo(&file, &info);
+    } catch (const UserAbortedException&) {
+        result = userCanceledErr;
+    } catch (const std::exception& failure) {
+        result = ErrorCodeFromException(&failure);
+    } catch (...) {
+        result = ErrorCodeFromException(nullptr);
+    }
+    if (scratch) {
+        std::error_code ignored;
+        std::filesystem::remove(CNeoFileStream::JournalPath(scratch.utf8()), ignored);
+        std::filesystem::remove(scratch.toFilesystemPath(), ignored);
+    }
+    if (result != 0 && result != userCanceledErr && report)
+        ReportSaveError(app, result, "");
+    return result;
 }
 
 // ---- contig counter ----

@@ -61,6 +61,19 @@ bool SaveCurrentProject(CGelApp& app);
 // the project's own file, unless that file is locked). False when cancelled or failed.
 bool SaveCurrentProjectAs(CGelApp& app);
 
+// Writes a separate project file holding a copy of items, for copies in older formats and scripts:
+// with a folder as source its children, with a contig or fragment that item with its children,
+// with none the children of the current project's root; with them a copy of the current project's
+// header, ambiguity set and assembly parameters. Database kind 1 writes a '\xA44Pr' file, 2 a
+// '\xA45Pr' file, 3 the current format; a kind the project factory does not make fails (10001).
+// The copy is written beside the target and renamed over it only when whole, so a failure or a
+// cancel (-128, command-period) leaves no half-written file and whatever the target held as it
+// was. The open project keeps its file, its window and its modified state; its database is the
+// current one again afterwards. The project's own file is never a copy's target (10013, nothing
+// written). 0 on success; otherwise the code, shown to the user first when `report` (never -128).
+std::int16_t WriteProjectCopy(CGelApp& app, const FSSpec& file, std::int32_t databaseKind, CPersistentAlignment* source,
+                              bool report);
+
 // After a save or an open: the window's modified mark and the items' modified state cleared.
 void MarkProjectSaved(CGelApp& app);
 

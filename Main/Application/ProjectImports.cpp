@@ -235,7 +235,7 @@ std::int16_t ImportFromProject(CGelApp& app, const FSSpec& file, bool showDialog
 
 // ---- data files ----
 
-std::int16_t ImportFileInto(const FSSpec& file, CPersistentAlignment& parent)
+std::int16_t ImportFileInto(const FSSpec& file, CPersistentAlignment& parent, OSType forcedType)
 {
     EnsureFileFormatRegistry();
     try {
@@ -243,7 +243,7 @@ std::int16_t ImportFileInto(const FSSpec& file, CPersistentAlignment& parent)
         CHXNeoDatabase* database = parent.GetData()->GetDatabase();
         CProject* project = HasTheGelApp() ? TheGelApp()->GetProject() : nullptr;
         ApplicationImports::ImportPath(PathOfSpec(file), items, database,
-                                       project ? project->GetAmbiguityManager() : nullptr, 0);
+                                       project ? project->GetAmbiguityManager() : nullptr, forcedType);
         for (std::int32_t index = 1; index <= items.GetCount(); ++index)
             parent.AppendChild(items.GetAt(index), true, true);
         return 0;

@@ -38,9 +38,9 @@ std::int16_t ImportProjectItems(CGelApp& app, const FSSpec& file, bool withSetti
 // The same with its progress notice and its failures shown (then answered -128).
 std::int16_t ImportFromProject(CGelApp& app, const FSSpec& file, bool showDialog, bool withSettings);
 
-// Imports one data file (its format recognised) as children of the parent; 0 or the failure's
-// code, nothing shown.
-std::int16_t ImportFileInto(const FSSpec& file, CPersistentAlignment& parent);
+// Imports one data file (its format recognised, or the forced type's) as children of the parent;
+// 0 or the failure's code, nothing shown.
+std::int16_t ImportFileInto(const FSSpec& file, CPersistentAlignment& parent, OSType forcedType = 0);
 
 // Command 10079 (forced type 0) and 10087 ('.afa'): the chosen files, each imported and added to
 // the top level and selected; a file that cannot be read is reported and the next one follows.

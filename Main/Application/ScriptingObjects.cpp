@@ -7,7 +7,11 @@
 #include "Main/Application/ProjectImports.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
+#include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Assembly/CAssembler.h"
+#include "Main/Assembly/CParameterMgr.h"
+#include "Main/Assembly/ParameterDialogs.h"
+#include "Main/Assembly/CParamStatus.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -189,6 +193,55 @@ std::string LettersOf(CPersistentAlignment& item)
     return letters;
 }
 
+// ---- the project's assembly parameters ----
+
+constexpr DescType kAlgorithmCodes[] = {FOUR_CHAR_CODE("AMdd"), FOUR_CHAR_CODE("AMcd"), FOUR_CHAR_CODE("AMlg")};
+constexpr DescType kBinningCodes[] = {FOUR_CHAR_CODE("pBmS"), FOUR_CHAR_CODE("pBmN"), FOUR_CHAR_CODE("pBmM")};
+
+bool IsAssemblyProperty(DescType code)
+{
+    return code == FOUR_CHAR_CODE("AMET") || code == FOUR_CHAR_CODE("Acon") || code == FOUR_CHAR_CODE("Amat")
+           || code == FOUR_CHAR_CODE("Aovr") || code == FOUR_CHAR_CODE("pBMD");
+}
+
+// The project window's binning mode; 0 without a window.
+std::int32_t GetProjectBinningMode()
+{
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    const std::int32_t mode = doc ? doc->GetAssemblyMode() : 0;
+    return mode >= 0 && mode <= 2 ? mode : 0;
+}
+
+// Through the window's mode switch, which stores the mode, retitles the assembly commands and
+// redraws the list; nothing without a window.
+void SetProjectBinningMode(std::int32_t mode)
+{
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+        ProjectWindowCommands::SetBinningMode(*doc, mode);
+}
+
+// The script's value goes the dialog's way: onto the effective set, then applied, so the project's
+// own set or the preferences take it within the ranges they keep. The script's own ranges come
+// first (overlap 0 to 100); the applied ranges then hold the overlap at 1 at least, since an
+// overlap of 0 would let the engine join reads that share nothing.
+void SetAssemblyParameter(DescType code, std::int16_t value)
+{
+    std::unique_ptr<CParameterMgr> manager = NewParameterMgrFromEffectiveParameters();
+    switch (code) {
+    case FOUR_CHAR_CODE("AMET"): manager->SetAlgorithm(value); break;
+    case FOUR_CHAR_CODE("Acon"): manager->SetMaxLoopSize(std::clamp<std::int16_t>(value, 0, 6)); break;
+    case FOUR_CHAR_CODE("Amat"): manager->SetMinMatchPercentage(std::clamp<std::int16_t>(value, 60, 100)); break;
+    case FOUR_CHAR_CODE("Aovr"): manager->SetMinOverlap(std::clamp<std::int16_t>(value, 0, 100)); break;
+    default: return;
+    }
+    (void)ApplyParameterMgr(*manager);
+    if (CPersistentAlignment* root = ProjectRoot())
+        MarkProjectModified(root, 2);
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+        if (CParamStatus* status = doc->GetParameterStatus())
+            status->InvalidateFrame();
+}
+
 // ---- properties ----
 
 class CAE_Application_Property : public CAE_PropertyBase {
@@ -287,6 +340,16 @@ protected:
                 PutText(reply, item.GetName().substr(0, 255));
             }
             return;
+        case FOUR_CHAR_CODE("AMET"):
+        case FOUR_CHAR_CODE("Acon"):
+        case FOUR_CHAR_CODE("Amat"):
+        case FOUR_CHAR_CODE("Aovr"):
+        case FOUR_CHAR_CODE("pBMD"):
+            if (!project_)
+                break;
+            CheckRequiredParams(event);
+            GetAssemblyValue(reply);
+            return;
         case FOUR_CHAR_CODE("pLbl"): {
             if (project_)
                 break;
@@ -331,6 +394,10 @@ protected:
     }
     void SetValue(const AppleEvent* event) override
     {
+        if (project_ && IsAssemblyProperty(code_)) {
+            SetAssemblyValue(event);
+            return;
+        }
         if (code_ == FOUR_CHAR_CODE("pFSl") && !project_) {
             SetSelected(event);
             return;
@@ -370,6 +437,51 @@ protected:
     }
 
 private:
+    void GetAssemblyValue(AppleEvent* reply)
+    {
+        switch (code_) {
+        case FOUR_CHAR_CODE("AMET"): {
+            const std::int16_t algorithm = GetProjectAssemblyAlgorithm();
+            // An algorithm number outside the three reads as the engine's default.
+            PutValue<DescType>(reply, typeEnumerated, kAlgorithmCodes[algorithm >= 0 && algorithm <= 2 ? algorithm : 0]);
+            return;
+        }
+        case FOUR_CHAR_CODE("Acon"): PutValue<SInt16>(reply, typeSInt16, GetProjectMaxLoopSize()); return;
+        case FOUR_CHAR_CODE("Amat"): PutValue<SInt16>(reply, typeSInt16, GetProjectMinMatchPercentage()); return;
+        case FOUR_CHAR_CODE("Aovr"): PutValue<SInt16>(reply, typeSInt16, GetProjectMinOverlap()); return;
+        default: PutValue<DescType>(reply, typeEnumerated, kBinningCodes[GetProjectBinningMode()]); return;
+        }
+    }
+
+    // No parameter check for these; a 'data' that is missing or of no usable type fails with 1.
+    void SetAssemblyValue(const AppleEvent* event)
+    {
+        DescType type = 0;
+        Size size = 0;
+        if (code_ == FOUR_CHAR_CODE("AMET") || code_ == FOUR_CHAR_CODE("pBMD")) {
+            DescType value = 0;
+            if (AEGetParamPtr(event, keyAEData, typeEnumerated, &type, &value, sizeof value, &size) != noErr)
+                throw CException(1);
+            const DescType* codes = code_ == FOUR_CHAR_CODE("AMET") ? kAlgorithmCodes : kBinningCodes;
+            const auto found = std::find(codes, codes + 3, value);
+            // Any other enumerator changes nothing.
+            if (found == codes + 3)
+                return;
+            const std::int16_t chosen = std::int16_t(found - codes);
+            if (code_ == FOUR_CHAR_CODE("pBMD")) {
+                if (chosen != GetProjectBinningMode())
+                    SetProjectBinningMode(chosen);
+            } else if (chosen != GetProjectAssemblyAlgorithm()) {
+                SetAssemblyParameter(code_, chosen);
+            }
+            return;
+        }
+        SInt16 value = 0;
+        if (AEGetParamPtr(event, keyAEData, typeSInt16, &type, &value, sizeof value, &size) != noErr)
+            throw CException(1);
+        SetAssemblyParameter(code_, value);
+    }
+
     // Selects or deselects the item in the project window, as a click would (a boolean, or the
     // text "true" or "false").
     void SetSelected(const AppleEvent* event)
@@ -735,6 +847,33 @@ void AssembleWholeProject()
         doc->ResumeListRefresh();
 }
 
+// A copy of the whole project written to another file, in the current format unless 'PFRM' names
+// an older one; the open project stays as it is. No parameter check, as the event always had.
+// The copy is never written over the project's own file: the classic form made the target empty
+// first, which for that file would have emptied the open project's store under it.
+void ExportProject(CGelApp& app, const AppleEvent* event)
+{
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+        if (CFinderPane* pane = doc->GetItemPane())
+            if (CFinderView* view = pane->GetCurrentView())
+                view->SelectAll();
+    std::int32_t kind = 3;
+    DescType type = 0, format = 0;
+    Size size = 0;
+    if (AEGetParamPtr(event, FOUR_CHAR_CODE("PFRM"), typeEnumerated, &type, &format, sizeof format, &size) == noErr) {
+        if (format == FOUR_CHAR_CODE("\xA4" "4Pr"))
+            kind = 1;
+        else if (format == FOUR_CHAR_CODE("\xA4" "5Pr"))
+            kind = 2;
+        else if (format == FOUR_CHAR_CODE("PRSN") || format == FOUR_CHAR_CODE("_CAF"))
+            kind = std::int32_t(format); // the project factory makes no database of these
+    }
+    FSSpec file{};
+    Check(AEGetParamPtr(event, FOUR_CHAR_CODE("FPTH"), typeFSS, &type, &file, sizeof file, &size));
+    if (const std::int16_t result = WriteProjectCopy(app, file, kind, nullptr, false); result != 0)
+        throw CException(result);
+}
+
 } // namespace
 
 void CAE_Application::Quit(const AppleEvent* event)
@@ -809,6 +948,7 @@ void CAE_Application::HandleEvent(const AppleEvent* event, AppleEvent* reply, AE
         return;
     }
     case FOUR_CHAR_CODE("ASMd"): AssembleWholeProject(); return;
+    case FOUR_CHAR_CODE("EXPp"): ExportProject(app_, event); return;
     case FOUR_CHAR_CODE("SaUF"):
         if (CProjectGelsDoc* doc = TheProjectGelsDoc())
             doc->SelectAllSequences();
@@ -870,7 +1010,7 @@ CAE_ClassDesc* CAE_Project::GetElement(DescType desiredClass, DescType keyForm, 
     }
     case cProperty: {
         const DescType code = PropertyCode(keyForm, keyData);
-        return code == pName || code == FOUR_CHAR_CODE("pCmt") ? new CAE_Item_Property(item_.Get(), code, true) : nullptr;
+        return code == pName || code == FOUR_CHAR_CODE("pCmt") || IsAssemblyProperty(code) ? new CAE_Item_Property(item_.Get(), code, true) : nullptr;
     }
     default: return nullptr;
     }

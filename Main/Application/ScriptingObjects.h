@@ -9,10 +9,12 @@
 // is the null descriptor. Every failure goes back to the sender as the request's error code; no
 // scripting operation shows an alert.
 //
-// Not here yet: the trim phase objects, the label and comment properties, the sequence statistics
-// of fragments beyond their length, letters and strand, and the events that assemble, export,
-// choose menu items, click buttons, type keys and show tutorial texts ('ASMd', 'EXPp', 'MENU',
-// 'BTNC', 'KEYS', 'TTXT', 'HTXT', 'SaUF'), which answer -1708.
+// The project's assembly properties ('AMET', 'Acon', 'Amat', 'Aovr', 'pBMD') go through the same
+// application of values as the Assembly Parameters dialog, so a script cannot store a value the
+// dialog would refuse. 'EXPp' writes a copy of the project to another file (WriteProjectCopy).
+//
+// Not here yet: the trim phase objects and the sequence statistics of fragments beyond their
+// length, letters and strand.
 #pragma once
 
 #include "Main/ProjectRecords/HXSwizzlerObject.h"

@@ -2,9 +2,10 @@
 // the rules applied, the answer handed to the menu bar) with 10,000 top-level items of which all
 // are selected, then a mixed selection of 10,000 reads and contigs; the target is under 1 ms per
 // pass. Headless, on the recording canvas:
-//     build/bench/Application/CommandEnablingBench
+//     build/bench/Application/CommandEnablingBench [--passes N]
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectCommandTable.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
@@ -20,24 +21,41 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The median of `rounds` passes, in milliseconds.
-double MedianPass(CProjectGelsDoc& document, int rounds)
+double ThreadMilliseconds()
 {
-    std::vector<double> times;
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The medians of `rounds` passes, in milliseconds: wall time, and the time this thread ran (on a
+// busy machine the wall time also counts the waits for a core).
+struct Pass {
+    double wall = 0, cpu = 0;
+};
+template <typename Step>
+Pass MedianPass(Step step, int rounds)
+{
+    std::vector<double> times, cpuTimes;
     for (int round = 0; round < rounds; ++round) {
         const Clock::time_point start = Clock::now();
-        document.EnableCommands();
+        const double cpuStart = ThreadMilliseconds();
+        step();
+        cpuTimes.push_back(ThreadMilliseconds() - cpuStart);
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    return Pass{times[times.size() / 2], cpuTimes[cpuTimes.size() / 2]};
 }
 
 void Fill(CGelApp& app, int items, int contigEvery)
@@ -63,8 +81,13 @@ void Fill(CGelApp& app, int items, int contigEvery)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // More passes make the pass stand out in a profile: CommandEnablingBench --passes 3001.
+    int passes = 101;
+    for (int arg = 1; arg + 1 < argc; ++arg)
+        if (std::string(argv[arg]) == "--passes")
+            passes = std::max(1, std::atoi(argv[++arg]));
     Platform::ResetPlatformForTests();
     if (Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres") == 0) {
         std::fprintf(stderr, "no resources under %s\n", RW_BINARY_DIR);
@@ -78,10 +101,17 @@ int main()
     app->Initialize();
     SetTheGelApp(app);
 
+    // The whole pass, and its reading of the selection's facts alone.
+    const auto pass = [] { TheProjectGelsDoc()->EnableCommands(); };
+    const auto facts = [app] { (void)SelectionFactsOf(app->GetProject()->GetRootFolder(), 0, true); };
     Fill(*app, 10000, 0);
-    std::printf("enabling, 10,000 reads selected             %8.3f ms\n", MedianPass(*TheProjectGelsDoc(), 101));
+    Pass whole = MedianPass(pass, passes), part = MedianPass(facts, passes);
+    std::printf("enabling, 10,000 reads selected             %8.3f ms (%.3f ms CPU; the facts %.3f ms)\n", whole.wall,
+                whole.cpu, part.cpu);
     Fill(*app, 10000, 10);
-    std::printf("enabling, 10,000 reads and contigs selected %8.3f ms\n", MedianPass(*TheProjectGelsDoc(), 101));
+    whole = MedianPass(pass, passes), part = MedianPass(facts, passes);
+    std::printf("enabling, 10,000 reads and contigs selected %8.3f ms (%.3f ms CPU; the facts %.3f ms)\n", whole.wall,
+                whole.cpu, part.cpu);
     (void)CloseProject(*app, true);
     return 0;
 }

@@ -12,8 +12,10 @@
 #include "Main/Assembly/CAssembler.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CProject.h"
+#include "Main/Framework/CChore.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
+#include "Platform/Events.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Canvas.h"
@@ -30,6 +32,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -47,6 +50,15 @@ constexpr int kReadLength = 800;
 double SecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The CPU time of the process so far: on a busy machine the wall time also counts the waits for a
+// core, so both are printed.
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 bool Gunzip(const char* from, const fs::path& to)
@@ -89,8 +101,10 @@ int TimeImport(CGelApp& app, const fs::path& folder)
     }
     CreateUntitledProject(app);
     const Clock::time_point start = Clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     ImportSequenceFilePaths(*TheProjectGelsDoc(), paths, 0);
     const double importSeconds = SecondsSince(start);
+    const double importCpu = ProcessCpuSeconds() - cpuStart;
     const std::int32_t items = app.GetProject()->GetRootFolder()->CountChildren();
 
     FSSpec spec{};
@@ -98,8 +112,8 @@ int TimeImport(CGelApp& app, const fs::path& folder)
     const Clock::time_point saveStart = Clock::now();
     const bool saved = SaveProject(app, &spec, false);
     const double saveSeconds = SecondsSince(saveStart);
-    std::printf("import %d ABI traces               %8.2f s (%d items; target under 10 s)\n", kTraces,
-                importSeconds, items);
+    std::printf("import %d ABI traces               %8.2f s, %.2f s CPU (%d items; target under 10 s)\n", kTraces,
+                importSeconds, importCpu, items);
     std::printf("  then the first save                %8.2f s%s\n", saveSeconds, saved ? "" : " (failed)");
     (void)CloseProject(app, true);
     return items == kTraces ? 0 : 1;
@@ -140,6 +154,24 @@ std::vector<std::vector<std::uint8_t>> SangerReads()
     return reads;
 }
 
+class PressReturnWhenIdle : public CChore {
+public:
+    void Perform(long* maxSleep) override
+    {
+        if (pressed_)
+            return;
+        pressed_ = true;
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = 13;
+        (void)Platform::PostEventRecord(key);
+        *maxSleep = 0;
+    }
+
+private:
+    bool pressed_ = false;
+};
+
 // A new project holding the reads at its top level, all selected in the project window.
 ItemList FillProject(CGelApp& app, const std::vector<std::vector<std::uint8_t>>& reads)
 {
@@ -165,33 +197,44 @@ ItemList FillProject(CGelApp& app, const std::vector<std::vector<std::uint8_t>>&
 int TimeAssembly(CGelApp& app, int rounds)
 {
     const std::vector<std::vector<std::uint8_t>> reads = SangerReads();
-    double engineBest = 1e9;
-    double commandBest = 1e9;
+    double engineBest = 1e9, engineCpuBest = 1e9;
+    double commandBest = 1e9, commandCpuBest = 1e9;
     std::int32_t engineItems = 0;
     std::int32_t commandItems = 0;
     // Alternating the two evens out the load of a shared machine; the best of each is compared.
     for (int round = 0; round < rounds; ++round) {
         ItemList selection = FillProject(app, reads);
         Clock::time_point start = Clock::now();
+        double cpuStart = ProcessCpuSeconds();
         NewAssembler(false, &selection)->Assemble(nullptr);
         engineBest = std::min(engineBest, SecondsSince(start));
+        engineCpuBest = std::min(engineCpuBest, ProcessCpuSeconds() - cpuStart);
         engineItems = app.GetProject()->GetRootFolder()->CountChildren();
         selection.clear();
         (void)CloseProject(app, true);
 
         (void)FillProject(app, reads);
+        // The completion dialog is modal and waits for the user: its default button (Done) is
+        // pressed with a Return as soon as the application is idle in it, as a person would at
+        // once. (A Return queued beforehand would be flushed when the progress dialog closes.)
+        PressReturnWhenIdle done;
+        app.AddIdleChore(&done);
         start = Clock::now();
+        cpuStart = ProcessCpuSeconds();
         TheProjectGelsDoc()->HandleCommand(11152);
         commandBest = std::min(commandBest, SecondsSince(start));
+        commandCpuBest = std::min(commandCpuBest, ProcessCpuSeconds() - cpuStart);
         commandItems = app.GetProject()->GetRootFolder()->CountChildren();
+        app.RemoveIdleChore(&done);
         (void)CloseProject(app, true);
     }
     const double added = 100.0 * (commandBest - engineBest) / engineBest;
-    std::printf("assemble %d reads, engine alone       %8.2f s (%d top-level items after)\n", kReads, engineBest,
-                engineItems);
-    std::printf("assemble %d reads, Assemble command   %8.2f s (%d top-level items after)\n", kReads, commandBest,
-                commandItems);
-    std::printf("  the command adds                     %+7.1f %% (target under 10 %%)\n", added);
+    const double addedCpu = 100.0 * (commandCpuBest - engineCpuBest) / engineCpuBest;
+    std::printf("assemble %d reads, engine alone       %8.2f s, %.2f s CPU (%d top-level items after)\n", kReads,
+                engineBest, engineCpuBest, engineItems);
+    std::printf("assemble %d reads, Assemble command   %8.2f s, %.2f s CPU (%d top-level items after)\n", kReads,
+                commandBest, commandCpuBest, commandItems);
+    std::printf("  the command adds                     %+7.1f %%, %+.1f %% CPU (target under 10 %%)\n", added, addedCpu);
     return engineItems == commandItems ? 0 : 1;
 }
 

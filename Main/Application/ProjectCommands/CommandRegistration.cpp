@@ -19,10 +19,8 @@ const std::map<long, std::string>& WaitingCommands()
     static const std::map<long, std::string> waiting = {
         // Variance tables and comparisons, mitochondrial validation.
         {11625, "Mitochondrial profile validation"},
-        // Printing, help and the web search.
+        // Printing the experimental data: the model prints no trace yet.
         {1053, "Printing the experimental data"},
-        {6080, "The BLAST web search"},
-        {10099, "Help for the project window"},
     };
     return waiting;
 }
@@ -67,6 +65,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     table[6001] = [](CProjectGelsDoc&, long) { ShowDeveloperOperation(); };
     table[19750] = [](CProjectGelsDoc&, long) { ShowProcessorWidth(); };
     table[19191] = [](CProjectGelsDoc& document, long) { WritePeakIndexReport(document); };
+    table[19192] = [](CProjectGelsDoc& document, long) { WriteShadowReport(document); };
     table[19193] = [](CProjectGelsDoc& document, long) { WriteDeveloperReport(document, false); };
     table[19194] = [](CProjectGelsDoc& document, long) { WriteDeveloperReport(document, true); };
     on(10200, SequencesFromConsensusCommand);
@@ -109,6 +108,8 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     table[11177] = [](CProjectGelsDoc& document, long) { ShowSelectionFrequencyReport(document, true); };
     table[11178] = [](CProjectGelsDoc& document, long) { ShowSelectionFrequencyReport(document, false); };
     on(11405, CallSecondaryPeaks);
+    on(10099, ShowProjectWindowHelp);
+    on(6080, SearchBlastForSelection);
     for (const auto& [command, what] : WaitingCommands()) {
         const std::string message = NotAvailableMessage(what);
         table[command] = [message](CProjectGelsDoc&, long) { ShowMessageAlertString(message); };

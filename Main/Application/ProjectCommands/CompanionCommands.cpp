@@ -15,6 +15,14 @@
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/Path.h"
 
+#include "Main/Application/ProjectImports.h"
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
+#include "Main/Framework/CApplication.h"
+#include "Main/Framework/CChore.h"
+#include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
+#include "Platform/DateTimeUtils.h"
+
 #include "DeroraraduvGUI/Packets/DeroraraduvLoadPacket.h"
 
 #include <filesystem>
@@ -127,6 +135,16 @@ std::string MakePacket(int command, const std::string& sessionId, const std::vec
                                               sessionId, ProjectSessions(), ProjectFileName(), items);
 }
 
+// The status notice 5005 while a packet is on its way to the companion: kept up at least two
+// seconds, so that it is read rather than flashed, and closed before any failure is shown.
+class StatusNotice {
+public:
+    StatusNotice() { (void)ShowTimedNotice(5005); }
+    ~StatusNotice() { CloseTimedNotice(120); }
+    StatusNotice(const StatusNotice&) = delete;
+    StatusNotice& operator=(const StatusNotice&) = delete;
+};
+
 } // namespace
 
 void CompanionLink::SendWithoutResponse(const std::string& packet, std::int32_t port)
@@ -195,6 +213,7 @@ bool EnsureDeroraraduvRunning(CProjectGelsDoc& document)
             return false;
         }
         link.Start(port);
+        document.StartDataExchangeMonitor();
         return true;
     } catch (const VXRException& error) {
         ShowBridgeFailure(error);
@@ -253,9 +272,12 @@ void SendSelectionToDeroraraduv(CProjectGelsDoc& document)
     }
     try {
         const std::string sessionId = NewSessionId();
-        const std::string reply =
-            Link().SendWithResponse(MakePacket(DeroraraduvLoadPacketWriter::LoadDataCommand, sessionId, items),
-                                    document.GetCompanionPort());
+        std::string reply;
+        {
+            StatusNotice notice;
+            reply = Link().SendWithResponse(MakePacket(DeroraraduvLoadPacketWriter::LoadDataCommand, sessionId, items),
+                                            document.GetCompanionPort());
+        }
         if (reply == sessionId) {
             CurrentProject().AddDeroraraduvSession(sessionId);
             MarkProjectModified(&CurrentProjectRoot(), 1);
@@ -282,8 +304,12 @@ void DeleteDeroraraduvSessions(CProjectGelsDoc& document)
     if (!EnsureDeroraraduvRunning(document))
         return;
     try {
-        const std::string reply = Link().SendWithResponse(
-            MakePacket(DeroraraduvLoadPacketWriter::DeleteSessionsCommand, NewSessionId(), {}), document.GetCompanionPort());
+        std::string reply;
+        {
+            StatusNotice notice;
+            reply = Link().SendWithResponse(MakePacket(DeroraraduvLoadPacketWriter::DeleteSessionsCommand, NewSessionId(), {}),
+                                            document.GetCompanionPort());
+        }
         std::vector<std::string> deleted;
         std::istringstream pieces(reply);
         for (std::string id; std::getline(pieces, id, ';');)
@@ -299,3 +325,82 @@ void DeleteDeroraraduvSessions(CProjectGelsDoc& document)
 }
 
 } // namespace ProjectWindowCommands
+
+// ---- the data-exchange monitor
+
+// The document's monitor as an idle chore of the application: a pass over the exchange folder
+// every 3 seconds, and no longer a sleep than until the next pass.
+class DataExchangeChore : public CChore {
+public:
+    static constexpr UInt32 kInterval = 180;
+    DataExchangeChore(CProjectGelsDoc& document, int port)
+        : monitor_(port, [&document](const Path& file) { document.ImportPrimersFromDeroraraduv(file); }),
+          due_(TickCount() + kInterval)
+    {
+    }
+    void Perform(long* maxSleep) override
+    {
+        const UInt32 now = TickCount();
+        if (std::int32_t(due_ - now) <= 0) {
+            due_ = now + kInterval;
+            monitor_.Poll();
+        }
+        *maxSleep = std::min<long>(*maxSleep, long(std::max<std::int32_t>(std::int32_t(due_ - now), 0)));
+    }
+
+private:
+    FileSystemMonitor monitor_;
+    UInt32 due_;
+};
+
+void CProjectGelsDoc::StartDataExchangeMonitor()
+{
+    StopDataExchangeMonitor();
+    exchangeMonitor_ = new DataExchangeChore(*this, companionPort_);
+    if (gApplication)
+        gApplication->AddIdleChore(exchangeMonitor_);
+}
+
+void CProjectGelsDoc::StopDataExchangeMonitor()
+{
+    if (!exchangeMonitor_)
+        return;
+    if (gApplication)
+        gApplication->RemoveIdleChore(exchangeMonitor_);
+    delete exchangeMonitor_;
+    exchangeMonitor_ = nullptr;
+}
+
+void CProjectGelsDoc::ImportPrimersFromDeroraraduv(const Path& dataFile)
+{
+    try {
+        CProject& project = CurrentProject();
+        HXCounted<CPersistentAlignment> batch = HXCounted<CPersistentAlignment>::Adopt(project.NewFolder(false));
+        if (!batch || ImportFileInto(static_cast<FSSpec>(dataFile), *batch, FOUR_CHAR_CODE("PRSN")) != 0 || batch->CountChildren() == 0)
+            return;
+        if (!project.CheckCapacity(batch->CountChildren()))
+            return;
+        for (std::int32_t index = 1; index <= batch->CountChildren(); ++index) {
+            CPersistentAlignment* item = batch->GetChild(index);
+            CFeatureList* features = item ? item->GetFeatureList() : nullptr;
+            if (!features)
+                continue;
+            const std::string name = item->GetName();
+            const std::int32_t length = item->GetData()->GetLength(false);
+            HXCounted<CFeature> primer = features->NewFeature();
+            primer->SetName(name);
+            primer->SetStart(0, false);
+            primer->SetEnd(std::max(length - 1, 0), false);
+            primer->SetKeyByName("primer");
+            // A reverse primer (its name ends in "R") lies on the other strand; the feature record
+            // keeps no direction code of its own, so the strand is its mark.
+            if (!name.empty() && name.back() == 'R')
+                primer->SetComplement(true);
+            item->Touch(nullptr);
+        }
+        if (HasTheGelApp())
+            FinishFileBatch(*TheGelApp(), batch);
+    } catch (...) {
+        // A file that cannot be read adds nothing and says nothing; the companion wrote it.
+    }
+}

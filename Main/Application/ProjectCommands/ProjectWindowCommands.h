@@ -23,6 +23,7 @@
 #include <vector>
 
 class BasicDataSession;
+class CAmbiguityMgr;
 class CAssembler;
 class CProjectGelsDoc;
 class CPersistentAlignment;
@@ -264,6 +265,29 @@ void CallSecondaryPeaks(CProjectGelsDoc& document);
 // ---- commands still waiting for their subsystem
 
 // "<what> is not available yet in this version of Readweaver."
+// ---- the shadow of the original calls (developer command 19192)
+
+// For each current base (untrimmed), the index of the original call it came from, or -1 for a
+// base typed in or a gap column: the fewest substitutions, insertions and deletions that turn
+// the calls (reverse-complemented first for a reversed item) into the current bases. False, with
+// every entry -1, without original calls or when the two are too long to compare.
+bool RecoverShadow(const std::vector<std::uint8_t>& current, const std::vector<std::uint8_t>& original, bool complemented,
+                   const CAmbiguityMgr* ambiguity, std::vector<std::int16_t>& shadow);
+// Writes "shadowizedVals.txt" in the Documents folder for the first selected item.
+void WriteShadowReport(CProjectGelsDoc& document);
+
+// ---- help and the web search
+
+// Help (10099): the page "x_project_window_abn" of the help book when the window assembles by name,
+// else "x_project_window".
+void ShowProjectWindowHelp(CProjectGelsDoc& document);
+// The web BLAST search (6080) of the one selected item, opened in the user's browser; nothing
+// unless exactly one item is selected.
+void SearchBlastForSelection(CProjectGelsDoc& document);
+// Hands an address to the desktop's opener (xdg-open on PATH) as one argument; false when the
+// opener could not be started.
+bool OpenUrlInBrowser(const std::string& url);
+
 std::string NotAvailableMessage(const std::string& what);
 // The commands entered with a not-available body, with what each would do.
 const std::map<long, std::string>& WaitingCommands();

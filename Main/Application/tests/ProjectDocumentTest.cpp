@@ -27,6 +27,7 @@
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/ProjectRecords/RecordErrors.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
@@ -636,6 +637,91 @@ TEST_F(ProjectDocument, SaveAsOverAnotherProjectKeepsItUntilTheNewOneIsWhole)
         EXPECT_TRUE(finished) << c.name;
         EXPECT_GT(injected, 2) << c.name << ": the save wrote through the seam";
     }
+}
+
+TEST_F(ProjectDocument, ACopyOfTheProjectIsWholeOrAbsentAndTheOpenProjectStaysAsItIs)
+{
+    // A copy in each format over another project, with the disk failing at each changing operation
+    // in turn: a copy that says 0 opens with the project's items, in a file of its kind; one that
+    // fails leaves the project that was there whole and nothing of the attempt beside it. The open
+    // project keeps its file, its title and its saved state throughout.
+    MakeSavedProject("source.rwp");
+    CPersistentAlignment* contig = nullptr;
+    for (std::int32_t index = 1; index <= Root().CountChildren(); ++index)
+        if (Root().GetChild(index)->IsContig())
+            contig = Root().GetChild(index);
+    ASSERT_TRUE(contig);
+    struct Case {
+        const char* name;
+        std::int32_t kind;
+        CPersistentAlignment* source;
+        std::uint32_t fileType;
+        const char* shape;
+    };
+    const Case cases[] = {
+        {"current format", 3, nullptr, 0xA4365072u, kSavedShape},
+        {"older format", 2, nullptr, 0xA4355072u, kSavedShape},
+        {"one contig", 3, contig, 0xA4365072u, "C:Contig[0012][F:read-1=ACGTACGTTT F:read-2=GGTACCA]"},
+    };
+    const std::string sourcePath = (folder / "source.rwp").string();
+    for (const Case& c : cases) {
+        int injected = 0;
+        bool finished = false;
+        for (std::int64_t failAt = 1; failAt < 400 && !finished; ++failAt) {
+            const std::string where = std::string(c.name) + ", operation " + std::to_string(failAt);
+            {
+                std::ofstream other(folder / "kept.rwp", std::ios::binary | std::ios::trunc);
+                other << "another program's file";
+            }
+            FaultyFileSystem& faulty =
+                *keptFileSystems.emplace_back(std::make_unique<FaultyFileSystem>(failAt, FaultyFileSystem::Mode::DiskFull));
+            NeoFileSystem* previous = NeoFileSystem::Install(&faulty);
+            const std::int16_t result = WriteProjectCopy(*app, Spec("kept.rwp"), c.kind, c.source, false);
+            NeoFileSystem::Install(previous);
+            finished = !faulty.Injected();
+            if (finished)
+                EXPECT_EQ(result, 0) << where << ": a copy on a sound disk";
+            injected += result != 0 ? 1 : 0;
+
+            EXPECT_EQ(ProjectFilePath(*app), sourcePath) << where;
+            EXPECT_EQ(TheProjectGelsDoc()->WindowTitle(), "source.rwp") << where;
+            EXPECT_FALSE(TheProjectGelsDoc()->IsChanged()) << where;
+            EXPECT_EQ(Shape(Root()), kSavedShape) << where;
+            int beside = 0;
+            for (const auto& entry : fs::directory_iterator(folder))
+                beside += entry.path().filename().string().find("kept.rwp") != std::string::npos ? 1 : 0;
+            EXPECT_EQ(beside, 1) << where << ": nothing of the attempt is left beside the target";
+            if (result != 0) {
+                std::ifstream in(folder / "kept.rwp");
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another program's file") << where;
+                continue;
+            }
+            FInfo info{};
+            const FSSpec kept = Spec("kept.rwp");
+            ASSERT_EQ(FSpGetFInfo(&kept, &info), noErr);
+            EXPECT_EQ(info.fdType, c.fileType) << where;
+            CProjectFactory factory;
+            HXCounted<CProject> copy;
+            bool readOnly = false;
+            // Older kinds open only read-only.
+            OpenProject(factory, copy, -1, kept, readOnly, c.kind != 3);
+            ASSERT_TRUE(copy && copy->GetRootFolder()) << where;
+            EXPECT_EQ(Shape(*copy->GetRootFolder()), c.shape) << where;
+            EXPECT_EQ(copy->GetRootFolder()->GetName(), "kept.rwp") << where;
+            EXPECT_EQ(copy->GetProjectHeader()->GetContigCounter(), Project().GetProjectHeader()->GetContigCounter()) << where;
+            copy->CloseItems();
+            copy = HXCounted<CProject>();
+            Project().MakeCurrent();
+        }
+        EXPECT_TRUE(finished) << c.name;
+        EXPECT_GT(injected, 2) << c.name << ": the copy wrote through the seam";
+    }
+    EXPECT_EQ(WriteProjectCopy(*app, Spec("source.rwp"), 3, nullptr, false), RecordCodes::kSaveAsOntoSelf);
+    EXPECT_EQ(WriteProjectCopy(*app, Spec("other.rwp"), std::int32_t(FOUR_CHAR_CODE("PRSN")), nullptr, false), 10001);
+    EXPECT_FALSE(fs::exists(folder / "other.rwp"));
+    ASSERT_TRUE(CloseProject(*app, false)) << "closes without a question: nothing changed";
+    ASSERT_EQ(OpenProjectFile(*app, Spec("source.rwp"), false), 0);
+    EXPECT_EQ(Shape(Root()), kSavedShape);
 }
 
 TEST_F(ProjectDocument, TheWindowDrawsItsListAndStatus)

@@ -13,6 +13,12 @@
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/ToolFrontEnds/VXRException.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
+#include "Main/Framework/CApplication.h"
+#include "Platform/DateTimeUtils.h"
 
 #include "DeroraraduvGUI/Packets/DeroraraduvLoadPacket.h"
 
@@ -212,9 +218,18 @@ TEST_F(CompanionCommands, TheSelectionGoesAsANewSessionThatTheProjectKeeps)
     EXPECT_EQ(Sessions(), SessionIdSet{session});
     EXPECT_TRUE(TheProjectGelsDoc()->IsChanged());
 
-    // Any other answer leaves the sessions alone; the next packet names the known session.
-    companion.reply = [](const std::string&) { return std::string("cancel"); };
+    // Any other answer leaves the sessions alone; the next packet names the known session. The
+    // status notice is up while the packet travels, and for two seconds at least.
+    bool noticeWhileSending = false;
+    companion.reply = [&noticeWhileSending](const std::string&) {
+        noticeWhileSending = IsTimedNoticeOpen();
+        return std::string("cancel");
+    };
+    const UInt32 sent = TickCount();
     TheProjectGelsDoc()->HandleCommand(19692);
+    EXPECT_TRUE(noticeWhileSending);
+    EXPECT_FALSE(IsTimedNoticeOpen());
+    EXPECT_GE(TickCount() - sent, 120u);
     ASSERT_EQ(companion.packets.size(), 2u);
     EXPECT_EQ(Read(companion.packets[1]).sessionIds(), std::set<std::string>{session});
     EXPECT_EQ(Sessions(), SessionIdSet{session});
@@ -275,6 +290,70 @@ TEST_F(CompanionCommands, StartingOnTheFirstFreePortOrSayingThereIsNone)
     EXPECT_FALSE(EnsureDeroraraduvRunning(*TheProjectGelsDoc()));
     EXPECT_TRUE(Asked("There may be too many instances of Readweaver running."));
     EXPECT_EQ(TheProjectGelsDoc()->GetCompanionPort(), -1);
+}
+
+// RW Zerodivovav hands primers back through the exchange folder of its port: the monitor that
+// starting it starts finds the finished file at its next pass (every 3 seconds of idle time) and
+// adds the sequences with their "primer" features; a second start while it runs keeps the monitor.
+TEST_F(CompanionCommands, StartingTheCompanionWatchesItsExchangeFolderForPrimers)
+{
+    namespace fs = std::filesystem;
+    constexpr UInt32 kExchangeInterval = 180; // 3 seconds
+    companion.running = false;
+    companion.port = 56849;
+    ASSERT_TRUE(EnsureDeroraraduvRunning(*TheProjectGelsDoc()));
+    ASSERT_TRUE(TheProjectGelsDoc()->HasDataExchangeMonitor());
+    const fs::path exchange = FileSystemMonitor::DataExchangeFolder(56849).toFilesystemPath();
+    fs::create_directories(exchange);
+    fs::permissions(exchange.parent_path(), fs::perms::owner_all, fs::perm_options::replace);
+    fs::permissions(exchange, fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(exchange / "1") << ">pair1F\nACGTACGTACGTAAAC\n>pair1R\nGGTTCCAAGGTTCCAAGT\n>probe7\nACGTTTTTAC\n";
+    std::ofstream(exchange / "DONE1");
+
+    const std::int32_t before = app->GetProject()->GetRootFolder()->CountChildren();
+    app->IdleAndSleepTime();
+    EXPECT_EQ(app->GetProject()->GetRootFolder()->CountChildren(), before) << "not before 3 seconds";
+    EXPECT_LE(gSleepTime, long(kExchangeInterval)) << "the wait ends by the next pass";
+    Platform::AdvanceVirtualClock(kExchangeInterval);
+    app->IdleAndSleepTime();
+    CPersistentAlignment* root = app->GetProject()->GetRootFolder();
+    ASSERT_EQ(root->CountChildren(), before + 3);
+    EXPECT_FALSE(fs::exists(exchange / "DONE1"));
+    EXPECT_FALSE(fs::exists(exchange / "1"));
+    struct Expected {
+        const char* name;
+        std::int32_t end;
+        bool complement;
+    };
+    for (const Expected& e : {Expected{"pair1F", 15, false}, Expected{"pair1R", 17, true}, Expected{"probe7", 9, false}}) {
+        CPersistentAlignment* item = nullptr;
+        for (std::int32_t index = 1; index <= root->CountChildren(); ++index)
+            if (root->GetChild(index)->GetName() == e.name)
+                item = root->GetChild(index);
+        ASSERT_NE(item, nullptr) << e.name;
+        const CFeatureList::Features features = item->GetFeatureList()->GetAllFeatures();
+        ASSERT_EQ(features.size(), 1u) << e.name;
+        EXPECT_EQ(features[0]->GetKeyName(), "primer") << e.name;
+        EXPECT_EQ(features[0]->GetName(), e.name);
+        EXPECT_EQ(features[0]->GetStart(false), 0) << e.name;
+        EXPECT_EQ(features[0]->GetEnd(false), e.end) << e.name;
+        EXPECT_EQ(features[0]->IsComplement(), e.complement) << e.name;
+        EXPECT_GT(item->GetSelectionStamp(), 0) << e.name << " is selected";
+    }
+
+    // A file that is no sequence file adds nothing and says nothing.
+    std::ofstream(exchange / "2") << "not a sequence\x01\x02";
+    std::ofstream(exchange / "DONE2");
+    Platform::AdvanceVirtualClock(kExchangeInterval);
+    app->IdleAndSleepTime();
+    EXPECT_EQ(root->CountChildren(), before + 3);
+    EXPECT_FALSE(fs::exists(exchange / "DONE2"));
+
+    companion.calls.clear();
+    EXPECT_TRUE(EnsureDeroraraduvRunning(*TheProjectGelsDoc()));
+    EXPECT_TRUE(TheProjectGelsDoc()->HasDataExchangeMonitor()) << "running: the monitor stays";
+    TheProjectGelsDoc()->StopDataExchangeMonitor();
+    EXPECT_FALSE(fs::exists(exchange)) << "the monitor takes its folder with it";
 }
 
 } // namespace

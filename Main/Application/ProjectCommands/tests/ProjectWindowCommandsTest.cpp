@@ -36,6 +36,8 @@
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
+#include "Main/ToolFrontEnds/Services/BlastSearch.h"
+#include "Platform/AppleHelp.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 
@@ -46,6 +48,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +57,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -951,6 +955,59 @@ TEST_F(ProjectWindowCommandsTest, DeveloperCommandsShowTheirTexts)
     EXPECT_EQ(ProcessorWidthText(false), "I'm running 32 bit OSX!");
 }
 
+TEST_F(ProjectWindowCommandsTest, TheShadowFindsTheCallEachBaseCameFrom)
+{
+    // A C G T as 1 2 4 8, N 15, gap 16; 0x80 marks an edited base, which still compares by its code.
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> current, original;
+        bool complemented;
+        std::vector<std::int16_t> shadow;
+    };
+    const Case cases[] = {
+        {"unchanged", {1, 2, 4, 8}, {1, 2, 4, 8}, false, {0, 1, 2, 3}},
+        {"a base changed", {1, 2, 0x81, 8}, {1, 2, 4, 8}, false, {0, 1, 2, 3}},
+        {"a base typed in", {1, 2, 0x8F, 4, 8}, {1, 2, 4, 8}, false, {0, 1, -1, 2, 3}},
+        {"a base removed", {1, 4, 8}, {1, 2, 4, 8}, false, {0, 2, 3}},
+        {"a gap column", {1, 2, 16, 4, 8}, {1, 2, 4, 8}, false, {0, 1, -1, 2, 3}},
+        // Reversed: the current bases are the calls' reverse complement, CGTT of AACG.
+        {"reversed", {2, 4, 8, 8}, {1, 1, 2, 4}, true, {3, 2, 1, 0}},
+        {"reversed with a removal", {2, 8, 8}, {1, 1, 2, 4}, true, {3, 1, 0}},
+        {"no calls", {1, 2}, {}, false, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::int16_t> shadow;
+        const bool made = RecoverShadow(c.current, c.original, c.complemented, Project().GetAmbiguityManager(), shadow);
+        EXPECT_EQ(made, !c.original.empty()) << c.name;
+        EXPECT_EQ(shadow, c.shadow) << c.name;
+    }
+
+    // The report of the first selected item, in the Documents folder of a home of the test's own.
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::setenv("HOME", (folder / "home").c_str(), 1);
+    CPersistentAlignment* read = AddRead(Root(), "edited", "ACGTACGT");
+    read->GetData()->SaveOriginalData(0x42415345u, *Project().GetAmbiguityManager());
+    const std::vector<std::uint8_t> edited{1, 2, 0x8F, 4, 8, 1, 4, 8};
+    read->GetRecord()->SetBases(std::int32_t(edited.size()), edited.data());
+    CPersistentAlignment* noCalls = AddRead(Root(), "plain", "ACGT");
+    Select({read});
+    Run(19192);
+    const fs::path report = folder / "home" / "Documents" / "shadowizedVals.txt";
+    {
+        std::ifstream in(report);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                  "Orig: A,C,G,T,A,C,G,T,\nCurr: A,C,N,G,T,A,G,T,\nShad: 0,1,-1,2,3,4,6,7,\n");
+    }
+    Select({noCalls});
+    Run(19192);
+    {
+        std::ifstream in(report);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "RecoverShadow failed");
+    }
+    ::setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST_F(ProjectWindowCommandsTest, ClearRangeReportsSayWhetherTheTrimmedEndsHoldEdits)
 {
     // The Documents folder of a home of the test's own.
@@ -1341,6 +1398,63 @@ TEST_F(ProjectWindowCommandsTest, TheSelectItemsDialogAddsItemsWhoseNamesHoldThe
     Escape(); // Done
     Run(15540);
     EXPECT_EQ(SelectedNames(), "Frag1 frag2 ");
+}
+
+// ---- help and the web search
+
+TEST_F(ProjectWindowCommandsTest, HelpAndTheWebSearchHandTheirPageToTheDesktopsOpener)
+{
+    // A stand-in opener on PATH notes each address it is given, one file per call.
+    const fs::path bin = folder / "bin", opened = folder / "opened";
+    fs::create_directories(bin);
+    fs::create_directories(opened);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << opened.string() << "/.$$\"\nmv \""
+                                    << opened.string() << "/.$$\" \"" << opened.string() << "/$$\"\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    // The program's help book, where Readweaver keeps it in the build.
+    const fs::path program = fs::path(RW_BINARY_DIR) / "applications" / "Readweaver";
+    FSRef book{};
+    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(program.c_str()), &book, nullptr), noErr);
+    ASSERT_EQ(AHRegisterHelpBook(&book), noErr);
+    const auto nextOpened = [&opened](std::size_t count) {
+        std::vector<std::string> addresses;
+        for (int i = 0; i < 500; ++i) {
+            addresses.clear();
+            for (const auto& entry : fs::directory_iterator(opened))
+                if (entry.path().filename().string()[0] != '.') {
+                    std::ifstream in(entry.path());
+                    addresses.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                }
+            if (addresses.size() >= count)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (const auto& entry : fs::directory_iterator(opened))
+            fs::remove(entry.path());
+        return addresses;
+    };
+
+    Run(10099);
+    EXPECT_EQ(nextOpened(1), std::vector<std::string>{(program / "Readweaver Help" / "indx_project_window.html").string()});
+    Doc().SetAssemblyMode(1);
+    Run(10099);
+    EXPECT_EQ(nextOpened(1), std::vector<std::string>{(program / "Readweaver Help" / "indx_project_window_abn.html").string()});
+    Doc().SetAssemblyMode(0);
+
+    std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
+    Select({reads[0]});
+    Run(6080);
+    const std::vector<std::string> search = nextOpened(1);
+    ASSERT_EQ(search.size(), 1u);
+    EXPECT_EQ(search[0], BlastSearch(*reads[0]).QueryUrl());
+    EXPECT_NE(search[0].find("QUERY="), std::string::npos) << search[0];
+    Select({reads[0], reads[1]});
+    Run(6080);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(nextOpened(0).empty()) << "two items: no search";
+    ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 // ---- commands still waiting for their subsystem
