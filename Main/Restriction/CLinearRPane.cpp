@@ -641,6 +641,20 @@ std::string CLinearRPane::MapText() const
     return text;
 }
 
+std::int16_t CLinearRPane::CountSelectedLabels() const
+{
+    return std::int16_t(std::count_if(fLabels.begin(), fLabels.end(),
+                                      [](const MapLabel& label) { return (label.flags & kLabelSelected) != 0; }));
+}
+
+std::string CLinearRPane::FirstSelectedEnzymeName() const
+{
+    for (const MapLabel& label : fLabels)
+        if (label.flags & kLabelSelected)
+            return label.name;
+    return {};
+}
+
 void CLinearRPane::HandleCommand(long command)
 {
     if (command == cmdRestrictionMapOptions) {

@@ -68,6 +68,10 @@ public:
     // The map's text as Copy writes it in style 2 (name label, space, positions, carriage return;
     // then the summary when shown).
     std::string MapText() const;
+    // The selected labels (every cut of the enzyme last clicked), and the first one's enzyme name
+    // (empty when none is selected): the enzyme dialog opens on that enzyme.
+    std::int16_t CountSelectedLabels() const;
+    std::string FirstSelectedEnzymeName() const;
 
     std::uint16_t Flags() const { return fFlags; }
     void SetFlag(std::uint16_t flag, bool on) { fFlags = on ? std::uint16_t(fFlags | flag) : std::uint16_t(fFlags & ~flag); }

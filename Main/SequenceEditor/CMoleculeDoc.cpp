@@ -12,6 +12,7 @@
 #include "Main/Translation/AminoAcidQuery.h"
 #include "Main/UIExtensions/SettingDialogs.h"
 #include "Main/Reports/ReportViewer.h"
+#include "Main/Restriction/RestrictionMapView.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
@@ -65,6 +66,8 @@ bool FindAmbiguity(CPersistentAlignment& item, std::int32_t start, bool forward,
 
 } // namespace
 
+CMoleculeDoc::CMoleculeDoc(CPersistentAlignment& item) : CItemDocument(item, false) {}
+
 CMoleculeDoc::~CMoleculeDoc()
 {
     if (subscription_)
@@ -102,6 +105,7 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     header_ = new CEdnaHeaderPane;
     header_->InitEdnaHeaderPane(window_, this, &GetItem(), nullptr, 0, 0);
     SetMainPane(edna_);
+    mapView_ = std::make_unique<RestrictionMapView>(window_, this, GetItem());
     // Every change but the window's own closing notice shows at once.
     subscription_ = GetItemWindows().Subscribe(this, [this](std::int32_t code, const ChangeNotice&) {
         if (code != ChangeCode::kClosing)
@@ -213,6 +217,8 @@ void CMoleculeDoc::HandleCommand(long command)
         else
             item.SetSelection(from, to);
     };
+    if (mapView_ && mapView_->HandleCommand(command))
+        return;
     switch (command) {
     case cmdSelectAllBases: select(0, length); return;
     case cmdSelectNoBases: select(start, start); return;
@@ -351,6 +357,8 @@ void CMoleculeDoc::EnableCommands()
     CItemDocument::EnableCommands();
     if (!gBartender)
         return;
+    if (mapView_)
+        mapView_->EnableCommands();
     gBartender->EnableCommand(cmdShowExperimentalData);
     gBartender->EnableCommand(cmdGoToBases);
     gBartender->EnableCommand(cmdFindAminoAcids);
@@ -381,6 +389,9 @@ void CMoleculeDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventReco
             }
         return;
     }
+    const bool controlOption = event && (event->modifiers & controlKey) && (event->modifiers & optionKey);
+    if (controlOption && mapView_ && mapView_->HandleMapKey(keyCode))
+        return;
     // The space bar repeats the last search.
     if (character == ' ' && !(event && (event->modifiers & cmdKey))) {
         HandleCommand(cmdRepeatSearch);

@@ -309,6 +309,25 @@ TEST_F(GeneticCodeDialog, AbbreviationDialogAppliesOnOkAndForgetsOnCancel)
     const std::optional<AminoAcidCodes> stored = ReadStoredAminoAcidCodes();
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored->data()) + 4 * kCysteine, 4), "XyzC");
+    // The set outlives the run: the next start reads it back from the preference file (the run's
+    // own copy forgotten here, as a new process has none). They were kept for the run only.
+    EXPECT_EQ(AminoAcidCodesFromText(ThePreferenceTable().GetString(kAminoAcidCodesKey)), stored);
+    {
+        AminoAcidTable table;
+        MakeDefaultAminoAcids(table);
+        const AminoAcidCodes defaults = WriteAminoAcidCodes(table);
+        StoreAminoAcidCodes(defaults);
+        LoadAminoAcidTable(&defaults);
+        ASSERT_EQ(TheAminoAcidTable()[kCysteine].GetAbbreviation(), "Cys");
+        InitTranslationTables();
+        EXPECT_EQ(TheAminoAcidTable()[kCysteine].GetAbbreviation(), "Xyz");
+    }
+    const struct {
+        const char* name;
+        std::string text;
+    } damaged[] = {{"empty", ""}, {"one digit short", AminoAcidCodesText(*stored).substr(1)}, {"not hexadecimal", std::string(176, 'G')}};
+    for (const auto& c : damaged)
+        EXPECT_FALSE(AminoAcidCodesFromText(c.text).has_value()) << c.name;
 
     // Defaults then Cancel leaves the table as OK left it.
     AddUrgentFrameworkChore(new QueueForAbbreviations([&](CAbrevAADlogDoc& dialog) {
