@@ -304,7 +304,7 @@ void CConcensusDoc::EnableCommands()
 void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
     const bool controlOption = event && (event->modifiers & controlKey) && (event->modifiers & optionKey);
-    if (controlOption && mapView_ && mapView_->HandleMapKey(keyCode))
+    if (controlOption && mapView_ && mapView_->HandleMapKey(keyCode, character))
         return;
     CItemDocument::HandleKeyDown(character, keyCode, event);
 }

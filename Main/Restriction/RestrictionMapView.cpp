@@ -13,6 +13,7 @@
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Platform/UI/Quickdraw.h"
 
+#include <cctype>
 #include <exception>
 #include <string>
 
@@ -27,6 +28,8 @@ public:
     ViewStrip(CView* enclosure, CBureaucrat* supervisor, SInt16 width)
         : CPane(enclosure, supervisor, width, RestrictionMapView::kStripHeight, 0, 0, kSizeElastic, kSizeFixedTop)
     {
+        // Clicks reach the buttons through their enclosure.
+        SetAcceptsClicks(true);
     }
     void Draw(const Rect*) override
     {
@@ -75,7 +78,7 @@ RestrictionMapView::RestrictionMapView(CWindow* window, CBureaucrat* document, C
     LongRect frame{};
     window_->GetFrame(&frame);
     strip_ = new ViewStrip(window_, document_, SInt16(frame.right - frame.left));
-    BuildButtons(false);
+    BuildButtons();
 }
 
 RestrictionMapView::~RestrictionMapView()
@@ -92,24 +95,25 @@ CRestEnzMgr& RestrictionMapView::Manager()
     return *scratchManager_;
 }
 
-void RestrictionMapView::BuildButtons(bool mapView)
+void RestrictionMapView::BuildButtons()
 {
-    if (buttons_) {
-        buttons_->Hide();
-        strip_->RemoveSubview(buttons_);
-        delete buttons_;
-        buttons_ = nullptr;
-    }
-    std::vector<ButtonDescriptor> descriptors;
-    if (mapView) {
-        descriptors = {{0, kBasesButton, std::int16_t(cmdShowBasesView), 0, "Shows the bases."},
-                       {0, kEnzymesButton, std::int16_t(cmdChooseEnzymes), 0, "Chooses the enzymes to map."},
-                       {0, kOptionsButton, std::int16_t(cmdRestrictionMapOptions), 0, "Changes how the map is drawn."}};
-    } else {
-        descriptors = {{0, kMapButton, std::int16_t(cmdShowMapButton), 0, "Shows the restriction map."}};
-    }
-    buttons_ = new CButtonGroupPane;
-    buttons_->InitButtonGroup(strip_, document_, kButtonRowLayout, false, false, -1, descriptors);
+    // Both views' buttons are made once and swapped by showing one row and hiding the other: the
+    // button clicked is still running its click when the view changes, so it must not go then.
+    basesButtons_ = new CButtonGroupPane;
+    basesButtons_->InitButtonGroup(strip_, document_, kButtonRowLayout, false, false, -1,
+                                   {{0, kMapButton, std::int16_t(cmdShowMapButton), 0, "Shows the restriction map."}});
+    mapButtons_ = new CButtonGroupPane;
+    mapButtons_->InitButtonGroup(strip_, document_, kButtonRowLayout, false, false, -1,
+                                 {{0, kBasesButton, std::int16_t(cmdShowBasesView), 0, "Shows the bases."},
+                                  {0, kEnzymesButton, std::int16_t(cmdChooseEnzymes), 0, "Chooses the enzymes to map."},
+                                  {0, kOptionsButton, std::int16_t(cmdRestrictionMapOptions), 0, "Changes how the map is drawn."}});
+    mapButtons_->Hide();
+}
+
+void RestrictionMapView::ShowButtons(bool mapView)
+{
+    (mapView ? basesButtons_ : mapButtons_)->Hide();
+    (mapView ? mapButtons_ : basesButtons_)->Show();
     strip_->InvalidateFrame();
 }
 
@@ -143,7 +147,7 @@ void RestrictionMapView::ShowMap()
         }
     scroll_->Show();
     mapShown_ = true;
-    BuildButtons(true);
+    ShowButtons(true);
     // Keys and the map's commands reach the map first, and nothing typed edits the hidden bases.
     if (auto* director = dynamic_cast<CDirector*>(document_))
         director->SetRememberedTarget(map_);
@@ -161,7 +165,7 @@ void RestrictionMapView::ShowBases()
         view->Show();
     hidden_.clear();
     mapShown_ = false;
-    BuildButtons(false);
+    ShowButtons(false);
     CBureaucrat* target = previousTarget_ && previousTarget_ != map_ ? previousTarget_ : document_;
     if (auto* director = dynamic_cast<CDirector*>(document_))
         director->SetRememberedTarget(target);
@@ -218,7 +222,27 @@ void RestrictionMapView::EnableCommands()
         gBartender->EnableCommand(kCopyCommand);
 }
 
-bool RestrictionMapView::HandleMapKey(std::uint16_t keyCode)
+bool RestrictionMapView::HandleMapKey(std::uint16_t keyCode, char character)
 {
-    return mapShown_ && map_->HandleMapKey(keyCode);
+    if (!mapShown_)
+        return false;
+    if (keyCode == 0) {
+        // The virtual key codes of the map's keys, by their characters.
+        static constexpr struct {
+            char character;
+            std::uint16_t keyCode;
+        } kKeys[] = {{'a', 0}, {'s', 1}, {'m', 46}, {'t', 17}, {'f', 3}, {'c', 8}, {'w', 13}, {'n', 45},
+                     {'u', 32}, {'1', 18}, {'2', 19}, {'3', 20}, {'4', 21}};
+        const char lower = char(std::tolower(static_cast<unsigned char>(character)));
+        bool known = false;
+        for (const auto& key : kKeys)
+            if (key.character == lower) {
+                keyCode = key.keyCode;
+                known = true;
+            }
+        // 'a' is code 0 itself; any other character is not one of the map's keys.
+        if (!known)
+            return false;
+    }
+    return map_->HandleMapKey(keyCode);
 }

@@ -46,18 +46,23 @@ public:
     bool HandleCommand(long command);
     // Enables the view commands, and the map's while it is shown.
     void EnableCommands();
-    // Control-Option keys while the map is shown; false when the map did not take the key.
-    bool HandleMapKey(std::uint16_t keyCode);
+    // Control-Option keys while the map is shown; false when the map did not take the key. A key
+    // that comes without its virtual key code (the on-screen level gives codes only to the named
+    // keys) is known by its character.
+    bool HandleMapKey(std::uint16_t keyCode, char character = 0);
 
     bool IsMapShown() const { return mapShown_; }
     CLinearRPane* GetMapPane() const { return map_; }
     CScrollPane* GetMapScrollPane() const { return scroll_; }
+    // The row of buttons of the map view (true) or of the bases view.
+    CButtonGroupPane* GetButtons(bool mapView) const { return mapView ? mapButtons_ : basesButtons_; }
 
 private:
     void ShowMap();
     void ShowBases();
     void BuildMap();
-    void BuildButtons(bool mapView);
+    void BuildButtons();
+    void ShowButtons(bool mapView);
     void ChooseEnzymes();
     CRestEnzMgr& Manager();
 
@@ -65,7 +70,8 @@ private:
     CBureaucrat* document_;
     CPersistentAlignment& item_;
     CPane* strip_ = nullptr;
-    CButtonGroupPane* buttons_ = nullptr;
+    CButtonGroupPane* basesButtons_ = nullptr;
+    CButtonGroupPane* mapButtons_ = nullptr;
     CScrollPane* scroll_ = nullptr;
     CLinearRPane* map_ = nullptr;
     // The window's panes that the map view hid, shown again with the bases.

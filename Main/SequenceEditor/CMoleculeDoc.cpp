@@ -390,7 +390,7 @@ void CMoleculeDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventReco
         return;
     }
     const bool controlOption = event && (event->modifiers & controlKey) && (event->modifiers & optionKey);
-    if (controlOption && mapView_ && mapView_->HandleMapKey(keyCode))
+    if (controlOption && mapView_ && mapView_->HandleMapKey(keyCode, character))
         return;
     // The space bar repeats the last search.
     if (character == ' ' && !(event && (event->modifiers & cmdKey))) {

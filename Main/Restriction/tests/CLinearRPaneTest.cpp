@@ -2,6 +2,7 @@
 // a real sequence's map at the positions EMBOSS restrict reports, the three styles, a click that
 // selects the fragment between two cuts, the keys that change what is mapped, and the messages.
 #include "Main/Restriction/CLinearRPane.h"
+#include "Main/Restriction/tests/RestrictionTestSupport.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -43,18 +44,6 @@ std::string FastaLetters(const std::string& path)
         if (!line.empty() && line[0] != '>')
             sequence += line;
     return sequence;
-}
-
-HXCounted<CPersistentAlignment> ItemOf(const std::string& letters, const EnzymeSet& set)
-{
-    std::vector<std::uint8_t> bases(letters.begin(), letters.end());
-    (void)CAmbiguityMgr::Instance()->EncodeLetters(bases.data(), std::int32_t(bases.size()));
-    auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 3, false));
-    data->GetDBRecord()->SetBases(std::int32_t(bases.size()), bases.data());
-    data->GetDBRecord()->SetTrimStart(0);
-    data->GetDBRecord()->SetTrimmedLength(std::int32_t(bases.size()));
-    data->GetDBRecord()->SetEnzymeSelection(set);
-    return HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
 }
 
 // The cut positions restrict reports for those of the named enzymes of the built-in table that cut.

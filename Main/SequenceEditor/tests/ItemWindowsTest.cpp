@@ -26,6 +26,8 @@
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/RestrictionMapView.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Responder.h"
 
@@ -615,7 +617,26 @@ TEST_F(ItemWindows, TheMapTabShowsTheRestrictionMapInPlaceOfTheBases)
         app->ProcessOneEvent();
     };
 
-    molecule->HandleCommand(RestrictionMapView::cmdShowMapButton);
+    // A real click on a button of the strip: the view changes while the button's own click runs.
+    const auto clickButton = [&](bool mapView, short id) {
+        CButton* button = view->GetButtons(mapView)->FindButtonById(id);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsShown());
+        LongRect frame{};
+        button->GetFrame(&frame);
+        Rect drawing{};
+        button->FrameToDrawingRect(&frame, &drawing);
+        Point at{SInt16((drawing.top + drawing.bottom) / 2), SInt16((drawing.left + drawing.right) / 2)};
+        button->Prepare();
+        LocalToGlobal(&at);
+        for (const EventKind what : {mouseDown, mouseUp}) {
+            EventRecord e{};
+            e.what = what;
+            e.where = at;
+            post(e);
+        }
+    };
+    clickButton(false, RestrictionMapView::kMapButton);
     ASSERT_TRUE(view->IsMapShown());
     CLinearRPane* map = view->GetMapPane();
     ASSERT_NE(map, nullptr);
@@ -631,7 +652,8 @@ TEST_F(ItemWindows, TheMapTabShowsTheRestrictionMapInPlaceOfTheBases)
     // Control-Option-T: the text list, through the window's key handling.
     key('t', 17, controlKey | optionKey);
     EXPECT_EQ(map->Style(), 2);
-    key('m', 46, controlKey | optionKey);
+    // Control-Option-M as the screen gives letters: without the virtual key code, by the character.
+    key('m', 0, controlKey | optionKey);
     EXPECT_EQ(map->Style(), 1);
 
     // The enzymes button: the dialog starts from the item's set (BamHI added to it meanwhile) and
@@ -646,7 +668,7 @@ TEST_F(ItemWindows, TheMapTabShowsTheRestrictionMapInPlaceOfTheBases)
     EXPECT_EQ(map->Labels().size(), 2u);
     EXPECT_TRUE(item->GetRecord()->GetEnzymeSelection().present);
 
-    molecule->HandleCommand(RestrictionMapView::cmdShowBasesView);
+    clickButton(true, RestrictionMapView::kBasesButton);
     EXPECT_FALSE(view->IsMapShown());
     EXPECT_FALSE(map->IsShown());
     EXPECT_TRUE(molecule->GetSequencePane()->IsShown());
