@@ -1266,7 +1266,7 @@ TEST_F(ContigEditor, ASecondDragOfTheSameBlockContinuesTheTask)
 // work through the window, and the Bases tab brings the rows back as the targets of typing.
 TEST_F(ContigEditor, TheMapTabShowsTheContigsRestrictionMapInPlaceOfTheRows)
 {
-    Item contig = ContigOf({{"AAGAATTCAAGGATCCAA", 0}, {"ATCCAAGAATTCTT", 10}});
+    Item contig = ContigOf({{"AAGAATTCAAGGATCCAA", 0}, {"GGATCCAAGAATTCTT", 10}});
     contig->GetRecord()->SetEnzymeSelection(EnzymeSelection{{"EcoRI"}, true});
     CConcensusDoc* editor = Open(*contig);
     ASSERT_NE(editor, nullptr);
