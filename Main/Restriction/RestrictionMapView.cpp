@@ -197,6 +197,12 @@ bool RestrictionMapView::HandleCommand(long command)
     case cmdShowMapButton: ShowMap(); return true;
     case cmdShowBasesView: ShowBases(); return true;
     case cmdChooseEnzymes: ChooseEnzymes(); return true;
+    case cmdRestrictionMapOptions:
+        // The strip's Map Options button speaks to the window's document, not to the map.
+        if (!mapShown_)
+            return false;
+        map_->HandleCommand(command);
+        return true;
     case cmdRefreshView:
         if (!mapShown_)
             return false;

@@ -656,6 +656,16 @@ TEST_F(ItemWindows, TheMapTabShowsTheRestrictionMapInPlaceOfTheBases)
     key('m', 0, controlKey | optionKey);
     EXPECT_EQ(map->Style(), 1);
 
+    // The Map Options button's command reaches the map: its dialog runs and takes the queued Escape.
+    EventRecord escape{};
+    escape.what = keyDown;
+    escape.message = 27 | (53u << 8);
+    ASSERT_EQ(Platform::PostEventRecord(escape), noErr);
+    molecule->HandleCommand(cmdRestrictionMapOptions);
+    EventRecord left{};
+    EXPECT_FALSE(EventAvail(keyDownMask, &left)) << "the options dialog ran";
+    EXPECT_EQ(map->Style(), 1) << "Cancel changes nothing";
+
     // The enzymes button: the dialog starts from the item's set (BamHI added to it meanwhile) and
     // OK (Return) stores the set and maps it at once: one row per enzyme.
     item->GetRecord()->SetEnzymeSelection(EnzymeSelection{{"EcoRI", "BamHI"}, true});
