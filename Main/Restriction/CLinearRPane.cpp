@@ -12,6 +12,7 @@
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Restriction/CRestSiteList.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ColorIndexes.h"
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
@@ -193,6 +194,8 @@ void CLinearRPane::LayoutMap()
         fRowLabels.assign(entries.size(), {});
     bool tooLarge = false;
     Rect bounds{};
+    // The feature track spans the bar (style 0) or the enzyme rows (style 1) from left to right.
+    Rect trackSpan{};
     if (fStyle == 0) {
         Rect bar{0, 10, 5, fMapWidth};
         fBarRect = bar;
@@ -214,6 +217,7 @@ void CLinearRPane::LayoutMap()
         if (tooLarge)
             SetFlag(kTooLarge, true);
         bounds = Union(fBarRect, fLabelBounds);
+        trackSpan = fBarRect;
     } else {
         SetFlag(kTooLarge, false);
         fLabels.clear();
@@ -226,6 +230,7 @@ void CLinearRPane::LayoutMap()
         nameLeft += 6;
         Rect row{0, Clamp16(nameLeft), 5, Clamp16(fMapWidth - 15)};
         Rect text = row;
+        trackSpan = row;
         std::int16_t maxRight = row.right;
         for (std::size_t k = entries.size(); k-- > 0;)
             maxRight = std::max(maxRight, MakeMapLabels(*fSiteList, fManager, std::int32_t(k), fRowLabels[k], row,
@@ -268,6 +273,7 @@ void CLinearRPane::LayoutMap()
                 }
                 (void)MakeMapLabels(*fSiteList, fManager, std::int32_t(k), fRowLabels[k], row, LabelOptions(false),
                                     measure, positionText, tooLarge);
+                trackSpan = row;
                 top = StackMapLabels(fRowLabels[k], row, fLabelBounds);
                 entry.barRect = row;
                 entry.rowRect = Rect{top, row.left, row.bottom, row.right};
@@ -294,6 +300,15 @@ void CLinearRPane::LayoutMap()
     }
     if (fFlags & kTooLarge)
         bounds = Rect{0, 0, 100, 100};
+    fFeatureTrack = Rect{};
+    if (fStyle != 2 && !(fFlags & kTooLarge)) {
+        const FeatureRows& rows = GetFeatureRows();
+        if (!rows.empty()) {
+            const std::int16_t top = Clamp16(bounds.bottom + 10);
+            fFeatureTrack = Rect{top, trackSpan.left, Clamp16(top + 10 * std::int64_t(rows.size())), trackSpan.right};
+            bounds.bottom = fFeatureTrack.bottom;
+        }
+    }
     LongRect longBounds{bounds.top, bounds.left, bounds.bottom, bounds.right};
     SetBounds(&longBounds);
     LongPoint position{bounds.top, bounds.left};
@@ -474,6 +489,77 @@ void CLinearRPane::Draw(const Rect* area)
     }
     if (fFlags & kShowSummary)
         (void)DrawSummary(0, fSummaryTop, true);
+    if (fStyle != 2)
+        DrawFeatureTrack(area);
+}
+
+const FeatureRows& CLinearRPane::GetFeatureRows()
+{
+    if (!fFeatureRows) {
+        fFeatureRows = std::make_unique<FeatureRows>();
+        if (fItem && fStyle != 2)
+            BuildFeatureRows(*fFeatureRows, *fItem->GetData());
+    }
+    return *fFeatureRows;
+}
+
+void CLinearRPane::ClearFeatureCache()
+{
+    fFeatureRows.reset();
+    fFeatureHits.clear();
+    SetFlag(kLaidOut, false);
+    InvalidateFrame();
+}
+
+void CLinearRPane::DrawFeatureTrack(const Rect* area)
+{
+    const std::int32_t length = SequenceLength();
+    if (length <= 0 || EmptyRect(&fFeatureTrack) || (area && !Meets(fFeatureTrack, area)))
+        return;
+    fFeatureHits.clear();
+    const std::int32_t width = fFeatureTrack.right - fFeatureTrack.left;
+    const auto x = [&](std::int32_t position) {
+        return Clamp16(fFeatureTrack.left + std::int64_t(position) * width / length);
+    };
+    const FeatureRows& rows = GetFeatureRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::int16_t top = Clamp16(fFeatureTrack.top + 10 * std::int64_t(i));
+        for (const FeatureSpan& span : rows[i]) {
+            const PositionRanges ranges = ShiftedRanges(span.ranges, span.offset);
+            if (ranges.pairs.empty())
+                continue;
+            // The program's colours by the feature's colour index, but index 1 (white, which would
+            // not show) is black through a gray pen.
+            const int colour = span.displayFlags & 7;
+            const RGBColor rgb = colour == 1 ? kBlack : ColorIndexToRGB(colour);
+            RGBForeColor(&rgb);
+            PenPat(colour == 1 ? &GrayPattern() : &BlackPattern());
+            FeatureHit hit{span.name, span.rangeText, {}};
+            if (ranges.pairs.size() > 1) {
+                // Several ranges: a line joins the first range's start to the last range's end.
+                const std::int16_t middle = Clamp16(top + 3);
+                MoveTo(x(ranges.pairs.front().first), middle);
+                LineTo(x(ranges.pairs.back().second), middle);
+            }
+            for (const auto& [start, end] : ranges.pairs) {
+                const Rect bar{top, Clamp16(x(start) - 1), Clamp16(top + 6), Clamp16(x(end) + 1)};
+                PaintRect(&bar);
+                hit.rects.push_back(bar);
+            }
+            fFeatureHits.push_back(std::move(hit));
+        }
+    }
+    PenPat(&BlackPattern());
+    RGBForeColor(&kBlack);
+}
+
+std::string CLinearRPane::GetHelpText(Point drawingPoint)
+{
+    for (const FeatureHit& hit : fFeatureHits)
+        for (const Rect& rect : hit.rects)
+            if (PtInRect(drawingPoint, &rect))
+                return hit.name + "  " + hit.rangeText;
+    return {};
 }
 
 CRefreshChore::CRefreshChore(CLinearRPane* pane) : fPane(pane)

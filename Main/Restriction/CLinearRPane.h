@@ -8,11 +8,16 @@
 // the map up to date after the current event and draws it; nothing is laid out before the pane
 // was first asked to draw.
 //
-// Not supported yet: the feature track, printing and the single-highlight digest mode.
+// Under the map (styles 0 and 1) the item's shown features are drawn as bars in rows, each bar's
+// name and ranges given as its help text.
+//
+// Not supported yet: printing and the single-highlight digest mode. No preference switches the
+// feature track off: it is drawn whenever the item has features to show.
 #pragma once
 
 #include "Main/Framework/CChore.h"
 #include "Main/Framework/CDialogText.h"
+#include "Main/FileFormats/Formats/FeatureRows.h"
 #include "Main/Framework/CPanorama.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 #include "Main/Restriction/RestrictionMapLayout.h"
@@ -64,6 +69,11 @@ public:
     void HandleCommand(long command) override;
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
     void ResizeByDelta(const Rect* delta, bool redraw) override;
+    // The name and ranges of the feature bar under the point, two spaces apart; empty elsewhere.
+    std::string GetHelpText(Point drawingPoint) override;
+    // Forgets the cached feature rows (the item's features changed) and draws again.
+    void ClearFeatureCache();
+    const Rect& FeatureTrack() const { return fFeatureTrack; }
 
     // The map's text as Copy writes it in style 2 (name label, space, positions, carriage return;
     // then the summary when shown).
@@ -99,6 +109,8 @@ private:
     void RunOptionsDialog();
     void ApplyClasses(std::int32_t classes);
     void SetPaneFont() const;
+    const FeatureRows& GetFeatureRows();
+    void DrawFeatureTrack(const Rect* area);
 
     HXCounted<CPersistentAlignment> fItem;
     CRestEnzMgr& fManager;
@@ -113,6 +125,15 @@ private:
     std::int16_t fMapWidth = 864;
     std::int16_t fChosenWidth = 864;
     std::int16_t fSummaryTop = 0;
+    Rect fFeatureTrack{};
+    std::unique_ptr<FeatureRows> fFeatureRows;
+    // The rectangles painted for each feature at the last drawing of the track.
+    struct FeatureHit {
+        std::string name;
+        std::string rangeText;
+        std::vector<Rect> rects;
+    };
+    std::vector<FeatureHit> fFeatureHits;
     CRefreshChore* fPendingChore = nullptr;
     friend class CRefreshChore;
     SInt16 fFontNumber = 1;

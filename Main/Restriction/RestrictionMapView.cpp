@@ -139,6 +139,8 @@ void RestrictionMapView::ShowMap()
         return;
     if (!scroll_)
         BuildMap();
+    else
+        map_->ClearFeatureCache(); // the features may have changed while the bases were shown
     hidden_.clear();
     for (CView* view : SubviewsOf(window_))
         if (view != strip_ && view != scroll_ && view->IsVisible()) {

@@ -8,7 +8,8 @@
 // map pane, as do the keys pressed with Control and Option held.
 //
 // Not supported: the overview, summary and coverage tabs (their buttons are not shown), the inset
-// digest map of the sequence window, and printing the map.
+// digest map of the sequence window, printing the map, and the contig selection (the map reads and
+// sets the contig item's own selection).
 #pragma once
 
 #include "Main/Framework/CPane.h"

@@ -7,6 +7,8 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
@@ -16,6 +18,7 @@
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Restriction/CRestSiteList.h"
 #include "Main/Restriction/tests/RunProgram.h"
+#include "Main/UIExtensions/ColorIndexes.h"
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Responder.h"
@@ -327,4 +330,55 @@ TEST_F(MapPane, ARefreshPendingWhenThePaneGoesDoesNothing)
     host.reset();
     app->ProcessOneEvent();
     SUCCEED();
+}
+
+// The feature track: the item's shown features as bars in rows under the map (two overlapping ones
+// in two rows), across the bar at their positions scaled into it, in their colours, each giving
+// its name and ranges as help text; the text list has no track.
+TEST_F(MapPane, FeaturesAreDrawnAsBarsInRowsUnderTheMap)
+{
+    CFeatureList* list = item->GetData()->GetFeatureList();
+    ASSERT_NE(list, nullptr);
+    const auto add = [&](std::int32_t start, std::int32_t end, const char* name, std::uint8_t style, const char* location) {
+        HXCounted<CFeature> feature = list->NewFeature();
+        feature->SetStart(start, true);
+        feature->SetEnd(end, true);
+        feature->SetName(name);
+        feature->SetKeyByName("gene");
+        feature->SetStyle(style);
+        feature->SetLocationText(location);
+        feature->SetShown(true);
+    };
+    add(100, 400, "first", 2, "101..401");  // red
+    add(300, 600, "second", 4, "301..601"); // blue, overlapping the first: the next row
+    CLinearRPane& pane = host->dlg.pane;
+    pane.ClearFeatureCache();
+    (void)Drawn();
+    const Rect track = pane.FeatureTrack();
+    ASSERT_FALSE(EmptyRect(&track));
+    EXPECT_EQ(track.bottom - track.top, 20) << "two rows of 10 pixels";
+    EXPECT_EQ(track.left, pane.BarRect().left);
+    EXPECT_EQ(track.right, pane.BarRect().right);
+    const std::int32_t length = std::int32_t(letters.size()), width = track.right - track.left;
+    const auto at = [&](std::int32_t row, std::int32_t position) {
+        return Point{SInt16(track.top + 10 * row + 3), SInt16(track.left + std::int64_t(position) * width / length)};
+    };
+    EXPECT_EQ(pane.GetHelpText(at(0, 250)), "first  101..401");
+    EXPECT_EQ(pane.GetHelpText(at(1, 550)), "second  301..601");
+    EXPECT_EQ(pane.GetHelpText(at(0, 550)), "") << "the first row ends at 400";
+    std::vector<std::int32_t> redWidths;
+    const RGBColor red = ColorIndexToRGB(2);
+    for (const auto& op : screen.ops)
+        if (op.kind == Platform::DrawKind::PaintRect && op.fore.red == red.red && op.fore.green == red.green &&
+            op.fore.blue == red.blue)
+            redWidths.push_back(op.local.right - op.local.left);
+    ASSERT_EQ(redWidths.size(), 1u) << "one red bar";
+    EXPECT_NEAR(redWidths[0], 300 * width / length + 2, 1);
+    Look(host->GetWindow(), "restriction-map-features.png");
+
+    pane.SetMapStyle(2);
+    pane.ClearFeatureCache();
+    (void)Drawn();
+    const Rect none = pane.FeatureTrack();
+    EXPECT_TRUE(EmptyRect(&none)) << "the text list has no feature track";
 }
