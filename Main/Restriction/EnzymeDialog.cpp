@@ -1,6 +1,8 @@
 // The restriction enzyme dialog (see the header), and the manager's two ways of running it.
 #include "Main/Restriction/EnzymeDialog.h"
 
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/CPanorama.h"
@@ -698,6 +700,17 @@ void CREnzDlogDirector::SaveEnzymeFile(std::string path)
     ShowFileName(target.utf8());
 }
 
+void CREnzDlogDirector::AddSiteAsMotif()
+{
+    // Only into a manager the user has open: the enzyme dialog is modal and opens no other window.
+    const std::string site = FieldText(fSiteField);
+    if (!TheMotifManager || site.empty())
+        return;
+    std::vector<std::uint8_t> codes(site.begin(), site.end());
+    (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), std::int32_t(codes.size()));
+    TheMotifManager->AddMotifText(codes.data(), std::int32_t(codes.size()));
+}
+
 void CREnzDlogDirector::OnSourceChanged(CCollaborator* source, long reason, void* info)
 {
     if (source == fList && reason == kTableSelectionChanged) {
@@ -742,7 +755,7 @@ void CREnzDlogDirector::HandleCommand(long command)
         case 100: EndAdding(true); return;
         case 101: EndAdding(false); return;
         case cmdCutSliderMoved: break;
-        case 11888: CDialogDirector::HandleCommand(command); return;
+        case cmdAddSiteAsMotif: AddSiteAsMotif(); return;
         default: return;
         }
     }
@@ -754,6 +767,7 @@ void CREnzDlogDirector::HandleCommand(long command)
         Commit();
         CDialogDirector::HandleCommand(command);
         return;
+    case cmdAddSiteAsMotif: AddSiteAsMotif(); return;
     case cmdNewEnzyme: BeginAdding(); return;
     case cmdDeleteEnzyme: DeleteSelected(); return;
     case cmdEditEnzymes: SetEditing(fEditBox ? fEditBox->IsChecked() : !fEditing); return;
@@ -844,7 +858,7 @@ void CREnzDlogDirector::EnableCommands()
     CDialogDirector::EnableCommands();
     if (!gBartender)
         return;
-    gBartender->EnableCommand(11888);
+    gBartender->EnableCommand(cmdAddSiteAsMotif);
     if (fAdding || fEntries.empty())
         return;
     for (long command : {4000L, 4003L, 4005L, 4024L, 4025L, 4026L, 4046L, kMarkByClassCommand, 10000L, 10001L})

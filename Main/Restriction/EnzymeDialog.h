@@ -6,6 +6,7 @@
 // site, cuts (two sliders over a graph of the cut) and four levels, New (typed in, then Done),
 // Delete, and Open and Save of enzyme files. OK writes the entries back into the manager's table;
 // Cancel leaves the table as it was when the dialog opened, whatever was opened, added or deleted.
+// Command 11888 copies the shown site into the open motif manager as a motif.
 //
 // Names longer than 11 characters are cut (an empty one becomes "????"), sites longer than 15
 // letters are cut and sites of 3 letters or fewer become "nnnn", each after alert 129 saying so.
@@ -37,7 +38,7 @@ inline constexpr SInt16 kEnzymeClassMenuID = 3502;
 inline constexpr SInt16 kEnzymeToolsItem = 3, kEnzymeEditBoxItem = 5, kEnzymeEditAreaItem = 8, kAddingTitleItem = 11,
                         kAddingNoteItem = 12, kEnzymeNameItem = 13, kEnzymeSiteItem = 14, kFirstLevelItem = 20;
 inline constexpr long cmdOpenEnzymeFile = 2030, cmdSaveEnzymeFile = 5, cmdNewEnzyme = 2, cmdDeleteEnzyme = 5101,
-                      cmdEditEnzymes = 5099, cmdCutSliderMoved = 11575;
+                      cmdEditEnzymes = 5099, cmdCutSliderMoved = 11575, cmdAddSiteAsMotif = 11888;
 // The editor's refusals (items 2 to 5) and the adding banner (item 1), shown with alert 129.
 inline constexpr SInt16 kEnzymeEditStrings = 350, kFieldAlert = 129;
 // The site field tells its text's length (high 16 bits) and width in pixels (low 16 bits).
@@ -173,6 +174,8 @@ public:
     bool OpenEnzymeFile(const std::string& path);
     // Commits, then writes the manager's table to the path (".rst" added when missing).
     void SaveEnzymeFile(std::string path);
+    // The site field's letters as a motif in the first empty entry of the open motif manager.
+    void AddSiteAsMotif();
 
 private:
     void ShowEntry(long row);

@@ -4,6 +4,8 @@
 // ChooseEnzymes (an enzyme the table lacks is dropped from the set).
 #include "Main/Restriction/EnzymeDialog.h"
 
+#include "Main/Features/Dialogs/MotifManager.h"
+
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -369,4 +371,21 @@ TEST_F(EnzymeDialog, NewDeleteAndOpenReachTheTableOnlyWithOK)
         EXPECT_EQ(dialog.Entries().size(), 2u) << "and leaves the list as it was";
     }
     EXPECT_EQ(manager->GetEntryCount(), before) << "opened, then closed without OK";
+}
+
+// Command 11888: the shown site goes into the first empty entry of the open motif manager, and
+// nothing happens without one.
+TEST_F(EnzymeDialog, TheShownSiteBecomesAMotifOfTheOpenManager)
+{
+    CREnzDlogDirector dialog(manager.get(), "HindIII", "");
+    dialog.HandleCommand(cmdAddSiteAsMotif);
+    EXPECT_EQ(TheMotifManager, nullptr) << "no manager is opened for it";
+    OpenMotifManager(app);
+    ASSERT_NE(TheMotifManager, nullptr);
+    dialog.HandleCommand(cmdAddSiteAsMotif);
+    EXPECT_EQ(TheMotifManager->GetEntryTable()->fields[0]->Letters(), "AAGCTT");
+    dialog.GetChoiceList()->SelectRow(RowNamed(dialog.Entries(), "EcoRI"));
+    dialog.HandleCommand(cmdAddSiteAsMotif);
+    EXPECT_EQ(TheMotifManager->GetEntryTable()->fields[1]->Letters(), "GAATTC") << "the next empty entry";
+    CloseMotifManager();
 }
