@@ -21,6 +21,7 @@
 #include "Main/Framework/CPanorama.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 #include "Main/Restriction/RestrictionMapLayout.h"
+#include "Main/Framework/CDialog.h"
 #include "Main/UIExtensions/DialogKit.h"
 
 #include <cstdint>
@@ -166,29 +167,30 @@ struct RestrictionMapOptions {
 
 inline constexpr long cmdAllCutterClasses = 10000;
 
-class RestrictionMapOptionsDialog : public DialogController {
+// The dialog's window, built from 'DLOG' 520: items 3, 9, 13 and 16 become titled group boxes
+// ("Cutters", "Style", "Show", "Width"), item 18 little arrows (0 to 99) that step the inches
+// field, item 20.
+class CDLOGRestrictionMapOptions : public CDLOGDialog {
 public:
+    explicit CDLOGRestrictionMapOptions(CDirector* supervisor);
+    CPane* CreateUserItem(const Rect* rect, CView* enclosure) override;
+    CPane* CreateRadioItem(const Rect* rect, ConstStr255Param text, CView* enclosure) override;
+    CControl* Control(SInt16 item) const;
+    CIntegerText* WidthField() const;
+};
+
+class RestrictionMapOptionsDialog : public CDialogDirector {
+public:
+    static constexpr SInt16 kDialogID = 520, kWidthField = 20, kWidthArrows = 18;
     RestrictionMapOptionsDialog(CDirectorOwner* supervisor, RestrictionMapOptions& options);
     // Reads the width field back into the options, however the dialog ended.
     ~RestrictionMapOptionsDialog() override;
     void HandleCommand(long command) override;
     void FillControls();
-
-    class Dlg : public Dialog {
-    public:
-        explicit Dlg(CDirector* controller);
-        CCheckBox unique, two, three, fourOrMore;
-        CButton allClasses;
-        CRadioControl singleLine, rows, textList;
-        CRadioControl positions, fragments;
-        CCheckBox fitWidth;
-        CIntegerText width;
-        CStaticText widthLabel;
-        CCheckBox summary;
-        CancelButton cancel;
-        OkButton ok;
-    };
-    Dlg dlg;
+    CDLOGRestrictionMapOptions* Dialog() const { return static_cast<CDLOGRestrictionMapOptions*>(window_); }
+    // The value of a check box or radio button of 'DLOG' 520 by item number.
+    short ItemValue(SInt16 item) const;
+    void SetItemValue(SInt16 item, short value);
 
 private:
     RestrictionMapOptions& fOptions;

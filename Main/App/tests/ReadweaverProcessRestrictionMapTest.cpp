@@ -1,7 +1,8 @@
 // The restriction map as a person reaches it: a read imported into a new project, its window opened
 // with a double click, the strip's Restriction Map tab clicked, EcoRI taken off the map in the enzyme
 // dialog that the map's Enzymes button opens, the map's keys (Control is the Super key here, Option
-// the Alt key) changing its style, and the Bases tab bringing back the bases, which still take typing.
+// the Alt key) changing its style, its options dialog, and the Bases tab bringing back the bases,
+// which still take typing.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -54,6 +55,14 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsMapTabShowsTheRestrictionMap)
     xdotool({"key", "--clearmodifiers", "super+alt+t"});
     std::this_thread::sleep_for(500ms);
     screenshot("restriction-map-3.png");
+    // The Map Options button (182 to 292): the options dialog over the window; Escape leaves it.
+    clickAt("read-1", 237, 16);
+    ASSERT_TRUE(waitForText(log_, "shown \"Restriction Map Options\"")) << readFile(log_);
+    std::this_thread::sleep_for(300ms);
+    screenshot("restriction-map-4.png");
+    xdotool({"key", "Escape"});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"windowactivate", "--sync", editor});
 
     // The Bases tab (10 to 80): the bases again, under the strip, and they take typing as before.
     clickAt("read-1", 45, 16);
@@ -62,7 +71,7 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsMapTabShowsTheRestrictionMap)
     std::this_thread::sleep_for(300ms);
     xdotool({"type", "--delay", "40", "gg"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "GG" + original), "GG" + original) << readFile(log_);
-    screenshot("restriction-map-4.png");
+    screenshot("restriction-map-5.png");
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

@@ -19,6 +19,7 @@
 #include "Main/Restriction/CRestSiteList.h"
 #include "Main/Restriction/tests/RunProgram.h"
 #include "Main/UIExtensions/ColorIndexes.h"
+#include "Main/UIExtensions/ValueControls.h"
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Responder.h"
@@ -294,15 +295,20 @@ TEST_F(MapPane, TheOptionsDialogRefusesAMapWithoutCutterClasses)
     Platform::AddResponderLine("always alert * -> item 1");
     {
         RestrictionMapOptionsDialog dialog(app, options);
+        ASSERT_NE(dialog.Dialog(), nullptr);
         Look(dialog.GetWindow(), "restriction-map-options.png");
-        EXPECT_EQ(dialog.dlg.positions.GetValue(), 1) << "the style and the shown numbers are two choices";
-        EXPECT_EQ(dialog.dlg.singleLine.GetValue(), 1);
-        dialog.dlg.fitWidth.SetValue(1);
+        EXPECT_EQ(dialog.ItemValue(14), 1) << "the style and the shown numbers are two choices";
+        EXPECT_EQ(dialog.ItemValue(10), 1);
+        ASSERT_NE(dialog.Dialog()->WidthField(), nullptr);
+        EXPECT_EQ(dialog.Dialog()->WidthField()->GetValue(), 10);
+        auto* arrows = dynamic_cast<CLittleArrows*>(dialog.Dialog()->Control(RestrictionMapOptionsDialog::kWidthArrows));
+        ASSERT_NE(arrows, nullptr);
+        EXPECT_EQ(arrows->GetLinkedIntegerText(), dialog.Dialog()->WidthField()) << "the arrows step the inches";
+        dialog.SetItemValue(17, 1);
         dialog.HandleCommand(10188);
         EXPECT_EQ(options.fitWidth, 1);
-        for (CCheckBox* box : {&dialog.dlg.unique, &dialog.dlg.two, &dialog.dlg.three, &dialog.dlg.fourOrMore}) {
-            box->SetValue(0);
-        }
+        for (SInt16 item = 4; item <= 7; ++item)
+            dialog.SetItemValue(item, 0);
         for (long command = 10183; command <= 10186; ++command)
             dialog.HandleCommand(command);
         const std::size_t before = Platform::ResponderLog().size();
@@ -310,12 +316,13 @@ TEST_F(MapPane, TheOptionsDialogRefusesAMapWithoutCutterClasses)
         EXPECT_GT(Platform::ResponderLog().size(), before) << "the refusal is an alert";
         EXPECT_EQ(dialog.GetDismissCommand(), 0) << "the dialog stays open";
         dialog.HandleCommand(cmdAllCutterClasses);
-        EXPECT_EQ(dialog.dlg.unique.GetValue(), 1);
-        EXPECT_EQ(dialog.dlg.fourOrMore.GetValue(), 1);
+        EXPECT_EQ(dialog.ItemValue(4), 1);
+        EXPECT_EQ(dialog.ItemValue(7), 1);
         dialog.HandleCommand(10182);
         EXPECT_EQ(options.style, 2);
-        EXPECT_EQ(dialog.dlg.textList.GetValue(), 1);
-        EXPECT_EQ(dialog.dlg.singleLine.GetValue(), 0);
+        EXPECT_EQ(dialog.ItemValue(12), 1);
+        EXPECT_EQ(dialog.ItemValue(10), 0);
+        EXPECT_EQ(dialog.ItemValue(14), 1) << "the other choice keeps its button";
     }
     EXPECT_EQ(options.widthInches, 10) << "the width field is read back";
 }
