@@ -16,6 +16,7 @@
 #include "Main/ContigModel/ReAligner.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Restriction/RestrictionMapView.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/SettingDialogs.h"
 #include "Platform/UI/Quickdraw.h"
@@ -111,6 +112,7 @@ void CConcensusDoc::BuildWindow()
     MakeItemWindow(kWindowWidth, kWindowHeight, placement_, GetItem().GetName().substr(0, 255));
     MeasureFont();
     BuildBasesView();
+    mapView_ = std::make_unique<RestrictionMapView>(window_, this, GetItem());
     selection_->DeselectAll();
 }
 
@@ -293,6 +295,8 @@ void CConcensusDoc::RemoveSource(CCollaborator* source)
 
 void CConcensusDoc::HandleCommand(long command)
 {
+    if (mapView_ && mapView_->HandleCommand(command))
+        return;
     switch (command) {
     case kCommandReAlign:
         (void)RunReAligner();
@@ -318,11 +322,21 @@ void CConcensusDoc::HandleCommand(long command)
 void CConcensusDoc::EnableCommands()
 {
     CItemDocument::EnableCommands();
+    if (mapView_)
+        mapView_->EnableCommands();
     gBartender->EnableCommand(kCommandReAlign);
     CPersistentAlignment* item = nullptr;
     std::int32_t start = 0, end = 0;
     if (selection_ && selection_->GetBaseSelection(&item, &start, &end) && item && item != &GetItem())
         gBartender->EnableCommand(CConBaseMatchTask::kCommand);
+}
+
+void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    const bool controlOption = event && (event->modifiers & controlKey) && (event->modifiers & optionKey);
+    if (controlOption && mapView_ && mapView_->HandleMapKey(keyCode, character))
+        return;
+    CItemDocument::HandleKeyDown(character, keyCode, event);
 }
 
 bool CConcensusDoc::MatchSelectedBases()

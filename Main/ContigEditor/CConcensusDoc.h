@@ -29,6 +29,7 @@ class CConcensusBaseList;
 class CConcensusScrollControl;
 class CContigSelection;
 class CScrollControl32;
+class RestrictionMapView;
 
 class CConcensusDoc : public CItemDocument, public CCellDocument {
 public:
@@ -57,6 +58,8 @@ public:
     void EnableCommands() override;
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
     void ReloadItem() override;
+    // Control-Option keys go to the restriction map while its tab is shown.
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
 
     // Selects the item's base at the index (a fragment's own position, or a contig column).
     void SelectBase(CPersistentAlignment* item, std::int32_t index);
@@ -105,6 +108,8 @@ public:
     {
         return fragmentSources_.count(const_cast<CCollaborator*>(source)) != 0;
     }
+    // The restriction map tab (its strip of view buttons is built with the window).
+    RestrictionMapView* GetMapView() const { return mapView_.get(); }
     std::int16_t GetEditorFontNumber() const { return fontNumber_; }
     // The sentence that describes the selection (a fragment's length and composition, the number
     // of rows, the bases of a consensus range or of one fragment), made on every selection notice
@@ -151,6 +156,7 @@ private:
     Rect placement_{};
     std::string standingStatus_;
     std::string statusText_;
+    std::unique_ptr<RestrictionMapView> mapView_;
     // Every fragment's link tells the editor of its changes. The inherited sources list is an
     // array searched on each watch and removal, which made opening and closing an editor on
     // 10^5 reads quadratic (seconds); the fragments are kept here, hashed, instead.

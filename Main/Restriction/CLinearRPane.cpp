@@ -12,6 +12,9 @@
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Restriction/CRestSiteList.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ColorIndexes.h"
+#include "Main/UIExtensions/ValueControls.h"
+#include "Main/UIExtensions/WindowPlacement.h"
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
@@ -193,6 +196,8 @@ void CLinearRPane::LayoutMap()
         fRowLabels.assign(entries.size(), {});
     bool tooLarge = false;
     Rect bounds{};
+    // The feature track spans the bar (style 0) or the enzyme rows (style 1) from left to right.
+    Rect trackSpan{};
     if (fStyle == 0) {
         Rect bar{0, 10, 5, fMapWidth};
         fBarRect = bar;
@@ -214,6 +219,7 @@ void CLinearRPane::LayoutMap()
         if (tooLarge)
             SetFlag(kTooLarge, true);
         bounds = Union(fBarRect, fLabelBounds);
+        trackSpan = fBarRect;
     } else {
         SetFlag(kTooLarge, false);
         fLabels.clear();
@@ -226,6 +232,7 @@ void CLinearRPane::LayoutMap()
         nameLeft += 6;
         Rect row{0, Clamp16(nameLeft), 5, Clamp16(fMapWidth - 15)};
         Rect text = row;
+        trackSpan = row;
         std::int16_t maxRight = row.right;
         for (std::size_t k = entries.size(); k-- > 0;)
             maxRight = std::max(maxRight, MakeMapLabels(*fSiteList, fManager, std::int32_t(k), fRowLabels[k], row,
@@ -268,6 +275,7 @@ void CLinearRPane::LayoutMap()
                 }
                 (void)MakeMapLabels(*fSiteList, fManager, std::int32_t(k), fRowLabels[k], row, LabelOptions(false),
                                     measure, positionText, tooLarge);
+                trackSpan = row;
                 top = StackMapLabels(fRowLabels[k], row, fLabelBounds);
                 entry.barRect = row;
                 entry.rowRect = Rect{top, row.left, row.bottom, row.right};
@@ -294,6 +302,15 @@ void CLinearRPane::LayoutMap()
     }
     if (fFlags & kTooLarge)
         bounds = Rect{0, 0, 100, 100};
+    fFeatureTrack = Rect{};
+    if (fStyle != 2 && !(fFlags & kTooLarge)) {
+        const FeatureRows& rows = GetFeatureRows();
+        if (!rows.empty()) {
+            const std::int16_t top = Clamp16(bounds.bottom + 10);
+            fFeatureTrack = Rect{top, trackSpan.left, Clamp16(top + 10 * std::int64_t(rows.size())), trackSpan.right};
+            bounds.bottom = fFeatureTrack.bottom;
+        }
+    }
     LongRect longBounds{bounds.top, bounds.left, bounds.bottom, bounds.right};
     SetBounds(&longBounds);
     LongPoint position{bounds.top, bounds.left};
@@ -474,6 +491,77 @@ void CLinearRPane::Draw(const Rect* area)
     }
     if (fFlags & kShowSummary)
         (void)DrawSummary(0, fSummaryTop, true);
+    if (fStyle != 2)
+        DrawFeatureTrack(area);
+}
+
+const FeatureRows& CLinearRPane::GetFeatureRows()
+{
+    if (!fFeatureRows) {
+        fFeatureRows = std::make_unique<FeatureRows>();
+        if (fItem && fStyle != 2)
+            BuildFeatureRows(*fFeatureRows, *fItem->GetData());
+    }
+    return *fFeatureRows;
+}
+
+void CLinearRPane::ClearFeatureCache()
+{
+    fFeatureRows.reset();
+    fFeatureHits.clear();
+    SetFlag(kLaidOut, false);
+    InvalidateFrame();
+}
+
+void CLinearRPane::DrawFeatureTrack(const Rect* area)
+{
+    const std::int32_t length = SequenceLength();
+    if (length <= 0 || EmptyRect(&fFeatureTrack) || (area && !Meets(fFeatureTrack, area)))
+        return;
+    fFeatureHits.clear();
+    const std::int32_t width = fFeatureTrack.right - fFeatureTrack.left;
+    const auto x = [&](std::int32_t position) {
+        return Clamp16(fFeatureTrack.left + std::int64_t(position) * width / length);
+    };
+    const FeatureRows& rows = GetFeatureRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::int16_t top = Clamp16(fFeatureTrack.top + 10 * std::int64_t(i));
+        for (const FeatureSpan& span : rows[i]) {
+            const PositionRanges ranges = ShiftedRanges(span.ranges, span.offset);
+            if (ranges.pairs.empty())
+                continue;
+            // The program's colours by the feature's colour index, but index 1 (white, which would
+            // not show) is black through a gray pen.
+            const int colour = span.displayFlags & 7;
+            const RGBColor rgb = colour == 1 ? kBlack : ColorIndexToRGB(colour);
+            RGBForeColor(&rgb);
+            PenPat(colour == 1 ? &GrayPattern() : &BlackPattern());
+            FeatureHit hit{span.name, span.rangeText, {}};
+            if (ranges.pairs.size() > 1) {
+                // Several ranges: a line joins the first range's start to the last range's end.
+                const std::int16_t middle = Clamp16(top + 3);
+                MoveTo(x(ranges.pairs.front().first), middle);
+                LineTo(x(ranges.pairs.back().second), middle);
+            }
+            for (const auto& [start, end] : ranges.pairs) {
+                const Rect bar{top, Clamp16(x(start) - 1), Clamp16(top + 6), Clamp16(x(end) + 1)};
+                PaintRect(&bar);
+                hit.rects.push_back(bar);
+            }
+            fFeatureHits.push_back(std::move(hit));
+        }
+    }
+    PenPat(&BlackPattern());
+    RGBForeColor(&kBlack);
+}
+
+std::string CLinearRPane::GetHelpText(Point drawingPoint)
+{
+    for (const FeatureHit& hit : fFeatureHits)
+        for (const Rect& rect : hit.rects)
+            if (PtInRect(drawingPoint, &rect))
+                return hit.name + "  " + hit.rangeText;
+    return {};
 }
 
 CRefreshChore::CRefreshChore(CLinearRPane* pane) : fPane(pane)
@@ -641,6 +729,20 @@ std::string CLinearRPane::MapText() const
     return text;
 }
 
+std::int16_t CLinearRPane::CountSelectedLabels() const
+{
+    return std::int16_t(std::count_if(fLabels.begin(), fLabels.end(),
+                                      [](const MapLabel& label) { return (label.flags & kLabelSelected) != 0; }));
+}
+
+std::string CLinearRPane::FirstSelectedEnzymeName() const
+{
+    for (const MapLabel& label : fLabels)
+        if (label.flags & kLabelSelected)
+            return label.name;
+    return {};
+}
+
 void CLinearRPane::HandleCommand(long command)
 {
     if (command == cmdRestrictionMapOptions) {
@@ -755,84 +857,112 @@ void CLinearRPane::ResizeByDelta(const Rect* delta, bool redraw)
 
 namespace {
 
-constexpr Rect kOptionsBounds{80, 80, 330, 460};
-
-void InitCheck(CCheckBox& box, CView* enclosure, CBureaucrat* supervisor, std::int16_t top, std::int16_t left,
-               const char* title, long command)
-{
-    Str255 pascal;
-    StringToPascal(title, pascal);
-    box.InitCheckBox(160, 18, left, top, pascal, true, enclosure, supervisor);
-    box.SetClickCommand(command);
-}
+const char* const kGroupTitles[] = {"Cutters", "Style", "Show", "Width"};
 
 } // namespace
 
-RestrictionMapOptionsDialog::Dlg::Dlg(CDirector* controller)
-    : Dialog(controller, kOptionsBounds, "Restriction Map Options"),
-      singleLine(160, 18, 200, 30, reinterpret_cast<const unsigned char*>("\x0fSingle-line map"), true, radioButProc,
-                 GetContents(), this),
-      rows(160, 18, 200, 50, reinterpret_cast<const unsigned char*>("\x0fOne row per cut"), true, radioButProc,
-           GetContents(), this),
-      textList(160, 18, 200, 70, reinterpret_cast<const unsigned char*>("\x09Text list"), true, radioButProc,
-               GetContents(), this),
-      positions(160, 18, 200, 110, reinterpret_cast<const unsigned char*>("\x0d" "Cut positions"), true, radioButProc,
-                GetContents(), this),
-      fragments(160, 18, 200, 130, reinterpret_cast<const unsigned char*>("\x0e" "Fragment sizes"), true, radioButProc,
-                GetContents(), this),
-      cancel(GetContents(), this, Rect{215, 200, 235, 280}), ok(GetContents(), this, Rect{215, 290, 235, 370}, "OK")
+CDLOGRestrictionMapOptions::CDLOGRestrictionMapOptions(CDirector* supervisor)
 {
-    InitCheck(unique, GetContents(), this, 10, 10, "Unique cutters", 10183);
-    InitCheck(two, GetContents(), this, 30, 10, "Two cuts", 10184);
-    InitCheck(three, GetContents(), this, 50, 10, "Three cuts", 10185);
-    InitCheck(fourOrMore, GetContents(), this, 70, 10, "Four or more cuts", 10186);
-    Str255 all;
-    StringToPascal("All Cutters", all);
-    allClasses.InitButton(GetContents(), this, 110, 20, 10, 95, all, true, pushButProc);
-    allClasses.SetClickCommand(cmdAllCutterClasses);
-    singleLine.SetClickCommand(10180);
-    rows.SetClickCommand(10181);
-    textList.SetClickCommand(10182);
-    positions.SetClickCommand(10189);
-    fragments.SetClickCommand(10190);
-    // The window is the one group enclosure: the two choices are told apart by their numbers.
-    positions.SetGroupNumber(2);
-    fragments.SetGroupNumber(2);
-    InitCheck(fitWidth, GetContents(), this, 130, 10, "Fit width to window", 10188);
-    widthLabel.InitStaticText(GetContents(), this, 100, 16, 10, 155, kSizeFixed, kSizeFixed, -1);
-    widthLabel.SetTextPtr("Width (inches):", 15);
-    width.InitIntegerText(GetContents(), this, 40, 16, 115, 155, kSizeFixed, kSizeFixed, -1);
-    width.SetRange(2, 37);
-    InitCheck(summary, GetContents(), this, 180, 10, "Show summary", 10187);
+    InitDLOGDialog(RestrictionMapOptionsDialog::kDialogID, supervisor);
+    // The arrows step the inches field, whose value they keep inside their range.
+    auto* arrows = dynamic_cast<CLittleArrows*>(FindSubviewByID(RestrictionMapOptionsDialog::kWidthArrows));
+    if (arrows && WidthField())
+        arrows->SetLinkedIntegerText(WidthField());
+}
+
+CPane* CDLOGRestrictionMapOptions::CreateUserItem(const Rect* rect, CView* enclosure)
+{
+    std::int32_t h = 0, v = 0;
+    placeIn(enclosure, rect, &h, &v);
+    const SInt16 width = SInt16(rect->right - rect->left), height = SInt16(rect->bottom - rect->top);
+    const SInt16 item = GetCurrentItem();
+    int group = -1;
+    switch (item) {
+    case 3: group = 0; break;
+    case 9: group = 1; break;
+    case 13: group = 2; break;
+    case 16: group = 3; break;
+    case RestrictionMapOptionsDialog::kWidthArrows: {
+        auto* arrows = new CLittleArrows(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed);
+        static const unsigned char kNoTitle[1] = {0};
+        arrows->InitLittleArrows(width, height, h, v, kNoTitle, 0, 0, 99);
+        return arrows;
+    }
+    default: return nullptr;
+    }
+    auto* box = new CGroupBox(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed);
+    box->SetTitle(kGroupTitles[group]);
+    return box;
+}
+
+CPane* CDLOGRestrictionMapOptions::CreateRadioItem(const Rect* rect, ConstStr255Param text, CView* enclosure)
+{
+    const SInt16 item = GetCurrentItem();
+    if (!((item >= 10 && item <= 12) || item == 14 || item == 15))
+        return nullptr;
+    auto* radio = dynamic_cast<CRadioControl*>(CDLOGDialog::CreateRadioItem(rect, text, enclosure));
+    // Two choices in one window: the style and what the labels show are told apart by number.
+    if (radio)
+        radio->SetGroupNumber(item >= 14 ? 2 : 1);
+    return radio;
+}
+
+CControl* CDLOGRestrictionMapOptions::Control(SInt16 item) const
+{
+    return dynamic_cast<CControl*>(const_cast<CDLOGRestrictionMapOptions*>(this)->FindSubviewByID(item));
+}
+
+CIntegerText* CDLOGRestrictionMapOptions::WidthField() const
+{
+    return dynamic_cast<CIntegerText*>(
+        const_cast<CDLOGRestrictionMapOptions*>(this)->FindSubviewByID(RestrictionMapOptionsDialog::kWidthField));
 }
 
 RestrictionMapOptionsDialog::RestrictionMapOptionsDialog(CDirectorOwner* supervisor, RestrictionMapOptions& options)
-    : DialogController(supervisor), dlg(this), fOptions(options)
+    : CDialogDirector(supervisor), fOptions(options)
 {
-    SetWindow(&dlg);
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kDialogID, nullptr, 2);
+    window_ = new CDLOGRestrictionMapOptions(this);
     FillControls();
 }
 
 RestrictionMapOptionsDialog::~RestrictionMapOptionsDialog()
 {
-    fOptions.widthInches = dlg.width.GetValue();
+    if (window_)
+        if (CIntegerText* field = Dialog()->WidthField())
+            fOptions.widthInches = field->GetValue();
+}
+
+short RestrictionMapOptionsDialog::ItemValue(SInt16 item) const
+{
+    CControl* control = Dialog()->Control(item);
+    return control ? control->GetValue() : 0;
+}
+
+void RestrictionMapOptionsDialog::SetItemValue(SInt16 item, short value)
+{
+    if (CControl* control = Dialog()->Control(item))
+        control->SetValue(value);
 }
 
 void RestrictionMapOptionsDialog::FillControls()
 {
-    dlg.unique.SetValue(fOptions.unique ? 1 : 0);
-    dlg.two.SetValue(fOptions.two ? 1 : 0);
-    dlg.three.SetValue(fOptions.three ? 1 : 0);
-    dlg.fourOrMore.SetValue(fOptions.fourOrMore ? 1 : 0);
-    dlg.summary.SetValue(fOptions.showSummary ? 1 : 0);
-    dlg.fitWidth.SetValue(fOptions.fitWidth ? 1 : 0);
-    dlg.positions.SetValue(fOptions.showPositions == 1 ? 1 : 0);
-    dlg.fragments.SetValue(fOptions.showPositions == 1 ? 0 : 1);
-    dlg.singleLine.SetValue(fOptions.style == 0 ? 1 : 0);
-    dlg.rows.SetValue(fOptions.style == 1 ? 1 : 0);
-    dlg.textList.SetValue(fOptions.style == 2 ? 1 : 0);
-    dlg.width.SetValue(fOptions.widthInches);
-    fOptions.fitWidth ? dlg.width.Deactivate() : dlg.width.Activate();
+    SetItemValue(4, fOptions.unique ? 1 : 0);
+    SetItemValue(5, fOptions.two ? 1 : 0);
+    SetItemValue(6, fOptions.three ? 1 : 0);
+    SetItemValue(7, fOptions.fourOrMore ? 1 : 0);
+    SetItemValue(21, fOptions.showSummary ? 1 : 0);
+    SetItemValue(17, fOptions.fitWidth ? 1 : 0);
+    SetItemValue(14, fOptions.showPositions == 1 ? 1 : 0);
+    SetItemValue(15, fOptions.showPositions == 1 ? 0 : 1);
+    SetItemValue(10, fOptions.style == 0 ? 1 : 0);
+    SetItemValue(11, fOptions.style == 1 ? 1 : 0);
+    SetItemValue(12, fOptions.style == 2 ? 1 : 0);
+    if (CIntegerText* width = Dialog()->WidthField()) {
+        width->SetRange(2, 37);
+        width->SetValue(fOptions.widthInches);
+        fOptions.fitWidth ? width->Deactivate() : width->Activate();
+    }
 }
 
 void RestrictionMapOptionsDialog::HandleCommand(long command)
@@ -843,7 +973,7 @@ void RestrictionMapOptionsDialog::HandleCommand(long command)
             (void)ShowIndexedStringAlert(2210, 1);
             return;
         }
-        DialogController::HandleCommand(command);
+        CDialogDirector::HandleCommand(command);
         return;
     case cmdAllCutterClasses:
         fOptions.unique = fOptions.two = fOptions.three = fOptions.fourOrMore = 1;
@@ -851,19 +981,21 @@ void RestrictionMapOptionsDialog::HandleCommand(long command)
     case 10180:
     case 10181:
     case 10182: fOptions.style = std::int32_t(command - 10180); break;
-    case 10183: fOptions.unique = dlg.unique.GetValue() ? 1 : 0; return;
-    case 10184: fOptions.two = dlg.two.GetValue() ? 1 : 0; return;
-    case 10185: fOptions.three = dlg.three.GetValue() ? 1 : 0; return;
-    case 10186: fOptions.fourOrMore = dlg.fourOrMore.GetValue() ? 1 : 0; return;
-    case 10187: fOptions.showSummary = dlg.summary.GetValue() ? 1 : 0; return;
-    case 10188: fOptions.fitWidth = dlg.fitWidth.GetValue() ? 1 : 0; break;
+    case 10183: fOptions.unique = ItemValue(4) ? 1 : 0; return;
+    case 10184: fOptions.two = ItemValue(5) ? 1 : 0; return;
+    case 10185: fOptions.three = ItemValue(6) ? 1 : 0; return;
+    case 10186: fOptions.fourOrMore = ItemValue(7) ? 1 : 0; return;
+    case 10187: fOptions.showSummary = ItemValue(21) ? 1 : 0; return;
+    case 10188: fOptions.fitWidth = ItemValue(17) ? 1 : 0; break;
     case 10189: fOptions.showPositions = 1; break;
     case 10190: fOptions.showPositions = 0; break;
-    default: DialogController::HandleCommand(command); return;
+    default: CDialogDirector::HandleCommand(command); return;
     }
-    const std::int32_t width = dlg.width.GetValue();
+    CIntegerText* field = Dialog()->WidthField();
+    const std::int32_t width = field ? field->GetValue() : fOptions.widthInches;
     FillControls();
-    dlg.width.SetValue(width);
+    if (field)
+        field->SetValue(width);
 }
 
 bool RunDialogIsOK(RestrictionMapOptionsDialog& dialog)

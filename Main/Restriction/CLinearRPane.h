@@ -8,14 +8,20 @@
 // the map up to date after the current event and draws it; nothing is laid out before the pane
 // was first asked to draw.
 //
-// Not supported yet: the feature track, printing and the single-highlight digest mode.
+// Under the map (styles 0 and 1) the item's shown features are drawn as bars in rows, each bar's
+// name and ranges given as its help text.
+//
+// Not supported yet: printing and the single-highlight digest mode. No preference switches the
+// feature track off: it is drawn whenever the item has features to show.
 #pragma once
 
 #include "Main/Framework/CChore.h"
 #include "Main/Framework/CDialogText.h"
+#include "Main/FileFormats/Formats/FeatureRows.h"
 #include "Main/Framework/CPanorama.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 #include "Main/Restriction/RestrictionMapLayout.h"
+#include "Main/Framework/CDialog.h"
 #include "Main/UIExtensions/DialogKit.h"
 
 #include <cstdint>
@@ -64,10 +70,19 @@ public:
     void HandleCommand(long command) override;
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
     void ResizeByDelta(const Rect* delta, bool redraw) override;
+    // The name and ranges of the feature bar under the point, two spaces apart; empty elsewhere.
+    std::string GetHelpText(Point drawingPoint) override;
+    // Forgets the cached feature rows (the item's features changed) and draws again.
+    void ClearFeatureCache();
+    const Rect& FeatureTrack() const { return fFeatureTrack; }
 
     // The map's text as Copy writes it in style 2 (name label, space, positions, carriage return;
     // then the summary when shown).
     std::string MapText() const;
+    // The selected labels (every cut of the enzyme last clicked), and the first one's enzyme name
+    // (empty when none is selected): the enzyme dialog opens on that enzyme.
+    std::int16_t CountSelectedLabels() const;
+    std::string FirstSelectedEnzymeName() const;
 
     std::uint16_t Flags() const { return fFlags; }
     void SetFlag(std::uint16_t flag, bool on) { fFlags = on ? std::uint16_t(fFlags | flag) : std::uint16_t(fFlags & ~flag); }
@@ -95,6 +110,8 @@ private:
     void RunOptionsDialog();
     void ApplyClasses(std::int32_t classes);
     void SetPaneFont() const;
+    const FeatureRows& GetFeatureRows();
+    void DrawFeatureTrack(const Rect* area);
 
     HXCounted<CPersistentAlignment> fItem;
     CRestEnzMgr& fManager;
@@ -109,6 +126,15 @@ private:
     std::int16_t fMapWidth = 864;
     std::int16_t fChosenWidth = 864;
     std::int16_t fSummaryTop = 0;
+    Rect fFeatureTrack{};
+    std::unique_ptr<FeatureRows> fFeatureRows;
+    // The rectangles painted for each feature at the last drawing of the track.
+    struct FeatureHit {
+        std::string name;
+        std::string rangeText;
+        std::vector<Rect> rects;
+    };
+    std::vector<FeatureHit> fFeatureHits;
     CRefreshChore* fPendingChore = nullptr;
     friend class CRefreshChore;
     SInt16 fFontNumber = 1;
@@ -141,29 +167,30 @@ struct RestrictionMapOptions {
 
 inline constexpr long cmdAllCutterClasses = 10000;
 
-class RestrictionMapOptionsDialog : public DialogController {
+// The dialog's window, built from 'DLOG' 520: items 3, 9, 13 and 16 become titled group boxes
+// ("Cutters", "Style", "Show", "Width"), item 18 little arrows (0 to 99) that step the inches
+// field, item 20.
+class CDLOGRestrictionMapOptions : public CDLOGDialog {
 public:
+    explicit CDLOGRestrictionMapOptions(CDirector* supervisor);
+    CPane* CreateUserItem(const Rect* rect, CView* enclosure) override;
+    CPane* CreateRadioItem(const Rect* rect, ConstStr255Param text, CView* enclosure) override;
+    CControl* Control(SInt16 item) const;
+    CIntegerText* WidthField() const;
+};
+
+class RestrictionMapOptionsDialog : public CDialogDirector {
+public:
+    static constexpr SInt16 kDialogID = 520, kWidthField = 20, kWidthArrows = 18;
     RestrictionMapOptionsDialog(CDirectorOwner* supervisor, RestrictionMapOptions& options);
     // Reads the width field back into the options, however the dialog ended.
     ~RestrictionMapOptionsDialog() override;
     void HandleCommand(long command) override;
     void FillControls();
-
-    class Dlg : public Dialog {
-    public:
-        explicit Dlg(CDirector* controller);
-        CCheckBox unique, two, three, fourOrMore;
-        CButton allClasses;
-        CRadioControl singleLine, rows, textList;
-        CRadioControl positions, fragments;
-        CCheckBox fitWidth;
-        CIntegerText width;
-        CStaticText widthLabel;
-        CCheckBox summary;
-        CancelButton cancel;
-        OkButton ok;
-    };
-    Dlg dlg;
+    CDLOGRestrictionMapOptions* Dialog() const { return static_cast<CDLOGRestrictionMapOptions*>(window_); }
+    // The value of a check box or radio button of 'DLOG' 520 by item number.
+    short ItemValue(SInt16 item) const;
+    void SetItemValue(SInt16 item, short value);
 
 private:
     RestrictionMapOptions& fOptions;

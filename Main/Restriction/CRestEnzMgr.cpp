@@ -72,8 +72,18 @@ FileTypeFilter MakeEnzymeFileFilter()
     return FileTypeFilter("Restriction Enzymes", {"rst"}, {kRestrictionEnzymeFileType});
 }
 
+namespace {
+CRestEnzMgr* gApplicationManager = nullptr;
+}
+
+CRestEnzMgr* CRestEnzMgr::ApplicationManager()
+{
+    return gApplicationManager;
+}
+
 CRestEnzMgr::CRestEnzMgr(const std::string& folderPath)
 {
+    gApplicationManager = this;
     LoadBuiltInEnzymes();
     const Path folder(folderPath);
     for (const char* name : {"Default Enzymes.rst", "Default Enzymes"}) {
@@ -88,7 +98,11 @@ CRestEnzMgr::CRestEnzMgr()
     LoadBuiltInEnzymes();
 }
 
-CRestEnzMgr::~CRestEnzMgr() = default;
+CRestEnzMgr::~CRestEnzMgr()
+{
+    if (gApplicationManager == this)
+        gApplicationManager = nullptr;
+}
 
 void CRestEnzMgr::RemoveDirector(CDirector* director)
 {

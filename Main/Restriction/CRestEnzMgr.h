@@ -42,6 +42,9 @@ public:
     explicit CRestEnzMgr(const std::string& folderPath);
     // The built-in table and no file name: a scratch manager for reading a file.
     CRestEnzMgr();
+    // The start-up manager made last and still alive (the application's), or null. The editor
+    // windows' map views reach the enzyme table through it, since they sit below the application.
+    static CRestEnzMgr* ApplicationManager();
     ~CRestEnzMgr() override;
 
     // Replaces the table by the file's entries; 0, or the error code with the table unchanged:

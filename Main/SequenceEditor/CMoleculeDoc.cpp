@@ -15,6 +15,7 @@
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/UIExtensions/SettingDialogs.h"
 #include "Main/Reports/ReportViewer.h"
+#include "Main/Restriction/RestrictionMapView.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
@@ -71,6 +72,8 @@ bool FindAmbiguity(CPersistentAlignment& item, std::int32_t start, bool forward,
 
 } // namespace
 
+CMoleculeDoc::CMoleculeDoc(CPersistentAlignment& item) : CItemDocument(item, false) {}
+
 CMoleculeDoc::~CMoleculeDoc()
 {
     if (subscription_)
@@ -108,6 +111,7 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     header_ = new CEdnaHeaderPane;
     header_->InitEdnaHeaderPane(window_, this, &GetItem(), nullptr, 0, 0);
     SetMainPane(edna_);
+    mapView_ = std::make_unique<RestrictionMapView>(window_, this, GetItem());
     // The bases take the keys whenever the window comes to the front, before any click: a new
     // window, and one coming back from a dialog, used to leave typed letters to the document,
     // which dropped them.
@@ -226,6 +230,8 @@ void CMoleculeDoc::HandleCommand(long command)
         else
             item.SetSelection(from, to);
     };
+    if (mapView_ && mapView_->HandleCommand(command))
+        return;
     switch (command) {
     case cmdSelectAllBases: select(0, length); return;
     case cmdSelectNoBases: select(start, start); return;
@@ -455,6 +461,8 @@ void CMoleculeDoc::EnableCommands()
     CItemDocument::EnableCommands();
     if (!gBartender)
         return;
+    if (mapView_)
+        mapView_->EnableCommands();
     gBartender->EnableCommand(cmdShowExperimentalData);
     gBartender->EnableCommand(cmdGoToBases);
     gBartender->EnableCommand(cmdFindAminoAcids);
@@ -493,6 +501,9 @@ void CMoleculeDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventReco
             }
         return;
     }
+    const bool controlOption = event && (event->modifiers & controlKey) && (event->modifiers & optionKey);
+    if (controlOption && mapView_ && mapView_->HandleMapKey(keyCode, character))
+        return;
     // The space bar repeats the last search.
     if (character == ' ' && !(event && (event->modifiers & cmdKey))) {
         HandleCommand(cmdRepeatSearch);

@@ -15,10 +15,12 @@
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
 
 #include <cstdint>
+#include <memory>
 
 class CCellsRulerPane;
 class CEdnaHeaderPane;
 class CEdna;
+class RestrictionMapView;
 
 class CMoleculeDoc : public CItemDocument, public AminoAcidSearchTarget, public BaseFindTarget {
 public:
@@ -58,7 +60,7 @@ public:
     static constexpr std::uint16_t kMarkedPane = 4; // bit 2 of the pane's flags
     static constexpr char kUpArrowCharacter = 30;
 
-    explicit CMoleculeDoc(CPersistentAlignment& item) : CItemDocument(item, false) {}
+    explicit CMoleculeDoc(CPersistentAlignment& item);
     ~CMoleculeDoc() override;
     void IMoleculeDoc(const Rect& frame);
 
@@ -85,6 +87,8 @@ public:
     CEdna* GetSequencePane() const { return edna_; }
     CCellsRulerPane* GetRulerPane() const { return ruler_; }
     CEdnaHeaderPane* GetHeaderPane() const { return header_; }
+    // The restriction map tab (its strip of view buttons is built with the window).
+    RestrictionMapView* GetMapView() const { return mapView_.get(); }
     // The header's texts follow the selection and the bases.
     void RefreshHeader();
 
@@ -110,6 +114,7 @@ private:
     CEdna* edna_ = nullptr;
     CCellsRulerPane* ruler_ = nullptr;
     CEdnaHeaderPane* header_ = nullptr;
+    std::unique_ptr<RestrictionMapView> mapView_;
     long lastSearch_ = 0;
     std::int32_t subscription_ = 0;
     bool mark_ = false;

@@ -29,9 +29,9 @@ TEST_F(ReadweaverToolProcess, TypingIntoASequenceWindowEditsTheReadAndUndoTakesI
     ASSERT_FALSE(editor.empty());
     xdotool({"windowactivate", "--sync", editor});
 
-    // Below the header (16 pixels) and the ruler (26), left of the first letter of the first
-    // line: the caret goes before base 1.
-    clickAt("read-1", 10, 42 + 6);
+    // Below the view strip (30 pixels), the header (16) and the ruler (26), left of the first
+    // letter of the first line: the caret goes before base 1.
+    clickAt("read-1", 10, 30 + 42 + 6);
     std::this_thread::sleep_for(300ms);
     xdotool({"type", "--delay", "40", "gattaca"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "GATTACA" + original), "GATTACA" + original) << readFile(log_);
@@ -46,10 +46,10 @@ TEST_F(ReadweaverToolProcess, TypingIntoASequenceWindowEditsTheReadAndUndoTakesI
     // The Edit menu's first item is Redo now, on the same key: the burst comes back as one step.
     xdotool({"key", "--clearmodifiers", "ctrl+z"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "GATTAC" + original), "GATTAC" + original) << readFile(log_);
-    // The ruler under the header: groups of 3 (its button at 71 to 87), then both strands (22 to
-    // 38), seen in the picture; the bases stay as they are.
-    clickAt("read-1", 79, 16 + 8);
-    clickAt("read-1", 30, 16 + 8);
+    // The ruler under the strip and the header: groups of 3 (its button at 71 to 87), then both
+    // strands (22 to 38), seen in the picture; the bases stay as they are.
+    clickAt("read-1", 79, 30 + 16 + 8);
+    clickAt("read-1", 30, 30 + 16 + 8);
     std::this_thread::sleep_for(300ms);
     screenshot("sequence-editor-2.png");
     EXPECT_EQ(client({"get", "bases", "fragment", "1"}), "GATTAC" + original);

@@ -23,7 +23,10 @@
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
+#include "Main/Restriction/CLinearRPane.h"
+#include "Main/Restriction/RestrictionMapView.h"
 #include "Main/UIExtensions/BaseRuns.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Responder.h"
@@ -1779,3 +1782,44 @@ TEST_F(ContigEditor, AnEditorOpenedInASmallerFrameKeepsEveryPaneInside)
         EXPECT_LE(bottomInWindow(*pane), height + 1) << "a pane below the window's bottom (a bar may overlap its edge)";
     EXPECT_GT(bottomInWindow(*editor->GetConsensusRow()), height - 60) << "the consensus row sits near the bottom";
 }
+
+// The map tab of the contig window: the strip's map button shows the contig's restriction map in
+// place of the rows, typing then reaches the map (not the hidden rows), its Control-Option keys
+// work through the window, and the Bases tab brings the rows back as the targets of typing.
+TEST_F(ContigEditor, TheMapTabShowsTheContigsRestrictionMapInPlaceOfTheRows)
+{
+    Item contig = ContigOf({{"AAGAATTCAAGGATCCAA", 0}, {"GGATCCAAGAATTCTT", 10}});
+    contig->GetRecord()->SetEnzymeSelection(EnzymeSelection{{"EcoRI"}, true});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    RestrictionMapView* view = editor->GetMapView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(editor->GetBaseList()->IsShown());
+
+    editor->HandleCommand(RestrictionMapView::cmdShowMapButton);
+    ASSERT_TRUE(view->IsMapShown());
+    CLinearRPane* map = view->GetMapPane();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->IsShown());
+    EXPECT_FALSE(editor->GetBaseList()->IsShown());
+    EXPECT_FALSE(editor->GetConsensusRow()->IsShown());
+    EXPECT_EQ(gTarget, map);
+    map->InvalidateFrame();
+    editor->GetWindow()->Update();
+    app->ProcessOneEvent();
+    ASSERT_EQ(map->Labels().size(), 2u) << "EcoRI cuts the consensus twice";
+
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = 't' | (17u << 8);
+    key.modifiers = controlKey | optionKey;
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    app->ProcessOneEvent();
+    EXPECT_EQ(map->Style(), 2) << "Control-Option-T, through the window";
+
+    const std::string before = Kept(*contig->GetData());
+    editor->HandleCommand(RestrictionMapView::cmdShowBasesView);
+    EXPECT_FALSE(view->IsMapShown());
+    EXPECT_TRUE(editor->GetBaseList()->IsShown());
+    EXPECT_FALSE(map->IsShown());
+    EXPECT_EQ(Kept(*contig->GetData()), before);

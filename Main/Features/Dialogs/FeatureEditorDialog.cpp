@@ -113,6 +113,14 @@ CFeatureKeyChooser::CFeatureKeyChooser(CView* enclosure, CBureaucrat* supervisor
         SetControlMaximum(control, SInt16(std::min<std::size_t>(keys_.size(), 32767)));
 }
 
+CFeatureKeyChooser* CFeatureKeyChooser::MakeForAllKeys(CView* enclosure, CBureaucrat* supervisor, SInt16 width,
+                                                       SInt16 height, std::int32_t h, std::int32_t v)
+{
+    std::vector<const CFeatureKey*> keys = CFeatureManager::Instance().GetAllKeys();
+    keys.push_back(&CNullFeatureKey::Instance());
+    return new CFeatureKeyChooser(enclosure, supervisor, width, height, h, v, std::move(keys), true);
+}
+
 const CFeatureKey* CFeatureKeyChooser::GetSelectedKey()
 {
     return FeatureKeyForMenuItem(keys_, hierarchical_, GetValue());
@@ -277,12 +285,9 @@ CPane* CEdFeatDlog::CreateUserItem(const Rect* rect, CView* enclosure)
         scroller->SetPanorama(table_);
         return scroller;
     }
-    case 19: {
-        std::vector<const CFeatureKey*> keys = CFeatureManager::Instance().GetAllKeys();
-        keys.push_back(&CNullFeatureKey::Instance());
-        chooser_ = new CFeatureKeyChooser(enclosure, this, width, height, h, v, std::move(keys), true);
+    case 19:
+        chooser_ = CFeatureKeyChooser::MakeForAllKeys(enclosure, this, width, height, h, v);
         return chooser_;
-    }
     default:
         return CDLOGDialog::CreateUserItem(rect, enclosure);
     }

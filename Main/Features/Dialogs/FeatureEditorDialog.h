@@ -57,6 +57,10 @@ public:
     virtual void OnValueChanged();
     void DoGoodClick(short part) override;
     bool IsHierarchical() const { return hierarchical_; }
+    // The chooser the feature dialogs put in a user item: every key of the manager and the empty
+    // key last, indented by level.
+    static CFeatureKeyChooser* MakeForAllKeys(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height,
+                                              std::int32_t h, std::int32_t v);
 
 private:
     static MenuHandle BuildMenu(const std::vector<const CFeatureKey*>& keys, bool hierarchical, bool indent);

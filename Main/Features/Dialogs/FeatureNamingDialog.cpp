@@ -50,12 +50,9 @@ CPane* CFeatureNamingDialog::CreateUserItem(const Rect* rect, CView* enclosure)
         colors_ = new CColorClicker;
         colors_->InitColorClicker(enclosure, this, width, height, h, v);
         return colors_;
-    case 17: {
-        std::vector<const CFeatureKey*> keys = CFeatureManager::Instance().GetAllKeys();
-        keys.push_back(&CNullFeatureKey::Instance());
-        chooser_ = new CFeatureKeyChooser(enclosure, this, width, height, h, v, std::move(keys), true);
+    case 17:
+        chooser_ = CFeatureKeyChooser::MakeForAllKeys(enclosure, this, width, height, h, v);
         return chooser_;
-    }
     default:
         return CDLOGDialog::CreateUserItem(rect, enclosure);
     }

@@ -3,6 +3,7 @@
 // parts and qualifiers. Then the locations Biopython leaves out or places anyway, where ours
 // refuses them with a message, as named cases.
 #include "Main/Features/FeatureTable.h"
+#include "Main/Features/tests/FeaturesTestSupport.h"
 #include "TestSupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -15,24 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string RunProgram(const std::vector<std::string>& arguments)
-{
-    const TestSupport::ProgramRun run = TestSupport::RunProgram(arguments);
-    EXPECT_EQ(run.status, 0) << arguments[0] << " failed: " << run.errors;
-    return run.output;
-}
-
-std::string ReadText(const std::string& path)
-{
-    if (path.size() > 3 && path.compare(path.size() - 3, 3, ".gz") == 0)
-        return RunProgram({"/bin/gzip", "-dc", path});
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string Escaped(const std::string& value)
 {

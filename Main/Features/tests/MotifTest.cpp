@@ -10,6 +10,7 @@
 #include "Main/Features/MotifDefinitions.h"
 #include "Main/Features/MotifLibrary.h"
 #include "Main/Features/MotifSearch.h"
+#include "Main/Features/tests/FeaturesTestSupport.h"
 #include "TestSupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -49,22 +50,6 @@ Occurrences Ours(const std::string& run, const std::string& pattern, MotifRule r
                          std::int32_t(patternCodes.size()), rule, bothStrands,
                          [&](std::int32_t start, bool reverse) { found.insert({start, reverse}); });
     return found;
-}
-
-std::string RunProgram(const std::vector<std::string>& arguments)
-{
-    const TestSupport::ProgramRun run = TestSupport::RunProgram(arguments);
-    EXPECT_EQ(run.status, 0) << arguments[0] << " failed: " << run.errors;
-    return run.output;
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string Upper(std::string letters)

@@ -2,10 +2,13 @@
 // a real sequence's map at the positions EMBOSS restrict reports, the three styles, a click that
 // selects the fragment between two cuts, the keys that change what is mapped, and the messages.
 #include "Main/Restriction/CLinearRPane.h"
+#include "Main/Restriction/tests/RestrictionTestSupport.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
@@ -15,6 +18,8 @@
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Restriction/CRestSiteList.h"
 #include "Main/Restriction/tests/RunProgram.h"
+#include "Main/UIExtensions/ColorIndexes.h"
+#include "Main/UIExtensions/ValueControls.h"
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Responder.h"
@@ -43,18 +48,6 @@ std::string FastaLetters(const std::string& path)
         if (!line.empty() && line[0] != '>')
             sequence += line;
     return sequence;
-}
-
-HXCounted<CPersistentAlignment> ItemOf(const std::string& letters, const EnzymeSet& set)
-{
-    std::vector<std::uint8_t> bases(letters.begin(), letters.end());
-    (void)CAmbiguityMgr::Instance()->EncodeLetters(bases.data(), std::int32_t(bases.size()));
-    auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 3, false));
-    data->GetDBRecord()->SetBases(std::int32_t(bases.size()), bases.data());
-    data->GetDBRecord()->SetTrimStart(0);
-    data->GetDBRecord()->SetTrimmedLength(std::int32_t(bases.size()));
-    data->GetDBRecord()->SetEnzymeSelection(set);
-    return HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
 }
 
 // The cut positions restrict reports for those of the named enzymes of the built-in table that cut.
@@ -302,15 +295,20 @@ TEST_F(MapPane, TheOptionsDialogRefusesAMapWithoutCutterClasses)
     Platform::AddResponderLine("always alert * -> item 1");
     {
         RestrictionMapOptionsDialog dialog(app, options);
+        ASSERT_NE(dialog.Dialog(), nullptr);
         Look(dialog.GetWindow(), "restriction-map-options.png");
-        EXPECT_EQ(dialog.dlg.positions.GetValue(), 1) << "the style and the shown numbers are two choices";
-        EXPECT_EQ(dialog.dlg.singleLine.GetValue(), 1);
-        dialog.dlg.fitWidth.SetValue(1);
+        EXPECT_EQ(dialog.ItemValue(14), 1) << "the style and the shown numbers are two choices";
+        EXPECT_EQ(dialog.ItemValue(10), 1);
+        ASSERT_NE(dialog.Dialog()->WidthField(), nullptr);
+        EXPECT_EQ(dialog.Dialog()->WidthField()->GetValue(), 10);
+        auto* arrows = dynamic_cast<CLittleArrows*>(dialog.Dialog()->Control(RestrictionMapOptionsDialog::kWidthArrows));
+        ASSERT_NE(arrows, nullptr);
+        EXPECT_EQ(arrows->GetLinkedIntegerText(), dialog.Dialog()->WidthField()) << "the arrows step the inches";
+        dialog.SetItemValue(17, 1);
         dialog.HandleCommand(10188);
         EXPECT_EQ(options.fitWidth, 1);
-        for (CCheckBox* box : {&dialog.dlg.unique, &dialog.dlg.two, &dialog.dlg.three, &dialog.dlg.fourOrMore}) {
-            box->SetValue(0);
-        }
+        for (SInt16 item = 4; item <= 7; ++item)
+            dialog.SetItemValue(item, 0);
         for (long command = 10183; command <= 10186; ++command)
             dialog.HandleCommand(command);
         const std::size_t before = Platform::ResponderLog().size();
@@ -318,12 +316,13 @@ TEST_F(MapPane, TheOptionsDialogRefusesAMapWithoutCutterClasses)
         EXPECT_GT(Platform::ResponderLog().size(), before) << "the refusal is an alert";
         EXPECT_EQ(dialog.GetDismissCommand(), 0) << "the dialog stays open";
         dialog.HandleCommand(cmdAllCutterClasses);
-        EXPECT_EQ(dialog.dlg.unique.GetValue(), 1);
-        EXPECT_EQ(dialog.dlg.fourOrMore.GetValue(), 1);
+        EXPECT_EQ(dialog.ItemValue(4), 1);
+        EXPECT_EQ(dialog.ItemValue(7), 1);
         dialog.HandleCommand(10182);
         EXPECT_EQ(options.style, 2);
-        EXPECT_EQ(dialog.dlg.textList.GetValue(), 1);
-        EXPECT_EQ(dialog.dlg.singleLine.GetValue(), 0);
+        EXPECT_EQ(dialog.ItemValue(12), 1);
+        EXPECT_EQ(dialog.ItemValue(10), 0);
+        EXPECT_EQ(dialog.ItemValue(14), 1) << "the other choice keeps its button";
     }
     EXPECT_EQ(options.widthInches, 10) << "the width field is read back";
 }
@@ -338,4 +337,55 @@ TEST_F(MapPane, ARefreshPendingWhenThePaneGoesDoesNothing)
     host.reset();
     app->ProcessOneEvent();
     SUCCEED();
+}
+
+// The feature track: the item's shown features as bars in rows under the map (two overlapping ones
+// in two rows), across the bar at their positions scaled into it, in their colours, each giving
+// its name and ranges as help text; the text list has no track.
+TEST_F(MapPane, FeaturesAreDrawnAsBarsInRowsUnderTheMap)
+{
+    CFeatureList* list = item->GetData()->GetFeatureList();
+    ASSERT_NE(list, nullptr);
+    const auto add = [&](std::int32_t start, std::int32_t end, const char* name, std::uint8_t style, const char* location) {
+        HXCounted<CFeature> feature = list->NewFeature();
+        feature->SetStart(start, true);
+        feature->SetEnd(end, true);
+        feature->SetName(name);
+        feature->SetKeyByName("gene");
+        feature->SetStyle(style);
+        feature->SetLocationText(location);
+        feature->SetShown(true);
+    };
+    add(100, 400, "first", 2, "101..401");  // red
+    add(300, 600, "second", 4, "301..601"); // blue, overlapping the first: the next row
+    CLinearRPane& pane = host->dlg.pane;
+    pane.ClearFeatureCache();
+    (void)Drawn();
+    const Rect track = pane.FeatureTrack();
+    ASSERT_FALSE(EmptyRect(&track));
+    EXPECT_EQ(track.bottom - track.top, 20) << "two rows of 10 pixels";
+    EXPECT_EQ(track.left, pane.BarRect().left);
+    EXPECT_EQ(track.right, pane.BarRect().right);
+    const std::int32_t length = std::int32_t(letters.size()), width = track.right - track.left;
+    const auto at = [&](std::int32_t row, std::int32_t position) {
+        return Point{SInt16(track.top + 10 * row + 3), SInt16(track.left + std::int64_t(position) * width / length)};
+    };
+    EXPECT_EQ(pane.GetHelpText(at(0, 250)), "first  101..401");
+    EXPECT_EQ(pane.GetHelpText(at(1, 550)), "second  301..601");
+    EXPECT_EQ(pane.GetHelpText(at(0, 550)), "") << "the first row ends at 400";
+    std::vector<std::int32_t> redWidths;
+    const RGBColor red = ColorIndexToRGB(2);
+    for (const auto& op : screen.ops)
+        if (op.kind == Platform::DrawKind::PaintRect && op.fore.red == red.red && op.fore.green == red.green &&
+            op.fore.blue == red.blue)
+            redWidths.push_back(op.local.right - op.local.left);
+    ASSERT_EQ(redWidths.size(), 1u) << "one red bar";
+    EXPECT_NEAR(redWidths[0], 300 * width / length + 2, 1);
+    Look(host->GetWindow(), "restriction-map-features.png");
+
+    pane.SetMapStyle(2);
+    pane.ClearFeatureCache();
+    (void)Drawn();
+    const Rect none = pane.FeatureTrack();
+    EXPECT_TRUE(EmptyRect(&none)) << "the text list has no feature track";
 }

@@ -1,6 +1,7 @@
 // The site list of a restriction map over real items: which list each enzyme of the item's set
 // lands in, where the set comes from, and the user's cancel.
 #include "Main/Restriction/CRestSiteList.h"
+#include "Main/Restriction/tests/RestrictionTestSupport.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -19,20 +20,6 @@
 namespace {
 
 // A fragment item holding the letters, all kept, with the enzyme set when one is given.
-HXCounted<CPersistentAlignment> ItemOf(const std::string& letters, const EnzymeSet* set = nullptr)
-{
-    static CAmbiguityMgr codes(nullptr, 1001);
-    std::vector<std::uint8_t> bases(letters.begin(), letters.end());
-    (void)codes.EncodeLetters(bases.data(), static_cast<std::int32_t>(bases.size()));
-    auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 3, false));
-    data->GetDBRecord()->SetBases(static_cast<std::int32_t>(bases.size()), bases.empty() ? nullptr : bases.data());
-    data->GetDBRecord()->SetTrimStart(0);
-    data->GetDBRecord()->SetTrimmedLength(static_cast<std::int32_t>(bases.size()));
-    if (set)
-        data->GetDBRecord()->SetEnzymeSelection(*set);
-    return HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
-}
-
 std::vector<std::string> MappedNames(const CRestSiteList& list)
 {
     std::vector<std::string> names;

@@ -4,10 +4,13 @@
 // ChooseEnzymes (an enzyme the table lacks is dropped from the set).
 #include "Main/Restriction/EnzymeDialog.h"
 
+#include "Main/Features/Dialogs/MotifManager.h"
+
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Restriction/CRestEnzMgr.h"
+#include "Main/UIExtensions/ValueControls.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Responder.h"
@@ -52,6 +55,29 @@ protected:
             if (entries[row].name == name)
                 return long(row);
         return -1;
+    }
+    // What a click on the Edit box does: the box turns on, then sends its command.
+    static void CheckEditBox(CREnzDlogDirector& dialog)
+    {
+        auto* box = dynamic_cast<CCheckBox*>(dialog.GetWindow()->FindSubviewByID(kEnzymeEditBoxItem));
+        ASSERT_NE(box, nullptr);
+        box->SetValue(1);
+        dialog.HandleCommand(cmdEditEnzymes);
+    }
+    // A person's look at the dialog, written where RW_SCREENSHOT_DIR says.
+    void Look(CWindow* window, const std::string& name)
+    {
+        const char* where = std::getenv("RW_SCREENSHOT_DIR");
+        if (!where)
+            return;
+        window->Show();
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1280});
+        Platform::TeeCanvas both(screen, *image);
+        Platform::SetScreenCanvas(&both);
+        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+        window->Update();
+        Platform::SetScreenCanvas(&screen);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + name));
     }
     std::unique_ptr<CRestEnzMgr> manager;
 };
@@ -209,4 +235,157 @@ TEST_F(EnzymeDialog, MarkingByClassAddsTheEnzymesOfTheClassAndKeepsTheOtherMarks
     EXPECT_GE(dialog.Entries()[std::size_t(bgl)].siteText.size(), 7u);
     dialog.HandleCommand(4046);
     EXPECT_TRUE(dialog.Entries()[std::size_t(bgl)].selected);
+}
+
+// The editor: a bad name or site is refused with alert 129 and replaced as the dialog promises,
+// whatever else the fields hold; the values of a good entry go into it whole.
+TEST_F(EnzymeDialog, TheEditorRefusesBadNamesAndSitesAndKeepsGoodOnes)
+{
+    Platform::SetResponderScript("always alert * -> item 1");
+    CREnzDlogDirector dialog(manager.get(), "EcoRI", "");
+    CheckEditBox(dialog);
+    ASSERT_TRUE(dialog.IsEditing());
+    ASSERT_NE(dialog.GetNameField(), nullptr);
+    ASSERT_NE(dialog.GetSiteField(), nullptr);
+    EXPECT_EQ(dialog.GetNameField()->GetTextAsString(), "EcoRI") << "the shown enzyme's fields";
+    EXPECT_EQ(dialog.GetSiteField()->GetTextAsString(), "gaattc");
+    EXPECT_EQ(dialog.GetTopCutSlider()->GetMaxValue(), 6) << "the cut sliders span the site";
+    EXPECT_EQ(dialog.GetTopCutSlider()->GetValue(), 1);
+    EXPECT_EQ(dialog.GetSiteGraph()->BottomCut(), 5);
+    Look(dialog.GetWindow(), "enzyme-editor.png");
+    const struct {
+        const char* name;
+        const char* typedName;
+        const char* typedSite;
+        const char* storedName;
+        const char* storedSite;
+        bool alert;
+    } cases[] = {
+        {"good", "MyEnzyme", "gaattcnn", "MyEnzyme", "gaattcnn", false},
+        {"name of 14", "ABCDEFGHIJKLMN", "gaattc", "ABCDEFGHIJK", "gaattc", true},
+        {"empty name", "", "gaattc", "????", "gaattc", true},
+        {"site of 3", "Short", "gat", "Short", "nnnn", true},
+        {"site of 18", "Long", "acgtacgtacgtacgtac", "Long", "acgtacgtacgtacg", true},
+    };
+    for (const auto& c : cases) {
+        const std::size_t logged = Platform::ResponderLog().size();
+        dialog.GetNameField()->SetTextCString(c.typedName);
+        dialog.GetSiteField()->SetTextCString(c.typedSite);
+        REnzInfo info;
+        dialog.ApplyFields(info);
+        EXPECT_EQ(info.name, c.storedName) << c.name;
+        EXPECT_EQ(info.siteText, c.storedSite) << c.name;
+        EXPECT_EQ(dialog.GetNameField()->GetTextAsString(), c.storedName) << c.name << ": the field shows what is kept";
+        bool alerted = false;
+        for (std::size_t index = logged; index < Platform::ResponderLog().size(); ++index)
+            alerted |= Platform::ResponderLog()[index].find("alert 129") != std::string::npos;
+        EXPECT_EQ(alerted, c.alert) << c.name;
+    }
+}
+
+TEST_F(EnzymeDialog, TheSiteFieldTakesLettersOnlyAsSmallLetters)
+{
+    CREnzDlogDirector dialog(manager.get(), "", "");
+    CheckEditBox(dialog);
+    CRecogSeqText& site = *dialog.GetSiteField();
+    site.SetTextCString("");
+    (void)site.BecomeTarget(true);
+    EventRecord e{};
+    e.what = keyDown;
+    for (const char c : std::string("Ga1-tC\x1C"))
+        site.HandleKeyDown(c, 0, &e);
+    EXPECT_EQ(site.GetTextAsString(), "gatc") << "capitals made small; digits, hyphens and arrows refused";
+    site.HandleKeyDown(8, 51, &e);
+    EXPECT_EQ(site.GetTextAsString(), "gat") << "Backspace";
+}
+
+// Adding, deleting and opening change only the dialog's list: the manager's table follows with OK
+// alone, and Cancel leaves it as it was.
+TEST_F(EnzymeDialog, NewDeleteAndOpenReachTheTableOnlyWithOK)
+{
+    Platform::SetResponderScript("always alert * -> item 1");
+    const std::int16_t count = manager->GetEntryCount();
+    {
+        CREnzDlogDirector dialog(manager.get(), "BamHI", "");
+        CheckEditBox(dialog);
+        const long bam = SelectedRow(*dialog.GetChoiceList());
+        dialog.HandleCommand(cmdNewEnzyme);
+        EXPECT_TRUE(dialog.IsAdding());
+        EXPECT_EQ(SelectedRow(*dialog.GetChoiceList()), -1) << "the list lets go of its row while adding";
+        dialog.HandleCommand(10000);
+        EXPECT_FALSE(dialog.Entries()[0].selected) << "Mark All waits while adding";
+        dialog.HandleCommand(101);
+        EXPECT_FALSE(dialog.IsAdding());
+        EXPECT_EQ(dialog.Entries().size(), std::size_t(count)) << "Cancel while adding adds nothing";
+        EXPECT_EQ(SelectedRow(*dialog.GetChoiceList()), bam) << "the row of before is selected again";
+
+        dialog.HandleCommand(cmdNewEnzyme);
+        dialog.GetNameField()->SetTextCString("AaaNew");
+        dialog.GetSiteField()->SetTextCString("ggatccgg");
+        dialog.HandleCommand(100);
+        EXPECT_FALSE(dialog.IsAdding());
+        ASSERT_EQ(dialog.Entries().size(), std::size_t(count + 1));
+        const long added = RowNamed(dialog.Entries(), "AaaNew");
+        ASSERT_GE(added, 0);
+        EXPECT_EQ(SelectedRow(*dialog.GetChoiceList()), added) << "Done selects the new enzyme, in name order";
+        EXPECT_LT(added, RowNamed(dialog.Entries(), "BamHI"));
+
+        dialog.HandleCommand(cmdDeleteEnzyme);
+        EXPECT_EQ(RowNamed(dialog.Entries(), "AaaNew"), -1);
+        EXPECT_EQ(dialog.RemovedCount(), 1u);
+        dialog.GetChoiceList()->SelectRow(RowNamed(dialog.Entries(), "BamHI"));
+        dialog.HandleCommand(cmdDeleteEnzyme);
+        EXPECT_EQ(manager->GetEntryCount(), count) << "nothing reaches the manager before OK";
+    }
+    RestEnzEntry found{};
+    EXPECT_GE(manager->FindEnzyme("BamHI", &found), 0) << "a dialog closed without OK changes nothing";
+
+    // Delete, then Cancel (Escape) in the running dialog: still there; Delete then OK: gone.
+    for (const bool ok : {false, true}) {
+        CREnzDlogDirector dialog(manager.get(), "BamHI", "");
+        CheckEditBox(dialog);
+        dialog.HandleCommand(cmdDeleteEnzyme);
+        ok ? Key(13) : Key(27, 53);
+        EXPECT_EQ(dialog.RunModal(100), ok ? 100 : 101);
+        EXPECT_EQ(manager->FindEnzyme("BamHI", &found) >= 0, !ok) << (ok ? "OK" : "Cancel");
+    }
+
+    // Open: the file's entries fill the list; the manager keeps its table until OK.
+    const std::string path = std::string(testing::TempDir()) + "/two-enzymes.rst";
+    {
+        CRestEnzMgr small;
+        small.ResetEntries(2);
+        small.ReplaceEntry(0, MakeEnzymeEntry("Alpha", "gaattc", 0, 0, 0, 0, 1, 5, 1));
+        small.ReplaceEntry(1, MakeEnzymeEntry("Beta", "aagctt", 0, 0, 0, 0, 1, 5, 0));
+        small.SortAndReindex();
+        ASSERT_TRUE(small.SaveEnzymeFile(path));
+    }
+    const std::int16_t before = manager->GetEntryCount();
+    {
+        CREnzDlogDirector dialog(manager.get(), "", "");
+        ASSERT_TRUE(dialog.OpenEnzymeFile(path));
+        ASSERT_EQ(dialog.Entries().size(), 2u);
+        EXPECT_EQ(dialog.Entries()[0].name, "Alpha");
+        EXPECT_EQ(manager->GetEntryCount(), before);
+        EXPECT_FALSE(dialog.OpenEnzymeFile(path + ".missing")) << "a missing file is reported";
+        EXPECT_EQ(dialog.Entries().size(), 2u) << "and leaves the list as it was";
+    }
+    EXPECT_EQ(manager->GetEntryCount(), before) << "opened, then closed without OK";
+}
+
+// Command 11888: the shown site goes into the first empty entry of the open motif manager, and
+// nothing happens without one.
+TEST_F(EnzymeDialog, TheShownSiteBecomesAMotifOfTheOpenManager)
+{
+    CREnzDlogDirector dialog(manager.get(), "HindIII", "");
+    dialog.HandleCommand(cmdAddSiteAsMotif);
+    EXPECT_EQ(TheMotifManager, nullptr) << "no manager is opened for it";
+    OpenMotifManager(app);
+    ASSERT_NE(TheMotifManager, nullptr);
+    dialog.HandleCommand(cmdAddSiteAsMotif);
+    EXPECT_EQ(TheMotifManager->GetEntryTable()->fields[0]->Letters(), "AAGCTT");
+    dialog.GetChoiceList()->SelectRow(RowNamed(dialog.Entries(), "EcoRI"));
+    dialog.HandleCommand(cmdAddSiteAsMotif);
+    EXPECT_EQ(TheMotifManager->GetEntryTable()->fields[1]->Letters(), "GAATTC") << "the next empty entry";
+    CloseMotifManager();
 }

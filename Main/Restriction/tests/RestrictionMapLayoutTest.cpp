@@ -1,6 +1,7 @@
 // The labels, stacking and texts of a linear restriction map over real site lists, with text
 // measured at fixed widths (6 pixels a character, lines of 12): the cases a map reader sees.
 #include "Main/Restriction/RestrictionMapLayout.h"
+#include "Main/Restriction/tests/RestrictionTestSupport.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -22,18 +23,6 @@ public:
     std::int16_t Width(const std::string& text) const override { return std::int16_t(6 * text.size()); }
     std::int16_t LineHeight() const override { return 12; }
 };
-
-HXCounted<CPersistentAlignment> ItemOf(const std::string& letters, const EnzymeSet& set)
-{
-    std::vector<std::uint8_t> bases(letters.begin(), letters.end());
-    (void)CAmbiguityMgr::Instance()->EncodeLetters(bases.data(), static_cast<std::int32_t>(bases.size()));
-    auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 3, false));
-    data->GetDBRecord()->SetBases(static_cast<std::int32_t>(bases.size()), bases.data());
-    data->GetDBRecord()->SetTrimStart(0);
-    data->GetDBRecord()->SetTrimmedLength(static_cast<std::int32_t>(bases.size()));
-    data->GetDBRecord()->SetEnzymeSelection(set);
-    return HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
-}
 
 // `length` bases of filler with the given sites written at the given offsets.
 std::string Sequence(std::size_t length, const std::vector<std::pair<std::size_t, std::string>>& sites)

@@ -3,6 +3,7 @@
 // with ambiguities, gaps and flag bits; real plasmids and rotated sequences agree with Biopython's
 // Bio.Restriction (linear and circular) and with EMBOSS restrict -scircular1 (issue 35).
 #include "Main/Restriction/RestrictionSiteIndex.h"
+#include "Main/Restriction/tests/RestrictionTestSupport.h"
 
 #include "Main/Restriction/tests/RunProgram.h"
 
@@ -26,14 +27,6 @@ RestEnzEntry EntryOf(const BuiltInEnzymeRow& row)
     for (std::size_t i = 0; i < sizeof entry.upperName - 1 && row.name[i]; ++i)
         entry.upperName[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(row.name[i])));
     return entry;
-}
-
-std::vector<std::uint8_t> Codes(const std::string& letters)
-{
-    std::vector<std::uint8_t> codes;
-    for (char letter : letters)
-        codes.push_back(letter == '*' ? 16 : RecognitionCodeForLetter(letter));
-    return codes;
 }
 
 struct Answer {

@@ -1,6 +1,7 @@
 // The cut-site search: hand-made cases for each rule, then every built-in enzyme over real
 // sequences against the cut positions EMBOSS restrict reports.
 #include "Main/Restriction/RestrictionSites.h"
+#include "Main/Restriction/tests/RestrictionTestSupport.h"
 
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Restriction/tests/RunProgram.h"
@@ -18,14 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::uint8_t> Codes(const std::string& letters)
-{
-    std::vector<std::uint8_t> codes;
-    for (char letter : letters)
-        codes.push_back(letter == '*' ? 16 : RecognitionCodeForLetter(letter));
-    return codes;
-}
 
 RestEnzEntry Enzyme(const char* name, const char* site, int topCut, int bottomCut)
 {

@@ -3,6 +3,7 @@
 // that closes clears its slot; a window that fails while being made is deleted and reported.
 #include "Main/SequenceEditor/CItemCommentDoc.h"
 #include "Main/SequenceEditor/CEdna.h"
+#include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/SequenceEditor/CGetAbiInfoDoc.h"
 #include "Main/SequenceEditor/CGetInfoDoc.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
@@ -22,6 +23,12 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/Restriction/CLinearRPane.h"
+#include "Main/Restriction/RestrictionMapView.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/Events.h"
 #include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
@@ -571,6 +578,114 @@ TEST_F(ItemWindows, FindAminoAcidsSelectsTheNextMatch)
         EXPECT_EQ(item->GetSelectionStart(), step.start) << step.name;
         EXPECT_EQ(item->GetSelectionEnd(), step.end) << step.name;
     }
+}
+
+// The map tab: the strip's map button shows the item's restriction map in place of the bases, the
+// map's Control-Option keys reach it through the event loop, the enzymes chosen there are stored
+// with the item and mapped, and the bases come back as they were, with the keys theirs again.
+TEST_F(ItemWindows, TheMapTabShowsTheRestrictionMapInPlaceOfTheBases)
+{
+    // EcoRI (G^AATTC) cuts twice, BamHI (G^GATCC) once.
+    Item item = ItemOf("AAAAAGAATTCAAAAAAAAAAAAAAGAATTCAAAAGGATCCAAAA");
+    item->GetRecord()->SetEnzymeSelection(EnzymeSelection{{"EcoRI"}, true});
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(item->OpenEditor(nullptr, true, &editor));
+    auto* molecule = dynamic_cast<CMoleculeDoc*>(editor);
+    ASSERT_NE(molecule, nullptr);
+    RestrictionMapView* view = molecule->GetMapView();
+    ASSERT_NE(view, nullptr);
+    std::int32_t h = 0, v = 0;
+    molecule->GetHeaderPane()->GetPosition(&h, &v);
+    EXPECT_EQ(v, RestrictionMapView::kStripHeight) << "the header sits under the strip";
+    EXPECT_EQ(view->GetMapPane(), nullptr) << "nothing is mapped before the tab is chosen";
+
+    const auto post = [&](const EventRecord& e) {
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+        app->ProcessOneEvent();
+    };
+    const auto key = [&](char character, std::uint8_t keyCode, EventModifiers modifiers) {
+        EventRecord e{};
+        e.what = keyDown;
+        e.message = UInt32(static_cast<unsigned char>(character)) | (UInt32(keyCode) << 8);
+        e.modifiers = modifiers;
+        post(e);
+    };
+    // A drawing request, then the refresh chore it posts, run after the event.
+    const auto draw = [&] {
+        view->GetMapPane()->InvalidateFrame();
+        molecule->GetWindow()->Update();
+        app->ProcessOneEvent();
+    };
+
+    // A real click on a button of the strip: the view changes while the button's own click runs.
+    const auto clickButton = [&](bool mapView, short id) {
+        CButton* button = view->GetButtons(mapView)->FindButtonById(id);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsShown());
+        LongRect frame{};
+        button->GetFrame(&frame);
+        Rect drawing{};
+        button->FrameToDrawingRect(&frame, &drawing);
+        Point at{SInt16((drawing.top + drawing.bottom) / 2), SInt16((drawing.left + drawing.right) / 2)};
+        button->Prepare();
+        LocalToGlobal(&at);
+        for (const EventKind what : {mouseDown, mouseUp}) {
+            EventRecord e{};
+            e.what = what;
+            e.where = at;
+            post(e);
+        }
+    };
+    clickButton(false, RestrictionMapView::kMapButton);
+    ASSERT_TRUE(view->IsMapShown());
+    CLinearRPane* map = view->GetMapPane();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->IsShown());
+    EXPECT_FALSE(molecule->GetSequencePane()->IsShown());
+    EXPECT_FALSE(molecule->GetHeaderPane()->IsShown());
+    EXPECT_EQ(gTarget, map) << "typing reaches the map, not the hidden bases";
+    draw();
+    ASSERT_EQ(map->Labels().size(), 2u);
+    for (const MapLabel& label : map->Labels())
+        EXPECT_EQ(label.name, "ECORI");
+
+    // Control-Option-T: the text list, through the window's key handling.
+    key('t', 17, controlKey | optionKey);
+    EXPECT_EQ(map->Style(), 2);
+    // Control-Option-M as the screen gives letters: without the virtual key code, by the character.
+    key('m', 0, controlKey | optionKey);
+    EXPECT_EQ(map->Style(), 1);
+
+    // The Map Options button's command reaches the map: its dialog runs and takes the queued Escape.
+    EventRecord escape{};
+    escape.what = keyDown;
+    escape.message = 27 | (53u << 8);
+    ASSERT_EQ(Platform::PostEventRecord(escape), noErr);
+    molecule->HandleCommand(cmdRestrictionMapOptions);
+    EventRecord left{};
+    EXPECT_FALSE(EventAvail(keyDownMask, &left)) << "the options dialog ran";
+    EXPECT_EQ(map->Style(), 1) << "Cancel changes nothing";
+
+    // The enzymes button: the dialog starts from the item's set (BamHI added to it meanwhile) and
+    // OK (Return) stores the set and maps it at once: one row per enzyme.
+    item->GetRecord()->SetEnzymeSelection(EnzymeSelection{{"EcoRI", "BamHI"}, true});
+    ASSERT_EQ(map->Labels().size(), 1u) << "still the map of before";
+    EventRecord ok{};
+    ok.what = keyDown;
+    ok.message = 13 | (36u << 8);
+    ASSERT_EQ(Platform::PostEventRecord(ok), noErr);
+    molecule->HandleCommand(RestrictionMapView::cmdChooseEnzymes);
+    EXPECT_EQ(map->Labels().size(), 2u);
+    EXPECT_TRUE(item->GetRecord()->GetEnzymeSelection().present);
+
+    clickButton(true, RestrictionMapView::kBasesButton);
+    EXPECT_FALSE(view->IsMapShown());
+    EXPECT_FALSE(map->IsShown());
+    EXPECT_TRUE(molecule->GetSequencePane()->IsShown());
+    EXPECT_TRUE(molecule->GetHeaderPane()->IsShown());
+    EXPECT_NE(gTarget, map);
+    key('t', 17, controlKey | optionKey);
+    EXPECT_EQ(map->Style(), 1) << "the keys are the map's only while it is shown";
 }
 
 } // namespace

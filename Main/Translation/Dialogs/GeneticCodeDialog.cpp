@@ -110,8 +110,47 @@ void AnnounceGeneticCodeChange(CDirector* except)
             one->HandleCommand(kGeneticCodeChangedCommand);
 }
 
+std::string AminoAcidCodesText(const AminoAcidCodes& codes)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(2 * codes.size());
+    for (const std::uint8_t byte : codes) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 15];
+    }
+    return text;
+}
+
+std::optional<AminoAcidCodes> AminoAcidCodesFromText(std::string_view text)
+{
+    AminoAcidCodes codes{};
+    if (text.size() != 2 * codes.size())
+        return std::nullopt;
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    for (std::size_t index = 0; index < codes.size(); ++index) {
+        const int high = digit(text[2 * index]), low = digit(text[2 * index + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        codes[index] = std::uint8_t(high << 4 | low);
+    }
+    return codes;
+}
+
 void InitTranslationTables()
 {
+    // The abbreviations the user set in an earlier run come from the preference file; a damaged
+    // text is ignored like a stored set with control characters: the defaults stand.
+    if (const std::optional<AminoAcidCodes> saved = AminoAcidCodesFromText(ThePreferenceTable().GetString(kAminoAcidCodesKey)))
+        StoreAminoAcidCodes(*saved);
     const std::optional<AminoAcidCodes> stored = ReadStoredAminoAcidCodes();
     LoadAminoAcidTable(stored ? &*stored : nullptr);
     SelectGeneticCode(std::int16_t(StoredGeneticCodeCommand()));
@@ -317,10 +356,13 @@ void CAbrevAADlogDoc::HandleCommand(long command)
         dialog_->table->InvalidateFrame();
         UpdateFields();
         return;
-    case kOKCommand:
-        StoreAminoAcidCodes(dialog_->list.Apply());
+    case kOKCommand: {
+        const AminoAcidCodes codes = dialog_->list.Apply();
+        StoreAminoAcidCodes(codes);
+        ThePreferenceTable().SetString(kAminoAcidCodesKey, AminoAcidCodesText(codes));
         CDialogDirector::HandleCommand(command);
         return;
+    }
     default:
         CDialogDirector::HandleCommand(command);
         return;

@@ -10,8 +10,12 @@
 #include "Main/Framework/CDialog.h"
 #include "Main/Framework/CTable.h"
 #include "Main/Translation/AbbreviationList.h"
+#include "Main/Translation/AminoAcids.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class CButton;
@@ -41,6 +45,13 @@ long StoredGeneticCodeCommand();
 void AnnounceGeneticCodeChange(CDirector* except);
 // At start-up, once the preferences are read: the stored abbreviations and the stored code.
 void InitTranslationTables();
+
+// The amino acid abbreviations and letters outlive the run in the preference file, under this key,
+// as the 88 bytes of their exchange form written as 176 hexadecimal digits (the legacy record has
+// no place for them). Text of another length or with another character reads as nothing.
+inline constexpr std::string_view kAminoAcidCodesKey = "AminoAcidCodes";
+std::string AminoAcidCodesText(const AminoAcidCodes& codes);
+std::optional<AminoAcidCodes> AminoAcidCodesFromText(std::string_view text);
 
 // ---- the amino acid abbreviation dialog
 

@@ -2,6 +2,7 @@
 // reading frames, checked against fuzzpro on transeq's translations of the lac operon and a whole
 // mitochondrion.
 #include "Main/Translation/AminoAcidQuery.h"
+#include "Main/Translation/tests/TranslationTestSupport.h"
 #include "Main/Translation/AbbreviationList.h"
 #include "Main/Translation/CodonTableLayout.h"
 
@@ -24,41 +25,6 @@
 #include <vector>
 
 namespace {
-
-std::uint8_t Code(char letter)
-{
-    switch (letter) {
-    case 'A': return 1; case 'C': return 2; case 'G': return 4; case 'T': return 8;
-    case 'M': return 3; case 'R': return 5; case 'W': return 9; case 'S': return 6;
-    case 'Y': return 10; case 'K': return 12; case 'V': return 7; case 'H': return 11;
-    case 'D': return 13; case 'B': return 14; case 'N': return 15;
-    default: return 16;
-    }
-}
-
-std::vector<std::uint8_t> Codes(const std::string& letters)
-{
-    std::vector<std::uint8_t> codes;
-    for (char letter : letters)
-        codes.push_back(Code(letter));
-    return codes;
-}
-
-std::string RunProgram(const std::vector<std::string>& arguments)
-{
-    const TestSupport::ProgramRun run = TestSupport::RunProgram(arguments);
-    EXPECT_EQ(run.status, 0) << arguments[0] << " failed: " << run.errors;
-    return run.output;
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path);
-    EXPECT_TRUE(in) << path;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string Bases(const std::string& text, std::size_t from)
 {

@@ -17,6 +17,7 @@
 // - Frames -1 to -3 start at the first, second, third base of the reverse complement, which is
 //   transeq's -alternative numbering (its default numbers them by the codons of frames 1 to 3).
 #include "Main/Translation/AminoAcids.h"
+#include "Main/Translation/tests/TranslationTestSupport.h"
 #include "Main/Translation/GeneticCode.h"
 #include "Main/Translation/Translate.h"
 #include "TestSupport/ProgramRun.h"
@@ -37,25 +38,6 @@
 
 namespace {
 
-std::uint8_t Code(char letter)
-{
-    switch (letter) {
-    case 'A': return 1; case 'C': return 2; case 'G': return 4; case 'T': return 8;
-    case 'M': return 3; case 'R': return 5; case 'W': return 9; case 'S': return 6;
-    case 'Y': return 10; case 'K': return 12; case 'V': return 7; case 'H': return 11;
-    case 'D': return 13; case 'B': return 14; case 'N': return 15;
-    default: return 16; // '-'
-    }
-}
-
-std::vector<std::uint8_t> Codes(const std::string& letters)
-{
-    std::vector<std::uint8_t> codes;
-    for (char letter : letters)
-        codes.push_back(Code(letter));
-    return codes;
-}
-
 // Our translation in the oracles' alphabet: '*' for a stop, 'X' for unknown.
 std::string Ours(const std::string& bases, int frame)
 {
@@ -64,20 +46,6 @@ std::string Ours(const std::string& bases, int frame)
     for (char& letter : letters)
         letter = letter == '.' ? '*' : letter == '?' ? 'X' : letter;
     return letters;
-}
-
-struct CodeScope {
-    explicit CodeScope(std::int16_t id) { SelectGeneticCode(id); }
-    ~CodeScope() { SelectGeneticCode(1604); }
-};
-
-// Runs a program with an argument vector and returns its standard output; fails the test when it
-// does not exit with 0.
-std::string RunProgram(const std::vector<std::string>& arguments)
-{
-    const TestSupport::ProgramRun run = TestSupport::RunProgram(arguments);
-    EXPECT_EQ(run.status, 0) << arguments[0] << " failed: " << run.errors;
-    return run.output;
 }
 
 std::string ReadFile(const std::string& path)

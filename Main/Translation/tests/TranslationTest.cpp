@@ -1,6 +1,7 @@
 // Codon translation under the built-in genetic codes (checked against Biopython's tables for every
 // codon, ambiguous codons included), codon patterns and the codon scan over gapped bases.
 #include "Main/Translation/CodonDisplay.h"
+#include "Main/Translation/tests/TranslationTestSupport.h"
 #include "Main/Translation/Codons.h"
 #include "Main/Translation/GeneticCode.h"
 
@@ -15,26 +16,10 @@
 
 namespace {
 
-std::uint8_t Code(char letter)
-{
-    switch (letter) {
-    case 'A': return 1; case 'C': return 2; case 'G': return 4; case 'T': return 8;
-    case 'M': return 3; case 'R': return 5; case 'W': return 9; case 'S': return 6;
-    case 'Y': return 10; case 'K': return 12; case 'V': return 7; case 'H': return 11;
-    case 'D': return 13; case 'B': return 14; case 'N': return 15;
-    default: return 16; // '-'
-    }
-}
-
 std::uint8_t Translate(const std::string& codon)
 {
     return TranslateCodon(Code(codon[0]), Code(codon[1]), Code(codon[2]));
 }
-
-struct CodeScope {
-    explicit CodeScope(std::int16_t id) { SelectGeneticCode(id); }
-    ~CodeScope() { SelectGeneticCode(1604); }
-};
 
 std::string RunPython(const std::string& program)
 {
@@ -138,14 +123,6 @@ struct Collect : CodonOperation {
     }
     std::vector<std::string> codons;
 };
-
-std::vector<std::uint8_t> Codes(const std::string& letters)
-{
-    std::vector<std::uint8_t> codes;
-    for (char letter : letters)
-        codes.push_back(Code(letter));
-    return codes;
-}
 
 std::vector<std::string> Scan(const std::string& letters, std::int32_t start, bool gapCodons,
                               std::vector<CodonIndexPair> pairs = {})

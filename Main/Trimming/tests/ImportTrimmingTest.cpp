@@ -2,6 +2,7 @@
 // select, the trims written to the history file, the preview hand-over, and a fragment that the
 // phases would empty, which stays as it was and is reported (issue 35).
 #include "Main/Trimming/ImportTrimming.h"
+#include "Main/Trimming/tests/TrimmingTestSupport.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -17,27 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-HXCounted<CPersistentAlignment> Fragment(const std::string& name, const std::string& letters)
-{
-    std::vector<std::uint8_t> codes(letters.begin(), letters.end());
-    (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), std::int32_t(codes.size()));
-    auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 3, false));
-    data->GetDBRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-    data->GetDBRecord()->SetTrimStart(0);
-    data->GetDBRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-    auto item = HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
-    item->Rename(name, false);
-    return item;
-}
-
-std::string Repeat(const std::string& unit, std::size_t times)
-{
-    std::string text;
-    while (times--)
-        text += unit;
-    return text;
-}
 
 class ImportTrim : public testing::Test {
 protected:

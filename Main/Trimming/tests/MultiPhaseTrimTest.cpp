@@ -3,6 +3,7 @@
 // Biopython's reading of the same files); the annotations, the orientation, the preview and the
 // empty result on items made from letters.
 #include "Main/Trimming/MultiPhaseTrim.h"
+#include "Main/Trimming/tests/TrimmingTestSupport.h"
 
 #include "Main/ContigModel/CAlignmentDataList.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
@@ -43,13 +44,6 @@ private:
     std::string fPath;
 };
 
-std::vector<std::uint8_t> Encode(const std::string& letters)
-{
-    std::vector<std::uint8_t> codes(letters.begin(), letters.end());
-    (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), std::int32_t(codes.size()));
-    return codes;
-}
-
 HXCounted<CPersistentAlignment> ItemOf(const std::string& letters, std::vector<std::uint8_t> confidences = {})
 {
     auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 3, false));
@@ -67,14 +61,6 @@ std::string Kept(CPersistentAlignment& item)
     std::vector<std::uint8_t> codes = item.GetData()->GetKeptBases();
     CAmbiguityMgr::Instance()->DecodeToLetters(codes.data(), std::int32_t(codes.size()), true, false);
     return std::string(codes.begin(), codes.end());
-}
-
-std::string Repeat(const std::string& unit, std::size_t times)
-{
-    std::string text;
-    for (std::size_t i = 0; i < times; ++i)
-        text += unit;
-    return text;
 }
 
 struct Annotation {

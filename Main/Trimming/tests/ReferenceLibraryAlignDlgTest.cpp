@@ -3,6 +3,7 @@
 // references listed with estimated figures and then exact ones, the rows lined up at the match,
 // and the join into a new contig of the project, confirmed or cancelled in the naming dialog.
 #include "Main/Trimming/ReferenceLibraryAlignDlg.h"
+#include "Main/Trimming/tests/TrimmingTestSupport.h"
 
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CParameterMgr.h"
@@ -33,24 +34,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string SampleReference()
-{
-    std::ifstream in(std::string(RW_SOURCE_DIR) + "/samples/reference.fasta");
-    std::string line, letters;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] != '>')
-            letters += line;
-    return letters;
-}
-
-std::string ReverseComplement(const std::string& letters)
-{
-    std::string out(letters.rbegin(), letters.rend());
-    for (char& c : out)
-        c = c == 'A' ? 'T' : c == 'T' ? 'A' : c == 'C' ? 'G' : c == 'G' ? 'C' : c;
-    return out;
-}
 
 class ReferenceAlignDialog : public testing::Test, protected RunningApplication {
 protected:

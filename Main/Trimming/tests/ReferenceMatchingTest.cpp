@@ -2,6 +2,7 @@
 // known offsets: which references are listed, in which orientation, with which offset, and the
 // exact overlap figures of a placed pair.
 #include "Main/Trimming/ReferenceMatching.h"
+#include "Main/Trimming/tests/TrimmingTestSupport.h"
 
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
@@ -14,43 +15,6 @@
 #include <random>
 
 namespace {
-
-std::string SampleReference()
-{
-    std::ifstream in(std::string(RW_SOURCE_DIR) + "/samples/reference.fasta");
-    std::string line, letters;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] != '>')
-            letters += line;
-    return letters;
-}
-
-std::vector<std::uint8_t> Encode(const std::string& letters)
-{
-    std::vector<std::uint8_t> codes(letters.begin(), letters.end());
-    (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), std::int32_t(codes.size()));
-    return codes;
-}
-
-std::string ReverseComplement(const std::string& letters)
-{
-    std::string out(letters.rbegin(), letters.rend());
-    for (char& c : out)
-        c = c == 'A' ? 'T' : c == 'T' ? 'A' : c == 'C' ? 'G' : c == 'G' ? 'C' : c;
-    return out;
-}
-
-HXCounted<CPersistentAlignment> Fragment(const std::string& name, const std::string& letters)
-{
-    const std::vector<std::uint8_t> codes = Encode(letters);
-    auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 3, false));
-    data->GetDBRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-    data->GetDBRecord()->SetTrimStart(0);
-    data->GetDBRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-    auto item = HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
-    item->Rename(name, false);
-    return item;
-}
 
 class ReferenceMatching : public testing::Test {
 protected:

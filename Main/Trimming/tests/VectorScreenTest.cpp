@@ -4,6 +4,7 @@
 // sequencing errors; the bit-parallel filter is checked against the plain scan it stands in for;
 // damaged sites files are refused with a message and change nothing (issue 35).
 #include "Main/Trimming/CVectorMgr.h"
+#include "Main/Trimming/tests/TrimmingTestSupport.h"
 #include "Main/Trimming/VectorMatchFilter.h"
 
 #include "Main/ContigModel/CAlignmentList.h"
@@ -24,20 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> Encode(const std::string& letters)
-{
-    std::vector<std::uint8_t> codes(letters.begin(), letters.end());
-    (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), std::int32_t(codes.size()));
-    return codes;
-}
-
-std::vector<std::uint8_t> ReverseComplement(std::vector<std::uint8_t> codes)
-{
-    CAmbiguityMgr::Instance()->ComplementCodes(codes.data(), std::int32_t(codes.size()));
-    std::reverse(codes.begin(), codes.end());
-    return codes;
-}
 
 struct EmbossVector {
     std::string name;

@@ -4,6 +4,7 @@
 // and telling every window while Cancel stores and tells nothing. A picture is written where
 // RW_SCREENSHOT_DIR says.
 #include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
+#include "Main/Translation/Dialogs/tests/DialogEventFixture.h"
 
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CDialogText.h"
@@ -41,75 +42,8 @@ public:
     int heard = 0;
 };
 
-class HighlighterDialog : public testing::Test, protected RunningApplication {
+class HighlighterDialog : public DialogEventTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(startApplication());
-        gRunPhase = 1;
-        app->SetRunning(true);
-        store = ExtendedAttributeStore::FromText("");
-        ThePreferenceTable().SetUserStore(store.get());
-        Platform::ResetResponder();
-    }
-    void TearDown() override
-    {
-        Platform::ResetResponder();
-        ThePreferenceTable().SetUserStore(nullptr);
-        stopApplication();
-    }
-
-    static void Post(EventKind what, UInt32 message, Point where = Point{0, 0}, EventModifiers modifiers = 0)
-    {
-        EventRecord e{};
-        e.what = what;
-        e.message = message;
-        e.where = where;
-        e.modifiers = modifiers;
-        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
-    }
-    static void Click(Point global)
-    {
-        Post(mouseDown, 0, global);
-        Post(mouseUp, 0, global);
-    }
-    static void Type(const std::string& keys)
-    {
-        for (char c : keys)
-            Post(keyDown, static_cast<unsigned char>(c));
-    }
-    void Pump()
-    {
-        EventRecord next{};
-        for (int round = 0; round < 200 && EventAvail(everyEvent, &next); ++round)
-            app->ProcessOneEvent();
-        app->ProcessOneEvent();
-    }
-    // The middle of a pane, in global coordinates.
-    static Point PanePoint(CPane& pane)
-    {
-        LongRect frame{};
-        pane.GetFrame(&frame);
-        Rect drawing{};
-        pane.FrameToDrawingRect(&frame, &drawing);
-        Point at{SInt16((drawing.top + drawing.bottom) / 2), SInt16((drawing.left + drawing.right) / 2)};
-        pane.Prepare();
-        LocalToGlobal(&at);
-        return at;
-    }
-    // The middle of a control, from its rectangle in the window and the window's place.
-    static Point ControlPoint(CView* view)
-    {
-        auto* control = dynamic_cast<CControl*>(view);
-        EXPECT_NE(control, nullptr);
-        if (!control)
-            return Point{0, 0};
-        const Rect local = (**control->GetMacControl()).contrlRect;
-        Rect content{};
-        EXPECT_EQ(GetWindowBounds(control->GetWindow()->GetMacWindow(), kWindowContentRgn, &content), noErr);
-        return Point{SInt16(content.top + (local.top + local.bottom) / 2),
-                     SInt16(content.left + (local.left + local.right) / 2)};
-    }
     template <class T> static T* ItemOf(HighlighterSettingsDirector& director, SInt16 id)
     {
         return dynamic_cast<T*>(director.GetDialogView()->FindSubviewByID(id));
@@ -128,8 +62,6 @@ protected:
         Type(keys);
         Pump();
     }
-
-    std::unique_ptr<ExtendedAttributeStore> store;
 };
 
 } // namespace

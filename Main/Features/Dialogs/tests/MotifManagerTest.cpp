@@ -5,6 +5,7 @@
 // motif file written and read back, an old-layout file refused, and the window hidden by closing
 // and shown again with the same entries. A picture is written where RW_SCREENSHOT_DIR says.
 #include "Main/Features/Dialogs/MotifManager.h"
+#include "Main/Translation/Dialogs/tests/DialogEventFixture.h"
 
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CWindow.h"
@@ -29,61 +30,19 @@
 
 namespace {
 
-class MotifManagerWindow : public testing::Test, protected RunningApplication {
+class MotifManagerWindow : public DialogEventTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(startApplication());
-        gRunPhase = 1;
-        app->SetRunning(true);
-        store = ExtendedAttributeStore::FromText("");
-        ThePreferenceTable().SetUserStore(store.get());
-        Platform::ResetResponder();
+        DialogEventTest::SetUp();
         folder = std::filesystem::temp_directory_path() / ("motif-manager-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override
     {
         CloseMotifManager();
-        Platform::ResetResponder();
-        ThePreferenceTable().SetUserStore(nullptr);
-        stopApplication();
+        DialogEventTest::TearDown();
         std::filesystem::remove_all(folder);
-    }
-    static void Post(EventKind what, UInt32 message, Point where = Point{0, 0})
-    {
-        EventRecord e{};
-        e.what = what;
-        e.message = message;
-        e.where = where;
-        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
-    }
-    void Pump()
-    {
-        EventRecord next{};
-        for (int round = 0; round < 200 && EventAvail(everyEvent, &next); ++round)
-            app->ProcessOneEvent();
-        app->ProcessOneEvent();
-    }
-    static Point PanePoint(CPane& pane)
-    {
-        LongRect frame{};
-        pane.GetFrame(&frame);
-        Rect drawing{};
-        pane.FrameToDrawingRect(&frame, &drawing);
-        Point at{SInt16((drawing.top + drawing.bottom) / 2), SInt16((drawing.left + drawing.right) / 2)};
-        pane.Prepare();
-        LocalToGlobal(&at);
-        return at;
-    }
-    // The middle of a control, from its rectangle in the window and the window's place.
-    static Point ControlPoint(CControl* control)
-    {
-        const Rect local = (**control->GetMacControl()).contrlRect;
-        Rect content{};
-        EXPECT_EQ(GetWindowBounds(control->GetWindow()->GetMacWindow(), kWindowContentRgn, &content), noErr);
-        return Point{SInt16(content.top + (local.top + local.bottom) / 2),
-                     SInt16(content.left + (local.left + local.right) / 2)};
     }
     static std::vector<std::uint8_t> Codes(const std::string& letters)
     {
@@ -93,7 +52,6 @@ protected:
         return codes;
     }
 
-    std::unique_ptr<ExtendedAttributeStore> store;
     std::filesystem::path folder;
 };
 

@@ -19,9 +19,9 @@
 
 namespace {
 
-using Request = std::tuple<long, long, std::string>;
+using FragmentsRequest = std::tuple<long, long, std::string>;
 
-class Window : public ItemSelectTarget {
+class FragmentsWindow : public ItemSelectTarget {
 public:
     std::int32_t SelectMatching(long action, long criterion, const std::string& text, long, const std::string&) override
     {
@@ -34,7 +34,7 @@ public:
         return 2;
     }
     std::int32_t selected = 0;
-    std::vector<Request> requests;
+    std::vector<FragmentsRequest> requests;
 };
 
 class SelectItems : public testing::Test, protected RunningApplication {
@@ -83,14 +83,14 @@ TEST_F(SelectItems, EachTypeHasItsCriteriaAndTitle)
         const SelectItemsType type = SelectItemsTypeFor(c.type);
         EXPECT_EQ(type.criterion, c.criterion) << c.type;
         EXPECT_EQ(type.caseSensitiveCriterion, c.caseSensitive) << c.type;
-        Window window;
+        FragmentsWindow window;
         CFindFragsDialog dialog;
         dialog.InitFindFragsDialog(app, &window, c.type, nullptr);
         EXPECT_EQ(Title(dialog.GetWindow()), c.title);
         EXPECT_EQ(dialog.GetStatusText(), "( 0 items selected out of 4 )");
     }
     EXPECT_EQ(SelectItemsTypeFor(15000).criterion, 0);
-    Window window;
+    FragmentsWindow window;
     for (const long type : {15545L, 15000L}) {
         CFindFragsDialog dialog;
         EXPECT_THROW(dialog.InitFindFragsDialog(app, &window, type, nullptr), CException) << type;
@@ -99,7 +99,7 @@ TEST_F(SelectItems, EachTypeHasItsCriteriaAndTitle)
 
 TEST_F(SelectItems, ReturnSelectsAndCaseSensitiveSwitchesTheCriterionAndStays)
 {
-    Window window;
+    FragmentsWindow window;
     {
         CFindFragsDialog dialog;
         dialog.InitFindFragsDialog(app, &window, 15540, nullptr);
@@ -121,8 +121,8 @@ TEST_F(SelectItems, ReturnSelectsAndCaseSensitiveSwitchesTheCriterionAndStays)
         EXPECT_EQ(dialog.GetStatusText(), "( 0 items selected out of 4 )");
     }
     ASSERT_EQ(window.requests.size(), 3u);
-    EXPECT_EQ(window.requests[0], Request(ItemSelectTarget::kSelect, FOUR_CHAR_CODE("NAME"), "frag"));
-    EXPECT_EQ(window.requests[1], Request(ItemSelectTarget::kDeselect, FOUR_CHAR_CODE("Name"), "Frag"));
+    EXPECT_EQ(window.requests[0], FragmentsRequest(ItemSelectTarget::kSelect, FOUR_CHAR_CODE("NAME"), "frag"));
+    EXPECT_EQ(window.requests[1], FragmentsRequest(ItemSelectTarget::kDeselect, FOUR_CHAR_CODE("Name"), "Frag"));
     EXPECT_EQ(std::get<0>(window.requests[2]), ItemSelectTarget::kSelectNone);
     CFindFragsDialog next;
     next.InitFindFragsDialog(app, &window, 15543, nullptr);

@@ -23,7 +23,7 @@
 
 namespace {
 
-class Window : public ItemSearchTarget {
+class SearchWindow : public ItemSearchTarget {
 public:
     bool FindItem(long kind, long criterion, const std::string& text) override
     {
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(FindItem, ReturnFindsNextByNameAndDoneCloses)
 {
-    Window window;
+    SearchWindow window;
     window.found = "read7";
     CFindDialog dialog;
     dialog.InitFindDialog(app, &window, nullptr);
@@ -97,7 +97,7 @@ TEST_F(FindItem, NothingFoundIsToldByTheAlertOfTheFindKind)
     } cases[] = {{"from the start", CFindDialog::kFindCommand, ItemSearch::kFindFromStart, "alert 2010"},
                  {"after the selection", CFindDialog::kFindNextCommand, ItemSearch::kFindNext, "alert 2011"}};
     for (const auto& c : cases) {
-        Window window;
+        SearchWindow window;
         CFindDialog dialog;
         dialog.InitFindDialog(app, &window, nullptr);
         dialog.GetNameField()->SetTextPtr("zzz", 3);
@@ -113,7 +113,7 @@ TEST_F(FindItem, NothingFoundIsToldByTheAlertOfTheFindKind)
 
 TEST_F(FindItem, TheDialogDrawsItsFieldAndButtons)
 {
-    Window window;
+    SearchWindow window;
     CFindDialog dialog;
     dialog.InitFindDialog(app, &window, nullptr);
     dialog.GetNameField()->SetTextPtr("read3", 5);

@@ -26,9 +26,9 @@
 
 namespace {
 
-using Request = std::tuple<long, long, std::string, long, std::string>;
+using SequencesRequest = std::tuple<long, long, std::string, long, std::string>;
 
-class Window : public ItemSelectTarget {
+class SequencesWindow : public ItemSelectTarget {
 public:
     std::int32_t SelectMatching(long action, long criterion, const std::string& text, long secondCriterion,
                                 const std::string& secondText) override
@@ -46,7 +46,7 @@ public:
     }
     std::int32_t items = 5;
     std::int32_t selected = 1;
-    std::vector<Request> requests;
+    std::vector<SequencesRequest> requests;
 };
 
 class FindSeq : public testing::Test, protected RunningApplication {
@@ -83,7 +83,7 @@ TEST_F(FindSeq, TheStatusLineCountsTheWindowsItems)
         const char* text;
     } cases[] = {{5, 1, "( 1 items selected out of 5 )"}, {0, 0, "(There is nothing in the current window to select!)"}};
     for (const auto& c : cases) {
-        Window window;
+        SequencesWindow window;
         window.items = c.items;
         window.selected = c.selected;
         CFindSeqDialog dialog;
@@ -94,7 +94,7 @@ TEST_F(FindSeq, TheStatusLineCountsTheWindowsItems)
 
 TEST_F(FindSeq, TypingAndReturnSelectWithTheModeAndTheModeAndPatternsStay)
 {
-    Window window;
+    SequencesWindow window;
     {
         CFindSeqDialog dialog;
         dialog.InitFindSeqDialog(app, &window, 2, nullptr);
@@ -106,13 +106,13 @@ TEST_F(FindSeq, TypingAndReturnSelectWithTheModeAndTheModeAndPatternsStay)
         EXPECT_EQ(dialog.GetStatusText(), "( 2 items selected out of 5 )");
     }
     ASSERT_EQ(window.requests.size(), 1u);
-    EXPECT_EQ(window.requests[0], Request(ItemSelectTarget::kSelect, ItemSearch::kBasesByPattern, "ACR",
+    EXPECT_EQ(window.requests[0], SequencesRequest(ItemSelectTarget::kSelect, ItemSearch::kBasesByPattern, "ACR",
                                           ItemSearch::kBasesByPattern, ""));
     EXPECT_EQ(SavedFirstBasePattern(), "ACR");
 
     // The next dialog shows the pattern; with "any shared base" chosen, Deselect and Select None
     // send that mode.
-    Window second;
+    SequencesWindow second;
     CFindSeqDialog dialog;
     dialog.InitFindSeqDialog(app, &second, 2, nullptr);
     EXPECT_EQ(dialog.GetFirstField()->GetTextAsString(), "ACR");
@@ -124,7 +124,7 @@ TEST_F(FindSeq, TypingAndReturnSelectWithTheModeAndTheModeAndPatternsStay)
     dialog.HandleCommand(CFindSeqDialog::kSelectNoneCommand);
     ASSERT_EQ(second.requests.size(), 2u);
     EXPECT_EQ(second.requests[0],
-              Request(ItemSelectTarget::kDeselect, ItemSearch::kBasesSharingAny, "ACR", ItemSearch::kBasesSharingAny, "GG"));
+              SequencesRequest(ItemSelectTarget::kDeselect, ItemSearch::kBasesSharingAny, "ACR", ItemSearch::kBasesSharingAny, "GG"));
     EXPECT_EQ(std::get<0>(second.requests[1]), ItemSelectTarget::kSelectNone);
     EXPECT_EQ(CurrentBaseSearchMode(), ItemSearch::kBasesSharingAny);
     EXPECT_EQ(dialog.GetStatusText(), "( 0 items selected out of 5 )");
@@ -132,7 +132,7 @@ TEST_F(FindSeq, TypingAndReturnSelectWithTheModeAndTheModeAndPatternsStay)
 
 TEST_F(FindSeq, OnlyTheProjectWindowsFormIsBuilt)
 {
-    Window window;
+    SequencesWindow window;
     for (const std::int16_t mode : {0, 1, 3}) {
         CFindSeqDialog dialog;
         EXPECT_THROW(dialog.InitFindSeqDialog(app, &window, mode, nullptr), CException) << mode;
@@ -141,7 +141,7 @@ TEST_F(FindSeq, OnlyTheProjectWindowsFormIsBuilt)
 
 TEST_F(FindSeq, TheDialogDrawsItsFieldsModesAndStatus)
 {
-    Window window;
+    SequencesWindow window;
     CFindSeqDialog dialog;
     dialog.InitFindSeqDialog(app, &window, 2, nullptr);
     dialog.GetFirstField()->SetTextPtr("GAATTC", 6);

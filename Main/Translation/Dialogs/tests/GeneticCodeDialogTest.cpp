@@ -6,6 +6,7 @@
 // picture of the window is written where RW_SCREENSHOT_DIR says, for a person's look.
 #include "Main/Translation/Dialogs/GeneticCodeDialog.h"
 #include "Main/Translation/Dialogs/GlyphCell.h"
+#include "Main/Translation/Dialogs/tests/DialogEventFixture.h"
 
 #include "Main/Framework/CChore.h"
 #include "Main/Framework/CControl.h"
@@ -58,110 +59,30 @@ public:
     int heard = 0;
 };
 
-class GeneticCodeDialog : public testing::Test, protected RunningApplication {
+class GeneticCodeDialog : public DialogEventTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(startApplication());
-        gRunPhase = 1;
-        app->SetRunning(true);
-        store = ExtendedAttributeStore::FromText("");
-        ThePreferenceTable().SetUserStore(store.get());
+        DialogEventTest::SetUp();
         LegacyPreferenceRecord().aminoAcidNameStyle = 1;
         LoadAminoAcidTable(nullptr);
         SelectGeneticCode(kStandardCodeCommand);
-        Platform::ResetResponder();
     }
     void TearDown() override
     {
-        Platform::ResetResponder();
         if (CGeneticCodeDlogDoc* open = CGeneticCodeDlogDoc::Current())
             delete open;
-        ThePreferenceTable().SetUserStore(nullptr);
         LoadAminoAcidTable(nullptr);
         SelectGeneticCode(kStandardCodeCommand);
-        stopApplication();
+        DialogEventTest::TearDown();
     }
 
-    static void Post(EventKind what, UInt32 message, Point where = Point{0, 0}, EventModifiers modifiers = 0)
-    {
-        EventRecord e{};
-        e.what = what;
-        e.message = message;
-        e.where = where;
-        e.modifiers = modifiers;
-        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
-    }
-    static void Click(Point global, EventModifiers modifiers = 0)
-    {
-        Post(mouseDown, 0, global, modifiers);
-        Post(mouseUp, 0, global, modifiers);
-    }
-    static void Type(const std::string& keys)
-    {
-        for (char c : keys)
-            Post(keyDown, static_cast<unsigned char>(c));
-    }
-    // Runs the modeless dialog's events as the application's loop would.
-    void Pump()
-    {
-        EventRecord next{};
-        for (int round = 0; round < 200 && EventAvail(everyEvent, &next); ++round)
-            app->ProcessOneEvent();
-        app->ProcessOneEvent(); // the urgent chores queued by the last event
-    }
-    // The global point in the middle of a table's cell.
-    static Point CellPoint(CTable& table, Cell cell)
-    {
-        LongRect frame{};
-        table.GetCellRect(cell, &frame);
-        Rect drawing{};
-        table.FrameToDrawingRect(&frame, &drawing);
-        Point middle{SInt16((drawing.top + drawing.bottom) / 2), SInt16((drawing.left + drawing.right) / 2)};
-        table.Prepare();
-        LocalToGlobal(&middle);
-        return middle;
-    }
-    static Point PanePoint(CPane& pane, SInt16 fromLeft = -1)
-    {
-        LongRect frame{};
-        pane.GetFrame(&frame);
-        Rect drawing{};
-        pane.FrameToDrawingRect(&frame, &drawing);
-        Point at{SInt16((drawing.top + drawing.bottom) / 2),
-                 SInt16(fromLeft < 0 ? (drawing.left + drawing.right) / 2 : drawing.right - fromLeft)};
-        pane.Prepare();
-        LocalToGlobal(&at);
-        return at;
-    }
-    // The middle of a control, from its rectangle in the window and the window's place.
-    static Point ControlPoint(CView* view)
-    {
-        auto* control = dynamic_cast<CControl*>(view);
-        EXPECT_NE(control, nullptr);
-        if (!control)
-            return Point{0, 0};
-        const Rect local = (**control->GetMacControl()).contrlRect;
-        Rect content{};
-        EXPECT_EQ(GetWindowBounds(control->GetWindow()->GetMacWindow(), kWindowContentRgn, &content), noErr);
-        return Point{SInt16(content.top + (local.top + local.bottom) / 2),
-                     SInt16(content.left + (local.left + local.right) / 2)};
-    }
-    // A point given in a window's content.
-    static Point WindowPoint(CWindow* window, SInt16 h, SInt16 v)
-    {
-        Rect content{};
-        EXPECT_EQ(GetWindowBounds(window->GetMacWindow(), kWindowContentRgn, &content), noErr);
-        return Point{SInt16(content.top + v), SInt16(content.left + h)};
-    }
     static std::string CellText(CTable& table, Cell cell)
     {
         Str255 text{};
         table.GetCellText(cell, 60, text);
         return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
     }
-
-    std::unique_ptr<ExtendedAttributeStore> store;
 };
 
 } // namespace
@@ -309,6 +230,25 @@ TEST_F(GeneticCodeDialog, AbbreviationDialogAppliesOnOkAndForgetsOnCancel)
     const std::optional<AminoAcidCodes> stored = ReadStoredAminoAcidCodes();
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored->data()) + 4 * kCysteine, 4), "XyzC");
+    // The set outlives the run: the next start reads it back from the preference file (the run's
+    // own copy forgotten here, as a new process has none). They were kept for the run only.
+    EXPECT_EQ(AminoAcidCodesFromText(ThePreferenceTable().GetString(kAminoAcidCodesKey)), stored);
+    {
+        AminoAcidTable table;
+        MakeDefaultAminoAcids(table);
+        const AminoAcidCodes defaults = WriteAminoAcidCodes(table);
+        StoreAminoAcidCodes(defaults);
+        LoadAminoAcidTable(&defaults);
+        ASSERT_EQ(TheAminoAcidTable()[kCysteine].GetAbbreviation(), "Cys");
+        InitTranslationTables();
+        EXPECT_EQ(TheAminoAcidTable()[kCysteine].GetAbbreviation(), "Xyz");
+    }
+    const struct {
+        const char* name;
+        std::string text;
+    } damaged[] = {{"empty", ""}, {"one digit short", AminoAcidCodesText(*stored).substr(1)}, {"not hexadecimal", std::string(176, 'G')}};
+    for (const auto& c : damaged)
+        EXPECT_FALSE(AminoAcidCodesFromText(c.text).has_value()) << c.name;
 
     // Defaults then Cancel leaves the table as OK left it.
     AddUrgentFrameworkChore(new QueueForAbbreviations([&](CAbrevAADlogDoc& dialog) {

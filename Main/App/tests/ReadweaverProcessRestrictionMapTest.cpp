@@ -1,0 +1,80 @@
+// The restriction map as a person reaches it: a read imported into a new project, its window opened
+// with a double click, the strip's Restriction Map tab clicked, EcoRI taken off the map in the enzyme
+// dialog that the map's Enzymes button opens, the map's keys (Control is the Super key here, Option
+// the Alt key) changing its style, its options dialog, and the Bases tab bringing back the bases,
+// which still take typing.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+TEST_F(ReadweaverToolProcess, TheSequenceWindowsMapTabShowsTheRestrictionMap)
+{
+    // EcoRI (GAATTC) cuts three times, HindIII (AAGCTT) once.
+    const std::string original = "ACGTACGTTTGACCAGAATTCGGTACCATTGACAACGTACGTTTGACCAAAGCTTGGCATGCAGTCGACGAATTCTAGAGGATCC"
+                                 "CCGGGTACCGAGCTCGAATTCACTGGCCGTCGTTTTACAACGTCGTGACTGGGAAAACCCTGGCG";
+    const fs::path reads = folder_ / "reads.fasta";
+    std::ofstream(reads) << ">read-1 first read\n" << original << "\n";
+    launchForTools("restriction-map");
+    EXPECT_EQ(client({"open", reads.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+
+    // The only row's icon: below the tool pane (30), the status band (16) and the column header.
+    xdotool({"windowactivate", "--sync", window_});
+    auto [x, y] = contentPoint(log_, "Untitled Project", 25, 74);
+    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(waitForText(log_, "shown \"read-1\"")) << readFile(log_);
+    const std::string editor = windowNamed("read-1");
+    ASSERT_FALSE(editor.empty());
+    xdotool({"windowactivate", "--sync", editor});
+
+    // The strip's first button (10 to 130, 6 to 26): the map in place of the bases. Its Enzymes
+    // button (86 to 176) opens the enzyme dialog, where typing finds EcoRI (its row then stands at
+    // the top of the list) and a click in the mark column takes its mark off; Return is OK, and the
+    // map is drawn again without EcoRI's three cuts.
+    clickAt("read-1", 60, 16);
+    std::this_thread::sleep_for(300ms);
+    clickAt("read-1", 130, 16);
+    ASSERT_TRUE(waitForText(log_, "shown \"Restriction Enzymes\"")) << readFile(log_);
+    const std::string enzymes = windowNamed("Restriction Enzymes");
+    ASSERT_FALSE(enzymes.empty());
+    xdotool({"windowactivate", "--sync", enzymes});
+    xdotool({"type", "--delay", "40", "ecori"});
+    std::this_thread::sleep_for(300ms);
+    clickAt("Restriction Enzymes", 15 + 6, 32 + 6);
+    std::this_thread::sleep_for(300ms);
+    screenshot("restriction-map-1.png");
+    xdotool({"key", "Return"});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(500ms);
+    screenshot("restriction-map-2.png");
+    // Control-Option-T: the text list of cut positions.
+    xdotool({"key", "--clearmodifiers", "super+alt+t"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("restriction-map-3.png");
+    // The Map Options button (182 to 292): the options dialog over the window; Escape leaves it.
+    clickAt("read-1", 237, 16);
+    ASSERT_TRUE(waitForText(log_, "shown \"Restriction Map Options\"")) << readFile(log_);
+    std::this_thread::sleep_for(300ms);
+    screenshot("restriction-map-4.png");
+    xdotool({"key", "Escape"});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"windowactivate", "--sync", editor});
+
+    // The Bases tab (10 to 80): the bases again, under the strip, and they take typing as before.
+    clickAt("read-1", 45, 16);
+    std::this_thread::sleep_for(300ms);
+    clickAt("read-1", 10, 30 + 42 + 6);
+    std::this_thread::sleep_for(300ms);
+    xdotool({"type", "--delay", "40", "gg"});
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "GG" + original), "GG" + original) << readFile(log_);
+    screenshot("restriction-map-5.png");
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
