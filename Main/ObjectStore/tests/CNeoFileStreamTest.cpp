@@ -6,6 +6,7 @@
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/NeoFileSystem.h"
+#include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoTestDatabase.h"
 
@@ -239,8 +240,31 @@ TEST_F(CNeoFileStreamTest, AClosedStreamReportsA256BytePhysicalLength)
 // Sweeps every changing operation of one commit: a full disk there must leave the file as it
 // was before the commit (at once, and after reopening); a crash there must leave a file that
 // reopens as it was before or as it is after the commit, never anything between.
-class CNeoCommitFailureTest : public CNeoFileStreamTest,
-                              public testing::WithParamInterface<FaultyFileSystem::Mode> {};
+// Under a small memory budget the same change spills pages to the file ahead of the commit
+// (issue 37: changes are held only up to half the budget), so the sweep also fails and crashes
+// those early writes.
+struct CommitFailureCase {
+    FaultyFileSystem::Mode mode;
+    size_t budget;  // 0: the store's default
+    const char* name;
+};
+
+class CNeoCommitFailureTest : public CNeoFileStreamTest, public testing::WithParamInterface<CommitFailureCase> {
+protected:
+    void SetUp() override
+    {
+        CNeoFileStreamTest::SetUp();
+        fSavedBudget = NeoGetMemoryBudget();
+        if (GetParam().budget != 0)
+            NeoSetMemoryBudget(GetParam().budget);
+    }
+    void TearDown() override
+    {
+        NeoSetMemoryBudget(fSavedBudget);
+        CNeoFileStreamTest::TearDown();
+    }
+    size_t fSavedBudget = 0;
+};
 
 TEST_P(CNeoCommitFailureTest, EveryOperationOfACommit)
 {
@@ -260,7 +284,7 @@ TEST_P(CNeoCommitFailureTest, EveryOperationOfACommit)
     const Bytes after = NeoReadWholeFile(reference);
     ASSERT_NE(before, after);
 
-    const FaultyFileSystem::Mode mode = GetParam();
+    const FaultyFileSystem::Mode mode = GetParam().mode;
     int injectedRuns = 0;
     for (int64_t failAt = 1;; ++failAt) {
         const std::string path = fFolder.File("run.rwp");
@@ -309,11 +333,12 @@ TEST_P(CNeoCommitFailureTest, EveryOperationOfACommit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CNeoCommitFailureTest,
-                         testing::Values(FaultyFileSystem::Mode::DiskFull, FaultyFileSystem::Mode::Crash),
-                         [](const auto& info) {
-                             return info.param == FaultyFileSystem::Mode::DiskFull ? std::string("DiskFull")
-                                                                                  : std::string("Crash");
-                         });
+                         testing::Values(CommitFailureCase{FaultyFileSystem::Mode::DiskFull, 0, "DiskFull"},
+                                         CommitFailureCase{FaultyFileSystem::Mode::Crash, 0, "Crash"},
+                                         CommitFailureCase{FaultyFileSystem::Mode::DiskFull, 40000,
+                                                           "DiskFullSpillingAhead"},
+                                         CommitFailureCase{FaultyFileSystem::Mode::Crash, 40000, "CrashSpillingAhead"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CNeoFileStreamTest, AJournalLeftByACrashIsReplayedOnOpen)
 {
