@@ -7,8 +7,10 @@
 // The store runs under a 64 MiB memory budget (resident objects and blob bytes), where it used to
 // run under 1 GiB so that nothing was ever purged: changed objects are now written out ahead of
 // the commit when the budget is reached, so new and changed objects need not all stay resident.
-// A third argument gives another budget in MiB (8 is the store's own default, under which the
-// index nodes that 500,000 removals take out of the file do not fit until the commit).
+// A third argument gives another budget in MiB: 8 is the store's own default (under which the
+// 10^6 run used to stop with -108 while removing, the emptied index nodes held until the commit).
+// The file stream holds changes up to half the budget before writing them ahead, so the resident
+// memory follows the budget; a run that fails names the phase.
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
 //                         [memory budget in MiB (fractions allowed), default 64]
