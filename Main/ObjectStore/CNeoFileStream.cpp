@@ -447,9 +447,12 @@ void CNeoFileStream::WriteOut(bool final)
     const uint64_t target = fPhysicalLength;
 
     // 1. Save what is about to change, and make the journal durable before touching the file.
+    // A journal that gained nothing since its last sync (changes past the durable end only) is
+    // durable already.
     const bool newJournal = !fJournal;
     if (newJournal)
         OpenJournal();
+    const uint64_t journalEnd = fJournalEnd;
     for (const auto& [pageNumber, page] : fPages)
         if (page.dirty)
             JournalPage(pageNumber);
@@ -459,7 +462,8 @@ void CNeoFileStream::WriteOut(bool final)
         for (uint32_t pageNumber = firstCut; pageNumber < lastCut; ++pageNumber)
             JournalPage(pageNumber);
     }
-    ThrowIfOSErr(fJournal->Sync());
+    if (newJournal || fJournalEnd != journalEnd)
+        ThrowIfOSErr(fJournal->Sync());
     if (newJournal)
         ThrowIfOSErr(fileSystem.SyncFolder(fPath));
 
@@ -481,9 +485,12 @@ void CNeoFileStream::WriteOut(bool final)
     }
     ThrowIfOSErr(fFile->SetSize(target));
     fDiskSize = fReadableSize = target;
-    ThrowIfOSErr(fFile->Sync());
+    // Pages spilled ahead of the commit need not be durable: until the journal goes, a crash
+    // puts the file back from it whatever reached the disk, and the final sync covers them
+    // (issue 37: a large change synced the file at every spill).
     if (!final)
         return;
+    ThrowIfOSErr(fFile->Sync());
 
     // 3. The new version is durable: drop the journal. Its removal is the commit point; should
     // the folder sync after it fail, a crash could at worst bring the journal back, and the

@@ -11,6 +11,8 @@
 #include "NeoTestDatabase.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using Bytes = std::vector<unsigned char>;
 
@@ -118,6 +120,68 @@ private:
     int64_t fCount = 0;
     bool fInjected = false;
     bool fCrashed = false;
+};
+
+// A file system that logs the changing operations on a database file and on its journal.
+class LoggingFileSystem : public NeoFileSystem {
+public:
+    struct Step {
+        bool journal;
+        char what;  // 'w' write, 'z' size, 's' sync
+        uint64_t offset;
+    };
+
+    explicit LoggingFileSystem(std::string journalPath) : fJournalPath(std::move(journalPath)) {}
+
+    class File : public NeoFile {
+    public:
+        File(LoggingFileSystem& owner, std::unique_ptr<NeoFile> real, bool journal)
+            : fOwner(owner), fReal(std::move(real)), fJournal(journal)
+        {
+        }
+        int16_t Read(uint64_t offset, void* buffer, size_t count) override { return fReal->Read(offset, buffer, count); }
+        int16_t Write(uint64_t offset, const void* buffer, size_t count) override
+        {
+            fOwner.steps.push_back({fJournal, 'w', offset});
+            return fReal->Write(offset, buffer, count);
+        }
+        int16_t GetSize(uint64_t& size) override { return fReal->GetSize(size); }
+        int16_t SetSize(uint64_t size) override
+        {
+            fOwner.steps.push_back({fJournal, 'z', size});
+            return fReal->SetSize(size);
+        }
+        int16_t Sync() override
+        {
+            fOwner.steps.push_back({fJournal, 's', 0});
+            return fReal->Sync();
+        }
+
+    private:
+        LoggingFileSystem& fOwner;
+        std::unique_ptr<NeoFile> fReal;
+        bool fJournal;
+    };
+
+    std::unique_ptr<NeoFile> Open(const std::string& path, bool writable, int16_t& error) override
+    {
+        auto real = Platform().Open(path, writable, error);
+        return real ? std::make_unique<File>(*this, std::move(real), path == fJournalPath) : nullptr;
+    }
+    std::unique_ptr<NeoFile> Create(const std::string& path, uint32_t creator, uint32_t type, int16_t& error) override
+    {
+        auto real = Platform().Create(path, creator, type, error);
+        return real ? std::make_unique<File>(*this, std::move(real), path == fJournalPath) : nullptr;
+    }
+    bool Exists(const std::string& path) override { return Platform().Exists(path); }
+    bool IsFolder(const std::string& path) override { return Platform().IsFolder(path); }
+    int16_t Remove(const std::string& path) override { return Platform().Remove(path); }
+    int16_t SyncFolder(const std::string& path) override { return Platform().SyncFolder(path); }
+
+    std::vector<Step> steps;
+
+private:
+    std::string fJournalPath;
 };
 
 // Installs a file system for a scope.
@@ -339,6 +403,50 @@ INSTANTIATE_TEST_SUITE_P(Modes, CNeoCommitFailureTest,
                                                            "DiskFullSpillingAhead"},
                                          CommitFailureCase{FaultyFileSystem::Mode::Crash, 40000, "CrashSpillingAhead"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Issue 37: a change that spills ahead of its commit used to sync the file at every spill. What
+// keeps the file recoverable is the order, not those syncs: a page inside the durable file is
+// overwritten only once its original bytes are in a synced journal, and the file is synced once,
+// before the journal goes.
+TEST_F(CNeoFileStreamTest, SpilledPagesOverwriteTheFileOnlyAfterTheirJournalIsSynced)
+{
+    const size_t savedBudget = NeoGetMemoryBudget();
+    NeoSetMemoryBudget(40000);  // the change spills
+    const std::string path = fFolder.File("spilled.rwp");
+    MakeStartingFile(path);
+    const uint64_t durableSize = NeoReadWholeFile(path).size();
+    LoggingFileSystem logging(CNeoFileStream::JournalPath(path));
+    {
+        InstalledFileSystem installed(&logging);
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        ASSERT_TRUE(CommitAChange(database));
+    }
+    NeoSetMemoryBudget(savedBudget);
+
+    bool journalSynced = true, overwroteDurablePage = false;
+    int fileSyncs = 0, writeRounds = 0;
+    char previous = 0;
+    for (const LoggingFileSystem::Step& step : logging.steps) {
+        if (step.journal) {
+            journalSynced = step.what == 's' || (step.what != 'w' && journalSynced);
+        } else if (step.what == 's') {
+            ++fileSyncs;
+        } else if (step.what == 'w') {
+            if (previous != 'W')
+                ++writeRounds;
+            if (step.offset < durableSize) {
+                overwroteDurablePage = true;
+                EXPECT_TRUE(journalSynced) << "a page at " << step.offset << " overwritten before its journal was synced";
+            }
+        }
+        previous = step.journal ? 'j' : (step.what == 'w' ? 'W' : 'f');
+    }
+    EXPECT_TRUE(overwroteDurablePage);
+    EXPECT_GE(writeRounds, 2) << "pages were spilled ahead of the final write";
+    EXPECT_EQ(fileSyncs, 1);
+}
 
 TEST_F(CNeoFileStreamTest, AJournalLeftByACrashIsReplayedOnOpen)
 {
