@@ -106,7 +106,7 @@ public:
     // Draws the part of the grid that lies the offset (in pixels) past the first cell, an area's
     // size of it, at the frame's top-left: the position moves there (by whole cells) and, while
     // printing, the area decides how many cells are visible. A composite page prints a cell pane
-    // this way, a piece at a time.
+    // this way, a strip at a time.
     void DrawOffsetArea(std::int32_t hOffset, std::int32_t vOffset, const Rect* area) override;
     void ResizeByDelta(const Rect* delta, bool redraw) override;
 

@@ -165,7 +165,7 @@ TEST_F(CellGrids, PagesPrintTheGridAcrossThenDown)
     EXPECT_EQ(cells->LastVisibleRow(), 40) << "the frame's rows again";
 }
 
-// A composite page prints a cell pane a piece at a time: the piece an offset past the first cell
+// A composite page prints a cell pane a strip at a time: the strip an offset past the first cell
 // is drawn at the frame's top-left, an area's size of it. Cell panes drew their first screen
 // whatever the offset.
 TEST_F(CellGrids, AnOffsetAreaDrawsTheCellsPastTheOffset)

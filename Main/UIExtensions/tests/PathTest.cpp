@@ -160,9 +160,9 @@ TEST_F(PathFilesTest, DescriptorsUrlsAndAliasesComeBackAsThePath)
     ASSERT_NE(url.get(), nullptr);
     EXPECT_EQ(Path::utf8From(url), (folder_ / "run 1.fa").utf8());
 
-    const FSSpec spec = FSSpec(file);
+    const FSSpec location = FSSpec(file);
     AliasHandle alias = nullptr;
-    ASSERT_EQ(NewAlias(nullptr, &spec, &alias), noErr);
+    ASSERT_EQ(NewAlias(nullptr, &location, &alias), noErr);
     EXPECT_EQ(Path(alias), file);
     DisposeHandle(alias);
 
