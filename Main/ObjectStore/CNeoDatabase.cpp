@@ -1072,6 +1072,7 @@ void CNeoDatabase::AddObject(CNeoPersist* object, bool indexOnly, CNeoPersist* o
     }
     {
         NeoDatabaseScope scope(this);
+        MakeRoomForFiling();
         ChangeScope change(this, fDeferChanges);
         CNeoClass::FileObject(object, this);
     }
@@ -1095,11 +1096,30 @@ void CNeoDatabase::RemoveObject(CNeoPersist* object, bool indexOnly)
     }
     {
         NeoDatabaseScope scope(this);
+        MakeRoomForFiling();
         ChangeScope change(this, fDeferChanges);
         CNeoClass::UnfileObject(object);
     }
     if (!fDeferChanges && fCurrentChore == nullptr)
         RunPendingChores(CNeoChore::kRemoveObject, fPendingRemoves);
+}
+
+void CNeoDatabase::MakeRoomForFiling()
+{
+    const size_t budget = NeoGetMemoryBudget(), headroom = budget / 8, inUse = NeoBytesInUse();
+    if (inUse + headroom <= budget || !CanSpill())
+        return;
+    // Held objects cannot go: after a purge that fell short, try again only once as much more
+    // is in use, or every filing would walk the resident trees.
+    if (fFilingRoomTriedAt != 0 && inUse < fFilingRoomTriedAt + headroom)
+        return;
+    int32_t wanted = static_cast<int32_t>(std::min<size_t>(headroom, 0x7FFFFFFF));
+    try {
+        (void)Purge(wanted);
+    } catch (const CException&) {
+        // Nothing was freed this time; the filing meets the allocator's own purge.
+    }
+    fFilingRoomTriedAt = NeoBytesInUse() + headroom > budget ? NeoBytesInUse() : 0;
 }
 
 void CNeoDatabase::RunPendingChores(int16_t reason, const int32_t& pending)

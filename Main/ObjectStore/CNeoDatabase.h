@@ -228,6 +228,12 @@ protected:
     // Runs the queued chores of a reason until none is pending or a round performs none.
     void RunPendingChores(int16_t reason, const int32_t& pending);
     void ResetFields();
+    // Filing may load and change a node's worth of children at every level of a tree, and may
+    // write nothing out meanwhile: it starts with an eighth of the budget free, written out ahead
+    // of the commit when need be (issue 37: an addition or removal that met a budget full of
+    // changed index nodes stopped with -108 half-way through).
+    void MakeRoomForFiling();
+    size_t fFilingRoomTriedAt = 0;  // bytes in use after a room-making purge that fell short
 
     int32_t fKeepObjects = 0;
     bool fDeleteTemporaries = true;

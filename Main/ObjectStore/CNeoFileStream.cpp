@@ -4,6 +4,7 @@
 
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/NeoFileSystem.h"
+#include "Main/ObjectStore/NeoMemory.h"
 #include "Platform/MacTypes.h"
 
 #include <algorithm>
@@ -18,7 +19,16 @@ namespace {
 constexpr unsigned char kJournalMagic[16] = {'R', 'w', 'N', 'e', 'o', 'J', 'o', 'u', 'r', 'n', 'a', 'l', 0, 0, 0, 1};
 constexpr size_t kJournalHeaderLength = 32;
 constexpr size_t kCleanPageLimit = 2048;   // 8 MiB of read cache
-constexpr size_t kDirtyPageLimit = 8192;   // 32 MiB of changes before they spill to the file
+
+// Changes are held in memory up to half the store's memory budget (at most 32 MiB, at least four
+// pages) before they spill to the file. They used to be held up to 32 MiB whatever the budget,
+// four times the store's own 8 MiB default: a large change then kept far more resident than the
+// budget promised (issue 37).
+size_t DirtyPageLimit()
+{
+    constexpr size_t kLeast = 4, kMost = 8192;
+    return std::clamp(NeoGetMemoryBudget() / 2 / CNeoFileStream::kPageSize, kLeast, kMost);
+}
 
 void PutBig32(unsigned char* bytes, uint32_t value)
 {
@@ -388,7 +398,7 @@ void CNeoFileStream::RawWrite(const void* buffer, size_t count)
     const uint64_t end = uint64_t(fMark) + count;
     if (end > fPhysicalLength)
         fPhysicalLength = static_cast<NeoMark>(end);
-    if (fDirtyPages > kDirtyPageLimit) {
+    if (fDirtyPages > DirtyPageLimit()) {
         try {
             WriteOut(false);
         } catch (const CException&) {
@@ -437,9 +447,12 @@ void CNeoFileStream::WriteOut(bool final)
     const uint64_t target = fPhysicalLength;
 
     // 1. Save what is about to change, and make the journal durable before touching the file.
+    // A journal that gained nothing since its last sync (changes past the durable end only) is
+    // durable already.
     const bool newJournal = !fJournal;
     if (newJournal)
         OpenJournal();
+    const uint64_t journalEnd = fJournalEnd;
     for (const auto& [pageNumber, page] : fPages)
         if (page.dirty)
             JournalPage(pageNumber);
@@ -449,7 +462,8 @@ void CNeoFileStream::WriteOut(bool final)
         for (uint32_t pageNumber = firstCut; pageNumber < lastCut; ++pageNumber)
             JournalPage(pageNumber);
     }
-    ThrowIfOSErr(fJournal->Sync());
+    if (newJournal || fJournalEnd != journalEnd)
+        ThrowIfOSErr(fJournal->Sync());
     if (newJournal)
         ThrowIfOSErr(fileSystem.SyncFolder(fPath));
 
@@ -471,9 +485,12 @@ void CNeoFileStream::WriteOut(bool final)
     }
     ThrowIfOSErr(fFile->SetSize(target));
     fDiskSize = fReadableSize = target;
-    ThrowIfOSErr(fFile->Sync());
+    // Pages spilled ahead of the commit need not be durable: until the journal goes, a crash
+    // puts the file back from it whatever reached the disk, and the final sync covers them
+    // (issue 37: a large change synced the file at every spill).
     if (!final)
         return;
+    ThrowIfOSErr(fFile->Sync());
 
     // 3. The new version is durable: drop the journal. Its removal is the commit point; should
     // the folder sync after it fail, a crash could at worst bring the journal back, and the

@@ -14,6 +14,7 @@
 #include "Main/ObjectStore/NeoRef.h"
 #include "Main/ObjectStore/NeoShortString.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -329,9 +330,16 @@ void CNeoPersist::DeleteFromFile()
 
 bool CNeoPersist::Revert()
 {
-    const int16_t level = GetDirty();
+    int16_t level = GetDirty();
     SetDirty(kNeoClean);
     CNeoDatabase* database = GetDatabase();
+    // An object placed since the commit, written out ahead of it and changed again counts as
+    // changed, yet the file it would be read back from ends before it: it is new, as a placed one
+    // is (issue 37: a revert after a large change stopped reading past the end with -39).
+    if (level == kNeoChanged && fMark != 0 && database != nullptr && database->GetStream() != nullptr &&
+        uint64_t(fMark) + uint64_t(std::max(GetFileLength(CurrentFormat()), 0)) >
+            uint64_t(database->GetStream()->GetPhysicalLength()))
+        level = kNeoPlaced;
     if (fMark != 0 && fRefCnt >= 2 && level != kNeoPlaced && database != nullptr && database->GetStream() != nullptr) {
         const int16_t references = fRefCnt;
         ReadObject(*database->GetStream(), NeoFourCC("obj "));

@@ -74,14 +74,21 @@ size_t CNeoTransaction::DropDeleted()
         if (found == fLaundry.end())
             continue;
         CNeoPersist* object = found->second.second.Get();
-        // Index nodes stay: the trees may still name a node they took out of the file.
-        if (object->GetDirty() != kNeoDeleted || object->fMark != 0 || object->IsBusy() ||
-            dynamic_cast<CNeoCollection*>(object) != nullptr)
+        if (object->GetDirty() != kNeoDeleted || object->fMark != 0 || object->IsBusy())
+            continue;
+        // An index node that a merge or collapse took out of its tree is emptied first, and once
+        // only the laundry holds it no tree names it: it goes too, without telling the node that
+        // was its parent (issue 37: a removal of half a large store kept every such node
+        // resident until the commit and stopped with -108). A node still holding entries stays.
+        auto* node = dynamic_cast<CNeoCollection*>(object);
+        if (node != nullptr && node->GetCount() != 0)
             continue;
         if (object->fRefCnt != 1) {
             kept.push_back(candidate);
             continue;
         }
+        if (node != nullptr)
+            node->fParent = nullptr;
         object->SetDirtyBits(kNeoClean);
         fLaundry.erase(found);  // releases the object
         fDatabase->AdjustDirtyCount(-1);

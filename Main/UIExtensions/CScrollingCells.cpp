@@ -546,6 +546,18 @@ void CScrollingCells::PrintPage(SInt16 page, SInt16 pageWidth, SInt16 pageHeight
     CPane::PrintPage(page, pageWidth, pageHeight, printer);
 }
 
+void CScrollingCells::DrawOffsetArea(std::int32_t hOffset, std::int32_t vOffset, const Rect* area)
+{
+    if (!area)
+        return;
+    firstVisible_.h = cellBounds_.left + (cellWidth_ > 0 ? hOffset / cellWidth_ : 0);
+    firstVisible_.v = cellBounds_.top + (cellHeight_ > 0 ? vOffset / cellHeight_ : 0);
+    pageWidth_ = SInt16(area->right - area->left + 1);
+    pageHeight_ = SInt16(area->bottom - area->top + 1);
+    CalcVisibleCells();
+    CPane::DrawOffsetArea(hOffset, vOffset, area);
+}
+
 void CScrollingCells::FinishPrinting()
 {
     CPane::FinishPrinting();

@@ -103,6 +103,11 @@ public:
     void PrintPage(SInt16 page, SInt16 pageWidth, SInt16 pageHeight, CPrinter* printer) override;
     void FinishPrinting() override;
     void Draw(const Rect* area) override;
+    // Draws the part of the grid that lies the offset (in pixels) past the first cell, an area's
+    // size of it, at the frame's top-left: the position moves there (by whole cells) and, while
+    // printing, the area decides how many cells are visible. A composite page prints a cell pane
+    // this way, a strip at a time.
+    void DrawOffsetArea(std::int32_t hOffset, std::int32_t vOffset, const Rect* area) override;
     void ResizeByDelta(const Rect* delta, bool redraw) override;
 
     void GetExtent(std::int32_t* columns, std::int32_t* rows) override;

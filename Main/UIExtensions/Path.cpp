@@ -1,3 +1,5 @@
+// Path texts, their conversions to and from the platform's file designations, and the
+// well-known folders and file-name checks.
 #include "Main/UIExtensions/Path.h"
 
 #include "Platform/CFString.h"
@@ -5,6 +7,7 @@
 #include "Platform/Folders.h"
 #include "Platform/UI/AppleEvents.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <ostream>
@@ -49,7 +52,35 @@ void ChangeFinderInfo(const Path& path, bool creator, OSType code)
 
 } // namespace
 
+MacWrappers::UrlRef::UrlRef(const std::string& text)
+    : url_(CFURLCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(text.data()), CFIndex(text.size()),
+                                kCFStringEncodingMacRoman, nullptr))
+{
+}
+
+MacWrappers::UrlRef::~UrlRef()
+{
+    if (url_)
+        CFRelease(url_);
+}
+
 Path::Path(const FSSpec& spec) : text_(utf8From(spec)) {}
+Path::Path(AliasHandle alias) : text_(utf8From(alias)) {}
+Path::Path(const AEDesc& descriptor) : text_(utf8From(descriptor)) {}
+
+Path::Path(const AEDesc& appleEvent, std::uint32_t keyword)
+{
+    AEDesc parameter{};
+    if (AEGetParamDesc(&appleEvent, keyword, typeFileURL, &parameter) != noErr)
+        throw std::runtime_error("Path::utf8From(AEDesc) failed");
+    try {
+        text_ = utf8From(parameter);
+    } catch (...) {
+        AEDisposeDesc(&parameter);
+        throw;
+    }
+    AEDisposeDesc(&parameter);
+}
 
 Path Path::operator/(const std::string& component) const
 {
@@ -232,6 +263,50 @@ std::string Path::utf8From(const FSRef& ref)
     }
 }
 
+std::string Path::utf8From(const MacWrappers::UrlRef& url)
+{
+    if (!url.get())
+        throw std::runtime_error("Path::utf8From(UrlRef) failed");
+    CFURLRef absolute = CFURLCopyAbsoluteURL(url.get());
+    CFStringRef path = absolute ? CFURLCopyFileSystemPath(absolute, kCFURLPOSIXPathStyle) : nullptr;
+    std::string text = path ? Platform::StringFromCF(path) : std::string();
+    if (path)
+        CFRelease(path);
+    if (absolute)
+        CFRelease(absolute);
+    if (text.empty())
+        throw std::runtime_error("Path::utf8From(UrlRef) failed");
+    return text;
+}
+
+std::string Path::utf8From(const AEDesc& descriptor)
+{
+    AEDesc fileUrl{};
+    if (AECoerceDesc(&descriptor, typeFileURL, &fileUrl) != noErr)
+        throw std::runtime_error("Path::utf8From(AEDesc) failed");
+    std::string bytes(std::size_t(std::max<Size>(AEGetDescDataSize(&fileUrl), 0)), '\0');
+    const OSErr error = AEGetDescData(&fileUrl, bytes.data(), Size(bytes.size()));
+    AEDisposeDesc(&fileUrl);
+    if (error != noErr || bytes.empty())
+        throw std::runtime_error("Path::utf8From(AEDesc) failed");
+    const MacWrappers::UrlRef url(CFURLCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(bytes.data()),
+                                                       CFIndex(bytes.size()), kCFStringEncodingUTF8, nullptr));
+    try {
+        return utf8From(url);
+    } catch (const std::runtime_error&) {
+        throw std::runtime_error("Path::utf8From(AEDesc) failed");
+    }
+}
+
+std::string Path::utf8From(AliasHandle alias)
+{
+    FSSpec target{};
+    Boolean changed = false;
+    if (!alias || ResolveAlias(nullptr, alias, &target, &changed) != noErr)
+        throw std::runtime_error("Path::utf8From(AliasRecord**) failed");
+    return utf8From(target);
+}
+
 Path Path::fromHfsPath(const std::string& hfsPath)
 {
     if (hfsPath.find(':') == std::string::npos)
@@ -297,6 +372,8 @@ Path ApplicationFolderPath() { return ExecutableFolderPath().parent().parent().p
 Path PlugInsFolderPath() { return ExecutableFolderPath() / "PlugIns"; }
 Path CorvantServerFolderPath() { return PlugInsFolderPath() / "CorvantServer"; }
 Path SampleDataFolderPath() { return ApplicationFolderPath() / "Sample Data"; }
+Path ZuzoDorOdaverPath() { return ExecutableFolderPath().parent() / "ZuzoDorOdaver.app"; }
+Path ClustalStartPath() { return ExecutableFolderPath().parent() / "clustalStart"; }
 
 Path ApplicationSupportFolderPath()
 {

@@ -6,10 +6,12 @@
 // Conversions to platform designations raise std::runtime_error ("Path::operator FSRef() failed",
 // ...); file system queries raise std::filesystem::filesystem_error for real failures, while a
 // missing item is an answer, not a failure.
-// Not supported: alias records and URL objects (the platform has no
-// alias resolution by identity); the Finder and browser launchers.
+// Alias records resolve by the path they hold (the platform has no resolution by identity).
+// Not supported: the Finder and browser launchers.
 #pragma once
 
+#include "Platform/Aliases.h"
+#include "Platform/CFURL.h"
 #include "Platform/Files.h"
 
 #include <cstdint>
@@ -19,12 +21,38 @@
 
 struct AEDesc;
 
+namespace MacWrappers {
+
+// Owns one URL reference: released by the destructor unless null. A text the platform cannot
+// read as a URL gives a wrapper without a URL.
+class UrlRef {
+public:
+    // The text is read as Mac Roman and made a URL with no base URL.
+    explicit UrlRef(const std::string& text);
+    // Adopts a URL that the caller created (and no longer releases).
+    explicit UrlRef(CFURLRef adopted) : url_(adopted) {}
+    UrlRef(const UrlRef&) = delete;
+    UrlRef& operator=(const UrlRef&) = delete;
+    virtual ~UrlRef();
+    CFURLRef get() const { return url_; }
+
+private:
+    CFURLRef url_ = nullptr;
+};
+
+} // namespace MacWrappers
+
 class Path {
 public:
     Path() = default;
     Path(std::string text) : text_(std::move(text)) {}
     Path(const char* text) : text_(text ? text : "") {}
     explicit Path(const FSSpec& spec);
+    // By utf8From; each raises std::runtime_error when it yields no path.
+    explicit Path(AliasHandle alias);
+    explicit Path(const AEDesc& descriptor);
+    // The event's parameter under the keyword, as a file URL descriptor.
+    Path(const AEDesc& appleEvent, std::uint32_t keyword);
 
     explicit operator bool() const { return !text_.empty(); }
     bool empty() const { return text_.empty(); }
@@ -72,6 +100,14 @@ public:
     explicit operator AEDesc() const;
     static std::string utf8From(const FSSpec& spec);
     static std::string utf8From(const FSRef& ref);
+    // The absolute form of the URL as a POSIX path; "Path::utf8From(UrlRef) failed" for a wrapper
+    // without a URL or a URL that names no file.
+    static std::string utf8From(const MacWrappers::UrlRef& url);
+    // Coerced to a file URL ('furl') whose bytes are the URL text (UTF-8); "Path::utf8From(AEDesc)
+    // failed" for a descriptor that is no file.
+    static std::string utf8From(const AEDesc& descriptor);
+    // "Path::utf8From(AliasRecord**) failed" when the record names nothing that can be found.
+    static std::string utf8From(AliasHandle alias);
     // A text without ":" is returned as it is; "Volume:Folder:file" becomes its POSIX path, or
     // the empty path when it names nothing that can be found.
     static Path fromHfsPath(const std::string& hfsPath);
@@ -98,6 +134,9 @@ Path ExecutableFolderPath();
 Path ApplicationFolderPath();
 Path PlugInsFolderPath();
 Path CorvantServerFolderPath();
+// Beside the folder of the executable (its bundle's "Contents").
+Path ZuzoDorOdaverPath();
+Path ClustalStartPath();
 Path SampleDataFolderPath();
 Path ApplicationSupportFolderPath();
 Path TemplatesFolderPath();

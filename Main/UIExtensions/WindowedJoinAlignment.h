@@ -7,8 +7,11 @@
 // count); an entry p asks for one gap column before the sequence's base p (repeated once per gap),
 // counting the bases as they were read. Lists come back sorted in descending order, so inserting
 // from the first entry to the last never shifts a position still to be used.
-// Not supported here: the Large Gap assembly mode's divergence cut, gap verification and
-// re-anchoring; alignments run in the ordinary mode.
+//
+// Large Gap mode (the caller passes whether the project assembles with the Large Gap algorithm,
+// algorithm 2) keeps every equally good move open to the traceback and watches the alignment's
+// cost: a stretch that turns bad is cut back and the sequences are brought into register again
+// by the first strong local match; a gap not followed by mostly identical columns is dropped.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +20,8 @@
 // b's base 0 lies against a's base d (negative when b starts first). 0 with both lists filled, or
 // the error code of the exception that stopped it (lists then unspecified).
 std::int16_t AlignForJoin(const std::vector<std::uint8_t>& a, std::int32_t*& listA,
-                          const std::vector<std::uint8_t>& b, std::int32_t d, std::int32_t*& listB);
+                          const std::vector<std::uint8_t>& b, std::int32_t d, std::int32_t*& listB,
+                          bool largeGap = false);
 
 // Best local score of the first ten codes of two runs (+6 for equal non-N codes, -3 otherwise,
 // -10 for a one-base gap); 0 when either run is shorter than ten.

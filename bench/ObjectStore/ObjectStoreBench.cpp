@@ -7,11 +7,15 @@
 // The store runs under a 64 MiB memory budget (resident objects and blob bytes), where it used to
 // run under 1 GiB so that nothing was ever purged: changed objects are now written out ahead of
 // the commit when the budget is reached, so new and changed objects need not all stay resident.
-// A third argument gives another budget in MiB (8 is the store's own default, under which the
-// index nodes that 500,000 removals take out of the file do not fit until the commit).
+// A third argument gives another budget in MiB: 8 is the store's own default (under which the
+// 10^6 run used to stop with -108 while removing, the emptied index nodes held until the commit).
+// The file stream holds changes up to half the budget before writing them ahead, so the resident
+// memory follows the budget; a run that fails names the phase.
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
-//                         [memory budget in MiB, default the store's own]
+//                         [memory budget in MiB (fractions allowed), default 64]
+//                         [smallest count, default 1000: the counts run up from it by tens]
+#include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoCollection.h"
@@ -46,6 +50,8 @@ namespace {
 constexpr NeoClassID kRecordClass = 90;
 constexpr NeoTag kKeyTag = NeoFourCC("bkey");
 constexpr int kBlobBytes = 64;
+
+int gPhase = 0;  // the phase under way, named when a run fails
 
 const char* const kPhases[] = {"create", "commit", "reopen", "by ID", "by key", "iterate", "delete+re-add"};
 constexpr int kPhaseCount = 7;
@@ -149,6 +155,7 @@ public:
     }
     void Stop(int phase)
     {
+        gPhase = phase + 1;
         fResult.seconds[phase] = Since(fWall);
         fResult.cpuSeconds[phase] = CpuNow() - fCpu;
         fResult.residentKilobytes[phase] = ResidentKilobytes();
@@ -407,7 +414,15 @@ Result InChild(bool store, int count, const std::string& folder)
     if (child == 0) {
         ::close(pipeEnds[0]);
         const std::string path = folder + (store ? "/bench-store.rwp" : "/bench-sqlite.db");
-        Result result = store ? RunStore(count, path) : RunSqlite(count, path);
+        Result result;
+        try {
+            result = store ? RunStore(count, path) : RunSqlite(count, path);
+        } catch (const CException& error) {
+            std::fprintf(stderr, "ObjectStoreBench: %d objects, %s: CException %d with %zu bytes in use of %zu\n", count,
+                         gPhase < kPhaseCount ? kPhases[gPhase] : "closing", int(error.code), NeoBytesInUse(),
+                         NeoGetMemoryBudget());
+            ::_exit(4);
+        }
         rusage usage {};
         ::getrusage(RUSAGE_SELF, &usage);
         result.peakKilobytes = usage.ru_maxrss;
@@ -433,11 +448,12 @@ int main(int argc, char** argv)
     const int largest = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const std::string folder = argc > 2 ? argv[2] : "/tmp";
     if (argc > 3)
-        gBudgetBytes = static_cast<size_t>(std::atol(argv[3])) << 20;
+        gBudgetBytes = static_cast<size_t>(std::atof(argv[3]) * 1048576.0);
     std::printf("store budget %zu bytes\n", gBudgetBytes);
     std::printf("%-10s %-14s %10s %10s %6s %10s %10s %6s %9s %9s\n", "objects", "phase", "store s", "sqlite s",
                 "ratio", "store cpu", "sqlite cpu", "ratio", "store MB", "sqlite MB");
-    for (int count = 1000; count <= largest; count *= 10) {
+    const int smallest = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1000;
+    for (int count = smallest; count <= largest; count *= 10) {
         const Result store = InChild(true, count, folder);
         const Result sqlite = InChild(false, count, folder);
         auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };

@@ -6,10 +6,13 @@
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/NeoFileSystem.h"
+#include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoTestDatabase.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using Bytes = std::vector<unsigned char>;
 
@@ -117,6 +120,68 @@ private:
     int64_t fCount = 0;
     bool fInjected = false;
     bool fCrashed = false;
+};
+
+// A file system that logs the changing operations on a database file and on its journal.
+class LoggingFileSystem : public NeoFileSystem {
+public:
+    struct Step {
+        bool journal;
+        char what;  // 'w' write, 'z' size, 's' sync
+        uint64_t offset;
+    };
+
+    explicit LoggingFileSystem(std::string journalPath) : fJournalPath(std::move(journalPath)) {}
+
+    class File : public NeoFile {
+    public:
+        File(LoggingFileSystem& owner, std::unique_ptr<NeoFile> real, bool journal)
+            : fOwner(owner), fReal(std::move(real)), fJournal(journal)
+        {
+        }
+        int16_t Read(uint64_t offset, void* buffer, size_t count) override { return fReal->Read(offset, buffer, count); }
+        int16_t Write(uint64_t offset, const void* buffer, size_t count) override
+        {
+            fOwner.steps.push_back({fJournal, 'w', offset});
+            return fReal->Write(offset, buffer, count);
+        }
+        int16_t GetSize(uint64_t& size) override { return fReal->GetSize(size); }
+        int16_t SetSize(uint64_t size) override
+        {
+            fOwner.steps.push_back({fJournal, 'z', size});
+            return fReal->SetSize(size);
+        }
+        int16_t Sync() override
+        {
+            fOwner.steps.push_back({fJournal, 's', 0});
+            return fReal->Sync();
+        }
+
+    private:
+        LoggingFileSystem& fOwner;
+        std::unique_ptr<NeoFile> fReal;
+        bool fJournal;
+    };
+
+    std::unique_ptr<NeoFile> Open(const std::string& path, bool writable, int16_t& error) override
+    {
+        auto real = Platform().Open(path, writable, error);
+        return real ? std::make_unique<File>(*this, std::move(real), path == fJournalPath) : nullptr;
+    }
+    std::unique_ptr<NeoFile> Create(const std::string& path, uint32_t creator, uint32_t type, int16_t& error) override
+    {
+        auto real = Platform().Create(path, creator, type, error);
+        return real ? std::make_unique<File>(*this, std::move(real), path == fJournalPath) : nullptr;
+    }
+    bool Exists(const std::string& path) override { return Platform().Exists(path); }
+    bool IsFolder(const std::string& path) override { return Platform().IsFolder(path); }
+    int16_t Remove(const std::string& path) override { return Platform().Remove(path); }
+    int16_t SyncFolder(const std::string& path) override { return Platform().SyncFolder(path); }
+
+    std::vector<Step> steps;
+
+private:
+    std::string fJournalPath;
 };
 
 // Installs a file system for a scope.
@@ -239,8 +304,31 @@ TEST_F(CNeoFileStreamTest, AClosedStreamReportsA256BytePhysicalLength)
 // Sweeps every changing operation of one commit: a full disk there must leave the file as it
 // was before the commit (at once, and after reopening); a crash there must leave a file that
 // reopens as it was before or as it is after the commit, never anything between.
-class CNeoCommitFailureTest : public CNeoFileStreamTest,
-                              public testing::WithParamInterface<FaultyFileSystem::Mode> {};
+// Under a small memory budget the same change spills pages to the file ahead of the commit
+// (issue 37: changes are held only up to half the budget), so the sweep also fails and crashes
+// those early writes.
+struct CommitFailureCase {
+    FaultyFileSystem::Mode mode;
+    size_t budget;  // 0: the store's default
+    const char* name;
+};
+
+class CNeoCommitFailureTest : public CNeoFileStreamTest, public testing::WithParamInterface<CommitFailureCase> {
+protected:
+    void SetUp() override
+    {
+        CNeoFileStreamTest::SetUp();
+        fSavedBudget = NeoGetMemoryBudget();
+        if (GetParam().budget != 0)
+            NeoSetMemoryBudget(GetParam().budget);
+    }
+    void TearDown() override
+    {
+        NeoSetMemoryBudget(fSavedBudget);
+        CNeoFileStreamTest::TearDown();
+    }
+    size_t fSavedBudget = 0;
+};
 
 TEST_P(CNeoCommitFailureTest, EveryOperationOfACommit)
 {
@@ -260,7 +348,7 @@ TEST_P(CNeoCommitFailureTest, EveryOperationOfACommit)
     const Bytes after = NeoReadWholeFile(reference);
     ASSERT_NE(before, after);
 
-    const FaultyFileSystem::Mode mode = GetParam();
+    const FaultyFileSystem::Mode mode = GetParam().mode;
     int injectedRuns = 0;
     for (int64_t failAt = 1;; ++failAt) {
         const std::string path = fFolder.File("run.rwp");
@@ -309,11 +397,56 @@ TEST_P(CNeoCommitFailureTest, EveryOperationOfACommit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CNeoCommitFailureTest,
-                         testing::Values(FaultyFileSystem::Mode::DiskFull, FaultyFileSystem::Mode::Crash),
-                         [](const auto& info) {
-                             return info.param == FaultyFileSystem::Mode::DiskFull ? std::string("DiskFull")
-                                                                                  : std::string("Crash");
-                         });
+                         testing::Values(CommitFailureCase{FaultyFileSystem::Mode::DiskFull, 0, "DiskFull"},
+                                         CommitFailureCase{FaultyFileSystem::Mode::Crash, 0, "Crash"},
+                                         CommitFailureCase{FaultyFileSystem::Mode::DiskFull, 40000,
+                                                           "DiskFullSpillingAhead"},
+                                         CommitFailureCase{FaultyFileSystem::Mode::Crash, 40000, "CrashSpillingAhead"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Issue 37: a change that spills ahead of its commit used to sync the file at every spill. What
+// keeps the file recoverable is the order, not those syncs: a page inside the durable file is
+// overwritten only once its original bytes are in a synced journal, and the file is synced once,
+// before the journal goes.
+TEST_F(CNeoFileStreamTest, SpilledPagesOverwriteTheFileOnlyAfterTheirJournalIsSynced)
+{
+    const size_t savedBudget = NeoGetMemoryBudget();
+    NeoSetMemoryBudget(40000);  // the change spills
+    const std::string path = fFolder.File("spilled.rwp");
+    MakeStartingFile(path);
+    const uint64_t durableSize = NeoReadWholeFile(path).size();
+    LoggingFileSystem logging(CNeoFileStream::JournalPath(path));
+    {
+        InstalledFileSystem installed(&logging);
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        ASSERT_TRUE(CommitAChange(database));
+    }
+    NeoSetMemoryBudget(savedBudget);
+
+    bool journalSynced = true, overwroteDurablePage = false;
+    int fileSyncs = 0, writeRounds = 0;
+    char previous = 0;
+    for (const LoggingFileSystem::Step& step : logging.steps) {
+        if (step.journal) {
+            journalSynced = step.what == 's' || (step.what != 'w' && journalSynced);
+        } else if (step.what == 's') {
+            ++fileSyncs;
+        } else if (step.what == 'w') {
+            if (previous != 'W')
+                ++writeRounds;
+            if (step.offset < durableSize) {
+                overwroteDurablePage = true;
+                EXPECT_TRUE(journalSynced) << "a page at " << step.offset << " overwritten before its journal was synced";
+            }
+        }
+        previous = step.journal ? 'j' : (step.what == 'w' ? 'W' : 'f');
+    }
+    EXPECT_TRUE(overwroteDurablePage);
+    EXPECT_GE(writeRounds, 2) << "pages were spilled ahead of the final write";
+    EXPECT_EQ(fileSyncs, 1);
+}
 
 TEST_F(CNeoFileStreamTest, AJournalLeftByACrashIsReplayedOnOpen)
 {

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <random>
 
 using namespace neotest;
 
@@ -117,4 +118,63 @@ TEST_F(CNeoSpillTest, ChangesLargerThanTheBudgetReadBackAsCommittedRevertedOrDro
     NeoDatabaseScope scope(database.get());
     EXPECT_EQ(Walk(*database), committed) << "committed after changes larger than the budget";
     EXPECT_EQ(database->CountObjects(kItemClass, false), kItemCount - 1);
+}
+
+// Issue 37: the index nodes that a large removal takes out of the trees stayed resident until
+// the commit, so removing most of a store larger than the budget (and adding half as many
+// back) stopped with -108 before the commit could run; a revert of such a removal stopped with
+// -39, reading back a node placed since the commit from past the end of the file.
+TEST_F(CNeoSpillTest, RemovingMostOfAStoreLargerThanTheBudgetAndAddingSomeBackCommits)
+{
+    constexpr int32_t kLargeCount = 6000;
+    // Keys in random order, so that removals and additions change index nodes all over the tree.
+    std::mt19937 random(37);
+    std::uniform_int_distribution<int32_t> size(-1000000, 1000000);
+    std::map<NeoID, uint32_t> committed;
+    {
+        auto database = Open(true);
+        NeoDatabaseScope scope(database.get());
+        for (int32_t i = 0; i < kLargeCount; ++i) {
+            NeoRef item = NeoRef::Adopt(new TestItem(size(random), static_cast<uint32_t>(i)));
+            database->AddObject(item.Get(), false, nullptr);
+            committed[item->GetID()] = static_cast<uint32_t>(i);
+        }
+        ASSERT_TRUE(database->Commit(false, 1, nullptr));
+        (void)database->Close(0);
+    }
+    NeoSetMemoryBudget(kSmallBudget / 2);
+    {
+        auto database = Open(false);
+        NeoDatabaseScope scope(database.get());
+        // Nine items of every ten leave, so whole index nodes leave the trees; a revert brings
+        // them back from the file, and so does a second removal.
+        auto removeMost = [&](std::map<NeoID, uint32_t>& left) {
+            int32_t seen = 0;
+            for (auto entry = left.begin(); entry != left.end(); ++seen) {
+                if (seen % 10 == 0) {
+                    ++entry;
+                    continue;
+                }
+                NeoRef removed = NeoRef::Adopt(database->FindObjectByID(kItemClass, entry->first, false));
+                ASSERT_NE(removed.Get(), nullptr) << entry->first;
+                database->RemoveObject(removed.Get(), false);
+                entry = left.erase(entry);
+            }
+        };
+        std::map<NeoID, uint32_t> reverted = committed;
+        removeMost(reverted);
+        database->Revert(0, nullptr);
+        EXPECT_EQ(Walk(*database), committed) << "reverted";
+        removeMost(committed);
+        for (int32_t i = 0; i < kLargeCount / 2; ++i) {
+            NeoRef item = NeoRef::Adopt(new TestItem(size(random), static_cast<uint32_t>(kLargeCount + i)));
+            database->AddObject(item.Get(), false, nullptr);
+            committed[item->GetID()] = static_cast<uint32_t>(kLargeCount + i);
+        }
+        ASSERT_TRUE(database->Commit(false, 1, nullptr));
+        (void)database->Close(0);
+    }
+    auto database = Open(false);
+    NeoDatabaseScope scope(database.get());
+    EXPECT_EQ(Walk(*database), committed);
 }

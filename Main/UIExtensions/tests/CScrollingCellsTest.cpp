@@ -165,6 +165,25 @@ TEST_F(CellGrids, PagesPrintTheGridAcrossThenDown)
     EXPECT_EQ(cells->LastVisibleRow(), 40) << "the frame's rows again";
 }
 
+// A composite page prints a cell pane a strip at a time: the strip an offset past the first cell
+// is drawn at the frame's top-left, an area's size of it. Cell panes drew their first screen
+// whatever the offset.
+TEST_F(CellGrids, AnOffsetAreaDrawsTheCellsPastTheOffset)
+{
+    cells->SetCellBounds(LongRect{0, 0, 99, 19});
+    // 60 pixels across and 20 down: three columns and two rows in; 39 x 19 pixels, within two
+    // cells each way (an area's bottom and right edges reach into the cells they touch).
+    const Rect area{0, 0, 19, 39};
+    screen.clear();
+    cells->Prepare();  // the caller draws into the pane's prepared port
+    cells->DrawOffsetArea(60, 20, &area);
+    LongPoint position;
+    cells->GetCellPosition(&position);
+    EXPECT_EQ(position.v, 2);
+    EXPECT_EQ(position.h, 3);
+    EXPECT_EQ(Labels(screen), (std::vector<std::string>{"2:3", "2:4", "3:3", "3:4"}));
+}
+
 TEST_F(CellGrids, CellGeometry)
 {
     cells->SetCellBounds(LongRect{0, 0, 100000, 100000});

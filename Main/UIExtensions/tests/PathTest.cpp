@@ -2,6 +2,7 @@
 #include "Main/UIExtensions/Path.h"
 
 #include "Platform/PlatformReset.h"
+#include "Platform/UI/AppleEvents.h"
 
 #include "Main/UIExtensions/tests/ScratchFolderTest.h"
 
@@ -139,6 +140,48 @@ TEST_F(PathFilesTest, TypeAndCreatorThroughTheFinderInformation)
     EXPECT_EQ(Path(Path::utf8From(FSRef(file))), file);
 }
 
+// A path goes out as a file URL descriptor, an event's parameter, a URL and an alias record,
+// and comes back from each unchanged (blanks and non-ASCII letters included).
+TEST_F(PathFilesTest, DescriptorsUrlsAndAliasesComeBackAsThePath)
+{
+    const Path file = folder_ / "run 1 caf\xC3\xA9.fa";
+    { std::ofstream(file.utf8()) << ">r\nACGT\n"; }
+
+    AEDesc descriptor = AEDesc(file);
+    EXPECT_EQ(Path(descriptor), file);
+    AppleEvent event{};
+    ASSERT_EQ(AECreateAppleEvent(FOUR_CHAR_CODE("aevt"), FOUR_CHAR_CODE("odoc"), nullptr, 0, 0, &event), noErr);
+    ASSERT_EQ(AEPutParamDesc(&event, keyDirectObject, &descriptor), noErr);
+    EXPECT_EQ(Path(event, keyDirectObject), file);
+    AEDisposeDesc(&descriptor);
+    AEDisposeDesc(&event);
+
+    const MacWrappers::UrlRef url("file://" + (folder_ / "run%201.fa").utf8());
+    ASSERT_NE(url.get(), nullptr);
+    EXPECT_EQ(Path::utf8From(url), (folder_ / "run 1.fa").utf8());
+
+    const FSSpec location = FSSpec(file);
+    AliasHandle alias = nullptr;
+    ASSERT_EQ(NewAlias(nullptr, &location, &alias), noErr);
+    EXPECT_EQ(Path(alias), file);
+    DisposeHandle(alias);
+
+    // What names no file raises the conversion's own error.
+    AEDesc notAFile{};
+    const Boolean truth = true;
+    ASSERT_EQ(AECreateDesc(typeBoolean, &truth, sizeof truth, &notAFile), noErr);
+    try {
+        (void)Path(notAFile);
+        FAIL() << "a boolean became a path";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Path::utf8From(AEDesc) failed");
+    }
+    AEDisposeDesc(&notAFile);
+    EXPECT_THROW((void)Path(AliasHandle(nullptr)), std::runtime_error);
+    const MacWrappers::UrlRef none(CFURLRef(nullptr));
+    EXPECT_THROW((void)Path::utf8From(none), std::runtime_error);
+}
+
 TEST_F(PathFilesTest, HfsPaths)
 {
     EXPECT_EQ(Path::fromHfsPath("no colon/here"), Path("no colon/here"));
@@ -210,6 +253,8 @@ TEST(WellKnownFolders, BundleLayout)
     EXPECT_EQ(CorvantServerFolderPath().utf8(), (PlugInsFolderPath() / "CorvantServer").utf8());
     EXPECT_EQ(PlugInsFolderPath(), ExecutableFolderPath() / "PlugIns");
     EXPECT_EQ(SampleDataFolderPath().fileName(), "Sample Data");
+    EXPECT_EQ(ZuzoDorOdaverPath(), ExecutableFolderPath().parent() / "ZuzoDorOdaver.app");
+    EXPECT_EQ(ClustalStartPath(), ExecutableFolderPath().parent() / "clustalStart");
     EXPECT_TRUE(TemporaryFolderPath().isDirectory());
 }
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <utility>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -87,6 +89,93 @@ TEST(JoinAlignment, GapsInBothSequencesComeBackDescending)
     ASSERT_EQ(AlignForJoin(a, lists.a, b, 10, lists.b), 0);
     EXPECT_EQ(Lists::Entries(lists.a), (std::vector<std::int32_t>{120}));
     EXPECT_EQ(Lists::Entries(lists.b), (std::vector<std::int32_t>{189, 10}));
+}
+
+// Both sequences with their gaps inserted (the lists are descending, so each insertion leaves the
+// positions still to come in place), B shifted by the offset; '-' marks a gap, '.' no base.
+std::pair<std::string, std::string> Aligned(const std::vector<std::uint8_t>& a, const std::int32_t* listA,
+                                            const std::vector<std::uint8_t>& b, std::int32_t d, const std::int32_t* listB)
+{
+    auto text = [](const std::vector<std::uint8_t>& bases, const std::int32_t* list) {
+        std::string out;
+        for (std::uint8_t base : bases)
+            out += "?ACMGRSVTWYHKDBN"[base & 15];
+        for (std::int32_t k = 1; k <= list[0]; ++k)
+            out.insert(std::size_t(list[k]), 1, '-');
+        return out;
+    };
+    std::string alignedA = text(a, listA), alignedB = text(b, listB);
+    if (d >= 0)
+        alignedB.insert(0, std::size_t(d), '.');
+    else
+        alignedA.insert(0, std::size_t(-d), '.');
+    return {alignedA, alignedB};
+}
+
+TEST(JoinAlignment, LargeGapModeKeepsIdenticalSequencesWithoutGaps)
+{
+    const auto bases = Sequence(300, 6);
+    Lists lists;
+    ASSERT_EQ(AlignForJoin(bases, lists.a, bases, 0, lists.b, true), 0);
+    EXPECT_TRUE(Lists::Entries(lists.a).empty());
+    EXPECT_TRUE(Lists::Entries(lists.b).empty());
+}
+
+// A hundred bases inserted into B are more than a window can bridge. The insertion (all T) has no
+// base in common with the sequences around it (A, C and G), so every column across it costs the
+// most: the ordinary mode commits those columns and leaves the bases after the insertion out of
+// register; the Large Gap mode cuts back where the cost rises and finds them again by their local
+// match, asking for the hundred gaps in A where the insertion begins.
+TEST(JoinAlignment, LargeGapModeBringsTheSequencesIntoRegisterAfterALongInsertion)
+{
+    auto withoutT = [](std::size_t length, unsigned seed) {
+        std::mt19937 random(seed);
+        std::vector<std::uint8_t> bases(length);
+        for (std::uint8_t& base : bases)
+            base = std::uint8_t(1u << (random() % 3));
+        return bases;
+    };
+    const auto before = withoutT(150, 7), after = withoutT(200, 9);
+    std::vector<std::uint8_t> a = before, b = before;
+    a.insert(a.end(), after.begin(), after.end());
+    b.insert(b.end(), 100, std::uint8_t(8));
+    b.insert(b.end(), after.begin(), after.end());
+    auto alignment = [&](bool largeGap, std::vector<std::int32_t>& gapsInA, std::vector<std::int32_t>& gapsInB) {
+        Lists lists;
+        EXPECT_EQ(AlignForJoin(a, lists.a, b, 0, lists.b, largeGap), 0);
+        gapsInA = Lists::Entries(lists.a);
+        gapsInB = Lists::Entries(lists.b);
+        return Aligned(a, lists.a, b, 0, lists.b);
+    };
+    std::vector<std::int32_t> gapsInA, gapsInB;
+    // The last 150 columns: the end of the stretch after the insertion.
+    const auto [ordinaryA, ordinaryB] = alignment(false, gapsInA, gapsInB);
+    EXPECT_NE(ordinaryA.substr(ordinaryA.size() - 150), ordinaryB.substr(ordinaryB.size() - 150));
+    const auto [largeGapA, largeGapB] = alignment(true, gapsInA, gapsInB);
+    EXPECT_EQ(largeGapA.substr(largeGapA.size() - 150), largeGapB.substr(largeGapB.size() - 150));
+    ASSERT_EQ(gapsInA.size(), 100u);
+    EXPECT_TRUE(gapsInB.empty());
+    // Descending: all of them where the insertion begins.
+    EXPECT_LE(gapsInA.front(), 160);
+    EXPECT_GE(gapsInA.back(), 140);
+}
+
+// A gap followed by fewer than five columns where the window reaches the end of a sequence is
+// not verified, so the Large Gap mode drops it; the ordinary mode keeps it.
+TEST(JoinAlignment, LargeGapModeDropsAGapThatCannotBeVerifiedAtTheEnd)
+{
+    const auto a = Sequence(60, 10);
+    auto b = a;
+    // A base unlike its neighbours, so that the gap has one place only.
+    std::uint8_t extra = 1;
+    while (extra == a[56] || extra == a[57])
+        extra = std::uint8_t(extra << 1);
+    b.insert(b.begin() + 57, extra);
+    Lists ordinary, largeGap;
+    ASSERT_EQ(AlignForJoin(a, ordinary.a, b, 0, ordinary.b), 0);
+    EXPECT_EQ(Lists::Entries(ordinary.a), (std::vector<std::int32_t>{57}));
+    ASSERT_EQ(AlignForJoin(a, largeGap.a, b, 0, largeGap.b, true), 0);
+    EXPECT_TRUE(Lists::Entries(largeGap.a).empty());
 }
 
 TEST(JoinAlignment, LocalMatchScores)
