@@ -163,9 +163,11 @@ protected:
         std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
         int x = 0, y = 0, w = 0, h = 0;
         place >> x >> y >> w >> h;
+        const std::string opened = "menu \"" + menu + "\" open";
+        const int openedBefore = occurrences(log, opened);
         xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
         xdotool({"click", "1"});
-        ASSERT_TRUE(waitForText(log, "menu \"" + menu + "\" open")) << readFile(log);
+        ASSERT_TRUE(waitForMore(log, opened, openedBefore)) << readFile(log);
     }
 
     // The X window of the project window, once it is shown.
@@ -255,11 +257,19 @@ protected:
         return last;
     }
     // Opens a menu of the project window's bar with a click on its title, walks to an item with
-    // the key and chooses it with Return.
+    // the key and chooses it with Return. A window that comes or goes just then (a run's notice
+    // closing) closes the menu again: it is then opened anew before the walk.
     void choose(const std::string& menu, const std::string& key, int presses)
     {
-        xdotool({"windowactivate", "--sync", window_});
-        openMenu("Untitled Project", menu);
+        const std::string closed = "menu \"" + menu + "\" closed without a choice";
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int closedBefore = occurrences(log_, closed);
+            xdotool({"windowactivate", "--sync", window_});
+            openMenu("Untitled Project", menu);
+            std::this_thread::sleep_for(300ms);
+            if (occurrences(log_, closed) == closedBefore)
+                break;
+        }
         for (int press = 0; press < presses; ++press)
             xdotool({"key", key});
         xdotool({"key", "Return"});

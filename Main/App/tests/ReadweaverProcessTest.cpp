@@ -596,36 +596,10 @@ TEST_F(ReadweaverProcess, ATraceOpensFromItsSequenceWindow)
 
     // A menu opens over the trace window (its enabling once asked the plot, whose chain led back
     // to the window, without end) and closes again without a choice.
-    const auto occurrences = [&](const std::string& needle) {
-        const std::string text = readFile(log_);
-        int count = 0;
-        for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
-            ++count;
-        return count;
-    };
-    const auto waitForMore = [&](const std::string& needle, int before) {
-        for (int tries = 0; tries < 100; ++tries) {
-            if (occurrences(needle) > before)
-                return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
-    };
-    const std::string traceBar = "bar \"" + title + "\" Display at ";
-    ASSERT_TRUE(waitForText(log_, traceBar)) << readFile(log_);
-    {
-        std::string text = readFile(log_);
-        std::istringstream place(text.substr(text.rfind(traceBar) + traceBar.size()));
-        int bx = 0, by = 0, bw = 0, bh = 0;
-        place >> bx >> by >> bw >> bh;
-        const int opened = occurrences("menu \"Display\" open");
-        const int closed = occurrences("menu \"Display\" closed without a choice");
-        xdotool({"mousemove", "--sync", std::to_string(bx + bw / 2), std::to_string(by + bh / 2)});
-        xdotool({"click", "1"});
-        ASSERT_TRUE(waitForMore("menu \"Display\" open", opened)) << readFile(log_);
-        xdotool({"key", "Escape"});
-        ASSERT_TRUE(waitForMore("menu \"Display\" closed without a choice", closed)) << readFile(log_);
-    }
+    const int closed = occurrences(log_, "menu \"Display\" closed without a choice");
+    openMenu(title, "Display");
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitForMore(log_, "menu \"Display\" closed without a choice", closed)) << readFile(log_);
 
     // The new project is not saved.
     EXPECT_EQ(client({"quit", "discard"}), "");

@@ -135,6 +135,28 @@ inline bool waitForText(const fs::path& path, const std::string& text, std::chro
     return false;
 }
 
+// How many times the file holds the text.
+inline int occurrences(const fs::path& path, const std::string& text)
+{
+    const std::string held = readFile(path);
+    int count = 0;
+    for (std::size_t at = held.find(text); at != std::string::npos; at = held.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+// Waits until the file holds the text more than `before` times; false after the limit.
+inline bool waitForMore(const fs::path& path, const std::string& text, int before, std::chrono::milliseconds limit = 10s)
+{
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (occurrences(path, text) > before)
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
 inline bool sanitizerReported(const std::string& log)
 {
     return log.find("AddressSanitizer") != std::string::npos || log.find("runtime error:") != std::string::npos
