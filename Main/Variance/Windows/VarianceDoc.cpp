@@ -6,6 +6,7 @@
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CPaneBorder.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Preferences/PreferencesDialog.h"
 #include "Main/Reports/HelpTopics.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr long cmdShowToolStrip = 10031;
 constexpr SInt16 kToolStripHeight = 30;
 constexpr short kButtonRowLayout = 8;
+constexpr int kVarianceTablePreferences = 16;
 constexpr long kPrintCommand = 9, kHelpCommand = 10099, kSelectAllCommand = 10000, kSelectNoneCommand = 10001,
                kCopyCommand = 19, kPreferencesChanged = 11602;
 
@@ -516,7 +518,8 @@ void CMultiDifferenceDoc::HandleCommand(long command)
         OpenReportsDialog();
         return;
     case cmdVarianceOptions:
-        SayNotAvailable("The variance table options");
+        // The options live in the preferences; an open preferences window only comes forward.
+        ShowPreferences(kVarianceTablePreferences);
         return;
     case cmdVarianceRange:
         OpenRangeDialog();

@@ -14,7 +14,7 @@
 // a range whose features are gone no longer filters.
 //
 // Not supported yet: stepping through the differences in the contig editor (the Review box says
-// so) and the options dialog; each says so when chosen.
+// so when chosen). The Options button opens the preferences at their variance table page.
 //
 // The window closes when the project window announces that the project closes (notice 10072),
 // and announces its own closing to its observers (change 5) before it goes. The table and its

@@ -26,7 +26,9 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/PreferencesDialog.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/ModelBound/CTableHeaders.h"
 #include "Main/Variance/tests/ReportTestSupport.h"
@@ -626,3 +628,29 @@ TEST_F(VarianceWindow, TheComparisonRangeDialogRestrictsTheBasesTable)
 }
 
 } // namespace
+
+// The Options button opens the preferences at their Variance Table page; pressed again while the
+// preferences are open it only brings them forward, at the page they show.
+TEST_F(VarianceWindow, TheOptionsButtonOpensTheVarianceTablePreferences)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rw-variance-options-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    CreatePreferenceManager(folder.string());
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    document->HandleCommand(cmdVarianceOptions);
+    CPreferenceDlg* dialog = ThePreferenceDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->CurrentCategory(), 16);
+    dialog->ShowCategory(1);
+    document->HandleCommand(cmdVarianceOptions);
+    EXPECT_EQ(ThePreferenceDialog(), dialog);
+    EXPECT_EQ(dialog->CurrentCategory(), 1);
+    EXPECT_TRUE(dialog->RequestClose(true));
+    ReleasePreferenceManager();
+    std::filesystem::remove_all(folder);
+}
