@@ -13,6 +13,7 @@
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/Variance/Windows/MitoValidationTable.h"
+#include "Main/Variance/Windows/VarianceDialogItems.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
 
@@ -21,13 +22,12 @@
 
 namespace {
 
-constexpr std::int16_t kPlaceByParent = 6;
-constexpr SInt16 kTableItem = 2, kWarningsBoxItem = 22, kWarningsItem = 23, kButtonsItem = 24;
+using namespace VarianceDialogItems;
+constexpr SInt16 kPositionTableItem = 2, kWarningsBoxItem = 22, kWarningsItem = 23, kButtonsItem = 24;
 constexpr SInt16 kProfilesAgreeItem = 4, kRangesAgreeItem = 6, kReferenceNameItem = 8;
 // Per profile: name, HV1-side range, HV2-side range, coverage message.
 constexpr SInt16 kProfileItems[2][4] = {{13, 14, 15, 25}, {19, 20, 21, 26}};
 constexpr SInt16 kToolPaneHeight = 30;
-constexpr short kButtonRowLayout = 8;
 constexpr RGBColor kRed{0xDD6B, 0x08C2, 0x06A2};
 constexpr SInt16 kBoldFont = 3;
 
@@ -96,7 +96,7 @@ CPane* CMitoValidateDialog::CreateUserItem(const Rect* rect, CView* enclosure)
     placeIn(enclosure, rect, &h, &v);
     const SInt16 width = SInt16(rect->right - rect->left), height = SInt16(rect->bottom - rect->top);
     switch (GetCurrentItem()) {
-    case kTableItem: {
+    case kPositionTableItem: {
         table_ = new MitoValidationTable(enclosure, this, width, height, h, v, kSizeFixedLeft, kSizeFixedTop, validation_);
         auto* border = new CPaneBorder(kBorderFrame);
         border->SetPenSize(2, 2);

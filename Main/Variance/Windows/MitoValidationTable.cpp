@@ -4,14 +4,14 @@
 #include "Main/Framework/CPaneBorder.h"
 #include "Main/UIExtensions/StaticTexts.h"
 #include "Main/Variance/MitoValidation.h"
+#include "Main/Variance/Windows/VarianceDialogItems.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr SInt16 kPositionColumnWidth = 100;
-constexpr SInt16 kReferenceColumnWidth = 50;
+using VarianceDialogItems::PlacePane;
 constexpr std::int32_t kConflict = 2, kUnconfirmed = 1;
 
 CVarianceAdapter& BasesAdapter(const MitoValidation& validation)
@@ -38,16 +38,6 @@ void PaintIn(const Rect& rect, const RGBColor& color)
     RGBForeColor(&color);
     PaintRect(&rect);
     RGBForeColor(&saved);
-}
-
-void PlacePane(CPane* pane, std::int32_t h, std::int32_t v, std::int32_t width, std::int32_t height)
-{
-    pane->PlaceInEnclosure(SInt16(h), SInt16(v), false);
-    SInt16 oldWidth = 0, oldHeight = 0;
-    pane->GetSize(&oldWidth, &oldHeight);
-    Rect delta{0, 0, SInt16(std::max<std::int32_t>(height, 0) - oldHeight), SInt16(std::max<std::int32_t>(width, 0) - oldWidth)};
-    if (delta.bottom != 0 || delta.right != 0)
-        pane->ResizeByDelta(&delta, false);
 }
 
 SimpleStaticText* FramedLabel(CView* enclosure, CBureaucrat* supervisor, const char* text, SInt16 face)
@@ -153,8 +143,8 @@ MitoValidationTable::MitoValidationTable(CView* enclosure, CBureaucrat* supervis
 
     rowHeader_ = new MitoValidationRowHeader(this, this);
     rowHeader_->SetDataAdapter(new MitoRowHeaderAdapter(validation_));
-    rowHeader_->SetColumnWidth(0, kPositionColumnWidth);
-    rowHeader_->SetColumnWidth(1, kReferenceColumnWidth);
+    rowHeader_->SetColumnWidth(0, kPositionWidth);
+    rowHeader_->SetColumnWidth(1, kReferenceWidth);
 
     if (validation_.GetAdapter().GetPositionCount() == 0) {
         noDifferences_ = FramedLabel(this, this, "No Differences", 1);
@@ -184,7 +174,7 @@ void MitoValidationTable::Layout()
 {
     SInt16 width = 0, height = 0;
     GetSize(&width, &height);
-    const std::int32_t a = kPositionColumnWidth + kReferenceColumnWidth;
+    const std::int32_t a = kPositionWidth + kReferenceWidth;
     const std::int32_t b = columnHeader_->GetDefaultRowHeight();
     const std::int32_t bodyHeight = noDifferences_ ? 100 : std::min<std::int32_t>(data_->TotalRowHeight() + 3, height - b);
     // A short table leaves no empty band below it. The pane shrinks first: its elastic parts

@@ -71,7 +71,7 @@ public:
 
 class MitoValidationTable : public CPane {
 public:
-    static constexpr SInt16 kColumnWidth = 100;
+    static constexpr SInt16 kColumnWidth = 100, kPositionWidth = 100, kReferenceWidth = 50;
 
     MitoValidationTable(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
                         std::int32_t hSizing, std::int32_t vSizing, const MitoValidation& validation);

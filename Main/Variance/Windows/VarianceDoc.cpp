@@ -15,6 +15,7 @@
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceTable.h"
+#include "Main/Variance/Windows/VarianceDialogItems.h"
 #include "Main/Variance/Windows/VarianceTableExportDialog.h"
 #include "Main/Variance/Windows/VarianceTableFilterDialog.h"
 #include "Main/UIExtensions/FilePanels.h"
@@ -27,9 +28,10 @@ namespace {
 
 constexpr long cmdShowToolStrip = 10031;
 constexpr SInt16 kToolStripHeight = 30;
-constexpr short kButtonRowLayout = 8;
+using VarianceDialogItems::kButtonRowLayout;
+using VarianceDialogItems::kHelpCommand;
 constexpr int kVarianceTablePreferences = 16;
-constexpr long kPrintCommand = 9, kHelpCommand = 10099, kSelectAllCommand = 10000, kSelectNoneCommand = 10001,
+constexpr long kPrintCommand = 9, kSelectAllCommand = 10000, kSelectNoneCommand = 10001,
                kCopyCommand = 19, kPreferencesChanged = 11602;
 
 } // namespace
@@ -244,6 +246,15 @@ std::string VarianceDoc::GetDescriptionHtml()
     AppendDescriptionExtras(html);
     html += "</div></html>";
     return html;
+}
+
+void VarianceDoc::CheckRecomputedComparison()
+{
+    if (!controller_->IsValid())
+        throw controller_->GetInvalidReason();
+    VarianceAdapterBase* adapter = controller_->GetAdapterBase();
+    if (adapter && adapter->GetPositionCount() == 0)
+        SysBeep(3);
 }
 
 void VarianceDoc::UpdateDescription()
@@ -462,10 +473,7 @@ void CMultiDifferenceDoc::RecomputeComparison()
     const FeatureRange range = ResolveChosenRange(rangeOptions_.flankingBases);
     options_.featureFilterRanges = range.IsEmpty() ? std::nullopt : std::optional<RangeList>(range.ranges);
     Controller().Refresh(ComparisonOptions::FromPreferences(options_.featureFilterRanges));
-    if (!controller_->IsValid())
-        throw controller_->GetInvalidReason();
-    if (Controller().GetAdapter()->GetPositionCount() == 0)
-        SysBeep(3);
+    CheckRecomputedComparison();
 }
 
 void CMultiDifferenceDoc::AppendDescriptionExtras(std::string& html)

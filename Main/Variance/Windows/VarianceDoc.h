@@ -103,6 +103,9 @@ protected:
     virtual void BuildButtons() = 0;
     virtual VarianceTableBase* CreateTablePane(CView* enclosure, SInt16 width, SInt16 height, std::int32_t top) = 0;
     void BuildButtonBar(const std::vector<struct ButtonDescriptor>& buttons);
+    // After either table's comparison ran again: a comparison that went invalid throws its reason,
+    // and one that found no differences beeps.
+    void CheckRecomputedComparison();
     // The chosen ranges found among the references' features now, joined; empty when none is.
     FeatureRange ResolveChosenRange(std::int32_t flankingBases) const;
 

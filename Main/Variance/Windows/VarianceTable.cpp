@@ -7,6 +7,7 @@
 #include "Main/UIExtensions/StaticTexts.h"
 #include "Main/Variance/TranslationComparisonAdapter.h"
 #include "Main/Variance/Windows/VarianceTableAdapters.h"
+#include "Main/Variance/Windows/VarianceDialogItems.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
 
@@ -44,16 +45,7 @@ private:
     }
 };
 
-// Moves a pane to (h, v) of its enclosure and sizes it.
-void PlacePane(CPane* pane, std::int32_t h, std::int32_t v, std::int32_t width, std::int32_t height)
-{
-    pane->PlaceInEnclosure(SInt16(h), SInt16(v), false);
-    SInt16 oldWidth = 0, oldHeight = 0;
-    pane->GetSize(&oldWidth, &oldHeight);
-    Rect delta{0, 0, SInt16(std::max<std::int32_t>(height, 0) - oldHeight), SInt16(std::max<std::int32_t>(width, 0) - oldWidth)};
-    if (delta.bottom != 0 || delta.right != 0)
-        pane->ResizeByDelta(&delta, false);
-}
+using VarianceDialogItems::PlacePane;
 
 // The data grid: cells that agree with the reference (a matching base shown, a synonymous codon)
 // are drawn in grey, the differences in black.

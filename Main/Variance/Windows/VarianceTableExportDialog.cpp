@@ -28,12 +28,8 @@
 
 namespace {
 
-constexpr std::int16_t kPlaceByParent = 6;
-constexpr SInt16 kFormatMenu = 4002;
-constexpr SInt16 kTextActionOne = 1, kTextActionTwo = 2, kWholeTableItem = 4, kSelectedColumnsItem = 5, kFormatItem = 7,
-                 kSelectedRowsItem = 8, kReportItem = 9;
-constexpr const char* kFormatPreference = "VarianceTableExportFormat";
-constexpr const char* kReportsFolderPreference = "MRUforReports";
+using namespace VarianceDialogItems;
+constexpr SInt16 kTextActionOne = 1, kTextActionTwo = 2, kReportItem = 9;
 const char* const kEntries[] = {"Variance Table Report", "Individual Variance Reports", "Variance Detail Report", "Population Report", nullptr};
 
 void AppendEntry(MenuHandle menu, const char* text)
@@ -57,17 +53,6 @@ std::int32_t StoredKind()
     return ThePreferenceTable().GetInteger(kFormatPreference);
 }
 
-CView* Item(CDialog* dialog, SInt16 item)
-{
-    return dialog ? dialog->FindSubviewByID(item) : nullptr;
-}
-
-void SetItemValue(CDialog* dialog, SInt16 item, short value)
-{
-    if (auto* control = dynamic_cast<CControl*>(Item(dialog, item)))
-        control->SetValue(value);
-}
-
 } // namespace
 
 const char* const* ReportKindEntries()
@@ -88,27 +73,13 @@ std::string ReportTimeStamp(bool withSeconds)
 // ---- the dialog window
 
 CVarianceTableExportDialog::CVarianceTableExportDialog(CDirector* supervisor)
+    : VarianceReportsDialog(kVarianceReportsDialog, supervisor, FillReportKindMenu)
 {
-    InitDLOGDialog(kVarianceReportsDialog, supervisor);
-}
-
-CPane* CVarianceTableExportDialog::CreateUserItem(const Rect* rect, CView* enclosure)
-{
-    if (GetCurrentItem() != kFormatItem)
-        return CDLOGDialog::CreateUserItem(rect, enclosure);
-    const Str255 noTitle = {0};
-    MenuHandle menu = NewMenu(kFormatMenu, noTitle);
-    FillReportKindMenu(menu);
-    std::int32_t h = 0, v = 0;
-    placeIn(enclosure, rect, &h, &v);
-    formatMenu_ = new CPopUpMenuExt(enclosure, this, SInt16(rect->right - rect->left), SInt16(rect->bottom - rect->top), h, v, menu,
-                                    kFormatMenu);
-    return formatMenu_;
 }
 
 void CVarianceTableExportDialog::Activate()
 {
-    CDLOGDialog::Activate();
+    VarianceReportsDialog::Activate();
     const std::int32_t kind = StoredKind();
     if (kind == kPopulationReportKind || kind == kDetailReportKind)
         SetDefaultButtonByCommand(cmdShowReport);
@@ -135,21 +106,7 @@ CVarianceTableExportDoc::CVarianceTableExportDoc(CDirectorOwner* supervisor, Win
         if (value)
             menu->SetValue(value);
         UpdateActionButtons(stored ? stored : kVarianceTableReportKind);
-        SetItemValue(dialog_, kWholeTableItem, 1);
-        if (!adapter_.AllPositionsSelected() && !adapter_.AllSequencesSelected()) {
-            if (!adapter_.selectedPositions().empty()) {
-                SetItemValue(dialog_, kSelectedRowsItem, 1);
-                HandleCommand(cmdSelectedRowsMode);
-            } else if (CView* rows = Item(dialog_, kSelectedRowsItem)) {
-                rows->Deactivate();
-            }
-            if (!adapter_.GetSelectedSequences().empty()) {
-                SetItemValue(dialog_, kSelectedColumnsItem, 1);
-                HandleCommand(cmdSelectedColumnsMode);
-            } else if (CView* columns = Item(dialog_, kSelectedColumnsItem)) {
-                columns->Deactivate();
-            }
-        }
+        dialog_->SetUpScope(*this, adapter_);
     } catch (...) {
         delete window_;
         window_ = nullptr;

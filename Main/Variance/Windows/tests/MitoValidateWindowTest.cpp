@@ -42,7 +42,7 @@ std::string FrontTitle()
     return PascalToString(title);
 }
 
-std::string Asked()
+std::string QuestionsAsked()
 {
     std::string text;
     for (const std::string& line : Platform::ResponderLog())
@@ -96,7 +96,7 @@ protected:
     std::unique_ptr<ExtendedAttributeStore> store;
 };
 
-std::vector<std::string> Cells(const CDataAdapter& adapter)
+std::vector<std::string> GridCells(const CDataAdapter& adapter)
 {
     std::vector<std::string> rows;
     for (std::int16_t row = 0; row < adapter.GetRowCount(); ++row) {
@@ -152,9 +152,9 @@ TEST_F(MitoValidateWindow, ShowsTheProfilesTheTableAndTheWarnings)
     MitoValidationTable* table = director->GetDialog()->GetTable();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetNoDifferencesText(), nullptr);
-    EXPECT_EQ(Cells(*table->GetColumnHeader()->GetAdapter()), std::vector<std::string>{"Profile 1|Profile 2"});
+    EXPECT_EQ(GridCells(*table->GetColumnHeader()->GetAdapter()), std::vector<std::string>{"Profile 1|Profile 2"});
     const std::string ref = reference.substr(9, 1), ref20 = reference.substr(19, 1), ref55 = reference.substr(54, 1);
-    EXPECT_EQ(Cells(*table->GetRowHeader()->GetAdapter()), (std::vector<std::string>{"10|" + ref, "20|" + ref20, "55|" + ref55}));
+    EXPECT_EQ(GridCells(*table->GetRowHeader()->GetAdapter()), (std::vector<std::string>{"10|" + ref, "20|" + ref20, "55|" + ref55}));
     ASSERT_EQ(table->GetDataTable()->GetAdapter()->GetRowCount(), 3);
     EXPECT_EQ(table->GetDataTable()->GetAdapter()->GetColumnCount(), 2);
 
@@ -185,7 +185,7 @@ TEST_F(MitoValidateWindow, ShowsTheProfilesTheTableAndTheWarnings)
     // The analyst report opens at once while the data are as compared.
     director->HandleCommand(cmdMitoAnalystReport);
     EXPECT_EQ(FrontTitle(), "Analyst Report");
-    EXPECT_EQ(Asked(), "");
+    EXPECT_EQ(QuestionsAsked(), "");
 
     // After an edit of a compared contig both buttons ask first; Cancel does nothing.
     second.contig->BroadcastChange(ChangeCode::kContents, nullptr);
@@ -194,7 +194,7 @@ TEST_F(MitoValidateWindow, ShowsTheProfilesTheTableAndTheWarnings)
     director->HandleCommand(cmdMitoAnalystReport);
     director->HandleCommand(cmdMitoExport);
     EXPECT_EQ(FrontTitle(), MitoValidateTitle(director->GetValidation().GetCreated()));
-    const std::string asked = Asked();
+    const std::string asked = QuestionsAsked();
     EXPECT_EQ(std::count_if(Platform::ResponderLog().begin(), Platform::ResponderLog().end(),
                             [](const std::string& line) { return line.find(kStaleQuestion) != std::string::npos; }),
               2)
@@ -204,7 +204,7 @@ TEST_F(MitoValidateWindow, ShowsTheProfilesTheTableAndTheWarnings)
     // OK goes on to the export, which asks about the reference's genome size first; No ends it.
     Platform::SetResponderScript("standard alert -> item 1\nstandard alert -> item 2\n");
     director->HandleCommand(cmdMitoExport);
-    EXPECT_NE(Asked().find("circular genome size of 16,569"), std::string::npos) << Asked();
+    EXPECT_NE(QuestionsAsked().find("circular genome size of 16,569"), std::string::npos) << QuestionsAsked();
     director->HandleCommand(cmdMitoRefresh);
 
     EXPECT_TRUE(director->RequestClose(false));
