@@ -30,6 +30,7 @@ constexpr SInt16 kProfileItems[2][4] = {{13, 14, 15, 25}, {19, 20, 21, 26}};
 constexpr SInt16 kToolPaneHeight = 30;
 constexpr RGBColor kRed{0xDD6B, 0x08C2, 0x06A2};
 constexpr SInt16 kBoldFont = 3;
+constexpr long kProjectClosing = 10072;
 
 bool IsBoldItem(SInt16 item)
 {
@@ -174,6 +175,8 @@ CMitoValidateDirector::CMitoValidateDirector(CApplication* application, CWindow*
 
 CMitoValidateDirector::~CMitoValidateDirector()
 {
+    if (project_)
+        UnwatchSource(project_);
     helpTags_.clear();
     // The window's table reads the validation's adapter and leaves it as it goes.
     if (window_ && window_->GetNextHandler() == this) {
@@ -183,6 +186,24 @@ CMitoValidateDirector::~CMitoValidateDirector()
         delete window;
     }
     validation_.reset();
+}
+
+void CMitoValidateDirector::WatchProject(CCollaborator* project)
+{
+    if (project_)
+        UnwatchSource(project_);
+    project_ = project;
+    if (project_)
+        WatchSource(project_);
+}
+
+void CMitoValidateDirector::OnSourceChanged(CCollaborator* source, long reason, void* info)
+{
+    if (source && source == project_ && reason == kProjectClosing) {
+        RequestClose(false);
+        return;
+    }
+    CDialogDirector::OnSourceChanged(source, reason, info);
 }
 
 void CMitoValidateDirector::BeginDialog()

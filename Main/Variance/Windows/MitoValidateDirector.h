@@ -10,7 +10,7 @@
 // extent of HV1 and HV2).
 //
 // Closing destroys the window (and the table whose adapters read the validation) before the
-// validation.
+// validation. The window closes with the project whose items it compares.
 #pragma once
 
 #include "Main/Framework/CDialog.h"
@@ -79,6 +79,10 @@ public:
 
     void BeginDialog() override;
     void HandleCommand(long command) override;
+    // The window closes when the project document announces that the project closes (10072): the
+    // validation reads that project's items.
+    void WatchProject(CCollaborator* project);
+    void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
 
     const MitoValidation& GetValidation() const { return *validation_; }
     MitoValidation& Validation() { return *validation_; }
@@ -97,6 +101,7 @@ private:
     void ExportProfiles();
 
     std::unique_ptr<MitoValidation> validation_;
+    CCollaborator* project_ = nullptr;
     std::vector<std::pair<CPane*, std::string>> helpTags_;
     CMitoValidateDialog* dialog_ = nullptr;
 };

@@ -23,6 +23,7 @@
 #include "Main/Translation/ItemNameSearch.h"
 #include "Main/Framework/CWindow.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/PascalStrings.h"
 #include "Platform/UI/Windows.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Preferences/CPreferenceMgr.h"
@@ -36,6 +37,7 @@
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
+#include "Main/Variance/RcrsReferenceFile.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 
@@ -48,6 +50,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <memory>
 #include <optional>
 #include <set>
@@ -833,6 +836,88 @@ TEST_F(ProjectWindowCommandsTest, VarianceTablesOfTheSelectedContigShowThePlante
     // The project closing closes the table.
     EXPECT_TRUE(CloseProject(*app, true));
     EXPECT_FALSE(manager.HasBasesTable());
+}
+
+// ---- mtDNA profile validation
+
+// 11625 over two profile contigs assembled against copies of one reference: the rCRS file is asked
+// for once and remembered, a file that is not the rCRS is refused with the reason, a selection of
+// one contig is refused before any file is asked for, and the window closes with the project.
+TEST_F(ProjectWindowCommandsTest, MitoValidationAsksForTheRcrsOnceAndOpensTheWindow)
+{
+    // A text shaped as the rCRS: 16,569 letters, its own first and last bases, one placeholder.
+    std::string rcrs(16569, 'A');
+    std::mt19937 random(16569);
+    for (char& base : rcrs)
+        base = "ACGT"[random() % 4];
+    rcrs.replace(0, 20, "GATCACAGGTCTATCACCCT");
+    rcrs.replace(rcrs.size() - 20, 20, "TTAAATAAGACATCACGATG");
+    rcrs[3106] = 'N';
+    const fs::path rcrsFile = folder / "rCRS.fasta";
+    std::ofstream(rcrsFile) << ">rCRS\n" << rcrs << "\n";
+    const fs::path wrongFile = folder / "other.fasta";
+    std::ofstream(wrongFile) << ">other\nACGTACGT\n";
+
+    const std::string reference = rcrs.substr(0, 300);
+    std::string variant = reference;
+    variant[150] = variant[150] == 'A' ? 'C' : 'A';
+    // Each profile a contig of a copy of the reference and the analyst's read, as assembling against
+    // the reference makes it (the project allows one loose reference when assembling).
+    std::vector<CPersistentAlignment*> contigs;
+    for (const char* analyst : {"Analyst A", "Analyst B"}) {
+        Item contig = Project().NewContigHandle();
+        contig->Rename(analyst, false);
+        Root().AppendChild(contig.Get(), true, true);
+        CPersistentAlignment* members[2] = {};
+        const std::string letters[2] = {reference, variant};
+        for (int i = 0; i < 2; ++i) {
+            Item fragment = Project().NewFragmentHandle();
+            const std::vector<std::uint8_t> codes = ContigTest::Encode(letters[i]);
+            fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+            fragment->GetRecord()->SetTrimStart(0);
+            fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+            fragment->Rename(i == 0 ? std::string("rCRS") : std::string(analyst) + " read", false);
+            contig->AddChild(fragment.Get(), 100000, false);
+            members[i] = fragment.Get();
+        }
+        members[0]->SetAsReference(true, false);
+        (void)contig->GetChildExtent();
+        contigs.push_back(contig.Get());
+    }
+    Doc().RefreshItemList();
+    ASSERT_EQ(Contigs().size(), 2u) << Shape(Root());
+
+    Answer("always alert * -> item 1");
+    Select({contigs[0]});
+    Run(11625);
+    EXPECT_TRUE(Asked("mtDNA Profile validation requires selection of two contigs")) << Asked("");
+    EXPECT_FALSE(Asked("open dialog"));
+
+    Answer("always alert * -> item 1\nopen dialog -> " + wrongFile.string());
+    Select(contigs);
+    Run(11625);
+    EXPECT_TRUE(Asked("does not hold the revised Cambridge Reference Sequence")) << Asked("");
+
+    Answer("open dialog -> " + rcrsFile.string());
+    Select(contigs);
+    Run(11625);
+    Str255 title{};
+    GetWTitle(FrontWindow(), title);
+    EXPECT_EQ(PascalToString(title).rfind("Validate mtDNA Profiles @ ", 0), 0u) << PascalToString(title);
+    EXPECT_EQ(ThePreferenceTable().GetString(kRcrsFilePreference), rcrsFile.string());
+
+    // Remembered: the second window opens without a question.
+    Answer("");
+    Select(contigs);
+    Run(11625);
+    EXPECT_TRUE(Platform::ResponderLog().empty()) << Platform::ResponderLog().front();
+
+    // Both windows close with the project.
+    EXPECT_TRUE(CloseProject(*app, true));
+    for (WindowPtr window = FrontWindow(); window; window = GetNextWindow(window)) {
+        GetWTitle(window, title);
+        EXPECT_NE(PascalToString(title).rfind("Validate mtDNA Profiles", 0), 0u);
+    }
 }
 
 // ---- the template menu

@@ -229,7 +229,14 @@ TEST_F(MitoValidateWindow, AgreeingProfilesShowNoDifferences)
     EXPECT_EQ(height, table->GetColumnHeader()->GetDefaultRowHeight() + 100) << "the pane shrinks to the message";
     const std::vector<Platform::DrawOp> ops = Drawn(director->GetWindow(), "mito-validate-agree.png");
     EXPECT_NE(std::find_if(ops.begin(), ops.end(), [](const Platform::DrawOp& op) { return op.text == "No Differences"; }), ops.end());
-    EXPECT_TRUE(director->RequestClose(false));
+
+    // The window closes with the project whose items it compares.
+    CCollaborator project;
+    director->WatchProject(&project);
+    const std::string title = MitoValidateTitle(director->GetValidation().GetCreated());
+    EXPECT_EQ(FrontTitle(), title);
+    project.NotifyObservers(10072, nullptr);
+    EXPECT_TRUE(FrontWindow() == nullptr || FrontTitle() != title);
 }
 
 TEST_F(MitoValidateWindow, ASelectionThatIsNotTwoProfilesOpensNothing)
