@@ -7,6 +7,7 @@
 #include "Main/Framework/CControl.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Reports/ReportProjectName.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/ErrorCodes.h"
@@ -30,6 +31,13 @@ namespace {
 
 using namespace VarianceDialogItems;
 constexpr SInt16 kTextActionOne = 1, kTextActionTwo = 2, kReportItem = 9;
+
+// The project's name and the display options the table was compared under (the table compares
+// again whenever they change), so that a report never states other options than its table's.
+ReportContext CurrentReportContext()
+{
+    return ReportContext::FromPreferences(ReportProjectName());
+}
 const char* const kEntries[] = {"Variance Table Report", "Individual Variance Reports", "Variance Detail Report", "Population Report", nullptr};
 
 void AppendEntry(MenuHandle menu, const char* text)
@@ -267,7 +275,7 @@ void CVarianceTableExportDoc::SaveVarianceTableText()
     path.ensureExtension(".txt");
     ThePreferenceTable().SetPath(kReportsFolderPreference, path.parent());
     std::ostringstream text;
-    CDifferenceReport(adapter_, mode_, std::uint32_t(comparisonKind_)).Write(text);
+    CDifferenceReport(adapter_, mode_, std::uint32_t(comparisonKind_), CurrentReportContext()).Write(text);
     const OSErr result = WriteFileReplacing(path, text.str(), FOUR_CHAR_CODE("TEXT"), 0);
     if (result != noErr)
         ReportErrorCode(result);
@@ -275,7 +283,7 @@ void CVarianceTableExportDoc::SaveVarianceTableText()
 
 void CVarianceTableExportDoc::CopyVarianceTableText()
 {
-    CopyStringToClipboard(VarianceTableClipboardText(adapter_, mode_, std::uint32_t(comparisonKind_), {}));
+    CopyStringToClipboard(VarianceTableClipboardText(adapter_, mode_, std::uint32_t(comparisonKind_), CurrentReportContext()));
 }
 
 void CVarianceTableExportDoc::SaveIndividualReportsText()
@@ -296,7 +304,7 @@ void CVarianceTableExportDoc::SaveIndividualReportsText()
             std::strftime(stamp, sizeof stamp, "%Y_%m%d_%H%M", &local);
             const std::string name = names.MakeUniqueFileName(adapter_.GetRowName(column) + "_" + stamp) + ".txt";
             std::ostringstream text;
-            CReadweaverForensicsDifferenceReport(adapter_, column).WriteReport(text);
+            CReadweaverForensicsDifferenceReport(adapter_, column, CurrentReportContext()).WriteReport(text);
             const OSErr result = WriteFileReplacing(folder / MacRomanToUtf8(name), text.str(), FOUR_CHAR_CODE("TEXT"), 0);
             if (result != noErr)
                 ReportErrorCode(result);
@@ -308,7 +316,7 @@ void CVarianceTableExportDoc::SaveIndividualReportsText()
 
 void CVarianceTableExportDoc::CopyIndividualReportsText()
 {
-    CopyStringToClipboard(IndividualReportsText(adapter_, mode_, {}));
+    CopyStringToClipboard(IndividualReportsText(adapter_, mode_, CurrentReportContext()));
 }
 
 void CVarianceTableExportDoc::ShowVarianceTableReport()
@@ -319,7 +327,7 @@ void CVarianceTableExportDoc::ShowVarianceTableReport()
     }
     ReportXmlWriterSink xml;
     ShowVarianceReportXml(mode_ == 1 ? "VarianceSet_" : "VarianceTable_", [&](std::ostream& out) {
-        HtmlVarianceTableReport(adapter_, mode_, std::uint32_t(comparisonKind_), xml).WriteReport(out);
+        HtmlVarianceTableReport(adapter_, mode_, std::uint32_t(comparisonKind_), xml, CurrentReportContext()).WriteReport(out);
     });
 }
 
@@ -331,7 +339,7 @@ void CVarianceTableExportDoc::ShowIndividualReports()
     }
     ReportXmlWriterSink xml;
     ShowVarianceReportXml("VarianceReport_", [&](std::ostream& out) {
-        WriteIndividualReportsXml(out, adapter_, mode_, std::uint32_t(comparisonKind_), xml);
+        WriteIndividualReportsXml(out, adapter_, mode_, std::uint32_t(comparisonKind_), xml, CurrentReportContext());
     });
 }
 
@@ -348,7 +356,7 @@ void CVarianceTableExportDoc::ShowPopulationReport()
     }
     ReportXmlWriterSink xml;
     ShowVarianceReportXml("PopulationReport_", [&](std::ostream& out) {
-        HtmlPopulationReport(groups, std::uint32_t(comparisonKind_), 0, xml).WriteReport(out);
+        HtmlPopulationReport(groups, std::uint32_t(comparisonKind_), 0, xml, false, CurrentReportContext()).WriteReport(out);
     });
 }
 
@@ -361,6 +369,6 @@ void CVarianceTableExportDoc::ShowVarianceDetailReport()
     }
     ReportXmlWriterSink xml;
     ShowVarianceReportXml("VarianceDetailReport_", [&](std::ostream& out) {
-        VarianceDetailReport(adapter_, mode_, std::uint32_t(comparisonKind_), xml).WriteReport(out);
+        VarianceDetailReport(adapter_, mode_, std::uint32_t(comparisonKind_), xml, CurrentReportContext()).WriteReport(out);
     });
 }
