@@ -134,6 +134,12 @@ void VarianceDoc::OpenWindow(CApplication* application, CCollaborator* project)
     table_->mouseEvent.Add([this](TableMouseEvent) {
         StartReview();
     });
+    // While this table drives a review, the editor follows its selection.
+    table_->selectionEvent.Add([this](CSelectTable*) {
+        CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+        if (manager.IsReviewing(GetTableKind()) && manager.GetActiveTable() == this)
+            manager.FollowSelection();
+    });
     descriptionBand_ = new CScrollPane(content, this, width, band, 0, 0, kSizeElastic, kSizeFixedTop, false, true, false);
     descriptionBand_->SetBorder(new CPaneBorder(kBorderFrame));
     descriptionText_ = new SimpleStaticText(descriptionBand_, this, SInt16(width - 16), 500, 0, 0, kSizeElastic, kSizeFixedTop);
@@ -280,14 +286,25 @@ void VarianceDoc::UpdateReviewButton()
 void VarianceDoc::StartReview()
 {
     VarianceAdapterBase* adapter = GetAdapterBase();
-    if (buttons_)
-        buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
     if (!adapter || adapter->GetPositionCount() == 0) {
+        if (buttons_)
+            buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
         UpdateReviewButton();
         ShowMessageAlertString(std::string("The table cannot be reviewed. ") + "The table is empty.");
         return;
     }
-    SayNotAvailable("Reviewing the differences in the contig editor");
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    if (GetTableKind() == 1) {
+        if (buttons_)
+            buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
+        SayNotAvailable("Reviewing the translated table in the contig editor");
+        return;
+    }
+    if (manager.IsReviewing(0) && manager.GetActiveTable() == this) {
+        manager.FollowSelection();
+        return;
+    }
+    (void)manager.StartReview(0);
 }
 
 void VarianceDoc::Refresh()
@@ -369,8 +386,14 @@ void VarianceDoc::HandleCommand(long command)
             table_->ClearSelection();
         return;
     case cmdVarianceStep:
-    case cmdVarianceReview:
         StartReview();
+        return;
+    case cmdVarianceReview:
+        // The Review box: on starts the review, off ends it.
+        if (CVarianceReviewMgr::Instance().IsReviewing(GetTableKind()))
+            CVarianceReviewMgr::Instance().StopReview();
+        else
+            StartReview();
         return;
     case cmdVarianceRefresh:
     case cmdVarianceRefreshAfterChange:

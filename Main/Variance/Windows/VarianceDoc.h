@@ -13,8 +13,9 @@
 // feature ranges and is looked up again among the references' current features at every refresh:
 // a range whose features are gone no longer filters.
 //
-// Not supported yet: stepping through the differences in the contig editor (the Review box says
-// so when chosen). The Options button opens the preferences at their variance table page.
+// The Review box turns the review in the contig editor on and off (CVarianceReviewMgr); a double
+// click in the table starts it. Not supported yet: reviewing the translated table. The Options
+// button opens the preferences at their variance table page.
 //
 // The window closes when the project window announces that the project closes (notice 10072),
 // and announces its own closing to its observers (change 5) before it goes. The table and its

@@ -37,6 +37,9 @@
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
+#include "Main/Variance/Windows/VarianceTable.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CContigSelection.h"
 #include "Main/Variance/RcrsReferenceFile.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
@@ -918,6 +921,69 @@ TEST_F(ProjectWindowCommandsTest, MitoValidationAsksForTheRcrsOnceAndOpensTheWin
         GetWTitle(window, title);
         EXPECT_NE(PascalToString(title).rfind("Validate mtDNA Profiles", 0), 0u);
     }
+}
+
+// Review: the Review box opens the contig editor on the table's contig with the selected cell's
+// position selected, the editor follows the table's selection, and the box ends the review and
+// closes the editor; closing the editor by itself ends the review too.
+TEST_F(ProjectWindowCommandsTest, ReviewFollowsTheTablesSelectionInTheContigEditor)
+{
+    const std::string reference = SampleReference().substr(0, 900);
+    auto changed = [&](std::string letters, std::size_t at) {
+        letters[at] = letters[at] == 'A' ? 'C' : 'A';
+        return letters;
+    };
+    CPersistentAlignment* referenceRead = AddRead(Root(), "reference", reference);
+    CPersistentAlignment* first = AddRead(Root(), "first", changed(reference.substr(0, 500), 120));
+    CPersistentAlignment* second = AddRead(Root(), "second", ReverseComplement(changed(reference.substr(300, 500), 150)));
+    referenceRead->SetAsReference(true, false);
+    Select({referenceRead, first, second});
+    Return(); // the completion dialog
+    Run(11152);
+    ASSERT_EQ(Contigs().size(), 1u) << Shape(Root());
+    CPersistentAlignment* contig = Contigs()[0];
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    Select({contig});
+    Run(11165);
+    ASSERT_TRUE(manager.HasBasesTable());
+    VarianceDoc* table = manager.GetBasesTable();
+    CVarianceAdapter* adapter = table->GetAdapter();
+    ASSERT_EQ(adapter->GetPositionCount(), 2);
+    const auto selectedColumn = [&]() -> std::int32_t {
+        auto* editor = dynamic_cast<CConcensusDoc*>(manager.GetReviewEditor());
+        if (!editor || !editor->GetContigSelection())
+            return -1;
+        CPersistentAlignment* item = nullptr;
+        std::int32_t start = -1, end = -1;
+        return editor->GetContigSelection()->GetBaseSelection(&item, &start, &end) ? start : -1;
+    };
+    const auto columnOf = [&](std::int32_t row) { return contig->GetData()->IndexOfPosition(adapter->GetPosition(row), false); };
+
+    table->GetTable()->GetDataTable()->SelectRow(1, false);
+    table->HandleCommand(cmdVarianceReview);
+    ASSERT_TRUE(manager.IsReviewing(0));
+    auto* editor = dynamic_cast<CConcensusDoc*>(manager.GetReviewEditor());
+    ASSERT_NE(editor, nullptr) << "no contig editor opened";
+    EXPECT_EQ(editor->GetContig(), contig);
+    EXPECT_EQ(selectedColumn(), columnOf(1));
+
+    // The editor follows the table.
+    table->GetTable()->GetDataTable()->SelectRow(0, false);
+    EXPECT_EQ(manager.GetReviewEditor(), editor);
+    EXPECT_EQ(selectedColumn(), columnOf(0));
+
+    // The box again: review off, the editor closed.
+    table->HandleCommand(cmdVarianceReview);
+    EXPECT_FALSE(manager.IsReviewing(0));
+    EXPECT_EQ(manager.GetReviewEditor(), nullptr);
+
+    // Closing the review's editor ends the review.
+    table->HandleCommand(cmdVarianceReview);
+    ASSERT_NE(manager.GetReviewEditor(), nullptr);
+    EXPECT_TRUE(manager.GetReviewEditor()->RequestClose(false));
+    EXPECT_FALSE(manager.IsReviewing(2));
+    EXPECT_EQ(manager.GetReviewEditor(), nullptr);
+    EXPECT_TRUE(CloseProject(*app, true));
 }
 
 // ---- the template menu
