@@ -39,6 +39,7 @@
 #include "Main/Variance/Windows/VarianceDoc.h"
 #include "Main/Variance/Windows/VarianceTable.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/Framework/CBartender.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/Variance/RcrsReferenceFile.h"
 #include "Platform/DateTimeUtils.h"
@@ -971,6 +972,23 @@ TEST_F(ProjectWindowCommandsTest, ReviewFollowsTheTablesSelectionInTheContigEdit
     table->GetTable()->GetDataTable()->SelectRow(0, false);
     EXPECT_EQ(manager.GetReviewEditor(), editor);
     EXPECT_EQ(selectedColumn(), columnOf(0));
+
+    // Typing into the one selected cell corrects that sequence there; Undo takes it back.
+    std::int32_t changedColumn = -1;
+    for (std::int32_t column = 0; column < adapter->GetSequenceCount(); ++column)
+        if (!adapter->GetBaseText(0, column).empty())
+            changedColumn = column;
+    ASSERT_GE(changedColumn, 0);
+    const std::string was = adapter->GetBaseText(0, changedColumn);
+    const std::string referenceBase = adapter->GetReferenceBaseText(0);
+    CSelectTable* grid = table->GetTable()->GetDataTable();
+    const Rect one{0, SInt16(changedColumn), 1, SInt16(changedColumn + 1)};
+    grid->SelectRect(&one, false, true);
+    EventRecord key{};
+    grid->HandleKeyDown(referenceBase[0], 0, &key);
+    EXPECT_EQ(adapter->GetBaseText(0, changedColumn), "") << "the difference is gone";
+    table->HandleCommand(cmdUndo);
+    EXPECT_EQ(adapter->GetBaseText(0, changedColumn), was);
 
     // The box again: review off, the editor closed.
     table->HandleCommand(cmdVarianceReview);
