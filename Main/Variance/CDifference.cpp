@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::uint8_t kCodeBits = 0x3F;
+using VarianceBaseCodes::kCodeBits;
 constexpr std::uint8_t kGapCode = 16;
 constexpr std::int32_t kWindow = 16384;
 constexpr std::int32_t kStepsPerCheck = 5000;

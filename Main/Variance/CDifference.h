@@ -25,6 +25,13 @@
 #include <string>
 #include <vector>
 
+// The bits of a base code that name the base (A 1, C 2, G 4, T 8, gap 16, N 32), and the flag an
+// edited base carries; the other flag bit (0x40) is not part of the base.
+namespace VarianceBaseCodes {
+inline constexpr std::uint8_t kCodeBits = 0x3F;
+inline constexpr std::uint8_t kEdited = 0x80;
+} // namespace VarianceBaseCodes
+
 // Orders positions as CPosition::operator< does, or the other way round for a reference that runs
 // reverse-complemented in its contig.
 struct PositionOrder {

@@ -139,7 +139,7 @@ std::string CoverageDetail(const RangeList& coverage)
 
 // ---- MitoValidation ----
 
-MitoValidation::MitoValidation(const CAlignmentList& selection, const std::string& rcrsText) : fRcrsText(rcrsText)
+CAlignmentList MitoProfileContigs(const CAlignmentList& selection)
 {
     if (selection.HasItemOutsideFirstContig())
         throw std::string("Your selection contains more than one kind of Reference Sequence.  The Validate mtDNA Profiles command requires "
@@ -148,6 +148,12 @@ MitoValidation::MitoValidation(const CAlignmentList& selection, const std::strin
     selection.CollectContigsWithReferenceSequence(contigs);
     if (contigs.GetCount() != 2)
         throw std::string("mtDNA Profile validation requires selection of two contigs that contain identical Reference Sequences.");
+    return contigs;
+}
+
+MitoValidation::MitoValidation(const CAlignmentList& selection, const std::string& rcrsText) : fRcrsText(rcrsText)
+{
+    const CAlignmentList contigs = MitoProfileContigs(selection);
     fCreated.SetToNow();
     ComparisonOptions options;
     options.gatherDisplayInfo = true;

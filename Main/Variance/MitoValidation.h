@@ -47,6 +47,10 @@ std::string CoverageDetail(const RangeList& coverage);
 // A range list as the validation writes it: "16024 to 16365", without thousands separators.
 std::string MitoRangeText(const RangeList& list);
 
+// The two profile contigs of a selection; throws std::string with the user's message when the
+// selection is not two contigs holding the same reference sequence.
+CAlignmentList MitoProfileContigs(const CAlignmentList& selection);
+
 class MitoValidation {
 public:
     // Throws std::string with the user's message when the selection is not two contigs holding

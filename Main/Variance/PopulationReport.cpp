@@ -11,7 +11,7 @@ const char* const IncompleteStyle = "background-color:#FFA7BF;";
 
 namespace {
 
-constexpr std::uint8_t kCodeBits = 0x3F;
+using VarianceBaseCodes::kCodeBits;
 
 bool IsBaseDifference(const CDifference& difference)
 {

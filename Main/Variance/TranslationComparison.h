@@ -34,8 +34,9 @@ struct TranslationComparisonOptions {
 // unfiltered until the first); removing columns compares again with a copy of it.
 TranslationComparisonOptions& SharedTranslationTableOptions();
 
-// One compared codon pair at a row. Keeps both items alive, and clears the bases they mark for it
-// when it goes.
+// One compared codon pair at a row. Keeps both items alive. It marks no bases, so it clears none
+// when it goes: emptying the items' whole sets of marked bases here would wipe marks that the
+// contig windows set for other reasons.
 class CodonDifference {
 public:
     CodonDifference(const CPosition& position, const CCodon& referenceCodon, const CCodon& sequenceCodon,

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::uint8_t kCodeBits = 0x3F;
+using VarianceBaseCodes::kCodeBits;
 
 bool InRange(std::int32_t index, std::size_t size)
 {

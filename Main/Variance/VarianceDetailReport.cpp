@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::uint8_t kEdited = 0x80;
+using VarianceBaseCodes::kEdited;
 constexpr std::uint8_t kGapBit = 0x10;
 
 std::string Letter(std::uint8_t code)

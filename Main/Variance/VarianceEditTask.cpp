@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::uint8_t kEdited = 0x80;
+using VarianceBaseCodes::kEdited;
 constexpr std::uint8_t kGapCode = 16;
 
 } // namespace

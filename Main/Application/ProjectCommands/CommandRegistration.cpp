@@ -17,8 +17,6 @@ std::string NotAvailableMessage(const std::string& what)
 const std::map<long, std::string>& WaitingCommands()
 {
     static const std::map<long, std::string> waiting = {
-        // Variance tables and comparisons, mitochondrial validation.
-        {11625, "Mitochondrial profile validation"},
         // Printing the experimental data: the model prints no trace yet.
         {1053, "Printing the experimental data"},
     };
@@ -93,6 +91,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     table[11174] = [](CProjectGelsDoc& document, long) { OpenVarianceTableForSelection(document, 2, true); };
     table[11175] = [](CProjectGelsDoc& document, long) { OpenVarianceTableForSelection(document, 1, true); };
     table[11624] = [](CProjectGelsDoc& document, long) { OpenReferenceVarianceTable(document, true); };
+    on(11625, ValidateMitoProfiles);
     on(11262, AlignWithBwaMem);
     on(11435, AlignWithGsnap);
     on(11167, AlignWithMaq);

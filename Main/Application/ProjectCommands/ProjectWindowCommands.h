@@ -229,6 +229,9 @@ void OpenVarianceTableForSelection(CProjectGelsDoc& document, std::int32_t kind,
 // 11623: the selected items' consensus sequences compared with their references (kind 3); 11624
 // the translated table of the same.
 void OpenReferenceVarianceTable(CProjectGelsDoc& document, bool translated = false);
+// 11625: the Validate mtDNA Profiles window over the two selected contigs, against the rCRS read
+// from the user's file (asked for once, then remembered); a failure's text is shown in an alert.
+void ValidateMitoProfiles(CProjectGelsDoc& document);
 // ---- outside tools (ToolCommands.cpp)
 
 // "<kind> completed.  No contigs were created by <tool>."

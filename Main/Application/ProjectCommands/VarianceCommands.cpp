@@ -1,12 +1,17 @@
 // The project window's variance table commands: the members of the first selected contig, or the
 // selected contigs themselves, handed to the variance review manager, which opens (or replaces)
-// the bases table or the translated one.
+// the bases table or the translated one; and the mtDNA profile validation of two selected contigs.
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/FileDialogs.h"
+#include "Main/Variance/RcrsReferenceFile.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
+#include "Main/Variance/Windows/MitoValidateDirector.h"
 
 namespace ProjectWindowCommands {
 
@@ -20,7 +25,45 @@ bool OpenTable(CProjectGelsDoc& document, std::int32_t kind, const CAlignmentLis
     return manager.OpenTable(kind, items, translated, false);
 }
 
+// The rCRS text from the file remembered in the preferences; when there is none or it no longer
+// reads as the rCRS, the user picks the file (and it is remembered). Empty when the user cancels;
+// a chosen file that is not the rCRS throws the message that says why.
+std::string RcrsTextForValidation()
+{
+    const std::string remembered = ThePreferenceTable().GetString(kRcrsFilePreference);
+    if (!remembered.empty()) {
+        try {
+            return ReadRcrsFile(remembered);
+        } catch (const std::string&) {
+            // Moved, deleted or replaced since: ask again below.
+        }
+    }
+    const Path chosen = ChooseFileToOpen({FileTypeFilter("rCRS sequence (FASTA or text)", {"*"})}, Path());
+    if (chosen.empty())
+        return {};
+    std::string text = ReadRcrsFile(chosen.utf8());
+    ThePreferenceTable().SetString(kRcrsFilePreference, chosen.utf8());
+    return text;
+}
+
 } // namespace
+
+void ValidateMitoProfiles(CProjectGelsDoc& document)
+{
+    try {
+        const CAlignmentList selection = SelectedItems(document);
+        // A selection that cannot be validated is refused before the user is asked for a file.
+        (void)MitoProfileContigs(selection);
+        const std::string rcrs = RcrsTextForValidation();
+        if (rcrs.empty())
+            return;
+        auto director = std::make_unique<CMitoValidateDirector>(gApplication, document.GetWindow(), selection, rcrs);
+        director->WatchProject(&document);
+        director.release()->BeginDialog();
+    } catch (const std::string& message) {
+        ShowMessageAlertString(message);
+    }
+}
 
 void OpenVarianceTableForSelection(CProjectGelsDoc& document, std::int32_t kind, bool translated)
 {

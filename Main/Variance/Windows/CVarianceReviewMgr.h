@@ -3,7 +3,12 @@
 // window without a question; for another comparison the user is asked first, and No keeps the open
 // table. A window that closes empties its slot.
 //
-// Not supported yet: reviewing (stepping through the differences in the contig editor).
+// Review: while it is on, the contig of the table's selected cell is open in a contig editor with
+// the cell's position selected there, and every move of the table's selection moves the editor
+// with it. Review ends with the Review box, with the editor's window or with the table's.
+//
+// Not supported yet: the chromatogram window beside the review, the saved and default window
+// layouts, and features made at the reviewed position.
 #pragma once
 
 #include "Main/Framework/CCollaborator.h"
@@ -14,6 +19,8 @@
 
 class CAlignmentList;
 class CApplication;
+class CDirector;
+class CPersistentAlignment;
 class VarianceDoc;
 
 class CVarianceReviewMgr : public CCollaborator {
@@ -33,9 +40,24 @@ public:
     VarianceDoc* GetBasesTable() const { return basesTable_; }
     VarianceDoc* GetTranslatedTable() const { return translatedTable_; }
     bool HasBasesTable() const { return basesTable_ != nullptr; }
-    bool IsReviewing(std::int32_t) const { return false; }
+    VarianceDoc* GetActiveTable() const { return active_; }
+    // Kind 0 the bases table, 1 the translated one, 2 either.
+    bool IsReviewing(std::int32_t kind) const;
+    // The editor the review opened, or null.
+    CDirector* GetReviewEditor() const { return reviewEditor_; }
+
+    // Review on for every open table, driven by the table of the kind: the editor opens on the
+    // contig of its selected cell (the first cell when none is). False with a message when the
+    // contig cannot be opened.
+    bool StartReview(std::int32_t kind);
+    // Review off; the review editor closes.
+    void StopReview();
+    // The active table's selection, reduced to one cell, shown in the review editor.
+    void FollowSelection();
 
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+    // A watched editor or table going away ends the review (the editor is not touched again).
+    void RemoveSource(CCollaborator* source) override;
 
     // Where new windows belong: the application (their supervisor) and the project document
     // whose closing closes them. Set by the application at start.
@@ -50,8 +72,15 @@ public:
 private:
     CVarianceReviewMgr() = default;
 
+    // The contig and position of the active table's selected cell; false without one.
+    bool CurrentCell(CPersistentAlignment** contig, std::int32_t* column) const;
+    void SetReviewBoxes(bool on);
+
     VarianceDoc* basesTable_ = nullptr;
     VarianceDoc* translatedTable_ = nullptr;
+    VarianceDoc* active_ = nullptr;
+    CDirector* reviewEditor_ = nullptr;
+    bool reviewing_ = false;
     CApplication* application_ = nullptr;
     CCollaborator* project_ = nullptr;
 };

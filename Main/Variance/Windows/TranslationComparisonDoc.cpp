@@ -1,5 +1,6 @@
 // The translated variance table's document.
 #include "Main/Variance/Windows/TranslationComparisonDoc.h"
+#include "Main/Variance/Windows/VarianceDialogItems.h"
 
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-constexpr long kFeatureAtReviewedPosition = 11550, kRedrawAll = 11602, kRebuildAll = 11601, kHelpCommand = 10099;
+using VarianceDialogItems::kHelpCommand;
+constexpr long kFeatureAtReviewedPosition = 11550, kRedrawAll = 11602, kRebuildAll = 11601;
 
 } // namespace
 
@@ -89,10 +91,7 @@ void TranslationComparisonDoc::RecomputeComparison()
     if (table_)
         table_->SyncSelectionToAdapter();
     Controller().Refresh(translationOptions_);
-    if (!controller_->IsValid())
-        throw controller_->GetInvalidReason();
-    if (Controller().GetAdapter()->GetPositionCount() == 0)
-        SysBeep(3);
+    CheckRecomputedComparison();
 }
 
 void TranslationComparisonDoc::ShowReports()

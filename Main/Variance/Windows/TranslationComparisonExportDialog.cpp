@@ -23,11 +23,7 @@
 
 namespace {
 
-constexpr std::int16_t kPlaceByParent = 6;
-constexpr SInt16 kFormatMenu = 4002;
-constexpr SInt16 kWholeTableItem = 4, kSelectedColumnsItem = 5, kFormatItem = 7, kSelectedRowsItem = 8;
-constexpr const char* kFormatPreference = "VarianceTableExportFormat";
-constexpr const char* kReportsFolderPreference = "MRUforReports";
+using namespace VarianceDialogItems;
 constexpr const char* kOnlyEntry = "Translated Variance Table Report";
 
 void FillFormatMenu(MenuHandle menu)
@@ -37,17 +33,6 @@ void FillFormatMenu(MenuHandle menu)
     Str255 entry;
     StringToPascal(kOnlyEntry, entry);
     (void)AppendMenuItemText(menu, entry);
-}
-
-CView* Item(CDialog* dialog, SInt16 item)
-{
-    return dialog ? dialog->FindSubviewByID(item) : nullptr;
-}
-
-void SetItemValue(CDialog* dialog, SInt16 item, short value)
-{
-    if (auto* control = dynamic_cast<CControl*>(Item(dialog, item)))
-        control->SetValue(value);
 }
 
 std::string ReportText(TranslationComparisonAdapter& adapter, std::int32_t mode, std::int32_t kind)
@@ -68,22 +53,8 @@ std::string TranslatedReportFileName(std::int32_t mode, const std::string& timeS
 // ---- the dialog window
 
 TranslationComparisonExportDialog::TranslationComparisonExportDialog(CDirector* supervisor)
+    : VarianceReportsDialog(kTranslatedReportsDialog, supervisor, FillFormatMenu)
 {
-    InitDLOGDialog(kTranslatedReportsDialog, supervisor);
-}
-
-CPane* TranslationComparisonExportDialog::CreateUserItem(const Rect* rect, CView* enclosure)
-{
-    if (GetCurrentItem() != kFormatItem)
-        return CDLOGDialog::CreateUserItem(rect, enclosure);
-    const Str255 noTitle = {0};
-    MenuHandle menu = NewMenu(kFormatMenu, noTitle);
-    FillFormatMenu(menu);
-    std::int32_t h = 0, v = 0;
-    placeIn(enclosure, rect, &h, &v);
-    formatMenu_ = new CPopUpMenuExt(enclosure, this, SInt16(rect->right - rect->left), SInt16(rect->bottom - rect->top), h, v, menu,
-                                    kFormatMenu);
-    return formatMenu_;
 }
 
 // ---- the director
@@ -103,21 +74,7 @@ TranslationComparisonExportDoc::TranslationComparisonExportDoc(CDirectorOwner* s
         const std::int32_t stored = ThePreferenceTable().GetInteger(kFormatPreference);
         if (stored == 0 || stored == kVarianceTableReportKind)
             menu->SetValue(1);
-        SetItemValue(dialog_, kWholeTableItem, 1);
-        if (!adapter_.AllPositionsSelected() && !adapter_.AllSequencesSelected()) {
-            if (!adapter_.selectedPositions().empty()) {
-                SetItemValue(dialog_, kSelectedRowsItem, 1);
-                HandleCommand(cmdSelectedRowsMode);
-            } else if (CView* rows = Item(dialog_, kSelectedRowsItem)) {
-                rows->Deactivate();
-            }
-            if (!adapter_.GetSelectedSequences().empty()) {
-                SetItemValue(dialog_, kSelectedColumnsItem, 1);
-                HandleCommand(cmdSelectedColumnsMode);
-            } else if (CView* columns = Item(dialog_, kSelectedColumnsItem)) {
-                columns->Deactivate();
-            }
-        }
+        dialog_->SetUpScope(*this, adapter_);
     } catch (...) {
         delete window_;
         window_ = nullptr;

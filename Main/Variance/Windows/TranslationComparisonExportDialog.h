@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Main/Framework/CDialog.h"
+#include "Main/Variance/Windows/VarianceDialogItems.h"
 #include "Main/Variance/TranslationComparisonAdapter.h"
 
 #include <cstdint>
@@ -17,14 +18,9 @@ class CPopUpMenuExt;
 
 inline constexpr SInt16 kTranslatedReportsDialog = 4006;
 
-class TranslationComparisonExportDialog : public CDLOGDialog {
+class TranslationComparisonExportDialog : public VarianceReportsDialog {
 public:
     explicit TranslationComparisonExportDialog(CDirector* supervisor);
-    CPane* CreateUserItem(const Rect* rect, CView* enclosure) override;
-    CPopUpMenuExt* GetFormatMenu() const { return formatMenu_; }
-
-private:
-    CPopUpMenuExt* formatMenu_ = nullptr;
 };
 
 class TranslationComparisonExportDoc : public CDialogDirector {

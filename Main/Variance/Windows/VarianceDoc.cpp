@@ -6,6 +6,7 @@
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CPaneBorder.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Preferences/PreferencesDialog.h"
 #include "Main/Reports/HelpTopics.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
@@ -14,6 +15,7 @@
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceTable.h"
+#include "Main/Variance/Windows/VarianceDialogItems.h"
 #include "Main/Variance/Windows/VarianceTableExportDialog.h"
 #include "Main/Variance/Windows/VarianceTableFilterDialog.h"
 #include "Main/UIExtensions/FilePanels.h"
@@ -26,8 +28,10 @@ namespace {
 
 constexpr long cmdShowToolStrip = 10031;
 constexpr SInt16 kToolStripHeight = 30;
-constexpr short kButtonRowLayout = 8;
-constexpr long kPrintCommand = 9, kHelpCommand = 10099, kSelectAllCommand = 10000, kSelectNoneCommand = 10001,
+using VarianceDialogItems::kButtonRowLayout;
+using VarianceDialogItems::kHelpCommand;
+constexpr int kVarianceTablePreferences = 16;
+constexpr long kPrintCommand = 9, kSelectAllCommand = 10000, kSelectNoneCommand = 10001,
                kCopyCommand = 19, kPreferencesChanged = 11602;
 
 } // namespace
@@ -129,6 +133,12 @@ void VarianceDoc::OpenWindow(CApplication* application, CCollaborator* project)
     table_ = CreateTablePane(content, width, SInt16(std::max<std::int32_t>(height - band, 60)), band);
     table_->mouseEvent.Add([this](TableMouseEvent) {
         StartReview();
+    });
+    // While this table drives a review, the editor follows its selection.
+    table_->selectionEvent.Add([this](CSelectTable*) {
+        CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+        if (manager.IsReviewing(GetTableKind()) && manager.GetActiveTable() == this)
+            manager.FollowSelection();
     });
     descriptionBand_ = new CScrollPane(content, this, width, band, 0, 0, kSizeElastic, kSizeFixedTop, false, true, false);
     descriptionBand_->SetBorder(new CPaneBorder(kBorderFrame));
@@ -244,6 +254,15 @@ std::string VarianceDoc::GetDescriptionHtml()
     return html;
 }
 
+void VarianceDoc::CheckRecomputedComparison()
+{
+    if (!controller_->IsValid())
+        throw controller_->GetInvalidReason();
+    VarianceAdapterBase* adapter = controller_->GetAdapterBase();
+    if (adapter && adapter->GetPositionCount() == 0)
+        SysBeep(3);
+}
+
 void VarianceDoc::UpdateDescription()
 {
     description_ = GetDescriptionHtml();
@@ -267,14 +286,25 @@ void VarianceDoc::UpdateReviewButton()
 void VarianceDoc::StartReview()
 {
     VarianceAdapterBase* adapter = GetAdapterBase();
-    if (buttons_)
-        buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
     if (!adapter || adapter->GetPositionCount() == 0) {
+        if (buttons_)
+            buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
         UpdateReviewButton();
         ShowMessageAlertString(std::string("The table cannot be reviewed. ") + "The table is empty.");
         return;
     }
-    SayNotAvailable("Reviewing the differences in the contig editor");
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    if (GetTableKind() == 1) {
+        if (buttons_)
+            buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
+        SayNotAvailable("Reviewing the translated table in the contig editor");
+        return;
+    }
+    if (manager.IsReviewing(0) && manager.GetActiveTable() == this) {
+        manager.FollowSelection();
+        return;
+    }
+    (void)manager.StartReview(0);
 }
 
 void VarianceDoc::Refresh()
@@ -356,8 +386,14 @@ void VarianceDoc::HandleCommand(long command)
             table_->ClearSelection();
         return;
     case cmdVarianceStep:
-    case cmdVarianceReview:
         StartReview();
+        return;
+    case cmdVarianceReview:
+        // The Review box: on starts the review, off ends it.
+        if (CVarianceReviewMgr::Instance().IsReviewing(GetTableKind()))
+            CVarianceReviewMgr::Instance().StopReview();
+        else
+            StartReview();
         return;
     case cmdVarianceRefresh:
     case cmdVarianceRefreshAfterChange:
@@ -460,10 +496,7 @@ void CMultiDifferenceDoc::RecomputeComparison()
     const FeatureRange range = ResolveChosenRange(rangeOptions_.flankingBases);
     options_.featureFilterRanges = range.IsEmpty() ? std::nullopt : std::optional<RangeList>(range.ranges);
     Controller().Refresh(ComparisonOptions::FromPreferences(options_.featureFilterRanges));
-    if (!controller_->IsValid())
-        throw controller_->GetInvalidReason();
-    if (Controller().GetAdapter()->GetPositionCount() == 0)
-        SysBeep(3);
+    CheckRecomputedComparison();
 }
 
 void CMultiDifferenceDoc::AppendDescriptionExtras(std::string& html)
@@ -516,7 +549,8 @@ void CMultiDifferenceDoc::HandleCommand(long command)
         OpenReportsDialog();
         return;
     case cmdVarianceOptions:
-        SayNotAvailable("The variance table options");
+        // The options live in the preferences; an open preferences window only comes forward.
+        ShowPreferences(kVarianceTablePreferences);
         return;
     case cmdVarianceRange:
         OpenRangeDialog();

@@ -13,8 +13,9 @@
 // feature ranges and is looked up again among the references' current features at every refresh:
 // a range whose features are gone no longer filters.
 //
-// Not supported yet: stepping through the differences in the contig editor (the Review box says
-// so) and the options dialog; each says so when chosen.
+// The Review box turns the review in the contig editor on and off (CVarianceReviewMgr); a double
+// click in the table starts it. Not supported yet: reviewing the translated table. The Options
+// button opens the preferences at their variance table page.
 //
 // The window closes when the project window announces that the project closes (notice 10072),
 // and announces its own closing to its observers (change 5) before it goes. The table and its
@@ -103,6 +104,9 @@ protected:
     virtual void BuildButtons() = 0;
     virtual VarianceTableBase* CreateTablePane(CView* enclosure, SInt16 width, SInt16 height, std::int32_t top) = 0;
     void BuildButtonBar(const std::vector<struct ButtonDescriptor>& buttons);
+    // After either table's comparison ran again: a comparison that went invalid throws its reason,
+    // and one that found no differences beeps.
+    void CheckRecomputedComparison();
     // The chosen ranges found among the references' features now, joined; empty when none is.
     FeatureRange ResolveChosenRange(std::int32_t flankingBases) const;
 

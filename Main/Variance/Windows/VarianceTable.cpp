@@ -7,10 +7,16 @@
 #include "Main/UIExtensions/StaticTexts.h"
 #include "Main/Variance/TranslationComparisonAdapter.h"
 #include "Main/Variance/Windows/VarianceTableAdapters.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/Variance/VarianceEditTask.h"
+#include "Main/Variance/Windows/CVarianceReviewMgr.h"
+#include "Main/Variance/Windows/VarianceDialogItems.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -44,24 +50,55 @@ private:
     }
 };
 
-// Moves a pane to (h, v) of its enclosure and sizes it.
-void PlacePane(CPane* pane, std::int32_t h, std::int32_t v, std::int32_t width, std::int32_t height)
-{
-    pane->PlaceInEnclosure(SInt16(h), SInt16(v), false);
-    SInt16 oldWidth = 0, oldHeight = 0;
-    pane->GetSize(&oldWidth, &oldHeight);
-    Rect delta{0, 0, SInt16(std::max<std::int32_t>(height, 0) - oldHeight), SInt16(std::max<std::int32_t>(width, 0) - oldWidth)};
-    if (delta.bottom != 0 || delta.right != 0)
-        pane->ResizeByDelta(&delta, false);
-}
+using VarianceDialogItems::PlacePane;
 
 // The data grid: cells that agree with the reference (a matching base shown, a synonymous codon)
-// are drawn in grey, the differences in black.
+// are drawn in grey, the differences in black. While a review runs, typing into the one selected
+// cell of a bases table corrects that sequence there (an undoable task).
 class VarianceDataGrid : public CSelectTable {
 public:
     VarianceDataGrid(CView* enclosure, CBureaucrat* supervisor)
         : CSelectTable(enclosure, supervisor, 100, 100, 0, 0, kSizeElastic, kSizeElastic)
     {
+    }
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override
+    {
+        if (!EditCell(static_cast<std::uint8_t>(character), keyCode))
+            CSelectTable::HandleKeyDown(character, keyCode, event);
+    }
+
+private:
+    // True when the key became an edit (or was refused by the user).
+    bool EditCell(std::uint8_t character, std::uint8_t keyCode)
+    {
+        auto* bases = dynamic_cast<CVTBasesMainTableAdapter*>(GetAdapter());
+        if (!bases || !CVarianceReviewMgr::Instance().IsReviewing(0))
+            return false;
+        const Rect selected = GetLastSelectedRect();
+        if (selected.left < 0 || selected.bottom - selected.top != 1 || selected.right - selected.left != 1)
+            return false;
+        VarianceAdapterBase& adapter = bases->GetVarianceAdapter();
+        const std::int32_t row = selected.top, column = selected.left;
+        if (row >= adapter.GetPositionCount() || column >= adapter.GetSequenceCount() || !adapter.IsPositionInSequenceRange(row, column))
+            return false;
+        const bool erase = character == 8 || character == 127;
+        const std::uint8_t code = erase ? 0 : CAmbiguityMgr::Instance()->CodeForTypedChar(character, keyCode);
+        if (!erase && code == 0)
+            return false;
+        CPersistentAlignment* sequence = adapter.GetSequence(column);
+        if (sequence && sequence->GetData()->IsReferenceSequence()
+            && !ConfirmAlert("This sequence is a reference sequence.  Are you sure you want to edit it?"))
+            return true;
+        const auto select = [this](std::int32_t cell) {
+            const Rect one{SInt16(CellRow(cell)), SInt16(CellColumn(cell)), SInt16(CellRow(cell) + 1), SInt16(CellColumn(cell) + 1)};
+            SelectRect(&one, false, true);
+        };
+        const std::int32_t cell = MakeCell(row, column);
+        std::unique_ptr<CVarianceEditTask> task = erase ? std::make_unique<CVarianceDeleteTask>(adapter, select, cell)
+                                                        : std::make_unique<CVarianceEditTask>(adapter, select, cell, code);
+        task->Do();
+        SetUndoTask(task.release());
+        return true;
     }
     void DrawCell(Cell cell, const Rect* rect) override
     {

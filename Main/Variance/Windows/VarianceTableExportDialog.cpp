@@ -7,6 +7,7 @@
 #include "Main/Framework/CControl.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Reports/ReportProjectName.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/ErrorCodes.h"
@@ -28,12 +29,15 @@
 
 namespace {
 
-constexpr std::int16_t kPlaceByParent = 6;
-constexpr SInt16 kFormatMenu = 4002;
-constexpr SInt16 kTextActionOne = 1, kTextActionTwo = 2, kWholeTableItem = 4, kSelectedColumnsItem = 5, kFormatItem = 7,
-                 kSelectedRowsItem = 8, kReportItem = 9;
-constexpr const char* kFormatPreference = "VarianceTableExportFormat";
-constexpr const char* kReportsFolderPreference = "MRUforReports";
+using namespace VarianceDialogItems;
+constexpr SInt16 kTextActionOne = 1, kTextActionTwo = 2, kReportItem = 9;
+
+// The project's name and the display options the table was compared under (the table compares
+// again whenever they change), so that a report never states other options than its table's.
+ReportContext CurrentReportContext()
+{
+    return ReportContext::FromPreferences(ReportProjectName());
+}
 const char* const kEntries[] = {"Variance Table Report", "Individual Variance Reports", "Variance Detail Report", "Population Report", nullptr};
 
 void AppendEntry(MenuHandle menu, const char* text)
@@ -57,17 +61,6 @@ std::int32_t StoredKind()
     return ThePreferenceTable().GetInteger(kFormatPreference);
 }
 
-CView* Item(CDialog* dialog, SInt16 item)
-{
-    return dialog ? dialog->FindSubviewByID(item) : nullptr;
-}
-
-void SetItemValue(CDialog* dialog, SInt16 item, short value)
-{
-    if (auto* control = dynamic_cast<CControl*>(Item(dialog, item)))
-        control->SetValue(value);
-}
-
 } // namespace
 
 const char* const* ReportKindEntries()
@@ -88,27 +81,13 @@ std::string ReportTimeStamp(bool withSeconds)
 // ---- the dialog window
 
 CVarianceTableExportDialog::CVarianceTableExportDialog(CDirector* supervisor)
+    : VarianceReportsDialog(kVarianceReportsDialog, supervisor, FillReportKindMenu)
 {
-    InitDLOGDialog(kVarianceReportsDialog, supervisor);
-}
-
-CPane* CVarianceTableExportDialog::CreateUserItem(const Rect* rect, CView* enclosure)
-{
-    if (GetCurrentItem() != kFormatItem)
-        return CDLOGDialog::CreateUserItem(rect, enclosure);
-    const Str255 noTitle = {0};
-    MenuHandle menu = NewMenu(kFormatMenu, noTitle);
-    FillReportKindMenu(menu);
-    std::int32_t h = 0, v = 0;
-    placeIn(enclosure, rect, &h, &v);
-    formatMenu_ = new CPopUpMenuExt(enclosure, this, SInt16(rect->right - rect->left), SInt16(rect->bottom - rect->top), h, v, menu,
-                                    kFormatMenu);
-    return formatMenu_;
 }
 
 void CVarianceTableExportDialog::Activate()
 {
-    CDLOGDialog::Activate();
+    VarianceReportsDialog::Activate();
     const std::int32_t kind = StoredKind();
     if (kind == kPopulationReportKind || kind == kDetailReportKind)
         SetDefaultButtonByCommand(cmdShowReport);
@@ -135,21 +114,7 @@ CVarianceTableExportDoc::CVarianceTableExportDoc(CDirectorOwner* supervisor, Win
         if (value)
             menu->SetValue(value);
         UpdateActionButtons(stored ? stored : kVarianceTableReportKind);
-        SetItemValue(dialog_, kWholeTableItem, 1);
-        if (!adapter_.AllPositionsSelected() && !adapter_.AllSequencesSelected()) {
-            if (!adapter_.selectedPositions().empty()) {
-                SetItemValue(dialog_, kSelectedRowsItem, 1);
-                HandleCommand(cmdSelectedRowsMode);
-            } else if (CView* rows = Item(dialog_, kSelectedRowsItem)) {
-                rows->Deactivate();
-            }
-            if (!adapter_.GetSelectedSequences().empty()) {
-                SetItemValue(dialog_, kSelectedColumnsItem, 1);
-                HandleCommand(cmdSelectedColumnsMode);
-            } else if (CView* columns = Item(dialog_, kSelectedColumnsItem)) {
-                columns->Deactivate();
-            }
-        }
+        dialog_->SetUpScope(*this, adapter_);
     } catch (...) {
         delete window_;
         window_ = nullptr;
@@ -310,7 +275,7 @@ void CVarianceTableExportDoc::SaveVarianceTableText()
     path.ensureExtension(".txt");
     ThePreferenceTable().SetPath(kReportsFolderPreference, path.parent());
     std::ostringstream text;
-    CDifferenceReport(adapter_, mode_, std::uint32_t(comparisonKind_)).Write(text);
+    CDifferenceReport(adapter_, mode_, std::uint32_t(comparisonKind_), CurrentReportContext()).Write(text);
     const OSErr result = WriteFileReplacing(path, text.str(), FOUR_CHAR_CODE("TEXT"), 0);
     if (result != noErr)
         ReportErrorCode(result);
@@ -318,7 +283,7 @@ void CVarianceTableExportDoc::SaveVarianceTableText()
 
 void CVarianceTableExportDoc::CopyVarianceTableText()
 {
-    CopyStringToClipboard(VarianceTableClipboardText(adapter_, mode_, std::uint32_t(comparisonKind_), {}));
+    CopyStringToClipboard(VarianceTableClipboardText(adapter_, mode_, std::uint32_t(comparisonKind_), CurrentReportContext()));
 }
 
 void CVarianceTableExportDoc::SaveIndividualReportsText()
@@ -339,7 +304,7 @@ void CVarianceTableExportDoc::SaveIndividualReportsText()
             std::strftime(stamp, sizeof stamp, "%Y_%m%d_%H%M", &local);
             const std::string name = names.MakeUniqueFileName(adapter_.GetRowName(column) + "_" + stamp) + ".txt";
             std::ostringstream text;
-            CReadweaverForensicsDifferenceReport(adapter_, column).WriteReport(text);
+            CReadweaverForensicsDifferenceReport(adapter_, column, CurrentReportContext()).WriteReport(text);
             const OSErr result = WriteFileReplacing(folder / MacRomanToUtf8(name), text.str(), FOUR_CHAR_CODE("TEXT"), 0);
             if (result != noErr)
                 ReportErrorCode(result);
@@ -351,7 +316,7 @@ void CVarianceTableExportDoc::SaveIndividualReportsText()
 
 void CVarianceTableExportDoc::CopyIndividualReportsText()
 {
-    CopyStringToClipboard(IndividualReportsText(adapter_, mode_, {}));
+    CopyStringToClipboard(IndividualReportsText(adapter_, mode_, CurrentReportContext()));
 }
 
 void CVarianceTableExportDoc::ShowVarianceTableReport()
@@ -362,7 +327,7 @@ void CVarianceTableExportDoc::ShowVarianceTableReport()
     }
     ReportXmlWriterSink xml;
     ShowVarianceReportXml(mode_ == 1 ? "VarianceSet_" : "VarianceTable_", [&](std::ostream& out) {
-        HtmlVarianceTableReport(adapter_, mode_, std::uint32_t(comparisonKind_), xml).WriteReport(out);
+        HtmlVarianceTableReport(adapter_, mode_, std::uint32_t(comparisonKind_), xml, CurrentReportContext()).WriteReport(out);
     });
 }
 
@@ -374,7 +339,7 @@ void CVarianceTableExportDoc::ShowIndividualReports()
     }
     ReportXmlWriterSink xml;
     ShowVarianceReportXml("VarianceReport_", [&](std::ostream& out) {
-        WriteIndividualReportsXml(out, adapter_, mode_, std::uint32_t(comparisonKind_), xml);
+        WriteIndividualReportsXml(out, adapter_, mode_, std::uint32_t(comparisonKind_), xml, CurrentReportContext());
     });
 }
 
@@ -391,7 +356,7 @@ void CVarianceTableExportDoc::ShowPopulationReport()
     }
     ReportXmlWriterSink xml;
     ShowVarianceReportXml("PopulationReport_", [&](std::ostream& out) {
-        HtmlPopulationReport(groups, std::uint32_t(comparisonKind_), 0, xml).WriteReport(out);
+        HtmlPopulationReport(groups, std::uint32_t(comparisonKind_), 0, xml, false, CurrentReportContext()).WriteReport(out);
     });
 }
 
@@ -404,6 +369,6 @@ void CVarianceTableExportDoc::ShowVarianceDetailReport()
     }
     ReportXmlWriterSink xml;
     ShowVarianceReportXml("VarianceDetailReport_", [&](std::ostream& out) {
-        VarianceDetailReport(adapter_, mode_, std::uint32_t(comparisonKind_), xml).WriteReport(out);
+        VarianceDetailReport(adapter_, mode_, std::uint32_t(comparisonKind_), xml, CurrentReportContext()).WriteReport(out);
     });
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Main/Framework/CDialog.h"
+#include "Main/Variance/Windows/VarianceDialogItems.h"
 #include "Main/Variance/VarianceAdapter.h"
 
 #include <cstdint>
@@ -23,15 +24,10 @@ inline constexpr std::int32_t kVarianceTableReportKind = 2558, kIndividualReport
 inline constexpr long cmdSaveReportText = 102, cmdCopyReportText = 103, cmdShowReport = 104,
                       cmdWholeTableMode = 2560, cmdSelectedColumnsMode = 2561, cmdSelectedRowsMode = 2562;
 
-class CVarianceTableExportDialog : public CDLOGDialog {
+class CVarianceTableExportDialog : public VarianceReportsDialog {
 public:
     explicit CVarianceTableExportDialog(CDirector* supervisor);
-    CPane* CreateUserItem(const Rect* rect, CView* enclosure) override;
     void Activate() override;
-    CPopUpMenuExt* GetFormatMenu() const { return formatMenu_; }
-
-private:
-    CPopUpMenuExt* formatMenu_ = nullptr;
 };
 
 class CVarianceTableExportDoc : public CDialogDirector {

@@ -1,5 +1,6 @@
 // The Comparison Range and Translation Range dialog.
 #include "Main/Variance/Windows/VarianceTableFilterDialog.h"
+#include "Main/Variance/Windows/VarianceDialogItems.h"
 
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr std::int16_t kPlaceByParent = 6;
+using namespace VarianceDialogItems;
 constexpr SInt16 kMessageItem = 2, kUnfilteredItem = 5, kFilterItem = 6, kChooserItem = 8, kTableItem = 9, kFlankLabelItem = 10,
                  kFlankingItem = 11, kFlankUnitItem = 12, kSelectAllItem = 13;
 constexpr std::int32_t kMostFlankingBases = 1000000;
@@ -32,37 +33,6 @@ std::string Upper(std::string text)
     for (char& c : text)
         c = char(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-CView* Item(CDialog* dialog, SInt16 item)
-{
-    return dialog ? dialog->FindSubviewByID(item) : nullptr;
-}
-
-void SetItemText(CDialog* dialog, SInt16 item, const std::string& text)
-{
-    if (auto* pane = dynamic_cast<CAbstractText*>(Item(dialog, item)))
-        pane->SetTextCString(text.c_str());
-    else if (auto* control = dynamic_cast<CControl*>(Item(dialog, item)))
-        control->SetTitleFromCString(text.c_str());
-}
-
-void SetItemActive(CDialog* dialog, SInt16 item, bool active)
-{
-    if (CView* view = Item(dialog, item))
-        active ? view->Activate() : view->Deactivate();
-}
-
-void SetItemValue(CDialog* dialog, SInt16 item, short value)
-{
-    if (auto* control = dynamic_cast<CControl*>(Item(dialog, item)))
-        control->SetValue(value);
-}
-
-short ItemValue(CDialog* dialog, SInt16 item)
-{
-    auto* control = dynamic_cast<CControl*>(Item(dialog, item));
-    return control ? control->GetValue() : 0;
 }
 
 } // namespace

@@ -1,43 +1,25 @@
-// The mtDNA profile validation: the reference check against an rCRS-shaped text with the Part's
-// own cases, row statuses, the coverage of HV1 and HV2, and the analyst report of two real
-// contigs assembled against one reference.
+// The mtDNA profile validation: the reference check against an rCRS-shaped text with its known
+// cases, row statuses, the coverage of HV1 and HV2, the analyst report of two real contigs
+// assembled against one reference, and reading the rCRS from the user's file.
 #include "Main/Variance/MitoValidation.h"
 #include "Main/Variance/MitoProfileExport.h"
+#include "Main/Variance/RcrsReferenceFile.h"
 
-#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Variance/tests/MitoTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
-using Item = HXCounted<CPersistentAlignment>;
-
-// A text shaped as the rCRS is: 16,569 characters, its known first and last 20 bases, the one '-'
-// at position 3106 inside "TATCTA-CTTCAA" (positions 3100-3112), random bases elsewhere.
-const std::string& RcrsShapedText()
-{
-    static const std::string text = [] {
-        std::mt19937 random(3106);
-        std::string bases(kRcrsLength, 'A');
-        for (char& c : bases)
-            c = "ACGT"[random() % 4];
-        bases.replace(0, 20, "GATCACAGGTCTATCACCCT");
-        bases.replace(kRcrsLength - 20, 20, "TTAAATAAGACATCACGATG");
-        bases.replace(3099, 13, "TATCTA-CTTCAA");
-        return bases;
-    }();
-    return text;
-}
-
-std::string WithoutDash()
-{
-    std::string letters = RcrsShapedText();
-    letters.erase(3105, 1);
-    return letters;
-}
+using namespace MitoTest;
 
 const char* const kSize = "The Reference Sequence does not have the correct circular genome size of 16569 set and enabled.";
 const char* const kNumbering = "Numbering on the Reference Sequence does not fall in the correct range between 1 and 16569.";
@@ -114,37 +96,6 @@ TEST(MitoValidation, RowStatusAndCoverage)
     EXPECT_EQ(MitoRangeText(HV2SideRange(stretch(50, 9000))), "50 to 8284");
     EXPECT_EQ(MitoRangeText(HV1SideRange(stretch(50, 9000))), "8285 to 9000");
     EXPECT_EQ(MitoRangeText(HV1SideRange(stretch(50, 900))), "Empty Range");
-}
-
-Item Read(const std::string& letters, const std::string& name)
-{
-    Item item = Item::Adopt(CPersistentAlignment::CreateItemForData(ContigTest::Fragment(nullptr, letters, 0).Get()));
-    item->Rename(name, false);
-    return item;
-}
-
-// A profile contig: a copy of the reference sequence and one read.
-struct Profile {
-    Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
-    Item reference;
-    Item read;
-    Profile(const std::string& name, const std::string& referenceLetters, const std::string& readLetters)
-    {
-        contig->Rename(name, false);
-        reference = Read(referenceLetters, "rCRS");
-        contig->AddChild(reference.Get(), 100000, false);
-        reference->SetAsReference(true);
-        read = Read(readLetters, name + " read");
-        contig->AddChild(read.Get(), 100000, false);
-        (void)contig->GetChildExtent();
-    }
-    ~Profile() { contig->ReleaseTree(); }
-};
-
-std::string Changed(std::string letters, std::size_t position, char base)
-{
-    letters[position - 1] = base;
-    return letters;
 }
 
 TEST(MitoValidation, TwoProfilesOfRealContigs)
@@ -316,6 +267,69 @@ TEST(MitoValidation, SelectionErrors)
     } catch (const std::string& message) {
         EXPECT_EQ(message, "Your selection contains more than one kind of Reference Sequence.  The Validate mtDNA Profiles command requires "
                            "that you select two contigs with the same Reference Sequence.");
+    }
+}
+
+// The rCRS comes from a file the user keeps: a FASTA download has its placeholder as 'N' and
+// 60- or 70-column lines; anything that is not the rCRS is refused with the reason.
+TEST(MitoValidation, TheRcrsIsReadFromTheUsersFile)
+{
+    const std::string& rcrs = RcrsShapedText();
+    auto fasta = [](std::string text, std::size_t width, const std::string& header) {
+        std::string out = header.empty() ? "" : header + "\n";
+        for (std::size_t at = 0; at < text.size(); at += width)
+            out += text.substr(at, width) + "\r\n";
+        return out;
+    };
+    std::string withN = rcrs;
+    withN[3105] = 'N';
+    std::string lower = rcrs;
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    std::string twoPlaceholders = rcrs;
+    twoPlaceholders[100] = 'N';
+    std::string otherStart = rcrs;
+    otherStart[0] = 'C';
+    std::string ambiguous = rcrs;
+    ambiguous[500] = 'R';
+    const std::string because = "The file \"mt.fa\" does not hold the revised Cambridge Reference Sequence (16,569 bases): ";
+    struct Case {
+        const char* name;
+        std::string contents;
+        std::string error; // empty: read as the rCRS
+    } cases[] = {
+        {"FASTA with N as placeholder", fasta(withN, 70, ">NC mitochondrion, complete genome"), ""},
+        {"bare text with the dash, lower case", fasta(lower, 60, ""), ""},
+        {"one line, no header", rcrs, ""},
+        {"one base short", fasta(rcrs.substr(1), 60, ">x"), because + "its sequence has 16568 characters."},
+        {"one base more", fasta(rcrs + "A", 60, ">x"), because + "its sequence is longer."},
+        {"a second record", fasta(rcrs, 60, ">x") + ">y\nACGT\n", because + "it holds more than one sequence (line 279)."},
+        {"two placeholders", fasta(twoPlaceholders, 60, ">x"), because + "it has 2 placeholder positions ('N' or '-') instead of one."},
+        {"no placeholder", fasta(WithoutDash() + "A", 60, ">x"), because + "it has 0 placeholder positions ('N' or '-') instead of one."},
+        {"another start", fasta(otherStart, 60, ">x"), because + "its first or last bases differ from the rCRS's."},
+        {"an ambiguity letter", fasta(ambiguous, 60, ">x"), because + "line 10 holds the character 'R'."},
+        {"a control byte", std::string(">x\nGAT\x01", 7), because + "line 2 holds the character with code 1."},
+        {"empty", "", because + "its sequence has 0 characters."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            EXPECT_EQ(ParseRcrsText(c.contents, "mt.fa"), rcrs);
+            EXPECT_EQ(c.error, "");
+        } catch (const std::string& error) {
+            EXPECT_EQ(error, c.error);
+        }
+    }
+
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("rw-rcrs-" + std::to_string(::getpid()) + ".fasta");
+    std::ofstream(file) << fasta(withN, 70, ">rCRS");
+    EXPECT_EQ(ReadRcrsFile(file.string()), rcrs);
+    std::filesystem::remove(file);
+    try {
+        (void)ReadRcrsFile(file.string());
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const std::string& error) {
+        EXPECT_EQ(error, "The file \"" + file.string() + "\" cannot be read.");
     }
 }
 

@@ -23,6 +23,7 @@
 #include "Main/Translation/ItemNameSearch.h"
 #include "Main/Framework/CWindow.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/PascalStrings.h"
 #include "Platform/UI/Windows.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Preferences/CPreferenceMgr.h"
@@ -38,6 +39,11 @@
 #include "Main/Variance/Windows/VarianceDoc.h"
 #include "Main/ToolFrontEnds/Services/BlastSearch.h"
 #include "Platform/AppleHelp.h"
+#include "Main/Variance/Windows/VarianceTable.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/ContigEditor/CContigSelection.h"
+#include "Main/Variance/RcrsReferenceFile.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 
@@ -53,6 +59,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <memory>
 #include <optional>
 #include <set>
@@ -827,6 +834,168 @@ TEST_F(ProjectWindowCommandsTest, VarianceTablesOfTheSelectedContigShowThePlante
     // The project closing closes the table.
     EXPECT_TRUE(CloseProject(*app, true));
     EXPECT_FALSE(manager.HasBasesTable());
+}
+
+// ---- mtDNA profile validation
+
+// 11625 over two profile contigs assembled against copies of one reference: the rCRS file is asked
+// for once and remembered, a file that is not the rCRS is refused with the reason, a selection of
+// one contig is refused before any file is asked for, and the window closes with the project.
+TEST_F(ProjectWindowCommandsTest, MitoValidationAsksForTheRcrsOnceAndOpensTheWindow)
+{
+    // A text shaped as the rCRS: 16,569 letters, its own first and last bases, one placeholder.
+    std::string rcrs(16569, 'A');
+    std::mt19937 random(16569);
+    for (char& base : rcrs)
+        base = "ACGT"[random() % 4];
+    rcrs.replace(0, 20, "GATCACAGGTCTATCACCCT");
+    rcrs.replace(rcrs.size() - 20, 20, "TTAAATAAGACATCACGATG");
+    rcrs[3106] = 'N';
+    const fs::path rcrsFile = folder / "rCRS.fasta";
+    std::ofstream(rcrsFile) << ">rCRS\n" << rcrs << "\n";
+    const fs::path wrongFile = folder / "other.fasta";
+    std::ofstream(wrongFile) << ">other\nACGTACGT\n";
+
+    const std::string reference = rcrs.substr(0, 300);
+    std::string variant = reference;
+    variant[150] = variant[150] == 'A' ? 'C' : 'A';
+    // Each profile a contig of a copy of the reference and the analyst's read, as assembling against
+    // the reference makes it (the project allows one loose reference when assembling).
+    std::vector<CPersistentAlignment*> contigs;
+    for (const char* analyst : {"Analyst A", "Analyst B"}) {
+        Item contig = Project().NewContigHandle();
+        contig->Rename(analyst, false);
+        Root().AppendChild(contig.Get(), true, true);
+        CPersistentAlignment* members[2] = {};
+        const std::string letters[2] = {reference, variant};
+        for (int i = 0; i < 2; ++i) {
+            Item fragment = Project().NewFragmentHandle();
+            const std::vector<std::uint8_t> codes = ContigTest::Encode(letters[i]);
+            fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+            fragment->GetRecord()->SetTrimStart(0);
+            fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+            fragment->Rename(i == 0 ? std::string("rCRS") : std::string(analyst) + " read", false);
+            contig->AddChild(fragment.Get(), 100000, false);
+            members[i] = fragment.Get();
+        }
+        members[0]->SetAsReference(true, false);
+        (void)contig->GetChildExtent();
+        contigs.push_back(contig.Get());
+    }
+    Doc().RefreshItemList();
+    ASSERT_EQ(Contigs().size(), 2u) << Shape(Root());
+
+    Answer("always alert * -> item 1");
+    Select({contigs[0]});
+    Run(11625);
+    EXPECT_TRUE(Asked("mtDNA Profile validation requires selection of two contigs")) << Asked("");
+    EXPECT_FALSE(Asked("open dialog"));
+
+    Answer("always alert * -> item 1\nopen dialog -> " + wrongFile.string());
+    Select(contigs);
+    Run(11625);
+    EXPECT_TRUE(Asked("does not hold the revised Cambridge Reference Sequence")) << Asked("");
+
+    Answer("open dialog -> " + rcrsFile.string());
+    Select(contigs);
+    Run(11625);
+    Str255 title{};
+    GetWTitle(FrontWindow(), title);
+    EXPECT_EQ(PascalToString(title).rfind("Validate mtDNA Profiles @ ", 0), 0u) << PascalToString(title);
+    EXPECT_EQ(ThePreferenceTable().GetString(kRcrsFilePreference), rcrsFile.string());
+
+    // Remembered: the second window opens without a question.
+    Answer("");
+    Select(contigs);
+    Run(11625);
+    EXPECT_TRUE(Platform::ResponderLog().empty()) << Platform::ResponderLog().front();
+
+    // Both windows close with the project.
+    EXPECT_TRUE(CloseProject(*app, true));
+    for (WindowPtr window = FrontWindow(); window; window = GetNextWindow(window)) {
+        GetWTitle(window, title);
+        EXPECT_NE(PascalToString(title).rfind("Validate mtDNA Profiles", 0), 0u);
+    }
+}
+
+// Review: the Review box opens the contig editor on the table's contig with the selected cell's
+// position selected, the editor follows the table's selection, and the box ends the review and
+// closes the editor; closing the editor by itself ends the review too.
+TEST_F(ProjectWindowCommandsTest, ReviewFollowsTheTablesSelectionInTheContigEditor)
+{
+    const std::string reference = SampleReference().substr(0, 900);
+    auto changed = [&](std::string letters, std::size_t at) {
+        letters[at] = letters[at] == 'A' ? 'C' : 'A';
+        return letters;
+    };
+    CPersistentAlignment* referenceRead = AddRead(Root(), "reference", reference);
+    CPersistentAlignment* first = AddRead(Root(), "first", changed(reference.substr(0, 500), 120));
+    CPersistentAlignment* second = AddRead(Root(), "second", ReverseComplement(changed(reference.substr(300, 500), 150)));
+    referenceRead->SetAsReference(true, false);
+    Select({referenceRead, first, second});
+    Return(); // the completion dialog
+    Run(11152);
+    ASSERT_EQ(Contigs().size(), 1u) << Shape(Root());
+    CPersistentAlignment* contig = Contigs()[0];
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    Select({contig});
+    Run(11165);
+    ASSERT_TRUE(manager.HasBasesTable());
+    VarianceDoc* table = manager.GetBasesTable();
+    CVarianceAdapter* adapter = table->GetAdapter();
+    ASSERT_EQ(adapter->GetPositionCount(), 2);
+    const auto selectedColumn = [&]() -> std::int32_t {
+        auto* editor = dynamic_cast<CConcensusDoc*>(manager.GetReviewEditor());
+        if (!editor || !editor->GetContigSelection())
+            return -1;
+        CPersistentAlignment* item = nullptr;
+        std::int32_t start = -1, end = -1;
+        return editor->GetContigSelection()->GetBaseSelection(&item, &start, &end) ? start : -1;
+    };
+    const auto columnOf = [&](std::int32_t row) { return contig->GetData()->IndexOfPosition(adapter->GetPosition(row), false); };
+
+    table->GetTable()->GetDataTable()->SelectRow(1, false);
+    table->HandleCommand(cmdVarianceReview);
+    ASSERT_TRUE(manager.IsReviewing(0));
+    auto* editor = dynamic_cast<CConcensusDoc*>(manager.GetReviewEditor());
+    ASSERT_NE(editor, nullptr) << "no contig editor opened";
+    EXPECT_EQ(editor->GetContig(), contig);
+    EXPECT_EQ(selectedColumn(), columnOf(1));
+
+    // The editor follows the table.
+    table->GetTable()->GetDataTable()->SelectRow(0, false);
+    EXPECT_EQ(manager.GetReviewEditor(), editor);
+    EXPECT_EQ(selectedColumn(), columnOf(0));
+
+    // Typing into the one selected cell corrects that sequence there; Undo takes it back.
+    std::int32_t changedColumn = -1;
+    for (std::int32_t column = 0; column < adapter->GetSequenceCount(); ++column)
+        if (!adapter->GetBaseText(0, column).empty())
+            changedColumn = column;
+    ASSERT_GE(changedColumn, 0);
+    const std::string was = adapter->GetBaseText(0, changedColumn);
+    const std::string referenceBase = adapter->GetReferenceBaseText(0);
+    CSelectTable* grid = table->GetTable()->GetDataTable();
+    const Rect one{0, SInt16(changedColumn), 1, SInt16(changedColumn + 1)};
+    grid->SelectRect(&one, false, true);
+    EventRecord key{};
+    grid->HandleKeyDown(referenceBase[0], 0, &key);
+    EXPECT_EQ(adapter->GetBaseText(0, changedColumn), "") << "the difference is gone";
+    table->HandleCommand(cmdUndo);
+    EXPECT_EQ(adapter->GetBaseText(0, changedColumn), was);
+
+    // The box again: review off, the editor closed.
+    table->HandleCommand(cmdVarianceReview);
+    EXPECT_FALSE(manager.IsReviewing(0));
+    EXPECT_EQ(manager.GetReviewEditor(), nullptr);
+
+    // Closing the review's editor ends the review.
+    table->HandleCommand(cmdVarianceReview);
+    ASSERT_NE(manager.GetReviewEditor(), nullptr);
+    EXPECT_TRUE(manager.GetReviewEditor()->RequestClose(false));
+    EXPECT_FALSE(manager.IsReviewing(2));
+    EXPECT_EQ(manager.GetReviewEditor(), nullptr);
+    EXPECT_TRUE(CloseProject(*app, true));
 }
 
 // ---- the template menu

@@ -15,6 +15,7 @@
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/Dialogs/FeatureEditorDialog.h"
+#include "Main/Reports/ReportProjectName.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/UIExtensions/EnhancedControls.h"
@@ -26,7 +27,9 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/PreferencesDialog.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/ModelBound/CTableHeaders.h"
 #include "Main/Variance/tests/ReportTestSupport.h"
@@ -42,6 +45,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -626,3 +630,57 @@ TEST_F(VarianceWindow, TheComparisonRangeDialogRestrictsTheBasesTable)
 }
 
 } // namespace
+
+// The Options button opens the preferences at their Variance Table page; pressed again while the
+// preferences are open it only brings them forward, at the page they show.
+TEST_F(VarianceWindow, TheOptionsButtonOpensTheVarianceTablePreferences)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rw-variance-options-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    CreatePreferenceManager(folder.string());
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    document->HandleCommand(cmdVarianceOptions);
+    CPreferenceDlg* dialog = ThePreferenceDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->CurrentCategory(), 16);
+    dialog->ShowCategory(1);
+    document->HandleCommand(cmdVarianceOptions);
+    EXPECT_EQ(ThePreferenceDialog(), dialog);
+    EXPECT_EQ(dialog->CurrentCategory(), 1);
+    EXPECT_TRUE(dialog->RequestClose(true));
+    ReleasePreferenceManager();
+    std::filesystem::remove_all(folder);
+}
+
+// The bases table's saved text report names the project and states the display options the table
+// was compared under; before, the reports dialog passed neither, so a table compared without large
+// gaps was reported as "included" and the project line was missing.
+TEST_F(VarianceWindow, TheSavedReportStatesTheProjectAndTheTablesOptions)
+{
+    SetReportProjectNameSource([] { return std::string("Case 12"); });
+    ThePreferenceTable().SetFlag("VarianceHideLargeGaps", true);
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    EXPECT_NE(document->GetShownDescription().find("Large gap insertions (10 or more bases) excluded."), std::string::npos)
+        << document->GetShownDescription();
+    const std::filesystem::path saved =
+        std::filesystem::temp_directory_path() / ("rw-variance-report-" + std::to_string(::getpid()) + ".txt");
+    {
+        CVarianceTableExportDoc reports(app, nullptr, document->GetTitle(), 1, *document->GetAdapter());
+        Platform::SetResponderScript("save dialog -> " + saved.string() + "\n");
+        reports.HandleCommand(cmdSaveReportText);
+    }
+    std::ifstream in(saved, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find("Project Name:\tCase 12\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Options:\tLarge gap insertions (10 or more bases) excluded."), std::string::npos) << text;
+    std::filesystem::remove(saved);
+    SetReportProjectNameSource({});
+}
