@@ -31,6 +31,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -276,6 +277,14 @@ protected:
     }
     void TearDown() override
     {
+        // A bins service removes its folder in the background once it has gone (the body's
+        // objects are gone here): the folder must not outlive it for long.
+        for (const Path& folder : binsFolders) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (folder.exists() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_FALSE(folder.exists()) << folder.utf8();
+        }
         SetAssemblyProjectRoot(nullptr);
         reference = {};
         root = {};
@@ -350,6 +359,7 @@ protected:
         std::ofstream(barcodes) << "S1\tACGTAC\nS2\tTGCATG\nS3\tGGGGGG\n";
     }
     std::string sample2;
+    std::vector<Path> binsFolders; // checked for their removal after the test
     fs::path multiplexed;
     fs::path barcodes;
     fs::path home = fs::temp_directory_path() / "unused";
@@ -567,6 +577,7 @@ TEST_F(ToolMapping, MultiplexedReadsAreBinnedAndEachBinMapped)
     BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
     BwaMemBins bins(options, Path(barcodes.string()), reference);
+    binsFolders.push_back(bins.BinsFolder());
     bins.BinReads();
     EXPECT_EQ(bins.GetBins().totalCount(), 1600);
     EXPECT_EQ(bins.GetBins().unmatchedCount(), 0);
@@ -604,6 +615,7 @@ TEST_F(ToolMapping, TheMultiplexMonitorRunsEveryBinAndReportsIt)
     BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
     BwaMemCompositeSession session(options, Path(barcodes.string()), reference);
+    binsFolders.push_back(session.GetBinsService().BinsFolder());
     EXPECT_EQ(session.Title(), "Aligning MID Data with BWA-MEM");
     BinsServiceMonitorDialog monitor(app, session.GetBinsService(), session.Title());
     std::string statusAtClose;
@@ -658,6 +670,7 @@ TEST_F(ToolMapping, CancellingTheMultiplexMonitorCancelsTheRestOfTheBins)
     BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
     BwaMemCompositeSession session(options, Path(barcodes.string()), reference);
+    binsFolders.push_back(session.GetBinsService().BinsFolder());
     BinsServiceMonitorDialog monitor(app, session.GetBinsService(), session.Title());
     WhileWaiting cancel(app, [&] {
         const std::vector<BinStatusRow>& rows = monitor.dlg.pane->table->Rows();
@@ -734,6 +747,7 @@ TEST_F(ToolMapping, MultiplexedReadsAreAssembledBinByBin)
     VelvetOptions options(Path(home.string()), ReadsPair{Path(multiplexed.string()), Path(), false}, 31, false, 0,
                           ServiceSettings("Velvet", Path(home.string())));
     VelvetBins bins(options, Path(barcodes.string()));
+    binsFolders.push_back(bins.BinsFolder());
     bins.BinReads();
     std::size_t binsRun = 0;
     while (bins.GetBins().hasCurrent() && !bins.Cancelled()) {
