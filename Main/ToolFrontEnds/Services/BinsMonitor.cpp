@@ -120,7 +120,8 @@ int CountRowsWithStatus(const std::vector<BinStatusRow>& rows, const std::string
 {
     if (rows.empty())
         return 0;
-    return int(std::count_if(rows.begin(), rows.end() - 1, [&](const BinStatusRow& row) { return row[kStatusColumn] == status; }));
+    return int(
+        std::count_if(rows.begin(), rows.end() - 1, [&](const BinStatusRow& row) { return row[kStatusColumn] == status; }));
 }
 
 std::string MakeBinsSummaryText(const std::vector<BinStatusRow>& rows)
@@ -406,7 +407,8 @@ void BinsServiceMonitorDialog::Dlg::DoMouseWheel(long delta)
     pane->DoMouseWheel(delta);
 }
 
-BinsServiceMonitorDialog::BinsServiceMonitorDialog(CDirectorOwner* supervisor, BasicBinsService& service, const std::string& title)
+BinsServiceMonitorDialog::BinsServiceMonitorDialog(CDirectorOwner* supervisor, BasicBinsService& service,
+                                                   const std::string& title)
     : DialogController(supervisor), fService(service), dlg(this, bool(service.MultiplexedReads().file2), title)
 {
     SetWindow(&dlg);

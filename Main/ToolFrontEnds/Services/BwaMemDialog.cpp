@@ -152,7 +152,8 @@ std::shared_ptr<BasicDataSession> BwaMemDialog::CreateSession()
                           dlg.barcodes ? 0 : dlg.viewResultsBox.Choice(),
                           ServiceSettings(BwaMemOptions::DefaultName(), fInitial.RootFolder()));
     options.SetExternalDataKey(fInitial.ExternalDataKey());
-    const HXCounted<CPersistentAlignment> reference = options.UsesPersistentIndex() ? HXCounted<CPersistentAlignment>() : fReference;
+    const HXCounted<CPersistentAlignment> reference =
+        options.UsesPersistentIndex() ? HXCounted<CPersistentAlignment>() : fReference;
     if (dlg.barcodes) {
         auto composite = std::make_shared<BwaMemCompositeSession>(options, dlg.barcodes->GetPath(), reference);
         composite->SetAddsItems(!options.UsesPersistentIndex());

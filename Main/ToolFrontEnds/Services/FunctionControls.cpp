@@ -73,7 +73,8 @@ DialogButtonRow::DialogButtonRow(CView* pane, CBureaucrat* supervisor, SInt16 bu
              Rect{SInt16(paneHeight - margin - buttonHeight), SInt16(paneWidth - 2 * margin - 2 * buttonWidth),
                   SInt16(paneHeight - margin), SInt16(paneWidth - 2 * margin - buttonWidth)}),
       function(pane, supervisor,
-               Rect{SInt16(paneHeight - margin - buttonHeight), margin, SInt16(paneHeight - margin), SInt16(margin + buttonWidth)},
+               Rect{SInt16(paneHeight - margin - buttonHeight), margin, SInt16(paneHeight - margin),
+                    SInt16(margin + buttonWidth)},
                functionTitle, std::move(functionAction))
 {
 }

@@ -77,8 +77,8 @@ GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Gsn
              initial.InputFolder(), kChooseReads2),
       encodingMenu(MakeEncodingMenu(GetContents(), this, 19, 105)),
       analysisBox(GetContents(), this, 600, 180, 10, Below(binningMode, 145), kSizeFixed, kSizeFixed),
-      snpFile(GetContents(), this, 570, 20, 40, Below(binningMode, 208), "Known SNPs File", "Required", SnpFileFilters(), initial.InputFolder(),
-              kChooseSnpFile),
+      snpFile(GetContents(), this, 570, 20, 40, Below(binningMode, 208), "Known SNPs File", "Required", SnpFileFilters(),
+              initial.InputFolder(), kChooseSnpFile),
       optionsBox(GetContents(), this, 600, 120, 10, Below(binningMode, 335), kSizeFixed, kSizeFixed),
       resultsBox(GetContents(), this, 600, 40, 10, Below(binningMode, 465), initial.RunLabel()),
       viewResultsBox(GetContents(), this, 600, 40, 10, 515, initial.Viewer()),
@@ -107,31 +107,31 @@ GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Gsn
     Str255 title;
     for (int index = 0; index < 6; ++index) {
         const auto& place = analysisPlaces[index];
-        analysis[index] = new CRadioControl(place.width, 20, 10 + place.h, (145 + shift) + place.v, PascalTitle(place.title, title), true,
-                                            radioButProc, GetContents(), this);
+        analysis[index] = new CRadioControl(place.width, 20, 10 + place.h, 145 + shift + place.v, PascalTitle(place.title, title),
+                                            true, radioButProc, GetContents(), this);
         analysis[index]->SetGroupNumber(kAnalysisRadioGroup);
         analysis[index]->SetClickCommand(kAnalysisChanged);
     }
-    snpExample.InitStaticText(GetContents(), this, 400, 20, 10 + 190, (145 + shift) + 42, kSizeFixed, kSizeFixed, -1);
+    snpExample.InitStaticText(GetContents(), this, 400, 20, 10 + 190, 145 + shift + 42, kSizeFixed, kSizeFixed, -1);
     SetStaticText(snpExample, "Example definition: \">SNP-name Reference-name:100..100 AT\"");
 
     optionsBox.SetTitle("Options");
     const char* unalignedTitles[3] = {"Unaligned reads only as FastA/FastQ",
                                       "Aligned reads as SAM, unaligned reads as FastA/FastQ", "No unaligned reads"};
     for (int index = 0; index < 3; ++index) {
-        unaligned[index] = new CRadioControl(580, 20, 10 + 10, (335 + shift) + 20 + 20 * index, PascalTitle(unalignedTitles[index], title),
-                                             true, radioButProc, GetContents(), this);
+        unaligned[index] = new CRadioControl(580, 20, 10 + 10, 335 + shift + 20 + 20 * index,
+                                             PascalTitle(unalignedTitles[index], title), true, radioButProc, GetContents(), this);
         unaligned[index]->SetGroupNumber(kUnalignedRadioGroup);
     }
     // An empty threshold field means 10, as the stored default.
-    thresholdField.InitIntegerText(GetContents(), this, 50, 16, 10 + 10, (335 + shift) + 90, kSizeFixed, kSizeFixed, -1);
+    thresholdField.InitIntegerText(GetContents(), this, 50, 16, 10 + 10, 335 + shift + 90, kSizeFixed, kSizeFixed, -1);
     thresholdField.SetConstraints(true, INT32_MAX);
     thresholdField.SetRange(1, INT32_MAX);
     thresholdField.SetDefaultValue(10);
-    thresholdLabel.InitStaticText(GetContents(), this, 200, 20, 10 + 70, (335 + shift) + 90, kSizeFixed, kSizeFixed, -1);
+    thresholdLabel.InitStaticText(GetContents(), this, 200, 20, 10 + 70, 335 + shift + 90, kSizeFixed, kSizeFixed, -1);
     SetStaticText(thresholdLabel, "Insert Threshold");
-    advancedButton.InitButton(GetContents(), this, 120, 20, 10 + 470, (335 + shift) + 90, PascalTitle("Advanced (Edit)", title), true,
-                              pushButProc);
+    advancedButton.InitButton(GetContents(), this, 120, 20, 10 + 470, 335 + shift + 90, PascalTitle("Advanced (Edit)", title),
+                              true, pushButProc);
     advancedButton.SetClickCommand(kAdvanced);
     restoreButton.InitButton(GetContents(), this, 150, 20, 10, 575, PascalTitle("Restore Defaults", title), true, pushButProc);
     restoreButton.SetClickCommand(kRestoreDefaults);
@@ -299,7 +299,8 @@ std::shared_ptr<BasicDataSession> GsnapDialog::CreateSession()
 {
     const ReadsPair reads{dlg.reads1.GetPath(), dlg.reads2.GetPath(), false};
     const std::int32_t threshold = dlg.thresholdField.GetValue();
-    GsnapOptions options(fInputFolder, SelectedDatabase(), reads, dlg.snpFile.GetPath(), dlg.barcodes ? 0 : dlg.viewResultsBox.Choice(),
+    const std::int32_t viewer = dlg.barcodes ? 0 : dlg.viewResultsBox.Choice();
+    GsnapOptions options(fInputFolder, SelectedDatabase(), reads, dlg.snpFile.GetPath(), viewer,
                          EncodingItemToCode(dlg.encodingMenu->GetValue()), SelectedAnalysis(), SelectedUnalignedOption(),
                          std::uint32_t(threshold > 0 ? threshold : 10), ServiceSettings("GSNAP", fInitial.RootFolder()));
     options.SetExternalDataKey(fInitial.ExternalDataKey());

@@ -7,6 +7,7 @@
 #include "Main/ToolFrontEnds/Services/GsnapDialog.h"
 #include "Main/ToolFrontEnds/Services/VelvetDialog.h"
 
+#include "BridgeGateWay/Exports.h"
 #include "Main/ToolFrontEnds/Services/tests/ToolDialogTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,37 @@ TEST_F(BinsMonitor, WhenNoReadMatchesNoToolRuns)
     EXPECT_EQ((BinStatusRow{rows[2][1], rows[2][2], rows[2][3]}), (BinStatusRow{"1", "100.00%", "Unmatched"}));
     EXPECT_FALSE(service.BinsFolder().exists()) << "nothing was written";
     EXPECT_TRUE(service.Results().empty());
+}
+
+// A click on a row's log link asks the system to open the log; when that cannot be done the user
+// is told which file. A click anywhere else, or on a row without a log, does nothing.
+TEST_F(BinsMonitor, TheLogLinkOpensTheLogOrSaysWhichFileItCouldNotOpen)
+{
+    VelvetBins service(Options(Path(File("a.fq"))), Barcodes("S1\tACGTAC\n"));
+    BinsServiceMonitorDialog monitor(app, service, "Assembling MID Data with Velvet");
+    BinsStatusTable& table = *monitor.dlg.pane->table;
+    table.SetBins(ThreeBins());
+    table.SetLogFile(0, Path("/nonexistent/run/Velvet.log"));
+    monitor.dlg.Show();
+    const auto clickCell = [&](short row, short column) {
+        LongRect cell;
+        table.GetCellRect(Cell{row, column}, &cell);
+        Rect drawing;
+        table.FrameToDrawingRect(&cell, &drawing);
+        table.Prepare();
+        table.HandleClick(Point{SInt16(drawing.top + 2), SInt16(drawing.left + 2)}, 0, 0);
+    };
+    Platform::SetResponderScript("always alert * -> item 1\n");
+    clickCell(2, 4);
+    clickCell(0, 3);
+    EXPECT_TRUE(Platform::ResponderLog().empty()) << "no link there";
+    clickCell(0, 4);
+    ASSERT_EQ(Platform::ResponderLog().size(), 1u);
+    EXPECT_NE(Platform::ResponderLog()[0].find("Unable to open the log file:"), std::string::npos) << Platform::ResponderLog()[0];
+    EXPECT_NE(Platform::ResponderLog()[0].find("/nonexistent/run/Velvet.log"), std::string::npos) << Platform::ResponderLog()[0];
+    // Without a companion session the refused call's own code stays in the library, unread, and
+    // would be taken for the next test's failure.
+    (void)dllOperationFailed();
 }
 
 } // namespace
