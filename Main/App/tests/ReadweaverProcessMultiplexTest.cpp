@@ -71,6 +71,8 @@ TEST_F(ReadweaverToolProcess, MultiplexedReadsAreBinnedAndEachSampleMappedWithBw
         }
         clickAt(monitor, 650 + 50, 340 + 10);
     }
+    if (contigs != "2")
+        screenshot("multiplex-3.png"); // the monitor's rows say which bin did not come back
     ASSERT_EQ(contigs, "2") << "a contig for each sample with reads\n" << readFile(log_);
     EXPECT_EQ(client({"count", "fragments"}), "1") << "the genome stays alone at the top";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
