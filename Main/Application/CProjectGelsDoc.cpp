@@ -24,6 +24,7 @@
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/Trimming/CTrimDocument.h"
 #include "Main/UIExtensions/ToolPanes.h"
+#include "Main/Application/ProjectCommands/ProjectWindowToolbar.h"
 
 #include <algorithm>
 #include <cstring>
@@ -230,6 +231,7 @@ void CProjectGelsDoc::BuildWindow()
     try {
         toolPane_ = new CToolPane;
         toolPane_->InitToolPane(window, this, this, kToolPaneCommand, kToolHeight, true, true, true);
+        toolbar_ = new ProjectWindowToolbar(toolPane_->GetContentArea(), *this);
         CPane* area = toolPane_->GetCornerPane();
 
         parameterStatus_ = new CParamStatus(area, this, 0, kStatusHeight, 0, 0, kSizeElastic, kSizeFixedTop);
@@ -254,6 +256,7 @@ void CProjectGelsDoc::BuildWindow()
         itemPane_ = nullptr;
         delete parameterStatus_;
         parameterStatus_ = nullptr;
+        toolbar_ = nullptr; // the tool pane's area owns it
         delete toolPane_;
         toolPane_ = nullptr;
         throw;

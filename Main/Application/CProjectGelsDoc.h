@@ -42,6 +42,7 @@ class CPersistentAlignment;
 class CProject;
 class CSizeBox;
 class CToolPane;
+class ProjectWindowToolbar;
 
 // A document whose window hides instead of closing.
 class CNoGoAwayDoc : public CDocument {
@@ -140,6 +141,8 @@ public:
     CFinderPane* GetItemPane() const { return itemPane_; }
     CParamStatus* GetParameterStatus() const { return parameterStatus_; }
     CToolPane* GetToolPane() const { return toolPane_; }
+    // The toolbar in the tool pane's content area (owned by it); none before the window is built.
+    ProjectWindowToolbar* GetToolbar() const { return toolbar_; }
     CAlignmentList& GetAssemblyList() { return assemblyList_; }
     std::int32_t GetAssemblyMode() const { return assemblyMode_; }
     void SetAssemblyMode(std::int32_t mode) { assemblyMode_ = mode; }
@@ -170,6 +173,7 @@ private:
 
     bool askOnClose_ = true;
     CToolPane* toolPane_ = nullptr;
+    ProjectWindowToolbar* toolbar_ = nullptr;
     CParamStatus* parameterStatus_ = nullptr;
     CAlignmentList assemblyList_;
     std::int32_t assemblyMode_ = 0;

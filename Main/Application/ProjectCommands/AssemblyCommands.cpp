@@ -6,6 +6,7 @@
 
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ProjectCommands/ProjectWindowToolbar.h"
 #include "Main/Application/ProjectCommands/detail/CommandSupport.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
@@ -361,6 +362,14 @@ void ShowBinningMode(CProjectGelsDoc& document, std::int32_t mode)
     }
     if (CParamStatus* status = document.GetParameterStatus())
         status->SetShowHandle(mode == 1);
+    if (ProjectWindowToolbar* toolbar = document.GetToolbar()) {
+        if (mode == 1)
+            toolbar->SelectByNameMode();
+        else if (mode == 2)
+            toolbar->SelectMultiplexMode();
+        else
+            toolbar->SelectAutomaticMode();
+    }
     if (CFinderPane* pane = document.GetItemPane()) {
         if (CNamesPanorama* list = pane->GetListView()) {
             if (mode == 1)

@@ -10,6 +10,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Main/ToolFrontEnds/Services/AlignmentService.h"
+#include "Main/ToolFrontEnds/Services/BinsMonitor.h"
 #include "Main/ToolFrontEnds/Services/BwaMemDialog.h"
 #include "Main/ToolFrontEnds/Services/ClustalWParameters.h"
 #include "Main/ToolFrontEnds/Services/FastQcDialog.h"
@@ -108,6 +109,8 @@ template <class AskForSession>
 void RunSessionCommand(CProjectGelsDoc& document, const std::string& toolName, const std::string& kind,
                        AskForSession&& askForSession)
 {
+    // The multiplex monitor's status report names the open project.
+    BinsServiceMonitorDialog::SetProjectNameSource(&CurrentProjectName);
     try {
         BridgeStartIfNotStarted();
         std::shared_ptr<BasicDataSession> session = askForSession();

@@ -37,6 +37,8 @@ public:
     const Bins& GetBins() const { return fBins; }
     const Path& BinsFolder() const { return fBinsFolder; }
     BasicDataService* CurrentService() const { return fService.get(); }
+    const ReadsPair& MultiplexedReads() const { return fReads; }
+    const Path& BarcodesFile() const { return fBarcodesFile; }
 
 protected:
     virtual std::unique_ptr<BasicDataService> MakeBinService() = 0;

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr short kReferenceMenuId = 4054;
-const Rect kBounds{200, 200, 590, 840};
+constexpr short kBwaMemReferenceMenuId = 4054;
+const Rect kBwaMemBounds{200, 200, 590, 840};
 
 void InitScoreField(CIntegerText& field, CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v)
 {
@@ -38,9 +38,9 @@ std::vector<std::string> BwaMemDialog::ReferenceItems(const HXCounted<CPersisten
 
 BwaMemDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const BwaMemOptions& initial,
                        const std::vector<std::string>& referenceItems)
-    : Dialog(controller, kBounds, binningMode == 2 ? "Align Using BWA-MEM with MID" : "Align Using BWA-MEM"),
+    : Dialog(controller, kBwaMemBounds, binningMode == 2 ? "Align Using BWA-MEM with MID" : "Align Using BWA-MEM"),
       inputBox(GetContents(), this, 620, 125, 10, 10, kSizeFixed, kSizeFixed),
-      referenceMenu(GetContents(), this, 19, 30, 196, referenceItems, kReferenceMenuId),
+      referenceMenu(GetContents(), this, 19, 30, 196, referenceItems, kBwaMemReferenceMenuId),
       reads1(GetContents(), this, 611, 20, 19, 55, "Select Reads File 1", "Required", MakeReadsFileFilters(),
              initial.InputFolder(), kChooseReads1),
       reads2(GetContents(), this, 611, 20, 19, 80, "Select Reads File 2", "Optional", MakeReadsFileFilters(),
@@ -81,6 +81,9 @@ BwaMemDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Bw
     restoreButton.InitButton(GetContents(), this, 150, 20, 10, 355, PascalTitle("Restore Defaults", title), true, pushButProc);
     restoreButton.SetClickCommand(kRestoreDefaults);
     ShowOptions(initial);
+    barcodes = MakeBarcodesSelector(binningMode, GetContents(), this, 611, 19, 105, initial.InputFolder());
+    if (barcodes)
+        HideViewResultsBox(viewResultsBox);
     SetAcceptsClicks(true);
 }
 
@@ -124,10 +127,13 @@ void BwaMemDialog::OnReadsFileChosen(int which, const Path& path)
 
 void BwaMemDialog::RestoreDefaults()
 {
-    BwaMemOptions::ResetPreferences(true);
+    // The multiplexed form offers no viewer, so its preference stays as it is.
+    const bool multiplexed = dlg.barcodes != nullptr;
+    BwaMemOptions::ResetPreferences(!multiplexed);
     const BwaMemOptions stored = BwaMemOptions::FromPreferences(fInitial.RootFolder());
     dlg.ShowOptions(stored);
-    SetViewResultsChoice(dlg.viewResultsBox, stored.GetViewResultsUsing());
+    if (!multiplexed)
+        SetViewResultsChoice(dlg.viewResultsBox, stored.GetViewResultsUsing());
 }
 
 void BwaMemDialog::OpenAdvancedEditor()
@@ -143,8 +149,16 @@ std::shared_ptr<BasicDataSession> BwaMemDialog::CreateSession()
     BwaMemOptions options(fInputLocation, SelectedIndexPath(), reads, dlg.matchScoreField.GetValue(),
                           dlg.mismatchPenaltyField.GetValue(), dlg.gapOpenPenaltyField.GetValue(),
                           dlg.gapExtensionPenaltyField.GetValue(), dlg.insertFilterField.GetValue(),
-                          dlg.viewResultsBox.Choice(), ServiceSettings(BwaMemOptions::DefaultName(), fInitial.RootFolder()));
+                          dlg.barcodes ? 0 : dlg.viewResultsBox.Choice(),
+                          ServiceSettings(BwaMemOptions::DefaultName(), fInitial.RootFolder()));
     options.SetExternalDataKey(fInitial.ExternalDataKey());
+    const HXCounted<CPersistentAlignment> reference =
+        options.UsesPersistentIndex() ? HXCounted<CPersistentAlignment>() : fReference;
+    if (dlg.barcodes) {
+        auto composite = std::make_shared<BwaMemCompositeSession>(options, dlg.barcodes->GetPath(), reference);
+        composite->SetAddsItems(!options.UsesPersistentIndex());
+        return composite;
+    }
     // A run against a persistent index takes the index's name instead of a project item.
     auto session = std::make_shared<BwaMemSession>(
         options, options.UsesPersistentIndex() ? HXCounted<CPersistentAlignment>() : fReference);

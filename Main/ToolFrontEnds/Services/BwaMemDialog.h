@@ -7,8 +7,9 @@
 // "Align" is active only while reads file 1 is chosen; the two reads files must start with the same
 // byte (both FASTA or both FASTQ). A scoring field outside 1 to 2147483647 keeps the dialog open.
 //
-// Not supported yet: the multiplexed form (binning mode 2, barcodes); the dialog then shows the
-// singleplex form.
+// Binning mode 2 gives the multiplexed form ("with MID"): a barcodes file below the reads files
+// and no viewer; "Align" then also waits for the barcodes file, and the session bins the reads and
+// aligns every bin.
 #pragma once
 
 #include "Main/ToolFrontEnds/Services/MappingOptions.h"
@@ -39,7 +40,10 @@ public:
     void OnReadsFileChosen(int which, const Path& path) override;
     void RestoreDefaults() override;
     bool CanAccept() override { return HasRequiredFiles(); }
-    bool HasRequiredFiles() const { return !dlg.reads1.GetPath().empty(); }
+    bool HasRequiredFiles() const
+    {
+        return !dlg.reads1.GetPath().empty() && (!dlg.barcodes || !dlg.barcodes->GetPath().empty());
+    }
     // The persistent index chosen in the pop-up, or empty for the project's reference.
     Path SelectedIndexPath();
 
@@ -66,11 +70,15 @@ public:
         CButton restoreButton;
         CancelButton cancel;
         OkButton align;
+        std::unique_ptr<PathSelector> barcodes; // the multiplexed form's only
     };
 
 protected:
     PathSelector& ReadsSelector(int which) override { return which == 1 ? dlg.reads1 : dlg.reads2; }
     void OpenAdvancedEditor() override;
+    PathSelector* BarcodesSelector() override { return dlg.barcodes.get(); }
+    void RememberInputLocation(const Path& path) override { fInputLocation = path; }
+    CControl* AcceptButton() override { return &dlg.align; }
 
 private:
     static std::vector<std::string> ReferenceItems(const HXCounted<CPersistentAlignment>& reference,

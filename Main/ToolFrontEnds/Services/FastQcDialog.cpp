@@ -5,7 +5,7 @@
 
 namespace {
 
-const Rect kBounds{200, 200, 580, 760};
+const Rect kFastQcBounds{200, 200, 580, 760};
 
 FileTypeFilterList MakeFastqFilters()
 {
@@ -15,7 +15,7 @@ FileTypeFilterList MakeFastqFilters()
 } // namespace
 
 FastQcDialog::Dlg::Dlg(CDirector* controller, const FastQcOptions& options, std::shared_ptr<FileList> list)
-    : Dialog(controller, kBounds, "Quality Control Using FastQC"),
+    : Dialog(controller, kFastQcBounds, "Quality Control Using FastQC"),
       files(GetContents(), this, 540, 110, 10, 10, std::move(list)),
       optionsBox(GetContents(), this, 540, 50, 10, 130, kSizeFixed, kSizeFixed),
       saveBox(GetContents(), this, 540, 100, 10, 190, kSizeFixed, kSizeFixed),

@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr short kReferenceMenuId = 4046;
+constexpr short kGsnapReferenceMenuId = 4046;
 constexpr short kEncodingMenuId = 4047;
 constexpr short kAnalysisRadioGroup = 11192;
 constexpr short kUnalignedRadioGroup = 11194;
 // 620 wide and 605 high, its top left corner at (200, 200).
-const Rect kBounds{200, 200, 805, 820};
+const Rect kGsnapBounds{200, 200, 805, 820};
 
 FileTypeFilterList SnpFileFilters()
 {
@@ -31,6 +31,12 @@ std::unique_ptr<CPopUpMenuExt> MakeEncodingMenu(CView* enclosure, CBureaucrat* s
     (void)AppendMenuItemText(handle, PascalTitle("Illumina", text));
     (void)AppendMenuItemText(handle, PascalTitle("Sanger", text));
     return std::make_unique<CPopUpMenuExt>(enclosure, supervisor, 141, 22, h, v, handle, kEncodingMenuId);
+}
+
+// The multiplexed form's input box is 25 higher (the barcodes selector), so the boxes below move down.
+std::int32_t Below(std::int32_t binningMode, std::int32_t v)
+{
+    return binningMode == 2 ? v + 25 : v;
 }
 
 } // namespace
@@ -62,23 +68,24 @@ std::vector<std::string> GsnapDialog::ReferenceItems(const HXCounted<CPersistent
 
 GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const GsnapOptions& initial,
                       const std::vector<std::string>& referenceItems)
-    : Dialog(controller, kBounds, binningMode == 2 ? "Align Using GSNAP with MID" : "Align Using GSNAP"),
-      inputBox(GetContents(), this, 600, 125, 10, 10, kSizeFixed, kSizeFixed),
-      referenceMenu(GetContents(), this, 19, 30, 180, referenceItems, kReferenceMenuId, "Current reference seq or db"),
+    : Dialog(controller, kGsnapBounds, binningMode == 2 ? "Align Using GSNAP with MID" : "Align Using GSNAP"),
+      inputBox(GetContents(), this, 600, binningMode == 2 ? 150 : 125, 10, 10, kSizeFixed, kSizeFixed),
+      referenceMenu(GetContents(), this, 19, 30, 180, referenceItems, kGsnapReferenceMenuId, "Current reference seq or db"),
       reads1(GetContents(), this, 591, 20, 19, 55, "Select Reads File 1", "Required", MakeReadsFileFilters(),
              initial.InputFolder(), kChooseReads1),
       reads2(GetContents(), this, 591, 20, 19, 80, "Select Reads File 2", "Optional", MakeReadsFileFilters(),
              initial.InputFolder(), kChooseReads2),
       encodingMenu(MakeEncodingMenu(GetContents(), this, 19, 105)),
-      analysisBox(GetContents(), this, 600, 180, 10, 145, kSizeFixed, kSizeFixed),
-      snpFile(GetContents(), this, 570, 20, 40, 208, "Known SNPs File", "Required", SnpFileFilters(), initial.InputFolder(),
-              kChooseSnpFile),
-      optionsBox(GetContents(), this, 600, 120, 10, 335, kSizeFixed, kSizeFixed),
-      resultsBox(GetContents(), this, 600, 40, 10, 465, initial.RunLabel()),
+      analysisBox(GetContents(), this, 600, 180, 10, Below(binningMode, 145), kSizeFixed, kSizeFixed),
+      snpFile(GetContents(), this, 570, 20, 40, Below(binningMode, 208), "Known SNPs File", "Required", SnpFileFilters(),
+              initial.InputFolder(), kChooseSnpFile),
+      optionsBox(GetContents(), this, 600, 120, 10, Below(binningMode, 335), kSizeFixed, kSizeFixed),
+      resultsBox(GetContents(), this, 600, 40, 10, Below(binningMode, 465), initial.RunLabel()),
       viewResultsBox(GetContents(), this, 600, 40, 10, 515, initial.Viewer()),
       cancel(GetContents(), this, Rect{575, 360, 595, 480}),
       align(GetContents(), this, Rect{575, 490, 595, 610}, "Align")
 {
+    const std::int32_t shift = Below(binningMode, 0);
     inputBox.SetTitle("Input Data Files");
     encodingLabel.InitStaticText(GetContents(), this, 200, 20, 19 + 141, 108, kSizeFixed, kSizeFixed, -1);
     SetStaticText(encodingLabel, " - FASTQ Encoding");
@@ -100,34 +107,37 @@ GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Gsn
     Str255 title;
     for (int index = 0; index < 6; ++index) {
         const auto& place = analysisPlaces[index];
-        analysis[index] = new CRadioControl(place.width, 20, 10 + place.h, 145 + place.v, PascalTitle(place.title, title), true,
-                                            radioButProc, GetContents(), this);
+        analysis[index] = new CRadioControl(place.width, 20, 10 + place.h, 145 + shift + place.v, PascalTitle(place.title, title),
+                                            true, radioButProc, GetContents(), this);
         analysis[index]->SetGroupNumber(kAnalysisRadioGroup);
         analysis[index]->SetClickCommand(kAnalysisChanged);
     }
-    snpExample.InitStaticText(GetContents(), this, 400, 20, 10 + 190, 145 + 42, kSizeFixed, kSizeFixed, -1);
+    snpExample.InitStaticText(GetContents(), this, 400, 20, 10 + 190, 145 + shift + 42, kSizeFixed, kSizeFixed, -1);
     SetStaticText(snpExample, "Example definition: \">SNP-name Reference-name:100..100 AT\"");
 
     optionsBox.SetTitle("Options");
     const char* unalignedTitles[3] = {"Unaligned reads only as FastA/FastQ",
                                       "Aligned reads as SAM, unaligned reads as FastA/FastQ", "No unaligned reads"};
     for (int index = 0; index < 3; ++index) {
-        unaligned[index] = new CRadioControl(580, 20, 10 + 10, 335 + 20 + 20 * index, PascalTitle(unalignedTitles[index], title),
-                                             true, radioButProc, GetContents(), this);
+        unaligned[index] = new CRadioControl(580, 20, 10 + 10, 335 + shift + 20 + 20 * index,
+                                             PascalTitle(unalignedTitles[index], title), true, radioButProc, GetContents(), this);
         unaligned[index]->SetGroupNumber(kUnalignedRadioGroup);
     }
     // An empty threshold field means 10, as the stored default.
-    thresholdField.InitIntegerText(GetContents(), this, 50, 16, 10 + 10, 335 + 90, kSizeFixed, kSizeFixed, -1);
+    thresholdField.InitIntegerText(GetContents(), this, 50, 16, 10 + 10, 335 + shift + 90, kSizeFixed, kSizeFixed, -1);
     thresholdField.SetConstraints(true, INT32_MAX);
     thresholdField.SetRange(1, INT32_MAX);
     thresholdField.SetDefaultValue(10);
-    thresholdLabel.InitStaticText(GetContents(), this, 200, 20, 10 + 70, 335 + 90, kSizeFixed, kSizeFixed, -1);
+    thresholdLabel.InitStaticText(GetContents(), this, 200, 20, 10 + 70, 335 + shift + 90, kSizeFixed, kSizeFixed, -1);
     SetStaticText(thresholdLabel, "Insert Threshold");
-    advancedButton.InitButton(GetContents(), this, 120, 20, 10 + 470, 335 + 90, PascalTitle("Advanced (Edit)", title), true,
-                              pushButProc);
+    advancedButton.InitButton(GetContents(), this, 120, 20, 10 + 470, 335 + shift + 90, PascalTitle("Advanced (Edit)", title),
+                              true, pushButProc);
     advancedButton.SetClickCommand(kAdvanced);
     restoreButton.InitButton(GetContents(), this, 150, 20, 10, 575, PascalTitle("Restore Defaults", title), true, pushButProc);
     restoreButton.SetClickCommand(kRestoreDefaults);
+    barcodes = MakeBarcodesSelector(binningMode, GetContents(), this, 591, 19, 130, initial.InputFolder());
+    if (barcodes)
+        HideViewResultsBox(viewResultsBox);
     SetAcceptsClicks(true);
 }
 
@@ -199,7 +209,7 @@ void GsnapDialog::SelectUnalignedOption(std::int32_t code)
 
 bool GsnapDialog::CanAccept()
 {
-    if (dlg.reads1.GetPath().empty())
+    if (dlg.reads1.GetPath().empty() || (dlg.barcodes && dlg.barcodes->GetPath().empty()))
         return false;
     return SelectedAnalysis() != 1 || !dlg.snpFile.GetPath().empty();
 }
@@ -214,8 +224,8 @@ void GsnapDialog::RememberInputFolder(const Path& path)
     if (path.empty())
         return;
     fInputFolder = path;
-    for (PathSelector* selector : {&dlg.reads1, &dlg.reads2, &dlg.snpFile})
-        if (selector->GetPath().empty())
+    for (PathSelector* selector : {&dlg.reads1, &dlg.reads2, &dlg.snpFile, dlg.barcodes.get()})
+        if (selector && selector->GetPath().empty())
             selector->SetStartFolder(path);
 }
 
@@ -248,10 +258,13 @@ void GsnapDialog::OnAnalysisChanged()
 
 void GsnapDialog::RestoreDefaults()
 {
-    GsnapOptions::ResetPreferences(true);
+    // The multiplexed form offers no viewer, so its preference stays as it is.
+    const bool multiplexed = dlg.barcodes != nullptr;
+    GsnapOptions::ResetPreferences(!multiplexed);
     const GsnapOptions stored = GsnapOptions::FromPreferences(fInitial.RootFolder());
     ShowOptions(stored);
-    SetViewResultsChoice(dlg.viewResultsBox, stored.Viewer());
+    if (!multiplexed)
+        SetViewResultsChoice(dlg.viewResultsBox, stored.Viewer());
     OnAnalysisChanged();
 }
 
@@ -286,10 +299,17 @@ std::shared_ptr<BasicDataSession> GsnapDialog::CreateSession()
 {
     const ReadsPair reads{dlg.reads1.GetPath(), dlg.reads2.GetPath(), false};
     const std::int32_t threshold = dlg.thresholdField.GetValue();
-    GsnapOptions options(fInputFolder, SelectedDatabase(), reads, dlg.snpFile.GetPath(), dlg.viewResultsBox.Choice(),
+    const std::int32_t viewer = dlg.barcodes ? 0 : dlg.viewResultsBox.Choice();
+    GsnapOptions options(fInputFolder, SelectedDatabase(), reads, dlg.snpFile.GetPath(), viewer,
                          EncodingItemToCode(dlg.encodingMenu->GetValue()), SelectedAnalysis(), SelectedUnalignedOption(),
                          std::uint32_t(threshold > 0 ? threshold : 10), ServiceSettings("GSNAP", fInitial.RootFolder()));
     options.SetExternalDataKey(fInitial.ExternalDataKey());
+    if (dlg.barcodes) {
+        auto composite = std::make_shared<GsnapCompositeSession>(
+            options, dlg.barcodes->GetPath(), options.UsesPersistentDatabase() ? HXCounted<CPersistentAlignment>() : fReference);
+        composite->SetAddsItems(!options.UsesPersistentDatabase());
+        return composite;
+    }
     // A run against a persistent database takes the database's name instead of a project item.
     auto session = std::make_shared<GsnapSession>(
         options, options.UsesPersistentDatabase() ? HXCounted<CPersistentAlignment>() : fReference);

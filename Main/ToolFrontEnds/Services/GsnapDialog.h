@@ -7,8 +7,9 @@
 //
 // "Align" is active only while reads file 1 is chosen and, for a SNP-tolerant run, the SNP file.
 //
-// Not supported yet: the multiplexed form (binning mode 2, barcodes); the dialog then shows the
-// singleplex form.
+// Binning mode 2 gives the multiplexed form ("with MID"): a barcodes file below the encoding, the
+// boxes below 25 lower and no viewer; "Align" then also waits for the barcodes file, and the
+// session bins the reads and aligns every bin.
 #pragma once
 
 #include "Main/Framework/CDialogText.h"
@@ -87,11 +88,15 @@ public:
         CButton restoreButton;
         CancelButton cancel;
         OkButton align;
+        std::unique_ptr<PathSelector> barcodes; // the multiplexed form's only
     };
 
 protected:
     PathSelector& ReadsSelector(int which) override { return which == 1 ? dlg.reads1 : dlg.reads2; }
     void OpenAdvancedEditor() override;
+    PathSelector* BarcodesSelector() override { return dlg.barcodes.get(); }
+    void RememberInputLocation(const Path& path) override { RememberInputFolder(path); }
+    CControl* AcceptButton() override { return &dlg.align; }
 
 private:
     void UpdateAlignButton();

@@ -1,29 +1,11 @@
 #include "Main/ToolFrontEnds/Services/MappingOptions.h"
 
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ToolFrontEnds/Services/detail/ToolPreferences.h"
 
 #include <sstream>
 
 namespace {
-
-CentralizedPreferenceManager* Preferences()
-{
-    CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
-    return table.GetUserStore() ? &table : nullptr;
-}
-
-std::int32_t StoredInteger(const char* key, std::int32_t fallback)
-{
-    CentralizedPreferenceManager* table = Preferences();
-    return table ? table->GetInteger(key) : fallback;
-}
-
-Path InputFolderFromPreferences()
-{
-    const Path sampleData = SampleDataFolderPath();
-    CentralizedPreferenceManager* table = Preferences();
-    return table ? table->GetPath("MRUforInputNGSData", sampleData) : sampleData;
-}
 
 const char* AnalysisText(std::int32_t code)
 {
@@ -77,7 +59,7 @@ GsnapOptions::GsnapOptions(const Path& inputFolder, const Path& databasePath, co
 
 void GsnapOptions::SaveAsDefaults()
 {
-    CentralizedPreferenceManager* table = Preferences();
+    CentralizedPreferenceManager* table = ToolPreferenceStore();
     if (!table)
         return;
     table->SetPath("MRUforInputNGSData", InputFolder());
@@ -107,7 +89,7 @@ std::string GsnapOptions::Describe() const
 
 void GsnapOptions::ResetPreferences(bool viewerToo)
 {
-    CentralizedPreferenceManager* table = Preferences();
+    CentralizedPreferenceManager* table = ToolPreferenceStore();
     if (!table)
         return;
     table->SetInteger("GsnapQualityEncoding", 2);
@@ -137,7 +119,7 @@ BwaMemOptions::BwaMemOptions(const Path& inputFolder, const Path& indexPath, con
 
 void BwaMemOptions::SaveAsDefaults()
 {
-    CentralizedPreferenceManager* table = Preferences();
+    CentralizedPreferenceManager* table = ToolPreferenceStore();
     if (!table)
         return;
     table->SetPath("MRUforInputNGSData", InputFolder());
@@ -163,7 +145,7 @@ std::string BwaMemOptions::Describe() const
 
 void BwaMemOptions::ResetPreferences(bool viewerToo)
 {
-    CentralizedPreferenceManager* table = Preferences();
+    CentralizedPreferenceManager* table = ToolPreferenceStore();
     if (!table)
         return;
     table->SetInteger("BwaMemMatchScore", 1);

@@ -5,9 +5,8 @@
 
 namespace {
 
-constexpr short kViewResultsRadioGroup = 11193;
 // 453 wide and 280 high, its top left corner at (200, 200).
-const Rect kBounds{200, 200, 480, 653};
+const Rect kMaqBounds{200, 200, 480, 653};
 
 FileTypeFilterList FastqFilters()
 {
@@ -47,7 +46,7 @@ void MaqViewResultsBox::Select(std::int32_t choice)
 }
 
 MaqDialog::Dlg::Dlg(CDirector* controller, const MaqOptions& initial)
-    : Dialog(controller, kBounds, "Align Using Maq"),
+    : Dialog(controller, kMaqBounds, "Align Using Maq"),
       inputBox(GetContents(), this, 413, 75, 20, 10, kSizeFixed, kSizeFixed),
       reads1(GetContents(), this, 395, 20, 29, 27, "Select Reads File 1", "Required", FastqFilters(), initial.InputFolder(),
              kChooseReads1),

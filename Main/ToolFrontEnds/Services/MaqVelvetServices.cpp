@@ -4,6 +4,7 @@
 #include "Main/FileFormats/Formats/FastaGrammar.h"
 #include "Main/FileFormats/Formats/FastqFormat.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ToolFrontEnds/Services/detail/ToolPreferences.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Main/ToolFrontEnds/Services/MappingServices.h"
 
@@ -18,25 +19,6 @@ void ForwardToolResult(const char* begin, const char* end, const char* runKey)
 {
     if (gResultHandler)
         gResultHandler->OnResult(begin, end, runKey);
-}
-
-CentralizedPreferenceManager* Preferences()
-{
-    CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
-    return table.GetUserStore() ? &table : nullptr;
-}
-
-std::int32_t StoredInteger(const char* key, std::int32_t fallback)
-{
-    CentralizedPreferenceManager* table = Preferences();
-    return table ? table->GetInteger(key) : fallback;
-}
-
-Path InputFolderFromPreferences()
-{
-    const Path sampleData = SampleDataFolderPath();
-    CentralizedPreferenceManager* table = Preferences();
-    return table ? table->GetPath("MRUforInputNGSData", sampleData) : sampleData;
 }
 
 HXCounted<CPersistentAlignment> ItemFor(const ItemData& data)
@@ -55,7 +37,7 @@ MaqOptions::MaqOptions(const Path& inputFolder, const Path& readsFile1, const Pa
 
 void MaqOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = Preferences()) {
+    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
         table->SetPath("MRUforInputNGSData", InputFolder());
         table->SetInteger("MaqAnalysisType", fAnalysisType);
         table->SetInteger("ViewMaqResultsUsing", fViewer);
@@ -73,7 +55,7 @@ std::string MaqOptions::Describe() const
 
 void MaqOptions::ResetPreferences()
 {
-    if (CentralizedPreferenceManager* table = Preferences()) {
+    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
         table->SetInteger("MaqAnalysisType", 0);
         table->SetInteger("ViewMaqResultsUsing", 1);
     }
@@ -94,7 +76,7 @@ VelvetOptions::VelvetOptions(const Path& inputFolder, const ReadsPair& reads, st
 
 void VelvetOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = Preferences()) {
+    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
         table->SetPath("MRUforInputNGSData", InputFolder());
         table->SetInteger("VelvetHashLength", fHashLength);
         table->SetFlag("VelvetStrandSpecific", fStrandSpecific);
@@ -114,7 +96,7 @@ std::string VelvetOptions::Describe() const
 
 void VelvetOptions::ResetPreferences(bool viewerToo)
 {
-    if (CentralizedPreferenceManager* table = Preferences()) {
+    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
         table->SetInteger("VelvetHashLength", kLargestVelvetHashLength);
         table->SetFlag("VelvetStrandSpecific", false);
         if (viewerToo)
@@ -124,7 +106,7 @@ void VelvetOptions::ResetPreferences(bool viewerToo)
 
 VelvetOptions VelvetOptions::FromPreferences(const Path& rootFolder)
 {
-    CentralizedPreferenceManager* table = Preferences();
+    CentralizedPreferenceManager* table = ToolPreferenceStore();
     // The built-in default (35) lies above what velveth takes: the offer is capped (issue 36).
     const std::int32_t hashLength = std::min(StoredInteger("VelvetHashLength", kLargestVelvetHashLength), kLargestVelvetHashLength);
     return VelvetOptions(InputFolderFromPreferences(), ReadsPair{}, hashLength,

@@ -9,7 +9,7 @@
 namespace {
 
 // 600 x 240 and 400 x 230, their top left corners at (200, 200).
-const Rect kBounds{200, 200, 440, 800};
+const Rect kDatabaseDialogBounds{200, 200, 440, 800};
 const Rect kNamingBounds{200, 200, 430, 600};
 
 bool IsControlCharacter(unsigned char c)
@@ -87,7 +87,7 @@ void ReferenceDbNameEditor::HandleKeyDown(char character, std::uint8_t keyCode, 
 }
 
 PersistentReferenceDatabaseDialog::Dlg::Dlg(CDirector* controller, const PersistentReferenceDatabaseOptions& options)
-    : Dialog(controller, kBounds, "Build " + options.KindLabel()),
+    : Dialog(controller, kDatabaseDialogBounds, "Build " + options.KindLabel()),
       inputBox(GetContents(), this, 580, 60, 10, 10, kSizeFixed, kSizeFixed),
       input(GetContents(), this, 560, 20, 20, 35, "Reference FASTA", "Required", MakeFastaFilters(), options.InputFolder(),
             kChooseInput),

@@ -1,7 +1,9 @@
 #include "Main/ToolFrontEnds/Services/Sessions.h"
 
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ToolFrontEnds/Services/detail/ToolPreferences.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
+#include "Main/ToolFrontEnds/Services/BinsMonitor.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 #include "Main/ToolFrontEnds/VXRException.h"
 #include "Main/UIExtensions/Alerts.h"
@@ -10,12 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-CentralizedPreferenceManager* Preferences()
-{
-    CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
-    return table.GetUserStore() ? &table : nullptr;
-}
 
 template <class Open>
 void OpenInViewer(Open open, const Path& runFolder, const char* viewerName)
@@ -59,6 +55,49 @@ template class SingleplexSession<GsnapService, GsnapOptions>;
 template class SingleplexSession<BwaMemService, BwaMemOptions>;
 template class SingleplexSession<VelvetService, VelvetOptions>;
 
+// ---- multiplex ----
+
+void CompositeSession::Run(CDirectorOwner* supervisor)
+{
+    BinsServiceMonitorDialog monitor(supervisor, *fBins, fTitle);
+    monitor.Run();
+}
+
+void CompositeSession::SaveKeepingViewer(ServiceOptions& options)
+{
+    CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
+    if (!table.GetUserStore()) {
+        options.SaveAsDefaults();
+        return;
+    }
+    const std::int32_t viewer = table.GetInteger("ViewGsnapResultsUsing");
+    options.SaveAsDefaults();
+    table.SetInteger("ViewGsnapResultsUsing", viewer);
+}
+
+GsnapCompositeSession::GsnapCompositeSession(const GsnapOptions& options, const Path& barcodesFile,
+                                             HXCounted<CPersistentAlignment> reference)
+    : CompositeSession("Aligning MID Data with GSNAP", std::make_unique<GsnapBins>(options, barcodesFile, std::move(reference)))
+{
+    GsnapOptions saved = options;
+    SaveKeepingViewer(saved);
+}
+
+BwaMemCompositeSession::BwaMemCompositeSession(const BwaMemOptions& options, const Path& barcodesFile,
+                                               HXCounted<CPersistentAlignment> reference)
+    : CompositeSession("Aligning MID Data with BWA-MEM", std::make_unique<BwaMemBins>(options, barcodesFile, std::move(reference)))
+{
+    BwaMemOptions saved = options;
+    SaveKeepingViewer(saved);
+}
+
+VelvetCompositeSession::VelvetCompositeSession(const VelvetOptions& options, const Path& barcodesFile)
+    : CompositeSession("Assembling MID Data with Velvet", std::make_unique<VelvetBins>(options, barcodesFile))
+{
+    VelvetOptions saved = options;
+    SaveKeepingViewer(saved);
+}
+
 // ---- FastQC ----
 
 FastQcOptions::FastQcOptions(const Path& inputFolder, const std::vector<Path>& fastqFiles, const Path& saveLocation,
@@ -69,7 +108,7 @@ FastQcOptions::FastQcOptions(const Path& inputFolder, const std::vector<Path>& f
 
 void FastQcOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = Preferences()) {
+    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
         table->SetInteger("FastQReportViewResultsNow", fViewResultsNow ? 1 : 0);
         table->SetString("MRUforFastQReportSaveLocation", fSaveLocation.utf8());
         table->SetPath("MRUforInputNGSData", InputFolder());
@@ -86,7 +125,7 @@ std::string FastQcOptions::Describe() const
 
 FastQcOptions FastQcOptions::FromPreferences(const Path& rootFolder)
 {
-    CentralizedPreferenceManager* table = Preferences();
+    CentralizedPreferenceManager* table = ToolPreferenceStore();
     Path saveLocation(table ? table->GetString("MRUforFastQReportSaveLocation") : std::string());
     if (saveLocation.empty() || !saveLocation.exists())
         saveLocation = DocumentsFolderPath() / "FastQC Reports";
@@ -190,7 +229,7 @@ void VariantCallingWithSamtoolsOptions::SetReferencePath(const std::string& path
 
 void VariantCallingWithSamtoolsOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = Preferences()) {
+    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
         table->SetString("VariantCallingWithSamtoolsMruPath", fFolder);
         table->SetString("VariantCallingWithSamtoolsMinimumReadDepth", fMinimumReadDepth);
         table->SetString("VariantCallingWithSamtoolsMaximumReadDepth", fMaximumReadDepth);
@@ -207,7 +246,7 @@ std::string VariantCallingWithSamtoolsOptions::Describe() const
 
 void VariantCallingWithSamtoolsOptions::RestoreDefaultPreferences()
 {
-    if (CentralizedPreferenceManager* table = Preferences()) {
+    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
         table->SetString("VariantCallingWithSamtoolsMinimumReadDepth", "2");
         table->SetString("VariantCallingWithSamtoolsMaximumReadDepth", "100");
         table->SetString("VariantCallingWithSamtoolsMinimumAlternateBases", "2");
@@ -216,7 +255,7 @@ void VariantCallingWithSamtoolsOptions::RestoreDefaultPreferences()
 
 VariantCallingWithSamtoolsOptions VariantCallingWithSamtoolsOptions::FromPreferences(const Path& rootFolder)
 {
-    CentralizedPreferenceManager* table = Preferences();
+    CentralizedPreferenceManager* table = ToolPreferenceStore();
     const auto text = [&](const char* key, const char* fallback) {
         const std::string value = table ? table->GetString(key) : std::string();
         return value.empty() ? std::string(fallback) : value;

@@ -11,6 +11,7 @@
 // samtools), which add nothing to the project, and the viewer launchers.
 #pragma once
 
+#include "Main/ToolFrontEnds/Services/BinsServices.h"
 #include "Main/ToolFrontEnds/Services/MappingServices.h"
 #include "Main/ToolFrontEnds/Services/MaqVelvetServices.h"
 
@@ -93,6 +94,47 @@ public:
 class VelvetSession : public SingleplexSession<VelvetService, VelvetOptions> {
 public:
     explicit VelvetSession(const VelvetOptions& options) : SingleplexSession("Assembling", options) {}
+    bool AddsItems() const override { return true; }
+};
+
+// The multiplex ("with MID") sessions: the reads binned by barcode and the tool run on every bin
+// under the bins monitor, which stays until the user closes it. They hand over what every bin
+// brought back (also after a cancel) and never open a viewer. Saving the options keeps the
+// viewer preference, which the multiplex dialogs do not offer.
+class CompositeSession : public BasicDataSession {
+public:
+    CompositeSession(const char* title, std::unique_ptr<BasicBinsService> bins) : fBins(std::move(bins)), fTitle(title) {}
+    void Run(CDirectorOwner* supervisor) override;
+    void AfterRun() override {}
+    ResultItemList Results() override { return fBins->Results(); }
+    bool AddsItems() const override { return fAddsItems; }
+    void SetAddsItems(bool adds) { fAddsItems = adds; }
+    BasicBinsService& GetBinsService() { return *fBins; }
+    const std::string& Title() const { return fTitle; }
+
+protected:
+    // Stores the options as the user's defaults with the viewer preference left as it was.
+    static void SaveKeepingViewer(ServiceOptions& options);
+
+private:
+    std::unique_ptr<BasicBinsService> fBins;
+    std::string fTitle;
+    bool fAddsItems = true;
+};
+
+class GsnapCompositeSession : public CompositeSession {
+public:
+    GsnapCompositeSession(const GsnapOptions& options, const Path& barcodesFile, HXCounted<CPersistentAlignment> reference);
+};
+
+class BwaMemCompositeSession : public CompositeSession {
+public:
+    BwaMemCompositeSession(const BwaMemOptions& options, const Path& barcodesFile, HXCounted<CPersistentAlignment> reference);
+};
+
+class VelvetCompositeSession : public CompositeSession {
+public:
+    VelvetCompositeSession(const VelvetOptions& options, const Path& barcodesFile);
     bool AddsItems() const override { return true; }
 };
 

@@ -1,6 +1,8 @@
 // The shared pieces of the tool dialogs.
 #include "Main/ToolFrontEnds/Services/ToolDialogWidgets.h"
 
+#include "Main/ContigModel/ProteinExport.h"
+
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
@@ -14,13 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-
-namespace {
-
-// Radio buttons of one enclosure switch each other off; the group number names the pair.
-constexpr short kViewResultsRadioGroup = 11193;
-
-} // namespace
 
 FileTypeFilterList MakeReadsFileFilters()
 {
@@ -170,6 +165,18 @@ LabelledPopUpMenu::LabelledPopUpMenu(CView* enclosure, CBureaucrat* supervisor, 
     SetValue(1);
 }
 
+void LabelledPopUpMenu::AddTo(CView& view)
+{
+    view.AddSubview(menu.get());
+    view.AddSubview(&label);
+}
+
+void LabelledPopUpMenu::RemoveFrom(CView& view)
+{
+    view.RemoveSubview(menu.get());
+    view.RemoveSubview(&label);
+}
+
 void LabelledPopUpMenu::SetItems(const std::vector<std::string>& items)
 {
     MenuHandle handle = menu->GetMenu();
@@ -263,9 +270,46 @@ void ActivateWhen(CControl& control, bool active)
         control.Deactivate();
 }
 
+std::unique_ptr<PathSelector> MakeBarcodesSelector(std::int32_t binningMode, CView* enclosure, CBureaucrat* supervisor,
+                                                   SInt16 width, std::int32_t h, std::int32_t v, const Path& startFolder)
+{
+    if (binningMode != 2)
+        return nullptr;
+    return std::make_unique<PathSelector>(enclosure, supervisor, width, 20, h, v, "Select Barcodes File", "Required",
+                                          MakeTextFileFilters(), startFolder, ReadsToolDialogController::kChooseBarcodes);
+}
+
+void HideViewResultsBox(ViewResultsBox& box)
+{
+    box.box.Hide();
+    box.tablet->Hide();
+    box.none->Hide();
+}
+
+void ReadsToolDialogController::OnBarcodesFileChosen(const Path& path)
+{
+    PathSelector* barcodes = BarcodesSelector();
+    if (!barcodes || path.empty())
+        return;
+    barcodes->SetPath(path);
+    RememberInputLocation(path);
+    for (int which : {1, 2})
+        if (OffersReadsSelector(which) && ReadsSelector(which).GetPath().empty())
+            ReadsSelector(which).SetStartFolder(path);
+    if (CControl* accept = AcceptButton())
+        ActivateWhen(*accept, CanAccept());
+}
+
 void ReadsToolDialogController::HandleCommand(long command)
 {
     switch (command) {
+    case kChooseBarcodes:
+        if (PathSelector* barcodes = BarcodesSelector()) {
+            const Path path = barcodes->Choose();
+            if (!path.empty())
+                OnBarcodesFileChosen(path);
+        }
+        return;
     case kChooseReads1:
     case kChooseReads2: {
         const int which = command == kChooseReads1 ? 1 : 2;

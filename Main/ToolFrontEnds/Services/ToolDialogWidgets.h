@@ -6,7 +6,8 @@
 // alike (the reads selectors, "Restore Defaults", "Advanced (Edit)", an OK held back by missing
 // input).
 //
-// Not here: multiplexed input (barcodes).
+// In the multiplexed ("with MID") form a dialog also has a barcodes file selector, which the
+// controller answers here as well.
 #pragma once
 
 #include "Main/ContigModel/CAlignmentList.h"
@@ -61,6 +62,10 @@ private:
     std::string fPlaceholder;
 };
 
+// The radio group of every "View Results Using" box (Maq's too): radio buttons of one enclosure
+// switch each other off, and the group number names the pair.
+constexpr short kViewResultsRadioGroup = 11193;
+
 // "View Results Using": Tablet (1) or None (0).
 class ViewResultsBox {
 public:
@@ -100,6 +105,10 @@ public:
     void SetItems(const std::vector<std::string>& items);
     std::int32_t Value();
     void SetValue(std::int32_t item);
+    // Appends both controls (the menu first) to the view's subviews, or takes them out again. The
+    // widget still owns them: what was added must be removed before the view goes.
+    void AddTo(CView& view);
+    void RemoveFrom(CView& view);
 
     std::unique_ptr<CPopUpMenuExt> menu;
     CStaticText label;
@@ -115,6 +124,13 @@ std::vector<Path> ListGsnapDatabases(const Path& rootFolder);
 // another kind than the file in `other`; otherwise the path is taken, `inputFolder` becomes it and
 // `other`, while it holds no file, starts where it lies.
 bool TakeReadsFileChoice(PathSelector& chosen, PathSelector& other, const Path& path, Path& inputFolder);
+
+// The barcodes selector of a multiplexed form at (h, v): "Select Barcodes File", "Required",
+// text files; none for another binning mode than 2 (multiplex).
+std::unique_ptr<PathSelector> MakeBarcodesSelector(std::int32_t binningMode, CView* enclosure, CBureaucrat* supervisor,
+                                                   SInt16 width, std::int32_t h, std::int32_t v, const Path& startFolder);
+// The multiplexed forms do not offer a viewer: the box and its buttons are put away.
+void HideViewResultsBox(ViewResultsBox& box);
 
 // Pascal text for a control's title, in the caller's buffer.
 const unsigned char* PascalTitle(const std::string& text, Str255 buffer);
@@ -132,12 +148,16 @@ public:
     static constexpr long kChooseReads2 = FOUR_CHAR_CODE("Rd2 ");
     static constexpr long kRestoreDefaults = FOUR_CHAR_CODE("RDef");
     static constexpr long kAdvanced = FOUR_CHAR_CODE("Advd");
+    static constexpr long kChooseBarcodes = FOUR_CHAR_CODE("BarC");
 
     using DialogController::DialogController;
     void HandleCommand(long command) override;
 
     // A reads file as the selector takes it (1 or 2).
     virtual void OnReadsFileChosen(int which, const Path& path) = 0;
+    // The barcodes file of the multiplexed form: no kind test; the path is stored, the input folder
+    // remembered, the empty reads selectors follow it and the accepting button is re-evaluated.
+    void OnBarcodesFileChosen(const Path& path);
     // Puts the stored defaults back (and writes them at once); the chosen files stay.
     virtual void RestoreDefaults() = 0;
     // Whether the input is complete: the accepting button is dimmed otherwise, and Return is
@@ -148,6 +168,10 @@ protected:
     virtual PathSelector& ReadsSelector(int which) = 0;
     // False for a selector the dialog has put away: a click that still arrives is ignored.
     virtual bool OffersReadsSelector(int /*which*/) { return true; }
+    // The multiplexed form's barcodes selector; none in the singleplex form.
+    virtual PathSelector* BarcodesSelector() { return nullptr; }
+    virtual void RememberInputLocation(const Path& /*path*/) {}
+    virtual CControl* AcceptButton() { return nullptr; }
     // The companion's editor of the tool's argument set; nothing for a dialog without the button.
     virtual void OpenAdvancedEditor() {}
     // Runs the dialog modally: true when it closed with the accepting button.

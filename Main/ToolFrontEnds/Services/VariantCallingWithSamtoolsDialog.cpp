@@ -9,7 +9,7 @@
 namespace {
 
 // The pane's 560 x 335, its top left corner at (200, 200).
-const Rect kBounds{200, 200, 535, 760};
+const Rect kVariantCallingBounds{200, 200, 535, 760};
 constexpr SInt16 kSelectorButtonWidth = 196;
 
 void InitThreshold(CIntegerText& field, CStaticText& label, CView* enclosure, CBureaucrat* supervisor, std::int32_t h,
@@ -22,7 +22,7 @@ void InitThreshold(CIntegerText& field, CStaticText& label, CView* enclosure, CB
     SetStaticText(label, text);
 }
 
-void SetFieldText(CIntegerText& field, const std::string& text)
+void SetIntegerFieldText(CIntegerText& field, const std::string& text)
 {
     field.SetTextPtr(text.data(), long(text.size()));
 }
@@ -98,9 +98,9 @@ VariantCallingWithSamtoolsOptionsBox::VariantCallingWithSamtoolsOptionsBox(CView
 
 void VariantCallingWithSamtoolsOptionsBox::SetValues(const VariantCallingWithSamtoolsOptions& options)
 {
-    SetFieldText(MaximumReadDepthEditor, options.MaximumReadDepth());
-    SetFieldText(MinimumReadDepthEditor, options.MinimumReadDepth());
-    SetFieldText(MinimumAlternateBasesEditor, options.MinimumAlternateBases());
+    SetIntegerFieldText(MaximumReadDepthEditor, options.MaximumReadDepth());
+    SetIntegerFieldText(MinimumReadDepthEditor, options.MinimumReadDepth());
+    SetIntegerFieldText(MinimumAlternateBasesEditor, options.MinimumAlternateBases());
 }
 
 std::string VariantCallingWithSamtoolsOptionsBox::TextOf(CIntegerText& field)
@@ -109,7 +109,7 @@ std::string VariantCallingWithSamtoolsOptionsBox::TextOf(CIntegerText& field)
 }
 
 VariantCallingWithSamtoolsDialog::Dlg::Dlg(CDirector* controller, const VariantCallingWithSamtoolsOptions& options)
-    : Dialog(controller, kBounds, "Variant Calling Using SAMtools"), inputBox(GetContents(), this, 10, 10, options),
+    : Dialog(controller, kVariantCallingBounds, "Variant Calling Using SAMtools"), inputBox(GetContents(), this, 10, 10, options),
       optionsBox(GetContents(), this, 10, 140, options), resultsBox(GetContents(), this, 540, 40, 10, 255, options.RunLabel()),
       cancel(GetContents(), this, Rect{305, 300, 325, 420}), analyze(GetContents(), this, Rect{305, 430, 325, 550}, "Analyze")
 {

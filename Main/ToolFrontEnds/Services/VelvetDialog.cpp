@@ -8,17 +8,18 @@
 
 namespace {
 
-const Rect kBounds{200, 200, 540, 700};
+const Rect kVelvetBounds{200, 200, 540, 700};
 
 } // namespace
 
 VelvetDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const VelvetOptions& initial)
-    : Dialog(controller, kBounds, binningMode == 2 ? "Assemble Using Velvet with MID" : "Assemble Using Velvet"),
+    : Dialog(controller, kVelvetBounds, binningMode == 2 ? "Assemble Using Velvet with MID" : "Assemble Using Velvet"),
       inputBox(GetContents(), this, 480, 100, 10, 10, kSizeFixed, kSizeFixed),
-      reads1(GetContents(), this, 471, 20, 19, 30, "Select File 1", "Required", MakeReadsFileFilters(), initial.InputFolder(),
-             kChooseReads1),
-      reads2(GetContents(), this, 471, 20, 19, 80, "Select File 2", "Optional", MakeReadsFileFilters(), initial.InputFolder(),
-             kChooseReads2),
+      reads1(GetContents(), this, 471, 20, 19, 30, binningMode == 2 ? "Select Reads File 1" : "Select File 1", "Required",
+             MakeReadsFileFilters(), initial.InputFolder(), kChooseReads1),
+      reads2(GetContents(), this, 471, 20, 19, binningMode == 2 ? 55 : 80,
+             binningMode == 2 ? "Select Reads File 2" : "Select File 2", "Optional", MakeReadsFileFilters(),
+             initial.InputFolder(), kChooseReads2),
       velvethBox(GetContents(), this, 239, 70, 10, 120, kSizeFixed, kSizeFixed),
       velvetgBox(GetContents(), this, 240, 70, 250, 120, kSizeFixed, kSizeFixed),
       resultsBox(GetContents(), this, 480, 40, 10, 200, initial.RunLabel()),
@@ -45,6 +46,11 @@ VelvetDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Ve
     restoreButton.InitButton(GetContents(), this, 120, 20, 10, 300, PascalTitle("Restore Defaults", title), true, pushButProc);
     restoreButton.SetClickCommand(kRestoreDefaults);
     ShowOptions(initial);
+    barcodes = MakeBarcodesSelector(binningMode, GetContents(), this, 471, 19, 80, initial.InputFolder());
+    if (barcodes) {
+        pairedCheckBox.Hide();
+        HideViewResultsBox(viewResultsBox);
+    }
     SetAcceptsClicks(true);
 }
 
@@ -82,10 +88,13 @@ void VelvetDialog::OnPairedChanged(bool paired)
 
 void VelvetDialog::RestoreDefaults()
 {
-    VelvetOptions::ResetPreferences(true);
+    // The multiplexed form offers no viewer, so its preference stays as it is.
+    const bool multiplexed = dlg.barcodes != nullptr;
+    VelvetOptions::ResetPreferences(!multiplexed);
     const VelvetOptions stored = VelvetOptions::FromPreferences(fInitial.RootFolder());
     dlg.ShowOptions(stored);
-    SetViewResultsChoice(dlg.viewResultsBox, stored.Viewer());
+    if (!multiplexed)
+        SetViewResultsChoice(dlg.viewResultsBox, stored.Viewer());
 }
 
 void VelvetDialog::HandleCommand(long command)
@@ -105,10 +114,13 @@ void VelvetDialog::OpenAdvancedEditor()
 
 std::shared_ptr<BasicDataSession> VelvetDialog::CreateSession()
 {
-    const ReadsPair reads{dlg.reads1.GetPath(), dlg.reads2.GetPath(), dlg.pairedCheckBox.IsChecked()};
+    const bool multiplexed = dlg.barcodes != nullptr;
+    const ReadsPair reads{dlg.reads1.GetPath(), dlg.reads2.GetPath(), !multiplexed && dlg.pairedCheckBox.IsChecked()};
     VelvetOptions options(fInputLocation, reads, dlg.hashLengthField.GetValue(), dlg.strandSpecificCheckBox.IsChecked(),
-                          dlg.viewResultsBox.Choice(), ServiceSettings("Velvet", fInitial.RootFolder()));
+                          multiplexed ? 0 : dlg.viewResultsBox.Choice(), ServiceSettings("Velvet", fInitial.RootFolder()));
     options.SetExternalDataKey(fInitial.ExternalDataKey());
+    if (multiplexed)
+        return std::make_shared<VelvetCompositeSession>(options, dlg.barcodes->GetPath());
     return std::make_shared<VelvetSession>(options);
 }
 

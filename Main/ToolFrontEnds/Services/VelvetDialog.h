@@ -6,8 +6,9 @@
 // an empty field gives 0, and Velvet itself refuses a length it cannot use (the run then fails
 // with Velvet's name and nothing joins the project).
 //
-// Not supported yet: the multiplexed form (binning mode 2, barcodes); the dialog then shows the
-// singleplex form.
+// Binning mode 2 gives the multiplexed form ("with MID"): reads file 1 and 2 and a barcodes file,
+// no paired check box and no viewer; "Assemble" then also waits for the barcodes file, and the
+// session bins the reads and assembles every bin.
 #pragma once
 
 #include "Main/Framework/CDialogText.h"
@@ -35,7 +36,10 @@ public:
     void OnPairedChanged(bool paired);
     void RestoreDefaults() override;
     bool CanAccept() override { return HasRequiredFiles(); }
-    bool HasRequiredFiles() const { return !dlg.reads1.GetPath().empty(); }
+    bool HasRequiredFiles() const
+    {
+        return !dlg.reads1.GetPath().empty() && (!dlg.barcodes || !dlg.barcodes->GetPath().empty());
+    }
 
     class Dlg : public Dialog {
     public:
@@ -57,12 +61,19 @@ public:
         CButton restoreButton;
         CancelButton cancel;
         OkButton assemble;
+        std::unique_ptr<PathSelector> barcodes; // the multiplexed form's only
     };
 
 protected:
     PathSelector& ReadsSelector(int which) override { return which == 1 ? dlg.reads1 : dlg.reads2; }
     // File 2's button is put away while file 1 is paired.
-    bool OffersReadsSelector(int which) override { return which == 1 || !dlg.pairedCheckBox.IsChecked(); }
+    bool OffersReadsSelector(int which) override
+    {
+        return which == 1 || dlg.barcodes || !dlg.pairedCheckBox.IsChecked();
+    }
+    PathSelector* BarcodesSelector() override { return dlg.barcodes.get(); }
+    void RememberInputLocation(const Path& path) override { fInputLocation = path; }
+    CControl* AcceptButton() override { return &dlg.assemble; }
     void OpenAdvancedEditor() override;
 
 private:

@@ -6,6 +6,7 @@
 
 #include "Main/Application/ProjectCommandTable.h"
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
+#include "Main/Application/ProjectCommands/ProjectWindowToolbar.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
 #include "Main/Assembly/CAssembler.h"
@@ -1255,6 +1256,48 @@ TEST_F(ProjectWindowCommandsTest, BinningByNameDisablesAssembleAndIsSavedWithThe
     SetBinningMode(Doc(), 0);
     Select({Named("read1")});
     EXPECT_TRUE(Enabled().count(11152));
+}
+
+// The toolbar's mode pop-up sets the binning mode (item 3: multiplex) and only shows what the
+// document decides: the titles follow the mode, and setting the mode from elsewhere moves the
+// pop-up without choosing again. Its font buttons step the list font.
+TEST_F(ProjectWindowCommandsTest, TheToolbarChoosesTheBinningModeAndFollowsIt)
+{
+    ProjectWindowToolbar* toolbar = Doc().GetToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    Str255 title;
+    const auto titleOf = [&](FunctionButton& button) {
+        button.GetTitle(title);
+        return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
+    };
+    toolbar->OnBinningModeChosen(2);
+    EXPECT_EQ(Doc().GetAssemblyMode(), 1);
+    EXPECT_EQ(titleOf(*toolbar->assembleButton), "Auto Assemble by Name");
+    EXPECT_EQ(titleOf(*toolbar->referenceButton), "To Reference by Name");
+    EXPECT_EQ(toolbar->modeMenu->GetValue(), 2);
+    toolbar->OnBinningModeChosen(3);
+    EXPECT_EQ(Doc().GetAssemblyMode(), 2);
+    EXPECT_EQ(titleOf(*toolbar->assembleButton), "Assemble Automatically");
+    EXPECT_EQ(toolbar->modeMenu->GetValue(), 3);
+    toolbar->OnBinningModeChosen(7);
+    EXPECT_EQ(Doc().GetAssemblyMode(), 2) << "an item the pop-up does not have changes nothing";
+    SetBinningMode(Doc(), 0);
+    EXPECT_EQ(toolbar->modeMenu->GetValue(), 1);
+    EXPECT_EQ(titleOf(*toolbar->referenceButton), "Assemble to Reference");
+    EXPECT_EQ(toolbar->largerFontButton->GetHelpText(Point{0, 0}), "Increase the size of the font in the Project Window");
+    EXPECT_EQ(toolbar->removeButton->GetHelpText(Point{0, 0}), "");
+    for (FunctionButton* button : {toolbar->parametersButton.get(), toolbar->assembleButton.get(), toolbar->removeButton.get()})
+        EXPECT_TRUE(button->HasAction());
+
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    preferences.SetProjectWindowFontSize(9);
+    preferences.SetInteger("ProjectWindowRowSpacing", 16);
+    for (int press = 0; press < 3; ++press)
+        toolbar->largerFontButton->DoGoodClick(kControlButtonPart);
+    EXPECT_EQ(preferences.GetProjectWindowFontSize(), 17);
+    EXPECT_EQ(preferences.GetInteger("ProjectWindowRowSpacing"), 22);
+    toolbar->smallerFontButton->DoGoodClick(kControlButtonPart);
+    EXPECT_EQ(preferences.GetProjectWindowFontSize(), 12);
 }
 
 // ---- exports

@@ -10,6 +10,8 @@
 #include "Main/ToolFrontEnds/Services/ReferenceDatabases.h"
 #include "Main/ToolFrontEnds/Services/CufflinksFrontEnd.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
+#include "Main/ToolFrontEnds/Services/BinsMonitor.h"
+#include "Main/ToolFrontEnds/Services/tests/ToolDialogTestSupport.h"
 
 #include "BridgeGateWay/Exports.h"
 #include "Main/Assembly/AssemblyProject.h"
@@ -29,6 +31,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -274,6 +277,14 @@ protected:
     }
     void TearDown() override
     {
+        // A bins service removes its folder in the background once it has gone (the body's
+        // objects are gone here): the folder must not outlive it for long.
+        for (const Path& folder : binsFolders) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (folder.exists() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_FALSE(folder.exists()) << folder.utf8();
+        }
         SetAssemblyProjectRoot(nullptr);
         reference = {};
         root = {};
@@ -348,6 +359,7 @@ protected:
         std::ofstream(barcodes) << "S1\tACGTAC\nS2\tTGCATG\nS3\tGGGGGG\n";
     }
     std::string sample2;
+    std::vector<Path> binsFolders; // checked for their removal after the test
     fs::path multiplexed;
     fs::path barcodes;
     fs::path home = fs::temp_directory_path() / "unused";
@@ -565,6 +577,7 @@ TEST_F(ToolMapping, MultiplexedReadsAreBinnedAndEachBinMapped)
     BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
     BwaMemBins bins(options, Path(barcodes.string()), reference);
+    binsFolders.push_back(bins.BinsFolder());
     bins.BinReads();
     EXPECT_EQ(bins.GetBins().totalCount(), 1600);
     EXPECT_EQ(bins.GetBins().unmatchedCount(), 0);
@@ -591,6 +604,94 @@ TEST_F(ToolMapping, MultiplexedReadsAreBinnedAndEachBinMapped)
     EXPECT_NE(bins.Results()[0]->GetExternalDataKey(), bins.Results()[1]->GetExternalDataKey()) << "a run folder per bin";
     for (const auto& contig : bins.Results())
         contig->ReleaseTree();
+}
+
+// The BWA-MEM "with MID" session under its monitor, as the dialog makes it: the monitor bins the
+// reads, aligns the two bins that received reads, marks their rows with their logs, sums up, and
+// writes a status report with the same rows; the session hands over both bins' contigs.
+TEST_F(ToolMapping, TheMultiplexMonitorRunsEveryBinAndReportsIt)
+{
+    MakeMultiplexed();
+    BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+                          ServiceSettings("BWA", Path(home.string())));
+    BwaMemCompositeSession session(options, Path(barcodes.string()), reference);
+    binsFolders.push_back(session.GetBinsService().BinsFolder());
+    EXPECT_EQ(session.Title(), "Aligning MID Data with BWA-MEM");
+    BinsServiceMonitorDialog monitor(app, session.GetBinsService(), session.Title());
+    std::string statusAtClose;
+    bool reportLive = false;
+    WhileWaiting close(app, [&] {
+        if (!IsControlActive(monitor.dlg.close.GetMacControl()))
+            return false;
+        statusAtClose = monitor.dlg.StatusText();
+        reportLive = IsControlActive(monitor.dlg.report.GetMacControl());
+        monitor.HandleCommand(100);
+        return true;
+    });
+    monitor.Run();
+    EXPECT_EQ(statusAtClose, "Processing of 2 bins completed.\r");
+    EXPECT_TRUE(reportLive);
+    const std::vector<BinStatusRow>& rows = monitor.dlg.pane->table->Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0][3], "Completed");
+    EXPECT_EQ(rows[1][3], "Completed");
+    EXPECT_EQ(rows[2][3], "No Reads");
+    EXPECT_EQ((BinStatusRow{rows[0][0], rows[0][1], rows[0][2]}), (BinStatusRow{"S1", "800", "50.00%"}));
+    EXPECT_EQ((BinStatusRow{rows[3][0], rows[3][1], rows[3][3]}), (BinStatusRow{"-", "0", "Unmatched"}));
+    for (std::size_t bin = 0; bin < 2; ++bin) {
+        EXPECT_TRUE(fs::exists(rows[bin][4])) << rows[bin][4];
+        EXPECT_EQ(fs::path(rows[bin][4]).filename(), "BWA.log");
+    }
+    EXPECT_NE(rows[0][4], rows[1][4]) << "a run folder per bin";
+
+    const Path report = monitor.WriteStatusReport();
+    std::ifstream in(report.toFilesystemPath());
+    const std::string xml(std::istreambuf_iterator<char>(in), {});
+    fs::remove(report.toFilesystemPath());
+    EXPECT_EQ(report.toFilesystemPath().filename().string().rfind("MultiplexStatusReport_", 0), 0u);
+    for (const std::string& text : {std::string("Multiplex Status Report"), std::string("Multiplex Reads File1:"), multiplexed.string(),
+                                    std::string("Barcodes File:"), std::string("# of Reads"), std::string("Unmatched"), rows[1][4]})
+        EXPECT_NE(xml.find(text), std::string::npos) << text;
+    EXPECT_EQ(xml.find("Multiplex Reads File2:"), std::string::npos) << "single-end";
+
+    const ResultItemList results = session.Results();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0]->GetMID(), "S1");
+    EXPECT_EQ(results[1]->GetMID(), "S2");
+    for (const auto& contig : results)
+        contig->ReleaseTree();
+}
+
+// Cancel pressed while the first bin is aligned: that bin and every later one (the empty one
+// too) are cancelled, nothing more runs, and the summary says so.
+TEST_F(ToolMapping, CancellingTheMultiplexMonitorCancelsTheRestOfTheBins)
+{
+    MakeMultiplexed();
+    BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+                          ServiceSettings("BWA", Path(home.string())));
+    BwaMemCompositeSession session(options, Path(barcodes.string()), reference);
+    binsFolders.push_back(session.GetBinsService().BinsFolder());
+    BinsServiceMonitorDialog monitor(app, session.GetBinsService(), session.Title());
+    WhileWaiting cancel(app, [&] {
+        const std::vector<BinStatusRow>& rows = monitor.dlg.pane->table->Rows();
+        if (rows.empty() || rows[0][3] != "Processing")
+            return false;
+        monitor.dlg.cancel.DoGoodClick(kControlButtonPart);
+        return true;
+    });
+    WhileWaiting close(app, [&] {
+        if (!IsControlActive(monitor.dlg.close.GetMacControl()) || IsControlActive(monitor.dlg.cancel.GetMacControl()))
+            return false;
+        monitor.HandleCommand(100);
+        return true;
+    });
+    monitor.Run();
+    const std::vector<BinStatusRow>& rows = monitor.dlg.pane->table->Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>{rows[0][3], rows[1][3], rows[2][3], rows[3][3]}),
+              (std::vector<std::string>{"Cancelled", "Cancelled", "Cancelled", "Unmatched"}));
+    EXPECT_EQ(monitor.dlg.StatusText(), "Processing of 3 bins cancelled.");
+    EXPECT_TRUE(session.Results().empty());
 }
 
 TEST(ReferenceDatabaseOptions, SelectionAndDescription)
@@ -646,6 +747,7 @@ TEST_F(ToolMapping, MultiplexedReadsAreAssembledBinByBin)
     VelvetOptions options(Path(home.string()), ReadsPair{Path(multiplexed.string()), Path(), false}, 31, false, 0,
                           ServiceSettings("Velvet", Path(home.string())));
     VelvetBins bins(options, Path(barcodes.string()));
+    binsFolders.push_back(bins.BinsFolder());
     bins.BinReads();
     std::size_t binsRun = 0;
     while (bins.GetBins().hasCurrent() && !bins.Cancelled()) {

@@ -5,6 +5,7 @@
 
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CChore.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
@@ -18,8 +19,27 @@
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+
+// What a person does while a modal window waits: the step runs at every idle moment of the event
+// loop until it answers true; it is taken off the application when it goes.
+class WhileWaiting : public CChore {
+public:
+    WhileWaiting(CApplication* app, std::function<bool()> step) : fApp(app), fStep(std::move(step)) { fApp->AddIdleChore(this); }
+    ~WhileWaiting() override { fApp->RemoveIdleChore(this); }
+    void Perform(long* /*maxSleep*/) override
+    {
+        if (!fDone)
+            fDone = fStep();
+    }
+
+private:
+    CApplication* fApp;
+    std::function<bool()> fStep;
+    bool fDone = false;
+};
 
 class ToolDialogTest : public testing::Test, protected RunningApplication {
 protected:
