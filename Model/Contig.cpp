@@ -334,7 +334,8 @@ std::vector<Base> Contig::computeConsensus(int method, Interval const* range) co
     }
 }
 
-std::vector<Base> Contig::computeConsensusWindow(int method, Interval const& window) const
+std::vector<Base> Contig::computeConsensusWindow(int method, Interval const& window,
+                                                 std::vector<Fragment const*> const& fragments) const
 {
     auto const compute = [&](auto const& consensus) {
         return m_reference ? consensus.basesWrt(*m_reference) : consensus.bases();
@@ -342,11 +343,11 @@ std::vector<Base> Contig::computeConsensusWindow(int method, Interval const& win
     Consensus::Window const columns{window};
     switch (method) {
     case ConsensusByConfidenceMethod:
-        return compute(ConsensusByConfidence(columns, m_fragments));
+        return compute(ConsensusByConfidence(columns, fragments));
     case ConsensusByPluralityMethod:
-        return compute(ConsensusByPlurality(columns, m_fragments));
+        return compute(ConsensusByPlurality(columns, fragments));
     default:
-        return compute(ConsensusByInclusivity(columns, m_fragments));
+        return compute(ConsensusByInclusivity(columns, fragments));
     }
 }
 
@@ -389,9 +390,28 @@ void Contig::calculateConsensusOverRange(Interval const& columns, int method)
         reportContig("Unexpected Consensus Method", 320);
         return;
     }
+    // One walk over the fragments gives both the effective length and the fragments that reach
+    // the range. With 10^5 reads the walk is what a keystroke costs (each fragment is a cache miss
+    // of its own), so it is made once, reading ahead of itself.
+    long low = 0;
+    long high = 0;
+    std::vector<Fragment const*> reaching;
+    std::size_t const fragmentCount = m_fragments.size();
+    for (std::size_t index = 0; index < fragmentCount; ++index) {
+        if (index + 16 < fragmentCount)
+            __builtin_prefetch(m_fragments[index + 16]);
+        Fragment const* fragment = m_fragments[index];
+        Interval const placed = fragment->contigInterval();
+        if (placed.empty())
+            continue;
+        low = std::min<long>(low, placed.beginIndex());
+        high = std::max<long>(high, placed.endIndex());
+        if (placed.beginIndex() < columns.endIndex() && columns.beginIndex() < placed.endIndex())
+            reaching.push_back(fragment);
+    }
+    unsigned long const columnCount = static_cast<unsigned long>(high - low);
     // The kept columns come from the current consensus, which must have the new length; when an
     // edit changed the length after all, the whole consensus is recomputed instead.
-    unsigned long const columnCount = unCalculatedConsensusLength();
     if (columnCount != m_consensus.size()) {
         std::vector<Base> bases = computeConsensus(method, nullptr);
         replaceConsensus(bases, m_consensus.isSequencedStrand());
@@ -406,7 +426,7 @@ void Contig::calculateConsensusOverRange(Interval const& columns, int method)
     int const end = std::clamp(columns.endIndex(), begin, count);
     if (begin == end)
         return;
-    std::vector<Base> const bases = computeConsensusWindow(method, Interval(begin, end));
+    std::vector<Base> const bases = computeConsensusWindow(method, Interval(begin, end), reaching);
     m_consensus.replaceBases(static_cast<std::size_t>(begin), bases);
 }
 

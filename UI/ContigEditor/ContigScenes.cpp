@@ -72,6 +72,11 @@ void ContigFragmentsScene::setSceneHeight(int height)
 
 int ContigFragmentsScene::layoutRows()
 {
+    // Moving rows one by one under the scene's tree index re-files each row in a tree whose
+    // leaves hold thousands of rows: sorting 10^5 reads took 13 s of CPU (issue 38). The rows
+    // move with no index, and the index is built again once, on the next lookup.
+    const ItemIndexMethod indexMethod = itemIndexMethod();
+    setItemIndexMethod(QGraphicsScene::NoIndex);
     int y = 0;
     for (HXModel::Fragment* fragment : contig->fragments()) {
         GraphicFragment* row = fragmentItem(fragment);
@@ -81,6 +86,7 @@ int ContigFragmentsScene::layoutRows()
         row->setRowTop(y);
         y = row->bottom();
     }
+    setItemIndexMethod(indexMethod);
     setSceneHeight(int(sceneRect().height()));
     return y;
 }
