@@ -1,5 +1,6 @@
 #include "UI/ContigEditor/ContigScenes.h"
 
+#include "Model/Contig.h"
 #include "Model/Fragment.h"
 #include "Utilities/Assert.h"
 
@@ -186,12 +187,17 @@ void ContigFragmentsBasesScene::refreshRows()
 void ContigFragmentsBasesScene::drawForeground(QPainter* painter, const QRectF& rect)
 {
     QGraphicsScene::drawForeground(painter, rect);
-    painter->save();
-    painter->setPen(Qt::darkGray);
-    const QRectF band = rowBand(rect);
-    forEachItemIn([&](GraphicFragment* row) { row->paintForeground(painter, band); }, band,
-                  Qt::IntersectsItemBoundingRect);
-    painter->restore();
+    // Only reference rows draw here. Asking the index for every row across the contig's whole
+    // width cost more than the rest of a repaint with 10^5 reads, so a contig without a reference
+    // does not ask.
+    if (contig->contig()->contigReferenceSequence()) {
+        painter->save();
+        painter->setPen(Qt::darkGray);
+        const QRectF band = rowBand(rect);
+        forEachItemIn([&](GraphicFragment* row) { row->paintForeground(painter, band); }, band,
+                      Qt::IntersectsItemBoundingRect);
+        painter->restore();
+    }
     shade.paint(*painter, rect);
 }
 

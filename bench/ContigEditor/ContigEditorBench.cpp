@@ -125,28 +125,38 @@ void run(int readCount)
     std::printf("%7d reads: relayout %8.1f ms (CPU %8.1f ms)\n", readCount, layout.wall(), layout.cpu());
 
     // Keystrokes as the user types into reads across the contig: the edit, the consensus of its
-    // column, and the views brought up to date. Ten reads, twenty bases each.
+    // column and the views brought up to date; then, apart, the repaint of the visible rows that
+    // the event loop runs next (about one scroll frame, whatever the read count). Ten reads,
+    // twenty bases each.
     const ContigSelectionPtr selection = ContigSelection::create(item.get());
     window.selectBasesInto(selection);
     std::vector<double> keystrokes;
     std::vector<double> keystrokeCpu;
+    std::vector<double> withRepaint;
+    std::vector<double> withRepaintCpu;
     const std::vector<HXModel::Fragment*> rows = contig->fragments();
     for (int read = 0; read < 10; ++read) {
         selection->toFragmentBases(rows[rows.size() * std::size_t(read) / 10 + rows.size() / 20]);
         selection->setCaret(10);
+        QCoreApplication::processEvents();
         for (int key = 0; key < 20; ++key) {
             const char letter = "ACGT"[key % 4];
             QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (letter - 'A'), Qt::NoModifier, QString(QChar(letter)));
             const Stopwatch keystroke;
             QApplication::sendEvent(&window.basesRowsView(), &press);
-            QCoreApplication::processEvents();
             keystrokes.push_back(keystroke.wall());
             keystrokeCpu.push_back(keystroke.cpu());
+            QCoreApplication::processEvents();
+            withRepaint.push_back(keystroke.wall());
+            withRepaintCpu.push_back(keystroke.cpu());
         }
     }
     std::printf("%7d reads: %zu keystrokes median %7.2f ms p99 %7.2f ms (CPU median %7.2f ms p99 %7.2f ms)\n",
                 readCount, keystrokes.size(), percentile(keystrokes, 50), percentile(keystrokes, 99),
                 percentile(keystrokeCpu, 50), percentile(keystrokeCpu, 99));
+    std::printf("%7d reads: keystrokes with the repaint median %7.2f ms p99 %7.2f ms (CPU median %7.2f ms p99 %7.2f ms)\n",
+                readCount, percentile(withRepaint, 50), percentile(withRepaint, 99), percentile(withRepaintCpu, 50),
+                percentile(withRepaintCpu, 99));
 
     // A hundred reads joining the open contig at once.
     std::vector<std::pair<HXModel::Fragment*, int>> joining;
