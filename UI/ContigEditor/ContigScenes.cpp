@@ -87,8 +87,13 @@ int ContigFragmentsScene::layoutRows()
         row->setRowTop(y);
         y = row->bottom();
     }
+    const QRectF kept = sceneRect();
     setItemIndexMethod(indexMethod);
-    setSceneHeight(int(sceneRect().height()));
+    // A new index learns the scene's rectangle only from a change of it; without one it filed
+    // every row as if the scene had no extent, and each repaint after a sort cost 50 ms more.
+    setSceneRect(QRectF());
+    setSceneRect(kept);
+    setSceneHeight(int(kept.height()));
     return y;
 }
 
