@@ -86,8 +86,8 @@ int dllOperationFailed()
 void cancelClustal() { cancelTool(Services::ToolKind::Clustal); }
 void cancelMuscle() { cancelTool(Services::ToolKind::Muscle); }
 void cancelGsnap() { cancelTool(Services::ToolKind::Gsnap); }
-// A database build runs to its end: there is nothing to cancel.
-void cancelGsnapReferenceDatabase() { }
+// Ends the gmap_build at work, as the other builds' cancels do (issue 38).
+void cancelGsnapReferenceDatabase() { cancelTool(Services::ToolKind::GsnapReferenceDatabase); }
 void cancelBwa() { cancelTool(Services::ToolKind::Bwa); }
 void cancelBwaReferenceIndex() { cancelTool(Services::ToolKind::BwaIndex); }
 void cancelMaq() { cancelTool(Services::ToolKind::Maq); }

@@ -236,6 +236,22 @@ void BaseContainer::restoreBase(std::size_t index, Base const& base)
     bases[storedIndex(index)] = base;
 }
 
+void BaseContainer::replaceBases(std::size_t first, Bases const& logical)
+{
+    if (first > bases.size() || logical.size() > bases.size() - first) {
+        HXASSERT(false, "BaseContainer::replaceBases: interval out of range!");
+        if (first > bases.size())
+            return;
+    }
+    std::size_t const count = std::min(logical.size(), bases.size() - first);
+    for (std::size_t index = 0; index < count; ++index) {
+        Base& stored = bases[storedIndex(first + index)];
+        if (stored.isGap() != logical[index].isGap())
+            blocks.replace(static_cast<int>(first + index), logical[index].code());
+        stored = logical[index];
+    }
+}
+
 BaseContainer::UndoFunction BaseContainer::matchBases(Interval const& destination, BaseContainer const& source,
                                                       Interval const& sourceInterval)
 {

@@ -137,6 +137,10 @@ public:
     void setBaseCode(std::size_t index, BaseCode code);
     UndoFunction matchBase(std::size_t index, BaseCode code);
     void restoreBase(std::size_t index, Base const& base);
+    // Overwrites logical [first, first + logical.size()) with `logical`, cut at the end; only the
+    // columns that turn from base to gap or back touch the block set. Peak indices are taken as
+    // given, so the caller keeps their order (a consensus, whose peaks are all 0, always does).
+    void replaceBases(std::size_t first, Bases const& logical);
     UndoFunction matchBases(Interval const& destination, BaseContainer const& source, Interval const& sourceInterval);
     // `newBases` are in stored order; only their peak indices are set, by interpolation between
     // the neighbours (never beyond maxPeakIndex at the stored end).

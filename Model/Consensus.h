@@ -29,6 +29,15 @@ concept FragmentList = std::ranges::range<List> && requires(std::ranges::range_v
 
 class Consensus {
 public:
+    // The columns a windowed calculator holds items for. Its item i stands for column
+    // columns.beginIndex() + i, and `bases` / `basesWrt` give one base per window column. The window
+    // must lie inside [0, effective length of the fragments): a contig that recomputes a few columns
+    // in place then pays for those columns and the fragments that reach them, not for the whole
+    // contig.
+    struct Window {
+        HXUtilities::Intervals::Interval columns;
+    };
+
     // Flag values, shifted into bits 5 to 7 of a consensus base.
     static constexpr std::uint8_t AmbiguousAgreement = 2;
     static constexpr std::uint8_t Disagreement = 4;

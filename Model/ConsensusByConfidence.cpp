@@ -146,13 +146,13 @@ std::pair<BaseContainer::const_iterator, unsigned char> ConsensusByConfidence::g
 
 void ConsensusByConfidence::Accumulate(Fragment const& fragment)
 {
-    detail::PositionLimit const limit = detail::wholeFragment(fragment, m_items.size());
+    detail::PositionLimit const limit = detail::wholeFragment(fragment, m_items, m_firstColumn);
     accumulatePositions(fragment, limit.first, limit.last);
 }
 
 void ConsensusByConfidence::AccumulateWithinInterval(Fragment const& fragment, Interval const& range)
 {
-    detail::PositionLimit const limit = detail::withinRange(fragment, range, m_items.size());
+    detail::PositionLimit const limit = detail::withinRange(fragment, range, m_items, m_firstColumn);
     accumulatePositions(fragment, limit.first, limit.last);
 }
 
@@ -165,7 +165,8 @@ void ConsensusByConfidence::accumulatePositions(Fragment const& fragment, long f
         return;
     BaseContainer const& bases = fragment.bases();
     bool const forward = fragment.isSequencedStrand();
-    long const offset = fragment.contigOffset();
+    // Item index of the fragment's position 0.
+    long const offset = fragment.contigOffset() - m_firstColumn;
 
     auto addBases = [&](long begin, long end) {
         if (begin >= end)
@@ -201,7 +202,7 @@ std::vector<Base> ConsensusByConfidence::bases() const
 
 std::vector<Base> ConsensusByConfidence::basesWrt(Sequence const& reference) const
 {
-    return detail::basesWrtOf(m_items, reference);
+    return detail::basesWrtOf(m_items, reference, m_firstColumn);
 }
 
 } // namespace HXModel

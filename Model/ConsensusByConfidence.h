@@ -5,6 +5,7 @@
 #include "Model/BaseContainer.h"
 #include "Model/Consensus.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -111,6 +112,17 @@ public:
                 AccumulateWithinInterval(*fragment, range);
     }
 
+    // Items for the window's columns only (see Consensus::Window).
+    template <FragmentList List>
+    ConsensusByConfidence(Window const& window, List const& fragments)
+        : m_items(static_cast<std::size_t>(std::max(0, window.columns.endIndex() - window.columns.beginIndex())))
+        , m_firstColumn(window.columns.beginIndex())
+    {
+        for (auto const& fragment : fragments)
+            if (StdSequenceFilter()(*fragment))
+                AccumulateWithinInterval(*fragment, window.columns);
+    }
+
     std::vector<Base> bases() const override;
     std::vector<Base> basesWrt(Sequence const& reference) const override;
 
@@ -132,6 +144,8 @@ private:
     void accumulatePositions(Fragment const& fragment, long first, long last);
 
     std::vector<Item> m_items;
+    // The column of m_items[0]: 0 except in a windowed calculator.
+    long m_firstColumn = 0;
 };
 
 } // namespace HXModel

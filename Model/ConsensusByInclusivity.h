@@ -4,6 +4,7 @@
 #include "Model/Consensus.h"
 #include "Model/NibbleInterUnion.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace HXModel {
@@ -54,6 +55,17 @@ public:
                 AccumulateWithinInterval(*fragment, range);
     }
 
+    // Items for the window's columns only (see Consensus::Window).
+    template <FragmentList List>
+    ConsensusByInclusivity(Window const& window, List const& fragments)
+        : m_items(static_cast<std::size_t>(std::max(0, window.columns.endIndex() - window.columns.beginIndex())))
+        , m_firstColumn(window.columns.beginIndex())
+    {
+        for (auto const& fragment : fragments)
+            if (StdSequenceFilter()(*fragment))
+                AccumulateWithinInterval(*fragment, window.columns);
+    }
+
     std::vector<Base> bases() const override;
     std::vector<Base> basesWrt(Sequence const& reference) const override;
 
@@ -64,6 +76,8 @@ public:
 
 private:
     std::vector<Item> m_items;
+    // The column of m_items[0]: 0 except in a windowed calculator.
+    long m_firstColumn = 0;
 };
 
 } // namespace HXModel

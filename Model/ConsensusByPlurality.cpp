@@ -7,13 +7,14 @@ namespace HXModel {
 
 void ConsensusByPlurality::Accumulate(Fragment const& fragment)
 {
-    detail::accumulateCodes(m_items, fragment, detail::wholeFragment(fragment, m_items.size()));
+    detail::accumulateCodes(m_items, m_firstColumn, fragment, detail::wholeFragment(fragment, m_items, m_firstColumn));
 }
 
 void ConsensusByPlurality::AccumulateWithinInterval(Fragment const& fragment,
     HXUtilities::Intervals::Interval const& range)
 {
-    detail::accumulateCodes(m_items, fragment, detail::withinRange(fragment, range, m_items.size()));
+    detail::accumulateCodes(m_items, m_firstColumn, fragment,
+        detail::withinRange(fragment, range, m_items, m_firstColumn));
 }
 
 std::vector<Base> ConsensusByPlurality::bases() const
@@ -23,7 +24,7 @@ std::vector<Base> ConsensusByPlurality::bases() const
 
 std::vector<Base> ConsensusByPlurality::basesWrt(Sequence const& reference) const
 {
-    return detail::basesWrtOf(m_items, reference);
+    return detail::basesWrtOf(m_items, reference, m_firstColumn);
 }
 
 } // namespace HXModel

@@ -334,6 +334,23 @@ std::vector<Base> Contig::computeConsensus(int method, Interval const* range) co
     }
 }
 
+std::vector<Base> Contig::computeConsensusWindow(int method, Interval const& window,
+                                                 std::vector<Fragment const*> const& fragments) const
+{
+    auto const compute = [&](auto const& consensus) {
+        return m_reference ? consensus.basesWrt(*m_reference) : consensus.bases();
+    };
+    Consensus::Window const columns{window};
+    switch (method) {
+    case ConsensusByConfidenceMethod:
+        return compute(ConsensusByConfidence(columns, fragments));
+    case ConsensusByPluralityMethod:
+        return compute(ConsensusByPlurality(columns, fragments));
+    default:
+        return compute(ConsensusByInclusivity(columns, fragments));
+    }
+}
+
 void Contig::replaceConsensus(std::vector<Base>& bases, bool sequencedStrand)
 {
     BaseContainer replacement(bases, sequencedStrand);
@@ -373,20 +390,44 @@ void Contig::calculateConsensusOverRange(Interval const& columns, int method)
         reportContig("Unexpected Consensus Method", 320);
         return;
     }
-    std::vector<Base> bases = computeConsensus(method, &columns);
+    // One walk over the fragments gives both the effective length and the fragments that reach
+    // the range. With 10^5 reads the walk is what a keystroke costs (each fragment is a cache miss
+    // of its own), so it is made once, reading ahead of itself.
+    long low = 0;
+    long high = 0;
+    std::vector<Fragment const*> reaching;
+    std::size_t const fragmentCount = m_fragments.size();
+    for (std::size_t index = 0; index < fragmentCount; ++index) {
+        if (index + 16 < fragmentCount)
+            __builtin_prefetch(m_fragments[index + 16]);
+        Fragment const* fragment = m_fragments[index];
+        Interval const placed = fragment->contigInterval();
+        if (placed.empty())
+            continue;
+        low = std::min<long>(low, placed.beginIndex());
+        high = std::max<long>(high, placed.endIndex());
+        if (placed.beginIndex() < columns.endIndex() && columns.beginIndex() < placed.endIndex())
+            reaching.push_back(fragment);
+    }
+    unsigned long const columnCount = static_cast<unsigned long>(high - low);
     // The kept columns come from the current consensus, which must have the new length; when an
     // edit changed the length after all, the whole consensus is recomputed instead.
-    if (bases.size() != m_consensus.size()) {
-        bases = computeConsensus(method, nullptr);
-    } else {
-        std::size_t const begin = static_cast<std::size_t>(std::clamp(columns.beginIndex(), 0, int(bases.size())));
-        std::size_t const end = static_cast<std::size_t>(std::clamp(columns.endIndex(), int(begin), int(bases.size())));
-        for (std::size_t column = 0; column < begin; ++column)
-            bases[column] = m_consensus.at(column);
-        for (std::size_t column = end; column < bases.size(); ++column)
-            bases[column] = m_consensus.at(column);
+    if (columnCount != m_consensus.size()) {
+        std::vector<Base> bases = computeConsensus(method, nullptr);
+        replaceConsensus(bases, m_consensus.isSequencedStrand());
+        return;
     }
-    replaceConsensus(bases, m_consensus.isSequencedStrand());
+    // Only the range's columns are computed and written in place: building the calculator, the
+    // bases and the container for the whole contig made every keystroke cost the contig's length
+    // (about 50 ms at 1 Mb with 10^5 reads; issue 38). The result is the same as copying the kept
+    // columns over a complete recalculation.
+    int const count = static_cast<int>(columnCount);
+    int const begin = std::clamp(columns.beginIndex(), 0, count);
+    int const end = std::clamp(columns.endIndex(), begin, count);
+    if (begin == end)
+        return;
+    std::vector<Base> const bases = computeConsensusWindow(method, Interval(begin, end), reaching);
+    m_consensus.replaceBases(static_cast<std::size_t>(begin), bases);
 }
 
 void Contig::calculateConsensusForAssembly()

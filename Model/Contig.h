@@ -155,6 +155,10 @@ private:
     void appendFragment(Fragment* fragment);
     void eraseFragment(Fragments::iterator position);
     std::vector<Base> computeConsensus(int method, Interval const* range) const;
+    // One base per column of `window`, which lies inside the effective length of the fragments;
+    // `fragments` holds at least those of the contig's fragments that reach the window.
+    std::vector<Base> computeConsensusWindow(int method, Interval const& window,
+                                             std::vector<Fragment const*> const& fragments) const;
     void replaceConsensus(std::vector<Base>& bases, bool sequencedStrand);
 
     Fragments m_fragments;

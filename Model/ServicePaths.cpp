@@ -31,7 +31,10 @@ ServicePaths::ServicePaths(const fs::path& packagePath, const fs::path& resultsR
     ResultsDirectoryFlag flag)
     : packagePath(packagePath)
     , runId(checkedRunId(runId))
-    , resultsRoot(resultsRoot)
+    // A relative results folder is taken from the current folder now: the tools start in folders
+    // of their own, where a relative output path named another place (or none, which reported the
+    // run as a missing program, code 18; issue 38).
+    , resultsRoot(fs::absolute(resultsRoot))
 {
     createDirectories(flag);
 }

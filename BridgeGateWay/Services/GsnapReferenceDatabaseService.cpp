@@ -78,12 +78,27 @@ void GsnapReferenceDatabaseService::writeNotes() const
             referenceFilename() + " is the reference sequence" + " used to create this GSNAP Database.");
 }
 
+Services::Terminator& GsnapReferenceDatabaseService::terminator()
+{
+    return Services::toolTerminator(Services::ToolKind::GsnapReferenceDatabase);
+}
+
+void GsnapReferenceDatabaseService::cancel() { terminator().cancel(); }
+
 void GsnapReferenceDatabaseService::run()
 {
     writeNotes();
     UidInfoFile::writeToDir(databaseFolder, referenceFile.filename().wstring());
     GmapDatabase database(resultReferencePath(), name, databaseFolder, log);
+    database.cancelledBy(terminator());
     database.make();
+    if (terminator().isCanceled()) {
+        // What gmap_build had written is no database; leave nothing that looks like one.
+        boost::system::error_code ignored;
+        fs::remove_all(databasePath(), ignored);
+        log.canceled();
+        return;
+    }
     log.completed();
 }
 

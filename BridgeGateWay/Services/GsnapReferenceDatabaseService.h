@@ -8,6 +8,7 @@
 #pragma once
 
 #include "BridgeGateWay/Services/RunnerFiles.h"
+#include "BridgeGateWay/Services/RunnerStep.h"
 #include "Utilities/Log.h"
 
 #include <boost/filesystem/path.hpp>
@@ -34,13 +35,17 @@ public:
     std::string referenceFilename() const { return referenceFile.filename().string(); }
     boost::filesystem::path resultReferencePath() const { return databaseFolder / referenceFile.filename(); }
 
-    // The build waits for gmap_build to its end; there is nothing to cancel.
-    static void cancel() { }
+    // Ends the gmap_build at work and leaves no partial database; the log says the build was
+    // cancelled. (A cancel that did nothing left the user's Cancel closing the progress dialog while
+    // the build ran on for as long as the genome took, and a database appeared afterwards; issue 38.)
+    static void cancel();
     static void verifyAvailable();
+    static Services::Terminator& terminator();
 
 private:
     void versionLines(const std::string& description);
 
+    Services::TerminatorEnrollment enrollment {terminator()};
     std::string name;
     std::string sequenceName;
     boost::filesystem::path referenceFile;

@@ -75,7 +75,7 @@ void Terminator::cancelAll()
 
 Terminator& toolTerminator(ToolKind kind)
 {
-    static Terminator each[int(ToolKind::VariantCallingWithSamtools) + 1];
+    static Terminator each[int(ToolKind::GsnapReferenceDatabase) + 1];
     return each[int(kind)];
 }
 

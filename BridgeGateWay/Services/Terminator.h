@@ -62,7 +62,7 @@ private:
 // (which waits through it) and the tool's cancel export.
 enum class ToolKind {
     Clustal, Muscle, Gsnap, Bwa, BwaIndex, Maq, Velvet, Cufflinks, Cuffmerge, Cuffdiff, Cuffquant, Cuffnorm, FastQc,
-    VariantCallingWithSamtools
+    VariantCallingWithSamtools, GsnapReferenceDatabase
 };
 Terminator& toolTerminator(ToolKind kind);
 

@@ -29,25 +29,31 @@ inline PositionLimit positionLimit(Fragment const& fragment, long rangeBegin, lo
     return PositionLimit{begin - offset, std::max(begin, end) - offset};
 }
 
-inline PositionLimit wholeFragment(Fragment const& fragment, std::size_t columnCount)
+// Items cover the columns [firstColumn, firstColumn + items.size()): the whole contig from 0, or
+// the window of a windowed calculator.
+template <class Item>
+PositionLimit wholeFragment(Fragment const& fragment, std::vector<Item> const& items, long firstColumn)
 {
-    return positionLimit(fragment, fragment.contigOffset(), fragment.contigOffset() + static_cast<long>(fragment.size()),
-        columnCount);
+    long const offset = fragment.contigOffset();
+    return positionLimit(fragment, std::max(offset, firstColumn), offset + static_cast<long>(fragment.size()),
+        static_cast<std::size_t>(firstColumn) + items.size());
 }
 
-inline PositionLimit withinRange(Fragment const& fragment, HXUtilities::Intervals::Interval const& range,
-    std::size_t columnCount)
+template <class Item>
+PositionLimit withinRange(Fragment const& fragment, HXUtilities::Intervals::Interval const& range,
+    std::vector<Item> const& items, long firstColumn)
 {
-    return positionLimit(fragment, range.beginIndex(), range.endIndex(), columnCount);
+    return positionLimit(fragment, std::max<long>(range.beginIndex(), firstColumn), range.endIndex(),
+        static_cast<std::size_t>(firstColumn) + items.size());
 }
 
 // Adds the code of every position in `limit`, gaps included, to the item of its column.
 template <class Item>
-void accumulateCodes(std::vector<Item>& items, Fragment const& fragment, PositionLimit limit)
+void accumulateCodes(std::vector<Item>& items, long firstColumn, Fragment const& fragment, PositionLimit limit)
 {
     if (limit.empty())
         return;
-    Item* item = items.data() + (fragment.contigOffset() + limit.first);
+    Item* item = items.data() + (fragment.contigOffset() + limit.first - firstColumn);
     fragment.bases().visitInterval(
         HXUtilities::Intervals::Interval(static_cast<int>(limit.first), static_cast<int>(limit.last)),
         [&item](Base const& base) { (item++)->accumulate(base.bitsByte()); });
@@ -64,13 +70,14 @@ std::vector<Base> basesOf(std::vector<Item> const& items)
 }
 
 // Columns before and after the reference get the plain base; the columns it covers are flagged
-// against its bases.
+// against its bases. Item i stands for column firstColumn + i; the reference's place is shifted
+// into the items' numbering.
 template <class Item>
-std::vector<Base> basesWrtOf(std::vector<Item> const& items, Sequence const& reference)
+std::vector<Base> basesWrtOf(std::vector<Item> const& items, Sequence const& reference, long firstColumn)
 {
     long const columnCount = static_cast<long>(items.size());
     std::vector<Base> result(items.size(), Consensus::consensusBase(0, Base::NoConfidence, 0));
-    long const offset = reference.contigOffset();
+    long const offset = reference.contigOffset() - firstColumn;
     long const end = offset + static_cast<long>(reference.size());
     for (long column = 0; column < std::min(offset, columnCount); ++column)
         result[column] = items[column].base();

@@ -215,6 +215,123 @@ TEST_F(ContigTest, RangeRecalculationKeepsTheOtherColumns)
     EXPECT_EQ(letters(built.contig), before.substr(0, 10) + std::string(10, 'C') + before.substr(20));
 }
 
+// A range recalculation computes only the range's columns and writes them into the consensus in
+// place (issue 38: rebuilding the whole contig made a keystroke cost its length). Random edits of
+// random contigs, each followed by the range recalculation an editor runs, must leave inside the
+// range exactly the consensus a full recalculation gives, and outside it the consensus as it was: codes, confidences, flag bits, gap blocks and strand, by
+// every method, with and without a reference, on both consensus strands, and when an edit
+// changes the contig's length. (The columns outside the range stay as they were even where the
+// edit reached them, as a confidence gap run's average does: the caller names the range.)
+TEST_F(ContigTest, RangeRecalculationMatchesAFullRecalculationAfterRandomEdits)
+{
+    std::mt19937 random(38);
+    auto below = [&random](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
+    auto describe = [](BaseContainer const& bases) {
+        std::string text = bases.isSequencedStrand() ? "+" : "-";
+        for (Base const& base : bases)
+            text += ' ' + std::to_string(base.bitsByte()) + '/' + std::to_string(base.confidence) + '/'
+                    + std::to_string(base.peakIndex);
+        return text;
+    };
+    for (int round = 0; round < 30; ++round) {
+        Contig contig;
+        int const span = 60 + below(140);
+        std::vector<Fragment*> rows;
+        int const rowCount = 2 + below(25);
+        for (int row = 0; row < rowCount; ++row) {
+            int const length = 5 + below(60);
+            std::vector<Base> bases;
+            for (int position = 0; position < length; ++position) {
+                int const roll = below(100);
+                // Gap runs long and short, ambiguity codes, unscored bases.
+                std::uint8_t const code = roll < 8 ? 0 : roll < 12 ? std::uint8_t(1 + below(15)) : std::uint8_t(1u << below(4));
+                bases.emplace_back(std::uint16_t(3 * position), roll < 20 ? Base::NoConfidence : std::uint8_t(below(70)),
+                                   code);
+            }
+            if (below(4) == 0) {
+                int const start = below(length);
+                for (int position = start; position < std::min(length, start + 10 + below(4)); ++position)
+                    bases[std::size_t(position)] = Base(std::uint16_t(3 * position), 20, code_gap);
+            }
+            BaseContainer container(bases, true);
+            auto* fragment = new Fragment(container);
+            if (below(2) == 0)
+                fragment->reverseComplement();
+            contig.push_back(*fragment, below(span));
+            rows.push_back(fragment);
+        }
+        if (below(3) == 0)
+            contig.setReferenceSequence(*rows[std::size_t(below(rowCount))]);
+        int method = 1 + below(3);
+        contig.calculateConsensus(method);
+        if (below(2) == 0)
+            contig.reverseComplement(); // the consensus is then stored reversed
+
+        for (int step = 0; step < 40; ++step) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", step " + std::to_string(step));
+            // The columns outside the range keep the method they were computed by.
+            if (below(4) == 0) {
+                method = 1 + below(3);
+                contig.calculateConsensus(method);
+            }
+            Fragment& fragment = *rows[std::size_t(below(rowCount))];
+            int const size = static_cast<int>(fragment.size());
+            Interval range;
+            int const edit = below(4);
+            switch (edit) {
+            case 0: { // one key: one base replaced, its column recomputed
+                if (size == 0)
+                    continue;
+                int const index = below(size);
+                contig.undo([&] { fragment.setBaseCode(index, BaseCode(std::uint8_t(below(16)))); });
+                range = Interval::makeSized(fragment.contigOffset() + index, 1);
+                break;
+            }
+            case 1: { // a block of bases in several reads, with a range that may overrun the contig
+                int const first = below(int(contig.size()) + 1) - 3;
+                range = Interval(first, first + 1 + below(30));
+                contig.undo([&] {
+                    for (Fragment* row : rows)
+                        for (int column = range.beginIndex(); column < range.endIndex(); ++column) {
+                            int const index = column - row->contigOffset();
+                            if (index >= 0 && index < int(row->size()) && below(3) == 0)
+                                row->setBaseCode(index, BaseCode(std::uint8_t(below(16))));
+                        }
+                });
+                break;
+            }
+            case 2: { // bases deleted: the read's later columns move, and the contig may shorten
+                if (size < 2)
+                    continue;
+                int const index = below(size - 1);
+                range = Interval(fragment.contigOffset() + index, fragment.contigOffset() + size);
+                contig.undo([&] { fragment.deleteBases(Interval::makeSized(index, 1 + below(std::min(3, size - index)))); });
+                break;
+            }
+            default: // nothing changed: the range must come out as it was
+                range = Interval::makeSized(below(int(contig.size()) + 1), below(8));
+                break;
+            }
+            BaseContainer const before = contig.bases();
+            contig.calculateConsensusOverRange(range, method);
+            BaseContainer const inPlace = contig.bases();
+            EXPECT_TRUE(inPlace.checkInvariant());
+            // What the range recalculation promises: the range's columns as a full recalculation
+            // gives them, every other column as it was; all of it anew when the length changed.
+            contig.calculateConsensus(method);
+            BaseContainer const& full = contig.bases();
+            std::vector<Base> expected;
+            for (std::size_t column = 0; column < full.size(); ++column)
+                expected.push_back(full.size() != before.size() || range.contains(Interval::makeSized(int(column), 1)) ? full.at(column)
+                                                                                               : before.at(column));
+            BaseContainer const expectedBases(expected, full.isSequencedStrand());
+            ASSERT_EQ(describe(inPlace), describe(expectedBases))
+                << "method " << method << ", edit " << edit << ", range " << range.beginIndex() << "-" << range.endIndex();
+            ASSERT_EQ(inPlace.blockSet(), expectedBases.blockSet());
+        }
+    }
+}
+
 TEST_F(ContigTest, AssemblyConsensusSkipsLargeGaps)
 {
     ContigOf built {{"AAAAAAAAAAAAAAAAAAAAAAAAA", 0}, {"A------------A", 0}, {"A---------A", 0}};

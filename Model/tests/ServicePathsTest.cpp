@@ -53,6 +53,26 @@ TEST_F(ServicePathsTest, LayoutOfARun)
     EXPECT_TRUE(fs::is_directory(paths.resultsDir()));
 }
 
+// A relative results folder means one in the current folder, whatever folder the tools are started
+// in later: its paths were handed on relative, and a tool started in its own folder could not
+// open its output there, which the run reported as a missing program (issue 38).
+TEST_F(ServicePathsTest, RelativeResultsFolderIsTakenFromTheCurrentFolder)
+{
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    std::optional<ServicePaths> paths;
+    try {
+        paths.emplace("Maq", "Results", "0123456789abcdef");
+    } catch (...) {
+        fs::current_path(before);
+        throw;
+    }
+    fs::current_path(before);
+    EXPECT_EQ(paths->resultsDir(), folder / "Results" / "Maq" / "Run0123456789abcdef");
+    EXPECT_EQ(paths->resultPath("out.sam"), folder / "Results" / "Maq" / "Run0123456789abcdef" / "out.sam");
+    EXPECT_TRUE(fs::is_directory(paths->resultsDir()));
+}
+
 TEST_F(ServicePathsTest, TwoLevelPackageIsNamedByItsFirstLevel)
 {
     ServicePaths paths("Cufflinks/cuffdiff", resultsRoot, "00000000000000aa");

@@ -1,5 +1,6 @@
 #include "UI/ContigEditor/ContigScenes.h"
 
+#include "Model/Contig.h"
 #include "Model/Fragment.h"
 #include "Utilities/Assert.h"
 
@@ -72,6 +73,11 @@ void ContigFragmentsScene::setSceneHeight(int height)
 
 int ContigFragmentsScene::layoutRows()
 {
+    // Moving rows one by one under the scene's tree index re-files each row in a tree whose
+    // leaves hold thousands of rows: sorting 10^5 reads took 13 s of CPU (issue 38). The rows
+    // move with no index, and the index is built again once, on the next lookup.
+    const ItemIndexMethod indexMethod = itemIndexMethod();
+    setItemIndexMethod(QGraphicsScene::NoIndex);
     int y = 0;
     for (HXModel::Fragment* fragment : contig->fragments()) {
         GraphicFragment* row = fragmentItem(fragment);
@@ -81,7 +87,13 @@ int ContigFragmentsScene::layoutRows()
         row->setRowTop(y);
         y = row->bottom();
     }
-    setSceneHeight(int(sceneRect().height()));
+    const QRectF kept = sceneRect();
+    setItemIndexMethod(indexMethod);
+    // A new index learns the scene's rectangle only from a change of it; without one it filed
+    // every row as if the scene had no extent, and each repaint after a sort cost 50 ms more.
+    setSceneRect(QRectF());
+    setSceneRect(kept);
+    setSceneHeight(int(kept.height()));
     return y;
 }
 
@@ -180,12 +192,17 @@ void ContigFragmentsBasesScene::refreshRows()
 void ContigFragmentsBasesScene::drawForeground(QPainter* painter, const QRectF& rect)
 {
     QGraphicsScene::drawForeground(painter, rect);
-    painter->save();
-    painter->setPen(Qt::darkGray);
-    const QRectF band = rowBand(rect);
-    forEachItemIn([&](GraphicFragment* row) { row->paintForeground(painter, band); }, band,
-                  Qt::IntersectsItemBoundingRect);
-    painter->restore();
+    // Only reference rows draw here. Asking the index for every row across the contig's whole
+    // width cost more than the rest of a repaint with 10^5 reads, so a contig without a reference
+    // does not ask.
+    if (contig->contig()->contigReferenceSequence()) {
+        painter->save();
+        painter->setPen(Qt::darkGray);
+        const QRectF band = rowBand(rect);
+        forEachItemIn([&](GraphicFragment* row) { row->paintForeground(painter, band); }, band,
+                      Qt::IntersectsItemBoundingRect);
+        painter->restore();
+    }
     shade.paint(*painter, rect);
 }
 

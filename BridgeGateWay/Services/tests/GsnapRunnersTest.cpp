@@ -18,6 +18,7 @@
 #include <csignal>
 #include <thread>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace fs = boost::filesystem;
@@ -149,6 +150,36 @@ TEST(GsnapReferenceDatabase, PersistentBuildLayout)
     const std::string log = readFile(database / "GSNAP_Databases.log");
     EXPECT_NE(log.find("Using GSNAP version 20"), std::string::npos);
     EXPECT_NE(log.find("-d chr7 -D " + database.string() + " -B "), std::string::npos) << log;
+}
+
+// Cancel in the database build's progress dialog did nothing: gmap_build ran on to its end and the
+// database appeared after the user had cancelled (issue 38). Now the cancel ends gmap_build and no
+// partial database is left.
+TEST(GsnapReferenceDatabase, CancelEndsTheBuildAndLeavesNoDatabase)
+{
+    Scratch scratch;
+    // A reference large enough that gmap_build is still at work when the cancel arrives.
+    const fs::path fasta = scratch / "big.fa";
+    {
+        std::mt19937 random(7);
+        std::ofstream out(fasta.string());
+        out << ">big\n";
+        for (int line = 0; line < 100000; ++line) {
+            for (int i = 0; i < 60; ++i)
+                out << "ACGT"[random() & 3];
+            out << '\n';
+        }
+    }
+    const fs::path folder = scratch / "GSNAP_Databases" / "big";
+    runAndCancelWhen(
+        [&] {
+            GsnapReferenceDatabaseService service("big", fasta, scratch.path(), "GSNAP_Databases", "big");
+            service.run();
+        },
+        [&] { return fs::exists(folder / "big"); }, [] { GsnapReferenceDatabaseService::cancel(); });
+    EXPECT_FALSE(fs::exists(folder / "SUCCESS"));
+    EXPECT_FALSE(fs::exists(folder / "big")) << "no partial database is left to be offered";
+    EXPECT_EQ(readFile(folder / "GSNAP_Databases.log").find("COMPLETED SUCCESSFULLY"), std::string::npos);
 }
 
 TEST(GsnapReferenceDatabase, NamesGivenToTheBuildersShellAreRefused)

@@ -170,6 +170,47 @@ TEST(CompareDirtyData, OrientationResults)
     ReleaseWordIndex();
 }
 
+// Why a 99 %-identical repeat copy collapses (issue 39): the match test counts the whole overlap,
+// so two reads from the two copies, each running past its copy into unrelated sequence, still pass
+// 85 % while the unrelated part is small beside the repeat; the score then rivals a true overlap
+// with a few read errors. S1 ends with the repeat and a tail; S2 starts with the other copy (one
+// base in a hundred changed) and goes on elsewhere. The overlap is accepted by the rule itself, not
+// by a fault, until the unrelated tail outweighs what the repeat holds above 85 %.
+TEST(CompareDirtyData, RepeatCopiesOverlapWhileTheirUnrelatedPartIsSmall)
+{
+    SetProjectMinOverlap(20);
+    SetProjectMinMatchPercentage(85);
+    const std::string repeat = RandomBases(400, 39);
+    std::string copy = repeat;
+    for (std::size_t i = 50; i < copy.size(); i += 100)
+        copy[i] = copy[i] == 'A' ? 'C' : 'A';
+    const std::string s2Letters = copy + RandomBases(300, 40);
+    const auto s2 = Codes(s2Letters);
+    struct Case {
+        const char* name;
+        std::size_t tail;
+        bool accepted;
+    };
+    for (const Case& c : {Case {"repeat only", 0, true}, Case {"tail of 40", 40, true},
+                          Case {"tail of 250", 250, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string s1Letters = RandomBases(300, 41) + repeat + RandomBases(c.tail, 42);
+        const auto s1 = Codes(s1Letters);
+        std::int32_t best = 0;
+        PairOverlap result;
+        const bool accepted = CompareDirtyData(s1.data(), std::int32_t(s1.size()), &s1, false, s2.data(),
+                                               std::int32_t(s2.size()), best, result);
+        ReleaseWordIndex();
+        EXPECT_EQ(accepted, c.accepted) << "score " << result.score << ", mismatches " << result.mismatches
+                                        << ", gaps " << result.gaps << ", aligned " << result.alignedLength;
+        if (accepted) {
+            EXPECT_EQ(result.offset2, 300) << "S2 starts where the repeat starts in S1";
+            EXPECT_GE(result.alignedLength, int(400 + c.tail));
+            EXPECT_GE(result.score, 9800) << "as high as a true overlap of reads with errors";
+        }
+    }
+}
+
 // Sanger-like reads with errors at `edgeRate` within 60 bases of an end and `middleRate` elsewhere;
 // of them 10 % N, 15 % a lost base, 15 % an extra one, the rest another base. The lost and extra
 // bases shift the diagonal of the words that follow them.
