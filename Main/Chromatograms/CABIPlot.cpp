@@ -2,6 +2,9 @@
 
 #include "Main/Chromatograms/TraceBaseRestoreTask.h"
 #include "Main/Chromatograms/TraceDisplaySettings.h"
+#include "Main/ContigEditor/CBaseDragTask.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CItemDocument.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -10,6 +13,7 @@
 #include "Main/Preferences/LegacyPreferences.h"
 
 #include "Platform/Events.h"
+#include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
 #include <memory>
@@ -67,6 +71,57 @@ private:
     }
     CABIPlot& plot_;
     std::int32_t anchor_;
+};
+
+// The plot as the contig editor's base drag sees it. The drag reads positions that grow with the
+// fragment's index, so a reversed read (drawn right to left) is shown to it mirrored.
+class CABIPlot::BaseDragView : public TraceDragView {
+public:
+    explicit BaseDragView(CABIPlot& plot) : plot_(plot) {}
+    Point MouseInPlot(Point global) override
+    {
+        plot_.Prepare();
+        GlobalToLocal(&global);
+        LongPoint point;
+        plot_.DrawingToFramePoint(global, &point);
+        plot_.DrawToTracePoint(&point);
+        return Point{SInt16(std::clamp<std::int32_t>(point.v, -32000, 32000)), SInt16(Along(point.h))};
+    }
+    void VisibleRange(std::int32_t* left, std::int32_t* right) override
+    {
+        LongRect aperture;
+        plot_.GetAperture(&aperture);
+        LongPoint first{aperture.top, aperture.left}, last{aperture.bottom - 1, aperture.right - 1};
+        plot_.DrawToTracePoint(&first);
+        plot_.DrawToTracePoint(&last);
+        *left = std::min(Along(first.h), Along(last.h));
+        *right = std::max(Along(first.h), Along(last.h));
+    }
+    void FrameTopBottom(std::int32_t* top, std::int32_t* bottom) override
+    {
+        LongRect frame;
+        plot_.GetTraceFrame(&frame);
+        *top = 0;
+        *bottom = frame.bottom - frame.top;
+    }
+    std::int32_t NearestBase(std::int32_t x) override { return plot_.FragmentBaseAtPixel(Along(x), 2); }
+    std::int32_t BaseX(std::int32_t base) override { return Along(plot_.FragmentBaseX(base)); }
+    void SetMovingBases(bool moving) override
+    {
+        plot_.SetMovingBases(moving);
+        // The drag runs its own loop, where no update event comes: the letters show the move now.
+        if (!moving)
+            plot_.InvalidateBand(kAboveTraces, true);
+    }
+
+private:
+    // Trace x and the drag's x are the same forward and mirrored (within 16 bits) reversed.
+    std::int32_t Along(std::int32_t x) const
+    {
+        x = std::clamp<std::int32_t>(x, -32000, 32000);
+        return plot_.IsShownForward() ? x : 32000 - x;
+    }
+    CABIPlot& plot_;
 };
 
 CABIPlot::CABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, SInt16 hSizing,
@@ -404,7 +459,7 @@ void CABIPlot::InvalidateBand(SInt16 kind, bool drawNow)
     LongRect band;
     GetBandRect(kind, &band);
     TraceToDrawRect(&band);
-    if (!drawNow) {
+    if (!drawNow && !movingBases_) {
         InvalidateLongRect(&band);
         return;
     }
@@ -431,6 +486,10 @@ void CABIPlot::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 
     const std::int32_t y = trace.v - frame.top;
     if (y < kCalledBaseBandTop || y > kCalledBaseBandBottom || CountCalledBases() == 0) {
         EndCalledBaseSelection();
+        if (modifiers & optionKey) {
+            (void)DragFragmentBase(trace.h);
+            return;
+        }
         // Elsewhere the whole-trace plot selects the fragment's bases, as its editor would.
         if (!IsWholeTrace() || !fragment_ || CountFragmentBases() == 0)
             return;
@@ -453,6 +512,51 @@ void CABIPlot::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 
     LongRect pin;
     GetFrame(&pin);
     TrackMouse(&tracker, &framePoint, &pin);
+}
+
+bool CABIPlot::DragFragmentBase(std::int32_t x)
+{
+    CPersistentAlignmentData* parent = fragment_ ? fragment_->GetData()->GetParent() : nullptr;
+    CPersistentAlignment* owner = parent && parent->IsContig() ? parent->GetOwner() : nullptr;
+    auto* editor = owner ? dynamic_cast<CConcensusDoc*>(owner->Windows().GetDocument()) : nullptr;
+    CContigSelection* selection = editor ? editor->GetContigSelection() : nullptr;
+    if (!selection) {
+        SysBeep(1);
+        return false;
+    }
+    const std::int32_t base = FragmentBaseAtPixel(x, 2);
+    if (base < 0)
+        return false;
+    // Held through the drag: moving bases redraws the editor, which may drop its references.
+    const auto fragment = fragment_;
+    const std::int32_t column = fragment->GetData()->GetOffset() + base;
+    selection->SelectRange(fragment.Get(), column, column);
+    // The button is still down while it is, or while its release (or a move) waits in the queue.
+    EventRecord pending;
+    if (!Button() && !EventAvail(mUpMask | osMask, &pending))
+        return true;
+    if (CursHandle cursor = GetCursor(kBaseDragCursor); cursor && *cursor)
+        SetCursor(*cursor);
+    auto task = std::make_unique<CBaseDragTask>();
+    if (!task->InitBaseDragTask(editor, column))
+        return false;
+    CBaseDragTask* dragging = task.release();
+    // Kept before the tracking, as the editor's own drag does, so that one that ends at home can
+    // drop it again.
+    SetUndoTask(dragging);
+    BaseDragView view(*this);
+    try {
+        dragging->TrackDragInTrace(view);
+    } catch (...) {
+        SetMovingBases(false);
+        SetUndoTask(nullptr);
+        throw;
+    }
+    if (!dragging->FinishDrag()) {
+        SetUndoTask(nullptr);
+        return false;
+    }
+    return true;
 }
 
 void CABIPlot::SelectFragmentBases(std::int32_t anchor, std::int32_t base)

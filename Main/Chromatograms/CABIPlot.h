@@ -13,6 +13,10 @@
 // (vertical scale, channel shifts, hidden channels) live on the fragment (TraceDisplaySettings.h),
 // so every plot of one fragment shows the same shifts.
 //
+// An Option-press among the fragment's bases of a fragment in a contig whose editor is open drags
+// the editor's selected base along the fragment peak by peak (the editor's base-drag task), and
+// the task becomes the undoable one of the plot's window.
+//
 // Not here yet: the windowed mode beside the contig editor, the drawing of the traces and letters
 // by this class (the wrapped plot draws its own) and the controller strip.
 #pragma once
@@ -51,6 +55,8 @@ public:
     static constexpr std::int32_t kTraceDisplayChanged = 10;
     // The key code of the right arrow: a shift key moves the channel right, any other left.
     static constexpr std::uint8_t kRightArrowKey = 124;
+    // The cursor of a base drag.
+    static constexpr SInt16 kBaseDragCursor = 266;
 
     // Bands of InvalidateBand, measured from the top of the trace frame.
     enum BandKind : SInt16 {
@@ -176,6 +182,15 @@ public:
     // Selects the fragment's bases from anchor to base, both included, in either order.
     void SelectFragmentBases(std::int32_t anchor, std::int32_t base);
 
+    // The Option-press at trace x: selects the nearest fragment base in the contig's editor and,
+    // while the button stays down, drags it along the fragment with the mouse. Beeps when the
+    // fragment's contig has no open editor. False when nothing was selected or dragged.
+    bool DragFragmentBase(std::int32_t x);
+    // Set by the drag while it moves bases: every band invalidated is drawn at once, so the
+    // plot keeps up with the mouse inside the drag's own loop.
+    bool IsMovingBases() const { return movingBases_; }
+    void SetMovingBases(bool moving) { movingBases_ = moving; }
+
     // Whether the restore command applies: called bases selected and the fragment can go back to
     // them (a plot of the whole trace only for a fragment outside any contig).
     bool CanRestoreCalledBases();
@@ -197,6 +212,7 @@ protected:
 private:
     class CalledBaseTracker;
     class FragmentBaseTracker;
+    class BaseDragView;
 
     HXCounted<CPersistentAlignment> fragment_;
     CItemDocument* document_ = nullptr;
@@ -210,6 +226,7 @@ private:
     bool hasData_ = false;
     bool forward_ = true;
     bool selecting_ = false;
+    bool movingBases_ = false;
     std::int32_t anchor_ = 0;
     std::int32_t end_ = 0;
     std::int32_t firstVisible_ = 0;

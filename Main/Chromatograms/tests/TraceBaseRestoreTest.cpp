@@ -7,6 +7,7 @@
 #include "Main/Chromatograms/ChromatogramWindows.h"
 #include "Main/Chromatograms/TraceBaseRestoreTask.h"
 
+#include "Main/ContigEditor/CBaseDragTask.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
@@ -14,6 +15,7 @@
 #include "Main/ContigModel/CItemDocument.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CApplication.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
@@ -455,3 +457,134 @@ TEST_F(TraceRestore, NoTraceNoRestore)
 }
 
 } // namespace
+
+namespace {
+
+// Where a point of the wrapped plot's frame is on the screen.
+Point GlobalOf(CPane& pane, std::int32_t h, std::int32_t v)
+{
+    LongRect frame;
+    pane.GetFrame(&frame);
+    LongRect spot{frame.top + v, frame.left + h, frame.top + v + 1, frame.left + h + 1};
+    Rect global;
+    pane.FrameToGlobalRect(&spot, &global);
+    return Point{global.top, global.left};
+}
+
+// Events as the mouse and keyboard send them, through the platform's queue and the loop.
+void Post(EventKind kind, Point where, EventModifiers modifiers = 0, UInt32 message = 0)
+{
+    EventRecord event{};
+    event.what = kind;
+    event.where = where;
+    event.modifiers = modifiers;
+    event.message = message;
+    ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+}
+
+void RunLoop(CApplication& application)
+{
+    for (int step = 0; step < 20; ++step)
+        application.ProcessOneEvent();
+}
+
+// A contig of a filler read and "ACGTCATA" (peaks 4 samples apart) from column 2, its editor
+// open, and the trace window of the read in front.
+struct DragScene {
+    Item contig, read;
+    CConcensusDoc* editor = nullptr;
+    CWrappedABIPlot* plot = nullptr;
+};
+
+} // namespace
+
+// An Option-drag among the trace window's letters moves the press's base along the read with the
+// mouse, peak by peak, as the contig editor's own base drag does: it is selected in the editor,
+// the move is the window's undoable task and Command-Z puts the read back; a drag that ends at
+// home or above the plot leaves the read and keeps no task.
+TEST_F(TraceRestore, AnOptionDragInTheTraceMovesTheBaseInItsContig)
+{
+    struct Case {
+        const char* name;
+        std::int32_t passedBase;  // a peak the mouse passes on its way (-1: none)
+        std::int32_t releaseBase; // the peak the button comes up next to
+        std::int32_t beyondPeak;  // pixels right of that peak
+        std::int32_t releaseY;    // from the top of the first row
+        std::string after;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"RightPastTwoPeaks", -1, 4, 1, 15, "ACTCGATA", true},
+        // Coming back from the end the block lands right of the C whose peak the mouse is past,
+        // as when it came from the left: the letters follow their peaks as the block moves.
+        {"ToTheEndAndBackPastAPeak", 7, 4, 1, 15, "ACTCGATA", true},
+        {"LeftPastOnePeak", -1, 1, -1, 15, "AGCTCATA", true},
+        {"ToTheFirstPeakAmongTheCurves", -1, 0, -1, 40, "GACTCATA", true},
+        {"RightShortOfTheNextPeak", -1, 3, -1, 15, "ACGTCATA", false},
+        {"AboveThePlot", -1, 5, 0, -6, "ACGTCATA", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragScene scene;
+        scene.contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
+        scene.contig->AddChild(ItemOf("TTTTTTTTTTTT", 0).Get(), 100000, false);
+        scene.read = Read("ACGTCATA");
+        scene.read->GetData()->SetOffset(2);
+        scene.contig->AddChild(scene.read.Get(), 100000, false);
+        (void)scene.contig->GetChildExtent();
+        CDirector* director = nullptr;
+        ASSERT_TRUE(scene.contig->OpenEditor(nullptr, true, &director));
+        scene.editor = dynamic_cast<CConcensusDoc*>(director);
+        ASSERT_NE(scene.editor, nullptr);
+        scene.plot = TracePlot(*scene.read);
+        ASSERT_NE(scene.plot, nullptr);
+        CWrappedABIPlot& plot = *scene.plot;
+        ASSERT_GT(plot.GetRowSamples(), plot.FragmentBaseX(7)) << "one row holds the read";
+
+        Post(mouseDown, GlobalOf(plot, plot.FragmentBaseX(2), 15), optionKey);
+        if (c.passedBase >= 0)
+            Post(osEvt, GlobalOf(plot, plot.FragmentBaseX(c.passedBase) + 1, 15), optionKey,
+                 UInt32(mouseMovedMessage) << 24);
+        Post(mouseUp, GlobalOf(plot, plot.FragmentBaseX(c.releaseBase) + c.beyondPeak, c.releaseY), optionKey);
+        RunLoop(*app);
+
+        EXPECT_EQ(Kept(*scene.read->GetData()), c.after);
+        auto* task = dynamic_cast<CBaseDragTask*>(app->GetUndoTask());
+        EXPECT_EQ(task != nullptr, c.kept);
+        CContigSelection& selection = *scene.editor->GetContigSelection();
+        EXPECT_EQ(selection.GetItem(), scene.read.Get());
+        const std::int32_t moved = std::int32_t(c.after.find('G'));
+        EXPECT_EQ(selection.GetStart(), 2 + moved) << "the base selected where it went, in contig columns";
+        EXPECT_FALSE(plot.IsMovingBases());
+        if (c.kept) {
+            Post(keyDown, Point{}, cmdKey, UInt32('z'));
+            RunLoop(*app);
+            EXPECT_EQ(Kept(*scene.read->GetData()), "ACGTCATA") << "undone";
+        }
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
+
+// Without the contig's editor (or outside any contig) the Option-press beeps and changes nothing.
+TEST_F(TraceRestore, AnOptionPressWithoutTheContigsEditorBeeps)
+{
+    for (const bool inContig : {true, false}) {
+        SCOPED_TRACE(inContig ? "in a contig" : "alone");
+        Item contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
+        Item read = Read("ACGTCATA");
+        if (inContig) {
+            contig->AddChild(ItemOf("TTTTTTTTTTTT", 0).Get(), 100000, false);
+            contig->AddChild(read.Get(), 100000, false);
+        }
+        CWrappedABIPlot* plot = TracePlot(*read);
+        ASSERT_NE(plot, nullptr);
+        const int beeps = Platform::BeepCount();
+        Post(mouseDown, GlobalOf(*plot, plot->FragmentBaseX(2), 15), optionKey);
+        Post(mouseUp, GlobalOf(*plot, plot->FragmentBaseX(5) + 1, 15), optionKey);
+        RunLoop(*app);
+        EXPECT_EQ(Platform::BeepCount(), beeps + 1);
+        EXPECT_EQ(Kept(*read->GetData()), "ACGTCATA");
+        EXPECT_EQ(dynamic_cast<CBaseDragTask*>(app->GetUndoTask()), nullptr);
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
