@@ -74,7 +74,7 @@ private:
 };
 
 // The plot as the contig editor's base drag sees it. The drag reads positions that grow with the
-// fragment's index, so a reversed read (drawn right to left) is shown to it mirrored.
+// fragment's index, so bases laid out right to left are shown to it mirrored.
 class CABIPlot::BaseDragView : public TraceDragView {
 public:
     explicit BaseDragView(CABIPlot& plot) : plot_(plot) {}
@@ -115,11 +115,12 @@ public:
     }
 
 private:
-    // Trace x and the drag's x are the same forward and mirrored (within 16 bits) reversed.
+    // Trace x and the drag's x are the same where the bases' x ascend along the fragment, and
+    // mirrored (within 16 bits) where they descend.
     std::int32_t Along(std::int32_t x) const
     {
         x = std::clamp<std::int32_t>(x, -32000, 32000);
-        return plot_.IsShownForward() ? x : 32000 - x;
+        return plot_.FragmentBasesAscend() ? x : 32000 - x;
     }
     CABIPlot& plot_;
 };
@@ -197,14 +198,24 @@ std::int32_t CABIPlot::FragmentBaseX(std::int32_t index) const
     return SampleX(position);
 }
 
+bool CABIPlot::FragmentBasesAscend() const
+{
+    // A read reverse-complemented in its contig has its bases, and their trace positions, in
+    // reverse order as well as its trace mirrored, so its x ascend along the indices like a
+    // forward read's; only the direction of the trace positions themselves tells.
+    const std::int32_t count = CountFragmentBases();
+    return count < 2 || FragmentBaseX(0) <= FragmentBaseX(count - 1);
+}
+
 std::int32_t CABIPlot::FragmentBaseAtPixel(std::int32_t x, int mode) const
 {
     const std::int32_t count = CountFragmentBases();
     if (count == 0)
         return -1;
-    // Trace positions ascend along the bases, so in display order (the indices backwards for a
-    // reversed read) the bases' x never descend: one binary search finds the first slot right of x.
-    const auto indexAt = [&](std::int32_t slot) { return forward_ ? slot : count - 1 - slot; };
+    // The bases' x run one way along the indices, so one binary search over them in display
+    // order finds the first slot right of x.
+    const bool ascending = FragmentBasesAscend();
+    const auto indexAt = [&](std::int32_t slot) { return ascending ? slot : count - 1 - slot; };
     std::int32_t low = 0, high = count;
     while (low < high) {
         const std::int32_t middle = (low + high) / 2;

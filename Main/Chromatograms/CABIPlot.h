@@ -104,6 +104,9 @@ public:
     // ties to the lower index). Left of the first base: -1 in mode 0, else 0; right of the last:
     // the length in mode 1, else the last index. -1 for a fragment without bases.
     std::int32_t FragmentBaseAtPixel(std::int32_t x, int mode) const;
+    // Whether the fragment's bases lie left to right along their indices: a read complemented in
+    // its contig has its bases reversed along with its trace, so they do, drawn mirrored or not.
+    bool FragmentBasesAscend() const;
 
     // The vertical scale: a divisor, 16 is 100%; kept on the fragment for its other plots.
     std::int16_t GetVerticalScale() const { return verticalScale_; }

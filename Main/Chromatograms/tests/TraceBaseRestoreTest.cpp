@@ -506,22 +506,28 @@ TEST_F(TraceRestore, AnOptionDragInTheTraceMovesTheBaseInItsContig)
 {
     struct Case {
         const char* name;
+        bool reversed;            // the read reverse-complemented
+        std::int32_t pressBase;
         std::int32_t passedBase;  // a peak the mouse passes on its way (-1: none)
         std::int32_t releaseBase; // the peak the button comes up next to
         std::int32_t beyondPeak;  // pixels right of that peak
         std::int32_t releaseY;    // from the top of the first row
         std::string after;
+        std::int32_t landed; // where the pressed base is afterwards
         bool kept;
     };
     const Case cases[] = {
-        {"RightPastTwoPeaks", -1, 4, 1, 15, "ACTCGATA", true},
+        {"RightPastTwoPeaks", false, 2, -1, 4, 1, 15, "ACTCGATA", 4, true},
         // Coming back from the end the block lands right of the C whose peak the mouse is past,
         // as when it came from the left: the letters follow their peaks as the block moves.
-        {"ToTheEndAndBackPastAPeak", 7, 4, 1, 15, "ACTCGATA", true},
-        {"LeftPastOnePeak", -1, 1, -1, 15, "AGCTCATA", true},
-        {"ToTheFirstPeakAmongTheCurves", -1, 0, -1, 40, "GACTCATA", true},
-        {"RightShortOfTheNextPeak", -1, 3, -1, 15, "ACGTCATA", false},
-        {"AboveThePlot", -1, 5, 0, -6, "ACGTCATA", false},
+        {"ToTheEndAndBackPastAPeak", false, 2, 7, 4, 1, 15, "ACTCGATA", 4, true},
+        {"LeftPastOnePeak", false, 2, -1, 1, -1, 15, "AGCTCATA", 1, true},
+        {"ToTheFirstPeakAmongTheCurves", false, 2, -1, 0, -1, 40, "GACTCATA", 0, true},
+        {"RightShortOfTheNextPeak", false, 2, -1, 3, -1, 15, "ACGTCATA", 2, false},
+        {"AboveThePlot", false, 2, -1, 5, 0, -6, "ACGTCATA", 2, false},
+        // Complemented in the contig: "TATGACGT", its trace mirrored and its bases left to right
+        // again; the A pressed at 1 (not the base whose trace position is mirrored there).
+        {"ComplementedReadRightPastAPeak", true, 1, -1, 5, 1, 15, "TTGACAGT", 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -529,6 +535,9 @@ TEST_F(TraceRestore, AnOptionDragInTheTraceMovesTheBaseInItsContig)
         scene.contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
         scene.contig->AddChild(ItemOf("TTTTTTTTTTTT", 0).Get(), 100000, false);
         scene.read = Read("ACGTCATA");
+        if (c.reversed)
+            scene.read->GetData()->Complement(Codes());
+        const std::string before = Kept(*scene.read->GetData());
         scene.read->GetData()->SetOffset(2);
         scene.contig->AddChild(scene.read.Get(), 100000, false);
         (void)scene.contig->GetChildExtent();
@@ -541,7 +550,8 @@ TEST_F(TraceRestore, AnOptionDragInTheTraceMovesTheBaseInItsContig)
         CWrappedABIPlot& plot = *scene.plot;
         ASSERT_GT(plot.GetRowSamples(), plot.FragmentBaseX(7)) << "one row holds the read";
 
-        Post(mouseDown, GlobalOf(plot, plot.FragmentBaseX(2), 15), optionKey);
+        EXPECT_EQ(plot.IsShownForward(), !c.reversed);
+        Post(mouseDown, GlobalOf(plot, plot.FragmentBaseX(c.pressBase), 15), optionKey);
         if (c.passedBase >= 0)
             Post(osEvt, GlobalOf(plot, plot.FragmentBaseX(c.passedBase) + 1, 15), optionKey,
                  UInt32(mouseMovedMessage) << 24);
@@ -553,13 +563,12 @@ TEST_F(TraceRestore, AnOptionDragInTheTraceMovesTheBaseInItsContig)
         EXPECT_EQ(task != nullptr, c.kept);
         CContigSelection& selection = *scene.editor->GetContigSelection();
         EXPECT_EQ(selection.GetItem(), scene.read.Get());
-        const std::int32_t moved = std::int32_t(c.after.find('G'));
-        EXPECT_EQ(selection.GetStart(), 2 + moved) << "the base selected where it went, in contig columns";
+        EXPECT_EQ(selection.GetStart(), 2 + c.landed) << "the base selected where it went, in contig columns";
         EXPECT_FALSE(plot.IsMovingBases());
         if (c.kept) {
             Post(keyDown, Point{}, cmdKey, UInt32('z'));
             RunLoop(*app);
-            EXPECT_EQ(Kept(*scene.read->GetData()), "ACGTCATA") << "undone";
+            EXPECT_EQ(Kept(*scene.read->GetData()), before) << "undone";
         }
         static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
     }

@@ -137,6 +137,19 @@ TEST_F(TracePlot, WhichFragmentBaseAPixelNames)
     EXPECT_EQ(mirrored->plot->FragmentBaseAtPixel(3, 2), 7);
     EXPECT_EQ(mirrored->plot->FragmentBaseAtPixel(7, 2), 6) << "base 6 at x 6";
     EXPECT_EQ(mirrored->plot->FragmentBaseAtPixel(8, 2), 5) << "between bases 6 and 5: ties to the lower index";
+
+    // Complemented in earnest, the read's bases and trace positions are reversed too: the mirrored
+    // trace then shows base 0 (the last peak's, sample 30) at x 2, left to right again.
+    Item complemented = ChromatogramItem("ACGTTGCA");
+    complemented->GetData()->Complement(Codes());
+    PlotDocument* turned = Plot(*complemented);
+    EXPECT_FALSE(turned->plot->IsShownForward());
+    EXPECT_EQ(turned->plot->FragmentBaseX(0), 2);
+    EXPECT_EQ(turned->plot->FragmentBaseX(7), 30);
+    EXPECT_EQ(turned->plot->FragmentBaseAtPixel(3, 0), 0);
+    EXPECT_EQ(turned->plot->FragmentBaseAtPixel(7, 2), 1) << "base 1 at x 6";
+    EXPECT_EQ(turned->plot->FragmentBaseAtPixel(8, 2), 1) << "between bases 1 and 2: ties to the lower index";
+    EXPECT_EQ(turned->plot->FragmentBaseAtPixel(31, 1), 8) << "right of the last base: the length";
 }
 
 // A channel shift moves the selected base's channel by a step that the modifiers held set (two
