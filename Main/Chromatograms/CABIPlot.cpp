@@ -10,7 +10,11 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CTask.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/ChromatogramPreferencePanes.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/PreferencePanes.h"
+#include "Main/ProjectRecords/CDBOriginalData.h"
 
 #include "Platform/Events.h"
 #include "Platform/UI/Quickdraw.h"
@@ -157,6 +161,8 @@ void CABIPlot::ShowFragment(CItemDocument* document, CPersistentAlignment* fragm
     CPersistentAlignmentData& data = *fragment->GetData();
     forward_ = !data.IsComplemented();
     COriginalData* original = data.HasChromatogram() ? data.GetOriginalData() : nullptr;
+    horizontalScale_ = ScaleFromPreferences(original);
+    visibleKnown_ = false;
     if (!original || !original->HasTrace())
         return;
     sampleCount_ = original->GetSamplesPerChannel();
@@ -167,6 +173,19 @@ void CABIPlot::ShowFragment(CItemDocument* document, CPersistentAlignment* fragm
         calledCodes_.resize(peaks_.size(), 0);
     }
     hasData_ = true;
+}
+
+std::int32_t CABIPlot::ScaleFromPreferences(COriginalData* original)
+{
+    if (LegacyPreferenceRecord().traceHorizontalScale == 1)
+        return 1;
+    // SCF traces (sources 1 and 4) may be drawn compressed to one pixel per sample.
+    if (original && CPrefPane::Preferences().GetFlag(ContigChromatogramPane::kCompressKey)) {
+        const std::uint8_t source = original->GetDBRecord()->GetSourceFormat();
+        if (source == 1 || source == 4)
+            return 1;
+    }
+    return 2;
 }
 
 std::int32_t CABIPlot::SampleX(std::int32_t sample) const

@@ -9,9 +9,9 @@
 // 22-33, the traces from 32. A plot that lays the trace out otherwise (the wrapped plot of the
 // trace window) converts between its drawing and trace coordinates.
 //
-// A sample's x is scaled by the horizontal scale (1 or 2 pixels per sample). The display settings
-// (vertical scale, channel shifts, hidden channels) live on the fragment (TraceDisplaySettings.h),
-// so every plot of one fragment shows the same shifts.
+// A sample's x is scaled by the horizontal scale (1 or 2 pixels per sample, from the
+// preferences). The display settings (vertical scale, channel shifts, hidden channels) live on
+// the fragment (TraceDisplaySettings.h), so every plot of one fragment shows the same shifts.
 //
 // An Option-press among the fragment's bases of a fragment in a contig whose editor is open drags
 // the editor's selected base along the fragment peak by peak (the editor's base-drag task), and
@@ -32,6 +32,7 @@
 #include <vector>
 
 class CItemDocument;
+class COriginalData;
 
 class CABIPlot : public CPanorama {
 public:
@@ -89,8 +90,12 @@ public:
     std::int32_t GetSampleCount() const { return sampleCount_; }
     // The called base's code (A 1, C 2, G 4, T 8, unions for ambiguities); 0 outside the calls.
     std::uint8_t GetCalledBaseCode(std::int32_t index) const;
-    // Pixels per sample: 1 or 2 (any other value counts as 1).
+    // Pixels per sample: 1 or 2 (any other value counts as 1). ShowFragment takes it from the
+    // Chromatogram preferences page (ScaleFromPreferences).
     void SetHorizontalScale(std::int32_t scale);
+    // One pixel per sample when the page says so, or for an SCF trace (source format 1 or 4)
+    // while SCF traces are drawn compressed; two otherwise.
+    static std::int32_t ScaleFromPreferences(COriginalData* original);
     std::int32_t GetHorizontalScale() const { return horizontalScale_; }
     // The x of a sample and of a called base's peak, in trace coordinates: sample × scale forward,
     // (sample count − sample) × scale reversed, never below 0.

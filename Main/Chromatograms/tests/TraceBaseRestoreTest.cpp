@@ -119,33 +119,35 @@ TEST_F(TraceRestore, DraggingOverTheCalledBasesSelectsThem)
     const struct {
         const char* name;
         SInt16 press, release;
-    } drags[] = {{"left to right", 6, 18}, {"right to left", 18, 6}, {"between the peaks", 5, 17}};
+    } drags[] = {{"left to right", 12, 36}, {"right to left", 36, 12}, {"between the peaks", 10, 34}};
     for (const auto& d : drags) {
         Drag(*plot, Point{27, d.press}, Point{27, d.release});
         EXPECT_TRUE(plot->IsSelectingCalledBases()) << d.name;
         EXPECT_EQ(plot->GetSelectionStart(), 1) << d.name;
         EXPECT_EQ(plot->GetSelectionEnd(), 4) << d.name;
     }
-    Drag(*plot, Point{60, 6}, Point{60, 6});
+    Drag(*plot, Point{60, 12}, Point{60, 12});
     EXPECT_FALSE(plot->IsSelectingCalledBases()) << "a press among the curves";
 
     // Above the called bases, among the fragment's letters (y 10 to 21), a drag selects the
-    // fragment's bases, its letters standing over their trace positions (base i at 4i + 2).
-    Drag(*plot, Point{17, 6}, Point{17, 14});
+    // fragment's bases, its letters standing over their trace positions (base i at sample 4i + 2,
+    // x 8i + 4 at the two pixels a sample that the preferences give by default).
+    Drag(*plot, Point{17, 12}, Point{17, 28});
     EXPECT_EQ(Selection(*item), std::make_pair(1, 4));
     EXPECT_FALSE(plot->IsSelectingCalledBases());
-    Drag(*plot, Point{21, 26}, Point{21, 26});
+    Drag(*plot, Point{21, 52}, Point{21, 52});
     EXPECT_EQ(Selection(*item), std::make_pair(6, 7)) << "at y 21 still the fragment's bases";
 
-    // The fragment's selection shows inverted over its letters, from 5 pixels left of the first
-    // selected base to 5 right of the last, and a new selection marks that band for redrawing.
+    // The fragment's selection shows inverted over its letters, from 5 samples' width (10 pixels)
+    // left of the first selected base to as far right of the last, and a new selection marks that
+    // band for redrawing.
     WindowPtr window = plot->GetWindow()->GetMacWindow();
     Rect everything{-32000, -32000, 32000, 32000};
     ASSERT_EQ(ValidWindowRect(window, &everything), noErr);
     item->SetSelection(1, 4);
     RgnHandle update = NewRgn();
     ASSERT_EQ(GetWindowRegion(window, kWindowUpdateRgn, update), noErr);
-    LongRect band{CWrappedABIPlot::kSelectionBandTop, 1, CWrappedABIPlot::kRule + 1, 19};
+    LongRect band{CWrappedABIPlot::kSelectionBandTop, 2, CWrappedABIPlot::kRule + 1, 38};
     Rect expected;
     plot->FrameToGlobalRect(&band, &expected);
     Rect inside{SInt16(expected.top + 1), SInt16(expected.left + 1), SInt16(expected.bottom - 1), SInt16(expected.right - 1)};
@@ -195,9 +197,9 @@ TEST_F(TraceRestore, TheRestoreCommandPutsTheCallsBack)
         CWrappedABIPlot* plot = TracePlot(*item);
         ASSERT_NE(plot, nullptr);
         if (backwards)
-            Drag(*plot, Point{27, 14}, Point{27, 6});
+            Drag(*plot, Point{27, 28}, Point{27, 12});
         else
-            Drag(*plot, Point{27, 6}, Point{27, 14});
+            Drag(*plot, Point{27, 12}, Point{27, 28});
         ASSERT_TRUE(plot->CanRestoreCalledBases());
         app->SetUndoTask(new CTask(3));
         plot->HandleCommand(CABIPlot::cmdRestoreCalledBases);
@@ -238,7 +240,7 @@ TEST_F(TraceRestore, ARestoreRefreshesThePlotAndItsDocument)
 }
 
 // The called bases between two x positions, widened by two on either side, for either strand
-// (reversed, the x of sample s is the sample count less s).
+// (reversed, the x of sample s is the sample count less s), at two pixels a sample.
 TEST_F(TraceRestore, VisibleCalledBases)
 {
     const struct {
@@ -246,11 +248,11 @@ TEST_F(TraceRestore, VisibleCalledBases)
         bool reversed;
         std::int32_t left, right, first, last;
     } rows[] = {
-        {"forward", false, 10, 20, 0, 6},
-        {"forward, at the end", false, 25, 400, 4, 7},
-        {"forward, between two peaks", false, 11, 13, 1, 4},
-        {"reversed", true, 10, 20, 1, 7},
-        {"reversed, at the start", true, 0, 3, 5, 7},
+        {"forward", false, 20, 40, 0, 6},
+        {"forward, at the end", false, 50, 800, 4, 7},
+        {"forward, between two peaks", false, 22, 26, 1, 4},
+        {"reversed", true, 20, 40, 1, 7},
+        {"reversed, at the start", true, 0, 6, 5, 7},
     };
     for (const auto& r : rows) {
         Item item = Read("ACGTTGCA"); // peaks 2, 6, ... 30 of 32 samples
