@@ -578,8 +578,11 @@ bool CABIPlot::DragFragmentBase(std::int32_t x)
     try {
         dragging->TrackDragInTrace(view);
     } catch (...) {
+        // A failed step leaves the block where the last one put it: a moved block keeps its task,
+        // so that Undo still brings it home.
         SetMovingBases(false);
-        SetUndoTask(nullptr);
+        if (dragging->CurrentPosition() == dragging->HomePosition())
+            SetUndoTask(nullptr);
         throw;
     }
     if (!dragging->FinishDrag()) {
