@@ -544,11 +544,16 @@ void CABIPlot::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 
     TrackMouse(&tracker, &framePoint, &pin);
 }
 
-bool CABIPlot::DragFragmentBase(std::int32_t x)
+CConcensusDoc* CABIPlot::ContigEditor() const
 {
     CPersistentAlignmentData* parent = fragment_ ? fragment_->GetData()->GetParent() : nullptr;
     CPersistentAlignment* owner = parent && parent->IsContig() ? parent->GetOwner() : nullptr;
-    auto* editor = owner ? dynamic_cast<CConcensusDoc*>(owner->Windows().GetDocument()) : nullptr;
+    return owner ? dynamic_cast<CConcensusDoc*>(owner->Windows().GetDocument()) : nullptr;
+}
+
+bool CABIPlot::DragFragmentBase(std::int32_t x)
+{
+    CConcensusDoc* editor = ContigEditor();
     CContigSelection* selection = editor ? editor->GetContigSelection() : nullptr;
     if (!selection) {
         SysBeep(1);
@@ -721,4 +726,30 @@ void CABIPlot::HandleCommand(long command)
     }
     default: CPanorama::HandleCommand(command); break;
     }
+}
+
+void CABIPlot::SetViewCursor(Point windowPoint, RgnHandle mouseRegion)
+{
+    const EventModifiers held = HeldModifiers();
+    if (!IsWholeTrace() && (held & cmdKey) && GetEnclosure()) {
+        GetEnclosure()->SetViewCursor(windowPoint, mouseRegion);
+        return;
+    }
+    SInt16 id = 0;
+    if (document_ && hasData_) {
+        LongPoint trace;
+        DrawingToFramePoint(WindowToDrawingPoint(windowPoint), &trace);
+        DrawToTracePoint(&trace);
+        LongRect frame;
+        GetTraceFrame(&frame);
+        const std::int32_t y = trace.v - frame.top;
+        if (y >= kCalledBaseBandTop && y <= kCalledBaseBandBottom)
+            id = iBeamCursor;
+        else if (y >= 10 && y < kCalledBaseBandTop)
+            id = (held & optionKey) && ContigEditor() ? kBaseDragCursor : kLettersCursor;
+    }
+    if (CursHandle cursor = id ? GetCursor(id) : nullptr; cursor && *cursor)
+        SetCursor(*cursor);
+    else
+        InitCursor();
 }

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <vector>
 
+class CConcensusDoc;
 class CItemDocument;
 class COriginalData;
 
@@ -56,7 +57,9 @@ public:
     static constexpr std::int32_t kTraceDisplayChanged = 10;
     // The key code of the right arrow: a shift key moves the channel right, any other left.
     static constexpr std::uint8_t kRightArrowKey = 124;
-    // The cursor of a base drag.
+    // The cursors over the fragment's letters, and there with Option held when a base drag is
+    // possible; the text cursor over the called bases.
+    static constexpr SInt16 kLettersCursor = 263;
     static constexpr SInt16 kBaseDragCursor = 266;
 
     // Bands of InvalidateBand, measured from the top of the trace frame.
@@ -182,6 +185,12 @@ public:
     // extends the fragment's selection) as the fragment's editor would.
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void EnableCommands() override;
+    // Outside the trace window with Command held the enclosing view chooses; with an owning
+    // document the text cursor over the called bases, kLettersCursor over the fragment's letters
+    // (kBaseDragCursor with Option held when the contig's editor is open); else the arrow.
+    void SetViewCursor(Point windowPoint, RgnHandle mouseRegion) override;
+    // The open contig editor of the fragment's contig; none outside a contig or without one.
+    CConcensusDoc* ContigEditor() const;
     // The plot's own commands only, without passing the enabling up the chain: what its owning
     // window calls from its own enabling (which the plot's chain leads back to).
     void EnablePlotCommands();

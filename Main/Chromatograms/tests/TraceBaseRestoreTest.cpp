@@ -599,3 +599,46 @@ TEST_F(TraceRestore, AnOptionPressWithoutTheContigsEditorBeeps)
         static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
     }
 }
+
+// The cursor over the trace window as the mouse moves: the text cursor over the called bases, the
+// letters' cursor over the fragment's letters, the base drag's with Option held there when the
+// read's contig has its editor open, the arrow among the curves.
+TEST_F(TraceRestore, TheCursorTellsWhatAClickThereDoes)
+{
+    Item contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
+    contig->AddChild(ItemOf("TTTTTTTTTTTT", 0).Get(), 100000, false);
+    Item inContig = Read("ACGTCATA");
+    contig->AddChild(inContig.Get(), 100000, false);
+    (void)contig->GetChildExtent();
+    CDirector* director = nullptr;
+    ASSERT_TRUE(contig->OpenEditor(nullptr, true, &director));
+    Item alone = Read("ACGTCATA");
+    const struct {
+        const char* name;
+        bool inTheContig;
+        std::int32_t y;
+        bool option;
+        SInt16 cursor;
+    } cases[] = {
+        {"called bases", true, 27, false, iBeamCursor},
+        {"letters", true, 15, false, CABIPlot::kLettersCursor},
+        {"letters with Option", true, 15, true, CABIPlot::kBaseDragCursor},
+        {"letters with Option, no contig", false, 15, true, CABIPlot::kLettersCursor},
+        {"curves", true, 60, false, 0},
+        {"curves with Option", true, 60, true, 0},
+    };
+    for (const auto& c : cases) {
+        CPersistentAlignment& item = c.inTheContig ? *inContig : *alone;
+        CWrappedABIPlot* plot = TracePlot(item);
+        ASSERT_NE(plot, nullptr) << c.name;
+        plot->GetWindow()->Show();
+        plot->GetWindow()->Select();
+        Platform::SetKeyDown(kVK_Option, c.option);
+        Platform::SetMouseLocation(GlobalOf(*plot, plot->FragmentBaseX(3), c.y));
+        app->ProcessOneEvent();
+        EXPECT_EQ(Platform::CurrentCursorId(), c.cursor) << c.name;
+        Platform::SetKeyDown(kVK_Option, false);
+    }
+    EXPECT_NE(GetCursor(CABIPlot::kLettersCursor), nullptr) << "the application's resources hold it";
+    EXPECT_NE(GetCursor(CABIPlot::kBaseDragCursor), nullptr);
+}
