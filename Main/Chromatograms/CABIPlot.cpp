@@ -2,14 +2,22 @@
 
 #include "Main/Chromatograms/TraceBaseRestoreTask.h"
 #include "Main/Chromatograms/TraceDisplaySettings.h"
+#include "Main/ContigEditor/CBaseDragTask.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CItemDocument.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CTask.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/ChromatogramPreferencePanes.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/PreferencePanes.h"
+#include "Main/ProjectRecords/CDBOriginalData.h"
 
 #include "Platform/Events.h"
+#include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
 #include <memory>
@@ -69,6 +77,58 @@ private:
     std::int32_t anchor_;
 };
 
+// The plot as the contig editor's base drag sees it. The drag reads positions that grow with the
+// fragment's index, so bases laid out right to left are shown to it mirrored.
+class CABIPlot::BaseDragView : public TraceDragView {
+public:
+    explicit BaseDragView(CABIPlot& plot) : plot_(plot) {}
+    Point MouseInPlot(Point global) override
+    {
+        plot_.Prepare();
+        GlobalToLocal(&global);
+        LongPoint point;
+        plot_.DrawingToFramePoint(global, &point);
+        plot_.DrawToTracePoint(&point);
+        return Point{SInt16(std::clamp<std::int32_t>(point.v, -32000, 32000)), SInt16(Along(point.h))};
+    }
+    void VisibleRange(std::int32_t* left, std::int32_t* right) override
+    {
+        LongRect aperture;
+        plot_.GetAperture(&aperture);
+        LongPoint first{aperture.top, aperture.left}, last{aperture.bottom - 1, aperture.right - 1};
+        plot_.DrawToTracePoint(&first);
+        plot_.DrawToTracePoint(&last);
+        *left = std::min(Along(first.h), Along(last.h));
+        *right = std::max(Along(first.h), Along(last.h));
+    }
+    void FrameTopBottom(std::int32_t* top, std::int32_t* bottom) override
+    {
+        LongRect frame;
+        plot_.GetTraceFrame(&frame);
+        *top = 0;
+        *bottom = frame.bottom - frame.top;
+    }
+    std::int32_t NearestBase(std::int32_t x) override { return plot_.FragmentBaseAtPixel(Along(x), 2); }
+    std::int32_t BaseX(std::int32_t base) override { return Along(plot_.FragmentBaseX(base)); }
+    void SetMovingBases(bool moving) override
+    {
+        plot_.SetMovingBases(moving);
+        // The drag runs its own loop, where no update event comes: the letters show the move now.
+        if (!moving)
+            plot_.InvalidateBand(kAboveTraces, true);
+    }
+
+private:
+    // Trace x and the drag's x are the same where the bases' x ascend along the fragment, and
+    // mirrored (within 16 bits) where they descend.
+    std::int32_t Along(std::int32_t x) const
+    {
+        x = std::clamp<std::int32_t>(x, -32000, 32000);
+        return plot_.FragmentBasesAscend() ? x : 32000 - x;
+    }
+    CABIPlot& plot_;
+};
+
 CABIPlot::CABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, SInt16 hSizing,
                    SInt16 vSizing)
     : CPanorama(enclosure, supervisor, width, height, 0, 0, hSizing, vSizing)
@@ -101,6 +161,8 @@ void CABIPlot::ShowFragment(CItemDocument* document, CPersistentAlignment* fragm
     CPersistentAlignmentData& data = *fragment->GetData();
     forward_ = !data.IsComplemented();
     COriginalData* original = data.HasChromatogram() ? data.GetOriginalData() : nullptr;
+    horizontalScale_ = ScaleFromPreferences(original);
+    visibleKnown_ = false;
     if (!original || !original->HasTrace())
         return;
     sampleCount_ = original->GetSamplesPerChannel();
@@ -111,6 +173,19 @@ void CABIPlot::ShowFragment(CItemDocument* document, CPersistentAlignment* fragm
         calledCodes_.resize(peaks_.size(), 0);
     }
     hasData_ = true;
+}
+
+std::int32_t CABIPlot::ScaleFromPreferences(COriginalData* original)
+{
+    if (LegacyPreferenceRecord().traceHorizontalScale == 1)
+        return 1;
+    // SCF traces (sources 1 and 4) may be drawn compressed to one pixel per sample.
+    if (original && CPrefPane::Preferences().GetFlag(ContigChromatogramPane::kCompressKey)) {
+        const std::uint8_t source = original->GetDBRecord()->GetSourceFormat();
+        if (source == 1 || source == 4)
+            return 1;
+    }
+    return 2;
 }
 
 std::int32_t CABIPlot::SampleX(std::int32_t sample) const
@@ -142,14 +217,24 @@ std::int32_t CABIPlot::FragmentBaseX(std::int32_t index) const
     return SampleX(position);
 }
 
+bool CABIPlot::FragmentBasesAscend() const
+{
+    // A read reverse-complemented in its contig has its bases, and their trace positions, in
+    // reverse order as well as its trace mirrored, so its x ascend along the indices like a
+    // forward read's; only the direction of the trace positions themselves tells.
+    const std::int32_t count = CountFragmentBases();
+    return count < 2 || FragmentBaseX(0) <= FragmentBaseX(count - 1);
+}
+
 std::int32_t CABIPlot::FragmentBaseAtPixel(std::int32_t x, int mode) const
 {
     const std::int32_t count = CountFragmentBases();
     if (count == 0)
         return -1;
-    // Trace positions ascend along the bases, so in display order (the indices backwards for a
-    // reversed read) the bases' x never descend: one binary search finds the first slot right of x.
-    const auto indexAt = [&](std::int32_t slot) { return forward_ ? slot : count - 1 - slot; };
+    // The bases' x run one way along the indices, so one binary search over them in display
+    // order finds the first slot right of x.
+    const bool ascending = FragmentBasesAscend();
+    const auto indexAt = [&](std::int32_t slot) { return ascending ? slot : count - 1 - slot; };
     std::int32_t low = 0, high = count;
     while (low < high) {
         const std::int32_t middle = (low + high) / 2;
@@ -404,7 +489,7 @@ void CABIPlot::InvalidateBand(SInt16 kind, bool drawNow)
     LongRect band;
     GetBandRect(kind, &band);
     TraceToDrawRect(&band);
-    if (!drawNow) {
+    if (!drawNow && !movingBases_) {
         InvalidateLongRect(&band);
         return;
     }
@@ -431,6 +516,10 @@ void CABIPlot::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 
     const std::int32_t y = trace.v - frame.top;
     if (y < kCalledBaseBandTop || y > kCalledBaseBandBottom || CountCalledBases() == 0) {
         EndCalledBaseSelection();
+        if (modifiers & optionKey) {
+            (void)DragFragmentBase(trace.h);
+            return;
+        }
         // Elsewhere the whole-trace plot selects the fragment's bases, as its editor would.
         if (!IsWholeTrace() || !fragment_ || CountFragmentBases() == 0)
             return;
@@ -453,6 +542,59 @@ void CABIPlot::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 
     LongRect pin;
     GetFrame(&pin);
     TrackMouse(&tracker, &framePoint, &pin);
+}
+
+CConcensusDoc* CABIPlot::ContigEditor() const
+{
+    CPersistentAlignmentData* parent = fragment_ ? fragment_->GetData()->GetParent() : nullptr;
+    CPersistentAlignment* owner = parent && parent->IsContig() ? parent->GetOwner() : nullptr;
+    return owner ? dynamic_cast<CConcensusDoc*>(owner->Windows().GetDocument()) : nullptr;
+}
+
+bool CABIPlot::DragFragmentBase(std::int32_t x)
+{
+    CConcensusDoc* editor = ContigEditor();
+    CContigSelection* selection = editor ? editor->GetContigSelection() : nullptr;
+    if (!selection) {
+        SysBeep(1);
+        return false;
+    }
+    const std::int32_t base = FragmentBaseAtPixel(x, 2);
+    if (base < 0)
+        return false;
+    // Held through the drag: moving bases redraws the editor, which may drop its references.
+    const auto fragment = fragment_;
+    const std::int32_t column = fragment->GetData()->GetOffset() + base;
+    selection->SelectRange(fragment.Get(), column, column);
+    // The button is still down while it is, or while its release (or a move) waits in the queue.
+    EventRecord pending;
+    if (!Button() && !EventAvail(mUpMask | osMask, &pending))
+        return true;
+    if (CursHandle cursor = GetCursor(kBaseDragCursor); cursor && *cursor)
+        SetCursor(*cursor);
+    auto task = std::make_unique<CBaseDragTask>();
+    if (!task->InitBaseDragTask(editor, column))
+        return false;
+    CBaseDragTask* dragging = task.release();
+    // Kept before the tracking, as the editor's own drag does, so that one that ends at home can
+    // drop it again.
+    SetUndoTask(dragging);
+    BaseDragView view(*this);
+    try {
+        dragging->TrackDragInTrace(view);
+    } catch (...) {
+        // A failed step leaves the block where the last one put it: a moved block keeps its task,
+        // so that Undo still brings it home.
+        SetMovingBases(false);
+        if (dragging->CurrentPosition() == dragging->HomePosition())
+            SetUndoTask(nullptr);
+        throw;
+    }
+    if (!dragging->FinishDrag()) {
+        SetUndoTask(nullptr);
+        return false;
+    }
+    return true;
 }
 
 void CABIPlot::SelectFragmentBases(std::int32_t anchor, std::int32_t base)
@@ -584,4 +726,30 @@ void CABIPlot::HandleCommand(long command)
     }
     default: CPanorama::HandleCommand(command); break;
     }
+}
+
+void CABIPlot::SetViewCursor(Point windowPoint, RgnHandle mouseRegion)
+{
+    const EventModifiers held = HeldModifiers();
+    if (!IsWholeTrace() && (held & cmdKey) && GetEnclosure()) {
+        GetEnclosure()->SetViewCursor(windowPoint, mouseRegion);
+        return;
+    }
+    SInt16 id = 0;
+    if (document_ && hasData_) {
+        LongPoint trace;
+        DrawingToFramePoint(WindowToDrawingPoint(windowPoint), &trace);
+        DrawToTracePoint(&trace);
+        LongRect frame;
+        GetTraceFrame(&frame);
+        const std::int32_t y = trace.v - frame.top;
+        if (y >= kCalledBaseBandTop && y <= kCalledBaseBandBottom)
+            id = iBeamCursor;
+        else if (y >= 10 && y < kCalledBaseBandTop)
+            id = (held & optionKey) && ContigEditor() ? kBaseDragCursor : kLettersCursor;
+    }
+    if (CursHandle cursor = id ? GetCursor(id) : nullptr; cursor && *cursor)
+        SetCursor(*cursor);
+    else
+        InitCursor();
 }

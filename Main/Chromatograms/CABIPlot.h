@@ -9,9 +9,13 @@
 // 22-33, the traces from 32. A plot that lays the trace out otherwise (the wrapped plot of the
 // trace window) converts between its drawing and trace coordinates.
 //
-// A sample's x is scaled by the horizontal scale (1 or 2 pixels per sample). The display settings
-// (vertical scale, channel shifts, hidden channels) live on the fragment (TraceDisplaySettings.h),
-// so every plot of one fragment shows the same shifts.
+// A sample's x is scaled by the horizontal scale (1 or 2 pixels per sample, from the
+// preferences). The display settings (vertical scale, channel shifts, hidden channels) live on
+// the fragment (TraceDisplaySettings.h), so every plot of one fragment shows the same shifts.
+//
+// An Option-press among the fragment's bases of a fragment in a contig whose editor is open drags
+// the editor's selected base along the fragment peak by peak (the editor's base-drag task), and
+// the task becomes the undoable one of the plot's window.
 //
 // Not here yet: the windowed mode beside the contig editor, the drawing of the traces and letters
 // by this class (the wrapped plot draws its own) and the controller strip.
@@ -27,7 +31,9 @@
 #include <cstdint>
 #include <vector>
 
+class CConcensusDoc;
 class CItemDocument;
+class COriginalData;
 
 class CABIPlot : public CPanorama {
 public:
@@ -51,6 +57,10 @@ public:
     static constexpr std::int32_t kTraceDisplayChanged = 10;
     // The key code of the right arrow: a shift key moves the channel right, any other left.
     static constexpr std::uint8_t kRightArrowKey = 124;
+    // The cursors over the fragment's letters, and there with Option held when a base drag is
+    // possible; the text cursor over the called bases.
+    static constexpr SInt16 kLettersCursor = 263;
+    static constexpr SInt16 kBaseDragCursor = 266;
 
     // Bands of InvalidateBand, measured from the top of the trace frame.
     enum BandKind : SInt16 {
@@ -83,8 +93,12 @@ public:
     std::int32_t GetSampleCount() const { return sampleCount_; }
     // The called base's code (A 1, C 2, G 4, T 8, unions for ambiguities); 0 outside the calls.
     std::uint8_t GetCalledBaseCode(std::int32_t index) const;
-    // Pixels per sample: 1 or 2 (any other value counts as 1).
+    // Pixels per sample: 1 or 2 (any other value counts as 1). ShowFragment takes it from the
+    // Chromatogram preferences page (ScaleFromPreferences).
     void SetHorizontalScale(std::int32_t scale);
+    // One pixel per sample when the page says so, or for an SCF trace (source format 1 or 4)
+    // while SCF traces are drawn compressed; two otherwise.
+    static std::int32_t ScaleFromPreferences(COriginalData* original);
     std::int32_t GetHorizontalScale() const { return horizontalScale_; }
     // The x of a sample and of a called base's peak, in trace coordinates: sample × scale forward,
     // (sample count − sample) × scale reversed, never below 0.
@@ -98,6 +112,9 @@ public:
     // ties to the lower index). Left of the first base: -1 in mode 0, else 0; right of the last:
     // the length in mode 1, else the last index. -1 for a fragment without bases.
     std::int32_t FragmentBaseAtPixel(std::int32_t x, int mode) const;
+    // Whether the fragment's bases lie left to right along their indices: a read complemented in
+    // its contig has its bases reversed along with its trace, so they do, drawn mirrored or not.
+    bool FragmentBasesAscend() const;
 
     // The vertical scale: a divisor, 16 is 100%; kept on the fragment for its other plots.
     std::int16_t GetVerticalScale() const { return verticalScale_; }
@@ -168,6 +185,12 @@ public:
     // extends the fragment's selection) as the fragment's editor would.
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void EnableCommands() override;
+    // Outside the trace window with Command held the enclosing view chooses; with an owning
+    // document the text cursor over the called bases, kLettersCursor over the fragment's letters
+    // (kBaseDragCursor with Option held when the contig's editor is open); else the arrow.
+    void SetViewCursor(Point windowPoint, RgnHandle mouseRegion) override;
+    // The open contig editor of the fragment's contig; none outside a contig or without one.
+    CConcensusDoc* ContigEditor() const;
     // The plot's own commands only, without passing the enabling up the chain: what its owning
     // window calls from its own enabling (which the plot's chain leads back to).
     void EnablePlotCommands();
@@ -175,6 +198,15 @@ public:
 
     // Selects the fragment's bases from anchor to base, both included, in either order.
     void SelectFragmentBases(std::int32_t anchor, std::int32_t base);
+
+    // The Option-press at trace x: selects the nearest fragment base in the contig's editor and,
+    // while the button stays down, drags it along the fragment with the mouse. Beeps when the
+    // fragment's contig has no open editor. False when nothing was selected or dragged.
+    bool DragFragmentBase(std::int32_t x);
+    // Set by the drag while it moves bases: every band invalidated is drawn at once, so the
+    // plot keeps up with the mouse inside the drag's own loop.
+    bool IsMovingBases() const { return movingBases_; }
+    void SetMovingBases(bool moving) { movingBases_ = moving; }
 
     // Whether the restore command applies: called bases selected and the fragment can go back to
     // them (a plot of the whole trace only for a fragment outside any contig).
@@ -197,6 +229,7 @@ protected:
 private:
     class CalledBaseTracker;
     class FragmentBaseTracker;
+    class BaseDragView;
 
     HXCounted<CPersistentAlignment> fragment_;
     CItemDocument* document_ = nullptr;
@@ -210,6 +243,7 @@ private:
     bool hasData_ = false;
     bool forward_ = true;
     bool selecting_ = false;
+    bool movingBases_ = false;
     std::int32_t anchor_ = 0;
     std::int32_t end_ = 0;
     std::int32_t firstVisible_ = 0;

@@ -35,6 +35,21 @@ CWrappedABIPlot::CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt
     SetBounds(&bounds);
 }
 
+void CWrappedABIPlot::ShowFragment(CItemDocument* document, CPersistentAlignment* fragment)
+{
+    CABIPlot::ShowFragment(document, fragment);
+    if (printing_)
+        return;
+    if (singleLine_)
+        rowSamples_ = std::max(GetLinearWidth(), 1);
+    const LongRect bounds{0, 0, CountRows() * rowHeight_, rowSamples_};
+    SetBounds(&bounds);
+    if (CScrollPane* scroll = GetScrollPane()) {
+        scroll->Calibrate();
+        scroll->UpdateThumbs();
+    }
+}
+
 void CWrappedABIPlot::ResizeByDelta(const Rect* delta, bool redraw)
 {
     CABIPlot::ResizeByDelta(delta, redraw);

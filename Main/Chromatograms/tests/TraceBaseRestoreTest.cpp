@@ -7,6 +7,7 @@
 #include "Main/Chromatograms/ChromatogramWindows.h"
 #include "Main/Chromatograms/TraceBaseRestoreTask.h"
 
+#include "Main/ContigEditor/CBaseDragTask.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
@@ -14,6 +15,7 @@
 #include "Main/ContigModel/CItemDocument.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CApplication.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
@@ -117,33 +119,35 @@ TEST_F(TraceRestore, DraggingOverTheCalledBasesSelectsThem)
     const struct {
         const char* name;
         SInt16 press, release;
-    } drags[] = {{"left to right", 6, 18}, {"right to left", 18, 6}, {"between the peaks", 5, 17}};
+    } drags[] = {{"left to right", 12, 36}, {"right to left", 36, 12}, {"between the peaks", 10, 34}};
     for (const auto& d : drags) {
         Drag(*plot, Point{27, d.press}, Point{27, d.release});
         EXPECT_TRUE(plot->IsSelectingCalledBases()) << d.name;
         EXPECT_EQ(plot->GetSelectionStart(), 1) << d.name;
         EXPECT_EQ(plot->GetSelectionEnd(), 4) << d.name;
     }
-    Drag(*plot, Point{60, 6}, Point{60, 6});
+    Drag(*plot, Point{60, 12}, Point{60, 12});
     EXPECT_FALSE(plot->IsSelectingCalledBases()) << "a press among the curves";
 
     // Above the called bases, among the fragment's letters (y 10 to 21), a drag selects the
-    // fragment's bases, its letters standing over their trace positions (base i at 4i + 2).
-    Drag(*plot, Point{17, 6}, Point{17, 14});
+    // fragment's bases, its letters standing over their trace positions (base i at sample 4i + 2,
+    // x 8i + 4 at the two pixels a sample that the preferences give by default).
+    Drag(*plot, Point{17, 12}, Point{17, 28});
     EXPECT_EQ(Selection(*item), std::make_pair(1, 4));
     EXPECT_FALSE(plot->IsSelectingCalledBases());
-    Drag(*plot, Point{21, 26}, Point{21, 26});
+    Drag(*plot, Point{21, 52}, Point{21, 52});
     EXPECT_EQ(Selection(*item), std::make_pair(6, 7)) << "at y 21 still the fragment's bases";
 
-    // The fragment's selection shows inverted over its letters, from 5 pixels left of the first
-    // selected base to 5 right of the last, and a new selection marks that band for redrawing.
+    // The fragment's selection shows inverted over its letters, from 5 samples' width (10 pixels)
+    // left of the first selected base to as far right of the last, and a new selection marks that
+    // band for redrawing.
     WindowPtr window = plot->GetWindow()->GetMacWindow();
     Rect everything{-32000, -32000, 32000, 32000};
     ASSERT_EQ(ValidWindowRect(window, &everything), noErr);
     item->SetSelection(1, 4);
     RgnHandle update = NewRgn();
     ASSERT_EQ(GetWindowRegion(window, kWindowUpdateRgn, update), noErr);
-    LongRect band{CWrappedABIPlot::kSelectionBandTop, 1, CWrappedABIPlot::kRule + 1, 19};
+    LongRect band{CWrappedABIPlot::kSelectionBandTop, 2, CWrappedABIPlot::kRule + 1, 38};
     Rect expected;
     plot->FrameToGlobalRect(&band, &expected);
     Rect inside{SInt16(expected.top + 1), SInt16(expected.left + 1), SInt16(expected.bottom - 1), SInt16(expected.right - 1)};
@@ -193,9 +197,9 @@ TEST_F(TraceRestore, TheRestoreCommandPutsTheCallsBack)
         CWrappedABIPlot* plot = TracePlot(*item);
         ASSERT_NE(plot, nullptr);
         if (backwards)
-            Drag(*plot, Point{27, 14}, Point{27, 6});
+            Drag(*plot, Point{27, 28}, Point{27, 12});
         else
-            Drag(*plot, Point{27, 6}, Point{27, 14});
+            Drag(*plot, Point{27, 12}, Point{27, 28});
         ASSERT_TRUE(plot->CanRestoreCalledBases());
         app->SetUndoTask(new CTask(3));
         plot->HandleCommand(CABIPlot::cmdRestoreCalledBases);
@@ -236,7 +240,7 @@ TEST_F(TraceRestore, ARestoreRefreshesThePlotAndItsDocument)
 }
 
 // The called bases between two x positions, widened by two on either side, for either strand
-// (reversed, the x of sample s is the sample count less s).
+// (reversed, the x of sample s is the sample count less s), at two pixels a sample.
 TEST_F(TraceRestore, VisibleCalledBases)
 {
     const struct {
@@ -244,11 +248,11 @@ TEST_F(TraceRestore, VisibleCalledBases)
         bool reversed;
         std::int32_t left, right, first, last;
     } rows[] = {
-        {"forward", false, 10, 20, 0, 6},
-        {"forward, at the end", false, 25, 400, 4, 7},
-        {"forward, between two peaks", false, 11, 13, 1, 4},
-        {"reversed", true, 10, 20, 1, 7},
-        {"reversed, at the start", true, 0, 3, 5, 7},
+        {"forward", false, 20, 40, 0, 6},
+        {"forward, at the end", false, 50, 800, 4, 7},
+        {"forward, between two peaks", false, 22, 26, 1, 4},
+        {"reversed", true, 20, 40, 1, 7},
+        {"reversed, at the start", true, 0, 6, 5, 7},
     };
     for (const auto& r : rows) {
         Item item = Read("ACGTTGCA"); // peaks 2, 6, ... 30 of 32 samples
@@ -455,3 +459,186 @@ TEST_F(TraceRestore, NoTraceNoRestore)
 }
 
 } // namespace
+
+namespace {
+
+// Where a point of the wrapped plot's frame is on the screen.
+Point GlobalOf(CPane& pane, std::int32_t h, std::int32_t v)
+{
+    LongRect frame;
+    pane.GetFrame(&frame);
+    LongRect spot{frame.top + v, frame.left + h, frame.top + v + 1, frame.left + h + 1};
+    Rect global;
+    pane.FrameToGlobalRect(&spot, &global);
+    return Point{global.top, global.left};
+}
+
+// Events as the mouse and keyboard send them, through the platform's queue and the loop.
+void Post(EventKind kind, Point where, EventModifiers modifiers = 0, UInt32 message = 0)
+{
+    EventRecord event{};
+    event.what = kind;
+    event.where = where;
+    event.modifiers = modifiers;
+    event.message = message;
+    ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+}
+
+void RunLoop(CApplication& application)
+{
+    for (int step = 0; step < 20; ++step)
+        application.ProcessOneEvent();
+}
+
+// A contig of a filler read and "ACGTCATA" (peaks 4 samples apart) from column 2, its editor
+// open, and the trace window of the read in front.
+struct DragScene {
+    Item contig, read;
+    CConcensusDoc* editor = nullptr;
+    CWrappedABIPlot* plot = nullptr;
+};
+
+} // namespace
+
+// An Option-drag among the trace window's letters moves the press's base along the read with the
+// mouse, peak by peak, as the contig editor's own base drag does: it is selected in the editor,
+// the move is the window's undoable task and Command-Z puts the read back; a drag that ends at
+// home or above the plot leaves the read and keeps no task.
+TEST_F(TraceRestore, AnOptionDragInTheTraceMovesTheBaseInItsContig)
+{
+    struct Case {
+        const char* name;
+        bool reversed;            // the read reverse-complemented
+        std::int32_t pressBase;
+        std::int32_t passedBase;  // a peak the mouse passes on its way (-1: none)
+        std::int32_t releaseBase; // the peak the button comes up next to
+        std::int32_t beyondPeak;  // pixels right of that peak
+        std::int32_t releaseY;    // from the top of the first row
+        std::string after;
+        std::int32_t landed; // where the pressed base is afterwards
+        bool kept;
+    };
+    const Case cases[] = {
+        {"RightPastTwoPeaks", false, 2, -1, 4, 1, 15, "ACTCGATA", 4, true},
+        // Coming back from the end the block lands right of the C whose peak the mouse is past,
+        // as when it came from the left: the letters follow their peaks as the block moves.
+        {"ToTheEndAndBackPastAPeak", false, 2, 7, 4, 1, 15, "ACTCGATA", 4, true},
+        {"LeftPastOnePeak", false, 2, -1, 1, -1, 15, "AGCTCATA", 1, true},
+        {"ToTheFirstPeakAmongTheCurves", false, 2, -1, 0, -1, 40, "GACTCATA", 0, true},
+        {"RightShortOfTheNextPeak", false, 2, -1, 3, -1, 15, "ACGTCATA", 2, false},
+        {"AboveThePlot", false, 2, -1, 5, 0, -6, "ACGTCATA", 2, false},
+        // Complemented in the contig: "TATGACGT", its trace mirrored and its bases left to right
+        // again; the A pressed at 1 (not the base whose trace position is mirrored there).
+        {"ComplementedReadRightPastAPeak", true, 1, -1, 5, 1, 15, "TTGACAGT", 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragScene scene;
+        scene.contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
+        scene.contig->AddChild(ItemOf("TTTTTTTTTTTT", 0).Get(), 100000, false);
+        scene.read = Read("ACGTCATA");
+        if (c.reversed)
+            scene.read->GetData()->Complement(Codes());
+        const std::string before = Kept(*scene.read->GetData());
+        scene.read->GetData()->SetOffset(2);
+        scene.contig->AddChild(scene.read.Get(), 100000, false);
+        (void)scene.contig->GetChildExtent();
+        CDirector* director = nullptr;
+        ASSERT_TRUE(scene.contig->OpenEditor(nullptr, true, &director));
+        scene.editor = dynamic_cast<CConcensusDoc*>(director);
+        ASSERT_NE(scene.editor, nullptr);
+        scene.plot = TracePlot(*scene.read);
+        ASSERT_NE(scene.plot, nullptr);
+        CWrappedABIPlot& plot = *scene.plot;
+        ASSERT_GT(plot.GetRowSamples(), plot.FragmentBaseX(7)) << "one row holds the read";
+
+        EXPECT_EQ(plot.IsShownForward(), !c.reversed);
+        Post(mouseDown, GlobalOf(plot, plot.FragmentBaseX(c.pressBase), 15), optionKey);
+        if (c.passedBase >= 0)
+            Post(osEvt, GlobalOf(plot, plot.FragmentBaseX(c.passedBase) + 1, 15), optionKey,
+                 UInt32(mouseMovedMessage) << 24);
+        Post(mouseUp, GlobalOf(plot, plot.FragmentBaseX(c.releaseBase) + c.beyondPeak, c.releaseY), optionKey);
+        RunLoop(*app);
+
+        EXPECT_EQ(Kept(*scene.read->GetData()), c.after);
+        auto* task = dynamic_cast<CBaseDragTask*>(app->GetUndoTask());
+        EXPECT_EQ(task != nullptr, c.kept);
+        CContigSelection& selection = *scene.editor->GetContigSelection();
+        EXPECT_EQ(selection.GetItem(), scene.read.Get());
+        EXPECT_EQ(selection.GetStart(), 2 + c.landed) << "the base selected where it went, in contig columns";
+        EXPECT_FALSE(plot.IsMovingBases());
+        if (c.kept) {
+            Post(keyDown, Point{}, cmdKey, UInt32('z'));
+            RunLoop(*app);
+            EXPECT_EQ(Kept(*scene.read->GetData()), before) << "undone";
+        }
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
+
+// Without the contig's editor (or outside any contig) the Option-press beeps and changes nothing.
+TEST_F(TraceRestore, AnOptionPressWithoutTheContigsEditorBeeps)
+{
+    for (const bool inContig : {true, false}) {
+        SCOPED_TRACE(inContig ? "in a contig" : "alone");
+        Item contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
+        Item read = Read("ACGTCATA");
+        if (inContig) {
+            contig->AddChild(ItemOf("TTTTTTTTTTTT", 0).Get(), 100000, false);
+            contig->AddChild(read.Get(), 100000, false);
+        }
+        CWrappedABIPlot* plot = TracePlot(*read);
+        ASSERT_NE(plot, nullptr);
+        const int beeps = Platform::BeepCount();
+        Post(mouseDown, GlobalOf(*plot, plot->FragmentBaseX(2), 15), optionKey);
+        Post(mouseUp, GlobalOf(*plot, plot->FragmentBaseX(5) + 1, 15), optionKey);
+        RunLoop(*app);
+        EXPECT_EQ(Platform::BeepCount(), beeps + 1);
+        EXPECT_EQ(Kept(*read->GetData()), "ACGTCATA");
+        EXPECT_EQ(dynamic_cast<CBaseDragTask*>(app->GetUndoTask()), nullptr);
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
+
+// The cursor over the trace window as the mouse moves: the text cursor over the called bases, the
+// letters' cursor over the fragment's letters, the base drag's with Option held there when the
+// read's contig has its editor open, the arrow among the curves.
+TEST_F(TraceRestore, TheCursorTellsWhatAClickThereDoes)
+{
+    Item contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
+    contig->AddChild(ItemOf("TTTTTTTTTTTT", 0).Get(), 100000, false);
+    Item inContig = Read("ACGTCATA");
+    contig->AddChild(inContig.Get(), 100000, false);
+    (void)contig->GetChildExtent();
+    CDirector* director = nullptr;
+    ASSERT_TRUE(contig->OpenEditor(nullptr, true, &director));
+    Item alone = Read("ACGTCATA");
+    const struct {
+        const char* name;
+        bool inTheContig;
+        std::int32_t y;
+        bool option;
+        SInt16 cursor;
+    } cases[] = {
+        {"called bases", true, 27, false, iBeamCursor},
+        {"letters", true, 15, false, CABIPlot::kLettersCursor},
+        {"letters with Option", true, 15, true, CABIPlot::kBaseDragCursor},
+        {"letters with Option, no contig", false, 15, true, CABIPlot::kLettersCursor},
+        {"curves", true, 60, false, 0},
+        {"curves with Option", true, 60, true, 0},
+    };
+    for (const auto& c : cases) {
+        CPersistentAlignment& item = c.inTheContig ? *inContig : *alone;
+        CWrappedABIPlot* plot = TracePlot(item);
+        ASSERT_NE(plot, nullptr) << c.name;
+        plot->GetWindow()->Show();
+        plot->GetWindow()->Select();
+        Platform::SetKeyDown(kVK_Option, c.option);
+        Platform::SetMouseLocation(GlobalOf(*plot, plot->FragmentBaseX(3), c.y));
+        app->ProcessOneEvent();
+        EXPECT_EQ(Platform::CurrentCursorId(), c.cursor) << c.name;
+        Platform::SetKeyDown(kVK_Option, false);
+    }
+    EXPECT_NE(GetCursor(CABIPlot::kLettersCursor), nullptr) << "the application's resources hold it";
+    EXPECT_NE(GetCursor(CABIPlot::kBaseDragCursor), nullptr);
+}

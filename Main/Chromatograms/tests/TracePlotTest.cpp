@@ -17,12 +17,18 @@
 #include "Platform/Events.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/ChromatogramPreferencePanes.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/ProjectRecords/CDBOriginalData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -128,15 +134,30 @@ TEST_F(TracePlot, WhichFragmentBaseAPixelNames)
     EXPECT_EQ(plot.CalledBaseX(3), 28);
     EXPECT_EQ(plot.FragmentBaseX(8), 0) << "outside the fragment";
 
-    // Reversed, the bases run right to left from the sample count (32): base 7 stands at x 2.
+    // Reversed, the bases run right to left from the sample count (32), at the two pixels a
+    // sample that the preferences give by default: base 7 stands at x 4.
     Item reversed = ChromatogramItem("ACGTTGCA");
     PlotDocument* mirrored = Plot(*reversed, true);
-    EXPECT_EQ(mirrored->plot->FragmentBaseX(7), 2);
-    EXPECT_EQ(mirrored->plot->FragmentBaseX(0), 30);
-    EXPECT_EQ(mirrored->plot->FragmentBaseAtPixel(3, 0), 7);
-    EXPECT_EQ(mirrored->plot->FragmentBaseAtPixel(3, 2), 7);
-    EXPECT_EQ(mirrored->plot->FragmentBaseAtPixel(7, 2), 6) << "base 6 at x 6";
-    EXPECT_EQ(mirrored->plot->FragmentBaseAtPixel(8, 2), 5) << "between bases 6 and 5: ties to the lower index";
+    EXPECT_EQ(mirrored->plot->GetHorizontalScale(), 2);
+    EXPECT_EQ(mirrored->plot->FragmentBaseX(7), 4);
+    EXPECT_EQ(mirrored->plot->FragmentBaseX(0), 60);
+    EXPECT_EQ(mirrored->plot->FragmentBaseAtPixel(6, 0), 7);
+    EXPECT_EQ(mirrored->plot->FragmentBaseAtPixel(6, 2), 7);
+    EXPECT_EQ(mirrored->plot->FragmentBaseAtPixel(14, 2), 6) << "base 6 at x 12";
+    EXPECT_EQ(mirrored->plot->FragmentBaseAtPixel(16, 2), 5) << "between bases 6 and 5: ties to the lower index";
+
+    // Complemented in earnest, the read's bases and trace positions are reversed too: the mirrored
+    // trace then shows base 0 (the last peak's, sample 30) at x 4, left to right again.
+    Item complemented = ChromatogramItem("ACGTTGCA");
+    complemented->GetData()->Complement(Codes());
+    PlotDocument* turned = Plot(*complemented);
+    EXPECT_FALSE(turned->plot->IsShownForward());
+    EXPECT_EQ(turned->plot->FragmentBaseX(0), 4);
+    EXPECT_EQ(turned->plot->FragmentBaseX(7), 60);
+    EXPECT_EQ(turned->plot->FragmentBaseAtPixel(6, 0), 0);
+    EXPECT_EQ(turned->plot->FragmentBaseAtPixel(14, 2), 1) << "base 1 at x 12";
+    EXPECT_EQ(turned->plot->FragmentBaseAtPixel(16, 2), 1) << "between bases 1 and 2: ties to the lower index";
+    EXPECT_EQ(turned->plot->FragmentBaseAtPixel(62, 1), 8) << "right of the last base: the length";
 }
 
 // A channel shift moves the selected base's channel by a step that the modifiers held set (two
@@ -349,11 +370,12 @@ TEST_F(TracePlot, ShiftedAndReversedTracesAsDrawn)
         long colour;
         std::int32_t x;
     } cases[] = {
-        {"forward", false, true, 0, redColor, 2},
-        {"forward, T shifted by 3", false, true, 3, redColor, 5},
-        {"reversed: T's data in green, mirrored", true, true, 0, greenColor, 14},
-        {"reversed in the stored colours", true, false, 0, redColor, 14},
-        {"reversed, T shifted by 3", true, true, 3, greenColor, 11},
+        // Two pixels a sample, the preferences' default.
+        {"forward", false, true, 0, redColor, 4},
+        {"forward, T shifted by 3", false, true, 3, redColor, 10},
+        {"reversed: T's data in green, mirrored", true, true, 0, greenColor, 28},
+        {"reversed in the stored colours", true, false, 0, redColor, 28},
+        {"reversed, T shifted by 3", true, true, 3, greenColor, 22},
     };
     for (const auto& c : cases) {
         Item item = ChromatogramItem("TAAA"); // T peaks at sample 2 of 16
@@ -365,7 +387,7 @@ TEST_F(TracePlot, ShiftedAndReversedTracesAsDrawn)
         CWrappedABIPlot* plot = TraceWindowPlot(*item);
         LegacyPreferenceRecord().traceComplementColours = true;
         ASSERT_NE(plot, nullptr) << c.name;
-        LongRect rowRect{0, 0, CWrappedABIPlot::kRowHeight, 16};
+        LongRect rowRect{0, 0, CWrappedABIPlot::kRowHeight, 32};
         Rect row;
         plot->FrameToGlobalRect(&rowRect, &row);
         screen.clear();
@@ -515,3 +537,49 @@ TEST(TraceSettings, GoWithTheirItem)
 }
 
 } // namespace
+
+// Pixels per sample come from the Chromatogram page: one when it says so, else two, except for an
+// SCF trace (source 1 or 4) while SCF traces are drawn compressed. Base 1 peaks at sample 6; the
+// one-line trace window is as long as the trace at that scale.
+TEST_F(TracePlot, PixelsPerSampleFollowThePreferences)
+{
+    const struct {
+        const char* name;
+        std::int16_t pageScale;
+        bool compressScf;
+        std::uint8_t source; // 2 an instrument's own file, 1 and 4 SCF
+        std::int32_t scale;
+    } cases[] = {
+        {"one pixel", 1, false, 2, 1},
+        {"two pixels", 2, false, 2, 2},
+        {"any other stored value is two", 3, false, 2, 2},
+        {"compressed SCF", 2, true, 1, 1},
+        {"compressed SCF of the other kind", 2, true, 4, 1},
+        {"compression leaves other traces alone", 2, true, 2, 2},
+        {"SCF uncompressed", 2, false, 1, 2},
+        {"one pixel, compression or not", 1, true, 2, 1},
+    };
+    // A user store of its own, where the compress switch is kept.
+    char folder[] = "/tmp/rw-trace-scale-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    CreatePreferenceManager(folder);
+    CentralizedPreferenceManager& preferences = CPrefPane::Preferences();
+    for (const auto& c : cases) {
+        LegacyPreferenceRecord().traceHorizontalScale = c.pageScale;
+        preferences.SetFlag(ContigChromatogramPane::kCompressKey, c.compressScf);
+        ASSERT_EQ(preferences.GetFlag(ContigChromatogramPane::kCompressKey), c.compressScf) << c.name;
+        Item item = ChromatogramItem("ACGTTGCA");
+        item->GetData()->GetOriginalData()->GetDBRecord()->SetSourceFormat(c.source);
+        PlotDocument* document = Plot(*item);
+        EXPECT_EQ(document->plot->GetHorizontalScale(), c.scale) << c.name;
+        EXPECT_EQ(document->plot->FragmentBaseX(1), 6 * c.scale) << c.name;
+        document->CloseWindow(document->GetWindow());
+        CWrappedABIPlot* wrapped = TraceWindowPlot(*item);
+        ASSERT_NE(wrapped, nullptr) << c.name;
+        EXPECT_EQ(wrapped->GetLinearWidth(), 32 * c.scale) << c.name;
+        item->Windows().GetTraceWindow()->CloseWindow(item->Windows().GetTraceWindow()->GetWindow());
+    }
+    LegacyPreferenceRecord().traceHorizontalScale = 2;
+    ReleasePreferenceManager();
+    std::filesystem::remove_all(folder);
+}

@@ -111,7 +111,7 @@ TEST_F(TraceWindow, ThePlotWrapsTheTraceIntoRowsOfTheWindowsWidth)
         const char* name;
         bool horizontalScroll;
         std::int32_t rowSamples, rows;
-    } const cases[] = {{"wrapped", false, 600, 2}, {"one scrolling row", true, 1000, 1}};
+    } const cases[] = {{"wrapped", false, 600, 4}, {"one scrolling row", true, 2000, 1}}; // two pixels a sample
     for (const Case& c : cases) {
         InstallChromatogramWindows(c.horizontalScroll);
         Item item = ChromatogramItem(letters);
@@ -146,7 +146,8 @@ TEST_F(TraceWindow, TheSelectedCalledBasesShowInvertedInTheirRows)
     } cases[] = {
         {"inside one row", 10, 3, 5, {0}},
         {"the last letter of a one-row trace", 10, 9, 9, {0}},
-        {"across two rows, dragged backwards", 200, 151, 148, {0, 1}},
+        // Peaks 588 to 612 at two pixels a sample, across the first row's end at 600.
+        {"across two rows, dragged backwards", 150, 76, 73, {0, 1}},
     };
     RgnHandle update = NewRgn(), missed = NewRgn();
     for (const auto& c : cases) {
@@ -190,8 +191,10 @@ TEST_F(TraceWindow, TheSelectedCalledBasesShowInvertedInTheirRows)
         for (std::size_t r = 0; r < blocks.size(); ++r) {
             // Each block starts at the row's first selected peak and ends past its last one.
             std::int32_t firstPeak = -1, lastPeak = -1;
+            const std::int32_t scale = plot->GetHorizontalScale();
+            ASSERT_EQ(scale, 2) << "the preferences' default";
             for (std::int32_t b = first; b <= last; ++b) {
-                const std::int32_t peak = 4 * b + 2;
+                const std::int32_t peak = (4 * b + 2) * scale;
                 if (peak / plot->GetRowSamples() != c.rows[r])
                     continue;
                 if (firstPeak < 0)
@@ -200,10 +203,11 @@ TEST_F(TraceWindow, TheSelectedCalledBasesShowInvertedInTheirRows)
             }
             const std::int32_t rowTop = c.rows[r] * CWrappedABIPlot::kRowHeight;
             const std::int32_t rowFirst = c.rows[r] * plot->GetRowSamples();
-            // The called-base band, 5 pixels either side of the row's first and last selected peak
-            // (clipped to the row).
-            LongRect cell{rowTop + CWrappedABIPlot::kCalledBandTop, std::max(firstPeak - rowFirst - 5, 0),
-                          rowTop + CWrappedABIPlot::kCalledBandBottom, std::min(lastPeak - rowFirst + 5, plot->GetRowSamples())};
+            // The called-base band, 5 samples' width either side of the row's first and last
+            // selected peak (clipped to the row).
+            LongRect cell{rowTop + CWrappedABIPlot::kCalledBandTop, std::max(firstPeak - rowFirst - 5 * scale, 0),
+                          rowTop + CWrappedABIPlot::kCalledBandBottom,
+                          std::min(lastPeak - rowFirst + 5 * scale, plot->GetRowSamples())};
             Rect expected;
             plot->FrameToGlobalRect(&cell, &expected);
             EXPECT_EQ(blocks[r].top, expected.top) << c.name << " row " << c.rows[r];
@@ -332,11 +336,12 @@ TEST_F(TraceWindow, ThePictureOfATracePeaksInItsChannelsColour)
     Platform::SetScreenCanvas(nullptr);
     if (const char* keep = std::getenv("RW_TRACE_PNG"))
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, keep));
-    // Base 0 (A) peaks at sample 2 with the value 1000, half the normaliser.
-    const RGBColor top = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 37), SInt16(row.left + 2)});
+    // Base 0 (A) peaks at sample 2 (x 4, two pixels a sample) with the value 1000, half the
+    // normaliser.
+    const RGBColor top = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 37), SInt16(row.left + 4)});
     EXPECT_TRUE(top.green > 0x8000 && top.red < 0x4000 && top.blue < 0x4000)
         << top.red << " " << top.green << " " << top.blue;
-    const RGBColor above = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 39), SInt16(row.left + 2)});
+    const RGBColor above = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 39), SInt16(row.left + 4)});
     EXPECT_TRUE(above.red == 0xFFFF && above.green == 0xFFFF && above.blue == 0xFFFF) << "nothing above the peak";
     trace->CloseWindow(trace->GetWindow());
 }
@@ -405,9 +410,10 @@ TEST_F(TraceWindow, PrintingATraceThroughAHiddenWindowOrTheOpenOne)
 TEST_F(TraceWindow, FollowsTheItemsSelection)
 {
     std::string letters;
-    for (int i = 0; i < 450; ++i)
+    for (int i = 0; i < 225; ++i)
         letters += "ACGT"[i % 4];
-    Item item = ChromatogramItem(letters); // 1800 samples: three rows of 600, two in view
+    // 900 samples, 1800 pixels at two a sample: three rows of 600, two in view.
+    Item item = ChromatogramItem(letters);
     item->Windows().ShowTraceWindow();
     auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
     ASSERT_NE(trace, nullptr);
@@ -418,9 +424,9 @@ TEST_F(TraceWindow, FollowsTheItemsSelection)
         return v;
     };
     EXPECT_EQ(top(), 0);
-    item->SetSelection(200, 201); // sample 802: row 1, in view
+    item->SetSelection(100, 101); // sample 402, x 804: row 1, in view
     EXPECT_EQ(top(), 0);
-    item->SetSelection(400, 402); // sample 1602: row 2
+    item->SetSelection(200, 202); // sample 802, x 1604: row 2
     EXPECT_EQ(top(), 2 * CWrappedABIPlot::kRowHeight);
     item->SetSelection(3, 4);
     EXPECT_EQ(top(), 0);
@@ -454,8 +460,9 @@ TEST_F(TraceWindow, OneRowPrintsWrappedAndStaysOneRow)
         for (const std::string& text : textsOf(page))
             if (text.size() == 1 && text[0] != '#')
                 called += text;
-    EXPECT_EQ(called.substr(0, 100), letters.substr(0, 100)) << "the first row's called bases before anything else";
-    EXPECT_EQ(trace->GetPlot()->GetRowSamples(), 600) << "the window's row width back";
+    // At two pixels a sample a row as wide as the page holds some 68 of them.
+    EXPECT_EQ(called.substr(0, 60), letters.substr(0, 60)) << "the first row's called bases before anything else";
+    EXPECT_EQ(trace->GetPlot()->GetRowSamples(), 1200) << "the window's row width back: 600 samples, two pixels each";
     trace->CloseWindow(trace->GetWindow());
 }
 
@@ -515,7 +522,8 @@ TEST_F(TraceWindow, ARealTraceInItsWindow)
         window->Show();
         CWrappedABIPlot* plot = trace->GetPlot();
         const std::int32_t samples = item->GetData()->GetOriginalData()->GetSamplesPerChannel();
-        EXPECT_EQ(plot->CountRows(), (samples + 599) / 600) << file;
+        EXPECT_EQ(plot->GetHorizontalScale(), 2) << file << ": an instrument's own trace, two pixels a sample";
+        EXPECT_EQ(plot->CountRows(), (2 * samples + 599) / 600) << file;
 
         // Measured as the fonts really draw, so that the picture shows labels whole.
         Platform::UseRealFontMetrics(true);
@@ -586,9 +594,9 @@ TEST_F(TraceWindow, TitleAndLineModeFollowTheUser)
 {
     CreatePreferenceManager(folder);
     std::string letters;
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 200; ++i)
         letters += "ACGT"[i % 4];
-    Item item = ChromatogramItem(letters); // 1600 samples: 3 rows of 600
+    Item item = ChromatogramItem(letters); // 800 samples, 1600 pixels: 3 rows of 600
     item->Rename("Clone7", false);
     item->Windows().ShowTraceWindow();
     auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
@@ -731,7 +739,7 @@ TEST(TraceWindowSize, ByModeAndStoredSize)
 TEST_F(TraceWindow, SizesAreKeptPerMode)
 {
     CreatePreferenceManager(folder);
-    Item item = ChromatogramItem(std::string(400, 'A'));
+    Item item = ChromatogramItem(std::string(200, 'A')); // 800 samples, 1600 pixels
     item->Windows().ShowTraceWindow();
     auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
     ASSERT_NE(trace, nullptr);
@@ -1069,9 +1077,9 @@ TEST_F(TraceWindow, CallingSecondaryPeaksMakesAHeterozygousBaseAnAmbiguity)
 TEST_F(TraceWindow, ScrollKeysAndEnterMoveTheRows)
 {
     std::string letters;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 1000; ++i)
         letters += "ACGT"[i % 4];
-    Item item = ChromatogramItem(letters); // 8000 samples: 14 rows of 600
+    Item item = ChromatogramItem(letters); // 4000 samples, 8000 pixels: 14 rows of 600
     item->Windows().ShowTraceWindow();
     auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
     ASSERT_NE(trace, nullptr);
@@ -1088,7 +1096,7 @@ TEST_F(TraceWindow, ScrollKeysAndEnterMoveTheRows)
     EXPECT_GT(top(), 10 * CWrappedABIPlot::kRowHeight) << "End: the last rows";
     TypeKey(*app, 0, 115);
     EXPECT_EQ(top(), 0) << "Home: the first row";
-    item->SetSelection(1000, 1001); // sample 4002, row 6
+    item->SetSelection(500, 501); // sample 2002, x 4004: row 6
     TypeKey(*app, 0, 115);
     ASSERT_EQ(top(), 0);
     TypeKey(*app, CTraceDoc::kEnter, 76);
