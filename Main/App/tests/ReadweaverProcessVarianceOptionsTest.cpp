@@ -9,10 +9,7 @@ using namespace ReadweaverProcessTesting;
 
 TEST_F(ReadweaverProcess, TheVarianceTableOptionsButtonOpensTheVarianceTablePreferences)
 {
-    fs::path shots = folder_;
-    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-        shots = keep;
-    launch({"RW_SCREENSHOT=" + (shots / "variance-options.png").string()});
+    launch({"RW_SCREENSHOT=" + screenshotPath("variance-options").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
