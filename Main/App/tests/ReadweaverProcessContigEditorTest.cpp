@@ -43,8 +43,9 @@ class ReadweaverContigEditorProcess : public ReadweaverToolProcess {
 protected:
     // The middle of a cell of the fragment rows: the cells are as wide as the editor's font's bold
     // 'm' (5 pixels here) and 17 high, and the first row's top lies 34 pixels below the point the
-    // window reports as its content's top (found by pressing at several heights).
-    static constexpr int kCellWidth = 5, kCellHeight = 17, kFirstRowTop = 34;
+    // window reports as its content's top (found by pressing at several heights), under the
+    // window's 30-pixel strip of view buttons.
+    static constexpr int kCellWidth = 5, kCellHeight = 17, kViewStrip = 30, kFirstRowTop = 34 + kViewStrip;
     std::pair<int, int> cellPoint(int row, int column)
     {
         return contentPoint(log_, "Contig[0001]", column * kCellWidth + kCellWidth / 2,
