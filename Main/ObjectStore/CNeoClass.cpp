@@ -162,6 +162,8 @@ void CNeoClass::ReadEntryFields(Entry& entry, CNeoStream& stream, const CNeoForm
     if (entry.classID == 0 || IsNodeClass(entry.classID))
         throw CException(kNeoErrNotDatabase, static_cast<int32_t>(fMark));
     entry.objectCount = stream.ReadLong();
+    if (entry.objectCount < 0)
+        throw CException(kNeoErrNotDatabase, static_cast<int32_t>(fMark));
     entry.subclassListMark = stream.ReadMark();
     if (version <= kVersion200)
         stream.ReadLong(); // reserved, ignored: the field reads as 0

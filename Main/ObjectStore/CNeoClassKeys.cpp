@@ -3,6 +3,8 @@
 // a metaclass whose keys changed.
 #include "Main/ObjectStore/CNeoClass.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -40,7 +42,8 @@ void EnsureClassRootMarked(CNeoDatabase* database, CNeoCollection* root)
 
 int32_t AddCount(CNeoClass* node, int16_t i, NeoClassID, void* data)
 {
-    *static_cast<int32_t*>(data) += node->EntryAt(i).objectCount;
+    // Summed wide: the counts of a damaged file's subclasses may add up past 32 bits.
+    *static_cast<int64_t*>(data) += node->EntryAt(i).objectCount;
     return 0;
 }
 
@@ -286,13 +289,13 @@ int32_t CNeoClass::CountObjects(NeoClassID classID, bool withSubclasses)
     CNeoClass* node = FindClassEntry(classID, i, false);
     if (!node)
         return -1;
-    int32_t count = node->fEntries[i].objectCount;
+    int64_t count = node->fEntries[i].objectCount;
     if (withSubclasses) {
         WalkFrame frame;
         WalkGuard guard(classID);
         ForEachSubclassOf(node, i, true, 0, &AddCount, &count);
     }
-    return count;
+    return static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX));
 }
 
 void CNeoClass::SetTemporary(NeoClassID classID, bool flag)
