@@ -31,31 +31,30 @@
 
 namespace {
 
-constexpr SInt16 kNameItem = 3, kStyleBox = 4, kColorItem = 6, kUnderlineItem = 7, kInvertItem = 8,
-                 kDisplayBox = 9, kNoMarkingItem = 10, kMarking1Item = 11, kMarking3Item = 12, kMarking2Item = 13,
-                 kSampleItem = 15, kDisplayItem = 16, kTreeItem = 18, kKeysBox = 19, kHierarchicalItem = 20,
-                 kFlatItem = 21, kDatabaseItem = 22, kNoteItem = 24;
-constexpr std::size_t kDisplayNameLimit = 255;
-constexpr std::int16_t kOpeningDialogContext = 4;
-constexpr long kRefreshFeaturesCommand = 11602;
-constexpr const char* kDefaultKeyName = "Readweaver";
-constexpr const char* kTemplateNote =
+constexpr SInt16 kDefStyleNameItem = 3, kDefStyleStyleBox = 4, kDefStyleColorItem = 6, kDefStyleUnderlineItem = 7, kDefStyleInvertItem = 8,
+                 kDefStyleDisplayBox = 9, kDefStyleNoMarkingItem = 10, kDefStyleMarking1Item = 11, kDefStyleMarking3Item = 12, kDefStyleMarking2Item = 13,
+                 kDefStyleSampleItem = 15, kDefStyleDisplayItem = 16, kDefStyleTreeItem = 18, kDefStyleKeysBox = 19, kDefStyleHierarchicalItem = 20,
+                 kDefStyleFlatItem = 21, kDefStyleDatabaseItem = 22, kDefStyleNoteItem = 24;
+constexpr std::size_t kDefStyleDisplayNameLimit = 255;
+constexpr std::int16_t kDefStyleOpeningDialogContext = 4;
+constexpr long kDefStyleRefreshFeaturesCommand = 11602;
+constexpr const char* kDefStyleDefaultKeyName = "Readweaver";
+constexpr const char* kDefStyleTemplateNote =
     "GenBank qualifiers placed in brackets will be replaced with their qualifier values (e.g. [gene]).  If a label "
     "qualifier exists, it will be used instead.";
-constexpr const char* kResetWarning =
+constexpr const char* kDefStyleResetWarning =
     "Warning: Resetting will cause you to immediately lose all of your Readweaver preferences. This is not Undo-able.";
 // Commands 15705-15708 and the marking mode each stands for.
 constexpr struct {
     long command;
     SInt16 item;
     std::int32_t mode;
-} kMarkings[] = {{15705, kNoMarkingItem, 0}, {15706, kMarking1Item, 1}, {15707, kMarking3Item, 3},
-                 {15708, kMarking2Item, 2}};
+} kDefStyleMarkings[] = {{15705, kDefStyleNoMarkingItem, 0}, {15706, kDefStyleMarking1Item, 1}, {15707, kDefStyleMarking3Item, 3},
+                 {15708, kDefStyleMarking2Item, 2}};
 
-CGroupBox* MakeGroupBox(CView* enclosure, CBureaucrat* supervisor, const Rect* rect, const char* title)
+CGroupBox* MakeDefStyleGroupBox(CView* enclosure, CBureaucrat* supervisor, const Rect* rect, std::int32_t h, std::int32_t v,
+                       const char* title)
 {
-    std::int32_t h = 0, v = 0;
-    placeIn(enclosure, rect, &h, &v);
     auto* box = new CGroupBox(enclosure, supervisor, SInt16(rect->right - rect->left),
                               SInt16(rect->bottom - rect->top), h, v, kSizeFixed, kSizeFixed);
     box->SetTitle(title);
@@ -69,11 +68,18 @@ CGroupBox* MakeGroupBox(CView* enclosure, CBureaucrat* supervisor, const Rect* r
 CDLOGDefFeatureStyleEditor::CDLOGDefFeatureStyleEditor(CDirector* supervisor)
 {
     InitDLOGDialog(kDefFeatureStyleEditorID, supervisor);
+    // The template lists the key list (18) before the group box around it (19), which would
+    // otherwise lie on top of the list, hiding it and taking its clicks.
+    if (CView* list = FindSubviewByID(kDefStyleTreeItem))
+        if (CView* enclosure = list->GetEnclosure(); enclosure && enclosure->GetSubviews()) {
+            enclosure->GetSubviews()->Remove(list);
+            enclosure->GetSubviews()->Append(list);
+        }
 }
 
 CPane* CDLOGDefFeatureStyleEditor::CreateStaticTextItem(const Rect* rect, ConstStr255Param text, CView* enclosure)
 {
-    if (GetCurrentItem() != kNoteItem)
+    if (GetCurrentItem() != kDefStyleNoteItem)
         return CDLOGDialog::CreateStaticTextItem(rect, text, enclosure);
     std::int32_t h = 0, v = 0;
     placeIn(enclosure, rect, &h, &v);
@@ -81,7 +87,7 @@ CPane* CDLOGDefFeatureStyleEditor::CreateStaticTextItem(const Rect* rect, ConstS
                                v, kSizeFixed, kSizeFixed, -1, false);
     note->SetEditingMode(false, false, false);
     note->SetFontSize(10);
-    note->SetTextPtr(kTemplateNote, long(std::char_traits<char>::length(kTemplateNote)));
+    note->SetTextPtr(kDefStyleTemplateNote, long(std::char_traits<char>::length(kDefStyleTemplateNote)));
     return note;
 }
 
@@ -91,16 +97,16 @@ CPane* CDLOGDefFeatureStyleEditor::CreateUserItem(const Rect* rect, CView* enclo
     placeIn(enclosure, rect, &h, &v);
     const SInt16 width = SInt16(rect->right - rect->left), height = SInt16(rect->bottom - rect->top);
     switch (GetCurrentItem()) {
-    case kStyleBox: return MakeGroupBox(enclosure, this, rect, "Style");
-    case kDisplayBox: return MakeGroupBox(enclosure, this, rect, "Display");
-    case kKeysBox: return MakeGroupBox(enclosure, this, rect, "Display Feature Keys");
-    case kColorItem:
+    case kDefStyleStyleBox: return MakeDefStyleGroupBox(enclosure, this, rect, h, v, "Style");
+    case kDefStyleDisplayBox: return MakeDefStyleGroupBox(enclosure, this, rect, h, v, "Display");
+    case kDefStyleKeysBox: return MakeDefStyleGroupBox(enclosure, this, rect, h, v, "Display Feature Keys");
+    case kDefStyleColorItem:
         colorPopUp_ = new CPopUpMenuExt(enclosure, this, width, height, h, v, kFeatureColorMenuID);
         return colorPopUp_;
-    case kSampleItem:
+    case kDefStyleSampleItem:
         sample_ = new CStyleExampPane(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed);
         return sample_;
-    case kTreeItem: {
+    case kDefStyleTreeItem: {
         auto* scroller =
             new CScrollPane(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed, false, true, false);
         LongRect interior{};
@@ -134,9 +140,9 @@ CDefFeatureStyleEditorDoc::CDefFeatureStyleEditorDoc(CDirectorOwner* supervisor,
     PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kDefFeatureStyleEditorID, parent, 6);
     dialog_ = new CDLOGDefFeatureStyleEditor(this);
     window_ = dialog_;
-    bool complete = dialog_->GetTree() && dialog_->GetSample() && dialog_->GetColorPopUp() && Item<CEditText>(kNameItem);
-    for (SInt16 id : {kUnderlineItem, kInvertItem, kNoMarkingItem, kMarking1Item, kMarking2Item, kMarking3Item,
-                      kDisplayItem, kHierarchicalItem, kFlatItem})
+    bool complete = dialog_->GetTree() && dialog_->GetSample() && dialog_->GetColorPopUp() && Item<CEditText>(kDefStyleNameItem);
+    for (SInt16 id : {kDefStyleUnderlineItem, kDefStyleInvertItem, kDefStyleNoMarkingItem, kDefStyleMarking1Item, kDefStyleMarking2Item, kDefStyleMarking3Item,
+                      kDefStyleDisplayItem, kDefStyleHierarchicalItem, kDefStyleFlatItem})
         complete = complete && Item<CControl>(id);
     if (!complete) {
         delete window_;
@@ -147,11 +153,11 @@ CDefFeatureStyleEditorDoc::CDefFeatureStyleEditorDoc(CDirectorOwner* supervisor,
     colorCommand_ = 1030;
     dialog_->GetColorPopUp()->SelectItemWithCommand(colorCommand_);
     // Two groups of radio buttons: the marking modes and the order of the key list.
-    for (SInt16 id : {kHierarchicalItem, kFlatItem})
+    for (SInt16 id : {kDefStyleHierarchicalItem, kDefStyleFlatItem})
         Item<CRadioControl>(id)->SetGroupNumber(2);
-    Item<CControl>(kNoMarkingItem)->SetValue(1);
+    Item<CControl>(kDefStyleNoMarkingItem)->SetValue(1);
     const bool hierarchical = ThePreferenceTable().GetIsFeatureKeyListHierarchical();
-    Item<CControl>(hierarchical ? kHierarchicalItem : kFlatItem)->SetValue(1);
+    Item<CControl>(hierarchical ? kDefStyleHierarchicalItem : kDefStyleFlatItem)->SetValue(1);
 
     CFeatureKeyTreeView* tree = dialog_->GetTree();
     tree->OnSelectionChanged([this](CTreeNode* node) {
@@ -160,9 +166,9 @@ CDefFeatureStyleEditorDoc::CDefFeatureStyleEditorDoc(CDirectorOwner* supervisor,
     });
     LongPoint top{0, 0};
     tree->ScrollTo(&top, false);
-    tree->SelectKey(&CFeatureManager::Instance().FindKey(kDefaultKeyName));
+    tree->SelectKey(&CFeatureManager::Instance().FindKey(kDefStyleDefaultKeyName));
     tree->ScrollToSelection();
-    if (CPane* database = Item<CPane>(kDatabaseItem))
+    if (CPane* database = Item<CPane>(kDefStyleDatabaseItem))
         database->SetEnabled(project_ && project_->IsOpen());
     RefreshSample();
 }
@@ -183,22 +189,22 @@ void CDefFeatureStyleEditorDoc::LoadControls()
 {
     if (!selectedKey_ || !editedStyle_ || !dialog_)
         return;
-    auto* name = Item<CEditText>(kNameItem);
+    auto* name = Item<CEditText>(kDefStyleNameItem);
     if (selectedKey_ == &CFeatureManager::Instance().GetUnknownKey()) {
         name->SetTextPtr("", 0);
         name->SetEnabled(false);
     } else {
         name->SetEnabled(true);
-        const std::string shown = editedStyle_->displayName.substr(0, kDisplayNameLimit);
+        const std::string shown = editedStyle_->displayName.substr(0, kDefStyleDisplayNameLimit);
         name->SetTextPtr(shown.data(), long(shown.size()));
     }
-    Item<CControl>(kUnderlineItem)->SetValue(editedStyle_->underline ? 1 : 0);
-    Item<CControl>(kInvertItem)->SetValue(editedStyle_->invertCase ? 1 : 0);
-    Item<CControl>(kDisplayItem)->SetValue(editedStyle_->display ? 1 : 0);
-    for (const auto& marking : kMarkings)
+    Item<CControl>(kDefStyleUnderlineItem)->SetValue(editedStyle_->underline ? 1 : 0);
+    Item<CControl>(kDefStyleInvertItem)->SetValue(editedStyle_->invertCase ? 1 : 0);
+    Item<CControl>(kDefStyleDisplayItem)->SetValue(editedStyle_->display ? 1 : 0);
+    for (const auto& marking : kDefStyleMarkings)
         Item<CControl>(marking.item)->SetValue(0);
-    SInt16 on = kNoMarkingItem;
-    for (const auto& marking : kMarkings)
+    SInt16 on = kDefStyleNoMarkingItem;
+    for (const auto& marking : kDefStyleMarkings)
         if (marking.mode == editedStyle_->alsoShow)
             on = marking.item;
     Item<CControl>(on)->SetValue(1);
@@ -211,9 +217,9 @@ void CDefFeatureStyleEditorDoc::CommitName()
 {
     if (!editedStyle_ || !selectedKey_ || !dialog_)
         return;
-    std::string text = Item<CEditText>(kNameItem)->GetTextAsString();
-    if (text.size() > kDisplayNameLimit)
-        text.resize(kDisplayNameLimit);
+    std::string text = Item<CEditText>(kDefStyleNameItem)->GetTextAsString();
+    if (text.size() > kDefStyleDisplayNameLimit)
+        text.resize(kDefStyleDisplayNameLimit);
     editedStyle_->displayName = text;
     CFeatureManager::Instance().SetKeyStyle(selectedKey_, *editedStyle_);
 }
@@ -221,16 +227,16 @@ void CDefFeatureStyleEditorDoc::CommitName()
 std::uint8_t CDefFeatureStyleEditorDoc::ComposeStyleByte()
 {
     std::uint8_t style = std::uint8_t(ColorIndexFromCommand(colorCommand_) & 0x07);
-    if (ItemOn(kInvertItem))
+    if (ItemOn(kDefStyleInvertItem))
         style |= 0x08;
-    if (ItemOn(kUnderlineItem))
+    if (ItemOn(kDefStyleUnderlineItem))
         style |= 0x80;
-    if (!ItemOn(kNoMarkingItem)) {
-        if (ItemOn(kMarking1Item))
+    if (!ItemOn(kDefStyleNoMarkingItem)) {
+        if (ItemOn(kDefStyleMarking1Item))
             style |= 0x10;
-        else if (ItemOn(kMarking2Item))
+        else if (ItemOn(kDefStyleMarking2Item))
             style |= 0x20;
-        else if (ItemOn(kMarking3Item))
+        else if (ItemOn(kDefStyleMarking3Item))
             style |= 0x30;
     }
     return style;
@@ -288,7 +294,7 @@ void CDefFeatureStyleEditorDoc::HandleCommand(long command)
         RefreshSample();
         return;
     }
-    for (const auto& marking : kMarkings)
+    for (const auto& marking : kDefStyleMarkings)
         if (command == marking.command && editedStyle_) {
             editedStyle_->alsoShow = marking.mode;
             RefreshSample();
@@ -299,20 +305,20 @@ void CDefFeatureStyleEditorDoc::HandleCommand(long command)
     case 15704:
         if (editedStyle_) {
             (command == 15703 ? editedStyle_->underline : editedStyle_->invertCase) =
-                ItemOn(command == 15703 ? kUnderlineItem : kInvertItem);
+                ItemOn(command == 15703 ? kDefStyleUnderlineItem : kDefStyleInvertItem);
             RefreshSample();
         }
         return;
     case 15709:
         if (editedStyle_)
-            editedStyle_->display = ItemOn(kDisplayItem);
+            editedStyle_->display = ItemOn(kDefStyleDisplayItem);
         return;
     case 100:
         CommitName();
         CDialogDirector::HandleCommand(command);
         return;
     case kResetFeatureStylesCommand:
-        if (ConfirmAlertWithButtons(kResetWarning, "Reset", "Cancel", false, kAlertCautionAlert))
+        if (ConfirmAlertWithButtons(kDefStyleResetWarning, "Reset", "Cancel", false, kAlertCautionAlert))
             ResetStyles();
         return;
     case kApplySelectedKeyDefaultsCommand:
@@ -356,7 +362,7 @@ long CDefFeatureStyleEditorDoc::Run(CDirectorOwner* application, WindowPtr paren
         director = new CDefFeatureStyleEditorDoc(application, parent, project);
         answer = director->RunModal(100);
     } catch (const std::exception& error) {
-        ReportException(&error, kDialogErrorContexts, kOpeningDialogContext);
+        ReportException(&error, kDialogErrorContexts, kDefStyleOpeningDialogContext);
         answer = 101;
     }
     delete director;
@@ -374,7 +380,9 @@ CPane* CDLOGDefFeatureStyleApply::CreateUserItem(const Rect* rect, CView* enclos
 {
     if (GetCurrentItem() != 3)
         return nullptr;
-    return MakeGroupBox(enclosure, this, rect, "Update Project with Current Feature Defaults for");
+    std::int32_t h = 0, v = 0;
+    placeIn(enclosure, rect, &h, &v);
+    return MakeDefStyleGroupBox(enclosure, this, rect, h, v, "Update Project with Current Feature Defaults for");
 }
 
 CDefFeatureStyleApplyDoc::CDefFeatureStyleApplyDoc(CDirectorOwner* supervisor, const CFeatureKey* key,
@@ -427,7 +435,7 @@ std::size_t CDefFeatureStyleApplyDoc::ApplyToFeatures()
     const DefaultStyleApplyResult result =
         ApplyDefaultStylesToFeatures(CFeatureManager::Instance(), features, chosen_, key_);
     ShowMessageAlertString(result.message);
-    SendCommandToAllDirectors(kRefreshFeaturesCommand);
+    SendCommandToAllDirectors(kDefStyleRefreshFeaturesCommand);
     return result.count;
 }
 
@@ -440,7 +448,7 @@ long CDefFeatureStyleApplyDoc::Run(CDirectorOwner* application, const CFeatureKe
         director = new CDefFeatureStyleApplyDoc(application, key, parent, project);
         answer = director->RunModal(100);
     } catch (const std::exception& error) {
-        ReportException(&error, kDialogErrorContexts, kOpeningDialogContext);
+        ReportException(&error, kDialogErrorContexts, kDefStyleOpeningDialogContext);
         answer = 101;
     }
     delete director;
