@@ -42,9 +42,10 @@ void makeContigProject(const fs::path& path)
 class ReadweaverContigEditorProcess : public ReadweaverToolProcess {
 protected:
     // The middle of a cell of the fragment rows: the cells are as wide as the editor's font's bold
-    // 'm' (5 pixels here) and 17 high, and the first row's top lies 34 pixels below the point the
-    // window reports as its content's top (found by pressing at several heights).
-    static constexpr int kCellWidth = 5, kCellHeight = 17, kFirstRowTop = 34;
+    // 'm' (5 pixels here) and 17 high, and the first row's top lies 34 pixels below the top of the
+    // editor's panes (found by pressing at several heights), which sit under the window's tab strip
+    // (RestrictionMapView::kStripHeight, 30) at the top of its content.
+    static constexpr int kCellWidth = 5, kCellHeight = 17, kFirstRowTop = 30 + 34;
     std::pair<int, int> cellPoint(int row, int column)
     {
         return contentPoint(log_, "Contig[0001]", column * kCellWidth + kCellWidth / 2,
