@@ -122,9 +122,23 @@ CLinearRPane::~CLinearRPane()
 
 void CLinearRPane::SetPaneFont() const
 {
+    if (fFlags & kSingleHighlight) {
+        TextFont(3);
+        TextSize(9);
+        TextFace(normal);
+        return;
+    }
     TextFont(fFontNumber);
     TextSize(fFontSize);
     TextFace(bold);
+}
+
+void CLinearRPane::SetSingleHighlight(std::function<void(const std::string&)> siteListener)
+{
+    fFlags |= kSingleHighlight | kLabelsStale;
+    SetFlag(kLaidOut, false);
+    fSiteListener = std::move(siteListener);
+    InvalidateFrame();
 }
 
 std::int32_t CLinearRPane::SequenceLength() const
@@ -411,6 +425,18 @@ void CLinearRPane::DrawLabels(const std::vector<MapLabel>& labels, const Rect* a
         if (!Meets(label.rect, area))
             continue;
         EraseRect(&label.rect);
+        if ((fFlags & kSingleHighlight) && !fCurrentEnzyme.empty() && label.name == fCurrentEnzyme) {
+            // The chosen enzyme: plain text moved right inside a blue frame drawn in grey.
+            MoveTo(std::int16_t(label.rect.left + 2), std::int16_t(label.rect.bottom - fDescent));
+            DrawString(label.text);
+            Pattern gray{};
+            PenPat(GetQDGlobalsGray(&gray));
+            ForeColor(blueColor);
+            FrameRect(&label.rect);
+            PenNormal();
+            RGBForeColor(&kBlack);
+            continue;
+        }
         MoveTo(label.rect.left, std::int16_t(label.rect.bottom - fDescent));
         DrawString(label.text);
         if ((label.flags & kLabelSelected) && !IsPrinting())
@@ -724,6 +750,22 @@ void CLinearRPane::HandleClick(Point point, EventModifiers modifiers, UInt32)
             hit = &label;
             break;
         }
+    if (!hit) {
+        // Beside every label: no enzyme is chosen any more.
+        if (!fCurrentEnzyme.empty())
+            InvalidateFrame();
+        fCurrentEnzyme.clear();
+        if (fSiteListener)
+            fSiteListener(fCurrentEnzyme);
+    } else if (fFlags & kSingleHighlight) {
+        fCurrentEnzyme = hit->name;
+        if (fSiteListener)
+            fSiteListener(fCurrentEnzyme);
+        InvalidateFrame();
+        if (fStyle != 2)
+            SelectFragmentAt(point, (modifiers & shiftKey) != 0 || IsKeyPressed(kShiftKeyCode));
+        return;
+    }
     const std::string name = hit ? hit->name : std::string();
     auto markAll = [&name](std::vector<MapLabel>& labels) {
         for (MapLabel& label : labels)

@@ -15,8 +15,13 @@
 // fit-width the pane takes the page's width, less 10, for the print job and its own width back
 // afterwards.
 //
-// Not supported yet: the single-highlight digest mode. No preference switches the feature track
-// off: it is drawn whenever the item has features to show.
+// In single-highlight mode (the sequence window's digest view) labels are drawn in Geneva 9 and
+// the chosen enzyme's labels framed; a click on a label chooses its enzyme, a click beside every
+// label chooses none, and the site listener hears the name either way.
+//
+// Not supported yet: the digest view's host (its fixed name column and missing row labels) and,
+// in that mode, taking a fragment between the clicked row's own cuts. No preference switches the
+// feature track off: it is drawn whenever the item has features to show.
 #pragma once
 
 #include "Main/Framework/CChore.h"
@@ -29,6 +34,7 @@
 #include "Main/UIExtensions/DialogKit.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +80,9 @@ public:
     void HandleCommand(long command) override;
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
     void ResizeByDelta(const Rect* delta, bool redraw) override;
+    // Single-highlight mode with the listener that hears the chosen enzyme's name (empty: none).
+    void SetSingleHighlight(std::function<void(const std::string&)> siteListener);
+    const std::string& CurrentEnzyme() const { return fCurrentEnzyme; }
     void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
     // The pages start at the map's top-left, which lies above and left of 0 where labels stack
     // over the bar.
@@ -151,6 +160,8 @@ private:
     std::uint16_t fFlags = 0;
     // The width the pane was given for printing, taken back when printing ends.
     std::int16_t fPrintWidthChange = 0;
+    std::function<void(const std::string&)> fSiteListener;
+    std::string fCurrentEnzyme;
 };
 
 // Brings a pane's map up to date after the current event and draws it.

@@ -450,3 +450,46 @@ TEST_F(MapPane, AFitWidthMapPrintsAtThePagesWidthAndComesBack)
     doc->SetChanged(false);
     EXPECT_TRUE(doc->RequestClose(false));
 }
+
+// The digest view's mode: a click on a label (a real click, through the event queue) chooses its
+// enzyme and tells the listener, the chosen enzyme's labels are drawn framed rather than inverted,
+// and a click beside every label chooses none and tells the listener so.
+TEST_F(MapPane, SingleHighlightChoosesOneEnzymeAndTellsTheListener)
+{
+    CLinearRPane& pane = host->dlg.pane;
+    std::vector<std::string> heard;
+    pane.SetSingleHighlight([&heard](const std::string& name) { heard.push_back(name); });
+    (void)Drawn();
+    ASSERT_FALSE(pane.Labels().empty());
+    const auto click = [&](Point drawing) {
+        pane.Prepare();
+        Point global = drawing;
+        LocalToGlobal(&global);
+        for (EventKind what : {mouseDown, mouseUp}) {
+            EventRecord e{};
+            e.what = what;
+            e.where = global;
+            ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+        }
+        EventRecord next{};
+        for (int round = 0; round < 20 && EventAvail(everyEvent, &next); ++round)
+            app->ProcessOneEvent();
+    };
+    const MapLabel target = pane.Labels().back();
+    click(Point{std::int16_t(target.rect.top + 2), std::int16_t(target.rect.left + 2)});
+    EXPECT_EQ(pane.CurrentEnzyme(), target.name);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], target.name);
+    for (const MapLabel& label : pane.Labels())
+        EXPECT_EQ(label.flags & kLabelSelected, 0) << label.text << ": framed, not selected";
+    const std::vector<std::string> texts = Drawn();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), target.text), texts.end());
+    Look(host->GetWindow(), "restriction-map-single-highlight.png");
+
+    // Beside the labels, below the bar: nothing chosen, and the listener hears the empty name.
+    const Rect bar = pane.BarRect();
+    click(Point{std::int16_t(bar.bottom + 3), std::int16_t(bar.left + 1)});
+    EXPECT_EQ(pane.CurrentEnzyme(), "");
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1], "");
+}
