@@ -42,6 +42,7 @@
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/Reports/LayoutPrinting.h"
+#include "Main/Features/Dialogs/DefaultFeatureStyleDialogs.h"
 #include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/Reports/ReportProjectName.h"
 #include "Main/Reports/ReportViewer.h"
@@ -291,6 +292,7 @@ void InstallPreferenceHooks(CGelApp& app)
         };
     }
     hooks.openHelpTopic = [](const char* topic) { OpenHelpTopic(topic); };
+    hooks.openDefaultFeatureStyles = [&app] { (void)CDefFeatureStyleEditorDoc::Run(&app, nullptr, app.GetProject()); };
     // The contig editor's font: every open editor takes it at once, later ones start with it.
     hooks.applyEditorFont = [&app](const std::string& name, std::int16_t size) {
         Str255 pascal;

@@ -4,6 +4,7 @@
 
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CTable.h"
+#include "Main/Preferences/PreferencePanes.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Features/CDisplayStyle.h"
@@ -271,6 +272,10 @@ void CFeatureListDocument::HandleCommand(long command)
                 list->SortByPosition();
         }
         Refresh();
+        return;
+    case 10099:
+        if (PreferenceHooks().openHelpTopic)
+            PreferenceHooks().openHelpTopic("x_mf_listing_features");
         return;
     default:
         CDocument::HandleCommand(command);

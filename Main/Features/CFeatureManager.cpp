@@ -197,9 +197,17 @@ CFeatureManager::CFeatureManager(ExtendedAttributeStore& store, LegacyFeatureKey
             if (count == 0) {
                 keyList_ = builtInList_;
             } else if (count > 0) {
-                std::istringstream in(store_.GetString("CurrentFeatureKeys"));
-                for (std::int32_t i = 0; i < count; ++i)
-                    keyList_.push_back(ReadKeyRecord(in));
+                const std::string records = store_.GetString("CurrentFeatureKeys");
+                // A count without records (the factory defaults give 71 and no text) is no older
+                // list at all: the built-in keys stand in, rather than no keys but the two special
+                // ones, which would leave every feature unrecognised.
+                if (records.find_first_not_of(" \t\r\n") == std::string::npos) {
+                    keyList_ = builtInList_;
+                } else {
+                    std::istringstream in(records);
+                    for (std::int32_t i = 0; i < count; ++i)
+                        keyList_.push_back(ReadKeyRecord(in));
+                }
             }
         }
     } catch (const FeatureRecordParseError&) {

@@ -8,6 +8,7 @@
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/Framework/CClipboard.h"
+#include "Main/Framework/CPrinter.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Restriction/CRestSiteList.h"
@@ -121,9 +122,23 @@ CLinearRPane::~CLinearRPane()
 
 void CLinearRPane::SetPaneFont() const
 {
+    if (fFlags & kSingleHighlight) {
+        TextFont(3);
+        TextSize(9);
+        TextFace(normal);
+        return;
+    }
     TextFont(fFontNumber);
     TextSize(fFontSize);
     TextFace(bold);
+}
+
+void CLinearRPane::SetSingleHighlight(std::function<void(const std::string&)> siteListener)
+{
+    fFlags |= kSingleHighlight | kLabelsStale;
+    SetFlag(kLaidOut, false);
+    fSiteListener = std::move(siteListener);
+    InvalidateFrame();
 }
 
 std::int32_t CLinearRPane::SequenceLength() const
@@ -410,16 +425,107 @@ void CLinearRPane::DrawLabels(const std::vector<MapLabel>& labels, const Rect* a
         if (!Meets(label.rect, area))
             continue;
         EraseRect(&label.rect);
+        if ((fFlags & kSingleHighlight) && !fCurrentEnzyme.empty() && label.name == fCurrentEnzyme) {
+            // The chosen enzyme: plain text moved right inside a blue frame drawn in grey.
+            MoveTo(std::int16_t(label.rect.left + 2), std::int16_t(label.rect.bottom - fDescent));
+            DrawString(label.text);
+            Pattern gray{};
+            PenPat(GetQDGlobalsGray(&gray));
+            ForeColor(blueColor);
+            FrameRect(&label.rect);
+            PenNormal();
+            RGBForeColor(&kBlack);
+            continue;
+        }
         MoveTo(label.rect.left, std::int16_t(label.rect.bottom - fDescent));
         DrawString(label.text);
-        if (label.flags & kLabelSelected)
+        if ((label.flags & kLabelSelected) && !IsPrinting())
             InvertRect(&label.rect);
     }
 }
 
-void CLinearRPane::Draw(const Rect* area)
+namespace {
+// True from the first map pane prepared for a print job to the end of printing: the pane's width
+// is set for the page once per job.
+bool gMapPrintWidthAdjusted = false;
+} // namespace
+
+void CLinearRPane::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight)
 {
+    if (fFlags & kFitWidth) {
+        if (!gMapPrintWidthAdjusted) {
+            gMapPrintWidthAdjusted = true;
+            LongRect frame{};
+            GetFrame(&frame);
+            fPrintWidthChange = std::int16_t(pageWidth - 10 - (frame.right - frame.left));
+            const Rect delta{0, 0, 0, fPrintWidthChange};
+            CPanorama::ResizeFrame(&delta);
+            SetFlag(kLaidOut, false);
+        }
+        if (!(fFlags & kSitesComputed)) {
+            SetFlag(kTooLarge, false);
+            (void)fSiteList->Recompute();
+            fFlags |= kSitesComputed | kLabelsStale;
+            SetFlag(kLaidOut, false);
+        }
+        if (!(fFlags & kLaidOut))
+            LayoutMap();
+    }
+    CPanorama::DoPrint(printer, pageWidth, pageHeight);
+}
+
+void CLinearRPane::PrintPage(SInt16 page, SInt16, SInt16, CPrinter* printer)
+{
+    if (!printer)
+        return;
+    LongRect pageRect;
+    printer->GetPageRect(page, &pageRect);
+    pageRect.top += bounds_.top;
+    pageRect.bottom += bounds_.top;
+    pageRect.left += bounds_.left;
+    pageRect.right += bounds_.left;
+    GrafPtr port = GetQDPort();
+    LongPoint position{pageRect.top / vScale_, pageRect.left / hScale_};
+    ScrollTo(&position, false);
+    SetPort(port);
+    FrameToWindowRect(&pageRect, &gPageRect);
+    ForgetPreparedView();
+    Prepare();
+    Rect drawn = gPageRect;
+    DrawWithin(&drawn);
+    gPageRect = Rect{0, 0, 0, 0};
+}
+
+void CLinearRPane::FinishPrinting()
+{
+    if (!IsPrinting())
+        return;
+    CPanorama::FinishPrinting();
+    SetFlag(kLaidOut, false);
+    SetFlag(kSitesComputed, false);
+    gMapPrintWidthAdjusted = false;
+    if (fFlags & kFitWidth) {
+        const Rect delta{0, 0, 0, std::int16_t(-fPrintWidthChange)};
+        fPrintWidthChange = 0;
+        CPanorama::ResizeFrame(&delta);
+        RecalculateMap();
+        LayoutMap();
+    }
+}
+
+void CLinearRPane::Draw(const Rect* shownArea)
+{
+    // A printed page draws everything: the page's clipping keeps to the page.
+    const Rect* area = IsPrinting() ? nullptr : shownArea;
     fFlags |= kDrawnOnce;
+    if (IsPrinting() && (fFlags & (kLaidOut | kSitesComputed)) != (kLaidOut | kSitesComputed)) {
+        // A page is drawn now or not at all: no chore while printing.
+        if (!(fFlags & kSitesComputed)) {
+            (void)fSiteList->Recompute();
+            fFlags |= kSitesComputed | kLabelsStale;
+        }
+        LayoutMap();
+    }
     if ((fFlags & (kLaidOut | kSitesComputed)) != (kLaidOut | kSitesComputed)) {
         // One chore at a time: the pending one will draw whatever was asked for since.
         if (!fPendingChore)
@@ -448,7 +554,8 @@ void CLinearRPane::Draw(const Rect* area)
             for (const RestSiteEntry& entry : entries)
                 if (entry.positions)
                     DrawCutTicks(*entry.positions, fBarRect);
-        DrawSelectionOnBar(fBarRect, start, end);
+        if (!IsPrinting())
+            DrawSelectionOnBar(fBarRect, start, end);
         DrawLabels(fLabels, area);
     } else if (fStyle == 1) {
         for (std::size_t k = 0; k < entries.size(); ++k) {
@@ -457,7 +564,8 @@ void CLinearRPane::Draw(const Rect* area)
             FrameRect(&entries[k].barRect);
             if ((fFlags & kShowFragments) && entries[k].positions)
                 DrawCutTicks(*entries[k].positions, entries[k].barRect);
-            DrawSelectionOnBar(entries[k].barRect, start, end);
+            if (!IsPrinting())
+                DrawSelectionOnBar(entries[k].barRect, start, end);
             if (k < fRowLabels.size())
                 DrawLabels(fRowLabels[k], area);
         }
@@ -642,6 +750,22 @@ void CLinearRPane::HandleClick(Point point, EventModifiers modifiers, UInt32)
             hit = &label;
             break;
         }
+    if (!hit) {
+        // Beside every label: no enzyme is chosen any more.
+        if (!fCurrentEnzyme.empty())
+            InvalidateFrame();
+        fCurrentEnzyme.clear();
+        if (fSiteListener)
+            fSiteListener(fCurrentEnzyme);
+    } else if (fFlags & kSingleHighlight) {
+        fCurrentEnzyme = hit->name;
+        if (fSiteListener)
+            fSiteListener(fCurrentEnzyme);
+        InvalidateFrame();
+        if (fStyle != 2)
+            SelectFragmentAt(point, (modifiers & shiftKey) != 0 || IsKeyPressed(kShiftKeyCode));
+        return;
+    }
     const std::string name = hit ? hit->name : std::string();
     auto markAll = [&name](std::vector<MapLabel>& labels) {
         for (MapLabel& label : labels)

@@ -11,7 +11,16 @@
 // Under the map (styles 0 and 1) the item's shown features are drawn as bars in rows, each bar's
 // name and ranges given as its help text.
 //
-// Not supported yet: printing and the single-highlight digest mode. No preference switches the
+// Printed, the map is brought up to date at once (no chore) and drawn without the selection; with
+// fit-width the pane takes the page's width, less 10, for the print job and its own width back
+// afterwards.
+//
+// In single-highlight mode (the sequence window's digest view) labels are drawn in Geneva 9 and
+// the chosen enzyme's labels framed; a click on a label chooses its enzyme, a click beside every
+// label chooses none, and the site listener hears the name either way.
+//
+// Not supported yet: the digest view's host (its fixed name column and missing row labels) and,
+// in that mode, taking a fragment between the clicked row's own cuts. No preference switches the
 // feature track off: it is drawn whenever the item has features to show.
 #pragma once
 
@@ -25,6 +34,7 @@
 #include "Main/UIExtensions/DialogKit.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +80,14 @@ public:
     void HandleCommand(long command) override;
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
     void ResizeByDelta(const Rect* delta, bool redraw) override;
+    // Single-highlight mode with the listener that hears the chosen enzyme's name (empty: none).
+    void SetSingleHighlight(std::function<void(const std::string&)> siteListener);
+    const std::string& CurrentEnzyme() const { return fCurrentEnzyme; }
+    void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
+    // The pages start at the map's top-left, which lies above and left of 0 where labels stack
+    // over the bar.
+    void PrintPage(SInt16 page, SInt16 pageWidth, SInt16 pageHeight, CPrinter* printer) override;
+    void FinishPrinting() override;
     // The name and ranges of the feature bar under the point, two spaces apart; empty elsewhere.
     std::string GetHelpText(Point drawingPoint) override;
     // Forgets the cached feature rows (the item's features changed) and draws again.
@@ -140,6 +158,10 @@ private:
     SInt16 fFontNumber = 1;
     SInt16 fFontSize = 9;
     std::uint16_t fFlags = 0;
+    // The width the pane was given for printing, taken back when printing ends.
+    std::int16_t fPrintWidthChange = 0;
+    std::function<void(const std::string&)> fSiteListener;
+    std::string fCurrentEnzyme;
 };
 
 // Brings a pane's map up to date after the current event and draws it.

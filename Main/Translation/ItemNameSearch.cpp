@@ -52,6 +52,46 @@ std::int32_t FindNameByPasses(const std::vector<std::string>& names, std::size_t
     return -1;
 }
 
+bool TypedPrefix::Feed(char character, std::uint32_t now, std::uint32_t doubleClickTicks)
+{
+    if (character == 3 || character == 13) {
+        text_.clear();
+        return false;
+    }
+    if (now - last_ > 2 * doubleClickTicks)
+        text_.clear();
+    last_ = now;
+    if (character == 8 || character == 127) {
+        if (!text_.empty())
+            text_.pop_back();
+    } else if (text_.size() < kLimit) {
+        text_ += character;
+    }
+    return !text_.empty();
+}
+
+std::int32_t TypeToSelectChoice(const std::vector<std::string>& names, const std::string& prefix, bool iconOrder)
+{
+    if (prefix.empty())
+        return -1;
+    std::int32_t chosen = -1;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const std::string name = names[index].substr(0, 255);
+        if (name.size() < prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        if (chosen < 0) {
+            chosen = std::int32_t(index);
+            if (!iconOrder)
+                return chosen;
+            continue;
+        }
+        const PascalText candidate(name), current(names[std::size_t(chosen)]);
+        if (name.size() == prefix.size() || CompareString(candidate.bytes, current.bytes, nullptr) < 0)
+            chosen = std::int32_t(index);
+    }
+    return chosen;
+}
+
 bool NamesEqual(const std::string& a, const std::string& b, bool caseSensitive)
 {
     const PascalText first(a), second(b);

@@ -57,4 +57,29 @@ bool BaseCodeMatches(std::uint8_t base, std::uint8_t pattern, long criterion);
 bool BasesContainPattern(const std::vector<std::uint8_t>& bases, const std::vector<std::uint8_t>& pattern,
                          long criterion);
 
+// Type-to-select in an item pane: the characters typed in quick succession, at most 63.
+class TypedPrefix {
+public:
+    static constexpr std::size_t kLimit = 63;
+    // One typed character at tick `now`: Enter (3) and Return (13) empty the prefix and answer
+    // false; a pause of more than two double-click intervals (`doubleClickTicks` each) since the
+    // last key starts a new prefix; backspace (8) and delete (127) take the last character off;
+    // any other character is added while there is room. Answers whether a prefix is left to
+    // select with.
+    bool Feed(char character, std::uint32_t now, std::uint32_t doubleClickTicks);
+    // The choice was made: the pause counts from now.
+    void Touch(std::uint32_t now) { last_ = now; }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+    std::uint32_t last_ = 0;
+};
+
+// The name the typed prefix selects: the first, in list order, at least as long as the prefix
+// whose first characters are the prefix exactly (case and diacritical marks significant; names
+// cut at 255). In the icon view (iconOrder) the scan goes on, and a later match replaces the
+// choice when it is exactly as long as the prefix or sorts before the chosen name. -1 for none.
+std::int32_t TypeToSelectChoice(const std::vector<std::string>& names, const std::string& prefix, bool iconOrder);
+
 } // namespace ItemSearch

@@ -9,12 +9,17 @@
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/Trimming/CVectorEntryDoc.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/FolderHelpers.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Platform/Aliases.h"
 #include "Main/Trimming/TrimColors.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -277,6 +282,41 @@ std::string& RememberedVectorLibrary()
     return path;
 }
 
+void StoreVectorLibraryAlias(const std::string& path)
+{
+    ExtendedAttributeStore* store = ThePreferenceTable().GetUserStore();
+    FSSpec spec{};
+    if (!store || FSSpecFromPOSIXPath(path, &spec) != noErr)
+        return;
+    AliasHandle alias = nullptr;
+    if (NewAliasIfAvailable(nullptr, &spec, &alias) != noErr || !alias)
+        return;
+    store->SetBlob(kVectorLibraryAliasKey, std::string(*alias, std::size_t(GetHandleSize(alias))));
+    DisposeHandle(alias);
+}
+
+std::string StoredVectorLibrary()
+{
+    const ExtendedAttributeStore* store = ThePreferenceTable().GetUserStore();
+    const std::string bytes = store ? store->GetBlob(kVectorLibraryAliasKey) : std::string();
+    if (bytes.empty())
+        return {};
+    Handle alias = NewHandle(Size(bytes.size()));
+    if (!alias)
+        return {};
+    std::memcpy(*alias, bytes.data(), bytes.size());
+    FSSpec target{};
+    bool updated = false;
+    std::string path;
+    if (ResolveAliasRecord(false, true, alias, &target, &updated) != noErr || FSSpecToPOSIXPath(&target, &path) != noErr)
+        path.clear();
+    DisposeHandle(alias);
+    // A record that had to be brought up to date is kept in its new form.
+    if (updated && !path.empty())
+        StoreVectorLibraryAlias(path);
+    return path;
+}
+
 namespace {
 constexpr SInt16 kNameRowHeight = 14;
 constexpr Rect kSelectionBounds{80, 120, 400, 470};
@@ -387,14 +427,19 @@ bool CVectorSelectionDialog::ChooseLibraryFile()
     const Path chosen = ChooseFileToOpen({FileTypeFilter("Text", {"txt"}, {FOUR_CHAR_CODE("TEXT")})}, Path());
     if (chosen.empty())
         return false;
-    if (OpenLibrary(chosen.utf8(), true) > 0)
+    if (OpenLibrary(chosen.utf8(), true) > 0) {
         RememberedVectorLibrary() = chosen.utf8();
+        StoreVectorLibraryAlias(chosen.utf8());
+    }
     return true;
 }
 
 long CVectorSelectionDialog::Run()
 {
-    const std::string remembered = RememberedVectorLibrary();
+    // This session's library, else the one the preferences name from an earlier session.
+    std::string remembered = RememberedVectorLibrary();
+    if (remembered.empty())
+        remembered = StoredVectorLibrary();
     if (remembered.empty() || OpenLibrary(remembered, false) == 0)
         if (!ChooseLibraryFile())
             return kCommandCancel;

@@ -140,3 +140,10 @@ private:
 
 // The library file chosen last in this session.
 std::string& RememberedVectorLibrary();
+// The library is also remembered between sessions: an alias record of the file kept in the
+// preferences under this key (the preference file has no resource fork to hold it).
+inline constexpr const char* kVectorLibraryAliasKey = "VozEvuvAlias";
+void StoreVectorLibraryAlias(const std::string& path);
+// The file the stored alias names, found again (with the search notice while it is looked for);
+// empty when none is stored or it cannot be found.
+std::string StoredVectorLibrary();

@@ -25,10 +25,13 @@
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
 #include "Main/UIExtensions/TextFitting.h"
 #include "Main/UIExtensions/TextUtilities.h"
+#include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/Trimming/TrimColors.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
+#include "Platform/MacMemory.h"
+#include "Platform/Resources.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
@@ -44,16 +47,34 @@ constexpr std::uint16_t kShiftKeyCode = 56;
 constexpr RGBColor kGrey{0x8000, 0x8000, 0x8000};
 constexpr RGBColor kHighlight{0xCCCC, 0xDDDD, 0xFFFF};
 
-constexpr Rect kBounds{60, 60, 392, 762};
-constexpr Rect kCandidateTableRect{26, 10, 186, 190};
-constexpr Rect kMatchHeaderRect{26, 200, 40, 692};
-constexpr Rect kMatchTableRect{40, 200, 186, 692};
-constexpr Rect kCandidateIconRect{215, 10, 231, 26};
-constexpr Rect kReferenceIconRect{232, 10, 248, 26};
-constexpr Rect kRulerRect{196, 32, 213, 692};
-constexpr Rect kCandidateRowRect{215, 32, 230, 692};
-constexpr Rect kReferenceRowRect{232, 32, 247, 692};
-constexpr Rect kPreviewRowRect{252, 32, 267, 692};
+// The dialog is laid out from its template, 'DLOG' and 'DITL' 2031; item numbers of the panes.
+constexpr std::int16_t kAlignTemplate = 2031;
+constexpr std::int16_t kAlignDoneItem = 1, kAlignHelpItem = 2, kAlignCandidatesTitleItem = 3,
+                       kAlignMatchesTitleItem = 4, kAlignCandidatesItem = 6, kAlignMatchesItem = 7,
+                       kAlignMatchHeaderItem = 8, kAlignCandidateRowItem = 9, kAlignReferenceRowItem = 10,
+                       kAlignCandidateIconItem = 11, kAlignReferenceIconItem = 12, kAlignRulerItem = 13,
+                       kAlignPreviewRowItem = 14, kAlignScrollItem = 17, kAlignJoinItem = 18;
+
+// The template's frame, placed over the screen with position code 2. CException -192 (the
+// resource manager's "not found") without the template: the dialog cannot be laid out.
+Rect AlignDialogBounds()
+{
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kAlignTemplate, nullptr, 2);
+    Handle dlog = GetResource(FOUR_CHAR_CODE("DLOG"), kAlignTemplate);
+    if (!dlog || GetHandleSize(dlog) < 8)
+        throw CException(-192);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(*dlog);
+    const auto word = [bytes](int at) { return SInt16((bytes[at] << 8) | bytes[at + 1]); };
+    return Rect{word(0), word(2), word(4), word(6)};
+}
+
+Rect AlignItemRect(std::int16_t item)
+{
+    DitlItemInfo info;
+    if (!GetDITLItemInfo(kAlignTemplate, item, &info))
+        throw CException(-192);
+    return info.rect;
+}
 
 const char* const kReferenceOnlyText =
     "The selection contains only Reference Sequences.\n\nPlease select a non-Reference Sequence or contig containing "
@@ -373,27 +394,30 @@ void BaseRulerPane::DrawCell(const LongPoint& cell, const Rect& rect)
 // ---- the dialog
 
 ReferenceLibraryAlignDlg::Dlg::Dlg(CDirector* controller)
-    : Dialog(controller, kBounds, "Align to Best Reference"),
-      candidates(GetContents(), this, kCandidateTableRect),
-      matchHeader(GetContents(), this, kMatchHeaderRect),
-      matches(GetContents(), this, kMatchTableRect),
-      candidateIcon(GetContents(), this, kCandidateIconRect),
-      referenceIcon(GetContents(), this, kReferenceIconRect),
-      ruler(GetContents(), this, kRulerRect),
-      candidateRow(GetContents(), this, kCandidateRowRect),
-      referenceRow(GetContents(), this, kReferenceRowRect),
-      previewRow(GetContents(), this, kPreviewRowRect),
-      done(GetContents(), this, Rect{300, 602, 320, 692}, "Done")
+    : Dialog(controller, AlignDialogBounds(), "Align to Best Reference"),
+      candidates(GetContents(), this, AlignItemRect(kAlignCandidatesItem)),
+      matchHeader(GetContents(), this, AlignItemRect(kAlignMatchHeaderItem)),
+      matches(GetContents(), this, AlignItemRect(kAlignMatchesItem)),
+      candidateIcon(GetContents(), this, AlignItemRect(kAlignCandidateIconItem)),
+      referenceIcon(GetContents(), this, AlignItemRect(kAlignReferenceIconItem)),
+      ruler(GetContents(), this, AlignItemRect(kAlignRulerItem)),
+      candidateRow(GetContents(), this, AlignItemRect(kAlignCandidateRowItem)),
+      referenceRow(GetContents(), this, AlignItemRect(kAlignReferenceRowItem)),
+      previewRow(GetContents(), this, AlignItemRect(kAlignPreviewRowItem)),
+      done(GetContents(), this, AlignItemRect(kAlignDoneItem), "Done")
 {
-    candidatesTitle.InitStaticText(GetContents(), this, 180, 14, 10, 8, kSizeFixed, kSizeFixed, -1);
-    candidatesTitle.SetTextPtr("Candidates", 10);
-    matchesTitle.InitStaticText(GetContents(), this, 300, 14, 200, 8, kSizeFixed, kSizeFixed, -1);
-    const std::string matchesText = "Overlapping references, best first";
-    matchesTitle.SetTextPtr(matchesText.data(), long(matchesText.size()));
-    scroll = new CScrollControl32(GetContents(), this, 0, SInt16(kCandidateRowRect.right - kCandidateRowRect.left),
-                                  kCandidateRowRect.left, 272);
-    InitButton(help, GetContents(), this, Rect{300, 10, 320, 90}, "Help", cmdReferenceLibraryHelp);
-    InitButton(join, GetContents(), this, Rect{300, 492, 320, 592}, "Join", cmdJoinToReference);
+    const auto placeTitle = [this](CStaticText& title, std::int16_t item, const std::string& text) {
+        const Rect rect = AlignItemRect(item);
+        title.InitStaticText(GetContents(), this, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top),
+                             rect.left, rect.top, kSizeFixed, kSizeFixed, -1);
+        title.SetTextPtr(text.data(), long(text.size()));
+    };
+    placeTitle(candidatesTitle, kAlignCandidatesTitleItem, "Candidates");
+    placeTitle(matchesTitle, kAlignMatchesTitleItem, "Overlapping references, best first");
+    const Rect bar = AlignItemRect(kAlignScrollItem);
+    scroll = new CScrollControl32(GetContents(), this, 0, SInt16(bar.right - bar.left), bar.left, bar.top);
+    InitButton(help, GetContents(), this, AlignItemRect(kAlignHelpItem), "Help", cmdReferenceLibraryHelp);
+    InitButton(join, GetContents(), this, AlignItemRect(kAlignJoinItem), "Join", cmdJoinToReference);
 }
 
 ReferenceLibraryAlignDlg::Dlg::~Dlg() = default;

@@ -9,9 +9,12 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Translation/ItemNameSearch.h"
+#include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
+#include "Platform/UI/TextEdit.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -358,5 +361,43 @@ void CFinderPane::HandleKeyDown(char character, std::uint8_t keyCode, EventRecor
     // The views take the arrows that come with the Command key.
     if (current_ && event && (event->modifiers & cmdKey) && current_->HandleCommandKey(character))
         return;
+    if (event && !(event->modifiers & cmdKey) && SelectByTypedName(character, keyCode))
+        return;
     CPane::HandleKeyDown(character, keyCode, event);
+}
+
+bool CFinderPane::SelectByTypedName(char character, std::uint8_t keyCode)
+{
+    if (!current_ || !root_)
+        return false;
+    // Return, the delete keys, the paging keys, Help and the arrows keep their own meanings.
+    static constexpr std::uint8_t kOwnKeys[] = {36, 51, 117, 115, 116, 119, 121, 114, 123, 124, 125, 126};
+    if (std::find(std::begin(kOwnKeys), std::end(kOwnKeys), keyCode) != std::end(kOwnKeys))
+        return false;
+    const auto code = static_cast<unsigned char>(character);
+    const bool enter = code == 3 || code == 13;
+    if (code < 32 && !enter && code != 8)
+        return false;
+    if (!typed_.Feed(character, TickCount(), GetDblTime()))
+        return !enter;
+    const bool names = current_ == list_;
+    std::vector<CPersistentAlignment*> entries;
+    if (names) {
+        entries = list_->GetRows();
+    } else {
+        for (std::int32_t index = 1; index <= root_->CountChildren(); ++index)
+            entries.push_back(root_->GetChild(index));
+    }
+    std::vector<std::string> entryNames;
+    entryNames.reserve(entries.size());
+    for (CPersistentAlignment* entry : entries)
+        entryNames.push_back(entry ? entry->GetName() : std::string());
+    const std::int32_t chosen = ItemSearch::TypeToSelectChoice(entryNames, typed_.Text(), !names);
+    if (chosen >= 0 && entries[std::size_t(chosen)]) {
+        current_->DeselectAll();
+        current_->SelectItem(entries[std::size_t(chosen)], true);
+        current_->ScrollToSelection();
+        typed_.Touch(TickCount());
+    }
+    return true;
 }

@@ -11,12 +11,16 @@
 //
 // The list's title strip sits at the pane's top while the list shows; the icon view has no strip.
 //
-// Not supported yet: keeping the view style between windows, the item counts over the icon view,
-// find results and type-ahead selection.
+// Characters typed in quick succession select the first item whose name begins with them (in the
+// icon view, one of exactly that name or the earliest in sort order).
+//
+// Not supported yet: keeping the view style between windows, the item counts over the icon view
+// and find results.
 #pragma once
 
 #include "Main/Framework/CPane.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
+#include "Main/Translation/ItemNameSearch.h"
 
 #include <cstdint>
 #include <string>
@@ -84,7 +88,11 @@ public:
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
 
 private:
+    // Type-to-select; false for the keys it leaves to others.
+    bool SelectByTypedName(char character, std::uint8_t keyCode);
+
     HXCounted<CPersistentAlignment> root_;
+    ItemSearch::TypedPrefix typed_;
     // Shows the view's scroll pane, hides the other's and reloads the view.
     void ShowView(CFinderView* view);
 

@@ -228,7 +228,7 @@ void CStyleExampPane::Draw(const Rect*)
     LongRect frame{};
     GetFrame(&frame);
     Rect box{SInt16(frame.top), SInt16(frame.left), SInt16(frame.bottom), SInt16(frame.right)};
-    const std::uint8_t style = feature_ ? feature_->GetStyle() : 0;
+    const std::uint8_t style = hasStyleByte_ ? styleByte_ : feature_ ? feature_->GetStyle() : 0;
     const std::uint8_t marking = style & FeatureStyle::kMarkingMask;
     // Markings shade the bases' background as the sequence views do.
     static const RGBColor backgrounds[4] = {
@@ -239,7 +239,7 @@ void CStyleExampPane::Draw(const Rect*)
     RGBColor frameColor{0x8000, 0x8000, 0x8000};
     RGBForeColor(&frameColor);
     FrameRect(&box);
-    if (!feature_)
+    if (!feature_ && !hasStyleByte_)
         return;
     std::string letters = "AcGtaCgT";
     if (style & FeatureStyle::kInvertCase)

@@ -95,10 +95,19 @@ class CStyleExampPane : public CPane {
 public:
     using CPane::CPane;
     void SetFeature(CFeature* feature) { feature_ = feature; }
+    // The default-style editor has no feature: it hands the pane a style byte of its own, which
+    // then wins over any feature's.
+    void SetStyleByte(std::uint8_t style)
+    {
+        styleByte_ = style;
+        hasStyleByte_ = true;
+    }
     void Draw(const Rect* area) override;
 
 private:
     CFeature* feature_ = nullptr;
+    std::uint8_t styleByte_ = 0;
+    bool hasStyleByte_ = false;
 };
 
 class CEdFeatDlog : public CDLOGDialog {

@@ -3,6 +3,7 @@
 // with a picture of the window.
 #include "Main/Features/CFeatureListDocument.h"
 #include "Main/Features/FeatureListing.h"
+#include "Main/Preferences/PreferencePanes.h"
 
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CWindow.h"
@@ -141,6 +142,14 @@ TEST_F(FeatureListingWindow, CopiesAndSortsItsRows)
     EXPECT_EQ(std::string(text.begin(), text.end()), FeatureListingCopyText(document->GetListingRows(), {0, 1, 2}));
     document->HandleCommand(10001);
     EXPECT_TRUE(document->SelectedRows().empty());
+    // Help opens the listing's own page.
+    {
+        std::string topic;
+        PreferenceHooks().openHelpTopic = [&topic](const char* name) { topic = name; };
+        document->HandleCommand(10099);
+        PreferenceHooks().openHelpTopic = nullptr;
+        EXPECT_EQ(topic, "x_mf_listing_features");
+    }
 
     // A look at the window.
     CWindow* window = document->GetWindow();

@@ -108,6 +108,14 @@ TEST(FeatureManager, StoredFormsAndTheirPrecedence)
         EXPECT_EQ(&manager.FindKey("CDS"), &manager.GetUnknownKey()) << "only the stored keys are known";
     }
     {
+        SCOPED_TRACE("a count without records, as the factory defaults give, leaves the built-in keys");
+        auto store = EmptyStore();
+        store->SetInteger("CurrentFeatureKeyCount", 71);
+        CFeatureManager manager(*store);
+        EXPECT_EQ(manager.GetKeyList().size(), manager.GetBuiltInList().size());
+        EXPECT_NE(&manager.FindKey("CDS"), &manager.GetUnknownKey());
+    }
+    {
         SCOPED_TRACE("a negative count leaves the list empty");
         auto store = EmptyStore();
         store->SetInteger("CurrentFeatureKeyCount", -1);

@@ -10,6 +10,7 @@
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 #include "Main/Framework/CClipboard.h"
+#include "Main/Framework/CDocument.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -29,10 +30,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -388,4 +391,105 @@ TEST_F(MapPane, FeaturesAreDrawnAsBarsInRowsUnderTheMap)
     (void)Drawn();
     const Rect none = pane.FeatureTrack();
     EXPECT_TRUE(EmptyRect(&none)) << "the text list has no feature track";
+}
+
+// The map printed as its window's main pane, through the print dialog into a PDF: the pages hold
+// the labels, the fit-width map takes the page's width for the job only, and the pane leaves its
+// printing state with its own width and an up-to-date map.
+TEST_F(MapPane, AFitWidthMapPrintsAtThePagesWidthAndComesBack)
+{
+    class MapDocument : public CDocument {
+    public:
+        MapDocument(CPersistentAlignment* item, CRestEnzMgr& manager)
+        {
+            Rect bounds{60, 60, 460, 760};
+            window_ = new CWindow(&bounds, false, documentProc, false, true, this);
+            pane = new CLinearRPane(window_, this, 700, 400, 0, 0, kSizeFixed, kSizeFixed, item, 0, manager);
+            SetMainPane(pane);
+            window_->Select();
+        }
+        CLinearRPane* pane;
+    };
+    const auto cuts = RestrictCuts(kEnzymes);
+    ASSERT_FALSE(cuts.empty());
+    auto* doc = new MapDocument(item.Get(), manager);
+    CLinearRPane& pane = *doc->pane;
+    ASSERT_TRUE(pane.Flags() & CLinearRPane::kFitWidth);
+    pane.InvalidateFrame();
+    doc->GetWindow()->Update();
+    app->ProcessOneEvent();
+    ASSERT_TRUE(pane.Flags() & CLinearRPane::kLaidOut);
+    LongRect before{};
+    pane.GetFrame(&before);
+
+    const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-map-" + std::to_string(::getpid()) + ".pdf")).string();
+    doc->PrepareForPrinting(true);
+    const SInt16 pageWidth = doc->GetPageWidth();
+    Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+    doc->HandleCommand(9);
+    const auto printed = Platform::PrintedDocuments();
+    ASSERT_EQ(printed.size(), 1u);
+    ASSERT_FALSE(printed[0].empty());
+    std::vector<std::string> texts;
+    for (PicHandle page : printed[0])
+        for (const std::string& text : textsOf(page))
+            texts.push_back(text);
+    for (const auto& [name, positions] : cuts) {
+        const std::string label = name + " (" + GroupThousands(std::to_string(positions.front())) + ")";
+        EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end())
+            << label << " is printed; " << printed[0].size() << " pages: " << testing::PrintToString(texts);
+    }
+    // The page is not as wide as the pane, so the pane's width really changed for the job.
+    EXPECT_NE(pageWidth - 10, before.right - before.left);
+    EXPECT_FALSE(pane.IsPrinting());
+    LongRect after{};
+    pane.GetFrame(&after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left) << "the pane's own width again";
+    EXPECT_TRUE(pane.Flags() & CLinearRPane::kSitesComputed);
+    std::filesystem::remove(pdf);
+    doc->SetChanged(false);
+    EXPECT_TRUE(doc->RequestClose(false));
+}
+
+// The digest view's mode: a click on a label (a real click, through the event queue) chooses its
+// enzyme and tells the listener, the chosen enzyme's labels are drawn framed rather than inverted,
+// and a click beside every label chooses none and tells the listener so.
+TEST_F(MapPane, SingleHighlightChoosesOneEnzymeAndTellsTheListener)
+{
+    CLinearRPane& pane = host->dlg.pane;
+    std::vector<std::string> heard;
+    pane.SetSingleHighlight([&heard](const std::string& name) { heard.push_back(name); });
+    (void)Drawn();
+    ASSERT_FALSE(pane.Labels().empty());
+    const auto click = [&](Point drawing) {
+        pane.Prepare();
+        Point global = drawing;
+        LocalToGlobal(&global);
+        for (EventKind what : {mouseDown, mouseUp}) {
+            EventRecord e{};
+            e.what = what;
+            e.where = global;
+            ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+        }
+        EventRecord next{};
+        for (int round = 0; round < 20 && EventAvail(everyEvent, &next); ++round)
+            app->ProcessOneEvent();
+    };
+    const MapLabel target = pane.Labels().back();
+    click(Point{std::int16_t(target.rect.top + 2), std::int16_t(target.rect.left + 2)});
+    EXPECT_EQ(pane.CurrentEnzyme(), target.name);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], target.name);
+    for (const MapLabel& label : pane.Labels())
+        EXPECT_EQ(label.flags & kLabelSelected, 0) << label.text << ": framed, not selected";
+    const std::vector<std::string> texts = Drawn();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), target.text), texts.end());
+    Look(host->GetWindow(), "restriction-map-single-highlight.png");
+
+    // Beside the labels, below the bar: nothing chosen, and the listener hears the empty name.
+    const Rect bar = pane.BarRect();
+    click(Point{std::int16_t(bar.bottom + 3), std::int16_t(bar.left + 1)});
+    EXPECT_EQ(pane.CurrentEnzyme(), "");
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1], "");
 }

@@ -97,3 +97,46 @@ TEST(FieldContains, CaseFoldsOnlyAsciiLettersAndEmptyFieldsNeverMatch)
 }
 
 } // namespace
+
+// Type-to-select: which name a typed prefix selects in the list (the first) and in the icon view
+// (an exact length or an earlier-sorting name wins over the first).
+TEST(TypeToSelect, ChoosesByPrefixWithCaseAndMarks)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> names;
+        const char* prefix;
+        bool icons;
+        std::int32_t chosen;
+    } cases[] = {
+        {"list takes the first", {"abz", "ab", "abc"}, "ab", false, 0},
+        {"icons take the exact length", {"abz", "ab", "abc"}, "ab", true, 1},
+        {"icons take the earlier sorting", {"abz", "aby", "abx1"}, "ab", true, 2},
+        {"case counts", {"ab1", "AB2"}, "AB", false, 1},
+        {"upper case finds no lower", {"abc", "abd"}, "AB", true, -1},
+        {"marks count", {"caf\x8E", "cafe"}, "cafe", false, 1},
+        {"shorter names never", {"a", "b"}, "ab", false, -1},
+        {"empty prefix selects nothing", {"a"}, "", false, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ItemSearch::TypeToSelectChoice(c.names, c.prefix, c.icons), c.chosen) << c.name;
+}
+
+TEST(TypeToSelect, ThePrefixGrowsWithinTwoDoubleClicksAndStopsAt63)
+{
+    ItemSearch::TypedPrefix typed;
+    constexpr std::uint32_t dbl = 30;
+    EXPECT_TRUE(typed.Feed('a', 1000, dbl));
+    EXPECT_TRUE(typed.Feed('b', 1000 + 2 * dbl, dbl)) << "exactly two intervals still continue";
+    EXPECT_EQ(typed.Text(), "ab");
+    EXPECT_TRUE(typed.Feed('c', 1000 + 4 * dbl + 1, dbl));
+    EXPECT_EQ(typed.Text(), "c") << "a longer pause starts anew";
+    EXPECT_FALSE(typed.Feed(8, 1000 + 4 * dbl + 2, dbl)) << "backspace empties it";
+    EXPECT_FALSE(typed.Feed(8, 1000 + 4 * dbl + 3, dbl)) << "and does nothing more";
+    EXPECT_TRUE(typed.Feed('x', 2000, dbl));
+    EXPECT_FALSE(typed.Feed(13, 2001, dbl));
+    EXPECT_EQ(typed.Text(), "") << "Return empties it";
+    for (int i = 0; i < 70; ++i)
+        EXPECT_TRUE(typed.Feed('z', 3000 + std::uint32_t(i), dbl));
+    EXPECT_EQ(typed.Text().size(), ItemSearch::TypedPrefix::kLimit);
+}

@@ -1,17 +1,23 @@
 // The vector insertion sites dialog in a running application: its pane copied to the clipboard as
-// a picture that holds what the pane shows.
+// a picture that holds what the pane shows; the library dialog's library kept between sessions.
 #include "Main/Trimming/CVectorInsertDialog.h"
 
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Platform/MacMemory.h"
 #include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -51,4 +57,54 @@ TEST_F(VectorInsertDialog, ThePaneCopiesItselfAsAPicture)
     const std::vector<std::string> texts = textsOf(reinterpret_cast<PicHandle>(block));
     EXPECT_NE(std::find(texts.begin(), texts.end(), "EcoRI"), texts.end()) << testing::PrintToString(texts);
     DisposeHandle(block);
+}
+
+// The vector library is found again in a later session through the alias the preferences keep:
+// the dialog opens on it without asking for a file; once the file is gone the user is asked.
+TEST_F(VectorInsertDialog, TheLibraryIsFoundAgainThroughTheStoredAlias)
+{
+    auto store = ExtendedAttributeStore::FromText("");
+    ThePreferenceTable().SetUserStore(store.get());
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rw-vector-alias-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "my vectors.txt";
+    std::ofstream(path) << "Vector library\n\\\\\\\nENTRY   PDEMO   \nPOLYLINKER EcoRI\nSEQUENCE\n  1 "
+                        << std::string(300, 'A') << "\n";
+    RememberedVectorLibrary().clear();
+    EXPECT_EQ(StoredVectorLibrary(), "") << "nothing stored yet";
+
+    StoreVectorLibraryAlias(path.string());
+    EXPECT_FALSE(store->GetBlob(kVectorLibraryAliasKey).empty());
+    EXPECT_EQ(StoredVectorLibrary(), path.string());
+    // A later session: nothing remembered in memory; the dialog opens on the stored library and
+    // is cancelled with Escape, with no file dialog asked for.
+    Platform::SetResponderScript("always alert * -> item 1\nopen dialog -> cancel");
+    {
+        CVectorSelectionDialog dialog(app, CVectorSelectionDialog::kRowMode);
+        EventRecord escape{};
+        escape.what = keyDown;
+        escape.message = 27 | (53u << 8);
+        ASSERT_EQ(Platform::PostEventRecord(escape), noErr);
+        EXPECT_EQ(dialog.Run(), 101);
+        ASSERT_EQ(dialog.dlg.list.names.size(), 1u);
+        EXPECT_EQ(dialog.dlg.list.names[0], "PDEMO");
+    }
+    for (const std::string& entry : Platform::ResponderLog())
+        EXPECT_EQ(entry.find("open dialog"), std::string::npos) << entry;
+
+    // The file gone: the alias finds nothing, and the user is asked for a library.
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(StoredVectorLibrary(), "");
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert * -> item 1\nalways open dialog -> cancel");
+    {
+        CVectorSelectionDialog dialog(app, CVectorSelectionDialog::kRowMode);
+        EXPECT_EQ(dialog.Run(), 101);
+    }
+    bool asked = false;
+    for (const std::string& entry : Platform::ResponderLog())
+        asked = asked || entry.find("open dialog") != std::string::npos;
+    EXPECT_TRUE(asked) << Platform::ResponderLog().size();
+    ThePreferenceTable().SetUserStore(nullptr);
 }

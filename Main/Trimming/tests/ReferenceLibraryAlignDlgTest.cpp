@@ -1,7 +1,8 @@
 // The alignment-to-reference dialog in a running application over a real library folder: the
 // alerts of candidates without a usable segment, the failed-file notice, the overlapping
 // references listed with estimated figures and then exact ones, the rows lined up at the match,
-// and the join into a new contig of the project, confirmed or cancelled in the naming dialog.
+// and the join into a new contig of the project, confirmed or cancelled in the naming dialog; the
+// panes laid out from the dialog's template.
 #include "Main/Trimming/ReferenceLibraryAlignDlg.h"
 #include "Main/Trimming/tests/TrimmingTestSupport.h"
 
@@ -19,6 +20,8 @@
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/Trimming/ReferenceLibrary.h"
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
+#include "Main/UIExtensions/WindowPlacement.h"
+#include "Platform/Resources.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Responder.h"
 
@@ -187,6 +190,39 @@ TEST_F(ReferenceAlignDialog, CandidatesWithoutAUsableSegmentAreRefusedWithTheirA
             EXPECT_TRUE(Mentions(alerts, explanation)) << c.candidate;
         EXPECT_EQ(dialog.Matches().GetCount(), 0) << c.candidate;
         EXPECT_FALSE(dialog.PreviewConsensus()) << c.candidate;
+    }
+    // The panes are where the template (DITL 2031) puts them: moved there, the candidate list
+    // follows in the next dialog.
+    {
+        Handle list = GetResource(FOUR_CHAR_CODE("DITL"), 2031);
+        ASSERT_NE(list, nullptr);
+        DitlItemInfo candidatesItem;
+        ASSERT_TRUE(GetDITLItemInfo(2031, 6, &candidatesItem));
+        // Item 6's rectangle: after the count, five items of flags, rectangle, type and padded text.
+        auto* bytes = reinterpret_cast<unsigned char*>(*list);
+        std::size_t at = 2;
+        for (int item = 1; item < 6; ++item) {
+            const std::size_t textLength = bytes[at + 13];
+            at += 14 + textLength + ((14 + textLength) % 2);
+        }
+        ASSERT_EQ(SInt16((bytes[at + 4] << 8) | bytes[at + 5]), candidatesItem.rect.top);
+        const auto setTop = [&](SInt16 top) {
+            bytes[at + 4] = std::uint8_t(std::uint16_t(top) >> 8);
+            bytes[at + 5] = std::uint8_t(top & 0xFF);
+        };
+        setTop(SInt16(candidatesItem.rect.top + 7));
+        ReferenceLibraryAlignDlg moved(candidates, references, app);
+        setTop(candidatesItem.rect.top);
+        const auto inWindow = [](CPane& pane) {
+            LongRect frame{};
+            pane.GetFrame(&frame);
+            Rect rect{};
+            pane.FrameToWindowRect(&frame, &rect);
+            return rect;
+        };
+        const Rect movedRect = inWindow(moved.dlg.candidates), shownRect = inWindow(dialog.dlg.candidates);
+        EXPECT_EQ(movedRect.top, shownRect.top + 7);
+        EXPECT_EQ(movedRect.bottom, shownRect.bottom);
     }
     // Segment 4 has no folder at all; the next candidate of that segment finds it loaded and empty.
     CAlignmentList missing{Read("x_4", "ACGTACGTAC"), Read("y_4", "ACGTACGTAC")};

@@ -27,6 +27,7 @@
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/TextEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -1175,3 +1176,45 @@ TEST_F(RefrigeratorExport, AContigIsExportedAsItsFragments)
 }
 
 } // namespace
+
+// Keys typed into the window select by the beginning of a name: letters typed in quick succession
+// make one prefix, a pause starts a new one, case counts, and Return or a prefix no name has
+// leaves the selection alone.
+TEST_F(RefrigeratorWindow, TypedLettersSelectTheItemWhoseNameBeginsWithThem)
+{
+    Item extra = NewFragment("Betamax");
+    fridge->AppendChild(extra.Get(), false, true);
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    Platform::UseVirtualClock(1000, 0);
+    // Each step starts after a pause; its keys follow one another at once.
+    const auto type = [this](const std::string& keys) {
+        Platform::AdvanceVirtualClock(3 * GetDblTime());
+        for (char key : keys) {
+            EventRecord down{};
+            down.what = keyDown;
+            down.message = static_cast<unsigned char>(key) | (key == '\r' ? (36u << 8) : 0u);
+            ASSERT_EQ(Platform::PostEventRecord(down), noErr);
+            EventRecord next{};
+            for (int round = 0; round < 20 && EventAvail(everyEvent, &next); ++round)
+                app->ProcessOneEvent();
+            Platform::AdvanceVirtualClock(1);
+        }
+    };
+    const struct {
+        const char* keys;
+        std::vector<std::string> selected;
+    } steps[] = {
+        {"G", {"Gamma"}},
+        {"Betam", {"Betamax"}}, // B alone would choose Beta: the letters made one prefix
+        {"Be", {"Beta"}},       // after the pause a new prefix
+        {"al", {"Beta"}},       // case counts: no name begins with "al"
+        {"\r", {"Beta"}},
+        {"Alp", {"Alpha"}},
+    };
+    for (const auto& step : steps) {
+        type(step.keys);
+        EXPECT_EQ(SelectedNames(*fridge), step.selected) << step.keys;
+    }
+    Platform::UseRealClock();
+}

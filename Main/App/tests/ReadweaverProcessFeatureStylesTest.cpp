@@ -1,0 +1,94 @@
+// The default feature style editor as a person reaches it: Preferences, the Feature, Motif page,
+// its Default Feature Styles button; the key list switched to its outline, the default key's name
+// template typed on, misc_feature underlined, OK. The changes, and the built-in keys, are in the
+// preferences the program writes as it quits.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+TEST_F(ReadweaverProcess, TheDefaultFeatureStylesAreEditedFromThePreferences)
+{
+    launch({"RW_SCREENSHOT=" + screenshotPath("feature-styles").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    auto clickAt = [&](const std::string& title, int h, int v) {
+        auto [x, y] = contentPoint(log_, title, h, v);
+        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+        xdotool({"click", "1"});
+    };
+    auto gone = [&](const std::string& title) {
+        for (int tries = 0; tries < 100; ++tries) {
+            int status = -1;
+            if (run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &status).empty())
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    };
+
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+comma"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
+    const std::string preferences = windowNamed("Preferences");
+    ASSERT_FALSE(preferences.empty());
+    xdotool({"windowactivate", "--sync", preferences});
+    // From Settings, the down arrow walks the pages and passes over the headings: Auto-Save,
+    // Confidence, External Data, Label & Name, Menu, New Project, Sound, Chromatogram, Contig
+    // Chromatogram, Contig, then Feature, Motif.
+    for (int press = 0; press < 11; ++press)
+        xdotool({"key", "Down"});
+    std::this_thread::sleep_for(1s);
+    screenshot("feature-styles-1.png");
+    // The page's button (item 6), in the page area that starts at 180, 10.
+    clickAt("Preferences", 180 + 120, 10 + 242);
+    ASSERT_TRUE(waitForText(log_, "shown \"Default Feature Styles\"")) << readFile(log_);
+    const std::string editor = windowNamed("Default Feature Styles");
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(1s);
+    screenshot("feature-styles-2.png");
+
+    // The outline order, then the default key's template typed on at the field's end.
+    clickAt("Default Feature Styles", 60, 289);
+    clickAt("Default Feature Styles", 544, 20);
+    xdotool({"key", "End"});
+    xdotool({"type", "--delay", "20", "XQZ"});
+    // The list's second row, misc_feature, underlined: a key of the list, so the whole list is
+    // written.
+    clickAt("Default Feature Styles", 60, 34 + 18 + 9);
+    clickAt("Default Feature Styles", 274, 137);
+    std::this_thread::sleep_for(1s);
+    screenshot("feature-styles-3.png");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(gone("Default Feature Styles")) << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", preferences});
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(gone("Preferences")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+    std::string order, keyRecord, keyList;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
+        if (entry.is_regular_file()) {
+            const std::string text = readFile(entry.path());
+            if (const std::size_t at = text.find("IsFeatureKeyListHierarchical"); at != std::string::npos)
+                order = text.substr(at, 60);
+            if (const std::size_t at = text.find("CurrentFeatureKeyInfo"); at != std::string::npos)
+                keyList = text.substr(at, 20000);
+            if (const std::size_t at = text.find("XQZ"); at != std::string::npos)
+                keyRecord = text.substr(at > 80 ? at - 80 : 0, 120);
+        }
+    EXPECT_FALSE(order.empty()) << "the key order was never stored";
+    EXPECT_FALSE(keyRecord.empty()) << "the default key's template was never stored";
+    // A fresh preference file still has every built-in key (it had none but the two special ones).
+    EXPECT_NE(keyList.find("\"CDS\""), std::string::npos) << keyList.substr(0, 400);
+    const std::size_t misc = keyList.find("\"misc_feature\"");
+    ASSERT_NE(misc, std::string::npos) << keyList.substr(0, 400);
+    const std::string miscKey = keyList.substr(misc, keyList.find('>', misc) - misc);
+    EXPECT_NE(miscKey.find("underline=\"1\""), std::string::npos) << miscKey;
+}
+
+} // namespace
