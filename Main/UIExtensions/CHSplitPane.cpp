@@ -1,4 +1,4 @@
-#include "Main/Application/CHSplitPane.h"
+#include "Main/UIExtensions/CHSplitPane.h"
 
 #include "Main/UIExtensions/DrawingHelpers.h"
 #include "Platform/UI/Quickdraw.h"
