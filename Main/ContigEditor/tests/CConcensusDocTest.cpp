@@ -1823,3 +1823,4 @@ TEST_F(ContigEditor, TheMapTabShowsTheContigsRestrictionMapInPlaceOfTheRows)
     EXPECT_TRUE(editor->GetBaseList()->IsShown());
     EXPECT_FALSE(map->IsShown());
     EXPECT_EQ(Kept(*contig->GetData()), before);
+}
