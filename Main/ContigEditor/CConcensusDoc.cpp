@@ -203,19 +203,24 @@ void CConcensusDoc::BuildBasesView()
 
     UpdateRowHeights();
     ReadColumnRange();
+    // The column is as wide as the longest name; set before the rows are placed, since a resize
+    // of the rows moves their first row.
+    std::int16_t largest = 0;
+    namesList_->MeasureNames(nullptr, nullptr, &largest, nullptr);
+    splitPane_->SetSplit(CNamesList::SplitForLargest(largest));
     verticalBar_->BindCells(baseList_, true);
-    verticalBar_->BindCells(namesList_, false);
     consensusBar_->BindCells(baseList_, true);
     consensusBar_->BindCells(consensusRow_, false);
     consensusBar_->BindCells(baseNumberPane_, false);
     baseList_->ScrollToCell(LongPoint{1, 0}, false);
     consensusRow_->SetFirstRow(1);
     baseNumberPane_->SetFirstRow(1);
-    namesList_->SetFirstRow(1);
-    // The column is as wide as the longest name.
-    std::int16_t largest = 0;
-    namesList_->MeasureNames(nullptr, nullptr, &largest, nullptr);
-    splitPane_->SetSplit(CNamesList::SplitForLargest(largest));
+    // The rows stand below a margin of two rows (the first visible row lies above the first
+    // fragment); the names start level with them, and the vertical bar moves both from here on.
+    LongPoint rowsPosition{};
+    baseList_->GetCellPosition(&rowsPosition);
+    namesList_->SetFirstRow(rowsPosition.v);
+    verticalBar_->BindCells(namesList_, false);
 }
 
 CScrollingCells* CConcensusDoc::GetMainCellPane() const

@@ -16,6 +16,7 @@
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/UIExtensions/CHSplitPane.h"
+#include "Main/UIExtensions/CScrollControl32.h"
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Canvas.h"
@@ -169,6 +170,23 @@ TEST_F(NamesColumn, ListsTheFragmentsLeftOfTheRowsAndMeasuresTheirNames)
     EXPECT_EQ(split->GetSplit(), CNamesList::SplitForLargest(largest));
     EXPECT_EQ(LeftInWindow(*editor->GetBaseList()), split->GetSplit() + 3);
     EXPECT_EQ(LeftInWindow(*editor->GetConsensusRow()), split->GetSplit() + 3);
+    // Each name stands level with its row.
+    for (std::int32_t row = 1; row <= 3; ++row) {
+        Rect nameCell{}, baseCell{};
+        names->Prepare();
+        ASSERT_TRUE(names->GetCellRect(LongPoint{row, 0}, false, &nameCell));
+        LocalToGlobal(reinterpret_cast<Point*>(&nameCell));
+        editor->GetBaseList()->Prepare();
+        ASSERT_TRUE(editor->GetBaseList()->GetCellRect(LongPoint{row, 0}, false, &baseCell));
+        LocalToGlobal(reinterpret_cast<Point*>(&baseCell));
+        EXPECT_EQ(nameCell.top, baseCell.top) << "row " << row;
+    }
+    // The names scroll with the rows.
+    LongPoint rowsAt{}, namesAt{};
+    editor->GetVerticalBar()->ScrollBy(1, true);
+    editor->GetBaseList()->GetCellPosition(&rowsAt);
+    names->GetCellPosition(&namesAt);
+    EXPECT_EQ(namesAt.v, rowsAt.v);
 
     // Dragging the divider 40 pixels left narrows the names and widens the rows.
     const SInt16 before = split->GetSplit();
