@@ -3,8 +3,10 @@
 // a double click opens the fragments' editors, and a drag of selected rows up or down reorders
 // the fragments. Added and removed fragments change the row count at once.
 //
-// Not supported: the label colour of the icons (every icon is drawn in black) and re-listing the
-// contig's rows in the project window after a reorder (the project window is above this library).
+// Not supported: the label colour of the icons (every icon is drawn in black), the row keys (the
+// selection has no row-key handling yet), the narrower font 3 (the platform reports no such font,
+// so names are drawn in font 4), and re-listing the contig's rows in the project window after a
+// reorder (the project window is above this library).
 #pragma once
 
 #include "Main/UIExtensions/CScrollingCells.h"
