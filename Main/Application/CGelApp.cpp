@@ -48,7 +48,15 @@
 #include "Main/Reports/ReportViewer.h"
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Translation/Dialogs/GeneticCodeDialog.h"
+#include "Main/Trimming/CTrimBasesDialog.h"
+#include "Main/Trimming/CTrimDocument.h"
 #include "Main/Trimming/CVectorInsertDialog.h"
+#include "Main/Variance/Windows/CVarianceReviewMgr.h"
+#include "Main/Variance/Windows/VarianceDoc.h"
+#include "Main/FileFormats/Formats/FileFormatSettings.h"
+#include "Main/ContigEditor/CNamesList.h"
+#include "Main/ContigModel/CursorAnimator.h"
+#include "Main/UIExtensions/Alerts.h"
 #include "Main/Restriction/RestrictionSites.h"
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/ImportTrimming.h"
@@ -257,6 +265,9 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     // The sounds file beside the program's other files; without one every sound is silent.
     SetSoundsFile(OpenSoundsFileIn(folderPath));
     (void)PlaySound("Welcome to Readweaver");
+    // The Open key, the start-stop item's length and the user's own command keys.
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        preferences->ApplyMenuShortcuts(true);
 }
 
 short OpenSoundsFileIn(const std::string& folderPath)
@@ -309,6 +320,37 @@ void InstallPreferenceHooks(CGelApp& app)
     if (CPreferenceMgr* preferences = ThePreferenceManager())
         hooks.applyEditorFont(preferences->Record().Text(LegacyOffset::kEditorFontName, 63),
                               preferences->Record().Int16(LegacyOffset::kEditorFontSize));
+    // The variance table page's options: the open table redraws with them.
+    hooks.varianceOptionsChanged = [] {
+        constexpr long kRedrawCommand = 11602;
+        CVarianceReviewMgr& reviews = CVarianceReviewMgr::Instance();
+        for (VarianceDoc* table : {reviews.GetBasesTable(), reviews.GetTranslatedTable()})
+            if (table)
+                table->HandleCommand(kRedrawCommand);
+    };
+    hooks.motifDefaultStyleChanged = [] {
+        if (TheMotifManager)
+            TheMotifManager->ApplyDefaultStyleToEmptyEntries();
+    };
+    // The import page's trim settings: the ends-trimming window's own dialog (it re-trims its
+    // rows when confirmed), else the trim parameters dialog over no window.
+    hooks.openTrimSettings = [&app] {
+        if (CTrimDocument* window = GetTrimDocument(kEndsTrimmingDocument)) {
+            window->HandleCommand(cmdNewTrimParameters);
+            return;
+        }
+        try {
+            CursorAnimator::Spin();
+            (void)RunTrimParametersDialog(&app, nullptr);
+        } catch (const std::exception& error) {
+            (void)ReportException(&error, 4001, 5);
+        }
+        InitCursor();
+    };
+    hooks.nameItemsAfterFile = [] { return FileFormatSettings::Instance().GetNameItemsAfterFile() != 0; };
+    hooks.setNameItemsAfterFile = [](bool names) { FileFormatSettings::Instance().SetNameItemsAfterFile(names); };
+    CNamesList::SetDontAskManyEditors(
+        [] { return CentralizedPreferenceManager::Instance().GetDontShowAgainOpenMultipleWindows(); });
     // The page the front window suggests: chromatograms, the contig editor (its overview) and
     // the sequence editor (its ruler).
     hooks.frontWindowCategory = []() -> std::int16_t {

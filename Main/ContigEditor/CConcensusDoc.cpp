@@ -9,6 +9,7 @@
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusScrollControl.h"
 #include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigEditor/CNamesList.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -18,6 +19,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Restriction/RestrictionMapView.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/CHSplitPane.h"
 #include "Main/UIExtensions/SettingDialogs.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
@@ -36,6 +38,8 @@ constexpr SInt16 kEditorFont = 4; // the fixed-width font the editor's cells are
 constexpr SInt16 kEditorFontSize = 10;
 constexpr SInt16 kShortestRow = 17;
 constexpr SInt16 kStatusHeight = 16;
+// The names column: its divider's limits, first place and width.
+constexpr SInt16 kNamesMinimumSplit = 20, kNamesMaximumSplit = 1024, kNamesInitialSplit = 90, kDividerWidth = 3;
 
 // What the gap optimisation reports before and after: conflicting consensus columns, gaps and
 // ambiguous bases of the consensus.
@@ -87,6 +91,8 @@ void CConcensusDoc::AttachContig(CPersistentAlignment& contig, bool show)
         // Everything built so far goes with the window; the caller reports the failure.
         selection_.reset();
         baseList_ = nullptr;
+        namesList_ = nullptr;
+        splitPane_ = nullptr;
         consensusRow_ = nullptr;
         baseNumberPane_ = nullptr;
         statusPane_ = nullptr;
@@ -159,17 +165,31 @@ void CConcensusDoc::BuildBasesView()
     // unbinds its panes as it goes, so it must go while they are still there.
     verticalBar_ = new CScrollControl32(window_, this, 1, rowsHeight, paneWidth, 0);
     consensusBar_ = new CConcensusScrollControl(window_, this, paneWidth, 0, SInt16(windowHeight - kBarWidth));
-    baseList_ = new CBaseList(window_, this, paneWidth, rowsHeight, 0, 0, kSizeElastic, kSizeElastic);
+    // The fragment names on the left, the rows, the ruler and the consensus row on the right of
+    // one divider; the status line runs under both.
+    const SInt16 splitHeight = SInt16(rowsHeight + rulerHeight + 1 + consensusHeight);
+    splitPane_ = new CHSplitPane;
+    splitPane_->InitHSplitPane(window_, this, paneWidth, splitHeight, 0, 0, kNamesMinimumSplit, kNamesMaximumSplit,
+                               kNamesInitialSplit, kDividerWidth, false, false);
+    CPane* namesSide = nullptr;
+    CPane* basesSide = nullptr;
+    splitPane_->GetPanes(&namesSide, &basesSide);
+    SInt16 basesWidth = 0, unusedHeight = 0;
+    basesSide->GetSize(&basesWidth, &unusedHeight);
+    namesList_ = new CNamesList(namesSide, this, kNamesInitialSplit, rowsHeight, 0, 0, kSizeElastic, kSizeElastic);
+    namesList_->InitNamesList(this, selection_.get(), &GetItem());
+    namesList_->SetFlags(CScrollingCells::kCellWidthFollowsFrame);
+    baseList_ = new CBaseList(basesSide, this, basesWidth, rowsHeight, 0, 0, kSizeElastic, kSizeElastic);
     baseList_->InitBaseList(this, selection_.get(), &GetItem());
     baseList_->SetPaneFlags(std::uint8_t(baseList_->GetPaneFlags() | CBaseDisplayPane::kMarkEdits));
     baseList_->SetCellFont(fontNumber_, fontSize_);
     SetMainPane(baseList_);
 
     // The base-number ruler sits between the rows and the consensus row and scrolls with them.
-    baseNumberPane_ = new CBaseNumPane(window_, this, paneWidth, rulerHeight, 0, rowsHeight + 1, kSizeElastic, kSizeFixedBottom);
+    baseNumberPane_ = new CBaseNumPane(basesSide, this, basesWidth, rulerHeight, 0, rowsHeight + 1, kSizeElastic, kSizeFixedBottom);
     baseNumberPane_->InitBaseNumPane(&GetItem());
     baseNumberPane_->SetCellFont(fontNumber_, fontSize_);
-    consensusRow_ = new CConcensusBaseList(window_, this, paneWidth, consensusHeight, 0, rowsHeight + rulerHeight + 1,
+    consensusRow_ = new CConcensusBaseList(basesSide, this, basesWidth, consensusHeight, 0, rowsHeight + rulerHeight + 1,
                                            kSizeElastic, kSizeFixedBottom);
     consensusRow_->InitConcensusBaseList(this, selection_.get(), &GetItem(), baseList_);
     statusPane_ = new CContigAgentPane;
@@ -183,6 +203,11 @@ void CConcensusDoc::BuildBasesView()
 
     UpdateRowHeights();
     ReadColumnRange();
+    // The column is as wide as the longest name; set before the rows are placed, since a resize
+    // of the rows moves their first row.
+    std::int16_t largest = 0;
+    namesList_->MeasureNames(nullptr, nullptr, &largest, nullptr);
+    splitPane_->SetSplit(CNamesList::SplitForLargest(largest));
     verticalBar_->BindCells(baseList_, true);
     consensusBar_->BindCells(baseList_, true);
     consensusBar_->BindCells(consensusRow_, false);
@@ -190,6 +215,12 @@ void CConcensusDoc::BuildBasesView()
     baseList_->ScrollToCell(LongPoint{1, 0}, false);
     consensusRow_->SetFirstRow(1);
     baseNumberPane_->SetFirstRow(1);
+    // The rows stand below a margin of two rows (the first visible row lies above the first
+    // fragment); the names start level with them, and the vertical bar moves both from here on.
+    LongPoint rowsPosition{};
+    baseList_->GetCellPosition(&rowsPosition);
+    namesList_->SetFirstRow(rowsPosition.v);
+    verticalBar_->BindCells(namesList_, false);
 }
 
 CScrollingCells* CConcensusDoc::GetMainCellPane() const
@@ -223,6 +254,11 @@ void CConcensusDoc::UpdateRowHeights()
         return;
     baseList_->SetCellSize(widestCharWidth_, GetRowHeight());
     consensusRow_->SetCellSize(widestCharWidth_, GetRowHeight());
+    if (namesList_) {
+        SInt16 namesWidth = 0, namesHeight = 0;
+        namesList_->GetSize(&namesWidth, &namesHeight);
+        namesList_->SetCellSize(std::max<SInt16>(namesWidth, 1), GetRowHeight());
+    }
     if (baseNumberPane_)
         baseNumberPane_->SetCellSize(widestCharWidth_, GetRowHeight());
 }
@@ -235,6 +271,8 @@ void CConcensusDoc::ReadColumnRange()
     const std::int32_t lastColumn = std::max(contig.GetData()->GetStoredLength(false) - 1, 0);
     const std::int32_t rows = std::max(contig.CountChildren(), 1);
     baseList_->SetCellBounds(LongRect{1, 0, rows, lastColumn});
+    if (namesList_)
+        namesList_->SetCellBounds(LongRect{1, 0, contig.CountChildren(), 0});
     consensusRow_->SetCellBounds(LongRect{1, 0, 1, lastColumn});
     if (baseNumberPane_)
         baseNumberPane_->SetCellBounds(LongRect{1, 0, 1, lastColumn});
@@ -384,9 +422,13 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
             break;
         case 9: // children reordered
             baseList_->InvalidateFrame();
+            if (namesList_)
+                namesList_->InvalidateFrame();
             break;
         case ChangeCode::kSelection:
             UpdateSelectionStatus();
+            if (namesList_)
+                namesList_->InvalidateFrame();
             break;
         default:
             break;
@@ -496,6 +538,8 @@ void CConcensusDoc::Dispose()
     }
     // The panes go with the window, after this; nothing may reach them through the document.
     baseList_ = nullptr;
+    namesList_ = nullptr;
+    splitPane_ = nullptr;
     consensusRow_ = nullptr;
     baseNumberPane_ = nullptr;
     statusPane_ = nullptr;

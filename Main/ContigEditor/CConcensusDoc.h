@@ -5,11 +5,11 @@
 // contig has at most one editor; closing it tells the contig (change code 5, 'KdKO') and keeps
 // the window's place for the next opening.
 //
-// Between the rows and the consensus row runs the base-number ruler; the status line is at the
-// bottom.
+// Between the rows and the consensus row runs the base-number ruler; the fragment names stand left
+// of the rows, beyond a divider the user drags; the status line is at the bottom.
 //
 // Not supported yet: the overview, restriction map, summary and coverage views with their tool
-// strips (the window always shows the bases view), the names list and base map,
+// strips (the window always shows the bases view), the base map,
 // printing, keys beyond the panes' own, and the commands other than the gap optimisation (11412)
 // and the view refresh (11600-11602).
 #pragma once
@@ -25,6 +25,8 @@
 class CAgentPane;
 class CBaseList;
 class CBaseNumPane;
+class CHSplitPane;
+class CNamesList;
 class CConcensusBaseList;
 class CConcensusScrollControl;
 class CContigSelection;
@@ -83,6 +85,9 @@ public:
     CBaseList* GetBaseList() const { return baseList_; }
     CConcensusBaseList* GetConsensusRow() const { return consensusRow_; }
     CBaseNumPane* GetBaseNumberPane() const { return baseNumberPane_; }
+    // The fragment names column, left of the rows, and the split pane that holds both.
+    CNamesList* GetNamesList() const { return namesList_; }
+    CHSplitPane* GetSplitPane() const { return splitPane_; }
     CAgentPane* GetStatusPane() const { return statusPane_; }
     CScrollingCells* GetMainCellPane() const override;
     CPane* GetSecondCellPane() const override;
@@ -148,6 +153,8 @@ private:
     CBaseList* baseList_ = nullptr;
     CConcensusBaseList* consensusRow_ = nullptr;
     CBaseNumPane* baseNumberPane_ = nullptr;
+    CNamesList* namesList_ = nullptr;
+    CHSplitPane* splitPane_ = nullptr;
     CAgentPane* statusPane_ = nullptr;
     CScrollControl32* verticalBar_ = nullptr;
     CConcensusScrollControl* consensusBar_ = nullptr;

@@ -43,12 +43,13 @@ class ReadweaverContigEditorProcess : public ReadweaverToolProcess {
 protected:
     // The middle of a cell of the fragment rows: the cells are as wide as the editor's font's bold
     // 'm' (5 pixels here) and 17 high, and the first row's top lies 34 pixels below the point the
-    // window reports as its content's top (found by pressing at several heights), under the
-    // window's 30-pixel strip of view buttons.
-    static constexpr int kCellWidth = 5, kCellHeight = 17, kViewStrip = 30, kFirstRowTop = 34 + kViewStrip;
+    // window reports as its content's top (found by pressing at several heights), below the
+    // 30-pixel strip of view buttons. The rows begin right of the fragment names column (90 pixels
+    // for short names) and its 3-pixel divider.
+    static constexpr int kCellWidth = 5, kCellHeight = 17, kFirstRowTop = 64, kRowsLeft = 93;
     std::pair<int, int> cellPoint(int row, int column)
     {
-        return contentPoint(log_, "Contig[0001]", column * kCellWidth + kCellWidth / 2,
+        return contentPoint(log_, "Contig[0001]", kRowsLeft + column * kCellWidth + kCellWidth / 2,
                             kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2);
     }
 };

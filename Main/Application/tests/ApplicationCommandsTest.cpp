@@ -28,6 +28,8 @@
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/UIExtensions/AboutBox.h"
+#include "Main/FileFormats/Formats/FileFormatSettings.h"
+#include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/UIExtensions/Path.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Responder.h"
@@ -511,6 +513,40 @@ TEST_F(RecentProjectsWithPreferences, AResetKeepsTheListAndTheSettingsLimitCutsI
     EXPECT_EQ(PreferenceHooks().recentProjectLimit(), 2);
     EXPECT_EQ(recent.Count(), 2u);
     EXPECT_EQ(ThePreferenceTable().GetMaxNumMRUProjectPaths(), 2);
+}
+
+// The effects the preference pages ask of the application: the import page's file-name switch is
+// the one the imports read, its trim settings button runs the trim parameters dialog when no
+// ends-trimming window is open, and a new motif default style reaches the open motif manager.
+TEST_F(RecentProjectsWithPreferences, ThePagesEffectsReachTheApplication)
+{
+    PreferenceApplicationHooks& hooks = PreferenceHooks();
+    ASSERT_TRUE(hooks.setNameItemsAfterFile && hooks.nameItemsAfterFile);
+    for (const bool names : {true, false, true}) {
+        hooks.setNameItemsAfterFile(names);
+        EXPECT_EQ(FileFormatSettings::Instance().GetNameItemsAfterFile() != 0, names);
+        EXPECT_EQ(hooks.nameItemsAfterFile(), names);
+    }
+    FileFormatSettings::Instance().SetNameItemsAfterFile(false);
+
+    ASSERT_TRUE(hooks.openTrimSettings);
+    // The dialog runs its own modal loop: the Escape key waiting in the queue cancels it.
+    EventRecord escape{};
+    escape.what = keyDown;
+    escape.message = 27 | (0x35 << 8);
+    ASSERT_EQ(Platform::PostEventRecord(escape), noErr);
+    hooks.openTrimSettings();
+    EventRecord left{};
+    EXPECT_FALSE(EventAvail(keyDownMask, &left)) << "the trim parameters dialog ran and took the key";
+
+    ASSERT_TRUE(hooks.motifDefaultStyleChanged);
+    OpenMotifManager(app);
+    ASSERT_NE(TheMotifManager, nullptr);
+    const bool lowerBefore = TheMotifManager->GetRecord().GetLowerCase(0);
+    ThePreferenceManager()->Record().SetInt16(LegacyOffset::kMotifLowerCase, lowerBefore ? 0 : 1);
+    hooks.motifDefaultStyleChanged();
+    EXPECT_EQ(TheMotifManager->GetRecord().GetLowerCase(0), !lowerBefore) << "an entry without a motif takes the new style";
+    CloseMotifManager();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "Main/Application/IconPanes.h"
+#include "Main/UIExtensions/IconPanes.h"
 
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/UIExtensions/ApplicationResources.h"

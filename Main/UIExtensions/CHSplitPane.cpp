@@ -1,4 +1,4 @@
-#include "Main/Application/CHSplitPane.h"
+#include "Main/UIExtensions/CHSplitPane.h"
 
 #include "Main/UIExtensions/DrawingHelpers.h"
 #include "Platform/UI/Quickdraw.h"
@@ -57,6 +57,10 @@ void CHSplitPane::InitHSplitPane(CView* enclosure, CBureaucrat* supervisor, SInt
     first_->FitToEnclosureFrame(false, true);
     second_ = new CPane(this, this, 0, height, 0, 0, kSizeElastic, kSizeElastic);
     second_->FitToEnclosureFrame(false, true);
+    // A view that refuses clicks stops them at itself: the two panes pass them on to the views
+    // their users put in them.
+    first_->SetAcceptsClicks(true);
+    second_->SetAcceptsClicks(true);
     SetSplit(initialSplit);
     SetAcceptsClicks(true);
 }

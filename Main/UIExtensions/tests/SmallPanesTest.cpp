@@ -3,8 +3,8 @@
 // drag that moves the divider, a grown window that widens only the right pane; a press that leaves
 // the icon button sends nothing, one that comes back sends the command once; the icon label draws
 // only the first image of a small icon list.
-#include "Main/Application/CHSplitPane.h"
-#include "Main/Application/IconPanes.h"
+#include "Main/UIExtensions/CHSplitPane.h"
+#include "Main/UIExtensions/IconPanes.h"
 
 #include "Main/UIExtensions/tests/HeadlessWindowTest.h"
 #include "Platform/UI/Quickdraw.h"
