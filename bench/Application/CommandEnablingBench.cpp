@@ -1,7 +1,9 @@
 // Times the project window's menu enabling pass (the selection's facts read from the project,
 // the rules applied, the answer handed to the menu bar) with 10,000 top-level items of which all
 // are selected, then a mixed selection of 10,000 reads and contigs; the target is under 1 ms per
-// pass. Headless, on the recording canvas:
+// pass. It also times filling the project one append at a time (and, for comparison, with the
+// whole child list renumbered after every append, as appends once did) and closing it. Headless,
+// on the recording canvas:
 //     build/bench/Application/CommandEnablingBench [--passes N]
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
@@ -58,12 +60,15 @@ Pass MedianPass(Step step, int rounds)
     return Pass{times[times.size() / 2], cpuTimes[cpuTimes.size() / 2]};
 }
 
-void Fill(CGelApp& app, int items, int contigEvery)
+// Fills a new project with items and selects them all; the answer is the milliseconds the
+// appends took. wholeRenumber renumbers every child after each append.
+double Fill(CGelApp& app, int items, int contigEvery, bool wholeRenumber = false)
 {
     CreateUntitledProject(app);
     CProject& project = *app.GetProject();
     CPersistentAlignment& root = *project.GetRootFolder();
     static const std::vector<std::uint8_t> bases(300, 1);
+    double appending = 0;
     for (int index = 0; index < items; ++index) {
         const bool contig = contigEvery > 0 && index % contigEvery == 0;
         HXCounted<CPersistentAlignment> item = contig ? project.NewContigHandle() : project.NewFragmentHandle();
@@ -72,11 +77,23 @@ void Fill(CGelApp& app, int items, int contigEvery)
             item->GetRecord()->SetTrimmedLength(std::int32_t(bases.size()));
         }
         item->Rename((contig ? "Contig" : "read") + std::to_string(index), false);
-        root.AppendChild(item.Get(), false, true);
+        const Clock::time_point start = Clock::now();
+        root.AppendChild(item.Get(), false, !wholeRenumber);
+        if (wholeRenumber)
+            root.GetData()->RenumberChildren();
+        appending += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
     CProjectGelsDoc* document = TheProjectGelsDoc();
     document->RefreshItemList();
     document->GetItemPane()->GetCurrentView()->SelectAll();
+    return appending;
+}
+
+double CloseMilliseconds(CGelApp& app)
+{
+    const Clock::time_point start = Clock::now();
+    (void)CloseProject(app, true);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 } // namespace
@@ -104,7 +121,11 @@ int main(int argc, char** argv)
     // The whole pass, and its reading of the selection's facts alone.
     const auto pass = [] { TheProjectGelsDoc()->EnableCommands(); };
     const auto facts = [app] { (void)SelectionFactsOf(app->GetProject()->GetRootFolder(), 0, true); };
-    Fill(*app, 10000, 0);
+    const double formerFill = Fill(*app, 10000, 0, true);
+    const double formerClose = CloseMilliseconds(*app);
+    std::printf("filling 10,000 items, whole list renumbered per append %8.1f ms, closing %8.1f ms\n", formerFill, formerClose);
+    const double fill = Fill(*app, 10000, 0);
+    std::printf("filling 10,000 items, appends numbering as they go     %8.1f ms\n", fill);
     Pass whole = MedianPass(pass, passes), part = MedianPass(facts, passes);
     std::printf("enabling, 10,000 reads selected             %8.3f ms (%.3f ms CPU; the facts %.3f ms)\n", whole.wall,
                 whole.cpu, part.cpu);
@@ -112,6 +133,6 @@ int main(int argc, char** argv)
     whole = MedianPass(pass, passes), part = MedianPass(facts, passes);
     std::printf("enabling, 10,000 reads and contigs selected %8.3f ms (%.3f ms CPU; the facts %.3f ms)\n", whole.wall,
                 whole.cpu, part.cpu);
-    (void)CloseProject(*app, true);
+    std::printf("closing the project of 10,000 reads and contigs           %8.1f ms\n", CloseMilliseconds(*app));
     return 0;
 }
