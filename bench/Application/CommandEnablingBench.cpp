@@ -2,8 +2,8 @@
 // the rules applied, the answer handed to the menu bar) with 10,000 top-level items of which all
 // are selected, then a mixed selection of 10,000 reads and contigs; the target is under 1 ms per
 // pass. It also times filling the project one append at a time (and, for comparison, with the
-// whole child list renumbered after every append, as appends once did) and closing it. Headless,
-// on the recording canvas:
+// whole child list renumbered after every append, as appends once did) and closing it. The
+// templates folder is one of its own with twenty templates. Headless, on the recording canvas:
 //     build/bench/Application/CommandEnablingBench [--passes N]
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
@@ -24,8 +24,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -89,14 +92,32 @@ double Fill(CGelApp& app, int items, int contigEvery, bool wholeRenumber = false
     return appending;
 }
 
-double CloseMilliseconds(CGelApp& app)
+// Closing writes the store's pages: the wall time also counts the waits for the disk.
+Pass CloseProjectTimed(CGelApp& app)
 {
     const Clock::time_point start = Clock::now();
+    const double cpuStart = ThreadMilliseconds();
     (void)CloseProject(app, true);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return Pass{std::chrono::duration<double, std::milli>(Clock::now() - start).count(), ThreadMilliseconds() - cpuStart};
 }
 
 } // namespace
+
+// A data folder of the bench's own whose templates folder holds what a user's might: twenty
+// project templates and a few other files, whose types are read from their Finder information.
+std::string MakeTemplatesFolder()
+{
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / ("rw-enabling-bench-" + std::to_string(::getpid()));
+    const fs::path templates = home / "Brindle Works" / "Readweaver" / "Templates";
+    fs::create_directories(templates);
+    for (int index = 0; index < 20; ++index)
+        std::ofstream(templates / ("Template " + std::to_string(index) + ".rwp")) << "x";
+    for (const char* name : {"notes.txt", "primers.fasta", "README"})
+        std::ofstream(templates / name) << "x";
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    return home.string();
+}
 
 int main(int argc, char** argv)
 {
@@ -105,6 +126,7 @@ int main(int argc, char** argv)
     for (int arg = 1; arg + 1 < argc; ++arg)
         if (std::string(argv[arg]) == "--passes")
             passes = std::max(1, std::atoi(argv[++arg]));
+    const std::string dataHome = MakeTemplatesFolder();
     Platform::ResetPlatformForTests();
     if (Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres") == 0) {
         std::fprintf(stderr, "no resources under %s\n", RW_BINARY_DIR);
@@ -122,8 +144,9 @@ int main(int argc, char** argv)
     const auto pass = [] { TheProjectGelsDoc()->EnableCommands(); };
     const auto facts = [app] { (void)SelectionFactsOf(app->GetProject()->GetRootFolder(), 0, true); };
     const double formerFill = Fill(*app, 10000, 0, true);
-    const double formerClose = CloseMilliseconds(*app);
-    std::printf("filling 10,000 items, whole list renumbered per append %8.1f ms, closing %8.1f ms\n", formerFill, formerClose);
+    const Pass formerClose = CloseProjectTimed(*app);
+    std::printf("filling 10,000 items, whole list renumbered per append %8.1f ms; closing %8.1f ms (%.1f ms CPU)\n",
+                formerFill, formerClose.wall, formerClose.cpu);
     const double fill = Fill(*app, 10000, 0);
     std::printf("filling 10,000 items, appends numbering as they go     %8.1f ms\n", fill);
     Pass whole = MedianPass(pass, passes), part = MedianPass(facts, passes);
@@ -133,6 +156,8 @@ int main(int argc, char** argv)
     whole = MedianPass(pass, passes), part = MedianPass(facts, passes);
     std::printf("enabling, 10,000 reads and contigs selected %8.3f ms (%.3f ms CPU; the facts %.3f ms)\n", whole.wall,
                 whole.cpu, part.cpu);
-    std::printf("closing the project of 10,000 reads and contigs           %8.1f ms\n", CloseMilliseconds(*app));
+    const Pass close = CloseProjectTimed(*app);
+    std::printf("closing the project of 10,000 reads and contigs        %8.1f ms (%.1f ms CPU)\n", close.wall, close.cpu);
+    std::filesystem::remove_all(dataHome);
     return 0;
 }
