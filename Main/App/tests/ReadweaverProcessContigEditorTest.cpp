@@ -55,13 +55,8 @@ protected:
 TEST_F(ReadweaverContigEditorProcess, ACtrlDragMovesAReadAlongTheContigAndUndoTakesItBack)
 {
     makeContigProject(project_);
-    runtime_ = folder_ / "run";
-    fs::create_directories(runtime_);
-    fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
-    shots_ = folder_;
-    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
-        shots_ = keep;
-    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + (shots_ / "contig-editor.png").string()});
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("contig-editor").string()});
     window_ = projectWindow();
     ASSERT_FALSE(window_.empty()) << readFile(log_);
     const std::string before = "ACGTACGTTTGACCAGGTACCA";
