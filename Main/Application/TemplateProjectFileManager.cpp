@@ -143,8 +143,12 @@ void TemplateProjectFileManager::UpdateMenu(CBartender& menuBar)
 {
     if (MenuHandle menu = menuBar.GetMenuForID(menuId_)) {
         FillMenu(menu);
-        for (std::size_t item = 1; item <= paths_.size(); ++item)
-            menuBar.EnableCommand(-(long(menuId_) * 65536L + long(item)));
+        // The first item's command also enables the item that leads to the menu; the others
+        // need only their own item enabled.
+        if (!paths_.empty())
+            menuBar.EnableCommand(-(long(menuId_) * 65536L + 1));
+        for (std::size_t item = 2; item <= paths_.size(); ++item)
+            EnableItem(menu, SInt16(item));
     } else {
         paths_ = ListTemplateFiles();
     }

@@ -388,8 +388,10 @@ void CBartender::setEnabledRelatives(short submenuID, bool enable)
         for (SInt16 item = 1; item <= SInt16(CountMenuItems(menu)); ++item) {
             SInt16 key = 0, mark = 0;
             GetItemCmd(menu, item, &key);
+            if (key != hMenuCmd)
+                continue;
             GetItemMark(menu, item, &mark);
-            if (key == hMenuCmd && mark == submenuID)
+            if (mark == submenuID)
                 enable ? EnableItem(menu, item) : DisableItem(menu, item);
         }
     }
