@@ -39,7 +39,9 @@
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/Framework/CDesktop.h"
+#include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/Reports/LayoutPrinting.h"
 #include "Main/Features/Dialogs/DefaultFeatureStyleDialogs.h"
@@ -268,6 +270,9 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     // The Open key, the start-stop item's length and the user's own command keys.
     if (CPreferenceMgr* preferences = ThePreferenceManager())
         preferences->ApplyMenuShortcuts(true);
+    // Every item an import or an assembly makes stays resident until the project is saved: the
+    // store's small default budget would stop an import of a few thousand reads.
+    CNeoDatabaseFactory::SetMemoryBudget(std::int32_t(NeoStartupMemoryBudget()));
 }
 
 short OpenSoundsFileIn(const std::string& folderPath)

@@ -1,18 +1,53 @@
 #include "Main/Application/TemplateProjectFileManager.h"
 
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/MenuOpenings.h"
 
 #include "Main/UIExtensions/DocumentTypes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 namespace {
 
 std::string Stem(const std::string& path)
 {
     return std::filesystem::path(path).stem().string();
+}
+
+// The last listing of the templates folder. Reading it tests every file's type, which cost the
+// enabling pass about a third of its time when it ran at every pass.
+struct TemplateListing {
+    std::mutex lock;
+    bool valid = false;
+    std::filesystem::path folder;
+    std::filesystem::file_time_type stamp{};
+    unsigned long menuOpenings = 0;
+    std::vector<std::string> paths;
+};
+
+TemplateListing& CachedListing()
+{
+    static TemplateListing listing;
+    return listing;
+}
+
+// A menu's item texts equal those of the paths.
+bool MenuShows(MenuHandle menu, const std::vector<std::string>& paths)
+{
+    if (CountMenuItems(menu) != paths.size())
+        return false;
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        const std::string text = TemplateMenuItemText(paths[index]);
+        Str255 item{};
+        GetMenuItemText(menu, SInt16(index + 1), item);
+        if (item[0] != text.size() || std::memcmp(item + 1, text.data(), text.size()) != 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -58,16 +93,43 @@ std::vector<std::string> TemplateProjectFileManager::ListTemplateFilesIn(const P
 
 std::vector<std::string> TemplateProjectFileManager::ListTemplateFiles() const
 {
-    return ListTemplateFilesIn(TemplatesFolderPath());
+    const Path folder = TemplatesFolderPath();
+    const std::filesystem::path place = folder.toFilesystemPath();
+    std::error_code error;
+    std::filesystem::file_time_type stamp = std::filesystem::last_write_time(place, error);
+    if (error)
+        stamp = std::filesystem::file_time_type::min();
+    TemplateListing& listing = CachedListing();
+    std::lock_guard<std::mutex> hold(listing.lock);
+    if (!listing.valid || listing.folder != place || listing.stamp != stamp || listing.menuOpenings != MenuOpeningCount()) {
+        listing.paths = ListTemplateFilesIn(folder);
+        listing.folder = place;
+        listing.stamp = stamp;
+        listing.menuOpenings = MenuOpeningCount();
+        // File times move by the kernel's clock tick: a file added within the tick of the last
+        // change leaves the folder's time as it was, so a listing of a folder changed moments
+        // ago is read again next time.
+        listing.valid = error || std::filesystem::file_time_type::clock::now() - stamp > std::chrono::seconds(2);
+    }
+    return listing.paths;
+}
+
+void TemplateProjectFileManager::ForgetTemplateListing()
+{
+    TemplateListing& listing = CachedListing();
+    std::lock_guard<std::mutex> hold(listing.lock);
+    listing.valid = false;
 }
 
 void TemplateProjectFileManager::FillMenu(MenuHandle menu)
 {
     if (!menu)
         return;
+    paths_ = ListTemplateFiles();
+    if (MenuShows(menu, paths_))
+        return;
     for (UInt16 count = CountMenuItems(menu); count > 0; --count)
         DeleteMenuItem(menu, SInt16(count));
-    paths_ = ListTemplateFiles();
     for (const std::string& path : paths_) {
         const std::string text = TemplateMenuItemText(path);
         Str255 item{};
@@ -81,8 +143,12 @@ void TemplateProjectFileManager::UpdateMenu(CBartender& menuBar)
 {
     if (MenuHandle menu = menuBar.GetMenuForID(menuId_)) {
         FillMenu(menu);
-        for (std::size_t item = 1; item <= paths_.size(); ++item)
-            menuBar.EnableCommand(-(long(menuId_) * 65536L + long(item)));
+        // The first item's command also enables the item that leads to the menu; the others
+        // need only their own item enabled.
+        if (!paths_.empty())
+            menuBar.EnableCommand(-(long(menuId_) * 65536L + 1));
+        for (std::size_t item = 2; item <= paths_.size(); ++item)
+            EnableItem(menu, SInt16(item));
     } else {
         paths_ = ListTemplateFiles();
     }

@@ -22,15 +22,19 @@ public:
     TemplateProjectFileManager(SInt16 menuId, long command) : menuId_(menuId), command_(command) {}
     virtual ~TemplateProjectFileManager() = default;
 
-    // The templates of the templates folder (see above); an unreadable folder gives none.
+    // The templates of the templates folder (see above); an unreadable folder gives none. The
+    // listing is kept between calls and read again when the folder's modification time moves or
+    // the user opened the menu bar since it was read.
     std::vector<std::string> ListTemplateFiles() const;
+    // Makes the next ListTemplateFiles read the folder whatever its time says.
+    static void ForgetTemplateListing();
     // The same for any folder (the templates folder is the application-support one).
     static std::vector<std::string> ListTemplateFilesIn(const Path& folder);
-    // Replaces the menu's items by one per template (the list is read again).
+    // Makes the menu's items one per template (items already showing the list are left alone).
     void FillMenu(MenuHandle menu);
     // The menu-update step: the menu (when the bar has it) refilled as FillMenu does, with each
     // template enabled as -(menu id * 65536 + item), and the manager's command enabled when there
-    // is a template at all. The list is read again either way.
+    // is a template at all.
     void UpdateMenu(CBartender& menuBar);
     void SetList(std::vector<std::string> paths) { paths_ = std::move(paths); }
     const std::vector<std::string>& GetList() const { return paths_; }

@@ -216,6 +216,9 @@ bool CPersistentAlignmentData::CopyFrom(CPersistentAlignmentData& source, bool w
     fStoredRecordRemoved = false;
     source.Store();
     const bool copied = GetDBRecord()->CopyFrom(*source.GetDBRecord(), withTracePositions);
+    // The copy brought the source's order index, which need not be this child's place.
+    if (fParent && !(fViewFlags & 1))
+        fParent->ChildrenMovedFrom(fParent->fChildren.IndexOf(this));
     // The record copy brought the source's features as records of its own.
     DropFeatureLists();
     fGapRuns = source.fGapRuns;
@@ -246,9 +249,12 @@ CPersistentAlignmentData* CPersistentAlignmentData::GetChildData(std::int32_t in
 void CPersistentAlignmentData::AddChild(CPersistentAlignmentData* child, std::int32_t index)
 {
     GetDBRecord()->AddRelated(RecordRelation::kChildAlignments, child->GetDBRecord());
-    fChildren.InsertAt(index, child);
+    // The list clamps the index the same way.
+    const std::int32_t at = std::clamp(index, 1, fChildren.GetCount() + 1);
+    fChildren.InsertAt(at, child);
     child->fParent = this;
-    RenumberChildren();
+    ChildrenMovedFrom(at);
+    RenumberChangedChildren();
 }
 
 void CPersistentAlignmentData::AppendChild(CPersistentAlignmentData* child, bool listOnly, bool renumber)
@@ -259,7 +265,7 @@ void CPersistentAlignmentData::AppendChild(CPersistentAlignmentData* child, bool
         return;
     GetDBRecord()->AddRelated(RecordRelation::kChildAlignments, child->GetDBRecord());
     if (renumber)
-        RenumberChildren();
+        RenumberChangedChildren();
 }
 
 void CPersistentAlignmentData::DetachChild(CPersistentAlignmentData* child)
@@ -270,6 +276,7 @@ void CPersistentAlignmentData::DetachChild(CPersistentAlignmentData* child)
     if (child->IsReferenceSequence())
         ForgetNumberingReference();
     child->fParent = nullptr;
+    ChildrenMovedFrom(index);
     if (CPersistentAlignmentData* removed = fChildren.RemoveAt(index))
         removed->Release();
 }
@@ -284,6 +291,7 @@ void CPersistentAlignmentData::RemoveChild(CPersistentAlignmentData* child, bool
     if (child->IsReferenceSequence())
         ForgetNumberingReference();
     // Keep the child alive until its record has left ours.
+    ChildrenMovedFrom(index);
     HXCounted<CPersistentAlignmentData> hold = HXCounted<CPersistentAlignmentData>::Adopt(fChildren.RemoveAt(index));
     child->fParent = nullptr;
     const bool deleteNow = deleteStored && !child->fStoredRecordRemoved;
@@ -297,24 +305,38 @@ void CPersistentAlignmentData::MoveChild(std::int32_t from, std::int32_t to)
     if (GetChildCount() == 0)
         return;
     fChildren.MoveItem(from, to);
+    ChildrenMovedFrom(std::min(from, to));
     SetModified(2);
     ForgetNumberingReference();
 }
 
 void CPersistentAlignmentData::RenumberChildren()
 {
+    fNumberedChildren = 0;
+    RenumberChangedChildren();
+}
+
+void CPersistentAlignmentData::ChildrenMovedFrom(std::int32_t index)
+{
+    fNumberedChildren = std::clamp(index - 1, 0, fNumberedChildren);
+}
+
+void CPersistentAlignmentData::RenumberChangedChildren()
+{
     if (!gChildOrderSwitch)
         return;
+    const std::vector<CPersistentAlignmentData*>& items = fChildren.Items();
+    const auto count = std::int32_t(items.size());
     fBulkUpdate = true;
-    std::int32_t order = 0;
-    for (CPersistentAlignmentData* child : fChildren.Items()) {
-        ++order;
+    for (std::int32_t order = std::min(fNumberedChildren, count) + 1; order <= count; ++order) {
+        CPersistentAlignmentData* child = items[std::size_t(order - 1)];
         if (!child)
             continue;
         child->fBulkUpdate = true;
         child->GetDBRecord()->SetSortOrder(order);
         child->fBulkUpdate = false;
     }
+    fNumberedChildren = count;
     fBulkUpdate = false;
 }
 
@@ -329,6 +351,7 @@ void CPersistentAlignmentData::ReorderChildren(const std::vector<CPersistentAlig
             continue;
         ++position;
         fChildren.MoveItem(at, position);
+        ChildrenMovedFrom(std::min(at, position));
     }
     RenumberChildren();
     fBulkUpdate = false;

@@ -26,6 +26,7 @@
 #include "Main/Features/CFeatureList.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -108,14 +109,23 @@ public:
     void DetachChild(CPersistentAlignmentData* child);
     void RemoveChild(CPersistentAlignmentData* child, bool deleteStored);
     virtual void MoveChild(std::int32_t from, std::int32_t to);
+    // Every child's order index set to its place (1, 2, 3 ...).
     virtual void RenumberChildren();
     // Puts the data of the listed items at positions 1, 2, 3 ... of the children, in the list's
     // order (items that are not children here are passed over), then renumbers. Used after a
     // sort done on a copy of the items.
     void ReorderChildren(const std::vector<CPersistentAlignment*>& items);
     // In memory only: neither the records nor the observers hear of these.
-    void ReverseChildList() { fChildren.Reverse(); }
-    void MoveChildEntry(std::int32_t from, std::int32_t to) { fChildren.MoveItem(from, to); }
+    void ReverseChildList()
+    {
+        fChildren.Reverse();
+        fNumberedChildren = 0;
+    }
+    void MoveChildEntry(std::int32_t from, std::int32_t to)
+    {
+        fChildren.MoveItem(from, to);
+        ChildrenMovedFrom(std::min(from, to));
+    }
     virtual std::int32_t ShiftChild(std::int32_t index, std::int32_t delta);
     std::int32_t CountFragments() const;
     std::int32_t CountFreezers() const;
@@ -326,7 +336,15 @@ private:
     void DropFeatureLists();
     CPosition PositionWithoutDefaults(std::int32_t index);
 
+    // The children from index onward may no longer carry their place as order index.
+    void ChildrenMovedFrom(std::int32_t index);
+    // Sets the order index of the children from the first one not known to be numbered.
+    void RenumberChangedChildren();
+
     CAlignmentDataList fChildren;
+    // The leading children known to carry their place as order index: an append numbers only
+    // the children after them, so filling a folder one item at a time stays linear.
+    std::int32_t fNumberedChildren = 0;
     std::uint8_t fModifiedLevel = 0;
     CPersistentAlignmentData* fParent = nullptr;
     CPersistentAlignment* fOwner = nullptr;

@@ -356,11 +356,18 @@ std::vector<std::pair<MenuHandle, short>> CBartender::itemsFor(long command)
     }
     if (command == 0)
         return found;
+    // Read in place: the enabling pass asks this for every command it enables.
     for (short i = 0; i < menuCount_; ++i) {
-        std::vector<std::int32_t> numbers = commandNumbers(i);
-        for (std::size_t k = 0; k < numbers.size(); ++k)
-            if (numbers[k] == command)
-                found.emplace_back(entries()[i].menu, short(k + 1));
+        const MenuEntry& entry = entries()[i];
+        if (!entry.commands || entry.itemCount <= 0)
+            continue;
+        const char* numbers = *entry.commands;
+        for (short k = 0; k < entry.itemCount; ++k) {
+            std::int32_t number = 0;
+            std::memcpy(&number, numbers + std::size_t(k) * sizeof number, sizeof number);
+            if (number == command)
+                found.emplace_back(entry.menu, short(k + 1));
+        }
     }
     return found;
 }
@@ -381,8 +388,10 @@ void CBartender::setEnabledRelatives(short submenuID, bool enable)
         for (SInt16 item = 1; item <= SInt16(CountMenuItems(menu)); ++item) {
             SInt16 key = 0, mark = 0;
             GetItemCmd(menu, item, &key);
+            if (key != hMenuCmd)
+                continue;
             GetItemMark(menu, item, &mark);
-            if (key == hMenuCmd && mark == submenuID)
+            if (mark == submenuID)
                 enable ? EnableItem(menu, item) : DisableItem(menu, item);
         }
     }

@@ -4,6 +4,7 @@
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDirector.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Framework/MenuOpenings.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Windows.h"
@@ -356,6 +357,7 @@ void CDesktop::DispatchClick(EventRecord* event)
         HandleClick(event->where, event->modifiers, event->when);
         return;
     case inMenuBar: {
+        NoteMenuOpening();
         if (gBartender)
             gBartender->PrepareMenusForUpdate();
         long chosen = MenuSelect(event->where);

@@ -1,11 +1,15 @@
 // The template lists: project files only, sorted by name without extension in byte order, cut to
-// the first 1,000 the folder gives, and the menu made from them.
+// the first 1,000 the folder gives, and the menu made from them; the templates folder's listing
+// kept between enabling passes.
 #include "Main/Application/TemplateProjectFileManager.h"
 
+#include "Main/Framework/MenuOpenings.h"
 #include "Platform/PlatformReset.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,6 +80,50 @@ TEST_F(Templates, EntriesByIndexAndByPlace)
     EXPECT_EQ(manager.IndexOf(Path((folder / "two.rwp").string())), 1);
     EXPECT_EQ(manager.IndexOf(Path((folder / "three.rwp").string())), -1);
     EXPECT_EQ(TemplateProjectFileManager::ListTemplateFilesIn(Path((folder / "missing").string())).size(), 0u);
+}
+
+// The enabling pass runs at every menu key and menu click: the folder is read again only when its
+// time moves, when the user opens the menu bar, or when it changed within the clock's last tick
+// or two (file times move by ticks, so a later addition may leave the time as it was).
+TEST_F(Templates, TheFoldersListingIsKeptUntilTheFolderOrTheMenuBarSaysOtherwise)
+{
+    const char* had = std::getenv("XDG_DATA_HOME");
+    const std::string previous = had ? had : "";
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    struct Restore {
+        bool had;
+        std::string value;
+        ~Restore()
+        {
+            had ? (void)::setenv("XDG_DATA_HOME", value.c_str(), 1) : (void)::unsetenv("XDG_DATA_HOME");
+            TemplateProjectFileManager::ForgetTemplateListing();
+        }
+    } restore{had != nullptr, previous};
+    TemplateProjectFileManager::ForgetTemplateListing();
+    const fs::path templates = TemplatesFolderPath().toFilesystemPath();
+    ASSERT_EQ(templates.string().rfind((folder / "data").string(), 0), 0u) << templates;
+    const auto put = [&](const std::string& name) { std::ofstream(templates / name) << "x"; };
+    const auto listed = [&] { return Names(TemplateProjectFileManager(168, 10086).ListTemplateFiles()); };
+    const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+
+    put("alpha.rwp");
+    fs::last_write_time(templates, old);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"alpha.rwp"}));
+    put("beta.rwp");
+    fs::last_write_time(templates, old);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"alpha.rwp"})) << "kept while the folder's time stands";
+    NoteMenuOpening();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"alpha.rwp", "beta.rwp"})) << "read again once the menu bar opens";
+    put("gamma.rwp");
+    fs::last_write_time(templates, old + std::chrono::seconds(1));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"alpha.rwp", "beta.rwp", "gamma.rwp"})) << "the folder's time moved";
+    // A folder changed just now: a file added in the same tick leaves the time as it was.
+    put("delta.rwp");
+    const fs::file_time_type recent = fs::last_write_time(templates);
+    EXPECT_EQ(listed().size(), 4u);
+    put("epsilon.rwp");
+    fs::last_write_time(templates, recent);
+    EXPECT_EQ(listed().size(), 5u) << "a listing of a folder changed moments ago is not kept";
 }
 
 } // namespace

@@ -590,4 +590,81 @@ TEST(AlignmentData, ChildrenListAndRecordStayInStep)
     EXPECT_THROW(CPersistentAlignmentData::NewForKind(nullptr, 7, false), CException);
 }
 
+// Appends number only the children after the last known-numbered one: every way the list changes
+// must give up that knowledge from the changed place on, or a later append leaves stale order
+// indexes (a removal's gap, a move's old places) that the next opening sorts the items by.
+TEST(AlignmentData, ChildOrderIndexesFollowEveryChangeOfTheList)
+{
+    auto folder = Data::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 1, false));
+    std::vector<Data> held; // keeps detached and removed children alive for the checks
+    // The list, not the record, is checked: a detached child leaves the list only.
+    const auto expectNumbered = [&](const std::string& step) {
+        for (std::int32_t index = 1; index <= folder->Children().GetCount(); ++index)
+            ASSERT_EQ(folder->Children().GetAt(index)->GetDBRecord()->GetSortOrder(), index) << step << ", child " << index;
+    };
+    const auto newChild = [&] {
+        held.push_back(Fragment(nullptr, "ACGT"));
+        return held.back().Get();
+    };
+    std::mt19937 random(20261218);
+    const auto pick = [&](std::int32_t count) { return std::int32_t(random() % std::uint32_t(count)) + 1; };
+    for (int step = 0; step < 600; ++step) {
+        const std::int32_t count = folder->Children().GetCount();
+        const int action = count < 3 ? 0 : int(random() % 9);
+        std::string name;
+        switch (action) {
+        case 0: name = "append"; break;
+        case 1:
+            name = "insert";
+            folder->AddChild(newChild(), pick(count + 1));
+            break;
+        case 2:
+            name = "remove";
+            folder->RemoveChild(folder->Children().GetAt(pick(count)), false);
+            break;
+        case 3: {
+            name = "detach";
+            Data child = Data::Share(folder->Children().GetAt(pick(count)));
+            folder->DetachChild(child.Get());
+            held.push_back(child);
+            break;
+        }
+        case 4:
+            name = "move";
+            folder->MoveChild(pick(count), pick(count));
+            break;
+        case 5:
+            name = "memory-only move";
+            folder->MoveChildEntry(pick(count), pick(count));
+            break;
+        case 6:
+            name = "reverse";
+            folder->ReverseChildList();
+            break;
+        case 7: {
+            name = "copy over a child";
+            const std::int32_t target = pick(count), source = target % count + 1;
+            (void)folder->Children().GetAt(target)->CopyFrom(*folder->Children().GetAt(source), false);
+            break;
+        }
+        default:
+            name = "append without numbering";
+            folder->AppendChild(newChild(), false, false);
+            break;
+        }
+        // The change itself may leave the indexes stale (as it always did); the next numbering
+        // append puts every one right.
+        folder->AppendChild(newChild(), false, true);
+        expectNumbered("after " + name + " at step " + std::to_string(step));
+        if (folder->Children().GetCount() > 40)
+            for (std::int32_t index = folder->Children().GetCount(); index > 20; --index)
+                folder->RemoveChild(folder->Children().GetAt(index), false);
+    }
+    // Insertions number the children they push down, with nothing appended after them.
+    for (const std::int32_t at : {1, 5, folder->Children().GetCount() + 1, 100000}) {
+        folder->AddChild(newChild(), at);
+        expectNumbered("insert at " + std::to_string(at));
+    }
+}
+
 } // namespace

@@ -10,7 +10,6 @@
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ObjectStore/CException.h"
-#include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 #include "Platform/Aliases.h"
@@ -359,23 +358,11 @@ std::uint32_t IdentifyFileType(const std::string& path)
     return format ? format->GetFileType() : 0;
 }
 
-// Every item an import makes stays resident until the project is saved (about 3 KB of store
-// memory a read with its qualities), so under the store's 8 MB default an import stops with -108
-// after some 2,700 reads. The application raises the budget at start-up; an import that comes
-// before that (a script, a tool) gets the same budget, and a larger one set elsewhere is kept.
-static void EnsureStartupMemoryBudget()
-{
-    const std::size_t startup = NeoStartupMemoryBudget();
-    if (NeoGetMemoryBudget() < startup)
-        CNeoDatabaseFactory::SetMemoryBudget(std::int32_t(startup));
-}
-
 template <class List, class Run, class Stamp, class Fail>
 static void ImportOneFile(ImportExportState& state, const std::string& path, std::uint32_t type, Run run,
                           Stamp stamp, Fail fail)
 {
     ReadModifierKeys(state, type);
-    EnsureStartupMemoryBudget();
     TemporaryFile unwrapped;
     std::string workPath;
     try {

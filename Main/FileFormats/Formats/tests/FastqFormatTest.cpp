@@ -6,6 +6,7 @@
 #include "Main/FileFormats/Formats/FormatRegistry.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ProjectRecords/ItemLimit.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 
@@ -204,9 +205,16 @@ TEST_F(FastqImportTest, AnUnreadableRecordIsANoticeAndAddsNothing)
 }
 
 // A run of 3,000 reads used to stop with -108 after some 2,700: the new items stay resident in the
-// project and the object store's 8 MB default budget was never raised outside the application.
+// project, which the store's 8 MB default budget cannot hold; the application's start-up budget
+// (half the machine's memory) must.
 TEST_F(FastqImportTest, ThreeThousandReadsIntoAProject)
 {
+    const std::size_t before = NeoGetMemoryBudget();
+    NeoSetMemoryBudget(NeoStartupMemoryBudget());
+    struct Restore {
+        std::size_t bytes;
+        ~Restore() { NeoSetMemoryBudget(bytes); }
+    } restore{before};
     std::string text;
     const std::string bases = "ACGTTGCAAC", qualities = "IIIII#####";
     for (int i = 0; i < 3000; ++i) {
