@@ -65,12 +65,9 @@ TEST_F(ReadweaverContigEditorProcess, ACtrlDragMovesAReadAlongTheContigAndUndoTa
     ASSERT_EQ(eventually({"get", "bases", "contig", "1"}, before), before) << readFile(log_);
     ASSERT_EQ(client({"get", "length", "contig", "1"}), "22");
 
-    // The contig's icon is the first row's: below the tool pane (30), the status band (16) and
-    // the column header.
+    // The contig is the first row.
     xdotool({"windowactivate", "--sync", window_});
-    auto [iconX, iconY] = contentPoint(log_, "sample.rwp", 25, 74);
-    xdotool({"mousemove", "--sync", std::to_string(iconX), std::to_string(iconY)});
-    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    clickFirstRow(log_, "sample.rwp", 2);
     ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
     const std::string editor = windowNamed("Contig[0001]");
     ASSERT_FALSE(editor.empty());

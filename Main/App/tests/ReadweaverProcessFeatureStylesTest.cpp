@@ -14,20 +14,6 @@ TEST_F(ReadweaverProcess, TheDefaultFeatureStylesAreEditedFromThePreferences)
     launch({"RW_SCREENSHOT=" + screenshotPath("feature-styles").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    auto clickAt = [&](const std::string& title, int h, int v) {
-        auto [x, y] = contentPoint(log_, title, h, v);
-        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-        xdotool({"click", "1"});
-    };
-    auto gone = [&](const std::string& title) {
-        for (int tries = 0; tries < 100; ++tries) {
-            int status = -1;
-            if (run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &status).empty())
-                return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
-    };
 
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+comma"});
@@ -62,11 +48,11 @@ TEST_F(ReadweaverProcess, TheDefaultFeatureStylesAreEditedFromThePreferences)
     std::this_thread::sleep_for(1s);
     screenshot("feature-styles-3.png");
     xdotool({"key", "Return"});
-    ASSERT_TRUE(gone("Default Feature Styles")) << readFile(log_);
+    ASSERT_TRUE(windowGone("Default Feature Styles")) << readFile(log_);
 
     xdotool({"windowactivate", "--sync", preferences});
     xdotool({"key", "Escape"});
-    ASSERT_TRUE(gone("Preferences")) << readFile(log_);
+    ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();

@@ -170,6 +170,36 @@ protected:
         ASSERT_TRUE(waitForMore(log, opened, openedBefore)) << readFile(log);
     }
 
+    // A click at a point of the content of the window with that title.
+    void clickAt(const std::string& title, int h, int v)
+    {
+        auto [x, y] = contentPoint(log_, title, h, v);
+        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+        xdotool({"click", "1"});
+    }
+    // One click, or a double click that opens it, on the icon of a project window's first row:
+    // below the window's tool pane (30), its status band (16) and the column header.
+    void clickFirstRow(const fs::path& log, const std::string& projectTitle, int clicks = 1)
+    {
+        auto [x, y] = contentPoint(log, projectTitle, 25, 74);
+        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+        if (clicks == 2)
+            xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+        else
+            xdotool({"click", "1"});
+    }
+    // Whether no visible window has the title any more, within ten seconds.
+    bool windowGone(const std::string& title)
+    {
+        for (int tries = 0; tries < 100; ++tries) {
+            int status = -1;
+            if (run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &status).empty())
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
     // The X window of the project window, once it is shown.
     std::string projectWindow()
     {
@@ -298,12 +328,6 @@ protected:
             screenshot(shot);
         }
         xdotool({"key", "Return"});
-    }
-    void clickAt(const std::string& title, int h, int v)
-    {
-        auto [x, y] = contentPoint(log_, title, h, v);
-        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-        xdotool({"click", "1"});
     }
     fs::path runtime_;
     std::string window_;

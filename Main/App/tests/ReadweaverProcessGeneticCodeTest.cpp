@@ -14,20 +14,6 @@ TEST_F(ReadweaverProcess, TheGeneticCodeDialogEditsChoosesAndIsKept)
     launch({"RW_SCREENSHOT=" + screenshotPath("genetic-code").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    auto clickAt = [&](const std::string& title, int h, int v) {
-        auto [x, y] = contentPoint(log_, title, h, v);
-        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-        xdotool({"click", "1"});
-    };
-    auto gone = [&](const std::string& title) {
-        for (int tries = 0; tries < 100; ++tries) {
-            int status = -1;
-            if (run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &status).empty())
-                return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
-    };
 
     // Display > Genetic Code: with nothing selected the items between it and Show Chromatogram, the
     // menu's last, are off, so it is the second enabled item from the bottom.
@@ -75,13 +61,13 @@ TEST_F(ReadweaverProcess, TheGeneticCodeDialogEditsChoosesAndIsKept)
     std::this_thread::sleep_for(500ms);
     screenshot("genetic-code-4.png");
     xdotool({"key", "Return"});
-    ASSERT_TRUE(gone("Amino Acid Abbreviations")) << readFile(log_);
+    ASSERT_TRUE(windowGone("Amino Acid Abbreviations")) << readFile(log_);
     std::this_thread::sleep_for(1s);
     screenshot("genetic-code-5.png");
 
     // Done closes the dialog; the code chosen is kept in the preferences written at quit.
     clickAt("Genetic Code", 302, 338);
-    ASSERT_TRUE(gone("Genetic Code")) << readFile(log_);
+    ASSERT_TRUE(windowGone("Genetic Code")) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();

@@ -20,11 +20,8 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsMapTabShowsTheRestrictionMap)
     EXPECT_EQ(client({"open", reads.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
 
-    // The only row's icon: below the tool pane (30), the status band (16) and the column header.
     xdotool({"windowactivate", "--sync", window_});
-    auto [x, y] = contentPoint(log_, "Untitled Project", 25, 74);
-    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    clickFirstRow(log_, "Untitled Project", 2);
     ASSERT_TRUE(waitForText(log_, "shown \"read-1\"")) << readFile(log_);
     const std::string editor = windowNamed("read-1");
     ASSERT_FALSE(editor.empty());

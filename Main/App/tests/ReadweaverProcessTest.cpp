@@ -147,10 +147,7 @@ TEST_F(ReadweaverProcess, ANewProjectWithAnImportedFileIsSavedAndItsItemOpensAft
     ASSERT_TRUE(waitForText(second, "shown \"saved.rwp\"")) << readFile(second);
     window = windowNamed("saved.rwp");
     xdotool({"windowactivate", "--sync", window});
-    // The first row's icon: below the tool pane (30), the status band (16) and the column header.
-    auto [x, y] = contentPoint(second, "saved.rwp", 25, 74);
-    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    clickFirstRow(second, "saved.rwp", 2);
     ASSERT_TRUE(waitForText(second, "shown \"read-1\"")) << readFile(second);
     screenshot(second, "second-1.png");
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
@@ -347,9 +344,7 @@ TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheVarianceTableOfTheSelectedConti
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
-    auto [x, y] = contentPoint(log_, "sample.rwp", 25, 74);
-    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-    xdotool({"click", "1"});
+    clickFirstRow(log_, "sample.rwp");
 
     openMenu("sample.rwp", "Assemble");
     // Below it: the translated top-sequence and consensus tables.
@@ -555,11 +550,8 @@ TEST_F(ReadweaverProcess, ATraceOpensFromItsSequenceWindow)
     const std::string name = client({"get", "name", "fragment", "1"});
     ASSERT_FALSE(name.empty());
 
-    // The only row's icon: below the tool pane (30), the status band (16) and the column header.
     xdotool({"windowactivate", "--sync", window});
-    auto [x, y] = contentPoint(log_, "Untitled Project", 25, 74);
-    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    clickFirstRow(log_, "Untitled Project", 2);
     ASSERT_TRUE(waitForText(log_, "shown \"" + name + "\"")) << readFile(log_);
     const std::string editor = windowNamed(name);
     xdotool({"windowactivate", "--sync", editor});
@@ -770,15 +762,6 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
         }
         ASSERT_TRUE(chosen) << item << "\n" << readFile(log_);
     };
-    auto gone = [&](const std::string& title) {
-        for (int tries = 0; tries < 100; ++tries) {
-            int status = -1;
-            if (run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &status).empty())
-                return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
-    };
 
     // Nothing is selected, so Find Next (Return) starts at the second item: the lone read.
     xdotool({"windowactivate", "--sync", window});
@@ -788,7 +771,7 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
     xdotool({"key", "Return"});
     screenshot("features-1.png");
     xdotool({"key", "Escape"});
-    ASSERT_TRUE(gone("Find")) << readFile(log_);
+    ASSERT_TRUE(windowGone("Find")) << readFile(log_);
     EXPECT_EQ(readFile(log_).find("alert 2011"), std::string::npos);
 
     // With a fragment selected the menu's enabled items end in Find Sequence, Feature Listings
@@ -800,7 +783,7 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
     std::this_thread::sleep_for(1s);
     screenshot("features-2.png");
     xdotool({"key", "Escape"});
-    ASSERT_TRUE(gone("Add To Selection All Items Containing")) << readFile(log_);
+    ASSERT_TRUE(windowGone("Add To Selection All Items Containing")) << readFile(log_);
 
     chooseFromBottom(2, "Feature Listings");
     ASSERT_TRUE(waitForText(log_, "shown \"Feature Listing - lone read\"")) << readFile(log_);
@@ -813,7 +796,7 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
     std::this_thread::sleep_for(1s);
     screenshot("features-4.png");
     xdotool({"key", "Return"});
-    ASSERT_TRUE(gone("Features from \"lone read\"")) << readFile(log_);
+    ASSERT_TRUE(windowGone("Features from \"lone read\"")) << readFile(log_);
 
     // Done touched the item, so quitting asks to save the project first; Return saves.
     const std::size_t shownBefore = [&] {

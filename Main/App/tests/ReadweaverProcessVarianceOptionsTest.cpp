@@ -13,9 +13,7 @@ TEST_F(ReadweaverProcess, TheVarianceTableOptionsButtonOpensTheVarianceTablePref
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
-    auto [x, y] = contentPoint(log_, "sample.rwp", 25, 74);
-    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-    xdotool({"click", "1"});
+    clickFirstRow(log_, "sample.rwp");
 
     openMenu("sample.rwp", "Assemble");
     for (int press = 0; press < 3; ++press)

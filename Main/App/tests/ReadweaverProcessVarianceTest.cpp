@@ -25,9 +25,7 @@ TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheTranslatedTableAndItsReportIsSa
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
-    auto [x, y] = contentPoint(log_, "sample.rwp", 25, 74);
-    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-    xdotool({"click", "1"});
+    clickFirstRow(log_, "sample.rwp");
 
     openMenu("sample.rwp", "Assemble");
     // A contig without a reference: the last enabled command is the translated top-sequence table.

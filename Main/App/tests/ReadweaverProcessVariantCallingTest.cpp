@@ -49,6 +49,8 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     selectAll();
     startBwaMem(reads);
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
+    // The run's notice closes after its contig arrives; a menu opened before would close with it.
+    ASSERT_TRUE(windowGone("Aligning")) << readFile(log_);
 
     // The run's contig alone is selected, as the run leaves it: the dialog opens with its
     // alignment and reference chosen, so "Analyze" is live at once.

@@ -13,6 +13,7 @@
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Preferences/PreferencePanes.h"
 #include "Main/UIExtensions/QuickDrawHelpers.h"

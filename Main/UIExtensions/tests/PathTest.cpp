@@ -1,6 +1,7 @@
 // Path texts, file system queries on a scratch folder, and the file-name checks.
 #include "Main/UIExtensions/Path.h"
 
+#include "Platform/MacMemory.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/UI/AppleEvents.h"
 
