@@ -9,6 +9,7 @@
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/Trimming/CVectorEntryDoc.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Platform/MacMemory.h"
 #include "Main/UIExtensions/FolderHelpers.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"

@@ -5,6 +5,7 @@
 #include "Main/ContigEditor/CNamesList.h"
 
 #include "Main/ContigEditor/CBaseDisplayPane.h"
+#include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
