@@ -97,6 +97,11 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(11167, AlignWithMaq);
     on(11261, AssembleWithVelvet);
     on(11267, RunFastQc);
+    on(11263, RunCufflinks);
+    on(11264, RunCuffmerge);
+    on(11266, RunCuffquant);
+    on(11265, RunCuffdiff);
+    on(11268, RunCuffnorm);
     on(100363, RunVariantCalling);
     on(11269, BuildGsnapReferenceDatabase);
     on(11270, BuildBwaReferenceIndex);

@@ -245,6 +245,11 @@ void AlignWithGsnap(CProjectGelsDoc& document);    // 11435
 void AlignWithMaq(CProjectGelsDoc& document);      // 11167
 void AssembleWithVelvet(CProjectGelsDoc& document); // 11261
 void RunFastQc(CProjectGelsDoc& document);          // 11267
+void RunCufflinks(CProjectGelsDoc& document);       // 11263
+void RunCuffmerge(CProjectGelsDoc& document);       // 11264
+void RunCuffquant(CProjectGelsDoc& document);       // 11266
+void RunCuffdiff(CProjectGelsDoc& document);        // 11265
+void RunCuffnorm(CProjectGelsDoc& document);        // 11268
 void RunVariantCalling(CProjectGelsDoc& document);  // 100363
 void BuildGsnapReferenceDatabase(CProjectGelsDoc& document); // 11269
 void BuildBwaReferenceIndex(CProjectGelsDoc& document);      // 11270

@@ -13,6 +13,8 @@
 #include "Main/ToolFrontEnds/Services/BinsMonitor.h"
 #include "Main/ToolFrontEnds/Services/BwaMemDialog.h"
 #include "Main/ToolFrontEnds/Services/ClustalWParameters.h"
+#include "Main/ToolFrontEnds/Services/CuffdiffDialogs.h"
+#include "Main/ToolFrontEnds/Services/CufflinksDialogs.h"
 #include "Main/ToolFrontEnds/Services/FastQcDialog.h"
 #include "Main/ToolFrontEnds/Services/GsnapDialog.h"
 #include "Main/ToolFrontEnds/Services/MaqDialog.h"
@@ -246,6 +248,64 @@ void RunFastQc(CProjectGelsDoc& document)
     } catch (const VXRException&) {
         ShowToolFailure(toolName);
     }
+}
+
+namespace {
+
+// The Cufflinks family: the tool checked, the companion's browser of run results asked for before
+// the dialog and again (after a delay, by when the monitor is up) before the run, which adds
+// nothing to the project. A failure anywhere is shown for the tool's name.
+template <class Dialog, class Options, class Service>
+void RunRnaSeqCommand(CProjectGelsDoc& document, const std::string& toolName)
+{
+    // Every supported system here is 64-bit, so the check for a 32-bit system always passes.
+    try {
+        BridgeStartIfNotStarted();
+        Service::VerifyAvailable();
+        OpenExternalDataBrowser(0);
+        std::shared_ptr<BasicDataSession> session;
+        {
+            // The dialog and the options go before the run.
+            Dialog dialog(&document, Options::FromPreferences(ApplicationSupportFolderPath()));
+            session = dialog.RunAndMakeSession();
+        }
+        if (!session)
+            return;
+        BusyUntilScopeEnds busy;
+        OpenExternalDataBrowser(2000);
+        session->Run(&document);
+    } catch (const InvalidSelectionException&) {
+        ShowToolFailure(toolName);
+    } catch (const VXRException&) {
+        ShowToolFailure(toolName);
+    }
+}
+
+} // namespace
+
+void RunCufflinks(CProjectGelsDoc& document)
+{
+    RunRnaSeqCommand<CufflinksDialog, CufflinksOptions, CufflinksService>(document, "Cufflinks");
+}
+
+void RunCuffmerge(CProjectGelsDoc& document)
+{
+    RunRnaSeqCommand<CuffmergeDialog, CuffmergeOptions, CuffmergeService>(document, "Cuffmerge");
+}
+
+void RunCuffquant(CProjectGelsDoc& document)
+{
+    RunRnaSeqCommand<CuffquantDialog, CuffquantOptions, CuffquantService>(document, "Cuffquant");
+}
+
+void RunCuffdiff(CProjectGelsDoc& document)
+{
+    RunRnaSeqCommand<CuffdiffDialog, CuffdiffOptions, CuffdiffService>(document, "Cuffdiff");
+}
+
+void RunCuffnorm(CProjectGelsDoc& document)
+{
+    RunRnaSeqCommand<CuffnormDialog, CuffnormOptions, CuffnormService>(document, "Cuffnorm");
 }
 
 void RunVariantCalling(CProjectGelsDoc& document)

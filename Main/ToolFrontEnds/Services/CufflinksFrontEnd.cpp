@@ -2,13 +2,27 @@
 
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
+#include "Main/ToolFrontEnds/Services/detail/ToolPreferences.h"
 
 std::string LibraryTypeName(std::int32_t code)
 {
     static const char* const kNames[] = {"fr-unstranded", "fr-firststrand", "fr-secondstrand", "ff-unstranded",
                                          "ff-firststrand", "ff-secondstrand", "transfrags"};
     return code >= 0 && code < 7 ? kNames[code] : "";
+}
+
+std::string DispersionMethodName(std::int32_t code)
+{
+    static const char* const kNames[] = {"Pooled", "Blind", "PerCondition", "Poisson"};
+    return code >= 0 && code < 4 ? kNames[code] : "";
+}
+
+std::string NormalizationMethodName(std::int32_t code)
+{
+    static const char* const kNames[] = {"Geometric", "ClassicFpkm", "Quartile"};
+    return code >= 0 && code < 3 ? kNames[code] : "";
 }
 
 CufflinksOptions::CufflinksOptions(const Path& inputFolder, const Path& samBamFile, const Path& gtfReferenceFile,
@@ -18,6 +32,19 @@ CufflinksOptions::CufflinksOptions(const Path& inputFolder, const Path& samBamFi
       fGtfTranscriptsFile(gtfTranscriptsFile), fGtfMaskFile(gtfMaskFile), fReferenceFastaFile(referenceFastaFile),
       fLibraryType(libraryType)
 {
+}
+
+CufflinksOptions CufflinksOptions::FromPreferences(const Path& rootFolder)
+{
+    const Path input = InputFolderFromPreferences();
+    return CufflinksOptions(input, input, input, input, input, input, StoredInteger("CufflinksLibraryType", 0),
+                            ServiceSettings("Cufflinks", rootFolder));
+}
+
+void CufflinksOptions::ResetPreferences()
+{
+    if (CentralizedPreferenceManager* table = ToolPreferenceStore())
+        table->SetInteger("CufflinksLibraryType", 0);
 }
 
 void CufflinksOptions::SaveAsDefaults()
@@ -87,6 +114,23 @@ CuffmergeOptions::CuffmergeOptions(const Path& inputFolder, const std::vector<Pa
 {
 }
 
+CuffmergeOptions CuffmergeOptions::FromPreferences(const Path& rootFolder)
+{
+    const Path input = InputFolderFromPreferences();
+    CentralizedPreferenceManager* table = ToolPreferenceStore();
+    // An empty fraction is a choice of its own (it reaches the tool as empty text), so only a
+    // fraction never stored falls back to the default.
+    constexpr const char* kKey = "CuffmergeMinimumIsoformFraction";
+    const std::string fraction = table && table->GetUserStore()->Has(kKey) ? table->GetString(kKey) : std::string("0.05");
+    return CuffmergeOptions(input, {}, input, input, fraction, ServiceSettings("Cuffmerge", rootFolder));
+}
+
+void CuffmergeOptions::ResetPreferences()
+{
+    if (CentralizedPreferenceManager* table = ToolPreferenceStore())
+        table->SetString("CuffmergeMinimumIsoformFraction", "0.05");
+}
+
 void CuffmergeOptions::SaveAsDefaults()
 {
     CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
@@ -116,6 +160,13 @@ CuffquantOptions::CuffquantOptions(const Path& inputFolder, const Path& samBamFi
 {
 }
 
+CuffquantOptions CuffquantOptions::FromPreferences(const Path& rootFolder)
+{
+    const Path input = InputFolderFromPreferences();
+    return CuffquantOptions(input, input, input, input, input, StoredInteger("CufflinksLibraryType", 0),
+                            ServiceSettings("Cuffquant", rootFolder));
+}
+
 void CuffquantOptions::SaveAsDefaults()
 {
     CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
@@ -139,6 +190,183 @@ std::string CuffquantOptions::Describe() const
     return text + "Library type: " + LibraryTypeName(fLibraryType) + "\n";
 }
 
+namespace {
+
+// "Condition label: A, Input file(s): a1 a2 " for each condition, one line each.
+std::string DescribeConditions(const ConditionsAndReplicates& conditions)
+{
+    std::string text;
+    for (std::size_t i = 0; i < conditions.conditionLabels.size(); ++i) {
+        text += "Condition label: " + conditions.conditionLabels[i] + ", Input file(s): ";
+        if (i < conditions.replicateFiles.size())
+            for (const std::string& file : conditions.replicateFiles[i])
+                text += file + " ";
+        text += "\n";
+    }
+    return text;
+}
+
+// A line with a name from a table: no name, and no line break, for a code outside it.
+std::string NamedLine(const char* label, const std::string& name)
+{
+    return std::string(label) + name + (name.empty() ? "" : "\n");
+}
+
+std::vector<std::vector<Path>> ReplicatePaths(const ConditionsAndReplicates& conditions)
+{
+    std::vector<std::vector<Path>> paths;
+    for (const auto& files : conditions.replicateFiles) {
+        paths.emplace_back();
+        for (const std::string& file : files)
+            paths.back().push_back(Path(file));
+    }
+    return paths;
+}
+
+} // namespace
+
+CuffdiffOptions::CuffdiffOptions(const Path& inputFolder, const ConditionsAndReplicates& conditions, const Path& mergedGtfFile,
+                                 const Path& referenceFastaFile, const Path& gtfMaskFile, bool treatAsTimeSeries,
+                                 std::int32_t libraryType, std::int32_t dispersionMethod, std::int32_t normalizationMethod,
+                                 const ServiceSettings& settings)
+    : ServiceOptions(settings, inputFolder), fConditions(conditions), fMergedGtfFile(mergedGtfFile),
+      fReferenceFastaFile(referenceFastaFile), fGtfMaskFile(gtfMaskFile), fTreatAsTimeSeries(treatAsTimeSeries),
+      fLibraryType(libraryType), fDispersionMethod(dispersionMethod), fNormalizationMethod(normalizationMethod)
+{
+}
+
+CuffdiffOptions CuffdiffOptions::FromPreferences(const Path& rootFolder)
+{
+    const Path input = InputFolderFromPreferences();
+    return CuffdiffOptions(input, {}, input, input, input, StoredInteger("CuffdiffTreatAsTimeSeries", 0) != 0,
+                           StoredInteger("CufflinksLibraryType", 0), StoredInteger("CuffdiffDispersionMethod", 0),
+                           StoredInteger("CufflinksSuiteLibraryNormalizationMethod", 0), ServiceSettings("Cuffdiff", rootFolder));
+}
+
+void CuffdiffOptions::ResetPreferences()
+{
+    if (CentralizedPreferenceManager* table = ToolPreferenceStore())
+        for (const char* key : {"CuffdiffTreatAsTimeSeries", "CufflinksLibraryType", "CuffdiffDispersionMethod",
+                                "CufflinksSuiteLibraryNormalizationMethod"})
+            table->SetInteger(key, 0);
+}
+
+void CuffdiffOptions::SaveAsDefaults()
+{
+    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
+        table->SetInteger("CuffdiffTreatAsTimeSeries", fTreatAsTimeSeries ? 1 : 0);
+        table->SetInteger("CufflinksLibraryType", fLibraryType);
+        table->SetInteger("CuffdiffDispersionMethod", fDispersionMethod);
+        table->SetInteger("CufflinksSuiteLibraryNormalizationMethod", fNormalizationMethod);
+        table->SetPath("MRUforInputNGSData", InputFolder());
+    }
+}
+
+std::string CuffdiffOptions::Describe() const
+{
+    std::string text = DescribeConditions(fConditions);
+    if (!fMergedGtfFile.empty())
+        text += "Merged GTF file: " + fMergedGtfFile.utf8() + "\n";
+    if (!fReferenceFastaFile.empty())
+        text += "Reference FASTA file: " + fReferenceFastaFile.utf8() + "\n";
+    if (!fGtfMaskFile.empty())
+        text += "GTF Mask file: " + fGtfMaskFile.utf8() + "\n";
+    text += std::string("Treat as time series: ") + (fTreatAsTimeSeries ? "Yes" : "No") + "\n";
+    text += NamedLine("Library type: ", LibraryTypeName(fLibraryType));
+    text += NamedLine("Dispersion method: ", DispersionMethodName(fDispersionMethod));
+    return text + NamedLine("Library normalization method: ", NormalizationMethodName(fNormalizationMethod));
+}
+
+CuffnormOptions::CuffnormOptions(const Path& inputFolder, const ConditionsAndReplicates& conditions, const Path& mergedGtfFile,
+                                 const Path& spikeInFile, std::int32_t libraryType, std::int32_t normalizationMethod,
+                                 const ServiceSettings& settings)
+    : ServiceOptions(settings, inputFolder), fConditions(conditions), fMergedGtfFile(mergedGtfFile), fSpikeInFile(spikeInFile),
+      fLibraryType(libraryType), fNormalizationMethod(normalizationMethod)
+{
+}
+
+CuffnormOptions CuffnormOptions::FromPreferences(const Path& rootFolder)
+{
+    const Path input = InputFolderFromPreferences();
+    return CuffnormOptions(input, {}, input, input, StoredInteger("CufflinksLibraryType", 0),
+                           StoredInteger("CufflinksSuiteLibraryNormalizationMethod", 0), ServiceSettings("Cuffnorm", rootFolder));
+}
+
+void CuffnormOptions::ResetPreferences()
+{
+    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
+        table->SetInteger("CufflinksLibraryType", 0);
+        table->SetInteger("CufflinksSuiteLibraryNormalizationMethod", 0);
+    }
+}
+
+void CuffnormOptions::SaveAsDefaults()
+{
+    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
+        table->SetInteger("CufflinksLibraryType", fLibraryType);
+        table->SetInteger("CufflinksSuiteLibraryNormalizationMethod", fNormalizationMethod);
+        table->SetPath("MRUforInputNGSData", InputFolder());
+    }
+}
+
+std::string CuffnormOptions::Describe() const
+{
+    std::string text = DescribeConditions(fConditions);
+    if (!fMergedGtfFile.empty())
+        text += "Merged GTF file: " + fMergedGtfFile.utf8() + "\n";
+    if (!fSpikeInFile.empty())
+        text += "Spike-in file: " + fSpikeInFile.utf8() + "\n";
+    text += NamedLine("Library type: ", LibraryTypeName(fLibraryType));
+    return text + NamedLine("Library normalization method: ", NormalizationMethodName(fNormalizationMethod));
+}
+
+template <>
+void RnaSeqService<CuffdiffOptions>::VerifyAvailable()
+{
+    BridgeVerifyCuffdiffAvailable();
+}
+
+template <>
+void RnaSeqService<CuffdiffOptions>::Run(const ServiceDone& done)
+{
+    BridgeCallGuard guard;
+    BridgeDifferentialExpressionUsingCuffdiff(fOptions.Conditions().conditionLabels, ReplicatePaths(fOptions.Conditions()),
+                                              fOptions.MergedGtfFile(), fOptions.ReferenceFastaFile(), fOptions.GtfMaskFile(),
+                                              fOptions.TreatAsTimeSeries(), fOptions.LibraryType(), fOptions.DispersionMethod(),
+                                              fOptions.NormalizationMethod(), fOptions.RootFolder(),
+                                              fOptions.GetNameWithoutPrefix(), fOptions.Describe(), done);
+    guard.End();
+}
+
+template <>
+void RnaSeqService<CuffdiffOptions>::Cancel()
+{
+    BridgeCancelCuffdiff();
+}
+
+template <>
+void RnaSeqService<CuffnormOptions>::VerifyAvailable()
+{
+    BridgeVerifyCuffnormAvailable();
+}
+
+template <>
+void RnaSeqService<CuffnormOptions>::Run(const ServiceDone& done)
+{
+    BridgeCallGuard guard;
+    BridgeNormalizationUsingCuffnorm(fOptions.Conditions().conditionLabels, ReplicatePaths(fOptions.Conditions()),
+                                     fOptions.MergedGtfFile(), fOptions.SpikeInFile(), fOptions.LibraryType(),
+                                     fOptions.NormalizationMethod(), fOptions.RootFolder(), fOptions.GetNameWithoutPrefix(),
+                                     fOptions.Describe(), done);
+    guard.End();
+}
+
+template <>
+void RnaSeqService<CuffnormOptions>::Cancel()
+{
+    BridgeCancelCuffnorm();
+}
+
 template <>
 void RnaSeqService<CuffmergeOptions>::Run(const ServiceDone& done)
 {
@@ -147,6 +375,12 @@ void RnaSeqService<CuffmergeOptions>::Run(const ServiceDone& done)
                                                 fOptions.MinimumIsoformFraction(), fOptions.RootFolder(),
                                                 fOptions.GetNameWithoutPrefix(), fOptions.Describe(), done);
     guard.End();
+}
+
+template <>
+void RnaSeqService<CuffmergeOptions>::VerifyAvailable()
+{
+    BridgeVerifyCuffmergeAvailable();
 }
 
 template <>
@@ -163,6 +397,12 @@ void RnaSeqService<CuffquantOptions>::Run(const ServiceDone& done)
                                            fOptions.ReferenceFastaFile(), fOptions.LibraryType(), fOptions.RootFolder(),
                                            fOptions.GetNameWithoutPrefix(), fOptions.Describe(), done);
     guard.End();
+}
+
+template <>
+void RnaSeqService<CuffquantOptions>::VerifyAvailable()
+{
+    BridgeVerifyCuffquantAvailable();
 }
 
 template <>
@@ -194,5 +434,9 @@ void RnaSeqSession<Options>::Run(CDirectorOwner* supervisor)
 
 template class RnaSeqService<CuffmergeOptions>;
 template class RnaSeqService<CuffquantOptions>;
+template class RnaSeqService<CuffdiffOptions>;
+template class RnaSeqService<CuffnormOptions>;
 template class RnaSeqSession<CuffmergeOptions>;
 template class RnaSeqSession<CuffquantOptions>;
+template class RnaSeqSession<CuffdiffOptions>;
+template class RnaSeqSession<CuffnormOptions>;

@@ -9,12 +9,27 @@
 
 // "fr-unstranded" ... "transfrags" for the codes 0 to 6; nothing for any other code.
 std::string LibraryTypeName(std::int32_t code);
+// "Pooled", "Blind", "PerCondition", "Poisson" for 0 to 3; nothing for any other code.
+std::string DispersionMethodName(std::int32_t code);
+// "Geometric", "ClassicFpkm", "Quartile" for 0 to 2; nothing for any other code.
+std::string NormalizationMethodName(std::int32_t code);
+
+// The conditions Cuffdiff and Cuffnorm compare: distinct labels, each with its replicate files.
+struct ConditionsAndReplicates {
+    std::vector<std::string> conditionLabels;
+    // Parallel to the labels: the files of each condition, in order.
+    std::vector<std::vector<std::string>> replicateFiles;
+};
 
 class CufflinksOptions : public ServiceOptions {
 public:
     CufflinksOptions(const Path& inputFolder, const Path& samBamFile, const Path& gtfReferenceFile, const Path& gtfTranscriptsFile,
                      const Path& gtfMaskFile, const Path& referenceFastaFile, std::int32_t libraryType,
                      const ServiceSettings& settings);
+    // The stored library type, a new run and every file's chooser starting in the input folder.
+    static CufflinksOptions FromPreferences(const Path& rootFolder);
+    // The library type back to its built-in default (0), written at once.
+    static void ResetPreferences();
     Path ToolFolder() const override { return RootFolder() / "Cufflinks"; }
     void SaveAsDefaults() override;
     std::string Describe() const override;
@@ -69,6 +84,9 @@ class CuffmergeOptions : public ServiceOptions {
 public:
     CuffmergeOptions(const Path& inputFolder, const std::vector<Path>& gtfFiles, const Path& gtfReferenceFile,
                      const Path& referenceFastaFile, const std::string& minimumIsoformFraction, const ServiceSettings& settings);
+    // The stored fraction ("0.05" until one is stored), no transcripts files yet.
+    static CuffmergeOptions FromPreferences(const Path& rootFolder);
+    static void ResetPreferences();
     Path ToolFolder() const override { return RootFolder() / "Cuffmerge"; }
     void SaveAsDefaults() override;
     std::string Describe() const override;
@@ -89,6 +107,9 @@ class CuffquantOptions : public ServiceOptions {
 public:
     CuffquantOptions(const Path& inputFolder, const Path& samBamFile, const Path& gtfTranscriptsFile, const Path& gtfMaskFile,
                      const Path& referenceFastaFile, std::int32_t libraryType, const ServiceSettings& settings);
+    // Cufflinks' stored library type: the two tools share it.
+    static CuffquantOptions FromPreferences(const Path& rootFolder);
+    static void ResetPreferences() { CufflinksOptions::ResetPreferences(); }
     Path ToolFolder() const override { return RootFolder() / "Cuffquant"; }
     void SaveAsDefaults() override;
     std::string Describe() const override;
@@ -107,11 +128,71 @@ private:
     std::int32_t fLibraryType;
 };
 
+class CuffdiffOptions : public ServiceOptions {
+public:
+    CuffdiffOptions(const Path& inputFolder, const ConditionsAndReplicates& conditions, const Path& mergedGtfFile,
+                    const Path& referenceFastaFile, const Path& gtfMaskFile, bool treatAsTimeSeries, std::int32_t libraryType,
+                    std::int32_t dispersionMethod, std::int32_t normalizationMethod, const ServiceSettings& settings);
+    // No conditions (they are never stored); every chooser starts in the input folder.
+    static CuffdiffOptions FromPreferences(const Path& rootFolder);
+    // The four stored choices back to their built-in defaults (all 0), written at once.
+    static void ResetPreferences();
+    Path ToolFolder() const override { return RootFolder() / "Cuffdiff"; }
+    void SaveAsDefaults() override;
+    std::string Describe() const override;
+
+    const ConditionsAndReplicates& Conditions() const { return fConditions; }
+    const Path& MergedGtfFile() const { return fMergedGtfFile; }
+    const Path& ReferenceFastaFile() const { return fReferenceFastaFile; }
+    const Path& GtfMaskFile() const { return fGtfMaskFile; }
+    bool TreatAsTimeSeries() const { return fTreatAsTimeSeries; }
+    std::int32_t LibraryType() const { return fLibraryType; }
+    std::int32_t DispersionMethod() const { return fDispersionMethod; }
+    std::int32_t NormalizationMethod() const { return fNormalizationMethod; }
+
+private:
+    ConditionsAndReplicates fConditions;
+    Path fMergedGtfFile;
+    Path fReferenceFastaFile;
+    Path fGtfMaskFile;
+    bool fTreatAsTimeSeries;
+    std::int32_t fLibraryType;
+    std::int32_t fDispersionMethod;
+    std::int32_t fNormalizationMethod;
+};
+
+class CuffnormOptions : public ServiceOptions {
+public:
+    CuffnormOptions(const Path& inputFolder, const ConditionsAndReplicates& conditions, const Path& mergedGtfFile,
+                    const Path& spikeInFile, std::int32_t libraryType, std::int32_t normalizationMethod,
+                    const ServiceSettings& settings);
+    static CuffnormOptions FromPreferences(const Path& rootFolder);
+    static void ResetPreferences();
+    Path ToolFolder() const override { return RootFolder() / "Cuffnorm"; }
+    void SaveAsDefaults() override;
+    std::string Describe() const override;
+
+    const ConditionsAndReplicates& Conditions() const { return fConditions; }
+    const Path& MergedGtfFile() const { return fMergedGtfFile; }
+    const Path& SpikeInFile() const { return fSpikeInFile; }
+    std::int32_t LibraryType() const { return fLibraryType; }
+    std::int32_t NormalizationMethod() const { return fNormalizationMethod; }
+
+private:
+    ConditionsAndReplicates fConditions;
+    Path fMergedGtfFile;
+    Path fSpikeInFile;
+    std::int32_t fLibraryType;
+    std::int32_t fNormalizationMethod;
+};
+
 // The reports of the Cufflinks family: one bridge run each, nothing for the project.
 template <class Options>
 class RnaSeqService : public BasicDataService {
 public:
     RnaSeqService(const Options& options, const char* toolName) : fOptions(options), fToolName(toolName) {}
+    // The tool's "not found" or "unsupported version" failure, raised before any dialog opens.
+    static void VerifyAvailable();
     void Run(const ServiceDone& done) override;
     void Cancel() override;
     void CheckForFailure() override;
@@ -141,9 +222,20 @@ private:
     bool fCancelled = false;
 };
 
+using CuffmergeService = RnaSeqService<CuffmergeOptions>;
+using CuffquantService = RnaSeqService<CuffquantOptions>;
+using CuffdiffService = RnaSeqService<CuffdiffOptions>;
+using CuffnormService = RnaSeqService<CuffnormOptions>;
+
 struct CuffmergeSession : RnaSeqSession<CuffmergeOptions> {
     explicit CuffmergeSession(const CuffmergeOptions& options) : RnaSeqSession(options, "Cuffmerge", "Merging") {}
 };
 struct CuffquantSession : RnaSeqSession<CuffquantOptions> {
     explicit CuffquantSession(const CuffquantOptions& options) : RnaSeqSession(options, "Cuffquant", "Analyzing") {}
+};
+struct CuffdiffSession : RnaSeqSession<CuffdiffOptions> {
+    explicit CuffdiffSession(const CuffdiffOptions& options) : RnaSeqSession(options, "Cuffdiff", "Analyzing") {}
+};
+struct CuffnormSession : RnaSeqSession<CuffnormOptions> {
+    explicit CuffnormSession(const CuffnormOptions& options) : RnaSeqSession(options, "Cuffnorm", "Analyzing") {}
 };
