@@ -108,6 +108,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(100362, ViewFastQcReports);
     on(100361, SendRnaSeqFileToDeroraraduv);
     on(11900, AlignWithClustalCommandLine);
+    on(11148, AlignWithClustal);
     on(11901, AlignWithMuscleCommandLine);
     table[11177] = [](CProjectGelsDoc& document, long) { ShowSelectionFrequencyReport(document, true); };
     table[11178] = [](CProjectGelsDoc& document, long) { ShowSelectionFrequencyReport(document, false); };

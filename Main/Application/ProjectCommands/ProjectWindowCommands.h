@@ -262,6 +262,8 @@ void SendRnaSeqFileToDeroraraduv(CProjectGelsDoc& document);   // 100361
 // out) after the multiple-reference question; empty after a refusal (its alert shown).
 CAlignmentList GetAlignmentSelection(CProjectGelsDoc& document);
 void AlignWithClustalCommandLine(CProjectGelsDoc& document); // 11900
+// ClustalW run directly (no bridge) on the selection; the summary is shown at the end.
+void AlignWithClustal(CProjectGelsDoc& document); // 11148
 void AlignWithMuscleCommandLine(CProjectGelsDoc& document);  // 11901
 // Commands 11177 (histogram) and 11178 (base frequencies): the selected items in the order they
 // were selected, refrigerators left out, as a report shown in the report viewer.

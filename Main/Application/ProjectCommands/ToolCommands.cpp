@@ -15,6 +15,7 @@
 #include "Main/ToolFrontEnds/Services/ClustalWParameters.h"
 #include "Main/ToolFrontEnds/Services/CuffdiffDialogs.h"
 #include "Main/ToolFrontEnds/Services/CufflinksDialogs.h"
+#include "Main/ToolFrontEnds/Services/DirectClustal.h"
 #include "Main/ToolFrontEnds/Services/FastQcDialog.h"
 #include "Main/ToolFrontEnds/Services/GsnapDialog.h"
 #include "Main/ToolFrontEnds/Services/MaqDialog.h"
@@ -524,6 +525,33 @@ void AlignWithClustalCommandLine(CProjectGelsDoc& document)
     if (argumentText.empty())
         argumentText = ClustalWArgumentText(ClustalWParameters());
     AlignWithCommandLine<ClustalService, ClustalOptions>(document, "Clustal", &VerifyClustalAvailable, argumentText);
+}
+
+void AlignWithClustal(CProjectGelsDoc& document)
+{
+    if (!IsClustalWInstalled()) {
+        ShowMessageAlert("Readweaver was not able to locate the ClustalW2 executable. Please check your installation.\n");
+        return;
+    }
+    const long selectedCount = SelectionInOrder(document).GetCount();
+    CAlignmentList selection = GetAlignmentSelection(document);
+    if (selection.GetCount() == 0)
+        return;
+    // The run takes the stored ClustalW arguments (the preferences dialog that edits them before a
+    // run is not built), and assemble-by-name mode aligns the selection as one group.
+    std::vector<CPersistentAlignment*> items;
+    for (const auto& item : selection)
+        items.push_back(item.Get());
+    HXCounted<CPersistentAlignment> contig;
+    ClustalResults results;
+    {
+        BusyUntilScopeEnds busy;
+        results = AlignWithClustalW(ClustalTempFolder(), items, contig);
+    }
+    results.selected = std::int32_t(selectedCount);
+    if (contig)
+        CheckProjectLimit(document, {contig.Get()}, true);
+    ShowMessageAlertString(results.Summary());
 }
 
 void AlignWithMuscleCommandLine(CProjectGelsDoc& document)

@@ -4,6 +4,7 @@
 // against the alignment file the tool itself wrote into the run folder.
 #include "Main/ToolFrontEnds/Services/AlignmentService.h"
 #include "Main/ToolFrontEnds/Services/ClustalWParameters.h"
+#include "Main/ToolFrontEnds/Services/DirectClustal.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 
 #include "Main/Assembly/AssemblyProject.h"
@@ -252,6 +253,85 @@ TEST_F(ToolAlignment, ClustalThroughTheMonitorMakesTheToolsAlignment)
     VerifyClustalAvailable();
     // The user's parameters as the preferences hold them (the defaults' text).
     AlignAndCheck<ClustalService, ClustalOptions>("Clustal", ClustalWArgumentText(ClustalWParameters()), "alignment.fasta");
+}
+
+TEST_F(ToolAlignment, ClustalRunDirectlyAlignsIntoANewContigAndClearsItsJobFiles)
+{
+    ASSERT_TRUE(IsClustalWInstalled()) << ClustalWProgramPath().utf8();
+    const fs::path folder = home / "job";
+    fs::create_directories(folder);
+    std::vector<CPersistentAlignment*> list = Selection();
+    HXCounted<CPersistentAlignment> contig;
+    const ClustalResults results = AlignWithClustalW(Path(folder.string()), list, contig);
+    ASSERT_EQ(results.status, 0) << results.Summary();
+    EXPECT_EQ(results.aligned, 3);
+    ASSERT_TRUE(contig);
+    EXPECT_EQ(list, std::vector<CPersistentAlignment*>{contig.Get()}) << "the list now holds the contig alone";
+    ASSERT_EQ(contig->CountChildren(), 3);
+    bool gapped = false;
+    for (std::int32_t index = 1; index <= 3; ++index)
+        gapped = gapped || Letters(*contig->GetChild(index)).find(':') != std::string::npos;
+    EXPECT_TRUE(gapped) << "the deletion is gapped";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"ClustalArgs.txt"}) << "only the argument file stays";
+    std::ifstream arguments(folder / "ClustalArgs.txt");
+    std::string id;
+    arguments >> id;
+    const std::string line((std::istreambuf_iterator<char>(arguments)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(id.size(), 6u);
+    EXPECT_NE(line.find("-infile=ClustalInput" + id + ".txt -outfile=ClustalOutput" + id + ".txt"), std::string::npos) << line;
+    contig->ReleaseTree();
+}
+
+TEST_F(ToolAlignment, WithoutClustalWTheDirectRunIsNotOffered)
+{
+    const fs::path empty = home / "no-tools";
+    fs::create_directories(empty);
+    setenv("READWEAVER_TOOL_ROOT", empty.string().c_str(), 1);
+    EXPECT_FALSE(IsClustalWInstalled());
+    unsetenv("READWEAVER_TOOL_ROOT");
+}
+
+TEST(DirectClustalText, SummariesAndLastMessages)
+{
+    ClustalResults completed;
+    completed.elapsed = std::chrono::seconds(3725);
+    completed.selected = 5;
+    completed.aligned = 5;
+    EXPECT_EQ(completed.Summary(), "Alignment Completed\n\nTime Elapsed: 01:02:05\nItems Selected: 5\nItems Aligned: 5");
+    ClustalResults failed;
+    failed.status = 1;
+    failed.errorCode = -43;
+    EXPECT_EQ(failed.Summary().rfind("Alignment Failed: File not found\n\nTime Elapsed: 00:00:00", 0), 0u) << failed.Summary();
+    failed.message = "ERROR: no sequences";
+    EXPECT_EQ(failed.Summary().rfind("Alignment Failed: File not found\nClustal: ERROR: no sequences\n", 0), 0u);
+    const struct {
+        std::int16_t code;
+        const char* text;
+    } errors[] = {{-5000, "Permission denied"}, {-39, "Premature end of file"}, {-36, "I/O error"}, {17, "Error 17"}};
+    for (const auto& row : errors) {
+        failed.errorCode = row.code;
+        EXPECT_EQ(failed.ErrorText(), row.text);
+    }
+    EXPECT_EQ(ElapsedTimeText(std::chrono::hours(30) + std::chrono::seconds(65)), "30:01:05") << "hours run past a day";
+
+    const fs::path folder = fs::temp_directory_path() / ("rw-clustal-job-" + Path::uniqueName().utf8());
+    fs::create_directories(folder);
+    const ClustalJob job(Path(folder.string()), "Clustal");
+    EXPECT_EQ(LastClustalMessage(job), "") << "no messages file";
+    const struct {
+        const char* contents;
+        const char* last;
+    } messages[] = {{"one\ntwo\n", ""}, {"one\ntwo", "two"}, {"", ""}};
+    for (const auto& row : messages) {
+        std::ofstream(job.TextFilePath("Messages").utf8(), std::ios::binary) << row.contents;
+        EXPECT_EQ(LastClustalMessage(job), row.last) << row.contents;
+    }
+    RemoveClustalMessages(job);
+    EXPECT_FALSE(job.TextFilePath("Messages").exists());
+    fs::remove_all(folder);
 }
 
 TEST_F(ToolAlignment, MuscleThroughTheMonitorMakesTheToolsAlignment)
