@@ -52,17 +52,14 @@ MaqDialog::Dlg::Dlg(CDirector* controller, const MaqOptions& initial)
              kChooseReads1),
       reads2(GetContents(), this, 395, 20, 29, 52, "Select Reads File 2", "Optional", FastqFilters(), initial.InputFolder(),
              kChooseReads2),
-      analysisBox(GetContents(), this, 413, 40, 20, 90, kSizeFixed, kSizeFixed),
+      analysisBox(GetContents(), this, 413, 40, 20, 90, initial.AnalysisType()),
       resultsBox(GetContents(), this, 413, 40, 20, 135, initial.RunLabel()),
       viewResultsBox(GetContents(), this, 413, 40, 20, 180, initial.Viewer()),
       cancel(GetContents(), this, Rect{240, 163, 260, 283}),
       align(GetContents(), this, Rect{240, 293, 260, 433}, "Align")
 {
     inputBox.SetTitle("Input Data Files");
-    analysisBox.SetTitle("Additional Analysis");
     Str255 title;
-    snpReport.InitCheckBox(413 - 50, 14, 20 + 9, 90 + 19, PascalTitle("SNP Analysis Report", title), true, GetContents(), this);
-    snpReport.SetValue(initial.AnalysisType() == 1 ? 1 : 0);
     restoreButton.InitButton(GetContents(), this, 120, 20, 20, 240, PascalTitle("Restore Defaults", title), true, pushButProc);
     restoreButton.SetClickCommand(kRestoreDefaults);
     SetAcceptsClicks(true);
@@ -91,7 +88,7 @@ void MaqDialog::RestoreDefaults()
 {
     MaqOptions::ResetPreferences();
     const MaqOptions stored = MaqOptions::FromPreferences(fInitial.RootFolder());
-    dlg.snpReport.SetValue(stored.AnalysisType() == 1 ? 1 : 0);
+    dlg.analysisBox.SetAnalysisType(stored.AnalysisType());
     dlg.viewResultsBox.Select(stored.Viewer());
 }
 
@@ -99,7 +96,7 @@ MaqOptions MaqDialog::OptionsFromControls()
 {
     const Path& file1 = dlg.reads1.GetPath();
     MaqOptions options(file1.empty() ? fInitial.InputFolder() : file1.parent(), file1, dlg.reads2.GetPath(),
-                       dlg.viewResultsBox.Choice(), dlg.snpReport.IsChecked() ? 1 : 0,
+                       dlg.viewResultsBox.Choice(), dlg.analysisBox.IsSnpReportChecked() ? 1 : 0,
                        ServiceSettings("Maq", fInitial.RootFolder()));
     options.SetExternalDataKey(fInitial.ExternalDataKey());
     return options;

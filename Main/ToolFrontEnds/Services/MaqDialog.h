@@ -8,6 +8,7 @@
 
 #include "Main/Framework/CDialogText.h"
 #include "Main/ToolFrontEnds/Services/MaqVelvetServices.h"
+#include "Main/ToolFrontEnds/Services/NgsInputWidgets.h"
 #include "Main/ToolFrontEnds/Services/ToolDialogWidgets.h"
 
 #include <cstdint>
@@ -47,8 +48,7 @@ public:
         CGroupBox inputBox;
         PathSelector reads1;
         PathSelector reads2;
-        CGroupBox analysisBox;
-        CCheckBox snpReport;
+        AdditionalAnalysisBox analysisBox;
         ResultsFolderBox resultsBox;
         MaqViewResultsBox viewResultsBox;
         CButton restoreButton;

@@ -59,22 +59,58 @@ HXCounted<CPersistentAlignment> GetReferenceGuidedAlignerReference(const CAlignm
     return HXCounted<CPersistentAlignment>::Share(item);
 }
 
+SelectFileButton::SelectFileButton(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                                   std::int32_t v, const std::string& title, FileTypeFilterList filters, const Path& startFolder,
+                                   Action action)
+    : fFilters(std::move(filters)), fStartFolder(startFolder), fAction(std::move(action))
+{
+    Str255 text;
+    InitButton(enclosure, supervisor, width, height, h, v, PascalTitle(title.substr(0, 255), text), true, pushButProc);
+}
+
+Path SelectFileButton::Choose() const
+{
+    // A start folder that names a file (the last file chosen) opens the chooser beside it.
+    const Path start = fStartFolder.empty() || fStartFolder.isDirectory() ? fStartFolder : fStartFolder.parent();
+    return ChooseFileToOpen(fFilters, start);
+}
+
+void SelectFileButton::SetStartFolder(const Path& path)
+{
+    fStartFolder = path.isDirectory() ? path : path.parent();
+}
+
+void SelectFileButton::DoGoodClick(short part)
+{
+    if (!fAction) {
+        CButton::DoGoodClick(part);
+        return;
+    }
+    const Path chosen = Choose();
+    if (!chosen.empty())
+        fAction(chosen);
+}
+
 PathSelector::PathSelector(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
                            std::int32_t v, const std::string& buttonTitle, const std::string& placeholder,
                            FileTypeFilterList filters, const Path& startFolder, long command, SInt16 buttonWidth)
-    : text(enclosure, supervisor, SInt16(width - buttonWidth - 10), height, h + buttonWidth + 10, v + 2, kSizeFixed,
-           kSizeFixed),
-      fFilters(std::move(filters)), fStartFolder(startFolder), fPlaceholder(placeholder)
+    : button(enclosure, supervisor, buttonWidth, height, h, v, buttonTitle, std::move(filters), startFolder),
+      text(enclosure, supervisor, SInt16(width - buttonWidth - 10), height, h + buttonWidth + 10, v + 2, kSizeFixed, kSizeFixed),
+      fPlaceholder(placeholder)
 {
-    Str255 title;
-    button.InitButton(enclosure, supervisor, buttonWidth, height, h, v, PascalTitle(buttonTitle, title), true, pushButProc);
     button.SetClickCommand(command);
     text.text = fPlaceholder;
 }
 
-Path PathSelector::Choose() const
+PathSelector::PathSelector(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                           std::int32_t v, const std::string& buttonTitle, const std::string& placeholder,
+                           FileTypeFilterList filters, const Path& startFolder, SelectFileButton::Action action,
+                           SInt16 buttonWidth)
+    : button(enclosure, supervisor, buttonWidth, height, h, v, buttonTitle, std::move(filters), startFolder, std::move(action)),
+      text(enclosure, supervisor, SInt16(width - buttonWidth - 10), height, h + buttonWidth + 10, v + 2, kSizeFixed, kSizeFixed),
+      fPlaceholder(placeholder)
 {
-    return ChooseFileToOpen(fFilters, fStartFolder);
+    text.text = fPlaceholder;
 }
 
 void PathSelector::SetPath(const Path& path)
@@ -86,9 +122,10 @@ void PathSelector::SetPath(const Path& path)
         SetStartFolder(path);
 }
 
-void PathSelector::SetStartFolder(const Path& path)
+void PathSelector::Hide()
 {
-    fStartFolder = path.isDirectory() ? path : path.parent();
+    button.Hide();
+    text.Hide();
 }
 
 ViewResultsBox::ViewResultsBox(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,

@@ -19,6 +19,7 @@
 #include "Main/UIExtensions/QuickDrawHelpers.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,26 +39,51 @@ bool HaveSameReadsKind(const Path& chosen, const Path& other);
 // base or none, raise InvalidSelectionException around the tool's name.
 HXCounted<CPersistentAlignment> GetReferenceGuidedAlignerReference(const CAlignmentList& selected);
 
-// A button that opens the file chooser and, beside it, the chosen path (or the placeholder).
+// A push button that picks one file: a click runs the file chooser with its filters from its start
+// folder and hands a chosen file to its action (a cancelled chooser does nothing). Made without an
+// action it sends its click command instead, for owners that answer the choice as a command.
+class SelectFileButton : public CButton {
+public:
+    using Action = std::function<void(const Path&)>;
+
+    SelectFileButton(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
+                     const std::string& title, FileTypeFilterList filters, const Path& startFolder, Action action = {});
+    // Runs the chooser from the start folder: the chosen file, or an empty path when cancelled.
+    Path Choose() const;
+    // The path itself when it names a folder, else its parent.
+    void SetStartFolder(const Path& path);
+    const Path& StartFolder() const { return fStartFolder; }
+    void DoGoodClick(short part) override;
+
+private:
+    FileTypeFilterList fFilters;
+    Path fStartFolder;
+    Action fAction;
+};
+
+// A button that opens the file chooser and, beside it, the chosen path (or the placeholder). The
+// choice reaches the owner as the button's command, or, in the second form, as an action.
 class PathSelector {
 public:
     PathSelector(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
                  const std::string& buttonTitle, const std::string& placeholder, FileTypeFilterList filters,
                  const Path& startFolder, long command, SInt16 buttonWidth = 160);
-    // Runs the chooser from the start folder: the chosen file, or an empty path when cancelled.
-    Path Choose() const;
+    PathSelector(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
+                 const std::string& buttonTitle, const std::string& placeholder, FileTypeFilterList filters,
+                 const Path& startFolder, SelectFileButton::Action action, SInt16 buttonWidth = 150);
+    virtual ~PathSelector() = default;
+    Path Choose() const { return button.Choose(); }
     void SetPath(const Path& path);
     const Path& GetPath() const { return fPath; }
-    // The path itself when it names a folder, else its parent.
-    void SetStartFolder(const Path& path);
-    const Path& StartFolder() const { return fStartFolder; }
+    void SetStartFolder(const Path& path) { button.SetStartFolder(path); }
+    const Path& StartFolder() const { return button.StartFolder(); }
+    // Hides the button and the path beside it.
+    virtual void Hide();
 
-    CButton button;
+    SelectFileButton button;
     EllidedPath text;
 
 private:
-    FileTypeFilterList fFilters;
-    Path fStartFolder;
     Path fPath;
     std::string fPlaceholder;
 };
