@@ -16,10 +16,13 @@ void CheckBridgeCall()
 
 void ThrowBridgeFailures()
 {
-    // A session failure wins; the operation code then stays in the library, unread, until a check
-    // finds the session sound.
-    ThrowVxrExceptionForCode(sessionFailed());
-    ThrowVxrExceptionForCode(dllOperationFailed());
+    // A session failure wins. The operation code is taken all the same: it belongs to the calls
+    // this check ends, and left in the library it was taken for the failure of the first call
+    // checked after the session came back (issue 36).
+    const int session = sessionFailed();
+    const int operation = dllOperationFailed();
+    ThrowVxrExceptionForCode(session);
+    ThrowVxrExceptionForCode(operation);
 }
 
 BridgeCallGuard::~BridgeCallGuard() noexcept(false)

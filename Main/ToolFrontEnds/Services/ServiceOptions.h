@@ -77,5 +77,8 @@ public:
 
 // Removes the folder on a thread of its own: after `delaySeconds`, tries every 2 seconds until the
 // folder is gone or `limitSeconds` have passed (failures ignored). Returns at once; the future
-// becomes ready when the thread ends, for callers that must know.
+// becomes ready when the thread ends, for callers that must know. A folder still waiting when the
+// process exits is removed by the exit itself.
 std::shared_future<void> RemoveFolderLater(const Path& folder, int delaySeconds, int limitSeconds);
+// Removes at once every folder whose removal thread has not finished; the process's exit calls it.
+void RemoveFoldersStillWaiting();

@@ -138,6 +138,18 @@ TEST(ServiceOptionsTest, RemoveFolderLaterRemovesOrGivesUp)
     EXPECT_EQ(RemoveFolderLater(Path(folder.string()), 0, 10).wait_for(std::chrono::seconds(5)), std::future_status::ready);
 }
 
+TEST(ServiceOptionsTest, AFolderStillWaitingForRemovalGoesAtTheExit)
+{
+    const fs::path folder = fs::temp_directory_path() / ("rw-remove-at-exit-" + Path::uniqueName().utf8());
+    fs::create_directories(folder / "inner");
+    std::ofstream(folder / "inner" / "file") << "x";
+    // Asked for a minute from now: a process that ends sooner runs the exit's removal.
+    const std::shared_future<void> thread = RemoveFolderLater(Path(folder.string()), 60, 60);
+    RemoveFoldersStillWaiting();
+    EXPECT_FALSE(fs::exists(folder)) << folder;
+    EXPECT_EQ(thread.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "the thread still waits";
+}
+
 // ---- real tools through the monitor and the bridge ----
 
 // Three sequences of one gene with substitutions and a 3-base deletion, so that the tools gap them.
