@@ -325,7 +325,8 @@ void ConditionEditorTableHeader::DrawCell(Cell cell, const Rect* rect)
     RGBForeColor(&previous);
     const std::string title = cell.h == 0 ? "Input File Name" : "Condition Label";
     const SInt16 width = TextWidth(title.data(), 0, SInt16(title.size()));
-    DrawTextAt(title, SInt16(rect->left + (rect->right - rect->left - width) / 2), SInt16(rect->top + textInset_.v + fontInfo_.ascent));
+    // On the baseline 4 above the cell's bottom: the rows' pane begins right under the header.
+    DrawTextAt(title, SInt16(rect->left + (rect->right - rect->left - width) / 2), SInt16(rect->bottom - 4));
 }
 
 void ConditionEditorTableHeader::GetCellText(Cell cell, SInt16, Str255 text)
@@ -452,7 +453,7 @@ ConditionsAndReplicatesReportWidget::ConditionsAndReplicatesReportWidget(CView* 
                                                                          std::int32_t v)
     : box(enclosure, supervisor, width, height, h, v, kSizeFixed, kSizeFixed)
 {
-    box.SetTitle("");
+    // The box stays untitled and undrawn: the two lines read as part of the input box.
     for (auto [line, top] : {std::pair<CStaticText*, std::int32_t>{&conditionLine, 5}, {&replicatesLine, 20}}) {
         line->InitStaticText(enclosure, supervisor, width, 18, h, v + top, kSizeFixed, kSizeFixed, -1);
         line->SetFontSize(10);
@@ -477,7 +478,7 @@ FileListPreviewWidget::FileListPreviewWidget(CView* enclosure, CBureaucrat* supe
                                              std::int32_t h, std::int32_t v, std::shared_ptr<FileList> sharedList)
     : box(enclosure, supervisor, width, height, h, v, kSizeFixed, kSizeFixed), list(std::move(sharedList))
 {
-    box.SetTitle("");
+    // Untitled and undrawn, as the report's box: the title line names the list.
     title.InitStaticText(enclosure, supervisor, SInt16(width - 20), 20, h, v, kSizeFixed, kSizeFixed, -1);
     SetStaticText(title, list->title);
     scrollPane.InitScrollPane(enclosure, supervisor, SInt16(width - 20), SInt16(height - 30), h + 5, v + 20, kSizeFixed,
