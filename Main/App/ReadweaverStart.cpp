@@ -4,6 +4,8 @@
 
 #include "Main/Application/CGelApp.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/PreferencesDialog.h"
+#include "Main/ToolFrontEnds/Services/ExternalDataPane.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/Events.h"
 #include "Platform/Files.h"
@@ -139,6 +141,8 @@ int RunReadweaver(int argc, char** argv)
     EventAvail(0, nullptr);
     Handle version = GetResource(FOUR_CHAR_CODE("vers"), 1);
 
+    // The "External Data" page lives with the tool front ends, above the preferences.
+    RegisterPreferencePaneMaker(13, [] { return new ExternalDataPane; });
     try {
         app->InitGelApp(folderOfProgram());
         app->FinishStartUp();

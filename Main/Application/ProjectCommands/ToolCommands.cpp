@@ -16,6 +16,7 @@
 #include "Main/ToolFrontEnds/Services/CuffdiffDialogs.h"
 #include "Main/ToolFrontEnds/Services/CufflinksDialogs.h"
 #include "Main/ToolFrontEnds/Services/DirectClustal.h"
+#include "Main/ToolFrontEnds/Services/ExternalDataHome.h"
 #include "Main/ToolFrontEnds/Services/FastQcDialog.h"
 #include "Main/ToolFrontEnds/Services/GsnapDialog.h"
 #include "Main/ToolFrontEnds/Services/MaqDialog.h"
@@ -41,7 +42,7 @@ namespace {
 void OpenExternalDataBrowser(std::uint32_t delayMilliseconds)
 {
     BridgeCallGuard guard;
-    BridgeOpenExternalDataBrowserAsCompanion(ApplicationSupportFolderPath(), delayMilliseconds);
+    BridgeOpenExternalDataBrowserAsCompanion(GetProductSupportFolder(), delayMilliseconds);
     guard.End();
 }
 
@@ -135,7 +136,7 @@ template <class Dialog, class Options, class Service>
 std::shared_ptr<BasicDataSession> AskForAlignerSession(CProjectGelsDoc& document)
 {
     Service::VerifyAvailable();
-    const Options options = Options::FromPreferences(ApplicationSupportFolderPath());
+    const Options options = Options::FromPreferences(GetProductSupportFolder());
     HXCounted<CPersistentAlignment> reference = GetReferenceGuidedAlignerReference(SelectionInOrder(document));
     Dialog dialog(document.GetAssemblyMode(), &document, options, std::move(reference));
     OpenExternalDataBrowser(0);
@@ -176,7 +177,7 @@ void AlignWithMaq(CProjectGelsDoc& document)
         std::shared_ptr<MaqService> service;
         {
             // The dialog goes as soon as it closes.
-            MaqDialog dialog(&document, MaqOptions::FromPreferences(ApplicationSupportFolderPath()), reference);
+            MaqDialog dialog(&document, MaqOptions::FromPreferences(GetProductSupportFolder()), reference);
             service = dialog.RunForService();
         }
         if (!service)
@@ -220,7 +221,7 @@ void AssembleWithVelvet(CProjectGelsDoc& document)
         OpenExternalDataBrowser(0);
         // The dialog goes as soon as it closes.
         VelvetDialog dialog(document.GetAssemblyMode(), &document,
-                            VelvetOptions::FromPreferences(ApplicationSupportFolderPath()));
+                            VelvetOptions::FromPreferences(GetProductSupportFolder()));
         return dialog.RunForSession();
     });
 }
@@ -233,7 +234,7 @@ void RunFastQc(CProjectGelsDoc& document)
         FastQcService::VerifyAvailable();
         std::shared_ptr<BasicDataSession> session;
         {
-            FastQcDialog dialog(&document, FastQcOptions::FromPreferences(ApplicationSupportFolderPath()));
+            FastQcDialog dialog(&document, FastQcOptions::FromPreferences(GetProductSupportFolder()));
             session = dialog.Run();
         }
         if (!session)
@@ -267,7 +268,7 @@ void RunRnaSeqCommand(CProjectGelsDoc& document, const std::string& toolName)
         std::shared_ptr<BasicDataSession> session;
         {
             // The dialog and the options go before the run.
-            Dialog dialog(&document, Options::FromPreferences(ApplicationSupportFolderPath()));
+            Dialog dialog(&document, Options::FromPreferences(GetProductSupportFolder()));
             session = dialog.RunAndMakeSession();
         }
         if (!session)
@@ -317,7 +318,7 @@ void RunVariantCalling(CProjectGelsDoc& document)
         VariantCallingWithSamtoolsService::VerifyAvailable();
         const CAlignmentList selection = SelectionInOrder(document);
         const SelectionRange selected = SelectedContigsAndFragments(selection);
-        const Path rootFolder = ApplicationSupportFolderPath();
+        const Path rootFolder = GetProductSupportFolder();
         VariantCallingWithSamtoolsOptions options = VariantCallingWithSamtoolsOptions::FromPreferences(rootFolder);
         // One item from a mapping run names that run's alignment and reference for the dialog.
         if (selected.Count() == 1) {
@@ -358,7 +359,7 @@ void BuildReferenceDatabase(CProjectGelsDoc& document, const std::string& kindNa
         for (const auto& item : SelectionInOrder(document))
             selection.push_back(item.Get());
         Options options(ThePreferenceTable().GetPath("MRUforInputNGSData", SampleDataFolderPath()),
-                        ServiceSettings(Options::kPackage, ApplicationSupportFolderPath()), selection, "", {}, "");
+                        ServiceSettings(Options::kPackage, GetProductSupportFolder()), selection, "", {}, "");
         OpenExternalDataBrowser(0);
         std::shared_ptr<BasicSession> session;
         {
@@ -399,7 +400,7 @@ void ViewFastQcReports(CProjectGelsDoc& /*document*/)
     constexpr const char* kManyReportsKey = "DontShowAgainOpenLargeNumberFastQcReports";
     try {
         const FileTypeFilterList filters{FileTypeFilter("FastQC Output Files", MakeFileExtensionSet({"html", "htm"}))};
-        const Path reportFolder = FastQcOptions::FromPreferences(ApplicationSupportFolderPath()).SaveLocation();
+        const Path reportFolder = FastQcOptions::FromPreferences(GetProductSupportFolder()).SaveLocation();
         std::vector<Path> chosen;
         for (;;) {
             chosen = ChooseFilesToOpen(filters, reportFolder);
@@ -430,7 +431,7 @@ void SendRnaSeqFileToDeroraraduv(CProjectGelsDoc& document)
     try {
         const FileTypeFilterList filters{
             FileTypeFilter("Differential Expression File", MakeFileExtensionSet({"diff", "fpkm_tracking"}))};
-        const Path chosen = ChooseFileToOpen(filters, ApplicationSupportFolderPath() / "CuffDiff");
+        const Path chosen = ChooseFileToOpen(filters, GetProductSupportFolder() / "CuffDiff");
         if (chosen.empty())
             return;
         SendToDeroraraduvWithoutResponse(document, "RnaSeq\n" + chosen.utf8());
@@ -461,7 +462,7 @@ void AlignWithCommandLine(CProjectGelsDoc& document, const std::string& toolName
         std::vector<CPersistentAlignment*> items;
         for (const auto& item : selection)
             items.push_back(item.Get());
-        const Options options{ServiceSettings(toolName, ApplicationSupportFolderPath())};
+        const Options options{ServiceSettings(toolName, GetProductSupportFolder())};
         Service service(options, items, argumentText);
         OpenExternalDataBrowser(2000);
         bool finished = false;

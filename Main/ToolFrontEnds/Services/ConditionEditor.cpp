@@ -2,6 +2,7 @@
 #include "Main/ToolFrontEnds/Services/ConditionEditor.h"
 
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ToolFrontEnds/Services/ExternalDataHome.h"
 #include "Main/ToolFrontEnds/Services/ToolDialogWidgets.h"
 #include "Main/UIExtensions/TextFitting.h"
 #include "Platform/PascalStrings.h"
@@ -39,7 +40,7 @@ Path ConditionEditorStartFolder()
 {
     CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
     const Path stored(table.GetUserStore() ? table.GetString("MRUforRnaSeqConditionEditor") : std::string());
-    return !stored.empty() && stored.exists() ? stored : ApplicationSupportFolderPath();
+    return !stored.empty() && stored.exists() ? stored : GetProductSupportFolder();
 }
 
 void DrawTextAt(const std::string& text, SInt16 h, SInt16 v)

@@ -1,0 +1,74 @@
+// The external data home: the stored home while it exists, the older keys, the default otherwise,
+// the length limit of a chosen home, and the "External Data" page that stores a new one at once.
+#include "Main/ToolFrontEnds/Services/ExternalDataHome.h"
+#include "Main/ToolFrontEnds/Services/ExternalDataPane.h"
+
+#include "Main/ToolFrontEnds/Services/tests/ToolDialogTestSupport.h"
+#include "Platform/Folders.h"
+
+namespace {
+
+class ExternalDataHomeTest : public ToolDialogTest {
+protected:
+    Path Chosen() const { return Path((home / "chosen").string()); }
+};
+
+TEST_F(ExternalDataHomeTest, TheRunsFollowTheStoredHomeWhileItExists)
+{
+    const Path fallback = SpecialFolderPath(kApplicationSupportFolderType, true);
+    EXPECT_EQ(GetExternalDataHome().utf8(), fallback.utf8()) << "nothing stored";
+    EXPECT_EQ(GetProductSupportFolder().utf8(), ApplicationSupportFolderPath().utf8()) << "where the runs always were";
+
+    std::filesystem::create_directories(home / "chosen");
+    SetExternalDataHome(Chosen());
+    EXPECT_EQ(GetProductSupportFolder().utf8(), (Chosen() / "Brindle Works" / "Readweaver").utf8());
+    EXPECT_TRUE((Chosen() / "Brindle Works" / "Readweaver").isDirectory()) << "made when missing";
+    EXPECT_EQ(GetMakerFolder().utf8(), (Chosen() / "Brindle Works").utf8());
+
+    std::filesystem::remove_all(home / "chosen");
+    EXPECT_EQ(GetExternalDataHome().utf8(), fallback.utf8()) << "a home that is gone falls back";
+
+    // An older version's home is taken over and stored under the new key; a colon path names nothing.
+    store->SetString("BrindleWorksHome", "Macintosh HD:Users:me:");
+    EXPECT_EQ(GetExternalDataHome().utf8(), fallback.utf8());
+    store->SetString("BrindleWorksHomeFolder", (home / "in").string());
+    EXPECT_EQ(GetExternalDataHome().utf8(), (home / "in").string());
+    EXPECT_EQ(ThePreferenceTable().GetPath("MRUforExternalDataHome", Path()).utf8(), (home / "in").string());
+}
+
+TEST_F(ExternalDataHomeTest, AChosenHomeOfMoreThan184BytesIsRefused)
+{
+    Platform::SetResponderScript("always alert * -> item 1\n");
+    const std::string base = "/" + std::string(183, 'a');
+    EXPECT_EQ(TakeChosenExternalDataHome(Path(base)).utf8(), base) << "184 bytes are taken";
+    EXPECT_TRUE(Platform::ResponderLog().empty());
+    EXPECT_EQ(TakeChosenExternalDataHome(Path(base + "b")).utf8(), GetDefaultExternalDataHome().utf8());
+    ASSERT_FALSE(Platform::ResponderLog().empty());
+    EXPECT_NE(Platform::ResponderLog().back().find("The chosen path exceeds the maximum number of characters for saving data."),
+              std::string::npos)
+        << Platform::ResponderLog().back();
+}
+
+TEST_F(ExternalDataHomeTest, ThePageShowsTheHomeAndStoresANewOneAtOnce)
+{
+    // A window of the preference page's size around the page.
+    struct Host : DialogController {
+        explicit Host(CDirectorOwner* owner) : DialogController(owner), dlg(this, Rect{100, 100, 400, 500}, "Preferences")
+        {
+            SetWindow(&dlg);
+        }
+        Dialog dlg;
+    } host(app);
+    ExternalDataPane pane;
+    pane.InitPrefPane(host.dlg.GetContents(), &host.dlg);
+    EXPECT_EQ(pane.homeText->text, GetExternalDataHome().utf8());
+    pane.OnFolderChosen(Path());
+    EXPECT_FALSE(store->Has("MRUforExternalDataHome")) << "a cancelled chooser stores nothing";
+    std::filesystem::create_directories(home / "chosen");
+    pane.OnFolderChosen(Chosen());
+    EXPECT_EQ(pane.homeText->text, Chosen().utf8());
+    EXPECT_EQ(GetExternalDataHome().utf8(), Chosen().utf8());
+    Snapshot(host.dlg, "external-data-page.png");
+}
+
+} // namespace
