@@ -297,6 +297,34 @@ TEST_F(ToolAlignment, ClustalRunDirectlyAlignsIntoANewContigAndClearsItsJobFiles
     contig->ReleaseTree();
 }
 
+TEST_F(ToolAlignment, AClustalWThatFailsLeavesTheItemsAsTheyWereAndSaysWhy)
+{
+    // A ClustalW that complains and writes no alignment.
+    const fs::path tools = home / "failing-tools";
+    fs::create_directories(tools);
+    std::ofstream(tools / "clustalw") << "#!/bin/sh\nprintf 'Clustal run\\nERROR: no sequences in input'\nexit 1\n";
+    fs::permissions(tools / "clustalw", fs::perms::owner_all);
+    setenv("READWEAVER_TOOL_ROOT", tools.string().c_str(), 1);
+    const fs::path folder = home / "job";
+    fs::create_directories(folder);
+    std::vector<CPersistentAlignment*> list = Selection();
+    HXCounted<CPersistentAlignment> contig;
+    ClustalResults results = AlignWithClustalW(Path(folder.string()), list, contig);
+    unsetenv("READWEAVER_TOOL_ROOT");
+    results.selected = 3;
+    EXPECT_EQ(results.status, 1);
+    EXPECT_FALSE(contig);
+    EXPECT_EQ(list, Selection()) << "the list is untouched";
+    EXPECT_EQ(root->CountChildren(), 3) << "nothing moved out of the project";
+    EXPECT_EQ(results.Summary().rfind("Alignment Failed: Error -108\nClustal: ERROR: no sequences in input\n\n", 0), 0u)
+        << results.Summary();
+    EXPECT_NE(results.Summary().find("Items Selected: 3\nItems Aligned: 0"), std::string::npos);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"ClustalArgs.txt"}) << "the failed job's files are gone too";
+}
+
 TEST_F(ToolAlignment, WithoutClustalWTheDirectRunIsNotOffered)
 {
     const fs::path empty = home / "no-tools";
