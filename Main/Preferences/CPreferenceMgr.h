@@ -13,8 +13,13 @@
 // Saves are atomic (a temporary file in the same folder, synced, then renamed over the old one),
 // so a crash during a save leaves the old file or the new one. Write failures are not reported.
 //
+// The application's printer is made with the manager, from the page format that the property list
+// keeps under "printPrefs" (base64 data of the flattened page format) when it reads back, else with
+// the default page format; while it lives, every printer made later starts from its page format.
+// Every save writes its page format back to the property list.
+//
 // Not here: the document and dialog side (closing with the application, the Preferences dialog,
-// menus), the printer's page format in the property list, and the vector-database alias resource.
+// menus) and the vector-database alias resource.
 // Main thread only.
 #pragma once
 
@@ -26,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+class CPrinter;
+class CSmarterPrinter;
 class ExtendedAttributeStore;
 
 class CPreferenceMgr {
@@ -65,6 +72,8 @@ public:
     ExtendedAttributeStore& UserStore() { return *fUserStore; }
     ExtendedAttributeStore& DefaultStore() { return *fDefaultStore; }
     const std::string& FilePath() const { return fFilePath; }
+    const std::string& PlistPath() const { return fPlistPath; }
+    CPrinter* ApplicationPrinter() const;
     // Empty after a clean load; else what was wrong with the file and what was done about it.
     const std::string& LoadMessage() const { return fLoadMessage; }
 
@@ -76,6 +85,8 @@ public:
 private:
     void Damaged(const std::string& what);
     void ConvertStoredBinaryValues(bool toFileOrder);
+    void MakeApplicationPrinter();
+    std::string PrintPreferencesText() const;
 
     std::string fFolder;
     std::string fFilePath;
@@ -87,6 +98,7 @@ private:
     bool fNotifyResetListeners = true;
     bool fNewerFileOnDisk = false;
     std::string fLoadMessage;
+    std::unique_ptr<CSmarterPrinter> fApplicationPrinter;
 };
 
 CPreferenceMgr* ThePreferenceManager();
