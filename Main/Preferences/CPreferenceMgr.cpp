@@ -4,6 +4,7 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/PreferenceStringEscaping.h"
+#include "Main/Preferences/RecentGenomeSizeList.h"
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ProjectRecords/Base64.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
@@ -496,6 +497,10 @@ void CPreferenceMgr::ResetToDefaults()
     RepairValues();
     PublishValues();
     MigrateCommandKeys();
+    // The recent genome sizes go with a reset of the one manager (another manager's reset, of a
+    // file read aside, leaves the running list alone).
+    if (this == ThePreferenceManager())
+        RecentGenomeSizeList::Instance().Clear();
     if (fNotifyResetListeners)
         for (const std::function<void()>& listener : fResetListeners)
             listener();
@@ -608,6 +613,16 @@ void CPreferenceMgr::WriteFiles()
 
 CPrinter* CPreferenceMgr::ApplicationPrinter() const { return fApplicationPrinter.get(); }
 
+RGBColor CPreferenceMgr::ConfidenceColor(std::int32_t confidence) const
+{
+    const CentralizedPreferenceManager& table = ThePreferenceTable();
+    if (confidence >= fRecord.Byte(LegacyOffset::kHighConfidence))
+        return table.GetHighConfidenceColor();
+    if (confidence > fRecord.Byte(LegacyOffset::kLowConfidence))
+        return table.GetMediumConfidenceColor();
+    return table.GetLowConfidenceColor();
+}
+
 namespace {
 
 // The "printPrefs" data of a property list: its bytes, or empty when the list, the key or the data
@@ -719,6 +734,7 @@ void CreatePreferenceManager(std::string folder)
     // The one manager's printer is the application's: printers made from now on start from it.
     gMasterPrinter = static_cast<CSmarterPrinter*>(gPreferenceManager->ApplicationPrinter());
     gSharePageSetup = gMasterPrinter != nullptr;
+    RecentGenomeSizeList::Instance().Load(gPreferenceManager->Record());
     // A damaged or newer file is not silently replaced by the factory settings: the user is told,
     // and where the damaged file was kept.
     if (!gPreferenceManager->LoadMessage().empty())

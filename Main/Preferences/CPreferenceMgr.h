@@ -24,6 +24,7 @@
 #pragma once
 
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Platform/QuickdrawTypes.h"
 
 #include <functional>
 #include <memory>
@@ -74,6 +75,9 @@ public:
     const std::string& FilePath() const { return fFilePath; }
     const std::string& PlistPath() const { return fPlistPath; }
     CPrinter* ApplicationPrinter() const;
+    // The colour of a base of that confidence (0 to 255): the high colour from the record's high
+    // threshold on, the medium colour above its low threshold, else the low colour.
+    RGBColor ConfidenceColor(std::int32_t confidence) const;
     // Empty after a clean load; else what was wrong with the file and what was done about it.
     const std::string& LoadMessage() const { return fLoadMessage; }
 

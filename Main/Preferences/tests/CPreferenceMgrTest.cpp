@@ -378,6 +378,28 @@ TEST_F(PreferenceFile, TableAccessorsOverTheLoadedStore)
     EXPECT_EQ(manager.UserStore().GetInteger("RefSeqFillsInHolesInConsensus"), 0);
 }
 
+// The colour of a base by its confidence, against the record's two thresholds (20 and 40 here).
+TEST_F(PreferenceFile, ConfidenceColourByTheThresholds)
+{
+    CPreferenceMgr manager(folder.string());
+    manager.Record().SetByte(kLowConfidence, 20);
+    manager.Record().SetByte(kHighConfidence, 40);
+    const CentralizedPreferenceManager& table = ThePreferenceTable();
+    struct ColourCase {
+        std::int32_t confidence;
+        RGBColor expected;
+    };
+    for (const ColourCase& c : {ColourCase{40, table.GetHighConfidenceColor()}, ColourCase{255, table.GetHighConfidenceColor()},
+                                ColourCase{39, table.GetMediumConfidenceColor()}, ColourCase{21, table.GetMediumConfidenceColor()},
+                                ColourCase{20, table.GetLowConfidenceColor()}, ColourCase{0, table.GetLowConfidenceColor()}}) {
+        const RGBColor colour = manager.ConfidenceColor(c.confidence);
+        EXPECT_EQ(colour.red, c.expected.red) << c.confidence;
+        EXPECT_EQ(colour.green, c.expected.green) << c.confidence;
+        EXPECT_EQ(colour.blue, c.expected.blue) << c.confidence;
+    }
+    EXPECT_NE(table.GetHighConfidenceColor().red, table.GetLowConfidenceColor().red) << "the three colours differ";
+}
+
 PMOrientation OrientationOf(CPrinter& printer)
 {
     PMOrientation orientation = 0;
