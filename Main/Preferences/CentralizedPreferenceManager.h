@@ -143,6 +143,12 @@ public:
     Rect GetSequenceEditorSize() const { return GetSingleRect("SequenceEditorSize"); }
     void SetSequenceEditorSize(Rect rect) { SetRect("SequenceEditorSize", rect); }
 
+    // How a project's reads are grouped when the project names none: 0 not at all, 1 by name (the
+    // "Handle" column shows), 2 by MID barcodes (the "MID" column shows). Read from "BinningMode",
+    // else 1 when the older "AssemblyUseAssemblyByName" is set; the setter writes both.
+    std::int32_t GetBinningMode() const;
+    void SetBinningMode(std::int32_t mode);
+
     // The project template new projects start from: the stored path while it names something
     // that exists, else the empty path (an empty project).
     Path GetTemplateDefaultProjectBlob() const { return GetPath("TemplateDefaultProjectBlob", Path()); }

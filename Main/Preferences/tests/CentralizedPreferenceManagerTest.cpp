@@ -208,4 +208,20 @@ TEST_F(PreferenceTable, WindowLayoutsReadBackAndAbsentKeysLeaveTheCallersRectang
     EXPECT_TRUE(store->Has("VarianceReviewTranslationTable"));
 }
 
+// The binning mode: the older by-name flag stands in while "BinningMode" is absent, and the setter
+// keeps both keys in step.
+TEST_F(PreferenceTable, BinningModeFromEitherKeyAndWrittenToBoth)
+{
+    Use("<HXExtendedAttributes><element key=\"AssemblyUseAssemblyByName\" type=\"integer\">5</element></HXExtendedAttributes>");
+    EXPECT_EQ(table.GetBinningMode(), 1);
+    table.SetBinningMode(2);
+    EXPECT_EQ(table.GetBinningMode(), 2);
+    EXPECT_EQ(store->GetString("BinningMode"), "2");
+    EXPECT_EQ(store->GetString("AssemblyUseAssemblyByName"), "0");
+    table.SetBinningMode(1);
+    EXPECT_EQ(store->GetString("AssemblyUseAssemblyByName"), "1");
+    Use("<HXExtendedAttributes></HXExtendedAttributes>");
+    EXPECT_EQ(table.GetBinningMode(), 0);
+}
+
 } // namespace
