@@ -726,6 +726,23 @@ CPreferenceMgr* ThePreferenceManager()
     return gPreferenceManager;
 }
 
+namespace {
+std::uint8_t RecordByte(std::size_t offset) { return gPreferenceManager ? gPreferenceManager->Record().Byte(offset) : 0; }
+} // namespace
+
+std::uint8_t GetFeatureTagComplement() { return RecordByte(LegacyOffset::kFeatureTagComplement); }
+std::uint8_t GetFeatureTagRna() { return RecordByte(LegacyOffset::kFeatureTagRna); }
+std::uint8_t GetFeatureTagTranslation() { return RecordByte(LegacyOffset::kFeatureTagTranslation); }
+std::uint8_t GetConfidenceRedrawFlag() { return RecordByte(LegacyOffset::kConfidenceRedrawFlag); }
+std::uint8_t GetHeterozygoteOptionA() { return RecordByte(LegacyOffset::kHeterozygoteOptionA); }
+std::uint8_t GetHeterozygoteOptionB() { return RecordByte(LegacyOffset::kHeterozygoteOptionB); }
+std::uint8_t GetHeterozygoteOptionD() { return RecordByte(LegacyOffset::kHeterozygoteOptionD); }
+std::uint8_t GetContigFragmentOrder() { return RecordByte(LegacyOffset::kContigFragmentOrder); }
+std::int16_t GetAminoAcidNameStyleSetting()
+{
+    return gPreferenceManager ? gPreferenceManager->Record().Int16(LegacyOffset::kAminoAcidNameStyle) : 0;
+}
+
 void CreatePreferenceManager(std::string folder)
 {
     if (gPreferenceManager)

@@ -106,6 +106,17 @@ private:
 };
 
 CPreferenceMgr* ThePreferenceManager();
+
+// The one manager's record fields as other subsystems read them; 0 while no manager exists.
+std::uint8_t GetFeatureTagComplement();
+std::uint8_t GetFeatureTagRna();
+std::uint8_t GetFeatureTagTranslation();
+std::uint8_t GetConfidenceRedrawFlag();
+std::uint8_t GetHeterozygoteOptionA();
+std::uint8_t GetHeterozygoteOptionB();
+std::uint8_t GetHeterozygoteOptionD();
+std::uint8_t GetContigFragmentOrder();
+std::int16_t GetAminoAcidNameStyleSetting();
 // Makes the one manager; when its file was damaged or newer, shows LoadMessage() in an alert.
 void CreatePreferenceManager(std::string folder = {});
 void ReleasePreferenceManager();

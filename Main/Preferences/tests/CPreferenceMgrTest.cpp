@@ -400,6 +400,32 @@ TEST_F(PreferenceFile, ConfidenceColourByTheThresholds)
     EXPECT_NE(table.GetHighConfidenceColor().red, table.GetLowConfidenceColor().red) << "the three colours differ";
 }
 
+// The readers other subsystems use see the one manager's record, and answer 0 without one.
+TEST_F(PreferenceFile, RecordReadersSeeTheOneManagersRecord)
+{
+    EXPECT_EQ(GetContigFragmentOrder(), 0) << "no manager";
+    CreatePreferenceManager(folder.string());
+    LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
+    EXPECT_EQ(GetContigFragmentOrder(), 3) << "the factory order";
+    EXPECT_EQ(GetConfidenceRedrawFlag(), 1);
+    EXPECT_EQ(GetAminoAcidNameStyleSetting(), 1);
+    struct ByteCase {
+        std::size_t offset;
+        std::uint8_t (*reader)();
+    };
+    for (const ByteCase& c : {ByteCase{kFeatureTagComplement, GetFeatureTagComplement}, ByteCase{kFeatureTagRna, GetFeatureTagRna},
+                              ByteCase{kFeatureTagTranslation, GetFeatureTagTranslation},
+                              ByteCase{kHeterozygoteOptionA, GetHeterozygoteOptionA},
+                              ByteCase{kHeterozygoteOptionB, GetHeterozygoteOptionB},
+                              ByteCase{kHeterozygoteOptionD, GetHeterozygoteOptionD}}) {
+        record.SetByte(c.offset, std::uint8_t(c.offset & 0x7F));
+        EXPECT_EQ(c.reader(), std::uint8_t(c.offset & 0x7F)) << c.offset;
+    }
+    record.SetInt16(kAminoAcidNameStyle, 3);
+    EXPECT_EQ(GetAminoAcidNameStyleSetting(), 3);
+    ReleasePreferenceManager();
+}
+
 PMOrientation OrientationOf(CPrinter& printer)
 {
     PMOrientation orientation = 0;
