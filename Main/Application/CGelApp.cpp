@@ -398,6 +398,7 @@ void ApplyAssemblyPreferences(const CentralizedPreferenceManager& table)
     values.ruleComplex = table.GetFlag("AssemblyUserParseRuleComplex");
     values.exprIsDelimiter = table.GetFlag("AssemblyExprIsDelimiter");
     values.userParseRules = table.GetString("AssemblyUserParseRules");
+    values.binningMode = table.GetBinningMode();
     for (std::size_t index = 0; index < values.handleNames.size(); ++index)
         values.handleNames[index] =
             table.GetString("AssemblyUserHandleName" + std::to_string(index + 1)).substr(0, kHandleNameLimit);
@@ -416,6 +417,7 @@ void StoreAssemblyPreferences(CentralizedPreferenceManager& table)
     table.SetFlag("AssemblyUserParseRuleComplex", values.ruleComplex);
     table.SetFlag("AssemblyExprIsDelimiter", values.exprIsDelimiter);
     table.SetString("AssemblyUserParseRules", values.userParseRules);
+    table.SetBinningMode(values.binningMode);
     for (std::size_t index = 0; index < values.handleNames.size(); ++index)
         table.SetString("AssemblyUserHandleName" + std::to_string(index + 1),
                         values.handleNames[index].substr(0, kHandleNameLimit));
