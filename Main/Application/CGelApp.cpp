@@ -48,6 +48,9 @@
 #include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/Reports/ReportProjectName.h"
 #include "Main/Reports/ReportViewer.h"
+#include "Main/Reports/ReportPreferencePane.h"
+#include "Main/Application/NewProjectPreferencePane.h"
+#include "Main/SequenceEditor/RulerPreferencePane.h"
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Translation/Dialogs/GeneticCodeDialog.h"
 #include "Main/Trimming/CTrimBasesDialog.h"
@@ -308,6 +311,10 @@ void InstallPreferenceHooks(CGelApp& app)
         };
     }
     hooks.openHelpTopic = [](const char* topic) { OpenHelpTopic(topic); };
+    // The pages whose classes stand above the preferences.
+    InstallNewProjectPreferencePane();
+    InstallReportPreferencePane();
+    InstallRulerPreferencePane();
     hooks.openDefaultFeatureStyles = [&app] { (void)CDefFeatureStyleEditorDoc::Run(&app, nullptr, app.GetProject()); };
     // The contig editor's font: every open editor takes it at once, later ones start with it.
     hooks.applyEditorFont = [&app](const std::string& name, std::int16_t size) {
@@ -391,6 +398,7 @@ void ApplyAssemblyPreferences(const CentralizedPreferenceManager& table)
     values.ruleComplex = table.GetFlag("AssemblyUserParseRuleComplex");
     values.exprIsDelimiter = table.GetFlag("AssemblyExprIsDelimiter");
     values.userParseRules = table.GetString("AssemblyUserParseRules");
+    values.binningMode = table.GetBinningMode();
     for (std::size_t index = 0; index < values.handleNames.size(); ++index)
         values.handleNames[index] =
             table.GetString("AssemblyUserHandleName" + std::to_string(index + 1)).substr(0, kHandleNameLimit);
@@ -409,6 +417,7 @@ void StoreAssemblyPreferences(CentralizedPreferenceManager& table)
     table.SetFlag("AssemblyUserParseRuleComplex", values.ruleComplex);
     table.SetFlag("AssemblyExprIsDelimiter", values.exprIsDelimiter);
     table.SetString("AssemblyUserParseRules", values.userParseRules);
+    table.SetBinningMode(values.binningMode);
     for (std::size_t index = 0; index < values.handleNames.size(); ++index)
         table.SetString("AssemblyUserHandleName" + std::to_string(index + 1),
                         values.handleNames[index].substr(0, kHandleNameLimit));

@@ -50,7 +50,7 @@ public:
     // error (or -192) when the prompt is missing.
     virtual void PickFileName(SFReply* reply);
     virtual void DoRevert() {}
-    virtual void GetName(Str255 name);
+    void GetName(Str255 name) override;
     virtual void SetAskBeforeClosing(bool ask) { askBeforeClosing_ = ask; }
     virtual void FileNameChanged(const FSSpec* spec) { (void)spec; }
 

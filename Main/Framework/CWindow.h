@@ -46,7 +46,7 @@ public:
     virtual bool GetClickThrough();
     virtual void SetStandardStateFrom(const Rect* rect);
     virtual void SetWindowAttribute(short attribute);
-    virtual void Select();
+    void Select() override;
     virtual void BringBack();
     virtual void MoveAway();
     virtual void SetShown(bool shown);

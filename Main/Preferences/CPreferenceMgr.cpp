@@ -1,12 +1,18 @@
 #include "Main/Preferences/CPreferenceMgr.h"
 
+#include "Main/Framework/CPrinter.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/PreferenceStringEscaping.h"
+#include "Main/Preferences/RecentGenomeSizeList.h"
 #include "Main/Preferences/SharedRunFlags.h"
+#include "Main/ProjectRecords/Base64.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/UIExtensions/SmarterPrinter.h"
+#include "Platform/MacMemory.h"
+#include "Platform/UI/Printing.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Menus.h"
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
@@ -367,6 +373,7 @@ CPreferenceMgr::CPreferenceMgr(std::string folder) : fFolder(folder.empty() ? Pr
     fFilePath = (std::filesystem::path(fFolder) / kFileName).string();
     fPlistPath = (std::filesystem::path(fFolder) / kPlistFileName).string();
     Load();
+    MakeApplicationPrinter();
 }
 
 CPreferenceMgr::~CPreferenceMgr()
@@ -490,6 +497,10 @@ void CPreferenceMgr::ResetToDefaults()
     RepairValues();
     PublishValues();
     MigrateCommandKeys();
+    // The recent genome sizes go with a reset of the one manager (another manager's reset, of a
+    // file read aside, leaves the running list alone).
+    if (this == ThePreferenceManager())
+        RecentGenomeSizeList::Instance().Clear();
     if (fNotifyResetListeners)
         for (const std::function<void()>& listener : fResetListeners)
             listener();
@@ -597,9 +608,109 @@ void CPreferenceMgr::WriteFiles()
     std::string contents(reinterpret_cast<const char*>(record.data()), record.size());
     contents += text;
     (void)WriteAtomically(fFilePath, contents);
-    (void)WriteAtomically(fPlistPath, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                                      "<plist version=\"1.0\">\n<dict>\n\t<key>PrefVersionExtended</key>\n\t<string>1.0</string>\n</dict>\n</plist>\n");
+    (void)WriteAtomically(fPlistPath, PrintPreferencesText());
+}
+
+CPrinter* CPreferenceMgr::ApplicationPrinter() const { return fApplicationPrinter.get(); }
+
+RGBColor CPreferenceMgr::ConfidenceColor(std::int32_t confidence) const
+{
+    const CentralizedPreferenceManager& table = ThePreferenceTable();
+    if (confidence >= fRecord.Byte(LegacyOffset::kHighConfidence))
+        return table.GetHighConfidenceColor();
+    if (confidence > fRecord.Byte(LegacyOffset::kLowConfidence))
+        return table.GetMediumConfidenceColor();
+    return table.GetLowConfidenceColor();
+}
+
+namespace {
+
+// The "printPrefs" data of a property list: its bytes, or empty when the list, the key or the data
+// is missing or unreadable.
+std::string StoredPageFormat(const std::string& plistPath)
+{
+    std::string text;
+    if (!ReadWholeFile(plistPath, text))
+        return {};
+    TiXmlDocument document;
+    document.Parse(text.c_str());
+    if (document.Error())
+        return {};
+    const TiXmlElement* plist = document.RootElement();
+    const TiXmlElement* dict = plist ? plist->FirstChildElement("dict") : nullptr;
+    for (const TiXmlElement* key = dict ? dict->FirstChildElement("key") : nullptr; key; key = key->NextSiblingElement("key")) {
+        if (!key->GetText() || std::string(key->GetText()) != "printPrefs")
+            continue;
+        const TiXmlElement* value = key->NextSiblingElement();
+        if (!value || value->ValueStr() != "data" || !value->GetText())
+            return {};
+        return MimeBase64DecodeText(value->GetText());
+    }
+    return {};
+}
+
+} // namespace
+
+void CPreferenceMgr::MakeApplicationPrinter()
+{
+    Handle record = nullptr;
+    PMPageFormat format = nullptr;
+    const std::string flat = StoredPageFormat(fPlistPath);
+    if (!flat.empty()) {
+        Handle data = NewHandle(Size(flat.size()));
+        if (data) {
+            std::memcpy(*data, flat.data(), flat.size());
+            if (PMUnflattenPageFormat(data, &format) != kPMNoError)
+                format = nullptr;
+            DisposeHandle(data);
+        }
+    }
+    if (format) {
+        record = NewHandleClear(sizeof(PrintRecord));
+        if (!record) {
+            PMRelease(format);
+            throw CException(-108);
+        }
+        reinterpret_cast<PrintRecord*>(*record)->pageFormat = format;
+    }
+    // The new printer takes a copy of the restored format; sharing is off while it is made, so
+    // that it does not start from another manager's printer.
+    const bool sharing = gSharePageSetup;
+    gSharePageSetup = false;
+    try {
+        fApplicationPrinter = std::make_unique<CSmarterPrinter>(nullptr, record);
+    } catch (...) {
+        gSharePageSetup = sharing;
+        if (record) {
+            PMRelease(format);
+            DisposeHandle(record);
+        }
+        throw;
+    }
+    gSharePageSetup = sharing;
+    if (record) {
+        PMRelease(format);
+        DisposeHandle(record);
+    }
+}
+
+std::string CPreferenceMgr::PrintPreferencesText() const
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                       "<plist version=\"1.0\">\n<dict>\n\t<key>PrefVersionExtended</key>\n\t<string>1.0</string>\n";
+    Handle flat = nullptr;
+    const PrintRecord* record =
+        fApplicationPrinter ? reinterpret_cast<const PrintRecord*>(*fApplicationPrinter->GetPrintRecord()) : nullptr;
+    if (record && record->pageFormat && PMFlattenPageFormat(record->pageFormat, &flat) == kPMNoError && flat) {
+        std::string encoded = Base64EncodeText(std::string_view(*flat, std::size_t(GetHandleSize(flat))));
+        while (!encoded.empty() && encoded.back() == '\n')
+            encoded.pop_back();
+        text += "\t<key>printPrefs</key>\n\t<data>\n" + encoded + "\n\t</data>\n";
+    }
+    if (flat)
+        DisposeHandle(flat);
+    return text + "</dict>\n</plist>\n";
 }
 
 bool CPreferenceMgr::AdoptPreferenceFile(const std::string& path)
@@ -615,11 +726,32 @@ CPreferenceMgr* ThePreferenceManager()
     return gPreferenceManager;
 }
 
+namespace {
+std::uint8_t RecordByte(std::size_t offset) { return gPreferenceManager ? gPreferenceManager->Record().Byte(offset) : 0; }
+} // namespace
+
+std::uint8_t GetFeatureTagComplement() { return RecordByte(LegacyOffset::kFeatureTagComplement); }
+std::uint8_t GetFeatureTagRna() { return RecordByte(LegacyOffset::kFeatureTagRna); }
+std::uint8_t GetFeatureTagTranslation() { return RecordByte(LegacyOffset::kFeatureTagTranslation); }
+std::uint8_t GetConfidenceRedrawFlag() { return RecordByte(LegacyOffset::kConfidenceRedrawFlag); }
+std::uint8_t GetHeterozygoteOptionA() { return RecordByte(LegacyOffset::kHeterozygoteOptionA); }
+std::uint8_t GetHeterozygoteOptionB() { return RecordByte(LegacyOffset::kHeterozygoteOptionB); }
+std::uint8_t GetHeterozygoteOptionD() { return RecordByte(LegacyOffset::kHeterozygoteOptionD); }
+std::uint8_t GetContigFragmentOrder() { return RecordByte(LegacyOffset::kContigFragmentOrder); }
+std::int16_t GetAminoAcidNameStyleSetting()
+{
+    return gPreferenceManager ? gPreferenceManager->Record().Int16(LegacyOffset::kAminoAcidNameStyle) : 0;
+}
+
 void CreatePreferenceManager(std::string folder)
 {
     if (gPreferenceManager)
         return;
     gPreferenceManager = new CPreferenceMgr(std::move(folder));
+    // The one manager's printer is the application's: printers made from now on start from it.
+    gMasterPrinter = static_cast<CSmarterPrinter*>(gPreferenceManager->ApplicationPrinter());
+    gSharePageSetup = gMasterPrinter != nullptr;
+    RecentGenomeSizeList::Instance().Load(gPreferenceManager->Record());
     // A damaged or newer file is not silently replaced by the factory settings: the user is told,
     // and where the damaged file was kept.
     if (!gPreferenceManager->LoadMessage().empty())

@@ -13,12 +13,18 @@
 // Saves are atomic (a temporary file in the same folder, synced, then renamed over the old one),
 // so a crash during a save leaves the old file or the new one. Write failures are not reported.
 //
+// The application's printer is made with the manager, from the page format that the property list
+// keeps under "printPrefs" (base64 data of the flattened page format) when it reads back, else with
+// the default page format; while it lives, every printer made later starts from its page format.
+// Every save writes its page format back to the property list.
+//
 // Not here: the document and dialog side (closing with the application, the Preferences dialog,
-// menus), the printer's page format in the property list, and the vector-database alias resource.
+// menus) and the vector-database alias resource.
 // Main thread only.
 #pragma once
 
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Platform/QuickdrawTypes.h"
 
 #include <functional>
 #include <memory>
@@ -26,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+class CPrinter;
+class CSmarterPrinter;
 class ExtendedAttributeStore;
 
 class CPreferenceMgr {
@@ -65,6 +73,11 @@ public:
     ExtendedAttributeStore& UserStore() { return *fUserStore; }
     ExtendedAttributeStore& DefaultStore() { return *fDefaultStore; }
     const std::string& FilePath() const { return fFilePath; }
+    const std::string& PlistPath() const { return fPlistPath; }
+    CPrinter* ApplicationPrinter() const;
+    // The colour of a base of that confidence (0 to 255): the high colour from the record's high
+    // threshold on, the medium colour above its low threshold, else the low colour.
+    RGBColor ConfidenceColor(std::int32_t confidence) const;
     // Empty after a clean load; else what was wrong with the file and what was done about it.
     const std::string& LoadMessage() const { return fLoadMessage; }
 
@@ -76,6 +89,8 @@ public:
 private:
     void Damaged(const std::string& what);
     void ConvertStoredBinaryValues(bool toFileOrder);
+    void MakeApplicationPrinter();
+    std::string PrintPreferencesText() const;
 
     std::string fFolder;
     std::string fFilePath;
@@ -87,9 +102,21 @@ private:
     bool fNotifyResetListeners = true;
     bool fNewerFileOnDisk = false;
     std::string fLoadMessage;
+    std::unique_ptr<CSmarterPrinter> fApplicationPrinter;
 };
 
 CPreferenceMgr* ThePreferenceManager();
+
+// The one manager's record fields as other subsystems read them; 0 while no manager exists.
+std::uint8_t GetFeatureTagComplement();
+std::uint8_t GetFeatureTagRna();
+std::uint8_t GetFeatureTagTranslation();
+std::uint8_t GetConfidenceRedrawFlag();
+std::uint8_t GetHeterozygoteOptionA();
+std::uint8_t GetHeterozygoteOptionB();
+std::uint8_t GetHeterozygoteOptionD();
+std::uint8_t GetContigFragmentOrder();
+std::int16_t GetAminoAcidNameStyleSetting();
 // Makes the one manager; when its file was damaged or newer, shows LoadMessage() in an alert.
 void CreatePreferenceManager(std::string folder = {});
 void ReleasePreferenceManager();

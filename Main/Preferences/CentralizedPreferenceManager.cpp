@@ -150,6 +150,19 @@ void CentralizedPreferenceManager::SetRecord(std::string_view key, const void* r
     fUserStore->SetBlob(key, std::string_view(static_cast<const char*>(record), size));
 }
 
+std::int32_t CentralizedPreferenceManager::GetBinningMode() const
+{
+    if (fUserStore && fUserStore->Has("BinningMode"))
+        return fUserStore->GetInteger("BinningMode");
+    return GetInteger("AssemblyUseAssemblyByName") != 0 ? 1 : 0;
+}
+
+void CentralizedPreferenceManager::SetBinningMode(std::int32_t mode)
+{
+    SetInteger("BinningMode", mode);
+    SetInteger("AssemblyUseAssemblyByName", mode == 1 ? 1 : 0);
+}
+
 bool CentralizedPreferenceManager::GetReferencesAsReads() const
 {
     return SharedRunFlags().assembling != 0;

@@ -96,6 +96,64 @@ public:
     bool GetSeqFromConsensusAppendTimeStamp() const { return GetFlagOr("SeqFromConsensusAppendTimeStamp", true); }
     void SetSeqFromConsensusAppendTimeStamp(bool value) { SetFlag("SeqFromConsensusAppendTimeStamp", value); }
 
+    // Window arrangements remembered between sessions: each window's rectangle (top, left, bottom,
+    // right, 16-bit each in the machine's order) under its own key. Grouped getters copy each
+    // stored rectangle over the caller's and leave the caller's as it was for an absent key (a
+    // shorter stored value replaces only its leading numbers); single getters start from zeros.
+    void GetContigChromatogramLayout(Rect& editor, Rect& chromatogram) const
+    {
+        GetRect("ContigChromatogramContigEditor", editor);
+        GetRect("ContigChromatogramChromatogram", chromatogram);
+    }
+    void SetContigChromatogramLayout(Rect editor, Rect chromatogram)
+    {
+        SetRect("ContigChromatogramContigEditor", editor);
+        SetRect("ContigChromatogramChromatogram", chromatogram);
+    }
+    void GetVarianceReviewLayout(Rect& editor, Rect& chromatogram, Rect& table) const
+    {
+        GetRect("VarianceReviewContigEditor", editor);
+        GetRect("VarianceReviewChromatogram", chromatogram);
+        GetRect("VarianceReviewVarianceTable", table);
+    }
+    void SetVarianceReviewLayout(Rect editor, Rect chromatogram, Rect table)
+    {
+        SetRect("VarianceReviewContigEditor", editor);
+        SetRect("VarianceReviewChromatogram", chromatogram);
+        SetRect("VarianceReviewVarianceTable", table);
+    }
+    void GetVarianceReviewTwoTableLayout(Rect& editor, Rect& chromatogram, Rect& bases, Rect& translation) const
+    {
+        GetRect("VarianceReviewTwoTableContigEditor", editor);
+        GetRect("VarianceReviewTwoTableChromatogram", chromatogram);
+        GetRect("VarianceReviewBasesTable", bases);
+        GetRect("VarianceReviewTranslationTable", translation);
+    }
+    void SetVarianceReviewTwoTableLayout(Rect editor, Rect chromatogram, Rect bases, Rect translation)
+    {
+        SetRect("VarianceReviewTwoTableContigEditor", editor);
+        SetRect("VarianceReviewTwoTableChromatogram", chromatogram);
+        SetRect("VarianceReviewBasesTable", bases);
+        SetRect("VarianceReviewTranslationTable", translation);
+    }
+    Rect GetVarianceBasesSolo() const { return GetSingleRect("VarianceBasesSolo"); }
+    void SetVarianceBasesSolo(Rect rect) { SetRect("VarianceBasesSolo", rect); }
+    Rect GetTranslationSolo() const { return GetSingleRect("TranslationSolo"); }
+    void SetTranslationSolo(Rect rect) { SetRect("TranslationSolo", rect); }
+    Rect GetSequenceEditorSize() const { return GetSingleRect("SequenceEditorSize"); }
+    void SetSequenceEditorSize(Rect rect) { SetRect("SequenceEditorSize", rect); }
+
+    // How a project's reads are grouped when the project names none: 0 not at all, 1 by name (the
+    // "Handle" column shows), 2 by MID barcodes (the "MID" column shows). Read from "BinningMode",
+    // else 1 when the older "AssemblyUseAssemblyByName" is set; the setter writes both.
+    std::int32_t GetBinningMode() const;
+    void SetBinningMode(std::int32_t mode);
+
+    // The project template new projects start from: the stored path while it names something
+    // that exists, else the empty path (an empty project).
+    Path GetTemplateDefaultProjectBlob() const { return GetPath("TemplateDefaultProjectBlob", Path()); }
+    void SetTemplateDefaultProjectBlob(const Path& value) { SetPath("TemplateDefaultProjectBlob", value); }
+
     // The colours of low-, medium- and high-confidence bases: records of three 16-bit components
     // (red, green, blue, in the machine's byte order). An absent key gives 2500/5C00/B900,
     // 9998/CCCB/FFFE and CCCB/FFFE/FFFE (hex); a shorter record replaces only its leading bytes.
@@ -177,6 +235,15 @@ public:
     void SetRecord(std::string_view key, const void* record, std::size_t size);
 
 private:
+    static_assert(sizeof(Rect) == 8, "a window rectangle is stored as its eight bytes");
+    void GetRect(std::string_view key, Rect& rect) const { GetRecord(key, &rect, sizeof rect); }
+    void SetRect(std::string_view key, const Rect& rect) { SetRecord(key, &rect, sizeof rect); }
+    Rect GetSingleRect(std::string_view key) const
+    {
+        Rect rect{0, 0, 0, 0};
+        GetRect(key, rect);
+        return rect;
+    }
     CentralizedPreferenceManager() = default;
     CentralizedPreferenceManager(const CentralizedPreferenceManager&) = delete;
     CentralizedPreferenceManager& operator=(const CentralizedPreferenceManager&) = delete;

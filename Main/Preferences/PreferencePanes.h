@@ -68,6 +68,14 @@ struct PreferenceApplicationHooks {
 };
 PreferenceApplicationHooks& PreferenceHooks();
 
+class CPrefPane;
+// The pages whose classes live in the subsystems above the preferences (the report, new project
+// and format ruler pages) are made through a maker that subsystem registers at start; a category
+// without a page of its own and without a maker has no page (the dialog beeps). A later
+// registration replaces an earlier one; null removes it. Declared here rather than with the
+// dialog, so that a page's library need not see the dialog's classes.
+void RegisterPreferencePaneMaker(int category, std::function<CPrefPane*()> maker);
+
 // The recent-projects limit stored under "MaxNumMRUProjectPaths", at most 99.
 std::int32_t StoredRecentProjectLimit();
 void StoreRecentProjectLimit(std::int32_t limit);

@@ -47,11 +47,7 @@ long RowOfCategory(const PreferenceCategoryEntries& entries, int number);
 std::int16_t ChooseCategoryByContext();
 // The page of a category, not yet placed; null for a category without a page here.
 CPrefPane* MakePreferencePane(int category);
-// The pages whose classes live in the subsystems above the preferences (the chromatogram,
-// start-stop, report, new project, format ruler and external data pages) are made through a maker
-// that subsystem registers at start; a category without a page of its own and without a maker
-// has no page (the dialog beeps). A later registration replaces an earlier one; null removes it.
-void RegisterPreferencePaneMaker(int category, std::function<CPrefPane*()> maker);
+// RegisterPreferencePaneMaker (PreferencePanes.h) gives the pages of the subsystems above.
 
 class PreferenceCategoryTable : public CTable {
 public:

@@ -8,6 +8,7 @@
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/RecentGenomeSizeList.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 
 #include <algorithm>
@@ -20,20 +21,10 @@ constexpr std::int16_t kPlaceByParent = 6;
 
 } // namespace
 
-std::vector<std::int32_t>& RecentGenomeSizes()
-{
-    static std::vector<std::int32_t> sizes;
-    return sizes;
-}
+// The list lives with the preferences, so that the sizes outlast the run.
+std::vector<std::int32_t>& RecentGenomeSizes() { return RecentGenomeSizeList::Instance().Sizes(); }
 
-void AddRecentGenomeSize(std::int32_t size)
-{
-    std::vector<std::int32_t>& sizes = RecentGenomeSizes();
-    sizes.erase(std::remove(sizes.begin(), sizes.end(), size), sizes.end());
-    sizes.insert(sizes.begin(), size);
-    if (sizes.size() > 4)
-        sizes.resize(4);
-}
+void AddRecentGenomeSize(std::int32_t size) { RecentGenomeSizeList::Instance().Add(size); }
 
 CRecentGenomeSizeTable::CRecentGenomeSizeTable(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height,
                                                std::int32_t h, std::int32_t v)

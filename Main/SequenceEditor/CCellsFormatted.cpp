@@ -11,9 +11,6 @@
 
 namespace {
 
-// The record's offsets of the text format the preference file keeps for formatted cells.
-constexpr std::size_t kCellFontName = 154, kCellDisplayMode = 1286;
-
 bool FontExists(SInt16 fontNumber, SInt16 size)
 {
     if (fontNumber == 0 || fontNumber == -1 || size <= 0)
@@ -36,8 +33,8 @@ CellTextFormat CurrentCellTextFormat()
     format.upperCase = record.Int16(LegacyOffset::kCellUpperCase);
     format.basesPerLine = record.Int16(LegacyOffset::kCellBasesPerLine);
     format.fontSize = record.Int16(LegacyOffset::kCellFontSize);
-    format.fontName = record.Text(kCellFontName, 63);
-    format.displayMode = record.Int16(kCellDisplayMode);
+    format.fontName = record.Text(LegacyOffset::kCellFontName, 63);
+    format.displayMode = record.Int16(LegacyOffset::kCellDisplayMode);
     return format;
 }
 

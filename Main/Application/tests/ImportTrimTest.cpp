@@ -227,6 +227,15 @@ TEST_F(ImportTrim, TheAssemblyParametersComeFromThePreferencesAndGoBack)
         EXPECT_EQ(table.GetInteger("AssemblyMinOverlap"), 35);
         EXPECT_TRUE(table.GetFlag("AssemblyUseRealigner"));
         EXPECT_EQ(table.GetString("AssemblyUserHandleName3"), "Well");
+        // The binning mode of projects without their own goes with the preferences both ways.
+        AssemblyPreferences().binningMode = 2;
+        StoreAssemblyPreferences(table);
+        EXPECT_EQ(table.GetInteger("BinningMode"), 2);
+        AssemblyPreferences().binningMode = 0;
+        ApplyAssemblyPreferences(table);
+        EXPECT_EQ(AssemblyPreferences().binningMode, 2);
+        AssemblyPreferences().binningMode = 0;
+        StoreAssemblyPreferences(table);
 
         // A project with a set of its own takes the reset defaults as well.
         CParameterMgr* const projectManager = GetCurrentParameterMgr();

@@ -9,6 +9,8 @@
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
+#include "Main/UIExtensions/SmarterPrinter.h"
+#include "Platform/UI/Printing.h"
 #include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +21,10 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -374,6 +378,100 @@ TEST_F(PreferenceFile, TableAccessorsOverTheLoadedStore)
     EXPECT_EQ(manager.UserStore().GetInteger("RefSeqFillsInHolesInConsensus"), 0);
 }
 
+// The colour of a base by its confidence, against the record's two thresholds (20 and 40 here).
+TEST_F(PreferenceFile, ConfidenceColourByTheThresholds)
+{
+    CPreferenceMgr manager(folder.string());
+    manager.Record().SetByte(kLowConfidence, 20);
+    manager.Record().SetByte(kHighConfidence, 40);
+    const CentralizedPreferenceManager& table = ThePreferenceTable();
+    struct ColourCase {
+        std::int32_t confidence;
+        RGBColor expected;
+    };
+    for (const ColourCase& c : {ColourCase{40, table.GetHighConfidenceColor()}, ColourCase{255, table.GetHighConfidenceColor()},
+                                ColourCase{39, table.GetMediumConfidenceColor()}, ColourCase{21, table.GetMediumConfidenceColor()},
+                                ColourCase{20, table.GetLowConfidenceColor()}, ColourCase{0, table.GetLowConfidenceColor()}}) {
+        const RGBColor colour = manager.ConfidenceColor(c.confidence);
+        EXPECT_EQ(colour.red, c.expected.red) << c.confidence;
+        EXPECT_EQ(colour.green, c.expected.green) << c.confidence;
+        EXPECT_EQ(colour.blue, c.expected.blue) << c.confidence;
+    }
+    EXPECT_NE(table.GetHighConfidenceColor().red, table.GetLowConfidenceColor().red) << "the three colours differ";
+}
+
+// The readers other subsystems use see the one manager's record, and answer 0 without one.
+TEST_F(PreferenceFile, RecordReadersSeeTheOneManagersRecord)
+{
+    EXPECT_EQ(GetContigFragmentOrder(), 0) << "no manager";
+    CreatePreferenceManager(folder.string());
+    LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
+    EXPECT_EQ(GetContigFragmentOrder(), 3) << "the factory order";
+    EXPECT_EQ(GetConfidenceRedrawFlag(), 1);
+    EXPECT_EQ(GetAminoAcidNameStyleSetting(), 1);
+    struct ByteCase {
+        std::size_t offset;
+        std::uint8_t (*reader)();
+    };
+    for (const ByteCase& c : {ByteCase{kFeatureTagComplement, GetFeatureTagComplement}, ByteCase{kFeatureTagRna, GetFeatureTagRna},
+                              ByteCase{kFeatureTagTranslation, GetFeatureTagTranslation},
+                              ByteCase{kHeterozygoteOptionA, GetHeterozygoteOptionA},
+                              ByteCase{kHeterozygoteOptionB, GetHeterozygoteOptionB},
+                              ByteCase{kHeterozygoteOptionD, GetHeterozygoteOptionD}}) {
+        record.SetByte(c.offset, std::uint8_t(c.offset & 0x7F));
+        EXPECT_EQ(c.reader(), std::uint8_t(c.offset & 0x7F)) << c.offset;
+    }
+    record.SetInt16(kAminoAcidNameStyle, 3);
+    EXPECT_EQ(GetAminoAcidNameStyleSetting(), 3);
+    ReleasePreferenceManager();
+}
+
+PMOrientation OrientationOf(CPrinter& printer)
+{
+    PMOrientation orientation = 0;
+    const auto* record = reinterpret_cast<PrintRecord*>(*printer.GetPrintRecord());
+    if (!record->pageFormat || PMGetOrientation(record->pageFormat, &orientation) != kPMNoError)
+        return 0;
+    return orientation;
+}
+
+// The application's page format goes into the property list with every save and comes back to the
+// printer of the next run; printers made while the one manager lives start from it; a property
+// list whose page format does not read back gives the default format, not a failure.
+TEST_F(PreferenceFile, ThePageFormatSurvivesARunAndNewPrintersStartFromIt)
+{
+    CreatePreferenceManager(folder.string());
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    CPrinter* printer = ThePreferenceManager()->ApplicationPrinter();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(OrientationOf(*printer), kPMPortrait);
+    auto* record = reinterpret_cast<PrintRecord*>(*printer->GetPrintRecord());
+    ASSERT_EQ(PMSetOrientation(record->pageFormat, kPMLandscape, false), kPMNoError);
+    {
+        CSmarterPrinter later(nullptr);
+        EXPECT_EQ(OrientationOf(later), kPMLandscape) << "a printer made now starts from the application's";
+    }
+    ReleasePreferenceManager();
+    {
+        CSmarterPrinter afterwards(nullptr);
+        EXPECT_EQ(OrientationOf(afterwards), kPMPortrait) << "no application printer, no sharing";
+    }
+    const std::string plist = ReadFile(folder / CPreferenceMgr::kPlistFileName);
+    EXPECT_NE(plist.find("<key>printPrefs</key>"), std::string::npos) << plist;
+
+    CPreferenceMgr reread(folder.string());
+    ASSERT_NE(reread.ApplicationPrinter(), nullptr);
+    EXPECT_EQ(OrientationOf(*reread.ApplicationPrinter()), kPMLandscape);
+
+    const std::size_t data = plist.find("<data>");
+    ASSERT_NE(data, std::string::npos);
+    WriteFile(folder / CPreferenceMgr::kPlistFileName, plist.substr(0, data) + "<data>AAAA</data></dict></plist>");
+    CPreferenceMgr damaged(folder.string());
+    ASSERT_NE(damaged.ApplicationPrinter(), nullptr);
+    EXPECT_EQ(OrientationOf(*damaged.ApplicationPrinter()), kPMPortrait);
+    EXPECT_TRUE(damaged.LoadMessage().empty()) << "the page format is not the preferences";
+}
+
 // ---- through a second process ----
 
 // The child's half: RW_PREFERENCE_CHILD names what to do in the folder RW_PREFERENCE_FOLDER.
@@ -398,7 +496,9 @@ TEST(PreferenceChild, Run)
     }
 }
 
-int RunChild(const std::string& mode, const fs::path& folder)
+// The child's exit status; its output goes to `log` rather than to the parent's, where a child
+// that is meant to fail (the damaged file below) would read as a failure of the parent's run.
+int RunChild(const std::string& mode, const fs::path& folder, const fs::path& log)
 {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::string filter = "--gtest_filter=PreferenceChild.Run";
@@ -413,8 +513,14 @@ int RunChild(const std::string& mode, const fs::path& folder)
     for (std::string& variable : variables)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t child = 0;
-    if (::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+    const int spawned = ::posix_spawn(&child, self.c_str(), &actions, nullptr, argv, envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return -1;
     int status = 0;
     if (::waitpid(child, &status, 0) != child)
@@ -424,12 +530,14 @@ int RunChild(const std::string& mode, const fs::path& folder)
 
 TEST_F(PreferenceFile, OneRunWritesAndTheNextReads)
 {
-    ASSERT_EQ(RunChild("write", folder), 0);
+    const fs::path log = fs::temp_directory_path() / ("rwprefchild-" + std::to_string(::getpid()) + ".log");
+    ASSERT_EQ(RunChild("write", folder, log), 0) << ReadFile(log);
     ASSERT_TRUE(fs::exists(File()));
-    EXPECT_EQ(RunChild("read", folder), 0);
+    EXPECT_EQ(RunChild("read", folder, log), 0) << ReadFile(log);
     // And a damaged file in between: the reader gets defaults, so the check fails there.
     WriteFile(File(), "short");
-    EXPECT_NE(RunChild("read", folder), 0);
+    EXPECT_NE(RunChild("read", folder, log), 0) << ReadFile(log);
+    fs::remove(log);
 }
 
 } // namespace

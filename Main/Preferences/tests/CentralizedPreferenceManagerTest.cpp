@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -23,12 +26,20 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "rwprefs.XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         home = pattern;
+        for (auto& [name, saved] : savedEnvironment) {
+            const char* value = std::getenv(name);
+            saved = value ? std::optional<std::string>(value) : std::nullopt;
+        }
         ::setenv("HOME", home.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     }
     void TearDown() override
     {
         table.SetUserStore(nullptr);
+        // The cases after this one, and the child processes they start, get the real home back
+        // rather than a folder that is gone.
+        for (const auto& [name, saved] : savedEnvironment)
+            saved ? (void)::setenv(name, saved->c_str(), 1) : (void)::unsetenv(name);
         fs::remove_all(home);
     }
     void Use(const char* xml)
@@ -38,6 +49,8 @@ protected:
     }
 
     fs::path home;
+    std::array<std::pair<const char*, std::optional<std::string>>, 2> savedEnvironment{
+        {{"HOME", std::nullopt}, {"XDG_CONFIG_HOME", std::nullopt}}};
     std::unique_ptr<ExtendedAttributeStore> store;
     CentralizedPreferenceManager& table = ThePreferenceTable();
 };
@@ -163,6 +176,52 @@ TEST_F(PreferenceTable, ConfidenceColoursReachTheBaseRuns)
     table.SetUserStore(nullptr);
     GetBaseDrawColors(&drawn);
     EXPECT_EQ(drawn.high.blue, BaseDrawPreferenceValues().highConfidence.blue) << "without a store, the record";
+}
+
+// Window rectangles: a single getter of an absent key gives zeros, a grouped getter leaves the
+// caller's rectangle of an absent key alone, a shorter stored value replaces only its leading
+// numbers, and a stored rectangle reads back as it was given.
+TEST_F(PreferenceTable, WindowLayoutsReadBackAndAbsentKeysLeaveTheCallersRectangles)
+{
+    Use("<HXExtendedAttributes></HXExtendedAttributes>");
+    const Rect empty = table.GetVarianceBasesSolo();
+    EXPECT_EQ((std::array<SInt16, 4>{empty.top, empty.left, empty.bottom, empty.right}), (std::array<SInt16, 4>{0, 0, 0, 0}));
+
+    table.SetSequenceEditorSize(Rect{40, 10, 400, 610});
+    const Rect stored = table.GetSequenceEditorSize();
+    EXPECT_EQ((std::array<SInt16, 4>{stored.top, stored.left, stored.bottom, stored.right}), (std::array<SInt16, 4>{40, 10, 400, 610}));
+
+    // Top 5 and left 6 in the machine's order (little-endian here).
+    store->SetBlob("ContigChromatogramContigEditor", std::string("\x05\x00\x06\x00", 4));
+    Rect editor{1, 2, 3, 4}, chromatogram{7, 8, 9, 10};
+    table.GetContigChromatogramLayout(editor, chromatogram);
+    EXPECT_EQ((std::array<SInt16, 4>{editor.top, editor.left, editor.bottom, editor.right}), (std::array<SInt16, 4>{5, 6, 3, 4}))
+        << "four bytes replace top and left only";
+    EXPECT_EQ((std::array<SInt16, 4>{chromatogram.top, chromatogram.left, chromatogram.bottom, chromatogram.right}),
+              (std::array<SInt16, 4>{7, 8, 9, 10}))
+        << "absent: the caller's rectangle";
+
+    table.SetVarianceReviewTwoTableLayout(Rect{1, 1, 2, 2}, Rect{3, 3, 4, 4}, Rect{5, 5, 6, 6}, Rect{7, 7, 8, 8});
+    Rect a{}, b{}, c{}, d{};
+    table.GetVarianceReviewTwoTableLayout(a, b, c, d);
+    EXPECT_EQ((std::array<SInt16, 4>{a.top, b.top, c.top, d.bottom}), (std::array<SInt16, 4>{1, 3, 5, 8}));
+    EXPECT_TRUE(store->Has("VarianceReviewTranslationTable"));
+}
+
+// The binning mode: the older by-name flag stands in while "BinningMode" is absent, and the setter
+// keeps both keys in step.
+TEST_F(PreferenceTable, BinningModeFromEitherKeyAndWrittenToBoth)
+{
+    Use("<HXExtendedAttributes><element key=\"AssemblyUseAssemblyByName\" type=\"integer\">5</element></HXExtendedAttributes>");
+    EXPECT_EQ(table.GetBinningMode(), 1);
+    table.SetBinningMode(2);
+    EXPECT_EQ(table.GetBinningMode(), 2);
+    EXPECT_EQ(store->GetString("BinningMode"), "2");
+    EXPECT_EQ(store->GetString("AssemblyUseAssemblyByName"), "0");
+    table.SetBinningMode(1);
+    EXPECT_EQ(store->GetString("AssemblyUseAssemblyByName"), "1");
+    Use("<HXExtendedAttributes></HXExtendedAttributes>");
+    EXPECT_EQ(table.GetBinningMode(), 0);
 }
 
 } // namespace
