@@ -493,3 +493,92 @@ TEST_F(MapPane, SingleHighlightChoosesOneEnzymeAndTellsTheListener)
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[1], "");
 }
+
+// The sequence window's digest view: rows of fragments with a name column of 71 pixels whatever
+// the names' widths, no labels on the rows, and a click on a row's bar takes the fragment between
+// that enzyme's own cuts (as restrict reports them) around the point.
+TEST_F(MapPane, TheDigestViewKeepsItsNameColumnAndTakesTheFragmentBetweenTheRowsOwnCuts)
+{
+    CLinearRPane& pane = host->dlg.pane;
+    std::vector<std::string> heard;
+    pane.MakeDigestView([&heard](const std::string& name) { heard.push_back(name); });
+    (void)Drawn();
+    ASSERT_TRUE(pane.Flags() & CLinearRPane::kLaidOut);
+    EXPECT_EQ(pane.Style(), 1);
+    EXPECT_TRUE(pane.Flags() & CLinearRPane::kShowFragments);
+    const auto cuts = RestrictCuts(kEnzymes);
+    const auto& entries = pane.SiteList().Entries();
+    ASSERT_EQ(entries.size(), cuts.size());
+    const RestSiteEntry* busiest = nullptr;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        EXPECT_EQ(entries[k].barRect.left, CLinearRPane::kDigestNameColumn) << entries[k].name;
+        EXPECT_TRUE(pane.RowLabels()[k].empty()) << entries[k].name << ": the digest rows carry no labels";
+        if (!busiest || entries[k].positions->size() > busiest->positions->size())
+            busiest = &entries[k];
+    }
+    ASSERT_NE(busiest, nullptr);
+    std::vector<std::int32_t> expected;
+    for (const auto& [name, positions] : cuts) {
+        std::string upper = name;
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (upper == busiest->name)
+            expected = positions;
+    }
+    ASSERT_EQ(*busiest->positions, expected) << busiest->name;
+    ASSERT_GE(expected.size(), 3u);
+    // The widest gap between two of the row's cuts, clicked in its middle.
+    const Rect& bar = busiest->barRect;
+    const std::int32_t length = std::int32_t(letters.size());
+    auto x = [&](std::int32_t position) { return std::int16_t(bar.left + std::int64_t(double(bar.right - bar.left) * position / length)); };
+    std::size_t widest = 0;
+    for (std::size_t k = 1; k + 1 < expected.size(); ++k)
+        if (expected[k + 1] - expected[k] > expected[widest + 1] - expected[widest])
+            widest = k;
+    pane.HandleClick(Point{std::int16_t(bar.top + 2), std::int16_t((x(expected[widest]) + x(expected[widest + 1])) / 2)}, 0, 0);
+    EXPECT_EQ(item->GetSelectionStart(), expected[widest]);
+    EXPECT_EQ(item->GetSelectionEnd(), expected[widest + 1]);
+    pane.HandleClick(Point{std::int16_t(bar.top + 2), std::int16_t(bar.right - 1)}, 0, 0);
+    EXPECT_EQ(item->GetSelectionStart(), expected.back());
+    EXPECT_EQ(item->GetSelectionEnd(), length) << "right of the last cut the fragment runs to the end";
+
+    // The names stand in the column: a click on one chooses that enzyme.
+    const std::string busiestName = busiest->name;
+    const MapLabel* name = nullptr;
+    for (const MapLabel& label : pane.Labels())
+        if (label.name == busiestName)
+            name = &label;
+    ASSERT_NE(name, nullptr);
+    EXPECT_LT(name->rect.left, CLinearRPane::kDigestNameColumn);
+    pane.HandleClick(Point{std::int16_t(name->rect.top + 2), std::int16_t(name->rect.left + 2)}, 0, 0);
+    EXPECT_EQ(pane.CurrentEnzyme(), busiestName);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), busiestName);
+    Look(host->GetWindow(), "restriction-map-digest-view.png");
+}
+
+// Zooming the window: as high as the map and as wide as its chosen width and 30 more (as wide as
+// the screen allows with fit-width); the digest view asks for nothing.
+TEST_F(MapPane, TheZoomedSizeFollowsTheMapAndTheDigestViewAsksNothing)
+{
+    CLinearRPane& pane = host->dlg.pane;
+    (void)Drawn();
+    ASSERT_TRUE(pane.Flags() & CLinearRPane::kFitWidth);
+    LongRect frame{}, bounds{};
+    pane.GetFrame(&frame);
+    pane.GetBounds(&bounds);
+    bool hasH = false, hasV = false;
+    SInt16 dh = 0, dv = 0;
+    ASSERT_TRUE(pane.GetZoomDelta(&hasH, &dh, &hasV, &dv));
+    EXPECT_TRUE(hasH && hasV);
+    EXPECT_EQ(dh, 30000 - (frame.right - frame.left));
+    EXPECT_EQ(dv, std::min<std::int32_t>(bounds.bottom - bounds.top + 1, 30000) - (frame.bottom - frame.top));
+    ASSERT_TRUE(pane.HandleMapKey(13)) << "W: fit-width off";
+    ASSERT_TRUE(pane.GetZoomDelta(&hasH, &dh, &hasV, &dv));
+    EXPECT_EQ(dh, pane.ChosenWidth() + 30 - (frame.right - frame.left));
+
+    pane.MakeDigestView({});
+    hasH = hasV = true;
+    EXPECT_FALSE(pane.GetZoomDelta(&hasH, &dh, &hasV, &dv));
+    EXPECT_FALSE(hasH || hasV);
+}
