@@ -796,6 +796,8 @@ void CLinearRPane::SelectFragmentAt(Point point, bool extend)
         }
     }
     fItem->SetSelection(left, right);
+    if (fHeaderPane)
+        fHeaderPane->InvalidateFrame();
     InvalidateFrame();
 }
 
@@ -1022,6 +1024,22 @@ void CLinearRPane::OnSourceChanged(CCollaborator* source, long reason, void* inf
         CPanorama::OnSourceChanged(source, reason, info);
         return;
     }
+    if (reason == 1 && (fFlags & kSitesComputed)) {
+        // Until the chore has computed the map again, the old one would show cuts that are gone.
+        PortKeeper saved;
+        Prepare();
+        LongRect frame{};
+        GetFrame(&frame);
+        Rect box{};
+        FrameToDrawingRect(&frame, &box);
+        EraseRect(&box);
+        TextFont(3);
+        TextSize(9);
+        TextFace(normal);
+        TETextBox(kRecomputeText, long(std::strlen(kRecomputeText)), &box, 1);
+    }
+    if ((reason == 1 || reason == 4) && fHeaderPane)
+        fHeaderPane->InvalidateFrame();
     if (reason == 1)
         SetFlag(kSitesComputed, false);
     InvalidateFrame();

@@ -79,7 +79,12 @@ public:
     void Draw(const Rect* area) override;
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void HandleCommand(long command) override;
+    // The item changed (reason 1): a computed map gives way at once to "Map to be recomputed…"
+    // until the refresh chore draws it again; the selection changed (4): the header is told.
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+    // The window's header that shows the selection; told whenever the item or its selection
+    // changes. May be null.
+    void SetHeaderPane(CPane* header) { fHeaderPane = header; }
     void ResizeByDelta(const Rect* delta, bool redraw) override;
     // The zoomed window's size: as high as the map (at most 30,000) and as wide as the chosen
     // width and 30 more, or as wide as the screen allows with fit-width; the digest view asks for
@@ -93,6 +98,7 @@ public:
     void MakeDigestView(std::function<void(const std::string&)> siteListener);
     static constexpr std::int16_t kDigestNameColumn = 71;
     const std::string& CurrentEnzyme() const { return fCurrentEnzyme; }
+    static constexpr const char* kRecomputeText = "Map to be recomputed\xC9";
     // No enzyme chosen any more (the host hid the digest view); the frame is drawn again.
     void ClearCurrentEnzyme();
     void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
@@ -175,6 +181,7 @@ private:
     std::function<void(const std::string&)> fSiteListener;
     std::string fCurrentEnzyme;
     std::int16_t fNameColumnWidth = 0;
+    CPane* fHeaderPane = nullptr;
 };
 
 // Brings a pane's map up to date after the current event and draws it.

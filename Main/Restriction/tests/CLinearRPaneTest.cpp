@@ -582,3 +582,48 @@ TEST_F(MapPane, TheZoomedSizeFollowsTheMapAndTheDigestViewAsksNothing)
     EXPECT_FALSE(pane.GetZoomDelta(&hasH, &dh, &hasV, &dv));
     EXPECT_FALSE(hasH || hasV);
 }
+
+// The item changed: the map shows at once that it is to be recomputed (its cuts may be gone), the
+// header hears of it, and the next drawing computes the map again; a changed selection reaches the
+// header too.
+TEST_F(MapPane, AChangedItemShowsTheMapIsToBeRecomputedAndTellsTheHeader)
+{
+    class Header : public CPane {
+    public:
+        using CPane::CPane;
+        void Draw(const Rect*) override { ++draws; }
+        int draws = 0;
+    } header(host->dlg.GetContents(), host.get(), 100, 10, 0, 0, kSizeFixed, kSizeFixed);
+    CLinearRPane& pane = host->dlg.pane;
+    pane.SetHeaderPane(&header);
+    (void)Drawn();
+    ASSERT_TRUE(pane.Flags() & CLinearRPane::kSitesComputed);
+    const auto headerDrawn = [&] {
+        header.draws = 0;
+        host->GetWindow()->Update();
+        return header.draws > 0;
+    };
+    (void)headerDrawn();
+    screen.clear();
+    item->BroadcastChange(ChangeCode::kContents, nullptr);
+    // The canvas keeps texts as Unicode: the Mac OS Roman ellipsis (0xC9) reads U+2026.
+    const std::string shown = "Map to be recomputed\xE2\x80\xA6";
+    const std::vector<std::string> texts = screen.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << testing::PrintToString(texts);
+    EXPECT_FALSE(pane.Flags() & CLinearRPane::kSitesComputed);
+    EXPECT_TRUE(headerDrawn());
+    const std::vector<std::string> again = Drawn();
+    EXPECT_TRUE(pane.Flags() & CLinearRPane::kSitesComputed) << "the next drawing computes the map";
+    EXPECT_EQ(std::find(again.begin(), again.end(), shown), again.end());
+
+    // A second notice before the map was computed again draws nothing of its own.
+    item->BroadcastChange(ChangeCode::kContents, nullptr);
+    screen.clear();
+    item->BroadcastChange(ChangeCode::kContents, nullptr);
+    EXPECT_TRUE(screen.texts().empty());
+    (void)Drawn();
+
+    item->BroadcastChange(ChangeCode::kSelection, nullptr);
+    EXPECT_TRUE(headerDrawn()) << "the selection changed";
+    EXPECT_TRUE(pane.Flags() & CLinearRPane::kSitesComputed) << "a selection leaves the map as it is";
+}
