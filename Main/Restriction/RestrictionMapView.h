@@ -8,9 +8,9 @@
 // map pane, as do the keys pressed with Control and Option held.
 //
 // The window of a single sequence also has the cut map strip (command 10039, the "Cut Map" check
-// box): under the buttons, the digest view of the same item (rows of fragment sizes, Part of no
-// tab) with a line naming the enzyme last chosen in it and its recognition site. The window's other
-// panes give the strip its height while it is shown.
+// box): under the buttons, the digest view of the same item (rows of fragment sizes) with a line
+// naming the enzyme last chosen in it and its recognition site. The window's other panes give the
+// strip its height while it is shown.
 //
 // Not supported: the overview, summary and coverage tabs (their buttons are not shown), printing
 // the map from here, dragging the cut map strip's height, and the contig selection (the map reads

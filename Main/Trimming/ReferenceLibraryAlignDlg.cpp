@@ -464,7 +464,7 @@ char AlignmentBaseMapPane::ModeLabel(std::int16_t mode)
 void AlignmentBaseMapPane::ShowConsensus(std::vector<std::uint8_t> consensus)
 {
     fMarks = AgreementMarks(consensus);
-    // The translation reads the base and gap bits only: the agreement bits are no part of a codon.
+    // The translation reads the base and gap bits only: the agreement bits belong to no codon.
     for (std::uint8_t& byte : consensus)
         byte &= 0x1F;
     const int nameStyle = GetAminoAcidNameStyle();

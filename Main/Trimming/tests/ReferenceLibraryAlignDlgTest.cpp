@@ -405,7 +405,7 @@ TEST_F(ReferenceAlignDialog, TheBaseMapMarksWhereThePairDisagreesAndStepsThrough
     const std::size_t shown = std::size_t((bottomRight.h - topLeft.h) / cellWidth);
     int line = 0;
     for (const auto& [bottom, text] : drawnLines) {
-        // Every whole cell of the frame is drawn; a part of one more may be.
+        // Every whole cell of the frame is drawn, and perhaps the cut-off cell after them.
         std::string whole, withPart;
         for (std::size_t column = std::size_t(first.h); column <= std::size_t(first.h) + shown && column < 2000; ++column)
             if (frames[line][column] != ' ')
