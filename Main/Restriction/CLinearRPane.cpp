@@ -1024,7 +1024,9 @@ void CLinearRPane::OnSourceChanged(CCollaborator* source, long reason, void* inf
         CPanorama::OnSourceChanged(source, reason, info);
         return;
     }
-    if (reason == 1 && (fFlags & kSitesComputed)) {
+    // A hidden map (another tab, or the cut map strip put away) draws nothing: it would draw over
+    // the panes that are shown.
+    if (reason == 1 && (fFlags & kSitesComputed) && IsShown()) {
         // Until the chore has computed the map again, the old one would show cuts that are gone.
         PortKeeper saved;
         Prepare();

@@ -626,4 +626,13 @@ TEST_F(MapPane, AChangedItemShowsTheMapIsToBeRecomputedAndTellsTheHeader)
     item->BroadcastChange(ChangeCode::kSelection, nullptr);
     EXPECT_TRUE(headerDrawn()) << "the selection changed";
     EXPECT_TRUE(pane.Flags() & CLinearRPane::kSitesComputed) << "a selection leaves the map as it is";
+
+    // A hidden map draws nothing over the panes that are shown (a fault once wrote the message over
+    // the sequence window's bases while its cut map was put away).
+    pane.Hide();
+    screen.clear();
+    item->BroadcastChange(ChangeCode::kContents, nullptr);
+    EXPECT_TRUE(screen.texts().empty()) << testing::PrintToString(screen.texts());
+    EXPECT_FALSE(pane.Flags() & CLinearRPane::kSitesComputed) << "hidden, it is still recomputed when next drawn";
+    pane.Show();
 }
