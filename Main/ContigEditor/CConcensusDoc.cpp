@@ -15,6 +15,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/ContigModel/ReAligner.h"
+#include "Main/Features/Dialogs/QuickFeature.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Restriction/RestrictionMapView.h"
@@ -352,6 +353,25 @@ void CConcensusDoc::HandleCommand(long command)
     case CContigSelection::kConsensusSelectedCommand:
         // A linked trace window would follow the consensus selection; none is linked yet.
         return;
+    case kQuickFeatureCommand:
+        if (selection_) {
+            CContigSelection& selection = *selection_;
+            const bool inRow = selection.GetKind() == CContigSelection::kFragmentBases;
+            auto task = std::make_unique<QuickFeatureTask>();
+            task->changed = [this] { RedrawBasesView(); };
+            if (task->Init(QuickFeatureTargets(GetItem(), inRow ? selection.GetSelectedItem() : nullptr,
+                                               [&selection](CPersistentAlignment& item, std::int32_t& first, std::int32_t& last, bool& clipped) {
+                                                   std::int32_t left = 0, right = 0;
+                                                   const bool found = selection.GetRangeInItem(&item, &first, &last, &left, &right);
+                                                   clipped = left != 0 || right != 0;
+                                                   return found;
+                                               }),
+                           this)) {
+                task->Do();
+                SetUndoTask(task.release());
+            }
+        }
+        return;
     default:
         CItemDocument::HandleCommand(command);
     }
@@ -367,6 +387,8 @@ void CConcensusDoc::EnableCommands()
     std::int32_t start = 0, end = 0;
     if (selection_ && selection_->GetBaseSelection(&item, &start, &end) && item && item != &GetItem())
         gBartender->EnableCommand(CConBaseMatchTask::kCommand);
+    if (selection_ && selection_->GetKind() >= CContigSelection::kFragmentBases)
+        gBartender->EnableCommand(kQuickFeatureCommand);
 }
 
 void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)

@@ -224,6 +224,16 @@ void CDataToUIInterface::ShowFeatureListAt(const Point* where)
             fFeatureList = window;
             window->IFeatureListDocument(gApplication, fItem->GetFeatureList(), fItem, FeatureListingTitle(fItem->GetName()),
                                          [this](CFeatureListDocument* closing) { ForgetFeatureList(closing); });
+            // The title's pop-up: the item and every item above it, each opening its own editor.
+            window->SetPathProvider([item = fItem] {
+                std::vector<ListingPathEntry> path;
+                for (CPersistentAlignment* at = item; at; at = at->GetParent()) {
+                    auto held = HXCounted<CPersistentAlignment>::Share(at);
+                    const std::int16_t icon = at->GetIconID() != 0 ? at->GetIconID() : at->ComputeIconID();
+                    path.push_back({at->GetName(), icon, [held] { (void)held->OpenEditor(nullptr, true, nullptr); }});
+                }
+                return path;
+            });
             if (where)
                 window->MoveWindowTo(*where);
         } catch (const std::exception& error) {

@@ -8,6 +8,8 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Features/CDisplayStyle.h"
+#include "Platform/PascalStrings.h"
+#include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
@@ -15,6 +17,8 @@
 namespace {
 
 constexpr SInt16 kListingFont = 3, kListingSize = 9, kLineStep = 16, kHeaderHeight = 20;
+// A row never starts this close to a page's bottom.
+constexpr std::int32_t kLastRowStart = 46;
 
 void DrawLine(const std::string& text, std::int32_t h, std::int32_t v)
 {
@@ -69,22 +73,46 @@ std::vector<std::string> LocationLines(const std::string& location)
 class ListingPane : public CTable {
 public:
     ListingPane(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height,
-                const std::vector<FeatureListingRow>& rows)
-        : CTable(enclosure, supervisor, width, height, 0, kHeaderHeight, kSizeElastic, kSizeElastic), rows_(rows)
+                const std::vector<FeatureListingRow>& rows, const std::string& countText)
+        : CTable(enclosure, supervisor, width, height, 0, kHeaderHeight, kSizeElastic, kSizeElastic), rows_(rows),
+          countText_(countText)
     {
     }
 
-    // Lays the rows out again: their heights follow their lines at the column's width.
+    // Lays the rows out again: their heights follow their lines at the column's width, which is
+    // the pane's, or the page's while printing; printed, each page starts with the count line
+    // and ends between rows.
     void Relayout()
     {
         Prepare();
         TextFont(kListingFont);
         TextSize(kListingSize);
-        SetColumnWidth(0, SInt16(width_));
+        const bool paged = pageHeight_ > 0;
+        SetColumnWidth(0, SInt16(paged ? pageWidth_ : width_));
+        bands_.assign(rows_.size(), 0);
+        std::vector<std::int32_t> heights(rows_.size(), 0);
+        std::int32_t onPage = 0; // how far down the current page the next row starts
+        for (std::size_t row = 0; row < rows_.size(); ++row) {
+            heights[row] = Layout(rows_[row], nullptr);
+            if (!paged)
+                continue;
+            // A row that would start in the page's last 46 pixels, or would not fit below the
+            // rows already there, goes to the next page: the page's rest is added to the row
+            // before it.
+            if (onPage > 0 && (pageHeight_ - onPage < kLastRowStart || onPage + heights[row] > pageHeight_)) {
+                heights[row - 1] += pageHeight_ - onPage;
+                onPage = 0;
+            }
+            if (onPage == 0) {
+                bands_[row] = kHeaderHeight;
+                heights[row] += kHeaderHeight;
+            }
+            onPage = (onPage + heights[row]) % pageHeight_;
+        }
         for (long row = 0; row < GetRowCount() && std::size_t(row) < rows_.size(); ++row) {
-            const std::int32_t height = Layout(rows_[std::size_t(row)], nullptr);
+            const std::int32_t height = std::min<std::int32_t>(heights[std::size_t(row)], 32000);
             if (GetRowHeight(row) != height)
-                SetRowHeight(row, SInt16(std::min<std::int32_t>(height, 32000)));
+                SetRowHeight(row, SInt16(height));
         }
     }
 
@@ -94,15 +122,46 @@ public:
             return;
         TextFont(kListingFont);
         TextSize(kListingSize);
+        Rect row = *rect;
+        if (const std::int32_t band = std::size_t(cell.v) < bands_.size() ? bands_[std::size_t(cell.v)] : 0; band > 0) {
+            // The page's count line, centred over the page's width.
+            const SInt16 width = TextWidth(countText_.data(), 0, SInt16(std::min<std::size_t>(countText_.size(), 255)));
+            DrawLine(countText_, rect->left + (pageWidth_ - width) / 2, rect->top + 14);
+            row.top = SInt16(row.top + band);
+        }
         // A dotted grey line along the row's top.
         Pattern grey;
         GetQDGlobalsGray(&grey);
         PenPat(&grey);
-        MoveTo(rect->left, rect->top);
-        LineTo(SInt16(rect->right - 1), rect->top);
+        MoveTo(row.left, row.top);
+        LineTo(SInt16(row.right - 1), row.top);
         PenNormal();
-        Layout(rows_[std::size_t(cell.v)], rect);
+        Layout(rows_[std::size_t(cell.v)], &row);
     }
+
+    // The page breaks come from the rows laid out for the page; the screen keeps its own layout
+    // until the job starts.
+    void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override
+    {
+        printPageWidth_ = pageWidth;
+        printPageHeight_ = std::max<SInt16>(SInt16(pageHeight), SInt16(kHeaderHeight + kLastRowStart));
+        UsePageLayout(true);
+        CTable::DoPrint(printer, pageWidth, printPageHeight_);
+        if (!IsPrinting())
+            UsePageLayout(false);
+    }
+    void PreparePrinting(SInt16* firstPage, SInt16* lastPage) override
+    {
+        CTable::PreparePrinting(firstPage, lastPage);
+        if (printPageHeight_ > 0)
+            UsePageLayout(true);
+    }
+    void FinishPrinting() override
+    {
+        CTable::FinishPrinting();
+        UsePageLayout(false);
+    }
+    std::int32_t Band(std::size_t row) const { return row < bands_.size() ? bands_[row] : 0; }
 
 private:
     // The row's lines drawn at the corner of the rectangle (none: only measured); the height.
@@ -143,7 +202,20 @@ private:
         return v;
     }
 
+    void UsePageLayout(bool page)
+    {
+        pageWidth_ = page ? printPageWidth_ : 0;
+        pageHeight_ = page ? printPageHeight_ : 0;
+        Relayout();
+    }
+
     const std::vector<FeatureListingRow>& rows_;
+    const std::string& countText_;
+    // The page the rows are laid out for (0: the screen) and the one the last job asked for.
+    std::int32_t pageWidth_ = 0, pageHeight_ = 0;
+    SInt16 printPageWidth_ = 0, printPageHeight_ = 0;
+    // The count line's band above each row that starts a page (0 on screen).
+    std::vector<std::int32_t> bands_;
 };
 
 // The count of listed features, centred above the rows.
@@ -187,7 +259,7 @@ void CFeatureListDocument::IFeatureListDocument(CApplication* application, CFeat
     window_ = new CWindow(&bounds, false, documentProc, false, true, this);
     window_->SetTitleFromCString(title.c_str());
     header_ = new ListingHeader(window_, this, 480, countText_);
-    table_ = new ListingPane(window_, this, 480, 240, listing_);
+    table_ = new ListingPane(window_, this, 480, 240, listing_, countText_);
     table_->SetDefaultCellSize(480, 62);
     table_->InsertColumns(1, -1);
     SetMainPane(table_);
@@ -280,4 +352,42 @@ void CFeatureListDocument::HandleCommand(long command)
     default:
         CDocument::HandleCommand(command);
     }
+}
+
+bool CFeatureListDocument::TitleClick(EventRecord*, Point where)
+{
+    MenuHandle menu = NewMenu(kPathMenuID, reinterpret_cast<ConstStr255Param>("\x05PopUp"));
+    if (!menu) {
+        SysBeep(1);
+        return true;
+    }
+    std::vector<ListingPathEntry> entries = path_ ? path_() : std::vector<ListingPathEntry>{};
+    const auto append = [menu](const std::string& text, std::int16_t icon) {
+        Str255 item;
+        StringToPascal(text.substr(0, 255).c_str(), item);
+        (void)AppendMenuItemText(menu, item);
+        const SInt16 index = SInt16(CountMenuItems(menu));
+        if (icon != 0) {
+            // The item's small icon: command character 0x1E marks an icon of that kind.
+            SetItemCmd(menu, index, 0x1E);
+            SetItemIcon(menu, index, icon);
+        }
+    };
+    Str255 title{};
+    if (window_)
+        window_->GetTitle(title);
+    append(PascalToString(title), 4);
+    for (const ListingPathEntry& entry : entries)
+        append(entry.name, entry.icon);
+    InsertMenu(menu, hierMenu);
+    CalcMenuSize(menu);
+    const SInt16 left = SInt16(where.h - (*menu)->menuWidth / 2);
+    const long choice = PopUpMenuSelect(menu, where.v, left, 1);
+    DeleteMenu(kPathMenuID);
+    DisposeMenu(menu);
+    const auto item = SInt16(choice & 0xFFFF);
+    // Item 1 is the window itself; the others are the path's items, the listing's own first.
+    if ((choice >> 16) == kPathMenuID && item >= 2 && std::size_t(item - 2) < entries.size() && entries[std::size_t(item - 2)].open)
+        entries[std::size_t(item - 2)].open();
+    return true;
 }

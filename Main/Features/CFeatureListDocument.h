@@ -5,12 +5,19 @@
 // features library sits below the items and does not know their class). Whoever keeps the window
 // in a slot passes a closing notice, which the window sends from its destructor so that the slot
 // never names a window that is gone.
+//
+// A Command-click on the title pops up the item's path: the window's title, then the item and
+// each item above it, as the opener describes them; choosing one opens its editor.
+//
+// Printed, the rows take the page's width (their qualifiers wrap at it), each page starts with the
+// count line, and a page ends between rows.
 #pragma once
 
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/FeatureListing.h"
 #include "Main/Framework/CDocument.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,9 +26,20 @@ class CApplication;
 class CPane;
 class CTable;
 
+// One entry of the title's pop-up: an item of the path with its small icon and what choosing it
+// does.
+struct ListingPathEntry {
+    std::string name;
+    std::int16_t icon = 0;
+    std::function<void()> open;
+};
+
 class CFeatureListDocument : public CDocument {
 public:
     using ClosingNotice = std::function<void(CFeatureListDocument*)>;
+    // The item first, then each item above it.
+    using PathProvider = std::function<std::vector<ListingPathEntry>()>;
+    static constexpr SInt16 kPathMenuID = 30000;
 
     // No window, no item, no rows.
     CFeatureListDocument() = default;
@@ -48,6 +66,11 @@ public:
     // 19 copies the selected rows, 10000-10002 select all, none or the others, 10113 and 10118
     // sort by name or by position; everything else goes to the document.
     void HandleCommand(long command) override;
+    void SetPathProvider(PathProvider provider) { path_ = std::move(provider); }
+    // The title's pop-up, centred on the point (global): true, the click is taken.
+    bool TitleClick(EventRecord* event, Point where) override;
+    // The listing as a table, its rows' heights laid out for the screen or the page.
+    CTable* GetTable() const { return table_; }
     // The selected rows, in row order.
     std::vector<std::size_t> SelectedRows();
 
@@ -60,4 +83,5 @@ private:
     std::vector<std::string> rows_;
     std::vector<FeatureListingRow> listing_;
     ClosingNotice closing_;
+    PathProvider path_;
 };

@@ -133,12 +133,53 @@ void CLinearRPane::SetPaneFont() const
     TextFace(bold);
 }
 
-void CLinearRPane::SetSingleHighlight(std::function<void(const std::string&)> siteListener)
+void CLinearRPane::SetSingleHighlight(std::function<void(const std::string&)> siteListener, std::int16_t nameColumnWidth)
 {
     fFlags |= kSingleHighlight | kLabelsStale;
     SetFlag(kLaidOut, false);
     fSiteListener = std::move(siteListener);
+    fNameColumnWidth = std::max<std::int16_t>(0, nameColumnWidth);
     InvalidateFrame();
+}
+
+bool CLinearRPane::GetZoomDelta(bool* hasH, SInt16* dh, bool* hasV, SInt16* dv)
+{
+    if (fFlags & kSingleHighlight) {
+        if (hasH)
+            *hasH = false;
+        if (hasV)
+            *hasV = false;
+        return false;
+    }
+    LongRect frame{}, bounds{};
+    GetFrame(&frame);
+    GetBounds(&bounds);
+    const std::int32_t height = std::min<std::int32_t>(bounds.bottom - bounds.top + 1, 30000);
+    const std::int32_t width = (fFlags & kFitWidth) ? 30000 : std::min<std::int32_t>(fChosenWidth + 30, 30000);
+    if (hasH)
+        *hasH = true;
+    if (hasV)
+        *hasV = true;
+    if (dh)
+        *dh = Clamp16(width - (frame.right - frame.left));
+    if (dv)
+        *dv = Clamp16(height - (frame.bottom - frame.top));
+    return true;
+}
+
+void CLinearRPane::ClearCurrentEnzyme()
+{
+    if (fCurrentEnzyme.empty())
+        return;
+    fCurrentEnzyme.clear();
+    InvalidateFrame();
+}
+
+void CLinearRPane::MakeDigestView(std::function<void(const std::string&)> siteListener)
+{
+    fStyle = 1;
+    fFlags |= kShowSummary | kShowFragments;
+    SetSingleHighlight(std::move(siteListener), kDigestNameColumn);
 }
 
 std::int32_t CLinearRPane::SequenceLength() const
@@ -245,13 +286,22 @@ void CLinearRPane::LayoutMap()
             nameLeft = std::max<std::int32_t>(nameLeft, measure.Width(name) + measure.Width(count) + measure.Width(" ()  "));
         }
         nameLeft += 6;
+        const bool singleHighlight = (fFlags & kSingleHighlight) != 0;
+        if (singleHighlight && fNameColumnWidth > 0)
+            nameLeft = fNameColumnWidth;
         Rect row{0, Clamp16(nameLeft), 5, Clamp16(fMapWidth - 15)};
         Rect text = row;
         trackSpan = row;
         std::int16_t maxRight = row.right;
-        for (std::size_t k = entries.size(); k-- > 0;)
+        for (std::size_t k = entries.size(); k-- > 0;) {
+            // The digest view's rows go without labels: their cuts are only ticks on the bar.
+            if (singleHighlight) {
+                fRowLabels[k].clear();
+                continue;
+            }
             maxRight = std::max(maxRight, MakeMapLabels(*fSiteList, fManager, std::int32_t(k), fRowLabels[k], row,
                                                         LabelOptions(false), measure, positionText, tooLarge));
+        }
         SetFlag(kLabelsStale, false);
         row.right = Clamp16(2 * std::int32_t(row.right) - maxRight - 5);
         bool first = true;
@@ -288,8 +338,9 @@ void CLinearRPane::LayoutMap()
                     SetFlag(kTooLarge, true);
                     break;
                 }
-                (void)MakeMapLabels(*fSiteList, fManager, std::int32_t(k), fRowLabels[k], row, LabelOptions(false),
-                                    measure, positionText, tooLarge);
+                if (!singleHighlight)
+                    (void)MakeMapLabels(*fSiteList, fManager, std::int32_t(k), fRowLabels[k], row, LabelOptions(false),
+                                        measure, positionText, tooLarge);
                 trackSpan = row;
                 top = StackMapLabels(fRowLabels[k], row, fLabelBounds);
                 entry.barRect = row;
@@ -715,8 +766,14 @@ void CLinearRPane::SelectFragmentAt(Point point, bool extend)
         for (std::size_t k = 0; k < entries.size() && k < fRowLabels.size(); ++k)
             if (PtInRect(point, &entries[k].barRect)) {
                 bar = &entries[k].barRect;
-                for (const MapLabel& label : fRowLabels[k])
-                    cuts.push_back(label.position);
+                if (fFlags & kSingleHighlight) {
+                    // No labels on the digest view's rows: the row's enzyme's own cuts.
+                    if (entries[k].positions)
+                        cuts = *entries[k].positions;
+                } else {
+                    for (const MapLabel& label : fRowLabels[k])
+                        cuts.push_back(label.position);
+                }
                 break;
             }
     }
@@ -739,6 +796,8 @@ void CLinearRPane::SelectFragmentAt(Point point, bool extend)
         }
     }
     fItem->SetSelection(left, right);
+    if (fHeaderPane)
+        fHeaderPane->InvalidateFrame();
     InvalidateFrame();
 }
 
@@ -965,6 +1024,24 @@ void CLinearRPane::OnSourceChanged(CCollaborator* source, long reason, void* inf
         CPanorama::OnSourceChanged(source, reason, info);
         return;
     }
+    // A hidden map (another tab, or the cut map strip put away) draws nothing: it would draw over
+    // the panes that are shown.
+    if (reason == 1 && (fFlags & kSitesComputed) && IsShown()) {
+        // Until the chore has computed the map again, the old one would show cuts that are gone.
+        PortKeeper saved;
+        Prepare();
+        LongRect frame{};
+        GetFrame(&frame);
+        Rect box{};
+        FrameToDrawingRect(&frame, &box);
+        EraseRect(&box);
+        TextFont(3);
+        TextSize(9);
+        TextFace(normal);
+        TETextBox(kRecomputeText, long(std::strlen(kRecomputeText)), &box, 1);
+    }
+    if ((reason == 1 || reason == 4) && fHeaderPane)
+        fHeaderPane->InvalidateFrame();
     if (reason == 1)
         SetFlag(kSitesComputed, false);
     InvalidateFrame();

@@ -17,11 +17,12 @@
 //
 // In single-highlight mode (the sequence window's digest view) labels are drawn in Geneva 9 and
 // the chosen enzyme's labels framed; a click on a label chooses its enzyme, a click beside every
-// label chooses none, and the site listener hears the name either way.
+// label chooses none, and the site listener hears the name either way. The rows carry no labels
+// of their own there: the name column keeps the width the host gives it, and a click on a row's
+// bar takes the fragment between that enzyme's own cuts around the point.
 //
-// Not supported yet: the digest view's host (its fixed name column and missing row labels) and,
-// in that mode, taking a fragment between the clicked row's own cuts. No preference switches the
-// feature track off: it is drawn whenever the item has features to show.
+// No preference switches the feature track off: it is drawn whenever the item has features to
+// show.
 #pragma once
 
 #include "Main/Framework/CChore.h"
@@ -78,11 +79,28 @@ public:
     void Draw(const Rect* area) override;
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void HandleCommand(long command) override;
+    // The item changed (reason 1): a computed map gives way at once to "Map to be recomputed…"
+    // until the refresh chore draws it again; the selection changed (4): the header is told.
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+    // The window's header that shows the selection; told whenever the item or its selection
+    // changes. May be null.
+    void SetHeaderPane(CPane* header) { fHeaderPane = header; }
     void ResizeByDelta(const Rect* delta, bool redraw) override;
-    // Single-highlight mode with the listener that hears the chosen enzyme's name (empty: none).
-    void SetSingleHighlight(std::function<void(const std::string&)> siteListener);
+    // The zoomed window's size: as high as the map (at most 30,000) and as wide as the chosen
+    // width and 30 more, or as wide as the screen allows with fit-width; the digest view asks for
+    // nothing.
+    bool GetZoomDelta(bool* hasH, SInt16* dh, bool* hasV, SInt16* dv) override;
+    // Single-highlight mode with the listener that hears the chosen enzyme's name (empty: none)
+    // and the width of the name column (0: as wide as the longest name needs).
+    void SetSingleHighlight(std::function<void(const std::string&)> siteListener, std::int16_t nameColumnWidth = 0);
+    // The sequence window's digest view: rows (style 1) of fragment sizes with the summary, in
+    // single-highlight mode with a name column of 71 pixels.
+    void MakeDigestView(std::function<void(const std::string&)> siteListener);
+    static constexpr std::int16_t kDigestNameColumn = 71;
     const std::string& CurrentEnzyme() const { return fCurrentEnzyme; }
+    static constexpr const char* kRecomputeText = "Map to be recomputed\xC9";
+    // No enzyme chosen any more (the host hid the digest view); the frame is drawn again.
+    void ClearCurrentEnzyme();
     void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
     // The pages start at the map's top-left, which lies above and left of 0 where labels stack
     // over the bar.
@@ -162,6 +180,8 @@ private:
     std::int16_t fPrintWidthChange = 0;
     std::function<void(const std::string&)> fSiteListener;
     std::string fCurrentEnzyme;
+    std::int16_t fNameColumnWidth = 0;
+    CPane* fHeaderPane = nullptr;
 };
 
 // Brings a pane's map up to date after the current event and draws it.

@@ -9,11 +9,15 @@
 #include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Restriction/CRestSiteList.h"
+#include "Main/Restriction/RestEnzEntry.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -62,19 +66,58 @@ std::vector<CView*> SubviewsOf(CView* view)
 
 } // namespace
 
-RestrictionMapView::RestrictionMapView(CWindow* window, CBureaucrat* document, CPersistentAlignment& item)
-    : window_(window), document_(document), item_(item)
+DigestSitePane::DigestSitePane(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                               std::int32_t v, CRestEnzMgr& manager)
+    : CPane(enclosure, supervisor, width, height, h, v, kSizeElastic, kSizeFixedTop), manager_(manager)
 {
-    // The window's panes make room as they would for a window that lost the strip's height at its
-    // top: panes tied to the top move down, elastic ones get shorter, those tied to the bottom stay.
-    const Rect fromAbove{kStripHeight, 0, 0, 0};
+}
+
+void DigestSitePane::ShowEnzyme(const std::string& name)
+{
+    text_.clear();
+    RestEnzEntry entry{};
+    if (!name.empty() && manager_.FindEnzyme(name.c_str(), &entry) >= 0) {
+        const std::string site = RecognitionSiteText(entry.site);
+        if (!site.empty())
+            text_ = std::string(entry.name, strnlen(entry.name, sizeof entry.name)) + "  " + site;
+    }
+    InvalidateFrame();
+}
+
+void DigestSitePane::Draw(const Rect*)
+{
+    LongRect frame{};
+    GetFrame(&frame);
+    Rect drawing;
+    FrameToDrawingRect(&frame, &drawing);
+    EraseRect(&drawing);
+    if (text_.empty())
+        return;
+    TextFont(3);
+    TextSize(9);
+    TextFace(normal);
+    MoveTo(SInt16(drawing.left + 5), SInt16(drawing.bottom - 3));
+    DrawText(text_.data(), 0, SInt16(std::min<std::size_t>(text_.size(), 255)));
+}
+
+void RestrictionMapView::ShiftPanes(SInt16 height, const std::vector<CView*>& except)
+{
+    // The window's panes make room as they would for a window that lost that height at its top:
+    // panes tied to the top move down, elastic ones get shorter, those tied to the bottom stay.
+    const Rect fromAbove{height, 0, 0, 0};
     for (CView* view : SubviewsOf(window_))
-        if (auto* pane = dynamic_cast<CPane*>(view)) {
+        if (auto* pane = dynamic_cast<CPane*>(view); pane && std::find(except.begin(), except.end(), view) == except.end()) {
             if (pane->GetVSizing() == kSizeFixed)
-                pane->MoveBy(0, kStripHeight, false);
+                pane->MoveBy(0, height, false);
             else
                 pane->EnclosureResized(&fromAbove);
         }
+}
+
+RestrictionMapView::RestrictionMapView(CWindow* window, CBureaucrat* document, CPersistentAlignment& item)
+    : window_(window), document_(document), item_(item)
+{
+    ShiftPanes(kStripHeight, {});
     LongRect frame{};
     window_->GetFrame(&frame);
     strip_ = new ViewStrip(window_, document_, SInt16(frame.right - frame.left));
@@ -100,8 +143,10 @@ void RestrictionMapView::BuildButtons()
     // Both views' buttons are made once and swapped by showing one row and hiding the other: the
     // button clicked is still running its click when the view changes, so it must not go then.
     basesButtons_ = new CButtonGroupPane;
-    basesButtons_->InitButtonGroup(strip_, document_, kButtonRowLayout, false, false, -1,
-                                   {{0, kMapButton, std::int16_t(cmdShowMapButton), 0, "Shows the restriction map."}});
+    std::vector<ButtonDescriptor> bases{{0, kMapButton, std::int16_t(cmdShowMapButton), 0, "Shows the restriction map."}};
+    if (!item_.IsContig())
+        bases.push_back({1, kCutMapBox, std::int16_t(cmdToggleCutMap), 0, "Shows or hides the cut map over the bases."});
+    basesButtons_->InitButtonGroup(strip_, document_, kButtonRowLayout, false, false, -1, bases);
     mapButtons_ = new CButtonGroupPane;
     mapButtons_->InitButtonGroup(strip_, document_, kButtonRowLayout, false, false, -1,
                                  {{0, kBasesButton, std::int16_t(cmdShowBasesView), 0, "Shows the bases."},
@@ -131,6 +176,48 @@ void RestrictionMapView::BuildMap()
     scroll_->SetPanorama(map_);
     scroll_->SetSteps(5, 10);
     scroll_->Hide();
+}
+
+void RestrictionMapView::BuildCutMap()
+{
+    LongRect frame{};
+    window_->GetFrame(&frame);
+    const SInt16 width = SInt16(frame.right - frame.left);
+    cutMap_ = new CPane(window_, document_, width, kCutMapHeight, 0, kStripHeight, kSizeElastic, kSizeFixedTop);
+    site_ = new DigestSitePane(cutMap_, document_, width, kSiteLineHeight, 0, 0, Manager());
+    digestScroll_ = new CScrollPane(cutMap_, document_, width, SInt16(kCutMapHeight - kSiteLineHeight), 0,
+                                    kSiteLineHeight, kSizeElastic, kSizeElastic, false, true, false);
+    LongRect interior{};
+    digestScroll_->GetInterior(&interior);
+    digest_ = new CLinearRPane(digestScroll_, document_, SInt16(interior.right - interior.left),
+                               SInt16(interior.bottom - interior.top), 0, 0, kSizeElastic, kSizeFixed, &item_, 1, Manager());
+    DigestSitePane* site = site_;
+    digest_->MakeDigestView([site](const std::string& name) { site->ShowEnzyme(name); });
+    digestScroll_->SetPanorama(digest_);
+    digestScroll_->SetSteps(5, 10);
+    cutMap_->Hide();
+}
+
+void RestrictionMapView::SetCutMapShown(bool shown)
+{
+    if (item_.IsContig() || mapShown_ || shown == cutMapShown_)
+        return;
+    if (shown) {
+        if (!cutMap_)
+            BuildCutMap();
+        ShiftPanes(kCutMapHeight, {strip_, scroll_, cutMap_});
+        cutMap_->Show();
+        digest_->RecalculateMap();
+    } else {
+        cutMap_->Hide();
+        ShiftPanes(SInt16(-kCutMapHeight), {strip_, scroll_, cutMap_});
+        digest_->ClearCurrentEnzyme();
+        site_->ShowEnzyme({});
+    }
+    cutMapShown_ = shown;
+    basesButtons_->SetCheckBoxValue(kCutMapBox, shown);
+    // Every pane below the strip moved or changed its height.
+    window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
 }
 
 void RestrictionMapView::ShowMap()
@@ -187,6 +274,8 @@ void RestrictionMapView::ChooseEnzymes()
         item_.GetRecord()->SetEnzymeSelection(set);
         if (map_)
             map_->RecalculateMap();
+        if (digest_ && cutMapShown_)
+            digest_->RecalculateMap();
     } catch (const std::exception& failure) {
         (void)ReportException(&failure, 4002, 22);
     }
@@ -199,6 +288,11 @@ bool RestrictionMapView::HandleCommand(long command)
     case cmdShowMapButton: ShowMap(); return true;
     case cmdShowBasesView: ShowBases(); return true;
     case cmdChooseEnzymes: ChooseEnzymes(); return true;
+    case cmdToggleCutMap:
+        if (item_.IsContig() || mapShown_)
+            return false;
+        SetCutMapShown(!cutMapShown_);
+        return true;
     case cmdRestrictionMapOptions:
         // The strip's Map Options button speaks to the window's document, not to the map.
         if (!mapShown_)
@@ -221,6 +315,8 @@ void RestrictionMapView::EnableCommands()
         return;
     for (const long command : {cmdShowBasesView, cmdShowMapView, cmdShowMapButton, cmdChooseEnzymes})
         gBartender->EnableCommand(command);
+    if (!item_.IsContig() && !mapShown_)
+        gBartender->EnableCommand(cmdToggleCutMap);
     if (!mapShown_)
         return;
     gBartender->EnableCommand(cmdRestrictionMapOptions);

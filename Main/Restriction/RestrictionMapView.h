@@ -7,14 +7,20 @@
 // map is shown 15020 (map options), 19 (Copy), 11201 (Get Info) and 11602 (lay out again) go to the
 // map pane, as do the keys pressed with Control and Option held.
 //
-// Not supported: the overview, summary and coverage tabs (their buttons are not shown), the inset
-// digest map of the sequence window, printing the map, and the contig selection (the map reads and
-// sets the contig item's own selection).
+// The window of a single sequence also has the cut map strip (command 10039, the "Cut Map" check
+// box): under the buttons, the digest view of the same item (rows of fragment sizes) with a line
+// naming the enzyme last chosen in it and its recognition site. The window's other panes give the
+// strip its height while it is shown.
+//
+// Not supported: the overview, summary and coverage tabs (their buttons are not shown), printing
+// the map from here, dragging the cut map strip's height, and the contig selection (the map reads
+// and sets the contig item's own selection).
 #pragma once
 
 #include "Main/Framework/CPane.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CBureaucrat;
@@ -25,10 +31,28 @@ class CRestEnzMgr;
 class CScrollPane;
 class CWindow;
 
+// The enzyme chosen in a digest view: its name and recognition site on one line; nothing for an
+// unknown enzyme or one without a site (a site of more than 15 bases is stored as none).
+class DigestSitePane : public CPane {
+public:
+    DigestSitePane(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                   std::int32_t v, CRestEnzMgr& manager);
+    // Looks the name up (case ignored) and redraws; an empty name shows nothing.
+    void ShowEnzyme(const std::string& name);
+    const std::string& Text() const { return text_; }
+    void Draw(const Rect* area) override;
+
+private:
+    CRestEnzMgr& manager_;
+    std::string text_;
+};
+
 class RestrictionMapView {
 public:
     static constexpr long cmdShowBasesView = 11251, cmdShowMapView = 11252, cmdShowMapButton = 15010,
-                          cmdChooseEnzymes = 15005, cmdRefreshView = 11602;
+                          cmdChooseEnzymes = 15005, cmdRefreshView = 11602, cmdToggleCutMap = 10039;
+    static constexpr std::int16_t kCutMapBox = 5052;
+    static constexpr SInt16 kCutMapHeight = 82, kSiteLineHeight = 14;
     // The buttons' control templates: the bases view's map button, then the map view's bases,
     // enzymes and options buttons.
     static constexpr std::int16_t kMapButton = 5010, kBasesButton = 5002, kEnzymesButton = 2625, kOptionsButton = 5020;
@@ -53,6 +77,12 @@ public:
     bool HandleMapKey(std::uint16_t keyCode, char character = 0);
 
     bool IsMapShown() const { return mapShown_; }
+    bool IsCutMapShown() const { return cutMapShown_; }
+    // Shows or hides the cut map strip (windows of single sequences only; not while the map is
+    // shown): shown, its map is computed again; hidden, its chosen enzyme is forgotten.
+    void SetCutMapShown(bool shown);
+    CLinearRPane* GetDigestPane() const { return digest_; }
+    DigestSitePane* GetDigestSitePane() const { return site_; }
     CLinearRPane* GetMapPane() const { return map_; }
     CScrollPane* GetMapScrollPane() const { return scroll_; }
     // The row of buttons of the map view (true) or of the bases view.
@@ -66,6 +96,10 @@ private:
     void ShowButtons(bool mapView);
     void ChooseEnzymes();
     CRestEnzMgr& Manager();
+    void BuildCutMap();
+    // The window's panes other than the strips make room for (positive) or take back a height at
+    // their top.
+    void ShiftPanes(SInt16 height, const std::vector<CView*>& except);
 
     CWindow* window_;
     CBureaucrat* document_;
@@ -81,4 +115,9 @@ private:
     CBureaucrat* previousTarget_ = nullptr;
     CRestEnzMgr* scratchManager_ = nullptr;
     bool mapShown_ = false;
+    CPane* cutMap_ = nullptr;
+    CScrollPane* digestScroll_ = nullptr;
+    CLinearRPane* digest_ = nullptr;
+    DigestSitePane* site_ = nullptr;
+    bool cutMapShown_ = false;
 };

@@ -14,8 +14,8 @@
 // marks there; marks of unchecked ends stay until the window closes. Items inside a contig are
 // listed and logged but never trimmed here.
 //
-// Not supported: printing the list (the framework's pane printing is not there yet), and the two
-// kinds no caller makes (3 "Primer Trimming", 4 "AFDIL Trimming") have titles and help only.
+// Printed, the list's pages end between rows. The two kinds no caller makes (3 "Primer Trimming",
+// 4 "AFDIL Trimming") have titles and help only.
 #pragma once
 
 #include "Main/Framework/CDocument.h"

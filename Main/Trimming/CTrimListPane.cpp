@@ -213,6 +213,12 @@ void CTrimListPane::ScrollRowIntoView(std::int32_t row)
     InvalidateFrame();
 }
 
+void CTrimListPane::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight)
+{
+    const SInt16 rows = std::max<SInt16>(1, SInt16(pageHeight / kTrimCellHeight));
+    CPanorama::DoPrint(printer, pageWidth, SInt16(std::min<std::int32_t>(pageHeight, rows * kTrimCellHeight)));
+}
+
 void CTrimListPane::Draw(const Rect* area)
 {
     if (!fOwner)

@@ -48,6 +48,8 @@ public:
     void HandleClick(Point where, EventModifiers modifiers, UInt32 when) override;
     bool AcceptsMultiClick(Point previous, Point current) override;
     void ResizeFrame(const Rect* delta) override;
+    // Printed pages end between rows.
+    void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
 
     // The bounds follow the number of rows (at most 30000 pixels high).
     void SetRowCount(std::int32_t rows);

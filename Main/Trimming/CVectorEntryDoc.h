@@ -5,9 +5,9 @@
 // another window comes to the front and when the window closes, so a screen started elsewhere
 // always uses what the user typed.
 //
-// Not supported yet: the library buttons of the rows (the vector library dialog) and the
-// insertion sites dialog; the rows are laid out in the window itself rather than in a scrolling
-// table.
+// Each row's library button opens the vector library dialog for that row (and from it the
+// insertion sites dialog). Not supported yet: the rows are laid out in the window itself rather
+// than in a scrolling table.
 #pragma once
 
 #include "Main/Framework/CDialog.h"

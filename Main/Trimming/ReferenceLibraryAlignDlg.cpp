@@ -27,6 +27,8 @@
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/Trimming/TrimColors.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Translation/Codons.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
@@ -53,7 +55,9 @@ constexpr std::int16_t kAlignDoneItem = 1, kAlignHelpItem = 2, kAlignCandidatesT
                        kAlignMatchesTitleItem = 4, kAlignCandidatesItem = 6, kAlignMatchesItem = 7,
                        kAlignMatchHeaderItem = 8, kAlignCandidateRowItem = 9, kAlignReferenceRowItem = 10,
                        kAlignCandidateIconItem = 11, kAlignReferenceIconItem = 12, kAlignRulerItem = 13,
-                       kAlignPreviewRowItem = 14, kAlignScrollItem = 17, kAlignJoinItem = 18;
+                       kAlignPreviewRowItem = 14, kAlignBaseMapItem = 15, kAlignMapSwitchItem = 16,
+                       kAlignScrollItem = 17, kAlignJoinItem = 18;
+constexpr long cmdToggleReferenceTranslation = 9983;
 
 // The template's frame, placed over the screen with position code 2. CException -192 (the
 // resource manager's "not found") without the template: the dialog cannot be laid out.
@@ -391,6 +395,164 @@ void BaseRulerPane::DrawCell(const LongPoint& cell, const Rect& rect)
     DrawTextAt(text, SInt16(middle - StringTextWidth(text) / 2), SInt16(rect.bottom - 6));
 }
 
+// ---- the base map
+
+namespace {
+
+constexpr char kMapBullet = char(0xA5);
+
+// One character per column: a bullet where the votes conflict, '+' where they overlap.
+std::string AgreementMarks(const std::vector<std::uint8_t>& consensus)
+{
+    std::string marks(consensus.size(), ' ');
+    for (std::size_t column = 0; column < consensus.size(); ++column) {
+        const std::uint8_t byte = consensus[column];
+        if (byte >= 0xC0)
+            marks[column] = kMapBullet;
+        else if (byte >= 0x40 && byte <= 0x7F)
+            marks[column] = '+';
+    }
+    return marks;
+}
+
+// The consensus translated in a forward frame (0 to 2), each amino acid at its codon's first
+// column; the three-letter abbreviations (name styles other than 1 and 2) fill the codon's columns.
+std::string FrameLine(const std::vector<std::uint8_t>& codes, std::int32_t frame, int nameStyle)
+{
+    std::string line(codes.size(), ' ');
+    struct Place : CodonOperation {
+        std::string& line;
+        bool letters;
+        Place(std::string& target, bool oneLetter) : line(target), letters(oneLetter) {}
+        void operator()(const CCodon& codon) override
+        {
+            const CAminoAcid acid = codon.GetAminoAcid();
+            if (letters) {
+                const auto at = std::size_t(codon.GetPosition(0));
+                if (at < line.size())
+                    line[at] = acid.GetLetter();
+                return;
+            }
+            const std::string name = acid.GetAbbreviation();
+            for (int k = 0; k < 3 && k < int(name.size()); ++k)
+                if (const auto at = std::size_t(codon.GetPosition(k)); at < line.size())
+                    line[at] = name[std::size_t(k)];
+        }
+    } place(line, nameStyle == 1 || nameStyle == 2);
+    if (!codes.empty())
+        ForEachCodonInFrame(frame, codes.data(), std::int32_t(codes.size()),
+                            {CodonIndexPair{0, std::int32_t(codes.size()) - 1}}, place);
+    return line;
+}
+
+} // namespace
+
+AlignmentBaseMapPane::AlignmentBaseMapPane(CView* enclosure, CBureaucrat* supervisor, const Rect& rect)
+    : CScrollingCells(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top), rect.left,
+                      rect.top, kSizeFixed, kSizeFixed)
+{
+    SetCellFont(kMonaco, 9);
+    SetCellSize(MonacoCellWidth(), SInt16(rect.bottom - rect.top));
+}
+
+char AlignmentBaseMapPane::ModeLabel(std::int16_t mode)
+{
+    static constexpr char kLabels[] = {kMapBullet, '1', '2', '3', 'A', 'r'};
+    return mode >= 0 && mode < std::int16_t(sizeof kLabels) ? kLabels[mode] : ' ';
+}
+
+void AlignmentBaseMapPane::ShowConsensus(std::vector<std::uint8_t> consensus)
+{
+    fMarks = AgreementMarks(consensus);
+    // The translation reads the base and gap bits only: the agreement bits belong to no codon.
+    for (std::uint8_t& byte : consensus)
+        byte &= 0x1F;
+    const int nameStyle = GetAminoAcidNameStyle();
+    for (std::int32_t frame = 0; frame < 3; ++frame)
+        fFrames[frame] = FrameLine(consensus, frame, nameStyle);
+    fBlank.assign(consensus.size(), ' ');
+    SetCellBounds(LongRect{0, 0, 0, std::max<std::int32_t>(0, std::int32_t(consensus.size()) - 1)});
+    InvalidateFrame();
+}
+
+void AlignmentBaseMapPane::SetMode(std::int16_t mode, bool redraw)
+{
+    // 5 (the consensus in the reference's frame) needs a reference sequence, which a preview lacks.
+    fMode = mode >= 0 && mode <= 4 ? mode : std::int16_t(0);
+    if (redraw)
+        InvalidateFrame();
+}
+
+const std::string* AlignmentBaseMapPane::Line(int line) const
+{
+    switch (line) {
+    case 1:
+        return fMode == 4 ? &fFrames[0] : &fMarks;
+    case 2:
+        // The features line: the pair's working copies carry none of their items' features.
+        return fMode == 4 ? &fFrames[1] : &fBlank;
+    case 3:
+        if (fMode >= 1 && fMode <= 3)
+            return &fFrames[fMode - 1];
+        return fMode == 4 ? &fFrames[2] : &fBlank;
+    default:
+        return &fBlank;
+    }
+}
+
+std::string AlignmentBaseMapPane::LineText(int line) const
+{
+    return line >= 1 && line <= 4 ? *Line(line) : std::string();
+}
+
+void AlignmentBaseMapPane::DrawCell(const LongPoint& cell, const Rect& rect)
+{
+    if (cell.h < 0 || std::size_t(cell.h) >= fMarks.size())
+        return;
+    TextFont(kMonaco);
+    TextSize(9);
+    TextFace(0);
+    FontInfo font{};
+    GetFontInfo(&font);
+    const SInt16 lineHeight = SInt16(font.ascent + font.descent + font.leading);
+    SInt16 baseline = SInt16(rect.top + font.ascent + font.leading);
+    RGBForeColor(&kBlack);
+    for (int line = 1; line <= 4; ++line, baseline = SInt16(baseline + lineHeight)) {
+        const char letter = (*Line(line))[std::size_t(cell.h)];
+        if (letter == ' ')
+            continue;
+        MoveTo(SInt16(rect.left + 1), baseline);
+        DrawText(&letter, 0, 1);
+    }
+}
+
+AlignmentBaseMapSwitch::AlignmentBaseMapSwitch(CView* enclosure, CBureaucrat* supervisor, const Rect& rect,
+                                               AlignmentBaseMapPane& map)
+    : CPane(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top), rect.left, rect.top,
+            kSizeFixed, kSizeFixed),
+      fMap(map)
+{
+    constexpr SInt16 kButtonWidth = 18, kButtonHeight = 16;
+    const SInt16 height = SInt16(rect.bottom - rect.top);
+    Str255 blank;
+    StringToPascal(" ", blank);
+    modeButton.InitButton(this, supervisor, kButtonWidth, kButtonHeight, 2, height - 2 * kButtonHeight - 1, blank,
+                          true, pushButProc);
+    modeButton.SetClickCommand(cmdStepBaseMap);
+    referenceButton.InitButton(this, supervisor, kButtonWidth, kButtonHeight, 2, height - kButtonHeight, blank, true,
+                               pushButProc);
+    referenceButton.SetClickCommand(cmdToggleReferenceTranslation);
+    Update();
+}
+
+void AlignmentBaseMapSwitch::Update()
+{
+    const char label[2] = {AlignmentBaseMapPane::ModeLabel(fMap.Mode()), 0};
+    modeButton.SetTitleFromCString(label);
+    referenceButton.SetTitleFromCString("R");
+    referenceButton.Deactivate();
+}
+
 // ---- the dialog
 
 ReferenceLibraryAlignDlg::Dlg::Dlg(CDirector* controller)
@@ -404,6 +566,8 @@ ReferenceLibraryAlignDlg::Dlg::Dlg(CDirector* controller)
       candidateRow(GetContents(), this, AlignItemRect(kAlignCandidateRowItem)),
       referenceRow(GetContents(), this, AlignItemRect(kAlignReferenceRowItem)),
       previewRow(GetContents(), this, AlignItemRect(kAlignPreviewRowItem)),
+      baseMap(GetContents(), this, AlignItemRect(kAlignBaseMapItem)),
+      mapSwitch(GetContents(), this, AlignItemRect(kAlignMapSwitchItem), baseMap),
       done(GetContents(), this, AlignItemRect(kAlignDoneItem), "Done")
 {
     const auto placeTitle = [this](CStaticText& title, std::int16_t item, const std::string& text) {
@@ -446,6 +610,7 @@ ReferenceLibraryAlignDlg::ReferenceLibraryAlignDlg(const CAlignmentList& candida
     dlg.scroll->BindCells(&dlg.referenceRow, false);
     dlg.scroll->BindCells(&dlg.previewRow, false);
     dlg.scroll->BindCells(&dlg.ruler, false);
+    dlg.scroll->BindCells(&dlg.baseMap, false);
     dlg.EnableButton(cmdJoinToReference, false);
     fCandidates.AppendAll(candidates);
     const bool descending = IsKeyPressed(kShiftKeyCode);
@@ -470,7 +635,9 @@ void ReferenceLibraryAlignDlg::HandleCommand(long command)
         OpenHelpTopic("x_sapa_perform_int_assem");
         return;
     case cmdStepBaseMap:
-        return; // no base map in this dialog yet
+        dlg.baseMap.NextMode();
+        dlg.mapSwitch.Update();
+        return;
     case cmdJoinToReference:
         if (fPreview && fSelectedCandidate > 0 && fSelectedMatch > 0)
             JoinToReference();
@@ -493,7 +660,8 @@ void ReferenceLibraryAlignDlg::ScrollRequest(std::int32_t amount)
 void ReferenceLibraryAlignDlg::RedrawRows()
 {
     for (CPane* pane : std::initializer_list<CPane*>{&dlg.candidateRow, &dlg.referenceRow, &dlg.ruler,
-                                                     &dlg.previewRow, &dlg.candidateIcon, &dlg.referenceIcon})
+                                                     &dlg.previewRow, &dlg.baseMap, &dlg.candidateIcon,
+                                                     &dlg.referenceIcon})
         pane->InvalidateFrame();
 }
 
@@ -512,6 +680,7 @@ void ReferenceLibraryAlignDlg::Reset()
     dlg.referenceIcon.SetIcon(0);
     dlg.referenceRow.ShowItem(nullptr, 0);
     dlg.previewRow.ShowItem(nullptr, 0);
+    dlg.baseMap.ShowConsensus({});
     dlg.GetContents()->InvalidateFrame();
     RedrawRows();
 }
@@ -645,6 +814,8 @@ void ReferenceLibraryAlignDlg::BuildPreview()
     if (referenceReversed && candidateReversed)
         contig->ReverseComplement(complements);
     ComputeOverlapStatistics(*contig);
+    // The contig's own bytes: they carry the agreement bits of its two rows.
+    dlg.baseMap.ShowConsensus(contig->GetData()->GetKeptBases());
     fPreview = WorkingCopy(*contig);
     contig->RemoveChild(fReferenceCopy.Get(), false, false);
     contig->RemoveChild(fCandidateCopy.Get(), false, false);
@@ -679,6 +850,7 @@ void ReferenceLibraryAlignDlg::ClearPreview()
     dlg.referenceIcon.SetIcon(0);
     dlg.referenceRow.ShowItem(nullptr, 0);
     dlg.previewRow.ShowItem(nullptr, 0);
+    dlg.baseMap.ShowConsensus({});
     dlg.GetContents()->InvalidateFrame();
 }
 

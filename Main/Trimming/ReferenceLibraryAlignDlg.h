@@ -6,8 +6,6 @@
 // a match with its preview (the Join button active). A join takes the candidate off the list and
 // returns to no candidate. The busy flag keeps the dialog's own table updates from re-entering
 // CandidateSelected and MatchSelected.
-//
-// Not supported: the base map with its switch (command 11059 does nothing).
 #pragma once
 
 #include "Main/ContigModel/CAlignmentList.h"
@@ -136,6 +134,50 @@ private:
     std::int32_t fOffset = 0;
 };
 
+// The base map under the preview: four text lines, one character per column of the previewed
+// pair's consensus. Mode 0 marks the columns where the pair disagrees (a bullet, Mac OS Roman 0xA5)
+// or overlaps ('+'); modes 1 to 3 add the consensus translated in that forward frame as the third
+// line, mode 4 shows the three frames. The preview has no reference sequence, so the last line
+// (the reference's translation) stays blank and mode 5 falls back to 0. Clicks are ignored.
+class AlignmentBaseMapPane : public CScrollingCells {
+public:
+    AlignmentBaseMapPane(CView* enclosure, CBureaucrat* supervisor, const Rect& rect);
+    // The consensus bytes with their agreement bits (0x40 overlapping, 0xC0 conflicting votes),
+    // column 0 first; empty clears the map.
+    void ShowConsensus(std::vector<std::uint8_t> consensus);
+    void SetMode(std::int16_t mode, bool redraw);
+    void NextMode() { SetMode(std::int16_t(fMode + 1), true); }
+    std::int16_t Mode() const { return fMode; }
+    // Line 1 to 4 of the current mode from column 0 to the consensus's end.
+    std::string LineText(int line) const;
+    // The switch's title for the mode: bullet, 1, 2, 3, A, r.
+    static char ModeLabel(std::int16_t mode);
+
+    void HandleClick(Point, EventModifiers, UInt32) override {}
+    void DrawCell(const LongPoint& cell, const Rect& rect) override;
+
+private:
+    const std::string* Line(int line) const;
+
+    std::string fMarks;
+    std::string fFrames[3];
+    std::string fBlank;
+    std::int16_t fMode = 0;
+};
+
+// Beside the base map: the mode button (command 11059, titled with the mode's label) over the
+// reference translation button, which stays off while the preview has no reference sequence.
+class AlignmentBaseMapSwitch : public CPane {
+public:
+    AlignmentBaseMapSwitch(CView* enclosure, CBureaucrat* supervisor, const Rect& rect, AlignmentBaseMapPane& map);
+    void Update();
+    CButton modeButton;
+    CButton referenceButton;
+
+private:
+    AlignmentBaseMapPane& fMap;
+};
+
 class ReferenceLibraryAlignDlg : public DialogController {
 public:
     // Told after a join with the new contig, so the project window can select and show it.
@@ -183,6 +225,8 @@ public:
         AlignmentRowPane candidateRow; // item 9
         AlignmentRowPane referenceRow; // item 10
         AlignmentRowPane previewRow;   // item 14
+        AlignmentBaseMapPane baseMap;  // item 15
+        AlignmentBaseMapSwitch mapSwitch; // item 16
         CScrollControl32* scroll = nullptr; // item 17
         CButton help;
         CButton join; // item 18

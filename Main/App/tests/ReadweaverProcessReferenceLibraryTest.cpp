@@ -76,8 +76,9 @@ TEST_F(ReferenceLibraryProcess, AlignToBestReferenceJoinsTheReadToItsBestReferen
     clickAt(dialog, 260, 40 + 8);
     std::this_thread::sleep_for(1s);
     screenshot("reference-library-1.png");
-    // Join, then the proposed name accepted in the naming dialog, then Done.
-    clickAt(dialog, 542, 310);
+    // Join, then the proposed name accepted in the naming dialog, then Done (both buttons under the
+    // base map, 350 to 370).
+    clickAt(dialog, 542, 360);
     ASSERT_TRUE(waitForText(log_, "shown \"Name\"")) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     xdotool({"key", "--clearmodifiers", "ctrl+a"});
@@ -85,7 +86,7 @@ TEST_F(ReferenceLibraryProcess, AlignToBestReferenceJoinsTheReadToItsBestReferen
     xdotool({"key", "Return"});
     std::this_thread::sleep_for(1s);
     screenshot("reference-library-2.png");
-    clickAt(dialog, 647, 310);
+    clickAt(dialog, 647, 360);
 
     ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(log_);
     EXPECT_EQ(client({"get", "name", "contig", "1"}), "Joined to late");

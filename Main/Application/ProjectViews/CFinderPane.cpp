@@ -8,13 +8,19 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Translation/ItemNameSearch.h"
+#include "Main/UIExtensions/FilePanels.h"
+#include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/UI/TextEdit.h"
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -45,9 +51,120 @@ void CFinderPane::InitFinderPane(CView* enclosure, CBureaucrat* supervisor, CPer
     root_ = HXCounted<CPersistentAlignment>::Share(root);
     list_ = new CNamesPanorama(supervisor, this);
     icons_ = new CIconPanorama(supervisor, this);
+    // The icon view leaves the strip at the pane's top for its counts.
+    const Rect strip{kHeaderHeight, 0, 0, 0};
+    icons_->GetScrollPane()->EnclosureResized(&strip);
     current_ = list_;
     LivePanes().push_back(this);
     list_->Reload(false);
+    // The style kept from the last window; anything else opens the list and stays stored as it was.
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    const long stored = preferences ? preferences->Record().Int32(LegacyOffset::kFinderModeCommand) : kListView;
+    if (stored == CIconPanorama::kSmallIcons || stored == CIconPanorama::kLargeIcons) {
+        HandleCommand(stored);
+    } else if (stored != kListView) {
+        HandleCommand(kListView);
+        StoreViewCommand(stored);
+    }
+}
+
+long CFinderPane::GetViewCommand() const
+{
+    return viewCommand_;
+}
+
+void CFinderPane::StoreViewCommand(long command)
+{
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        preferences->Record().SetInt32(LegacyOffset::kFinderModeCommand, std::int32_t(command));
+}
+
+void CFinderPane::ToggleView()
+{
+    if (current_ == list_)
+        HandleCommand(CIconPanorama::kLargeIcons);
+    else if (viewCommand_ == CIconPanorama::kSmallIcons)
+        HandleCommand(kListView);
+    else
+        HandleCommand(CIconPanorama::kSmallIcons);
+}
+
+std::string CFinderPane::CountText() const
+{
+    const std::int32_t count = root_ ? root_->CountChildren() : 0;
+    return GroupThousands(std::to_string(count)) + (count == 1 ? " item." : " items.");
+}
+
+std::string CFinderPane::SelectedText() const
+{
+    std::int32_t selected = 0;
+    if (root_)
+        for (std::int32_t index = 1; index <= root_->CountChildren(); ++index)
+            if (CPersistentAlignment* child = root_->GetChild(index); child && CFinderView::IsSelected(*child))
+                ++selected;
+    return selected >= 2 ? "(" + GroupThousands(std::to_string(selected)) + " items selected)" : std::string();
+}
+
+std::string CFinderPane::FreeMemoryText() const
+{
+    return GroupThousands(std::to_string(shownFreeMemory_)) + " bytes RAM free.";
+}
+
+namespace {
+
+// The memory the system could give now, in bytes.
+std::uint64_t AvailableMemory()
+{
+    const long pages = ::sysconf(_SC_AVPHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? std::uint64_t(pages) * std::uint64_t(size) : 0;
+}
+
+} // namespace
+
+void CFinderPane::Draw(const Rect* area)
+{
+    CPane::Draw(area);
+    if (current_ != icons_ || !icons_)
+        return;
+    LongRect frame{};
+    GetFrame(&frame);
+    Rect strip{};
+    FrameToDrawingRect(&frame, &strip);
+    strip.bottom = SInt16(strip.top + kHeaderHeight);
+    if (!IsPrinting()) {
+        // The figure drawn is the one stored; a change shows at the next drawing of the strip.
+        const std::uint64_t now = AvailableMemory();
+        if (now != shownFreeMemory_) {
+            const bool first = shownFreeMemory_ == 0;
+            shownFreeMemory_ = now;
+            if (!first) {
+                LongRect band{frame.top, frame.left, frame.top + kHeaderHeight - 1, frame.right};
+                InvalidateLongRect(&band);
+            }
+        }
+    }
+    DrawCounts(strip);
+}
+
+void CFinderPane::DrawCounts(const Rect& strip)
+{
+    EraseRect(&strip);
+    TextFont(applFont);
+    TextSize(9);
+    TextFace(normal);
+    const SInt16 baseline = SInt16(strip.bottom - 5);
+    const auto draw = [](const std::string& text, SInt16 h, SInt16 v) {
+        MoveTo(h, v);
+        DrawText(text.data(), 0, SInt16(std::min<std::size_t>(text.size(), 255)));
+    };
+    const auto width = [](const std::string& text) { return TextWidth(text.data(), 0, SInt16(std::min<std::size_t>(text.size(), 255))); };
+    draw(CountText(), SInt16(strip.left + 6), baseline);
+    if (const std::string selected = SelectedText(); !selected.empty())
+        draw(selected, SInt16((strip.left + strip.right - width(selected)) / 2), baseline);
+    const std::string memory = FreeMemoryText();
+    draw(memory, SInt16(strip.right - 6 - width(memory)), baseline);
+    MoveTo(strip.left, SInt16(strip.bottom - 1));
+    LineTo(SInt16(strip.right - 1), SInt16(strip.bottom - 1));
 }
 
 CFinderPane* CFinderPane::PaneShowing(const CPersistentAlignment* root)
@@ -323,7 +440,11 @@ std::int32_t CFinderPane::SelectMatching(long action, long criterion, const std:
 void CFinderPane::HandleCommand(long command)
 {
     if (command == kListView) {
+        if (!root_)
+            return;
         ShowView(list_);
+        viewCommand_ = command;
+        StoreViewCommand(command);
         return;
     }
     if (command == CIconPanorama::kSmallIcons || command == CIconPanorama::kLargeIcons) {
@@ -331,6 +452,8 @@ void CFinderPane::HandleCommand(long command)
             // The icon size first, so that the view lays itself out once in it.
             (void)icons_->DoViewCommand(command);
             ShowView(icons_);
+            viewCommand_ = command;
+            StoreViewCommand(command);
         }
         return;
     }
@@ -358,20 +481,82 @@ void CFinderPane::EnableCommands()
 
 void CFinderPane::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
-    // The views take the arrows that come with the Command key.
-    if (current_ && event && (event->modifiers & cmdKey) && current_->HandleCommandKey(character))
+    const EventModifiers modifiers = event ? event->modifiers : 0;
+    switch (keyCode) {
+    case 36: // Return
+        if (current_)
+            current_->OpenItems(nullptr);
         return;
-    if (event && !(event->modifiers & cmdKey) && SelectByTypedName(character, keyCode))
+    case 51: // Delete
+    case 117: // forward delete
+        if (auto* project = dynamic_cast<CBureaucrat*>(TheProjectDoc()))
+            project->HandleCommand(kRemoveItemsCommand);
+        return;
+    case 115: // Home, Page Up, End, Page Down
+    case 116:
+    case 119:
+    case 121:
+        if (current_)
+            current_->HandleKeyDown(character, keyCode, event);
+        return;
+    case 114: // Help
+        if (CBureaucrat* supervisor = GetNextHandler())
+            supervisor->HandleKeyDown(character, keyCode, event);
+        return;
+    default: break;
+    }
+    // The views take the arrows that come with the Command key (not up).
+    const auto code = static_cast<unsigned char>(character);
+    if (current_ && (modifiers & cmdKey) && (code == 28 || code == 29 || code == 31) && current_->HandleCommandKey(character))
+        return;
+    if (current_ == list_ && list_ && (keyCode == 125 || keyCode == 126)) {
+        MoveListSelection(keyCode, (modifiers & shiftKey) != 0);
+        return;
+    }
+    if (!(modifiers & cmdKey) && SelectByTypedName(character, keyCode))
         return;
     CPane::HandleKeyDown(character, keyCode, event);
+}
+
+void CFinderPane::MoveListSelection(std::uint8_t keyCode, bool extend)
+{
+    const std::vector<CPersistentAlignment*> rows = list_->GetRows();
+    if (rows.empty())
+        return;
+    std::size_t first = rows.size(), last = rows.size();
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        if (rows[row] && CFinderView::IsSelected(*rows[row])) {
+            if (first == rows.size())
+                first = row;
+            last = row;
+        }
+    std::size_t target = 0;
+    if (keyCode == 125) // down: after the last selected row, staying on the last row
+        target = last == rows.size() ? 0 : std::min(last + 1, rows.size() - 1);
+    else // up: before the first selected row, staying on the first row
+        target = first == rows.size() ? rows.size() - 1 : (first == 0 ? 0 : first - 1);
+    if (!extend)
+        list_->DeselectAll();
+    list_->SelectItem(rows[target], true);
+    list_->SelectionChanged();
+    list_->ScrollToSelection();
+}
+
+void CFinderPane::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when)
+{
+    if (modifiers & optionKey) {
+        ToggleView();
+        return;
+    }
+    CPane::HandleClick(drawingPoint, modifiers, when);
 }
 
 bool CFinderPane::SelectByTypedName(char character, std::uint8_t keyCode)
 {
     if (!current_ || !root_)
         return false;
-    // Return, the delete keys, the paging keys, Help and the arrows keep their own meanings.
-    static constexpr std::uint8_t kOwnKeys[] = {36, 51, 117, 115, 116, 119, 121, 114, 123, 124, 125, 126};
+    // The arrows keep their own meanings.
+    static constexpr std::uint8_t kOwnKeys[] = {123, 124, 125, 126};
     if (std::find(std::begin(kOwnKeys), std::end(kOwnKeys), keyCode) != std::end(kOwnKeys))
         return false;
     const auto code = static_cast<unsigned char>(character);

@@ -9,13 +9,18 @@
 // pane that shows that container (PaneShowing) and refresh it; a container that no pane shows is
 // simply not redrawn.
 //
-// The list's title strip sits at the pane's top while the list shows; the icon view has no strip.
+// The list's title strip sits at the pane's top while the list shows; over the icon view a strip
+// of the same height counts the items, the selected ones (from two on) and the free memory.
+// Option-click steps through the view styles (list, large icons, small icons, list), and the style
+// chosen last is kept in the preferences for the next window.
 //
-// Characters typed in quick succession select the first item whose name begins with them (in the
-// icon view, one of exactly that name or the earliest in sort order).
+// Keys: Return opens the selected items, the delete keys ask the project window to remove them,
+// the paging keys scroll, Help goes to the window's document; in the list the up and down arrows
+// move the selection (with Shift, extend it). Characters typed in quick succession select the
+// first item whose name begins with them (in the icon view, one of exactly that name or the
+// earliest in sort order).
 //
-// Not supported yet: keeping the view style between windows, the item counts over the icon view
-// and find results.
+// Not supported yet: the print layouts that put the strip above the view on every page.
 #pragma once
 
 #include "Main/Framework/CPane.h"
@@ -47,6 +52,18 @@ public:
     CNamesPanorama* GetListView() const { return list_; }
     CIconPanorama* GetIconView() const { return icons_; }
     static constexpr long kListView = 10109;
+    static constexpr SInt16 kHeaderHeight = 17;
+    // The project window's command that removes the selected items.
+    static constexpr long kRemoveItemsCommand = 11170;
+    // The view style the preferences keep (10109, 10111 or 10112; anything else reads as 10109).
+    long GetViewCommand() const;
+    // List -> large icons -> small icons -> list.
+    void ToggleView();
+    // The strip's texts over the icon view: the item count, the selected count (empty below two)
+    // and the free memory.
+    std::string CountText() const;
+    std::string SelectedText() const;
+    std::string FreeMemoryText() const;
 
     // The root's selected children in child order, or in the order they were selected; the list is
     // emptied first.
@@ -86,10 +103,17 @@ public:
     void HandleCommand(long command) override;
     void EnableCommands() override;
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
+    void Draw(const Rect* area) override;
 
 private:
     // Type-to-select; false for the keys it leaves to others.
     bool SelectByTypedName(char character, std::uint8_t keyCode);
+    // The list's up (126) and down (125) arrows.
+    void MoveListSelection(std::uint8_t keyCode, bool extend);
+    void StoreViewCommand(long command);
+    // The strip over the icon view in the pane's drawing coordinates.
+    void DrawCounts(const Rect& strip);
 
     HXCounted<CPersistentAlignment> root_;
     ItemSearch::TypedPrefix typed_;
@@ -100,4 +124,6 @@ private:
     CIconPanorama* icons_ = nullptr;
     CFinderView* current_ = nullptr;
     bool drawingSuspended_ = false;
+    long viewCommand_ = kListView;
+    std::uint64_t shownFreeMemory_ = 0;
 };

@@ -6,18 +6,25 @@
 #include "Main/Preferences/PreferencePanes.h"
 
 #include "Main/Framework/CClipboard.h"
+#include "Main/Framework/CTable.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/CNeoAlignment.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Menus.h"
+#include "Platform/UI/Printing.h"
+#include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -168,4 +175,116 @@ TEST_F(FeatureListingWindow, CopiesAndSortsItsRows)
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/feature-listing.png"));
     document.reset();
     EXPECT_TRUE(closed);
+}
+
+// The title's pop-up: the window's title, then the item and each item above it as the opener
+// describes them; choosing one opens it, choosing the title does nothing.
+TEST_F(FeatureListingWindow, TheTitlesPopUpListsThePathAndOpensTheChosenItem)
+{
+    TrimmedOwner owner(0, 100);
+    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
+    Add(*list, 5, 30, "Alpha", "gene", 2);
+    std::unique_ptr<CFeatureListDocument> document(new CFeatureListDocument);
+    document->IFeatureListDocument(app, list.Get(), &owner, FeatureListingTitle("read 1"), nullptr);
+    document->BringForward();
+    std::vector<std::string> opened;
+    document->SetPathProvider([&opened] {
+        std::vector<ListingPathEntry> path;
+        for (const char* name : {"read 1", "Contig 3", "Project"})
+            path.push_back({name, 128, [&opened, name] { opened.push_back(name); }});
+        return path;
+    });
+    static std::vector<std::string> shown;
+    static SInt16 shownTop, shownLeft, shownWidth;
+    static long answer;
+    static constexpr Platform::MenuHost host{nullptr, [](MenuHandle menu, SInt16 top, SInt16 left, SInt16) -> long {
+        shown.clear();
+        for (SInt16 item = 1; item <= SInt16(CountMenuItems(menu)); ++item) {
+            Str255 text;
+            GetMenuItemText(menu, item, text);
+            shown.push_back(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+        }
+        shownTop = top;
+        shownLeft = left;
+        shownWidth = (*menu)->menuWidth;
+        return answer == 0 ? 0 : (long(GetMenuID(menu)) << 16) | answer;
+    }};
+    Platform::SetMenuHost(&host);
+    struct Reset {
+        ~Reset() { Platform::SetMenuHost(nullptr); }
+    } reset;
+    struct Case {
+        long choice;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {{3, {"Contig 3"}}, {1, {}}, {0, {}}, {4, {"Project"}}};
+    for (const Case& c : cases) {
+        answer = c.choice;
+        opened.clear();
+        EXPECT_TRUE(document->TitleClick(nullptr, Point{40, 300}));
+        EXPECT_EQ(shown, (std::vector<std::string>{"Feature Listing - read 1", "read 1", "Contig 3", "Project"}));
+        EXPECT_EQ(opened, c.opened) << "choice " << c.choice;
+        EXPECT_EQ(shownTop, 40);
+        EXPECT_EQ(shownLeft, 300 - shownWidth / 2) << "centred on the point";
+    }
+    // Without an opener's path only the title is listed.
+    document->SetPathProvider(nullptr);
+    answer = 1;
+    EXPECT_TRUE(document->TitleClick(nullptr, Point{40, 300}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Feature Listing - read 1"}));
+}
+
+// Printed, every page starts with the count line, the rows take the page's width, and no row is
+// cut at a page's bottom: each row's name and its qualifiers come out on one page. The window's
+// rows are as they were afterwards.
+TEST_F(FeatureListingWindow, PrintedRowsStayWholeAndEveryPageCarriesTheCount)
+{
+    TrimmedOwner owner(0, 5000);
+    auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
+    const std::string longNote = "words that run on " + std::string(20, 'x') + " and on and on over the width of a window "
+                                 "but not of a page of paper at all";
+    for (int k = 0; k < 40; ++k)
+        Add(*list, 10 * k, 10 * k + 5, ("f" + std::to_string(k)).c_str(), "CDS", 2,
+            {{"note", longNote}, {"tag", "t" + std::to_string(k)}});
+    list->SortByPosition();
+    std::unique_ptr<CFeatureListDocument> document(new CFeatureListDocument);
+    document->IFeatureListDocument(app, list.Get(), &owner, FeatureListingTitle("many"), nullptr);
+    document->BringForward();
+    CTable* table = document->GetTable();
+    std::vector<SInt16> screenHeights;
+    for (long row = 0; row < table->GetRowCount(); ++row)
+        screenHeights.push_back(table->GetRowHeight(row));
+
+    const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-listing-" + std::to_string(::getpid()) + ".pdf")).string();
+    document->PrepareForPrinting(true);
+    Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+    document->HandleCommand(9);
+    const auto printed = Platform::PrintedDocuments();
+    ASSERT_EQ(printed.size(), 1u);
+    ASSERT_GE(printed[0].size(), 3u) << "forty rows need several pages";
+    std::map<std::string, std::size_t> pageOfName, pageOfTag;
+    std::size_t wrappedLines = 0;
+    for (std::size_t page = 0; page < printed[0].size(); ++page) {
+        const std::vector<std::string> texts = textsOf(printed[0][page]);
+        ASSERT_FALSE(texts.empty()) << "page " << page + 1;
+        EXPECT_EQ(texts.front(), "40 features") << "page " << page + 1;
+        for (const std::string& text : texts) {
+            if (text.rfind("Name: f", 0) == 0)
+                EXPECT_TRUE(pageOfName.emplace(text.substr(6), page).second) << text << " is printed once";
+            if (text.rfind("/tag=", 0) == 0)
+                pageOfTag.emplace(text.substr(6, text.size() - 7), page);
+            if (text.find("words that run on") != std::string::npos)
+                ++wrappedLines;
+        }
+    }
+    ASSERT_EQ(pageOfName.size(), 40u);
+    for (const auto& [name, page] : pageOfName)
+        EXPECT_EQ(pageOfTag["t" + name.substr(1)], page) << name << " is not cut at a page's bottom";
+    EXPECT_EQ(wrappedLines, 40u);
+    for (long row = 0; row < table->GetRowCount(); ++row)
+        EXPECT_EQ(table->GetRowHeight(row), screenHeights[std::size_t(row)]) << "row " << row << " on screen again";
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        std::filesystem::copy_file(pdf, std::string(where) + "/feature-listing-printed.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(pdf);
 }

@@ -493,3 +493,146 @@ TEST_F(MapPane, SingleHighlightChoosesOneEnzymeAndTellsTheListener)
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[1], "");
 }
+
+// The sequence window's digest view: rows of fragments with a name column of 71 pixels whatever
+// the names' widths, no labels on the rows, and a click on a row's bar takes the fragment between
+// that enzyme's own cuts (as restrict reports them) around the point.
+TEST_F(MapPane, TheDigestViewKeepsItsNameColumnAndTakesTheFragmentBetweenTheRowsOwnCuts)
+{
+    CLinearRPane& pane = host->dlg.pane;
+    std::vector<std::string> heard;
+    pane.MakeDigestView([&heard](const std::string& name) { heard.push_back(name); });
+    (void)Drawn();
+    ASSERT_TRUE(pane.Flags() & CLinearRPane::kLaidOut);
+    EXPECT_EQ(pane.Style(), 1);
+    EXPECT_TRUE(pane.Flags() & CLinearRPane::kShowFragments);
+    const auto cuts = RestrictCuts(kEnzymes);
+    const auto& entries = pane.SiteList().Entries();
+    ASSERT_EQ(entries.size(), cuts.size());
+    const RestSiteEntry* busiest = nullptr;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        EXPECT_EQ(entries[k].barRect.left, CLinearRPane::kDigestNameColumn) << entries[k].name;
+        EXPECT_TRUE(pane.RowLabels()[k].empty()) << entries[k].name << ": the digest rows carry no labels";
+        if (!busiest || entries[k].positions->size() > busiest->positions->size())
+            busiest = &entries[k];
+    }
+    ASSERT_NE(busiest, nullptr);
+    std::vector<std::int32_t> expected;
+    for (const auto& [name, positions] : cuts) {
+        std::string upper = name;
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (upper == busiest->name)
+            expected = positions;
+    }
+    ASSERT_EQ(*busiest->positions, expected) << busiest->name;
+    ASSERT_GE(expected.size(), 3u);
+    // The widest gap between two of the row's cuts, clicked in its middle.
+    const Rect& bar = busiest->barRect;
+    const std::int32_t length = std::int32_t(letters.size());
+    auto x = [&](std::int32_t position) { return std::int16_t(bar.left + std::int64_t(double(bar.right - bar.left) * position / length)); };
+    std::size_t widest = 0;
+    for (std::size_t k = 1; k + 1 < expected.size(); ++k)
+        if (expected[k + 1] - expected[k] > expected[widest + 1] - expected[widest])
+            widest = k;
+    pane.HandleClick(Point{std::int16_t(bar.top + 2), std::int16_t((x(expected[widest]) + x(expected[widest + 1])) / 2)}, 0, 0);
+    EXPECT_EQ(item->GetSelectionStart(), expected[widest]);
+    EXPECT_EQ(item->GetSelectionEnd(), expected[widest + 1]);
+    pane.HandleClick(Point{std::int16_t(bar.top + 2), std::int16_t(bar.right - 1)}, 0, 0);
+    EXPECT_EQ(item->GetSelectionStart(), expected.back());
+    EXPECT_EQ(item->GetSelectionEnd(), length) << "right of the last cut the fragment runs to the end";
+
+    // The names stand in the column: a click on one chooses that enzyme.
+    const std::string busiestName = busiest->name;
+    const MapLabel* name = nullptr;
+    for (const MapLabel& label : pane.Labels())
+        if (label.name == busiestName)
+            name = &label;
+    ASSERT_NE(name, nullptr);
+    EXPECT_LT(name->rect.left, CLinearRPane::kDigestNameColumn);
+    pane.HandleClick(Point{std::int16_t(name->rect.top + 2), std::int16_t(name->rect.left + 2)}, 0, 0);
+    EXPECT_EQ(pane.CurrentEnzyme(), busiestName);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), busiestName);
+    Look(host->GetWindow(), "restriction-map-digest-view.png");
+}
+
+// Zooming the window: as high as the map and as wide as its chosen width and 30 more (as wide as
+// the screen allows with fit-width); the digest view asks for nothing.
+TEST_F(MapPane, TheZoomedSizeFollowsTheMapAndTheDigestViewAsksNothing)
+{
+    CLinearRPane& pane = host->dlg.pane;
+    (void)Drawn();
+    ASSERT_TRUE(pane.Flags() & CLinearRPane::kFitWidth);
+    LongRect frame{}, bounds{};
+    pane.GetFrame(&frame);
+    pane.GetBounds(&bounds);
+    bool hasH = false, hasV = false;
+    SInt16 dh = 0, dv = 0;
+    ASSERT_TRUE(pane.GetZoomDelta(&hasH, &dh, &hasV, &dv));
+    EXPECT_TRUE(hasH && hasV);
+    EXPECT_EQ(dh, 30000 - (frame.right - frame.left));
+    EXPECT_EQ(dv, std::min<std::int32_t>(bounds.bottom - bounds.top + 1, 30000) - (frame.bottom - frame.top));
+    ASSERT_TRUE(pane.HandleMapKey(13)) << "W: fit-width off";
+    ASSERT_TRUE(pane.GetZoomDelta(&hasH, &dh, &hasV, &dv));
+    EXPECT_EQ(dh, pane.ChosenWidth() + 30 - (frame.right - frame.left));
+
+    pane.MakeDigestView({});
+    hasH = hasV = true;
+    EXPECT_FALSE(pane.GetZoomDelta(&hasH, &dh, &hasV, &dv));
+    EXPECT_FALSE(hasH || hasV);
+}
+
+// The item changed: the map shows at once that it is to be recomputed (its cuts may be gone), the
+// header hears of it, and the next drawing computes the map again; a changed selection reaches the
+// header too.
+TEST_F(MapPane, AChangedItemShowsTheMapIsToBeRecomputedAndTellsTheHeader)
+{
+    class Header : public CPane {
+    public:
+        using CPane::CPane;
+        void Draw(const Rect*) override { ++draws; }
+        int draws = 0;
+    } header(host->dlg.GetContents(), host.get(), 100, 10, 0, 0, kSizeFixed, kSizeFixed);
+    CLinearRPane& pane = host->dlg.pane;
+    pane.SetHeaderPane(&header);
+    (void)Drawn();
+    ASSERT_TRUE(pane.Flags() & CLinearRPane::kSitesComputed);
+    const auto headerDrawn = [&] {
+        header.draws = 0;
+        host->GetWindow()->Update();
+        return header.draws > 0;
+    };
+    (void)headerDrawn();
+    screen.clear();
+    item->BroadcastChange(ChangeCode::kContents, nullptr);
+    // The canvas keeps texts as Unicode: the Mac OS Roman ellipsis (0xC9) reads U+2026.
+    const std::string shown = "Map to be recomputed\xE2\x80\xA6";
+    const std::vector<std::string> texts = screen.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << testing::PrintToString(texts);
+    EXPECT_FALSE(pane.Flags() & CLinearRPane::kSitesComputed);
+    EXPECT_TRUE(headerDrawn());
+    const std::vector<std::string> again = Drawn();
+    EXPECT_TRUE(pane.Flags() & CLinearRPane::kSitesComputed) << "the next drawing computes the map";
+    EXPECT_EQ(std::find(again.begin(), again.end(), shown), again.end());
+
+    // A second notice before the map was computed again draws nothing of its own.
+    item->BroadcastChange(ChangeCode::kContents, nullptr);
+    screen.clear();
+    item->BroadcastChange(ChangeCode::kContents, nullptr);
+    EXPECT_TRUE(screen.texts().empty());
+    (void)Drawn();
+
+    item->BroadcastChange(ChangeCode::kSelection, nullptr);
+    EXPECT_TRUE(headerDrawn()) << "the selection changed";
+    EXPECT_TRUE(pane.Flags() & CLinearRPane::kSitesComputed) << "a selection leaves the map as it is";
+
+    // A hidden map draws nothing over the panes that are shown (a fault once wrote the message over
+    // the sequence window's bases while its cut map was put away).
+    pane.Hide();
+    screen.clear();
+    item->BroadcastChange(ChangeCode::kContents, nullptr);
+    EXPECT_TRUE(screen.texts().empty()) << testing::PrintToString(screen.texts());
+    EXPECT_FALSE(pane.Flags() & CLinearRPane::kSitesComputed) << "hidden, it is still recomputed when next drawn";
+    pane.Show();
+}

@@ -18,18 +18,24 @@
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Translation/Translate.h"
 #include "Main/Trimming/ReferenceLibrary.h"
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Platform/Resources.h"
 #include "Platform/Events.h"
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
+#include "Main/Framework/CWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <random>
@@ -302,6 +308,125 @@ TEST_F(ReferenceAlignDialog, OverlappingReferencesAreListedAndAMatchIsPreviewedI
     EXPECT_EQ(dialog.SelectedMatch(), 0);
     EXPECT_FALSE(dialog.PreviewConsensus());
     EXPECT_EQ(dialog.dlg.referenceRow.Item(), nullptr);
+}
+
+TEST_F(ReferenceAlignDialog, TheBaseMapMarksWhereThePairDisagreesAndStepsThroughTheFrames)
+{
+    struct NameStyle {
+        std::int16_t saved = LegacyPreferenceRecord().aminoAcidNameStyle;
+        NameStyle() { LegacyPreferenceRecord().aminoAcidNameStyle = 1; }
+        ~NameStyle() { LegacyPreferenceRecord().aminoAcidNameStyle = saved; }
+    } oneLetter;
+    HXCounted<CPersistentAlignment> read = Read("cand_2", Candidate());
+    CAlignmentList candidates{read};
+    QrvReferenceLibrary references(project->GetDatabase(), library.string());
+    ReferenceLibraryAlignDlg dialog(candidates, references, app);
+    AlignmentBaseMapPane& map = dialog.dlg.baseMap;
+    EXPECT_EQ(map.LineText(1), "") << "no preview, no map";
+    Choose(dialog.dlg.candidates, "cand_2");
+    Choose(dialog.dlg.matches, "late");
+    ASSERT_NE(dialog.PreviewConsensus(), nullptr);
+
+    // The candidate starts 300 columns into late: its three substitutions are the only conflicts.
+    const std::string marks = map.LineText(1);
+    ASSERT_EQ(marks.size(), 2000u);
+    std::vector<std::size_t> conflicts;
+    for (std::size_t column = 0; column < marks.size(); ++column)
+        if (marks[column] == '\xA5')
+            conflicts.push_back(column);
+    EXPECT_EQ(conflicts, (std::vector<std::size_t>{350, 600, 850}));
+    for (int line : {2, 3, 4})
+        EXPECT_EQ(map.LineText(line), std::string(2000, ' ')) << "mode 0, line " << line;
+
+    // Each forward frame of the consensus as the whole-run translation reads it, one letter at its
+    // codon's first column.
+    std::vector<std::uint8_t> codes = dialog.PreviewConsensus()->GetData()->GetKeptBases();
+    for (std::uint8_t& code : codes)
+        code &= 0x1F;
+    std::string frames[3];
+    for (int frame = 0; frame < 3; ++frame) {
+        frames[frame].assign(codes.size(), ' ');
+        const std::string letters = AminoAcidLetters(TranslateFrame(codes.data(), codes.size(), frame + 1));
+        ASSERT_GT(letters.size(), 600u);
+        for (std::size_t k = 0; k < letters.size(); ++k)
+            frames[frame][std::size_t(frame) + 3 * k] = letters[k];
+    }
+    struct Step {
+        char label;
+        std::string lines[3];
+    };
+    const Step steps[] = {
+        {'1', {marks, std::string(2000, ' '), frames[0]}},
+        {'2', {marks, std::string(2000, ' '), frames[1]}},
+        {'3', {marks, std::string(2000, ' '), frames[2]}},
+        {'A', {frames[0], frames[1], frames[2]}},
+        {'\xA5', {marks, std::string(2000, ' '), std::string(2000, ' ')}},
+    };
+    Str255 title;
+    for (const Step& step : steps) {
+        dialog.HandleCommand(cmdStepBaseMap);
+        dialog.dlg.mapSwitch.modeButton.GetTitle(title);
+        ASSERT_EQ(title[0], 1);
+        EXPECT_EQ(char(title[1]), step.label);
+        for (int line = 1; line <= 3; ++line)
+            EXPECT_EQ(map.LineText(line), step.lines[line - 1]) << step.label << " line " << line;
+        EXPECT_EQ(map.LineText(4), std::string(2000, ' ')) << "no reference sequence to translate";
+    }
+
+    // Drawn in mode A, the map's letters stand in the columns of the rows above it.
+    dialog.HandleCommand(cmdStepBaseMap);
+    dialog.HandleCommand(cmdStepBaseMap);
+    dialog.HandleCommand(cmdStepBaseMap);
+    dialog.HandleCommand(cmdStepBaseMap);
+    ASSERT_EQ(map.Mode(), 4);
+    dialog.GetWindow()->Show();
+    screen.clear();
+    dialog.dlg.GetContents()->InvalidateFrame();
+    dialog.GetWindow()->Update();
+    // The map's frame on the screen.
+    LongRect frame{};
+    map.GetFrame(&frame);
+    Rect inWindow{};
+    map.FrameToDrawingRect(&frame, &inWindow);
+    map.Prepare();
+    Point topLeft{inWindow.top, inWindow.left}, bottomRight{inWindow.bottom, inWindow.right};
+    LocalToGlobal(&topLeft);
+    LocalToGlobal(&bottomRight);
+    std::map<SInt16, std::string> drawnLines;
+    for (const Platform::DrawOp& op : screen.ops)
+        if (op.kind == Platform::DrawKind::Text && op.text.size() == 1 && op.global.top >= topLeft.v &&
+            op.global.bottom <= bottomRight.v + 2 && op.global.left >= topLeft.h && op.global.left < bottomRight.h)
+            drawnLines[op.global.bottom] += op.text;
+    ASSERT_EQ(drawnLines.size(), 3u) << "three frames, no reference line";
+    LongPoint first{};
+    map.GetCellPosition(&first);
+    SInt16 cellWidth = 0, cellHeight = 0;
+    map.GetCellSize(&cellWidth, &cellHeight);
+    const std::size_t shown = std::size_t((bottomRight.h - topLeft.h) / cellWidth);
+    int line = 0;
+    for (const auto& [bottom, text] : drawnLines) {
+        // Every whole cell of the frame is drawn, and perhaps the cut-off cell after them.
+        std::string whole, withPart;
+        for (std::size_t column = std::size_t(first.h); column <= std::size_t(first.h) + shown && column < 2000; ++column)
+            if (frames[line][column] != ' ')
+                (column < std::size_t(first.h) + shown ? whole : withPart) += frames[line][column];
+        EXPECT_TRUE(text == whole || text == whole + withPart) << "frame " << line + 1 << ": " << text;
+        ++line;
+    }
+
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 600, 900});
+        Platform::TeeCanvas both(screen, *image);
+        Platform::SetScreenCanvas(&both);
+        CWindow* window = dialog.GetWindow();
+        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+        window->Update();
+        Platform::SetScreenCanvas(&screen);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/align-to-reference-base-map.png"));
+    }
+
+    dialog.dlg.matches.SelectRow(0, true);
+    EXPECT_EQ(map.LineText(1), "") << "the map goes with the preview";
 }
 
 TEST_F(ReferenceAlignDialog, UnderCleanDataAReversedCandidateJoinsInTheReferencesDirection)

@@ -34,6 +34,7 @@
 #include "Platform/Files.h"
 #include "TestSupport/ProgramRun.h"
 #include "Platform/Events.h"
+#include "Platform/UI/Printing.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Dialogs.h"
 
@@ -406,6 +407,58 @@ TEST_F(TrimWindowTest, TheWindowDrawsItsRowsInBothViews)
     const TrimRowBases wide = TrimRowBasesText(window->Rows()[1], 40);
     EXPECT_EQ(wide.start, "ncgtan") << "all of a short trim";
     EXPECT_TRUE(Has(texts, "Show Overview")) << "the toggle button names the other view";
+}
+
+// Printed, the list comes out as the window shows it: every row's name and its proposed trims, on
+// as many pages as the rows need, each page ending between rows.
+TEST_F(TrimWindowTest, TheListPrintsItsRows)
+{
+    std::vector<CPersistentAlignment*> reads;
+    for (int k = 0; k < 30; ++k)
+        reads.push_back(AddRead(Root(), "read " + std::to_string(100 + k), ReadWithNs(k % 2 == 0)));
+    Select(reads);
+    Run(11420);
+    CTrimDocument* window = GetTrimDocument(kEndsTrimmingDocument);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->Rows().size(), 30u);
+    const std::string pdf =
+        (std::filesystem::temp_directory_path() / ("rw-trim-" + std::to_string(::getpid()) + ".pdf")).string();
+    window->PrepareForPrinting(true);
+    Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+    window->HandleCommand(9);
+    const auto printed = Platform::PrintedDocuments();
+    ASSERT_EQ(printed.size(), 1u);
+    ASSERT_GE(printed[0].size(), 2u) << "thirty rows of 60 pixels need two pages";
+    // Each page played back into a port of its own, its texts collected.
+    std::vector<std::string> texts, pageStarts;
+    for (PicHandle page : printed[0]) {
+        GrafPtr saved;
+        GetPort(&saved);
+        GrafPort port;
+        OpenPort(&port);
+        port.canvas = &screen;
+        Rect frame = (**page).picFrame;
+        PortSize(frame.right, frame.bottom);
+        RectRgn(port.visRgn, &frame);
+        ClipRect(&frame);
+        screen.clear();
+        DrawPicture(page, &frame);
+        ClosePort(&port);
+        SetPort(saved);
+        for (const std::string& text : screen.texts())
+            texts.push_back(text);
+        pageStarts.push_back(screen.texts().empty() ? std::string() : screen.texts().front());
+    }
+    // No row is cut at a page's bottom: every page starts with a row's name.
+    for (std::size_t page = 0; page < pageStarts.size(); ++page)
+        EXPECT_EQ(pageStarts[page].rfind("read ", 0), 0u) << "page " << page + 1 << " starts with " << pageStarts[page];
+    for (int k = 0; k < 30; ++k)
+        EXPECT_TRUE(Has(texts, "read " + std::to_string(100 + k))) << k;
+    EXPECT_TRUE(Has(texts, "Trim 6 five prime bases, (2 Ambigs)"));
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        std::filesystem::copy_file(pdf, std::string(where) + "/trim-window-printed.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(pdf);
 }
 
 TEST_F(TrimWindowTest, TheParametersDialogEditsEveryPhaseAndStoresOnOK)

@@ -18,7 +18,10 @@
 #include "Main/Framework/CView.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/UIExtensions/FilePanels.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/ModelBound/LabelMenu.h"
@@ -26,6 +29,7 @@
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/TextEdit.h"
 
@@ -35,6 +39,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -1217,4 +1222,165 @@ TEST_F(RefrigeratorWindow, TypedLettersSelectTheItemWhoseNameBeginsWithThem)
         EXPECT_EQ(SelectedNames(*fridge), step.selected) << step.keys;
     }
     Platform::UseRealClock();
+}
+
+// The view style is kept in the preferences between windows: a stored value that is no view
+// style opens the list and stays stored; Option-clicks step list -> large icons -> small icons ->
+// list, and each step is stored for the next window.
+TEST_F(RefrigeratorWindow, TheViewStyleIsKeptAndOptionClicksStepThroughTheStyles)
+{
+    std::string folder = (fs::temp_directory_path() / "rwfinderstyle.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    ASSERT_EQ(ThePreferenceManager(), nullptr);
+    CreatePreferenceManager(folder);
+    struct Release {
+        std::string folder;
+        ~Release()
+        {
+            ReleasePreferenceManager();
+            fs::remove_all(folder);
+        }
+    } release{folder};
+    LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
+    record.SetInt32(LegacyOffset::kFinderModeCommand, 12345);
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    CFinderPane& pane = *doc->GetItemPane();
+    EXPECT_EQ(pane.GetCurrentView(), pane.GetListView());
+    EXPECT_EQ(record.Int32(LegacyOffset::kFinderModeCommand), 12345) << "an unknown style stays stored as it was";
+
+    struct Step {
+        long command;
+        bool icons;
+    };
+    for (const Step& step : {Step{CIconPanorama::kLargeIcons, true}, Step{CIconPanorama::kSmallIcons, true},
+                             Step{CFinderPane::kListView, false}}) {
+        pane.HandleClick(Point{5, 5}, optionKey, 0);
+        EXPECT_EQ(pane.GetViewCommand(), step.command);
+        EXPECT_EQ(pane.GetCurrentView() == pane.GetIconView(), step.icons) << step.command;
+        EXPECT_EQ(record.Int32(LegacyOffset::kFinderModeCommand), step.command);
+    }
+    // The next window opens in the style stored last.
+    pane.HandleCommand(CIconPanorama::kSmallIcons);
+    doc->GetWindow()->DoCloseBox();
+    CFreezerDoc* again = Open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetItemPane()->GetCurrentView(), again->GetItemPane()->GetIconView());
+    EXPECT_TRUE(again->GetItemPane()->GetIconView()->HasSmallIcons());
+    again->GetItemPane()->HandleCommand(CFinderPane::kListView);
+}
+
+// Over the icon view the strip counts the items ("item." for one), the selected ones from two on,
+// with thousands separators, and the free memory.
+TEST_F(RefrigeratorWindow, TheIconViewsStripCountsTheItemsAndTheSelection)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    CFinderPane& pane = *doc->GetItemPane();
+    pane.HandleCommand(CIconPanorama::kLargeIcons);
+    EXPECT_EQ(pane.CountText(), "3 items.");
+    EXPECT_EQ(pane.SelectedText(), "");
+    CAlignmentList one{HXCounted<CPersistentAlignment>::Share(Child(*fridge, "Alpha"))};
+    pane.SelectItems(one, false);
+    EXPECT_EQ(pane.SelectedText(), "") << "one selected item is not counted";
+    CAlignmentList two{HXCounted<CPersistentAlignment>::Share(Child(*fridge, "Beta"))};
+    pane.SelectItems(two, false);
+    EXPECT_EQ(pane.SelectedText(), "(2 items selected)");
+    std::vector<std::string> texts = Drawn(doc);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "3 items."), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "(2 items selected)"), texts.end());
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+        return text.size() > 16 && text.substr(text.size() - 16) == " bytes RAM free.";
+    }));
+    // The strip leaves the icons below it.
+    const auto inWindow = [](CPane& view) {
+        LongRect frame{};
+        view.GetFrame(&frame);
+        Rect rect{};
+        view.FrameToWindowRect(&frame, &rect);
+        return rect;
+    };
+    EXPECT_EQ(inWindow(*pane.GetIconView()->GetScrollPane()).top - inWindow(pane).top, CFinderPane::kHeaderHeight);
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 600, 900});
+        Platform::TeeCanvas both(screen, *image);
+        Platform::SetScreenCanvas(&both);
+        (void)Drawn(doc);
+        Platform::SetScreenCanvas(&screen);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/refrigerator-icon-counts.png"));
+    }
+
+    Item lone = NewItem(4, "Lone");
+    fridge->AppendChild(lone.Get(), false, true);
+    for (int k = 0; k < 1231; ++k)
+        lone->AppendChild(NewFragment("f" + std::to_string(k)).Get(), false, true);
+    pane.SetRoot(lone.Get());
+    EXPECT_EQ(pane.CountText(), "1,231 items.");
+    Item single = NewItem(4, "Single");
+    single->AppendChild(NewFragment("only").Get(), false, true);
+    pane.SetRoot(single.Get());
+    EXPECT_EQ(pane.CountText(), "1 item.");
+    Item none = NewItem(4, "None");
+    pane.SetRoot(none.Get());
+    EXPECT_EQ(pane.CountText(), "0 items.");
+    pane.SetRoot(fridge.Get());
+    pane.HandleCommand(CFinderPane::kListView);
+    lone->ReleaseTree();
+    single->ReleaseTree();
+}
+
+// In the list the arrows move the selection: down with nothing selected takes the first row, on
+// the last row it stays there, with Shift it extends; up mirrors it. The delete keys ask the
+// project window to remove the selected items.
+TEST_F(RefrigeratorWindow, ArrowsMoveTheListsSelectionAndDeleteAsksTheProjectWindow)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    CFinderPane& pane = *doc->GetItemPane();
+    const auto key = [&pane](std::uint8_t keyCode, EventModifiers modifiers = 0) {
+        EventRecord event{};
+        event.what = keyDown;
+        event.message = UInt32(keyCode) << 8;
+        event.modifiers = modifiers;
+        pane.HandleKeyDown(0, keyCode, &event);
+    };
+    List(doc)->DeselectAll();
+    // The rows by name: Alpha, Beta, Gamma.
+    struct Step {
+        std::uint8_t keyCode;
+        EventModifiers modifiers;
+        std::vector<std::string> selected;
+    };
+    const Step steps[] = {
+        {125, 0, {"Alpha"}}, {125, 0, {"Beta"}}, {125, shiftKey, {"Beta", "Gamma"}}, {125, 0, {"Gamma"}},
+        {125, 0, {"Gamma"}}, {126, 0, {"Beta"}}, {126, shiftKey, {"Beta", "Alpha"}}, {126, 0, {"Alpha"}},
+        {126, 0, {"Alpha"}},
+    };
+    for (const Step& step : steps) {
+        key(step.keyCode, step.modifiers);
+        std::vector<std::string> selected = SelectedNames(*fridge);
+        std::vector<std::string> expected = step.selected;
+        std::sort(selected.begin(), selected.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(selected, expected) << int(step.keyCode) << (step.modifiers ? " with Shift" : "");
+    }
+    List(doc)->DeselectAll();
+    key(126);
+    EXPECT_EQ(SelectedNames(*fridge), std::vector<std::string>{"Gamma"}) << "up with nothing selected takes the last row";
+
+    class ProjectStandIn : public CBureaucrat, public ProjectSaveDocument {
+    public:
+        void HandleCommand(long command) override { commands.push_back(command); }
+        bool HasWindow() const override { return false; }
+        std::string WindowTitle() const override { return {}; }
+        bool GetDatabaseFile(FSSpec*) const override { return false; }
+        void SetSaveName(const std::string&) override {}
+        std::vector<long> commands;
+    } project;
+    SetTheProjectDoc(&project);
+    key(51);
+    key(117);
+    SetTheProjectDoc(nullptr);
+    EXPECT_EQ(project.commands, (std::vector<long>{CFinderPane::kRemoveItemsCommand, CFinderPane::kRemoveItemsCommand}));
+    EXPECT_EQ(ChildNames(*fridge).size(), 3u) << "the pane itself removes nothing";
 }

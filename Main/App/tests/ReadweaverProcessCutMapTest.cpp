@@ -1,0 +1,52 @@
+// The sequence window's cut map as a person uses it: a read imported into a new project, its window
+// opened with a double click, the strip's Cut Map box clicked to show the digest view over the
+// bases, the bases still taking typing under it, and the box clicked again to hide it.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+TEST_F(ReadweaverToolProcess, TheSequenceWindowsCutMapBoxShowsTheDigestOverTheBases)
+{
+    // EcoRI (GAATTC) cuts three times, HindIII (AAGCTT) once.
+    const std::string original = "ACGTACGTTTGACCAGAATTCGGTACCATTGACAACGTACGTTTGACCAAAGCTTGGCATGCAGTCGACGAATTCTAGAGGATCC"
+                                 "CCGGGTACCGAGCTCGAATTCACTGGCCGTCGTTTTACAACGTCGTGACTGGGAAAACCCTGGCG";
+    const fs::path reads = folder_ / "reads.fasta";
+    std::ofstream(reads) << ">read-1 first read\n" << original << "\n";
+    launchForTools("cut-map");
+    EXPECT_EQ(client({"open", reads.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "Untitled Project", 2);
+    ASSERT_TRUE(waitForText(log_, "shown \"read-1\"")) << readFile(log_);
+    const std::string editor = windowNamed("read-1");
+    ASSERT_FALSE(editor.empty());
+    xdotool({"windowactivate", "--sync", editor});
+
+    // The strip's Cut Map box stands right of the Restriction Map button (10 to 130): 136 to 216,
+    // 6 to 24. The digest view takes the 82 pixels under the strip; the bases move below it.
+    clickAt("read-1", 150, 15);
+    std::this_thread::sleep_for(500ms);
+    screenshot("cut-map-1.png");
+    clickAt("read-1", 10, 30 + 82 + 42 + 6);
+    std::this_thread::sleep_for(300ms);
+    xdotool({"type", "--delay", "40", "gg"});
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "GG" + original), "GG" + original) << readFile(log_);
+    screenshot("cut-map-2.png");
+
+    // Clicked again, the box hides the digest and the bases come back up under the strip.
+    clickAt("read-1", 150, 15);
+    std::this_thread::sleep_for(500ms);
+    clickAt("read-1", 10, 30 + 42 + 6);
+    std::this_thread::sleep_for(300ms);
+    xdotool({"type", "--delay", "40", "t"});
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "TGG" + original), "TGG" + original) << readFile(log_);
+    screenshot("cut-map-3.png");
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
