@@ -154,6 +154,7 @@ protected:
     void stampModifiedDate() { m_modifiedDate = now(); }
     // For edits that keep the bases in their columns and leave the dirty marking to the caller.
     void setContigOffsetWithoutMarking(int offset) { m_contigOffset = offset; }
+    void prefetchContigOffset() const { __builtin_prefetch(&m_contigOffset); }
 
 private:
     friend class boost::serialization::access;
