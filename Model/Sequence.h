@@ -177,11 +177,13 @@ private:
     std::string m_label;
     Color m_color;
     std::string m_source;
-    int m_contigOffset = 0;
     bool m_nameIsUserSpecified = false;
     HowEntered m_howEntered = 1;
     NumberSystem m_numberSystem;
     Contig* m_contig = nullptr;
+    // Last, so that it shares a cache line with a fragment's bases, which follow: a contig's
+    // consensus recalculation reads both of every fragment.
+    int m_contigOffset = 0;
 };
 
 } // namespace HXModel
