@@ -392,16 +392,17 @@ void Contig::calculateConsensusOverRange(Interval const& columns, int method)
     }
     // One walk over the fragments gives both the effective length and the fragments that reach
     // the range. With 10^5 reads the walk is what a keystroke costs (each fragment is a cache miss
-    // of its own), so it is made once, reading ahead of itself.
+    // of its own), so it is made once, reading ahead of itself: the offset and the bases' size
+    // lie on two cache lines of the fragment, and the virtual size() would fetch a third.
     long low = 0;
     long high = 0;
     std::vector<Fragment const*> reaching;
     std::size_t const fragmentCount = m_fragments.size();
     for (std::size_t index = 0; index < fragmentCount; ++index) {
         if (index + 16 < fragmentCount)
-            __builtin_prefetch(m_fragments[index + 16]);
+            m_fragments[index + 16]->prefetchPlacement();
         Fragment const* fragment = m_fragments[index];
-        Interval const placed = fragment->contigInterval();
+        Interval const placed = fragment->placedInterval();
         if (placed.empty())
             continue;
         low = std::min<long>(low, placed.beginIndex());

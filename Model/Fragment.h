@@ -83,6 +83,14 @@ public:
 
     // The current bases' coverage (first to last non-gap base) in contig positions.
     Interval coverageInterval() const;
+    // contigInterval without the virtual calls, for walks over every fragment of a contig.
+    Interval placedInterval() const { return Interval::makeSized(contigOffset(), static_cast<int>(m_bases.size())); }
+    // Asks for the words placedInterval reads, which lie on different cache lines of the object.
+    void prefetchPlacement() const
+    {
+        prefetchContigOffset();
+        __builtin_prefetch(&m_bases);
+    }
     void adjustOffset(int delta) { setContigOffset(contigOffset() + delta); }
     void saveCurrentDataAsOriginal();
     void setCurrentFromOriginal(OriginalData const& original);

@@ -28,9 +28,9 @@ Sequence::Sequence(bool sequencedStrand, PropertyMap const& properties)
       m_createdDate(properties.value<CreatedDatePropertyTag>()),
       m_modifiedDate(properties.value<ModifiedDatePropertyTag>()), m_label(properties.value<LabelPropertyTag>()),
       m_color(properties.value<ColorPropertyTag>()), m_source(properties.value<SourcePropertyTag>()),
-      m_contigOffset(properties.value<ContigOffsetPropertyTag>()),
       m_nameIsUserSpecified(properties.value<NameIsUserSpecifiedPropertyTag>()),
-      m_howEntered(properties.value<HowEnteredPropertyTag>()), m_numberSystem(sequencedStrand, properties)
+      m_howEntered(properties.value<HowEnteredPropertyTag>()), m_numberSystem(sequencedStrand, properties),
+      m_contigOffset(properties.value<ContigOffsetPropertyTag>())
 {
 }
 
@@ -38,8 +38,8 @@ Sequence::Sequence(Sequence const& other, bool append, bool keep)
     : PersistedItem(), m_name(append ? other.m_name + "a" : other.m_name), m_comment(other.m_comment),
       m_createdDate(keep ? other.m_createdDate : now()), m_modifiedDate(keep ? other.m_modifiedDate : m_createdDate),
       m_label(other.m_label), m_color(other.m_color), m_source(keep ? other.m_source : std::string()),
-      m_contigOffset(keep ? other.m_contigOffset : 0), m_nameIsUserSpecified(other.m_nameIsUserSpecified),
-      m_howEntered(keep ? other.m_howEntered : 1), m_numberSystem(other.m_numberSystem), m_contig(other.m_contig)
+      m_nameIsUserSpecified(other.m_nameIsUserSpecified), m_howEntered(keep ? other.m_howEntered : 1),
+      m_numberSystem(other.m_numberSystem), m_contig(other.m_contig), m_contigOffset(keep ? other.m_contigOffset : 0)
 {
 }
 

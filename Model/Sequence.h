@@ -154,6 +154,7 @@ protected:
     void stampModifiedDate() { m_modifiedDate = now(); }
     // For edits that keep the bases in their columns and leave the dirty marking to the caller.
     void setContigOffsetWithoutMarking(int offset) { m_contigOffset = offset; }
+    void prefetchContigOffset() const { __builtin_prefetch(&m_contigOffset); }
 
 private:
     friend class boost::serialization::access;
@@ -176,11 +177,13 @@ private:
     std::string m_label;
     Color m_color;
     std::string m_source;
-    int m_contigOffset = 0;
     bool m_nameIsUserSpecified = false;
     HowEntered m_howEntered = 1;
     NumberSystem m_numberSystem;
     Contig* m_contig = nullptr;
+    // Last, so that it shares a cache line with a fragment's bases, which follow: a contig's
+    // consensus recalculation reads both of every fragment.
+    int m_contigOffset = 0;
 };
 
 } // namespace HXModel

@@ -324,7 +324,7 @@ void ContigProjectItem::doSuppressingConsensusTilEnd(const boost::function<void(
 void ContigProjectItem::editColumns(const boost::function<void()>& edit, const Interval& columns)
 {
     doSuppressingConsensusTilEnd(edit, columns);
-    emit contigContentsChanged();
+    emit columnsEdited(columns);
 }
 
 void ContigProjectItem::edit(const boost::function<void()>& edit)

@@ -115,12 +115,15 @@ public:
     // Run an edit with the consensus held back, recalculated once at the end (over the columns
     // when given).
     void doSuppressingConsensusTilEnd(const boost::function<void()>& edit, const std::optional<Interval>& columns);
+    // An edit that changes bases only within the columns and keeps every read's length (a base
+    // typed over another): announced as columnsEdited, so views redraw those columns alone.
     void editColumns(const boost::function<void()>& edit, const Interval& columns);
     void edit(const boost::function<void()>& edit);
     void deleteFragmentBases(const boost::function<void()>& edit, HXModel::Fragment& fragment);
 
 signals:
     void contigContentsChanged();
+    void columnsEdited(HXUtilities::Intervals::Interval columns);
     void orderHasChanged();
     void scrollOnInsert(int baseCount);
     // Named apart from the operation that emits it, so the two do not overload.

@@ -1,11 +1,13 @@
 // Small pieces the application's windows and commands share: the version text of the About
-// dialogs, the abstract request context the web sequence search derives from, and the user's
-// standard folders (the Documents folder, where the developer reports go).
+// dialogs, the abstract request context the web sequence search derives from (AppContext.h, below
+// this library, where the browser launcher takes it), and the user's standard folders (the
+// Documents folder, where the developer reports go).
 //
 // Not here: the read-only text view of the notice window and its pagination for printing, which
 // belongs with the notice window in the user-interface library below this one.
 #pragma once
 
+#include "Main/UIExtensions/AppContext.h"
 #include "Main/UIExtensions/BuildNumber.h"
 #include "Platform/MacTypes.h"
 
@@ -15,14 +17,6 @@
 // The short version of the application's 'vers' resource 1, then " - Build 46289", as a Pascal
 // string cut to 255 characters; "?" stands for the short version when there is no resource.
 void VersionString(unsigned char* text);
-
-// What a request to a web service asks for: the address of its query.
-class AppContext {
-public:
-    AppContext() = default;
-    virtual ~AppContext() = default;
-    virtual std::string RequestText() = 0;
-};
 
 constexpr std::int16_t kDocumentsFolderKind = 9;
 constexpr std::uint32_t kUserDomainMask = 1;

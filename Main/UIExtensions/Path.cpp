@@ -2,8 +2,11 @@
 // well-known folders and file-name checks.
 #include "Main/UIExtensions/Path.h"
 
+#include "Main/UIExtensions/AppContext.h"
+
 #include "Platform/CFString.h"
 #include "Platform/CFURL.h"
+#include "Platform/DesktopOpener.h"
 #include "Platform/Folders.h"
 #include "Platform/UI/AppleEvents.h"
 
@@ -388,6 +391,17 @@ Path TemplatesFolderPath()
     templates.createDirectories();
     return templates.exists() ? templates : ApplicationFolderPath();
 }
+
+void OpenUrlInBrowser(AppContext& query)
+{
+    const std::string address = query.RequestText();
+    // A text the platform cannot read as a URL opens nothing.
+    const MacWrappers::UrlRef url(address);
+    if (url.get())
+        (void)Platform::OpenUrlWithDesktop(address);
+}
+
+void OpenWithFinder(const Path& path) { (void)Platform::OpenDocumentWithDesktop(path.utf8()); }
 
 bool IsForbiddenNameChar(char character)
 {

@@ -7,7 +7,8 @@
 // ...); file system queries raise std::filesystem::filesystem_error for real failures, while a
 // missing item is an answer, not a failure.
 // Alias records resolve by the path they hold (the platform has no resolution by identity).
-// Not supported: the Finder and browser launchers.
+// The Finder and browser launchers hand their item to the desktop's opener (DesktopOpener.h),
+// which refuses programs.
 #pragma once
 
 #include "Platform/Aliases.h"
@@ -140,6 +141,14 @@ Path ClustalStartPath();
 Path SampleDataFolderPath();
 Path ApplicationSupportFolderPath();
 Path TemplatesFolderPath();
+
+class AppContext;
+// The query's address, shown in the user's browser. Like the opener's own result, a refusal is not
+// reported.
+void OpenUrlInBrowser(AppContext& query);
+// The item shown in a file manager window (a folder) or by the application for its kind; a
+// program is refused, never started.
+void OpenWithFinder(const Path& path);
 
 struct FileNameCheck {
     bool ok = true;

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+using HXUtilities::Intervals::Interval;
+
 Q_LOGGING_CATEGORY(corvantContigEditor, "corvant.contigeditor", QtInfoMsg)
 
 namespace {
@@ -166,6 +168,7 @@ void ContigEditorWindow::followContig()
     // The window is each connection's context, so a closed window hears nothing more.
     ContigProjectItem* item = contig.get();
     connect(item, &ContigProjectItem::contigContentsChanged, this, [this] { refreshRows(); });
+    connect(item, &ContigProjectItem::columnsEdited, this, [this](const Interval& columns) { refreshColumns(columns); });
     connect(item, &ContigProjectItem::fragmentChangedSignal, this, [this](HXModel::Fragment&) { refreshRows(); });
     connect(item, &ContigProjectItem::fragmentBasesDeleted, this, [this](HXModel::Fragment&) { refreshRows(); });
     connect(item, &ContigProjectItem::contigOffsetsReadjusted, this, [this](int) { refreshRows(); });
@@ -201,6 +204,19 @@ void ContigEditorWindow::refreshRows()
     consensusScene.updateBases();
     reshade();
     invalidateBases();
+}
+
+void ContigEditorWindow::refreshColumns(const Interval& columns)
+{
+    // Walking all rows after a typed base cost more than the rest of the keystroke with 10^5 reads
+    // (issue 38); the rows outside the columns cannot have changed.
+    if (!basesScene.spansContig()) {
+        refreshRows();
+        return;
+    }
+    basesScene.refreshColumns(columns);
+    consensusScene.refreshColumns(columns);
+    reshade();
 }
 
 void ContigEditorWindow::selectBasesInto(const ContigSelectionPtr& selection)

@@ -35,6 +35,9 @@ public:
     void showSelection(ContigSelection& selection);
     // Base counts, row places, consensus width and selection again, after an edit of the contig.
     void refreshRows();
+    // After an edit that kept every length: only the rows across the columns, and only those
+    // columns redrawn. An edit that changed the contig's length after all refreshes every row.
+    void refreshColumns(const HXUtilities::Intervals::Interval& columns);
 
     void updateTitle();
     // Draws consensus and fragment bases again, as after a change of consensus method.

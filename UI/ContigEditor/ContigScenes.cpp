@@ -106,6 +106,14 @@ QRectF ContigFragmentsScene::rowBand(const QRectF& exposed) const
     return QRectF(0, exposed.y(), sceneRect().width(), exposed.height());
 }
 
+QRectF ContigFragmentsScene::columnBand(const HXUtilities::Intervals::Interval& columns) const
+{
+    const double cellWidth = cellSize().first;
+    const QRectF scene = sceneRect();
+    return QRectF(columns.beginIndex() * cellWidth, scene.top(), (columns.endIndex() - columns.beginIndex()) * cellWidth,
+                  scene.height());
+}
+
 namespace {
 
 // The bookkeeping both fragment scenes share over their maps of rows. A row is built in place in
@@ -187,6 +195,23 @@ void ContigFragmentsBasesScene::refreshRows()
         row.setRowTop(row.y());
     }
     setSceneHeight(int(sceneRect().height()));
+}
+
+void ContigFragmentsBasesScene::refreshColumns(const HXUtilities::Intervals::Interval& columns)
+{
+    if (columns.empty())
+        return;
+    const QRectF band = columnBand(columns);
+    // Rows are the only items of this scene. A row that reaches the columns may have changed,
+    // the others cannot have.
+    forEachItemIn([](GraphicFragment* row) { static_cast<GraphicFragmentBases*>(row)->refreshBaseCount(); }, band,
+                  Qt::IntersectsItemBoundingRect);
+    invalidate(band, QGraphicsScene::AllLayers);
+}
+
+bool ContigFragmentsBasesScene::spansContig() const
+{
+    return sceneRect().width() == cellSize().first * double(contig->size());
 }
 
 void ContigFragmentsBasesScene::drawForeground(QPainter* painter, const QRectF& rect)
@@ -293,6 +318,12 @@ void ContigConsensusBasesScene::updateBases()
     // Set rather than grown by the item, so the row also narrows when the contig does.
     setSceneRect(consensus.boundingRect());
     consensus.update();
+}
+
+void ContigConsensusBasesScene::refreshColumns(const HXUtilities::Intervals::Interval& columns)
+{
+    if (!columns.empty())
+        invalidate(consensus.columnsRect(columns), QGraphicsScene::AllLayers);
 }
 
 void ContigConsensusBasesScene::drawForeground(QPainter* painter, const QRectF& rect)

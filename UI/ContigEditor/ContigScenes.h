@@ -76,6 +76,8 @@ public:
     void setSceneHeight(int height);
     CellSize cellSize() const;
     QRectF rowBand(const QRectF& exposed) const;
+    // The columns across the whole height of the scene.
+    QRectF columnBand(const HXUtilities::Intervals::Interval& columns) const;
     ContigProjectItem* contigItem() const { return contig; }
     int scale() const { return confidenceScale; }
 
@@ -99,6 +101,10 @@ public:
     // After an edit of bases or offsets: each row's base count and start column again, and the
     // scene as wide as the contig. Rows keep their heights and order, so nothing is restacked.
     void refreshRows();
+    // After an edit within the columns: the rows across them refreshed, the columns redrawn.
+    void refreshColumns(const HXUtilities::Intervals::Interval& columns);
+    // Whether the scene is as wide as the contig is long (false once an edit changed the length).
+    bool spansContig() const;
 
     // Told of every left press on a base: the fragment, the base index within it and whether
     // Shift was held (to extend rather than place).
@@ -150,6 +156,8 @@ public:
     ~ContigConsensusBasesScene() override;
 
     void updateBases();
+    // Redraws the columns' consensus bases, the contig's length unchanged.
+    void refreshColumns(const HXUtilities::Intervals::Interval& columns);
     virtual ScrollFractions autoScrollFractions(int viewWidth) const;
     SelectionShade& selectionShade() { return shade; }
 

@@ -69,6 +69,12 @@ QRectF GraphicConsensusBases::boundingRect() const
     return QRectF(0, 0, double(std::uint64_t(contig->size())) * cellWidth, cellHeight);
 }
 
+QRectF GraphicConsensusBases::columnsRect(const Interval& columns) const
+{
+    return QRectF(columns.beginIndex() * cellWidth, 0, (columns.endIndex() - columns.beginIndex()) * cellWidth,
+                  cellHeight);
+}
+
 void GraphicConsensusBases::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
     const Interval columns = visibleColumns(option->exposedRect, cellWidth, Interval(0, int(contig->size())));

@@ -62,6 +62,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     int height() const { return int(cellHeight); }
     int bottom() const { return int(y() + height()); }
+    QRectF columnsRect(const HXUtilities::Intervals::Interval& columns) const;
     // After the contig's length changed.
     void refreshSize() { prepareGeometryChange(); }
 

@@ -201,6 +201,9 @@ struct SignalLog {
     explicit SignalLog(ContigProjectItem& item)
     {
         QObject::connect(&item, &ContigProjectItem::contigContentsChanged, [this] { lines.push_back("contents"); });
+        QObject::connect(&item, &ContigProjectItem::columnsEdited, [this](const Interval& columns) {
+            lines.push_back("columns " + std::to_string(columns.beginIndex()) + "-" + std::to_string(columns.endIndex()));
+        });
         QObject::connect(&item, &ContigProjectItem::scrollOnInsert,
                          [this](int count) { lines.push_back("scroll " + std::to_string(count)); });
         QObject::connect(&item, &ContigProjectItem::fragmentChangedSignal,
@@ -327,7 +330,7 @@ TEST(ContigEditTest, SuppressedEditsRecalculateOnceAndAnnounce)
     built.item->edit(edit);
     built.item->deleteFragmentBases(edit, read);
     built.item->doSuppressingConsensusTilEnd(edit, std::nullopt);
-    EXPECT_EQ(log.take(), "contents, contents, deleted r1");
+    EXPECT_EQ(log.take(), "columns 0-2, contents, deleted r1");
 }
 
 } // namespace

@@ -9,6 +9,23 @@
 #include <cstring>
 #include <utility>
 
+namespace {
+
+// Reads the file's Finder information, sets one of its codes and writes it back; a file the
+// platform cannot name keeps its information.
+void SetFinderInfoCode(const std::string& path, OSType FInfo::*field, std::uint32_t code)
+{
+    FSSpec file{};
+    if (FSSpecFromPOSIXPath(path, &file) != noErr)
+        return;
+    FInfo info{};
+    (void)FSpGetFInfo(&file, &info);
+    info.*field = code;
+    (void)FSpSetFInfo(&file, &info);
+}
+
+} // namespace
+
 void ThrowFormatError(std::int16_t code, const std::string& path, std::int64_t line, const std::string& what)
 {
     CException error(code);
@@ -81,25 +98,13 @@ StdFile::~StdFile()
 void StdFile::SetFileTypeCode(std::uint32_t fileType)
 {
     fRequestedType = fileType;
-    FSSpec spec{};
-    if (FSSpecFromPOSIXPath(fPath, &spec) != noErr)
-        return;
-    FInfo info{};
-    (void)FSpGetFInfo(&spec, &info);
-    info.fdType = fileType;
-    (void)FSpSetFInfo(&spec, &info);
+    SetFinderInfoCode(fPath, &FInfo::fdType, fileType);
 }
 
 void StdFile::SetFileCreatorCode(std::uint32_t creator)
 {
     fRequestedCreator = creator;
-    FSSpec spec{};
-    if (FSSpecFromPOSIXPath(fPath, &spec) != noErr)
-        return;
-    FInfo info{};
-    (void)FSpGetFInfo(&spec, &info);
-    info.fdCreator = creator;
-    (void)FSpSetFInfo(&spec, &info);
+    SetFinderInfoCode(fPath, &FInfo::fdCreator, creator);
 }
 
 void StdFile::Close()

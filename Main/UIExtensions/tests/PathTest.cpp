@@ -1,6 +1,8 @@
 // Path texts, file system queries on a scratch folder, and the file-name checks.
 #include "Main/UIExtensions/Path.h"
 
+#include "Main/UIExtensions/AppContext.h"
+
 #include "Platform/MacMemory.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/UI/AppleEvents.h"
@@ -9,9 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -181,6 +188,65 @@ TEST_F(PathFilesTest, DescriptorsUrlsAndAliasesComeBackAsThePath)
     EXPECT_THROW((void)Path(AliasHandle(nullptr)), std::runtime_error);
     const MacWrappers::UrlRef none(CFURLRef(nullptr));
     EXPECT_THROW((void)Path::utf8From(none), std::runtime_error);
+}
+
+// The browser and Finder launchers reach the desktop's opener, here a stand-in on PATH that writes
+// down what it was given, one line per start.
+class LaunchersTest : public ScratchFolderTest {
+protected:
+    void SetUp() override
+    {
+        ScratchFolderTest::SetUp();
+        const std::filesystem::path bin = (folder_ / "bin").ensureDirectory().toFilesystemPath();
+        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '[%s]\\n' \"$1\" >> \"" << (folder_ / "log").utf8() << "\"\n";
+        std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        savedPath_ = path ? path : "";
+        ::setenv("PATH", (bin.string() + ":" + savedPath_).c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ::setenv("PATH", savedPath_.c_str(), 1);
+        ScratchFolderTest::TearDown();
+    }
+    // The opener's lines once the given number of starts has been written down (or 5 s passed).
+    std::string Log(int lines)
+    {
+        std::string text;
+        for (int i = 0; i < 500; ++i) {
+            std::ifstream in((folder_ / "log").toFilesystemPath());
+            std::stringstream read;
+            read << in.rdbuf();
+            text = read.str();
+            if (std::count(text.begin(), text.end(), '\n') >= lines)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return text;
+    }
+    std::string savedPath_;
+};
+
+struct FixedQuery : AppContext {
+    explicit FixedQuery(std::string address) : address(std::move(address)) {}
+    std::string RequestText() override { return address; }
+    std::string address;
+};
+
+TEST_F(LaunchersTest, TheQueryAddressAndTheItemReachTheOpenerButAProgramDoesNot)
+{
+    const Path program = folder_ / "assemble";
+    // Were it started, it would write down that it ran.
+    std::ofstream(program.toFilesystemPath()) << "#!/bin/sh\necho ran >> \"" << (folder_ / "log").utf8() << "\"\n";
+    std::filesystem::permissions(program.toFilesystemPath(), std::filesystem::perms::owner_all);
+    OpenWithFinder(program);
+    // Started after the program would have been, so written down after it too.
+    FixedQuery query("https://blast.example.org/Blast.cgi?QUERY=ACGT&CMD=Put");
+    OpenUrlInBrowser(query);
+    EXPECT_EQ(Log(1), "[https://blast.example.org/Blast.cgi?QUERY=ACGT&CMD=Put]\n");
+    OpenWithFinder(folder_);
+    EXPECT_EQ(Log(2), "[https://blast.example.org/Blast.cgi?QUERY=ACGT&CMD=Put]\n[" + folder_.utf8() + "]\n")
+        << "a folder opens";
 }
 
 TEST_F(PathFilesTest, HfsPaths)

@@ -1,7 +1,9 @@
 #include "UI/ContigEditor/ContigEditorWindow.h"
 
 #include "ApplicationModel/ProjectItems/tests/ContigFixtures.h"
+#include "Model/Base.h"
 #include "Model/ContigInsertionInterval.h"
+#include "Model/IUPAC.h"
 #include "Model/ProjectContents.h"
 #include "UI/Application/PathSettings.h"
 #include "UI/Application/RwQActions.h"
@@ -738,6 +740,84 @@ TEST_F(ContigEditorWindowTest, ReadsAddedWhileOpenGetRowsAtOnce)
         return a->fragment()->name() < b->fragment()->name();
     });
     EXPECT_EQ(window->names().sceneRect().width(), namesWidth) << "the name column keeps its width";
+}
+
+// What a scene reports as changed between two turns of the event loop: its update rectangles
+// joined, in scene coordinates.
+struct ChangedArea {
+    explicit ChangedArea(QGraphicsScene& scene)
+    {
+        QObject::connect(&scene, &QGraphicsScene::changed, [this](const QList<QRectF>& rects) {
+            for (const QRectF& rect : rects)
+                area |= rect;
+        });
+    }
+    QRectF area;
+};
+
+// A base typed over another changes one column: with 10^5 reads, refreshing and redrawing every row
+// after it cost most of a keystroke.
+TEST_F(ContigEditorWindowTest, ATypedBaseRedrawsItsColumnsAlone)
+{
+    OpenContig open({{"ACGTACGT", 0}, {"CGTACGTA", 3}, {"GGGGTTTT", 12}});
+    auto window = makeWindow(open);
+    window->resize(800, 300);
+    const ContigSelectionPtr selection = ContigSelection::create(open.item.get());
+    window->selectBasesInto(selection);
+    selection->toFragmentBases(open.fragment(1));
+    selection->setCaret(2);
+    QCoreApplication::processEvents();
+    const double cellWidth = cellSizeOf(QFont()).first;
+
+    ChangedArea bases(window->bases());
+    ChangedArea consensus(window->consensus());
+    typeKeys(window->basesRowsView(), {"a"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lettersOf(*open.fragment(1)), "CGAACGTA");
+    // Column 5 was typed over; the caret moved on to column 6.
+    const GraphicFragment* row = window->bases().fragmentItem(open.fragment(1));
+    EXPECT_TRUE(bases.area.contains(row->sceneBoundingRect().intersected(QRectF(5 * cellWidth, 0, cellWidth, 1e6))))
+        << "the typed base is redrawn";
+    EXPECT_GE(bases.area.left(), 5 * cellWidth);
+    EXPECT_LE(bases.area.right(), 7 * cellWidth) << "nothing right of the caret is redrawn";
+    EXPECT_GE(consensus.area.left(), 5 * cellWidth);
+    EXPECT_LE(consensus.area.right(), 6 * cellWidth);
+    EXPECT_FALSE(consensus.area.isEmpty()) << "the consensus of the column is redrawn";
+}
+
+// An edit announced for some columns still brings the rows across them up to date, and every row
+// when it changed the contig's length after all.
+TEST_F(ContigEditorWindowTest, AnEditOfColumnsRefreshesTheRowsItChanged)
+{
+    const HXModel::Base adenine(HXModel::BaseCode(IUPAC::IndexFromFnc()('A')));
+    const struct {
+        const char* name;
+        int read;
+        int index;
+        int insertedBases;
+    } cases[] = {
+        {"a read across the columns grows, the contig keeps its length", 0, 1, 1},
+        {"the last read grows the contig", 2, 7, 4},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        OpenContig open({{"ACGTACGT", 0}, {"CGTACGTA", 3}, {"GGGGTTTT", 12}});
+        auto window = makeWindow(open);
+        const std::size_t lengthBefore = open.contig->size();
+        HXModel::Fragment* read = open.fragment(entry.read);
+        const int column = read->contigOffset() + entry.index;
+        open.item->editColumns(
+            [&] { read->insertBases(entry.index, std::vector<HXModel::Base>(std::size_t(entry.insertedBases), adenine)); },
+            Interval(column, column + 1));
+        const double cellWidth = cellSizeOf(QFont()).first;
+        for (int index = 0; index < 3; ++index)
+            EXPECT_EQ(window->bases().fragmentItem(open.fragment(index))->boundingRect().width(),
+                      double(open.fragment(index)->size()) * cellWidth)
+                << "row " << index;
+        EXPECT_EQ(window->bases().sceneRect().width(), double(open.contig->size()) * cellWidth);
+        EXPECT_EQ(window->consensus().sceneRect().width(), double(open.contig->size()) * cellWidth);
+        EXPECT_EQ(open.contig->size() != lengthBefore, entry.read == 2);
+    }
 }
 
 // A step of a key's handling that fails is logged and the key counts as used: nothing leaves the
