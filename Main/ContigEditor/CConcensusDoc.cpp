@@ -10,16 +10,24 @@
 #include "Main/ContigEditor/CConcensusScrollControl.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/CNamesList.h"
+#include "Main/ContigEditor/COverviewPane.h"
+#include "Main/ContigEditor/ConsensusWindow.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/ContigModel/ReAligner.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
+#include "Main/Translation/Dialogs/FindSeqDialog.h"
 #include "Main/Restriction/RestrictionMapView.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/CHSplitPane.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/SettingDialogs.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
@@ -115,10 +123,23 @@ void CConcensusDoc::BuildWindow()
     CursorAnimator::Spin();
     selection_ = std::make_unique<CContigSelection>();
     selection_->AttachDocument(this);
-    MakeItemWindow(kWindowWidth, kWindowHeight, placement_, GetItem().GetName().substr(0, 255));
+    Rect bounds{60, 60, SInt16(60 + kWindowHeight), SInt16(60 + kWindowWidth)};
+    if (!EmptyRect(&placement_))
+        bounds = placement_;
+    window_ = new ConsensusWindow(&bounds, this);
+    window_->SetTitleFromCString(GetItem().GetName().substr(0, 255).c_str());
     MeasureFont();
     BuildBasesView();
-    mapView_ = std::make_unique<RestrictionMapView>(window_, this, GetItem());
+    mapView_ = std::make_unique<RestrictionMapView>(
+        window_, this, GetItem(),
+        std::vector<ButtonDescriptor>{{0, kOverviewButton, std::int16_t(kCommandShowOverview), 0, "Shows the whole contig at a glance."}});
+    // The overview's own row of buttons shares the strip; shown with the overview.
+    overviewButtons_ = new CButtonGroupPane;
+    overviewButtons_->InitButtonGroup(
+        mapView_->GetStrip(), this, 8, false, false, -1,
+        {{0, kBasesButton, std::int16_t(kCommandShowBases), 0, "Shows the bases."},
+         {0, RestrictionMapView::kMapButton, std::int16_t(RestrictionMapView::cmdShowMapButton), 0, "Shows the restriction map."}});
+    overviewButtons_->Hide();
     selection_->DeselectAll();
 }
 
@@ -333,6 +354,50 @@ void CConcensusDoc::RemoveSource(CCollaborator* source)
 
 void CConcensusDoc::HandleCommand(long command)
 {
+    switch (command) {
+    case kCommandShowOverview:
+        ShowOverview();
+        return;
+    case kCommandShowBases:
+        if (overviewShown_) {
+            HideOverview();
+            return;
+        }
+        break;
+    case RestrictionMapView::cmdShowMapView:
+    case RestrictionMapView::cmdShowMapButton:
+        // The map hides whatever the window shows and gives back the same: the bases.
+        HideOverview();
+        break;
+    case kCommandFindAminoAcid:
+        FindAminoAcid();
+        return;
+    case kCommandSelectAll:
+        if (selection_)
+            selection_->SelectAll();
+        if (overviewShown_)
+            overviewPane_->InvalidateFrame();
+        return;
+    case kCommandDeselect:
+    case kCommandDeselectAll:
+        DeselectAll();
+        if (overviewShown_)
+            overviewPane_->InvalidateFrame();
+        return;
+    case kCommandEditModeReplace:
+    case kCommandEditModeAdvance:
+    case kCommandEditModeInsert:
+        SetEditMode(std::int32_t(command - kCommandEditModeReplace));
+        return;
+    case kCommandRefreshView:
+        if (overviewShown_) {
+            overviewPane_->ResetAndRedraw();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
     if (mapView_ && mapView_->HandleCommand(command))
         return;
     switch (command) {
@@ -363,6 +428,16 @@ void CConcensusDoc::EnableCommands()
     if (mapView_)
         mapView_->EnableCommands();
     gBartender->EnableCommand(kCommandReAlign);
+    gBartender->EnableCommand(kCommandShowOverview);
+    gBartender->EnableCommand(kCommandShowBases);
+    gBartender->EnableCommand(kCommandFindAminoAcid);
+    gBartender->EnableCommand(kCommandSelectAll);
+    gBartender->EnableCommand(kCommandDeselect);
+    if (selection_ && selection_->GetKind() >= CContigSelection::kOutsideFragment)
+        for (long command = kCommandEditModeReplace; command <= kCommandEditModeInsert; ++command) {
+            gBartender->EnableCommand(command);
+            gBartender->CheckCommand(command, command - kCommandEditModeReplace == editMode_);
+        }
     CPersistentAlignment* item = nullptr;
     std::int32_t start = 0, end = 0;
     if (selection_ && selection_->GetBaseSelection(&item, &start, &end) && item && item != &GetItem())
@@ -372,7 +447,29 @@ void CConcensusDoc::EnableCommands()
 void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
     const bool controlOption = event && (event->modifiers & controlKey) && (event->modifiers & optionKey);
+    if (overviewShown_) {
+        if (controlOption && overviewPane_->HandleOptionKey(character, keyCode, event))
+            return;
+        // Enter and Return take the base rows to the selection, which the overview's frame shows.
+        if (character == 3 || character == 13) {
+            if (selection_ && baseList_) {
+                CPersistentAlignment* item = nullptr;
+                std::int32_t start = 0, end = 0;
+                if (selection_->GetBaseSelection(&item, &start, &end) && item)
+                    baseList_->RevealCell(LongPoint{std::max(selection_->RowOfItem(item), 1), start}, false);
+                else if (CPersistentAlignment* row = selection_->GetSelectedItem(); row && row != &GetItem())
+                    baseList_->RevealCell(LongPoint{selection_->RowOfItem(row), row->GetData()->GetOffset()}, false);
+            }
+            overviewPane_->InvalidateFrame();
+            return;
+        }
+    }
     if (controlOption && mapView_ && mapView_->HandleMapKey(keyCode, character))
+        return;
+    // Whole rows selected in the bases view: the names column answers the row keys, whichever
+    // pane had the keys.
+    if (IsBasesViewCurrent() && selection_ && selection_->GetKind() == CContigSelection::kRows && namesList_ &&
+        !(mapView_ && mapView_->IsMapShown()) && namesList_->HandleKey(character, event))
         return;
     CItemDocument::HandleKeyDown(character, keyCode, event);
 }
@@ -409,6 +506,8 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
         case ChangeCode::kContents:
             ReadColumnRange();
             RedrawBasesView();
+            if (overviewPane_)
+                overviewPane_->ResetAndRedraw();
             break;
         case ChangeCode::kChildren:
             ReadColumnRange();
@@ -416,6 +515,8 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
             SubscribeToFragments();
             PostEditTask(nullptr);
             RedrawBasesView();
+            if (overviewPane_)
+                overviewPane_->ResetAndRedraw();
             break;
         case ChangeCode::kRenamed:
             window_->SetTitleFromCString(contig.GetName().substr(0, 255).c_str());
@@ -424,8 +525,12 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
             baseList_->InvalidateFrame();
             if (namesList_)
                 namesList_->InvalidateFrame();
+            if (overviewPane_)
+                overviewPane_->InvalidateFrame();
             break;
         case ChangeCode::kSelection:
+            if (overviewShown_)
+                overviewPane_->RedrawFragments();
             UpdateSelectionStatus();
             if (namesList_)
                 namesList_->InvalidateFrame();
@@ -435,8 +540,11 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
         }
         return;
     }
-    if (reason == ChangeCode::kContents)
+    if (reason == ChangeCode::kContents) {
         RedrawBasesView();
+        if (overviewShown_)
+            overviewPane_->InvalidateFrame();
+    }
 }
 
 void CConcensusDoc::ReloadItem()
@@ -506,6 +614,105 @@ void CConcensusDoc::RefreshAfterRefit()
 {
     ReadColumnRange();
     RedrawBasesView();
+    if (overviewPane_)
+        overviewPane_->ResetAndRedraw();
+}
+
+void CConcensusDoc::SetEditMode(std::int32_t mode)
+{
+    editMode_ = std::clamp(mode, 0, 2);
+    if (baseList_)
+        baseList_->SetEditMode(editMode_);
+    if (consensusRow_)
+        consensusRow_->SetEditMode(editMode_);
+}
+
+void CConcensusDoc::FindAminoAcid()
+{
+    // Find Again repeats an amino-acid search from now on.
+    LastFindDialogKind() = 2;
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    FindAminoAcidSettings last;
+    last.query = preferences.GetString("LastFindAminoAcidQuery");
+    last.frames = preferences.GetInteger("LastFindAminoAcidFrames");
+    // Kept however the dialog ended, so that the next opening shows it again.
+    const FindAminoAcidSettings used = RunFindAminoAcidDialog(gApplication, *this, last);
+    preferences.SetString("LastFindAminoAcidQuery", used.query);
+    preferences.SetInteger("LastFindAminoAcidFrames", used.frames);
+}
+
+bool CConcensusDoc::FindItem(long mode, long kind, const std::string& query)
+{
+    return FindInContig(mode, kind, query);
+}
+
+bool CConcensusDoc::IsBasesViewCurrent() const
+{
+    return baseList_ != nullptr && !overviewShown_;
+}
+
+void CConcensusDoc::BuildOverviewView()
+{
+    LongRect frame{};
+    window_->GetFrame(&frame);
+    const SInt16 top = RestrictionMapView::kStripHeight;
+    const SInt16 width = SInt16(frame.right - frame.left), height = SInt16(frame.bottom - frame.top - top);
+    overviewScroll_ = new CScrollPane(window_, this, width, height, 0, top, kSizeElastic, kSizeElastic, false, true, true);
+    overviewPane_ = new COverviewPane;
+    overviewPane_->InitOverviewPane(overviewScroll_, this, selection_.get(), &GetItem(), baseList_);
+    overviewScroll_->SetPanorama(overviewPane_);
+    overviewScroll_->SetSteps(5, 10);
+    overviewScroll_->Hide();
+}
+
+void CConcensusDoc::ShowOverview()
+{
+    if (overviewShown_ || !window_ || !baseList_)
+        return;
+    if (mapView_ && mapView_->IsMapShown())
+        (void)mapView_->HandleCommand(RestrictionMapView::cmdShowBasesView);
+    if (!overviewScroll_)
+        BuildOverviewView();
+    hiddenByOverview_.clear();
+    CPane* strip = mapView_ ? mapView_->GetStrip() : nullptr;
+    if (CVoidPtrArray* subviews = window_->GetSubviews())
+        for (long index = 1; index <= subviews->GetCount(); ++index) {
+            auto* view = static_cast<CView*>(subviews->GetItem(index));
+            if (view != strip && view != overviewScroll_ && view->IsVisible()) {
+                view->Hide();
+                hiddenByOverview_.push_back(view);
+            }
+        }
+    overviewShown_ = true;
+    overviewScroll_->Show();
+    if (mapView_)
+        mapView_->GetButtons(false)->Hide();
+    overviewButtons_->Show();
+    if (strip)
+        strip->InvalidateFrame();
+    // Typing must not edit the hidden bases: the overview takes the keys (and hands on all but its own).
+    SetRememberedTarget(overviewPane_);
+    (void)overviewPane_->BecomeTarget(true);
+    overviewPane_->ResetAndRedraw();
+}
+
+void CConcensusDoc::HideOverview()
+{
+    if (!overviewShown_)
+        return;
+    overviewScroll_->Hide();
+    for (CView* view : hiddenByOverview_)
+        view->Show();
+    hiddenByOverview_.clear();
+    overviewShown_ = false;
+    overviewButtons_->Hide();
+    if (mapView_) {
+        mapView_->GetButtons(false)->Show();
+        mapView_->GetStrip()->InvalidateFrame();
+    }
+    SetRememberedTarget(baseList_);
+    (void)baseList_->BecomeTarget(true);
+    RedrawBasesView();
 }
 
 void CConcensusDoc::Dispose()
@@ -537,6 +744,11 @@ void CConcensusDoc::Dispose()
         parent->BroadcastChange(5, this, &notice);
     }
     // The panes go with the window, after this; nothing may reach them through the document.
+    overviewPane_ = nullptr;
+    overviewScroll_ = nullptr;
+    overviewButtons_ = nullptr;
+    overviewShown_ = false;
+    hiddenByOverview_.clear();
     baseList_ = nullptr;
     namesList_ = nullptr;
     splitPane_ = nullptr;

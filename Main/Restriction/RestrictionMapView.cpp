@@ -16,6 +16,7 @@
 #include <cctype>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -62,7 +63,8 @@ std::vector<CView*> SubviewsOf(CView* view)
 
 } // namespace
 
-RestrictionMapView::RestrictionMapView(CWindow* window, CBureaucrat* document, CPersistentAlignment& item)
+RestrictionMapView::RestrictionMapView(CWindow* window, CBureaucrat* document, CPersistentAlignment& item,
+                                       std::vector<ButtonDescriptor> basesButtons)
     : window_(window), document_(document), item_(item)
 {
     // The window's panes make room as they would for a window that lost the strip's height at its
@@ -78,7 +80,7 @@ RestrictionMapView::RestrictionMapView(CWindow* window, CBureaucrat* document, C
     LongRect frame{};
     window_->GetFrame(&frame);
     strip_ = new ViewStrip(window_, document_, SInt16(frame.right - frame.left));
-    BuildButtons();
+    BuildButtons(std::move(basesButtons));
 }
 
 RestrictionMapView::~RestrictionMapView()
@@ -95,13 +97,13 @@ CRestEnzMgr& RestrictionMapView::Manager()
     return *scratchManager_;
 }
 
-void RestrictionMapView::BuildButtons()
+void RestrictionMapView::BuildButtons(std::vector<ButtonDescriptor> basesButtons)
 {
     // Both views' buttons are made once and swapped by showing one row and hiding the other: the
     // button clicked is still running its click when the view changes, so it must not go then.
     basesButtons_ = new CButtonGroupPane;
-    basesButtons_->InitButtonGroup(strip_, document_, kButtonRowLayout, false, false, -1,
-                                   {{0, kMapButton, std::int16_t(cmdShowMapButton), 0, "Shows the restriction map."}});
+    basesButtons.push_back({0, kMapButton, std::int16_t(cmdShowMapButton), 0, "Shows the restriction map."});
+    basesButtons_->InitButtonGroup(strip_, document_, kButtonRowLayout, false, false, -1, basesButtons);
     mapButtons_ = new CButtonGroupPane;
     mapButtons_->InitButtonGroup(strip_, document_, kButtonRowLayout, false, false, -1,
                                  {{0, kBasesButton, std::int16_t(cmdShowBasesView), 0, "Shows the bases."},
