@@ -80,7 +80,8 @@ void COverviewPane::InitOverviewPane(CView* enclosure, CBureaucrat* supervisor, 
     selection_ = selection;
     document_ = dynamic_cast<CConcensusDoc*>(supervisor);
     InitPanorama(enclosure, supervisor, 1, 1, 0, 0, kSizeElastic, kSizeElastic);
-    FitToEnclosureFrame(true, true);
+    // Inside the scroll pane's bars.
+    FitToEnclosureInterior(true, true);
     SetAcceptsClicks(true);
     labelFontSize_ = 10;
     if (contig != contig_) {

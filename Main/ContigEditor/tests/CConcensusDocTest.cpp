@@ -1944,9 +1944,21 @@ TEST_F(ContigEditor, TheOverviewButtonShowsTheWholeContigInPlaceOfTheRows)
     EXPECT_EQ(gTarget, overview) << "typing must not reach the hidden rows";
 
     screen.clear();
-    overview->InvalidateFrame();
-    editor->GetWindow()->Update();
-    app->ProcessOneEvent();
+    // A picture of the window as the screen shows it, when one is asked for (the painting canvas
+    // loads the system's fonts, whose library keeps some memory to the end).
+    const char* shots = std::getenv("RW_SCREENSHOT_DIR");
+    std::unique_ptr<Platform::Canvas> image = shots ? Platform::NewImageCanvas(Rect{0, 0, 600, 800}) : nullptr;
+    {
+        std::unique_ptr<Platform::TeeCanvas> both = image ? std::make_unique<Platform::TeeCanvas>(screen, *image) : nullptr;
+        if (both)
+            Platform::SetScreenCanvas(both.get());
+        editor->GetWindow()->InvalidateRect(&GetWindowPort(editor->GetWindow()->GetMacWindow())->portRect);
+        editor->GetWindow()->Update();
+        app->ProcessOneEvent();
+        Platform::SetScreenCanvas(&screen);
+    }
+    if (image)
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(shots) + "/contig-overview.png"));
     const std::vector<std::string> texts = screen.texts();
     for (const char* expected : {"r1", "r2", "r3", "r4", "1", "300"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
