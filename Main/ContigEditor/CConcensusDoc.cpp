@@ -12,6 +12,7 @@
 #include "Main/ContigEditor/CNamesList.h"
 #include "Main/ContigEditor/COverviewPane.h"
 #include "Main/ContigEditor/ConsensusWindow.h"
+#include "Main/ContigEditor/CollectGapsTask.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -384,6 +385,10 @@ void CConcensusDoc::HandleCommand(long command)
         if (overviewShown_)
             overviewPane_->InvalidateFrame();
         return;
+    case kCommandCollectGapsLeft:
+    case kCommandCollectGapsRight:
+        CollectGaps(command == kCommandCollectGapsRight);
+        return;
     case kCommandEditModeReplace:
     case kCommandEditModeAdvance:
     case kCommandEditModeInsert:
@@ -433,6 +438,10 @@ void CConcensusDoc::EnableCommands()
     gBartender->EnableCommand(kCommandFindAminoAcid);
     gBartender->EnableCommand(kCommandSelectAll);
     gBartender->EnableCommand(kCommandDeselect);
+    if (selection_ && selection_->GetKind() >= CContigSelection::kFragmentBases) {
+        gBartender->EnableCommand(kCommandCollectGapsLeft);
+        gBartender->EnableCommand(kCommandCollectGapsRight);
+    }
     if (selection_ && selection_->GetKind() >= CContigSelection::kOutsideFragment)
         for (long command = kCommandEditModeReplace; command <= kCommandEditModeInsert; ++command) {
             gBartender->EnableCommand(command);
@@ -616,6 +625,20 @@ void CConcensusDoc::RefreshAfterRefit()
     RedrawBasesView();
     if (overviewPane_)
         overviewPane_->ResetAndRedraw();
+}
+
+void CConcensusDoc::CollectGaps(bool toTheRight)
+{
+    CPersistentAlignment* item = nullptr;
+    std::int32_t start = 0, end = 0;
+    if (!selection_ || selection_->GetKind() < CContigSelection::kFragmentBases || !selection_->GetBaseSelection(&item, &start, &end) || !item)
+        return;
+    const std::int32_t offset = item == &GetItem() ? 0 : item->GetData()->GetOffset();
+    auto task = std::make_unique<CollectGapsTask>(item, start - offset, end - offset, toTheRight);
+    if (task->ChangedAnything())
+        SetUndoTask(task.release());
+    if (window_)
+        window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
 }
 
 void CConcensusDoc::SetEditMode(std::int32_t mode)

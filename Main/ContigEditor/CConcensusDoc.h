@@ -51,6 +51,8 @@ public:
     static constexpr long kCommandSelectAll = 10000, kCommandDeselect = 10001, kCommandDeselectAll = 11028;
     // What a typed base does: 11307 replaces, 11308 replaces and moves on, 11309 inserts.
     static constexpr long kCommandEditModeReplace = 11307, kCommandEditModeAdvance = 11308, kCommandEditModeInsert = 11309;
+    // Gather the gaps of the selected bases at the range's left end (15138) or right end (15139).
+    static constexpr long kCommandCollectGapsLeft = 15138, kCommandCollectGapsRight = 15139;
     static constexpr long kCommandReAlign = 11412;
     static constexpr long kCommandFindAminoAcid = 15651;
     static constexpr long kCommandRedrawConsensus = 11600;
@@ -139,6 +141,9 @@ public:
     std::int32_t GetEditMode() const { return editMode_; }
     // 0 replace, 1 replace and advance, 2 insert and advance; the base rows and consensus row take it.
     void SetEditMode(std::int32_t mode);
+    // Commands 15138 and 15139 on the selected bases (a fragment's, or consensus columns through
+    // every fragment): one undoable task when it changed anything.
+    void CollectGaps(bool toTheRight);
     bool IsBulkUpdate() const { return bulkUpdate_; }
     void SetBulkUpdate(bool on) { bulkUpdate_ = on; }
     std::int16_t GetRowHeight() const;

@@ -603,16 +603,19 @@ void COverviewPane::SetViewCursor(Point windowPoint, RgnHandle mouseRegion)
 
 bool COverviewPane::HandleOptionKey(char character, std::uint8_t keyCode, EventRecord* event)
 {
-    (void)character;
     (void)event;
+    // By virtual key code; a key that comes without one (the on-screen level names only the
+    // special keys) is known by its character.
     static constexpr struct {
         std::uint8_t keyCode;
+        char character;
         std::uint16_t option;
-    } kKeys[] = {{45, kShowNames},     {37, kShowLabels},    {123, kLabelsInColumn}, {40, kShowLegend},
-                 {1, kShowReadingFrames}, {13, kFitToWindow}, {35, kShowPositions},  {17, kCoverageLabels},
-                 {7, kRegularTicks},    {8, kCondensedLabels}};
+    } kKeys[] = {{45, 'n', kShowNames},       {37, 'l', kShowLabels},    {123, 28, kLabelsInColumn}, {40, 'k', kShowLegend},
+                 {1, 's', kShowReadingFrames}, {13, 'w', kFitToWindow},  {35, 'p', kShowPositions},  {17, 't', kCoverageLabels},
+                 {7, 'x', kRegularTicks},      {8, 'c', kCondensedLabels}};
+    const char lower = character >= 'A' && character <= 'Z' ? char(character - 'A' + 'a') : character;
     for (const auto& key : kKeys)
-        if (key.keyCode == keyCode) {
+        if (keyCode != 0 ? key.keyCode == keyCode : key.character == lower) {
             SetOptions(std::uint16_t(options_ ^ key.option));
             return true;
         }

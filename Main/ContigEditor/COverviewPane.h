@@ -97,9 +97,6 @@ public:
     std::int32_t PixelToColumn(SInt16 x) const;
 
 private:
-    struct Extent {
-        std::int32_t first = 0, last = 0;
-    };
     std::int32_t CountRows() const;
     // The row's fragment and its columns; the contig itself stands for its one row when it has
     // no children.

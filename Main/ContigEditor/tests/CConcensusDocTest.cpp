@@ -18,6 +18,7 @@
 #include "Main/ContigEditor/CSuperFragDragTask.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
 #include "Main/ContigEditor/ConsensusWindow.h"
+#include "Main/ContigEditor/CollectGapsTask.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -1970,6 +1971,19 @@ TEST_F(ContigEditor, TheOverviewButtonShowsTheWholeContigInPlaceOfTheRows)
     EXPECT_GT(overview->RowRect(2).top, overview->RowRect(1).top);
     EXPECT_FALSE(EmptyRect(&overview->GetVisibleFrame())) << "the columns the rows show are framed";
 
+    // Control-Option-N hides the names (known by its key code, or by its character alone as the
+    // screen sends it) and shows them again.
+    for (const UInt32 message : {UInt32('n') | (45u << 8), UInt32('n')}) {
+        const std::uint16_t before = overview->GetOptions();
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = message;
+        key.modifiers = controlKey | optionKey;
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+        Pump();
+        EXPECT_EQ(overview->GetOptions(), before ^ COverviewPane::kShowNames) << message;
+    }
+
     CButton* basesButton = editor->GetOverviewButtons()->FindButtonById(CConcensusDoc::kBasesButton);
     ASSERT_NE(basesButton, nullptr);
     MouseThrough(MiddleOf(*basesButton));
@@ -2346,4 +2360,72 @@ TEST_F(ContigEditor, SelectAllDeselectAndTheEditModeCommands)
     Press(*editor->GetBaseList(), LongPoint{1, 0}, LongPoint{1, 0});
     TypeKey(*app, 't');
     EXPECT_EQ(RowTexts(*contig)[0], "TCGGTACGTAC") << "replaced";
+}
+
+// The gap-gathering commands on the selected bases: the gaps of a fragment's range (or of the
+// consensus columns in every fragment) go to the range's right or left end in one undoable task,
+// the bases keep their order and their confidences, and the consensus equals a full recomputation;
+// a range of one position changes nothing and keeps no task.
+TEST_F(ContigEditor, GapsGatherAtOneEndOfTheSelectedRange)
+{
+    struct Case {
+        const char* name;
+        std::int32_t row; // 0: consensus columns
+        std::int32_t first, last;
+        long command;
+        std::vector<std::string> rowsAfter;
+    };
+    const std::vector<Case> cases = {
+        {"FragmentBasesToTheRight", 1, 1, 4, CConcensusDoc::kCommandCollectGapsRight, {"ACG::TA", " C:G:TA"}},
+        {"FragmentBasesToTheLeft", 1, 1, 4, CConcensusDoc::kCommandCollectGapsLeft, {"A::CGTA", " C:G:TA"}},
+        {"ConsensusColumnsInEveryRow", 0, 1, 4, CConcensusDoc::kCommandCollectGapsRight, {"ACG::TA", " CG::TA"}},
+        {"OnePositionChangesNothing", 1, 2, 2, CConcensusDoc::kCommandCollectGapsRight, {"AC:G:TA", " C:G:TA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item contig = ContigOf({{"AC:G:TA", 0}, {"C:G:TA", 1}}, std::string("Contig gaps ") + c.name);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        app->SetUndoTask(nullptr);
+        if (c.row == 0)
+            editor->GetContigSelection()->SelectConsensusRange(c.first, c.last);
+        else
+            editor->GetContigSelection()->SelectRange(contig->GetChild(c.row), c.first, c.last);
+        const ContigState before = StateOf(*contig);
+        editor->HandleCommand(c.command);
+        EXPECT_EQ(RowTexts(*contig), c.rowsAfter);
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        if (c.first == c.last) {
+            EXPECT_EQ(app->GetUndoTask(), nullptr);
+            EXPECT_EQ(StateOf(*contig), before);
+            static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+            continue;
+        }
+        ASSERT_NE(dynamic_cast<CollectGapsTask*>(app->GetUndoTask()), nullptr);
+        const ContigState after = StateOf(*contig);
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), before) << "undo";
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), after) << "redo";
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
+
+// Each confidence moves with its base: a fragment with confidences 10, 20, 30, 40 over A : C :
+// keeps 10 on A, 30 on C when the gaps go right.
+TEST_F(ContigEditor, GatheredGapsTakeNoConfidenceFromTheBases)
+{
+    Item contig = ContigOf({{"A:C:", 0}, {"A:C:", 0}}, "Contig gaps confidences");
+    CPersistentAlignmentData& data = *contig->GetChild(1)->GetData();
+    std::uint8_t values[4] = {10, 20, 30, 40};
+    contig->GetChild(1)->GetRecord()->SetConfidences(values, 4);
+    ASSERT_TRUE(data.HasConfidences());
+    CollectGapsTask task(contig->GetChild(1), 0, 3, true);
+    std::uint8_t after[4] = {};
+    data.ReadConfidences(0, 4, after, false);
+    EXPECT_EQ(RowTexts(*contig)[0], "AC::");
+    EXPECT_EQ(std::vector<std::uint8_t>(after, after + 4), (std::vector<std::uint8_t>{10, 30, 20, 40}));
+    task.Undo();
+    data.ReadConfidences(0, 4, after, false);
+    EXPECT_EQ(std::vector<std::uint8_t>(after, after + 4), (std::vector<std::uint8_t>{10, 20, 30, 40}));
 }
