@@ -1,11 +1,13 @@
 // The contig editor's overview as a person uses it: a project with a contig of three reads opened
 // with a double click, the strip's Overview button clicked, and the third read dragged with Ctrl
-// (the command key) one row up and a few columns right in the overview; the contig's length and
+// (the command key) one row up and some columns right in the overview; the contig's length and
 // its rows' order are read back over the scripting socket, Ctrl+Z undoes and redoes the move, and
 // the saved project holds the moved read's place and column.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -80,7 +82,7 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     screenshot("contig-overview-1.png");
 
     // Read 3 pressed with Ctrl at its column 320 (right of the frame that marks the columns the
-    // hidden rows show), moved 15 pixels up (one row) and 8 right (6 columns), released.
+    // hidden rows show), moved 15 pixels up (one row) and 8 right (about 6 columns), released.
     auto [fromX, fromY] = overviewPoint(3, 320);
     const int toX = fromX + 8, toY = fromY - 15;
     xdotool({"mousemove", "--sync", std::to_string(fromX), std::to_string(fromY)});
@@ -91,7 +93,16 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     xdotool({"mousemove", "--sync", std::to_string(toX), std::to_string(toY)});
     xdotool({"mouseup", "1"});
     xdotool({"keyup", "ctrl"});
-    EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "406"), "406") << readFile(log_);
+    // The columns moved depend on the overview's width on this screen (about 6): whatever they
+    // are, read 3 ends the contig, so the length tells how far it went.
+    std::string moved = "400";
+    for (int wait = 0; wait < 100 && moved == "400"; ++wait) {
+        std::this_thread::sleep_for(100ms);
+        moved = client({"get", "length", "contig", "1"});
+    }
+    const int shift = std::atoi(moved.c_str()) - 400;
+    EXPECT_GE(shift, 4) << readFile(log_);
+    EXPECT_LE(shift, 9);
     EXPECT_EQ(client({"get", "name", "fragment", "2", "of", "contig", "1"}), "read-3");
     EXPECT_EQ(client({"get", "name", "fragment", "3", "of", "contig", "1"}), "read-2");
     std::this_thread::sleep_for(300ms);
@@ -102,7 +113,7 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "400"), "400") << readFile(log_);
     EXPECT_EQ(client({"get", "name", "fragment", "3", "of", "contig", "1"}), "read-3");
     xdotool({"key", "--clearmodifiers", "ctrl+z"});
-    EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "406"), "406") << readFile(log_);
+    EXPECT_EQ(eventually({"get", "length", "contig", "1"}, moved), moved) << readFile(log_);
 
     EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
@@ -118,10 +129,11 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     CPersistentAlignment* contig = root->GetChild(1);
     ASSERT_EQ(contig->CountChildren(), 3);
     EXPECT_EQ(contig->GetChild(2)->GetName(), "read-3");
-    EXPECT_EQ(contig->GetChild(2)->GetData()->GetOffset(), 256);
+    EXPECT_EQ(contig->GetChild(2)->GetData()->GetOffset(), 250 + shift);
+    EXPECT_EQ(contig->GetChild(3)->GetName(), "read-2");
     EXPECT_EQ(contig->GetChild(3)->GetData()->GetOffset(), 200);
     CPersistentAlignmentData& data = *contig->GetData();
-    EXPECT_EQ(data.GetStoredLength(false), 406);
+    EXPECT_EQ(data.GetStoredLength(false), 400 + shift);
     const std::vector<std::uint8_t> stored = data.GetKeptBases();
     data.RecomputeConsensus(0, data.GetStoredLength(false));
     EXPECT_EQ(data.GetKeptBases(), stored) << "the saved consensus is a full recomputation's";

@@ -2090,6 +2090,9 @@ TEST_F(ContigEditor, CommandDragsInTheOverviewMoveFragmentsWithAFeedbackLine)
         MouseThrough(down, {halfway, up}, cmdKey);
 
         EXPECT_EQ(NamesInOrder(*contig), c.namesAfter);
+        // The stored order is the new one, so that a saved project opens with it.
+        for (std::int32_t row = 1; row <= 4; ++row)
+            EXPECT_EQ(contig->GetChild(row)->GetRecord()->GetSortOrder(), row) << "row " << row;
         std::vector<std::int32_t> offsets;
         for (std::int32_t row = 1; row <= 4; ++row)
             offsets.push_back(contig->GetChild(row)->GetData()->GetOffset());
