@@ -385,6 +385,13 @@ void CConcensusDoc::HandleCommand(long command)
         if (overviewShown_)
             overviewPane_->InvalidateFrame();
         return;
+    case kCommandInvertRows:
+        if (selection_)
+            selection_->InvertRowSelection();
+        return;
+    case kCommandRecomputeConsensus:
+        RecomputeConsensus();
+        return;
     case kCommandCollectGapsLeft:
     case kCommandCollectGapsRight:
         CollectGaps(command == kCommandCollectGapsRight);
@@ -438,6 +445,9 @@ void CConcensusDoc::EnableCommands()
     gBartender->EnableCommand(kCommandFindAminoAcid);
     gBartender->EnableCommand(kCommandSelectAll);
     gBartender->EnableCommand(kCommandDeselect);
+    gBartender->EnableCommand(kCommandRecomputeConsensus);
+    if (selection_ && selection_->GetKind() == CContigSelection::kRows)
+        gBartender->EnableCommand(kCommandInvertRows);
     if (selection_ && selection_->GetKind() >= CContigSelection::kFragmentBases) {
         gBartender->EnableCommand(kCommandCollectGapsLeft);
         gBartender->EnableCommand(kCommandCollectGapsRight);
@@ -625,6 +635,21 @@ void CConcensusDoc::RefreshAfterRefit()
     RedrawBasesView();
     if (overviewPane_)
         overviewPane_->ResetAndRedraw();
+}
+
+void CConcensusDoc::RecomputeConsensus()
+{
+    CPersistentAlignment& contig = GetItem();
+    // The panes wait for the whole recomputation rather than follow each column.
+    bulkUpdate_ = true;
+    contig.GetData()->RecomputeConsensus(0, contig.GetData()->GetStoredLength(false));
+    bulkUpdate_ = false;
+    contig.Touch(this);
+    if (overviewPane_)
+        overviewPane_->ResetAndRedraw();
+    if (IsBasesViewCurrent() && selection_ && selection_->GetKind() != CContigSelection::kNone)
+        selection_->CenterSelection(true, false);
+    RedrawBasesView();
 }
 
 void CConcensusDoc::CollectGaps(bool toTheRight)

@@ -53,6 +53,7 @@ public:
     static constexpr long kCommandEditModeReplace = 11307, kCommandEditModeAdvance = 11308, kCommandEditModeInsert = 11309;
     // Gather the gaps of the selected bases at the range's left end (15138) or right end (15139).
     static constexpr long kCommandCollectGapsLeft = 15138, kCommandCollectGapsRight = 15139;
+    static constexpr long kCommandInvertRows = 10002, kCommandRecomputeConsensus = 15000;
     static constexpr long kCommandReAlign = 11412;
     static constexpr long kCommandFindAminoAcid = 15651;
     static constexpr long kCommandRedrawConsensus = 11600;
@@ -144,6 +145,9 @@ public:
     // Commands 15138 and 15139 on the selected bases (a fragment's, or consensus columns through
     // every fragment): one undoable task when it changed anything.
     void CollectGaps(bool toTheRight);
+    // Command 15000: the whole consensus computed again (the project's method), the views redrawn
+    // and the base rows brought to the selection's columns.
+    void RecomputeConsensus();
     bool IsBulkUpdate() const { return bulkUpdate_; }
     void SetBulkUpdate(bool on) { bulkUpdate_ = on; }
     std::int16_t GetRowHeight() const;

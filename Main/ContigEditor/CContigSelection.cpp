@@ -3,6 +3,7 @@
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CNamesList.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -275,6 +276,21 @@ void CContigSelection::SelectAll()
     ScrollToSelection(true, true);
 }
 
+void CContigSelection::InvertRowSelection()
+{
+    if (!contig_ || kind_ != kRows)
+        return;
+    for (std::int32_t row = 1; row <= contig_->CountChildren(); ++row) {
+        CPersistentAlignment* child = contig_->GetChild(row);
+        child->SetDisplayFlag(kRowSelectedFlag, !child->HasDisplayFlag(kRowSelectedFlag));
+    }
+    if (BasesViewShown() && document_->GetNamesList())
+        document_->GetNamesList()->InvalidateFrame();
+    if (contig_->CountChildren() > 0)
+        RedrawRows(1, contig_->CountChildren());
+    Notify();
+}
+
 void CContigSelection::RowSelectionChanged()
 {
     if (kind_ == kRows)
@@ -502,7 +518,7 @@ void CContigSelection::RedrawConsensusColumns(std::int32_t from, std::int32_t to
 
 void CContigSelection::Notify()
 {
-    // The overview and text views, which would show the new selection first, are not built.
+    // The editor hears the notice: the overview, when shown, redraws its fragments from it.
     if (contig_)
         contig_->BroadcastChange(ChangeCode::kSelection, this);
 }

@@ -73,6 +73,8 @@ public:
     // Select All: a base selection grows to every position of its fragment (or every column of
     // the consensus), anything else becomes every row; then the selection is shown.
     void SelectAll();
+    // In a row selection: every row's flag flips; announces. Nothing for other kinds.
+    void InvertRowSelection();
     // In a row selection: announces it.
     void RowSelectionChanged();
     bool IsRowSelected(CPersistentAlignment* item) const;

@@ -2432,3 +2432,32 @@ TEST_F(ContigEditor, GatheredGapsTakeNoConfidenceFromTheBases)
     data.ReadConfidences(0, 4, after, false);
     EXPECT_EQ(std::vector<std::uint8_t>(after, after + 4), (std::vector<std::uint8_t>{10, 20, 30, 40}));
 }
+
+// Recompute Consensus (15000) puts right a consensus that was left stale, and Invert Selection
+// (10002) flips every row of a row selection and leaves a base selection alone.
+TEST_F(ContigEditor, RecomputeConsensusAndInvertRowSelection)
+{
+    Item contig = ContigOf({{"ACGTACGT", 0}, {"CGTACG", 1}, {"GTAC", 2}}, "Contig recompute");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    const std::vector<std::uint8_t> right = FullConsensus(*contig);
+    std::vector<std::uint8_t> stale = right;
+    stale[3] = 15; // an N where every row has T
+    ASSERT_TRUE(contig->GetData()->WriteBases(stale.data(), 0, std::int32_t(stale.size()), false));
+    ASSERT_NE(contig->GetData()->GetKeptBases(), right);
+    editor->HandleCommand(CConcensusDoc::kCommandRecomputeConsensus);
+    EXPECT_EQ(contig->GetData()->GetKeptBases(), right);
+    EXPECT_FALSE(editor->IsBulkUpdate());
+
+    CContigSelection& selection = *editor->GetContigSelection();
+    selection.SelectRow(contig->GetChild(2));
+    selection.RowSelectionChanged();
+    editor->HandleCommand(CConcensusDoc::kCommandInvertRows);
+    std::vector<bool> rows;
+    for (std::int32_t row = 1; row <= 3; ++row)
+        rows.push_back(selection.IsRowSelected(contig->GetChild(row)));
+    EXPECT_EQ(rows, (std::vector<bool>{true, false, true}));
+    selection.SelectRange(contig->GetChild(1), 2, 3);
+    editor->HandleCommand(CConcensusDoc::kCommandInvertRows);
+    EXPECT_EQ(selection.GetKind(), CContigSelection::kFragmentBases) << "a base selection is not inverted";
+}
