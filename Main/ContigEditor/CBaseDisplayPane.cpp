@@ -326,6 +326,11 @@ void CBaseDisplayPane::HandleKeyDown(char character, std::uint8_t keyCode, Event
     if (selection_ && selection_->GetKind() == CContigSelection::kRows && document_ && document_->GetNamesList() &&
         document_->GetNamesList()->HandleKey(character, event))
         return;
+    // The arrows move a base selection (Return and Enter stay the typing keys here).
+    const auto key = static_cast<unsigned char>(character);
+    if (key >= 28 && key <= 31 && selection_ && selection_->GetKind() != CContigSelection::kRows &&
+        selection_->HandleArrowKey(character, event))
+        return;
     if (!HandleBaseKey(character, keyCode, event))
         CScrollingCells::HandleKeyDown(character, keyCode, event);
 }

@@ -741,3 +741,71 @@ bool CContigSelection::HandleRowKey(char character, EventRecord* event)
     }
     return false;
 }
+
+bool CContigSelection::HandleArrowKey(char character, EventRecord* event)
+{
+    if (!contig_ || kind_ == kNone)
+        return false;
+    const auto key = static_cast<unsigned char>(character);
+    if (key == kEnterChar || key == kReturnChar) {
+        CenterSelection(true, true);
+        return true;
+    }
+    if (key < kLeftArrowChar || key > kDownArrowChar)
+        return false;
+    if (kind_ == kRows)
+        return HandleRowKey(character, event);
+    const EventModifiers modifiers = event ? event->modifiers : 0;
+    const bool command = modifiers & cmdKey, shift = modifiers & shiftKey;
+    const int fast = ((modifiers & optionKey) ? 1 : 0) + ((modifiers & controlKey) ? 1 : 0);
+    const std::int32_t step = fast == 2 ? 9 : fast == 1 ? 3 : 1;
+    CPersistentAlignment* item = kind_ == kConsensus ? contig_ : item_;
+    const std::int32_t length = contig_->GetData()->GetStoredLength(false);
+    if (!item || length <= 0)
+        return false;
+    // A fragment's first and last column, for the Command jumps.
+    const bool fragment = item != contig_;
+    const std::int32_t firstBase = fragment ? item->GetData()->GetOffset() : 0;
+    const std::int32_t lastBase = fragment ? firstBase + item->GetData()->GetStoredLength(false) - 1 : length - 1;
+    std::int32_t start = start_, end = end_;
+    if (key == kLeftArrowChar) {
+        if (shift) {
+            start = command ? 0 : start - step;
+        } else {
+            std::int32_t position = start - step;
+            if (command && fragment)
+                position = start > lastBase ? lastBase : start > firstBase ? firstBase : start - 1;
+            start = end = position;
+        }
+        start = std::max(start, 0);
+        end = std::max(end, start);
+    } else if (key == kRightArrowChar) {
+        if (shift) {
+            end = command ? length - 1 : end + step;
+        } else {
+            std::int32_t position = end + step;
+            if (command && fragment)
+                position = start < firstBase ? firstBase : start < lastBase ? lastBase : start + 1;
+            start = end = position;
+        }
+        end = std::min(end, length - 1);
+        start = std::min(start, end);
+    } else {
+        // Up and down take the same columns to the row above or below; consensus columns and the
+        // trace window's steps (Command) are not answered here.
+        if (command || kind_ == kConsensus)
+            return false;
+        const std::int32_t rows = contig_->CountChildren();
+        const std::int32_t row = std::clamp(RowOfItem(item_) + (key == kUpArrowChar ? -1 : 1), 1, std::max(rows, 1));
+        if (row == RowOfItem(item_))
+            return true;
+        SelectRange(contig_->GetChild(row), start_, end_);
+        ScrollToSelection(true, true);
+        return true;
+    }
+    if (start == start_ && end == end_)
+        return false;
+    SelectRange(item, std::clamp(std::min(start, end), 0, length - 1), std::clamp(std::max(start, end), 0, length - 1));
+    ScrollToSelection(true, true);
+    return true;
+}

@@ -16,7 +16,7 @@
 // selection answers the arrows, Return and Enter (HandleRowKey).
 //
 // Not supported yet: the selection intervals and base counts that the find and export commands
-// ask for, the arrows of a base selection and the next and previous searches.
+// ask for, the trace window's steps (Command-up and -down), and the next and previous searches.
 #pragma once
 
 #include "Main/Framework/CCollaborator.h"
@@ -112,6 +112,12 @@ public:
     // last base and centre it, without Command they only centre that base (and are not taken);
     // Return and Enter centre the selection. True when the key was taken.
     bool HandleRowKey(char character, EventRecord* event);
+    // The arrows of any selection (a row selection goes to HandleRowKey). Bases: left and right
+    // move the selection one position (3 with Option or Control, 9 with both), with Shift they
+    // move only its start or end (with Command to the contig's first or last column); Command
+    // alone jumps to the fragment's first or last base; up and down take the same columns to the
+    // row above or below. Return and Enter centre the selection. True when the key was taken.
+    bool HandleArrowKey(char character, EventRecord* event);
     // The base rows scrolled as little as needed to show the selection, or with it centred; a
     // cell centred. Nothing without the document's base rows.
     void ScrollToSelection(bool horizontal, bool vertical);

@@ -2461,3 +2461,52 @@ TEST_F(ContigEditor, RecomputeConsensusAndInvertRowSelection)
     editor->HandleCommand(CConcensusDoc::kCommandInvertRows);
     EXPECT_EQ(selection.GetKind(), CContigSelection::kFragmentBases) << "a base selection is not inverted";
 }
+
+// The arrows on a base selection, pressed as the keyboard sends them after a click: one position,
+// three with Option or Control, nine with both; Shift moves only the end (or start); Command jumps
+// to the fragment's ends; the ends of the contig stop the selection; up and down change rows.
+TEST_F(ContigEditor, ArrowKeysMoveAndExtendABaseSelection)
+{
+    auto phase = [](std::int32_t offset, std::int32_t length) {
+        std::string letters;
+        for (std::int32_t k = 0; k < length; ++k)
+            letters.push_back("ACGT"[(offset + k) % 4]);
+        return std::make_pair(letters, offset);
+    };
+    Item contig = ContigOf({phase(0, 32), phase(5, 20)}, "Contig arrows");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    constexpr char kLeft = 28, kRight = 29, kDown = 31;
+    struct ArrowCase {
+        const char* name;
+        std::int32_t row, first, last; // the click: row 0 is the consensus row
+        char key;
+        EventModifiers modifiers;
+        std::int32_t row2, first2, last2; // the selection after the key
+    };
+    const std::vector<ArrowCase> cases = {
+        {"ShiftRightWidensByOne", 0, 10, 12, kRight, shiftKey, 0, 10, 13},
+        {"ShiftOptionRightWidensByThree", 0, 10, 12, kRight, EventModifiers(shiftKey | optionKey), 0, 10, 15},
+        {"ShiftOptionControlRightWidensByNine", 0, 10, 12, kRight, EventModifiers(shiftKey | optionKey | controlKey), 0, 10, 21},
+        {"LeftMovesToTheColumnBefore", 0, 10, 12, kLeft, 0, 0, 9, 9},
+        {"LeftAtTheFirstColumnStays", 0, 0, 0, kLeft, 0, 0, 0, 0},
+        {"RightAtTheLastColumnStays", 0, 31, 31, kRight, 0, 0, 31, 31},
+        {"CommandLeftGoesToTheFragmentsFirstBase", 2, 12, 12, kLeft, cmdKey, 2, 5, 5},
+        {"CommandRightGoesToTheFragmentsLastBase", 2, 12, 12, kRight, cmdKey, 2, 24, 24},
+        {"DownTakesTheColumnsToTheNextRow", 1, 12, 13, kDown, 0, 2, 12, 13},
+    };
+    for (const ArrowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->DeselectAll();
+        if (c.row == 0)
+            Press(*editor->GetConsensusRow(), LongPoint{1, c.first}, LongPoint{1, c.last});
+        else
+            Press(*editor->GetBaseList(), LongPoint{c.row, c.first}, LongPoint{c.row, c.last});
+        TypeKey(*app, c.key, c.modifiers);
+        CPersistentAlignment* item = nullptr;
+        std::int32_t first = 0, last = 0;
+        ASSERT_TRUE(editor->GetContigSelection()->GetBaseSelection(&item, &first, &last));
+        EXPECT_EQ(item, c.row2 == 0 ? contig.Get() : contig->GetChild(c.row2));
+        EXPECT_EQ(std::make_pair(first, last), std::make_pair(c.first2, c.last2));
+    }
+}
