@@ -29,6 +29,9 @@
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/CHSplitPane.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/UIExtensions/WindowPlacement.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Platform/Events.h"
 #include "Main/UIExtensions/SettingDialogs.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
@@ -392,6 +395,16 @@ void CConcensusDoc::HandleCommand(long command)
     case kCommandRecomputeConsensus:
         RecomputeConsensus();
         return;
+    case kCommandNextConflict:
+    case kCommandPreviousConflict:
+    case kCommandNextEdit:
+    case kCommandPreviousEdit:
+    case kCommandNextLowConfidence:
+    case kCommandPreviousLowConfidence:
+    case kCommandNextWeakColumn:
+    case kCommandPreviousWeakColumn:
+        (void)SelectNextOrPrevious(command);
+        return;
     case kCommandCollectGapsLeft:
     case kCommandCollectGapsRight:
         CollectGaps(command == kCommandCollectGapsRight);
@@ -446,6 +459,9 @@ void CConcensusDoc::EnableCommands()
     gBartender->EnableCommand(kCommandSelectAll);
     gBartender->EnableCommand(kCommandDeselect);
     gBartender->EnableCommand(kCommandRecomputeConsensus);
+    if (IsBasesViewCurrent())
+        for (const long command : {kCommandNextConflict, kCommandNextEdit, kCommandNextLowConfidence, kCommandNextWeakColumn})
+            gBartender->EnableCommand(command);
     if (selection_ && selection_->GetKind() == CContigSelection::kRows)
         gBartender->EnableCommand(kCommandInvertRows);
     if (selection_ && selection_->GetKind() >= CContigSelection::kFragmentBases) {
@@ -650,6 +666,136 @@ void CConcensusDoc::RecomputeConsensus()
     if (IsBasesViewCurrent() && selection_ && selection_->GetKind() != CContigSelection::kNone)
         selection_->CenterSelection(true, false);
     RedrawBasesView();
+}
+
+bool CConcensusDoc::SelectNextOrPrevious(long command)
+{
+    if (!selection_ || !IsItemAttached())
+        return false;
+    // Shift turns a next command round.
+    if (Platform::CurrentModifiers() & shiftKey) {
+        switch (command) {
+        case kCommandNextConflict: command = kCommandPreviousConflict; break;
+        case kCommandNextEdit: command = kCommandPreviousEdit; break;
+        case kCommandNextLowConfidence: command = kCommandPreviousLowConfidence; break;
+        case kCommandNextWeakColumn: command = kCommandPreviousWeakColumn; break;
+        default: break;
+        }
+    }
+    const bool forward = command == kCommandNextConflict || command == kCommandNextEdit || command == kCommandNextLowConfidence ||
+                         command == kCommandNextWeakColumn;
+    const bool needsThresholds = command == kCommandNextLowConfidence || command == kCommandPreviousLowConfidence ||
+                                 command == kCommandNextWeakColumn || command == kCommandPreviousWeakColumn;
+    WindowPtr window = window_ ? window_->GetMacWindow() : nullptr;
+    if (needsThresholds && LegacyPreferenceRecord().highConfidence == 0 && LegacyPreferenceRecord().lowConfidence == 0) {
+        PositionDialogResource(FOUR_CHAR_CODE("ALRT"), kNoThresholdsAlert, window, 2);
+        (void)CautionAlert(kNoThresholdsAlert, nullptr);
+        return false;
+    }
+    CPersistentAlignment& contig = GetItem();
+    const std::int16_t kind = selection_->GetKind();
+    const std::int32_t start = selection_->GetStart(), end = selection_->GetEnd();
+    CPersistentAlignment* fragment = kind == CContigSelection::kOutsideFragment || kind == CContigSelection::kFragmentBases
+                                         ? selection_->GetItem()
+                                         : nullptr;
+    const std::int32_t offset = fragment ? fragment->GetData()->GetOffset() : 0;
+    CPersistentAlignment* firstRow = nullptr;
+    if (kind == CContigSelection::kRows)
+        for (std::int32_t row = 1; row <= contig.CountChildren() && !firstRow; ++row)
+            if (selection_->IsRowSelected(contig.GetChild(row)))
+                firstRow = contig.GetChild(row);
+    // Where each search looks and from which position (in that item's own positions).
+    CPersistentAlignment* item = nullptr;
+    std::int32_t from = 0;
+    bool searched = false, found = false;
+    std::int32_t position = 0;
+    switch (command) {
+    case kCommandNextConflict:
+        item = &contig;
+        from = kind >= CContigSelection::kOutsideFragment ? start + 1 : 0;
+        found = contig.FindNextMarked(from, position);
+        searched = true;
+        break;
+    case kCommandPreviousConflict:
+        if (kind == CContigSelection::kFragmentBases || kind == CContigSelection::kConsensus) {
+            item = &contig;
+            found = contig.FindPrevMarked(start, position);
+        }
+        searched = true;
+        break;
+    case kCommandNextEdit:
+        if (fragment) {
+            item = fragment;
+            from = std::max(start - offset + 1, 0);
+        } else if (kind == CContigSelection::kRows) {
+            item = firstRow;
+        } else {
+            item = &contig;
+            from = kind == CContigSelection::kConsensus ? start + 1 : 0;
+        }
+        found = item && item->FindNextEdited(from, position);
+        searched = true;
+        break;
+    case kCommandPreviousEdit:
+        if (kind == CContigSelection::kConsensus) {
+            item = &contig;
+            found = contig.FindPrevEdited(start, position);
+        } else if (kind == CContigSelection::kFragmentBases && fragment) {
+            item = fragment;
+            found = fragment->FindPrevEdited(start - offset, position);
+        }
+        searched = true;
+        break;
+    case kCommandNextLowConfidence:
+    case kCommandPreviousLowConfidence: {
+        const bool next = command == kCommandNextLowConfidence;
+        if (fragment) {
+            item = fragment;
+            from = std::max((next ? end : start) - offset + 1, 0);
+        } else if (kind == CContigSelection::kRows) {
+            item = firstRow;
+        } else {
+            item = &contig;
+            if (kind == CContigSelection::kConsensus) {
+                const std::int32_t at = next ? end : start;
+                selection_->SelectRange(&contig, at, at);
+                from = next ? at + 1 : at;
+            }
+        }
+        found = item && (next ? item->FindNextLowQuality(from, position) : item->FindPrevLowQuality(from, position));
+        searched = true;
+        break;
+    }
+    case kCommandNextWeakColumn:
+    case kCommandPreviousWeakColumn: {
+        const bool next = command == kCommandNextWeakColumn;
+        item = &contig;
+        from = kind >= CContigSelection::kOutsideFragment ? (next ? start + 1 : start) : 0;
+        found = next ? contig.FindNextUnconfirmedColumn(from, position) : contig.FindPrevUnconfirmedColumn(from, position);
+        searched = true;
+        break;
+    }
+    default:
+        break;
+    }
+    if (!searched)
+        return false;
+    if (!found || !item) {
+        CursorAnimator::ShowArrow();
+        PositionDialogResource(FOUR_CHAR_CODE("ALRT"), forward ? kNothingAfterAlert : kNothingBeforeAlert, window, 2);
+        (void)CautionAlert(forward ? kNothingAfterAlert : kNothingBeforeAlert, nullptr);
+        RedrawBasesView();
+        return false;
+    }
+    const std::int32_t column = position + (item == &contig ? 0 : item->GetData()->GetOffset());
+    if (item == &contig)
+        selection_->SelectConsensusRange(column, column);
+    else
+        selection_->SelectRange(item, column, column);
+    selection_->CenterSelection(true, true);
+    CursorAnimator::ShowArrow();
+    RedrawBasesView();
+    return true;
 }
 
 void CConcensusDoc::CollectGaps(bool toTheRight)

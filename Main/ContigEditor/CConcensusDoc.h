@@ -54,6 +54,14 @@ public:
     // Gather the gaps of the selected bases at the range's left end (15138) or right end (15139).
     static constexpr long kCommandCollectGapsLeft = 15138, kCommandCollectGapsRight = 15139;
     static constexpr long kCommandInvertRows = 10002, kCommandRecomputeConsensus = 15000;
+    // The next and previous searches: conflicting consensus columns, edited bases, bases of low
+    // confidence and weak columns. With Shift held a next command searches backwards.
+    static constexpr long kCommandNextConflict = 15559, kCommandPreviousConflict = 15563, kCommandNextEdit = 15560,
+                          kCommandPreviousEdit = 15564, kCommandNextLowConfidence = 15561,
+                          kCommandPreviousLowConfidence = 15566, kCommandNextWeakColumn = 15562,
+                          kCommandPreviousWeakColumn = 15570;
+    // Alerts: nothing further on, nothing further back, no confidence thresholds set.
+    static constexpr std::int16_t kNothingAfterAlert = 2011, kNothingBeforeAlert = 2012, kNoThresholdsAlert = 2910;
     static constexpr long kCommandReAlign = 11412;
     static constexpr long kCommandFindAminoAcid = 15651;
     static constexpr long kCommandRedrawConsensus = 11600;
@@ -148,6 +156,9 @@ public:
     // Command 15000: the whole consensus computed again (the project's method), the views redrawn
     // and the base rows brought to the selection's columns.
     void RecomputeConsensus();
+    // One of the next and previous searches; true when something was found and selected. Nothing
+    // found is said by alert 2011 (forward) or 2012 (backward) over the window.
+    bool SelectNextOrPrevious(long command);
     bool IsBulkUpdate() const { return bulkUpdate_; }
     void SetBulkUpdate(bool on) { bulkUpdate_ = on; }
     std::int16_t GetRowHeight() const;

@@ -23,6 +23,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CWindow.h"
@@ -2509,4 +2510,56 @@ TEST_F(ContigEditor, ArrowKeysMoveAndExtendABaseSelection)
         EXPECT_EQ(item, c.row2 == 0 ? contig.Get() : contig->GetChild(c.row2));
         EXPECT_EQ(std::make_pair(first, last), std::make_pair(c.first2, c.last2));
     }
+}
+
+// The next and previous searches: the next edited base from nothing selected is found at its
+// contig column, a further search says nothing more was found and leaves the selection; the
+// previous edit from a fragment position finds the fragment's own edit; conflicting consensus
+// columns are found forward and back; low-confidence searches without thresholds ask for them.
+TEST_F(ContigEditor, NextAndPreviousSearchesSelectWhatTheyFind)
+{
+    Item contig = ContigOf({{"ACGTACGTACGTAC", 0}, {"CGTACGTAC", 1}}, "Contig searches");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CContigSelection& selection = *editor->GetContigSelection();
+    // Fragment 2's base 5 (column 6) edited; consensus column 9 conflicting.
+    CPersistentAlignmentData& row = *contig->GetChild(2)->GetData();
+    std::uint8_t edited = std::uint8_t(row.GetBaseAt(5, false) | 0x80);
+    ASSERT_TRUE(row.WriteBases(&edited, 5, 1, false));
+    std::uint8_t conflict = std::uint8_t(contig->GetData()->GetBaseAt(9, false) | 0xC0);
+    ASSERT_TRUE(contig->GetData()->WriteBases(&conflict, 9, 1, false));
+    auto selected = [&] {
+        CPersistentAlignment* item = nullptr;
+        std::int32_t first = -1, last = -1;
+        (void)selection.GetBaseSelection(&item, &first, &last);
+        return std::make_tuple(item, first, last);
+    };
+
+    editor->DeselectAll();
+    EXPECT_TRUE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandNextEdit));
+    EXPECT_EQ(selected(), std::make_tuple(static_cast<CPersistentAlignment*>(contig.Get()), 6, 6));
+    std::size_t asked = Platform::ResponderLog().size();
+    EXPECT_FALSE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandNextEdit));
+    EXPECT_TRUE(LoggedSince(asked, "Nothing more was found after the selection."));
+    EXPECT_EQ(selected(), std::make_tuple(static_cast<CPersistentAlignment*>(contig.Get()), 6, 6)) << "left as it was";
+
+    selection.SelectRange(contig->GetChild(2), 9, 9);
+    EXPECT_TRUE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandPreviousEdit));
+    EXPECT_EQ(selected(), std::make_tuple(contig->GetChild(2), 6, 6));
+
+    editor->DeselectAll();
+    EXPECT_TRUE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandNextConflict));
+    EXPECT_EQ(selected(), std::make_tuple(static_cast<CPersistentAlignment*>(contig.Get()), 9, 9));
+    selection.SelectConsensusRange(12, 12);
+    EXPECT_TRUE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandPreviousConflict));
+    EXPECT_EQ(selected(), std::make_tuple(static_cast<CPersistentAlignment*>(contig.Get()), 9, 9));
+
+    LegacyPreferenceValues& record = LegacyPreferenceRecord();
+    const std::uint8_t high = record.highConfidence, low = record.lowConfidence;
+    record.highConfidence = record.lowConfidence = 0;
+    asked = Platform::ResponderLog().size();
+    EXPECT_FALSE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandNextLowConfidence));
+    EXPECT_TRUE(LoggedSince(asked, "both are 0. Set them in the preferences first.")) << "the thresholds are asked for";
+    record.highConfidence = high;
+    record.lowConfidence = low;
 }
